@@ -1,0 +1,27 @@
+# Build settings shared by every target, and the helper that makes one library per folder.
+
+set(ORRAVEL_WARNINGS -Wall -Wextra)
+
+if(ORRAVEL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(ORRAVEL_SANITIZE)
+  set(ORRAVEL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${ORRAVEL_SAN_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orravel_library(NAME DEPS dep...): a static library of every .cpp in the current folder
+# (and its subfolders), named orravel_NAME, with the project root on its include path.
+function(orravel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(orravel_${name} STATIC ${srcs})
+  target_include_directories(orravel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(orravel_${name} PRIVATE ${ORRAVEL_WARNINGS})
+  target_link_libraries(orravel_${name} PUBLIC ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,90 @@
+// Handles over std::vector: the size cap stands in for the classic memory check.
+#include "platform/memory.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+OSErr gMemErr = noErr;
+constexpr int32_t kMaxHandleSize = 256 * 1024 * 1024;  // larger requests fail as memFullErr
+}  // namespace
+
+void KWDetachResourceEntry(Handle h);  // resources.cpp: forgets h in its map
+
+Handle NewHandle(int32_t size) {
+    if (size < 0 || size > kMaxHandleSize) {
+        gMemErr = memFullErr;
+        return nullptr;
+    }
+    Handle h = new (std::nothrow) HandleRec;
+    if (!h) {
+        gMemErr = memFullErr;
+        return nullptr;
+    }
+    try {
+        h->data.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        delete h;
+        gMemErr = memFullErr;
+        return nullptr;
+    }
+    gMemErr = noErr;
+    return h;
+}
+
+Handle NewHandleClear(int32_t size) { return NewHandle(size); }  // vector zero-fills
+
+void DisposeHandle(Handle h) {
+    if (!h) return;
+    if (h->resource) KWDetachResourceEntry(h);
+    delete h;
+    gMemErr = noErr;
+}
+
+int32_t GetHandleSize(Handle h) { return h ? int32_t(h->data.size()) : 0; }
+
+void SetHandleSize(Handle h, int32_t size) {
+    if (!h) {
+        gMemErr = nilHandleErr;
+        return;
+    }
+    if (size < 0 || size > kMaxHandleSize) {
+        gMemErr = memFullErr;
+        return;
+    }
+    try {
+        h->data.resize(size_t(size));
+        gMemErr = noErr;
+    } catch (const std::bad_alloc&) {
+        gMemErr = memFullErr;
+    }
+}
+
+OSErr HandToHand(Handle* h) {
+    if (!h || !*h) return gMemErr = nilHandleErr;
+    Handle copy = NewHandle(GetHandleSize(*h));
+    if (!copy) return gMemErr;
+    copy->data = (*h)->data;
+    *h = copy;
+    return gMemErr = noErr;
+}
+
+OSErr PtrToHand(const void* src, Handle* dst, int32_t size) {
+    if (!dst) return gMemErr = paramErr;
+    Handle h = NewHandle(size);
+    if (!h) return gMemErr;
+    if (size > 0) std::memcpy(h->data.data(), src, size_t(size));
+    *dst = h;
+    return gMemErr = noErr;
+}
+
+OSErr PtrAndHand(const void* src, Handle h, int32_t size) {
+    if (!h) return gMemErr = nilHandleErr;
+    int32_t old = GetHandleSize(h);
+    SetHandleSize(h, old + size);
+    if (gMemErr) return gMemErr;
+    if (size > 0) std::memcpy(h->data.data() + old, src, size_t(size));
+    return noErr;
+}
+
+OSErr MemError() { return gMemErr; }

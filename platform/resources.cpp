@@ -1,0 +1,4 @@
+// Resource Manager stand-in (to be written): the classic fork layout in AppleDouble sidecars.
+#include "platform/memory.h"
+
+void KWDetachResourceEntry(Handle h) { h->resource = nullptr; }

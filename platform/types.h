@@ -1,0 +1,96 @@
+// Plain toolbox types shared by every layer: length-prefixed strings, points, rectangles,
+// four-character codes, file specifications and the classic status codes.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+
+using Boolean = bool;
+using OSErr = int16_t;     // 0 success, negative platform errors, 1000+ the program's own
+using OSStatus = int32_t;
+using SInt8 = int8_t;
+using UInt8 = uint8_t;
+using SInt16 = int16_t;
+using UInt16 = uint16_t;
+using SInt32 = int32_t;
+using UInt32 = uint32_t;
+using Ptr = uint8_t*;
+
+// Four-character code, first character in the high byte ('KSWV' = 0x4B535756).
+using FourCharCode = uint32_t;
+using ResType = FourCharCode;
+using OSType = FourCharCode;
+
+constexpr FourCharCode FOUR_CC(const char (&s)[5]) {
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
+           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
+}
+
+// Length-prefixed strings: byte 0 is the length, characters follow (Mac Roman).
+using Str255 = uint8_t[256];
+using Str63 = uint8_t[64];
+using Str32 = uint8_t[33];
+using Str31 = uint8_t[32];
+using Str15 = uint8_t[16];
+using StringPtr = uint8_t*;
+using ConstStringPtr = const uint8_t*;
+using ConstStr255Param = const uint8_t*;
+
+struct Point {
+    int16_t v;  // vertical first, as stored
+    int16_t h;
+};
+
+// Stored top, left, bottom, right; the bottom and right edges lie outside the rectangle.
+struct Rect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+};
+
+// A file: volume, parent folder id and name (a Str63). Stored as 70 bytes:
+// i16 vRefNum, i32 parID, 64 bytes of name.
+struct FSSpec {
+    int16_t vRefNum;
+    int32_t parID;
+    Str63 name;
+};
+constexpr int kFSSpecStoredSize = 70;
+
+// Classic status codes the program tests by value.
+enum : OSErr {
+    noErr = 0,
+    dirFulErr = -33,
+    dskFulErr = -34,
+    nsvErr = -35,
+    ioErr = -36,
+    bdNamErr = -37,
+    fnOpnErr = -38,
+    eofErr = -39,
+    posErr = -40,
+    tmfoErr = -42,
+    fnfErr = -43,
+    wPrErr = -44,
+    fLckdErr = -45,
+    vLckdErr = -46,
+    fBsyErr = -47,
+    dupFNErr = -48,
+    opWrErr = -49,
+    paramErr = -50,
+    rfNumErr = -51,
+    permErr = -54,
+    wrPermErr = -61,
+    dirNFErr = -120,
+    memFullErr = -108,
+    nilHandleErr = -109,
+    memWZErr = -111,
+    userCanceledErr = -128,
+    resNotFound = -192,
+    resFNotFound = -193,
+    addResFailed = -194,
+    rmvResFailed = -196,
+    resAttrErr = -198,
+    mapReadErr = -199,
+    errAEEventNotHandled = -1708,
+};
