@@ -65,7 +65,7 @@ std::string Utf8ToMacRoman(const std::string& utf8, bool* lossless) {
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
         else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
         else { cp = 0xFFFD; extra = 0; }
-        if (i + extra >= n + (extra ? 0 : 1) && extra) { cp = 0xFFFD; extra = n - i - 1; }
+        if (extra && i + extra >= n) { cp = 0xFFFD; extra = n - i - 1; }  // cut short
         for (size_t k = 1; k <= extra; ++k) {
             uint8_t cc = uint8_t(utf8[i + k]);
             if ((cc & 0xC0) != 0x80) { cp = 0xFFFD; extra = k - 1; break; }
