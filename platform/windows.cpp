@@ -224,8 +224,11 @@ void SetPortWindowPort(WindowRef w) { if (Known(w)) SetPort(&w->port); }
 void ShowWindow(WindowRef w) {
     if (!Known(w) || w->visible) return;
     OpaqueWindowPtr* oldFront = FrontWindow();
+    Rect content;
+    GetWindowBounds(w, kWindowContentRgn, &content);
     w->visible = true;
     w->widget->show();
+    MoveWindow(w, content.left, content.top, false);  // the frame exists only once shown
     w->widget->content->setFocus();
     if (FrontWindow() == w) {
         if (oldFront) PostActivate(oldFront, false);
