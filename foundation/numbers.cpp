@@ -29,8 +29,8 @@ float RoundToTick(double value, double tick, double scale) {
     double a = std::fabs(value);
     double ip = std::trunc(a);
     int64_t u = TruncToLong((a - ip) * scale);
-    int64_t t = TruncToLong(tick * scale);
-    if (t <= 0) t = 1;
+    double tt = std::trunc(tick * scale);  // may exceed 32 bits: a tick wider than any fraction
+    int64_t t = !(tt >= 1) ? 1 : tt >= 4.0e18 ? int64_t(4.0e18) : int64_t(tt);
     int64_t r = u % t;
     if (r != 0) {
         if (r < t / 2) u -= r;

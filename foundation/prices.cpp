@@ -225,7 +225,12 @@ void StringToFloat(Str255 s, float* out) {
     if (int d = FindChar(s, '.')) {
         static const float kDivisor[7] = {100, 10, 100, 1000, 10000, 100000, 1000000};
         float whole = float(NumOf(s, 1, d - 1));
-        int fracLen = len - d < 6 ? len - d : 6;
+        // Only the digits count as fraction characters, so a trailing blank or mark does
+        // not scale the fraction ("12.5 " is 12.5, not 12.05).
+        int fracLen = 0;
+        while (fracLen < 6 && d + 1 + fracLen <= len && s[d + 1 + fracLen] >= '0' &&
+               s[d + 1 + fracLen] <= '9')
+            ++fracLen;
         float fraction = float(NumOf(s, d + 1, fracLen)) / kDivisor[fracLen];
         result = negative ? whole - fraction : whole + fraction;
     } else if (int p = FindChar(s, '/')) {
