@@ -37,14 +37,8 @@ int FindSeparator(ConstStr255Param text, int from) {
     return p;
 }
 
-int DaysInMonth(int32_t y, int32_t m) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 DayNumber DayOfDate(int32_t year, int32_t month, int32_t day) {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month)))
         return kUnreadableDate;
     DateTimeRec d{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
     int64_t secs = 0;

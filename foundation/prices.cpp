@@ -31,17 +31,6 @@ const float kCarryAbove[7] = {0.99f, 0.99f, 0.99f, 0.999f, 0.9999f, 0.99999f, 0.
 void AppendChar(Str255 out, uint8_t c) {
     if (out[0] < 255) out[++out[0]] = c;
 }
-// Appends n (>= 0) with at least minDigits digits.
-void AppendDigits(Str255 out, int64_t n, int minDigits) {
-    char d[24];
-    int k = 0;
-    do {
-        d[k++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0 && k < 20);
-    while (k < minDigits) d[k++] = '0';
-    while (k > 0) AppendChar(out, uint8_t(d[--k]));
-}
 void SetZero(Str255 out) {
     out[0] = 1;
     out[1] = '0';
@@ -140,7 +129,7 @@ void FloatToString(float value, int16_t format, Str255 out) {
     }
     if (dec == 0) return;
     AppendChar(out, '.');
-    AppendDigits(out, digits, dec);
+    AppendDecimal(out, digits, dec);
 
     if (quarterSteps && out[0] >= 2) {
         uint8_t& h = out[out[0] - 1];
@@ -171,13 +160,13 @@ void FloatToFraction(float value, int16_t format, Str255 out) {
         case -1: {
             int n = int(frac * 64.0f);
             AppendChar(out, '^');
-            AppendDigits(out, n, 2);
+            AppendDecimal(out, n, 2);
             break;
         }
         case -2: {
             int n = int(frac * 32.0f);
             AppendChar(out, '\'');
-            AppendDigits(out, n, 2);
+            AppendDecimal(out, n, 2);
             break;
         }
         case -4:
@@ -192,13 +181,13 @@ void FloatToFraction(float value, int16_t format, Str255 out) {
                 }
             } else if (n % 8 == 4) {
                 AppendChar(out, '`');
-                AppendDigits(out, int(frac * 16.0f), 2);
+                AppendDecimal(out, int(frac * 16.0f), 2);
             } else if (n % 2 == 1) {
                 AppendChar(out, '^');
-                AppendDigits(out, n, 2);
+                AppendDecimal(out, n, 2);
             } else {
                 AppendChar(out, '\'');
-                AppendDigits(out, int(frac * 32.0f), 2);
+                AppendDecimal(out, int(frac * 32.0f), 2);
             }
             break;
         }

@@ -41,23 +41,6 @@ void CivilFromDays(int64_t days, int64_t* y, int* m, int* d) {
     *y = yoe + era * 400 + (*m <= 2);
 }
 
-bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int DaysInMonth(int64_t y, int m) {
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
-// Appends the decimal digits of v (>= 0), at least minDigits of them, keeping 255 characters.
-void AppendNumber(Str255 out, int64_t v, int minDigits) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && n < 20);
-    while (n < minDigits) digits[n++] = '0';
-    while (n > 0 && out[0] < 255) out[++out[0]] = uint8_t(digits[--n]);
-}
 void AppendChar(Str255 out, char c) {
     if (out[0] < 255) out[++out[0]] = uint8_t(c);
 }
@@ -65,6 +48,23 @@ void AppendChar(Str255 out, char c) {
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+int16_t DaysInMonth(int32_t y, int16_t m) {
+    static const int16_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+void AppendDecimal(Str255 out, int64_t v, int minDigits) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && n < 20);
+    while (n < minDigits && n < 24) digits[n++] = '0';
+    while (n > 0 && out[0] < 255) out[++out[0]] = uint8_t(digits[--n]);
+}
 
 void SetShortDateFormat(const char* pattern) {
     size_t n = pattern ? strnlen(pattern, sizeof gIntlDate.shortDateFormat - 1) : 0;
@@ -119,13 +119,13 @@ void DateString(int64_t secs, DateForm, Str255 out) {
         int run = 1;
         while (p[run] == c) ++run;
         if (c == 'M') {
-            AppendNumber(out, d.month, run >= 2 ? 2 : 1);
+            AppendDecimal(out, d.month, run >= 2 ? 2 : 1);
         } else if (c == 'd') {
-            AppendNumber(out, d.day, run >= 2 ? 2 : 1);
+            AppendDecimal(out, d.day, run >= 2 ? 2 : 1);
         } else if (c == 'y') {
             int64_t y = d.year < 0 ? -int64_t(d.year) : d.year;
-            if (run >= 3) AppendNumber(out, y, 4);
-            else AppendNumber(out, y % 100, 2);
+            if (run >= 3) AppendDecimal(out, y, 4);
+            else AppendDecimal(out, y % 100, 2);
         } else {
             for (int i = 0; i < run; ++i) AppendChar(out, c);
         }
@@ -138,12 +138,12 @@ void TimeString(int64_t secs, Boolean wantSeconds, Str255 out) {
     SecondsToDate(secs, &d);
     out[0] = 0;
     int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
-    AppendNumber(out, h12, 1);
+    AppendDecimal(out, h12, 1);
     AppendChar(out, ':');
-    AppendNumber(out, d.minute, 2);
+    AppendDecimal(out, d.minute, 2);
     if (wantSeconds) {
         AppendChar(out, ':');
-        AppendNumber(out, d.second, 2);
+        AppendDecimal(out, d.second, 2);
     }
     AppendChar(out, ' ');
     AppendChar(out, d.hour < 12 ? 'A' : 'P');
@@ -203,7 +203,7 @@ int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord
         }
     }
     if (lengthUsed) *lengthUsed = i;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int(month)))
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month)))
         return dateTimeInvalid;
     date->year = int16_t(year);
     date->month = int16_t(month);
@@ -219,7 +219,7 @@ void NumToString(int32_t n, Str255 out) {
         AppendChar(out, '-');
         v = -v;
     }
-    AppendNumber(out, v, 1);
+    AppendDecimal(out, v, 1);
 }
 
 void StringToNum(ConstStr255Param s, int32_t* n) {

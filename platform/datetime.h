@@ -61,8 +61,13 @@ void TimeString(int64_t secs, Boolean wantSeconds, Str255 out);
 int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord* cache,
                      int32_t* lengthUsed, DateTimeRec* date, Boolean* twoDigitYear = nullptr);
 
+// 28..31 for month 1..12 of a Gregorian year.
+int16_t DaysInMonth(int32_t year, int16_t month);
+
 // Decimal text of n, "-" in front of negatives.
 void NumToString(int32_t n, Str255 out);
 // An optional sign, then digits up to the first other character; no digits give 0;
 // values beyond the 32-bit range stop at its ends.
 void StringToNum(ConstStr255Param s, int32_t* n);
+// Appends the digits of v (>= 0), zero-padded to at least minDigits, stopping at 255 characters.
+void AppendDecimal(Str255 out, int64_t v, int minDigits);
