@@ -36,7 +36,8 @@ namespace {
 
 TEST(NoAllocation, PriceAndDateTextUseOnlyTheCallersBuffer) {
     long probe = gAllocations;
-    delete new int(7);  // the counter does see the heap
+    int* volatile probed = new int(7);  // the counter does see the heap
+    delete probed;
     ASSERT_EQ(gAllocations, probe + 1);
 
     Str255 out;
