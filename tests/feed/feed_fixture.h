@@ -104,13 +104,23 @@ bool PumpUntil(Pred pred, int ms = 1000) {
     return true;
 }
 
+// The simulator beside this build: ORRAVEL_BINARY_DIR when set, else found from the suite's own
+// place in the build tree (tests/test_feed).
+inline std::string SimulatorPath() {
+    if (const char* bin = std::getenv("ORRAVEL_BINARY_DIR")) return std::string(bin) + "/tools/feedsim/orravel-feedsim";
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string("./x");
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../tools/feedsim/orravel-feedsim";
+}
+
 // The simulator as a child process on a free port; killed (by its pid) when destroyed.
 struct Simulator {
     pid_t pid = -1;
     uint16_t port = 0;
     explicit Simulator(std::vector<std::string> extra) {
-        const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
-        std::string path = std::string(bin ? bin : ".") + "/tools/feedsim/orravel-feedsim";
+        std::string path = SimulatorPath();
         std::vector<std::string> args = {path, "--port", "0", "--account", "tester", "--password", "s3cret-pw"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;

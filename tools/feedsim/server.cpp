@@ -50,6 +50,7 @@ private:
     bool loggedOn_ = false;
     bool closeAfterFlush_ = false;
     bool faultArmed_ = true;   // close-mid and bad-length fire on the first answer after logon
+    bool answering_ = false;   // inside the answer to a request other than logon or keep-alive
     std::vector<Subscription> subs_;
     size_t nextSub_ = 0;
     uint32_t tickMinute_ = 9 * 60 + 30;
@@ -101,7 +102,7 @@ void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
         for (int i = 0; i < length; ++i) std::fprintf(record_, "%02x", msg[i]);
         std::fputc('\n', record_);
     }
-    if (loggedOn_ && faultArmed_ && type != kFeedLogon && (o_.closeMidMessage || o_.badLength)) {
+    if (answering_ && faultArmed_ && (o_.closeMidMessage || o_.badLength)) {
         faultArmed_ = false;
         if (o_.badLength) {
             out_[at] = 0x07;  // 2,000: longer than any message
@@ -421,6 +422,7 @@ void Session::Handle(const uint8_t* msg, int length) {
         Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, kServerBadAccount));
         return;
     }
+    answering_ = true;
     switch (r.header.type) {
         case kFeedQuote: AnswerQuote(r); break;
         case kFeedTick:
@@ -443,6 +445,7 @@ void Session::Handle(const uint8_t* msg, int length) {
         case kFeedNewsHistory: AnswerNews(r); break;
         default: Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, 3)); break;
     }
+    answering_ = false;
 }
 
 bool Session::Flush() {
