@@ -25,6 +25,19 @@ int fdFrameMessage(uint8_t* out, const uint8_t* msg, int length) {
 }
 
 FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size) {
+    // Fast path: a whole message at the start of the bytes is framed where it lies.
+    if (f->pending == 0 && f->prefixBytes == 0 && *size >= kFeedPrefixSize) {
+        const uint8_t* p = *data;
+        int len = (p[0] << 8) | p[1];
+        if (len < kFeedHeaderSize || len > kFeedMaxMessage) return kFrameBadLength;
+        if (*size >= kFeedPrefixSize + len) {
+            f->current = p + kFeedPrefixSize;
+            f->length = len;
+            *data += kFeedPrefixSize + len;
+            *size -= kFeedPrefixSize + len;
+            return kFrameMessage;
+        }
+    }
     while (*size > 0) {
         if (f->pending == 0) {
             f->prefix[f->prefixBytes++] = **data;
@@ -44,7 +57,10 @@ FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size) {
         f->pending -= take;
         *data += take;
         *size -= take;
-        if (f->pending == 0) return kFrameMessage;
+        if (f->pending == 0) {
+            f->current = f->message;
+            return kFrameMessage;
+        }
     }
     return kFrameNeedMore;
 }

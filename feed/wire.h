@@ -81,8 +81,10 @@ enum FeedFrameStatus { kFrameNeedMore, kFrameMessage, kFrameBadLength };
 
 // Cuts a byte stream into messages: the same rules the client's receiver applies, for readers
 // that hold the stream in memory (the simulator, benchmarks, fuzzing). Call fdFrameNext until it
-// returns kFrameNeedMore; a message's bytes are valid until the next call.
+// returns kFrameNeedMore. `current` points at the message just framed: into the caller's bytes
+// when the whole message was there (no copy), else into `message`; valid until the next call.
 struct FeedFramer {
+    const uint8_t* current = nullptr;
     uint8_t message[kFeedMaxMessage];
     int pending = 0;   // bytes of the current message still to come; 0 = a prefix is next
     int filled = 0;    // bytes of the current message already in `message`

@@ -294,3 +294,37 @@ TEST(FeedBuilders, HistoryAsksForTheMissingTradingDays) {
 }
 
 }  // namespace
+
+namespace {
+// The in-memory framer gives the same messages whether the stream arrives whole or in pieces.
+TEST(FeedWire, FramerAgreesAcrossChunkSizes) {
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<uint8_t> body(size_t(i * 37 % 300), uint8_t(i));
+        auto m = Framed(uint16_t(i % 31), uint32_t(i), body);
+        stream.insert(stream.end(), m.begin(), m.end());
+    }
+    for (int chunk : {1, 2, 3, 7, 64, 100000}) {
+        FeedFramer f;
+        int seen = 0;
+        for (size_t at = 0; at < stream.size(); at += size_t(chunk)) {
+            const uint8_t* p = stream.data() + at;
+            int left = int(std::min(stream.size() - at, size_t(chunk)));
+            while (fdFrameNext(&f, &p, &left) == kFrameMessage) {
+                ASSERT_EQ(f.length, 8 + seen * 37 % 300) << chunk;
+                ASSERT_EQ(fdGetHeader(f.current).requestId, uint32_t(seen)) << chunk;
+                if (f.length > 8) {
+                    ASSERT_EQ(f.current[f.length - 1], uint8_t(seen)) << chunk;
+                }
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, 40) << chunk;
+    }
+    FeedFramer f;
+    const uint8_t bad[] = {0x07, 0x8D, 0, 0};  // 1,933
+    const uint8_t* p = bad;
+    int left = 4;
+    EXPECT_EQ(fdFrameNext(&f, &p, &left), kFrameBadLength);
+}
+}  // namespace

@@ -487,7 +487,7 @@ void Session::Run() {
                 FeedFrameStatus st = fdFrameNext(&framer_, &data, &size);
                 if (st == kFrameNeedMore) break;
                 if (st == kFrameBadLength) return;  // a client that cannot frame: hang up
-                Handle(framer_.message, framer_.length);
+                Handle(framer_.current, framer_.length);
             }
         }
         // Ticks are made only while the client keeps up, so flow control never drops any.
