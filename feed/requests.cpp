@@ -91,7 +91,7 @@ bool BuildSpecial(ConstStr255Param text, uint8_t* field, int width) {
 int fdMissingTradingDays(DayNumber from, DayNumber to, const int16_t holidays[3]) {
     int count = 0;
     for (int d = from; d <= to && count < 255; ++d) {
-        if (!fdIsWeekday(DayNumber(d))) continue;
+        if (!IsWeekday(DayNumber(d))) continue;
         if (d == holidays[0] || d == holidays[1] || d == holidays[2]) continue;
         ++count;
     }

@@ -2,6 +2,9 @@
 // Pure functions over byte buffers: shared by the client, the simulated server and the tests.
 #include "feed/wire.h"
 
+#include "foundation/strings.h"
+#include "platform/datetime.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -94,55 +97,32 @@ int32_t fdEncodePrice(double price, uint8_t code) {
     return int32_t(v);
 }
 
-namespace {
-// Days from 1 March of year 0 style civil conversion (proleptic Gregorian), relative to
-// 31 December 1984 = day 0.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-const int64_t kDay0 = DaysFromCivil(1984, 12, 31);
-
-int DaysInMonth(int y, int m) {
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-}  // namespace
-
 bool fdDateToDay(int year, int month, int day, DayNumber* out) {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-    int64_t n = DaysFromCivil(year, month, day) - kDay0;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month))) return false;
+    if (year < -30000 || year > 30000) return false;
+    DateTimeRec d{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
+    int64_t secs;
+    DateToSeconds(&d, &secs);
+    int64_t n = secs / 86400 - kDay1904;
     if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) return false;
     *out = DayNumber(n);
     return true;
 }
 
-void fdDayToDate(DayNumber dn, int* year, int* month, int* day) {
-    int64_t z = int64_t(dn) + kDay0 + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    int d = int(doy - (153 * mp + 2) / 5 + 1);
-    int m = int(mp < 10 ? mp + 3 : mp - 9);
-    *year = int(yoe + era * 400 + (m <= 2));
-    *month = m;
-    *day = d;
+namespace {
+DateTimeRec CalendarDate(DayNumber dn) {
+    DateTimeRec d;
+    SecondsToDate(DaySeconds(dn), &d);
+    return d;
 }
+}  // namespace
 
 void DateChar(DayNumber dn, uint8_t out[3]) {
-    int y, m, d;
-    fdDayToDate(dn, &y, &m, &d);
-    int yb = y - 1900;
+    DateTimeRec d = CalendarDate(dn);
+    int yb = d.year - 1900;
     while (yb > 100) yb -= 100;
-    out[0] = uint8_t(m);
-    out[1] = uint8_t(d);
+    out[0] = uint8_t(d.month);
+    out[1] = uint8_t(d.day);
     out[2] = uint8_t(yb);
 }
 
@@ -153,11 +133,10 @@ bool fdDecodeReplyDate(const uint8_t* p, DayNumber* out) {
 }
 
 void fdEncodeReplyDate(DayNumber dn, uint8_t* p) {
-    int y, m, d;
-    fdDayToDate(dn, &y, &m, &d);
-    p[0] = uint8_t(m);
-    p[1] = uint8_t(d);
-    p[2] = uint8_t(y >= 2000 ? y - 2000 : y - 1900);
+    DateTimeRec d = CalendarDate(dn);
+    p[0] = uint8_t(d.month);
+    p[1] = uint8_t(d.day);
+    p[2] = uint8_t(d.year >= 2000 ? d.year - 2000 : d.year - 1900);
 }
 
 RequestIdRoute fdRouteRequestId(uint32_t id) {
@@ -195,27 +174,15 @@ bool fdChainId(uint8_t letter, uint32_t base, uint32_t* id) {
 namespace {
 void SetText(Str255 out, const char* text) {
     size_t n = std::strlen(text);
-    if (n > 255) n = 255;
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
+    out[0] = uint8_t(n > 255 ? 255 : n);
+    std::memcpy(out + 1, text, out[0]);
 }
 
 void SetTextWithCode(Str255 out, const char* text, int code) {
-    char buf[96];
-    size_t n = std::strlen(text);
-    std::memcpy(buf, text, n);
-    // Decimal digits of the code, written by hand to keep this free of locale formatting.
-    char digits[12];
-    int k = 0;
-    unsigned v = unsigned(code < 0 ? -code : code);
-    do {
-        digits[k++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (code < 0) buf[n++] = '-';
-    while (k) buf[n++] = digits[--k];
-    buf[n] = 0;
-    SetText(out, buf);
+    SetText(out, text);
+    Str255 digits;
+    NumToString(code, digits);
+    CatenatePStrings(out, digits);
 }
 }  // namespace
 

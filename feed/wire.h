@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/dates.h"
 #include "platform/types.h"
-
-using DayNumber = int16_t;  // days since 31 December 1984 (day 1 = 1 January 1985)
 
 constexpr int kFeedMaxMessage = 1932;   // largest message (header + body); one ring slot
 constexpr int kFeedHeaderSize = 8;
@@ -99,9 +98,9 @@ FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size);
 bool fdDecodePrice(int32_t raw, uint8_t code, double* price);
 int32_t fdEncodePrice(double price, uint8_t code);
 
-// Calendar conversions of DayNumbers (proleptic Gregorian). False when outside the range.
+// The DayNumber of a calendar date; false for a date that is no real day or lies outside the
+// DayNumber range.
 bool fdDateToDay(int year, int month, int day, DayNumber* out);
-void fdDayToDate(DayNumber d, int* year, int* month, int* day);
 
 // Three-byte request date of a day; the year byte is year - 1900 reduced by 100 while above 100.
 void DateChar(DayNumber day, uint8_t out[3]);
@@ -109,9 +108,6 @@ void DateChar(DayNumber day, uint8_t out[3]);
 // False for a date that is not a real day or lies outside the DayNumber range.
 bool fdDecodeReplyDate(const uint8_t* p, DayNumber* out);
 void fdEncodeReplyDate(DayNumber d, uint8_t* p);
-
-// Weekday test of the program's calendar: Monday is day 0 modulo 7.
-inline bool fdIsWeekday(DayNumber d) { return ((int(d) % 7) + 7) % 7 < 5; }
 
 // Request-id bands by which replies are routed back to their owners.
 enum RequestIdRange {

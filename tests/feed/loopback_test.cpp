@@ -153,7 +153,7 @@ TEST_F(Loopback, AWholeSessionMatchesWhatTheServerSent) {
                 HistoryRecord rec;
                 EXPECT_TRUE(fdDecodeHistoryRecord(m.bytes.data(), h, i, &rec));
                 EXPECT_LT(rec.date, previous);
-                EXPECT_TRUE(fdIsWeekday(rec.date));
+                EXPECT_TRUE(IsWeekday(rec.date));
                 previous = rec.date;
                 ++records;
             }

@@ -157,8 +157,8 @@ TEST(FeedWire, PricesDatesAndYearBytes) {
 
     ASSERT_TRUE(fdDateToDay(1985, 1, 1, &dn));
     EXPECT_EQ(dn, 1);
-    EXPECT_TRUE(fdIsWeekday(0));  // 31 December 1984, a Monday
-    EXPECT_FALSE(fdIsWeekday(5));
+    EXPECT_TRUE(IsWeekday(0));  // 31 December 1984, a Monday
+    EXPECT_FALSE(IsWeekday(5));
     struct { int y, m, d; uint8_t out[3]; } sent[] = {{2001, 1, 2, {1, 2, 1}}, {1999, 12, 31, {12, 31, 99}}, {2000, 3, 4, {3, 4, 100}}};
     for (auto& s : sent) {
         ASSERT_TRUE(fdDateToDay(s.y, s.m, s.d, &dn));

@@ -224,7 +224,7 @@ void Session::AnswerHistory(const FeedRequest& r) {
         uint32_t h = Hash(sym);
         DayNumber d = r.endDate;
         while (int(recs.size()) < r.count && d > 1) {
-            if (fdIsWeekday(d)) {
+            if (IsWeekday(d)) {
                 int32_t close = int32_t(1000 + (h + uint32_t(d) * 7919u) % 20000);
                 recs.push_back({d, 2, close - 15, close + 40, close - 45, close, int32_t(h % 90000 + d), 1});
             }
@@ -257,7 +257,7 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
     uint32_t h = Hash(sym);
     std::vector<DayNumber> days;
     for (DayNumber d = Today(); int(days.size()) < (r.count ? r.count : 1) && d > 1; --d)
-        if (fdIsWeekday(d)) days.insert(days.begin(), d);
+        if (IsWeekday(d)) days.insert(days.begin(), d);
     uint8_t msg[kOneMinuteLength] = {};
     int first = r.startFlag == 0x2C ? r.startMinute : 9 * 60 + 30;
     for (DayNumber d : days) {
