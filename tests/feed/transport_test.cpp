@@ -151,6 +151,15 @@ TEST_F(Transport, AFullRingStopsReadingUntilDrained) {
     }
 }
 
+TEST_F(Transport, AReceivePassOver120TicksDropsTheLink) {
+    peer.Write(Tick(4, 1));
+    KWSetTickSource([]() -> uint32_t { return gNow += 121; });  // each look at the clock: two seconds on
+    g.lastEchoTicks = g.lastSendTicks = gNow;
+    fdTickle();
+    EXPECT_EQ(g.feedConnected, 0);
+    EXPECT_EQ(fdResponsesWaiting(), 1);  // the whole message read in that pass stays queued
+}
+
 TEST(TransportLife, StartUpAndConnectFailures) {
     fdShutdown();
     EXPECT_EQ(fdConnect("127.0.0.1", 1), kFeedTransportFailed);  // not started
