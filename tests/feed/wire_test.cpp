@@ -47,9 +47,10 @@ TEST_F(WireLink, RequestsAreByteExact) {
     ASSERT_TRUE(BuildSymbol(ibm, f));
     ASSERT_EQ(fdAskForQuote(1, f), kFeedOK);
     auto q = peer.Read(26);
-    std::vector<uint8_t> want = Bytes({0x00, 0x18, 0x09, 0x00, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x49, 0x42, 0x4D});
-    want.insert(want.end(), 12, 0x20);
-    want.push_back(0x00);
+    std::vector<uint8_t> want(26, 0x20);  // the symbol padded with twelve spaces, then NUL
+    const uint8_t head[13] = {0x00, 0x18, 0x09, 0x00, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x49, 0x42, 0x4D};
+    std::copy(head, head + 13, want.begin());
+    want[25] = 0x00;
     EXPECT_EQ(q, want);
 }
 
