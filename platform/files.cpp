@@ -197,7 +197,7 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF) {
 OSErr FSFlushFile(int16_t refNum) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
-    return ::fsync(f->fd) == 0 ? OSErr(noErr) : ioErr;
+    return ::fsync(f->fd) == 0 ? noErr : ioErr;
 }
 
 OSErr FSClose(int16_t refNum) {
@@ -205,7 +205,7 @@ OSErr FSClose(int16_t refNum) {
     if (!f) return rfNumErr;
     int rc = ::close(f->fd);
     gOpen.erase(refNum);
-    return rc == 0 ? OSErr(noErr) : ioErr;
+    return rc == 0 ? noErr : ioErr;
 }
 
 Boolean KWIsDataRefNumWritable(int16_t refNum) {

@@ -192,7 +192,7 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
     std::string path;
     KWPathFromFSSpec(spec, &path);
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 ? OSErr(noErr) : fnfErr;
+    return ::lstat(path.c_str(), &st) == 0 ? noErr : fnfErr;
 }
 
 OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path) {
@@ -227,7 +227,7 @@ OSErr KWFSSpecFromPath(const std::string& rawPath, FSSpec* spec) {
     spec->parID = KWFolderIDFromPath(parent);
     CopyName(mac, spec->name, 63);
     if (OSErr err = KWCheckName(spec->name, kKWMaxOpenName)) return err;
-    return ::lstat(path.c_str(), &st) == 0 ? OSErr(noErr) : fnfErr;
+    return ::lstat(path.c_str(), &st) == 0 ? noErr : fnfErr;
 }
 
 OSErr KWGetFolderInfo(int16_t vRefNum, int32_t dirID, Str255 name, int32_t* parID, uint32_t* createDate) {
