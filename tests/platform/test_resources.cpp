@@ -80,8 +80,10 @@ TEST(ResourceFork, ReadsAForkBuiltFromTheLayout) {
     Handle empty = Get1Resource(FOUR_CC("GNRL"), 3900);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(GetResourceSizeOnDisk(empty), 0);
-    AddResource(NewHandle(1), FOUR_CC("GNRL"), 9, P("\0"));
+    Handle refused = NewHandle(1);
+    AddResource(refused, FOUR_CC("GNRL"), 9, P("\0"));
     EXPECT_EQ(ResError(), addResFailed);  // read-only
+    DisposeHandle(refused);
     CloseResFile(ref);
     EXPECT_EQ(CurResFile(), -1);
 }
