@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
-
-OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);  // textfile.cpp
 
 namespace {
 constexpr int64_t kSecondsTo1985 = 2556144000LL;  // 1904 to 1 January 1985 minus one day

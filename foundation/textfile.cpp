@@ -1,10 +1,9 @@
 // Text output to an open file: one field and its delimiter in a single write.
 #include <cstring>
 
+#include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/types.h"
-
-OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);  // declared with the strings
 
 OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim) {
     uint8_t buf[256];

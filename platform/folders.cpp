@@ -15,6 +15,7 @@
 #include <dirent.h>
 
 #include "platform/appledouble.h"
+#include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 
@@ -322,4 +323,8 @@ int64_t KWUnixFromMacSeconds(uint32_t macSeconds) {
     return guess - local.tm_gmtoff;
 }
 
-uint32_t KWMacNow() { return KWMacSecondsFromUnix(int64_t(::time(nullptr))); }
+uint32_t KWMacNow() {
+    uint32_t secs = 0;
+    GetDateTime(&secs);
+    return secs;
+}
