@@ -42,7 +42,9 @@ TEST(Files, NamesAreCheckedAsTheProgramExpects) {
         EXPECT_EQ(FSMakeFSSpec(kKWVolumeRefNum, dir, name, &spec), c.make) << c.name;
         spec.parID = dir;
         std::memcpy(spec.name, name, std::min<size_t>(name[0], 63) + 1);
-        if (c.make != bdNamErr && !c.name.empty()) EXPECT_EQ(FSpCreate(&spec, 1, 2, 0), c.create) << c.name;
+        if (c.make != bdNamErr && !c.name.empty()) {
+            EXPECT_EQ(FSpCreate(&spec, 1, 2, 0), c.create) << c.name;
+        }
     }
     // An existing file with a 63-byte name opens.
     std::string longName(63, 'L');

@@ -292,7 +292,9 @@ TEST(ResourceFork, KilledUpdatesLeaveTheOldOrTheNewContents) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFEXITED(status)) ASSERT_EQ(WEXITSTATUS(status), 0);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+        }
         killed += WIFSIGNALED(status);
         int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
         ASSERT_GT(ref, 0) << "round " << round << " error " << ResError();
