@@ -1,4 +1,909 @@
-// Resource Manager stand-in (to be written): the classic fork layout in AppleDouble sidecars.
-#include "platform/memory.h"
+// Resource Manager stand-in: opening reads a fork's header and map; resource data is read
+// on demand; every write rebuilds the fork and replaces its container crash-safely.
+#include "platform/resources.h"
 
-void KWDetachResourceEntry(Handle h) { h->resource = nullptr; }
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "platform/appledouble.h"
+#include "platform/files.h"
+
+struct ResFile;
+
+// One reference of an open file's map. Data lives, in order of preference, in the loaded
+// handle, in ownData (changed bytes whose handle went away) or on disk.
+struct ResourceEntry {
+    ResFile* file = nullptr;
+    ResType type = 0;
+    int16_t id = 0;
+    uint8_t attrs = 0;
+    bool hasName = false;
+    std::vector<uint8_t> name;
+    bool onDisk = false;
+    uint32_t diskOffset = 0;  // of the length word, from the start of the data area
+    int64_t diskSize = -1;    // -1 until the length word has been read
+    Handle handle = nullptr;
+    bool loaded = false;      // handle holds the data (false after SetResLoad(false))
+    bool hasOwnData = false;
+    std::vector<uint8_t> ownData;
+};
+
+struct ResFile {
+    int16_t refNum = 0;
+    std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
+    std::string containerPath;  // the file that holds the fork bytes
+    bool writable = false;
+    int fd = -1;
+    uint64_t forkBase = 0;      // offset of the fork inside its container
+    uint32_t dataOffset = 0;    // of the data area, from the fork's start
+    uint32_t dataLength = 0;
+    uint16_t attrs = 0;
+    bool dirty = false;
+    std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
+    std::unordered_map<uint64_t, ResourceEntry*> index;
+};
+
+namespace {
+constexpr OSErr inputOutOfBounds = -190;
+constexpr OSErr writingPastEnd = -203;
+
+std::vector<std::unique_ptr<ResFile>> gChain;  // newest first
+int16_t gCurRefNum = -1;
+OSErr gResErr = noErr;
+bool gResLoad = true;
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint32_t Get24(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+void Put32(uint8_t* p, uint32_t x) {
+    p[0] = uint8_t(x >> 24); p[1] = uint8_t(x >> 16); p[2] = uint8_t(x >> 8); p[3] = uint8_t(x);
+}
+void Put16(uint8_t* p, uint16_t x) { p[0] = uint8_t(x >> 8); p[1] = uint8_t(x); }
+
+uint64_t Key(ResType type, int16_t id) { return uint64_t(type) << 16 | uint16_t(id); }
+
+ResFile* FileOf(int16_t refNum) {
+    for (auto& f : gChain)
+        if (f->refNum == refNum) return f.get();
+    return nullptr;
+}
+size_t ChainIndex(int16_t refNum) {
+    for (size_t i = 0; i < gChain.size(); ++i)
+        if (gChain[i]->refNum == refNum) return i;
+    return gChain.size();
+}
+
+struct MapRef {
+    ResType type;
+    int16_t id;
+    uint8_t attrs;
+    bool hasName;
+    std::vector<uint8_t> name;
+    uint32_t dataOffset;
+};
+
+// Checks the header against the fork's length; mapReadErr when it cannot be a fork.
+OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
+                  uint32_t* dataLen, uint32_t* mapLen) {
+    if (forkLen < 16) return forkLen == 0 ? eofErr : mapReadErr;
+    *dataOff = Get32(h); *mapOff = Get32(h + 4); *dataLen = Get32(h + 8); *mapLen = Get32(h + 12);
+    if (uint64_t(*dataOff) + *dataLen > forkLen || uint64_t(*mapOff) + *mapLen > forkLen) return mapReadErr;
+    if (*mapLen < 30 || *mapLen > 0x10000 + 0x10000) return mapReadErr;
+    return noErr;
+}
+
+// Walks the map's type and reference lists; every offset is checked against the map's length
+// and every data offset against the data area's.
+OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
+    refs->clear();
+    *attrs = Get16(map + 22);
+    uint32_t typeList = Get16(map + 24), nameList = Get16(map + 26);
+    if (typeList + 2 > mapLen || nameList > mapLen) return mapReadErr;
+    uint16_t rawTypes = Get16(map + typeList);
+    uint32_t nTypes = rawTypes == 0xFFFF ? 0 : uint32_t(rawTypes) + 1;
+    if (typeList + 2 + uint64_t(nTypes) * 8 > mapLen) return mapReadErr;
+    std::unordered_map<uint64_t, bool> seen;
+    for (uint32_t t = 0; t < nTypes; ++t) {
+        const uint8_t* te = map + typeList + 2 + t * 8;
+        ResType type = Get32(te);
+        uint16_t rawCount = Get16(te + 4);
+        uint32_t count = rawCount == 0xFFFF ? 0 : uint32_t(rawCount) + 1;
+        uint32_t refList = typeList + Get16(te + 6);
+        if (refList + uint64_t(count) * 12 > mapLen) return mapReadErr;
+        if (refs->size() + count > mapLen / 12) return mapReadErr;  // lists may not share entries
+        for (uint32_t r = 0; r < count; ++r) {
+            const uint8_t* re = map + refList + r * 12;
+            MapRef ref{type, int16_t(Get16(re)), re[4], false, {}, Get24(re + 5)};
+            int16_t nameOff = int16_t(Get16(re + 2));
+            if (nameOff != -1) {
+                if (nameOff < 0) return mapReadErr;
+                uint32_t at = nameList + uint32_t(nameOff);
+                if (at >= mapLen || at + 1 + map[at] > mapLen) return mapReadErr;
+                ref.hasName = true;
+                ref.name.assign(map + at + 1, map + at + 1 + map[at]);
+            }
+            if (uint64_t(ref.dataOffset) + 4 > dataLen) return mapReadErr;
+            if (!seen.emplace(Key(type, ref.id), true).second) return mapReadErr;
+            refs->push_back(std::move(ref));
+        }
+    }
+    return noErr;
+}
+
+bool ReadAt(const ResFile* f, uint64_t offset, void* buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buf) + got, n - got, off_t(f->forkBase + offset + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += size_t(r);
+    }
+    return true;
+}
+
+OSErr DiskSize(ResourceEntry* e) {
+    if (e->diskSize >= 0) return noErr;
+    uint8_t len[4];
+    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, 4)) return ioErr;
+    uint32_t size = Get32(len);
+    if (uint64_t(e->diskOffset) + 4 + size > e->file->dataLength) return mapReadErr;
+    e->diskSize = size;
+    return noErr;
+}
+
+// Current bytes of a resource, wherever they live.
+OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
+    if (e->handle && e->loaded) { *out = e->handle->data; return noErr; }
+    if (e->hasOwnData) { *out = e->ownData; return noErr; }
+    if (!e->onDisk) { out->clear(); return noErr; }
+    if (OSErr err = DiskSize(e)) return err;
+    out->resize(size_t(e->diskSize));
+    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4, out->data(), out->size())) return ioErr;
+    return noErr;
+}
+
+int64_t EntrySize(ResourceEntry* e) {
+    if (e->handle && e->loaded) return int64_t(e->handle->data.size());
+    if (e->hasOwnData) return int64_t(e->ownData.size());
+    if (!e->onDisk) return 0;
+    return DiskSize(e) == noErr ? e->diskSize : -1;
+}
+
+struct Layout {
+    std::vector<uint32_t> offsets;  // per item, of its length word in the data area
+    uint32_t dataOffset = 0;
+};
+
+OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout) {
+    constexpr uint32_t kDataStart = 256;  // header, then the reserved system and application bytes
+    std::vector<uint8_t> data;
+    layout->offsets.clear();
+    layout->dataOffset = kDataStart;
+    std::vector<ResType> types;
+    for (const KWResItem& it : fork.items) {
+        bool known = false;
+        for (ResType t : types) known = known || t == it.type;
+        if (!known) types.push_back(it.type);
+    }
+    // Items grouped by type in first-seen order; data laid out in the same order.
+    std::vector<size_t> order;
+    for (ResType t : types)
+        for (size_t i = 0; i < fork.items.size(); ++i)
+            if (fork.items[i].type == t) order.push_back(i);
+    layout->offsets.assign(fork.items.size(), 0);
+    for (size_t i : order) {
+        const KWResItem& it = fork.items[i];
+        if (data.size() > kResForkMaxData || data.size() + 4 + it.data.size() > kResForkMaxData + 1) return addResFailed;
+        layout->offsets[i] = uint32_t(data.size());
+        uint8_t len[4];
+        Put32(len, uint32_t(it.data.size()));
+        data.insert(data.end(), len, len + 4);
+        data.insert(data.end(), it.data.begin(), it.data.end());
+    }
+    if (types.size() > 0x10000) return addResFailed;
+    size_t typeList = 28;
+    size_t refLists = typeList + 2 + types.size() * 8;
+    size_t nameList = refLists + fork.items.size() * 12;
+    if (nameList > 0xFFFF) return addResFailed;
+    std::vector<uint8_t> map(nameList, 0);
+    std::vector<uint8_t> names;
+    Put16(map.data() + 22, uint16_t(fork.attrs & ~mapChanged));
+    Put16(map.data() + 24, uint16_t(typeList));
+    Put16(map.data() + 26, uint16_t(nameList));
+    Put16(map.data() + typeList, uint16_t(types.size() - 1));  // 0xFFFF for an empty fork
+    size_t ref = refLists;
+    size_t k = 0;
+    for (size_t t = 0; t < types.size(); ++t) {
+        uint8_t* te = map.data() + typeList + 2 + t * 8;
+        size_t first = ref, count = 0;
+        for (; k < order.size() && fork.items[order[k]].type == types[t]; ++k, ++count) {
+            const KWResItem& it = fork.items[order[k]];
+            uint8_t* re = map.data() + ref;
+            Put16(re, uint16_t(it.id));
+            if (it.hasName) {
+                if (names.size() > 0x7FFF || it.name.size() > 255) return addResFailed;
+                Put16(re + 2, uint16_t(names.size()));
+                names.push_back(uint8_t(it.name.size()));
+                names.insert(names.end(), it.name.begin(), it.name.end());
+            } else {
+                Put16(re + 2, 0xFFFF);
+            }
+            uint32_t off = layout->offsets[order[k]];
+            re[4] = uint8_t(it.attrs & ~resChanged);
+            re[5] = uint8_t(off >> 16); re[6] = uint8_t(off >> 8); re[7] = uint8_t(off);
+            ref += 12;
+        }
+        Put32(te, types[t]);
+        Put16(te + 4, uint16_t(count - 1));
+        Put16(te + 6, uint16_t(first - typeList));
+    }
+    map.insert(map.end(), names.begin(), names.end());
+    uint32_t mapOffset = kDataStart + uint32_t(data.size());
+    uint8_t header[16];
+    Put32(header, kDataStart);
+    Put32(header + 4, mapOffset);
+    Put32(header + 8, uint32_t(data.size()));
+    Put32(header + 12, uint32_t(map.size()));
+    std::memcpy(map.data(), header, 16);
+    out->assign(kDataStart, 0);
+    std::memcpy(out->data(), header, 16);
+    out->insert(out->end(), data.begin(), data.end());
+    out->insert(out->end(), map.begin(), map.end());
+    return noErr;
+}
+
+OSErr OpenContainer(ResFile* f) {
+    f->fd = ::open(f->containerPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f->fd < 0) return errno == ENOENT ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : KWErrnoToOSErr(errno);
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return ioErr;
+    if (f->dataPath.empty()) {
+        f->forkBase = 0;
+        return st.st_size == 0 ? eofErr : noErr;
+    }
+    std::vector<ADEntryLoc> locs;
+    if (OSErr err = ADReadEntryTableFd(f->fd, &locs)) return err;
+    for (const ADEntryLoc& l : locs)
+        if (l.id == kADResourceFork) {
+            if (l.length == 0) return eofErr;
+            f->forkBase = l.offset;
+            return noErr;
+        }
+    return eofErr;
+}
+
+uint64_t ForkLength(const ResFile* f) {
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return 0;
+    if (f->dataPath.empty()) return uint64_t(st.st_size);
+    std::vector<ADEntryLoc> locs;
+    if (ADReadEntryTableFd(f->fd, &locs) != noErr) return 0;
+    for (const ADEntryLoc& l : locs)
+        if (l.id == kADResourceFork) return l.length;
+    return 0;
+}
+
+// One read of the header and one of the map.
+OSErr ReadMap(ResFile* f) {
+    uint64_t forkLen = ForkLength(f);
+    uint8_t header[16];
+    if (forkLen < 16) return forkLen == 0 ? eofErr : mapReadErr;
+    if (!ReadAt(f, 0, header, 16)) return ioErr;
+    uint32_t dataOff, mapOff, dataLen, mapLen;
+    if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
+    std::vector<uint8_t> map(mapLen);
+    if (!ReadAt(f, mapOff, map.data(), mapLen)) return ioErr;
+    std::vector<MapRef> refs;
+    if (OSErr err = ParseMap(map.data(), mapLen, dataLen, &f->attrs, &refs)) return err;
+    f->dataOffset = dataOff;
+    f->dataLength = dataLen;
+    for (MapRef& r : refs) {
+        auto e = std::make_unique<ResourceEntry>();
+        e->file = f;
+        e->type = r.type;
+        e->id = r.id;
+        e->attrs = r.attrs;
+        e->hasName = r.hasName;
+        e->name = std::move(r.name);
+        e->onDisk = true;
+        e->diskOffset = r.dataOffset;
+        f->index[Key(e->type, e->id)] = e.get();
+        f->entries.push_back(std::move(e));
+    }
+    return noErr;
+}
+
+// Rebuilds the fork from the entries and replaces the container; entries then point at the
+// new file. On failure nothing on disk has changed and the entries are as they were.
+OSErr Flush(ResFile* f) {
+    if (!f->writable) return wrPermErr;
+    KWResFork fork;
+    fork.attrs = f->attrs;
+    for (auto& e : f->entries) {
+        KWResItem it;
+        it.type = e->type;
+        it.id = e->id;
+        it.attrs = e->attrs;
+        it.hasName = e->hasName;
+        it.name = e->name;
+        if (OSErr err = EntryData(e.get(), &it.data)) return err;
+        fork.items.push_back(std::move(it));
+    }
+    std::vector<uint8_t> bytes;
+    Layout layout;
+    if (OSErr err = Serialise(fork, &bytes, &layout)) return err;
+    OSErr err;
+    if (f->dataPath.empty()) {
+        err = KWWriteFileSafely(f->containerPath, bytes.data(), bytes.size());
+    } else {
+        AppleDouble ad;
+        err = ADReadSidecar(f->dataPath, &ad);
+        if (err == fnfErr) err = noErr;
+        if (!err) {
+            ADSet(&ad, kADResourceFork, std::move(bytes));
+            err = ADWriteSidecar(f->dataPath, ad);
+        }
+    }
+    if (err) return err;
+    if (f->fd >= 0) ::close(f->fd);
+    OSErr reopen = OpenContainer(f);
+    f->dataOffset = layout.dataOffset;
+    f->dataLength = 0;
+    for (size_t i = 0; i < f->entries.size(); ++i) {
+        ResourceEntry* e = f->entries[i].get();
+        e->onDisk = true;
+        e->diskOffset = layout.offsets[i];
+        e->diskSize = int64_t(fork.items[i].data.size());
+        f->dataLength = std::max<uint32_t>(f->dataLength, e->diskOffset + 4 + uint32_t(e->diskSize));
+        e->attrs &= uint8_t(~resChanged);
+        if (e->hasOwnData && !(e->handle && e->loaded)) {
+            e->hasOwnData = false;
+            e->ownData.clear();
+        }
+    }
+    f->dirty = false;
+    return reopen;
+}
+
+void DropFile(ResFile* f) {
+    for (auto& e : f->entries)
+        if (e->handle) {
+            e->handle->resource = nullptr;
+            delete e->handle;  // a loaded resource's memory goes with its file
+        }
+    if (f->fd >= 0) ::close(f->fd);
+}
+
+ResourceEntry* EntryOf(Handle h) { return h ? h->resource : nullptr; }
+
+Handle HandleFor(ResourceEntry* e) {
+    if (!e->handle) {
+        e->handle = new HandleRec;
+        e->handle->resource = e;
+        e->loaded = false;
+    }
+    if (gResLoad && !e->loaded) {
+        std::vector<uint8_t> bytes;
+        if (OSErr err = EntryData(e, &bytes)) {
+            gResErr = err;
+            if (e->handle->data.empty()) {
+                delete e->handle;
+                e->handle = nullptr;
+            }
+            return nullptr;
+        }
+        e->handle->data = std::move(bytes);
+        e->loaded = true;
+        e->hasOwnData = false;
+        e->ownData.clear();
+    }
+    gResErr = noErr;
+    return e->handle;
+}
+
+Handle Find1(ResFile* f, ResType type, int16_t id) {
+    auto it = f->index.find(Key(type, id));
+    if (it == f->index.end()) return nullptr;
+    return HandleFor(it->second);
+}
+
+bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
+    if (!e->hasName || e->name.size() != name[0]) return false;
+    for (size_t i = 0; i < e->name.size(); ++i) {
+        uint8_t a = e->name[i], b = name[i + 1];
+        if (a >= 'a' && a <= 'z') a = uint8_t(a - 32);
+        if (b >= 'a' && b <= 'z') b = uint8_t(b - 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
+    for (auto& open : gChain)
+        if (open->containerPath == f->containerPath) {
+            gCurRefNum = open->refNum;
+            gResErr = noErr;
+            return open->refNum;
+        }
+    if (OSErr err = OpenContainer(f.get())) {
+        if (f->fd >= 0) ::close(f->fd);
+        gResErr = err;
+        return -1;
+    }
+    if (OSErr err = ReadMap(f.get())) {
+        DropFile(f.get());
+        gResErr = err;
+        return -1;
+    }
+    bool wantWrite = permission != fsRdPerm;
+    bool canWrite = mayWrite && !(f->attrs & mapReadOnly);
+    if (wantWrite && permission != fsCurPerm && !canWrite) {
+        DropFile(f.get());
+        gResErr = permErr;
+        return -1;
+    }
+    f->writable = wantWrite && canWrite;
+    f->refNum = KWNewFileRefNum();
+    int16_t ref = f->refNum;
+    gChain.insert(gChain.begin(), std::move(f));
+    gCurRefNum = ref;
+    gResErr = noErr;
+    return ref;
+}
+
+bool Writable(const std::string& path) {
+    if (::access(path.c_str(), W_OK) == 0) return true;
+    if (errno != ENOENT) return false;
+    std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
+    return ::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0;
+}
+}  // namespace
+
+// Called by DisposeHandle for a handle that is still a loaded resource.
+void KWDetachResourceEntry(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) return;
+    if ((e->attrs & resChanged) && e->loaded) {  // unwritten changes stay with the map
+        e->ownData = h->data;
+        e->hasOwnData = true;
+    }
+    e->handle = nullptr;
+    e->loaded = false;
+    h->resource = nullptr;
+}
+
+int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) { gResErr = fnfErr; return -1; }
+    auto f = std::make_unique<ResFile>();
+    f->dataPath = path;
+    f->containerPath = ADSidecarPath(path);
+    bool mayWrite = (st.st_mode & S_IWUSR) && Writable(f->containerPath);
+    return OpenFork(std::move(f), permission, mayWrite);
+}
+
+int16_t KWOpenResForkFile(const std::string& path, int8_t permission) {
+    auto f = std::make_unique<ResFile>();
+    f->containerPath = path;
+    return OpenFork(std::move(f), permission, Writable(path));
+}
+
+void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return; }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (OSErr err = FSpCreate(spec, creator, fileType, scriptTag)) { gResErr = err; return; }
+    }
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err && err != fnfErr) { gResErr = err; return; }
+    if (const ADEntry* e = ADFind(ad, kADResourceFork); e && !e->bytes.empty()) { gResErr = dupFNErr; return; }
+    std::vector<uint8_t> empty;
+    Layout layout;
+    Serialise(KWResFork{}, &empty, &layout);
+    ADSet(&ad, kADResourceFork, std::move(empty));
+    gResErr = ADWriteSidecar(path, ad);
+}
+
+void CloseResFile(int16_t refNum) {
+    size_t i = ChainIndex(refNum);
+    if (i == gChain.size()) { gResErr = resFNotFound; return; }
+    ResFile* f = gChain[i].get();
+    gResErr = f->dirty && f->writable ? Flush(f) : OSErr(noErr);
+    DropFile(f);
+    gChain.erase(gChain.begin() + long(i));
+    if (gCurRefNum == refNum) {
+        if (gChain.empty()) gCurRefNum = -1;
+        else gCurRefNum = gChain[i < gChain.size() ? i : 0]->refNum;  // the next older file
+    }
+}
+
+int16_t CurResFile() { return gCurRefNum; }
+
+void UseResFile(int16_t refNum) {
+    if (!FileOf(refNum)) { gResErr = resFNotFound; return; }
+    gCurRefNum = refNum;
+    gResErr = noErr;
+}
+
+OSErr ResError() { return gResErr; }
+void SetResLoad(Boolean load) { gResLoad = load; }
+
+int16_t GetResFileAttrs(int16_t refNum) {
+    ResFile* f = FileOf(refNum);
+    if (!f) { gResErr = resFNotFound; return 0; }
+    gResErr = noErr;
+    return int16_t(f->attrs | (f->writable ? 0 : mapReadOnly) | (f->dirty ? mapChanged : 0));
+}
+
+Boolean KWResFileWritable(int16_t refNum) {
+    ResFile* f = FileOf(refNum);
+    return f && f->writable;
+}
+
+void UpdateResFile(int16_t refNum) {
+    ResFile* f = FileOf(refNum);
+    if (!f) { gResErr = resFNotFound; return; }
+    gResErr = f->dirty ? Flush(f) : OSErr(noErr);
+}
+
+Handle Get1Resource(ResType type, int16_t id) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return nullptr; }
+    Handle h = Find1(f, type, id);
+    if (!h && gResErr == noErr) gResErr = resNotFound;
+    return h;
+}
+
+Handle GetResource(ResType type, int16_t id) {
+    size_t start = ChainIndex(gCurRefNum);
+    if (start == gChain.size()) { gResErr = resFNotFound; return nullptr; }
+    for (size_t i = start; i < gChain.size(); ++i) {
+        gResErr = noErr;
+        if (Handle h = Find1(gChain[i].get(), type, id)) return h;
+        if (gResErr) return nullptr;
+    }
+    gResErr = resNotFound;
+    return nullptr;
+}
+
+static Handle FindNamed(size_t from, size_t to, ResType type, ConstStr255Param name) {
+    for (size_t i = from; i < to && i < gChain.size(); ++i)
+        for (auto& e : gChain[i]->entries)
+            if (e->type == type && NameEquals(e.get(), name)) return HandleFor(e.get());
+    gResErr = resNotFound;
+    return nullptr;
+}
+
+Handle Get1NamedResource(ResType type, ConstStr255Param name) {
+    size_t i = ChainIndex(gCurRefNum);
+    if (i == gChain.size()) { gResErr = resFNotFound; return nullptr; }
+    return FindNamed(i, i + 1, type, name);
+}
+
+Handle GetNamedResource(ResType type, ConstStr255Param name) {
+    size_t i = ChainIndex(gCurRefNum);
+    if (i == gChain.size()) { gResErr = resFNotFound; return nullptr; }
+    return FindNamed(i, gChain.size(), type, name);
+}
+
+int16_t Count1Resources(ResType type) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return 0; }
+    int n = 0;
+    for (auto& e : f->entries) n += e->type == type;
+    gResErr = noErr;
+    return int16_t(n);
+}
+
+static std::vector<ResType> TypesOf(const ResFile* f) {
+    std::vector<ResType> types;
+    for (auto& e : f->entries) {
+        bool known = false;
+        for (ResType t : types) known = known || t == e->type;
+        if (!known) types.push_back(e->type);
+    }
+    return types;
+}
+
+int16_t Count1Types() {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return 0; }
+    gResErr = noErr;
+    return int16_t(TypesOf(f).size());
+}
+
+void Get1IndType(ResType* type, int16_t index) {
+    *type = 0;
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return; }
+    std::vector<ResType> types = TypesOf(f);
+    if (index < 1 || size_t(index) > types.size()) { gResErr = resNotFound; return; }
+    *type = types[size_t(index - 1)];
+    gResErr = noErr;
+}
+
+Handle Get1IndResource(ResType type, int16_t index) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return nullptr; }
+    int n = 0;
+    if (index >= 1)
+        for (auto& e : f->entries)
+            if (e->type == type && ++n == index) return HandleFor(e.get());
+    gResErr = resNotFound;
+    return nullptr;
+}
+
+static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < gChain.size(); ++i)
+        if (gChain[i]->index.count(Key(type, id))) return true;
+    return false;
+}
+
+int16_t UniqueID(ResType type) {
+    for (int id = 128; id <= 32767; ++id)
+        if (!IdUsed(type, int16_t(id), 0, gChain.size())) return int16_t(id);
+    return 0;
+}
+
+int16_t Unique1ID(ResType type) {
+    size_t i = ChainIndex(gCurRefNum);
+    for (int id = 128; id <= 32767; ++id)
+        if (!IdUsed(type, int16_t(id), i, i + 1)) return int16_t(id);
+    return 0;
+}
+
+void LoadResource(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    bool saved = gResLoad;
+    gResLoad = true;
+    HandleFor(e);
+    gResLoad = saved;
+}
+
+int16_t HomeResFile(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return -1; }
+    gResErr = noErr;
+    return e->file->refNum;
+}
+
+void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f) { gResErr = resFNotFound; return; }
+    // Refused: no block, a block that is already a resource, a read-only file, or an id in use
+    // (a second copy would leave readers disagreeing about which one counts).
+    if (!h || h->resource || !f->writable || f->index.count(Key(type, id))) { gResErr = addResFailed; return; }
+    auto e = std::make_unique<ResourceEntry>();
+    e->file = f;
+    e->type = type;
+    e->id = id;
+    e->attrs = resChanged;
+    if (name && name[0] > 0) {
+        e->hasName = true;
+        e->name.assign(name + 1, name + 1 + name[0]);
+    }
+    e->handle = h;
+    e->loaded = true;
+    h->resource = e.get();
+    f->index[Key(type, id)] = e.get();
+    f->entries.push_back(std::move(e));
+    f->dirty = true;
+    gResErr = noErr;
+}
+
+void RemoveResource(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    ResFile* f = e->file;
+    if (!f->writable || (e->attrs & resProtected)) { gResErr = rmvResFailed; return; }
+    if (!e->loaded) {  // the caller's block keeps the resource's bytes
+        std::vector<uint8_t> bytes;
+        if (EntryData(e, &bytes) == noErr) h->data = std::move(bytes);
+    }
+    f->index.erase(Key(e->type, e->id));
+    for (size_t i = 0; i < f->entries.size(); ++i)
+        if (f->entries[i].get() == e) {
+            f->entries.erase(f->entries.begin() + long(i));
+            break;
+        }
+    h->resource = nullptr;
+    f->dirty = true;
+    gResErr = noErr;
+}
+
+void ChangedResource(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (e->attrs & resProtected) { gResErr = resAttrErr; return; }
+    if (!e->file->writable) { gResErr = wrPermErr; return; }
+    if (!e->loaded) LoadResource(h);
+    e->attrs |= resChanged;
+    e->file->dirty = true;
+    gResErr = noErr;
+}
+
+void WriteResource(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (!(e->attrs & resChanged) && !e->file->dirty) { gResErr = noErr; return; }
+    gResErr = Flush(e->file);
+}
+
+void ReleaseResource(Handle h) {
+    if (!EntryOf(h)) { gResErr = resNotFound; return; }
+    KWDetachResourceEntry(h);
+    delete h;
+    gResErr = noErr;
+}
+
+void DetachResource(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (!e->loaded) LoadResource(h);  // a detached block is an ordinary block with the bytes
+    KWDetachResourceEntry(h);
+    gResErr = noErr;
+}
+
+void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (id) *id = e->id;
+    if (type) *type = e->type;
+    if (name) {
+        name[0] = e->hasName ? uint8_t(e->name.size()) : 0;
+        if (e->hasName) std::memcpy(name + 1, e->name.data(), e->name.size());
+    }
+    gResErr = noErr;
+}
+
+void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    ResFile* f = e->file;
+    if ((e->attrs & resProtected) || !f->writable) { gResErr = resAttrErr; return; }
+    if (id != e->id && f->index.count(Key(e->type, id))) { gResErr = addResFailed; return; }
+    f->index.erase(Key(e->type, e->id));
+    e->id = id;
+    f->index[Key(e->type, id)] = e;
+    if (name) {
+        e->hasName = name[0] > 0;
+        e->name.assign(name + 1, name + 1 + name[0]);
+    }
+    f->dirty = true;
+    gResErr = noErr;
+}
+
+int16_t GetResAttrs(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return 0; }
+    gResErr = noErr;
+    return e->attrs;
+}
+
+void SetResAttrs(Handle h, int16_t attrs) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (!e->file->writable) { gResErr = resAttrErr; return; }
+    e->attrs = uint8_t(attrs);
+    e->file->dirty = true;
+    gResErr = noErr;
+}
+
+int32_t GetResourceSizeOnDisk(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return -1; }
+    if (e->onDisk) {
+        gResErr = DiskSize(e);
+        return gResErr ? -1 : int32_t(e->diskSize);
+    }
+    gResErr = noErr;
+    return int32_t(EntrySize(e));
+}
+
+int32_t GetMaxResourceSize(Handle h) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return -1; }
+    int64_t size = EntrySize(e);
+    gResErr = size < 0 ? mapReadErr : noErr;
+    return int32_t(size);
+}
+
+void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    int64_t size = EntrySize(e);
+    if (size < 0) { gResErr = mapReadErr; return; }
+    if (offset < 0 || count < 0 || int64_t(offset) + count > size) { gResErr = inputOutOfBounds; return; }
+    const std::vector<uint8_t>* mem = e->handle && e->loaded ? &e->handle->data : e->hasOwnData ? &e->ownData : nullptr;
+    if (mem) {
+        std::memcpy(buffer, mem->data() + offset, size_t(count));
+        gResErr = noErr;
+        return;
+    }
+    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4 + uint32_t(offset), buffer, size_t(count))) {
+        gResErr = ioErr;
+        return;
+    }
+    gResErr = noErr;
+}
+
+void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t count) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e) { gResErr = resNotFound; return; }
+    if (!e->file->writable || (e->attrs & resProtected)) { gResErr = wrPermErr; return; }
+    if (!e->loaded) {
+        LoadResource(h);
+        if (gResErr) return;
+    }
+    std::vector<uint8_t>& data = h->data;
+    if (offset < 0 || count < 0 || int64_t(offset) + count > int64_t(data.size())) { gResErr = writingPastEnd; return; }
+    std::vector<uint8_t> old(data.begin() + offset, data.begin() + offset + count);
+    uint8_t oldAttrs = e->attrs;
+    bool oldDirty = e->file->dirty;
+    std::memcpy(data.data() + offset, buffer, size_t(count));
+    e->attrs |= resChanged;
+    e->file->dirty = true;
+    if (OSErr err = Flush(e->file)) {  // the file still holds the old bytes; so does memory
+        std::memcpy(data.data() + offset, old.data(), old.size());
+        e->attrs = oldAttrs;
+        e->file->dirty = oldDirty;
+        gResErr = err;
+        return;
+    }
+    gResErr = noErr;
+}
+
+void GetIndString(Str255 out, int16_t strListID, int16_t index) {
+    out[0] = 0;
+    Handle h = GetResource(FOUR_CC("STR#"), strListID);
+    if (!h || h->data.size() < 2 || index < 1) return;
+    const std::vector<uint8_t>& d = h->data;
+    size_t count = Get16(d.data()), at = 2;
+    if (size_t(index) > count) return;
+    for (int i = 1; i < index; ++i) {
+        if (at >= d.size()) return;
+        at += 1 + d[at];
+    }
+    if (at >= d.size() || at + 1 + d[at] > d.size()) return;
+    std::memcpy(out, d.data() + at, size_t(d[at]) + 1);
+}
+
+OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out) {
+    out->items.clear();
+    out->attrs = 0;
+    uint32_t dataOff, mapOff, dataLen, mapLen;
+    if (OSErr err = ParseHeader(bytes, len, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
+    std::vector<MapRef> refs;
+    if (OSErr err = ParseMap(bytes + mapOff, mapLen, dataLen, &out->attrs, &refs)) return err;
+    const uint8_t* data = bytes + dataOff;
+    for (MapRef& r : refs) {
+        uint32_t size = Get32(data + r.dataOffset);
+        if (uint64_t(r.dataOffset) + 4 + size > dataLen) return eofErr;
+        KWResItem it;
+        it.type = r.type;
+        it.id = r.id;
+        it.attrs = r.attrs;
+        it.hasName = r.hasName;
+        it.name = std::move(r.name);
+        it.data.assign(data + r.dataOffset + 4, data + r.dataOffset + 4 + size);
+        out->items.push_back(std::move(it));
+    }
+    return noErr;
+}
+
+OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out) {
+    Layout layout;
+    return Serialise(fork, out, &layout);
+}

@@ -94,3 +94,7 @@ enum : OSErr {
     mapReadErr = -199,
     errAEEventNotHandled = -1708,
 };
+
+// A window of the window system; defined by the window layer, opaque to everyone else.
+struct OpaqueWindowPtr;
+using WindowRef = OpaqueWindowPtr*;

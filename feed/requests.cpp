@@ -1,0 +1,241 @@
+// Request builders of the feed client: each fills a message of its own and hands it to
+// fdRequest. A symbol or text that does not fit its field is never cut: the request is not sent.
+#include "feed/requests.h"
+
+#include <cstring>
+#include <new>
+
+#include "database/securityrec.h"
+#include "shell/globals.h"
+
+namespace {
+// The chain templates until the application's resource file carries STR# 152: one value per
+// chain slot (advances, declines, unchanged, volume); the last character becomes the letter.
+const char* const kGMTemplates[4] = {"ADV.X", "DEC.X", "UNC.X", "VOL.X"};
+
+// A refused field is all zero bytes; a real one never starts with NUL (fdCopyString makes
+// every NUL a space), so the senders can tell them apart.
+bool FieldRefused(const uint8_t* field) { return field[0] == 0; }
+void RefuseField(FeedSymbolField field) { std::memset(field, 0, sizeof(FeedSymbolField)); }
+
+int32_t SendSymbolRequest(uint32_t id, uint16_t type, const FeedSymbolField field, uint16_t length) {
+    if (FieldRefused(field)) return kFeedBadField;
+    uint8_t msg[32] = {};
+    fdCopyString(msg + 8, field, 16);
+    return fdRequest(id, type, msg, length);
+}
+}  // namespace
+
+void fdCopyString(uint8_t* dst, const uint8_t* src, int n) {
+    for (int i = 0; i < n - 1; ++i) dst[i] = src[i] ? src[i] : ' ';
+    dst[n - 1] = 0;
+}
+
+void CharToPString(const uint8_t* src, StringPtr dst, int n) {
+    dst[0] = uint8_t(n);
+    std::memcpy(dst + 1, src, size_t(n));
+}
+
+bool BuildSymbol(ConstStr255Param symbol, FeedSymbolField field) {
+    int len = symbol[0];
+    if (len < 1 || len > kSymbolChars) {
+        RefuseField(field);
+        return false;
+    }
+    std::memcpy(field, symbol + 1, size_t(len));
+    for (int i = len; i < kSymbolChars; ++i) field[i] = ' ';
+    return true;
+}
+
+bool BuildOptionSymbol(ConstStr255Param symbol, FeedSymbolField field) {
+    int len = symbol[0];
+    if (len < 2 || len > kSymbolChars) {
+        RefuseField(field);
+        return false;
+    }
+    std::memcpy(field, symbol + 1, size_t(len));
+    uint8_t month = symbol[len - 1], strike = symbol[len];
+    for (int i = len - 2; i <= 12; ++i) field[i] = ' ';
+    field[13] = month;
+    field[14] = strike;
+    field[15] = ' ';
+    return true;
+}
+
+void fdGetGMTemplate(int16_t item, Str255 out) {
+    out[0] = 0;
+    if (item < 1 || item > 4) return;
+    const char* t = kGMTemplates[item - 1];
+    out[0] = uint8_t(std::strlen(t));
+    std::memcpy(out + 1, t, out[0]);
+}
+
+bool BuildGMSymbol(ConstStr255Param symbol, FeedSymbolField field, uint32_t requestId) {
+    Str255 t;
+    fdGetGMTemplate(int16_t(requestId % 4 + 1), t);
+    if (symbol[0] < 1 || t[0] < 1 || t[0] > kSymbolChars) {
+        RefuseField(field);
+        return false;
+    }
+    t[t[0]] = symbol[1];
+    return BuildSymbol(t, field);
+}
+
+bool BuildSpecial(ConstStr255Param text, uint8_t* field, int width) {
+    if (text[0] > width) return false;
+    std::memcpy(field, text + 1, text[0]);
+    std::memset(field + text[0], ' ', size_t(width - text[0]));
+    return true;
+}
+
+int fdMissingTradingDays(DayNumber from, DayNumber to, const int16_t holidays[3]) {
+    int count = 0;
+    for (int d = from; d <= to && count < 255; ++d) {
+        if (!IsWeekday(DayNumber(d))) continue;
+        if (d == holidays[0] || d == holidays[1] || d == holidays[2]) continue;
+        ++count;
+    }
+    return count;
+}
+
+int32_t fdRequestLogon(uint32_t requestId, ConstStr255Param account, ConstStr255Param password,
+                       ConstStr255Param clientWord, uint8_t a, uint8_t b) {
+    uint8_t msg[kLogonLength] = {};
+    // An account or password that does not fit is refused whole; the message (and with it the
+    // password) is wiped before returning on every path.
+    bool fits = BuildSpecial(account, msg + 8, kLogonFieldWidth) &&
+                BuildSpecial(password, msg + 24, kLogonFieldWidth) &&
+                BuildSpecial(clientWord, msg + 42, 12);
+    int32_t result = kFeedBadField;
+    if (fits) {
+        fdPut16(msg + 40, 5);
+        msg[54] = a;
+        msg[55] = b;
+        msg[56] = 21;
+        result = fdRequest(requestId, kFeedLogon, msg, kLogonLength);
+    }
+    volatile uint8_t* wipe = msg;
+    for (size_t i = 0; i < sizeof msg; ++i) wipe[i] = 0;
+    return result;
+}
+
+int32_t fdRequestLogoff(uint32_t requestId) {
+    uint8_t msg[kLogoffLength] = {};
+    return fdRequest(requestId, kFeedLogoff, msg, kLogoffLength);
+}
+
+int32_t fdNewsHeadlines(uint32_t requestId, uint8_t selector) {
+    uint8_t msg[kHeadlinesRequestLength] = {};
+    msg[8] = selector;
+    return fdRequest(requestId, kFeedHeadlines, msg, kHeadlinesRequestLength);
+}
+
+int32_t fdRequestNewsHistory(uint32_t requestId, ConstStr255Param symbol) {
+    FeedSymbolField field;
+    if (!BuildSymbol(symbol, field)) return kFeedBadField;
+    uint8_t msg[kNewsHistoryRequestLength] = {};
+    msg[8] = (requestId >= 6001 && requestId <= 6500) ? 1 : 2;
+    msg[9] = 20;
+    fdCopyString(msg + 12, field, 16);
+    return fdRequest(requestId, kFeedNewsHistory, msg, kNewsHistoryRequestLength);
+}
+
+int32_t fdIntraDay(uint32_t requestId, const FeedSymbolField symbolField, uint8_t count) {
+    if (FieldRefused(symbolField)) return kFeedBadField;
+    uint8_t msg[kTickRequestLength] = {};
+    fdCopyString(msg + 8, symbolField, 16);
+    msg[24] = count;
+    return fdRequest(requestId, kFeedTick, msg, kTickRequestLength);
+}
+
+int32_t fdAskForStory(uint32_t requestId, const uint8_t storyId[16]) {
+    uint8_t msg[kStoryRequestLength] = {};
+    fdCopyString(msg + 8, storyId, 16);
+    return fdRequest(requestId, kFeedStory, msg, kStoryRequestLength);
+}
+
+int32_t fdAskForMPulse(int16_t page) {
+    uint8_t msg[kMarketPulseRequestLength] = {};
+    char digits[8];
+    int n = 0;
+    unsigned v = page < 0 ? 0u : unsigned(page);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v && n < 8);
+    for (int i = 0; i < 3; ++i) msg[8 + i] = i < n ? uint8_t(digits[n - 1 - i]) : ' ';
+    std::memset(msg + 11, ' ', 9);
+    return fdRequest(kMarketPulseId, kFeedMarketPulse, msg, kMarketPulseRequestLength);
+}
+
+int32_t fdAskForQuote(uint32_t requestId, const FeedSymbolField symbolField) {
+    return SendSymbolRequest(requestId, kFeedQuote, symbolField, kQuoteRequestLength);
+}
+
+int32_t fdAskForBackground(uint32_t requestId, const FeedSymbolField symbolField) {
+    return SendSymbolRequest(requestId, kFeedBackground, symbolField, kBackgroundRequestLength);
+}
+
+int32_t fdAskForOneMinute(uint32_t requestId, ConstStr255Param symbol, uint8_t days, int16_t kind,
+                          uint16_t startMinute) {
+    (void)kind;  // callers pass it, the request has no field for it
+    FeedSymbolField field;
+    if (!BuildSymbol(symbol, field)) return kFeedBadField;
+    uint8_t msg[kOneMinuteRequestLength] = {};
+    fdCopyString(msg + 8, field, 16);
+    msg[24] = days;
+    msg[25] = startMinute > 0 ? 0x2C : 0;
+    fdPut16(msg + 26, startMinute);
+    return fdRequest(requestId, kFeedOneMinute, msg, kOneMinuteRequestLength);
+}
+
+void fdDisposeHistoryBuffer(SecurityRec* entry) {
+    delete[] entry->historyBuffer;
+    entry->historyBuffer = nullptr;
+}
+
+int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
+    const bool chain = entry->kind == 7;
+    FeedSymbolField field;
+    // The symbol is checked before anything changes, so a refused one leaves the entry as it was.
+    uint32_t chainId = 0;
+    if (chain ? !(entry->symbol[0] >= 1 && fdChainId(entry->symbol[1], kChainHistoryBase, &chainId) &&
+                  BuildGMSymbol(entry->symbol, field, chainId))
+              : !BuildSymbol(entry->symbol, field))
+        return kFeedBadField;
+
+    DayNumber from = DayNumber(entry->historyDate + 1);
+    int count;
+    bool early = false;
+    if (int(g.tradingDay) - int(from) < 301) {
+        count = fdMissingTradingDays(from, g.tradingDay, g.scheduleDates);
+    } else {
+        count = 255;
+        entry->historyDate = from;
+        early = from < 2 && entry->kind != 2;
+    }
+    if (count == 0) return kFeedNothingQueued;
+
+    if (!chain || requestId == 0 || !entry->historyBuffer) {
+        fdDisposeHistoryBuffer(entry);
+        entry->historyBuffer = new (std::nothrow) uint8_t[kHistoryBufferSize]();
+        if (!entry->historyBuffer) return kFeedNoMemory;
+        requestId = chain ? chainId : uint32_t(entry->slot) + 5000;
+    }
+    if (chain && !BuildGMSymbol(entry->symbol, field, requestId)) return kFeedBadField;
+
+    uint8_t msg[kHistoryRequestLength] = {};
+    fdCopyString(msg + 8, field, 16);
+    DateChar(DayNumber(early ? g.tradingDay - 300 : g.tradingDay), msg + 24);
+    msg[27] = uint8_t(count);
+    msg[28] = 1;
+    return fdRequest(requestId, kFeedHistory, msg, kHistoryRequestLength);
+}
+
+void TimeToAutoCorrect(SecurityRec* entry) {
+    if (entry->symbol[0] >= 1 && entry->symbol[1] == '!') return;
+    if (entry->kind != 1) return;
+    FeedSymbolField field;
+    g.feedResult = BuildSymbol(entry->symbol, field) ? fdAskForQuote(uint32_t(entry->slot) + 4500, field)
+                                                     : kFeedBadField;
+}

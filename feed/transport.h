@@ -1,0 +1,47 @@
+// The feed client's transport: one TCP connection to the market-data server, framed sends,
+// the polled receiver into the receive ring, and the keep-alive and dead-link watch.
+#pragma once
+
+#include <cstdint>
+
+#include "feed/wire.h"
+
+enum FeedResult : int32_t {
+    kFeedOK = 0,
+    kFeedTransportFailed = 1,  // a network call failed, or connect before start-up
+    kFeedNothingQueued = 2,    // also: nothing to ask (history)
+    kFeedNotConnected = 3,
+    kFeedNoTransport = 4,
+    kFeedNoMemory = 5,
+    kFeedBadHost = 6,
+    kFeedBadField = 7,         // a symbol, account or password does not fit its field: not sent
+};
+
+constexpr uint32_t kKeepAliveTicks = 3600;   // a keep-alive after a minute
+constexpr uint32_t kDeadLinkTicks = 9000;    // no echo for 150 seconds drops the link
+constexpr uint32_t kReceivePassTicks = 120;  // a receive pass longer than 2 seconds drops it
+
+// Allocates the receive ring. On failure (5) everything taken is freed again: the client stays
+// stopped and the next start-up begins clean.
+int32_t fdStartup();
+// Disconnects when connected, frees the ring and stops the client.
+void fdShutdown();
+// Marks the client stopped without disconnecting or freeing the ring.
+void vqShutdown();
+// Connects to a dotted-decimal host and port (the server's is kFeedServerPort).
+int32_t fdConnect(const char* host, uint16_t port = kFeedServerPort);
+int32_t fdDisconnect();
+int fdIsConnected();
+// Writes the header (type, next sequence number, request id) into message and sends it framed.
+// The sequence number is used whether or not the message goes out.
+int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t length);
+int32_t fdResponsesWaiting();
+int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId);
+// Copies the oldest message's whole slot (kFeedMaxMessage bytes) into buffer and removes it;
+// length, when given, receives the message's own length.
+int32_t fdGetResponse(uint8_t* buffer, int16_t* length = nullptr);
+// The receiver and the link watch; called on every pass of the sequencer and while waiting.
+void fdTickle();
+
+// For tests: make the n-th ring buffer allocation of the next start-ups fail (-1 = never).
+void fdFailRingAllocationAt(int n);

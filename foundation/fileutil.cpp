@@ -1,0 +1,204 @@
+// File utilities over the File Manager stand-in. Copies are built under a temporary name and
+// renamed over the target only when whole, so a failed copy never costs the old file.
+#include "foundation/fileutil.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "foundation/memory.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+
+namespace {
+constexpr int64_t kSecondsTo1985 = 2556144000LL;  // 1904 to 1 January 1985 minus one day
+constexpr int kCopyStem = 26;
+const uint8_t kCopySuffix[] = " Copy";
+
+void Append(Str255 s, const uint8_t* bytes, size_t n) {
+    n = std::min(n, size_t(255 - s[0]));
+    std::memcpy(s + 1 + s[0], bytes, n);
+    s[0] = uint8_t(s[0] + n);
+}
+void AppendC(Str255 s, const char* text) { Append(s, reinterpret_cast<const uint8_t*>(text), std::strlen(text)); }
+
+bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
+
+// Keeps the first failing status.
+struct FirstError {
+    OSErr err = noErr;
+    OSErr operator()(OSErr e) {
+        if (!err) err = e;
+        return e;
+    }
+};
+
+OSErr CopyData(const FSSpec* from, const FSSpec* to) {
+    int16_t src = 0, dst = 0;
+    if (OSErr err = FSpOpenDF(from, fsRdPerm, &src)) return err;
+    FirstError first;
+    int32_t length = 0;
+    Handle block = nullptr;
+    if (!first(GetEOF(src, &length)) && !first(KWAllocateHandle(length, &block)) &&
+        !first(FSpOpenDF(to, fsWrPerm, &dst))) {
+        int32_t n = length;
+        if (!first(SetEOF(dst, length)) && !first(FSRead(src, &n, HandleBytes(block)))) {
+            n = length;
+            first(FSWrite(dst, &n, HandleBytes(block)));
+        }
+        first(FSClose(dst));
+    }
+    FSClose(src);
+    KWDisposeHandle(&block);
+    return first.err;
+}
+
+// A name in folder dirID that nothing uses, for a copy being built.
+OSErr ScratchSpec(int16_t vRefNum, int32_t dirID, FSSpec* spec) {
+    static int counter = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        Str255 name = {0};
+        char text[32];
+        std::snprintf(text, sizeof text, ".copy in progress %d", ++counter % 100000);
+        AppendC(name, text);
+        OSErr err = FSMakeFSSpec(vRefNum, dirID, name, spec);
+        if (err == fnfErr) return noErr;
+        if (err) return err;
+    }
+    return dupFNErr;
+}
+}  // namespace
+
+OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
+    path[0] = 0;
+    int32_t d = dirID;
+    for (;;) {
+        Str255 name;
+        int32_t parent = 0;
+        if (OSErr err = KWGetFolderInfo(vRefNum, d, name, &parent, nullptr)) return err;
+        if (name[0] + 1 + path[0] > 255) return bdNamErr;
+        Str255 joined = {0};
+        Append(joined, name + 1, name[0]);
+        AppendC(joined, "/");
+        Append(joined, path + 1, path[0]);
+        std::memcpy(path, joined, size_t(joined[0]) + 1);
+        if (d == fsRtDirID) return noErr;
+        d = parent;
+    }
+}
+
+OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day) {
+    uint32_t seconds = 0;
+    if (OSErr err = KWGetFolderInfo(vRefNum, dirID, nullptr, nullptr, &seconds)) return err;
+    *day = int16_t((int64_t(seconds) - kSecondsTo1985) / 86400);
+    return noErr;
+}
+
+OSErr QVGetFileType(const FSSpec* spec, OSType* type) {
+    FInfo info;
+    if (OSErr err = FSpGetFInfo(spec, &info)) return err;
+    *type = info.fdType;
+    return noErr;
+}
+
+OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator) {
+    FInfo info;
+    if (OSErr err = FSpGetFInfo(spec, &info)) return err;
+    *creator = info.fdCreator;
+    return noErr;
+}
+
+Boolean IsResFileRefNumWritable(int16_t refNum) { return KWResFileWritable(refNum) || KWIsDataRefNumWritable(refNum); }
+
+int16_t GetPermission(int16_t refNum) {
+    (void)refNum;
+    return 1;
+}
+
+void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
+    GetIndString(text, 128, 1);
+    ConstStr255Param tail = hasFile ? fileName : title;
+    Append(text, tail + 1, tail[0]);
+}
+
+int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title) {
+    Str255 text;
+    KWSaveChangesText(hasFile, fileName, title, text);
+    KWBeep();
+    return KWAskSaveChangesBox(text);
+}
+
+// Until the window records exist there is no document to ask about: cancel loses nothing.
+int16_t AskUser(KWWindowRec* rec) {
+    (void)rec;
+    return 3;
+}
+
+void KWCopyName(ConstStr255Param sourceName, Str255 copyName) {
+    copyName[0] = 0;
+    Append(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem));
+    Append(copyName, kCopySuffix, 5);
+    if (SameName(copyName, sourceName)) {  // "xxx Copy" of 31 characters would name itself
+        copyName[0] = 0;
+        Append(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem - 2));
+        AppendC(copyName, " Copy 2");
+    }
+}
+
+OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
+    KWCatInfo info;
+    if (OSErr err = FSpGetCatInfo(&source, &info)) return err;
+    Str255 name;
+    if (source.parID == dirID) KWCopyName(source.name, name);
+    else std::memcpy(name, source.name, size_t(source.name[0]) + 1);
+    FSSpec target, scratch;
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &target);
+    if (err && err != fnfErr) return err;
+    if (err == noErr) {  // an existing copy is replaced, unless it may not be
+        KWCatInfo old;
+        if (OSErr e = FSpGetCatInfo(&target, &old)) return e;
+        if (old.isFolder) return dupFNErr;
+        if (old.locked) return fLckdErr;
+    }
+    if (OSErr e = ScratchSpec(vRefNum, dirID, &scratch)) return e;
+    FirstError first;
+    if (first(FSpCreate(&scratch, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0))) return first.err;
+    if (!first(CopyData(&source, &scratch))) {
+        std::vector<uint8_t> fork;
+        if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&scratch, fork)) &&
+            !first(FSpSetCatInfo(&scratch, &info)))
+            first(KWRenameOver(&scratch, &target));
+    }
+    if (first.err) FSpDelete(&scratch);
+    return first.err;
+}
+
+void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
+    int16_t vRef = 0;
+    int32_t desktop = 0;
+    if (FindFolder(kKWVolumeRefNum, kDesktopFolderType, kDontCreateFolder, &vRef, &desktop)) return;
+    FSSpec report;
+    Str255 reportName = {0};
+    AppendC(reportName, "ErrorReport");
+    OSErr err = FSMakeFSSpec(vRef, desktop, reportName, &report);
+    if (err == fnfErr) err = FSpCreate(&report, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0);
+    if (err) return;
+    Str255 line = {0};
+    char numbers[48];
+    Append(line, file.name + 1, file.name[0]);
+    std::snprintf(numbers, sizeof numbers, "\t%d\t%d\t%d", int(file.parID), int(folderID), int(status));
+    AppendC(line, numbers);
+    int16_t ref = 0;
+    if (FSpOpenDF(&report, fsWrPerm, &ref)) return;
+    if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, 13);
+    FSClose(ref);
+}
+
+// The window kinds come with the windows; until then no window is the program's.
+Boolean IsAppWindow(WindowRef w) { return w != nullptr && false; }
+Boolean IsDialogWindow(WindowRef w) { return w != nullptr && false; }
+Boolean IsDAWindow(WindowRef w) { return w != nullptr && false; }
+int16_t KWGetWindowType() { return 0; }

@@ -1,0 +1,22 @@
+// Settings blocks and other resources of the program's files: opening a resource part,
+// whole-block reads and writes, strings, replace, remove and copy, and 'GNRL' 1 slices.
+#pragma once
+
+#include "platform/memory.h"
+#include "platform/types.h"
+
+constexpr OSErr errResFileNotOpen = 1044;  // the file reference is -1
+constexpr int16_t kNoResFile = -1;
+
+int16_t KWOpenResFile(FSSpec spec);  // makes it current; -1 on any error
+OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest);
+OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes);
+OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name);
+void LoadAnyString(int16_t refNum, int16_t id, Str255 out);
+OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text);
+OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id);
+void RemoveResources(int16_t refNum, ResType type);
+OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
+                   int32_t maxBytes);
+void LoadAByte(void* dest, int32_t offset, int32_t count);
+void SaveAByte(const void* src, int32_t offset, int32_t count);

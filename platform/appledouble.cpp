@@ -1,0 +1,203 @@
+// AppleDouble sidecars: big-endian header and entry table, entries copied whole; plus the
+// one crash-safe file rewrite (temporary beside the file, fsync, rename, fsync folder).
+#include "platform/appledouble.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+void (*gSafeWriteHook)(int) = nullptr;
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(uint8_t(x >> 24)); v.push_back(uint8_t(x >> 16));
+    v.push_back(uint8_t(x >> 8)); v.push_back(uint8_t(x));
+}
+
+bool WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+std::string DirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+OSErr KWErrnoToOSErr(int err) {
+    switch (err) {
+    case ENOENT: return fnfErr;
+    case ENOTDIR: return dirNFErr;
+    case EACCES: case EPERM: return permErr;
+    case EROFS: return vLckdErr;
+    case ENOSPC: return dskFulErr;
+    case EEXIST: return dupFNErr;
+    case ENAMETOOLONG: return bdNamErr;
+    case EMFILE: case ENFILE: return tmfoErr;
+    case ENOTEMPTY: return fBsyErr;
+    default: return ioErr;
+    }
+}
+
+OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
+    out->clear();
+    if (bufLen < kADHeaderSize || fileSize < kADHeaderSize) return eofErr;
+    if (Get32(buf) != kADMagic || Get32(buf + 4) != kADVersion) return mapReadErr;
+    size_t count = size_t(buf[24]) << 8 | buf[25];
+    if (kADHeaderSize + count * 12 > bufLen) return eofErr;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = buf + kADHeaderSize + i * 12;
+        ADEntryLoc loc{Get32(e), Get32(e + 4), Get32(e + 8)};
+        if (uint64_t(loc.offset) + loc.length > fileSize) return eofErr;
+        for (const ADEntryLoc& seen : *out)
+            if (seen.id == loc.id) return mapReadErr;  // one entry per id, or readers disagree
+        out->push_back(loc);
+    }
+    return noErr;
+}
+
+OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
+    out->entries.clear();
+    std::vector<ADEntryLoc> locs;
+    if (OSErr err = ADParseEntryTable(buf, len, len, &locs)) return err;
+    for (const ADEntryLoc& l : locs)
+        out->entries.push_back({l.id, std::vector<uint8_t>(buf + l.offset, buf + l.offset + l.length)});
+    return noErr;
+}
+
+std::vector<uint8_t> ADSerialise(const AppleDouble& ad) {
+    std::vector<uint8_t> v;
+    Put32(v, kADMagic);
+    Put32(v, kADVersion);
+    v.resize(v.size() + 16, 0);
+    v.push_back(uint8_t(ad.entries.size() >> 8));
+    v.push_back(uint8_t(ad.entries.size()));
+    uint32_t offset = uint32_t(kADHeaderSize + ad.entries.size() * 12);
+    for (const ADEntry& e : ad.entries) {
+        Put32(v, e.id);
+        Put32(v, offset);
+        Put32(v, uint32_t(e.bytes.size()));
+        offset += uint32_t(e.bytes.size());
+    }
+    for (const ADEntry& e : ad.entries) v.insert(v.end(), e.bytes.begin(), e.bytes.end());
+    return v;
+}
+
+const ADEntry* ADFind(const AppleDouble& ad, uint32_t id) {
+    for (const ADEntry& e : ad.entries)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes) {
+    for (ADEntry& e : ad->entries)
+        if (e.id == id) {
+            e.bytes = std::move(bytes);
+            return;
+        }
+    ad->entries.push_back({id, std::move(bytes)});
+}
+
+void ADRemove(AppleDouble* ad, uint32_t id) {
+    for (size_t i = 0; i < ad->entries.size(); ++i)
+        if (ad->entries[i].id == id) {
+            ad->entries.erase(ad->entries.begin() + long(i));
+            return;
+        }
+}
+
+std::string ADSidecarPath(const std::string& dataPath) {
+    size_t slash = dataPath.rfind('/');
+    if (slash == std::string::npos) return "._" + dataPath;
+    return dataPath.substr(0, slash + 1) + "._" + dataPath.substr(slash + 1);
+}
+
+OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+    out->clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return KWErrnoToOSErr(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ioErr;
+    }
+    out->resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < out->size()) {
+        ssize_t r = ::read(fd, out->data() + got, out->size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += size_t(r);
+    }
+    ::close(fd);
+    out->resize(got);
+    return noErr;
+}
+
+OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad) {
+    ad->entries.clear();
+    std::vector<uint8_t> bytes;
+    if (OSErr err = KWReadWholeFile(ADSidecarPath(dataPath), &bytes)) return err;
+    return ADParse(bytes.data(), bytes.size(), ad);
+}
+
+OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad) {
+    std::vector<uint8_t> bytes = ADSerialise(ad);
+    return KWWriteFileSafely(ADSidecarPath(dataPath), bytes.data(), bytes.size());
+}
+
+OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return ioErr;
+    uint8_t head[kADHeaderSize];
+    if (::pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return eofErr;
+    size_t count = size_t(head[24]) << 8 | head[25];
+    std::vector<uint8_t> table(kADHeaderSize + count * 12);
+    if (::pread(fd, table.data(), table.size(), 0) != ssize_t(table.size())) return eofErr;
+    return ADParseEntryTable(table.data(), table.size(), uint64_t(st.st_size), out);
+}
+
+void KWSetSafeWriteHook(void (*hook)(int)) { gSafeWriteHook = hook; }
+
+OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+    std::string dir = DirOf(path);
+    std::string tmpl = path + ".tmpXXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return KWErrnoToOSErr(errno);
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    else ::fchmod(fd, 0644);
+    bool ok = WriteAll(fd, bytes, len);
+    int savedErrno = errno;
+    if (ok && gSafeWriteHook) gSafeWriteHook(1);
+    if (ok && ::fsync(fd) != 0) { ok = false; savedErrno = errno; }
+    ::close(fd);
+    if (ok && gSafeWriteHook) gSafeWriteHook(2);
+    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
+        if (ok) savedErrno = errno;
+        ::unlink(name.data());
+        return KWErrnoToOSErr(savedErrno);
+    }
+    if (gSafeWriteHook) gSafeWriteHook(3);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return noErr;
+}

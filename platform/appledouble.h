@@ -1,0 +1,64 @@
+// AppleDouble sidecars ("._name"): the resource part, Finder info and dates of a file, kept
+// beside its data part; parsing, serialising and the crash-safe rewrite of any small file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+enum : uint32_t {
+    kADResourceFork = 2,
+    kADFileDates = 8,   // four i32: creation, modification, backup, access (seconds from 2000 UTC)
+    kADFinderInfo = 9,  // 32 bytes: type, creator, flags, location, folder, extended info
+};
+constexpr uint32_t kADMagic = 0x00051607;
+constexpr uint32_t kADVersion = 0x00020000;
+constexpr size_t kADHeaderSize = 26;  // magic, version, 16 filler bytes, u16 entry count
+constexpr size_t kADFinderInfoSize = 32;
+
+struct ADEntry {
+    uint32_t id;
+    std::vector<uint8_t> bytes;
+};
+struct AppleDouble {
+    std::vector<ADEntry> entries;  // in stored order; serialising keeps it
+};
+
+// Where an entry lies inside a sidecar file (for reading one entry without the rest).
+struct ADEntryLoc {
+    uint32_t id;
+    uint32_t offset;
+    uint32_t length;
+};
+
+// Entry table of a sidecar of fileSize bytes whose first bytes are in buf (at least the header
+// and the table). mapReadErr for a wrong magic or version, eofErr for an entry beyond the end.
+OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out);
+OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out);
+std::vector<uint8_t> ADSerialise(const AppleDouble& ad);
+
+const ADEntry* ADFind(const AppleDouble& ad, uint32_t id);
+void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes);  // replaces or appends
+void ADRemove(AppleDouble* ad, uint32_t id);
+
+// The sidecar path of a data file path ("dir/name" -> "dir/._name").
+std::string ADSidecarPath(const std::string& dataPath);
+// Reads the sidecar of dataPath: fnfErr when there is none (ad left empty).
+OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad);
+// Replaces the sidecar of dataPath as a whole, crash-safely.
+OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad);
+// Reads the entry table of an open sidecar descriptor.
+OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
+
+// Writes bytes as the new contents of path: a temporary file in the same folder, flushed,
+// renamed over path, then the folder flushed. A failure before the rename leaves path as it was.
+OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
+// Test hook: called with a step number (1 written, 2 flushed, 3 renamed) during each safe write.
+void KWSetSafeWriteHook(void (*hook)(int step));
+
+// Whole-file helpers over POSIX (fnfErr when absent, ioErr on a read failure).
+OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
+OSErr KWErrnoToOSErr(int err);

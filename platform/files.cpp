@@ -1,0 +1,414 @@
+// Data parts and catalogue info: open files are POSIX descriptors behind refNums; Finder
+// info and dates live in the sidecar, which rename, delete and exchange carry along.
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/appledouble.h"
+
+namespace {
+struct OpenFile {
+    int fd;
+    bool writable;
+};
+std::map<int16_t, OpenFile> gOpen;
+int16_t gNextRefNum = 1;
+
+constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
+
+OpenFile* Find(int16_t refNum) {
+    auto it = gOpen.find(refNum);
+    return it == gOpen.end() ? nullptr : &it->second;
+}
+
+void Put32(uint8_t* p, uint32_t x) {
+    p[0] = uint8_t(x >> 24); p[1] = uint8_t(x >> 16); p[2] = uint8_t(x >> 8); p[3] = uint8_t(x);
+}
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+void Put16(uint8_t* p, uint16_t x) { p[0] = uint8_t(x >> 8); p[1] = uint8_t(x); }
+
+void EncodeFInfo(const FInfo& f, uint8_t* p) {
+    Put32(p, f.fdType);
+    Put32(p + 4, f.fdCreator);
+    Put16(p + 8, f.fdFlags);
+    Put16(p + 10, uint16_t(f.fdLocation.v));
+    Put16(p + 12, uint16_t(f.fdLocation.h));
+    Put16(p + 14, uint16_t(f.fdFldr));
+}
+void DecodeFInfo(const uint8_t* p, FInfo* f) {
+    f->fdType = Get32(p);
+    f->fdCreator = Get32(p + 4);
+    f->fdFlags = Get16(p + 8);
+    f->fdLocation.v = int16_t(Get16(p + 10));
+    f->fdLocation.h = int16_t(Get16(p + 12));
+    f->fdFldr = int16_t(Get16(p + 14));
+}
+
+std::vector<uint8_t> EncodeDates(uint32_t create, uint32_t modify, uint32_t backup) {
+    std::vector<uint8_t> v(16);
+    auto conv = [](uint32_t mac) { return uint32_t(int32_t(KWUnixFromMacSeconds(mac) - kADEpochFromUnix)); };
+    Put32(v.data(), conv(create));
+    Put32(v.data() + 4, conv(modify));
+    Put32(v.data() + 8, backup ? conv(backup) : 0x80000000u);  // "never backed up"
+    Put32(v.data() + 12, conv(modify));
+    return v;
+}
+uint32_t DecodeDate(const uint8_t* p) {
+    uint32_t raw = Get32(p);
+    if (raw == 0x80000000u) return 0;
+    return KWMacSecondsFromUnix(int64_t(int32_t(raw)) + kADEpochFromUnix);
+}
+
+OSErr ExistingPath(const FSSpec* spec, std::string* path, struct stat* st) {
+    if (OSErr err = KWPathFromFSSpec(spec, path)) return err;
+    if (::stat(path->c_str(), st) != 0) return KWErrnoToOSErr(errno);
+    return noErr;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Swaps two directory entries; falls back to three renames where the filesystem cannot.
+int ExchangePaths(const std::string& a, const std::string& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    std::string tmp = a + ".xchg";
+    if (::rename(a.c_str(), tmp.c_str()) != 0) return -1;
+    if (::rename(b.c_str(), a.c_str()) != 0) { ::rename(tmp.c_str(), a.c_str()); return -1; }
+    return ::rename(tmp.c_str(), b.c_str());
+}
+}  // namespace
+
+int16_t KWNewFileRefNum() {
+    if (gNextRefNum <= 0 || gNextRefNum > 30000) gNextRefNum = 1;
+    return gNextRefNum++;
+}
+
+OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
+    *refNum = 0;
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (S_ISDIR(st.st_mode)) return fnfErr;
+    int fd = -1;
+    bool writable = false;
+    if (permission == fsRdPerm) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        writable = fd >= 0;
+        if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS))
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) return KWErrnoToOSErr(errno);
+    *refNum = KWNewFileRefNum();
+    gOpen[*refNum] = {fd, writable};
+    return noErr;
+}
+
+OSErr FSRead(int16_t refNum, int32_t* count, void* buffer) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (*count < 0) return paramErr;
+    int32_t want = *count, got = 0;
+    while (got < want) {
+        ssize_t r = ::read(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) { *count = got; return ioErr; }
+        if (r == 0) break;
+        got += int32_t(r);
+    }
+    *count = got;
+    return got < want ? eofErr : noErr;
+}
+
+OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (!f->writable) return wrPermErr;
+    if (*count < 0) return paramErr;
+    int32_t want = *count, done = 0;
+    while (done < want) {
+        ssize_t w = ::write(f->fd, static_cast<const uint8_t*>(buffer) + done, size_t(want - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) { *count = done; return KWErrnoToOSErr(errno); }
+        done += int32_t(w);
+    }
+    *count = done;
+    return noErr;
+}
+
+OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    off_t cur = ::lseek(f->fd, 0, SEEK_CUR), end = ::lseek(f->fd, 0, SEEK_END);
+    int64_t target;
+    switch (posMode) {
+    case fsAtMark: target = cur; break;
+    case fsFromStart: target = posOffset; break;
+    case fsFromLEOF: target = int64_t(end) + posOffset; break;
+    case fsFromMark: target = int64_t(cur) + posOffset; break;
+    default: ::lseek(f->fd, cur, SEEK_SET); return paramErr;
+    }
+    if (target < 0) { ::lseek(f->fd, cur, SEEK_SET); return posErr; }
+    if (target > end) { ::lseek(f->fd, end, SEEK_SET); return eofErr; }
+    ::lseek(f->fd, off_t(target), SEEK_SET);
+    return noErr;
+}
+
+OSErr GetFPos(int16_t refNum, int32_t* filePos) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    *filePos = int32_t(::lseek(f->fd, 0, SEEK_CUR));
+    return noErr;
+}
+
+OSErr GetEOF(int16_t refNum, int32_t* logEOF) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return ioErr;
+    *logEOF = int32_t(st.st_size);
+    return noErr;
+}
+
+OSErr SetEOF(int16_t refNum, int32_t logEOF) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (!f->writable) return wrPermErr;
+    if (logEOF < 0) return paramErr;
+    if (::ftruncate(f->fd, logEOF) != 0) return KWErrnoToOSErr(errno);
+    if (::lseek(f->fd, 0, SEEK_CUR) > logEOF) ::lseek(f->fd, logEOF, SEEK_SET);
+    return noErr;
+}
+
+OSErr FSFlushFile(int16_t refNum) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    return ::fsync(f->fd) == 0 ? noErr : ioErr;
+}
+
+OSErr FSClose(int16_t refNum) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    int rc = ::close(f->fd);
+    gOpen.erase(refNum);
+    return rc == 0 ? noErr : ioErr;
+}
+
+Boolean KWIsDataRefNumWritable(int16_t refNum) {
+    OpenFile* f = Find(refNum);
+    return f && f->writable;
+}
+
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+    (void)scriptTag;
+    if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return KWErrnoToOSErr(errno);
+    ::close(fd);
+    AppleDouble ad;
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    FInfo f{fileType, creator, 0, {0, 0}, 0};
+    EncodeFInfo(f, finfo.data());
+    uint32_t now = KWMacNow();
+    ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
+    ADSet(&ad, kADFinderInfo, std::move(finfo));
+    OSErr err = ADWriteSidecar(path, ad);
+    if (err) ::unlink(path.c_str());  // a file without its type is worse than none
+    return err;
+}
+
+OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID) {
+    (void)scriptTag;
+    if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    if (::mkdir(path.c_str(), 0755) != 0) return KWErrnoToOSErr(errno);
+    if (createdDirID) *createdDirID = KWFolderIDFromPath(path);
+    return noErr;
+}
+
+OSErr FSpDelete(const FSSpec* spec) {
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (S_ISDIR(st.st_mode)) {
+        if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? OSErr(fBsyErr) : KWErrnoToOSErr(errno);
+        return noErr;
+    }
+    if (!(st.st_mode & S_IWUSR)) return fLckdErr;
+    if (::unlink(path.c_str()) != 0) return KWErrnoToOSErr(errno);
+    ::unlink(ADSidecarPath(path).c_str());
+    return noErr;
+}
+
+OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
+    if (OSErr err = KWCheckName(newName, kKWMaxCreatedName)) return err;
+    std::string from, to;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &from, &st)) return err;
+    FSSpec target = *spec;
+    std::memcpy(target.name, newName, size_t(newName[0]) + 1);
+    if (OSErr err = KWPathFromFSSpec(&target, &to)) return err;
+    if (Exists(to)) return dupFNErr;
+    if (::rename(from.c_str(), to.c_str()) != 0) return KWErrnoToOSErr(errno);
+    if (S_ISDIR(st.st_mode)) {
+        KWNoteFolderRenamed(from, to);
+    } else if (Exists(ADSidecarPath(from))) {
+        ::rename(ADSidecarPath(from).c_str(), ADSidecarPath(to).c_str());
+    }
+    return noErr;
+}
+
+OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
+    std::string a, b;
+    struct stat st;
+    if (OSErr err = ExistingPath(from, &a, &st)) return err;
+    if (OSErr err = KWPathFromFSSpec(to, &b)) return err;
+    if (S_ISDIR(st.st_mode)) return paramErr;
+    // The sidecar goes first: a kill between the two leaves the old data under the new
+    // resource part only for a file the caller is replacing anyway.
+    if (Exists(ADSidecarPath(a))) {
+        if (::rename(ADSidecarPath(a).c_str(), ADSidecarPath(b).c_str()) != 0) return KWErrnoToOSErr(errno);
+    } else {
+        ::unlink(ADSidecarPath(b).c_str());
+    }
+    if (::rename(a.c_str(), b.c_str()) != 0) return KWErrnoToOSErr(errno);
+    return noErr;
+}
+
+OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
+    std::string pa, pb;
+    struct stat sa, sb;
+    if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
+    if (OSErr err = ExistingPath(b, &pb, &sb)) return err;
+    if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return paramErr;
+    if (ExchangePaths(pa, pb) != 0) return KWErrnoToOSErr(errno);
+    std::string ca = ADSidecarPath(pa), cb = ADSidecarPath(pb);
+    bool ha = Exists(ca), hb = Exists(cb);
+    int rc = 0;
+    if (ha && hb) rc = ExchangePaths(ca, cb);
+    else if (ha) rc = ::rename(ca.c_str(), cb.c_str());
+    else if (hb) rc = ::rename(cb.c_str(), ca.c_str());
+    return rc == 0 ? OSErr(noErr) : KWErrnoToOSErr(errno);
+}
+
+OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {
+    std::memset(info, 0, sizeof *info);
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    info->isFolder = S_ISDIR(st.st_mode);
+    info->parID = spec->parID;
+    if (info->isFolder) {
+        info->dirID = KWFolderIDFromPath(path);
+        return KWGetFolderInfo(spec->vRefNum, info->dirID, nullptr, nullptr, &info->createDate);
+    }
+    info->locked = !(st.st_mode & S_IWUSR);
+    info->dataLength = int32_t(st.st_size);
+    info->createDate = info->modifyDate = KWMacSecondsFromUnix(st.st_mtime);
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err == fnfErr) return noErr;
+    if (err) return err;
+    if (const ADEntry* e = ADFind(ad, kADFinderInfo); e && e->bytes.size() >= 16) {
+        DecodeFInfo(e->bytes.data(), &info->finderInfo);
+        if (e->bytes.size() >= 32) std::memcpy(info->extFinderInfo, e->bytes.data() + 16, 16);
+    }
+    if (const ADEntry* e = ADFind(ad, kADFileDates); e && e->bytes.size() >= 16) {
+        info->createDate = DecodeDate(e->bytes.data());
+        info->modifyDate = DecodeDate(e->bytes.data() + 4);
+        info->backupDate = DecodeDate(e->bytes.data() + 8);
+    }
+    if (const ADEntry* e = ADFind(ad, kADResourceFork)) info->rsrcLength = int32_t(e->bytes.size());
+    return noErr;
+}
+
+OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info) {
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (S_ISDIR(st.st_mode)) return paramErr;
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err && err != fnfErr) return err;
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    EncodeFInfo(info->finderInfo, finfo.data());
+    std::memcpy(finfo.data() + 16, info->extFinderInfo, 16);
+    ADSet(&ad, kADFinderInfo, std::move(finfo));
+    ADSet(&ad, kADFileDates, EncodeDates(info->createDate, info->modifyDate, info->backupDate));
+    return ADWriteSidecar(path, ad);
+}
+
+OSErr FSpGetFInfo(const FSSpec* spec, FInfo* out) {
+    KWCatInfo info;
+    if (OSErr err = FSpGetCatInfo(spec, &info)) return err;
+    if (info.isFolder) return fnfErr;
+    *out = info.finderInfo;
+    return noErr;
+}
+
+OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (S_ISDIR(st.st_mode)) return fnfErr;
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err && err != fnfErr) return err;
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    if (const ADEntry* e = ADFind(ad, kADFinderInfo))
+        std::memcpy(finfo.data(), e->bytes.data(), std::min(e->bytes.size(), finfo.size()));
+    EncodeFInfo(*in, finfo.data());
+    ADSet(&ad, kADFinderInfo, std::move(finfo));
+    return ADWriteSidecar(path, ad);
+}
+
+static OSErr SetLock(const FSSpec* spec, bool lock) {
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    mode_t mode = lock ? (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (st.st_mode | S_IWUSR);
+    return ::chmod(path.c_str(), mode & 07777) == 0 ? OSErr(noErr) : KWErrnoToOSErr(errno);
+}
+OSErr FSpSetFLock(const FSSpec* spec) { return SetLock(spec, true); }
+OSErr FSpRstFLock(const FSSpec* spec) { return SetLock(spec, false); }
+
+OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err == fnfErr) return noErr;
+    if (err) return err;
+    if (const ADEntry* e = ADFind(ad, kADResourceFork)) *bytes = e->bytes;
+    return noErr;
+}
+
+OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes) {
+    std::string path;
+    struct stat st;
+    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    AppleDouble ad;
+    OSErr err = ADReadSidecar(path, &ad);
+    if (err && err != fnfErr) return err;
+    ADSet(&ad, kADResourceFork, bytes);
+    return ADWriteSidecar(path, ad);
+}

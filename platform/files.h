@@ -1,0 +1,118 @@
+// File Manager stand-in over POSIX files: FSSpecs with persistent folder ids, data parts,
+// catalogue info kept in the AppleDouble sidecar, folders and the special folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+enum : int8_t { fsCurPerm = 0, fsRdPerm = 1, fsWrPerm = 2, fsRdWrPerm = 3, fsRdWrShPerm = 4 };
+enum : int16_t { fsAtMark = 0, fsFromStart = 1, fsFromLEOF = 2, fsFromMark = 3 };
+
+constexpr int16_t kKWVolumeRefNum = -1;  // the one volume: the whole POSIX tree
+constexpr int32_t fsRtParID = 1;         // parent of the root
+constexpr int32_t fsRtDirID = 2;         // the root folder "/"
+constexpr int kKWMaxCreatedName = 31;    // names the program creates
+constexpr int kKWMaxOpenName = 63;       // names of existing files that still open
+
+enum : OSType {
+    kPreferencesFolderType = 0x70726566,    // 'pref'
+    kTemporaryFolderType = 0x74656D70,      // 'temp'
+    kDesktopFolderType = 0x6465736B,        // 'desk'
+};
+constexpr Boolean kCreateFolder = true;
+constexpr Boolean kDontCreateFolder = false;
+
+// Finder information: the first 16 of the 32 bytes of sidecar entry 9.
+struct FInfo {
+    OSType fdType;
+    OSType fdCreator;
+    uint16_t fdFlags;
+    Point fdLocation;
+    int16_t fdFldr;
+};
+
+// Catalogue information of a file or folder. Dates are seconds from 1 January 1904, local time.
+struct KWCatInfo {
+    Boolean isFolder;
+    Boolean locked;        // the data part may not be written
+    FInfo finderInfo;      // zero for folders and files without a sidecar
+    uint8_t extFinderInfo[16];
+    uint32_t createDate;
+    uint32_t modifyDate;
+    uint32_t backupDate;
+    int32_t dataLength;
+    int32_t rsrcLength;
+    int32_t dirID;         // a folder's own id
+    int32_t parID;
+};
+
+struct KWFolderItem {
+    FSSpec spec;
+    Boolean isFolder;
+    OSType type;           // from the sidecar; 0 when none
+    OSType creator;
+};
+
+// Specifications. A name is a leaf name (Mac Roman); an empty name names folder dirID itself.
+// noErr when the item exists, fnfErr when only its folder does (spec still filled in),
+// dirNFErr when the folder id is unknown, bdNamErr for a bad name.
+OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec* spec);
+OSErr KWCheckName(ConstStr255Param name, int maxLen);  // bdNamErr: empty, too long, "/", NUL, ".", ".."
+
+// Data parts.
+OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum);
+OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr when short
+OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
+OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
+OSErr GetFPos(int16_t refNum, int32_t* filePos);
+OSErr GetEOF(int16_t refNum, int32_t* logEOF);
+OSErr SetEOF(int16_t refNum, int32_t logEOF);
+OSErr FSFlushFile(int16_t refNum);
+OSErr FSClose(int16_t refNum);
+Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that names no open file
+
+// Files and folders. Creating writes a sidecar holding the Finder info and dates.
+OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
+OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID);
+OSErr FSpDelete(const FSSpec* spec);
+OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
+OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
+OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
+OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
+OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
+OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info);
+// Sets the Finder info (both halves) and the three dates of a file.
+OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info);
+OSErr FSpSetFLock(const FSSpec* spec);
+OSErr FSpRstFLock(const FSSpec* spec);
+// Folder dirID itself: its name, its parent's id and its creation date.
+OSErr KWGetFolderInfo(int16_t vRefNum, int32_t dirID, Str255 name, int32_t* parID, uint32_t* createDate);
+// The items of a folder sorted by name; sidecars and names over 63 bytes are left out.
+OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* items);
+
+// Special folders: preferences ($XDG_CONFIG_HOME or ~/.config), temporary (a private mkdtemp
+// folder for this run) and desktop ($XDG_DESKTOP_DIR or ~/Desktop).
+OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,
+                 int32_t* foundDirID);
+
+// Raw resource part of a file (its sidecar's entry 2), for copying byte for byte.
+OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes);
+OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes);
+
+// Dates: seconds from 1904 (local time) to and from POSIX time.
+uint32_t KWMacSecondsFromUnix(int64_t unixSeconds);
+int64_t KWUnixFromMacSeconds(uint32_t macSeconds);
+uint32_t KWMacNow();
+
+// Inside the platform: paths (UTF-8, absolute) and the folder-id table.
+OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);
+OSErr KWFSSpecFromPath(const std::string& path, FSSpec* spec);  // fnfErr when absent (spec filled)
+OSErr KWPathFromFolderID(int32_t dirID, std::string* path);
+int32_t KWFolderIDFromPath(const std::string& folderPath);       // assigns and persists a new id
+void KWResetFolderTable();                                        // forget it (tests change $XDG_CONFIG_HOME)
+std::string KWConfigHome();
+int16_t KWNewFileRefNum();                                        // shared by data and resource refNums
+void KWNoteFolderRenamed(const std::string& oldPath, const std::string& newPath);

@@ -1,0 +1,84 @@
+// Resource Manager stand-in: the classic resource-fork layout, read from AppleDouble sidecars
+// (or a plain fork file), several files open as a chain with a current file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/memory.h"
+#include "platform/types.h"
+
+// Resource attributes (reference byte) and map attributes.
+enum : uint8_t {
+    resSysHeap = 64, resPurgeable = 32, resLocked = 16, resProtected = 8, resPreload = 4, resChanged = 2,
+};
+enum : uint16_t { mapReadOnly = 128, mapCompact = 64, mapChanged = 32 };
+constexpr uint32_t kResForkMaxData = 0xFFFFFF;  // data offsets are 24-bit
+
+// Files and the chain. The newest open file is searched first; GetResource searches from the
+// current file towards the older ones, the Get1 calls the current file only.
+int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission);  // -1 and ResError on failure
+void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
+int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a plain fork file (UTF-8 path)
+void CloseResFile(int16_t refNum);
+int16_t CurResFile();                   // -1 when no file is open
+void UseResFile(int16_t refNum);
+OSErr ResError();
+int16_t GetResFileAttrs(int16_t refNum);
+Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
+void SetResLoad(Boolean load);
+void UpdateResFile(int16_t refNum);
+
+// Finding resources.
+Handle GetResource(ResType type, int16_t id);
+Handle Get1Resource(ResType type, int16_t id);
+Handle GetNamedResource(ResType type, ConstStr255Param name);
+Handle Get1NamedResource(ResType type, ConstStr255Param name);
+int16_t Count1Resources(ResType type);
+int16_t Count1Types();
+void Get1IndType(ResType* type, int16_t index);
+Handle Get1IndResource(ResType type, int16_t index);  // 1-based, in file order
+int16_t UniqueID(ResType type);
+int16_t Unique1ID(ResType type);
+void LoadResource(Handle h);
+int16_t HomeResFile(Handle h);  // -1 when h is no resource
+
+// Changing resources. WriteResource and UpdateResFile rewrite the file crash-safely.
+void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name);
+void RemoveResource(Handle h);
+void ChangedResource(Handle h);
+void WriteResource(Handle h);
+void ReleaseResource(Handle h);
+void DetachResource(Handle h);
+void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name);
+void SetResInfo(Handle h, int16_t id, ConstStr255Param name);
+int16_t GetResAttrs(Handle h);
+void SetResAttrs(Handle h, int16_t attrs);
+int32_t GetResourceSizeOnDisk(Handle h);
+int32_t GetMaxResourceSize(Handle h);
+void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count);
+// Patches the bytes in memory and rewrites the file through the same safe update.
+void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t count);
+
+// Item `index` of 'STR#' id along the chain; empty when absent.
+void GetIndString(Str255 out, int16_t strListID, int16_t index);
+
+// A whole fork in memory, resources in file order (the compiler, inspector and fuzzer use it).
+struct KWResItem {
+    ResType type = 0;
+    int16_t id = 0;
+    uint8_t attrs = 0;
+    bool hasName = false;
+    std::vector<uint8_t> name;  // characters only, at most 255
+    std::vector<uint8_t> data;
+};
+struct KWResFork {
+    uint16_t attrs = 0;
+    std::vector<KWResItem> items;
+};
+// mapReadErr for a damaged map, eofErr for data beyond the fork.
+OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out);
+// addResFailed when the data exceeds the 24-bit offsets.
+OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out);

@@ -1,0 +1,169 @@
+// Shared pieces of the feed suites: a test clock, a raw loopback peer that plays the server
+// byte by byte, the simulator as a child process, and helpers that pump the transport.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "feed/requests.h"
+#include "feed/transport.h"
+#include "feed/wire.h"
+#include "platform/ticks.h"
+#include "shell/globals.h"
+
+extern char** environ;
+
+namespace feedtest {
+
+inline uint32_t gNow = 1000;
+inline uint32_t TestTicks() { return gNow; }
+
+inline void P(const char* s, Str255 out) {
+    out[0] = uint8_t(std::strlen(s));
+    std::memcpy(out + 1, s, out[0]);
+}
+
+// A listening loopback socket on a free port; Accept() gives the peer of the client connection.
+struct RawPeer {
+    int listener = -1;
+    int peer = -1;
+    uint16_t port = 0;
+    RawPeer() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        listen(listener, 1);
+        socklen_t len = sizeof sa;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len);
+        port = ntohs(sa.sin_port);
+    }
+    ~RawPeer() {
+        if (peer >= 0) close(peer);
+        if (listener >= 0) close(listener);
+    }
+    void Accept() { peer = accept(listener, nullptr, nullptr); }
+    void Write(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let loopback deliver
+    }
+    // Reads exactly n bytes the client sent (waiting at most 2 s).
+    std::vector<uint8_t> Read(size_t n) {
+        std::vector<uint8_t> out;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (out.size() < n && std::chrono::steady_clock::now() < end) {
+            pollfd p{peer, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            uint8_t buf[4096];
+            ssize_t r = recv(peer, buf, std::min(sizeof buf, n - out.size()), 0);
+            if (r <= 0) break;
+            out.insert(out.end(), buf, buf + r);
+        }
+        return out;
+    }
+    void Close() {
+        close(peer);
+        peer = -1;
+    }
+};
+
+// A framed server message: type, sequence, id and body bytes.
+inline std::vector<uint8_t> Framed(uint16_t type, uint32_t id, std::vector<uint8_t> body = {}, uint16_t seq = 1) {
+    std::vector<uint8_t> msg(8 + body.size());
+    fdPutHeader(msg.data(), {type, seq, id});
+    std::copy(body.begin(), body.end(), msg.begin() + 8);
+    std::vector<uint8_t> out(msg.size() + 2);
+    fdFrameMessage(out.data(), msg.data(), int(msg.size()));
+    return out;
+}
+
+// Calls fdTickle until pred holds or a second of real time passes.
+template <class Pred>
+bool PumpUntil(Pred pred, int ms = 1000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        fdTickle();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// The simulator beside this build: ORRAVEL_BINARY_DIR when set, else found from the suite's own
+// place in the build tree (tests/test_feed).
+inline std::string SimulatorPath() {
+    if (const char* bin = std::getenv("ORRAVEL_BINARY_DIR")) return std::string(bin) + "/tools/feedsim/orravel-feedsim";
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string("./x");
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../tools/feedsim/orravel-feedsim";
+}
+
+// The simulator as a child process on a free port; killed (by its pid) when destroyed.
+struct Simulator {
+    pid_t pid = -1;
+    uint16_t port = 0;
+    explicit Simulator(std::vector<std::string> extra) {
+        std::string path = SimulatorPath();
+        std::vector<std::string> args = {path, "--port", "0", "--account", "tester", "--password", "s3cret-pw"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        if (posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        std::string line;
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid > 0 && poll(&p, 1, 5000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+        close(fds[0]);
+        auto at = line.rfind(':');
+        if (at != std::string::npos) port = uint16_t(std::stoi(line.substr(at + 1)));
+    }
+    ~Simulator() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            int status;
+            waitpid(pid, &status, 0);
+        }
+    }
+};
+
+// Starts the client and connects it to 127.0.0.1:port.
+inline void StartAndConnect(uint16_t port) {
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    ASSERT_EQ(fdConnect("127.0.0.1", port), kFeedOK);
+}
+
+inline void LogOn(const char* account = "tester", const char* password = "s3cret-pw") {
+    Str255 a, p, w;
+    P(account, a);
+    P(password, p);
+    P("kwave", w);
+    ASSERT_EQ(fdRequestLogon(kLogonId, a, p, w, 4, 1), kFeedOK);
+}
+
+}  // namespace feedtest

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+# Writes the small seed files of the fork and sidecar fuzz targets, built from the
+# documented layouts (run from the repository root: tests/fuzz/make_corpus.py).
+import os, struct
+
+def fork(resources, attrs=0):
+    """resources: list of (type, id, name or None, attrs, data), grouped by type in order."""
+    data = b""
+    types = []
+    for r in resources:
+        if r[0] not in [t for t, _ in types]:
+            types.append((r[0], []))
+        [l for t, l in types if t == r[0]][0].append(r)
+    offsets = {}
+    for t, lst in types:
+        for r in lst:
+            offsets[id(r)] = len(data)
+            data += struct.pack(">I", len(r[4])) + r[4]
+    type_list = struct.pack(">H", (len(types) - 1) & 0xFFFF)
+    refs = b""
+    names = b""
+    ref_base = 2 + 8 * len(types)
+    for t, lst in types:
+        type_list += t + struct.pack(">HH", len(lst) - 1, ref_base + len(refs))
+        for r in lst:
+            name_off = 0xFFFF
+            if r[2] is not None:
+                name_off = len(names)
+                names += bytes([len(r[2])]) + r[2]
+            off = offsets[id(r)]
+            refs += struct.pack(">hHB", r[1], name_off, r[3]) + off.to_bytes(3, "big") + b"\0\0\0\0"
+    map_body = type_list + refs
+    data_off = 256
+    map_off = data_off + len(data)
+    map_len = 28 + len(map_body) + len(names)
+    header = struct.pack(">IIII", data_off, map_off, len(data), map_len)
+    m = header + b"\0" * 4 + b"\0\0" + struct.pack(">HHH", attrs, 28, 28 + len(map_body)) + map_body + names
+    return header + b"\0" * 240 + data + m
+
+def appledouble(entries):
+    out = struct.pack(">II", 0x00051607, 0x00020000) + b"\0" * 16 + struct.pack(">H", len(entries))
+    off = 26 + 12 * len(entries)
+    table = b""
+    body = b""
+    for eid, b in entries:
+        table += struct.pack(">III", eid, off + len(body), len(b))
+        body += b
+    return out + table + body
+
+def write(folder, name, b):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(b)
+
+here = os.path.dirname(os.path.abspath(__file__))
+rf = os.path.join(here, "corpus", "fuzz_resfork")
+ad = os.path.join(here, "corpus", "fuzz_appledouble")
+empty = fork([])
+two = fork([(b"GNRL", 1, None, 0, bytes(range(200))), (b"GNRL", 3900, None, 0, b"\0\1" * 24),
+            (b"STR ", 128, b"Title", 0, b"\x05Hello"), (b"STR#", 133, None, 0x20, b"\0\2\x04 1/8\x04 1/4")])
+write(rf, "empty", empty)
+write(rf, "two_types", two)
+write(rf, "truncated", two[:300])
+finfo = b"KSW1KSWV" + b"\0" * 24
+dates = struct.pack(">iiii", 1000, 2000, -2**31, 2000)
+write(ad, "full", appledouble([(9, finfo), (8, dates), (2, two)]))
+write(ad, "finfo_only", appledouble([(9, finfo)]))
+write(ad, "empty", appledouble([]))

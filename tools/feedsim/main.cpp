@@ -1,0 +1,76 @@
+// Command line of orravel-feedsim. The password comes from the command line and is never
+// echoed: errors name the option, not its value.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/feedsim/server.h"
+
+namespace {
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: orravel-feedsim --account NAME --password TEXT [--port N] [--data FOLDER]\n"
+                 "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once]\n"
+                 "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent]... [--delay MS]\n");
+}
+
+bool SetFault(SimOptions& o, const std::string& f) {
+    if (f == "close-mid") o.closeMidMessage = true;
+    else if (f == "bad-length") o.badLength = true;
+    else if (f == "odd-types") o.oddTypes = true;
+    else if (f == "no-echo") o.noEcho = true;
+    else if (f == "slow") o.slow = true;
+    else if (f == "silent") o.silent = true;
+    else return false;
+    return true;
+}
+
+bool ParseNumber(const char* s, long lo, long hi, long* out) {
+    char* end;
+    long v = std::strtol(s, &end, 10);
+    if (*s == 0 || *end != 0 || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long n;
+        const char* v = nullptr;
+        bool ok = true;
+        if (a == "--once") o.once = true;
+        else if (a == "--help") { Usage(); return 0; }
+        else if (!(v = value())) ok = false;
+        else if (a == "--account") o.account = v;
+        else if (a == "--password") o.password = v;
+        else if (a == "--data") o.dataFolder = v;
+        else if (a == "--record") o.recordFile = v;
+        else if (a == "--message") o.serverMessage = v;
+        else if (a == "--port") ok = ParseNumber(v, 0, 65535, &n) && (o.port = uint16_t(n), true);
+        else if (a == "--tick-rate") ok = ParseNumber(v, 0, 1000000, &n) && (o.tickRate = int(n), true);
+        else if (a == "--seed") ok = ParseNumber(v, 0, 0x7FFFFFFF, &n) && (o.seed = uint32_t(n), true);
+        else if (a == "--delay") ok = ParseNumber(v, 0, 600000, &n) && (o.delayMs = int(n), true);
+        else if (a == "--fault") ok = SetFault(o, v);
+        else ok = false;
+        if (!ok) {
+            // Only option names are shown: a misplaced value might be the password.
+            if (a.rfind("--", 0) == 0 && a.find('=') == std::string::npos)
+                std::fprintf(stderr, "orravel-feedsim: bad or incomplete option %s\n", a.c_str());
+            else
+                std::fprintf(stderr, "orravel-feedsim: unexpected argument %d\n", i);
+            Usage();
+            return 2;
+        }
+    }
+    if (o.account.empty() || o.password.empty()) {
+        std::fprintf(stderr, "orravel-feedsim: --account and --password are required\n");
+        Usage();
+        return 2;
+    }
+    return RunFeedSimulator(o);
+}

@@ -1,0 +1,547 @@
+// The simulated market-data server: answers every request of the feed's wire format with
+// deterministic data, pushes ticks from a seeded random walk, and can misbehave on purpose.
+#include "tools/feedsim/server.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "feed/messages.h"
+#include "feed/wire.h"
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+using Clock = std::chrono::steady_clock;
+
+struct Subscription {
+    uint32_t id;
+    int32_t price;       // last trade, cents
+    uint32_t ordinal;    // ticks pushed for this id
+};
+
+class Session {
+public:
+    Session(int fd, const SimOptions& o, FILE* record) : fd_(fd), o_(o), record_(record), rng_(o.seed | 1) {}
+    void Run();
+
+private:
+    int fd_;
+    const SimOptions& o_;
+    FILE* record_;
+    uint32_t rng_;
+    FeedFramer framer_;
+    std::vector<uint8_t> out_;
+    size_t outSent_ = 0;
+    uint16_t sequence_ = 1;
+    bool loggedOn_ = false;
+    bool closeAfterFlush_ = false;
+    bool faultArmed_ = true;   // close-mid and bad-length fire on the first answer after logon
+    bool answering_ = false;   // inside the answer to a request other than logon or keep-alive
+    std::vector<Subscription> subs_;
+    size_t nextSub_ = 0;
+    uint32_t tickMinute_ = 9 * 60 + 30;
+    uint64_t pushed_ = 0;
+    Clock::time_point pushStart_;
+
+    uint32_t Random() {
+        rng_ ^= rng_ << 13;
+        rng_ ^= rng_ >> 17;
+        rng_ ^= rng_ << 5;
+        return rng_;
+    }
+    void Send(uint16_t type, uint32_t id, uint8_t* msg, int length);
+    void Handle(const uint8_t* msg, int length);
+    void AnswerQuote(const FeedRequest& r);
+    void AnswerHistory(const FeedRequest& r);
+    void AnswerOneMinute(const FeedRequest& r);
+    void AnswerNews(const FeedRequest& r);
+    void AnswerPulse(const FeedRequest& r);
+    void AnswerBackground(const FeedRequest& r);
+    void PushTicks(int n);
+    bool Flush();
+};
+
+std::string SymbolText(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+uint32_t Hash(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+DayNumber Today() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    DayNumber d = 0;
+    fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &d);
+    return d;
+}
+
+void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
+    fdPutHeader(msg, {type, sequence_, id});
+    sequence_ = fdNextSequence(sequence_);
+    size_t at = out_.size();
+    out_.resize(at + 2 + size_t(length));
+    fdFrameMessage(out_.data() + at, msg, length);
+    if (record_) {
+        for (int i = 0; i < length; ++i) std::fprintf(record_, "%02x", msg[i]);
+        std::fputc('\n', record_);
+    }
+    if (answering_ && faultArmed_ && (o_.closeMidMessage || o_.badLength)) {
+        faultArmed_ = false;
+        if (o_.badLength) {
+            out_[at] = 0x07;  // 2,000: longer than any message
+            out_[at + 1] = 0xD0;
+        } else {
+            out_.resize(at + 2 + size_t(length / 2));
+            closeAfterFlush_ = true;
+        }
+    }
+}
+
+void Session::AnswerQuote(const FeedRequest& r) {
+    std::string sym = SymbolText(r.symbol);
+    uint32_t h = Hash(sym);
+    QuoteReply q{};
+    q.priceCode = 2;
+    q.hour = 10;
+    q.minute = uint8_t(h % 60);
+    q.last = int32_t(1000 + h % 20000);
+    q.prevClose = q.last - int32_t(h % 200) + 100;
+    q.volume = int32_t(h % 1000000);
+    q.bid = q.last - 1;
+    q.ask = q.last + 1;
+    if (sym.rfind("ZZ", 0) == 0) q.status = kServerInvalidSymbol;
+    bool option = sym.find(' ') != std::string::npos;
+    uint8_t msg[kFeedMaxMessage] = {};
+    if (option) {
+        q.form = 2;
+        q.high = q.last + 50;
+        q.low = q.last - 50;
+        q.shortCount44 = int32_t(h % 5000);
+        q.shortPrice52 = q.last / 2;
+        q.shortCount56 = int16_t(h % 300);
+        q.shortLabel60 = uint8_t(h & 1);
+        q.shortCount64 = int32_t(h % 7000);
+        q.shortOpen = q.last - 10;
+        q.shortCount76 = int32_t(h % 900);
+    } else {
+        q.form = 0;
+        q.bidSize = 5;
+        q.askSize = 7;
+        q.high = q.last + 120;
+        q.low = q.last - 130;
+        q.open = q.last - 20;
+        q.count56 = int32_t(h % 100);
+        q.yearHigh = q.last * 2;
+        q.yearLow = q.last / 2;
+        q.alsoTicksPS = uint8_t(h % 7 == 0);
+        q.quoteFlags = uint8_t(h % 250);
+        q.dividendMultiplier = 4;
+        q.shownDate[0] = 15;
+        q.shownDate[1] = 3;
+        q.shownDate[2] = 24;
+        q.dividend1000 = int32_t(h % 900);
+        q.eps1000 = int32_t(h % 5000);
+        q.count92 = int32_t(h % 40);
+        q.compositeVolume = q.volume * 100;
+        q.lastTradePrice = q.last;
+        q.lastTradeHour = 10;
+        q.lastTradeMinute = q.minute;
+    }
+    int len = fdEncodeQuoteReply(msg, q);
+    Send(kFeedQuote, r.header.requestId, msg, len);
+    if (!option && q.status == 0) {
+        uint8_t c[kCompositeLength] = {};
+        Send(kFeedComposite, r.header.requestId, c, fdEncodeCompositeReply(c, q.volume * 100));
+    }
+}
+
+// Bars of a security data file (record 0 the header, then 26-byte big-endian bars), newest last.
+struct SimBar {
+    DayNumber date;
+    float open, high, low, close, volume;
+};
+std::vector<SimBar> ReadDataFile(const std::string& path) {
+    std::vector<SimBar> bars;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bars;
+    uint8_t rec[26];
+    auto be32 = [](const uint8_t* p) {
+        uint32_t v = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        float x;
+        std::memcpy(&x, &v, 4);
+        return x;
+    };
+    bool header = true;
+    while (std::fread(rec, 1, 26, f) == 26) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        SimBar b;
+        b.high = be32(rec);
+        b.low = be32(rec + 4);
+        b.close = be32(rec + 8);
+        b.volume = be32(rec + 12);
+        b.date = DayNumber((rec[16] << 8) | rec[17]);
+        b.open = be32(rec + 18);
+        bars.push_back(b);
+    }
+    std::fclose(f);
+    return bars;
+}
+
+void Session::AnswerHistory(const FeedRequest& r) {
+    std::string sym = SymbolText(r.symbol);
+    std::vector<HistoryRecord> recs;  // newest first
+    std::vector<SimBar> file;
+    if (!o_.dataFolder.empty() && sym.find('/') == std::string::npos && sym != "." && sym != "..")
+        file = ReadDataFile(o_.dataFolder + "/" + sym);
+    if (!file.empty()) {
+        for (auto it = file.rbegin(); it != file.rend() && int(recs.size()) < r.count; ++it) {
+            if (it->date > r.endDate) continue;
+            recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
+                            fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2),
+                            int32_t(it->volume / 100), 1});
+        }
+    } else {
+        uint32_t h = Hash(sym);
+        DayNumber d = r.endDate;
+        while (int(recs.size()) < r.count && d > 1) {
+            if (IsWeekday(d)) {
+                int32_t close = int32_t(1000 + (h + uint32_t(d) * 7919u) % 20000);
+                recs.push_back({d, 2, close - 15, close + 40, close - 45, close, int32_t(h % 90000 + d), 1});
+            }
+            --d;
+        }
+    }
+    uint8_t msg[kFeedMaxMessage] = {};
+    HistoryReply head{};
+    head.recordKind = 0;
+    head.adjustment = 1;
+    if (recs.empty()) {
+        head.status = kServerNoPeriod;
+        head.completion = 1;
+        Send(kFeedHistory, r.header.requestId, msg, fdEncodeHistoryReply(msg, head));
+        return;
+    }
+    const int perMessage = (kFeedMaxMessage - kHistoryHeadLength) / fdHistoryRecordSize(0);
+    for (size_t i = 0; i < recs.size(); i += size_t(perMessage)) {
+        size_t n = recs.size() - i < size_t(perMessage) ? recs.size() - i : size_t(perMessage);
+        head.count = int(n);
+        head.completion = i + n == recs.size() ? 1 : 0;
+        int len = fdEncodeHistoryReply(msg, head);
+        for (size_t k = 0; k < n; ++k) fdEncodeHistoryRecord(msg, head, int(k), recs[i + k]);
+        Send(kFeedHistory, r.header.requestId, msg, len);
+    }
+}
+
+void Session::AnswerOneMinute(const FeedRequest& r) {
+    std::string sym = SymbolText(r.symbol);
+    uint32_t h = Hash(sym);
+    std::vector<DayNumber> days;
+    for (DayNumber d = Today(); int(days.size()) < (r.count ? r.count : 1) && d > 1; --d)
+        if (IsWeekday(d)) days.insert(days.begin(), d);
+    uint8_t msg[kOneMinuteLength] = {};
+    int first = r.startFlag == 0x2C ? r.startMinute : 9 * 60 + 30;
+    for (DayNumber d : days) {
+        int32_t price = int32_t(1000 + h % 20000);
+        for (int m = first; m < 16 * 60; ++m) {
+            OneMinuteReply b{};
+            b.date = d;
+            b.lastOfDay = m == 16 * 60 - 1;
+            b.hour = int8_t(m / 60);
+            b.minute = int8_t(m % 60);
+            b.priceCode = 2;
+            b.open = price;
+            price += int32_t(Random() % 7) - 3;
+            b.close = price;
+            b.high = (b.open > b.close ? b.open : b.close) + 2;
+            b.low = (b.open < b.close ? b.open : b.close) - 2;
+            b.volume = int32_t(Random() % 50000);
+            Send(kFeedOneMinute, r.header.requestId, msg, fdEncodeOneMinuteReply(msg, b));
+        }
+    }
+}
+
+void Session::AnswerNews(const FeedRequest& r) {
+    uint8_t msg[kFeedMaxMessage] = {};
+    char text[kNewsMaxLine + 1];
+    uint32_t id = r.header.requestId;
+    std::string sym = SymbolText(r.symbol);
+    if (r.header.type == kFeedHeadlines) {
+        for (int i = 0; i < 5; ++i) {
+            int n = std::snprintf(text, sizeof text, "10:%02d Market headline %d  story %05d", i, i + 1, 12340 + i);
+            Send(kFeedHeadlines, id, msg, fdEncodeHeadline(msg, reinterpret_cast<uint8_t*>(text), n));
+        }
+        return;
+    }
+    int lines = r.header.type == kFeedStory ? (fdIsSecurityNewsId(id) ? 3 : 6) : (fdIsSecurityNewsId(id) ? 20 : 4);
+    for (int i = 0; i < lines; ++i) {
+        int n;
+        if (r.header.type == kFeedStory && !fdIsSecurityNewsId(id))
+            n = std::snprintf(text, sizeof text, "Story %s line %d of the simulated news service.", sym.c_str(), i + 1);
+        else
+            n = std::snprintf(text, sizeof text, "%02d/%02d %s news item %d  code %06d", 1 + i % 12, 1 + i, sym.c_str(),
+                              i + 1, 100000 + i);
+        NewsLine line{id, 0, uint8_t(i == lines - 1), reinterpret_cast<uint8_t*>(text), n};
+        Send(r.header.type, id, msg, fdEncodeNewsLine(msg, r.header.type, line));
+    }
+}
+
+void Session::AnswerPulse(const FeedRequest& r) {
+    uint8_t msg[kFeedMaxMessage] = {};
+    if (r.page < 1) {
+        Send(kFeedMarketPulse, r.header.requestId, msg, fdEncodeMarketPulse(msg, kServerNoData, nullptr));
+        return;
+    }
+    uint8_t lines[kPulseLines * kPulseLineWidth];
+    std::memset(lines, ' ', sizeof lines);
+    for (int i = 0; i < kPulseLines; ++i) {
+        char buf[96];
+        int n;
+        if (i == 0) n = std::snprintf(buf, sizeof buf, "MARKET PULSE  PAGE %d", r.page);
+        else if (i == 1) n = std::snprintf(buf, sizeof buf, "Simulated market summary");
+        else if (i == 2) n = std::snprintf(buf, sizeof buf, "ISSUE          LAST    CHANGE");
+        else n = std::snprintf(buf, sizeof buf, "ITEM%02d    %3d", i, 10 + (r.page + i) % 90);
+        std::memcpy(lines + i * kPulseLineWidth, buf, size_t(n));
+        if (i >= 3) {
+            // A fraction token pair (k/16) right after the whole number.
+            int k = 1 + (r.page + i) % 15;
+            lines[i * kPulseLineWidth + n] = uint8_t(0xE0 + 2 * (k - 1));
+            lines[i * kPulseLineWidth + n + 1] = uint8_t(0xE1 + 2 * (k - 1));
+        }
+    }
+    Send(kFeedMarketPulse, r.header.requestId, msg, fdEncodeMarketPulse(msg, 0, lines));
+}
+
+void Session::AnswerBackground(const FeedRequest& r) {
+    std::string sym = SymbolText(r.symbol);
+    uint32_t h = Hash(sym);
+    BackgroundReply b{};
+    std::string name = sym + " Simulated Corp";
+    if (name.size() > 31) name.resize(31);
+    b.name[0] = uint8_t(name.size());
+    std::memcpy(b.name + 1, name.data(), name.size());
+    std::memcpy(b.code12, "\x0c" "SIMEXCHANGE1", 13);
+    std::memcpy(b.code6, "\x06" "SIM001", 7);
+    b.category = uint8_t(h % 62);
+    b.figure68 = int32_t(h % 100000);
+    b.figure72 = int32_t(h % 5000);
+    b.figure76 = int32_t(h % 10000);
+    b.figure80 = int32_t(h % 3000);
+    uint8_t msg[kBackgroundLength] = {};
+    Send(kFeedBackground, r.header.requestId, msg, fdEncodeBackgroundReply(msg, b));
+}
+
+void Session::PushTicks(int n) {
+    uint8_t msg[kTickReplyLength] = {};
+    for (int i = 0; i < n && !subs_.empty(); ++i) {
+        Subscription& s = subs_[nextSub_ % subs_.size()];
+        nextSub_ = (nextSub_ + 1) % subs_.size();
+        s.ordinal++;
+        TickReply t{};
+        t.hour = uint8_t(tickMinute_ / 60);
+        t.minute = uint8_t(tickMinute_ % 60);
+        t.priceCode = 2;
+        if (s.ordinal % 4 == 0) {
+            t.kind = 1;
+            t.price = s.price - 1;
+            t.sizeOrAsk = s.price + 1;
+            t.bidSize = int16_t(s.ordinal & 0x7FFF);
+            t.askSize = 100;
+        } else {
+            int step = int(Random() % 7) - 3;
+            if (s.price + step > 100) s.price += step;
+            t.price = s.price;
+            t.sizeOrAsk = int32_t(s.ordinal);
+        }
+        Send(kFeedTick, s.id, msg, fdEncodeTickReply(msg, t));
+        if (++pushed_ % 1000 == 0 && ++tickMinute_ >= 16 * 60) tickMinute_ = 9 * 60 + 30;
+    }
+}
+
+void Session::Handle(const uint8_t* msg, int length) {
+    if (o_.silent) return;
+    if (o_.slow) std::this_thread::sleep_for(std::chrono::milliseconds(o_.delayMs));
+    FeedRequest r;
+    uint8_t out[kFeedMaxMessage] = {};
+    if (!fdDecodeRequest(msg, length, &r)) {
+        Send(kFeedErrorReport, fdGetHeader(msg).requestId, out, fdEncodeErrorReport(out, 3));
+        return;
+    }
+    uint32_t id = r.header.requestId;
+    switch (r.header.type) {
+        case kFeedLogon: {
+            bool good = SymbolText(r.account) == o_.account && SymbolText(r.password) == o_.password;
+            std::memset(r.password, 0, sizeof r.password);
+            if (!good) {
+                Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, kServerPasswordRefused));
+                return;
+            }
+            Send(kFeedLogon, id, out, kFeedHeaderSize);
+            loggedOn_ = true;
+            if (o_.oddTypes) {
+                for (uint16_t type : {uint16_t(23), uint16_t(31), uint16_t(99), uint16_t(32), uint16_t(5)})
+                    Send(type, 0, out, 12);
+            }
+            if (!o_.serverMessage.empty()) {
+                std::string m = o_.serverMessage.substr(0, kServerMessageMax);
+                Send(kFeedServerMessage, 0, out,
+                     fdEncodeServerMessage(out, reinterpret_cast<const uint8_t*>(m.data()), int(m.size())));
+            }
+            return;
+        }
+        case kFeedKeepAlive:
+            if (!o_.noEcho) Send(kFeedKeepAlive, kKeepAliveId, out, kKeepAliveLength);
+            return;
+        case kFeedLogoff:
+            Send(kFeedLogoff, id, out, kFeedHeaderSize);
+            closeAfterFlush_ = true;
+            return;
+        default:
+            break;
+    }
+    if (!loggedOn_) {
+        Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, kServerBadAccount));
+        return;
+    }
+    answering_ = true;
+    switch (r.header.type) {
+        case kFeedQuote: AnswerQuote(r); break;
+        case kFeedTick:
+            if (r.count == 1) {
+                bool known = false;
+                for (auto& s : subs_) known |= s.id == id;
+                if (!known) subs_.push_back({id, int32_t(1000 + Hash(SymbolText(r.symbol)) % 20000), 0});
+                if (subs_.size() == 1) pushStart_ = Clock::now(), pushed_ = 0;
+            } else if (r.count == 2) {
+                for (size_t i = 0; i < subs_.size(); ++i)
+                    if (subs_[i].id == id) subs_.erase(subs_.begin() + long(i));
+            }
+            break;
+        case kFeedHistory: AnswerHistory(r); break;
+        case kFeedOneMinute: AnswerOneMinute(r); break;
+        case kFeedBackground: AnswerBackground(r); break;
+        case kFeedMarketPulse: AnswerPulse(r); break;
+        case kFeedHeadlines:
+        case kFeedStory:
+        case kFeedNewsHistory: AnswerNews(r); break;
+        default: Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, 3)); break;
+    }
+    answering_ = false;
+}
+
+bool Session::Flush() {
+    while (outSent_ < out_.size()) {
+        ssize_t r = send(fd_, out_.data() + outSent_, out_.size() - outSent_, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (r > 0) {
+            outSent_ += size_t(r);
+            continue;
+        }
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
+        return false;
+    }
+    if (outSent_ == out_.size()) {
+        out_.clear();
+        outSent_ = 0;
+    } else if (outSent_ > (1u << 20)) {
+        out_.erase(out_.begin(), out_.begin() + long(outSent_));
+        outSent_ = 0;
+    }
+    return true;
+}
+
+void Session::Run() {
+    uint8_t buf[8192];
+    while (!gStop) {
+        size_t queued = out_.size() - outSent_;
+        bool pushing = !subs_.empty() && !closeAfterFlush_;
+        pollfd p{fd_, short(POLLIN | (queued ? POLLOUT : 0)), 0};
+        int timeout = pushing ? (o_.tickRate == 0 ? (queued ? 50 : 0) : 5) : 100;
+        if (poll(&p, 1, timeout) < 0 && errno != EINTR) break;
+        if (p.revents & (POLLERR | POLLNVAL)) break;
+        if (p.revents & (POLLIN | POLLHUP)) {
+            ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+            if (n == 0) break;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            const uint8_t* data = buf;
+            int size = n > 0 ? int(n) : 0;
+            for (;;) {
+                FeedFrameStatus st = fdFrameNext(&framer_, &data, &size);
+                if (st == kFrameNeedMore) break;
+                if (st == kFrameBadLength) return;  // a client that cannot frame: hang up
+                Handle(framer_.current, framer_.length);
+            }
+        }
+        // Ticks are made only while the client keeps up, so flow control never drops any.
+        if (pushing && out_.size() - outSent_ < 65536) {
+            if (o_.tickRate == 0) {
+                PushTicks(256);
+            } else {
+                double secs = std::chrono::duration<double>(Clock::now() - pushStart_).count();
+                uint64_t due = uint64_t(secs * o_.tickRate);
+                if (due > pushed_) PushTicks(int(due - pushed_ > 256 ? 256 : due - pushed_));
+            }
+        }
+        if (!Flush()) break;
+        if (record_ && out_.empty()) std::fflush(record_);
+        if (closeAfterFlush_ && out_.empty()) break;
+    }
+    if (record_) std::fflush(record_);
+}
+}  // namespace
+
+int RunFeedSimulator(const SimOptions& o) {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    int ls = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (ls < 0) return 1;
+    int one = 1;
+    setsockopt(ls, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(o.port);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, whatever the port
+    if (bind(ls, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || listen(ls, 4) != 0) {
+        std::fprintf(stderr, "orravel-feedsim: cannot listen on 127.0.0.1:%u\n", unsigned(o.port));
+        close(ls);
+        return 1;
+    }
+    socklen_t len = sizeof sa;
+    getsockname(ls, reinterpret_cast<sockaddr*>(&sa), &len);
+    std::printf("orravel-feedsim listening on 127.0.0.1:%u\n", unsigned(ntohs(sa.sin_port)));
+    std::fflush(stdout);
+    FILE* record = o.recordFile.empty() ? nullptr : std::fopen(o.recordFile.c_str(), "w");
+    while (!gStop) {
+        pollfd p{ls, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        int fd = accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        int nd = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nd, sizeof nd);
+        Session(fd, o, record).Run();
+        close(fd);
+        if (o.once) break;
+    }
+    if (record) std::fclose(record);
+    close(ls);
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The simulated market-data server: options, and the one routine that listens on loopback and
+// serves clients one after another until it is told to stop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SimOptions {
+    uint16_t port = 9983;        // 0 = any free port (printed on the first line of stdout)
+    std::string account;
+    std::string password;        // compared only; never printed or recorded
+    std::string dataFolder;      // security data files named by symbol; generated data otherwise
+    std::string recordFile;      // every message sent, one hex line each (logon refusals included)
+    std::string serverMessage;   // a server message sent after each accepted logon
+    int tickRate = 50;           // pushed ticks per second over all subscriptions; 0 = flat out
+    uint32_t seed = 1;
+    int delayMs = 200;           // the "slow" fault's delay before each answer
+    bool once = false;           // exit after the first client leaves
+    // Fault switches.
+    bool closeMidMessage = false;
+    bool badLength = false;
+    bool oddTypes = false;
+    bool noEcho = false;
+    bool slow = false;
+    bool silent = false;
+};
+
+// Returns the process exit status.
+int RunFeedSimulator(const SimOptions& options);
