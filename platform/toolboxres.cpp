@@ -1,6 +1,8 @@
-// Resources registered in memory for the toolbox services, looked up before the resource
-// files: the demo and the tests give their menus, cursors and sounds this way.
+// Resources registered in memory for the toolbox services, looked up before the open resource
+// files: tests give their menus, cursors and sounds this way without writing a fork.
 #include "platform/toolboxres.h"
+
+#include "platform/resources.h"
 
 #include <map>
 #include <memory>
@@ -16,7 +18,7 @@ std::map<std::pair<ResType, int16_t>, std::unique_ptr<HandleRec>>& Registered() 
 Handle KWToolboxGetResource(ResType type, int16_t id) {
     auto it = Registered().find({type, id});
     if (it != Registered().end()) return it->second.get();
-    return nullptr;  // the Resource Manager's files join here once it exists
+    return GetResource(type, id);
 }
 
 void KWRegisterToolboxResource(ResType type, int16_t id, const uint8_t* data, size_t size) {

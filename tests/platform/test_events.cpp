@@ -71,6 +71,8 @@ const KeyCase kKeys[] = {
     {"digit_5", Qt::Key_5, Qt::NoModifier, "5", 0x021735, 0},
 };
 
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+
 class KeyMessages : public EventFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyMessages, ArriveAsClassicKeyDowns) {

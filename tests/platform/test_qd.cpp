@@ -180,6 +180,8 @@ const Case kCases[] = {
      [](int x, int y) { return x + 0.5 + y + 0.5 < 20; }},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class QDRules : public ::testing::TestWithParam<Case> {};
 
 TEST_P(QDRules, MatchesTheRule) {
