@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
 #include <algorithm>
@@ -20,7 +21,8 @@ struct EventState {
     uint16_t modifiers = 0;   // Command, Shift, Option, Control as last seen
     bool buttonDown = false;
     Point mouse{0, 0};        // global
-    bool hooked = false;
+    QPointer<QObject> hook;   // owned by the application object, gone with it
+    QPointer<QTimer> wake;
 };
 EventState& S() { static EventState s; return s; }
 
@@ -80,9 +82,10 @@ bool Take(uint16_t mask, EventRecord* out, bool remove) {
 }  // namespace
 
 void KWEnsureEventHooks() {
-    if (S().hooked || !QCoreApplication::instance()) return;
-    S().hooked = true;
-    QCoreApplication::instance()->installEventFilter(new StateHook);
+    if (S().hook || !QCoreApplication::instance()) return;
+    S().hook = new StateHook;
+    S().hook->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(S().hook);
 }
 
 void KWPostEvent(const EventRecord& event) { S().queue.push_back(event); }
@@ -131,11 +134,13 @@ void KWPumpEvents(uint32_t waitMs) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (waitMs == 0) return;
-    static QTimer* wake = nullptr;
-    if (!wake) { wake = new QTimer; wake->setSingleShot(true); }
-    wake->start(int(waitMs));
+    if (!S().wake) {
+        S().wake = new QTimer(QCoreApplication::instance());  // wakes the wait below when the sleep ends
+        S().wake->setSingleShot(true);
+    }
+    S().wake->start(int(waitMs));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    wake->stop();
+    S().wake->stop();
 }
 
 Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn) {
