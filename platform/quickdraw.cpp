@@ -32,7 +32,9 @@ uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RG
 }
 
 // Sets brush and composition for a pattern fill; false when the fill changes nothing.
-bool ApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
+}  // namespace
+
+bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
     Pattern pat = patIn;
     if (mode >= notPatCopy) {
         for (uint8_t& b : pat.pat) b = uint8_t(~b);
@@ -66,6 +68,7 @@ bool ApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor
     return true;
 }
 
+namespace {
 void ClipRects(GrafPort* port, QVector<QRect>& rects) {
     if (port->clipIsRect) {
         int n = 0;
@@ -121,14 +124,27 @@ QDPainter* KWPortPainter(GrafPort* port) {
 
 QDPainter* KWPicturePainter(GrafPort* port) {
     if (!port->pictureOut) {
+        PicturePart part;
+        part.picture = std::make_unique<QPicture>();
+        port->recording->parts.push_back(std::move(part));
         port->pictureOut = std::make_unique<QDPainter>();
-        port->pictureOut->painter.begin(&port->recording->picture);
+        port->pictureOut->painter.begin(port->recording->parts.back().picture.get());
         SetupPainter(*port->pictureOut);
     }
     return port->pictureOut.get();
 }
 
+// Ends the open QPicture part of the recording, so that a rectangle part can follow it. Its
+// bounds cover everything: QPicture leaves them empty for text alone and then skips the part.
+void KWEndPicturePart(GrafPort* port) {
+    if (!port->pictureOut) return;
+    port->pictureOut->painter.end();
+    port->pictureOut.reset();
+    port->recording->parts.back().picture->setBoundingRect(QRect(-16384, -16384, 32768, 32768));
+}
+
 void KWPortEndPainting(GrafPort* port) {
+    KWPortFlush(port);
     if (port->out) {
         port->out->painter.end();
         port->out.reset();
@@ -153,6 +169,7 @@ void KWPortSetImage(GrafPort* port, const Rect& bounds) {
 }
 
 void KWPortClipChanged(GrafPort* port) {
+    // Gathered fills were clipped when they came; a new clip does not touch them.
     port->effectiveClip = port->clip & port->visible & QRegion(KWQRect(port->portRect));
     port->clipIsRect = port->effectiveClip.rectCount() <= 1;
     port->clipRect = port->effectiveClip.boundingRect();
@@ -168,10 +185,35 @@ void KWMarkPortDirty(GrafPort* port) {
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
     ClipRects(port, rects);
     if (rects.isEmpty()) return;
-    KWForEachPainter(port, [&](QDPainter& p) {
-        if (ApplyBrush(p, pat, mode, port->fore, port->back))
-            p.painter.drawRects(rects.constData(), int(rects.size()));
-    });
+    uint64_t key = BrushKey(pat, mode, port->fore, port->back);
+    if (!port->pending.isEmpty() && key != port->pendingKey) KWPortFlush(port);
+    if (port->pending.isEmpty()) {
+        port->pendingKey = key;
+        port->pendingPat = pat;
+        port->pendingMode = mode;
+        port->pendingFore = port->fore;
+        port->pendingBack = port->back;
+    }
+    port->pending += rects;
+    KWMarkPortDirty(port);
+}
+
+void KWPortFlush(GrafPort* port) {
+    if (!port || port->pending.isEmpty()) return;
+    QDPainter& p = *KWPortPainter(port);
+    if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
+        p.painter.drawRects(port->pending.constData(), int(port->pending.size()));
+    if (port->recording) {
+        KWEndPicturePart(port);
+        PicturePart part;
+        part.rects = port->pending;
+        part.pat = port->pendingPat;
+        part.mode = port->pendingMode;
+        part.fore = port->pendingFore;
+        part.back = port->pendingBack;
+        port->recording->parts.push_back(std::move(part));
+    }
+    port->pending.clear();
 }
 
 // Ports.
@@ -417,6 +459,7 @@ void GetClip(RgnHandle rgn) { if (gPort && rgn) rgn->rgn = gPort->clip; }
 
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {
     if (!port || !c) return;
+    KWPortFlush(port);
     int x = h - port->portRect.left, y = v - port->portRect.top;
     if (x < 0 || y < 0 || x >= port->image.width() || y >= port->image.height()) { *c = {0, 0, 0}; return; }
     QRgb p = port->image.pixel(x, y);

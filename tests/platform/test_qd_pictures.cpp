@@ -50,10 +50,13 @@ void DrawScene() {
 }
 
 int DifferentPixels(GWorldPtr a, GWorldPtr b) {
+    KWPortFlush(a);
+    KWPortFlush(b);
     int diff = 0;
     for (int y = 0; y < a->image.height(); ++y)
         for (int x = 0; x < a->image.width(); ++x)
-            if (a->image.pixel(x, y) != b->image.pixel(x, y)) ++diff;
+            if (a->image.pixel(x, y) != b->image.pixel(x, y) && ++diff < 4)
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << " " << a->image.pixel(x, y) << " vs " << b->image.pixel(x, y);
     return diff;
 }
 
