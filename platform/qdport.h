@@ -73,7 +73,6 @@ struct GrafPort {
     bool dirty = false;                      // drawn since the window last showed it
     // Fills of one brush are gathered and painted in one call; anything else flushes first.
     QVector<QRect> pending;
-    uint64_t pendingKey = 0;
     Pattern pendingPat{};
     int16_t pendingMode = patCopy;
     RGBColor pendingFore{}, pendingBack{};
@@ -91,6 +90,8 @@ void KWMarkPortDirty(GrafPort* port);
 // Fills the pixel rectangles (already in local coordinates) with a pattern in a mode
 // (patCopy, patOr, patXor, patBic), clipped to the port, on the port and any picture.
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode);
+// The same for one rectangle, the common case of lines and rectangles.
+void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t mode);
 // Runs fn for the image painter and the picture painter of the port (when recording).
 template <typename Fn>
 void KWForEachPainter(GrafPort* port, Fn&& fn);

@@ -88,8 +88,7 @@ void ClipRects(GrafPort* port, QVector<QRect>& rects) {
 
 void FillWith(const Rect* r, const Pattern& pat, int16_t mode) {
     if (!gPort || !r || EmptyRect(r)) return;
-    QVector<QRect> rects{KWQRect(*r)};
-    KWFillRects(gPort, rects, pat, mode);
+    KWFillOneRect(gPort, KWQRect(*r), pat, mode);
 }
 
 int16_t ShapeMode(int16_t mode) { return mode < patCopy ? int16_t(mode + patCopy) : mode; }
@@ -182,20 +181,42 @@ void KWMarkPortDirty(GrafPort* port) {
     }
 }
 
-void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
-    ClipRects(port, rects);
-    if (rects.isEmpty()) return;
-    uint64_t key = BrushKey(pat, mode, port->fore, port->back);
-    if (!port->pending.isEmpty() && key != port->pendingKey) KWPortFlush(port);
+static bool SameColour(const RGBColor& a, const RGBColor& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// Makes the gathered fills those of this brush, painting the ones of another brush first.
+static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+    if (!port->pending.isEmpty() &&
+        (port->pendingMode != mode || std::memcmp(port->pendingPat.pat, pat.pat, 8) != 0 ||
+         !SameColour(port->pendingFore, port->fore) || !SameColour(port->pendingBack, port->back)))
+        KWPortFlush(port);
     if (port->pending.isEmpty()) {
-        port->pendingKey = key;
         port->pendingPat = pat;
         port->pendingMode = mode;
         port->pendingFore = port->fore;
         port->pendingBack = port->back;
     }
-    port->pending += rects;
     KWMarkPortDirty(port);
+}
+
+void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
+    ClipRects(port, rects);
+    if (rects.isEmpty()) return;
+    PendFor(port, pat, mode);
+    port->pending += rects;
+}
+
+void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t mode) {
+    if (!port->clipIsRect) {
+        QVector<QRect> rects{r};
+        KWFillRects(port, rects, pat, mode);
+        return;
+    }
+    QRect c = r & port->clipRect;
+    if (c.isEmpty()) return;
+    PendFor(port, pat, mode);
+    port->pending.push_back(c);
 }
 
 void KWPortFlush(GrafPort* port) {
@@ -254,9 +275,16 @@ void LineTo(int16_t h, int16_t v) {
     Point from = gPort->pen.pnLoc, to{v, h};
     gPort->pen.pnLoc = to;
     if (gPort->polygon) { KWPolygonAddLine(gPort, from, to); return; }
-    if (gPort->pen.pnSize.h <= 0 || gPort->pen.pnSize.v <= 0) return;
-    QVector<QRect> rects;
-    KWLineSpans(from, to, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
+    int pw = gPort->pen.pnSize.h, ph = gPort->pen.pnSize.v;
+    if (pw <= 0 || ph <= 0) return;
+    if (from.h == to.h || from.v == to.v) {
+        QRect r(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw, std::abs(to.v - from.v) + ph);
+        KWFillOneRect(gPort, r, gPort->pen.pnPat, gPort->pen.pnMode);
+        return;
+    }
+    static QVector<QRect> rects;  // reused: lines come by the thousand
+    rects.clear();
+    KWLineSpans(from, to, pw, ph, rects);
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 void Line(int16_t dh, int16_t dv) {
