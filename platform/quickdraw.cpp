@@ -389,13 +389,18 @@ void FrameRect(const Rect* r) {
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 void PaintRect(const Rect* r) { if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode); }
-void EraseRect(const Rect* r) {
-    if (!gPort) return;
-    std::swap(gPort->fore, gPort->back);  // the back pattern's set bits take the back colour
+// Erasing paints the back pattern with the colours swapped: its clear bits take the back colour.
+static void EraseRects(QVector<QRect>& rects) {
+    std::swap(gPort->fore, gPort->back);
     Pattern inv = gPort->backPat;
     for (uint8_t& b : inv.pat) b = uint8_t(~b);
-    FillWith(r, inv, patCopy);
+    KWFillRects(gPort, rects, inv, patCopy);
     std::swap(gPort->fore, gPort->back);
+}
+void EraseRect(const Rect* r) {
+    if (!gPort || !r || EmptyRect(r)) return;
+    QVector<QRect> rects{KWQRect(*r)};
+    EraseRects(rects);
 }
 void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
 void FillRect(const Rect* r, const Pattern* pat) { if (pat) FillWith(r, *pat, patCopy); }
@@ -408,14 +413,7 @@ static void DrawSpans(QVector<QRect>& rects, Verb verb, const Pattern* pat) {
         case kFrame: case kPaint: KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode); break;
         case kInvert: KWFillRects(gPort, rects, kBlack, patXor); break;
         case kFill: KWFillRects(gPort, rects, *pat, patCopy); break;
-        case kErase: {
-            std::swap(gPort->fore, gPort->back);
-            Pattern inv = gPort->backPat;
-            for (uint8_t& b : inv.pat) b = uint8_t(~b);
-            KWFillRects(gPort, rects, inv, patCopy);
-            std::swap(gPort->fore, gPort->back);
-            break;
-        }
+        case kErase: EraseRects(rects); break;
     }
 }
 static void RoundShape(const Rect* r, int ow, int oh, Verb verb, const Pattern* pat = nullptr) {
