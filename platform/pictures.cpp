@@ -10,6 +10,7 @@ PicHandle OpenPicture(const Rect* frame) {
     KWPortFlush(port);  // what was drawn before belongs to the port only
     auto* pic = new PictureRec;
     pic->frame = *frame;
+    pic->extent = KWQRect(port->portRect);
     port->recording = pic;
     port->pictureOut.reset();
     return pic;
@@ -31,10 +32,17 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
     double sy = f.bottom > f.top ? double(dst->bottom - dst->top) / (f.bottom - f.top) : 1;
     KWForEachPainter(port, [&](QDPainter& p) {
         p.painter.save();
-        p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
-        p.painter.translate(dst->left, dst->top);
-        p.painter.scale(sx, sy);
-        p.painter.translate(-f.left, -f.top);
+        // Clip only where the port's clip cuts into the destination: an unclipped fill is faster.
+        QRect reach = pic->extent.translated(dst->left - f.left, dst->top - f.top);
+        if (sx != 1 || sy != 1 || !(port->clipIsRect && port->clipRect.contains(reach)))
+            p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
+        if (sx != 1 || sy != 1) {
+            p.painter.translate(dst->left, dst->top);
+            p.painter.scale(sx, sy);
+            p.painter.translate(-f.left, -f.top);
+        } else if (dst->left != f.left || dst->top != f.top) {
+            p.painter.translate(dst->left - f.left, dst->top - f.top);
+        }
         for (const PicturePart& part : pic->parts) {
             if (part.picture) {
                 // A part starts from a fresh painter's state: only changes from it were recorded.

@@ -30,6 +30,7 @@ struct PicturePart {
 struct PictureRec {
     std::vector<PicturePart> parts;
     Rect frame{0, 0, 0, 0};
+    QRect extent;  // the recording port's bounds: nothing recorded lies outside them
 };
 
 struct PaletteRec {
