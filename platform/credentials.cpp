@@ -113,6 +113,7 @@ void Choose() {
 }  // namespace
 
 int16_t KWCredentialsOpen() {
+    gChosen = false;
     Choose();
     return gKind;
 }

@@ -6,7 +6,7 @@
 
 enum : int16_t { kKWCredentialsMemory = 0, kKWCredentialsSecretService = 1 };
 
-// Chooses the store once: the Secret Service when libsecret loads and the service answers,
+// Chooses the store (again; the other calls choose on first use): the Secret Service when libsecret loads and the service answers,
 // else memory. $ORRAVEL_CREDENTIALS=memory forces memory. Returns the kind chosen.
 int16_t KWCredentialsOpen();
 // Tests: an empty memory store from now on, whatever was chosen before.
