@@ -1,5 +1,5 @@
-// Texts of the application's string lists, with built-in wording for the lists the shell
-// cannot start without (file names, error texts) while the resource file lacks them.
+// Texts of the application's string lists: the one place the program reads "item k of STR# n
+// of the application's resources", for the shell, the feed and (through a hook) the prices.
 #pragma once
 
 #include "platform/types.h"
@@ -7,6 +7,8 @@
 constexpr int16_t kAppNamesList = 136;   // file and folder names, the default sector text
 constexpr int16_t kErrorTextList = 1000; // error texts, item = status - 1000
 
-// Item `index` of 'STR#' listId along the resource chain; when the chain has none, the
-// built-in text of that item, else empty.
+// Item `index` of 'STR#' listId of the application's resource file (`g.appResFile`); empty
+// when that file is not open or has no such item. The current resource file is kept.
 void GetAppIndString(Str255 out, int16_t listId, int16_t index);
+// Lets the layers below the shell read the application's texts through GetAppIndString.
+void InstallAppTexts();

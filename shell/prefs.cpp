@@ -53,8 +53,10 @@ void FatalAlert(const char* text) {
 std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
 
 // A file named by a relative path ("Folder/Name") inside folder dirID; the folders on the way
-// must exist. noErr or fnfErr (spec filled) as FSMakeFSSpec gives them.
+// must exist. noErr or fnfErr (spec filled) as FSMakeFSSpec gives them; bdNamErr for no name
+// (the application's resources lack it), which would otherwise name the folder itself.
 OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec* spec) {
+    if (relPath[0] == 0) return bdNamErr;
     int start = 1;
     for (int i = 1; i <= relPath[0] + 1; ++i) {
         if (i <= relPath[0] && relPath[i] != '/') continue;
@@ -138,6 +140,7 @@ OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
     if (FindFolder(kKWVolumeRefNum, kPreferencesFolderType, kCreateFolder, vRef, prefsDir)) return errNoPrefsFolder;
     Str255 maker;
     GetAppIndString(maker, kAppNamesList, 41);
+    if (maker[0] == 0) return errNoPrefsFolder;
     FSSpec spec;
     OSErr err = FSMakeFSSpec(*vRef, *prefsDir, maker, &spec);
     if (err == fnfErr) return FSpDirCreate(&spec, kSystemScript, programDir) ? OSErr(errNoPrefsFolder) : OSErr(noErr);
@@ -148,21 +151,29 @@ OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
 }
 
 // -1 when the server file is missing and cannot be made (fatal), or exists and does not open.
+// Without its name or its host among the application's resources it cannot be made either.
 int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
     *fatal = false;
     Str255 name;
     GetAppIndString(name, kAppNamesList, 5);
+    if (name[0] == 0) {
+        *fatal = true;
+        return kNoResFile;
+    }
     OSErr err = FSMakeFSSpec(vRef, programDir, name, &g.feedSettingsSpec);
     if (err == fnfErr) {
         FSpCreateResFile(&g.feedSettingsSpec, kCreatorCode, kServerFileType, kSystemScript);
         int16_t ref = ResError() ? kNoResFile : FSpOpenResFile(&g.feedSettingsSpec, fsRdWrPerm);
-        if (ref == kNoResFile) {
-            *fatal = true;
-            return kNoResFile;
+        if (ref != kNoResFile &&
+            XferResource(g.appResFile, g.appResFile, ref, kStringType, kServerHostID, 256) == noErr) {
+            UpdateResFile(ref);
+            return ref;
         }
-        XferResource(g.appResFile, g.appResFile, ref, kStringType, kServerHostID, 256);
-        UpdateResFile(ref);
-        return ref;
+        // A file left without its host would pass for a good one at the next start.
+        if (ref != kNoResFile) CloseResFile(ref);
+        FSpDelete(&g.feedSettingsSpec);
+        *fatal = true;
+        return kNoResFile;
     }
     int16_t ref = err ? kNoResFile : FSpOpenResFile(&g.feedSettingsSpec, fsRdWrPerm);
     if (ref == kNoResFile) ErrorHandler(err ? err : ResError());
@@ -311,6 +322,7 @@ OSErr XferFromApp() {
 }
 
 OSErr SetupPrefs() {
+    InstallAppTexts();  // the first start-up step that reads the application's texts
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
                          "/Demo Data/A Tour List";

@@ -1,5 +1,5 @@
-// The application's defaults here are test values chosen to be recognisable; only their sizes
-// follow the settings layouts.
+// The small application file's defaults are test values chosen to be recognisable; only their
+// sizes follow the settings layouts. The compiled file is the one the build makes.
 #include "tests/shell/shellfixture.h"
 
 #include <cstdlib>
@@ -24,6 +24,15 @@ std::vector<uint8_t> Filled(size_t n, uint8_t seed) {
     for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + i);
     return v;
 }
+// A 'STR#' whose item k is texts[k - 1].
+std::vector<uint8_t> StringList(const std::vector<std::string>& texts) {
+    std::vector<uint8_t> v = Bytes16({int(texts.size())});
+    for (const std::string& t : texts) {
+        std::vector<uint8_t> p = PString(t);
+        v.insert(v.end(), p.begin(), p.end());
+    }
+    return v;
+}
 KWResItem Item(const char* type, int16_t id, std::vector<uint8_t> data) {
     KWResItem r;
     r.type = FOUR_CC(*reinterpret_cast<const char(*)[5]>(type));
@@ -42,6 +51,11 @@ std::vector<uint8_t> Bytes16(std::initializer_list<int> words) {
     return v;
 }
 
+std::string CompiledAppResources() {
+    const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+    return std::string(bin ? bin : ".") + "/bin/Orravel.rsrc";
+}
+
 void ShellFixture::SetUp() {
     ::setenv("HOME", home.root.c_str(), 1);
     g = GlobalRec{};
@@ -56,7 +70,14 @@ void ShellFixture::SetUp() {
     WriteBytes(appFolder + "/Demo Data/A Tour List", {});
     SetApplicationFolder(appFolder.c_str());
 
-    KWResFork app;
+    std::vector<std::string> names(44);
+    names[4] = "Test Server";  // the server file
+    names[40] = "Kestrelwave";
+    names[41] = "Kestrelwave/Orravel Preferences";
+    names[42] = "Kestrelwave/Orravel Sectors";
+    names[43] = "Unnamed";
+    KWResFork& app = smallApp;
+    app.items.push_back(Item("STR#", 136, StringList(names)));
     app.items.push_back(Item("STR ", 128, PString("quotes.example.net")));
     app.items.push_back(Item("STR ", 1002, PString("09:15")));
     app.items.push_back(Item("STR ", 1003, PString("16:15")));
@@ -70,16 +91,24 @@ void ShellFixture::SetUp() {
         for (int period = 0; period < 3; ++period)
             app.items.push_back(Item("GNRL", int16_t(3000 + 100 * style + period), Filled(200, uint8_t(style * 3 + period))));
     for (int16_t id = 5587; id <= 5595; ++id) app.items.push_back(Item("GNRL", id, Filled(100, uint8_t(id))));
-    std::vector<uint8_t> bytes;
-    ASSERT_EQ(KWSerialiseResFork(app, &bytes), noErr);
-    WriteBytes(appFolder + "/Orravel.rsrc", bytes);
-    g.appResFile = KWOpenResForkFile(appFolder + "/Orravel.rsrc", 1);
-    ASSERT_NE(g.appResFile, -1);
+    UseAppFile(appFolder + "/Orravel.rsrc", &smallApp);
+}
+
+void ShellFixture::UseAppFile(const std::string& path, const KWResFork* write) {
+    if (g.appResFile > 0) CloseResFile(g.appResFile);
+    g.appResFile = -1;
+    if (write) {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(KWSerialiseResFork(*write, &bytes), noErr);
+        WriteBytes(path, bytes);
+    }
+    g.appResFile = KWOpenResForkFile(path, fsRdPerm);
+    ASSERT_GT(g.appResFile, 0) << path;
 }
 
 void ShellFixture::TearDown() {
     Quit();
-    if (g.appResFile != -1) CloseResFile(g.appResFile);
+    if (g.appResFile > 0) CloseResFile(g.appResFile);
     KWSetMessageBoxHook(nullptr);
     SetExitToShellHook(nullptr);
     SetApplicationFolder(nullptr);

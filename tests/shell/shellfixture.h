@@ -1,5 +1,6 @@
-// A scratch home with the application's resource file built from a table of defaults, and
-// hooks that answer every alert and catch the program's end, for the shell's start-up tests.
+// A scratch home with a small application resource file built from a table of defaults (or
+// the compiled one), and hooks that answer every alert and catch the program's end, for the
+// shell's start-up tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@ struct ShellFixture : ::testing::Test {
     std::vector<std::string> alerts;  // texts shown, in order
     int exits = 0;
     std::string appFolder;
-
+    KWResFork smallApp;  // the small application file as written
     void SetUp() override;
     void TearDown() override;
+    // Makes the file at path (written from `write` first, when given) the application's.
+    void UseAppFile(const std::string& path, const KWResFork* write = nullptr);
     // One start of the preferences set-up, as start-up runs it; returns SetupPrefs's status.
     int16_t Start();
     void Quit();  // the shutdown's part: every file the set-up opened is closed
@@ -28,3 +31,5 @@ struct ShellFixture : ::testing::Test {
 };
 
 std::vector<uint8_t> Bytes16(std::initializer_list<int> words);
+// The application's resource file of this build (ORRAVEL_BINARY_DIR/bin/Orravel.rsrc).
+std::string CompiledAppResources();

@@ -1,4 +1,5 @@
-// The error alert's texts by status, the silent statuses, and the clock: daylight saving,
+// The error alert's texts by status (from the compiled resource file), the silent statuses,
+// and the clock: daylight saving,
 // today in Eastern time, the local offset from Eastern time by zone, and "hh:mm" times.
 #include <gtest/gtest.h>
 
@@ -8,12 +9,15 @@
 
 #include "foundation/dates.h"
 #include "platform/datetime.h"
+#include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/resources.h"
 #include "platform/timezone.h"
 #include "shell/apptexts.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
+#include "tests/shell/shellfixture.h"
 
 namespace {
 std::string Text(const uint8_t* s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
@@ -28,10 +32,32 @@ struct ErrorAlerts : ::testing::Test {
     std::vector<std::string> shown;
     void SetUp() override {
         g = GlobalRec{};
+        g.appResFile = KWOpenResForkFile(CompiledAppResources(), fsRdPerm);
+        ASSERT_GT(g.appResFile, 0) << CompiledAppResources();
         KWSetMessageBoxHook([this](const std::string& s) { shown.push_back(s); return int16_t(1); });
     }
-    void TearDown() override { KWSetMessageBoxHook(nullptr); }
+    void TearDown() override {
+        KWSetMessageBoxHook(nullptr);
+        if (g.appResFile > 0) CloseResFile(g.appResFile);
+    }
 };
+
+TEST_F(ErrorAlerts, EveryCodeWithATextHasOne) {
+    const int16_t codes[] = {1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016,
+                             1020, 1024, 1026, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
+                             1038, 1039, 1040, 1041, 1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057,
+                             1058, 1059, 1060};
+    for (int16_t code : codes) EXPECT_FALSE(ErrorText(code - 1000).empty()) << code;
+}
+
+// Without the application's texts the alert still comes, empty (or the bare number).
+TEST_F(ErrorAlerts, MissingTextsShowAnEmptyAlert) {
+    CloseResFile(g.appResFile);
+    g.appResFile = -1;
+    ErrorHandler(1015);
+    ErrorHandler(-35);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "-35"}));
+}
 
 TEST_F(ErrorAlerts, StatusGivesItsText) {
     struct Case { int16_t status; std::string text; };

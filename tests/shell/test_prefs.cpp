@@ -70,7 +70,7 @@ TEST_F(PrefsStart, FirstStartWritesTheThreeFiles) {
     }
     // The server file lives in the program's own preferences folder.
     FSSpec server;
-    ASSERT_EQ(KWFSSpecFromPath(home.Path("config/Kestrelwave/Orravel Server"), &server), noErr);
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("config/Kestrelwave/Test Server"), &server), noErr);
     FInfo info{};
     ASSERT_EQ(FSpGetFInfo(&server, &info), noErr);
     EXPECT_EQ(info.fdType, FOUR_CC("rsrc"));
