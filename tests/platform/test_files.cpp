@@ -1,0 +1,197 @@
+// File Manager stand-in: names, data parts, sidecars carried by rename, delete and
+// exchange, folder ids across runs, enumeration, special folders and aliases.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "platform/aliases.h"
+#include "platform/files.h"
+#include "tests/support/forkbytes.h"
+
+namespace {
+void Name(Str255 out, const std::string& s) {
+    out[0] = uint8_t(s.size());
+    std::memcpy(out + 1, s.data(), s.size());
+}
+
+int32_t FolderID(const std::string& path) {
+    FSSpec spec;
+    EXPECT_EQ(KWFSSpecFromPath(path + "/x", &spec), fnfErr);
+    return spec.parID;
+}
+
+TEST(Files, NamesAreCheckedAsTheProgramExpects) {
+    ScratchHome home;
+    int32_t dir = FolderID(home.root);
+    struct Case { std::string name; OSErr make; OSErr create; } cases[] = {
+        {"Plain", fnfErr, noErr},
+        {std::string(31, 'a'), fnfErr, noErr},
+        {std::string(32, 'b'), fnfErr, bdNamErr},   // too long to create, not to look up
+        {std::string(64, 'c'), bdNamErr, bdNamErr},
+        {"a/b", bdNamErr, bdNamErr},
+        {std::string("a\0b", 3), bdNamErr, bdNamErr},
+        {".", bdNamErr, bdNamErr},
+        {"..", bdNamErr, bdNamErr},
+        {"", noErr, bdNamErr},  // names the folder itself
+    };
+    for (const Case& c : cases) {
+        Str255 name;
+        Name(name, c.name);
+        FSSpec spec;
+        EXPECT_EQ(FSMakeFSSpec(kKWVolumeRefNum, dir, name, &spec), c.make) << c.name;
+        spec.parID = dir;
+        std::memcpy(spec.name, name, std::min<size_t>(name[0], 63) + 1);
+        if (c.make != bdNamErr && !c.name.empty()) EXPECT_EQ(FSpCreate(&spec, 1, 2, 0), c.create) << c.name;
+    }
+    // An existing file with a 63-byte name opens.
+    std::string longName(63, 'L');
+    WriteBytes(home.Path(longName), {1, 2});
+    Str255 name;
+    Name(name, longName);
+    FSSpec spec;
+    ASSERT_EQ(FSMakeFSSpec(kKWVolumeRefNum, dir, name, &spec), noErr);
+    int16_t ref;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+    FSClose(ref);
+}
+
+TEST(Files, DataPartsReadWriteSeekAndTruncate) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Data"), &spec);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+    EXPECT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), dupFNErr);
+    int16_t ref;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    EXPECT_TRUE(KWIsDataRefNumWritable(ref));
+    int32_t n = 10;
+    ASSERT_EQ(FSWrite(ref, &n, "0123456789"), noErr);
+    int32_t eof = 0, pos = 0;
+    GetEOF(ref, &eof);
+    EXPECT_EQ(eof, 10);
+    EXPECT_EQ(SetFPos(ref, fsFromStart, 4), noErr);
+    char buf[16] = {0};
+    n = 3;
+    EXPECT_EQ(FSRead(ref, &n, buf), noErr);
+    EXPECT_STREQ(buf, "456");
+    EXPECT_EQ(SetFPos(ref, fsFromLEOF, -2), noErr);
+    n = 5;
+    EXPECT_EQ(FSRead(ref, &n, buf), eofErr);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(SetFPos(ref, fsFromStart, 11), eofErr);
+    EXPECT_EQ(SetFPos(ref, fsFromStart, -1), posErr);
+    EXPECT_EQ(SetEOF(ref, 4), noErr);
+    GetFPos(ref, &pos);
+    EXPECT_EQ(pos, 4);
+    EXPECT_EQ(FSFlushFile(ref), noErr);
+    EXPECT_EQ(FSClose(ref), noErr);
+    EXPECT_EQ(FSClose(ref), rfNumErr);
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+    n = 1;
+    EXPECT_EQ(FSWrite(ref, &n, "x"), wrPermErr);
+    FSClose(ref);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CC("KSW1"));
+    EXPECT_EQ(info.fdCreator, FOUR_CC("KSWV"));
+}
+
+TEST(Files, RenameDeleteAndExchangeCarryTheSidecar) {
+    ScratchHome home;
+    FSSpec a, b, c;
+    KWFSSpecFromPath(home.Path("A"), &a);
+    KWFSSpecFromPath(home.Path("B"), &b);
+    ASSERT_EQ(FSpCreate(&a, FOUR_CC("KSWV"), FOUR_CC("AAAA"), 0), noErr);
+    ASSERT_EQ(FSpCreate(&b, FOUR_CC("KSWV"), FOUR_CC("BBBB"), 0), noErr);
+    WriteBytes(home.Path("A"), {'a'});
+    WriteBytes(home.Path("B"), {'b', 'b'});
+    ASSERT_EQ(FSpExchangeFiles(&a, &b), noErr);
+    FInfo info;
+    FSpGetFInfo(&a, &info);
+    EXPECT_EQ(info.fdType, FOUR_CC("BBBB"));
+    EXPECT_EQ(ReadBytes(home.Path("A")).size(), 2u);
+    Str255 newName;
+    Name(newName, "C");
+    ASSERT_EQ(FSpRename(&a, newName), noErr);
+    KWFSSpecFromPath(home.Path("C"), &c);
+    FSpGetFInfo(&c, &info);
+    EXPECT_EQ(info.fdType, FOUR_CC("BBBB"));
+    EXPECT_FALSE(std::filesystem::exists(home.Path("._A")));
+    Name(newName, "B");
+    EXPECT_EQ(FSpRename(&c, newName), dupFNErr);
+    ASSERT_EQ(FSpDelete(&c), noErr);
+    EXPECT_FALSE(std::filesystem::exists(home.Path("._C")));
+    EXPECT_EQ(FSpDelete(&c), fnfErr);
+    KWCatInfo cat;
+    ASSERT_EQ(FSpGetCatInfo(&b, &cat), noErr);
+    cat.createDate = 3000000000u;
+    cat.modifyDate = 3100000000u;
+    ASSERT_EQ(FSpSetCatInfo(&b, &cat), noErr);
+    KWCatInfo again;
+    FSpGetCatInfo(&b, &again);
+    EXPECT_EQ(again.createDate, 3000000000u);
+    EXPECT_EQ(again.modifyDate, 3100000000u);
+    ASSERT_EQ(FSpSetFLock(&b), noErr);
+    FSpGetCatInfo(&b, &again);
+    EXPECT_TRUE(again.locked);
+    EXPECT_EQ(FSpDelete(&b), fLckdErr);
+    FSpRstFLock(&b);
+}
+
+TEST(Files, FolderIdsSurviveARestartAndFoldersList) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.Path("Lists/Sub"));
+    int32_t lists = FolderID(home.Path("Lists"));
+    int32_t sub = FolderID(home.Path("Lists/Sub"));
+    EXPECT_GT(lists, 2);
+    KWResetFolderTable();  // a new run reads the table back
+    EXPECT_EQ(FolderID(home.Path("Lists/Sub")), sub);
+    EXPECT_EQ(FolderID(home.Path("Lists")), lists);
+    FSSpec f;
+    KWFSSpecFromPath(home.Path("Lists/Quotes"), &f);
+    ASSERT_EQ(FSpCreate(&f, FOUR_CC("KSWV"), FOUR_CC("KSW3"), 0), noErr);
+    std::vector<KWFolderItem> items;
+    ASSERT_EQ(KWListFolder(kKWVolumeRefNum, lists, &items), noErr);
+    ASSERT_EQ(items.size(), 2u);  // the sidecar is not listed
+    EXPECT_EQ(items[0].type, FOUR_CC("KSW3"));
+    EXPECT_TRUE(items[1].isFolder);
+    Str255 name;
+    int32_t parent = 0;
+    ASSERT_EQ(KWGetFolderInfo(kKWVolumeRefNum, sub, name, &parent, nullptr), noErr);
+    EXPECT_EQ(parent, lists);
+    EXPECT_EQ(KWGetFolderInfo(kKWVolumeRefNum, 99999, name, &parent, nullptr), dirNFErr);
+    int16_t v;
+    int32_t prefs, desk, temp, temp2;
+    ASSERT_EQ(FindFolder(kKWVolumeRefNum, kPreferencesFolderType, kCreateFolder, &v, &prefs), noErr);
+    EXPECT_EQ(prefs, FolderID(home.Path("config")));
+    ASSERT_EQ(FindFolder(kKWVolumeRefNum, kDesktopFolderType, kDontCreateFolder, &v, &desk), noErr);
+    EXPECT_EQ(desk, FolderID(home.Path("Desktop")));
+    ASSERT_EQ(FindFolder(kKWVolumeRefNum, kTemporaryFolderType, kCreateFolder, &v, &temp), noErr);
+    ASSERT_EQ(FindFolder(kKWVolumeRefNum, kTemporaryFolderType, kCreateFolder, &v, &temp2), noErr);
+    EXPECT_EQ(temp, temp2);
+}
+
+TEST(Files, AliasesResolveByPathThenRelativeToTheListFolder) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.Path("Lists/Data"));
+    FSSpec list, target, found;
+    KWFSSpecFromPath(home.Path("Lists/My List"), &list);
+    KWFSSpecFromPath(home.Path("Lists/Data/IBM"), &target);
+    FSpCreate(&target, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
+    Handle alias = nullptr;
+    ASSERT_EQ(NewAlias(&list, &target, &alias), noErr);
+    Boolean changed = true;
+    ASSERT_EQ(ResolveAlias(&list, alias, &found, &changed), noErr);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(std::memcmp(found.name, target.name, 4), 0);
+    std::filesystem::rename(home.Path("Lists"), home.Path("Moved"));
+    KWFSSpecFromPath(home.Path("Moved/My List"), &list);
+    ASSERT_EQ(ResolveAlias(&list, alias, &found, &changed), noErr);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(found.parID, FolderID(home.Path("Moved/Data")));
+    std::filesystem::remove_all(home.Path("Moved/Data"));
+    EXPECT_EQ(ResolveAlias(&list, alias, &found, &changed), fnfErr);
+    DisposeHandle(alias);
+}
+}  // namespace

@@ -1,0 +1,305 @@
+// Resource forks: reading hand-built forks, writing forks another reader accepts, the chain
+// of open files, damaged forks, and the crash safety of updates.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "tests/support/forkbytes.h"
+
+namespace {
+std::vector<uint8_t> Bytes(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
+ResType TypeOf(const std::string& t) {
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+}
+const uint8_t* P(const char* pascal) { return reinterpret_cast<const uint8_t*>(pascal); }
+
+std::vector<FixtureRes> SampleResources() {
+    return {{"GNRL", 1, nullptr, 0, std::vector<uint8_t>(200, 7)},
+            {"GNRL", -5, "Neg", resPurgeable, Bytes("minus five")},
+            {"GNRL", 3900, nullptr, 0, {}},
+            {"STR ", 128, "Title", 0, Bytes("\x05Hello")}};
+}
+
+// A data file with its sidecar holding the given fork.
+FSSpec MakeFile(const ScratchHome& home, const char* name, const std::vector<uint8_t>& fork) {
+    WriteBytes(home.Path(name), Bytes("data part"));
+    WriteBytes(home.Path(std::string("._") + name), BuildAppleDouble({{9, std::vector<uint8_t>(32, 0)}, {2, fork}}));
+    FSSpec spec;
+    EXPECT_EQ(KWFSSpecFromPath(home.Path(name), &spec), noErr);
+    return spec;
+}
+
+TEST(ResourceFork, ReadsAForkBuiltFromTheLayout) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Sample", BuildFork(SampleResources(), 300));
+    int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref, 0) << ResError();
+    EXPECT_EQ(CurResFile(), ref);
+    EXPECT_FALSE(KWResFileWritable(ref));
+    EXPECT_EQ(Count1Types(), 2);
+    EXPECT_EQ(Count1Resources(FOUR_CC("GNRL")), 3);
+    const int16_t order[] = {1, -5, 3900};
+    for (int16_t i = 1; i <= 3; ++i) {
+        Handle h = Get1IndResource(FOUR_CC("GNRL"), i);
+        ASSERT_NE(h, nullptr);
+        int16_t id;
+        ResType type;
+        Str255 name;
+        GetResInfo(h, &id, &type, name);
+        EXPECT_EQ(id, order[i - 1]);
+        EXPECT_EQ(type, FOUR_CC("GNRL"));
+    }
+    Handle neg = Get1Resource(FOUR_CC("GNRL"), -5);
+    ASSERT_NE(neg, nullptr);
+    EXPECT_EQ(neg->data, Bytes("minus five"));
+    EXPECT_EQ(GetResAttrs(neg), resPurgeable);
+    EXPECT_EQ(Get1NamedResource(FOUR_CC("STR "), P("\x05title")), Get1Resource(FOUR_CC("STR "), 128));
+    EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 2), nullptr);
+    EXPECT_EQ(ResError(), resNotFound);
+    EXPECT_EQ(Get1IndResource(FOUR_CC("GNRL"), 4), nullptr);
+
+    ReleaseResource(Get1Resource(FOUR_CC("GNRL"), 1));
+    SetResLoad(false);
+    Handle big = Get1Resource(FOUR_CC("GNRL"), 1);
+    SetResLoad(true);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(GetHandleSize(big), 0);
+    EXPECT_EQ(GetResourceSizeOnDisk(big), 200);
+    uint8_t slice[4] = {0};
+    ReadPartialResource(big, 196, slice, 4);
+    EXPECT_EQ(ResError(), noErr);
+    EXPECT_EQ(slice[3], 7);
+    ReadPartialResource(big, 198, slice, 4);
+    EXPECT_EQ(ResError(), -190);
+    Handle empty = Get1Resource(FOUR_CC("GNRL"), 3900);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GetResourceSizeOnDisk(empty), 0);
+    AddResource(NewHandle(1), FOUR_CC("GNRL"), 9, P("\0"));
+    EXPECT_EQ(ResError(), addResFailed);  // read-only
+    CloseResFile(ref);
+    EXPECT_EQ(CurResFile(), -1);
+}
+
+TEST(ResourceFork, WritesForksAnIndependentReaderAccepts) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Fresh"), &spec);
+    FSpCreateResFile(&spec, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+    ASSERT_EQ(ResError(), noErr);
+    FInfo info;
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CC("pref"));
+    int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    for (const FixtureRes& r : SampleResources()) {
+        Handle h = NewHandle(int32_t(r.data.size()));
+        h->data = r.data;
+        Str255 name = {0};
+        if (r.name) { name[0] = uint8_t(std::strlen(r.name)); std::memcpy(name + 1, r.name, name[0]); }
+        AddResource(h, TypeOf(r.type), r.id, name);
+        ASSERT_EQ(ResError(), noErr);
+        SetResAttrs(h, r.attrs | resChanged);
+    }
+    EXPECT_EQ(Unique1ID(FOUR_CC("GNRL")), 128);
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+
+    std::vector<uint8_t> fork;
+    ASSERT_EQ(KWReadResourcePart(&spec, &fork), noErr);
+    std::vector<FixtureRes> got;
+    std::vector<std::string> names;
+    ASSERT_TRUE(ReadForkIndependently(fork, &got, &names));
+    std::vector<FixtureRes> want = SampleResources();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].type, want[i].type);
+        EXPECT_EQ(got[i].id, want[i].id);
+        EXPECT_EQ(got[i].attrs, want[i].attrs);  // resChanged is never stored
+        EXPECT_EQ(got[i].data, want[i].data);
+        EXPECT_EQ(names[i], want[i].name ? want[i].name : "<none>");
+    }
+    ASSERT_EQ(KWReadResourcePart(&spec, &fork), noErr);
+    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);  // the Finder info survived the rewrite
+    EXPECT_EQ(info.fdCreator, FOUR_CC("KSWV"));
+}
+
+TEST(ResourceFork, ChangesPersistAndOldDataIsReadFromTheNewFile) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Edit", BuildFork(SampleResources()));
+    int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+    ASSERT_GT(ref, 0);
+    ASSERT_TRUE(KWResFileWritable(ref));
+    Handle title = Get1Resource(FOUR_CC("STR "), 128);
+    RemoveResource(title);
+    ASSERT_EQ(ResError(), noErr);
+    DisposeHandle(title);
+    Handle h = Get1Resource(FOUR_CC("GNRL"), -5);
+    h->data = Bytes("changed");
+    ChangedResource(h);
+    SetResInfo(h, 77, P("\x04" "Four"));
+    WriteResource(h);
+    ASSERT_EQ(ResError(), noErr);
+    SetResLoad(false);
+    Handle one = Get1Resource(FOUR_CC("GNRL"), 1);  // unloaded: read from the rewritten file
+    SetResLoad(true);
+    uint8_t b = 0;
+    ReadPartialResource(one, 199, &b, 1);
+    EXPECT_EQ(b, 7);
+    WritePartialResource(one, 0, "\x2A", 1);
+    ASSERT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+
+    ref = FSpOpenResFile(&spec, fsRdPerm);
+    EXPECT_EQ(Count1Resources(FOUR_CC("STR ")), 0);
+    Handle moved = Get1NamedResource(FOUR_CC("GNRL"), P("\x04" "four"));
+    ASSERT_NE(moved, nullptr);
+    int16_t id;
+    GetResInfo(moved, &id, nullptr, nullptr);
+    EXPECT_EQ(id, 77);
+    EXPECT_EQ(moved->data, Bytes("changed"));
+    Handle first = Get1Resource(FOUR_CC("GNRL"), 1);
+    EXPECT_EQ(first->data[0], 0x2A);
+    EXPECT_EQ(first->data[1], 7);
+    DetachResource(first);
+    CloseResFile(ref);
+    EXPECT_EQ(first->data.size(), 200u);  // a detached block outlives its file
+    DisposeHandle(first);
+}
+
+TEST(ResourceFork, ChainSearchesFromTheCurrentFileDown) {
+    ScratchHome home;
+    FSSpec a = MakeFile(home, "A", BuildFork({{"STR ", 1, nullptr, 0, Bytes("\x01" "a")}, {"STR ", 2, nullptr, 0, Bytes("\x01" "A")}}));
+    FSSpec b = MakeFile(home, "B", BuildFork({{"STR ", 1, nullptr, 0, Bytes("\x01" "b")}}));
+    int16_t ra = FSpOpenResFile(&a, fsRdPerm);
+    int16_t rb = FSpOpenResFile(&b, fsRdPerm);
+    ASSERT_GT(ra, 0);
+    ASSERT_GT(rb, 0);
+    EXPECT_EQ(FSpOpenResFile(&a, fsRdPerm), ra);  // opened once
+    UseResFile(rb);
+    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01" "b"));
+    EXPECT_EQ(HomeResFile(GetResource(FOUR_CC("STR "), 2)), ra);
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 2), nullptr);
+    EXPECT_EQ(UniqueID(FOUR_CC("STR ")), 128);
+    Str255 item;
+    GetIndString(item, 133, 1);
+    EXPECT_EQ(item[0], 0);
+    UseResFile(ra);
+    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01" "a"));
+    UseResFile(999);
+    EXPECT_EQ(ResError(), resFNotFound);
+    EXPECT_EQ(CurResFile(), ra);
+    CloseResFile(rb);
+    EXPECT_EQ(CurResFile(), ra);
+    CloseResFile(ra);
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 1), nullptr);
+    EXPECT_EQ(ResError(), resFNotFound);
+}
+
+TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
+    ScratchHome home;
+    std::vector<uint8_t> good = BuildFork(SampleResources());
+    auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> f = good;
+        std::copy(bytes.begin(), bytes.end(), f.begin() + long(at));
+        return f;
+    };
+    uint32_t mapOff = uint32_t(good[4]) << 24 | uint32_t(good[5]) << 16 | uint32_t(good[6]) << 8 | good[7];
+    struct Case { const char* what; std::vector<uint8_t> fork; OSErr want; } cases[] = {
+        {"empty", {}, eofErr},
+        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 10), mapReadErr},
+        {"cut inside the map", std::vector<uint8_t>(good.begin(), good.end() - 8), mapReadErr},
+        {"map offset beyond the end", patched(4, {0x7F, 0, 0, 0}), mapReadErr},
+        {"type list beyond the map", patched(mapOff + 24, {0xFF, 0xF0}), mapReadErr},
+        {"too many types", patched(mapOff + 28, {0x40, 0x00}), mapReadErr},
+        {"name offset beyond the map", patched(mapOff + 28 + 2 + 16 + 12 + 2, {0x70, 0x00}), mapReadErr},
+        {"data offset beyond the data", patched(mapOff + 28 + 2 + 16 + 5, {0xFF, 0xFF, 0xFF}), mapReadErr},
+    };
+    for (const Case& c : cases) {
+        KWResFork parsed;
+        EXPECT_EQ(KWParseResFork(c.fork.data(), c.fork.size(), &parsed), c.want) << c.what;
+        FSSpec spec = MakeFile(home, "Broken", c.fork);
+        EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1) << c.what;
+        EXPECT_EQ(ResError(), c.want) << c.what;
+    }
+    // A resource length word pointing past the data area: the map opens, the load fails.
+    std::vector<uint8_t> longData = patched(256, {0, 0, 0x10, 0});
+    KWResFork parsed;
+    EXPECT_EQ(KWParseResFork(longData.data(), longData.size(), &parsed), eofErr);
+    FSSpec spec = MakeFile(home, "LongData", longData);
+    int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 1), nullptr);
+    EXPECT_EQ(ResError(), mapReadErr);
+    CloseResFile(ref);
+    WriteBytes(home.Path("NoFork"), Bytes("x"));
+    KWFSSpecFromPath(home.Path("NoFork"), &spec);
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), eofErr);
+    KWFSSpecFromPath(home.Path("Missing"), &spec);
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), fnfErr);
+}
+
+TEST(ResourceFork, PlainForkFilesOpenAndDataOver16MiBIsRefused) {
+    ScratchHome home;
+    WriteBytes(home.Path("App.rsrc"), BuildFork(SampleResources()));
+    int16_t ref = KWOpenResForkFile(home.Path("App.rsrc"), fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle big = NewHandle(int32_t(kResForkMaxData) + 1);
+    AddResource(big, FOUR_CC("BIG "), 1, P("\0"));
+    ASSERT_EQ(ResError(), noErr);
+    UpdateResFile(ref);
+    EXPECT_EQ(ResError(), addResFailed);
+    RemoveResource(big);
+    DisposeHandle(big);
+    CloseResFile(ref);
+    std::vector<uint8_t> after = ReadBytes(home.Path("App.rsrc"));
+    EXPECT_EQ(after, BuildFork(SampleResources()));  // nothing was written
+}
+
+// A child rewrites 'GNRL' 1 over and over; killed at a random moment, the file must still
+// open and hold one whole generation of the block.
+TEST(ResourceFork, KilledUpdatesLeaveTheOldOrTheNewContents) {
+    ScratchHome home;
+    const int kBlock = 64 * 1024;
+    FSSpec spec = MakeFile(home, "Crash", BuildFork({{"GNRL", 1, nullptr, 0, std::vector<uint8_t>(kBlock, 0)}}));
+    std::mt19937 rng(12345);
+    int killed = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+            if (ref < 0) _exit(2);
+            Handle h = Get1Resource(FOUR_CC("GNRL"), 1);
+            for (int i = 1; i <= 200; ++i) {
+                std::vector<uint8_t> gen(kBlock, uint8_t(h->data[0] + 1));
+                WritePartialResource(h, 0, gen.data(), kBlock);
+                if (ResError()) _exit(3);
+            }
+            _exit(0);
+        }
+        usleep(useconds_t(std::uniform_int_distribution<int>(1000, 60000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status)) ASSERT_EQ(WEXITSTATUS(status), 0);
+        killed += WIFSIGNALED(status);
+        int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+        ASSERT_GT(ref, 0) << "round " << round << " error " << ResError();
+        Handle h = Get1Resource(FOUR_CC("GNRL"), 1);
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(GetHandleSize(h), kBlock);
+        for (int i = 1; i < kBlock; ++i) ASSERT_EQ(h->data[size_t(i)], h->data[0]) << "torn at byte " << i;
+        CloseResFile(ref);
+    }
+    EXPECT_GT(killed, 0);  // the kills really landed inside the updates
+}
+}  // namespace
