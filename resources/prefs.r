@@ -147,36 +147,8 @@ resource 'GNRL' 3900
   i16 0      # reserved
 end
 
-# Default study parameters of chart styles 0..2 at the daily, weekly and monthly periods
-# (id 3000 + 100 x style + periodicity - 1). The study settings own the values; until they
-# land every word is 0 and each study keeps its own default.
-resource 'GNRL' 3000
-  fill 200
-end
-resource 'GNRL' 3001
-  fill 200
-end
-resource 'GNRL' 3002
-  fill 200
-end
-resource 'GNRL' 3100
-  fill 200
-end
-resource 'GNRL' 3101
-  fill 200
-end
-resource 'GNRL' 3102
-  fill 200
-end
-resource 'GNRL' 3200
-  fill 200
-end
-resource 'GNRL' 3201
-  fill 200
-end
-resource 'GNRL' 3202
-  fill 200
-end
+# The default study parameters copied into a new file ('GNRL' 3000-3002, 3100-3102, 3200-3202)
+# are the chart styles' own, in datafile.r.
 
 # Default chart template of periodicities 1..9 (id 5586 + periodicity). The first word is the
 # bar spacing; 0 leaves a chart's own spacing. The chart presets own the rest.
