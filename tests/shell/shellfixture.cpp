@@ -51,10 +51,11 @@ std::vector<uint8_t> Bytes16(std::initializer_list<int> words) {
     return v;
 }
 
-std::string CompiledAppResources() {
+std::string BuildDir() {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
-    return std::string(bin ? bin : ".") + "/bin/Orravel.rsrc";
+    return bin ? bin : ".";
 }
+std::string CompiledAppResources() { return BuildDir() + "/bin/Orravel.rsrc"; }
 
 void ShellFixture::SetUp() {
     ::setenv("HOME", home.root.c_str(), 1);

@@ -31,5 +31,6 @@ struct ShellFixture : ::testing::Test {
 };
 
 std::vector<uint8_t> Bytes16(std::initializer_list<int> words);
-// The application's resource file of this build (ORRAVEL_BINARY_DIR/bin/Orravel.rsrc).
+// The build tree (ORRAVEL_BINARY_DIR, which every test gets) and its application resource file.
+std::string BuildDir();
 std::string CompiledAppResources();

@@ -93,7 +93,7 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
     ASSERT_NE(Find(server, "STR ", 128), nullptr);
 
     // The inspector, as built, lists every resource of the preferences file.
-    std::string listing = Output("'" + std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/orravel-inspect' '" +
+    std::string listing = Output("'" + BuildDir() + "/bin/orravel-inspect' '" +
                               PrefsPath() + "'");
     EXPECT_NE(listing.find("type 'pref' creator 'KSWV'"), std::string::npos) << listing;
     EXPECT_NE(listing.find(std::to_string(prefs.items.size()) + " resources\n"), std::string::npos) << listing;
