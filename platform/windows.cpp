@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/carbonevents.h"
 #include "platform/eventsink.h"
 #include "platform/macroman.h"
 #include "platform/windowwidget.h"
@@ -60,6 +61,7 @@ KWContentView::KWContentView(OpaqueWindowPtr* w, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 void KWContentView::paintEvent(QPaintEvent* e) {
+    KWPortFlush(&window_->port);
     QPainter p(this);
     p.drawImage(e->rect(), window_->port.image, e->rect());
 }
@@ -86,7 +88,8 @@ void KWWindowWidget::layoutChildren() {
     content->setGeometry(0, mb, width(), std::max(height() - mb, 1));
 }
 void KWWindowWidget::closeEvent(QCloseEvent* e) {
-    e->ignore();  // the program decides: the request arrives as a click in the close box
+    e->ignore();  // the program decides: its handler, or a click in the close box
+    if (KWSendWindowEvent(window_, kEventClassWindow, kEventWindowClose)) return;
     QRect f = frameGeometry();
     KWPostPartHit(window_, inGoAway, Point{int16_t(f.top()), int16_t(f.left())});
 }
@@ -104,6 +107,8 @@ void KWWindowWidget::moveEvent(QMoveEvent*) {
     if (window_->drawer && window_->drawer->drawerOpen) KWPlaceDrawer(window_->drawer);
 }
 void KWWindowWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        KWSendWindowEvent(window_, kEventClassWindow, kEventWindowHide);
     if (e->type() == QEvent::WindowStateChange && !window_->ownResize) {
         bool max = windowState() & Qt::WindowMaximized;
         if (max != window_->zoomed) {
@@ -135,8 +140,23 @@ Point KWMenuBarPoint(OpaqueWindowPtr* w) {
 }
 
 OpaqueWindowPtr* KWWindowNeedingUpdate() {
-    for (OpaqueWindowPtr* w : gOrder)
-        if (w->visible && !w->updateRgn.isEmpty()) return w;
+    for (size_t i = 0; i < gOrder.size(); ++i) {
+        OpaqueWindowPtr* w = gOrder[i];
+        if (!w->visible || w->updateRgn.isEmpty()) continue;
+        if (!KWWindowHandles(w, kEventClassWindow, kEventWindowDrawContent)) return w;
+        // A window with a drawing handler is drawn by it instead of getting an update event.
+        BeginUpdate(w);
+        GrafPtr saved;
+        GetPort(&saved);
+        auto isWindowPort = [](GrafPtr p) {
+            return std::any_of(gOrder.begin(), gOrder.end(), [&](OpaqueWindowPtr* x) { return &x->port == p; });
+        };
+        bool savedWindowPort = saved && isWindowPort(saved);
+        KWSendWindowEvent(w, kEventClassWindow, kEventWindowDrawContent);
+        SetPort(savedWindowPort && !isWindowPort(saved) ? nullptr : saved);  // its window may have gone
+        if (Known(w)) EndUpdate(w);
+        i = size_t(-1);  // the handler may have changed the order: look again from the front
+    }
     return nullptr;
 }
 
@@ -145,6 +165,7 @@ void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 void KWFlushWindows() {
     for (OpaqueWindowPtr* w : gOrder)
         if (w->port.dirty) {
+            KWPortFlush(&w->port);
             w->port.dirty = false;
             if (w->visible) w->widget->content->update();
         }
@@ -191,6 +212,7 @@ void DisposeWindow(WindowRef w) {
     if (w->drawerParent) w->drawerParent->drawer = nullptr;
     if (KWCurrentPort() == &w->port) SetPort(nullptr);
     gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
+    KWRemoveWindowHandlers(w);
     gHits.erase(std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w; }),
                 gHits.end());
     KWForgetWindowEvents(uintptr_t(w));

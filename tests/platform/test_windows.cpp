@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <vector>
 
+#include "platform/carbonevents.h"
 #include "platform/events.h"
 #include "platform/windowwidget.h"
 #include "platform/windows.h"
@@ -181,5 +182,43 @@ TEST_F(TwoWindows, DrawerSitsBesideItsParent) {
     CloseDrawer(d, false);
     EXPECT_FALSE(IsWindowVisible(d));
     DisposeWindow(d);
+}
+}  // namespace
+
+namespace {
+int gDraws = 0, gCloses = 0;
+OSStatus MainWindowHandler(EventHandlerCallRef, EventRef event, void* userData) {
+    if (GetEventClass(event) != kEventClassWindow) return eventNotHandledErr;
+    if (GetEventKind(event) == kEventWindowDrawContent) {
+        ++gDraws;
+        SetPortWindowPort(static_cast<WindowRef>(userData));
+        Rect r{0, 0, 10, 10};
+        PaintRect(&r);
+        return noErr;
+    }
+    if (GetEventKind(event) == kEventWindowClose) { ++gCloses; return noErr; }
+    return eventNotHandledErr;
+}
+
+TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
+    const EventTypeSpec types[] = {{kEventClassWindow, kEventWindowDrawContent}, {kEventClassWindow, kEventWindowClose}};
+    EventHandlerRef ref = nullptr;
+    ASSERT_EQ(InstallWindowEventHandler(a, MainWindowHandler, 2, types, a, &ref), noErr);
+    gDraws = gCloses = 0;
+    Rect r{0, 0, 50, 50};
+    InvalWindowRect(a, &r);
+    EventRecord e;
+    EXPECT_FALSE(WaitNextEvent(updateMask, &e, 0, nullptr));  // drawn by the handler, no update event
+    EXPECT_EQ(gDraws, 1);
+    RGBColor c;
+    KWGetPixel(GetWindowPort(a), 5, 5, &c);
+    EXPECT_EQ(c.red, 0);
+    a->widget->close();
+    EXPECT_EQ(gCloses, 1);
+    EXPECT_FALSE(WaitNextEvent(mDownMask, &e, 0, nullptr));  // no close-box click as well
+    EXPECT_TRUE(IsWindowVisible(a));
+    EXPECT_EQ(RemoveEventHandler(ref), noErr);
+    a->widget->close();
+    EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
 }
 }  // namespace
