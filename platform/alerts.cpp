@@ -60,17 +60,17 @@ int LinesFor(ConstStr255Param s, int width) {
 
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
-    if (!a || a->data.size() < 12) return -1;
-    Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), I16(a->data.data() + 8));
-    if (!ditl) return -1;
-    uint16_t stages = uint16_t(I16(a->data.data() + 10));
+    Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), I16(a->data.data() + 8)) : nullptr;
     if (gHook) {
+        // Answered without the resources too: the text is then the first parameter.
         Str255 text{0};
-        FirstStaticText(ditl->data, text);
+        if (!ditl || !FirstStaticText(ditl->data, text)) KWExpandParamText(reinterpret_cast<const uint8_t*>("^0"), 2, text);
         DialogItemIndex answer = 1;
         KWAlertHooked(text, &answer);
         return answer;
     }
+    if (!ditl) return -1;
+    uint16_t stages = uint16_t(I16(a->data.data() + 10));
     for (int b = 0; b < (stages & 3); ++b) SysBeep(30);
     DialogRef d = KWNewAlertDialog(id, icon);
     if (!d) return -1;
