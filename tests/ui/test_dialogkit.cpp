@@ -327,13 +327,13 @@ TEST_F(DialogKit, MembershipListsMoveByClickDoubleClickAndTransfer) {
 
 TEST_F(DialogKit, GrabsToLookAt) {
     std::string out = std::getenv("ORRAVEL_BINARY_DIR") ? std::getenv("ORRAVEL_BINARY_DIR") : ".";
-    const uint8_t text[] = "\x3F" "The connection to the server could not be made. Try again later.";
+    const uint8_t text[] = "\x40" "The connection to the server could not be made. Try again later.";
     ParamText(text, nullptr, nullptr, nullptr);
     DialogRef a = KWNewAlertDialog(300, 0);
     ASSERT_TRUE(a);
     EXPECT_TRUE(KWGrabWindowToPNG(a, (out + "/alert300.png").c_str()));
     DisposeDialog(a);
-    const uint8_t err[] = "\x2E" "The file could not be found (error code -43).";
+    const uint8_t err[] = "\x2D" "The file could not be found (error code -43).";
     DialogRef s = KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
     ASSERT_TRUE(s);
     EXPECT_TRUE(KWGrabWindowToPNG(s, (out + "/stopalert.png").c_str()));
@@ -350,7 +350,7 @@ TEST_F(DialogKit, GrabsToLookAt) {
     done.right = 180;
     PaintRect(&done);
     MoveTo(20, 40);
-    const uint8_t line[] = "\x1C" "Reading Beta Inc (12 of 25)";
+    const uint8_t line[] = "\x1B" "Reading Beta Inc (12 of 25)";
     DrawString(line);
     EXPECT_TRUE(KWGrabWindowToPNG(w, (out + "/progress.png").c_str()));
     CloseProgressWindow(w);
