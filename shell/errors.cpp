@@ -1,18 +1,25 @@
 // Status to text: the program's codes by number, the platform's through one table, the rest
-// as the general text with the number; the alert is a plain message box for now.
+// as the general text with the number, shown in stop alert 300 or the standard stop alert.
 #include "shell/errors.h"
 
 #include <cstdlib>
 
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "platform/alerts.h"
 #include "platform/messagebox.h"
 #include "platform/ticks.h"
 #include "shell/apptexts.h"
 #include "shell/globals.h"
+#include "ui/dialogkit.h"
+
+// The data-file code's hooks (its headers repeat the status names this module owns).
+void SetDataFileAlertProc(void (*proc)(OSErr status));
+void SetReplaceFileAskProc(int16_t (*proc)(ConstStr255Param text1, ConstStr255Param text2));
 
 namespace {
 std::function<void()> gExitHook;
+constexpr int16_t kReplaceAlert = 301;
 
 struct PlatformText {
     OSErr status;
@@ -37,7 +44,20 @@ bool IsSilent(OSErr status) {
     }
 }
 
+// The replace question, caution alert 301: 1 replaces, 2 keeps the existing file.
+int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
+    ParamText(text1, text2, nullptr, nullptr);
+    DialogItemIndex hit = CautionAlert(kReplaceAlert, MyModalFilter);
+    return hit == 1 ? 1 : 2;  // an alert that cannot be shown keeps the file
+}
+
 }  // namespace
+
+void InstallAlertHooks() {
+    InstallDialogKit();
+    SetDataFileAlertProc(ErrorHandler);
+    SetReplaceFileAskProc(AskReplaceFile);
+}
 
 Boolean ErrorAlertText(OSErr status, Str255 text) {
     text[0] = 0;
@@ -65,11 +85,16 @@ void ErrorHandler(OSErr status) {
     if (g.quoteMonitorOn) {
         // Alert 300's first parameter is the text, the other three are empty; the modal
         // filter dismisses it by itself once the dialog kit runs it.
+        const uint8_t empty[1] = {0};
+        ParamText(text, empty, empty, empty);
         g.alertShownTicks = TickCount();
         g.alertAutoDismiss = 1;
-        KWStopAlertBox(text);
+        StopAlert(kStatusAlertID, MyModalFilter);
     } else {
-        KWStopAlertBox(text);
+        AlertStdAlertParamRec param;
+        param.filterProc = MyModalFilter;
+        DialogItemIndex hit;
+        StandardAlert(kAlertStopAlert, text, nullptr, &param, &hit);
     }
     g.alertAutoDismiss = 0;
 }

@@ -59,6 +59,10 @@ constexpr int16_t kErrorAlertID = 300;  // stop alert with four parameters, used
 Boolean ErrorAlertText(OSErr status, Str255 text);
 // Shows the alert for the status, or nothing (0, the silent codes, or in the background).
 void ErrorHandler(OSErr status);
+// Stop alert 300 shows a status while a live session runs.
+constexpr int16_t kStatusAlertID = 300;
+// Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
+void InstallAlertHooks();
 
 // Window activation; the window layer gives it its body. Until then it does nothing.
 void DoActivate(WindowRef window, Boolean becomingActive);

@@ -1,0 +1,193 @@
+// Alerts from 'ALRT' and 'DITL', and the standard stop alert laid out from its texts; a test
+// hook answers them without showing anything.
+#include "platform/alerts.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dialogs_impl.h"
+#include "platform/macroman.h"
+#include "platform/sound.h"
+#include "platform/toolboxres.h"
+
+namespace {
+std::function<int16_t(const std::string&)> gHook;
+ModalFilterProcPtr gAppFilter = nullptr;
+
+int16_t I16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
+
+void Put16(std::vector<uint8_t>& v, int16_t x) {
+    v.push_back(uint8_t(uint16_t(x) >> 8));
+    v.push_back(uint8_t(x));
+}
+void PutItem(std::vector<uint8_t>& v, Rect r, uint8_t type, const uint8_t* text, size_t len) {
+    for (int i = 0; i < 4; ++i) v.push_back(0);
+    Put16(v, r.top); Put16(v, r.left); Put16(v, r.bottom); Put16(v, r.right);
+    v.push_back(type);
+    v.push_back(uint8_t(len));
+    v.insert(v.end(), text, text + len);
+    if (len & 1) v.push_back(0);
+}
+
+// The first static text of an alert's items, as the user would read it.
+bool FirstStaticText(const std::vector<uint8_t>& ditl, Str255 out) {
+    KWDialogRec scratch;
+    scratch.window = nullptr;
+    if (!KWParseDITL(&scratch, ditl.data(), ditl.size(), 0, 0)) return false;
+    for (auto& it : scratch.items)
+        if (it.Kind() == kStaticTextDialogItem) {
+            KWExpandParamText(it.text.data(), it.text.size(), out);
+            return true;
+        }
+    return false;
+}
+
+// Lines the text takes when wrapped at width in the current port's font.
+int LinesFor(ConstStr255Param s, int width) {
+    int lines = 0, start = 1, n = s[0];
+    while (start <= n) {
+        int end = start, lastBreak = -1;
+        while (end <= n && s[end] != '\r' && TextWidth(s, int16_t(start), int16_t(end - start + 1)) <= width) {
+            if (s[end] == ' ') lastBreak = end;
+            ++end;
+        }
+        if (end <= n && s[end] != '\r' && lastBreak > 0) end = lastBreak;
+        ++lines;
+        start = end + 1;
+    }
+    return std::max(lines, 1);
+}
+
+DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
+    Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
+    Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), I16(a->data.data() + 8)) : nullptr;
+    if (gHook) {
+        // Answered without the resources too: the text is then the first parameter.
+        Str255 text{0};
+        if (!ditl || !FirstStaticText(ditl->data, text)) KWExpandParamText(reinterpret_cast<const uint8_t*>("^0"), 2, text);
+        DialogItemIndex answer = 1;
+        KWAlertHooked(text, &answer);
+        return answer;
+    }
+    if (!ditl) return -1;
+    uint16_t stages = uint16_t(I16(a->data.data() + 10));
+    for (int b = 0; b < (stages & 3); ++b) SysBeep(30);
+    DialogRef d = KWNewAlertDialog(id, icon);
+    if (!d) return -1;
+    DialogItemIndex hit = 0;
+    ModalDialog(filter, &hit);
+    DisposeDialog(d);
+    return hit;
+}
+}  // namespace
+
+DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
+    Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
+    if (!a || a->data.size() < 12) return nullptr;
+    const uint8_t* d = a->data.data();
+    Rect r{I16(d), I16(d + 2), I16(d + 4), I16(d + 6)};
+    uint16_t stages = uint16_t(I16(d + 10));
+    Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), I16(d + 8));
+    if (!ditl) return nullptr;
+    std::vector<uint8_t> bytes = ditl->data;
+    DialogRef dlg = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, bytes.data(), bytes.size());
+    if (!dlg) return nullptr;
+    KWDialogRec* rec = KWDialogRecOf(dlg);
+    rec->icon = icon;
+    rec->defaultItem = (stages & 8) ? 2 : 1;
+    rec->cancelItem = rec->defaultItem == 1 && CountDITL(dlg) >= 2 ? 2 : 1;
+    ShowWindow(dlg);
+    SelectWindow(dlg);
+    DrawDialog(dlg);
+    return dlg;
+}
+
+DialogItemIndex Alert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWNoIcon, f); }
+DialogItemIndex StopAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWStopIcon, f); }
+DialogItemIndex NoteAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWNoteIcon, f); }
+DialogItemIndex CautionAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWCautionIcon, f); }
+
+DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstStr255Param explanation) {
+    static const uint8_t kEmpty[1] = {0};
+    if (!error) error = kEmpty;
+    if (!explanation) explanation = kEmpty;
+    const int16_t width = 420, textLeft = 74, textWidth = width - textLeft - 20;
+    // Measure in a port of the dialog's font before the window exists.
+    GWorldPtr world = nullptr;
+    Rect one{0, 0, 1, 1};
+    int errLines = 1, expLines = 0;
+    GrafPtr saved;
+    GetPort(&saved);
+    if (NewGWorld(&world, 32, &one, nullptr, nullptr, 0) == noErr) {
+        SetGWorld(world, nullptr);
+        TextFont(systemFont);
+        TextSize(12);
+        TextFace(bold);
+        errLines = LinesFor(error, textWidth);
+        TextFace(normal);
+        expLines = explanation[0] ? LinesFor(explanation, textWidth) : 0;
+        SetPort(saved);
+        DisposeGWorld(world);
+    }
+    const int16_t lineH = 16;
+    int16_t errBottom = int16_t(14 + errLines * lineH);
+    int16_t expTop = int16_t(errBottom + 6), expBottom = int16_t(expTop + expLines * lineH);
+    int16_t textBottom = std::max<int16_t>(expLines ? expBottom : errBottom, 46);
+    int16_t buttonTop = int16_t(textBottom + 16);
+    int16_t height = int16_t(buttonTop + 20 + 14);
+    std::vector<uint8_t> ditl;
+    Put16(ditl, int16_t(expLines ? 2 : 1));
+    PutItem(ditl, Rect{buttonTop, int16_t(width - 90), int16_t(buttonTop + 20), int16_t(width - 20)}, kButtonDialogItem,
+            reinterpret_cast<const uint8_t*>("OK"), 2);
+    PutItem(ditl, Rect{14, textLeft, errBottom, int16_t(textLeft + textWidth)}, kStaticTextDialogItem | kItemDisableBit,
+            error + 1, error[0]);
+    if (expLines)
+        PutItem(ditl, Rect{expTop, textLeft, expBottom, int16_t(textLeft + textWidth)},
+                kStaticTextDialogItem | kItemDisableBit, explanation + 1, explanation[0]);
+    Rect r{100, 120, int16_t(100 + height), int16_t(120 + width)};
+    DialogRef d = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, ditl.data(), ditl.size());
+    if (!d) return nullptr;
+    KWDialogRec* rec = KWDialogRecOf(d);
+    rec->icon = type == kAlertPlainAlert ? kKWNoIcon : type;
+    rec->defaultItem = 1;
+    rec->cancelItem = 1;
+    // The error text is drawn bold: a user item over the static one.
+    ShowWindow(d);
+    SelectWindow(d);
+    SetPortWindowPort(d);
+    DrawDialog(d);
+    TextFace(bold);
+    Rect box = rec->items[1].rect;
+    TETextBox(error + 1, error[0], &box, teFlushDefault);
+    TextFace(normal);
+    SetPort(saved);
+    return d;
+}
+
+OSErr StandardAlert(int16_t type, ConstStr255Param error, ConstStr255Param explanation,
+                    const AlertStdAlertParamRec* param, DialogItemIndex* itemHit) {
+    if (itemHit) *itemHit = 0;
+    DialogItemIndex hit = 1;
+    if (error && KWAlertHooked(error, &hit)) {
+        if (itemHit) *itemHit = hit;
+        return noErr;
+    }
+    DialogRef d = KWNewStandardAlertDialog(type, error, explanation);
+    if (!d) return memFullErr;
+    if (param && param->defaultText) SetDialogItemText(d, 1, param->defaultText);
+    ModalDialog(param && param->filterProc ? param->filterProc : gAppFilter, &hit);
+    DisposeDialog(d);
+    if (itemHit) *itemHit = hit;
+    return noErr;
+}
+
+void KWSetMessageBoxHook(std::function<int16_t(const std::string&)> hook) { gHook = std::move(hook); }
+
+Boolean KWAlertHooked(ConstStr255Param text, DialogItemIndex* answer) {
+    if (!gHook) return false;
+    *answer = gHook(MacRomanToUtf8(text + 1, text[0]));
+    return true;
+}
+
+void KWSetAppModalFilter(ModalFilterProcPtr f) { gAppFilter = f; }
+ModalFilterProcPtr KWAppModalFilter() { return gAppFilter; }

@@ -1,0 +1,340 @@
+// The modal filter: OK and Cancel from the keyboard, Shift-Tab, the refused decimal point, the
+// membership dialog's lists, windows behind, the feed on idle and the self-answering alert.
+#include "ui/dialogkit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/alerts.h"
+#include "platform/geometry.h"
+#include "platform/sound.h"
+#include "foundation/dates.h"
+#include "shell/globals.h"
+
+int16_t pCurrentField = 0;
+int16_t pMinField = 0, pMaxField = 0;
+int16_t pDialogID = 0;
+uint8_t autoCloseD = 0;
+uint8_t decimalNotAllowed = 0;
+ListHandle theList = nullptr, notInList = nullptr;
+
+namespace {
+KWDialogIdleProc gIdle = nullptr;
+KWDialogEventProc gHandleEvent = nullptr;
+uint32_t gLastReminder = 0;     // ticks of the last reminder beep of a self-answering alert
+uint32_t gReminderAlert = 0;    // the alertShownTicks that reminder belongs to
+constexpr uint32_t kAutoDismissTicks = 3600, kReminderTicks = 600, kFlashTicks = 8;
+
+// Days since 1 March of year 0 in the proleptic Gregorian calendar.
+int32_t CivilDays(int32_t y, int32_t m, int32_t d) {
+    y -= m <= 2;
+    int32_t era = (y >= 0 ? y : y - 399) / 400;
+    int32_t yoe = y - era * 400;
+    int32_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+}
+
+bool IsButton(DialogRef d, int16_t item) {
+    DialogItemType type = 0;
+    GetDialogItem(d, item, &type, nullptr, nullptr);
+    return item >= 1 && item <= CountDITL(d) && (type & 0x7F) == kButtonDialogItem && !KWIsDialogItemHidden(d, item);
+}
+
+// Mac Roman letters with marks, folded to their base letter.
+uint8_t Fold(uint8_t c) {
+    static const char k80[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";
+    if (c >= 0x80 && c <= 0x9F) c = uint8_t(k80[c - 0x80]);
+    else if (c == 0xCB || c == 0xCC || c == 0xE5 || c == 0xE7) c = 'A';
+    else if (c == 0xE6 || c == 0xE8 || c == 0xE9) c = 'E';
+    else if (c >= 0xEA && c <= 0xED) c = 'I';
+    else if (c == 0xCD || c == 0xEE || c == 0xEF || c == 0xF1) c = 'O';
+    else if (c >= 0xF2 && c <= 0xF4) c = 'U';
+    return uint8_t(std::tolower(c));
+}
+
+bool TitleContains(ConstStr255Param t, const char* word) {
+    size_t n = std::strlen(word);
+    for (size_t i = 0; i + n <= t[0]; ++i) {
+        size_t k = 0;
+        while (k < n && Fold(t[1 + i + k]) == uint8_t(word[k])) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
+
+void Title(DialogRef d, int16_t item, Str255 t) { GetDialogItemText(d, item, t); }
+
+void WaitTicks(uint32_t n) {
+    uint32_t until = TickCount() + n;
+    while (TickCount() < until) KWPumpEvents(1000 / 60);
+}
+
+// A question whose first button replaces or deletes something is never answered by itself.
+bool FirstItemDestroys(DialogRef d) {
+    Str255 t;
+    Title(d, 1, t);
+    return TitleContains(t, "replace") || TitleContains(t, "delete") || TitleContains(t, "remove");
+}
+
+int16_t PreviousEditField(DialogRef d) {
+    int16_t count = CountDITL(d);
+    if (count < 1) return 0;
+    int16_t i = int16_t(pCurrentField - 1);
+    if (i < 1 || i > count) i = count;
+    for (int16_t tries = 0; tries < count; ++tries) {
+        DialogItemType type = 0;
+        GetDialogItem(d, i, &type, nullptr, nullptr);
+        if ((type & 0x7F) == kEditTextDialogItem && !KWIsDialogItemHidden(d, i)) return i;
+        i = i > 1 ? int16_t(i - 1) : count;
+    }
+    return 0;
+}
+
+bool MembershipClick(DialogRef d, EventRecord* e, int16_t item) {
+    ListHandle clicked = item == 8 ? theList : notInList;
+    ListHandle other = item == 8 ? notInList : theList;
+    if (!clicked) return false;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(d);
+    Point p = e->where;
+    GlobalToLocal(&p);
+    if (LClick(p, e->modifiers, clicked) && other) xferListData(clicked, other, 32767);
+    SetPort(saved);
+    return true;
+}
+
+bool MouseDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
+    WindowRef w = nullptr;
+    int16_t part = FindWindow(e->where, &w);
+    if (autoCloseD && w != d) {
+        int16_t pressed = KWFlashItem(d, e, 1);
+        if (pressed == kNoFlashItem) return false;
+        *itemHit = pressed;
+        return true;
+    }
+    if (e->modifiers & cmdKey) {
+        if (w && w != d && part == inDrag) {
+            if (gHandleEvent) gHandleEvent(e);
+            else DragWindow(w, e->where, nullptr);
+        }
+        return false;
+    }
+    if (w != d) return false;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(d);
+    Point p = e->where;
+    GlobalToLocal(&p);
+    SetPort(saved);
+    *itemHit = int16_t(FindDialogItem(d, p) + 1);
+    if (pDialogID == kMembershipDialogID && (*itemHit == 8 || *itemHit == 9)) return MembershipClick(d, e, *itemHit);
+    return false;
+}
+
+bool KeyDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
+    uint8_t ch = uint8_t(e->message & charCodeMask);
+    if (int16_t focus = GetDialogKeyboardFocusItem(d)) pCurrentField = focus;  // Tab moved it meanwhile
+    if (e->modifiers & cmdKey) {
+        if (ch != '.') return false;
+        int16_t pressed = KWFlashItem(d, e, 2);
+        if (pressed == kNoFlashItem) return false;
+        *itemHit = pressed;
+        return true;
+    }
+    if (ch == 0x09 && (e->modifiers & shiftKey)) {
+        int16_t field = PreviousEditField(d);
+        if (field) {
+            SelectDialogItemText(d, field, 0, 32767);
+            *itemHit = field;
+        }
+        return true;
+    }
+    if (ch == '.' && decimalNotAllowed) {
+        *itemHit = pCurrentField;
+        SysBeep(60);
+        return true;
+    }
+    int16_t want = ch == 0x0D || ch == 0x03 ? 1 : ch == 0x1B ? 2 : 0;
+    if (!want) return false;
+    int16_t pressed = KWFlashItem(d, e, want);
+    if (pressed == kNoFlashItem) return false;
+    *itemHit = pressed;
+    return true;
+}
+
+bool Idle(DialogRef d, int16_t* itemHit) {
+    if (gIdle) gIdle();
+    if (!g.alertAutoDismiss) return false;
+    uint32_t now = TickCount();
+    if (gReminderAlert != g.alertShownTicks) {
+        gReminderAlert = g.alertShownTicks;
+        gLastReminder = g.alertShownTicks;
+    }
+    if (now - g.alertShownTicks > kAutoDismissTicks && !FirstItemDestroys(d)) {
+        *itemHit = 1;
+        return true;
+    }
+    if (now - gLastReminder >= kReminderTicks) {
+        gLastReminder = now;
+        SysBeep(5);
+    }
+    return false;
+}
+}  // namespace
+
+Boolean KWIsCancelTitle(ConstStr255Param t) { return t[0] == 6 && TitleContains(t, "cancel"); }
+
+int16_t KWFlashItem(DialogRef d, EventRecord* e, int16_t item) {
+    const int16_t requested = item;
+    if (!IsButton(d, item)) {
+        item = item == 1 ? 2 : 1;
+        if (!IsButton(d, item)) return kNoFlashItem;
+    }
+    Str255 t;
+    if (requested == 2) {
+        Title(d, item, t);
+        if (!KWIsCancelTitle(t)) {
+            if (item != 2 || !IsButton(d, 1)) return kNoFlashItem;
+            Title(d, 1, t);
+            if (!KWIsCancelTitle(t)) return kNoFlashItem;
+            item = 1;
+        }
+    } else {
+        // Return and Enter never press a Cancel button.
+        Title(d, item, t);
+        if (KWIsCancelTitle(t)) return kNoFlashItem;
+    }
+    ControlRef c = nullptr;
+    GetDialogItemAsControl(d, item, &c);
+    Rect r;
+    GetControlBounds(c, &r);
+    if (e) {
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPortWindowPort(d);
+        Point p{int16_t(r.top + 1), int16_t(r.left + 1)};
+        LocalToGlobal(&p);
+        SetPort(saved);
+        e->what = mouseDown;
+        e->where = p;
+    }
+    HiliteControl(c, kControlButtonPart);
+    WaitTicks(kFlashTicks);
+    HiliteControl(c, 0);
+    return item;
+}
+
+Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
+    int16_t savedBrings = g.generalPrefs.alertBringsChart;
+    g.generalPrefs.alertBringsChart = 0;
+    bool handled = false;
+    switch (e->what) {
+    case mouseDown: handled = MouseDown(d, e, itemHit); break;
+    case keyDown:
+    case autoKey: handled = KeyDown(d, e, itemHit); break;
+    case updateEvt:
+    case activateEvt: {
+        WindowRef w = WindowRef(e->message);
+        if (w && !KWIsDialog(w) && gHandleEvent) gHandleEvent(e);
+        break;
+    }
+    default: handled = Idle(d, itemHit); break;
+    }
+    if (*itemHit > 0) pCurrentField = *itemHit;
+    g.generalPrefs.alertBringsChart = savedBrings;
+    return handled;
+}
+
+void KWDrawDefaultButton(DialogRef d, int16_t item) { SetDialogDefaultItem(d, item); }
+
+void KWDrawBoxButton(DialogRef d, int16_t item) {
+    Rect r;
+    GetDialogItem(d, item, nullptr, nullptr, &r);
+    InsetRect(&r, -2, -2);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(d);
+    FrameRoundRect(&r, 8, 8);
+    SetPort(saved);
+}
+
+void xferListData(ListHandle from, ListHandle to, int16_t row) {
+    if (!from || !to) return;
+    Cell c{0, 0};
+    std::vector<int16_t> moved;
+    while (LGetSelect(true, &c, from)) {
+        uint8_t text[32];
+        int16_t len = sizeof text;
+        LGetCell(text, &len, c, from);
+        int16_t at = LAddRow(1, row == 32767 ? KWListRows(to) : row, to);
+        LSetCell(text, len, Cell{at, 0}, to);
+        if (row != 32767) ++row;
+        moved.push_back(c.v);
+        c.v = int16_t(c.v + 1);
+        c.h = 0;
+    }
+    for (auto r = moved.rbegin(); r != moved.rend(); ++r) LDelRow(1, *r, from);
+}
+
+DayNumber MakeMMYYJulian(ConstStr255Param text) {
+    auto digit = [&](int i) { return text[0] >= i && std::isdigit(text[i]) ? text[i] - '0' : -1; };
+    int m1 = digit(1), m2 = digit(2), y1 = digit(4), y2 = digit(5);
+    if (m1 < 0 || m2 < 0 || y1 < 0 || y2 < 0 || text[3] != '/') return kUnreadableDate;
+    int month = m1 * 10 + m2, year = y1 * 10 + y2;
+    if (month < 1 || month > 12) return kUnreadableDate;
+    year += year < 70 ? 2000 : 1900;
+    return DayNumber(CivilDays(year, month, 1) - CivilDays(1985, 1, 1) + 1);
+}
+
+int16_t GetItemState(DialogRef d, int16_t item) {
+    ControlRef c = nullptr;
+    GetDialogItemAsControl(d, item, &c);
+    return c ? GetControlValue(c) : 0;
+}
+
+void SetItemState(DialogRef d, int16_t item, int16_t value, Boolean* outOfRange) {
+    DialogItemType type = 0;
+    GetDialogItem(d, item, &type, nullptr, nullptr);
+    ControlRef c = nullptr;
+    if (type >= 8 || GetDialogItemAsControl(d, item, &c) != noErr) return;  // disabled or not a control
+    if (value >= GetControlMinimum(c) && value <= GetControlMaximum(c)) {
+        SetControlValue(c, value);
+    } else {
+        SetControlValue(c, GetControlMinimum(c));
+        if (outOfRange) *outOfRange = 1;
+    }
+}
+
+int16_t TestAndSetButton(DialogRef d, int16_t item) {
+    ControlRef c = nullptr;
+    GetDialogItemAsControl(d, item, &c);
+    int16_t v = int16_t(1 - GetControlValue(c));
+    SetControlValue(c, v);
+    return v;
+}
+
+static bool IsTextItem(DialogRef d, int16_t item) {
+    DialogItemType type = 0;
+    GetDialogItem(d, item, &type, nullptr, nullptr);
+    return item >= 1 && item <= CountDITL(d) && (type == 8 || type == 16 || type == 136);
+}
+
+void SetEditString(DialogRef d, int16_t item, ConstStr255Param text) {
+    if (IsTextItem(d, item)) SetDialogItemText(d, item, text);
+}
+
+void GetEditString(DialogRef d, int16_t item, Str255 text) {
+    if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
+}
+
+void KWSetDialogKitHooks(KWDialogIdleProc idle, KWDialogEventProc handleEvent) {
+    gIdle = idle;
+    gHandleEvent = handleEvent;
+}
+
+void InstallDialogKit() {
+    g.modalFilterUPP = reinterpret_cast<KWProcPtr>(&MyModalFilter);
+    KWSetAppModalFilter(&MyModalFilter);
+}

@@ -1,0 +1,42 @@
+// The shared modal filter of every dialog and alert, the keyboard presses of OK and Cancel,
+// and the small routines that read and write dialog items.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/dates.h"
+#include "platform/dialogs.h"
+#include "platform/lists.h"
+
+// State of the running dialog, set by each dialog before its loop.
+extern int16_t pCurrentField;
+extern int16_t pMinField, pMaxField;
+extern int16_t pDialogID;
+extern uint8_t autoCloseD;
+extern uint8_t decimalNotAllowed;
+extern ListHandle theList, notInList;
+
+constexpr int16_t kNoFlashItem = 1000;
+constexpr int16_t kMembershipDialogID = 298;
+
+Boolean MyModalFilter(DialogRef dialog, EventRecord* event, int16_t* itemHit);
+int16_t KWFlashItem(DialogRef dialog, EventRecord* event, int16_t item);
+void KWDrawDefaultButton(DialogRef dialog, int16_t item);
+void KWDrawBoxButton(DialogRef dialog, int16_t item);
+void xferListData(ListHandle from, ListHandle to, int16_t row);
+DayNumber MakeMMYYJulian(ConstStr255Param text);  // kUnreadableDate for text not of that form
+int16_t GetItemState(DialogRef dialog, int16_t item);
+void SetItemState(DialogRef dialog, int16_t item, int16_t value, Boolean* outOfRange);
+int16_t TestAndSetButton(DialogRef dialog, int16_t item);
+void SetEditString(DialogRef dialog, int16_t item, ConstStr255Param text);
+void GetEditString(DialogRef dialog, int16_t item, Str255 text);
+// Whether a button title reads "Cancel", letter case and accents ignored.
+Boolean KWIsCancelTitle(ConstStr255Param title);
+
+// What the filter hands to the layers above it: the feed's sequencer on idle events, and the
+// event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
+using KWDialogIdleProc = void (*)();
+using KWDialogEventProc = void (*)(EventRecord* event);
+void KWSetDialogKitHooks(KWDialogIdleProc idle, KWDialogEventProc handleEvent);
+// Installs the filter as the program's (g.modalFilterUPP and the alerts the platform raises).
+void InstallDialogKit();

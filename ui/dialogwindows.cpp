@@ -1,0 +1,89 @@
+// Modeless dialogs and progress windows carry a zeroed window record of their kind; the
+// preferences pane switches its tab panes by control id.
+#include "ui/dialogwindows.h"
+
+#include "platform/geometry.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr int16_t kPortfolioDialogID = 408;
+constexpr OSType kSignature = FOUR_CC("KSWV");
+constexpr int16_t kFirstPaneID = 129, kPaneCount = 8;
+}  // namespace
+
+DialogRef CreateMovableDialog(int16_t id) {
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindModeless;
+    rec->periodicity = id;
+    rec->signature = kSignature;
+    DialogRef d = GetNewDialog(id, nullptr, WindowRef(-1));
+    if (!d) {
+        delete rec;
+        return nullptr;
+    }
+    SetWRefCon(d, rec);
+    SetWindowKind(d, kindModeless);
+    // contentHeight and contentWidth (port size - 20) arrive with the complete record.
+    if (id == kPortfolioDialogID) {
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPortWindowPort(d);
+        TextFont(g.monacoFont);
+        TextSize(9);
+        SetPort(saved);
+    }
+    SelectWindow(d);
+    return d;
+}
+
+WindowRef CreateProgressWindow(int16_t size) {
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindProgress;
+    rec->signature = kSignature;
+    Rect r;
+    if (size == 1002) SetRect(&r, 20, 75, 490, 275);
+    else SetRect(&r, 20, 50, 381, 229);
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCollapseBoxAttribute | kWindowInWindowMenuAttribute, &r, &w) != noErr) {
+        delete rec;
+        return nullptr;
+    }
+    SetWRefCon(w, rec);
+    SetWindowKind(w, kindProgress);
+    SetPortWindowPort(w);
+    TextFont(systemFont);
+    g.progressWindowOpen = 1;
+    return w;
+}
+
+void CloseProgressWindow(WindowRef w) {
+    if (!w) return;
+    delete static_cast<KWWindowRec*>(GetWRefCon(w));
+    SetWRefCon(w, nullptr);
+    DisposeWindow(w);
+    g.progressWindowOpen = 0;
+}
+
+void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
+    g.prefsTab = tab;
+    ControlRef shown = nullptr;
+    for (int16_t pane = 1; pane <= kPaneCount; ++pane) {
+        ControlID id{kSignature, kFirstPaneID + pane - 1};
+        ControlRef c = nullptr;
+        GetControlByID(g.prefsWindow, &id, &c);
+        if (pane == tab) shown = c;
+        else HideControl(c);
+    }
+    ShowControl(shown);
+    Draw1Control(tabControl);
+}
+
+OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
+    ControlID id{kSignature, g.prefsTab};
+    ControlRef tab = nullptr;
+    GetControlByID(g.prefsWindow, &id, &tab);
+    if (!tab || GetControlValue(tab) == g.prefsTab) return eventNotHandledErr;
+    KWSwtichTabControls(GetControlValue(tab), tab);
+    return noErr;
+}

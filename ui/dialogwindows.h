@@ -1,0 +1,24 @@
+// Modeless dialogs and progress windows with their window records, the tabbed preferences
+// pane, and the pattern, pen and colour boxes of the chart-element dialogs.
+#pragma once
+
+#include "platform/carbonevents.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+
+DialogRef CreateMovableDialog(int16_t id);
+WindowRef CreateProgressWindow(int16_t size);
+void CloseProgressWindow(WindowRef window);
+void KWSwtichTabControls(int16_t tab, ControlRef tabControl);
+OSStatus PrefsTabEventHandler(EventHandlerCallRef call, EventRef event, void* userData);
+
+// Chart-element record slots: item k (from item 9) owns two i16 at offset 16 + 8k.
+struct KWElementSlot {
+    int16_t first;
+    int16_t value;
+};
+KWElementSlot* KWElementSlotOf(void* record, int16_t item);
+// A pen menu choice c (1 .. 1009): height c mod 100, width c / 100; false outside the range.
+Boolean KWApplyPenChoice(KWElementSlot* penBox, int32_t choice);
+void DrawPatternBox(DialogRef dialog, int16_t item);
+void DialogPopUp(DialogRef dialog, int16_t item);
