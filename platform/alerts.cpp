@@ -148,7 +148,7 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     DialogRef d = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, ditl.data(), ditl.size());
     if (!d) return nullptr;
     KWDialogRec* rec = KWDialogRecOf(d);
-    rec->icon = type == kAlertPlainAlert ? kKWNoIcon : type;
+    rec->icon = type == kAlertPlainAlert ? int16_t(kKWNoIcon) : int16_t(type);
     rec->defaultItem = 1;
     rec->cancelItem = 1;
     // The error text is drawn bold: a user item over the static one.

@@ -342,8 +342,8 @@ ControlPartCode TestControl(ControlRef c, Point p) {
     if (!c || !c->visible || !PtInRect(p, &c->bounds)) return kControlNoPart;
     if (c->hilite == kControlInactivePart) return kControlNoPart;
     auto d = Defs().find(c->procID);
-    if (d != Defs().end()) return d->second.hit ? d->second.hit(c, p) : kControlButtonPart;
-    if (IsScroll(c)) return c->max > c->min ? ScrollPart(c, p) : kControlNoPart;
+    if (d != Defs().end()) return d->second.hit ? d->second.hit(c, p) : int16_t(kControlButtonPart);
+    if (IsScroll(c)) return c->max > c->min ? int16_t(ScrollPart(c, p)) : int16_t(kControlNoPart);
     if (IsPopup(c)) return kControlMenuPart;
     switch (ProcKind(c->procID)) {
     case checkBoxProc: return kControlCheckBoxPart;

@@ -98,7 +98,7 @@ bool KWParseDITL(KWDialogRec* rec, const uint8_t* d, size_t n, int16_t dh, int16
 DialogRef KWNewDialogFromItems(const Rect* bounds, int16_t procID, ConstStr255Param title, Boolean visible,
                                const uint8_t* ditl, size_t ditlSize) {
     WindowRef w = nullptr;
-    WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc ? kWindowCloseBoxAttribute : 0;
+    WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc ? WindowAttributes(kWindowCloseBoxAttribute) : WindowAttributes(0);
     if (CreateNewWindow(ClassFor(procID), attrs, bounds, &w) != noErr) return nullptr;
     if (title) SetWTitle(w, title);
     auto rec = std::make_unique<KWDialogRec>();
