@@ -1,0 +1,279 @@
+// Whole-file changes of security data files. Every step's failure is kept: a later success
+// (a rename, a flush) never hides an earlier failure.
+#include "database/datacreate.h"
+
+#include <cstring>
+
+#include "database/datafile.h"
+#include "database/securityrec.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr ResType kGNRL = FOUR_CC("GNRL");
+constexpr ResType kSTR = FOUR_CC("STR ");
+constexpr int16_t kReplaceTextsListID = 301;  // STR# with the two texts of alert 301
+
+int16_t KeepExistingFile(ConstStr255Param, ConstStr255Param) { return 2; }
+ReplaceFileAskProc gReplaceAsk = KeepExistingFile;
+
+void SetText(Str255 s, const char* text) {
+    size_t n = std::strlen(text);
+    s[0] = uint8_t(n);
+    std::memcpy(s + 1, text, n);
+}
+
+// Item k of the replace alert's texts, from the resources or built in.
+void ReplaceText(int16_t k, Str255 out) {
+    GetIndString(out, kReplaceTextsListID, k);
+    if (out[0] == 0) SetText(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
+}
+
+OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
+
+KWWindowRec* MainRecord() { return GetKWWindowPtr(g.mainWindow); }
+
+void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
+    KWWindowRec* main = MainRecord();
+    const FSSpec* where = &g.appSpec;
+    if ((main && main->hasFile) || (listRec && listRec->hasFile)) where = &listRec->fileSpec;
+    else if (g.startListSpec.name[0] > 0) where = &g.startListSpec;
+    *vRefNum = where->vRefNum;
+    *dirID = where->parID;
+}
+
+OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
+    int16_t vRefNum;
+    int32_t dirID;
+    FolderForNewFile(listRec, &vRefNum, &dirID);
+    FSSpec spec;
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, &spec);
+    if (err && err != fnfErr) return err;
+    err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+    if (err == dupFNErr) {
+        KWBeep();
+        Str255 t1, t2;
+        ReplaceText(1, t1);
+        ReplaceText(2, t2);
+        if (gReplaceAsk(t1, t2) != 1) return errCancelledByUser;
+        err = FSpDelete(&spec);
+        if (!err) err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+    }
+    if (err) return err;
+    FSpCreateResFile(&spec, kCreatorKSWV, kDataFileType, 0);
+    err = ResError();
+    if (!err) rec->dataFile = spec;
+    return err;
+}
+
+OSErr WriteHeaderFromRecord(SecurityRec* rec) {
+    int16_t ref;
+    OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
+    if (err) return err;
+    if (rec->increment < rec->tick) rec->increment = rec->tick;
+    DataFileHeader h{int16_t(rec->barCount), rec->increment, rec->tick, rec->priceFormat, rec->kind,
+                     rec->pointValue, rec->commission};
+    uint8_t bytes[kDataRecordSize];
+    PackHeader(h, bytes);
+    err = WriteDataRecord(ref, 0, bytes);
+    return Keep(err, FSClose(ref));
+}
+
+// Starting resources of a new file, from the list file's resources where it has them.
+OSErr CopyStartingResources(int16_t target) {
+    int16_t app = g.appResFile;
+    KWWindowRec* main = MainRecord();
+    int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
+    if (source == kNoResFile) source = app;
+    XferResource(app, app, target, kGNRL, 1, 200);
+    XferResource(app, app, target, kGNRL, 2, 172);
+    XferResource(app, app, target, kGNRL, 1091, 14);
+    XferResource(app, app, target, kSTR, 106, 255);
+    static const uint8_t kZero[] = {1, '0'};
+    OSErr err = noErr;
+    for (int16_t id : {999, 98, 99, 100, 101}) err = Keep(err, SaveAnyString(target, id, kZero));
+    for (int16_t id = 2000; id <= 2030; ++id) err = Keep(err, SaveAnyString(target, id, kZero));
+    for (int16_t s = 0; s <= 2; ++s) {
+        for (int16_t p : {1, 2, 3, 5, 6, 7, 8, 11}) {
+            int16_t fallback = p == 11 ? g.prefsResFile : app;
+            XferResource(fallback, source, target, kGNRL, int16_t(2999 + 100 * s + p), 200);
+            XferResource(app, source, target, kGNRL, int16_t(3049 + 100 * s + p), 24);
+        }
+    }
+    XferResource(app, source, target, FOUR_CC("tras"), 128, 302);
+    XferResource(app, source, target, FOUR_CC("trab"), 128, 302);
+    UpdateResFile(target);
+    err = Keep(err, ResError());
+    if (source != app) CloseResFile(source);
+    UseResFile(target);
+    return err;
+}
+
+OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
+    OSErr err = SaveAnyString(res, 103, rec->symbol);
+    if (rec->kind == kKindFuture) {
+        err = Keep(err, SaveAnyString(res, 104, rec->contractMonth));
+        uint8_t choice[2] = {1, uint8_t(rec->volumeChoice)};
+        err = Keep(err, SaveAnyString(res, 106, choice));
+    }
+    if (uint16_t(rec->sector) <= 500) {
+        Str255 text;
+        NumToString(uint16_t(rec->sector), text);
+        err = Keep(err, SaveAnyString(res, 999, text));
+    }
+    uint8_t extras[100], alerts[200];
+    for (int k = 0; k < 50; ++k) PutU16BE(extras + 2 * k, uint16_t(rec->alertExtras[k]));
+    for (int k = 0; k < 50; ++k) PutF32BE(alerts + 4 * k, rec->stockAlerts[k]);
+    err = Keep(err, SaveArray(res, FOUR_CC("aprf"), 129, extras, 100));
+    return Keep(err, SaveArray(res, FOUR_CC("aprf"), 128, alerts, 200));
+}
+
+ListBlock* MainList() {
+    KWWindowRec* main = MainRecord();
+    return main ? main->listBlock : nullptr;
+}
+}  // namespace
+
+void SetReplaceFileAskProc(ReplaceFileAskProc proc) { gReplaceAsk = proc ? proc : KeepExistingFile; }
+
+OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
+    OSErr err = noErr;
+    if (create) {
+        err = CreateParts(listRec, rec);
+        if (err) return err;
+    }
+    err = WriteHeaderFromRecord(rec);
+    if (!err) {
+        int16_t previous = CurResFile();
+        int16_t res = FSpOpenResFile(&rec->dataFile, fsRdWrPerm);
+        if (res == -1) res = kNoResFile;
+        if (create && res != kNoResFile) err = CopyStartingResources(res);
+        if (res != kNoResFile && (create || rec->barCount <= 1 || g.modifierMode == 5)) {
+            UseResFile(res);
+            uint8_t period[2];
+            PutU16BE(period, uint16_t(rec->dataPeriodicity));
+            SaveAByte(period, 152, 2);
+            UpdateResFile(res);
+        }
+        err = Keep(err, StoreDescriptiveResources(res, rec));
+        if (res != kNoResFile) CloseResFile(res);
+        if (previous != kNoResFile && previous != res) UseResFile(previous);
+    }
+    if (!EqualString(rec->name, rec->dataFile.name, true, true)) {
+        OSErr renamed = FSpRename(&rec->dataFile, rec->name);
+        if (!renamed) CopyPStrings(rec->name, rec->dataFile.name);
+        err = Keep(err, renamed);
+    }
+    if (err == dupFNErr) return errDuplicateFileName;
+    if (err) return err;
+    return create ? UpdateHeader(rec, -1) : OSErr(noErr);
+}
+
+OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
+    int16_t ref = dataRef;
+    if (ref == -1) {
+        OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
+        if (err) return err;
+    }
+    int32_t records = 0;
+    uint8_t bytes[kDataRecordSize];
+    OSErr err = CountDataRecords(ref, &records);
+    if (!err) err = ReadDataRecord(ref, 0, bytes);
+    if (err) return Keep(err, FSClose(ref));
+    records -= 1;
+    rec->barCount = std::clamp<int32_t>(rec->barCount, 0, records);
+    DataFileHeader h;
+    UnpackHeader(bytes, &h);
+    h.barCount = int16_t(rec->barCount);
+    if (rec->pointValue > 0.0f) {
+        h.increment = rec->increment;
+        h.pointValue = rec->pointValue;
+        h.commission = rec->commission;
+    }
+    PackHeader(h, bytes);
+    err = Keep(WriteDataRecord(ref, 0, bytes), FSClose(ref));
+    if (err) return err;
+
+    int16_t previous = CurResFile();
+    int16_t res = KWOpenResFile(rec->dataFile);
+    if (res == kNoResFile) return noErr;
+    Str255 text, date;
+    float stored = 0.0f;
+    LoadAnyString(res, 100, text);
+    StringToFloat(text, &stored);
+    if (stored < rec->yearHigh) {
+        FloatToString(rec->yearHigh, rec->priceFormat, text);
+        SaveAnyString(res, 100, text);
+        ReDate(g.tradingDay, date);
+        SaveAnyString(res, 98, date);
+    }
+    LoadAnyString(res, 101, text);
+    StringToFloat(text, &stored);
+    if (rec->yearLow > 0.0f && stored > rec->yearLow) {
+        FloatToString(rec->yearLow, rec->priceFormat, text);
+        SaveAnyString(res, 101, text);
+        ReDate(g.tradingDay, date);
+        SaveAnyString(res, 99, date);
+    }
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    return noErr;
+}
+
+OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
+    *written = false;
+    int16_t ref;
+    OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
+    if (err) return err;
+    int32_t records = 0;
+    uint8_t header[kDataRecordSize], bar[kDataRecordSize];
+    err = CountDataRecords(ref, &records);
+    if (!err) err = ReadDataRecord(ref, 0, header);
+    int32_t bars = err ? 0 : std::min<int32_t>(GetI16BE(header + kDHBarCount), records - 1);
+    if (!err && bars > 0 && bars < INT16_MAX) {
+        err = ReadDataRecord(ref, bars, bar);
+        if (!err) {
+            PutU16BE(bar + kBRDate, uint16_t(day));
+            PutF32BE(bar + kBRVolume, kHolidayVolume);
+            PutU32BE(bar + kBROpenInterest, uint32_t(kHolidayOpenInterest));
+            err = WriteDataRecord(ref, bars + 1, bar);  // the bar before the header
+        }
+        if (!err) {
+            PutU16BE(header + kDHBarCount, uint16_t(bars + 1));
+            err = WriteDataRecord(ref, 0, header);
+            *written = err == noErr;
+        }
+    }
+    return Keep(err, FSClose(ref));
+}
+
+OSErr AddHoliday() {
+    ListBlock* list = MainList();
+    if (!list) return noErr;
+    int16_t day = int16_t(list->latestDate + 1);
+    if (WeekdayIndex(day) == 5) day = int16_t(day + 2);
+    OSErr last = noErr;
+    for (int i = 1; i <= std::min<int>(list->entryCount, kListMaxSecurities); ++i) {
+        SecurityRec& e = list->entries[i];
+        if (e.kind > kKindOption) continue;
+        bool written = false;
+        last = AddHolidayBar(e.dataFile, day, &written);
+        if (written) e.barCount += 1;
+    }
+    list->latestDate = day;
+    KWWindowRec* main = MainRecord();
+    if (main) {
+        Str255 date;
+        ReDate(day, date);
+        CopyPStrings(main->fileName, main->title);
+        CatDelimitPStrings(main->title, date, ' ');
+    }
+    return last;
+}

@@ -1,0 +1,24 @@
+// Creating a security's data file with its starting resources, writing a changed security
+// back into header and resources, rewriting the header, and appending holiday bars.
+#pragma once
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+struct SecurityRec;
+
+constexpr OSErr errCancelledByUser = 1028;
+constexpr OSErr errDuplicateFileName = 1052;
+constexpr int16_t kReplaceAlertID = 301;
+
+// The replace question of alert 301: the item hit (1 replaces). The dialog kit installs the
+// real alert; until then the answer is "keep the existing file".
+using ReplaceFileAskProc = int16_t (*)(ConstStr255Param text1, ConstStr255Param text2);
+void SetReplaceFileAskProc(ReplaceFileAskProc proc);
+
+OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
+// dataRef: an open data part of rec's file, or -1. Closes the data part on every path.
+OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef);
+// One filled bar dated `day` appended to the file; *written tells whether it was.
+OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written);
+OSErr AddHoliday();

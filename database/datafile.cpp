@@ -1,0 +1,220 @@
+// Data part records of the security data file and OpnDF. A header claiming more bars than
+// the file holds, or a partial last record, is ignored: readers trust only whole records.
+#include "database/datafile.h"
+
+#include <algorithm>
+#include <string>
+
+#include "database/notation.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/macroman.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+DataFileAlertProc gAlertProc = nullptr;
+
+constexpr int16_t kSymbolStringID = 103;
+constexpr int16_t kContractStringID = 104;
+constexpr int32_t kMaxWindowRecords = 999;
+
+// Copies a string into a smaller field, cutting it to the field's capacity.
+void CopyToField(ConstStr255Param src, uint8_t* dst, int capacity) {
+    int n = std::min<int>(src[0], capacity);
+    dst[0] = uint8_t(n);
+    std::memcpy(dst + 1, src + 1, size_t(n));
+}
+
+// The chart's symbol fields are Str32; the conversions work on Str255 copies of them.
+void ConvertSymbolToFeed(KWWindowRec* chart) {
+    Str255 symbol, contract;
+    CopyPStrings(chart->symbolText, symbol);
+    CopyPStrings(chart->securityName, contract);
+    int16_t kind = chart->securityKind;
+    if (kind == kKindOption) {
+        ConvertVQOptionToAmbrel(symbol);
+    } else if (kind == kKindFuture) {
+        ConvertVQFToAmbrel(symbol, contract);
+        chart->securityName[0] = 0;
+    } else {
+        chart->securityName[0] = 0;
+        if (symbol[0] >= 1 && symbol[1] == '*') ConvertVQToAmbrel(symbol);
+        else if (symbol[0] >= 1 && symbol[1] == '$') ConvertSignalToAmbrel(symbol);
+    }
+    CopyToField(symbol, chart->symbolText, 32);
+}
+
+void SetFormFlag(KWWindowRec* chart) {
+    const uint8_t* s = chart->symbolText;
+    if ((s[0] >= 3 && s[3] == '.' && (s[2] == 'N' || s[2] == 'n')) || (s[0] == 6 && s[6] == '.'))
+        chart->formFlag = 1;
+}
+
+// Step 1's fallback: the file of the same name in the application's folder.
+bool FallbackSpec(FSSpec* spec) {
+    Str255 path;
+    CopyPStrings(g.appFolderPath, path);
+    CatenatePStrings(path, g.curName);
+    FSSpec other;
+    if (path[0] == 0 || KWFSSpecFromPath(MacRomanToUtf8(path + 1, path[0]), &other) != noErr)
+        return false;
+    *spec = other;
+    return true;
+}
+
+void CopyHeaderToChart(const DataFileHeader& h, KWWindowRec* chart) {
+    chart->increment = h.increment;
+    chart->commission = h.commission;
+    chart->tick = h.tick;
+    chart->priceFormat = h.priceFormat;
+    if (!(h.tick > 0.0f)) {
+        chart->tick = 0.01f;
+        chart->priceFormat = 2;
+    }
+    chart->pointValue = h.pointValue > 0.0f ? h.pointValue : 100.0f;
+    chart->securityKind = h.kind >= 1 && h.kind <= 9 ? h.kind : kKindStock;
+    // Stocks stored with an eighths tick are shown in decimals.
+    if (chart->securityKind == kKindStock && chart->tick == 0.125f) {
+        chart->tick = 0.01f;
+        chart->priceFormat = 2;
+    }
+}
+
+bool BadLeadingDate(int16_t date) { return date > g.today || date < kEarliestBarDate; }
+}  // namespace
+
+void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h) {
+    h->barCount = GetI16BE(in + kDHBarCount);
+    h->increment = GetF32BE(in + kDHIncrement);
+    h->tick = GetF32BE(in + kDHTick);
+    h->priceFormat = GetI16BE(in + kDHPriceFormat);
+    h->kind = GetI16BE(in + kDHKind);
+    h->pointValue = GetF32BE(in + kDHPointValue);
+    h->commission = GetF32BE(in + kDHCommission);
+}
+
+void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]) {
+    std::memset(out, 0, kDataRecordSize);
+    PutU16BE(out + kDHBarCount, uint16_t(h.barCount));
+    PutF32BE(out + kDHIncrement, h.increment);
+    PutF32BE(out + kDHTick, h.tick);
+    PutU16BE(out + kDHPriceFormat, uint16_t(h.priceFormat));
+    PutU16BE(out + kDHKind, uint16_t(h.kind));
+    PutF32BE(out + kDHPointValue, h.pointValue);
+    PutF32BE(out + kDHCommission, h.commission);
+}
+
+void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b) {
+    b->high = GetF32BE(in + kBRHigh);
+    b->low = GetF32BE(in + kBRLow);
+    b->close = GetF32BE(in + kBRClose);
+    b->volume = GetF32BE(in + kBRVolume);
+    b->date = GetI16BE(in + kBRDate);
+    b->open = GetF32BE(in + kBROpen);
+    b->openInterest = GetI32BE(in + kBROpenInterest);
+}
+
+void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]) {
+    PutF32BE(out + kBRHigh, b.high);
+    PutF32BE(out + kBRLow, b.low);
+    PutF32BE(out + kBRClose, b.close);
+    PutF32BE(out + kBRVolume, b.volume);
+    PutU16BE(out + kBRDate, uint16_t(b.date));
+    PutF32BE(out + kBROpen, b.open);
+    PutU32BE(out + kBROpenInterest, uint32_t(b.openInterest));
+}
+
+OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
+    if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
+    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);
+    if (err) return err;
+    int32_t count = kDataRecordSize;
+    return FSRead(refNum, &count, out);
+}
+
+OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
+    if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
+    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);
+    if (err) return err;
+    int32_t count = kDataRecordSize;
+    return FSWrite(refNum, &count, in);
+}
+
+OSErr CountDataRecords(int16_t refNum, int32_t* records) {
+    int32_t length = 0;
+    OSErr err = GetEOF(refNum, &length);
+    *records = err ? 0 : length / kDataRecordSize;
+    return err;
+}
+
+void SetDataFileAlertProc(DataFileAlertProc proc) { gAlertProc = proc; }
+
+void ShowDataFileAlert(OSErr status) {
+    if (gAlertProc) gAlertProc(status);
+}
+
+OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+    int16_t previous = CurResFile();
+    int16_t res = KWOpenResFile(spec);
+    if (res == kNoResFile && FallbackSpec(&spec)) res = KWOpenResFile(spec);
+    bool noResourcePart = res == kNoResFile;
+    if (!noResourcePart) {
+        if (!KWResFileWritable(res)) chart->hasFile = 0;
+        Str255 text;
+        LoadAnyString(res, kSymbolStringID, text);
+        CopyToField(text, chart->symbolText, 32);
+        LoadAnyString(res, kContractStringID, text);
+        CopyToField(text, chart->securityName, 32);
+        CloseResFile(res);
+        SetFormFlag(chart);
+    }
+    if (previous != kNoResFile) UseResFile(previous);
+
+    int16_t ref = 0;
+    OSErr err = FSpOpenDF(&spec, fsCurPerm, &ref);
+    if (err) return err;
+    chart->dataRefNum = ref;
+
+    uint8_t rec[kDataRecordSize];
+    DataFileHeader header{};
+    int32_t fileRecords = 0;
+    CountDataRecords(ref, &fileRecords);
+    if (fileRecords >= 1 && ReadDataRecord(ref, 0, rec) == noErr) UnpackHeader(rec, &header);
+    chart->recordCount = std::min<int32_t>(int32_t(header.barCount) + 1, fileRecords);
+    int32_t first = chart->recordCount - g.barsToLoad;
+    chart->firstRecord = first <= 0 ? 1 : first;
+    chart->endRecord = std::min<int32_t>(chart->recordCount, chart->firstRecord + kMaxWindowRecords);
+    CopyHeaderToChart(header, chart);
+
+    OSErr result = noErr;
+    bool badDates = false;
+    if (chart->securityKind == kKindNoBars || chart->recordCount <= 1) {
+        FSClose(ref);
+        result = errNoBars;
+    } else {
+        // Each bad leading record of the file moves the start of the window on by one.
+        int32_t index = 1;
+        OSErr readErr = ReadDataRecord(ref, index, rec);
+        chart->firstFileDate = readErr ? 0 : GetI16BE(rec + kBRDate);
+        while (!readErr && BadLeadingDate(chart->firstFileDate) && chart->firstRecord < chart->endRecord) {
+            chart->firstRecord += 1;
+            readErr = ReadDataRecord(ref, ++index, rec);
+            if (!readErr) chart->firstFileDate = GetI16BE(rec + kBRDate);
+            badDates = true;
+        }
+        result = ReadDataRecord(ref, chart->endRecord - 1, rec);
+        if (result == noErr) chart->lastFileDate = GetI16BE(rec + kBRDate);
+        else FSClose(ref);  // every result but 0 leaves no file open
+    }
+
+    ConvertSymbolToFeed(chart);
+    if (result == noErr && noResourcePart) {
+        FSClose(ref);
+        return errNoResourceFork;
+    }
+    if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
+    return result;
+}

@@ -1,0 +1,92 @@
+// The security data file: the 26-byte header and bar records of its data part, record
+// transfers by index, and OpnDF, which opens a file for a chart and picks the bars to load.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "database/securityrec.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr OSType kDataFileType = FOUR_CC("KSW1");
+constexpr OSType kCreatorKSWV = FOUR_CC("KSWV");
+constexpr int kDataRecordSize = 26;
+static_assert(kDataRecordSize == kBarRecordStoredSize);
+
+constexpr OSErr errNoBars = 250;           // nothing to chart; passed on silently
+constexpr OSErr errNoResourceFork = 1008;
+constexpr OSErr errBadBarDates = 1060;     // shown, never returned
+
+// Stored values with a meaning of their own.
+constexpr float kHolidayVolume = -1.0f;
+constexpr int32_t kHolidayOpenInterest = -1;
+constexpr float kNoFiguresVolume = 643530.0f;  // together with the next: no volume, no OI
+constexpr int32_t kNoFiguresOpenInterest = 128150;
+constexpr int16_t kEarliestBarDate = -5400;    // 20 March 1970
+
+// Security kinds (SecurityRec kind).
+constexpr int16_t kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
+                  kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8,
+                  kKindSpread = 9;
+
+// Record 0 of the data part.
+struct DataFileHeader {
+    int16_t barCount;     // bar records that follow
+    float increment;      // never below tick when written
+    float tick;
+    int16_t priceFormat;  // PriceFormat
+    int16_t kind;
+    float pointValue;
+    float commission;
+};
+enum : int { kDHBarCount = 0, kDHIncrement = 4, kDHTick = 8, kDHPriceFormat = 12, kDHKind = 16,
+             kDHPointValue = 18, kDHCommission = 22 };
+enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16, kBROpen = 18,
+             kBROpenInterest = 22 };
+
+// Big-endian fields of stored records.
+inline uint16_t GetU16BE(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+inline uint32_t GetU32BE(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+inline void PutU16BE(uint8_t* p, uint16_t x) { p[0] = uint8_t(x >> 8); p[1] = uint8_t(x); }
+inline void PutU32BE(uint8_t* p, uint32_t x) {
+    p[0] = uint8_t(x >> 24); p[1] = uint8_t(x >> 16); p[2] = uint8_t(x >> 8); p[3] = uint8_t(x);
+}
+inline int16_t GetI16BE(const uint8_t* p) { return int16_t(GetU16BE(p)); }
+inline int32_t GetI32BE(const uint8_t* p) { return int32_t(GetU32BE(p)); }
+inline float GetF32BE(const uint8_t* p) {
+    uint32_t u = GetU32BE(p);
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+inline void PutF32BE(uint8_t* p, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    PutU32BE(p, u);
+}
+
+void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h);
+void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]);  // reserved fields 0
+// The fields as stored: for futures volume holds open interest and openInterest the volume.
+void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b);
+void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]);
+
+// Record `index` (0 = header) of an open data part; eofErr when it is not there whole.
+OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]);
+OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]);
+// Records in the data part, header included (file length / 26), or a status.
+OSErr CountDataRecords(int16_t refNum, int32_t* records);
+
+// Opens `spec` for the chart: header values, record window, first and last dates and the
+// symbol texts in feed notation; on 0 the data part stays open in chart->dataRefNum for the
+// loader that follows. Every other result leaves no file open.
+OSErr OpnDF(FSSpec spec, KWWindowRec* chart);
+
+// Where a status that is shown rather than returned goes (the shell installs the error alert).
+using DataFileAlertProc = void (*)(OSErr status);
+void SetDataFileAlertProc(DataFileAlertProc proc);
+void ShowDataFileAlert(OSErr status);

@@ -1,0 +1,494 @@
+// Bar loaders. Records pass through one buffer of 1,001 records; volumes and sums are
+// computed in 64 bits and saturated into the block's 32-bit fields.
+#include "database/dataload.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "database/datafile.h"
+#include "database/liststubs.h"
+#include "database/securityrec.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr int32_t kBufferRecords = 1001;
+constexpr int32_t kWeeklyWindow = 3000;
+constexpr int32_t kMonthlyWindow = 13000;
+constexpr int16_t kEnoughPeriods = 999;
+constexpr float kNoLowYet = 10000.0f;
+constexpr int kYearExtremeFlag = 45;  // alertExtras index: newest bar on the 52-week high/low
+
+int32_t Saturate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return int32_t(v);  // truncates toward zero
+}
+
+ListBlock* MainList() {
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    return main ? main->listBlock : nullptr;
+}
+
+// Volume and open interest of a record as the block holds them (futures swapped back).
+void RecordFigures(const BarRecord& r, int16_t kind, bool noFiguresAnyKind, int64_t* volume, int64_t* oi) {
+    bool noFigures = r.volume == kNoFiguresVolume && r.openInterest == kNoFiguresOpenInterest;
+    if (noFigures && (noFiguresAnyKind || kind == kKindFuture)) {
+        *volume = 0;
+        *oi = 0;
+    } else if (kind == kKindFuture) {
+        *oi = Saturate(r.volume);
+        *volume = r.openInterest;
+    } else {
+        *volume = Saturate(r.volume);
+        *oi = r.openInterest;
+    }
+}
+
+void HoldOpenInRange(BarBlock& b, int i, float previousClose) {
+    b.open[i] = previousClose;
+    if (b.open[i] > b.high[i]) b.open[i] = b.high[i];
+    else if (b.open[i] < b.low[i]) b.open[i] = b.low[i];
+}
+
+void SubtractDistribution(BarBlock& b, int last, float d) {
+    for (int k = 1; k <= last; ++k) {
+        b.close[k] -= d;
+        b.high[k] -= d;
+        b.low[k] -= d;
+        b.open[k] -= d;
+    }
+}
+
+bool AdjustsDistributions(int16_t kind) { return kind == kKindFund && g.generalPrefs.adjustForDistributions; }
+
+int16_t Monday(int16_t day) { return int16_t(day - WeekdayIndex(day)); }
+
+int32_t MonthKey(int16_t day) {
+    DateTimeRec d;
+    SecondsToDate(DaySeconds(day), &d);
+    return int32_t(d.year) * 12 + d.month;
+}
+
+void CloseDataPart(KWWindowRec* chart) {
+    FSClose(chart->dataRefNum);
+    chart->dataRefNum = 0;
+}
+
+// Stores the new 52-week texts in the file's resource part.
+void StoreYearTexts(KWWindowRec* chart, float high, int16_t highDate, float low, int16_t lowDate) {
+    int16_t previous = CurResFile();
+    int16_t ref = KWOpenResFile(chart->fileSpec);
+    if (ref == kNoResFile) return;
+    Str255 text;
+    FloatToString(high, chart->priceFormat, text);
+    SaveAnyString(ref, 100, text);
+    ReDate(highDate, text);
+    SaveAnyString(ref, 98, text);
+    FloatToString(low, chart->priceFormat, text);
+    SaveAnyString(ref, 101, text);
+    ReDate(lowDate, text);
+    SaveAnyString(ref, 99, text);
+    CloseResFile(ref);
+    if (previous != kNoResFile && previous != ref) UseResFile(previous);
+}
+
+void SetLiveBar(BarBlock& b, int i, const SecurityRec& e, int16_t date) {
+    b.high[i] = e.high;
+    b.low[i] = e.low;
+    b.open[i] = e.open;
+    b.close[i] = e.last;
+    b.volume[i] = e.volume;
+    b.date[i] = date;
+}
+
+void MergeLive(BarBlock& b, int i, const SecurityRec& e, int16_t date) {
+    b.high[i] = std::max(b.high[i], e.high);
+    if (e.low != 0.0f && e.low < b.low[i]) b.low[i] = e.low;
+    b.close[i] = e.last;
+    b.volume[i] = Saturate(double(b.volume[i]) + double(e.volume));
+    b.date[i] = date;
+}
+
+// Reads up to `count` records from the current position into buf.
+OSErr ReadPiece(int16_t ref, int32_t count, uint8_t* buf) {
+    int32_t bytes = count * kDataRecordSize;
+    return FSRead(ref, &bytes, buf);
+}
+
+enum class Period { kWeek, kMonth };
+
+// The weekly and monthly builders share everything but the window, the seed and the test
+// of "same period".
+OSErr LoadPeriods(KWWindowRec* chart, Period period) {
+    BarBlock& b = *chart->bars;
+    int16_t kind = chart->securityKind;
+    int32_t end = std::min(chart->endRecord, chart->recordCount);
+    chart->firstRecord = std::max(end - (period == Period::kWeek ? kWeeklyWindow : kMonthlyWindow), int32_t(2));
+    b.date[1] = 0;
+    b.low[1] = kNoLowYet;
+    b.volume[0] = 0;
+    b.openInterest[0] = 0;
+
+    OSErr err = SetFPos(chart->dataRefNum, fsFromStart, chart->firstRecord * kDataRecordSize);
+    if (err) {
+        CloseDataPart(chart);
+        return err;
+    }
+    std::vector<uint8_t> buf(size_t(kBufferRecords) * kDataRecordSize);
+    int n = 0;
+    bool seeded = false, havePeriod = period == Period::kWeek;
+    int32_t periodKey = 0;
+    float previousClose = 0.0f;
+    int32_t remaining = std::max(end - chart->firstRecord, int32_t(0));
+    bool firstRecord = true;
+    while (remaining > 0 && n < kEnoughPeriods) {
+        int32_t count = std::min(remaining, kBufferRecords);
+        err = ReadPiece(chart->dataRefNum, count, buf.data());
+        if (err) break;
+        remaining -= count;
+        if (!seeded) {
+            int32_t s = 0;
+            BarRecord r;
+            UnpackBar(buf.data(), &r);
+            if (period == Period::kWeek) {
+                while (s < count - 1 && r.date > g.today) UnpackBar(buf.data() + size_t(++s) * kDataRecordSize, &r);
+            }
+            b.date[0] = r.date;
+            b.open[0] = r.open;
+            b.high[0] = r.high;
+            b.low[0] = r.low;
+            b.close[0] = r.close;
+            periodKey = period == Period::kWeek ? Monday(r.date) : 0;
+            seeded = true;
+        }
+        for (int32_t k = 0; k < count; ++k) {
+            BarRecord r;
+            UnpackBar(buf.data() + size_t(k) * kDataRecordSize, &r);
+            if (firstRecord) {  // the window's first record only seeds
+                firstRecord = false;
+                previousClose = r.close;
+                continue;
+            }
+            if (kind == kKindStock && r.volume < 1.0f && r.low < 0.01f) {
+                r.open = r.high = r.low = r.close = previousClose;
+            } else if (r.high == 0.0f && r.low == 0.0f && r.close != 0.0f) {
+                r.volume = kHolidayVolume;
+                r.openInterest = kHolidayOpenInterest;
+            } else if (r.volume == kNoFiguresVolume && r.openInterest == kNoFiguresOpenInterest) {
+                r.volume = 0.0f;
+                r.openInterest = 0;
+            }
+            previousClose = r.close;
+            if (r.volume < 0.0f || r.openInterest < 0) continue;
+            if (AdjustsDistributions(kind) && r.openInterest > 0) SubtractDistribution(b, n, float(r.openInterest / 1000.0));
+            int64_t volume, oi;
+            RecordFigures(r, kind, true, &volume, &oi);
+            int32_t key = period == Period::kWeek ? Monday(r.date) : MonthKey(r.date);
+            if (havePeriod && key == periodKey) {
+                b.date[n] = r.date;
+                b.high[n] = std::max(b.high[n], r.high);
+                b.low[n] = std::min(b.low[n], r.low);
+                b.close[n] = r.close;
+                b.volume[n] = Saturate(double(b.volume[n]) + double(volume));
+                b.openInterest[n] = Saturate(double(b.openInterest[n]) + double(oi));
+                continue;
+            }
+            if (n >= kMaxChartBars) break;
+            float before = b.close[n];
+            ++n;
+            b.date[n] = r.date;
+            b.open[n] = r.open;
+            b.high[n] = r.high;
+            b.low[n] = r.low;
+            b.close[n] = r.close;
+            if (r.open == 0.0f) HoldOpenInRange(b, n, before);
+            b.volume[n] = Saturate(double(volume));
+            b.openInterest[n] = Saturate(double(oi));
+            periodKey = key;
+            havePeriod = true;
+        }
+    }
+    CloseDataPart(chart);
+    while (n > 0 && b.date[n] > g.today) --n;
+    int16_t row = XferPivots(chart);
+    ListBlock* list = MainList();
+    if (row > 0 && g.feedConnected && list) {
+        const SecurityRec& e = list->entries[row];
+        if (e.high != 0.0f || e.low != 0.0f) {
+            int32_t liveKey = period == Period::kWeek ? Monday(g.tradingDay) : MonthKey(g.today);
+            if (n > 0 && liveKey == periodKey) {
+                MergeLive(b, n, e, period == Period::kWeek ? e.lastDate : g.today);
+            } else if (n < kMaxChartBars) {
+                ++n;
+                SetLiveBar(b, n, e, g.today);
+                CheckCurrentOpen(chart, int16_t(n));
+            }
+        }
+    }
+    if (n == 1 && b.low[1] == kNoLowYet) n = 0;
+    else b.open[1] = b.close[1];
+    chart->lastBar = chart->loadedBars = int16_t(n);
+    LoadManualLines(chart);
+    chart->noSavePrompt = 1;
+    return err;
+}
+
+template <typename Node, size_t kDataSize>
+bool LoadNodes(ResType type, Node** head) {
+    int16_t total = Count1Resources(type);
+    std::vector<std::pair<int16_t, Node*>> nodes;
+    bool allRead = true;
+    for (int16_t i = 1; i <= total; ++i) {
+        Handle h = Get1IndResource(type, i);
+        if (!h || GetHandleSize(h) < int32_t(kDataSize)) {
+            allRead = false;
+            if (h) ReleaseResource(h);
+            continue;
+        }
+        int16_t id;
+        ResType t;
+        Str255 name;
+        GetResInfo(h, &id, &t, name);
+        Node* node = new Node{};
+        std::memcpy(node->lineData, HandleBytes(h), kDataSize);
+        nodes.push_back({id, node});
+        ReleaseResource(h);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Node** link = head;
+    for (auto& [id, node] : nodes) {
+        *link = node;
+        link = &node->next;
+    }
+    return allRead;
+}
+}  // namespace
+
+OSErr GetDailyData(KWWindowRec* chart) {
+    if (!chart->bars) {
+        CloseDataPart(chart);
+        return paramErr;
+    }
+    BarBlock& b = *chart->bars;
+    int16_t kind = chart->securityKind;
+    float yearHigh = -100000.0f, yearLow = 100000.0f;
+    int16_t highDate = 0, lowDate = 0;
+    int32_t cutoff = int32_t(chart->lastFileDate) - 366;
+    int32_t count = std::clamp(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, int32_t(0),
+                               kBufferRecords - 1);
+    uint8_t buf[kBufferRecords * kDataRecordSize];
+    OSErr err = count > 0 ? SetFPos(chart->dataRefNum, fsFromStart, chart->firstRecord * kDataRecordSize) : OSErr(noErr);
+    if (!err && count > 0) err = ReadPiece(chart->dataRefNum, count, buf);
+    if (!err) {
+        for (int i = 1; i <= count; ++i) {
+            BarRecord r;
+            UnpackBar(buf + size_t(i - 1) * kDataRecordSize, &r);
+            b.high[i] = r.high;
+            b.low[i] = r.low;
+            b.close[i] = r.close;
+            b.open[i] = r.open;
+            if (kind == kKindStock && r.volume < 1.0f && r.low < 0.01f) {
+                b.high[i] = b.low[i] = b.close[i] = b.open[i] = b.close[i - 1];
+            } else if (r.high == 0.0f && r.low == 0.0f && r.close != 0.0f) {
+                b.high[i] = b.low[i] = r.close;
+            } else if (r.open == 0.0f) {
+                HoldOpenInRange(b, i, b.close[i - 1]);
+            }
+            b.date[i] = r.date;
+            int64_t volume, oi;
+            RecordFigures(r, kind, false, &volume, &oi);
+            b.volume[i] = Saturate(double(volume));
+            b.openInterest[i] = Saturate(double(oi));
+            if (AdjustsDistributions(kind) && b.openInterest[i] > 0)
+                SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+            if (b.date[i] > cutoff) {
+                if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }
+                if (b.low[i] < yearLow) { yearLow = b.low[i]; lowDate = b.date[i]; }
+            }
+        }
+    }
+    CloseDataPart(chart);
+    delete[] chart->pfBlock;
+    chart->pfBlock = nullptr;
+
+    if (!err) {
+        while (count > 0 && b.date[count] > g.today) --count;
+        ListBlock* list = MainList();
+        int16_t row = 0;
+        if (g.listLoading || g.studyComputeOnly) {
+            chart->scaleTop = yearHigh;
+            chart->scaleBottom = yearLow;
+            row = list ? list->currentRow : 0;
+            if (list && row > 0 && row <= kListMaxSecurities && count > 0) {
+                int16_t last = b.date[count];
+                list->entries[row].alertExtras[kYearExtremeFlag] = last == highDate ? 1 : last == lowDate ? -1 : 0;
+            }
+        } else {
+            row = XferPivots(chart);
+        }
+        if (list && row > 0 && row <= kListMaxSecurities &&
+            ((count > 0 && b.date[count] == chart->lastFileDate) || g.feedConnected)) {
+            SecurityRec& e = list->entries[row];
+            if (g.feedConnected && (e.high != 0.0f || e.low != 0.0f)) {
+                if ((count == 0 || b.date[count] != g.tradingDay) && count < kMaxChartBars) ++count;
+                if (count > 0) {
+                    SetLiveBar(b, count, e, g.tradingDay);
+                    CheckCurrentOpen(chart, int16_t(count));
+                }
+            }
+            // An empty window has no 52-week values to carry outward.
+            bool found = highDate != 0 || lowDate != 0 || yearHigh > -100000.0f;
+            if (found && (e.yearHigh != yearHigh || e.yearLow != yearLow)) {
+                e.yearHigh = yearHigh;
+                e.yearLow = yearLow;
+                StoreYearTexts(chart, yearHigh, highDate, yearLow, lowDate);
+                if (!g.feedConnected) AdjustListData(chart->fileSpec, g.mainWindow);
+            }
+        }
+    }
+    chart->lastBar = chart->loadedBars = int16_t(count);
+    chart->noSavePrompt = 0;
+    LoadManualLines(chart);
+    if (kind == kKindGeneralMarket)
+        for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
+    return err;
+}
+
+OSErr GetWeeklyData(KWWindowRec* chart) {
+    if (!chart->bars) {
+        CloseDataPart(chart);
+        return paramErr;
+    }
+    uint8_t stored[2] = {0, 0};
+    int16_t previous = CurResFile();
+    int16_t ref = KWOpenResFile(chart->fileSpec);
+    if (ref != kNoResFile) {
+        LoadAByte(stored, 152, 2);
+        CloseResFile(ref);
+        if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    }
+    if (GetI16BE(stored) != 0) return GetDailyData(chart);
+    return LoadPeriods(chart, Period::kWeek);
+}
+
+OSErr GetMonthlyData(KWWindowRec* chart) {
+    if (!chart->bars) {
+        CloseDataPart(chart);
+        return paramErr;
+    }
+    return LoadPeriods(chart, Period::kMonth);
+}
+
+void CheckCurrentOpen(KWWindowRec* chart, int16_t bar) {
+    if (!chart->bars || bar < 1 || bar >= kBarBlockEntries) return;
+    BarBlock& b = *chart->bars;
+    if (b.close[bar] == 0.0f && b.high[bar] == 0.0f && b.low[bar] == 0.0f)
+        b.open[bar] = b.high[bar] = b.low[bar] = b.close[bar] = b.close[bar - 1];
+    if (b.open[bar] == 0.0f) HoldOpenInRange(b, bar, b.close[bar - 1]);
+}
+
+int16_t XferPivots(KWWindowRec* chart) {
+    int16_t row = SearchList(chart->fileSpec, g.mainWindow);
+    if (row < 1 || row > kListMaxSecurities) return 0;
+    ListBlock* list = MainList();
+    if (list) {
+        const SecurityRec& e = list->entries[row];
+        chart->pivotLevels[0] = e.pivots[0];
+        for (int k = 1; k <= 4; ++k) chart->pivotLevels[k] = std::fabs(e.pivots[k]);
+        chart->pivotLevels[5] = std::fabs(e.upperAlert);
+        chart->pivotLevels[6] = std::fabs(e.lowerAlert);
+        chart->pivotLevels[7] = std::fabs(e.orderPrice);
+        list->currentRow = row;
+    }
+    return row;
+}
+
+void DisposeDrawnLines(KWWindowRec* chart) {
+    while (ManualLineNode* n = chart->manualLines) {
+        chart->manualLines = n->next;
+        delete n;
+    }
+    while (DropLineNode* n = chart->dropLines) {
+        chart->dropLines = n->next;
+        delete n;
+    }
+}
+
+void LoadManualLines(KWWindowRec* chart) {
+    int16_t p = chart->periodicity;
+    if (p > 9) return;
+    char letter = p == 1 ? 'd' : p == 2 ? 'w' : p == 3 ? 'm' : p == 5 ? '1' : p == 6 ? '2' : p == 7 ? '3' : '4';
+    int16_t previous = CurResFile();
+    int16_t ref = KWOpenResFile(chart->fileSpec);
+    if (ref == kNoResFile) return;
+    DisposeDrawnLines(chart);
+    ResType lines = FOUR_CC("utl?") & 0xFFFFFF00u;
+    ResType drops = FOUR_CC("udl?") & 0xFFFFFF00u;
+    if (LoadNodes<ManualLineNode, kManualLineDataSize>(lines | uint8_t(letter), &chart->manualLines))
+        LoadNodes<DropLineNode, kDropLineDataSize>(drops | uint8_t(letter), &chart->dropLines);
+    CloseResFile(ref);
+    if (previous != kNoResFile && previous != ref) UseResFile(previous);
+}
+
+OSErr LoadMVData(KWWindowRec* chart) {
+    CompareList* list = chart->compareList;
+    if (!list || list->count < 1 || !chart->bars) return errCancelled;
+    auto scratch = std::make_unique<KWWindowRec>();
+    auto scratchBars = std::make_unique<BarBlock>();
+    scratch->bars = scratchBars.get();
+    scratch->periodicity = chart->periodicity;
+    scratch->fileType = kDataFileType;
+    Str255 text;
+    GetIndString(text, kPeriodNamesListID, chart->periodicity);
+    CatDelimitPStrings(chart->title, text, ' ');
+    chart->firstFileDate = 32000;
+    chart->lastBar = 0;
+    int longest = -1;
+    OSErr result = noErr;
+    for (int i = 0; i < std::min<int>(list->count, kCompareMax); ++i) {
+        result = ProgressEvent(0xFFFF, nullptr);
+        if (result) continue;
+        scratch->fileSpec = list->specs[i];
+        result = OpnDF(list->specs[i], scratch.get());
+        if (result) continue;
+        switch (chart->periodicity) {
+        case 1: scratch->settingsType = FOUR_CC("dprf"); result = GetDailyData(scratch.get()); break;
+        case 2: scratch->settingsType = FOUR_CC("wprf"); result = GetWeeklyData(scratch.get()); break;
+        case 3: scratch->settingsType = FOUR_CC("mprf"); result = GetMonthlyData(scratch.get()); break;
+        default: FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
+        }
+        if (result) continue;
+        auto series = std::make_unique<CompareSeries>();
+        int last = std::clamp<int>(scratch->lastBar, 0, kMaxChartBars);
+        for (int k = 0; k <= last; ++k) {
+            series->closes[k] = scratchBars->close[k];
+            series->dates[k] = scratchBars->date[k];
+        }
+        list->series[i] = std::move(series);
+        list->barCount[i] = scratch->lastBar;
+        list->firstDate[i] = scratch->firstFileDate;
+        list->lastDate[i] = scratch->lastFileDate;
+        chart->firstFileDate = std::min(chart->firstFileDate, scratch->firstFileDate);
+        chart->lastFileDate = std::max(chart->lastFileDate, scratch->lastFileDate);
+        if (scratch->lastBar > chart->lastBar) {
+            chart->lastBar = scratch->lastBar;
+            longest = i;
+        }
+        CatDelimitPStrings(chart->title, scratch->symbolText, ' ');
+    }
+    chart->loadedBars = chart->lastBar;
+    if (longest >= 0)
+        for (int k = 0; k <= chart->lastBar; ++k) chart->bars->date[k] = list->series[longest]->dates[k];
+    DisposeDrawnLines(scratch.get());
+    return result;
+}

@@ -1,0 +1,51 @@
+// Loading a chart's bars after OpnDF: daily, weekly and monthly loads into the BarBlock,
+// the live bar, the list entry's levels, the drawn lines, and the four-security compare load.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "database/barblock.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr int kManualLineDataSize = 18;  // line data of the charts subsystem; 22 bytes stored
+constexpr int kDropLineDataSize = 8;     // 12 bytes stored
+constexpr int kCompareMax = 4;
+constexpr int16_t kPeriodNamesListID = 141;
+constexpr OSErr errCancelled = 1024;
+
+struct ManualLineNode {
+    uint8_t lineData[kManualLineDataSize];
+    ManualLineNode* next;  // replaces the stored link field
+};
+struct DropLineNode {
+    uint8_t lineData[kDropLineDataSize];
+    DropLineNode* next;
+};
+
+// One compared security's closes and dates (12,006 bytes when stored).
+struct CompareSeries {
+    float closes[kBarBlockEntries];
+    int16_t dates[kBarBlockEntries];
+};
+struct CompareList {
+    int16_t count;  // 1..4
+    FSSpec specs[kCompareMax];
+    int16_t barCount[kCompareMax];
+    int16_t firstDate[kCompareMax];
+    int16_t lastDate[kCompareMax];
+    std::unique_ptr<CompareSeries> series[kCompareMax];
+};
+
+// Each closes the data part OpnDF left open and returns 0 or the status of positioning or
+// reading it (the weekly loader returns GetDailyData's result for non-daily files).
+OSErr GetDailyData(KWWindowRec* chart);
+OSErr GetWeeklyData(KWWindowRec* chart);
+OSErr GetMonthlyData(KWWindowRec* chart);
+void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);
+int16_t XferPivots(KWWindowRec* chart);
+void LoadManualLines(KWWindowRec* chart);
+void DisposeDrawnLines(KWWindowRec* chart);
+OSErr LoadMVData(KWWindowRec* chart);

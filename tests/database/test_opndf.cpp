@@ -1,0 +1,231 @@
+// Opening data files built byte by byte: header values and their corrections, the record
+// window, the leading-date check, damaged files, and the bar writers' stored bytes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "database/barwrite.h"
+#include "database/datafile.h"
+#include "shell/windowrec.h"
+#include "tests/database/datafile_fixture.h"
+
+using namespace dftest;
+
+namespace {
+int gAlerts = 0;
+OSErr gLastAlert = 0;
+void CountAlert(OSErr s) { ++gAlerts; gLastAlert = s; }
+
+struct Opened {
+    std::unique_ptr<KWWindowRec> chart = std::make_unique<KWWindowRec>();
+    OSErr result;
+};
+
+// Writes `name` with the header and bars given, with a resource part holding 'STR ' 103.
+FSSpec MakeFile(const ScratchHome& home, const std::string& name, std::vector<uint8_t> bytes,
+                const std::string& symbol = "ABC", bool withResources = true) {
+    WriteBytes(home.Path(name), bytes);
+    if (withResources) WriteSidecar(home, name, {{"STR ", 103, nullptr, 0, Pstr(symbol)}});
+    return Spec(home, name);
+}
+
+std::vector<uint8_t> FileOf(int16_t claimed, const std::vector<Bar>& bars, int16_t kind = 1, float tick = 0.01f) {
+    auto v = Header(claimed, 0.05f, tick, 2, kind, 1.0f, 9.5f);
+    for (const Bar& b : bars) AddBar(v, b);
+    return v;
+}
+
+Opened Open(const FSSpec& spec) {
+    Opened o;
+    o.result = OpnDF(spec, o.chart.get());
+    return o;
+}
+
+bool IsOpen(int16_t ref) { return ref != 0 && FSClose(ref) == noErr; }
+
+class OpnDFTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PinGlobals();
+        gAlerts = 0;
+        SetDataFileAlertProc(CountAlert);
+    }
+    void TearDown() override { SetDataFileAlertProc(nullptr); }
+    ScratchHome home;
+};
+}  // namespace
+
+TEST_F(OpnDFTest, HeaderValuesAndTheWindowOfTheNewestRecords) {
+    Opened o = Open(MakeFile(home, "ABC", FileOf(5000, Weekdays(5000, 1000))));
+    ASSERT_EQ(o.result, noErr);
+    KWWindowRec& c = *o.chart;
+    EXPECT_EQ(c.recordCount, 1001);
+    EXPECT_EQ(c.firstRecord, 2);
+    EXPECT_EQ(c.endRecord, 1001);  // records 2 .. 1000
+    EXPECT_FLOAT_EQ(c.increment, 0.05f);
+    EXPECT_FLOAT_EQ(c.tick, 0.01f);
+    EXPECT_EQ(c.priceFormat, 2);
+    EXPECT_EQ(c.securityKind, 1);
+    EXPECT_FLOAT_EQ(c.pointValue, 1.0f);
+    EXPECT_FLOAT_EQ(c.commission, 9.5f);
+    std::vector<Bar> bars = Weekdays(5000, 1000);
+    EXPECT_EQ(c.firstFileDate, bars[0].date);
+    EXPECT_EQ(c.lastFileDate, bars[999].date);
+    EXPECT_EQ(std::string((char*)c.symbolText + 1, c.symbolText[0]), "ABC");
+    EXPECT_TRUE(IsOpen(c.dataRefNum));
+    EXPECT_EQ(gAlerts, 0);
+}
+
+TEST_F(OpnDFTest, SmallFiles) {
+    Opened one = Open(MakeFile(home, "One", FileOf(1, Weekdays(6000, 1))));
+    ASSERT_EQ(one.result, noErr);
+    EXPECT_EQ(one.chart->recordCount, 2);
+    EXPECT_EQ(one.chart->firstRecord, 1);
+    EXPECT_EQ(one.chart->endRecord, 2);
+    FSClose(one.chart->dataRefNum);
+
+    Opened empty = Open(MakeFile(home, "Empty", FileOf(0, {})));
+    EXPECT_EQ(empty.result, errNoBars);
+    EXPECT_FALSE(IsOpen(empty.chart->dataRefNum));
+
+    Opened noBars = Open(MakeFile(home, "K8", FileOf(3, Weekdays(6000, 3), 8)));
+    EXPECT_EQ(noBars.result, errNoBars);
+    EXPECT_FALSE(IsOpen(noBars.chart->dataRefNum));
+}
+
+TEST_F(OpnDFTest, HeaderCorrections) {
+    struct Case { int16_t kind; float tick; float pv; int16_t wantKind; float wantTick; int16_t wantFormat; float wantPv; };
+    const Case cases[] = {
+        {1, 0.0f, 1.0f, 1, 0.01f, 2, 1.0f},     // tick 0
+        {2, 0.25f, -5.0f, 2, 0.25f, 2, 100.0f},  // point value -5
+        {0, 0.05f, 1.0f, 1, 0.05f, 2, 1.0f},     // kind 0 is a stock
+        {12, 0.05f, 1.0f, 1, 0.05f, 2, 1.0f},
+        {1, 0.125f, 1.0f, 1, 0.01f, 2, 1.0f},    // a stock's eighths shown in decimals
+        {2, 0.125f, 50.0f, 2, 0.125f, 2, 50.0f},
+    };
+    int n = 0;
+    for (const Case& t : cases) {
+        auto v = Header(2, 0.05f, t.tick, 2, t.kind, t.pv, 0.0f);
+        for (const Bar& b : Weekdays(6000, 2)) AddBar(v, b);
+        std::string name = "C" + std::to_string(n++);
+        Opened o = Open(MakeFile(home, name, v));
+        ASSERT_EQ(o.result, noErr) << name;
+        EXPECT_EQ(o.chart->securityKind, t.wantKind) << name;
+        EXPECT_FLOAT_EQ(o.chart->tick, t.wantTick) << name;
+        EXPECT_EQ(o.chart->priceFormat, t.wantFormat) << name;
+        EXPECT_FLOAT_EQ(o.chart->pointValue, t.wantPv) << name;
+        FSClose(o.chart->dataRefNum);
+    }
+    // The file itself is not changed.
+    EXPECT_EQ(ReadBytes(home.Path("C4"))[8], 0x3E);  // 0.125f = 0x3E000000
+}
+
+TEST_F(OpnDFTest, LeadingRecordsDatedAfterTodayOrTooEarlyMoveTheWindowStart) {
+    std::vector<Bar> bars = Weekdays(5000, 500);
+    bars[0].date = bars[1].date = bars[2].date = int16_t(g.today + 5);
+    Opened o = Open(MakeFile(home, "Late", FileOf(500, bars)));
+    ASSERT_EQ(o.result, noErr);
+    EXPECT_EQ(o.chart->firstRecord, 4);
+    EXPECT_EQ(o.chart->firstFileDate, bars[3].date);
+    EXPECT_EQ(gAlerts, 1);
+    EXPECT_EQ(gLastAlert, errBadBarDates);
+    FSClose(o.chart->dataRefNum);
+
+    std::vector<Bar> many = Weekdays(-3000, 3000);
+    many[0].date = -6000;  // before 20 March 1970
+    Opened big = Open(MakeFile(home, "Big", FileOf(3000, many)));
+    ASSERT_EQ(big.result, noErr);
+    EXPECT_EQ(big.chart->firstRecord, 2003);
+    EXPECT_EQ(big.chart->endRecord, 3001);
+    FSClose(big.chart->dataRefNum);
+
+    // A chart that never offers saving is not told.
+    gAlerts = 0;
+    Opened quiet;
+    quiet.chart->noSavePrompt = 1;
+    quiet.result = OpnDF(Spec(home, "Late"), quiet.chart.get());
+    EXPECT_EQ(quiet.result, noErr);
+    EXPECT_EQ(gAlerts, 0);
+    FSClose(quiet.chart->dataRefNum);
+}
+
+TEST_F(OpnDFTest, SymbolsComeInFeedNotation) {
+    auto future = Header(2, 0.25f, 0.25f, 2, 2, 50.0f, 0.0f);
+    for (const Bar& b : Weekdays(6000, 2)) AddBar(future, b);
+    WriteBytes(home.Path("ES"), future);
+    WriteSidecar(home, "ES", {{"STR ", 103, nullptr, 0, Pstr("ES")}, {"STR ", 104, nullptr, 0, Pstr("03/07")}});
+    Opened f = Open(Spec(home, "ES"));
+    ASSERT_EQ(f.result, noErr);
+    EXPECT_EQ(std::string((char*)f.chart->symbolText + 1, f.chart->symbolText[0]), "ES`H07");
+    EXPECT_EQ(f.chart->securityName[0], 0);
+    FSClose(f.chart->dataRefNum);
+
+    Opened idx = Open(MakeFile(home, "Dow", FileOf(2, Weekdays(6000, 2), 4), "*dwi x"));
+    ASSERT_EQ(idx.result, noErr);
+    EXPECT_EQ(std::string((char*)idx.chart->symbolText + 1, idx.chart->symbolText[0]), "DJI");
+    FSClose(idx.chart->dataRefNum);
+}
+
+TEST_F(OpnDFTest, DamagedFilesGiveAStatusAndLeaveNothingOpen) {
+    // Header claims 10 bars; the file ends in the middle of the sixth.
+    auto cut = FileOf(10, Weekdays(6000, 6));
+    cut.resize(cut.size() - 13);
+    Opened t = Open(MakeFile(home, "Cut", cut));
+    ASSERT_EQ(t.result, noErr);
+    EXPECT_EQ(t.chart->recordCount, 6);
+    EXPECT_EQ(t.chart->lastFileDate, Weekdays(6000, 5)[4].date);
+    FSClose(t.chart->dataRefNum);
+
+    Opened neg = Open(MakeFile(home, "Neg", FileOf(-7, Weekdays(6000, 3))));
+    EXPECT_EQ(neg.result, errNoBars);
+    EXPECT_FALSE(IsOpen(neg.chart->dataRefNum));
+
+    Opened shortFile = Open(MakeFile(home, "Tiny", {1, 2, 3}));
+    EXPECT_EQ(shortFile.result, errNoBars);
+
+    // A sidecar whose resource part is garbage: the header is still read, then 1008.
+    WriteBytes(home.Path("Junk"), FileOf(3, Weekdays(6000, 3)));
+    std::vector<uint8_t> finfo(32, 0);
+    WriteBytes(home.Path("._Junk"), BuildAppleDouble({{9, finfo}, {2, std::vector<uint8_t>(300, 0xEE)}}));
+    Opened junk = Open(Spec(home, "Junk"));
+    EXPECT_EQ(junk.result, errNoResourceFork);
+    EXPECT_EQ(junk.chart->recordCount, 4);
+    EXPECT_FALSE(IsOpen(junk.chart->dataRefNum));
+
+    Opened missing = Open(Spec(home, "Nowhere"));
+    EXPECT_EQ(missing.result, fnfErr);
+}
+
+TEST_F(OpnDFTest, BarWritersStoreFuturesSwappedAndReportFailures) {
+    auto bytes = Header(3000, 0.25f, 0.25f, 2, 2, 50.0f, 0.0f);
+    for (const Bar& b : Weekdays(-1000, 3000)) AddBar(bytes, b);
+    Opened o = Open(MakeFile(home, "Fut", bytes));
+    ASSERT_EQ(o.result, noErr);
+    FSClose(o.chart->dataRefNum);
+    KWWindowRec& c = *o.chart;
+    ASSERT_EQ(c.firstRecord, 2002);
+    auto bars = std::make_unique<BarBlock>();
+    c.bars = bars.get();
+    c.fileSpec = Spec(home, "Fut");
+    bars->high[10] = 101; bars->low[10] = 99; bars->close[10] = 100; bars->open[10] = 99.5f;
+    bars->date[10] = 7777; bars->volume[10] = 1500; bars->openInterest[10] = 80000;
+    ASSERT_EQ(WriteARecord(&c, 10), noErr);
+    std::vector<uint8_t> file = ReadBytes(home.Path("Fut"));
+    const uint8_t* r = file.data() + 2011 * 26;
+    std::vector<uint8_t> want;
+    F32(want, 101); F32(want, 99); F32(want, 100); F32(want, 80000.0f); U16(want, 7777); F32(want, 99.5f); U32(want, 1500);
+    EXPECT_EQ(std::vector<uint8_t>(r, r + 26), want);
+
+    // The whole window is written; nothing after it.
+    for (int i = 1; i <= 1000; ++i) bars->date[i] = int16_t(i);
+    ASSERT_EQ(PutDailyData(&c), noErr);
+    file = ReadBytes(home.Path("Fut"));
+    EXPECT_EQ(file.size(), 3001u * 26);
+    EXPECT_EQ(file[2002 * 26 + 16], 0); EXPECT_EQ(file[2002 * 26 + 17], 1);
+    EXPECT_EQ(file[3000 * 26 + 17], 999 & 0xFF);
+
+    FSSpec gone = Spec(home, "Gone");
+    c.fileSpec = gone;
+    EXPECT_EQ(WriteARecord(&c, 1), fnfErr);
+    EXPECT_EQ(PutDailyData(&c), fnfErr);
+}
