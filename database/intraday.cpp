@@ -163,7 +163,7 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
         for (int16_t k = 1; k <= m; ++k) {
             Str255 name;
             LoadAnyString(oldRes, k, name);
-            oldNames.emplace_back(name, name + 1 + name[0]);
+            oldNames.emplace_back(name + 1, name + 1 + name[0]);
         }
         gListServices.progressEvent(0xFFFF);
         LoadTable(oldRes, 128, oldFirst);

@@ -132,7 +132,7 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
     return true;
 }
 
-void AddToList(FSSpec file, WindowRef mainWindow) { AddToListIn(file, GetKWWindowPtr(mainWindow)); }
+void AddToList(FSSpec file, WindowRef mainWindow) { AddToListIn(file, ListRecordOf(mainWindow)); }
 
 void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
     int16_t row = SearchListIn(file, main);
@@ -155,7 +155,7 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
 }
 
 void RemoveFromList(FSSpec file, WindowRef mainWindow) {
-    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    KWWindowRec* main = ListRecordOf(mainWindow);
     if (main && main->listBlock) RemoveFromListIn(file, main);
 }
 
@@ -193,7 +193,7 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
     main->modified = 1;
 }
 
-void HandleRemove(int16_t mode, WindowRef mainWindow) { HandleRemoveIn(mode, GetKWWindowPtr(mainWindow)); }
+void HandleRemove(int16_t mode, WindowRef mainWindow) { HandleRemoveIn(mode, ListRecordOf(mainWindow)); }
 
 void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
     int16_t row = SearchListIn(file, main);
@@ -214,7 +214,7 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
 }
 
 void AdjustListData(FSSpec file, WindowRef mainWindow) {
-    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    KWWindowRec* main = ListRecordOf(mainWindow);
     if (main && main->listBlock) AdjustListDataIn(file, main);
 }
 

@@ -157,7 +157,7 @@ void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<u
             ++report->beyondLimit;
             continue;
         }
-        names->emplace_back(name, name + 1 + name[0]);
+        names->emplace_back(name + 1, name + 1 + name[0]);
     }
 }
 
@@ -262,7 +262,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
 }
 
 OSErr GetListData(FSSpec list, WindowRef mainWindow) {
-    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    KWWindowRec* main = ListRecordOf(mainWindow);
     if (main) main->fileSpec = list;
     return ReadListInto(list, main, nullptr);
 }
@@ -307,7 +307,7 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     return status;
 }
 
-OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, GetKWWindowPtr(mainWindow)); }
+OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
 
 OSErr SaveListFrom(KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
@@ -376,7 +376,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
     return noErr;
 }
 
-OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(GetKWWindowPtr(mainWindow)); }
+OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
 
 Boolean CheckCurrentListStatus() {
     KWWindowRec* main = MainListRecord();
@@ -407,7 +407,7 @@ int16_t SearchListIn(FSSpec file, KWWindowRec* main) {
     return 0;
 }
 
-int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file, GetKWWindowPtr(mainWindow)); }
+int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file, ListRecordOf(mainWindow)); }
 
 OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     if (IsReservedListName(spec.name)) return errReservedListName;

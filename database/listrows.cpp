@@ -300,7 +300,7 @@ void ToggleSymbols(KWWindowRec* main) {
 }
 
 void ToggleMerrowbySymbols(WindowRef mainWindow) {
-    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    KWWindowRec* main = ListRecordOf(mainWindow);
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
     bool any = false;

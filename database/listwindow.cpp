@@ -8,6 +8,7 @@
 namespace {
 Rect gColumnRects[kColumnRectCount];
 int16_t gContentHeight = 0;
+KWWindowRec* gRegisteredMain = nullptr;
 
 // The main list's font is fixed-pitch; 6 pixels a character until QuickDraw measures.
 int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
@@ -43,8 +44,18 @@ struct InstallStandIns {
 Rect* MainColumnRects(KWWindowRec*) { return gColumnRects; }
 int16_t* MainContentHeight(KWWindowRec*) { return &gContentHeight; }
 
-KWWindowRec* MainListRecord() { return GetKWWindowPtr(g.mainWindow); }
+void RegisterMainListRecord(KWWindowRec* main) { gRegisteredMain = main; }
+
+KWWindowRec* MainListRecord() {
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    return main ? main : gRegisteredMain;
+}
 ListBlock* MainListBlock() {
     KWWindowRec* main = MainListRecord();
     return main ? main->listBlock : nullptr;
+}
+
+KWWindowRec* ListRecordOf(WindowRef w) {
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    return rec ? rec : (w == g.mainWindow ? gRegisteredMain : nullptr);
 }

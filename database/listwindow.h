@@ -17,8 +17,12 @@ constexpr int kColumnRectCount = 25;  // label rectangles of the main list ('win
 Rect* MainColumnRects(KWWindowRec* main);
 int16_t* MainContentHeight(KWWindowRec* main);
 
-// Main list record and block of g.mainWindow, null when there is none.
+// Main list record and block of g.mainWindow, null when there is none. A program without
+// windows (the demo-data maker, tests) registers its record instead.
+void RegisterMainListRecord(KWWindowRec* main);
 KWWindowRec* MainListRecord();
+// The record of w; the registered record when w is the main window and has none yet.
+KWWindowRec* ListRecordOf(WindowRef w);
 ListBlock* MainListBlock();
 
 // Services of the windows, menus, dialogs and feed that the list code calls. Until their
