@@ -45,10 +45,12 @@ void MakeText(const FSSpec& file, bool withParent, Str255 out) {
     if (KWGetFolderInfo(file.vRefNum, file.parID, parent, &grand, &date) == noErr) CatDelimitPStrings(out, parent, '-');
 }
 
+// The lowest free 'alis' id above the fixed ones, in the current file (the preferences).
 int16_t NewRecentID() {
-    for (int tries = 0; tries < 1000; ++tries) {
-        int16_t id = UniqueID(kAlis);
-        if (id >= kFirstRecentID) return id;
+    for (int id = kFirstRecentID; id <= 32767; ++id) {
+        Handle h = Get1Resource(kAlis, int16_t(id));
+        if (!h) return int16_t(id);
+        ReleaseResource(h);
     }
     return 0;
 }
