@@ -93,8 +93,8 @@ std::vector<BarRecord> Walk(const Security& s, const std::vector<int16_t>& days,
     double close = s.start, dailyVol = s.vol / std::sqrt(252.0), drift = s.drift / 252;
     double regime = 0, vol = dailyVol;
     for (size_t i = 0; i < days.size(); ++i) {
-        if (i % 60 == 0) regime = z(rng) * dailyVol * 0.25;
-        vol = std::clamp(0.94 * vol + 0.06 * dailyVol * (0.6 + 0.8 * u(rng)) + 0.1 * std::fabs(z(rng)) * dailyVol * 0.2,
+        if (i % 60 == 0) regime = z(rng) * dailyVol * 0.05;  // a trend for about three months
+        vol = std::clamp(0.94 * vol + 0.06 * dailyVol * (0.45 + 0.6 * u(rng)) + 0.012 * std::fabs(z(rng)) * dailyVol,
                          dailyVol * 0.4, dailyVol * 3);
         double gap = u(rng) < 0.02 ? z(rng) * vol * 3 : 0;
         double open = close * std::exp(gap + z(rng) * vol * 0.2);
