@@ -62,7 +62,7 @@ struct Fixture {
                 it.type = FOUR_CC("STR ");
                 it.id = id;
                 it.data.push_back(uint8_t(t.size()));
-                it.data.insert(it.data.end(), t.begin(), t.end());
+                for (char ch : t) it.data.push_back(uint8_t(ch));
                 fork.items.push_back(it);
             };
             str(103, "S" + std::to_string(i));
