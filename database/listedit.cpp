@@ -134,9 +134,15 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
 
 void AddToList(FSSpec file, WindowRef mainWindow) { AddToListIn(file, ListRecordOf(mainWindow)); }
 
-void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
+// The row of file's entry in the list, 0 when it is not there.
+int16_t RowOf(FSSpec file, KWWindowRec* main) {
     int16_t row = SearchListIn(file, main);
-    if (row < 1 || row > main->listBlock->entryCount) return;
+    return (row >= 1 && row <= main->listBlock->entryCount) ? row : 0;
+}
+
+void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
+    int16_t row = RowOf(file, main);
+    if (!row) return;
     ListBlock* block = main->listBlock;
     SecurityRec& e = block->entries[row];
     if (ValidSlot(e.slot)) {
@@ -196,8 +202,8 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
 void HandleRemove(int16_t mode, WindowRef mainWindow) { HandleRemoveIn(mode, ListRecordOf(mainWindow)); }
 
 void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
-    int16_t row = SearchListIn(file, main);
-    if (row < 1 || row > main->listBlock->entryCount) return;
+    int16_t row = RowOf(file, main);
+    if (!row) return;
     ListBlock* block = main->listBlock;
     SecurityRec& e = block->entries[row];
     if (!g.studyComputeOnly && GetSymbol(file, &e) != noErr) return;

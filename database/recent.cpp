@@ -55,6 +55,16 @@ int16_t NewRecentID() {
     return 0;
 }
 
+// Alias i of the current file in its order and its id; null when there is none.
+Handle IndAlias(int16_t i, int16_t* id) {
+    Handle h = Get1IndResource(kAlis, i);
+    if (!h) return nullptr;
+    ResType type;
+    Str255 name;
+    GetResInfo(h, id, &type, name);
+    return h;
+}
+
 Handle CopyOf(Handle h) {
     Handle copy = h;
     return HandToHand(&copy) == noErr ? copy : nullptr;
@@ -93,12 +103,9 @@ void LoadRecentMenus() {
     bool lost = false;
     int16_t count = Count1Resources(kAlis);
     for (int16_t i = 1; i <= count; ++i) {
-        Handle h = Get1IndResource(kAlis, i);
+        int16_t id = 0;
+        Handle h = IndAlias(i, &id);
         if (!h) continue;
-        int16_t id;
-        ResType type;
-        Str255 name;
-        GetResInfo(h, &id, &type, name);
         FSSpec target;
         if (!Resolve(h, &target)) {
             lost = true;
@@ -190,12 +197,9 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
     std::vector<int16_t> ids;
     int16_t count = Count1Resources(kAlis);
     for (int16_t i = 2; i <= count && ids.size() < 20; ++i) {
-        Handle h = Get1IndResource(kAlis, i);
+        int16_t id = 0;
+        Handle h = IndAlias(i, &id);
         if (!h) continue;
-        int16_t id;
-        ResType type;
-        Str255 name;
-        GetResInfo(h, &id, &type, name);
         FSSpec target;
         FInfo info{};
         if (!Resolve(h, &target)) ids.push_back(id);
