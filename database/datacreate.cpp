@@ -198,7 +198,8 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
         h.commission = rec->commission;
     }
     PackHeader(h, bytes);
-    err = Keep(WriteDataRecord(ref, 0, bytes), FSClose(ref));
+    err = WriteDataRecord(ref, 0, bytes);
+    err = Keep(err, FSClose(ref));  // closed also when the caller passed it in
     if (err) return err;
 
     int16_t previous = CurResFile();

@@ -78,7 +78,10 @@ void ConvertByTable(Str255 symbol, const SymbolItem* table, size_t count) {
         if (feed[0] > 0) CopyPStrings(feed, symbol);
         return;
     }
-    if (symbol[0] >= 1) Extractstr(symbol, 1, 1);
+    if (symbol[0] >= 1) {
+        std::memmove(symbol + 1, symbol + 2, size_t(symbol[0] - 1));
+        symbol[0] = uint8_t(symbol[0] - 1);
+    }
 }
 
 uint8_t UpperMacRoman(uint8_t c) {

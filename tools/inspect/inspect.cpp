@@ -1,5 +1,5 @@
 // orravel-inspect: prints a file's Finder info and resource map, or dumps one resource.
-// Usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID]
+// Usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID | --bars FIRST LAST]
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tools/inspect/datafile_view.h"
 #include "platform/appledouble.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
@@ -72,8 +73,10 @@ void PrintDates(const std::vector<uint8_t>& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[2]) == "--bars")
+        return InspectDataFile(argv[1], std::strtol(argv[3], nullptr, 10), std::strtol(argv[4], nullptr, 10));
     if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID]\n");
+        std::fprintf(stderr, "usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID | --bars FIRST LAST]\n");
         return 2;
     }
     std::string file = argv[1];

@@ -1,5 +1,5 @@
-// Views of the data parts orravel-inspect knows by their file type: list files ('KSW3')
-// with the data files they name, security data files ('KSW1'), and the intraday store ('KSW6').
+// Views of the data parts orravel-inspect shows by their file type: list files ('KSW3')
+// with a line on each data file they name, and the intraday store ('KSW6').
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -28,27 +28,16 @@ std::string Day(int16_t day) {
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
     return buf;
 }
-void PrintBar(const char* label, const uint8_t* b, int16_t kind) {
-    // Futures keep open interest in the volume field and the volume in the last field.
-    std::printf("  %-8s %s  O %.4g H %.4g L %.4g C %.4g  %s %.0f  %s %d\n", label, Day(I16(b + 16)).c_str(), F32(b + 18),
-                F32(b), F32(b + 4), F32(b + 8), kind == 2 ? "OI" : "V", F32(b + 12), kind == 2 ? "V" : "OI", I32(b + 22));
-}
-
-void DataFileView(const std::vector<uint8_t>& d, bool brief) {
-    if (d.size() < 26) { std::printf("  no header\n"); return; }
+// One line on a security data file: kind, bars, their dates and the last close.
+void DataFileLine(const std::vector<uint8_t>& d) {
+    if (d.size() < 26) { std::printf("no header\n"); return; }
     int32_t records = int32_t(d.size() / 26) - 1;
     int16_t count = I16(d.data()), kind = I16(d.data() + 16);
     int32_t n = std::min<int32_t>(count, records);
-    if (brief) {
-        std::printf("kind %d, %d bars", kind, n);
-        if (n > 0) std::printf(", %s .. %s, last close %.4g", Day(I16(d.data() + 26 + 16)).c_str(),
-                               Day(I16(d.data() + 26 * size_t(n) + 16)).c_str(), F32(d.data() + 26 * size_t(n) + 8));
-        std::printf("\n");
-        return;
-    }
-    std::printf("security data file: %d bars (%d records), increment %g, tick %g, format %d, kind %d, point value %g, commission %g\n",
-                count, records, F32(d.data() + 4), F32(d.data() + 8), I16(d.data() + 12), kind, F32(d.data() + 18), F32(d.data() + 22));
-    for (int32_t i = std::max(1, n - 4); i <= n; ++i) PrintBar(("#" + std::to_string(i)).c_str(), d.data() + 26 * size_t(i), kind);
+    std::printf("kind %d, %d bars", kind, n);
+    if (n > 0) std::printf(", %s .. %s, last close %.4g", Day(I16(d.data() + 26 + 16)).c_str(),
+                           Day(I16(d.data() + 26 * size_t(n) + 16)).c_str(), F32(d.data() + 26 * size_t(n) + 8));
+    std::printf("\n");
 }
 
 void ListView(const std::string& path, const std::vector<uint8_t>& d) {
@@ -64,7 +53,7 @@ void ListView(const std::string& path, const std::vector<uint8_t>& d) {
         std::vector<uint8_t> file;
         std::printf("%4zu  %-32s ", k, name.c_str());
         if (KWReadWholeFile(folder + name, &file) != noErr) std::printf("(no data file)\n");
-        else DataFileView(file, true);
+        else DataFileLine(file);
     }
     if (end < size_t(count + 1) * 128) std::printf("(the file ends before record %d)\n", count);
 }
@@ -96,10 +85,9 @@ void StoreView(const std::vector<uint8_t>& d) {
 void PrintDataPartView(const std::string& path, const std::vector<uint8_t>& finderInfo) {
     if (finderInfo.size() < 4) return;
     std::string type(finderInfo.begin(), finderInfo.begin() + 4);
-    if (type != "KSW3" && type != "KSW1" && type != "KSW6") return;
+    if (type != "KSW3" && type != "KSW6") return;
     std::vector<uint8_t> data;
     if (KWReadWholeFile(path, &data) != noErr) return;
     if (type == "KSW3") ListView(path, data);
-    else if (type == "KSW1") DataFileView(data, false);
     else StoreView(data);
 }

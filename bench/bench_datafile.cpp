@@ -1,0 +1,120 @@
+// Opening a 5,000-bar data file and loading its newest 999 bars, against one pread of the
+// same bytes; and weekly and monthly loads over 13,000 records.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "database/dataload.h"
+#include "foundation/dates.h"
+#include "database/datafile.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+std::string MakeFile(const std::string& name, int bars) {
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/bench_datafile_XXXXXX";
+        dir = mkdtemp(tmpl);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        g.barsToLoad = 999;
+        g.today = 32000;
+        g.tradingDay = 32000;
+    }
+    std::string path = dir + "/" + name;
+    std::vector<uint8_t> bytes(size_t(bars + 1) * kDataRecordSize);
+    DataFileHeader h{int16_t(bars > 32767 ? 32767 : bars), 0.01f, 0.01f, 2, 1, 1.0f, 0.0f};
+    PackHeader(h, bytes.data());
+    int16_t day = -5000;
+    for (int i = 1; i <= bars; ++i) {
+        while (!IsWeekday(day)) ++day;
+        BarRecord r{11.0f + i % 7, 9.0f, 10.0f, 1000.0f, day++, 10.0f, 0};
+        PackBar(r, bytes.data() + size_t(i) * kDataRecordSize);
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    FSpCreateResFile(&spec, kCreatorKSWV, kDataFileType, 0);
+    return path;
+}
+
+FSSpec SpecOf(const std::string& path) {
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    return spec;
+}
+
+void OpenAndLoad(benchmark::State& state, const std::string& path, int16_t period) {
+    FSSpec spec = SpecOf(path);
+    auto chart = std::make_unique<KWWindowRec>();
+    auto bars = std::make_unique<BarBlock>();
+    for (auto _ : state) {
+        *chart = KWWindowRec{};
+        chart->bars = bars.get();
+        chart->fileSpec = spec;
+        chart->periodicity = period;
+        OSErr err = OpnDF(spec, chart.get());
+        if (!err) err = period == 1 ? GetDailyData(chart.get()) : period == 2 ? GetWeeklyData(chart.get())
+                                                                               : GetMonthlyData(chart.get());
+        if (err) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(bars->close[chart->lastBar]);
+    }
+    state.counters["bars"] = chart->lastBar;
+}
+
+void BM_OpenAndLoadDaily(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    OpenAndLoad(state, path, 1);
+}
+BENCHMARK(BM_OpenAndLoadDaily);
+
+// The floor: the same 999 records (26 KB) in one pread of an already open file.
+void BM_PreadSameBytes(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    int fd = open(path.c_str(), O_RDONLY);
+    std::vector<uint8_t> buf(999 * kDataRecordSize);
+    for (auto _ : state) {
+        ssize_t n = pread(fd, buf.data(), buf.size(), off_t(4002) * kDataRecordSize);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    close(fd);
+}
+BENCHMARK(BM_PreadSameBytes);
+
+void BM_WeeklyLoad13000(benchmark::State& state) {
+    static std::string path = MakeFile("Long13000", 13000);
+    OpenAndLoad(state, path, 2);
+}
+BENCHMARK(BM_WeeklyLoad13000);
+
+void BM_MonthlyLoad13000(benchmark::State& state) {
+    static std::string path = MakeFile("Long13000", 13000);
+    OpenAndLoad(state, path, 3);
+}
+BENCHMARK(BM_MonthlyLoad13000);
+}  // namespace
+
+namespace {
+// The parts of the daily figure: opening alone, and the load from an open window.
+void BM_OpnDFOnly(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    FSSpec spec = SpecOf(path);
+    auto chart = std::make_unique<KWWindowRec>();
+    for (auto _ : state) {
+        *chart = KWWindowRec{};
+        if (OpnDF(spec, chart.get()) == noErr) FSClose(chart->dataRefNum);
+    }
+}
+BENCHMARK(BM_OpnDFOnly);
+}  // namespace

@@ -1,0 +1,237 @@
+// Loading hand-built files into a BarBlock: the fill rules, futures figures, fund
+// distributions, weeks and months, drawn lines with gaps, and the compare load.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "database/dataload.h"
+#include "database/datafile.h"
+#include "foundation/dates.h"
+#include "shell/windowrec.h"
+#include "tests/database/datafile_fixture.h"
+
+using namespace dftest;
+
+namespace {
+class LoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { PinGlobals(); }
+    void TearDown() override { DisposeDrawnLines(&chart); }
+
+    OSErr Load(const std::string& name, const std::vector<Bar>& bars, int16_t kind, int16_t period,
+               std::vector<FixtureRes> res = {}) {
+        auto v = Header(int16_t(bars.size()), 0.01f, 0.01f, 2, kind, 1.0f, 0.0f);
+        for (const Bar& b : bars) AddBar(v, b);
+        WriteBytes(home.Path(name), v);
+        res.push_back({"STR ", 103, nullptr, 0, Pstr(name)});
+        WriteSidecar(home, name, res);
+        chart = KWWindowRec{};
+        chart.bars = block.get();
+        chart.periodicity = period;
+        chart.fileSpec = Spec(home, name);
+        OSErr err = OpnDF(chart.fileSpec, &chart);
+        if (err) return err;
+        return period == 1 ? GetDailyData(&chart) : period == 2 ? GetWeeklyData(&chart) : GetMonthlyData(&chart);
+    }
+
+    ScratchHome home;
+    KWWindowRec chart{};
+    std::unique_ptr<BarBlock> block = std::make_unique<BarBlock>();
+};
+
+int16_t DayOf(int year, int month, int day) {
+    DateTimeRec d{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
+    int64_t secs;
+    DateToSeconds(&d, &secs);
+    return int16_t(secs / 86400 - kDay1904);
+}
+}  // namespace
+
+TEST_F(LoadTest, DailyFillRules) {
+    std::vector<Bar> bars = {
+        {11, 9, 10, 500, 6000, 9.5f, 0},
+        {12, 0.001f, 11, 0, 6001, 11.5f, 0},   // empty stock day: the previous close
+        {12, 0.001f, 11, 500, 6002, 11.5f, 0}, // with volume: kept
+        {0, 0, 12.5f, 300, 6003, 12.0f, 0},    // close only
+        {14, 12, 13, 400, 6004, 0, 0},         // no open: previous close inside the range
+    };
+    ASSERT_EQ(Load("Fill", bars, 1, 1), noErr);
+    BarBlock& b = *block;
+    ASSERT_EQ(chart.lastBar, 5);
+    EXPECT_EQ(chart.loadedBars, 5);
+    EXPECT_EQ(chart.noSavePrompt, 0);
+    for (float p : {b.high[2], b.low[2], b.close[2], b.open[2]}) EXPECT_FLOAT_EQ(p, 10.0f);
+    EXPECT_FLOAT_EQ(b.low[3], 0.001f);
+    EXPECT_FLOAT_EQ(b.open[3], 11.5f);
+    EXPECT_FLOAT_EQ(b.high[4], 12.5f);
+    EXPECT_FLOAT_EQ(b.low[4], 12.5f);
+    EXPECT_FLOAT_EQ(b.open[4], 12.0f);
+    EXPECT_FLOAT_EQ(b.open[5], 12.5f);
+    EXPECT_EQ(b.volume[5], 400);
+    EXPECT_EQ(b.date[5], 6004);
+}
+
+TEST_F(LoadTest, FuturesFiguresAndTheNoFiguresMark) {
+    std::vector<Bar> bars = {
+        {11, 9, 10, 80000.0f, 6000, 10, 1500},
+        {11, 9, 10, 643530.0f, 6001, 10, 128150},
+        {11, 9, 10, 5e12f, 6002, 10, 7},  // beyond 32 bits: saturated
+    };
+    ASSERT_EQ(Load("Fut", bars, 2, 1), noErr);
+    EXPECT_EQ(block->volume[1], 1500);
+    EXPECT_EQ(block->openInterest[1], 80000);
+    EXPECT_EQ(block->volume[2], 0);
+    EXPECT_EQ(block->openInterest[2], 0);
+    EXPECT_EQ(block->openInterest[3], INT32_MAX);
+}
+
+TEST_F(LoadTest, FundDistributionsLowerEarlierBars) {
+    std::vector<Bar> bars = Weekdays(6000, 8);
+    bars[4].oi = 250;
+    g.generalPrefs.adjustForDistributions = 1;
+    ASSERT_EQ(Load("Fund", bars, 5, 1), noErr);
+    for (int i = 1; i <= 8; ++i) {
+        float shift = i <= 4 ? 0.25f : 0.0f;
+        EXPECT_FLOAT_EQ(block->close[i], bars[i - 1].close - shift) << i;
+        EXPECT_FLOAT_EQ(block->open[i], bars[i - 1].open - shift) << i;
+    }
+    g.generalPrefs.adjustForDistributions = 0;
+    ASSERT_EQ(Load("Fund2", bars, 5, 1), noErr);
+    EXPECT_FLOAT_EQ(block->close[1], bars[0].close);
+}
+
+TEST_F(LoadTest, BarsDatedAfterTodayAreDropped) {
+    std::vector<Bar> bars = Weekdays(6990, 8);
+    bars[6].date = bars[7].date = int16_t(g.today + 1);
+    ASSERT_EQ(Load("Late", bars, 1, 1), noErr);
+    EXPECT_EQ(chart.lastBar, 6);
+}
+
+TEST_F(LoadTest, WeeksFromMondayToFriday) {
+    // Day 7000 is a Monday? Find one: weekday index 0.
+    int16_t monday = 6300;
+    while (WeekdayIndex(monday) != 0) ++monday;
+    std::vector<Bar> bars = Weekdays(int16_t(monday - 7), 20);  // a first week, then three more
+    // The window starts at record 2, so the seed week is the first week in the file.
+    ASSERT_EQ(Load("Weeks", bars, 1, 2), noErr);
+    EXPECT_EQ(chart.noSavePrompt, 1);
+    ASSERT_EQ(chart.lastBar, 3);
+    for (int w = 1; w <= 3; ++w) {
+        const Bar* days = &bars[size_t(5 * w)];
+        EXPECT_EQ(block->date[w], days[4].date) << w;
+        EXPECT_FLOAT_EQ(block->high[w], days[4].high) << w;
+        EXPECT_FLOAT_EQ(block->low[w], days[0].low) << w;
+        EXPECT_FLOAT_EQ(block->close[w], days[4].close) << w;
+        EXPECT_EQ(block->volume[w], 5000) << w;
+    }
+    EXPECT_FLOAT_EQ(block->open[1], block->close[1]);
+    EXPECT_FLOAT_EQ(block->open[2], bars[10].open);
+}
+
+TEST_F(LoadTest, WeekBoundariesUseMondaysAndSkipHolidays) {
+    int16_t monday = 6300;
+    while (WeekdayIndex(monday) != 0) ++monday;
+    int16_t tue = int16_t(monday + 1), thu = int16_t(monday + 3);
+    std::vector<Bar> bars = {
+        {10, 9, 9.5f, 100, int16_t(monday - 14), 9.5f, 0}, {10, 9, 9.5f, 100, int16_t(monday - 13), 9.5f, 0},
+        {11, 9, 10, 100, tue, 10, 0}, {12, 9, 11, 100, thu, 11, 0},
+        {50, 1, 11, -1.0f, int16_t(thu + 1), 11, -1},  // a filled holiday
+        {13, 10, 12, 100, int16_t(tue + 7), 12, 0},     // the next Tuesday starts a week
+        // A Tuesday a whole week and more later whose weekday is above Thursday's wrongly
+        // merged before: it is its own week.
+        {14, 11, 13, 100, int16_t(thu + 14), 13, 0},
+    };
+    ASSERT_EQ(Load("Bounds", bars, 1, 2), noErr);
+    ASSERT_EQ(chart.lastBar, 3);
+    EXPECT_FLOAT_EQ(block->high[1], 12);
+    EXPECT_FLOAT_EQ(block->low[1], 9);
+    EXPECT_EQ(block->volume[1], 200);
+    EXPECT_EQ(block->date[2], tue + 7);
+    EXPECT_EQ(block->date[3], thu + 14);
+}
+
+TEST_F(LoadTest, StoredWeeklyRecordsAreTakenOneForOne) {
+    std::vector<uint8_t> gnrl(200, 0);
+    gnrl[153] = 1;
+    std::vector<Bar> bars = Weekdays(6300, 10);
+    ASSERT_EQ(Load("Stored", bars, 1, 2, {{"GNRL", 1, nullptr, 0, gnrl}}), noErr);
+    EXPECT_EQ(chart.lastBar, 10);
+    EXPECT_EQ(chart.noSavePrompt, 0);
+}
+
+TEST_F(LoadTest, MonthsCompareYearAndMonth) {
+    std::vector<Bar> bars = {
+        {9, 8, 8.5f, 100, DayOf(2003, 12, 30), 8.5f, 0},
+        {10, 9, 9.5f, 100, DayOf(2004, 1, 5), 9.5f, 0},
+        {11, 9, 10, 100, DayOf(2004, 1, 6), 10, 0},
+        {12, 10, 11, 100, DayOf(2005, 1, 4), 11, 0},
+        {13, 11, 12, 100, DayOf(2005, 1, 5), 12, 0},
+    };
+    g.today = DayOf(2006, 1, 1);
+    ASSERT_EQ(Load("Months", bars, 1, 3), noErr);
+    ASSERT_EQ(chart.lastBar, 2);
+    // The window starts at record 2, which seeds; month 1 opens with record 3.
+    EXPECT_EQ(block->date[1], DayOf(2004, 1, 6));
+    EXPECT_EQ(block->volume[1], 100);
+    EXPECT_FLOAT_EQ(block->open[1], block->close[1]);
+    EXPECT_EQ(block->date[2], DayOf(2005, 1, 5));
+    EXPECT_FLOAT_EQ(block->high[2], 13);
+}
+
+TEST_F(LoadTest, DrawnLinesAreReadPastAGap) {
+    std::vector<uint8_t> line(22, 0), drop(12, 0);
+    line[0] = 1;
+    std::vector<uint8_t> line2 = line;
+    line2[0] = 2;
+    drop[0] = 7;
+    ASSERT_EQ(Load("Lines", Weekdays(6300, 3), 1, 1,
+                   {{"utld", 130, nullptr, 0, line2}, {"utld", 128, nullptr, 0, line},
+                    {"udld", 128, nullptr, 0, drop}, {"utlw", 128, nullptr, 0, line}}),
+              noErr);
+    ASSERT_NE(chart.manualLines, nullptr);
+    EXPECT_EQ(chart.manualLines->lineData[0], 1);
+    ASSERT_NE(chart.manualLines->next, nullptr);
+    EXPECT_EQ(chart.manualLines->next->lineData[0], 2);
+    EXPECT_EQ(chart.manualLines->next->next, nullptr);
+    ASSERT_NE(chart.dropLines, nullptr);
+    EXPECT_EQ(chart.dropLines->lineData[0], 7);
+
+    chart.periodicity = 10;
+    LoadManualLines(&chart);  // loads nothing, keeps what is there
+    EXPECT_NE(chart.manualLines, nullptr);
+}
+
+TEST_F(LoadTest, CompareLoadKeepsEveryBarOfTheLongest) {
+    g.today = 8000;
+    std::vector<Bar> a = Weekdays(6000, 999), b = Weekdays(6500, 500);
+    for (auto* bars : {&a, &b}) {
+        static int n = 0;
+        std::string name = "S" + std::to_string(n++);
+        auto v = Header(int16_t(bars->size()), 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+        for (const Bar& x : *bars) AddBar(v, x);
+        WriteBytes(home.Path(name), v);
+        WriteSidecar(home, name, {{"STR ", 103, nullptr, 0, Pstr(name)}});
+    }
+    CompareList list{};
+    list.count = 3;
+    list.specs[0] = Spec(home, "S0");
+    list.specs[1] = Spec(home, "S1");
+    list.specs[2] = Spec(home, "Missing");
+    chart.bars = block.get();
+    chart.periodicity = 1;
+    chart.compareList = &list;
+    EXPECT_EQ(LoadMVData(&chart), fnfErr);  // the last security's status
+    EXPECT_EQ(chart.lastBar, 999);
+    EXPECT_EQ(chart.loadedBars, 999);
+    EXPECT_EQ(list.barCount[0], 999);
+    EXPECT_EQ(list.barCount[1], 500);
+    EXPECT_EQ(block->date[999], a[998].date);
+    EXPECT_FLOAT_EQ(list.series[1]->closes[500], b[499].close);
+    EXPECT_EQ(chart.firstFileDate, a[0].date);
+    EXPECT_EQ(chart.lastFileDate, a[998].date);
+    EXPECT_EQ(std::string((char*)chart.title + 1, chart.title[0]), "  S0 S1");
+
+    CompareList none{};
+    chart.compareList = &none;
+    EXPECT_EQ(LoadMVData(&chart), errCancelled);
+}

@@ -1,0 +1,46 @@
+// The inspector prints a hand-built data file's header and bars as the test wrote them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/database/datafile_fixture.h"
+
+using namespace dftest;
+
+namespace {
+std::string RunInspector(const std::string& args) {
+    // The tool sits in bin/ of the build folder that holds tests/test_database.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string root = std::filesystem::path(self).parent_path().parent_path().string();
+    std::string cmd = root + "/bin/orravel-inspect " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    if (p) pclose(p);
+    return out;
+}
+}  // namespace
+
+TEST(Inspect, PrintsTheHeaderAndARangeOfBars) {
+    ScratchHome home;
+    auto v = Header(3, 0.05f, 0.25f, 2, 2, 50.0f, 12.5f);
+    AddBar(v, {101.25f, 99.5f, 100.75f, 80000.0f, 7000, 100.0f, 1500});
+    AddBar(v, {102.0f, 100.0f, 101.5f, 81000.0f, 7001, 0.0f, 1600});
+    AddBar(v, {103.0f, 101.0f, 102.5f, 82000.0f, 7002, 101.5f, 1700});
+    WriteBytes(home.Path("ES"), v);
+    EXPECT_EQ(RunInspector("'" + home.Path("ES") + "' --bars 2 9"),
+              "records: 4 (104 bytes)\n"
+              "barCount: 3\nincrement: 0.05\ntick: 0.25\npriceFormat: 2\nkind: 2\npointValue: 50\ncommission: 12.5\n"
+              "record\tday\tdate\topen\thigh\tlow\tclose\tvolume\topenInterest\n"
+              "2\t7001\t2004-03-02\t0\t102\t100\t101.5\t1600\t81000\n"
+              "3\t7002\t2004-03-03\t101.5\t103\t101\t102.5\t1700\t82000\n");
+    v.resize(v.size() - 5);
+    WriteBytes(home.Path("Cut"), v);
+    std::string cut = RunInspector("'" + home.Path("Cut") + "' --bars 1 1");
+    EXPECT_NE(cut.find("records: 3 (99 bytes, partial last record)"), std::string::npos);
+    EXPECT_NE(cut.find("1\t7000\t2004-03-01\t100\t101.25\t99.5\t100.75\t1500\t80000\n"), std::string::npos);
+}

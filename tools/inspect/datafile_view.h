@@ -1,0 +1,9 @@
+// The inspector's view of a security data file's data part: the header, and a range of
+// bar records as text.
+#pragma once
+
+#include <string>
+
+// Prints the header and records first..last (clamped to the records the file holds) of the
+// data part at `path`; returns the process exit code.
+int InspectDataFile(const std::string& path, long first, long last);
