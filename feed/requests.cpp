@@ -6,13 +6,10 @@
 #include <new>
 
 #include "database/securityrec.h"
+#include "shell/apptexts.h"
 #include "shell/globals.h"
 
 namespace {
-// The chain templates until the application's resource file carries STR# 152: one value per
-// chain slot (advances, declines, unchanged, volume); the last character becomes the letter.
-const char* const kGMTemplates[4] = {"ADV.X", "DEC.X", "UNC.X", "VOL.X"};
-
 // A refused field is all zero bytes; a real one never starts with NUL (fdCopyString makes
 // every NUL a space), so the senders can tell them apart.
 bool FieldRefused(const uint8_t* field) { return field[0] == 0; }
@@ -65,9 +62,7 @@ bool BuildOptionSymbol(ConstStr255Param symbol, FeedSymbolField field) {
 void fdGetGMTemplate(int16_t item, Str255 out) {
     out[0] = 0;
     if (item < 1 || item > 4) return;
-    const char* t = kGMTemplates[item - 1];
-    out[0] = uint8_t(std::strlen(t));
-    std::memcpy(out + 1, t, out[0]);
+    GetAppIndString(out, kGMTemplateListId, item);
 }
 
 bool BuildGMSymbol(ConstStr255Param symbol, FeedSymbolField field, uint32_t requestId) {

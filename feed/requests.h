@@ -30,7 +30,8 @@ bool BuildGMSymbol(ConstStr255Param symbol, FeedSymbolField field, uint32_t requ
 // Copies the text and pads it with spaces to width; false (nothing written) when it is longer.
 bool BuildSpecial(ConstStr255Param text, uint8_t* field, int width);
 
-// The chain templates (item 1..4), the texts of the string list of general-market symbols.
+// The chain templates (item 1..4): items of the application's string list of general-market
+// symbols; empty when the application's resources lack it (the symbol is then refused).
 void fdGetGMTemplate(int16_t item, Str255 out);
 constexpr int16_t kGMTemplateListId = 152;
 

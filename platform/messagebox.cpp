@@ -31,3 +31,14 @@ int16_t KWAskSaveChangesBox(ConstStr255Param text) {
     default: return 3;
     }
 }
+
+void KWStopAlertBox(ConstStr255Param text) {
+    std::string utf8 = MacRomanToUtf8(text + 1, text[0]);
+    if (gHook) {
+        gHook(utf8);
+        return;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QMessageBox box(QMessageBox::Critical, QString(), QString::fromStdString(utf8), QMessageBox::Ok);
+    box.exec();
+}

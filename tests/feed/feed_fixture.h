@@ -22,6 +22,8 @@
 #include "feed/requests.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "platform/files.h"
+#include "platform/resources.h"
 #include "platform/ticks.h"
 #include "shell/globals.h"
 
@@ -104,16 +106,28 @@ bool PumpUntil(Pred pred, int ms = 1000) {
     return true;
 }
 
-// The simulator beside this build: ORRAVEL_BINARY_DIR when set, else found from the suite's own
-// place in the build tree (tests/test_feed).
-inline std::string SimulatorPath() {
-    if (const char* bin = std::getenv("ORRAVEL_BINARY_DIR")) return std::string(bin) + "/tools/feedsim/orravel-feedsim";
+// The build tree: ORRAVEL_BINARY_DIR when set, else found from the suite's own place in it
+// (tests/test_feed).
+inline std::string BuildDir() {
+    if (const char* bin = std::getenv("ORRAVEL_BINARY_DIR")) return bin;
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string("./x");
     dir = dir.substr(0, dir.rfind('/'));
-    return dir + "/../tools/feedsim/orravel-feedsim";
+    return dir + "/..";
 }
+inline std::string SimulatorPath() { return BuildDir() + "/tools/feedsim/orravel-feedsim"; }
+
+// The compiled application resource file as `g.appResFile` while it lives (the feed's texts
+// come from there); no display needed.
+struct AppResources {
+    int16_t saved = g.appResFile;
+    AppResources() { g.appResFile = KWOpenResForkFile(BuildDir() + "/bin/Orravel.rsrc", fsRdPerm); }
+    ~AppResources() {
+        if (g.appResFile > 0) CloseResFile(g.appResFile);
+        g.appResFile = saved;
+    }
+};
 
 // The simulator as a child process on a free port; killed (by its pid) when destroyed.
 struct Simulator {

@@ -182,13 +182,17 @@ TEST(FeedWire, SymbolFields) {
     ASSERT_TRUE(BuildOptionSymbol(s, f));
     EXPECT_EQ(std::string(f, f + 16), "ABCD         EF ");
     P("NXAB", s);
-    ASSERT_TRUE(BuildGMSymbol(s, f, 902));  // 902 mod 4 = 2: the third template
-    Str255 t;
-    fdGetGMTemplate(3, t);
-    std::string want(reinterpret_cast<char*>(t + 1), t[0]);
-    want.back() = 'N';
-    want.resize(15, ' ');
-    EXPECT_EQ(std::string(f, f + 15), want);
+    {
+        AppResources app;
+        ASSERT_GT(g.appResFile, 0);
+        ASSERT_TRUE(BuildGMSymbol(s, f, 902));  // 902 mod 4 = 2: the third template
+        EXPECT_EQ(std::string(f, f + 15), "UNC.N          ");
+        ASSERT_TRUE(BuildGMSymbol(s, f, 4));
+        EXPECT_EQ(std::string(f, f + 15), "ADV.N          ");
+    }
+    // Without the application's templates the chain symbol is refused, never sent half-made.
+    EXPECT_FALSE(BuildGMSymbol(s, f, 902));
+    EXPECT_EQ(f[0], 0);
 
     uint8_t dst[16];
     uint8_t src[16] = {'A', 0, 'B'};

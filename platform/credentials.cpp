@@ -1,0 +1,187 @@
+// libsecret is loaded at run time, so a machine without it (or without a session bus) still
+// runs, with passwords kept in memory; its few calls are declared here by their C ABI.
+#include "platform/credentials.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <string>
+
+#include "platform/macroman.h"
+
+namespace {
+// The C ABI of the libsecret and GLib calls used (stable since libsecret 0.18).
+struct GErrorRec { uint32_t domain; int code; char* message; };
+struct SchemaAttribute { const char* name; int type; };
+struct SecretSchemaRec {
+    const char* name;
+    int flags;
+    SchemaAttribute attributes[32];
+    int reserved;
+    void* reserved1[7];
+};
+using StoreFn = int (*)(const SecretSchemaRec*, void*, const char*, const char*, const char*, void*, GErrorRec**);
+using LookupFn = char* (*)(const SecretSchemaRec*, void*, void*, GErrorRec**);
+using ClearFn = int (*)(const SecretSchemaRec*, void*, void*, GErrorRec**);
+using FreeFn = void (*)(char*);
+using HashNewFn = void* (*)(unsigned (*)(const void*), int (*)(const void*, const void*));
+using HashInsertFn = int (*)(void*, void*, void*);
+using HashUnrefFn = void (*)(void*);
+using StrHashFn = unsigned (*)(const void*);
+using StrEqualFn = int (*)(const void*, const void*);
+using ErrorFreeFn = void (*)(GErrorRec*);
+
+struct SecretApi {
+    StoreFn store = nullptr;
+    LookupFn lookup = nullptr;
+    ClearFn clear = nullptr;
+    FreeFn freePassword = nullptr;
+    HashNewFn hashNew = nullptr;
+    HashInsertFn hashInsert = nullptr;
+    HashUnrefFn hashUnref = nullptr;
+    StrHashFn strHash = nullptr;
+    StrEqualFn strEqual = nullptr;
+    ErrorFreeFn errorFree = nullptr;
+};
+
+const SecretSchemaRec kSchema = {"com.kestrelwave.Orravel.FeedAccount", 0, {{"account", 0}, {nullptr, 0}}, 0, {}};
+
+bool gChosen = false;
+int16_t gKind = kKWCredentialsMemory;
+SecretApi gApi;
+std::map<std::string, std::string> gMemory;  // account -> password, this run only
+
+template <typename F>
+bool Bind(void* lib, const char* name, F* out) {
+    *out = reinterpret_cast<F>(::dlsym(lib, name));
+    return *out != nullptr;
+}
+
+bool LoadSecretApi() {
+    void* lib = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    void* glib = ::dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!glib) return false;
+    return Bind(lib, "secret_password_storev_sync", &gApi.store) &&
+           Bind(lib, "secret_password_lookupv_sync", &gApi.lookup) &&
+           Bind(lib, "secret_password_clearv_sync", &gApi.clear) &&
+           Bind(lib, "secret_password_free", &gApi.freePassword) &&
+           Bind(glib, "g_hash_table_new", &gApi.hashNew) && Bind(glib, "g_hash_table_insert", &gApi.hashInsert) &&
+           Bind(glib, "g_hash_table_unref", &gApi.hashUnref) && Bind(glib, "g_str_hash", &gApi.strHash) &&
+           Bind(glib, "g_str_equal", &gApi.strEqual) && Bind(glib, "g_error_free", &gApi.errorFree);
+}
+
+bool HaveSessionBus() {
+    const char* addr = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return addr && *addr;  // without one libsecret would try to launch a bus of its own
+}
+
+// Owns the attribute table of one call; the strings outlive it.
+struct Attributes {
+    void* table;
+    explicit Attributes(const std::string& account) : table(gApi.hashNew(gApi.strHash, gApi.strEqual)) {
+        gApi.hashInsert(table, const_cast<char*>("account"), const_cast<char*>(account.c_str()));
+    }
+    ~Attributes() { gApi.hashUnref(table); }
+};
+
+// A lookup of an account nobody uses tells whether the service answers at all.
+bool ServiceAnswers() {
+    std::string probe = "orravel-probe";
+    Attributes attrs(probe);
+    GErrorRec* error = nullptr;
+    char* found = gApi.lookup(&kSchema, attrs.table, nullptr, &error);
+    if (found) gApi.freePassword(found);
+    if (error) {
+        gApi.errorFree(error);
+        return false;
+    }
+    return true;
+}
+
+std::string Text(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
+
+void Choose() {
+    if (gChosen) return;
+    gChosen = true;
+    gKind = kKWCredentialsMemory;
+    const char* force = std::getenv("ORRAVEL_CREDENTIALS");
+    if (force && std::strcmp(force, "memory") == 0) return;
+    if (HaveSessionBus() && LoadSecretApi() && ServiceAnswers()) gKind = kKWCredentialsSecretService;
+}
+}  // namespace
+
+int16_t KWCredentialsOpen() {
+    gChosen = false;
+    Choose();
+    return gKind;
+}
+
+void KWCredentialsUseMemory() {
+    gChosen = true;
+    gKind = kKWCredentialsMemory;
+    gMemory.clear();
+}
+
+Boolean KWCredentialsPersistent() {
+    Choose();
+    return gKind == kKWCredentialsSecretService;
+}
+
+OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
+    Choose();
+    std::string name = Text(account), secret = Text(password);
+    if (gKind == kKWCredentialsMemory) {
+        gMemory[name] = secret;
+        return noErr;
+    }
+    Attributes attrs(name);
+    GErrorRec* error = nullptr;
+    std::string label = "Orravel market-data account " + name;
+    int ok = gApi.store(&kSchema, attrs.table, nullptr, label.c_str(), secret.c_str(), nullptr, &error);
+    if (error) gApi.errorFree(error);
+    return ok ? OSErr(noErr) : OSErr(ioErr);
+}
+
+OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
+    Choose();
+    password[0] = 0;
+    std::string name = Text(account), secret;
+    if (gKind == kKWCredentialsMemory) {
+        auto it = gMemory.find(name);
+        if (it == gMemory.end()) return fnfErr;
+        secret = it->second;
+    } else {
+        Attributes attrs(name);
+        GErrorRec* error = nullptr;
+        char* found = gApi.lookup(&kSchema, attrs.table, nullptr, &error);
+        if (error) {
+            gApi.errorFree(error);
+            if (found) gApi.freePassword(found);
+            return ioErr;
+        }
+        if (!found) return fnfErr;
+        secret = found;
+        gApi.freePassword(found);  // libsecret clears the copy as it frees it
+    }
+    std::string mac = Utf8ToMacRoman(secret);
+    size_t n = mac.size() > 255 ? 255 : mac.size();
+    password[0] = uint8_t(n);
+    std::memcpy(password + 1, mac.data(), n);
+    return noErr;
+}
+
+OSErr KWDeletePassword(ConstStr255Param account) {
+    Choose();
+    std::string name = Text(account);
+    if (gKind == kKWCredentialsMemory) return gMemory.erase(name) ? OSErr(noErr) : OSErr(fnfErr);
+    Attributes attrs(name);
+    GErrorRec* error = nullptr;
+    int removed = gApi.clear(&kSchema, attrs.table, nullptr, &error);
+    if (error) {
+        gApi.errorFree(error);
+        return ioErr;
+    }
+    return removed ? OSErr(noErr) : OSErr(fnfErr);
+}

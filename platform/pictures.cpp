@@ -1,0 +1,72 @@
+// Pictures recorded as QPicture: while one is open, every drawing call of the port is also
+// written into it; replaying maps the recorded frame onto the destination rectangle.
+#include "platform/qdport.h"
+#include "platform/toolboxres.h"
+
+PicHandle OpenPicture(const Rect* frame) {
+    GrafPtr port = KWCurrentPort();
+    if (!port || !frame) return nullptr;
+    if (port->recording) ClosePicture();
+    KWPortFlush(port);  // what was drawn before belongs to the port only
+    auto* pic = new PictureRec;
+    pic->frame = *frame;
+    pic->extent = KWQRect(port->portRect);
+    port->recording = pic;
+    port->pictureOut.reset();
+    return pic;
+}
+
+void ClosePicture() {
+    GrafPtr port = KWCurrentPort();
+    if (!port || !port->recording) return;
+    KWPortFlush(port);
+    KWEndPicturePart(port);
+    port->recording = nullptr;
+}
+
+void DrawPicture(PicHandle pic, const Rect* dst) {
+    GrafPtr port = KWCurrentPort();
+    if (!port || !pic || !dst || EmptyRect(dst) || port->effectiveClip.isEmpty()) return;
+    const Rect& f = pic->frame;
+    double sx = f.right > f.left ? double(dst->right - dst->left) / (f.right - f.left) : 1;
+    double sy = f.bottom > f.top ? double(dst->bottom - dst->top) / (f.bottom - f.top) : 1;
+    KWForEachPainter(port, [&](QDPainter& p) {
+        p.painter.save();
+        // Clip only where the port's clip cuts into the destination: an unclipped fill is faster.
+        QRect reach = pic->extent.translated(dst->left - f.left, dst->top - f.top);
+        if (sx != 1 || sy != 1 || !(port->clipIsRect && port->clipRect.contains(reach)))
+            p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
+        if (sx != 1 || sy != 1) {
+            p.painter.translate(dst->left, dst->top);
+            p.painter.scale(sx, sy);
+            p.painter.translate(-f.left, -f.top);
+        } else if (dst->left != f.left || dst->top != f.top) {
+            p.painter.translate(dst->left - f.left, dst->top - f.top);
+        }
+        for (const PicturePart& part : pic->parts) {
+            if (part.picture) {
+                // A part starts from a fresh painter's state: only changes from it were recorded.
+                p.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p.painter.setPen(Qt::NoPen);
+                p.painter.setBrush(Qt::NoBrush);
+                p.painter.drawPicture(0, 0, *part.picture);
+                p.brushKey = ~0ull;
+            } else if (KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) {
+                p.painter.drawRects(part.rects.constData(), int(part.rects.size()));
+            }
+        }
+        p.painter.restore();
+        p.brushKey = ~0ull;
+    });
+}
+
+void KillPicture(PicHandle pic) {
+    GrafPtr port = KWCurrentPort();
+    if (port && port->recording == pic) ClosePicture();
+    delete pic;
+}
+
+Rect* QDGetPictureBounds(PicHandle pic, Rect* frame) {
+    if (frame) *frame = pic ? pic->frame : Rect{0, 0, 0, 0};
+    return frame;
+}

@@ -1,0 +1,181 @@
+# The preferences start-up's defaults: names of the program's files, the blocks a new
+# preferences file is seeded with, and the server file's host.
+
+# File and folder names and short texts of the program. Items without a text here belong to
+# commands still to come.
+resource 'STR#' 136 "Names"
+  string ""                                     # 1
+  string ""                                     # 2
+  string ""                                     # 3
+  string ""                                     # 4
+  string "Orravel Server"                       # 5: the server file, in the program's preferences folder
+  string ""                                     # 6
+  string ""                                     # 7
+  string ""                                     # 8
+  string ""                                     # 9
+  string ""                                     # 10
+  string ""                                     # 11
+  string ""                                     # 12
+  string ""                                     # 13
+  string ""                                     # 14
+  string ""                                     # 15
+  string ""                                     # 16
+  string "Orravel Temporary"                    # 17: temporary copy of a security file while its history is rebuilt
+  string ""                                     # 18
+  string ""                                     # 19
+  string ""                                     # 20
+  string ""                                     # 21
+  string ""                                     # 22
+  string ""                                     # 23
+  string ""                                     # 24
+  string ""                                     # 25
+  string ""                                     # 26
+  string ""                                     # 27
+  string ""                                     # 28
+  string ""                                     # 29
+  string ""                                     # 30
+  string ""                                     # 31
+  string ""                                     # 32
+  string ""                                     # 33
+  string ""                                     # 34
+  string ""                                     # 35
+  string ""                                     # 36
+  string ""                                     # 37
+  string ""                                     # 38
+  string ""                                     # 39
+  string ""                                     # 40
+  string "Kestrelwave"                          # 41: the program's folder in the preferences folder (the maker's name)
+  string "Kestrelwave/Orravel Preferences"      # 42: the preferences file, relative to the preferences folder
+  string "Kestrelwave/Orravel Sectors"          # 43: the sectors file, likewise
+  string "No Sector"                            # 44: the text of a sector nobody has named
+  string "Auto"                                 # 45: an automatic value; read back as such, so it must stay "Auto"
+end
+
+# The server file's host name, copied into a new server file. The installation points it at
+# its market-data server; the simulated server of the tests listens here.
+resource 'STR ' 128
+  pstring "localhost"
+end
+
+# Collect start and end in local "hh:mm", read when the preferences file has no market hours.
+resource 'STR ' 1002
+  pstring "09:15"
+end
+
+resource 'STR ' 1003
+  pstring "16:15"
+end
+
+# Main list window, outer frame: top left bottom right.
+resource 'wind' 128
+  rect 44 8 520 760
+end
+
+# Main list colours (palette entries): even and odd row backgrounds, up and down change text.
+resource 'GNRL' 1998
+  i16 0
+  i16 0
+  i16 1
+  i16 35
+  fill 12
+end
+
+# Main list column widths in characters: the fourteen columns 8 each, the rest unused.
+resource 'GNRL' 2023
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  i16 8
+  fill 12
+end
+
+# Export settings: bars per security, columns 1..8 (symbol date open high low close volume,
+# none), a field kept by the dialog, daily bars, the whole list, comma, text editor, header.
+resource 'GNRL' 2500
+  i16 250
+  i16 1
+  i16 2
+  i16 3
+  i16 4
+  i16 5
+  i16 6
+  i16 7
+  i16 0
+  i16 0
+  i16 1
+  i16 1
+  i16 2
+  i16 1
+  i16 1
+end
+
+# General preferences, 24 words in their stored order.
+resource 'GNRL' 3900
+  i16 5      # rightMarginBars
+  i16 1      # chartStyleChoice: the first style
+  i16 1      # textSizeChoice: 9 pt
+  i16 1      # shiftUnit
+  i16 1      # studyOptions
+  i16 1
+  i16 1
+  i16 2
+  i16 1      # defaultPeriodicity: daily
+  i16 0      # variantMode
+  i16 1      # tickerPlacement: bottom
+  i16 1      # alertBringsChart
+  i16 5      # intradayDays
+  i16 0      # pivotAlertsOn
+  i16 0      # autoPilotOption
+  i16 10     # breadthPeriods
+  i16 10
+  i16 10
+  i16 10
+  i16 2      # breadthSpacing
+  i16 2      # listSizeChoice
+  i16 7      # listFontChoice
+  i16 0      # adjustForDistributions
+  i16 0      # reserved
+end
+
+# The default study parameters copied into a new file ('GNRL' 3000-3002, 3100-3102, 3200-3202)
+# are the chart styles' own, in datafile.r.
+
+# Default chart template of periodicities 1..9 (id 5586 + periodicity). The first word is the
+# bar spacing; 0 leaves a chart's own spacing. The chart presets own the rest.
+resource 'GNRL' 5587
+  fill 100
+end
+resource 'GNRL' 5588
+  fill 100
+end
+resource 'GNRL' 5589
+  fill 100
+end
+resource 'GNRL' 5590
+  fill 100
+end
+resource 'GNRL' 5591
+  fill 100
+end
+resource 'GNRL' 5592
+  fill 100
+end
+resource 'GNRL' 5593
+  fill 100
+end
+resource 'GNRL' 5594
+  fill 100
+end
+resource 'GNRL' 5595
+  fill 100
+end

@@ -1,0 +1,43 @@
+// The preferences file, the sectors file and the server file: finding or creating them at
+// start-up, seeding a new preferences file, loading the settings blocks that live in `g`.
+#pragma once
+
+#include "platform/types.h"
+#include "shell/globals.h"
+
+constexpr OSType kCreatorCode = 0x4B535756;  // 'KSWV'
+constexpr OSType kPrefsFileType = 0x70726566;  // 'pref'
+constexpr OSType kServerFileType = 0x72737263;  // 'rsrc'
+constexpr ResType kSettingsType = 0x474E524C;   // 'GNRL'
+constexpr ResType kStringType = 0x53545220;     // 'STR '
+constexpr ResType kAliasType = 0x616C6973;      // 'alis'
+constexpr int16_t kGeneralPrefsID = 3900;
+constexpr int16_t kAccountNameID = 1000;        // 'STR ' of the market-data account name
+constexpr int16_t kOldPasswordID = 1001;        // 'STR ' a password was kept in once
+constexpr int16_t kServerHostID = 128;          // 'STR ' of the server file
+constexpr int16_t kSectorCount = 500;           // sectors 1..500; 'STR ' 0 is kept too
+
+// The fatal start-up texts, shown as they stand.
+extern const char kServerFileFailedText[];
+extern const char kPrefsInUseText[];
+extern const char kPrefsNotCreatedText[];
+
+// The folder that holds the program (POSIX, UTF-8); the platform's by default.
+void SetApplicationFolder(const char* posixPath);
+
+// 0; 1038 when the program folder cannot be found or made. On the fatal cases it shows the
+// stop alert and calls ExitToShell; when that returns (tests) the failing status comes back.
+OSErr SetupPrefs();
+// Copies the application's default blocks into the new preferences file: 0 or 1010.
+OSErr XferFromApp();
+// The account name, `autoPilotOn`, the sample list's alias 'alis' 128 and `startListSpec`.
+OSErr SetupStartList();
+
+// 'GNRL' 3900 in its stored form, and the load-time corrections of its fields.
+void EncodeGeneralPrefs(const GeneralPrefs& prefs, uint8_t block[kGeneralPrefsSize]);
+void DecodeGeneralPrefs(const uint8_t block[kGeneralPrefsSize], GeneralPrefs* prefs);
+void FixGeneralPrefs(GeneralPrefs* prefs);
+// `generalPrefs` to the preferences file.
+OSErr SaveGeneralPrefs();
+// At quit: `generalPrefs` is written, then every file the set-up opened is flushed and closed.
+OSErr ClosePrefsFiles();

@@ -1,0 +1,164 @@
+// Pictures: what a picture records must replay into a new port as exactly the pixels the
+// drawing gave the port beneath it while it was recorded.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/qdport.h"
+#include "platform/quickdraw.h"
+#include "tests/support/qt_app.h"
+
+namespace {
+GWorldPtr NewWorld(int w, int h) {
+    GWorldPtr world = nullptr;
+    Rect r{0, 0, int16_t(h), int16_t(w)};
+    EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+    return world;
+}
+
+// A bit of everything a chart draws: coloured thick lines, clipped shapes, patterns, xor, text.
+void DrawScene() {
+    Rect all{0, 0, 120, 160};
+    RGBColor bg{0xEEEE, 0xEEEE, 0xDDDD}, blue{0, 0, 0xFFFF}, red{0xFFFF, 0, 0};
+    RGBBackColor(&bg);
+    EraseRect(&all);
+    RGBForeColor(&blue);
+    PenSize(3, 2);
+    MoveTo(5, 5);
+    LineTo(150, 100);
+    PenNormal();
+    Rect clip{10, 10, 90, 120};
+    ClipRect(&clip);
+    RGBForeColor(&red);
+    Rect oval{0, 0, 60, 80};
+    PaintOval(&oval);
+    Pattern gray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    Rect pr{40, 40, 110, 150};
+    FillRect(&pr, &gray);
+    ClipRect(&all);
+    PenMode(patXor);
+    Rect xr{20, 30, 70, 100};
+    PaintRect(&xr);
+    PenNormal();
+    ForeColor(blackColor);
+    TextFont(kFontIDGeneva);
+    TextSize(12);
+    TextFace(bold);
+    MoveTo(8, 110);
+    const uint8_t s[] = "\x07" "Orravel";
+    DrawString(s);
+    Rect rr{70, 100, 115, 155};
+    FrameRoundRect(&rr, 10, 10);
+}
+
+int DifferentPixels(GWorldPtr a, GWorldPtr b) {
+    KWPortFlush(a);
+    KWPortFlush(b);
+    int diff = 0;
+    for (int y = 0; y < a->image.height(); ++y)
+        for (int x = 0; x < a->image.width(); ++x)
+            if (a->image.pixel(x, y) != b->image.pixel(x, y) && ++diff < 4)
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << " " << a->image.pixel(x, y) << " vs " << b->image.pixel(x, y);
+    return diff;
+}
+
+TEST(QDPictures, ReplayEqualsTheDrawingThatReachedThePort) {
+    KWTestApp();
+    GWorldPtr live = NewWorld(160, 120), replay = NewWorld(160, 120);
+    SetGWorld(live, nullptr);
+    Rect frame{0, 0, 120, 160};
+    PicHandle pic = OpenPicture(&frame);
+    ASSERT_NE(pic, nullptr);
+    DrawScene();
+    ClosePicture();
+    SetGWorld(replay, nullptr);
+    DrawPicture(pic, &frame);
+    EXPECT_EQ(DifferentPixels(live, replay), 0);
+    // The port really was drawn on, not just the picture.
+    RGBColor c;
+    KWGetPixel(live, 1, 1, &c);
+    EXPECT_EQ(c.blue, 0xDDDD);
+    KillPicture(pic);
+    DisposeGWorld(live);
+    DisposeGWorld(replay);
+}
+
+TEST(QDPictures, ReplayHonoursTheDestinationClipAndOffset) {
+    KWTestApp();
+    GWorldPtr src = NewWorld(20, 20), dst = NewWorld(40, 40);
+    SetGWorld(src, nullptr);
+    Rect frame{0, 0, 20, 20};
+    PicHandle pic = OpenPicture(&frame);
+    PaintRect(&frame);
+    ClosePicture();
+    SetGWorld(dst, nullptr);
+    Rect clip{0, 0, 40, 25};
+    ClipRect(&clip);
+    Rect at{10, 10, 30, 30};
+    DrawPicture(pic, &at);
+    RGBColor c;
+    KWGetPixel(dst, 10, 10, &c);
+    EXPECT_EQ(c.red, 0);
+    KWGetPixel(dst, 24, 20, &c);
+    EXPECT_EQ(c.red, 0);
+    KWGetPixel(dst, 26, 20, &c);  // clipped away
+    EXPECT_EQ(c.red, 0xFFFF);
+    KWGetPixel(dst, 9, 9, &c);
+    EXPECT_EQ(c.red, 0xFFFF);
+    KillPicture(pic);
+    DisposeGWorld(src);
+    DisposeGWorld(dst);
+}
+void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
+void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
+
+// Version 2: header, clip, a painted rectangle and a line; every opcode a word.
+std::vector<uint8_t> PictV2() {
+    std::vector<uint8_t> d;
+    Put16(d, 0);
+    PutRect(d, 0, 0, 20, 20);
+    Put16(d, 0x0011); Put16(d, 0x02FF);
+    Put16(d, 0x0C00); d.resize(d.size() + 24, 0);
+    Put16(d, 0x001E);
+    Put16(d, 0x0001); Put16(d, 10); PutRect(d, 0, 0, 20, 20);
+    Put16(d, 0x0031); PutRect(d, 2, 2, 8, 8);   // paint rect top 2 left 2 bottom 8 right 8
+    Put16(d, 0x0020); Put16(d, 0); Put16(d, 12); Put16(d, 19); Put16(d, 12);  // line (12,0) to (12,19)
+    Put16(d, 0x00FF);
+    return d;
+}
+
+TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
+    KWTestApp();
+    std::vector<uint8_t> v2 = PictV2();
+    PicHandle pic = KWDecodePicture(v2.data(), v2.size());
+    ASSERT_NE(pic, nullptr);
+    GWorldPtr dst = NewWorld(20, 20);
+    SetGWorld(dst, nullptr);
+    Rect frame{0, 0, 20, 20};
+    DrawPicture(pic, &frame);
+    auto black = [&](int x, int y) { RGBColor c; KWGetPixel(dst, int16_t(x), int16_t(y), &c); return c.red == 0; };
+    EXPECT_TRUE(black(2, 2));
+    EXPECT_TRUE(black(7, 7));
+    EXPECT_FALSE(black(8, 8));
+    EXPECT_TRUE(black(12, 0));
+    EXPECT_TRUE(black(12, 19));
+    EXPECT_FALSE(black(13, 10));
+    KillPicture(pic);
+    // Version 1: byte opcodes.
+    std::vector<uint8_t> v1;
+    Put16(v1, 0);
+    PutRect(v1, 0, 0, 20, 20);
+    v1.push_back(0x11); v1.push_back(0x01);
+    v1.push_back(0x31); PutRect(v1, 10, 10, 12, 12);
+    v1.push_back(0xFF);
+    pic = KWDecodePicture(v1.data(), v1.size());
+    ASSERT_NE(pic, nullptr);
+    KillPicture(pic);
+    // Truncated, or an opcode it does not read: refused.
+    for (size_t cut = 0; cut + 1 < v2.size(); cut += 3) EXPECT_EQ(KWDecodePicture(v2.data(), cut), nullptr) << cut;
+    std::vector<uint8_t> bits = PictV2();
+    bits[bits.size() - 2] = 0x00; bits[bits.size() - 1] = 0x98;  // PackBitsRect instead of the end
+    EXPECT_EQ(KWDecodePicture(bits.data(), bits.size()), nullptr);
+    DisposeGWorld(dst);
+}
+}  // namespace

@@ -1,0 +1,119 @@
+// The account password: a plaintext copy in an old preferences file is moved out and
+// removed for good, with the memory store and with a real keyring on a private session bus.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/credentials.h"
+#include "shell/globals.h"
+#include "tests/shell/shellfixture.h"
+
+namespace {
+const char kPassword[] = "Wq7-secret-Zx";
+
+std::vector<uint8_t> PString(const std::string& s) {
+    std::vector<uint8_t> v{uint8_t(s.size())};
+    v.insert(v.end(), s.begin(), s.end());
+    return v;
+}
+
+// Every file under the folder, searched for the password's bytes.
+bool FolderHolds(const std::string& folder, const std::string& needle) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.find(needle) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct OldPassword : ShellFixture {
+    // An old preferences file: the account name and the password in plain text.
+    void PlantPassword() {
+        ASSERT_EQ(Start(), 0);
+        Quit();
+        KWResFork fork = PrefsFork();
+        KWResItem account, password;
+        account.type = password.type = FOUR_CC("STR ");
+        account.id = 1000;
+        account.data = PString("trader");
+        password.id = 1001;
+        password.data = PString(kPassword);
+        fork.items.push_back(account);
+        fork.items.push_back(password);
+        WritePrefsFork(fork);
+        ASSERT_TRUE(FolderHolds(home.Path("config"), kPassword));
+    }
+    void ExpectRemoved() {
+        EXPECT_EQ(Find(PrefsFork(), "STR ", 1001), nullptr);
+        EXPECT_FALSE(FolderHolds(home.Path("config"), kPassword));
+        for (const std::string& a : alerts) EXPECT_EQ(a.find(kPassword), std::string::npos);
+    }
+};
+
+TEST_F(OldPassword, WithoutAStoreIsDroppedAndRemoved) {
+    PlantPassword();
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    ExpectRemoved();
+    Str255 found;
+    const uint8_t trader[] = "\x06trader";
+    EXPECT_EQ(KWGetPassword(trader, found), fnfErr);  // asked again at the next logon
+    EXPECT_EQ(g.autoPilotOn, 1);                       // an account name is stored
+}
+
+TEST(MemoryStore, KeepsPasswordsForTheRunOnly) {
+    KWCredentialsUseMemory();
+    const uint8_t account[] = "\x02" "ab";
+    const uint8_t pw[] = "\x03" "xyz";
+    Str255 out;
+    EXPECT_FALSE(KWCredentialsPersistent());
+    EXPECT_EQ(KWGetPassword(account, out), fnfErr);
+    EXPECT_EQ(KWSetPassword(account, pw), noErr);
+    EXPECT_EQ(KWGetPassword(account, out), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "xyz");
+    EXPECT_EQ(KWDeletePassword(account), noErr);
+    EXPECT_EQ(KWGetPassword(account, out), fnfErr);
+}
+
+// Runs inside a private session bus with gnome-keyring started by the outer test.
+TEST_F(OldPassword, KeyringInner) {
+    if (!std::getenv("ORRAVEL_KEYRING_INNER")) GTEST_SKIP() << "runs only under the keyring test";
+    ::unsetenv("ORRAVEL_CREDENTIALS");
+    ASSERT_EQ(KWCredentialsOpen(), kKWCredentialsSecretService);
+    PlantPassword();
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    ExpectRemoved();
+    Str255 found;
+    const uint8_t trader[] = "\x06trader";
+    ASSERT_EQ(KWGetPassword(trader, found), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(found + 1), found[0]), kPassword);
+    EXPECT_EQ(KWDeletePassword(trader), noErr);
+    EXPECT_EQ(KWGetPassword(trader, found), fnfErr);
+}
+
+TEST(Keyring, MovesThePasswordIntoARealKeyring) {
+    if (std::system("command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon missing";
+    ScratchHome home;
+    std::string runtime = home.Path("run");
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    std::string cmd = "cd '" + home.root + "' && HOME='" + home.root + "' XDG_RUNTIME_DIR='" + runtime +
+                      "' XDG_DATA_HOME='" + home.Path("data") + "' ORRAVEL_KEYRING_INNER=1 timeout 120 dbus-run-session -- sh -c "
+                      "'printf keyring | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1; "
+                      "exec \"$0\" --gtest_filter=OldPassword.KeyringInner' '" + self + "' > '" + home.Path("inner.log") + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream log(home.Path("inner.log"));
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    ASSERT_EQ(rc, 0) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SKIPPED"), std::string::npos) << text;
+}
+}  // namespace

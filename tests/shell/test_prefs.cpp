@@ -1,0 +1,224 @@
+// Start of the settings: a first start in an empty preferences folder, a second start that
+// changes nothing, the load-time corrections, and the fatal cases of a damaged or held file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/prefs.h"
+#include "tests/shell/shellfixture.h"
+
+namespace {
+using PrefsStart = ShellFixture;
+
+TEST_F(PrefsStart, FirstStartWritesTheThreeFiles) {
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(alerts.empty());
+    Quit();
+    KWResFork prefs = PrefsFork();
+    const KWResItem* otim = Find(prefs, "otim", 1028);
+    ASSERT_NE(otim, nullptr);
+    std::vector<uint8_t> hours = {0x00, 0x00, 0x02, 0x2B, 0x03, 0xCF, 0x02, 0x3A, 0x03, 0xC0};
+    hours.resize(28, 0);
+    EXPECT_EQ(otim->data, hours);
+    for (int16_t id : {2018, 2019, 2020}) {
+        const KWResItem* r = Find(prefs, "GNRL", id);
+        ASSERT_NE(r, nullptr) << id;
+        std::vector<uint8_t> ones;
+        for (int i = 0; i < 99; ++i) ones.insert(ones.end(), {0, 1});
+        EXPECT_EQ(r->data, ones) << id;
+    }
+    for (int16_t id : {2021, 2023, 2500, 3900, 3000, 3001, 3002, 3100, 3101, 3102, 3200, 3201, 3202, 5587, 5591, 5595})
+        EXPECT_NE(Find(prefs, "GNRL", id), nullptr) << id;
+    EXPECT_NE(Find(prefs, "wind", 128), nullptr);
+    const KWResItem* alias = Find(prefs, "alis", 128);
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(std::string(alias->name.begin(), alias->name.end()), "A Tour List");
+    std::string target(alias->data.begin(), alias->data.end());
+    EXPECT_NE(target.find(appFolder + "/Demo Data/A Tour List"), std::string::npos);
+
+    // In memory: the defaults of the missing blocks and the copied general preferences.
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(g.alertSounds[k], k);
+    EXPECT_EQ(g.tickerPrefs[1], 5);
+    EXPECT_EQ(g.tickerPrefs[3], 1);
+    EXPECT_EQ(g.listColors[3], 35);
+    EXPECT_EQ(g.elemPenWidth[101], 1);
+    EXPECT_EQ(g.generalPrefs.listFontChoice, 7);
+    EXPECT_EQ(g.defaultChartStyle, 1);
+    EXPECT_EQ(g.chartTextSize, 12);
+    EXPECT_STREQ(g.serverHostName, "quotes.example.net");
+    EXPECT_EQ(g.sessionTimes[2], 570);
+    EXPECT_EQ(g.autoPilotOn, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g.startListSpec.name + 1), g.startListSpec.name[0]), "A Tour List");
+
+    KWResFork sectors;
+    {
+        std::vector<uint8_t> bytes;
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path("config/Kestrelwave/Orravel Sectors"), &spec);
+        ASSERT_EQ(KWReadResourcePart(&spec, &bytes), noErr);
+        ASSERT_EQ(KWParseResFork(bytes.data(), bytes.size(), &sectors), noErr);
+    }
+    ASSERT_EQ(sectors.items.size(), 501u);
+    for (const KWResItem& r : sectors.items) {
+        EXPECT_EQ(std::string(r.name.begin(), r.name.end()), "Definition");
+        EXPECT_GE(r.data.size(), 2u);
+    }
+    // The server file lives in the program's own preferences folder.
+    FSSpec server;
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("config/Kestrelwave/Test Server"), &server), noErr);
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&server, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CC("rsrc"));
+    ASSERT_EQ(FSpGetFInfo(&g.feedSettingsSpec, &info), noErr);
+}
+
+TEST_F(PrefsStart, SecondStartChangesNoResourceAndKeepsTheOrder) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork first = PrefsFork();
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork second = PrefsFork();
+    ASSERT_EQ(first.items.size(), second.items.size());
+    for (size_t i = 0; i < first.items.size(); ++i) {
+        const KWResItem &a = first.items[i], &b = second.items[i];
+        EXPECT_EQ(a.type, b.type) << i;
+        EXPECT_EQ(a.id, b.id) << i;
+        EXPECT_EQ(a.name, b.name) << i;
+        EXPECT_EQ(a.data, b.data) << "type " << std::hex << a.type << " id " << std::dec << a.id;
+    }
+}
+
+TEST_F(PrefsStart, OutOfRangeGeneralPrefsAreCorrected) {
+    struct Case {
+        int offset;
+        int16_t stored;
+        int16_t GeneralPrefs::*field;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {0x18, 0, &GeneralPrefs::intradayDays, 5},   {0x18, 21, &GeneralPrefs::intradayDays, 5},
+        {0x18, 20, &GeneralPrefs::intradayDays, 20}, {0x2A, 15, &GeneralPrefs::listFontChoice, 7},
+        {0x28, 0, &GeneralPrefs::listSizeChoice, 2}, {0x10, 0, &GeneralPrefs::defaultPeriodicity, 1},
+        {0x26, -1, &GeneralPrefs::breadthSpacing, 2}, {0x02, 5, &GeneralPrefs::chartStyleChoice, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Start(), 0);
+        Quit();
+        KWResFork fork = PrefsFork();
+        for (KWResItem& r : fork.items)
+            if (r.type == FOUR_CC("GNRL") && r.id == 3900) {
+                r.data[c.offset] = uint8_t(uint16_t(c.stored) >> 8);
+                r.data[c.offset + 1] = uint8_t(c.stored);
+            }
+        WritePrefsFork(fork);
+        ASSERT_EQ(Start(), 0);
+        EXPECT_EQ(g.generalPrefs.*c.field, c.expected) << "offset " << c.offset << " stored " << c.stored;
+        Quit();
+    }
+}
+
+TEST_F(PrefsStart, StudyOptionAndTextSizeAndMissingGeneralPrefs) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork fork = PrefsFork();
+    auto setWord = [&](int offset, int16_t v) {
+        for (KWResItem& r : fork.items)
+            if (r.type == FOUR_CC("GNRL") && r.id == 3900) {
+                r.data[offset] = uint8_t(uint16_t(v) >> 8);
+                r.data[offset + 1] = uint8_t(v);
+            }
+    };
+    setWord(0x0E, 4);
+    for (int16_t size : {1, 7}) {
+        setWord(0x04, size);
+        WritePrefsFork(fork);
+        ASSERT_EQ(Start(), 0);
+        EXPECT_EQ(g.generalPrefs.studyOptions[3], 2);
+        EXPECT_EQ(g.chartTextSize, 9) << size;
+        Quit();
+    }
+    // No 'GNRL' 3900 at all: the style still lands in range.
+    std::erase_if(fork.items, [](const KWResItem& r) { return r.type == FOUR_CC("GNRL") && r.id == 3900; });
+    WritePrefsFork(fork);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(g.generalPrefs.chartStyleChoice, 1);
+    EXPECT_EQ(g.defaultChartStyle, 0);
+    EXPECT_EQ(g.generalPrefs.intradayDays, 5);
+}
+
+TEST_F(PrefsStart, ElementsEightyFiveToNinetyFourNeverZero) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork fork = PrefsFork();
+    for (KWResItem& r : fork.items)
+        if (r.type == FOUR_CC("GNRL") && (r.id == 2019 || r.id == 2021)) {
+            r.data[2 * 88] = 0;
+            r.data[2 * 88 + 1] = 0;
+        }
+    WritePrefsFork(fork);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(g.elemPenHeight[88], 1);
+    EXPECT_EQ(g.elemColor[88], 1);
+}
+
+// Each damaged or held preferences file gives the in-use alert and the program's end.
+TEST_F(PrefsStart, DamagedOrHeldFileEndsWithTheAlert) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    std::string sidecar = home.Path("config/Kestrelwave/._Orravel Preferences");
+    std::vector<uint8_t> good = ReadBytes(sidecar);
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    int32_t hold = -1;
+    const Damage damages[] = {
+        {"truncated", [&] { std::vector<uint8_t> b = good; b.resize(b.size() - 40); WriteBytes(sidecar, b); }, [] {}},
+        {"map past the end",
+         [&] {
+             // The fork's header begins with the map offset (bytes 4..7): push it past the end.
+             std::vector<uint8_t> part;
+             FSSpec spec;
+             KWFSSpecFromPath(PrefsPath(), &spec);
+             KWReadResourcePart(&spec, &part);
+             part[4] = 0x7F;
+             KWWriteResourcePart(&spec, part);
+         },
+         [] {}},
+        {"held by another process",
+         [&] {
+             WriteBytes(sidecar, good);
+             FSSpec spec;
+             KWFSSpecFromPath(PrefsPath(), &spec);
+             ASSERT_EQ(KWHoldFile(&spec, &hold), noErr);
+         },
+         [&] { KWReleaseFile(&hold); }},
+    };
+    for (const Damage& d : damages) {
+        WriteBytes(sidecar, good);
+        d.apply();
+        alerts.clear();
+        exits = 0;
+        EXPECT_NE(Start(), 0) << d.what;
+        ASSERT_EQ(alerts.size(), 1u) << d.what;
+        EXPECT_EQ(alerts[0], kPrefsInUseText) << d.what;
+        EXPECT_EQ(exits, 1) << d.what;
+        EXPECT_EQ(g.prefsResFile, -1) << d.what;
+        d.undo();
+    }
+}
+
+TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {
+    std::filesystem::create_directories(home.Path("config"));
+    WriteBytes(home.Path("config/Kestrelwave"), {1, 2, 3});
+    KWResetFolderTable();
+    EXPECT_EQ(Start(), 1038);
+}
+}  // namespace
