@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
         if (!WriteSecurity(s, main.get(), days, seed++)) return 1;
     if ((err = SaveListFrom(main.get()))) return Fail("saving the list", err) ? 0 : 1;
     RegisterMainListRecord(nullptr);
+    if (g.appResFile != kNoResFile) CloseResFile(g.appResFile);  // frees the resources it loaded
     std::printf("orravel-demodata: %d securities in %s\n", block->entryCount, (folder / "A Tour List").c_str());
     return 0;
 }
