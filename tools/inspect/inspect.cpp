@@ -14,6 +14,8 @@
 #include "platform/macroman.h"
 #include "platform/resources.h"
 
+void PrintDataPartView(const std::string& path, const std::vector<uint8_t>& finderInfo);  // listviews.cpp
+
 namespace {
 std::string FourCC(uint32_t t) {
     std::string s;
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
         if (OSErr err = ADParse(bytes.data(), bytes.size(), &ad)) Fail(file, "damaged sidecar (error " + std::to_string(err) + ")");
         if (argc == 2) {
             if (const ADEntry* e = ADFind(ad, kADFinderInfo)) PrintFinderInfo(e->bytes);
+            if (const ADEntry* e = ADFind(ad, kADFinderInfo); e && file.find("/._") == std::string::npos) PrintDataPartView(file, e->bytes);
             if (const ADEntry* e = ADFind(ad, kADFileDates)) PrintDates(e->bytes);
         }
         if (const ADEntry* e = ADFind(ad, kADResourceFork)) fork = e->bytes;

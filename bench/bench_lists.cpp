@@ -1,0 +1,141 @@
+// Opening a list of 1,500 securities (list file read, every entry filled from its data file
+// and resource part) against plain POSIX opens and reads of the same files' headers and last
+// two bars. The ratio of the two is the figure to watch.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/datafile.h"
+#include "database/listblock.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr int kSecurities = 1500, kBars = 500;
+
+struct Fixture {
+    std::string folder;
+    FSSpec list{};
+    std::vector<std::string> paths;
+    Fixture() {
+        char tmpl[] = "/tmp/bench_lists_XXXXXX";
+        folder = mkdtemp(tmpl);
+        std::filesystem::create_directories(folder + "/config");
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        KWResetFolderTable();
+        std::vector<uint8_t> listBytes(128, 0);
+        PutU16BE(listBytes.data(), kSecurities);
+        for (int i = 0; i < kSecurities; ++i) {
+            std::string name = "Security " + std::to_string(i);
+            std::string path = folder + "/" + name;
+            paths.push_back(path);
+            FSSpec spec;
+            KWFSSpecFromPath(path, &spec);
+            FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+            std::vector<uint8_t> bytes(size_t(kBars + 1) * kDataRecordSize);
+            PackHeader(DataFileHeader{kBars, 0.01f, 0.01f, 2, 1, 1.0f, 0}, bytes.data());
+            for (int b = 1; b <= kBars; ++b) {
+                float c = 10.0f + float(b % 17);
+                PackBar(BarRecord{c + 1, c - 1, c, 1000.0f + float(b), int16_t(6000 + b), c, 0},
+                        bytes.data() + size_t(b) * kDataRecordSize);
+            }
+            int16_t ref;
+            FSpOpenDF(&spec, fsRdWrPerm, &ref);
+            int32_t n = int32_t(bytes.size());
+            FSWrite(ref, &n, bytes.data());
+            FSClose(ref);
+            KWResFork fork;
+            auto str = [&](int16_t id, const std::string& t) {
+                KWResItem it;
+                it.type = FOUR_CC("STR ");
+                it.id = id;
+                it.data.push_back(uint8_t(t.size()));
+                for (char ch : t) it.data.push_back(uint8_t(ch));
+                fork.items.push_back(it);
+            };
+            str(103, "S" + std::to_string(i));
+            str(100, "30.00");
+            str(101, "5.00");
+            str(999, "3");
+            KWResItem aprf;
+            aprf.type = FOUR_CC("aprf");
+            aprf.id = 128;
+            aprf.data.assign(200, 0);
+            fork.items.push_back(aprf);
+            std::vector<uint8_t> forkBytes;
+            KWSerialiseResFork(fork, &forkBytes);
+            KWWriteResourcePart(&spec, forkBytes);
+            uint8_t record[128] = {0};
+            uint8_t field[33] = {uint8_t(name.size())};
+            std::memcpy(field + 1, name.data(), name.size());
+            PutListRecordName(field, record);
+            listBytes.insert(listBytes.end(), record, record + 128);
+        }
+        KWFSSpecFromPath(folder + "/Big List", &list);
+        FSpCreate(&list, kCreatorKSWV, kListFileType, 0);
+        int16_t ref;
+        FSpOpenDF(&list, fsRdWrPerm, &ref);
+        int32_t n = int32_t(listBytes.size());
+        FSWrite(ref, &n, listBytes.data());
+        FSClose(ref);
+    }
+    ~Fixture() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenList1500(benchmark::State& state) {
+    Fixture& f = Shared();
+    auto block = std::make_unique<ListBlock>();
+    auto main = std::make_unique<KWWindowRec>();
+    main->listBlock = block.get();
+    g.prefsResFile = -1;
+    g.appResFile = -1;
+    g.today = g.tradingDay = 7000;
+    g.listColumnCount = 13;
+    for (auto _ : state) {
+        ListFileReport report;
+        ReadListInto(f.list, main.get(), &report);
+        if (block->entryCount != kSecurities) state.SkipWithError("not every entry was made");
+        benchmark::DoNotOptimize(block->entries[kSecurities].last);
+    }
+}
+BENCHMARK(BM_OpenList1500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PosixHeadersAndLastBars(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        float sum = 0;
+        for (const std::string& p : f.paths) {
+            int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+            uint8_t header[kDataRecordSize], bars[2 * kDataRecordSize];
+            if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) state.SkipWithError("short read");
+            int16_t n = GetI16BE(header);
+            if (::pread(fd, bars, sizeof bars, off_t(n - 1) * kDataRecordSize) != ssize_t(sizeof bars))
+                state.SkipWithError("short read");
+            sum += GetF32BE(bars + 8) + GetF32BE(bars + kDataRecordSize + 8);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PosixHeadersAndLastBars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace

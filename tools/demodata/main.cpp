@@ -1,0 +1,272 @@
+// Writes the sample list "A Tour List" and its securities' data files, made from seeded
+// random walks, into the given folder. Runs without a display and never shows an alert.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/datacreate.h"
+#include "database/datafile.h"
+#include "database/listblock.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+struct Security {
+    const char* name;
+    const char* symbol;     // stored notation
+    int16_t kind;
+    float start;            // first close
+    float tick, pointValue;
+    double drift, vol;      // yearly
+    double baseVolume;
+    const char* month;      // futures contract month
+    int bars;               // 0: all days
+};
+
+const Security kSecurities[] = {
+    {"Acme Industries", "ACME", 1, 42.0f, 0.01f, 1, 0.08, 0.28, 2.4e6, "", 0},
+    {"Borealis Energy", "BORE", 1, 61.5f, 0.01f, 1, 0.03, 0.35, 3.1e6, "", 0},
+    {"Cobalt Systems", "CBLT", 1, 118.0f, 0.01f, 1, 0.18, 0.40, 5.2e6, "", 0},  // splits 2 for 1
+    {"Delta Foods", "DLTF", 1, 27.3f, 0.01f, 1, 0.05, 0.18, 0.9e6, "", 0},
+    {"Everline Bank", "EVLB", 1, 33.8f, 0.01f, 1, 0.02, 0.30, 4.4e6, "", 0},
+    {"Fjord Shipping", "FJRD", 1, 14.2f, 0.01f, 1, -0.04, 0.45, 1.6e6, "", 0},
+    {"Granite Homes", "GRNT", 1, 48.9f, 0.01f, 1, 0.10, 0.33, 1.2e6, "", 0},
+    {"Dow Industrials", "*DWI X", 4, 31000.0f, 0.01f, 1, 0.07, 0.16, 2.8e8, "", 0},
+    {"Nasdaq Composite", "*OTC", 4, 11800.0f, 0.01f, 1, 0.10, 0.22, 4.5e9, "", 0},
+    {"Meridian Growth Fund", "MERGX", 5, 24.1f, 0.01f, 1, 0.08, 0.17, 0, "", 0},
+    {"Harbor Income Fund", "HRBIX", 5, 10.4f, 0.01f, 1, 0.02, 0.05, 0, "", 0},
+    {"E-Mini S&P 500", "ES", 2, 3900.0f, 0.25f, 50, 0.07, 0.18, 1.6e6, "03/27", 0},
+    {"Crude Oil", "CL", 2, 72.0f, 0.01f, 1000, 0.00, 0.38, 3.0e5, "02/27", 0},
+    {"Gold", "GC", 2, 1800.0f, 0.1f, 100, 0.05, 0.15, 1.8e5, "02/27", 0},
+    {"Acme Jan 50 Call", "CACMEAJ27", 6, 3.2f, 0.01f, 100, 0.0, 0.90, 2.0e3, "", 120},
+    {"Zephyr Air (watch)", "ZPHR", 8, 0, 0.01f, 1, 0, 0, 0, "", -1},
+    {"NYSE Breadth", "$ADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    {"Nasdaq Breadth", "$ADVQ", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    {"Helix Pharma", "HLXP", 1, 88.0f, 0.01f, 1, 0.12, 0.50, 2.0e6, "", 0},
+    {"Ironwood Utilities", "IRWU", 1, 55.0f, 0.01f, 1, 0.04, 0.14, 0.7e6, "", 0},
+};
+
+int16_t DayOf(int y, unsigned m, unsigned d) {
+    using namespace std::chrono;
+    auto days = sys_days{year{y} / month{m} / day{d}} - sys_days{year{1985} / January / 1};
+    return int16_t(days.count() + 1);
+}
+
+// Market days: weekdays but New Year's Day, Independence Day and Christmas Day.
+std::vector<int16_t> MarketDays(int16_t first, int16_t last) {
+    std::vector<int16_t> days;
+    for (int16_t d = first; d <= last; ++d) {
+        if (!IsWeekday(d)) continue;
+        using namespace std::chrono;
+        year_month_day ymd{sys_days{year{1985} / January / 1} + std::chrono::days{d - 1}};
+        unsigned m = unsigned(ymd.month()), dd = unsigned(ymd.day());
+        if ((m == 1 && dd == 1) || (m == 7 && dd == 4) || (m == 12 && dd == 25)) continue;
+        days.push_back(d);
+    }
+    return days;
+}
+
+float Round(double v, float tick) { return float(std::max(tick, float(std::round(v / tick) * tick))); }
+
+// A random walk with trend regimes, volatility clusters, occasional gaps and a volume that
+// follows the size of the day's move.
+std::vector<BarRecord> Walk(const Security& s, const std::vector<int16_t>& days, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> z(0, 1);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<BarRecord> bars;
+    double close = s.start, dailyVol = s.vol / std::sqrt(252.0), drift = s.drift / 252;
+    double regime = 0, vol = dailyVol;
+    for (size_t i = 0; i < days.size(); ++i) {
+        if (i % 60 == 0) regime = z(rng) * dailyVol * 0.05;  // a trend for about three months
+        vol = std::clamp(0.94 * vol + 0.06 * dailyVol * (0.45 + 0.6 * u(rng)) + 0.012 * std::fabs(z(rng)) * dailyVol,
+                         dailyVol * 0.4, dailyVol * 3);
+        double gap = u(rng) < 0.02 ? z(rng) * vol * 3 : 0;
+        double open = close * std::exp(gap + z(rng) * vol * 0.2);
+        double ret = drift + regime + z(rng) * vol;
+        double next = close * std::exp(gap + ret);
+        double hi = std::max(open, next) * std::exp(std::fabs(z(rng)) * vol * 0.5);
+        double lo = std::min(open, next) * std::exp(-std::fabs(z(rng)) * vol * 0.5);
+        double size = std::fabs(gap + ret) / std::max(dailyVol, 1e-9);
+        double volume = s.baseVolume * (0.6 + 0.5 * size) * std::exp(z(rng) * 0.25);
+        BarRecord b{};
+        b.date = days[i];
+        b.open = Round(open, s.tick);
+        b.close = Round(next, s.tick);
+        b.high = std::max({Round(hi, s.tick), b.open, b.close});
+        b.low = std::min({Round(lo, s.tick), b.open, b.close});
+        b.volume = float(std::round(volume / 100) * 100);
+        b.openInterest = 0;
+        if (s.kind == kKindFuture) {  // stored: open interest in the volume field
+            int32_t vol32 = int32_t(b.volume);
+            b.volume = float(std::round(s.baseVolume * 1.5 + 0.2 * s.baseVolume * std::sin(double(i) / 40.0)));
+            b.openInterest = vol32;
+        }
+        bars.push_back(b);
+        close = next;
+    }
+    return bars;
+}
+
+// Breadth series: open = advances, high = declines, close = up volume, volume = down volume.
+std::vector<BarRecord> Breadth(const std::vector<int16_t>& days, uint32_t seed, double issues, double volume) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> z(0, 1);
+    std::vector<BarRecord> bars;
+    double mood = 0;
+    for (int16_t d : days) {
+        mood = 0.7 * mood + 0.3 * z(rng);
+        double share = std::clamp(0.5 + 0.18 * mood, 0.08, 0.92);
+        double active = issues * (0.92 + 0.03 * z(rng));
+        BarRecord b{};
+        b.date = d;
+        b.open = float(std::round(active * share));
+        b.high = float(std::round(active * (1 - share)));
+        double total = volume * std::exp(0.2 * z(rng));
+        double upShare = std::clamp(share + 0.05 * z(rng), 0.03, 0.97);
+        b.close = float(std::round(total * upShare / 1000));
+        b.low = std::min(b.open, b.high);
+        b.volume = float(std::round(total * (1 - upShare) / 1000));
+        bars.push_back(b);
+    }
+    return bars;
+}
+
+void Cobalt2For1(std::vector<BarRecord>& bars, size_t at) {
+    for (size_t i = 0; i < at && i < bars.size(); ++i) {  // history before the split as traded
+        bars[i].high *= 2; bars[i].low *= 2; bars[i].close *= 2; bars[i].open *= 2;
+        bars[i].volume = std::round(bars[i].volume / 2);
+    }
+}
+
+void SetP(uint8_t* s, const char* t) {
+    size_t n = std::strlen(t);
+    s[0] = uint8_t(n);
+    std::memcpy(s + 1, t, n);
+}
+
+bool Fail(const char* what, OSErr err) {
+    std::fprintf(stderr, "orravel-demodata: %s (error %d)\n", what, err);
+    return false;
+}
+
+bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16_t>& days, uint32_t seed) {
+    SecurityRec rec{};
+    SetP(rec.name, s.name);
+    SetP(rec.symbol, s.symbol);
+    SetP(rec.contractMonth, s.month);
+    rec.volumeChoice = 'Y';
+    rec.kind = s.kind;
+    rec.tick = rec.increment = s.tick;
+    rec.priceFormat = 2;
+    rec.pointValue = s.pointValue;
+    rec.sector = 0;
+    // The header is written here below; a failure of the creator's own closing header update
+    // (rfNumErr once the file exists) is no failure of the file.
+    OSErr made = CreateOrModifyDataFile(main, &rec, true);
+    if (made && !(made == rfNumErr && rec.dataFile.name[0] > 0)) return Fail(s.name, made);
+    std::vector<BarRecord> bars;
+    if (s.kind == kKindGeneralMarket) {
+        bool nyse = std::strcmp(s.symbol, "$ADV") == 0;
+        bars = Breadth(days, seed, nyse ? 3100 : 3600, nyse ? 1.1e9 : 2.2e9);
+    } else if (s.bars >= 0) {
+        std::vector<int16_t> window = days;
+        if (s.bars > 0) window.assign(days.end() - s.bars, days.end());
+        bars = Walk(s, window, seed);
+        if (std::strcmp(s.symbol, "CBLT") == 0) Cobalt2For1(bars, bars.size() * 2 / 3);
+        if (!bars.empty() && s.kind <= kKindOption && bars.size() > 30) {
+            BarRecord& h = bars[bars.size() - 25];  // one filled holiday: a copy of the day before
+            h = BarRecord{bars[bars.size() - 26]};
+            h.date = bars[bars.size() - 25].date;
+            h.volume = kHolidayVolume;
+            h.openInterest = kHolidayOpenInterest;
+        }
+    }
+    int16_t ref;
+    if (OSErr err = FSpOpenDF(&rec.dataFile, fsRdWrPerm, &ref)) return Fail(s.name, err);
+    uint8_t raw[kDataRecordSize];
+    for (size_t i = 0; i < bars.size(); ++i) {
+        PackBar(bars[i], raw);
+        if (OSErr err = WriteDataRecord(ref, int32_t(i + 1), raw)) return FSClose(ref), Fail(s.name, err);
+    }
+    DataFileHeader h{int16_t(bars.size()), rec.increment, rec.tick, rec.priceFormat, rec.kind, rec.pointValue, 0};
+    PackHeader(h, raw);
+    OSErr err = WriteDataRecord(ref, 0, raw);
+    OSErr closed = FSClose(ref);
+    if (err || closed) return Fail(s.name, err ? err : closed);
+    rec.barCount = int32_t(bars.size());
+    if (s.kind != kKindGeneralMarket && !bars.empty()) {  // 52-week extremes as the texts hold them
+        float hi = 0, lo = 1e30f;
+        for (size_t i = bars.size() > 252 ? bars.size() - 252 : 0; i < bars.size(); ++i)
+            if (bars[i].volume >= 0) hi = std::max(hi, bars[i].high), lo = std::min(lo, bars[i].low);
+        int16_t res = KWOpenResFile(rec.dataFile);
+        if (res != kNoResFile) {
+            Str255 text;
+            FloatToString(hi, 2, text);
+            SaveAnyString(res, 100, text);
+            FloatToString(lo, 2, text);
+            SaveAnyString(res, 101, text);
+            CloseResFile(res);
+        }
+    }
+    if (!AddToListIn(rec.dataFile, main)) return Fail(s.name, ioErr);
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orravel-demodata FOLDER\n");
+        return 2;
+    }
+    std::filesystem::path folder = argv[1];
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Fail("cannot make the folder", ioErr) ? 0 : 1;
+    // The application's resources beside this tool give new data files their starting blocks.
+    std::filesystem::path rsrc = std::filesystem::path(argv[0]).parent_path() / "Orravel.rsrc";
+    g.appResFile = std::filesystem::exists(rsrc) ? KWOpenResForkFile(rsrc.string(), fsRdPerm) : kNoResFile;
+    g.prefsResFile = kNoResFile;
+    g.intradayFileRef = -1;
+    g.today = g.tradingDay = DayOf(2026, 12, 18);
+    std::vector<int16_t> days = MarketDays(DayOf(2022, 6, 1), g.today);
+
+    auto block = std::make_unique<ListBlock>();
+    auto main = std::make_unique<KWWindowRec>();
+    main->listBlock = block.get();
+    main->windowKind = kindMainList;
+    RegisterMainListRecord(main.get());
+    FSSpec list;
+    OSErr err = KWFSSpecFromPath((folder / "A Tour List").string(), &list);
+    if (err != fnfErr && err != noErr) return Fail("list file name", err) ? 0 : 1;
+    if ((err = FSpCreate(&list, kCreatorKSWV, kListFileType, 0))) return Fail("list file", err) ? 0 : 1;
+    FSpCreateResFile(&list, kCreatorKSWV, kListFileType, 0);
+    main->fileSpec = list;
+    main->hasFile = 1;
+    g.listColumnCount = 13;
+    for (int i = 0; i < 13; ++i) block->columnWidths[i] = 10;
+    uint32_t seed = 20260601;
+    for (const Security& s : kSecurities)
+        if (!WriteSecurity(s, main.get(), days, seed++)) return 1;
+    if ((err = SaveListFrom(main.get()))) return Fail("saving the list", err) ? 0 : 1;
+    RegisterMainListRecord(nullptr);
+    if (g.appResFile != kNoResFile) CloseResFile(g.appResFile);  // frees the resources it loaded
+    std::printf("orravel-demodata: %d securities in %s\n", block->entryCount, (folder / "A Tour List").c_str());
+    return 0;
+}
