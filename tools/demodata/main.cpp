@@ -176,10 +176,8 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
     rec.priceFormat = 2;
     rec.pointValue = s.pointValue;
     rec.sector = 0;
-    // The header is written here below; a failure of the creator's own closing header update
-    // (rfNumErr once the file exists) is no failure of the file.
     OSErr made = CreateOrModifyDataFile(main, &rec, true);
-    if (made && !(made == rfNumErr && rec.dataFile.name[0] > 0)) return Fail(s.name, made);
+    if (made) return Fail(s.name, made);
     std::vector<BarRecord> bars;
     if (s.kind == kKindGeneralMarket) {
         bool nyse = std::strcmp(s.symbol, "$ADV") == 0;
