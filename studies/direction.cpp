@@ -7,12 +7,7 @@
 
 namespace {
 
-// A fresh exponential average from bar 1 (the marker reset so the engine never reuses).
-void FreshEMA(const float* source, float* destination, int period, int last) {
-    destination[0] = 0.0f;
-    GetMovingAverage(source, destination, int16_t(std::clamp(period, -32768, 32767)), 2, 1,
-                     int16_t(last));
-}
+double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
 
 }  // namespace
 
@@ -80,32 +75,54 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     return first;
 }
 
+// The three exponential averages of the MACD run in one pass (the same steps as three calls
+// of the engine, each seeded at bar 1), so their dependency chains overlap.
 void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
                  float* macd, float* signal) {
     last = StudyLastBar(last);
-    FreshEMA(close, signal, b, last);
-    FreshEMA(close, macd, a, last);
-    for (int i = 1; i <= last; ++i) macd[i] -= signal[i];
-    FreshEMA(macd, signal, s, last);
-    for (int i = 1; i <= last; ++i) histogram[i] = macd[i] - signal[i];
+    if (last < 1) return;
+    const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
+    float slow = close[1], fast = close[1];
+    float sig = 0.0f;
+    for (int i = 1; i <= last; ++i) {
+        slow = EmaStep(close[i], slow, kb);
+        fast = EmaStep(close[i], fast, ka);
+        const float line = fast - slow;
+        if (i == 1) sig = line;
+        sig = EmaStep(line, sig, ks);
+        macd[i] = line;
+        signal[i] = sig;
+        histogram[i] = line - sig;
+    }
+    macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
 
 void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
                  float* signal) {
     last = StudyLastBar(last);
-    FreshEMA(close, signal, n, last);  // E1
-    FreshEMA(signal, trix, n, last);   // E2
-    FreshEMA(trix, signal, n, last);   // E3, over E1
+    if (last < 1) return;
+    // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
+    const double k = EmaFactor(n);
+    float e1 = close[1], e2 = 0.0f, e3 = 0.0f, previousE3 = 100.0f, value = 100.0f;
+    for (int i = 1; i <= last; ++i) {
+        e1 = EmaStep(close[i], e1, k);
+        if (i == 1) e2 = e1;
+        e2 = EmaStep(e1, e2, k);
+        if (i == 1) e3 = e2;
+        e3 = EmaStep(e2, e3, k);
+        if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
+        trix[i] = value;
+        signal[i] = e3;
+        previousE3 = e3;
+    }
     trix[0] = signal[0] = 100.0f;
-    for (int i = 1; i <= last; ++i)
-        trix[i] = signal[i - 1] == 0.0f ? trix[i - 1] : 100.0f * signal[i] / signal[i - 1];
     if (!signalOn) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
     std::fill(signal, signal + kSeriesEntries, 0.0f);
     if (last < 2) return;
-    const double k = 2.0 / (double(std::max(m, 1)) + 1.0);
+    const double ks = EmaFactor(m);
     signal[1] = trix[2];
-    for (int i = 2; i <= last; ++i) signal[i] = float(trix[i] * k + signal[i - 1] * (1.0 - k));
+    for (int i = 2; i <= last; ++i) signal[i] = EmaStep(trix[i], signal[i - 1], ks);
     signal[0] = 1.0f;
 }
 

@@ -9,41 +9,91 @@
 namespace {
 
 // Highest high and lowest low of bars i - n + 1 .. i (never below bar 1) for each i in
-// from .. to, by monotonic queues: O(1) per bar whatever the period.
+// from .. to. Block prefix and suffix extremes (blocks of n bars from the first bar read):
+// a window spans at most two blocks, so three comparisons per bar whatever the period.
 void SlideHighLow(const float* high, const float* low, int from, int to, int n, float* hh,
                   float* ll) {
-    int hiQ[kSeriesEntries], loQ[kSeriesEntries];
-    int hiHead = 0, hiTail = 0, loHead = 0, loTail = 0;
-    for (int j = std::max(1, from - n + 1); j <= to; ++j) {
-        while (hiTail > hiHead && high[hiQ[hiTail - 1]] <= high[j]) --hiTail;
-        hiQ[hiTail++] = j;
-        while (loTail > loHead && low[loQ[loTail - 1]] >= low[j]) --loTail;
-        loQ[loTail++] = j;
-        if (j < from) continue;
-        while (hiQ[hiHead] <= j - n) ++hiHead;
-        while (loQ[loHead] <= j - n) ++loHead;
-        hh[j] = high[hiQ[hiHead]];
-        ll[j] = low[loQ[loHead]];
+    const int base = std::max(1, from - n + 1);
+    float preH[kSeriesEntries], preL[kSeriesEntries], sufH[kSeriesEntries], sufL[kSeriesEntries];
+    for (int b = base; b <= to; b += n) {
+        const int e = std::min(b + n - 1, to);
+        preH[b] = high[b];
+        preL[b] = low[b];
+        for (int j = b + 1; j <= e; ++j) {
+            preH[j] = std::max(preH[j - 1], high[j]);
+            preL[j] = std::min(preL[j - 1], low[j]);
+        }
+        sufH[e] = high[e];
+        sufL[e] = low[e];
+        for (int j = e - 1; j >= b; --j) {
+            sufH[j] = std::max(sufH[j + 1], high[j]);
+            sufL[j] = std::min(sufL[j + 1], low[j]);
+        }
+    }
+    for (int i = from; i <= to; ++i) {
+        const int w = i - n + 1;
+        if (w < base) {  // the window is clipped at bar 1: all of it lies in the first block
+            hh[i] = preH[i];
+            ll[i] = preL[i];
+        } else {
+            hh[i] = std::max(sufH[w], preH[i]);
+            ll[i] = std::min(sufL[w], preL[i]);
+        }
     }
 }
 
-// %D from %K (or slow %D from %D): integer mean over p bars, or the smoothed form seeded
-// with the (truncated) mean of the first p values.
-void SmoothWhole(const float* src, int first, int last, int p, int variant, float* dst) {
-    if (first > last) return;
-    if (variant == 1) {
-        for (int i = first + p - 1; i <= last; ++i) {
-            int32_t sum = 0;
-            for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[j]);
-            dst[i] = float(sum / p);
+// Truncation toward zero by conversion (the baseline instruction set has no rounding
+// instruction, and std::trunc becomes a call); huge values keep std::trunc.
+float TruncWhole(float x) {
+    return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
+}
+
+// %D from %K (or slow %D from %D): integer mean over p bars.
+void SmoothSimple(const float* src, int first, int last, int p, float* dst) {
+    for (int i = first + p - 1; i <= last; ++i) {
+        int32_t sum = 0;
+        for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[j]);
+        dst[i] = float(sum / p);
+    }
+}
+
+// The smoothed form: seeded with the truncated mean of the first p values (bars past the
+// last one are not read), then trunc(((p - 1) x previous + value) / p) per bar. While every
+// |value| x p stays below 2^24 the single-precision quotient of those whole numbers equals
+// the integer quotient, so the chain runs in integers with a reciprocal multiply instead of
+// a division per bar; anything larger takes the float steps as written.
+void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
+    float seed = 0.0f;
+    for (int j = first; j <= std::min(first + p - 1, last); ++j) seed += src[j];
+    dst[first] = TruncWhole(seed / float(p));
+    float largest = std::fabs(dst[first]);
+    for (int i = first + 1; i <= last; ++i) largest = std::max(largest, std::fabs(src[i]));
+    if (!(largest * float(p) < 16777216.0f) || p >= 65536) {
+        for (int i = first + 1; i <= last; ++i)
+            dst[i] = TruncWhole((float(p - 1) * dst[i - 1] + src[i]) / float(p));
+        return;
+    }
+    // floor(a x m / 2^40) = floor(a / p) for 0 <= a, a x p < 2^40, with m = ceil(2^40 / p);
+    // a < 2^24 keeps a x m below 2^64.
+    const uint64_t m = ((uint64_t(1) << 40) + uint64_t(p) - 1) / uint64_t(p);
+    float smallest = dst[first];
+    for (int i = first + 1; i <= last; ++i) smallest = std::min(smallest, src[i]);
+    if (smallest >= 0.0f) {  // the usual case: only a multiply, an add and a shift per step
+        const uint64_t mKeep = uint64_t(p - 1) * m;
+        uint64_t previous = uint64_t(dst[first]);
+        for (int i = first + 1; i <= last; ++i) {
+            previous = (previous * mKeep + uint64_t(src[i]) * m) >> 40;
+            dst[i] = float(previous);
         }
         return;
     }
-    float seed = 0.0f;
-    for (int j = first; j <= std::min(first + p - 1, last); ++j) seed += src[j];
-    dst[first] = std::trunc(seed / float(p));
-    for (int i = first + 1; i <= last; ++i)
-        dst[i] = std::trunc((float(p - 1) * dst[i - 1] + src[i]) / float(p));
+    int64_t previous = int64_t(dst[first]);
+    for (int i = first + 1; i <= last; ++i) {
+        const int64_t a = int64_t(p - 1) * previous + int64_t(src[i]);
+        const int64_t q = int64_t((uint64_t(a < 0 ? -a : a) * m) >> 40);
+        previous = a < 0 ? -q : q;
+        dst[i] = float(previous);
+    }
 }
 
 }  // namespace
@@ -64,10 +114,15 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
         if (hh[i] == ll[i])
             k[i] = k[i - 1];
         else
-            k[i] = std::trunc(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
     }
-    SmoothWhole(k, first, last, p2, variant, d);
-    SmoothWhole(d, first, last, p3, variant, slowD);
+    if (variant == 1) {
+        SmoothSimple(k, first, last, p2, d);
+        SmoothSimple(d, first, last, p3, slowD);
+    } else {
+        SmoothWhole(k, first, last, p2, d);
+        SmoothWhole(d, first, last, p3, slowD);
+    }
     return first;
 }
 

@@ -18,14 +18,32 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
         const double k = 2.0 / (double(n) + 1.0);
         destination[0] = source[1];
         for (int i = 1; i <= end; ++i)
-            destination[i] = float(source[i] * k + destination[i - 1] * (1.0 - k));
+            destination[i] = EmaStep(source[i], destination[i - 1], k);
         destination[0] = 1.0f;
         return;
     }
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
         const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        for (int i = start + n; i <= end; ++i) {
+        // Four bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, with four independent chains of additions.
+        int i = start + n;
+        for (; i + 3 <= end; i += 4) {
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            const float* x = source + (i - n);
+            for (int w = 1; w <= n; ++w) {
+                const float weight = float(w);
+                s0 += weight * x[w];
+                s1 += weight * x[w + 1];
+                s2 += weight * x[w + 2];
+                s3 += weight * x[w + 3];
+            }
+            destination[i] = s0 / divisor;
+            destination[i + 1] = s1 / divisor;
+            destination[i + 2] = s2 / divisor;
+            destination[i + 3] = s3 / divisor;
+        }
+        for (; i <= end; ++i) {
             float sum = 0.0f;
             for (int w = 1; w <= n; ++w) sum += float(w) * source[i - n + w];
             destination[i] = sum / divisor;

@@ -16,6 +16,11 @@
 void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type,
                       int16_t first, int16_t last);
 
+// One step of the exponential average: the new value is stored as a float each bar.
+inline float EmaStep(float source, float previous, double k) {
+    return float(source * k + previous * (1.0 - k));
+}
+
 int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
 
 // The largest of high - low, high - previous close and previous close - low (bar i >= 2).

@@ -417,3 +417,24 @@ TEST(Breadth, LinesTrinAndMcClellan) {
     EXPECT_FLOAT_EQ(f.s[0][1], 5.0f);
     EXPECT_FLOAT_EQ(f.s[1][1], 1005.0f);
 }
+
+TEST(Stochastics, SmoothedDEqualsTheSinglePrecisionFormulaOnALongChart) {
+    std::vector<FixtureBar> rows;
+    uint32_t x = 3;
+    for (int i = 0; i < 2000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const float c = 50.0f + float(int(x >> 20) % 400) / 16.0f;
+        rows.push_back({c + float(x % 9) * 0.125f, c - float((x >> 5) % 9) * 0.125f, c});
+    }
+    StudyFixture f(rows);
+    for (int p : {2, 3, 7, 13}) {
+        f.ClearSeries();
+        const int first = ComputeStochastics(f.bars->high, f.bars->low, f.bars->close, 1,
+                                             f.last, 14, p, p, 0, f.S(0), f.S(1), f.S(2));
+        float d = f.s[1][size_t(first)];
+        for (int i = first + 1; i <= f.last; ++i) {
+            d = std::trunc((float(p - 1) * d + f.s[0][size_t(i)]) / float(p));
+            ASSERT_EQ(f.s[1][size_t(i)], d) << "p " << p << " bar " << i;
+        }
+    }
+}
