@@ -27,6 +27,8 @@ void KWPlatformInit(int argc, char** argv) {
     gAppFolder = QCoreApplication::applicationDirPath().toStdString();
 }
 
+void KWPlatformShutdown() { gApp.reset(); }
+
 int KWPlatformShowNotice(const char* title, const char* text) {
     QLabel label(QString::fromUtf8(text));
     label.setWindowTitle(QString::fromUtf8(title));

@@ -5,6 +5,9 @@
 // Creates the application object; must run before any other platform call that draws.
 void KWPlatformInit(int argc, char** argv);
 
+// Ends the application object; call before main returns (statics of Qt may be gone at exit).
+void KWPlatformShutdown();
+
 // Shows a plain window holding one line of text and runs until it is closed.
 int KWPlatformShowNotice(const char* title, const char* text);
 

@@ -1,0 +1,215 @@
+// The event queue: widgets append classic event records, WaitNextEvent runs Qt's loop until
+// one matching the mask is there or the sleep ends. Activate events go first, updates last.
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStyleHints>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+
+#include "platform/eventsink.h"
+#include "platform/keys.h"
+#include "platform/qdport.h"
+#include "platform/windows.h"
+
+namespace {
+struct EventState {
+    std::deque<EventRecord> queue;
+    KeyMap keys{};
+    uint16_t modifiers = 0;   // Command, Shift, Option, Control as last seen
+    bool buttonDown = false;
+    Point mouse{0, 0};        // global
+    QPointer<QObject> hook;   // owned by the application object, gone with it
+    QPointer<QTimer> wake;
+};
+EventState& S() { static EventState s; return s; }
+
+bool Matches(uint16_t mask, uint16_t what) {
+    if (what == kHighLevelEvent) return (mask & highLevelEventMask) != 0;
+    return what < 16 && (mask & (1u << what)) != 0;
+}
+
+uint16_t Mods() { return uint16_t(S().modifiers | (S().buttonDown ? 0 : btnState)); }
+
+void Fill(EventRecord* e, uint16_t what, uintptr_t message) {
+    e->what = what;
+    e->message = message;
+    e->when = TickCount();
+    e->where = S().mouse;
+    e->modifiers = Mods();
+}
+
+void SetKeyBit(int code, bool down) {
+    if (code < 0 || code > 127) return;
+    if (down) S().keys[code >> 3] |= uint8_t(1u << (code & 7));
+    else S().keys[code >> 3] &= uint8_t(~(1u << (code & 7)));
+}
+
+// Suspend and resume from the application's activation.
+class StateHook : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationStateChange) {
+            bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+            EventRecord ev;
+            Fill(&ev, osEvt, (uintptr_t(suspendResumeMessage) << 24) | (active ? resumeFlag : 0));
+            KWPostEvent(ev);
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// Takes (or peeks at) the first event of the mask in priority order.
+bool Take(uint16_t mask, EventRecord* out, bool remove) {
+    auto& q = S().queue;
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto it = q.begin(); it != q.end(); ++it) {
+            if ((pass == 0) != (it->what == activateEvt) || !Matches(mask, it->what)) continue;
+            if (out) *out = *it;
+            if (remove) q.erase(it);
+            return true;
+        }
+    if (mask & updateMask) {
+        if (OpaqueWindowPtr* w = KWWindowNeedingUpdate()) {
+            if (out) Fill(out, updateEvt, uintptr_t(w));
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void KWEnsureEventHooks() {
+    if (S().hook || !QCoreApplication::instance()) return;
+    S().hook = new StateHook;
+    S().hook->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(S().hook);
+}
+
+void KWPostEvent(const EventRecord& event) { S().queue.push_back(event); }
+
+void KWForgetWindowEvents(uintptr_t window) {
+    auto& q = S().queue;
+    q.erase(std::remove_if(q.begin(), q.end(), [&](const EventRecord& e) {
+        return (e.what == activateEvt || e.what == updateEvt) && e.message == window;
+    }), q.end());
+}
+
+void KWQueueKey(const QKeyEvent* e, bool down) {
+    S().modifiers = KWModifiersFromQt(e->modifiers());
+    int mod = KWModifierKeyCode(e->key());
+    if (mod >= 0) { SetKeyBit(mod, down); return; }
+    uint8_t ch = 0, code = 0;
+    if (!KWTranslateKey(e->key(), e->modifiers(), e->text(), &ch, &code)) return;
+    if (code != 0xFF) SetKeyBit(code, down);
+    EventRecord ev;
+    uint16_t what = down ? (e->isAutoRepeat() ? autoKey : keyDown) : keyUp;
+    Fill(&ev, what, uintptr_t(ch) | (uintptr_t(code) << 8) | (uintptr_t(kKeyboardAddress) << 16));
+    KWPostEvent(ev);
+}
+
+void KWTrackMouse(const QMouseEvent* e) {
+    QPoint g = e->globalPosition().toPoint();
+    S().mouse = Point{int16_t(g.y()), int16_t(g.x())};
+    S().modifiers = KWModifiersFromQt(e->modifiers());
+}
+
+void KWQueueMouse(const QMouseEvent* e, bool down) {
+    KWTrackMouse(e);
+    if (e->button() != Qt::LeftButton) return;
+    S().buttonDown = down;
+    EventRecord ev;
+    Fill(&ev, down ? mouseDown : mouseUp, 0);
+    KWPostEvent(ev);
+}
+
+Point KWMouseGlobal() { return S().mouse; }
+
+void KWPumpEvents(uint32_t waitMs) {
+    if (!QCoreApplication::instance()) return;
+    KWEnsureEventHooks();
+    KWFlushWindows();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (waitMs == 0) return;
+    if (!S().wake) {
+        S().wake = new QTimer(QCoreApplication::instance());  // wakes the wait below when the sleep ends
+        S().wake->setSingleShot(true);
+    }
+    S().wake->start(int(waitMs));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    S().wake->stop();
+}
+
+Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn) {
+    uint32_t deadline = TickCount() + sleepTicks;
+    EventRecord scratch;
+    if (!event) event = &scratch;
+    KWPumpEvents(0);
+    for (;;) {
+        if (Take(mask, event, true)) return true;
+        if (mouseRgn && (mask & osMask) && !EmptyRgn(mouseRgn) && !PtInRgn(S().mouse, mouseRgn)) {
+            Fill(event, osEvt, uintptr_t(mouseMovedMessage) << 24);
+            return true;
+        }
+        uint32_t now = TickCount();
+        if (int32_t(deadline - now) <= 0) break;
+        KWPumpEvents(std::max<uint32_t>(1, (deadline - now) * 1000 / 60));
+    }
+    Fill(event, nullEvent, 0);
+    return false;
+}
+
+Boolean GetNextEvent(uint16_t mask, EventRecord* event) { return WaitNextEvent(mask, event, 0, nullptr); }
+
+Boolean EventAvail(uint16_t mask, EventRecord* event) {
+    KWPumpEvents(0);
+    if (Take(mask, event, false)) return true;
+    if (event) Fill(event, nullEvent, 0);
+    return false;
+}
+
+void FlushEvents(uint16_t whichMask, uint16_t stopMask) {
+    auto& q = S().queue;
+    for (auto it = q.begin(); it != q.end();) {
+        if (Matches(stopMask, it->what)) break;
+        if (Matches(whichMask, it->what)) it = q.erase(it);
+        else ++it;
+    }
+}
+
+void GetKeys(KeyMap keys) {
+    std::copy(std::begin(S().keys), std::end(S().keys), keys);
+    uint16_t m = S().modifiers;
+    auto set = [&](int code, bool on) { if (on) keys[code >> 3] |= uint8_t(1u << (code & 7)); };
+    set(kVKCommand, m & cmdKey);
+    set(kVKShift, m & shiftKey);
+    set(kVKOption, m & optionKey);
+    set(kVKControl, m & controlKey);
+}
+Boolean KWKeyIsDown(const KeyMap keys, int code) {
+    return code >= 0 && code < 128 && (keys[code >> 3] & (1u << (code & 7)));
+}
+uint16_t KWCurrentModifiers() { return Mods(); }
+
+Boolean Button() { KWPumpEvents(0); return S().buttonDown; }
+Boolean StillDown() {
+    KWPumpEvents(0);
+    for (const EventRecord& e : S().queue) if (e.what == mouseUp) return false;
+    return S().buttonDown;
+}
+Boolean WaitMouseUp() {
+    Boolean down = StillDown();
+    if (!down) FlushEvents(mUpMask, 0);
+    return down;
+}
+void GetMouse(Point* local) {
+    if (!local) return;
+    KWPumpEvents(0);
+    *local = S().mouse;
+    GlobalToLocal(local);
+}
+uint32_t GetDblTime() { return uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000); }
+uint32_t GetCaretTime() { return 32; }

@@ -1,0 +1,130 @@
+// Off-screen worlds, CopyBits, ScrollRect, icons and the screens: the operations that move
+// whole pixel blocks rather than fill shapes.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/qdport.h"
+#include "platform/toolboxres.h"
+
+namespace {
+GDeviceRec* const kMainDevice = reinterpret_cast<GDeviceRec*>(1);  // screen n is handle n + 1
+
+QScreen* ScreenOf(GDHandle device) {
+    auto screens = QGuiApplication::screens();
+    intptr_t i = reinterpret_cast<intptr_t>(device) - 1;
+    if (i < 0 || i >= screens.size()) return nullptr;
+    return screens[int(i)];
+}
+
+// Draws an image piece into the port's painters inside the port's clip (and an extra region).
+void BlitImage(GrafPort* port, const QRect& dst, const QImage& piece, const QRegion* extraClip,
+               QPainter::CompositionMode mode) {
+    QRegion clip = port->effectiveClip & QRegion(dst);
+    if (extraClip) clip &= *extraClip;
+    if (clip.isEmpty()) return;
+    KWForEachPainter(port, [&](QDPainter& p) {
+        p.painter.save();
+        p.painter.setClipRegion(clip);
+        p.painter.setCompositionMode(mode);
+        p.painter.drawImage(dst, piece);
+        p.painter.restore();
+        p.brushKey = ~0ull;
+    });
+}
+}  // namespace
+
+QDErr NewGWorld(GWorldPtr* world, int16_t, const Rect* bounds, void*, GDHandle, GWorldFlags) {
+    if (!world) return paramErr;
+    *world = nullptr;
+    if (!bounds || EmptyRect(bounds)) return paramErr;
+    auto* port = new GrafPort;
+    KWPortSetImage(port, *bounds);
+    if (port->image.isNull()) { delete port; return cNoMemErr; }
+    *world = port;
+    return noErr;
+}
+
+void DisposeGWorld(GWorldPtr world) {
+    if (!world) return;
+    if (KWCurrentPort() == world) SetPort(nullptr);
+    KWPortEndPainting(world);
+    world->pictureOut.reset();
+    delete world;
+}
+
+void GetGWorld(CGrafPtr* port, GDHandle* device) {
+    if (port) GetPort(port);
+    if (device) *device = kMainDevice;
+}
+void SetGWorld(CGrafPtr port, GDHandle) { SetPort(port); }
+Boolean LockPixels(GWorldPtr world) { return world != nullptr; }
+void UnlockPixels(GWorldPtr) {}
+GWorldPtr GetGWorldPixMap(GWorldPtr world) { return world; }
+
+void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, int16_t mode,
+              RgnHandle maskRgn) {
+    if (!src || !dst || !srcRect || !dstRect || EmptyRect(srcRect) || EmptyRect(dstRect)) return;
+    QRect s = KWQRect(*srcRect).translated(-src->portRect.left, -src->portRect.top);
+    QImage piece = src->image.copy(s);  // a copy: source and destination may be the same port
+    QPainter::CompositionMode comp = QPainter::CompositionMode_Source;
+    switch (mode & 3) {
+        case srcOr: comp = QPainter::RasterOp_SourceAndDestination; break;   // dark source pixels darken
+        case srcXor: comp = QPainter::RasterOp_SourceXorDestination; piece.invertPixels(); break;
+        case srcBic: comp = QPainter::RasterOp_NotSourceOrDestination; break;  // dark source pixels whiten
+        default: break;
+    }
+    if (mode & 4) piece.invertPixels();
+    BlitImage(const_cast<GrafPort*>(dst), KWQRect(*dstRect), piece, maskRgn ? &maskRgn->rgn : nullptr, comp);
+}
+
+void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
+    GrafPtr port = KWCurrentPort();
+    if (updateRgn) SetEmptyRgn(updateRgn);
+    if (!port || !r || EmptyRect(r)) return;
+    QRect area = KWQRect(*r);
+    QImage piece = port->image.copy(area.translated(-port->portRect.left, -port->portRect.top));
+    QRegion inside(area);
+    BlitImage(port, area.translated(dh, dv), piece, &inside, QPainter::CompositionMode_Source);
+    QRegion vacated = (QRegion(area) - QRegion(area.translated(dh, dv))) & port->effectiveClip;
+    RgnHandle tmp = NewRgn();
+    tmp->rgn = vacated;
+    EraseRgn(tmp);
+    if (updateRgn) CopyRgn(tmp, updateRgn);
+    DisposeRgn(tmp);
+}
+
+void PlotIcon(const Rect* r, Handle icon) {
+    GrafPtr port = KWCurrentPort();
+    if (!port || !r || !icon || icon->data.size() < 128) return;
+    QImage img(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool on = icon->data[size_t(y * 4 + x / 8)] & (0x80 >> (x % 8));
+            img.setPixelColor(x, y, on ? KWQColor(port->fore) : QColor(Qt::transparent));
+        }
+    BlitImage(port, KWQRect(*r), img, nullptr, QPainter::CompositionMode_SourceOver);
+}
+
+OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {
+    Handle h = KWToolboxGetResource(FOUR_CC("ICON"), resID);
+    if (!h) return resNotFound;
+    PlotIcon(r, h);
+    return noErr;
+}
+
+GDHandle GetMainDevice() { return QGuiApplication::primaryScreen() ? kMainDevice : nullptr; }
+GDHandle GetNextDevice(GDHandle device) {
+    auto next = reinterpret_cast<GDHandle>(reinterpret_cast<intptr_t>(device) + 1);
+    return ScreenOf(next) ? next : nullptr;
+}
+OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable) {
+    QScreen* s = ScreenOf(device);
+    if (!s || !usable) return paramErr;
+    *usable = KWRectFromQ(s->availableGeometry());
+    return noErr;
+}
+Rect* KWGetDeviceRect(GDHandle device, Rect* full) {
+    QScreen* s = ScreenOf(device);
+    if (full) *full = s ? KWRectFromQ(s->geometry()) : Rect{0, 0, 0, 0};
+    return full;
+}

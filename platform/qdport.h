@@ -1,0 +1,100 @@
+// Inside the drawing services: the port record over a QImage, the picture being recorded,
+// and the span rasteriser that turns each shape into the pixel rectangles QuickDraw covers.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QRegion>
+#include <QVector>
+#include <memory>
+
+#include "platform/quickdraw.h"
+
+struct OpaqueWindowPtr;
+
+struct RegionRec {
+    QRegion rgn;
+};
+
+struct PictureRec {
+    QPicture picture;
+    Rect frame{0, 0, 0, 0};
+};
+
+struct PaletteRec {
+    std::vector<RGBColor> colors;
+};
+
+struct Polygon {
+    QVector<QPoint> points;
+    Rect bounds{0, 0, 0, 0};
+};
+
+// Paints into one device (the port's image or a picture) with the state last applied cached,
+// so that unchanged pens and brushes are not set again for every shape.
+struct QDPainter {
+    QPainter painter;
+    uint64_t brushKey = ~0ull;  // colour, pattern and mode last given to the painter
+    bool hasClip = false;
+};
+
+struct GrafPort {
+    QImage image;                  // Format_RGB32; pixel (h, v) is image (h - left, v - top)
+    Rect portRect{0, 0, 0, 0};
+    OpaqueWindowPtr* window = nullptr;  // the window whose content this is, else null
+    QRegion clip;                  // in local coordinates; starts as the whole port
+    QRegion visible;               // the update region while an update is drawn, else the port
+    QRegion effectiveClip;         // clip & visible, rebuilt when either changes
+    bool clipIsRect = true;
+    QRect clipRect;
+    PenState pen{{0, 0}, {1, 1}, patCopy, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}};
+    Pattern backPat{{0, 0, 0, 0, 0, 0, 0, 0}};
+    RGBColor fore{0, 0, 0};
+    RGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
+    int16_t txFont = kFontIDGeneva;
+    int16_t txSize = 12;
+    int16_t txFace = 0;
+    int16_t txMode = srcOr;
+    std::unique_ptr<QDPainter> out;          // on image, opened on first use
+    PictureRec* recording = nullptr;         // picture being recorded on this port
+    std::unique_ptr<QDPainter> pictureOut;   // painter on recording->picture
+    Polygon* polygon = nullptr;              // polygon being built
+    bool dirty = false;                      // drawn since the window last showed it
+};
+
+// Internal services shared by the drawing files.
+void KWPortSetImage(GrafPort* port, const Rect& bounds);  // (re)allocates, keeps overlapping pixels
+void KWPortEndPainting(GrafPort* port);                   // before the image is replaced
+void KWPortClipChanged(GrafPort* port);
+QColor KWQColor(const RGBColor& c);
+QRect KWQRect(const Rect& r);
+Rect KWRectFromQ(const QRect& r);
+void KWMarkPortDirty(GrafPort* port);
+
+// Fills the pixel rectangles (already in local coordinates) with a pattern in a mode
+// (patCopy, patOr, patXor, patBic), clipped to the port, on the port and any picture.
+void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode);
+// Runs fn for the image painter and the picture painter of the port (when recording).
+template <typename Fn>
+void KWForEachPainter(GrafPort* port, Fn&& fn);
+
+// Span shapes, each appending the rectangles (one per row or band) it covers.
+void KWOvalSpans(const Rect& r, int ow, int oh, QVector<QRect>& out);      // round rect; oval when ow, oh = size
+void KWFrameSpans(const Rect& r, int ow, int oh, int pw, int ph, QVector<QRect>& out);
+void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out);
+void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out);
+void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
+
+QDPainter* KWPortPainter(GrafPort* port);
+QDPainter* KWPicturePainter(GrafPort* port);
+
+template <typename Fn>
+void KWForEachPainter(GrafPort* port, Fn&& fn) {
+    fn(*KWPortPainter(port));
+    if (port->recording) fn(*KWPicturePainter(port));
+    KWMarkPortDirty(port);
+}
+
+// The window side tells the drawing side a window's port content changed (windows.cpp).
+void KWWindowPortDrawn(OpaqueWindowPtr* window);

@@ -1,0 +1,429 @@
+// Ports, pen, colours, palettes and the fills every shape ends in: each shape is turned into
+// the pixel rectangles QuickDraw's rules cover, clipped here, and painted without antialiasing.
+#include "platform/qdport.h"
+
+#include <QBrush>
+#include <cstring>
+
+#include "platform/toolboxres.h"
+
+namespace {
+GrafPort* gPort = nullptr;
+PaletteRec* gPalette = nullptr;
+const Pattern kBlack{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+const Pattern kWhite{{0, 0, 0, 0, 0, 0, 0, 0}};
+const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+const Pattern kLtGray{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
+const Pattern kDkGray{{0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}};
+
+bool AllBits(const Pattern& p, uint8_t v) {
+    for (uint8_t b : p.pat) if (b != v) return false;
+    return true;
+}
+
+uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (uint8_t b : pat.pat) mix(b);
+    mix(uint64_t(mode));
+    mix(fg.red); mix(fg.green); mix(fg.blue);
+    mix(bg.red); mix(bg.green); mix(bg.blue);
+    return h;
+}
+
+// Sets brush and composition for a pattern fill; false when the fill changes nothing.
+bool ApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
+    Pattern pat = patIn;
+    if (mode >= notPatCopy) {
+        for (uint8_t& b : pat.pat) b = uint8_t(~b);
+        mode = int16_t(mode - 4);
+    }
+    if (mode != patCopy && AllBits(pat, 0)) return false;
+    uint64_t key = BrushKey(pat, mode, fg, bg);
+    if (key == p.brushKey) return true;
+    p.brushKey = key;
+    QPainter::CompositionMode comp =
+        mode == patXor ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
+    QColor on, off;
+    switch (mode) {
+        case patOr: on = KWQColor(fg); off = Qt::transparent; break;
+        case patXor: on = QColor(255, 255, 255); off = QColor(0, 0, 0); break;
+        case patBic: on = KWQColor(bg); off = Qt::transparent; break;
+        default: on = KWQColor(fg); off = KWQColor(bg); break;
+    }
+    p.painter.setCompositionMode(comp);
+    if (AllBits(pat, 0xFF)) {
+        p.painter.setBrush(on);
+    } else if (AllBits(pat, 0)) {
+        p.painter.setBrush(off);
+    } else {
+        QImage tex(8, 8, QImage::Format_ARGB32);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                tex.setPixelColor(x, y, (pat.pat[y] & (0x80 >> x)) ? on : off);
+        p.painter.setBrush(QBrush(tex));
+    }
+    return true;
+}
+
+void ClipRects(GrafPort* port, QVector<QRect>& rects) {
+    if (port->clipIsRect) {
+        int n = 0;
+        for (const QRect& r : rects) {
+            QRect c = r & port->clipRect;
+            if (!c.isEmpty()) rects[n++] = c;
+        }
+        rects.resize(n);
+        return;
+    }
+    QRegion rgn;
+    rgn.setRects(rects.constData(), int(rects.size()));
+    rgn &= port->effectiveClip;
+    rects.clear();
+    KWRegionRects(rgn, rects);
+}
+
+void FillWith(const Rect* r, const Pattern& pat, int16_t mode) {
+    if (!gPort || !r || EmptyRect(r)) return;
+    QVector<QRect> rects{KWQRect(*r)};
+    KWFillRects(gPort, rects, pat, mode);
+}
+
+int16_t ShapeMode(int16_t mode) { return mode < patCopy ? int16_t(mode + patCopy) : mode; }
+}  // namespace
+
+QColor KWQColor(const RGBColor& c) { return QColor(c.red >> 8, c.green >> 8, c.blue >> 8); }
+QRect KWQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+Rect KWRectFromQ(const QRect& r) {
+    return Rect{int16_t(r.top()), int16_t(r.left()), int16_t(r.top() + r.height()), int16_t(r.left() + r.width())};
+}
+
+void KWRegionRects(const QRegion& rgn, QVector<QRect>& out) {
+    for (const QRect& r : rgn) out.push_back(r);
+}
+
+static void SetupPainter(QDPainter& p) {
+    p.painter.setRenderHint(QPainter::Antialiasing, false);
+    p.painter.setRenderHint(QPainter::TextAntialiasing, false);
+    p.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.painter.setPen(Qt::NoPen);
+}
+
+QDPainter* KWPortPainter(GrafPort* port) {
+    if (!port->out) {
+        port->out = std::make_unique<QDPainter>();
+        port->out->painter.begin(&port->image);
+        SetupPainter(*port->out);
+        port->out->painter.translate(-port->portRect.left, -port->portRect.top);
+    }
+    return port->out.get();
+}
+
+QDPainter* KWPicturePainter(GrafPort* port) {
+    if (!port->pictureOut) {
+        port->pictureOut = std::make_unique<QDPainter>();
+        port->pictureOut->painter.begin(&port->recording->picture);
+        SetupPainter(*port->pictureOut);
+    }
+    return port->pictureOut.get();
+}
+
+void KWPortEndPainting(GrafPort* port) {
+    if (port->out) {
+        port->out->painter.end();
+        port->out.reset();
+    }
+}
+
+void KWPortSetImage(GrafPort* port, const Rect& bounds) {
+    KWPortEndPainting(port);
+    int w = std::max(1, bounds.right - bounds.left), h = std::max(1, bounds.bottom - bounds.top);
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(Qt::white);
+    if (!port->image.isNull()) {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, port->image);
+    }
+    port->image = next;
+    port->portRect = bounds;
+    port->clip = QRegion(KWQRect(bounds));
+    port->visible = port->clip;
+    KWPortClipChanged(port);
+}
+
+void KWPortClipChanged(GrafPort* port) {
+    port->effectiveClip = port->clip & port->visible & QRegion(KWQRect(port->portRect));
+    port->clipIsRect = port->effectiveClip.rectCount() <= 1;
+    port->clipRect = port->effectiveClip.boundingRect();
+}
+
+void KWMarkPortDirty(GrafPort* port) {
+    if (port->window && !port->dirty) {
+        port->dirty = true;
+        KWWindowPortDrawn(port->window);
+    }
+}
+
+void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
+    ClipRects(port, rects);
+    if (rects.isEmpty()) return;
+    KWForEachPainter(port, [&](QDPainter& p) {
+        if (ApplyBrush(p, pat, mode, port->fore, port->back))
+            p.painter.drawRects(rects.constData(), int(rects.size()));
+    });
+}
+
+// Ports.
+void SetPort(GrafPtr port) { gPort = port; }
+void GetPort(GrafPtr* port) { if (port) *port = gPort; }
+GrafPtr KWCurrentPort() { return gPort; }
+Rect* GetPortBounds(CGrafPtr port, Rect* r) {
+    if (r) *r = port ? port->portRect : Rect{0, 0, 0, 0};
+    return r;
+}
+RgnHandle GetPortVisibleRegion(CGrafPtr port, RgnHandle into) {
+    if (port && into) into->rgn = port->visible;
+    return into;
+}
+const BitMap* GetPortBitMapForCopyBits(CGrafPtr port) { return port; }
+
+// Pen.
+void PenNormal() {
+    if (!gPort) return;
+    gPort->pen.pnSize = Point{1, 1};
+    gPort->pen.pnMode = patCopy;
+    gPort->pen.pnPat = kBlack;
+}
+void PenSize(int16_t width, int16_t height) { if (gPort) gPort->pen.pnSize = Point{height, width}; }
+void PenMode(int16_t mode) { if (gPort) gPort->pen.pnMode = ShapeMode(mode); }
+void PenPat(const Pattern* pat) { if (gPort && pat) gPort->pen.pnPat = *pat; }
+void BackPat(const Pattern* pat) { if (gPort && pat) gPort->backPat = *pat; }
+void GetPenState(PenState* s) { if (gPort && s) *s = gPort->pen; }
+void SetPenState(const PenState* s) { if (gPort && s) gPort->pen = *s; }
+void GetPen(Point* pt) { if (gPort && pt) *pt = gPort->pen.pnLoc; }
+void MoveTo(int16_t h, int16_t v) { if (gPort) gPort->pen.pnLoc = Point{v, h}; }
+void Move(int16_t dh, int16_t dv) {
+    if (gPort) MoveTo(int16_t(gPort->pen.pnLoc.h + dh), int16_t(gPort->pen.pnLoc.v + dv));
+}
+void KWPolygonAddLine(GrafPort* port, Point from, Point to);  // polygons.cpp
+void LineTo(int16_t h, int16_t v) {
+    if (!gPort) return;
+    Point from = gPort->pen.pnLoc, to{v, h};
+    gPort->pen.pnLoc = to;
+    if (gPort->polygon) { KWPolygonAddLine(gPort, from, to); return; }
+    if (gPort->pen.pnSize.h <= 0 || gPort->pen.pnSize.v <= 0) return;
+    QVector<QRect> rects;
+    KWLineSpans(from, to, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
+    KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
+}
+void Line(int16_t dh, int16_t dv) {
+    if (gPort) LineTo(int16_t(gPort->pen.pnLoc.h + dh), int16_t(gPort->pen.pnLoc.v + dv));
+}
+
+const Pattern* KWBlackPattern() { return &kBlack; }
+const Pattern* KWWhitePattern() { return &kWhite; }
+const Pattern* KWGrayPattern() { return &kGray; }
+const Pattern* KWLtGrayPattern() { return &kLtGray; }
+const Pattern* KWDkGrayPattern() { return &kDkGray; }
+
+// Colours.
+void RGBForeColor(const RGBColor* c) { if (gPort && c) gPort->fore = *c; }
+void RGBBackColor(const RGBColor* c) { if (gPort && c) gPort->back = *c; }
+void GetForeColor(RGBColor* c) { if (gPort && c) *c = gPort->fore; }
+void GetBackColor(RGBColor* c) { if (gPort && c) *c = gPort->back; }
+static RGBColor ClassicColor(int32_t c) {
+    switch (c) {
+        case whiteColor: return {0xFFFF, 0xFFFF, 0xFFFF};
+        case redColor: return {0xFFFF, 0, 0};
+        case greenColor: return {0, 0xFFFF, 0};
+        case blueColor: return {0, 0, 0xFFFF};
+        case cyanColor: return {0, 0xFFFF, 0xFFFF};
+        case magentaColor: return {0xFFFF, 0, 0xFFFF};
+        case yellowColor: return {0xFFFF, 0xFFFF, 0};
+        default: return {0, 0, 0};
+    }
+}
+void ForeColor(int32_t c) { RGBColor rgb = ClassicColor(c); RGBForeColor(&rgb); }
+void BackColor(int32_t c) { RGBColor rgb = ClassicColor(c); RGBBackColor(&rgb); }
+
+PaletteHandle NewPalette(int16_t entries, const RGBColor* colors) {
+    auto* pal = new PaletteRec;
+    pal->colors.assign(size_t(std::max<int16_t>(entries, 0)), RGBColor{0, 0, 0});
+    if (colors) std::memcpy(pal->colors.data(), colors, pal->colors.size() * sizeof(RGBColor));
+    return pal;
+}
+void DisposePalette(PaletteHandle pal) {
+    if (gPalette == pal) gPalette = nullptr;
+    delete pal;
+}
+int16_t KWPaletteCount(PaletteHandle pal) { return pal ? int16_t(pal->colors.size()) : 0; }
+void GetEntryColor(PaletteHandle pal, int16_t entry, RGBColor* c) {
+    if (!c) return;
+    *c = (pal && entry >= 0 && size_t(entry) < pal->colors.size()) ? pal->colors[size_t(entry)] : RGBColor{0, 0, 0};
+}
+void SetEntryColor(PaletteHandle pal, int16_t entry, const RGBColor* c) {
+    if (pal && c && entry >= 0 && size_t(entry) < pal->colors.size()) pal->colors[size_t(entry)] = *c;
+}
+void KWSetCurrentPalette(PaletteHandle pal) { gPalette = pal; }
+void PmForeColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBForeColor(&c); }
+void PmBackColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBBackColor(&c); }
+
+static uint16_t U16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+PaletteHandle KWDecodePalette(const uint8_t* data, size_t size) {
+    if (!data || size < 16) return nullptr;
+    int count = int16_t(U16(data));
+    if (count < 0 || size < 16 + size_t(count) * 16) return nullptr;
+    auto* pal = new PaletteRec;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* e = data + 16 + i * 16;
+        pal->colors.push_back(RGBColor{U16(e), U16(e + 2), U16(e + 4)});
+    }
+    return pal;
+}
+
+PaletteHandle GetNewPalette(int16_t id) {
+    Handle h = KWToolboxGetResource(FOUR_CC("pltt"), id);
+    if (!h) return nullptr;
+    return KWDecodePalette(h->data.data(), h->data.size());
+}
+
+bool KWDecodePatternList(const uint8_t* data, size_t size, int16_t index, Pattern* out) {
+    if (!data || size < 2 || index < 1 || index > U16(data) || size < 2 + size_t(index) * 8) return false;
+    std::memcpy(out->pat, data + 2 + (index - 1) * 8, 8);
+    return true;
+}
+
+void GetIndPattern(Pattern* out, int16_t patListID, int16_t index) {
+    if (!out) return;
+    Handle h = KWToolboxGetResource(FOUR_CC("PAT#"), patListID);
+    if (!h || !KWDecodePatternList(h->data.data(), h->data.size(), index, out)) *out = kBlack;
+}
+
+// Rectangles.
+static void FrameRectRects(const Rect& r, int pw, int ph, QVector<QRect>& out) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return;
+    if (2 * pw >= w || 2 * ph >= h) { out.push_back(KWQRect(r)); return; }
+    out.push_back(QRect(r.left, r.top, w, ph));
+    out.push_back(QRect(r.left, r.bottom - ph, w, ph));
+    out.push_back(QRect(r.left, r.top + ph, pw, h - 2 * ph));
+    out.push_back(QRect(r.right - pw, r.top + ph, pw, h - 2 * ph));
+}
+
+void FrameRect(const Rect* r) {
+    if (!gPort || !r) return;
+    QVector<QRect> rects;
+    FrameRectRects(*r, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
+    KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
+}
+void PaintRect(const Rect* r) { if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode); }
+void EraseRect(const Rect* r) {
+    if (!gPort) return;
+    std::swap(gPort->fore, gPort->back);  // the back pattern's set bits take the back colour
+    Pattern inv = gPort->backPat;
+    for (uint8_t& b : inv.pat) b = uint8_t(~b);
+    FillWith(r, inv, patCopy);
+    std::swap(gPort->fore, gPort->back);
+}
+void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
+void FillRect(const Rect* r, const Pattern* pat) { if (pat) FillWith(r, *pat, patCopy); }
+
+// Ovals, round rectangles and arcs share one dispatcher by verb.
+enum Verb { kFrame, kPaint, kErase, kInvert, kFill };
+static void DrawSpans(QVector<QRect>& rects, Verb verb, const Pattern* pat) {
+    if (!gPort) return;
+    switch (verb) {
+        case kFrame: case kPaint: KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode); break;
+        case kInvert: KWFillRects(gPort, rects, kBlack, patXor); break;
+        case kFill: KWFillRects(gPort, rects, *pat, patCopy); break;
+        case kErase: {
+            std::swap(gPort->fore, gPort->back);
+            Pattern inv = gPort->backPat;
+            for (uint8_t& b : inv.pat) b = uint8_t(~b);
+            KWFillRects(gPort, rects, inv, patCopy);
+            std::swap(gPort->fore, gPort->back);
+            break;
+        }
+    }
+}
+static void RoundShape(const Rect* r, int ow, int oh, Verb verb, const Pattern* pat = nullptr) {
+    if (!gPort || !r || EmptyRect(r)) return;
+    QVector<QRect> rects;
+    if (verb == kFrame) KWFrameSpans(*r, ow, oh, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
+    else KWOvalSpans(*r, ow, oh, rects);
+    DrawSpans(rects, verb, pat);
+}
+static int W(const Rect* r) { return r ? r->right - r->left : 0; }
+static int H(const Rect* r) { return r ? r->bottom - r->top : 0; }
+void FrameOval(const Rect* r) { RoundShape(r, W(r), H(r), kFrame); }
+void PaintOval(const Rect* r) { RoundShape(r, W(r), H(r), kPaint); }
+void EraseOval(const Rect* r) { RoundShape(r, W(r), H(r), kErase); }
+void InvertOval(const Rect* r) { RoundShape(r, W(r), H(r), kInvert); }
+void FillOval(const Rect* r, const Pattern* p) { if (p) RoundShape(r, W(r), H(r), kFill, p); }
+void FrameRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kFrame); }
+void PaintRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kPaint); }
+void EraseRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kErase); }
+void InvertRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kInvert); }
+void FillRoundRect(const Rect* r, int16_t ow, int16_t oh, const Pattern* p) { if (p) RoundShape(r, ow, oh, kFill, p); }
+
+static void ArcShape(const Rect* r, int16_t start, int16_t arc, Verb verb) {
+    if (!gPort || !r || EmptyRect(r)) return;
+    QVector<QRect> rects;
+    KWArcSpans(*r, start, arc, gPort->pen.pnSize.h, gPort->pen.pnSize.v, verb == kFrame, rects);
+    DrawSpans(rects, verb, nullptr);
+}
+void FrameArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kFrame); }
+void PaintArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kPaint); }
+void EraseArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kErase); }
+void InvertArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kInvert); }
+
+// Regions drawn as shapes.
+static void RegionShape(RgnHandle rgn, Verb verb, const Pattern* pat = nullptr) {
+    if (!gPort || !rgn) return;
+    QVector<QRect> rects;
+    if (verb == kFrame) {
+        // The frame is the region less the region shrunk by the pen: pixels within a pen of the outside.
+        int pw = gPort->pen.pnSize.h, ph = gPort->pen.pnSize.v;
+        QRegion inner = rgn->rgn;
+        for (int dx = -pw + 1; dx <= pw - 1; ++dx) inner &= rgn->rgn.translated(dx, 0);
+        QRegion shrunk = inner;
+        for (int dy = -ph + 1; dy <= ph - 1; ++dy) shrunk &= inner.translated(0, dy);
+        KWRegionRects(rgn->rgn - shrunk, rects);
+    } else {
+        KWRegionRects(rgn->rgn, rects);
+    }
+    DrawSpans(rects, verb, pat);
+}
+void FrameRgn(RgnHandle rgn) { RegionShape(rgn, kFrame); }
+void PaintRgn(RgnHandle rgn) { RegionShape(rgn, kPaint); }
+void EraseRgn(RgnHandle rgn) { RegionShape(rgn, kErase); }
+void InvertRgn(RgnHandle rgn) { RegionShape(rgn, kInvert); }
+void FillRgn(RgnHandle rgn, const Pattern* p) { if (p) RegionShape(rgn, kFill, p); }
+
+// Clip.
+void ClipRect(const Rect* r) {
+    if (!gPort || !r) return;
+    gPort->clip = EmptyRect(r) ? QRegion() : QRegion(KWQRect(*r));
+    KWPortClipChanged(gPort);
+}
+void SetClip(RgnHandle rgn) {
+    if (!gPort || !rgn) return;
+    gPort->clip = rgn->rgn;
+    KWPortClipChanged(gPort);
+}
+void GetClip(RgnHandle rgn) { if (gPort && rgn) rgn->rgn = gPort->clip; }
+
+void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {
+    if (!port || !c) return;
+    int x = h - port->portRect.left, y = v - port->portRect.top;
+    if (x < 0 || y < 0 || x >= port->image.width() || y >= port->image.height()) { *c = {0, 0, 0}; return; }
+    QRgb p = port->image.pixel(x, y);
+    *c = RGBColor{uint16_t(qRed(p) * 257), uint16_t(qGreen(p) * 257), uint16_t(qBlue(p) * 257)};
+}
+Boolean GetPixel(int16_t h, int16_t v) {
+    RGBColor c{0xFFFF, 0xFFFF, 0xFFFF};
+    KWGetPixel(gPort, h, v, &c);
+    return (c.red + c.green + c.blue) / 3 < 0x8000;
+}

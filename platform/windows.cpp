@@ -1,0 +1,471 @@
+// Windows: records in front-to-back order, each a top-level widget over a backing image.
+// Close, grow and zoom requests from the window system become mouse-downs on their parts.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
+
+#include "platform/eventsink.h"
+#include "platform/macroman.h"
+#include "platform/windowwidget.h"
+
+namespace {
+std::vector<OpaqueWindowPtr*> gOrder;  // front to back, hidden windows included
+
+struct PartHit { OpaqueWindowPtr* window; int16_t part; Point where; };
+std::vector<PartHit> gHits;  // synthetic mouse-downs not yet looked at by FindWindow
+
+bool Known(WindowRef w) { return w && std::find(gOrder.begin(), gOrder.end(), w) != gOrder.end(); }
+
+QRect ContentGlobal(const OpaqueWindowPtr* w) {
+    QPoint o = w->widget->content->mapToGlobal(QPoint(0, 0));
+    return QRect(o, w->widget->content->size());
+}
+
+void PostActivate(OpaqueWindowPtr* w, bool active) {
+    EventRecord ev{activateEvt, uintptr_t(w), TickCount(), KWMouseGlobal(),
+                   uint16_t((KWCurrentModifiers() & ~activeFlag) | (active ? activeFlag : 0))};
+    KWPostEvent(ev);
+}
+
+// Brings w to the head of the order and posts the deactivate and activate pair.
+void MakeFront(OpaqueWindowPtr* w) {
+    OpaqueWindowPtr* old = FrontWindow();
+    gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
+    gOrder.insert(gOrder.begin(), w);
+    if (old == w || !w->visible) return;
+    if (old) PostActivate(old, false);
+    PostActivate(w, true);
+}
+
+void SetContentSize(OpaqueWindowPtr* w, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    w->ownResize = true;
+    int mb = w->widget->menuBarHeight();
+    w->widget->resize(width, height + mb);
+    w->widget->layoutChildren();
+    w->ownResize = false;
+    KWPortSetImage(&w->port, Rect{0, 0, int16_t(height), int16_t(width)});
+    w->updateRgn &= QRegion(0, 0, width, height);
+}
+}  // namespace
+
+// Widgets.
+KWContentView::KWContentView(OpaqueWindowPtr* w, QWidget* parent) : QWidget(parent), window_(w) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+void KWContentView::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.drawImage(e->rect(), window_->port.image, e->rect());
+}
+void KWContentView::mousePressEvent(QMouseEvent* e) { KWQueueMouse(e, true); }
+void KWContentView::mouseReleaseEvent(QMouseEvent* e) { KWQueueMouse(e, false); }
+void KWContentView::mouseDoubleClickEvent(QMouseEvent* e) { KWQueueMouse(e, true); }  // the program times clicks itself
+void KWContentView::mouseMoveEvent(QMouseEvent* e) { KWTrackMouse(e); }
+void KWContentView::keyPressEvent(QKeyEvent* e) { KWQueueKey(e, true); }
+void KWContentView::keyReleaseEvent(QKeyEvent* e) { KWQueueKey(e, false); }
+bool KWContentView::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) { e->accept(); return true; }  // no shortcut takes a key first
+    return QWidget::event(e);
+}
+
+KWWindowWidget::KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), window_(w) {
+    if (withMenuBar) menuBar = new QMenuBar(this);
+    content = new KWContentView(w, this);
+}
+int KWWindowWidget::menuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+void KWWindowWidget::layoutChildren() {
+    int mb = menuBarHeight();
+    if (menuBar) menuBar->setGeometry(0, 0, width(), mb);
+    content->setGeometry(0, mb, width(), std::max(height() - mb, 1));
+}
+void KWWindowWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();  // the program decides: the request arrives as a click in the close box
+    QRect f = frameGeometry();
+    KWPostPartHit(window_, inGoAway, Point{int16_t(f.top()), int16_t(f.left())});
+}
+void KWWindowWidget::resizeEvent(QResizeEvent*) {
+    layoutChildren();
+    if (window_->ownResize) return;
+    QSize s = content->size();
+    if (s.width() == window_->port.portRect.right && s.height() == window_->port.portRect.bottom) return;
+    window_->pendingWidth = s.width();
+    window_->pendingHeight = s.height();
+    QRect f = frameGeometry();
+    KWPostPartHit(window_, inGrow, Point{int16_t(f.bottom()), int16_t(f.right())});
+}
+void KWWindowWidget::moveEvent(QMoveEvent*) {
+    if (window_->drawer && window_->drawer->drawerOpen) KWPlaceDrawer(window_->drawer);
+}
+void KWWindowWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange && !window_->ownResize) {
+        bool max = windowState() & Qt::WindowMaximized;
+        if (max != window_->zoomed) {
+            QRect f = frameGeometry();
+            KWPostPartHit(window_, max ? inZoomOut : inZoomIn, Point{int16_t(f.top()), int16_t(f.right() - 1)});
+        }
+    }
+    QWidget::changeEvent(e);
+}
+bool KWWindowWidget::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && window_->visible && FrontWindow() != window_) {
+        MakeFront(window_);  // activated by the window system (keyboard or window-list switch)
+    }
+    return QWidget::event(e);
+}
+
+void KWPostPartHit(OpaqueWindowPtr* w, int16_t part, Point where) {
+    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
+                               [&](const PartHit& h) { return h.window == w && h.part == part; }),
+                gHits.end());
+    gHits.push_back(PartHit{w, part, where});
+    EventRecord ev{mouseDown, 0, TickCount(), where, uint16_t(KWCurrentModifiers() & ~btnState)};
+    KWPostEvent(ev);
+}
+
+Point KWMenuBarPoint(OpaqueWindowPtr* w) {
+    QRect mb(w->widget->menuBar->mapToGlobal(QPoint(0, 0)), w->widget->menuBar->size());
+    return Point{int16_t(mb.top() + mb.height() / 2), int16_t(mb.left() + 2)};
+}
+
+OpaqueWindowPtr* KWWindowNeedingUpdate() {
+    for (OpaqueWindowPtr* w : gOrder)
+        if (w->visible && !w->updateRgn.isEmpty()) return w;
+    return nullptr;
+}
+
+void KWWindowPortDrawn(OpaqueWindowPtr*) {}
+
+void KWFlushWindows() {
+    for (OpaqueWindowPtr* w : gOrder)
+        if (w->port.dirty) {
+            w->port.dirty = false;
+            if (w->visible) w->widget->content->update();
+        }
+}
+
+// Creation.
+OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
+    if (!out || !bounds || EmptyRect(bounds) || !QGuiApplication::instance()) return paramErr;
+    KWEnsureEventHooks();
+    auto* w = new OpaqueWindowPtr;
+    w->cls = cls;
+    w->attrs = attrs;
+    w->port.window = w;
+    Qt::WindowFlags flags = Qt::Window;
+    if (cls == kDrawerWindowClass) flags = Qt::Tool | Qt::FramelessWindowHint;
+    else if (cls == kFloatingWindowClass || cls == kUtilityWindowClass) flags = Qt::Tool;
+    else if (cls == kPlainWindowClass) flags = Qt::Window | Qt::FramelessWindowHint;
+    bool withMenu = cls == kDocumentWindowClass || cls == kMovableModalWindowClass || cls == kModalWindowClass;
+    w->widget = new KWWindowWidget(w, withMenu, flags);
+    if (withMenu) KWBuildMenuBar(w);
+    gOrder.insert(gOrder.begin(), w);
+    SetContentSize(w, bounds->right - bounds->left, bounds->bottom - bounds->top);
+    MoveWindow(w, bounds->left, bounds->top, false);
+    *out = w;
+    return noErr;
+}
+
+WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean visible, int16_t, WindowRef,
+                     Boolean goAwayFlag, SRefCon refCon) {
+    WindowRef w = nullptr;
+    WindowAttributes attrs = kWindowResizableAttribute | kWindowFullZoomAttribute;
+    if (goAwayFlag) attrs |= kWindowCloseBoxAttribute;
+    if (CreateNewWindow(kDocumentWindowClass, attrs, bounds, &w) != noErr) return nullptr;
+    if (title) SetWTitle(w, title);
+    w->refCon = refCon;
+    if (visible) ShowWindow(w);
+    return w;
+}
+
+void DisposeWindow(WindowRef w) {
+    if (!Known(w)) return;
+    bool wasFront = FrontWindow() == w;
+    if (w->drawer) w->drawer->drawerParent = nullptr;
+    if (w->drawerParent) w->drawerParent->drawer = nullptr;
+    if (KWCurrentPort() == &w->port) SetPort(nullptr);
+    gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
+    gHits.erase(std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w; }),
+                gHits.end());
+    KWForgetWindowEvents(uintptr_t(w));
+    KWPortEndPainting(&w->port);
+    delete w->widget;
+    delete w;
+    if (wasFront && FrontWindow()) PostActivate(FrontWindow(), true);
+}
+
+void SetWRefCon(WindowRef w, SRefCon refCon) { if (Known(w)) w->refCon = refCon; }
+SRefCon GetWRefCon(WindowRef w) { return Known(w) ? w->refCon : nullptr; }
+void SetWTitle(WindowRef w, ConstStr255Param title) {
+    if (!Known(w) || !title) return;
+    w->title.assign(reinterpret_cast<const char*>(title + 1), title[0]);
+    w->widget->setWindowTitle(QString::fromStdString(MacRomanToUtf8(title + 1, title[0])));
+}
+void GetWTitle(WindowRef w, Str255 title) {
+    if (!title) return;
+    title[0] = 0;
+    if (!Known(w)) return;
+    title[0] = uint8_t(std::min<size_t>(w->title.size(), 255));
+    std::copy(w->title.begin(), w->title.begin() + title[0], title + 1);
+}
+void SetWindowKind(WindowRef w, int16_t kind) { if (Known(w)) w->kind = kind; }
+int16_t GetWindowKind(WindowRef w) { return Known(w) ? w->kind : 0; }
+CGrafPtr GetWindowPort(WindowRef w) { return Known(w) ? &w->port : nullptr; }
+WindowRef GetWindowFromPort(CGrafPtr port) { return port ? port->window : nullptr; }
+void SetPortWindowPort(WindowRef w) { if (Known(w)) SetPort(&w->port); }
+
+// Order and visibility.
+void ShowWindow(WindowRef w) {
+    if (!Known(w) || w->visible) return;
+    OpaqueWindowPtr* oldFront = FrontWindow();
+    Rect content;
+    GetWindowBounds(w, kWindowContentRgn, &content);
+    w->visible = true;
+    w->widget->show();
+    MoveWindow(w, content.left, content.top, false);  // the frame exists only once shown
+    w->widget->content->setFocus();
+    if (FrontWindow() == w) {
+        if (oldFront) PostActivate(oldFront, false);
+        PostActivate(w, true);
+        w->widget->raise();
+        w->widget->activateWindow();
+    }
+    w->updateRgn = QRegion(KWQRect(w->port.portRect));
+}
+void HideWindow(WindowRef w) {
+    if (!Known(w) || !w->visible) return;
+    bool wasFront = FrontWindow() == w;
+    w->visible = false;
+    w->widget->hide();
+    if (wasFront) {
+        PostActivate(w, false);
+        if (OpaqueWindowPtr* next = FrontWindow()) {
+            PostActivate(next, true);
+            next->widget->activateWindow();
+        }
+    }
+}
+Boolean IsWindowVisible(WindowRef w) { return Known(w) && w->visible; }
+void SelectWindow(WindowRef w) {
+    if (!Known(w)) return;
+    MakeFront(w);
+    w->widget->raise();
+    w->widget->activateWindow();
+}
+WindowRef FrontWindow() {
+    for (OpaqueWindowPtr* w : gOrder) if (w->visible) return w;
+    return nullptr;
+}
+WindowRef GetNextWindow(WindowRef w) {
+    auto it = std::find(gOrder.begin(), gOrder.end(), w);
+    if (it == gOrder.end()) return nullptr;
+    for (++it; it != gOrder.end(); ++it) if ((*it)->visible) return *it;
+    return nullptr;
+}
+WindowRef KWFirstWindow() { return gOrder.empty() ? nullptr : gOrder.front(); }
+WindowRef KWNextWindowAny(WindowRef w) {
+    auto it = std::find(gOrder.begin(), gOrder.end(), w);
+    return (it == gOrder.end() || ++it == gOrder.end()) ? nullptr : *it;
+}
+
+int16_t FindWindow(Point pt, WindowRef* out) {
+    if (out) *out = nullptr;
+    for (const PartHit& h : gHits)
+        if (EqualPt(h.where, pt)) { if (out) *out = h.window; return h.part; }
+    QPoint p(pt.h, pt.v);
+    for (OpaqueWindowPtr* w : gOrder) {
+        if (!w->visible) continue;
+        if (w->widget->menuBar && QRect(w->widget->menuBar->mapToGlobal(QPoint(0, 0)), w->widget->menuBar->size()).contains(p)) {
+            if (out) *out = w;
+            return inMenuBar;
+        }
+        if (ContentGlobal(w).contains(p)) { if (out) *out = w; return inContent; }
+        if (w->widget->frameGeometry().contains(p)) { if (out) *out = w; return inDrag; }
+    }
+    return inDesk;
+}
+
+void MoveWindow(WindowRef w, int16_t h, int16_t v, Boolean front) {
+    if (!Known(w)) return;
+    // Place the content's top-left at (h, v): the frame and the menu bar lie above and around it.
+    QPoint contentOffset = w->widget->content->mapTo(w->widget, QPoint(0, 0));
+    QPoint frameOffset = w->widget->geometry().topLeft() - w->widget->frameGeometry().topLeft();
+    w->widget->move(QPoint(h, v) - contentOffset - frameOffset);
+    if (front) SelectWindow(w);
+    if (w->drawer && w->drawer->drawerOpen) KWPlaceDrawer(w->drawer);
+}
+void SizeWindow(WindowRef w, int16_t width, int16_t height, Boolean update) {
+    if (!Known(w)) return;
+    SetContentSize(w, width, height);
+    if (update) w->updateRgn = QRegion(KWQRect(w->port.portRect));
+    if (w->drawer && w->drawer->drawerOpen) KWPlaceDrawer(w->drawer);
+}
+int32_t GrowWindow(WindowRef w, Point, const Rect* limits) {
+    if (!Known(w) || w->pendingWidth == 0) return 0;
+    int width = w->pendingWidth, height = w->pendingHeight;
+    w->pendingWidth = w->pendingHeight = 0;
+    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
+                               [&](const PartHit& h) { return h.window == w && h.part == inGrow; }),
+                gHits.end());
+    if (limits) {
+        width = std::clamp(width, int(limits->left), std::max<int>(limits->left, limits->right));
+        height = std::clamp(height, int(limits->top), std::max<int>(limits->top, limits->bottom));
+    }
+    if (width == w->port.portRect.right && height == w->port.portRect.bottom) {
+        SetContentSize(w, width, height);  // the window system's size falls back to the limits
+        return 0;
+    }
+    return int32_t((uint32_t(height) << 16) | uint32_t(width));
+}
+Boolean TrackBox(WindowRef w, Point pt, int16_t part) {
+    WindowRef hit = nullptr;
+    return Known(w) && FindWindow(pt, &hit) == part && hit == w;
+}
+Boolean TrackGoAway(WindowRef w, Point pt) { return TrackBox(w, pt, inGoAway); }
+void DragWindow(WindowRef, Point, const Rect*) {}  // the window system moves windows itself
+
+void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
+    if (!Known(w)) return;
+    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
+                               [&](const PartHit& h) { return h.window == w && (h.part == inZoomIn || h.part == inZoomOut); }),
+                gHits.end());
+    Rect target;
+    if (part == inZoomOut) {
+        if (!w->zoomed) GetWindowBounds(w, kWindowContentRgn, &w->userState);
+        Rect usable;
+        GetAvailableWindowPositioningBounds(GetMainDevice(), &usable);
+        Rect outer, content;
+        GetWindowBounds(w, kWindowStructureRgn, &outer);
+        GetWindowBounds(w, kWindowContentRgn, &content);
+        target = Rect{int16_t(usable.top + (content.top - outer.top)), int16_t(usable.left + (content.left - outer.left)),
+                      int16_t(usable.bottom - (outer.bottom - content.bottom)),
+                      int16_t(usable.right - (outer.right - content.right))};
+        w->zoomed = true;
+    } else {
+        if (!w->zoomed || EmptyRect(&w->userState)) return;
+        target = w->userState;
+        w->zoomed = false;
+    }
+    w->ownResize = true;
+    w->widget->setWindowState(Qt::WindowNoState);
+    w->ownResize = false;
+    SizeWindow(w, int16_t(target.right - target.left), int16_t(target.bottom - target.top), true);
+    MoveWindow(w, target.left, target.top, front);
+}
+
+OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
+    if (!Known(w) || !bounds) return paramErr;
+    if (region == kWindowStructureRgn) *bounds = KWRectFromQ(w->widget->frameGeometry());
+    else *bounds = KWRectFromQ(ContentGlobal(w));
+    return noErr;
+}
+OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
+    if (!Known(w) || !b || EmptyRect(b)) return paramErr;
+    Rect outer, content;
+    GetWindowBounds(w, kWindowStructureRgn, &outer);
+    GetWindowBounds(w, kWindowContentRgn, &content);
+    Rect c = *b;
+    if (region == kWindowStructureRgn) {
+        // Content = the given frame less the frame's and the menu bar's margins as they are now.
+        c = Rect{int16_t(b->top + (content.top - outer.top)), int16_t(b->left + (content.left - outer.left)),
+                 int16_t(b->bottom - (outer.bottom - content.bottom)), int16_t(b->right - (outer.right - content.right))};
+    }
+    if (EmptyRect(&c)) return paramErr;
+    SizeWindow(w, int16_t(c.right - c.left), int16_t(c.bottom - c.top), true);
+    MoveWindow(w, c.left, c.top, false);
+    return noErr;
+}
+
+// Updates.
+OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
+    if (!Known(w) || !r) return paramErr;
+    if (!EmptyRect(r)) w->updateRgn |= QRegion(KWQRect(*r)) & QRegion(KWQRect(w->port.portRect));
+    return noErr;
+}
+OSStatus InvalWindowRgn(WindowRef w, RgnHandle rgn) {
+    if (!Known(w) || !rgn) return paramErr;
+    w->updateRgn |= rgn->rgn & QRegion(KWQRect(w->port.portRect));
+    return noErr;
+}
+OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
+    if (!Known(w) || !r) return paramErr;
+    if (!EmptyRect(r)) w->updateRgn -= QRegion(KWQRect(*r));
+    return noErr;
+}
+void BeginUpdate(WindowRef w) {
+    if (!Known(w)) return;
+    w->port.visible = w->updateRgn;
+    w->updateRgn = QRegion();
+    KWPortClipChanged(&w->port);
+}
+void EndUpdate(WindowRef w) {
+    if (!Known(w)) return;
+    w->port.visible = QRegion(KWQRect(w->port.portRect));
+    KWPortClipChanged(&w->port);
+}
+
+// Local and global coordinates of the current port.
+void GlobalToLocal(Point* p) {
+    GrafPtr port = KWCurrentPort();
+    if (!p || !port || !Known(port->window)) return;
+    QRect c = ContentGlobal(port->window);
+    p->h = int16_t(p->h - c.left());
+    p->v = int16_t(p->v - c.top());
+}
+void LocalToGlobal(Point* p) {
+    GrafPtr port = KWCurrentPort();
+    if (!p || !port || !Known(port->window)) return;
+    QRect c = ContentGlobal(port->window);
+    p->h = int16_t(p->h + c.left());
+    p->v = int16_t(p->v + c.top());
+}
+
+// Drawers.
+OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent) {
+    if (!Known(drawer) || !Known(parent) || drawer->cls != kDrawerWindowClass) return paramErr;
+    drawer->drawerParent = parent;
+    parent->drawer = drawer;
+    return noErr;
+}
+void KWPlaceDrawer(OpaqueWindowPtr* d) {
+    OpaqueWindowPtr* parent = d->drawerParent;
+    if (!parent) return;
+    QRect outer = parent->widget->frameGeometry(), content = ContentGlobal(parent);
+    int width = d->port.portRect.right, height = std::max(content.height() - 10, 40);
+    int left = d->drawerEdge == kWindowEdgeRight ? outer.right() + 1 : outer.left() - width;
+    d->ownResize = true;
+    d->widget->resize(width, height);
+    d->widget->layoutChildren();
+    d->ownResize = false;
+    KWPortSetImage(&d->port, Rect{0, 0, int16_t(height), int16_t(width)});
+    d->widget->move(left, content.top() + 5);
+}
+OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
+    if (!Known(drawer) || !drawer->drawerParent) return paramErr;
+    drawer->drawerEdge = edge == kWindowEdgeRight ? kWindowEdgeRight : kWindowEdgeLeft;
+    drawer->drawerOpen = true;
+    KWPlaceDrawer(drawer);
+    drawer->visible = true;
+    drawer->widget->show();
+    drawer->updateRgn = QRegion(KWQRect(drawer->port.portRect));
+    return noErr;
+}
+OSStatus CloseDrawer(WindowRef drawer, Boolean) {
+    if (!Known(drawer)) return paramErr;
+    drawer->drawerOpen = false;
+    drawer->visible = false;
+    drawer->widget->hide();
+    return noErr;
+}
+
+Boolean KWGrabWindowToPNG(WindowRef w, const char* path) {
+    if (!Known(w) || !path) return false;
+    KWFlushWindows();
+    return w->widget->grab().save(QString::fromUtf8(path), "PNG");
+}

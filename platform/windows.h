@@ -1,0 +1,92 @@
+// Windows of the toolbox layer: a top-level widget per window with its own menu bar and a
+// backing image as its port; order, parts, bounds, updates, activation and drawers.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/events.h"
+#include "platform/quickdraw.h"
+#include "platform/types.h"
+
+struct OpaqueWindowPtr;  // the same declaration may come from platform/types.h
+using WindowRef = OpaqueWindowPtr*;
+using WindowPtr = WindowRef;
+using SRefCon = void*;
+using WindowClass = uint32_t;
+using WindowAttributes = uint32_t;
+using WindowRegionCode = uint16_t;
+
+enum : WindowClass {
+    kAlertWindowClass = 1, kMovableAlertWindowClass = 2, kModalWindowClass = 3, kMovableModalWindowClass = 4,
+    kFloatingWindowClass = 5, kDocumentWindowClass = 6, kUtilityWindowClass = 8, kPlainWindowClass = 13,
+    kDrawerWindowClass = 20,
+};
+enum : WindowAttributes {
+    kWindowNoAttributes = 0, kWindowCloseBoxAttribute = 1u << 0, kWindowHorizontalZoomAttribute = 1u << 1,
+    kWindowVerticalZoomAttribute = 1u << 2, kWindowFullZoomAttribute = (1u << 1) | (1u << 2),
+    kWindowCollapseBoxAttribute = 1u << 3, kWindowResizableAttribute = 1u << 4,
+    kWindowInWindowMenuAttribute = 1u << 27, kWindowCompositingAttribute = 1u << 19,
+    kWindowStandardDocumentAttributes = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),
+};
+enum : WindowRegionCode { kWindowStructureRgn = 32, kWindowContentRgn = 33, kWindowGlobalPortRgn = 40 };
+
+// Part codes of FindWindow.
+enum : int16_t {
+    inDesk = 0, inNoWindow = 0, inMenuBar = 1, inSysWindow = 2, inContent = 3, inDrag = 4, inGrow = 5,
+    inGoAway = 6, inZoomIn = 7, inZoomOut = 8, inCollapseBox = 11, inProxyIcon = 12,
+};
+enum : int16_t { kMinWindowSide = 80 };  // the smallest content the grow path allows
+
+// Content bounds are global. The window starts hidden unless visible is set.
+OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
+WindowRef NewCWindow(void* storage, const Rect* contentBounds, ConstStr255Param title, Boolean visible,
+                     int16_t procID, WindowRef behind, Boolean goAwayFlag, SRefCon refCon);
+void DisposeWindow(WindowRef w);
+
+void SetWRefCon(WindowRef w, SRefCon refCon);
+SRefCon GetWRefCon(WindowRef w);
+void SetWTitle(WindowRef w, ConstStr255Param title);
+void GetWTitle(WindowRef w, Str255 title);
+void SetWindowKind(WindowRef w, int16_t kind);
+int16_t GetWindowKind(WindowRef w);
+CGrafPtr GetWindowPort(WindowRef w);
+WindowRef GetWindowFromPort(CGrafPtr port);
+void SetPortWindowPort(WindowRef w);
+
+void ShowWindow(WindowRef w);
+void HideWindow(WindowRef w);
+Boolean IsWindowVisible(WindowRef w);
+void SelectWindow(WindowRef w);  // to the front; deactivate and activate events follow
+WindowRef FrontWindow();          // the frontmost visible window
+WindowRef GetNextWindow(WindowRef w);  // the next visible window behind w
+WindowRef KWFirstWindow();             // all windows, visible or not, front to back
+WindowRef KWNextWindowAny(WindowRef w);
+
+int16_t FindWindow(Point global, WindowRef* w);
+void MoveWindow(WindowRef w, int16_t h, int16_t v, Boolean front);  // content top-left, global
+void SizeWindow(WindowRef w, int16_t width, int16_t height, Boolean update);
+// The size the grow path reached (height << 16 | width), 0 when unchanged.
+int32_t GrowWindow(WindowRef w, Point start, const Rect* sizeLimits);
+Boolean TrackBox(WindowRef w, Point start, int16_t part);
+void ZoomWindow(WindowRef w, int16_t part, Boolean front);
+Boolean TrackGoAway(WindowRef w, Point start);
+void DragWindow(WindowRef w, Point start, const Rect* bounds);
+OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds);
+OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* bounds);
+
+OSStatus InvalWindowRect(WindowRef w, const Rect* r);  // local coordinates
+OSStatus InvalWindowRgn(WindowRef w, RgnHandle rgn);
+OSStatus ValidWindowRect(WindowRef w, const Rect* r);
+void BeginUpdate(WindowRef w);
+void EndUpdate(WindowRef w);
+
+// Drawers: a panel beside the parent, moving with it.
+OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent);
+OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean async);
+OSStatus CloseDrawer(WindowRef drawer, Boolean async);
+enum : int16_t { kWindowEdgeDefault = 0, kWindowEdgeLeft = 2, kWindowEdgeRight = 8 };
+
+// Writes the window's content as shown (menu bar excluded) to a PNG file; false on failure.
+Boolean KWGrabWindowToPNG(WindowRef w, const char* path);
+// Pushes what was drawn into the windows' backing images to the screen.
+void KWFlushWindows();

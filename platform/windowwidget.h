@@ -1,0 +1,72 @@
+// Inside the window services: the window record and the two widgets behind it, a top-level
+// frame with the window's own menu bar, and the content view that shows the backing image.
+#pragma once
+
+#include <QMenuBar>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/qdport.h"
+#include "platform/windows.h"
+
+class KWContentView : public QWidget {
+public:
+    explicit KWContentView(OpaqueWindowPtr* w, QWidget* parent);
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
+private:
+    OpaqueWindowPtr* window_;
+};
+
+class KWWindowWidget : public QWidget {
+public:
+    explicit KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags);
+    QMenuBar* menuBar = nullptr;
+    KWContentView* content = nullptr;
+    int menuBarHeight() const;
+    void layoutChildren();
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+private:
+    OpaqueWindowPtr* window_;
+};
+
+struct OpaqueWindowPtr {
+    GrafPort port;
+    KWWindowWidget* widget = nullptr;  // owned; deleted with the window
+    SRefCon refCon = nullptr;
+    int16_t kind = 8;  // userKind until the program sets its own
+    std::string title;  // Mac Roman
+    WindowClass cls = kDocumentWindowClass;
+    WindowAttributes attrs = 0;
+    bool visible = false;
+    QRegion updateRgn;     // local coordinates
+    bool ownResize = false;  // SizeWindow is resizing: not a user's grow
+    int pendingWidth = 0, pendingHeight = 0;  // the user's grow, for GrowWindow
+    bool zoomed = false;
+    Rect userState{0, 0, 0, 0};  // content bounds before zooming out
+    OpaqueWindowPtr* drawerParent = nullptr;
+    OpaqueWindowPtr* drawer = nullptr;
+    int16_t drawerEdge = kWindowEdgeLeft;
+    bool drawerOpen = false;
+};
+
+// Menu side (menus.cpp): fills a window's menu bar from the current menu records.
+void KWBuildMenuBar(OpaqueWindowPtr* w);
+// Window side: queues a mouse-down that FindWindow reports as the part on that window.
+void KWPostPartHit(OpaqueWindowPtr* w, int16_t part, Point where);
+Point KWMenuBarPoint(OpaqueWindowPtr* w);
+void KWPlaceDrawer(OpaqueWindowPtr* drawer);

@@ -1,0 +1,313 @@
+// Drawing rules checked pixel by pixel: each case draws into a fresh off-screen world and is
+// compared with an image built from the rules themselves (pen below-right, both ends drawn,
+// pixel centres inside curves), never with an earlier output of the code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "platform/qdport.h"
+#include "platform/quickdraw.h"
+#include "tests/support/qt_app.h"
+
+namespace {
+constexpr int kSide = 40;
+using Oracle = std::function<bool(int x, int y)>;  // true where the pixel must be black
+
+struct Canvas {
+    GWorldPtr world = nullptr;
+    Canvas() {
+        KWTestApp();
+        Rect r{0, 0, kSide, kSide};
+        EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+        SetGWorld(world, nullptr);
+    }
+    ~Canvas() { DisposeGWorld(world); }
+    bool Black(int x, int y) const {
+        RGBColor c;
+        KWGetPixel(world, int16_t(x), int16_t(y), &c);
+        return c.red == 0 && c.green == 0 && c.blue == 0;
+    }
+    bool White(int x, int y) const {
+        RGBColor c;
+        KWGetPixel(world, int16_t(x), int16_t(y), &c);
+        return c.red == 0xFFFF && c.green == 0xFFFF && c.blue == 0xFFFF;
+    }
+    // Every pixel black or white as the oracle says; the first few differences are reported.
+    ::testing::AssertionResult Matches(const Oracle& want) const {
+        int bad = 0;
+        std::string where;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                bool ok = want(x, y) ? Black(x, y) : White(x, y);
+                if (!ok && bad++ < 8) where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        if (bad == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << bad << " pixels differ, e.g." << where;
+    }
+};
+
+bool InsideEllipse(int x, int y, double l, double t, double r, double b) {
+    double cx = (l + r) / 2, cy = (t + b) / 2, a = (r - l) / 2, bb = (b - t) / 2;
+    double dx = (x + 0.5 - cx) / a, dy = (y + 0.5 - cy) / bb;
+    return dx * dx + dy * dy <= 1;
+}
+bool InRect(int x, int y, int l, int t, int r, int b) { return x >= l && x < r && y >= t && y < b; }
+
+// A pen of w x h put down at every point of a 45-degree or straight line, ends included.
+Oracle SweptPen(int x0, int y0, int x1, int y1, int w, int h) {
+    return [=](int x, int y) {
+        int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= n; ++i) {
+            int px = x0 + (n ? (x1 - x0) * i / n : 0), py = y0 + (n ? (y1 - y0) * i / n : 0);
+            if (InRect(x, y, px, py, px + w, py + h)) return true;
+        }
+        return false;
+    };
+}
+
+struct Case {
+    const char* name;
+    std::function<void()> draw;
+    Oracle want;
+};
+
+const Case kCases[] = {
+    {"frame 1x1 touches 10..19",
+     [] { Rect r{10, 10, 20, 20}; FrameRect(&r); },
+     [](int x, int y) { return InRect(x, y, 10, 10, 20, 20) && (x == 10 || x == 19 || y == 10 || y == 19); }},
+    {"frame with a 2x3 pen",
+     [] { PenSize(2, 3); Rect r{5, 5, 25, 30}; FrameRect(&r); },
+     [](int x, int y) { return InRect(x, y, 5, 5, 30, 25) && !InRect(x, y, 7, 8, 28, 22); }},
+    {"paint excludes bottom and right",
+     [] { Rect r{3, 4, 9, 17}; PaintRect(&r); },
+     [](int x, int y) { return InRect(x, y, 4, 3, 17, 9); }},
+    {"horizontal line, both ends",
+     [] { MoveTo(5, 7); LineTo(30, 7); }, SweptPen(5, 7, 30, 7, 1, 1)},
+    {"vertical line drawn upwards",
+     [] { MoveTo(12, 30); LineTo(12, 2); }, SweptPen(12, 2, 12, 30, 1, 1)},
+    {"diagonal line 1x1",
+     [] { MoveTo(2, 3); LineTo(22, 23); }, SweptPen(2, 3, 22, 23, 1, 1)},
+    {"anti-diagonal line 1x1",
+     [] { MoveTo(30, 4); Line(-20, 20); }, SweptPen(30, 4, 10, 24, 1, 1)},
+    {"horizontal line, pen 3x3",
+     [] { PenSize(3, 3); MoveTo(5, 5); LineTo(15, 5); }, SweptPen(5, 5, 15, 5, 3, 3)},
+    {"diagonal line, pen 3x3",
+     [] { PenSize(3, 3); MoveTo(4, 4); LineTo(20, 20); }, SweptPen(4, 4, 20, 20, 3, 3)},
+    {"single point, pen 3x3",
+     [] { PenSize(3, 3); MoveTo(9, 9); LineTo(9, 9); }, SweptPen(9, 9, 9, 9, 3, 3)},
+    {"paint oval: centres inside the ellipse",
+     [] { Rect r{4, 3, 31, 37}; PaintOval(&r); },
+     [](int x, int y) { return InsideEllipse(x, y, 3, 4, 37, 31); }},
+    {"paint small circle",
+     [] { Rect r{10, 10, 17, 17}; PaintOval(&r); },
+     [](int x, int y) { return InsideEllipse(x, y, 10, 10, 17, 17); }},
+    {"frame oval 1x1",
+     [] { Rect r{2, 2, 38, 30}; FrameOval(&r); },
+     [](int x, int y) { return InsideEllipse(x, y, 2, 2, 30, 38) && !InsideEllipse(x, y, 3, 3, 29, 37); }},
+    {"paint round rect: corners are quarter ovals",
+     [] { Rect r{5, 5, 35, 35}; PaintRoundRect(&r, 12, 8); },
+     [](int x, int y) {
+         if (!InRect(x, y, 5, 5, 35, 35)) return false;
+         int cl = x < 11 ? 5 : x >= 29 ? 23 : -1, ct = y < 9 ? 5 : y >= 31 ? 27 : -1;
+         if (cl < 0 || ct < 0) return true;  // not in a corner box
+         return InsideEllipse(x, y, cl, ct, cl + 12, ct + 8);
+     }},
+    {"xor twice restores",
+     [] {
+         Rect a{5, 5, 30, 30}, b{10, 0, 20, 40};
+         PaintOval(&a);
+         PenMode(patXor);
+         PaintRect(&b);
+         PaintRect(&b);
+     },
+     [](int x, int y) { return InsideEllipse(x, y, 5, 5, 30, 30); }},
+    {"invert rect inverts",
+     [] { Rect a{0, 0, 10, 40}, b{5, 5, 15, 15}; PaintRect(&a); InvertRect(&b); },
+     [](int x, int y) { return InRect(x, y, 0, 0, 40, 10) != InRect(x, y, 5, 5, 15, 15); }},
+    {"clip keeps the intersection",
+     [] { Rect c{10, 12, 20, 30}, r{0, 0, 40, 40}; ClipRect(&c); PaintRect(&r); },
+     [](int x, int y) { return InRect(x, y, 12, 10, 30, 20); }},
+    {"clip region of two rectangles",
+     [] {
+         RgnHandle a = NewRgn(), b = NewRgn();
+         SetRectRgn(a, 0, 0, 10, 10);
+         SetRectRgn(b, 20, 20, 30, 30);
+         UnionRgn(a, b, a);
+         SetClip(a);
+         Rect r{5, 5, 25, 25};
+         PaintOval(&r);
+         DisposeRgn(a);
+         DisposeRgn(b);
+     },
+     [](int x, int y) {
+         return InsideEllipse(x, y, 5, 5, 25, 25) && (InRect(x, y, 0, 0, 10, 10) || InRect(x, y, 20, 20, 30, 30));
+     }},
+    {"pattern aligned to the port",
+     [] { Pattern p{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}}; Rect r{3, 3, 20, 21}; FillRect(&r, &p); },
+     [](int x, int y) { return InRect(x, y, 3, 3, 21, 20) && ((x + y) % 2 == 0); }},
+    {"pen pattern in or mode leaves zero bits alone",
+     [] {
+         Rect base{0, 0, 4, 40};
+         PaintRect(&base);
+         Pattern p{{0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F}};
+         PenPat(&p);
+         PenMode(patOr);
+         Rect r{2, 0, 12, 16};
+         PaintRect(&r);
+     },
+     [](int x, int y) {
+         if (y < 4) return true;
+         if (!InRect(x, y, 0, 2, 16, 12)) return false;
+         bool leftHalf = (x % 8) < 4;
+         return (y % 8) < 4 ? leftHalf : !leftHalf;
+     }},
+    {"bic mode clears with the back colour",
+     [] { Rect a{0, 0, 40, 40}, b{10, 10, 20, 20}; PaintRect(&a); PenMode(patBic); PaintRect(&b); },
+     [](int x, int y) { return !InRect(x, y, 10, 10, 20, 20); }},
+    {"paint arc: the upper-right quarter",
+     [] { Rect r{0, 0, 40, 40}; PaintArc(&r, 0, 90); },
+     [](int x, int y) { return InsideEllipse(x, y, 0, 0, 40, 40) && x >= 20 && y < 20; }},
+    {"paint polygon triangle",
+     [] {
+         PolyHandle p = OpenPoly();
+         MoveTo(0, 0); LineTo(20, 0); LineTo(0, 20); LineTo(0, 0);
+         ClosePoly();
+         PaintPoly(p);
+         KillPoly(p);
+     },
+     [](int x, int y) { return x + 0.5 + y + 0.5 < 20; }},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class QDRules : public ::testing::TestWithParam<Case> {};
+
+TEST_P(QDRules, MatchesTheRule) {
+    Canvas c;
+    PenNormal();
+    GetParam().draw();
+    EXPECT_TRUE(c.Matches(GetParam().want)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QDRules, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+TEST(QDScroll, ScrollRectMovesPixelsAndReturnsTheVacatedStrip) {
+    Canvas c;
+    Rect bar{0, 4, 40, 6};  // a two-pixel column at x 4..5
+    PaintRect(&bar);
+    Rect area{0, 0, 20, 30};
+    RgnHandle upd = NewRgn();
+    ScrollRect(&area, 3, 0, upd);
+    EXPECT_TRUE(c.Matches([](int x, int y) {
+        if (y < 20 && x < 30) return x == 7 || x == 8;  // moved within the area
+        return x == 4 || x == 5;                          // untouched outside it
+    }));
+    RgnHandle want = NewRgn();
+    SetRectRgn(want, 0, 0, 3, 20);
+    EXPECT_TRUE(EqualRgn(upd, want));
+    DisposeRgn(upd);
+    DisposeRgn(want);
+}
+
+TEST(QDRegions, SetOperations) {
+    RgnHandle a = NewRgn(), b = NewRgn(), d = NewRgn();
+    SetRectRgn(a, 0, 0, 10, 10);
+    SetRectRgn(b, 5, 5, 15, 15);
+    SectRgn(a, b, d);
+    Rect bounds;
+    GetRegionBounds(d, &bounds);
+    EXPECT_EQ(bounds.left, 5); EXPECT_EQ(bounds.top, 5); EXPECT_EQ(bounds.right, 10); EXPECT_EQ(bounds.bottom, 10);
+    DiffRgn(a, b, d);
+    EXPECT_TRUE(PtInRgn(Point{0, 0}, d));
+    EXPECT_FALSE(PtInRgn(Point{6, 6}, d));
+    XorRgn(a, b, d);
+    EXPECT_FALSE(PtInRgn(Point{7, 7}, d));
+    EXPECT_TRUE(PtInRgn(Point{12, 12}, d));
+    UnionRgn(a, b, d);
+    GetRegionBounds(d, &bounds);
+    EXPECT_EQ(bounds.right, 15);
+    OffsetRgn(d, 100, 0);
+    EXPECT_TRUE(PtInRgn(Point{0, 100}, d));
+    SetEmptyRgn(d);
+    EXPECT_TRUE(EmptyRgn(d));
+    DisposeRgn(a); DisposeRgn(b); DisposeRgn(d);
+}
+
+TEST(QDColours, ForeColourReachesPixelsAndCopyBitsCopies) {
+    Canvas c;
+    RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    Rect r{2, 2, 6, 6};
+    PaintRect(&r);
+    GWorldPtr other = nullptr;
+    Rect ob{0, 0, 10, 10};
+    ASSERT_EQ(NewGWorld(&other, 32, &ob, nullptr, nullptr, 0), noErr);
+    Rect dst{0, 0, 4, 4};
+    CopyBits(GetPortBitMapForCopyBits(c.world), GetPortBitMapForCopyBits(other), &r, &dst, srcCopy, nullptr);
+    RGBColor got;
+    KWGetPixel(other, 3, 3, &got);
+    EXPECT_EQ(got.red, 0xFFFF);
+    EXPECT_EQ(got.green, 0);
+    KWGetPixel(other, 4, 4, &got);
+    EXPECT_EQ(got.green, 0xFFFF);  // outside the copied block: still white
+    DisposeGWorld(other);
+}
+
+TEST(QDText, WidthsAndFontInfoFollowSizeAndFace) {
+    Canvas c;
+    TextFont(kFontIDMonaco);
+    TextSize(12);
+    const uint8_t s[] = "\x05" "Hello";
+    int16_t w12 = StringWidth(s);
+    EXPECT_EQ(w12, 5 * CharWidth('H'));  // monospaced
+    TextSize(24);
+    EXPECT_GT(StringWidth(s), w12);
+    FontInfo fi;
+    GetFontInfo(&fi);
+    EXPECT_GT(fi.ascent, 10);
+    TextSize(12);
+    TextFace(condense);
+    EXPECT_EQ(StringWidth(s), w12 - 5);  // one pixel less per character
+    int16_t num = 0;
+    const uint8_t monaco[] = "\x06" "Monaco";
+    GetFNum(monaco, &num);
+    EXPECT_EQ(num, kFontIDMonaco);
+    MoveTo(2, 20);
+    TextFace(normal);
+    DrawString(s);
+    Point pen;
+    GetPen(&pen);
+    EXPECT_EQ(pen.h, 2 + w12);
+    bool any = false;
+    for (int y = 8; y < 22; ++y) for (int x = 2; x < 2 + w12; ++x) any = any || c.Black(x, y);
+    EXPECT_TRUE(any);
+}
+
+TEST(QDText, TextBoxJustifiesAndWraps) {
+    Canvas c;
+    TextFont(kFontIDMonaco);
+    TextSize(9);
+    const char* text = "ab cd";
+    Rect box{0, 0, 40, 40};
+    // Right-justified: the last column of ink lies near the right edge.
+    TETextBox(text, 5, &box, teFlushRight);
+    int rightmost = -1;
+    for (int y = 0; y < 20; ++y) for (int x = 0; x < kSide; ++x) if (c.Black(x, y)) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, 34);
+    // A box narrower than the text wraps it onto a second line.
+    Rect narrow{0, 0, 40, 18};
+    TETextBox(text, 5, &narrow, teFlushLeft);
+    FontInfo fi;
+    GetFontInfo(&fi);
+    int lineH = fi.ascent + fi.descent + fi.leading;
+    bool secondLine = false;
+    for (int y = lineH; y < 2 * lineH && y < kSide; ++y) for (int x = 0; x < 18; ++x) secondLine = secondLine || c.Black(x, y);
+    EXPECT_TRUE(secondLine);
+}
+}  // namespace

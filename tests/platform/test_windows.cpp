@@ -1,0 +1,185 @@
+// Windows: order and activation events, part codes, update events and the update clip, close,
+// grow and zoom requests arriving as mouse-downs, and bounds that survive a round trip.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/windowwidget.h"
+#include "platform/windows.h"
+#include "tests/support/qt_app.h"
+
+namespace {
+std::vector<EventRecord> DrainAll(uint16_t mask = everyEvent) {
+    std::vector<EventRecord> got;
+    EventRecord e;
+    while (WaitNextEvent(mask, &e, 0, nullptr)) {
+        got.push_back(e);
+        if (e.what == updateEvt) { BeginUpdate(WindowRef(e.message)); EndUpdate(WindowRef(e.message)); }
+    }
+    return got;
+}
+
+struct TwoWindows : ::testing::Test {
+    WindowRef a = nullptr, b = nullptr;
+    void SetUp() override {
+        KWTestApp();
+        Rect ra{80, 40, 280, 340}, rb{120, 400, 320, 700};
+        const uint8_t ta[] = "\x01" "A";
+        a = NewCWindow(nullptr, &ra, ta, true, 0, nullptr, true, reinterpret_cast<SRefCon>(0x1234));
+        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &rb, &b), noErr);
+        ShowWindow(b);
+        DrainAll();
+    }
+    void TearDown() override {
+        DisposeWindow(a);
+        DisposeWindow(b);
+        DrainAll();
+    }
+};
+
+TEST_F(TwoWindows, RecordFieldsAndOrder) {
+    EXPECT_EQ(GetWRefCon(a), reinterpret_cast<SRefCon>(0x1234));
+    SetWindowKind(a, 1);
+    EXPECT_EQ(GetWindowKind(a), 1);
+    Str255 t;
+    GetWTitle(a, t);
+    EXPECT_EQ(t[0], 1);
+    EXPECT_EQ(t[1], 'A');
+    EXPECT_EQ(FrontWindow(), b);
+    EXPECT_EQ(GetNextWindow(b), a);
+    HideWindow(b);
+    EXPECT_EQ(FrontWindow(), a);
+    EXPECT_FALSE(IsWindowVisible(b));
+    ShowWindow(b);
+}
+
+TEST_F(TwoWindows, SelectWindowDeactivatesThenActivates) {
+    SelectWindow(a);
+    std::vector<EventRecord> got = DrainAll(activMask);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, uintptr_t(b));
+    EXPECT_FALSE(got[0].modifiers & activeFlag);
+    EXPECT_EQ(got[1].message, uintptr_t(a));
+    EXPECT_TRUE(got[1].modifiers & activeFlag);
+    EXPECT_EQ(FrontWindow(), a);
+    SelectWindow(a);  // already in front: nothing
+    EXPECT_TRUE(DrainAll(activMask).empty());
+}
+
+TEST_F(TwoWindows, InvalidatedAreaIsAnUpdateWithThatClip) {
+    Rect r{10, 10, 20, 30};
+    InvalWindowRect(a, &r);
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(updateMask, &e, 0, nullptr));
+    EXPECT_EQ(e.what, updateEvt);
+    EXPECT_EQ(e.message, uintptr_t(a));
+    BeginUpdate(a);
+    RgnHandle vis = NewRgn();
+    GetPortVisibleRegion(GetWindowPort(a), vis);
+    Rect vb;
+    GetRegionBounds(vis, &vb);
+    EXPECT_TRUE(EqualRect(&vb, &r));
+    SetPortWindowPort(a);
+    Rect all{0, 0, 200, 300};
+    PaintRect(&all);  // only the update area may change
+    RGBColor c;
+    KWGetPixel(GetWindowPort(a), 15, 15, &c);
+    EXPECT_EQ(c.red, 0);
+    KWGetPixel(GetWindowPort(a), 50, 50, &c);
+    EXPECT_EQ(c.red, 0xFFFF);
+    EndUpdate(a);
+    EXPECT_FALSE(WaitNextEvent(updateMask, &e, 0, nullptr));
+    Rect r2{0, 0, 5, 5};
+    InvalWindowRect(a, &r2);
+    ValidWindowRect(a, &r2);
+    EXPECT_FALSE(WaitNextEvent(updateMask, &e, 0, nullptr));
+    DisposeRgn(vis);
+}
+
+TEST_F(TwoWindows, CloseRequestIsAClickInTheCloseBoxAndNothingCloses) {
+    a->widget->close();
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    WindowRef hit = nullptr;
+    EXPECT_EQ(FindWindow(e.where, &hit), inGoAway);
+    EXPECT_EQ(hit, a);
+    EXPECT_TRUE(TrackGoAway(a, e.where));
+    EXPECT_TRUE(IsWindowVisible(a));
+    EXPECT_TRUE(a->widget->isVisible());
+}
+
+TEST_F(TwoWindows, UserResizeReachesTheGrowPathWithTheMinimum) {
+    a->widget->resize(50, 40);  // as the window system would, below the 80 x 80 minimum
+    EventRecord e;
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    WindowRef hit = nullptr;
+    ASSERT_EQ(FindWindow(e.where, &hit), inGrow);
+    Rect limits{kMinWindowSide, kMinWindowSide, 2000, 2000};
+    int32_t size = GrowWindow(hit, e.where, &limits);
+    ASSERT_NE(size, 0);
+    EXPECT_EQ(size & 0xFFFF, kMinWindowSide);
+    EXPECT_EQ(size >> 16, kMinWindowSide);
+    SizeWindow(hit, int16_t(size & 0xFFFF), int16_t(size >> 16), true);
+    Rect pr;
+    GetPortBounds(GetWindowPort(a), &pr);
+    EXPECT_EQ(pr.right, kMinWindowSide);
+    EXPECT_EQ(pr.bottom, kMinWindowSide);
+}
+
+TEST_F(TwoWindows, BoundsRoundTripWithoutDrift) {
+    Rect content;
+    GetWindowBounds(a, kWindowContentRgn, &content);
+    EXPECT_EQ(content.left, 40);
+    EXPECT_EQ(content.top, 80);
+    EXPECT_EQ(content.right, 340);
+    EXPECT_EQ(content.bottom, 280);
+    Rect outer;
+    GetWindowBounds(a, kWindowStructureRgn, &outer);
+    EXPECT_LT(outer.top, content.top);  // the window's own menu bar lies outside the content
+    for (int i = 0; i < 3; ++i) {
+        Rect again;
+        SetWindowBounds(a, kWindowStructureRgn, &outer);
+        GetWindowBounds(a, kWindowStructureRgn, &again);
+        EXPECT_TRUE(EqualRect(&again, &outer));
+    }
+    Rect moved = outer;
+    OffsetRect(&moved, 30, 20);
+    SetWindowBounds(a, kWindowStructureRgn, &moved);
+    Rect got;
+    GetWindowBounds(a, kWindowStructureRgn, &got);
+    EXPECT_TRUE(EqualRect(&got, &moved));
+}
+
+TEST_F(TwoWindows, ZoomOutFillsTheUsableScreenAndZoomInRestores) {
+    Rect before, usable, after;
+    GetWindowBounds(a, kWindowContentRgn, &before);
+    ASSERT_EQ(GetAvailableWindowPositioningBounds(GetMainDevice(), &usable), noErr);
+    ZoomWindow(a, inZoomOut, true);
+    GetWindowBounds(a, kWindowStructureRgn, &after);
+    EXPECT_EQ(after.left, usable.left);
+    EXPECT_EQ(after.right, usable.right);
+    ZoomWindow(a, inZoomIn, true);
+    GetWindowBounds(a, kWindowContentRgn, &after);
+    EXPECT_TRUE(EqualRect(&after, &before));
+}
+
+TEST_F(TwoWindows, DrawerSitsBesideItsParent) {
+    WindowRef d = nullptr;
+    Rect db{47, 5, 455, 140};
+    ASSERT_EQ(CreateNewWindow(kDrawerWindowClass, kWindowCompositingAttribute, &db, &d), noErr);
+    ASSERT_EQ(SetDrawerParent(d, a), noErr);
+    ASSERT_EQ(OpenDrawer(d, kWindowEdgeLeft, false), noErr);
+    Rect dOuter, aOuter;
+    GetWindowBounds(d, kWindowStructureRgn, &dOuter);
+    GetWindowBounds(a, kWindowStructureRgn, &aOuter);
+    EXPECT_EQ(dOuter.right, aOuter.left);
+    EXPECT_EQ(dOuter.right - dOuter.left, 135);
+    EXPECT_TRUE(IsWindowVisible(d));
+    CloseDrawer(d, false);
+    EXPECT_FALSE(IsWindowVisible(d));
+    DisposeWindow(d);
+}
+}  // namespace
