@@ -96,7 +96,7 @@ struct SecurityRec {
     float pivots[5];         // P, R1, S1, R2, S2; negative = switched off
     BarRecord minuteBar;     // the one-minute bar being built; its last field is the minute
     TickRing tickRing;
-    int32_t slot;            // quote and intraday slot 1..1000 while connected (0 = none)
+    int32_t slot;            // quote and intraday slot while connected: adds take 1..900 (0 = none)
     int32_t lastIntradayIndex;
     int16_t lastIntradayMinute;
     int16_t lastIntradayDate;

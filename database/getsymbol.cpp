@@ -1,0 +1,266 @@
+// Filling a list entry from its security data file: texts and settings from the resource
+// part, then the newest and previous bars, change, pivots and volume change from the data.
+#include <algorithm>
+#include <cstring>
+
+#include "database/datafile.h"
+#include "database/listblock.h"
+#include "database/notation.h"
+#include "foundation/dates.h"
+#include "foundation/numbers.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+
+namespace {
+constexpr ResType kGNRL = FOUR_CC("GNRL");
+constexpr ResType kAprf = FOUR_CC("aprf");
+constexpr int kYearTextIds[2] = {100, 101};
+
+// A stored block of big-endian f32s, when the resource is there.
+bool LoadFloats(int16_t ref, ResType type, int16_t id, float* out, int n) {
+    uint8_t raw[200];
+    if (LoadArray(ref, type, 4 * n, id, raw) != noErr) return false;
+    for (int i = 0; i < n; ++i) out[i] = GetF32BE(raw + 4 * i);
+    return true;
+}
+
+bool ShortFutureSymbol(const SecurityRec* rec) {
+    uint8_t n = rec->symbol[0];
+    return rec->kind == kKindFuture && (n == 3 || (n == 4 && !(rec->symbol[4] >= '0' && rec->symbol[4] <= '9')));
+}
+
+int16_t PriorTradingDay(int16_t today) {
+    switch (WeekdayIndex(today)) {
+        case 0: return int16_t(today - 3);
+        case 5: return int16_t(today - 2);
+        case 6: return int16_t(today - 3);
+        default: return int16_t(today - 1);
+    }
+}
+
+void ClearQuote(SecurityRec* rec) {
+    rec->open = rec->high = rec->low = rec->last = 0;
+    rec->volume = rec->openInterest = 0;
+    rec->lastDate = 0;
+    rec->netChange = rec->volumeChange = rec->yearHigh = rec->yearLow = 0;
+    std::memset(rec->stockAlerts, 0, sizeof rec->stockAlerts);
+    std::memset(rec->alertExtras, 0, sizeof rec->alertExtras);
+}
+}  // namespace
+
+void SetPivotAlerts(float levels[5], float high, float low, float close) {
+    float p = (high + low + close) / 3.0f;
+    float r1 = 2.0f * p - low, s1 = 2.0f * p - high;
+    float r2 = p + (r1 - s1), s2 = p - (r1 - s1);
+    float sign = g.generalPrefs.pivotAlertsOn ? 1.0f : -1.0f;
+    levels[0] = p;
+    levels[1] = sign * r1;
+    levels[2] = sign * s1;
+    levels[3] = sign * r2;
+    levels[4] = sign * s2;
+}
+
+void AllowNegative(SecurityRec* rec) {
+    const uint8_t* s = rec->symbol;
+    if (s[0] >= 2 && s[2] == '.' && (s[1] == 'N' || s[1] == 'n')) rec->allowNegative = 1;
+    else if (s[0] == 6 && s[5] == '.') rec->allowNegative = 1;
+}
+
+void EmptyTickRing(SecurityRec* rec) {
+    rec->tickRing.nextIndex = 0;
+    rec->tickRing.prices[kTickRingLength - 1] = 0;
+}
+
+OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+    int16_t previousRes = CurResFile();
+    rec->dataFile = spec;
+    Str255 yearText[2] = {{0}, {0}};
+    float buffer[7] = {0};
+    bool blockRead = false;
+    bool shortFuture = false;
+
+    int16_t res = KWOpenResFile(spec);
+    if (res == kNoResFile) {
+        rec->dataPeriodicity = 0;
+        uint8_t n = std::min<uint8_t>(spec.name[0], 15);
+        rec->symbol[0] = n;
+        std::memcpy(rec->symbol + 1, spec.name + 1, n);
+        rec->contractMonth[0] = 0;
+        rec->volumeChoice = 0;
+    } else {
+        shortFuture = ShortFutureSymbol(rec);
+        uint8_t period[2] = {0, 0};
+        UseResFile(res);
+        LoadAByte(period, 152, 2);
+        rec->dataPeriodicity = GetI16BE(period);
+        LoadFloats(res, kAprf, 128, rec->stockAlerts, 50);
+        uint8_t extras[100];
+        if (LoadArray(res, kAprf, 100, 129, extras) == noErr)
+            for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
+        if (!g.generalPrefs.variantMode || rec->volatility == 0)
+            rec->volatility = TruncToLong(rec->stockAlerts[12]);
+        Str255 text;
+        LoadAnyString(res, 103, text);
+        text[0] = std::min<uint8_t>(text[0], 15);
+        if (text[0] > 0 && text[1] == '*') ConvertVQToAmbrel(text);
+        else if (text[0] > 0 && text[1] == '$') ConvertSignalToAmbrel(text);
+        text[0] = std::min<uint8_t>(text[0], 15);
+        std::memcpy(rec->symbol, text, size_t(text[0]) + 1);
+        AllowNegative(rec);
+        LoadAnyString(res, 104, text);
+        text[0] = std::min<uint8_t>(text[0], 15);
+        std::memcpy(rec->contractMonth, text, size_t(text[0]) + 1);
+        LoadAnyString(res, 106, text);
+        rec->volumeChoice = (text[0] > 0 && text[1] == 'T') ? 'T' : 'Y';
+        LoadAnyString(res, 999, text);
+        rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
+        for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
+        if (LoadFloats(res, kGNRL, 1997, buffer, 7)) {
+            blockRead = true;
+            rec->lowerAlert = buffer[0];
+            rec->upperAlert = buffer[1];
+            rec->orderPrice = buffer[2];
+            rec->orderQty = TruncToLong(buffer[3]);
+            rec->orderType = int16_t(TruncToLong(buffer[4]));
+            rec->orderDate = int16_t(TruncToLong(buffer[5]));
+        }
+        if (LoadFloats(res, kGNRL, 1995, buffer, 7)) {
+            blockRead = true;
+            if (buffer[3] <= float(g.tradingDay) && buffer[1] > 0) {
+                rec->positionPrice = buffer[0];
+                rec->positionQty = TruncToLong(buffer[1]);
+                rec->positionSide = int16_t(TruncToLong(buffer[2]));
+                rec->positionDate = int16_t(TruncToLong(buffer[3]));
+            }
+        }
+        uint8_t sounds[8];
+        if (LoadArray(res, kGNRL, 8, 1996, sounds) == noErr) {
+            rec->alertSound1 = GetI16BE(sounds);
+            rec->alertSound2 = GetI16BE(sounds + 2);
+        } else {
+            rec->alertSound1 = g.alertSounds[1];
+            rec->alertSound2 = g.alertSounds[2];
+        }
+        CloseResFile(res);
+    }
+    float defaultPointValue = (blockRead && buffer[6] != 0) ? buffer[6] : 1.0f;
+    if (previousRes != kNoResFile && previousRes != res) UseResFile(previousRes);
+
+    int16_t ref;
+    OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
+    if (err) return err;
+    uint8_t raw[kDataRecordSize];
+    int32_t records = 0;
+    err = CountDataRecords(ref, &records);
+    if (!err) err = ReadDataRecord(ref, 0, raw);
+    if (err) {
+        FSClose(ref);
+        return err;
+    }
+    DataFileHeader h;
+    UnpackHeader(raw, &h);
+    int32_t n = std::min<int32_t>(h.barCount, records - 1);
+    rec->increment = h.increment;
+    rec->tick = h.tick;
+    rec->kind = (h.kind < 1 || h.kind > 9) ? kKindStock : h.kind;
+    rec->priceFormat = h.priceFormat;
+    if (rec->tick <= 0 || (rec->kind == kKindStock && rec->tick == 0.125f)) {
+        rec->tick = 0.01f;
+        rec->priceFormat = 2;
+    }
+    if (rec->kind == kKindFuture) {
+        Str255 sym, month;
+        CopyPStrings(rec->symbol, sym);
+        CopyPStrings(rec->contractMonth, month);
+        ConvertVQFToAmbrel(sym, month);
+        if (shortFuture && g.feedConnected && sym[0] > 0) sym[0] -= 1;
+        sym[0] = std::min<uint8_t>(sym[0], 15);
+        std::memcpy(rec->symbol, sym, size_t(sym[0]) + 1);
+    } else if (rec->kind == kKindOption) {
+        Str255 sym;
+        CopyPStrings(rec->symbol, sym);
+        ConvertVQOptionToAmbrel(sym);
+        sym[0] = std::min<uint8_t>(sym[0], 15);
+        std::memcpy(rec->symbol, sym, size_t(sym[0]) + 1);
+    }
+    rec->pointValue = h.pointValue != 0 ? h.pointValue : defaultPointValue;
+    rec->commission = h.commission;
+    rec->percentChange = 0;
+    rec->eps = rec->kind == kKindStock ? rec->stockAlerts[40] : 0;
+    rec->dividend = rec->kind == kKindStock ? rec->stockAlerts[41] : 0;
+
+    if (rec->kind == kKindNoBars || n < 1) {
+        ClearQuote(rec);
+    } else {
+        BarRecord bar;
+        err = ReadDataRecord(ref, n, raw);
+        if (!err) UnpackBar(raw, &bar);
+        while (!err && bar.date > g.today && n > 2) {
+            --n;
+            err = ReadDataRecord(ref, n, raw);
+            if (!err) UnpackBar(raw, &bar);
+        }
+        if (!err) {
+            bool future = rec->kind == kKindFuture;
+            rec->barCount = n;
+            rec->lastDate = bar.date;
+            rec->open = bar.open;
+            rec->high = bar.high;
+            rec->low = bar.low;
+            rec->last = bar.close;
+            bool noFigures = bar.volume == kNoFiguresVolume && bar.openInterest == kNoFiguresOpenInterest;
+            if (bar.volume < 0) {
+                rec->volume = rec->openInterest = -1;
+            } else if (future) {
+                rec->openInterest = noFigures ? 0 : TruncToLong(bar.volume);
+                rec->volume = noFigures ? 0 : bar.openInterest;
+            } else {
+                rec->volume = TruncToLong(bar.volume);
+                rec->openInterest = bar.openInterest;
+            }
+            BarRecord prev = bar;
+            bool stepped = false, found = false;
+            int32_t p = n;
+            while (p > 2) {
+                --p;
+                stepped = true;
+                if (ReadDataRecord(ref, p, raw) != noErr) break;
+                UnpackBar(raw, &prev);
+                if (prev.volume >= 0) { found = true; break; }
+            }
+            if (!stepped) found = prev.volume >= 0;
+            const BarRecord& src = rec->lastDate == PriorTradingDay(g.today) ? bar : prev;
+            if (!rec->allowNegative) SetPivotAlerts(rec->pivots, src.high, src.low, src.close);
+            else rec->pivots[1] = rec->pivots[2] = rec->pivots[3] = rec->pivots[4] = 0;
+            rec->netChange = rec->last - prev.close;
+            rec->prevClose = prev.close;
+            if (rec->prevClose != 0 && !rec->allowNegative)
+                rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
+            int32_t prevVolume;
+            if (future) {
+                bool prevNoFigures = prev.volume == kNoFiguresVolume && prev.openInterest == kNoFiguresOpenInterest;
+                prevVolume = prevNoFigures ? 0 : prev.openInterest;
+            } else {
+                prevVolume = found ? TruncToLong(prev.volume) : -1;
+                if (rec->open == 0) rec->open = rec->last;
+                rec->open = std::clamp(rec->open, std::min(rec->low, rec->high), std::max(rec->low, rec->high));
+            }
+            rec->volumeChange = (rec->volume >= 1 && prevVolume >= 1)
+                                    ? float(rec->volume - prevVolume) / float(rec->volume) * 100.0f : 0.0f;
+        }
+    }
+    rec->historyDate = rec->lastDate;
+    if (rec->kind != kKindFuture) rec->contractMonth[0] = 0;
+    StringToFloat(yearText[0], &rec->yearHigh);
+    StringToFloat(yearText[1], &rec->yearLow);
+    if (yearText[0][0] == 0) rec->yearHigh = 0;
+    if (yearText[1][0] == 0) rec->yearLow = 0;
+    if (!err) std::memcpy(rec->name, spec.name, size_t(std::min<uint8_t>(spec.name[0], 32)) + 1),
+        rec->name[0] = std::min<uint8_t>(spec.name[0], 32);
+    OSErr closed = FSClose(ref);
+    return err ? err : closed;
+}

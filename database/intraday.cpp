@@ -1,0 +1,547 @@
+// The intraday store. Slots are rebuilt into a scratch store that replaces the old one in
+// one rename, so a failure at any step leaves the store that was there.
+#include "database/intraday.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "database/barblock.h"
+#include "database/datafile.h"
+#include "database/dataload.h"
+#include "database/listfile.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/macroman.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr ResType kGNRL = FOUR_CC("GNRL");
+constexpr ResType kSTR = FOUR_CC("STR ");
+constexpr ResType kTdat = FOUR_CC("tdat");
+constexpr ResType kWind = FOUR_CC("wind");
+
+void SetC(Str255 s, const char* t) {
+    size_t n = std::strlen(t);
+    s[0] = uint8_t(n);
+    std::memcpy(s + 1, t, n);
+}
+
+OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
+    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += MacRomanToUtf8(name + 1, name[0]);
+    return KWFSSpecFromPath(path, spec);
+}
+
+OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
+    uint8_t raw[kSlotTableBytes];
+    for (int i = 0; i < kSlotTableBytes / 4; ++i) PutU32BE(raw + 4 * i, uint32_t(table[i]));
+    return SaveArray(res, kGNRL, id, raw, kSlotTableBytes);
+}
+void LoadTable(int16_t res, int16_t id, int32_t* table) {
+    uint8_t raw[kSlotTableBytes] = {0};
+    LoadArray(res, kGNRL, kSlotTableBytes, id, raw);
+    for (int i = 0; i < kSlotTableBytes / 4; ++i) table[i] = GetI32BE(raw + 4 * i);
+}
+
+OSErr AppendZeros(int16_t ref, int32_t slots) {
+    std::vector<uint8_t> zeros(size_t(kSlotBytes), 0);
+    OSErr err = SetFPos(ref, fsFromLEOF, 0);
+    for (int32_t s = 0; !err && s < slots; ++s) {
+        int32_t n = kSlotBytes;
+        err = FSWrite(ref, &n, zeros.data());
+    }
+    return err;
+}
+
+OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
+    std::vector<uint8_t> raw(static_cast<size_t>(kSlotBytes));
+    for (int32_t i = 0; i < kSlotRecords; ++i) PackBar(recs[size_t(i)], raw.data() + size_t(i) * kBarRecordStoredSize);
+    OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
+    int32_t n = kSlotBytes;
+    return err ? err : FSWrite(ref, &n, raw.data());
+}
+
+OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
+    recs->assign(size_t(kSlotRecords), BarRecord{});
+    std::vector<uint8_t> raw(size_t(kSlotBytes), 0);
+    OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
+    int32_t n = kSlotBytes;
+    if (!err) err = FSRead(ref, &n, raw.data());
+    if (err == eofErr || err == posErr) err = noErr;
+    for (int32_t i = 0; i < kSlotRecords; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*recs)[size_t(i)]);
+    return err;
+}
+
+int32_t Minute(const BarRecord& r) { return r.openInterest; }
+bool Empty(const BarRecord& r) { return r.date == 0; }
+
+void ShowProgressText(WindowRef, const Rect*, int16_t) {}  // drawn once the toolbox lands
+
+// What the feed must do after a rebuild (0, 1027 or 1062).
+OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
+    int16_t today = g.today;
+    int h = 0;
+    for (int16_t d : g.scheduleDates)
+        if (d == today - 1) h = 1;
+    int16_t collectStartChart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
+    if (latest == today) return (latestMinute + 1 < g.nowMinute && latestMinute < chartEnd) ? errIntradayResume : OSErr(noErr);
+    int wl = WeekdayIndex(latest), wt = WeekdayIndex(today);
+    bool late = g.nowMinute > collectStartChart + 3;
+    if (smallestR <= 179) return errIntradayResume;
+    if (wl <= 3 && today == latest + 1 + h && late) return errIntradayResume;
+    if (wl == 4 && today == latest + 3 + h && late) return errIntradayResume;
+    if (wt == 0 && today - latest > 3 + h) return errIntradayFullUpdate;
+    if (wt >= 1 && wt <= 4 && today - latest > 1 + h) return errIntradayFullUpdate;
+    return noErr;
+}
+
+OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
+    OSErr err = FSpCreate(&spec, kCreatorKSWV, kIntradayFileType, 0);
+    if (err) return err;
+    FSpCreateResFile(&spec, kCreatorKSWV, kIntradayFileType, 0);
+    int16_t ref;
+    if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
+    int16_t previous = CurResFile();
+    int16_t res = FSpOpenResFile(&spec, fsRdWrPerm);
+    if (res == -1) err = ResError() ? ResError() : OSErr(resFNotFound);
+    for (int16_t s = 1; !err && s <= n; ++s) {
+        SecurityRec& e = block->entries[s];
+        err = SaveAnyString(res, s, e.name);
+        g.slotFirstRecord[s] = g.slotRecordCount[s] = 0;
+        g.slotToRow[s] = s;
+        e.slot = s;
+    }
+    if (!err) err = AppendZeros(ref, n);
+    if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    if (res != -1) CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    if (err) {
+        FSClose(ref);
+        return err;
+    }
+    g.intradayFileRef = ref;
+    g.intradayFileSpec = spec;
+    return errIntradayFullUpdate;
+}
+
+OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
+    Str255 tempName;
+    GetIntradayTempName(tempName);
+    FSSpec temp;
+    OSErr err = StoreSpec(tempName, &temp);
+    if (err == noErr) FSpDelete(&temp);
+    if ((err = FSpCreate(&temp, kCreatorKSWV, kIntradayFileType, 0))) return err;
+    FSpCreateResFile(&temp, kCreatorKSWV, kIntradayFileType, 0);
+    int16_t tempRef = -1, oldRef = -1;
+    if ((err = FSpOpenDF(&temp, fsRdWrPerm, &tempRef))) return err;
+    if ((err = FSpOpenDF(&spec, fsRdPerm, &oldRef))) {
+        FSClose(tempRef);
+        FSpDelete(&temp);
+        return err;
+    }
+    int16_t previous = CurResFile();
+    int16_t oldRes = fresh ? int16_t(-1) : FSpOpenResFile(&spec, fsRdPerm);
+    err = AppendZeros(tempRef, n);
+
+    std::vector<std::vector<uint8_t>> oldNames;
+    static int32_t oldFirst[kSlotTableBytes / 4], oldCount[kSlotTableBytes / 4];
+    std::memset(oldFirst, 0, sizeof oldFirst);
+    std::memset(oldCount, 0, sizeof oldCount);
+    if (oldRes != -1) {
+        UseResFile(oldRes);
+        int16_t m = Count1Resources(kSTR);
+        for (int16_t k = 1; k <= m; ++k) {
+            Str255 name;
+            LoadAnyString(oldRes, k, name);
+            oldNames.emplace_back(name + 1, name + 1 + name[0]);
+        }
+        gListServices.progressEvent(0xFFFF);
+        LoadTable(oldRes, 128, oldFirst);
+        LoadTable(oldRes, 129, oldCount);
+    }
+    int16_t start = g.sessionTimes[0], end = g.sessionTimes[1];
+    int32_t shift = start < end ? end - start : end - start + 1440;
+    int16_t latest = 0, latestMinute = 0;
+    int32_t smallestR = INT32_MAX;
+    bool anyFound = false;
+    std::vector<BarRecord> recs;
+    std::vector<TickRing> rings(size_t(n) + 1);
+    for (int16_t s = 1; !err && s <= n; ++s) {
+        SecurityRec& e = block->entries[s];
+        g.slotToRow[s] = s;
+        e.slot = s;
+        int j = 0;
+        for (size_t k = 0; k < oldNames.size() && !j; ++k) {
+            Str255 name;
+            name[0] = uint8_t(oldNames[k].size());
+            std::memcpy(name + 1, oldNames[k].data(), oldNames[k].size());
+            if (EqualString(name, e.name, false, true)) j = int(k) + 1;
+        }
+        if (j == 0 || j > 999) {
+            g.slotFirstRecord[s] = g.slotRecordCount[s] = 0;
+            e.lastIntradayIndex = 0;
+            e.lastIntradayMinute = start;
+            e.lastIntradayDate = 0;
+            rings[size_t(s)] = e.tickRing;
+            continue;
+        }
+        anyFound = true;
+        ReadSlotFrom(oldRef, j, &recs);
+        int32_t count = oldCount[j];
+        if (count + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
+            std::move(recs.begin() + shift, recs.end(), recs.begin());
+            count -= shift;
+        }
+        err = WriteSlot(tempRef, s, recs);
+        g.slotFirstRecord[s] = oldFirst[j];
+        int32_t r = (count >= 1 && count <= kSlotRecords + 1) ? count - 1 : 0;
+        r = std::min(r, kSlotRecords - 1);
+        smallestR = std::min(smallestR, r);
+        if (r > 0 && (Empty(recs[size_t(r)]) || recs[size_t(r)].date < recs[size_t(r - 1)].date)) --r;
+        while (r < kSlotRecords - 1 && recs[size_t(r + 1)].date == recs[size_t(r)].date &&
+               Minute(recs[size_t(r + 1)]) > Minute(recs[size_t(r)]))
+            ++r;
+        g.slotRecordCount[s] = r + 1;
+        e.minuteBar = recs[size_t(r)];
+        e.lastIntradayIndex = r;
+        e.lastIntradayMinute = int16_t(Minute(recs[size_t(r)]));
+        e.lastIntradayDate = recs[size_t(r)].date;
+        uint8_t raw[kTickRingStoredSize];
+        if (oldRes != int16_t(-1) && LoadArray(oldRes, kTdat, kTickRingStoredSize, int16_t(kTickRingBaseID + j), raw) == noErr)
+            UnpackTickRing(raw, &e.tickRing);
+        rings[size_t(s)] = e.tickRing;
+        if (e.lastIntradayDate > latest) latest = e.lastIntradayDate;
+        if (e.lastIntradayDate == latest) latestMinute = std::max(latestMinute, e.lastIntradayMinute);
+    }
+    if (oldRes != -1) CloseResFile(oldRes);
+    FSClose(oldRef);
+    int16_t res = FSpOpenResFile(&temp, fsRdWrPerm);
+    if (res == -1 && !err) err = errResFileNotOpen;
+    for (int16_t s = 1; !err && s <= n; ++s) {
+        err = SaveAnyString(res, s, block->entries[s].name);
+        uint8_t raw[kTickRingStoredSize];
+        PackTickRing(rings[size_t(s)], raw);
+        if (!err) err = SaveArray(res, kTdat, int16_t(kTickRingBaseID + s), raw, kTickRingStoredSize);
+    }
+    if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    if (res != -1) CloseResFile(res);
+    if (previous != kNoResFile) UseResFile(previous);
+    if (!err) err = FSFlushFile(tempRef);
+    if (!err) err = KWRenameOver(&temp, &spec);
+    if (err) {
+        FSClose(tempRef);
+        FSpDelete(&temp);
+        return err;
+    }
+    g.intradayFileRef = tempRef;
+    g.intradayFileSpec = spec;
+    return DecideUpdate(latest, latestMinute, anyFound ? smallestR : 0);
+}
+}  // namespace
+
+void GetIntradayTempName(Str255 out) {
+    GetIndString(out, kListTextsID, 17);
+    if (out[0] == 0) SetC(out, "Intraday Temp");
+}
+
+void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]) {
+    PutU16BE(out, uint16_t(ring.nextIndex));
+    for (int i = 0; i < kTickRingLength; ++i) {
+        PutF32BE(out + 2 + 4 * i, ring.prices[i]);
+        PutU32BE(out + 2002 + 4 * i, uint32_t(ring.sizes[i]));
+        PutU32BE(out + 4002 + 4 * i, uint32_t(ring.minutes[i]));
+    }
+}
+
+void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
+    ring->nextIndex = std::clamp<int16_t>(GetI16BE(in), 0, kTickRingLength - 1);
+    for (int i = 0; i < kTickRingLength; ++i) {
+        ring->prices[i] = GetF32BE(in + 2 + 4 * i);
+        ring->sizes[i] = GetI32BE(in + 2002 + 4 * i);
+        ring->minutes[i] = GetI32BE(in + 4002 + 4 * i);
+    }
+}
+
+OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
+    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errIntradayNoSlot;
+    return ReadSlotFrom(g.intradayFileRef, slot, records);
+}
+
+OSErr ClearIntradaySlot(int32_t slot) {
+    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errIntradayNoSlot;
+    std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);
+    OSErr err = SetFPos(g.intradayFileRef, fsFromStart, 0);
+    int32_t eof = 0;
+    if (!err) err = GetEOF(g.intradayFileRef, &eof);
+    int32_t at = IntradayRecordOffset(slot, 1);
+    if (!err && eof < at) err = SetEOF(g.intradayFileRef, at);
+    if (!err) err = SetFPos(g.intradayFileRef, fsFromStart, at);
+    int32_t n = int32_t(zeros.size());
+    if (!err) err = FSWrite(g.intradayFileRef, &n, zeros.data());
+    return err;
+}
+
+OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
+    if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errIntradayNoSlot;
+    int16_t previous = CurResFile();
+    int16_t res = KWOpenResFile(g.intradayFileSpec);
+    if (res == kNoResFile) return errResFileNotOpen;
+    OSErr err = SaveAnyString(res, int16_t(slot), name);
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    return err;
+}
+
+OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return errNoMemory;
+    ListBlock* block = main->listBlock;
+    if (block->entryCount > kListMaxWhileConnected) {
+        block->entryCount = kListMaxWhileConnected;
+        Str255 text;
+        SetC(text, "Only the first 500 securities of the list are followed while connected.");
+        gListServices.stopAlert(text);
+    }
+    int16_t n = std::max<int16_t>(block->entryCount, 0);
+    g.quoteSlotCount = n;
+    if (main->hasFile) {
+        int16_t previous = CurResFile();
+        int16_t res = KWOpenResFile(main->fileSpec);
+        if (res == kNoResFile) return errListResourcesClosed;
+        Rect* rects = MainColumnRects(main);
+        if (rects[1].left < 16) {
+            int16_t d = int16_t(16 - rects[1].left);
+            for (int k = 1; k <= 11; ++k) rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
+        }
+        uint8_t raw[kColumnLayoutSize];
+        for (int i = 0; i < kColumnRectCount; ++i) {
+            PutU16BE(raw + 8 * i, uint16_t(rects[i].top));
+            PutU16BE(raw + 8 * i + 2, uint16_t(rects[i].left));
+            PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
+            PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
+        }
+        SaveArray(res, kWind, kColumnLayoutID, raw, kColumnLayoutSize);
+        CloseResFile(res);
+        if (previous != kNoResFile && previous != res) UseResFile(previous);
+    }
+    Str255 storeName;
+    SetC(storeName, "Intraday1");
+    FSSpec spec;
+    OSErr exists = StoreSpec(storeName, &spec);
+    if (exists != noErr && exists != fnfErr) return exists;
+    bool fresh = false;
+    if (exists == noErr && g.modifierMode == 4) {
+        Str255 t1, t2;
+        SetC(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
+        t2[0] = 0;
+        if (gListServices.askReplaceIntraday(t1, t2) == 1) {
+            // The old store stays until the new one replaces it whole; no slot keeps its records.
+            fresh = true;
+            g.modifierMode = 0;
+        }
+    }
+    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) {
+        FSClose(g.intradayFileRef);
+        g.intradayFileRef = -1;
+    }
+    ShowProgressText(progressWindow, textRect, exists == noErr ? 6 : 5);
+    OSErr result = exists == noErr ? Rebuild(spec, block, n, fresh) : NewStore(spec, block, n);
+    g.updateReady = 1;
+    g.updateIndex = int16_t(g.quoteSlotCount);
+    if (g.nowMinute > g.sessionTimes[1] && (result == errIntradayResume || result == errIntradayFullUpdate)) {
+        Str255 t1, t2;
+        SetC(t1, "\rDid you want to update intraday \rAND end of day?");
+        SetC(t2, "\r\rPress No to update end-of-day only");
+        if (gListServices.askReplaceIntraday(t1, t2) != 1) result = noErr;
+    }
+    return result;
+}
+
+int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16_t n, BarBlock* bars) {
+    if (n <= 0) n = 1;
+    count = std::clamp<int32_t>(count, 0, int32_t(recs.size()));
+    if (count == 0) return 0;
+    int16_t chartStart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
+    int32_t start = count - std::min<int32_t>(int32_t(n) * 1999, count);
+    int32_t t = chartStart + n;
+    int32_t step = n % 5 == 0 ? 5 : n;
+    t = (t + step - 1) / step * step;
+    int32_t E = t;
+    while (E < Minute(recs[size_t(start)]) && E < 100000) E += n;
+    int32_t S = E - n;
+    int16_t D = recs[size_t(start)].date;
+    if (count > 300) {
+        for (int32_t i = start; i <= 100 && i < count; ++i)
+            if (recs[size_t(i)].date < D) {
+                start = i;
+                D = recs[size_t(i)].date;
+                break;
+            }
+    }
+    int b = 0;
+    for (int32_t i = start; i < count; ++i) {
+        const BarRecord& r = recs[size_t(i)];
+        int32_t m = Minute(r);
+        if (m < chartStart || m > chartEnd || r.date < D) continue;
+        if (m > E || r.date > D) {
+            if (r.date > D) {
+                D = r.date;
+                E = t;
+            }
+            while (E < m) E += n;
+            S = E - n;
+            if (b == kMaxChartBars) {  // keep the newest bars; the block never overflows
+                for (BarBlock* x = bars; x; x = nullptr) {
+                    std::memmove(x->high + 1, x->high + 2, sizeof(float) * (kMaxChartBars - 1));
+                    std::memmove(x->low + 1, x->low + 2, sizeof(float) * (kMaxChartBars - 1));
+                    std::memmove(x->close + 1, x->close + 2, sizeof(float) * (kMaxChartBars - 1));
+                    std::memmove(x->open + 1, x->open + 2, sizeof(float) * (kMaxChartBars - 1));
+                    std::memmove(x->volume + 1, x->volume + 2, sizeof(int32_t) * (kMaxChartBars - 1));
+                    std::memmove(x->openInterest + 1, x->openInterest + 2, sizeof(int32_t) * (kMaxChartBars - 1));
+                    std::memmove(x->date + 1, x->date + 2, sizeof(int16_t) * (kMaxChartBars - 1));
+                }
+                --b;
+            }
+            ++b;
+            bars->high[b] = r.high;
+            bars->low[b] = r.low;
+            bars->close[b] = r.close;
+            bars->open[b] = r.open;
+            bars->date[b] = r.date;
+            bars->openInterest[b] = E;
+            bars->volume[b] = (r.volume > 1000000.0f || r.volume < 0 || r.volume != r.volume) ? 0 : int32_t(r.volume);
+        } else if (m > S) {
+            bars->high[b] = std::max(bars->high[b], r.high);
+            bars->low[b] = std::min(bars->low[b], r.low);
+            bars->close[b] = r.close;
+            double v = double(bars->volume[b]) + double(r.volume > 0 ? r.volume : 0);
+            bars->volume[b] = v > 2147483647.0 ? INT32_MAX : int32_t(v);
+        }
+    }
+    return int16_t(b);
+}
+
+IntradayChartFields* ChartIntradayFields(KWWindowRec* chart) {
+    static std::unordered_map<KWWindowRec*, IntradayChartFields> fields;
+    return &fields[chart];
+}
+
+OSErr Get5MinData(KWWindowRec* chart) {
+    ListBlock* block = MainListBlock();
+    int16_t row = chart ? XferPivots(chart) : 0;
+    if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errIntradayNoSlot;
+    SecurityRec& e = block->entries[row];
+    IntradayChartFields* f = ChartIntradayFields(chart);
+    f->intradaySlot = e.slot;
+    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || g.intradayFileRef == -1) {
+        LoadManualLines(chart);
+        return errIntradayNoSlot;
+    }
+    std::vector<BarRecord> recs;
+    OSErr err = ReadIntradaySlot(e.slot, &recs);
+    if (f->minutesPerBar <= 0) f->minutesPerBar = 1;
+    int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], f->minutesPerBar, chart->bars);
+    BarBlock* bars = chart->bars;
+    if (g.quoteMonitorOn && e.minuteBar.close > 0 && Minute(e.minuteBar) <= g.sessionTimes[3]) {
+        if (b == kMaxChartBars) --b;
+        ++b;
+        bars->high[b] = e.minuteBar.high;
+        bars->low[b] = e.minuteBar.low;
+        bars->close[b] = e.minuteBar.close;
+        bars->open[b] = e.minuteBar.open;
+        bars->volume[b] = e.minuteBar.volume > 0 && e.minuteBar.volume < 2147483647.0f ? int32_t(e.minuteBar.volume) : 0;
+        bars->date[b] = g.tradingDay;
+        bars->openInterest[b] = Minute(e.minuteBar);
+        if (bars->high[b] == bars->low[b] && bars->low[b] > bars->close[b]) --b;
+        else CheckCurrentOpen(chart, int16_t(b));
+    }
+    if (b > kMaxBuiltBars) {
+        int drop = b - kMaxBuiltBars;
+        for (int i = 1; i <= kMaxBuiltBars; ++i) {
+            bars->high[i] = bars->high[i + drop]; bars->low[i] = bars->low[i + drop];
+            bars->close[i] = bars->close[i + drop]; bars->open[i] = bars->open[i + drop];
+            bars->volume[i] = bars->volume[i + drop]; bars->date[i] = bars->date[i + drop];
+            bars->openInterest[i] = bars->openInterest[i + drop];
+        }
+        b = kMaxBuiltBars;
+    }
+    chart->lastBar = chart->loadedBars = int16_t(std::max(b - 1, 0));
+    LoadManualLines(chart);
+    return err;
+}
+
+int32_t FindDayStart(int32_t slot) {
+    if (slot < 1 || slot >= kQuoteSlotCount) return 0;
+    int32_t count = std::min(g.slotRecordCount[slot], kSlotRecords);
+    if (count <= 0) return 0;
+    std::vector<BarRecord> recs;
+    if (ReadIntradaySlot(slot, &recs)) return count;
+    int32_t following = g.sessionTimes[1];
+    for (int32_t r = count; r >= 1; --r) {
+        const BarRecord& x = recs[size_t(r - 1)];
+        bool before = x.date < g.tradingDay;
+        if ((x.date > 0 && before) || (Minute(x) > following && before)) return std::min(r + 1, kSlotRecords);
+        following = Minute(x);
+    }
+    return count;
+}
+
+void AdjustOpening(int32_t slot, SecurityRec* entry) {
+    entry->open = 0;
+    float remembered = 0;
+    std::vector<BarRecord> recs;
+    if (slot >= 1 && slot < kQuoteSlotCount && ReadIntradaySlot(slot, &recs) == noErr) {
+        int32_t limit = g.sessionTimes[1] + 5;
+        for (int32_t r = std::min(g.slotRecordCount[slot], kSlotRecords); r >= 1 && entry->open == 0; --r) {
+            const BarRecord& x = recs[size_t(r - 1)];
+            if (Minute(x) > limit && x.date < g.tradingDay) {
+                entry->open = remembered;
+                break;
+            }
+            remembered = x.open;
+            limit = Minute(x);
+        }
+    }
+    if (entry->open == 0) entry->open = remembered > 0 ? remembered : entry->last;
+}
+
+void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
+    if (!chart || !chart->bars || bar < 1 || bar > kMaxChartBars) return;
+    BarBlock* b = chart->bars;
+    if (bar == chart->lastBar) {
+        ListBlock* block = MainListBlock();
+        int16_t row = SearchListIn(chart->fileSpec, MainListRecord());
+        if (!block || row < 1 || row > block->entryCount) return;
+        BarRecord& m = block->entries[row].minuteBar;
+        m.high = b->high[bar]; m.low = b->low[bar]; m.close = b->close[bar]; m.open = b->open[bar];
+        m.volume = float(b->volume[bar]);
+        return;
+    }
+    int32_t slot = ChartIntradayFields(chart)->intradaySlot;
+    if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0) return;  // an unused slot stays unused
+    std::vector<BarRecord> recs;
+    if (ReadIntradaySlot(slot, &recs)) return;
+    for (int32_t r = 1; r <= kSlotRecords; ++r) {
+        BarRecord& x = recs[size_t(r - 1)];
+        if (x.date != b->date[bar] || Minute(x) != b->openInterest[bar]) continue;
+        x.high = b->high[bar]; x.low = b->low[bar]; x.close = b->close[bar]; x.open = b->open[bar];
+        x.volume = float(b->volume[bar]);
+        uint8_t raw[kBarRecordStoredSize];
+        PackBar(x, raw);
+        int32_t n = kBarRecordStoredSize;
+        if (SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, r)) == noErr)
+            FSWrite(g.intradayFileRef, &n, raw);
+        return;
+    }
+}

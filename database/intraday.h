@@ -1,0 +1,55 @@
+// The intraday store "Intraday1": 12,000 one-minute records per quote slot, the slots'
+// names, record tables and tick rings in its resource part, and the n-minute bars built from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/securityrec.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+struct BarBlock;
+
+constexpr OSType kIntradayFileType = FOUR_CC("KSW6");
+constexpr int32_t kSlotRecords = 12000;
+constexpr int32_t kSlotBytes = kSlotRecords * kBarRecordStoredSize;  // 312,000
+constexpr int32_t kNewSlotRecords = 1001;                            // cleared when a slot is given
+constexpr int kSlotTableBytes = 4000;                                // 'GNRL' 128 and 129: entries 0..999
+constexpr int16_t kTickRingBaseID = 127;                             // 'tdat' 127 + slot
+constexpr int kMaxBuiltBars = 1599;
+constexpr OSErr errIntradayResume = 1027, errIntradayFullUpdate = 1062, errIntradayNoSlot = 1032;
+constexpr OSErr errListResourcesClosed = 1059;
+
+// Byte offset of record r (1..12,000) of slot s.
+inline int32_t IntradayRecordOffset(int32_t slot, int32_t record) {
+    return ((slot - 1) * kSlotRecords + record) * kBarRecordStoredSize;
+}
+// The store's temporary name while it is rebuilt (STR# 136 item 17).
+void GetIntradayTempName(Str255 out);
+
+OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect);
+OSErr Get5MinData(KWWindowRec* chart);
+int32_t FindDayStart(int32_t slot);
+void AdjustOpening(int32_t slot, SecurityRec* entry);
+void WriteIDRecord(KWWindowRec* chart, int16_t bar);
+
+// Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
+// entries 1..; the result is the number built, never more than the block holds.
+int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar,
+                        BarBlock* bars);
+// Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
+OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
+// Clears the 1,001 records a newly given slot starts with; the store is left as it was on error.
+OSErr ClearIntradaySlot(int32_t slot);
+// 'STR ' slot in the store's resource part.
+OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
+void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);
+void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring);
+
+// What a chart shows of the store; the chart record does not carry these fields yet.
+struct IntradayChartFields {
+    int16_t minutesPerBar = 0;
+    int32_t intradaySlot = 0;
+};
+IntradayChartFields* ChartIntradayFields(KWWindowRec* chart);

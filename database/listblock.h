@@ -1,0 +1,25 @@
+// The list block's stored form (entries at 8 + i x 12,052, columns after them) and the
+// routine that fills one entry from its security data file, with its pivot levels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/securityrec.h"
+#include "platform/types.h"
+
+// Serialised field by field; pointers are written as 0 and read back as null.
+void PackSecurityRec(const SecurityRec& rec, uint8_t out[kSecurityRecStoredSize]);
+void UnpackSecurityRec(const uint8_t in[kSecurityRecStoredSize], SecurityRec* rec);
+void PackListBlock(const ListBlock& block, std::vector<uint8_t>* out);
+// paramErr unless exactly kListBlockStoredSize bytes are given.
+OSErr UnpackListBlock(const uint8_t* bytes, size_t length, ListBlock* block);
+
+// P, R1, S1, R2, S2 of a bar; R1..S2 negated (switched off) unless pivotAlertsOn.
+void SetPivotAlerts(float levels[5], float high, float low, float close);
+// Sets allowNegative for symbols whose prices may be zero, negative or jump; never clears it.
+void AllowNegative(SecurityRec* rec);
+// Fills rec from the data file spec: 0, or the status of the file operation that failed.
+OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
+// The tick ring of a new or reused entry: nothing traded yet.
+void EmptyTickRing(SecurityRec* rec);

@@ -1,0 +1,385 @@
+// List editing. Every entry made here starts from a cleared record, so nothing of a removed
+// security (its chart chain, history buffer, tick ring or slot) survives into a new one.
+#include "database/listedit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "database/datafile.h"
+#include "database/intraday.h"
+#include "database/listblock.h"
+#include "database/listfile.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+void SetC(Str255 s, const char* t) {
+    size_t n = std::strlen(t);
+    s[0] = uint8_t(n);
+    std::memcpy(s + 1, t, n);
+}
+
+void Message(const char* text) {
+    Str255 s;
+    SetC(s, text);
+    gListServices.stopAlert(s);
+}
+
+void ClearRecord(SecurityRec* e) { std::memset(static_cast<void*>(e), 0, sizeof *e); }
+
+bool ValidSlot(int32_t slot) { return slot >= 1 && slot < kQuoteSlotCount; }
+
+// The next slot for an add while connected, without taking it: 0 when none is free.
+int32_t FindFreeSlot(bool* grows) {
+    *grows = g.quoteSlotCount < kMaxQuoteSlot;
+    if (*grows) return g.quoteSlotCount + 1;
+    for (int32_t s = 1; s <= std::min(g.quoteSlotCount, kMaxQuoteSlot); ++s)
+        if (g.slotToRow[s] == 0) return s;
+    return 0;
+}
+
+void ClearLiveFields(SecurityRec* e) {
+    int16_t date = e->minuteBar.date;
+    e->minuteBar = BarRecord{};
+    e->minuteBar.date = date;
+    e->high = e->low = e->open = 0;
+    e->volume = 0;
+    e->prevClose = 0;
+    e->lastDate = g.today;
+    e->lastTradeMinute = 0;
+}
+
+void DeleteRow(ListBlock* block, int16_t row) {
+    int16_t n = block->entryCount;
+    int16_t removedIndex = block->entries[row].listIndex;
+    for (int16_t r = row; r < n; ++r) block->entries[r] = block->entries[r + 1];
+    ClearRecord(&block->entries[n]);
+    n = int16_t(n - 1);
+    for (int16_t k = 1; k <= n; ++k) {
+        SecurityRec& e = block->entries[k];
+        if (e.listIndex > removedIndex) e.listIndex = int16_t(e.listIndex - 1);
+        if (ValidSlot(e.slot)) g.slotToRow[e.slot] = k;
+    }
+    block->entryCount = n;
+}
+
+bool SameName(const uint8_t* a, ConstStr255Param b) { return EqualString(a, b, false, true); }
+}  // namespace
+
+void NameList::Append(ConstStr255Param name, bool select) {
+    std::array<uint8_t, 33> row{};
+    row[0] = std::min<uint8_t>(name[0], 32);
+    std::memcpy(row.data() + 1, name + 1, row[0]);
+    rows.push_back(row);
+    selected.push_back(select);
+}
+
+void ResetMainScrollParameters(KWWindowRec* main) {
+    if (!main) return;
+    *MainContentHeight(main) = 0;
+    if (!main->listBlock) return;
+    main->listBlock->leftChar = 1;
+    main->listBlock->topRow = 1;
+    main->listBlock->currentRow = 0;
+}
+
+bool AddToListIn(FSSpec file, KWWindowRec* main) {
+    if (!main || !main->listBlock) return false;
+    ListBlock* block = main->listBlock;
+    int16_t i = int16_t(block->entryCount + 1);
+    if (i > (g.feedConnected ? kListMaxWhileConnected : kListMaxSecurities)) return false;
+    bool grows = false;
+    int32_t slot = 0;
+    if (g.feedConnected) {
+        slot = FindFreeSlot(&grows);
+        if (slot == 0) {
+            Message("There is no free quote slot for another security while connected.");
+            return false;
+        }
+    }
+    SecurityRec* e = &block->entries[i];
+    ClearRecord(e);
+    e->dataFile = file;
+    if (GetSymbol(file, e) != noErr) {
+        ClearRecord(e);
+        return false;
+    }
+    if (i == 1) SetMainLableRects(MainColumnRects(main), block->columnWidths, block->entries[0].rowLine);
+    e->listIndex = i;
+    NewSetList(e, block->columnWidths, e->cells);
+    block->entryCount = i;
+    block->currentRow = i;
+    main->modified = 1;
+    gListServices.applyListSizeAndFont(g.mainWindow);
+    gListServices.forceRedraw(g.mainWindow);
+    EmptyTickRing(e);
+    if (g.feedConnected) {
+        if (grows) g.quoteSlotCount = slot;
+        g.slotToRow[slot] = i;
+        e->slot = slot;
+        g.slotFirstRecord[slot] = 0;
+        g.slotRecordCount[slot] = 0;
+        SetIntradaySlotName(slot, e->name);
+        if (e->kind < kKindGeneralMarket) g.feedResult = gListServices.askForQuote(slot, e);
+        ClearLiveFields(e);
+        ClearIntradaySlot(slot);
+    }
+    return true;
+}
+
+void AddToList(FSSpec file, WindowRef mainWindow) { AddToListIn(file, ListRecordOf(mainWindow)); }
+
+void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
+    int16_t row = SearchListIn(file, main);
+    if (row < 1 || row > main->listBlock->entryCount) return;
+    ListBlock* block = main->listBlock;
+    SecurityRec& e = block->entries[row];
+    if (ValidSlot(e.slot)) {
+        g.slotToRow[e.slot] = kRemovedSlotRow;
+        if (g.feedConnected) {
+            g.feedResult = gListServices.stopTicks(e.slot, &e);
+            Str255 deleted;
+            SetC(deleted, "Deleted");
+            SetIntradaySlotName(e.slot, deleted);
+        }
+    }
+    DeleteRow(block, row);
+    if (block->currentRow > block->entryCount) block->currentRow = block->entryCount;
+    if (block->topRow > 1) block->topRow = int16_t(block->topRow - 1);
+    main->modified = 1;
+}
+
+void RemoveFromList(FSSpec file, WindowRef mainWindow) {
+    KWWindowRec* main = ListRecordOf(mainWindow);
+    if (main && main->listBlock) RemoveFromListIn(file, main);
+}
+
+void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    int16_t c = block->currentRow, n = block->entryCount;
+    if (mode == 1) {
+        if (c < 1 || c > n) return;  // the beep belongs to the caller's sound service
+        SecurityRec& e = block->entries[c];
+        if (ValidSlot(e.slot)) {
+            g.slotToRow[e.slot] = 0;
+            if (g.feedConnected) {
+                Str255 deleted;
+                SetC(deleted, "Deleted");
+                SetIntradaySlotName(e.slot, deleted);
+            }
+        }
+        DeleteRow(block, c);
+        n = block->entryCount;
+    } else if (mode == 3) {
+        int16_t m = 0;
+        if (gListServices.askRemoveCount(&m) != 1 || m <= 0) return;
+        if (n - m < c) {
+            n = int16_t(std::max(c - 1, 0));
+        } else {
+            n = int16_t(n - m);
+            for (int16_t k = c; k <= n; ++k) SwapListItems(main, k, int16_t(k + m));
+        }
+    } else {
+        return;
+    }
+    block->entryCount = n;
+    if (block->currentRow > n) block->currentRow = n;  // never a selection past the list
+    main->modified = 1;
+}
+
+void HandleRemove(int16_t mode, WindowRef mainWindow) { HandleRemoveIn(mode, ListRecordOf(mainWindow)); }
+
+void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
+    int16_t row = SearchListIn(file, main);
+    if (row < 1 || row > main->listBlock->entryCount) return;
+    ListBlock* block = main->listBlock;
+    SecurityRec& e = block->entries[row];
+    if (!g.studyComputeOnly && GetSymbol(file, &e) != noErr) return;
+    NewSetList(&e, block->columnWidths, e.cells);
+    if (g.feedConnected) {
+        g.feedResult = gListServices.askForQuote(e.slot, &e);
+        e.high = e.low = e.open = 0;
+        e.volume = 0;
+        e.prevClose = 0;
+        e.lastDate = g.today;
+        e.lastTradeMinute = 0;
+        if (ValidSlot(e.slot)) SetIntradaySlotName(e.slot, e.name);
+    }
+}
+
+void AdjustListData(FSSpec file, WindowRef mainWindow) {
+    KWWindowRec* main = ListRecordOf(mainWindow);
+    if (main && main->listBlock) AdjustListDataIn(file, main);
+}
+
+void UpdateTheList() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    if (block->entryCount <= 0) return;
+    Str255 title;
+    SetC(title, "Updating List Info\xC9");  // Mac Roman ellipsis
+    gListServices.setWindowTitle(g.mainWindow, title);
+    for (int16_t i = 1; i <= std::min<int16_t>(block->entryCount, kListMaxSecurities); ++i) {
+        SecurityRec& e = block->entries[i];
+        GetSymbol(e.dataFile, &e);
+        NewSetList(&e, block->columnWidths, e.cells);
+        block->latestDate = std::max(block->latestDate, e.lastDate);
+    }
+    Str255 date;
+    ReDate(block->latestDate, date);
+    CopyPStrings(g.listFileName, main->title);
+    CatDelimitPStrings(main->title, date, ' ');
+    gListServices.setWindowTitle(g.mainWindow, main->title);
+    gListServices.refreshWindow(g.mainWindow);
+}
+
+void SwapListItems(KWWindowRec* main, int16_t a, int16_t b) {
+    if (!main || !main->listBlock || a < 1 || b < 1 || a > kListMaxSecurities || b > kListMaxSecurities) return;
+    ListBlock* block = main->listBlock;
+    SecurityRec& ea = block->entries[a];
+    SecurityRec& eb = block->entries[b];
+    if (ValidSlot(ea.slot)) g.slotToRow[ea.slot] = b;
+    if (ValidSlot(eb.slot)) g.slotToRow[eb.slot] = a;
+    std::swap(ea, eb);
+    if (block->currentRow == a) block->currentRow = b;
+    else if (block->currentRow == b) block->currentRow = a;
+}
+
+OSErr ModifyListDialog(FSSpec) { return noErr; }
+
+OSErr GetTheList(FSSpec list, NameList* theList) {
+    int16_t ref;
+    OSErr err = FSpOpenDF(&list, fsRdPerm, &ref);
+    if (err) return err;
+    int32_t eof = 0;
+    err = GetEOF(ref, &eof);
+    std::vector<uint8_t> bytes(size_t(std::max(eof, 0)));
+    int32_t n = eof;
+    if (!err && n > 0) err = FSRead(ref, &n, bytes.data());
+    FSClose(ref);
+    std::vector<std::vector<uint8_t>> names;
+    ListFileReport report;
+    ScanListFile(bytes.data(), bytes.size(), &names, &report);
+    for (const auto& nm : names) {
+        Str255 name;
+        name[0] = uint8_t(nm.size());
+        std::memcpy(name + 1, nm.data(), nm.size());
+        FSSpec file;
+        if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file) == noErr) theList->Append(name);
+    }
+    return err;
+}
+
+void GetNotInList(FSSpec list, NameList* notInList, const NameList& theList) {
+    std::vector<KWFolderItem> items;
+    if (KWListFolder(list.vRefNum, list.parID, &items)) return;
+    for (const KWFolderItem& it : items) {
+        if (it.isFolder || it.type != kDataFileType) continue;
+        bool listed = std::any_of(theList.rows.begin(), theList.rows.end(),
+                                  [&](const auto& r) { return SameName(r.data(), it.spec.name); });
+        if (!listed) notInList->Append(it.spec.name);
+    }
+}
+
+namespace {
+void MoveRows(NameList* from, NameList* to, bool selectedOnly, size_t at) {
+    NameList moved;
+    for (size_t i = 0; i < from->rows.size();) {
+        if (!selectedOnly || from->selected[i]) {
+            moved.rows.push_back(from->rows[i]);
+            moved.selected.push_back(false);
+            from->rows.erase(from->rows.begin() + long(i));
+            from->selected.erase(from->selected.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    at = std::min(at, to->rows.size());
+    to->rows.insert(to->rows.begin() + long(at), moved.rows.begin(), moved.rows.end());
+    to->selected.insert(to->selected.begin() + long(at), moved.selected.begin(), moved.selected.end());
+}
+}  // namespace
+
+void DoMembershipItem(int16_t item, NameList* notInList, NameList* theList) {
+    switch (item) {
+        case kMemberAdd:
+            MoveRows(notInList, theList, true, theList->rows.size());
+            break;
+        case kMemberRemove:
+            MoveRows(theList, notInList, true, notInList->rows.size());
+            break;
+        case kMemberAddAll:
+            while (notInList->Count() > 0 && theList->Count() <= kListMaxSecurities - 1) {
+                theList->rows.push_back(notInList->rows.front());
+                theList->selected.push_back(false);
+                notInList->rows.erase(notInList->rows.begin());
+                notInList->selected.erase(notInList->selected.begin());
+            }
+            if (notInList->Count() > 0) Message("Your request exceeds the maximum securities in a single List");
+            break;
+        case kMemberInsert: {
+            auto first = std::find(theList->selected.begin(), theList->selected.end(), true);
+            if (first == theList->selected.end()) break;
+            MoveRows(notInList, theList, true, size_t(first - theList->selected.begin()));
+            break;
+        }
+        default:
+            return;
+    }
+    if (theList->Count() > kListMaxSecurities) {
+        // The rows past the limit go back to the other list rather than vanish.
+        while (theList->Count() > kListMaxSecurities) {
+            notInList->rows.push_back(theList->rows.back());
+            notInList->selected.push_back(false);
+            theList->rows.pop_back();
+            theList->selected.pop_back();
+        }
+        Message("Your request exceeded the maximum securities in a single List");
+    }
+}
+
+void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    int limit = g.feedConnected ? kListMaxWhileConnected : kListMaxSecurities;
+    int n = std::min(theList.Count(), limit);
+    main->fileSpec = list;
+    main->hasFile = 1;
+    block->latestDate = 0;
+    int16_t made = 0;
+    for (int k = 0; k < n; ++k) {
+        Str255 name;
+        name[0] = std::min<uint8_t>(theList.rows[size_t(k)][0], 32);
+        std::memcpy(name + 1, theList.rows[size_t(k)].data() + 1, name[0]);
+        FSSpec file;
+        if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file)) continue;
+        SecurityRec* e = &block->entries[made + 1];
+        ClearRecord(e);
+        if (GetSymbol(file, e) != noErr) {
+            ClearRecord(e);
+            continue;  // an unreadable row makes no entry
+        }
+        ++made;
+        e->listIndex = made;
+        EmptyTickRing(e);
+        NewSetList(e, block->columnWidths, e->cells);
+        block->latestDate = std::max(block->latestDate, e->lastDate);
+    }
+    block->entryCount = made;
+    if (n > 0) main->modified = 1;
+    Str255 date;
+    ReDate(block->latestDate, date);
+    CopyPStrings(list.name, main->title);
+    CatDelimitPStrings(main->title, date, ' ');
+    *MainContentHeight(main) = 0;
+    gListServices.setWindowTitle(g.mainWindow, main->title);
+}
+
+void XferTheListToMain(FSSpec list, const NameList& theList) { XferTheListTo(list, theList, MainListRecord()); }

@@ -1,0 +1,49 @@
+// Changing the open list: adding, removing, re-reading and swapping entries with their
+// quote slots, and the two-list membership choice that replaces the list's contents.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr int16_t kRemovedSlotRow = 1499;   // row of a removed entry's slot; never shown live
+constexpr int32_t kMaxQuoteSlot = 900;      // request ids 901..1000 belong to the market chains
+constexpr int16_t kMembershipDialogID = 298;
+constexpr int16_t kListLimitAlertID = 307;
+
+void AddToList(FSSpec file, WindowRef mainWindow);
+void RemoveFromList(FSSpec file, WindowRef mainWindow);
+void HandleRemove(int16_t mode, WindowRef mainWindow);
+void AdjustListData(FSSpec file, WindowRef mainWindow);
+void UpdateTheList();
+void SwapListItems(KWWindowRec* main, int16_t a, int16_t b);
+void ResetMainScrollParameters(KWWindowRec* main);
+
+// The same on a record directly. AddToListIn answers whether an entry was added.
+bool AddToListIn(FSSpec file, KWWindowRec* main);
+void RemoveFromListIn(FSSpec file, KWWindowRec* main);
+void HandleRemoveIn(int16_t mode, KWWindowRec* main);
+void AdjustListDataIn(FSSpec file, KWWindowRec* main);
+
+// The rows of one list of the membership dialog: names with their selection.
+struct NameList {
+    std::vector<std::array<uint8_t, 33>> rows;
+    std::vector<bool> selected;
+    void Append(ConstStr255Param name, bool select = false);
+    int Count() const { return int(rows.size()); }
+};
+enum : int16_t { kMemberOK = 1, kMemberCancel = 2, kMemberInsert = 4, kMemberRemove = 5,
+                 kMemberAddAll = 6, kMemberAdd = 7 };
+
+OSErr ModifyListDialog(FSSpec list);  // dialog 298 arrives with the dialog kit; result 0
+OSErr GetTheList(FSSpec list, NameList* theList);
+void GetNotInList(FSSpec list, NameList* notInList, const NameList& theList);
+// Applies item 4, 5, 6 or 7 to the two lists, with the limit messages of alert 307.
+void DoMembershipItem(int16_t item, NameList* notInList, NameList* theList);
+// Entries 1.. from the chosen rows; no slots are given here even while connected.
+void XferTheListToMain(FSSpec list, const NameList& theList);
+void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main);

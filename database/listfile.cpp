@@ -1,0 +1,477 @@
+// Reading, saving, searching and creating list files. A list file only names data files;
+// every entry is rebuilt from its data file when the list is read.
+#include "database/listfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "database/datafile.h"
+#include "database/intraday.h"
+#include "database/listblock.h"
+#include "database/listedit.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "database/recent.h"
+#include "foundation/dates.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/aliases.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "platform/ticks.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+constexpr ResType kWind = FOUR_CC("wind");
+constexpr ResType kAlis = FOUR_CC("alis");
+constexpr int16_t kCancelledTitleListID = 129;
+constexpr int16_t kIntradayTempItem = 17;
+constexpr int16_t kRemovedSlotRowValue = 1499;
+
+void SetC(Str255 s, const char* t) {
+    size_t n = std::strlen(t);
+    s[0] = uint8_t(n);
+    std::memcpy(s + 1, t, n);
+}
+
+OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
+
+void LoadRects(const uint8_t* raw, Rect* rects) {
+    for (int i = 0; i < kColumnRectCount; ++i) {
+        const uint8_t* p = raw + 8 * i;
+        rects[i] = Rect{GetI16BE(p), GetI16BE(p + 2), GetI16BE(p + 4), GetI16BE(p + 6)};
+    }
+}
+
+// 'wind' 2023 from the list file, else the preferences, else the application's defaults.
+void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
+    Rect* rects = MainColumnRects(main);
+    if (g.modifierMode == 4) {
+        ResetMainDefaultRects(main);
+        return;
+    }
+    uint8_t raw[kColumnLayoutSize];
+    int16_t previous = CurResFile();
+    int16_t ref = KWOpenResFile(list);
+    OSErr err = resFNotFound;
+    if (ref != kNoResFile) {
+        err = LoadArray(ref, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+        CloseResFile(ref);
+    } else {
+        err = LoadArray(g.prefsResFile, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+    }
+    if (err && g.appResFile > 0) err = LoadArray(g.appResFile, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+    if (!err) LoadRects(raw, rects);
+    if (previous != kNoResFile) UseResFile(previous);
+}
+
+void SetTitleWithDate(KWWindowRec* main, ConstStr255Param name, int16_t day) {
+    Str255 date;
+    ReDate(day, date);
+    CopyPStrings(name, main->title);
+    CatDelimitPStrings(main->title, date, ' ');
+    gListServices.setWindowTitle(g.mainWindow, main->title);
+}
+
+bool InListFolder(const FSSpec& file, const FSSpec& list) {
+    return file.vRefNum == list.vRefNum && file.parID == list.parID && file.parID != 0;
+}
+
+bool SameFile(const FSSpec& a, const FSSpec& b) {
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualString(a.name, b.name, false, false);
+}
+
+void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[kListRecordSize]) {
+    size_t end = size_t(index + 1) * kListRecordSize;
+    if (out.size() < end) out.resize(end, 0);
+    std::memcpy(out.data() + size_t(index) * kListRecordSize, record, kListRecordSize);
+}
+
+// Writes bytes as the list's data part through a scratch file renamed over it; the
+// resource part and Finder info go with it.
+OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
+    Str255 scratchName;
+    SetC(scratchName, "~Orravel list save");
+    FSSpec scratch;
+    OSErr err = FSMakeFSSpec(list.vRefNum, list.parID, scratchName, &scratch);
+    if (err == noErr) FSpDelete(&scratch);
+    else if (err != fnfErr) return err;
+    if ((err = FSpCreate(&scratch, kCreatorKSWV, kListFileType, 0))) return err;
+    int16_t ref;
+    if (!(err = FSpOpenDF(&scratch, fsRdWrPerm, &ref))) {
+        int32_t n = int32_t(bytes.size());
+        err = FSWrite(ref, &n, bytes.data());
+        if (!err) err = FSFlushFile(ref);
+        err = Keep(err, FSClose(ref));
+    }
+    std::vector<uint8_t> fork;
+    if (!err && KWReadResourcePart(&list, &fork) == noErr && !fork.empty()) err = KWWriteResourcePart(&scratch, fork);
+    if (!err) err = KWRenameOver(&scratch, &list);
+    if (err) FSpDelete(&scratch);
+    return err;
+}
+}  // namespace
+
+OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
+    int16_t length = GetI16BE(record + 16);
+    name[0] = 0;
+    if (length < 1 || length > kKWMaxCreatedName) return bdNamErr;
+    std::memcpy(name + 1, record + (length <= 16 ? 0 : 20), size_t(length));
+    name[0] = uint8_t(length);
+    if (KWCheckName(name, kKWMaxCreatedName)) {
+        name[0] = 0;
+        return bdNamErr;
+    }
+    return noErr;
+}
+
+void PutListRecordName(const uint8_t nameField[33], uint8_t record[kListRecordSize]) {
+    uint8_t n = std::min<uint8_t>(nameField[0], 32);
+    std::memcpy(record, nameField + 1, 16);
+    PutU16BE(record + 16, n);
+    std::memcpy(record + 20, nameField + 1, n);
+}
+
+void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<uint8_t>>* names,
+                  ListFileReport* report) {
+    *report = ListFileReport{};
+    names->clear();
+    if (length < size_t(kListRecordSize)) {
+        report->truncated = length > 0;
+        return;
+    }
+    int32_t count = std::max<int16_t>(GetI16BE(bytes), 0);
+    size_t end = std::min(size_t(count + 1) * kListRecordSize, length);
+    report->truncated = end < size_t(count + 1) * kListRecordSize;
+    for (size_t at = kListRecordSize; at + kListRecordSize <= end; at += kListRecordSize) {
+        ++report->records;
+        Str255 name;
+        if (GetListRecordName(bytes + at, name)) {
+            ++report->badNames;
+            continue;
+        }
+        if (int32_t(names->size()) >= kListMaxSecurities) {
+            ++report->beyondLimit;
+            continue;
+        }
+        names->emplace_back(name + 1, name + 1 + name[0]);
+    }
+}
+
+Boolean IsReservedListName(ConstStr255Param name) {
+    Str255 reserved;
+    SetC(reserved, "Intraday");
+    if (EqualString(name, reserved, false, false)) return true;
+    SetC(reserved, "Intraday1");
+    if (EqualString(name, reserved, false, true)) return true;
+    GetIntradayTempName(reserved);
+    return EqualString(name, reserved, false, true);
+}
+
+void GetListOldStyle(KWWindowRec* main, int16_t* row) {
+    if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
+    FSSpec file;
+    if (FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, g.curName, &file)) return;
+    ListBlock* block = main->listBlock;
+    SecurityRec* e = &block->entries[*row + 1];
+    std::memset(static_cast<void*>(e), 0, sizeof *e);
+    if (GetSymbol(file, e) != noErr) {
+        std::memset(static_cast<void*>(e), 0, sizeof *e);
+        return;
+    }
+    e->listIndex = int16_t(*row + 1);
+    NewSetList(e, block->columnWidths, e->cells);
+    if (e->kind == kKindGeneralMarket) main->hasVolume = 1;
+    EmptyTickRing(e);
+    *row += 1;
+}
+
+OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
+    ListFileReport scratchReport;
+    if (!report) report = &scratchReport;
+    *report = ListFileReport{};
+    if (!main || !main->listBlock) return errNoMemory;
+    ListBlock* block = main->listBlock;
+    main->fileSpec = list;
+    main->hasFile = 1;
+    main->periodicity = kListPeriodicity;
+    ReadColumnLayout(list, main);
+    Rect* rects = MainColumnRects(main);
+    for (int i = 0; i < g.listColumnCount && i + 1 < kColumnRectCount; ++i)
+        block->columnWidths[i] = int16_t((rects[i + 1].right - rects[i + 1].left + 1) / 6);
+
+    int16_t ref;
+    OSErr err = FSpOpenDF(&list, fsRdPerm, &ref);
+    if (!err) {
+        int32_t eof = 0;
+        std::vector<uint8_t> bytes;
+        err = GetEOF(ref, &eof);
+        if (!err) {
+            uint8_t header[kListRecordSize] = {0};
+            int32_t n = std::min<int32_t>(eof, kListRecordSize);
+            err = FSRead(ref, &n, header);
+            int32_t count = std::max<int16_t>(GetI16BE(header), 0);
+            int32_t end = std::min<int32_t>((count + 1) * kListRecordSize, eof);
+            bytes.assign(size_t(std::max(end, n)), 0);
+            std::memcpy(bytes.data(), header, size_t(n));
+            if (!err && end > n) {
+                int32_t rest = end - n;
+                err = FSRead(ref, &rest, bytes.data() + n);
+            }
+            if (err == eofErr) err = noErr;
+        }
+        std::vector<std::vector<uint8_t>> names;
+        ScanListFile(bytes.data(), bytes.size(), &names, report);
+        g.listLoading = 1;
+        block->latestDate = 0;
+        int16_t row = 0;
+        for (const auto& name : names) {
+            if (gListServices.progressEvent(kListReadEventMask)) {
+                report->cancelled = true;
+                break;
+            }
+            g.curName[0] = uint8_t(name.size());
+            std::memcpy(g.curName + 1, name.data(), name.size());
+            int16_t before = row;
+            GetListOldStyle(main, &row);
+            if (row == before) {
+                ++report->missing;
+                continue;
+            }
+            block->latestDate = std::max(block->latestDate, block->entries[row].lastDate);
+        }
+        report->loaded = row;
+        err = Keep(err, FSClose(ref));
+        block->entryCount = row;
+        block->topRow = 1;
+        block->currentRow = 0;
+        g.listLoading = 0;
+    }
+    if (!report->cancelled) {
+        SetTitleWithDate(main, list.name, block->latestDate);
+    } else {
+        GetIndString(main->title, kCancelledTitleListID, 1);
+        if (main->title[0] == 0) SetC(main->title, "List reading stopped");
+        main->modified = 1;
+        gListServices.setWindowTitle(g.mainWindow, main->title);
+    }
+    return err;
+}
+
+OSErr GetListData(FSSpec list, WindowRef mainWindow) {
+    KWWindowRec* main = ListRecordOf(mainWindow);
+    if (main) main->fileSpec = list;
+    return ReadListInto(list, main, nullptr);
+}
+
+OSErr RememberList(const FSSpec& list) {
+    Handle alias = nullptr;
+    OSErr err = NewAlias(nullptr, &list, &alias);
+    if (err) return err;
+    Str255 name;
+    CopyPStrings(list.name, name);
+    err = RandRResource(g.prefsResFile, kAlis, kPrefsLastListAlias, alias, name);
+    DisposeHandle(alias);
+    if (err) return err;
+    if (!g.alertAutoDismiss) {
+        Handle top = nullptr;
+        if ((err = NewAlias(nullptr, &list, &top))) return err;
+        err = UpdateRecentMenu(top, list, g.recentListAliases + 1, g.menuRecentLists, kRecentListMax);
+    }
+    return err;
+}
+
+OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
+    if (!main || !main->listBlock) return errNoMemory;
+    PathNameFromDirID(list.vRefNum, list.parID, g.appFolderPath);
+    CopyPStrings(list.name, g.listFileName);
+    main->fileSpec = list;
+    main->dataRefNum = list.vRefNum;
+    main->periodicity = kListPeriodicity;
+    CopyPStrings(list.name, main->fileName);
+    CopyPStrings(list.name, main->title);
+    g.listColumnCount = kOfflineColumns;
+    g.quoteMonitorOn = 0;
+    OSErr status = ReadListInto(list, main, nullptr);
+    NewSetMainLables(main->listBlock, MainColumnRects(main));
+    main->signature = kCreatorKSWV;
+    ResetMainScrollParameters(main);
+    gListServices.applyListSizeAndFont(g.mainWindow);
+    *MainContentHeight(main) = 0;
+    gListServices.refreshWindow(g.mainWindow);
+    gListServices.adjustMenusMain();
+    if (status == noErr) status = RememberList(list);
+    return status;
+}
+
+OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
+
+OSErr SaveListFrom(KWWindowRec* main) {
+    if (!main || !main->listBlock) return errNoMemory;
+    ListBlock* block = main->listBlock;
+    main->hasFile = 1;
+    const FSSpec list = main->fileSpec;
+    {   // the file must be there and writable before anything changes
+        int16_t ref;
+        OSErr err = FSpOpenDF(&list, fsRdWrPerm, &ref);
+        if (err) return err;
+        FSClose(ref);
+    }
+    std::vector<uint8_t> out;
+    uint8_t record[kListRecordSize] = {0};
+    WriteRecord(out, 0, record);
+    int16_t answer = 0;
+    int16_t kept = 0;
+    Str255 previousName;
+    CopyPStrings(block->entries[0].name, previousName);
+    int16_t n = std::min<int16_t>(block->entryCount, kListMaxSecurities);
+    for (int16_t i = 1; i <= n; ++i) {
+        SecurityRec& e = block->entries[i];
+        bool duplicate = EqualString(e.name, previousName, false, false);
+        CopyPStrings(e.name, previousName);
+        bool keep = !duplicate;
+        if (keep && !InListFolder(e.dataFile, list)) {
+            if (answer == 0) answer = g.quietListCopy ? 3 : gListServices.askCopyDataFiles();
+            if (answer == 1 || answer == 2) {
+                OSErr err = CopyFile(e.dataFile, list.vRefNum, list.parID);
+                FSSpec copy;
+                if (!err) err = FSMakeFSSpec(list.vRefNum, list.parID, e.dataFile.name, &copy);
+                if (err) {
+                    CreateErrorReport(e.dataFile, list.parID, err);
+                } else {
+                    if (answer == 2) {
+                        if (OSErr del = FSpDelete(&e.dataFile)) CreateErrorReport(e.dataFile, list.parID, del);
+                    }
+                    e.dataFile = copy;
+                }
+            } else {
+                keep = false;
+            }
+        }
+        if (!keep) {
+            if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
+            continue;
+        }
+        ++kept;
+        PutListRecordName(e.name, record);
+        WriteRecord(out, kept, record);
+        if (kept != i) block->entries[kept] = e;
+        block->entries[kept].listIndex = kept;
+        int32_t slot = block->entries[kept].slot;
+        if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = kept;
+    }
+    std::memset(record, 0, sizeof record);
+    PutU16BE(record, uint16_t(kept));
+    std::memcpy(out.data(), record, kListRecordSize);
+    OSErr err = RewriteListFile(list, out);
+    if (err) return err;
+    main->modified = 0;
+    if (kept != block->entryCount) *MainContentHeight(main) = 0;
+    block->entryCount = kept;
+    block->topRow = 1;
+    if (block->currentRow > kept) block->currentRow = kept;
+    return noErr;
+}
+
+OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
+
+Boolean CheckCurrentListStatus() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->modified) return true;
+    int16_t answer = gListServices.askSaveList();
+    if (answer == 1) {
+        if (gListServices.doSave(g.mainWindow) != noErr) answer = 3;
+    } else if (answer == 2) {
+        main->modified = 0;
+    }
+    return answer != 3;
+}
+
+int16_t SearchListIn(FSSpec file, KWWindowRec* main) {
+    if (!main || !main->listBlock) return 0;
+    ListBlock* block = main->listBlock;
+    int16_t n = std::min<int16_t>(block->entryCount, kListMaxSecurities);
+    auto matches = [&](int16_t r) {
+        const FSSpec& d = block->entries[r].dataFile;
+        return d.vRefNum == file.vRefNum && d.parID == file.parID && EqualString(d.name, file.name, false, true);
+    };
+    int16_t from = block->currentRow <= 0 ? 1 : block->currentRow;
+    for (int16_t r = from; r <= n; ++r)
+        if (matches(r)) return r;
+    if (block->currentRow != 0)
+        for (int16_t r = 1; r < std::min<int16_t>(block->currentRow, int16_t(n + 1)); ++r)
+            if (matches(r)) return r;
+    return 0;
+}
+
+int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file, ListRecordOf(mainWindow)); }
+
+OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
+    if (IsReservedListName(spec.name)) return errReservedListName;
+    if (replacing) {
+        if (OSErr err = FSpDelete(&spec)) return err;
+    }
+    g.listColumnCount = kOfflineColumns;
+    g.quoteMonitorOn = 0;
+    OSErr err = FSpCreate(&spec, kCreatorKSWV, kListFileType, 0);
+    if (err) return err;
+    FSpCreateResFile(&spec, kCreatorKSWV, kListFileType, 0);
+    int16_t ref;
+    if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
+    PathNameFromDirID(spec.vRefNum, spec.parID, g.appFolderPath);
+    uint8_t record[kListRecordSize] = {0};
+    int32_t n = kListRecordSize;
+    err = FSWrite(ref, &n, record);
+    err = Keep(err, FSClose(ref));
+    if (err) return err;
+    err = ModifyListDialog(spec);
+    if (!g.generalPrefs.variantMode) err = Keep(err, RememberList(spec));
+    gListServices.forceRedraw(g.mainWindow);
+    return err == errListCancelled ? OSErr(noErr) : err;
+}
+
+OSErr NewList() {
+    g.navTypeList.types[0] = kListFileType;
+    Str255 name;
+    SetC(name, " Untitled");
+    FSSpec spec{};
+    Boolean replacing = false;
+    OSErr err = gListServices.standardPut(name, &spec, kListFileType, &replacing);
+    if (err) return noErr;  // cancelled, or no save dialog yet
+    return NewListAt(spec, replacing);
+}
+
+OSErr CompareAutoList() {
+    KWWindowRec* main = MainListRecord();
+    if (!main) return errAutoListUnavailable;
+    if (!main->hasFile) {
+        if (g.startListSpec.name[0] == 0) return errAutoListUnavailable;
+    } else if (g.startListSpec.name[0] == 0) {
+        g.startListSpec = main->fileSpec;
+        Handle alias = nullptr;
+        if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
+            Str255 name;
+            CopyPStrings(g.startListSpec.name, name);
+            RandRResource(g.prefsResFile, kAlis, kPrefsAutoListAlias, alias, name);
+            DisposeHandle(alias);
+            if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
+        }
+        return noErr;
+    } else if (SameFile(main->fileSpec, g.startListSpec)) {
+        return noErr;
+    } else {
+        g.alertShownTicks = TickCount();
+        g.alertAutoDismiss = 1;
+        Boolean goOn = CheckCurrentListStatus();
+        g.alertAutoDismiss = 0;
+        if (!goOn) {
+            g.autoPilotOn = 0;
+            return errAutoListUnavailable;
+        }
+        gListServices.closeAllWindows();
+    }
+    return OpenListInto(g.startListSpec, main) ? errAutoListUnavailable : OSErr(noErr);
+}

@@ -1,0 +1,64 @@
+// List files ('KSW3'): 128-byte records naming the data files of a list's securities in the
+// list's folder, with the main window's column layout as 'wind' 2023 in the resource part.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr OSType kListFileType = FOUR_CC("KSW3");
+constexpr int kListRecordSize = 128;
+constexpr int16_t kColumnLayoutID = 2023;  // 'wind'
+constexpr int kColumnLayoutSize = 200;
+constexpr int16_t kPrefsLastListAlias = 129, kPrefsAutoListAlias = 128;  // 'alis' in the prefs
+constexpr OSErr errNoMemory = 1002;
+constexpr OSErr errReservedListName = 1006;
+constexpr OSErr errAutoListUnavailable = 1051;
+constexpr OSErr errListCancelled = 1028;
+constexpr int16_t kListPeriodicity = 16;
+constexpr uint16_t kListReadEventMask = 0x12A;
+
+// What reading a list file found besides the entries it made.
+struct ListFileReport {
+    int32_t records = 0;      // security records present (up to the count and the file's end)
+    int32_t loaded = 0;       // entries made
+    int32_t badNames = 0;     // records whose name length or characters are not a file name
+    int32_t missing = 0;      // names without a readable data file in the list's folder
+    int32_t beyondLimit = 0;  // records past the 1,500 the block holds
+    bool truncated = false;   // the count promised more records than the file holds
+    bool cancelled = false;   // a key or click stopped the reading
+};
+
+// Name of one record: from offset 0 for up to 16 characters, else from offset 20.
+// bdNamErr when the length is outside 1..31 or the name is no valid file name.
+OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name);
+// Writes a name into a record buffer; bytes the format does not read keep what they held.
+void PutListRecordName(const uint8_t nameField[33], uint8_t record[kListRecordSize]);
+// The names of a whole list file's data part; what is not valid goes into the report.
+void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<uint8_t>>* names,
+                  ListFileReport* report);
+// "Intraday" in any letter case, "Intraday1" and the store's temporary name.
+Boolean IsReservedListName(ConstStr255Param name);
+
+OSErr OpenList(FSSpec list, WindowRef mainWindow);
+OSErr GetListData(FSSpec list, WindowRef mainWindow);
+void GetListOldStyle(KWWindowRec* main, int16_t* row);
+OSErr NewList();
+OSErr SaveListData(WindowRef mainWindow);
+Boolean CheckCurrentListStatus();
+int16_t SearchList(FSSpec file, WindowRef mainWindow);
+OSErr CompareAutoList();
+
+// The same on a record directly (the WindowRef forms look the record up).
+OSErr OpenListInto(FSSpec list, KWWindowRec* main);
+OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report);
+OSErr SaveListFrom(KWWindowRec* main);
+int16_t SearchListIn(FSSpec file, KWWindowRec* main);
+// Creates an empty list file (after the save dialog chose it) and fills it by the dialog.
+OSErr NewListAt(const FSSpec& spec, Boolean replacing);
+// Stores an alias of the list as 'alis' 129 in the preferences and puts it on top of the
+// recent lists (unless autoDismiss).
+OSErr RememberList(const FSSpec& list);

@@ -1,0 +1,33 @@
+// Row text of the main list: the cells of a row, the row as one fixed-width line, the rank
+// cell, the header labels with their widths and rectangles, and the name/symbol switch.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+struct ListBlock;
+struct SecurityRec;
+
+constexpr int16_t kOfflineLabelsID = 132;   // STR#: 13 labels of the offline column set
+constexpr int16_t kLiveLabelsID = 142;      // STR#: 15 labels of the live set
+constexpr int16_t kListTextsID = 136;       // STR#: item 1 the blank template line
+constexpr int16_t kOfflineColumns = 13, kLiveColumns = 15;
+constexpr int kNameCellLength = 28;
+
+void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]);
+void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line);
+void UpdateRank(SecurityRec* rec, int16_t rankCode);
+// value truncated to a whole number with "." before its last digit: 123 "12.3", -5 "-.5".
+void OneDecimalText(double value, Str255 out);
+void NewSetMainLables(ListBlock* block, Rect rects[]);
+void SetMainLables(int16_t columnWidths[], Str255 header);
+void SetMainLableRects(Rect rects[], int16_t columnWidths[], Str255 header);
+void ResetMainDefaultRects(KWWindowRec* main);
+void ToggleSymbols(KWWindowRec* main);
+void ToggleMerrowbySymbols(WindowRef main);
+// Label k (1-based) of a column set, from the resources or built in.
+void GetColumnLabel(bool live, int16_t k, Str255 out);
+// The blank template line of rows and header (STR# 136 item 1, or 255 blanks).
+void GetTemplateLine(Str255 out);

@@ -1,0 +1,61 @@
+// Stand-ins for the services of later layers that the list routines call, and the column
+// rectangles of the main list window until the window record holds them.
+#include "database/listwindow.h"
+
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+
+namespace {
+Rect gColumnRects[kColumnRectCount];
+int16_t gContentHeight = 0;
+KWWindowRec* gRegisteredMain = nullptr;
+
+// The main list's font is fixed-pitch; 6 pixels a character until QuickDraw measures.
+int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
+int16_t SkipCopies() { return 3; }
+int16_t CancelQuestion() { return 3; }
+OSErr NoSave(WindowRef) { return errNotAvailableYet; }
+OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errNotAvailableYet; }
+void NoAlert(ConstStr255Param) {}
+int16_t KeepIntraday(ConstStr255Param, ConstStr255Param) { return 2; }
+void NoWindow(WindowRef) {}
+void Nothing() {}
+int16_t NoEvent(uint16_t) { return 0; }
+int16_t NoCount(int16_t*) { return 2; }
+void NoTitle(WindowRef, ConstStr255Param) {}
+int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
+void NoMoney(double, Str255 out) { out[0] = 0; }
+}  // namespace
+
+ListServices gListServices;
+
+void ResetListServices() {
+    gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoPut, NoAlert,
+                                 KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
+                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney};
+}
+
+namespace {
+struct InstallStandIns {
+    InstallStandIns() { ResetListServices(); }
+} gInstall;
+}  // namespace
+
+Rect* MainColumnRects(KWWindowRec*) { return gColumnRects; }
+int16_t* MainContentHeight(KWWindowRec*) { return &gContentHeight; }
+
+void RegisterMainListRecord(KWWindowRec* main) { gRegisteredMain = main; }
+
+KWWindowRec* MainListRecord() {
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    return main ? main : gRegisteredMain;
+}
+ListBlock* MainListBlock() {
+    KWWindowRec* main = MainListRecord();
+    return main ? main->listBlock : nullptr;
+}
+
+KWWindowRec* ListRecordOf(WindowRef w) {
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    return rec ? rec : (w == g.mainWindow ? gRegisteredMain : nullptr);
+}

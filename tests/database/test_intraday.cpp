@@ -1,0 +1,134 @@
+// The intraday store: a new store's size and tables, the rebuild carrying records by name,
+// n-minute bar ends, the day start, and edits written back only to used slots.
+#include <gtest/gtest.h>
+
+#include "database/barblock.h"
+#include "database/datafile.h"
+#include "database/intraday.h"
+#include "database/listfile.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "platform/resources.h"
+#include "platform/files.h"
+#include "tests/database/list_fixture.h"
+
+using namespace listtest;
+
+class IntradayTest : public ::testing::Test {
+protected:
+    ScratchHome home;
+    MainList main;
+    void SetUp() override {
+        PinGlobals();
+        ResetListServices();
+        g.intradayFileRef = -1;
+        g.modifierMode = 0;
+        g.sessionTimes[0] = 570; g.sessionTimes[1] = 960; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
+        g.nowMinute = 600;
+        FSSpec folder = Spec(home, "x");
+        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        for (int i = 1; i <= 3; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
+        main.block->entryCount = 3;
+    }
+    void TearDown() override {
+        if (g.intradayFileRef != -1) FSClose(g.intradayFileRef);
+        g.intradayFileRef = -1;
+    }
+};
+
+TEST_F(IntradayTest, NewStoreForThreeSecurities) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    EXPECT_EQ(ReadBytes(home.Path("Intraday1")).size(), 936000u);
+    EXPECT_EQ(main.block->entries[2].slot, 2);
+    EXPECT_EQ(g.slotToRow[3], 3);
+    EXPECT_EQ(g.updateIndex, 3);
+    EXPECT_NE(g.intradayFileRef, -1);
+}
+
+TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    // Two records for Sec3 in slot 3, then the list order changes.
+    BarRecord r1{10, 9, 9.5f, 100, 6999, 9.2f, 600}, r2{11, 9, 10.5f, 50, 6999, 9.6f, 601};
+    uint8_t raw[26];
+    for (int k = 0; k < 2; ++k) {
+        PackBar(k ? r2 : r1, raw);
+        ASSERT_EQ(SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(3, k + 1)), noErr);
+        int32_t n = 26;
+        ASSERT_EQ(FSWrite(g.intradayFileRef, &n, raw), noErr);
+    }
+    g.slotFirstRecord[3] = 1;
+    g.slotRecordCount[3] = 2;
+    // The stop routine saves the tables into the store's resource part.
+    int16_t res = KWOpenResFile(g.intradayFileSpec);
+    uint8_t table[4000] = {0};
+    PutU32BE(table + 12, 1);
+    SaveArray(res, FOUR_CC("GNRL"), 128, table, 4000);
+    PutU32BE(table + 12, 2);
+    SaveArray(res, FOUR_CC("GNRL"), 129, table, 4000);
+    CloseResFile(res);
+    FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    std::swap(main.block->entries[1], main.block->entries[3]);  // Sec3 is now row 1
+    SetP(main.block->entries[2].name, "NewOne");
+    OSErr result = SetUpIntraDayFile(nullptr, nullptr);
+    EXPECT_TRUE(result == errIntradayResume || result == errIntradayFullUpdate || result == noErr);
+    EXPECT_EQ(g.slotRecordCount[1], 2);
+    EXPECT_EQ(g.slotRecordCount[2], 0);
+    EXPECT_EQ(main.block->entries[1].lastIntradayMinute, 601);
+    std::vector<BarRecord> recs;
+    ASSERT_EQ(ReadIntradaySlot(1, &recs), noErr);
+    EXPECT_FLOAT_EQ(recs[1].close, 10.5f);
+    EXPECT_FALSE(std::filesystem::exists(home.Path("Intraday Temp")));
+}
+
+TEST_F(IntradayTest, BarEndsFollowTheBarLength) {
+    std::vector<BarRecord> recs;
+    for (int m = 571; m <= 620; ++m) recs.push_back(BarRecord{1, 1, 1, 10, 7000, 1, m});
+    auto bars = std::make_unique<BarBlock>();
+    // The first period (ending 585, 581 or 630) merges into the work entry 0; the shown bars
+    // end one bar length apart after it.
+    struct Case { int16_t n; std::vector<int32_t> ends; } cases[] = {
+        {15, {600, 615, 630}}, {7, {588, 595, 602}}, {5, {580, 585, 590}}};
+    for (const Case& c : cases) {
+        int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), c.n, bars.get());
+        ASSERT_GE(b, int16_t(c.ends.size())) << c.n;
+        for (size_t i = 0; i < c.ends.size(); ++i) EXPECT_EQ(bars->openInterest[i + 1], c.ends[i]) << c.n;
+    }
+}
+
+TEST_F(IntradayTest, BuildingNeverPassesTheBlock) {
+    std::vector<BarRecord> recs;
+    for (int d = 0; d < 12; ++d)
+        for (int m = 570; m < 960 && recs.size() < 12000; ++m) recs.push_back(BarRecord{1, 1, 1, 2e6f, int16_t(6900 + d), 1, m});
+    auto bars = std::make_unique<BarBlock>();
+    int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), 1, bars.get());
+    EXPECT_LE(b, kMaxChartBars);
+    EXPECT_EQ(bars->volume[b], 0);  // a volume over 1,000,000 gives 0
+}
+
+TEST_F(IntradayTest, UnusedSlotIsNeitherWrittenNorMarked) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    auto bars = std::make_unique<BarBlock>();
+    KWWindowRec chart{};
+    chart.bars = bars.get();
+    chart.lastBar = 5;
+    ChartIntradayFields(&chart)->intradaySlot = 2;
+    g.slotFirstRecord[2] = 0;
+    auto before = ReadBytes(home.Path("Intraday1"));
+    WriteIDRecord(&chart, 3);
+    EXPECT_EQ(g.slotFirstRecord[2], 0);
+    EXPECT_EQ(g.slotRecordCount[2], 0);
+    FSFlushFile(g.intradayFileRef);
+    EXPECT_EQ(ReadBytes(home.Path("Intraday1")), before);
+}
+
+TEST_F(IntradayTest, ListCutToTheConnectedLimitTellsTheUser) {
+    static int messages;
+    messages = 0;
+    gListServices.stopAlert = [](ConstStr255Param) { ++messages; };
+    for (int i = 4; i <= 600; ++i) SetP(main.block->entries[i].name, "S" + std::to_string(i));
+    main.block->entryCount = 600;
+    EXPECT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    EXPECT_EQ(main.block->entryCount, 500);
+    EXPECT_EQ(messages, 1);
+}

@@ -1,0 +1,163 @@
+// Adding, removing and swapping entries with their quote slots, and the membership lists.
+#include <gtest/gtest.h>
+
+#include "database/intraday.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "tests/database/list_fixture.h"
+
+using namespace listtest;
+
+namespace {
+int gMessages = 0;
+std::string gLastMessage;
+void CountMessage(ConstStr255Param s) {
+    ++gMessages;
+    gLastMessage = Text(s);
+}
+}  // namespace
+
+class ListEditTest : public ::testing::Test {
+protected:
+    ScratchHome home;
+    MainList main;
+    FSSpec a, b, c;
+    void SetUp() override {
+        PinGlobals();
+        ResetListServices();
+        gListServices.stopAlert = CountMessage;
+        gMessages = 0;
+        g.quoteSlotCount = 0;
+        std::memset(g.slotToRow, 0, sizeof g.slotToRow);
+        g.intradayFileRef = -1;
+        g.intradayFileSpec = FSSpec{};
+        a = MakeDataFile(home, "A");
+        b = MakeDataFile(home, "B");
+        c = MakeDataFile(home, "C");
+    }
+    void TearDown() override {
+        ResetListServices();
+        g.feedConnected = 0;
+    }
+};
+
+TEST_F(ListEditTest, LimitsOfflineAndConnected) {
+    main.block->entryCount = 1500;
+    EXPECT_FALSE(AddToListIn(a, main.rec.get()));
+    main.block->entryCount = 500;
+    g.feedConnected = 1;
+    EXPECT_FALSE(AddToListIn(a, main.rec.get()));  // the 501st while connected
+    EXPECT_EQ(main.block->entryCount, 500);
+    main.block->entryCount = 0;
+    EXPECT_TRUE(AddToListIn(a, main.rec.get()));
+    EXPECT_EQ(main.block->entries[1].slot, 1);
+    EXPECT_EQ(g.slotToRow[1], 1);
+    EXPECT_EQ(main.block->currentRow, 1);
+    EXPECT_EQ(main.rec->modified, 1);
+}
+
+TEST_F(ListEditTest, NoFreeSlotRefusesTheAddWithAMessage) {
+    g.feedConnected = 1;
+    g.quoteSlotCount = 900;
+    for (int s = 1; s <= 900; ++s) g.slotToRow[s] = kRemovedSlotRow;
+    EXPECT_FALSE(AddToListIn(a, main.rec.get()));
+    EXPECT_EQ(main.block->entryCount, 0);
+    EXPECT_EQ(gMessages, 1);
+    g.slotToRow[37] = 0;  // a slot freed by a removal of the current entry is reused
+    EXPECT_TRUE(AddToListIn(a, main.rec.get()));
+    EXPECT_EQ(main.block->entries[1].slot, 37);
+    EXPECT_EQ(g.quoteSlotCount, 900);
+}
+
+TEST_F(ListEditTest, RemoveRenumbersAndClearsTheVacatedRecord) {
+    for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
+    ListBlock& blk = *main.block;
+    blk.entries[3].historyBuffer = reinterpret_cast<uint8_t*>(0x10);  // must not survive as a copy
+    RemoveFromListIn(a, main.rec.get());
+    EXPECT_EQ(blk.entryCount, 2);
+    EXPECT_EQ(Text(blk.entries[1].name), "B");
+    EXPECT_EQ(blk.entries[1].listIndex, 1);
+    EXPECT_EQ(blk.entries[2].listIndex, 2);
+    EXPECT_EQ(blk.currentRow, 2);  // it was the last row, 3
+    EXPECT_EQ(blk.entries[3].historyBuffer, nullptr);
+    EXPECT_EQ(blk.entries[3].name[0], 0);
+    blk.entries[2].historyBuffer = nullptr;
+    RemoveFromListIn(Spec(home, "Nope"), main.rec.get());  // not in the list: nothing
+    EXPECT_EQ(blk.entryCount, 2);
+}
+
+TEST_F(ListEditTest, SwapMovesSlotsAndCurrentRow) {
+    g.feedConnected = 1;
+    for (const FSSpec& f : {a, b}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
+    SwapListItems(main.rec.get(), 1, 2);
+    EXPECT_EQ(Text(main.block->entries[1].name), "B");
+    EXPECT_EQ(g.slotToRow[main.block->entries[1].slot], 1);
+    EXPECT_EQ(g.slotToRow[main.block->entries[2].slot], 2);
+    EXPECT_EQ(main.block->currentRow, 1);
+    EXPECT_EQ(main.block->entries[1].listIndex, 2);  // the identity moves with the record
+}
+
+TEST_F(ListEditTest, AddAllStopsAtTheLimitWithAMessage) {
+    NameList notIn, the;
+    Str255 name;
+    for (int i = 0; i < 2000; ++i) {
+        SetP(name, "S" + std::to_string(i));
+        notIn.Append(name);
+    }
+    DoMembershipItem(kMemberAddAll, &notIn, &the);
+    EXPECT_EQ(the.Count(), 1500);
+    EXPECT_EQ(notIn.Count(), 500);
+    EXPECT_EQ(gLastMessage, "Your request exceeds the maximum securities in a single List");
+    notIn.selected[0] = notIn.selected[1] = true;
+    DoMembershipItem(kMemberAdd, &notIn, &the);
+    EXPECT_EQ(the.Count(), 1500);
+    EXPECT_EQ(notIn.Count(), 500);  // the two rows came back rather than vanish
+    EXPECT_EQ(gLastMessage, "Your request exceeded the maximum securities in a single List");
+}
+
+TEST_F(ListEditTest, InsertAndTransferDropUnreadableRows) {
+    NameList notIn, the;
+    Str255 name;
+    for (const char* n : {"A", "C"}) SetP(name, n), the.Append(name);
+    SetP(name, "B");
+    notIn.Append(name, true);
+    SetP(name, "Broken");
+    notIn.Append(name, true);
+    the.selected[1] = true;
+    DoMembershipItem(kMemberInsert, &notIn, &the);
+    ASSERT_EQ(the.Count(), 4);
+    EXPECT_EQ(Text(the.rows[1].data()), "B");
+    FSSpec list = WriteListFile(home, "L", ListHeader(0));
+    XferTheListTo(list, the, main.rec.get());
+    EXPECT_EQ(main.block->entryCount, 3);
+    EXPECT_EQ(Text(main.block->entries[3].name), "C");
+    EXPECT_EQ(main.block->entries[3].slot, 0);
+    EXPECT_EQ(main.rec->modified, 1);
+}
+
+TEST_F(ListEditTest, MembershipListsFromTheFolder) {
+    auto v = ListHeader(2);
+    AddListRecord(v, "B");
+    AddListRecord(v, "Gone");
+    FSSpec list = WriteListFile(home, "L", v);
+    NameList the, notIn;
+    ASSERT_EQ(GetTheList(list, &the), noErr);
+    ASSERT_EQ(the.Count(), 1);
+    GetNotInList(list, &notIn, the);
+    ASSERT_EQ(notIn.Count(), 2);  // A and C; the list file itself is no data file
+    EXPECT_EQ(Text(notIn.rows[0].data()), "A");
+}
+
+TEST_F(ListEditTest, HandleRemoveCountCutsTheList) {
+    for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
+    main.block->currentRow = 1;
+    gListServices.askRemoveCount = [](int16_t* m) { *m = 1; return int16_t(1); };
+    HandleRemoveIn(3, main.rec.get());
+    EXPECT_EQ(main.block->entryCount, 2);
+    EXPECT_EQ(Text(main.block->entries[1].name), "B");
+    EXPECT_EQ(Text(main.block->entries[2].name), "C");
+    main.block->currentRow = 2;
+    HandleRemoveIn(1, main.rec.get());
+    EXPECT_EQ(main.block->entryCount, 1);
+    EXPECT_EQ(main.block->currentRow, 1);
+}

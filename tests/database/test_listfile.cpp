@@ -1,0 +1,147 @@
+// List files built byte by byte: record names at both offsets, damaged and truncated files,
+// reserved names, saving without adjacent duplicates, and the search order.
+#include <gtest/gtest.h>
+
+#include "database/datafile.h"
+#include "database/listfile.h"
+#include "tests/database/list_fixture.h"
+
+using namespace listtest;
+
+class ListFileTest : public ::testing::Test {
+protected:
+    ScratchHome home;
+    MainList main;
+    void SetUp() override {
+        PinGlobals();
+        g.prefsResFile = -1;
+        g.listColumnCount = 13;
+        g.quietListCopy = 0;
+    }
+};
+
+TEST(ListRecordName, SixteenFromOffsetZeroSeventeenFromTwenty) {
+    std::vector<uint8_t> v;
+    AddListRecord(v, "ABCDEFGHIJKLMNOP");
+    std::memcpy(v.data() + 20, "XXXXXXXXXXXXXXXX", 16);  // offset 20 must not be read for 16
+    Str255 name;
+    ASSERT_EQ(GetListRecordName(v.data(), name), noErr);
+    EXPECT_EQ(Text(name), "ABCDEFGHIJKLMNOP");
+    v.clear();
+    AddListRecord(v, "ABCDEFGHIJKLMNOPQ");
+    std::memset(v.data(), 'Y', 16);  // offset 0 must not be read for 17
+    ASSERT_EQ(GetListRecordName(v.data(), name), noErr);
+    EXPECT_EQ(Text(name), "ABCDEFGHIJKLMNOPQ");
+    for (int16_t bad : {0, 32, 200, -3}) {
+        v.clear();
+        AddListRecord(v, "Name", bad);
+        EXPECT_EQ(GetListRecordName(v.data(), name), bdNamErr) << bad;
+    }
+    v.clear();
+    AddListRecord(v, "a/b");
+    EXPECT_EQ(GetListRecordName(v.data(), name), bdNamErr);
+}
+
+TEST_F(ListFileTest, CraftedFileLoadsWhatIsValidAndReportsTheRest) {
+    MakeDataFile(home, "S1");
+    MakeDataFile(home, "S2");
+    auto v = ListHeader(3000);
+    AddListRecord(v, "S1");
+    AddListRecord(v, "S2", 0);
+    AddListRecord(v, "S2", 200);
+    AddListRecord(v, "Missing");
+    for (int i = 0; i < 1800; ++i) AddListRecord(v, "S2");
+    v.resize(v.size() - 60);  // the last record is cut short
+    FSSpec list = WriteListFile(home, "Crafted", v);
+    ListFileReport report;
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(report.records, 1803);
+    EXPECT_EQ(report.badNames, 2);
+    EXPECT_TRUE(report.truncated);
+    EXPECT_EQ(report.beyondLimit, 1801 - 1500);
+    EXPECT_EQ(report.missing, 1);
+    EXPECT_EQ(main.block->entryCount, 1499);
+    EXPECT_EQ(Text(main.block->entries[1].name), "S1");
+    EXPECT_EQ(main.block->entries[1499].listIndex, 1499);
+}
+
+TEST_F(ListFileTest, ReservedNamesAreRefusedAndNothingIsCreated) {
+    for (const char* name : {"intraday", "INTRADAY", "Intraday1", "Intraday Temp"}) {
+        Str255 p;
+        SetP(p, name);
+        EXPECT_TRUE(IsReservedListName(p)) << name;
+        FSSpec spec = Spec(home, name);
+        EXPECT_EQ(NewListAt(spec, false), errReservedListName) << name;
+        EXPECT_FALSE(std::filesystem::exists(home.Path(name)));
+    }
+    Str255 ok;
+    SetP(ok, "Intraday list");
+    EXPECT_FALSE(IsReservedListName(ok));
+}
+
+TEST_F(ListFileTest, SaveDropsAdjacentDuplicatesAndReadsBack) {
+    std::vector<std::string> names = {"Alpha", "alpha", "Beta", "Alpha", "A name of twenty chars"};
+    for (const auto& n : {"Alpha", "Beta", "A name of twenty chars"}) MakeDataFile(home, n);
+    FSSpec list = WriteListFile(home, "Saved", ListHeader(0));
+    main.rec->fileSpec = list;
+    ListBlock& b = *main.block;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SecurityRec& e = b.entries[i + 1];
+        std::string file = names[i] == "alpha" ? "Alpha" : names[i];
+        ASSERT_EQ(GetSymbol(Spec(home, file), &e), noErr);
+        SetP(e.name, names[i]);
+    }
+    b.entryCount = int16_t(names.size());
+    main.rec->modified = 1;
+    ASSERT_EQ(SaveListFrom(main.rec.get()), noErr);
+    EXPECT_EQ(b.entryCount, 4);
+    EXPECT_EQ(b.entries[3].listIndex, 3);
+    EXPECT_EQ(main.rec->modified, 0);
+    auto bytes = ReadBytes(home.Path("Saved"));
+    EXPECT_EQ(GetI16BE(bytes.data()), 4);
+    EXPECT_TRUE(std::filesystem::exists(home.Path("._Saved")));  // the resource part stays
+    ListFileReport report;
+    auto fresh = MainList();
+    ASSERT_EQ(ReadListInto(list, fresh.rec.get(), &report), noErr);
+    EXPECT_EQ(fresh.block->entryCount, 4);
+    EXPECT_EQ(Text(fresh.block->entries[4].name), "A name of twenty chars");
+}
+
+TEST_F(ListFileTest, OtherFolderEntriesFollowTheAnswer) {
+    std::filesystem::create_directories(home.Path("other"));
+    FSSpec local = MakeDataFile(home, "Local");
+    FSSpec away = MakeDataFile(home, "other/Away");
+    FSSpec list = WriteListFile(home, "Mixed", ListHeader(0));
+    main.rec->fileSpec = list;
+    ListBlock& b = *main.block;
+    GetSymbol(local, &b.entries[1]);
+    GetSymbol(away, &b.entries[2]);
+    b.entryCount = 2;
+    static int16_t answer;
+    answer = 2;  // copy, then delete the original
+    gListServices.askCopyDataFiles = [] { return answer; };
+    ASSERT_EQ(SaveListFrom(main.rec.get()), noErr);
+    ResetListServices();
+    EXPECT_EQ(b.entryCount, 2);
+    EXPECT_TRUE(std::filesystem::exists(home.Path("Away")));
+    EXPECT_FALSE(std::filesystem::exists(home.Path("other/Away")));
+    EXPECT_EQ(b.entries[2].dataFile.parID, list.parID);  // the entry names the copy
+}
+
+TEST_F(ListFileTest, SearchFindsBelowTheCurrentRowFirst) {
+    FSSpec x = MakeDataFile(home, "X");
+    ListBlock& b = *main.block;
+    for (int i = 1; i <= 4; ++i) b.entries[i].dataFile = Spec(home, "Y");
+    b.entries[1].dataFile = x;
+    b.entries[4].dataFile = x;
+    b.entryCount = 4;
+    b.currentRow = 3;
+    EXPECT_EQ(SearchListIn(x, main.rec.get()), 4);
+    b.currentRow = 0;
+    EXPECT_EQ(SearchListIn(x, main.rec.get()), 1);
+    FSSpec upper = x;
+    upper.name[1] = 'x';
+    EXPECT_EQ(SearchListIn(upper, main.rec.get()), 1);  // case is ignored
+    EXPECT_EQ(SearchListIn(Spec(home, "Z"), main.rec.get()), 0);
+    EXPECT_EQ(SearchListIn(x, nullptr), 0);
+}

@@ -1,0 +1,110 @@
+// Row cells, the rank cell's one-decimal texts, the header line and the name toggle.
+#include <gtest/gtest.h>
+
+#include "database/datafile.h"
+#include "database/listrows.h"
+#include "tests/database/list_fixture.h"
+
+using namespace listtest;
+
+class RowsTest : public ::testing::Test {
+protected:
+    MainList main;
+    void SetUp() override {
+        PinGlobals();
+        g.quoteMonitorOn = 0;
+        g.listColumnCount = 13;
+    }
+};
+
+TEST(OneDecimal, TruncatesAndInsertsThePoint) {
+    struct Case { double v; const char* text; } cases[] = {
+        {123, "12.3"}, {5, ".5"}, {-5, "-.5"}, {0, ".0"}, {99.9, "9.9"}, {-123.7, "-12.3"}};
+    for (const Case& c : cases) {
+        Str255 out;
+        OneDecimalText(c.v, out);
+        EXPECT_EQ(Text(out), c.text) << c.v;
+    }
+}
+
+TEST_F(RowsTest, RankCodes) {
+    SecurityRec rec{};
+    rec.last = 110;
+    rec.netChange = 10;
+    UpdateRank(&rec, 202);
+    EXPECT_EQ(Text(rec.cells[12]), "10.0");
+    rec.netChange = 0;
+    UpdateRank(&rec, 202);
+    EXPECT_EQ(Text(rec.cells[12]), ".0");
+    rec.eps = 0;
+    UpdateRank(&rec, 412);
+    EXPECT_EQ(rec.cells[12][0], 0);
+    rec.yearHigh = 0;
+    UpdateRank(&rec, 203);
+    EXPECT_EQ(Text(rec.cells[12]), ".0");
+}
+
+TEST_F(RowsTest, OfflineCellsAndLongName) {
+    SecurityRec rec{};
+    rec.kind = kKindStock;
+    rec.tick = 0.01f;
+    rec.priceFormat = 2;
+    rec.last = 12.5f;
+    rec.volume = 1200;
+    rec.openInterest = 7;
+    SetP(rec.symbol, "XYZ");
+    SetP(rec.name, "A security name of 32 characters");  // the longest the field holds
+    NewSetList(&rec, main.block->columnWidths, rec.cells);
+    EXPECT_EQ(Text(rec.cells[0]), "XYZ");
+    EXPECT_EQ(Text(rec.cells[1]), "12.50");
+    EXPECT_EQ(Text(rec.cells[7]), "1200");
+    EXPECT_EQ(Text(rec.cells[8]), "7");
+    EXPECT_EQ(Text(rec.cells[11]), "  " + Text(rec.name).substr(0, 28));
+    EXPECT_EQ(rec.cells[12][0], 0);
+}
+
+TEST_F(RowsTest, SecurityWithoutBarsShowsDashes) {
+    SecurityRec rec{};
+    rec.kind = kKindNoBars;
+    NewSetList(&rec, main.block->columnWidths, rec.cells);
+    for (int k = 1; k <= 12; ++k) {
+        if (k == 11) continue;  // offline, cell 11 is the name
+        std::string t = Text(rec.cells[k]);
+        EXPECT_EQ(t.substr(t.size() - 3), "---") << k;
+    }
+    EXPECT_EQ(Text(rec.cells[1]).size(), 7u);  // right-aligned in width 10 - 3
+}
+
+TEST_F(RowsTest, HeaderLineAndRowLine) {
+    int16_t* w = main.block->columnWidths;
+    Str255 header;
+    SetMainLables(w, header);
+    EXPECT_EQ(Text(header).substr(1, 6), "Symbol");
+    EXPECT_GT(w[21], 100);
+    EXPECT_LE(w[21], header[0]);
+    SecurityRec rec{};
+    rec.kind = kKindStock;
+    rec.tick = 0.01f;
+    rec.last = 3.25f;
+    SetP(rec.symbol, "ABC");
+    SetP(rec.name, "Abc Corp");
+    Str255 line;
+    SetList(&rec, w, line);
+    EXPECT_EQ(Text(line).substr(1, 3), "ABC");
+    EXPECT_EQ(Text(line).substr(12 + 10 - 5, 4), "3.25");  // column 1 ends at position 2 + 10 + 10 - 1
+}
+
+TEST_F(RowsTest, ToggleSymbolsTwiceRestores) {
+    ListBlock& b = *main.block;
+    b.entryCount = 1;
+    SetP(b.entries[1].symbol, "ABC");
+    SetP(b.entries[1].name, "Abc Corp");
+    g.listShowsNames = 1;
+    g.listMetrics[3] = 12;
+    MainColumnRects(main.rec.get())[2] = Rect{1, 10, 16, 130};
+    ToggleSymbols(main.rec.get());
+    EXPECT_EQ(Text(b.entries[1].cells[1]), "ABC");
+    ToggleSymbols(main.rec.get());
+    EXPECT_EQ(Text(b.entries[1].cells[1]), "Abc Corp");
+    EXPECT_EQ(g.listShowsNames, 1);
+}
