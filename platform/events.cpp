@@ -54,7 +54,7 @@ public:
         if (e->type() == QEvent::ApplicationStateChange) {
             bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
             EventRecord ev;
-            Fill(&ev, osEvt, (uintptr_t(suspendResumeMessage) << 24) | (active ? resumeFlag : 0));
+            Fill(&ev, osEvt, (uintptr_t(suspendResumeMessage) << 24) | (active ? uintptr_t(resumeFlag) : uintptr_t(0)));
             KWPostEvent(ev);
         }
         return QObject::eventFilter(o, e);

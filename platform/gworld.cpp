@@ -64,6 +64,7 @@ GWorldPtr GetGWorldPixMap(GWorldPtr world) { return world; }
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, int16_t mode,
               RgnHandle maskRgn) {
     if (!src || !dst || !srcRect || !dstRect || EmptyRect(srcRect) || EmptyRect(dstRect)) return;
+    KWPortFlush(const_cast<GrafPort*>(src));
     QRect s = KWQRect(*srcRect).translated(-src->portRect.left, -src->portRect.top);
     QImage piece = src->image.copy(s);  // a copy: source and destination may be the same port
     QPainter::CompositionMode comp = QPainter::CompositionMode_Source;
@@ -82,6 +83,7 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
     if (updateRgn) SetEmptyRgn(updateRgn);
     if (!port || !r || EmptyRect(r)) return;
     QRect area = KWQRect(*r);
+    KWPortFlush(port);
     QImage piece = port->image.copy(area.translated(-port->portRect.left, -port->portRect.top));
     QRegion inside(area);
     BlitImage(port, area.translated(dh, dv), piece, &inside, QPainter::CompositionMode_Source);

@@ -97,6 +97,7 @@ QPixmap DrawItemImage(MenuRef m, int16_t item, bool hilited) {
     SetPort(world);
     m->drawProc(m, item, &r, hilited);
     SetPort(saved);
+    KWPortFlush(world);
     QPixmap pm = QPixmap::fromImage(world->image);
     DisposeGWorld(world);
     return pm;

@@ -7,6 +7,7 @@ PicHandle OpenPicture(const Rect* frame) {
     GrafPtr port = KWCurrentPort();
     if (!port || !frame) return nullptr;
     if (port->recording) ClosePicture();
+    KWPortFlush(port);  // what was drawn before belongs to the port only
     auto* pic = new PictureRec;
     pic->frame = *frame;
     port->recording = pic;
@@ -17,9 +18,8 @@ PicHandle OpenPicture(const Rect* frame) {
 void ClosePicture() {
     GrafPtr port = KWCurrentPort();
     if (!port || !port->recording) return;
-    if (!port->pictureOut) KWPicturePainter(port);  // an empty picture is still a picture
-    port->pictureOut->painter.end();
-    port->pictureOut.reset();
+    KWPortFlush(port);
+    KWEndPicturePart(port);
     port->recording = nullptr;
 }
 
@@ -35,7 +35,18 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
         p.painter.translate(dst->left, dst->top);
         p.painter.scale(sx, sy);
         p.painter.translate(-f.left, -f.top);
-        p.painter.drawPicture(0, 0, pic->picture);
+        for (const PicturePart& part : pic->parts) {
+            if (part.picture) {
+                // A part starts from a fresh painter's state: only changes from it were recorded.
+                p.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p.painter.setPen(Qt::NoPen);
+                p.painter.setBrush(Qt::NoBrush);
+                p.painter.drawPicture(0, 0, *part.picture);
+                p.brushKey = ~0ull;
+            } else if (KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) {
+                p.painter.drawRects(part.rects.constData(), int(part.rects.size()));
+            }
+        }
         p.painter.restore();
         p.brushKey = ~0ull;
     });

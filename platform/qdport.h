@@ -17,8 +17,18 @@ struct RegionRec {
     QRegion rgn;
 };
 
+// A picture is a list of parts: runs of same-brush pixel rectangles kept as they are (QPicture
+// writes every number through a data stream, several times the cost of the fill itself), and
+// QPicture recordings of everything else (text, images, clipped pieces).
+struct PicturePart {
+    std::unique_ptr<QPicture> picture;  // set for a recorded part
+    QVector<QRect> rects;               // else a fill of these rectangles with the brush below
+    Pattern pat{};
+    int16_t mode = 8;
+    RGBColor fore{}, back{};
+};
 struct PictureRec {
-    QPicture picture;
+    std::vector<PicturePart> parts;
     Rect frame{0, 0, 0, 0};
 };
 
@@ -61,6 +71,11 @@ struct GrafPort {
     std::unique_ptr<QDPainter> pictureOut;   // painter on recording->picture
     Polygon* polygon = nullptr;              // polygon being built
     bool dirty = false;                      // drawn since the window last showed it
+    // Fills of one brush are gathered and painted in one call; anything else flushes first.
+    QVector<QRect> pending;
+    Pattern pendingPat{};
+    int16_t pendingMode = patCopy;
+    RGBColor pendingFore{}, pendingBack{};
 };
 
 // Internal services shared by the drawing files.
@@ -75,6 +90,8 @@ void KWMarkPortDirty(GrafPort* port);
 // Fills the pixel rectangles (already in local coordinates) with a pattern in a mode
 // (patCopy, patOr, patXor, patBic), clipped to the port, on the port and any picture.
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode);
+// The same for one rectangle, the common case of lines and rectangles.
+void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t mode);
 // Runs fn for the image painter and the picture painter of the port (when recording).
 template <typename Fn>
 void KWForEachPainter(GrafPort* port, Fn&& fn);
@@ -87,10 +104,16 @@ void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, boo
 void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
 
 QDPainter* KWPortPainter(GrafPort* port);
-QDPainter* KWPicturePainter(GrafPort* port);
+QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
+void KWEndPicturePart(GrafPort* port);
+// Sets a painter's brush and composition for a pattern fill; false when the fill changes nothing.
+bool KWApplyBrush(QDPainter& p, const Pattern& pat, int16_t mode, const RGBColor& fg, const RGBColor& bg);
+
+void KWPortFlush(GrafPort* port);  // paints the gathered fills; before pixels are read or other drawing
 
 template <typename Fn>
 void KWForEachPainter(GrafPort* port, Fn&& fn) {
+    KWPortFlush(port);
     fn(*KWPortPainter(port));
     if (port->recording) fn(*KWPicturePainter(port));
     KWMarkPortDirty(port);

@@ -32,7 +32,9 @@ uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RG
 }
 
 // Sets brush and composition for a pattern fill; false when the fill changes nothing.
-bool ApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
+}  // namespace
+
+bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
     Pattern pat = patIn;
     if (mode >= notPatCopy) {
         for (uint8_t& b : pat.pat) b = uint8_t(~b);
@@ -66,6 +68,7 @@ bool ApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor
     return true;
 }
 
+namespace {
 void ClipRects(GrafPort* port, QVector<QRect>& rects) {
     if (port->clipIsRect) {
         int n = 0;
@@ -85,8 +88,7 @@ void ClipRects(GrafPort* port, QVector<QRect>& rects) {
 
 void FillWith(const Rect* r, const Pattern& pat, int16_t mode) {
     if (!gPort || !r || EmptyRect(r)) return;
-    QVector<QRect> rects{KWQRect(*r)};
-    KWFillRects(gPort, rects, pat, mode);
+    KWFillOneRect(gPort, KWQRect(*r), pat, mode);
 }
 
 int16_t ShapeMode(int16_t mode) { return mode < patCopy ? int16_t(mode + patCopy) : mode; }
@@ -121,14 +123,27 @@ QDPainter* KWPortPainter(GrafPort* port) {
 
 QDPainter* KWPicturePainter(GrafPort* port) {
     if (!port->pictureOut) {
+        PicturePart part;
+        part.picture = std::make_unique<QPicture>();
+        port->recording->parts.push_back(std::move(part));
         port->pictureOut = std::make_unique<QDPainter>();
-        port->pictureOut->painter.begin(&port->recording->picture);
+        port->pictureOut->painter.begin(port->recording->parts.back().picture.get());
         SetupPainter(*port->pictureOut);
     }
     return port->pictureOut.get();
 }
 
+// Ends the open QPicture part of the recording, so that a rectangle part can follow it. Its
+// bounds cover everything: QPicture leaves them empty for text alone and then skips the part.
+void KWEndPicturePart(GrafPort* port) {
+    if (!port->pictureOut) return;
+    port->pictureOut->painter.end();
+    port->pictureOut.reset();
+    port->recording->parts.back().picture->setBoundingRect(QRect(-16384, -16384, 32768, 32768));
+}
+
 void KWPortEndPainting(GrafPort* port) {
+    KWPortFlush(port);
     if (port->out) {
         port->out->painter.end();
         port->out.reset();
@@ -153,6 +168,7 @@ void KWPortSetImage(GrafPort* port, const Rect& bounds) {
 }
 
 void KWPortClipChanged(GrafPort* port) {
+    // Gathered fills were clipped when they came; a new clip does not touch them.
     port->effectiveClip = port->clip & port->visible & QRegion(KWQRect(port->portRect));
     port->clipIsRect = port->effectiveClip.rectCount() <= 1;
     port->clipRect = port->effectiveClip.boundingRect();
@@ -165,13 +181,60 @@ void KWMarkPortDirty(GrafPort* port) {
     }
 }
 
+static bool SameColour(const RGBColor& a, const RGBColor& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// Makes the gathered fills those of this brush, painting the ones of another brush first.
+static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+    if (!port->pending.isEmpty() &&
+        (port->pendingMode != mode || std::memcmp(port->pendingPat.pat, pat.pat, 8) != 0 ||
+         !SameColour(port->pendingFore, port->fore) || !SameColour(port->pendingBack, port->back)))
+        KWPortFlush(port);
+    if (port->pending.isEmpty()) {
+        port->pendingPat = pat;
+        port->pendingMode = mode;
+        port->pendingFore = port->fore;
+        port->pendingBack = port->back;
+    }
+    KWMarkPortDirty(port);
+}
+
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
     ClipRects(port, rects);
     if (rects.isEmpty()) return;
-    KWForEachPainter(port, [&](QDPainter& p) {
-        if (ApplyBrush(p, pat, mode, port->fore, port->back))
-            p.painter.drawRects(rects.constData(), int(rects.size()));
-    });
+    PendFor(port, pat, mode);
+    port->pending += rects;
+}
+
+void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t mode) {
+    if (!port->clipIsRect) {
+        QVector<QRect> rects{r};
+        KWFillRects(port, rects, pat, mode);
+        return;
+    }
+    QRect c = r & port->clipRect;
+    if (c.isEmpty()) return;
+    PendFor(port, pat, mode);
+    port->pending.push_back(c);
+}
+
+void KWPortFlush(GrafPort* port) {
+    if (!port || port->pending.isEmpty()) return;
+    QDPainter& p = *KWPortPainter(port);
+    if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
+        p.painter.drawRects(port->pending.constData(), int(port->pending.size()));
+    if (port->recording) {
+        KWEndPicturePart(port);
+        PicturePart part;
+        part.rects = port->pending;
+        part.pat = port->pendingPat;
+        part.mode = port->pendingMode;
+        part.fore = port->pendingFore;
+        part.back = port->pendingBack;
+        port->recording->parts.push_back(std::move(part));
+    }
+    port->pending.clear();
 }
 
 // Ports.
@@ -212,9 +275,16 @@ void LineTo(int16_t h, int16_t v) {
     Point from = gPort->pen.pnLoc, to{v, h};
     gPort->pen.pnLoc = to;
     if (gPort->polygon) { KWPolygonAddLine(gPort, from, to); return; }
-    if (gPort->pen.pnSize.h <= 0 || gPort->pen.pnSize.v <= 0) return;
-    QVector<QRect> rects;
-    KWLineSpans(from, to, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
+    int pw = gPort->pen.pnSize.h, ph = gPort->pen.pnSize.v;
+    if (pw <= 0 || ph <= 0) return;
+    if (from.h == to.h || from.v == to.v) {
+        QRect r(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw, std::abs(to.v - from.v) + ph);
+        KWFillOneRect(gPort, r, gPort->pen.pnPat, gPort->pen.pnMode);
+        return;
+    }
+    static QVector<QRect> rects;  // reused: lines come by the thousand
+    rects.clear();
+    KWLineSpans(from, to, pw, ph, rects);
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 void Line(int16_t dh, int16_t dv) {
@@ -319,13 +389,18 @@ void FrameRect(const Rect* r) {
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 void PaintRect(const Rect* r) { if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode); }
-void EraseRect(const Rect* r) {
-    if (!gPort) return;
-    std::swap(gPort->fore, gPort->back);  // the back pattern's set bits take the back colour
+// Erasing paints the back pattern with the colours swapped: its clear bits take the back colour.
+static void EraseRects(QVector<QRect>& rects) {
+    std::swap(gPort->fore, gPort->back);
     Pattern inv = gPort->backPat;
     for (uint8_t& b : inv.pat) b = uint8_t(~b);
-    FillWith(r, inv, patCopy);
+    KWFillRects(gPort, rects, inv, patCopy);
     std::swap(gPort->fore, gPort->back);
+}
+void EraseRect(const Rect* r) {
+    if (!gPort || !r || EmptyRect(r)) return;
+    QVector<QRect> rects{KWQRect(*r)};
+    EraseRects(rects);
 }
 void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
 void FillRect(const Rect* r, const Pattern* pat) { if (pat) FillWith(r, *pat, patCopy); }
@@ -338,14 +413,7 @@ static void DrawSpans(QVector<QRect>& rects, Verb verb, const Pattern* pat) {
         case kFrame: case kPaint: KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode); break;
         case kInvert: KWFillRects(gPort, rects, kBlack, patXor); break;
         case kFill: KWFillRects(gPort, rects, *pat, patCopy); break;
-        case kErase: {
-            std::swap(gPort->fore, gPort->back);
-            Pattern inv = gPort->backPat;
-            for (uint8_t& b : inv.pat) b = uint8_t(~b);
-            KWFillRects(gPort, rects, inv, patCopy);
-            std::swap(gPort->fore, gPort->back);
-            break;
-        }
+        case kErase: EraseRects(rects); break;
     }
 }
 static void RoundShape(const Rect* r, int ow, int oh, Verb verb, const Pattern* pat = nullptr) {
@@ -417,6 +485,7 @@ void GetClip(RgnHandle rgn) { if (gPort && rgn) rgn->rgn = gPort->clip; }
 
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {
     if (!port || !c) return;
+    KWPortFlush(port);
     int x = h - port->portRect.left, y = v - port->portRect.top;
     if (x < 0 || y < 0 || x >= port->image.width() || y >= port->image.height()) { *c = {0, 0, 0}; return; }
     QRgb p = port->image.pixel(x, y);

@@ -202,7 +202,7 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn);
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect,
               int16_t mode, RgnHandle maskRgn);
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c);  // local coordinates
-Boolean GetPixel(int16_t h, int16_t v);  // true when not the back colour... black-ish: any dark pixel
+Boolean GetPixel(int16_t h, int16_t v);  // true for a dark pixel of the current port
 
 // Text.
 void TextFont(int16_t fontNum);
@@ -233,8 +233,8 @@ void DrawPicture(PicHandle pic, const Rect* dst);
 void KillPicture(PicHandle pic);
 Rect* QDGetPictureBounds(PicHandle pic, Rect* frame);
 PicHandle GetPicture(int16_t id);  // 'PICT' resource as a picture; nullptr when missing or unreadable
-// A 'PICT' of the subset our resource compiler writes (version 2 header, rectangles, ovals,
-// lines, colours, text, DirectBitsRect); nullptr for anything it cannot read.
+// A 'PICT' (version 1 or 2) of lines, rectangles, ovals, pen, colours, rectangular clips and
+// text; nullptr for other opcodes (bitmaps, regions, polygons) or damaged data.
 PicHandle KWDecodePicture(const uint8_t* data, size_t size);
 
 // Off-screen worlds. Depth is always 32 bits.

@@ -60,6 +60,7 @@ KWContentView::KWContentView(OpaqueWindowPtr* w, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 void KWContentView::paintEvent(QPaintEvent* e) {
+    KWPortFlush(&window_->port);
     QPainter p(this);
     p.drawImage(e->rect(), window_->port.image, e->rect());
 }
@@ -145,6 +146,7 @@ void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 void KWFlushWindows() {
     for (OpaqueWindowPtr* w : gOrder)
         if (w->port.dirty) {
+            KWPortFlush(&w->port);
             w->port.dirty = false;
             if (w->visible) w->widget->content->update();
         }

@@ -2,6 +2,8 @@
 // drawing gave the port beneath it while it was recorded.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/qdport.h"
 #include "platform/quickdraw.h"
 #include "tests/support/qt_app.h"
@@ -50,10 +52,13 @@ void DrawScene() {
 }
 
 int DifferentPixels(GWorldPtr a, GWorldPtr b) {
+    KWPortFlush(a);
+    KWPortFlush(b);
     int diff = 0;
     for (int y = 0; y < a->image.height(); ++y)
         for (int x = 0; x < a->image.width(); ++x)
-            if (a->image.pixel(x, y) != b->image.pixel(x, y)) ++diff;
+            if (a->image.pixel(x, y) != b->image.pixel(x, y) && ++diff < 4)
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << " " << a->image.pixel(x, y) << " vs " << b->image.pixel(x, y);
     return diff;
 }
 
@@ -102,6 +107,58 @@ TEST(QDPictures, ReplayHonoursTheDestinationClipAndOffset) {
     EXPECT_EQ(c.red, 0xFFFF);
     KillPicture(pic);
     DisposeGWorld(src);
+    DisposeGWorld(dst);
+}
+void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
+void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
+
+// Version 2: header, clip, a painted rectangle and a line; every opcode a word.
+std::vector<uint8_t> PictV2() {
+    std::vector<uint8_t> d;
+    Put16(d, 0);
+    PutRect(d, 0, 0, 20, 20);
+    Put16(d, 0x0011); Put16(d, 0x02FF);
+    Put16(d, 0x0C00); d.resize(d.size() + 24, 0);
+    Put16(d, 0x001E);
+    Put16(d, 0x0001); Put16(d, 10); PutRect(d, 0, 0, 20, 20);
+    Put16(d, 0x0031); PutRect(d, 2, 2, 8, 8);   // paint rect top 2 left 2 bottom 8 right 8
+    Put16(d, 0x0020); Put16(d, 0); Put16(d, 12); Put16(d, 19); Put16(d, 12);  // line (12,0) to (12,19)
+    Put16(d, 0x00FF);
+    return d;
+}
+
+TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
+    KWTestApp();
+    std::vector<uint8_t> v2 = PictV2();
+    PicHandle pic = KWDecodePicture(v2.data(), v2.size());
+    ASSERT_NE(pic, nullptr);
+    GWorldPtr dst = NewWorld(20, 20);
+    SetGWorld(dst, nullptr);
+    Rect frame{0, 0, 20, 20};
+    DrawPicture(pic, &frame);
+    auto black = [&](int x, int y) { RGBColor c; KWGetPixel(dst, int16_t(x), int16_t(y), &c); return c.red == 0; };
+    EXPECT_TRUE(black(2, 2));
+    EXPECT_TRUE(black(7, 7));
+    EXPECT_FALSE(black(8, 8));
+    EXPECT_TRUE(black(12, 0));
+    EXPECT_TRUE(black(12, 19));
+    EXPECT_FALSE(black(13, 10));
+    KillPicture(pic);
+    // Version 1: byte opcodes.
+    std::vector<uint8_t> v1;
+    Put16(v1, 0);
+    PutRect(v1, 0, 0, 20, 20);
+    v1.push_back(0x11); v1.push_back(0x01);
+    v1.push_back(0x31); PutRect(v1, 10, 10, 12, 12);
+    v1.push_back(0xFF);
+    pic = KWDecodePicture(v1.data(), v1.size());
+    ASSERT_NE(pic, nullptr);
+    KillPicture(pic);
+    // Truncated, or an opcode it does not read: refused.
+    for (size_t cut = 0; cut + 1 < v2.size(); cut += 3) EXPECT_EQ(KWDecodePicture(v2.data(), cut), nullptr) << cut;
+    std::vector<uint8_t> bits = PictV2();
+    bits[bits.size() - 2] = 0x00; bits[bits.size() - 1] = 0x98;  // PackBitsRect instead of the end
+    EXPECT_EQ(KWDecodePicture(bits.data(), bits.size()), nullptr);
     DisposeGWorld(dst);
 }
 }  // namespace

@@ -1,0 +1,150 @@
+// Chart-sized drawing through the toolbox layer: 2,000 bars of three segments and a
+// 2,000-point study line into a 1,000 x 600 off-screen world while recording the picture,
+// the picture replayed into a window port, and the same work written straight on QPainter.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/quickdraw.h"
+#include "platform/windows.h"
+
+namespace {
+constexpr int kBars = 2000, kWidth = 1000, kHeight = 600;
+
+struct Bar { int16_t x, high, low, open, close, study; };
+
+const std::vector<Bar>& Bars() {
+    static std::vector<Bar> bars = [] {
+        std::vector<Bar> v;
+        double p = 300;
+        unsigned s = 12345;
+        for (int i = 0; i < kBars; ++i) {
+            s = s * 1103515245u + 12345u;
+            double step = (int((s >> 16) % 21) - 10) * 0.8;
+            double o = p, c = p + step;
+            double hi = std::max(o, c) + (s >> 8) % 9, lo = std::min(o, c) - (s >> 12) % 9;
+            p = std::clamp(c, 60.0, 540.0);
+            v.push_back(Bar{int16_t(i * kWidth / kBars), int16_t(hi), int16_t(lo), int16_t(o), int16_t(c),
+                            int16_t(p + 20 * ((i / 50) % 2 ? 1 : -1))});
+        }
+        return v;
+    }();
+    return bars;
+}
+
+QApplication* App() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+void DrawChart() {
+    Rect all{0, 0, kHeight, kWidth};
+    EraseRect(&all);
+    RGBColor barColour{0, 0, 0}, studyColour{0, 0, 0xFFFF};
+    RGBForeColor(&barColour);
+    for (const Bar& b : Bars()) {
+        MoveTo(b.x, b.high); LineTo(b.x, b.low);
+        MoveTo(int16_t(b.x - 2), b.open); LineTo(b.x, b.open);
+        MoveTo(b.x, b.close); LineTo(int16_t(b.x + 2), b.close);
+    }
+    RGBForeColor(&studyColour);
+    MoveTo(Bars()[0].x, Bars()[0].study);
+    for (const Bar& b : Bars()) LineTo(b.x, b.study);
+}
+
+PicHandle RecordOnce(GWorldPtr world) {
+    SetGWorld(world, nullptr);
+    Rect frame{0, 0, kHeight, kWidth};
+    PicHandle pic = OpenPicture(&frame);
+    DrawChart();
+    ClosePicture();
+    return pic;
+}
+
+void BM_ToolboxDrawAndRecord(benchmark::State& state) {
+    App();
+    GWorldPtr world = nullptr;
+    Rect frame{0, 0, kHeight, kWidth};
+    NewGWorld(&world, 32, &frame, nullptr, nullptr, 0);
+    for (auto _ : state) {
+        PicHandle pic = RecordOnce(world);
+        benchmark::DoNotOptimize(pic);
+        KillPicture(pic);
+    }
+    DisposeGWorld(world);
+}
+BENCHMARK(BM_ToolboxDrawAndRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ToolboxReplayIntoWindow(benchmark::State& state) {
+    App();
+    GWorldPtr world = nullptr;
+    Rect frame{0, 0, kHeight, kWidth};
+    NewGWorld(&world, 32, &frame, nullptr, nullptr, 0);
+    PicHandle pic = RecordOnce(world);
+    Rect bounds{40, 40, 40 + kHeight, 40 + kWidth};
+    WindowRef w = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &w);
+    SetPortWindowPort(w);
+    for (auto _ : state) DrawPicture(pic, &frame);
+    KillPicture(pic);
+    DisposeWindow(w);
+    DisposeGWorld(world);
+}
+BENCHMARK(BM_ToolboxReplayIntoWindow)->Unit(benchmark::kMicrosecond);
+
+// The same lines straight on QPainter: one painter on the image and one on the picture.
+void DrawChartDirect(QPainter& p) {
+    p.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
+    p.setPen(QPen(Qt::black, 0));
+    for (const Bar& b : Bars()) {
+        p.drawLine(b.x, b.high, b.x, b.low);
+        p.drawLine(b.x - 2, b.open, b.x, b.open);
+        p.drawLine(b.x, b.close, b.x + 2, b.close);
+    }
+    p.setPen(QPen(Qt::blue, 0));
+    QPoint last(Bars()[0].x, Bars()[0].study);
+    for (const Bar& b : Bars()) {
+        QPoint next(b.x, b.study);
+        p.drawLine(last, next);
+        last = next;
+    }
+}
+
+void BM_QPainterDrawAndRecord(benchmark::State& state) {
+    App();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPicture pic;
+        QPainter onImage(&image), onPicture(&pic);
+        onImage.setRenderHint(QPainter::Antialiasing, false);
+        onPicture.setRenderHint(QPainter::Antialiasing, false);
+        DrawChartDirect(onImage);
+        DrawChartDirect(onPicture);
+        onPicture.end();
+        benchmark::DoNotOptimize(pic.size());
+    }
+}
+BENCHMARK(BM_QPainterDrawAndRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_QPainterReplay(benchmark::State& state) {
+    App();
+    QPicture pic;
+    {
+        QPainter p(&pic);
+        DrawChartDirect(p);
+    }
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (auto _ : state) p.drawPicture(0, 0, pic);
+}
+BENCHMARK(BM_QPainterReplay)->Unit(benchmark::kMicrosecond);
+}  // namespace
