@@ -8,6 +8,7 @@
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
 #include "platform/ticks.h"
+#include "platform/windows.h"
 #include "shell/apptexts.h"
 #include "shell/globals.h"
 
@@ -60,7 +61,7 @@ void ErrorHandler(OSErr status) {
     Str255 text;
     // The arrow cursor comes back with the cursor layer; silent codes need nothing else.
     if (!ErrorAlertText(status, text)) return;
-    DoActivate(nullptr, false);  // the front window, once the window layer can name it
+    DoActivate(FrontWindow(), false);
     KWBeep();
     if (g.quoteMonitorOn) {
         // Alert 300's first parameter is the text, the other three are empty; the modal
@@ -73,8 +74,6 @@ void ErrorHandler(OSErr status) {
     }
     g.alertAutoDismiss = 0;
 }
-
-void DoActivate(WindowRef, Boolean) {}
 
 void ExitToShell() {
     if (gExitHook) {

@@ -60,7 +60,7 @@ Boolean ErrorAlertText(OSErr status, Str255 text);
 // Shows the alert for the status, or nothing (0, the silent codes, or in the background).
 void ErrorHandler(OSErr status);
 
-// Window activation; the window layer gives it its body. Until then it does nothing.
+// Window activation by window kind (shell/redraw.cpp); nothing for a window without a record.
 void DoActivate(WindowRef window, Boolean becomingActive);
 
 // Ends the program after a fatal start-up alert. A hook (tests) runs instead of ending,
