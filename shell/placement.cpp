@@ -79,10 +79,11 @@ void KWSetWindowBounds(WindowRef window, Rect r) {
     Rect now;
     GetWindowStructureRect(&now, window, false);
     if (EqualRect(&now, &r) || EmptyRect(&r)) return;
+    // Set once shown: the window system knows a frame's margins only for a visible window.
     HideWindow(window);
-    SetWindowBounds(window, kWindowStructureRgn, &r);
     SelectWindow(window);
     ShowWindow(window);
+    SetWindowBounds(window, kWindowStructureRgn, &r);
 }
 
 void TileSetup() {
