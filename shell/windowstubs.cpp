@@ -35,9 +35,9 @@ void Calculator() {}
 void KWAnts(WindowRef) {}
 OSErr GetPref(KWWindowRec*) { return errNotAvailable; }
 void TitleChart(KWWindowRec*, WindowRef) {}
-void MyMainScrollAction(ControlHandle, int16_t) {}
-void TextScrollAction(ControlHandle, int16_t) {}
-void CharsScrollAction(ControlHandle, int16_t) {}
+void MyMainScrollAction(KWControlHandle, int16_t) {}
+void TextScrollAction(KWControlHandle, int16_t) {}
+void CharsScrollAction(KWControlHandle, int16_t) {}
 void TEPinScroll(int16_t, int16_t, TEHandle) {}
 void KWDisposeTextEdit(TEHandle) {}
 void KWDisposeList(ListHandle) {}

@@ -14,7 +14,7 @@ TEST_F(WindowTest, ZoomStripPartsByX) {
     WindowRef w = OpenChart(DataFile("Zoom"));
     KWWindowRec* rec = GetKWWindowPtr(w);
     GraphControls(w, rec);
-    ControlHandle z = rec->zoomControl;
+    KWControlHandle z = rec->zoomControl;
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->bounds.left, 1);
     struct Row { int from, to, part; };
@@ -62,7 +62,7 @@ TEST_F(WindowTest, StylePopUpToPointAndFigureDropsTheLogScale) {
     rec->scaleTable = new uint8_t[342]();
     rec->scaleTop = 50;
     rec->userTop = 80;
-    KWSetControlTrackHook([](ControlHandle, int16_t) { return int16_t(4); });  // item 4: style 3
+    KWSetControlTrackHook([](KWControlHandle, int16_t) { return int16_t(4); });  // item 4: style 3
     SetPortWindowPort(w);
     Point local{int16_t(rec->hScroll->bounds.top + 4), int16_t(rec->hScroll->bounds.left + 4)};
     LocalToGlobal(&local);
@@ -95,7 +95,7 @@ TEST_F(WindowTest, ScrollRangesNeverGoNegative) {
     EXPECT_EQ(viewer->vScroll->bounds.bottom - viewer->vScroll->bounds.top, port.bottom - 13);
 
     ViewerLineCount(viewer) = 3;  // the thumb of a short file keeps line 1
-    KWSetControlTrackHook([](ControlHandle, int16_t) { return int16_t(5); });
+    KWSetControlTrackHook([](KWControlHandle, int16_t) { return int16_t(5); });
     ShowWindow(w);
     SetPortWindowPort(w);
     viewer->vScroll->maximum = 10;
