@@ -14,8 +14,8 @@ KWWindowRec* gRegisteredMain = nullptr;
 int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
 int16_t SkipCopies() { return 3; }
 int16_t CancelQuestion() { return 3; }
-OSErr NoSave(WindowRef) { return errNotAvailableYet; }
-OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errNotAvailableYet; }
+OSErr NoSave(WindowRef) { return errCancelled; }
+OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errCancelled; }
 void NoAlert(ConstStr255Param) {}
 int16_t KeepIntraday(ConstStr255Param, ConstStr255Param) { return 2; }
 void NoWindow(WindowRef) {}

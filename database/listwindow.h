@@ -2,6 +2,7 @@
 // fields, and the services of later layers they call, reached through replaceable procs.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 
 #include "platform/types.h"
@@ -51,4 +52,3 @@ struct ListServices {
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins
 
-constexpr OSErr errNotAvailableYet = 1028;  // what a stand-in dialog answers: cancelled
