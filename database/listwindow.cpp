@@ -25,6 +25,7 @@ int16_t NoCount(int16_t*) { return 2; }
 void NoTitle(WindowRef, ConstStr255Param) {}
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
 void NoMoney(double, Str255 out) { out[0] = 0; }
+OSErr NoMembershipDialog(FSSpec) { return errNotAvailableYet; }
 }  // namespace
 
 ListServices gListServices;
@@ -32,7 +33,7 @@ ListServices gListServices;
 void ResetListServices() {
     gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoPut, NoAlert,
                                  KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
-                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney};
+                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog};
 }
 
 namespace {

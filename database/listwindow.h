@@ -48,6 +48,7 @@ struct ListServices {
     int32_t (*askForQuote)(int32_t slot, const SecurityRec* entry);
     int32_t (*stopTicks)(int32_t slot, const SecurityRec* entry);
     void (*moneyText)(double value, Str255 out);   // FloatToDollars
+    OSErr (*membershipDialog)(FSSpec list);        // dialog 298 (the ui layer installs it); 1028: not run
 };
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins
