@@ -25,7 +25,7 @@ int16_t NoCount(int16_t*) { return 2; }
 void NoTitle(WindowRef, ConstStr255Param) {}
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
 void NoMoney(double, Str255 out) { out[0] = 0; }
-OSErr NoMembershipDialog(FSSpec) { return errNotAvailableYet; }
+OSErr NoMembershipDialog(FSSpec) { return errCancelled; }
 }  // namespace
 
 ListServices gListServices;

@@ -246,6 +246,6 @@ TEST_F(Membership, NotRunWithoutItsDialogOrItsInstaller) {
     EXPECT_EQ(ModifyListDialog(list), resNotFound);
     EXPECT_EQ(pDialogID, 0);
     ResetListServices();
-    EXPECT_EQ(ModifyListDialog(list), errNotAvailableYet);
+    EXPECT_EQ(ModifyListDialog(list), errCancelled);
 }
 }  // namespace
