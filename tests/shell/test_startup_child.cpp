@@ -45,6 +45,7 @@ Child Launch(const std::string& root) {
 TEST(StartupChild, SigtermQuitsWithStatusZeroAndSavesGeneralPrefs) {
     std::string root = std::filesystem::temp_directory_path() / ("orravel-child-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
     Child c = Launch(root);
     ASSERT_GT(c.pid, 0);
     char line[64] = {};
