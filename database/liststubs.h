@@ -1,5 +1,5 @@
 // Routines of the list files, list editing and the main loop that the data-file code calls.
-// SearchList and AdjustListData are the list modules' own; ProgressEvent is a stand-in.
+// SearchList and AdjustListData are the list modules' own; ProgressEvent is the main loop's.
 #pragma once
 
 #include "database/listedit.h"

@@ -12,12 +12,6 @@ int32_t gRenders = 0;
 }
 
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
-void AdjustMenusNoWindow() {}
-void AdjustMenusMain() {}
-void AdjustMenusText() {}
-void AdjustMenusList() {}
-void AdjustMenusModeless() {}
-void AdjustMenusGraph(uint8_t, int16_t) {}
 void AdjustCursors() {}
 void StoreManualLines(KWWindowRec*, int16_t) {}
 OSErr HandleChartsMenu(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
@@ -28,8 +22,6 @@ void RewriteMain(WindowRef) {}
 void AdjustTextDocument(WindowRef) {}
 void AdjustCharsDocument(WindowRef) {}
 void SetBugSymbols() {}
-WindowRef CreateDrawer(WindowRef) { return nullptr; }
-void FillDrawer(WindowRef) {}
 void HandleListEdit(WindowRef) {}
 void Calculator() {}
 void KWAnts(WindowRef) {}

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "platform/types.h"
+#include "shell/drawer.h"
+#include "shell/menubar.h"
 #include "shell/windowrec.h"
 
 OSErr DoSave(WindowRef w, Boolean saveAs);                      // 1027 until saving exists
-void AdjustMenusNoWindow();
-void AdjustMenusMain();
-void AdjustMenusText();
-void AdjustMenusList();
-void AdjustMenusModeless();
-void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle);
 void AdjustCursors();
 void StoreManualLines(KWWindowRec* chart, int16_t refNum);
 OSErr HandleChartsMenu(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
@@ -23,8 +19,6 @@ void RewriteMain(WindowRef mainWindow);
 void AdjustTextDocument(WindowRef window);
 void AdjustCharsDocument(WindowRef window);
 void SetBugSymbols();
-WindowRef CreateDrawer(WindowRef chart);                         // null until drawers exist
-void FillDrawer(WindowRef chart);
 void HandleListEdit(WindowRef window);
 void Calculator();
 void KWAnts(WindowRef chart);

@@ -1,0 +1,67 @@
+// Start-up time: from launching the program offscreen (empty preferences folder, start-up
+// message answered by its flag) to its first idle turn in the main loop with the demo list open.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+std::string Program() {
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "bin" / "orravel").string();
+}
+
+// One launch: seconds until "ready", or a negative value when the program did not get there.
+double LaunchOnce(const std::string& exe, const std::string& root, bool freshPrefs) {
+    if (freshPrefs) std::filesystem::remove_all(root + "/config");
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(exe.c_str(), exe.c_str(), "--no-splash", "--ready-notice", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char line[32] = {};
+    FILE* out = fdopen(fds[0], "r");
+    bool ready = fgets(line, sizeof line, out) != nullptr;
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    fclose(out);
+    return ready ? seconds : -1;
+}
+
+void Run(benchmark::State& state, bool freshPrefs) {
+    std::string exe = Program();
+    std::string root = (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
+    if (!freshPrefs) LaunchOnce(exe, root, true);  // the preferences exist from an earlier run
+    for (auto _ : state) {
+        double s = LaunchOnce(exe, root, freshPrefs);
+        if (s < 0) {
+            state.SkipWithError("the program did not reach its main loop");
+            break;
+        }
+        state.SetIterationTime(s);
+    }
+    std::filesystem::remove_all(root);
+}
+void BM_StartupFirstRun(benchmark::State& state) { Run(state, true); }
+void BM_StartupWithPrefs(benchmark::State& state) { Run(state, false); }
+}  // namespace
+
+BENCHMARK(BM_StartupFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupWithPrefs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

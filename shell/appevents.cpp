@@ -1,0 +1,117 @@
+// Open application, open and print documents, quit: documents by file type (a data file as a
+// chart, a list as the list, a layout, a text file in the viewer).
+#include "shell/appevents.h"
+
+#include <cstring>
+
+#include "charts/services.h"
+#include "shell/listbridge.h"
+#include "foundation/fileutil.h"
+#include "platform/cursors.h"
+#include "platform/menus.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/handlers.h"
+#include "shell/menubar.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr OSType kListType = FOUR_CC("KSW3"), kDataType = FOUR_CC("KSW1"), kLayoutType = FOUR_CC("ksw4"), kTextType = FOUR_CC("TEXT"),
+                 kFuturesType = FOUR_CC("futu");
+constexpr OSErr kPrintingNotAvailable = 1027;
+const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
+
+void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
+
+OSErr OpenDocument(const FSSpec& file) {
+    OSType type = 0;
+    if (QVGetFileType(&file, &type) != noErr) return fnfErr;
+    if (type != kListType && type != kLayoutType && type != kFuturesType && type != kDataType && type != kTextType)
+        return noErr;  // not one of ours: skipped
+    // A data file's folder stands as the application folder only while it opens.
+    Str255 saved;
+    std::memcpy(saved, g.appFolderPath, sizeof saved);
+    bool restore = true;
+    if (type != kListType) PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
+    OSErr err = noErr;
+    if (type == kListType) {
+        if (!g.quoteMonitorOn) {
+            PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
+            CopyName(g.listFileName, file);
+            err = KWOpenListFile(file, g.mainWindow);
+            restore = err != noErr;  // an opened list's folder is the application folder from now on
+        }
+    } else if (type == kLayoutType) {
+        err = UseLayout(file);
+    } else if (type == kFuturesType) {
+        err = UpdateFutures(file);
+    } else if (type == kDataType) {
+        CopyName(g.curName, file);
+        if (KWSearchList(file, g.mainWindow) == 0) KWAddToList(file, g.mainWindow);
+        err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);
+    } else {
+        CopyName(g.curName, file);
+        err = HandleTextViewer(file);
+    }
+    if (restore) std::memcpy(g.appFolderPath, saved, sizeof saved);
+    return err;
+}
+}  // namespace
+
+OSErr UpdateFutures(FSSpec) { return noErr; }
+
+OSErr InstallAEHandlers() {
+    struct { OSType id; AEEventHandlerProcPtr proc; } table[] = {
+        {kAEOpenApplication, QVHandleOAppAE}, {kAEQuitApplication, QVHandleQuitAE},
+        {kAEOpenDocuments, QVHandleODocAE}, {kAEPrintDocuments, QVHandlePDocAE},
+    };
+    for (auto& t : table)
+        if (OSErr err = AEInstallEventHandler(kCoreEventClass, t.id, t.proc, 0)) return err;
+    return noErr;
+}
+
+OSErr QVHasUnusedParameters(const AppleEvent* event) {
+    return AEGetMissedKeywordAttribute(event) == errAEDescNotFound ? noErr : errAEEventNotHandled;
+}
+
+OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+    OSErr err = QVHasUnusedParameters(event);
+    return err ? err : errOpenApplication;
+}
+
+OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+    int32_t count = 0;
+    if (OSErr err = QVHasUnusedParameters(event)) return err;
+    if (OSErr err = AECountItems(event, &count)) return err;
+    g.autoPilotOn = 0;
+    if (g.menuAutoPilot) SetMenuItemText(g.menuAutoPilot, 11, kEnableAutoPilot);
+    int failed = 0;
+    OSErr kept = noErr;
+    for (int32_t i = 1; i <= count; ++i) {
+        FSSpec file{};
+        if (OSErr err = AEGetNthFSSpec(event, i, &file)) return err;
+        if (OSErr err = OpenDocument(file)) {
+            if (!failed) kept = err;
+            ++failed;
+        }
+    }
+    InitCursor();
+    return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
+}
+
+OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+    int32_t count = 0;
+    if (OSErr err = QVHasUnusedParameters(event)) return err;
+    if (OSErr err = AECountItems(event, &count)) return err;
+    for (int32_t i = 1; i <= count; ++i) {
+        FSSpec file{};
+        if (OSErr err = AEGetNthFSSpec(event, i, &file)) return err;
+    }
+    // Nothing is printed yet: saying so is better than a silent success.
+    return count > 0 ? kPrintingNotAvailable : noErr;
+}
+
+OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
+    HandleFileMenu(kQuitItem);
+    return noErr;
+}

@@ -1,0 +1,92 @@
+// The drawer of a chart window: a one-column list of the current list's securities (names,
+// or symbols with Option held); a single click re-points the front chart at the security.
+#include "shell/drawer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "platform/lists.h"
+#include "platform/quickdraw.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr Rect kDrawerRect{47, 5, 455, 140};
+constexpr int16_t kChartsCode = 131;
+constexpr int kNameMax = 32;
+}  // namespace
+
+WindowRef CreateDrawer(KWWindowRec* rec, WindowRef parent) {
+    if (!rec || !parent) return nullptr;
+    WindowRef drawer = nullptr;
+    if (CreateNewWindow(kDrawerWindowClass, kWindowCompositingAttribute, &kDrawerRect, &drawer) != noErr || !drawer)
+        return nullptr;
+    SetPortWindowPort(drawer);
+    SetDrawerParent(drawer, parent);
+    GetPortBounds(GetWindowPort(drawer), &rec->drawerListRect);
+    return drawer;
+}
+
+void FillDrawer(KWWindowRec* rec, WindowRef drawer) {
+    ListBlock* list = MainListBlock();
+    if (!rec || !drawer || !list) return;
+    Rect view = rec->drawerListRect;
+    view.bottom = rec->bounds.bottom;
+    InsetRect(&view, 2, 2);
+    view.right = int16_t(view.right - 20);
+    view.bottom = int16_t(view.bottom - 25);
+    Rect bounds{0, 0, 0, 1};
+    if (rec->listHandle) LDispose(rec->listHandle);
+    rec->listHandle = LNew(&view, &bounds, Point{0, 0}, 0, drawer, true, false, false, true);
+    if (!rec->listHandle) return;
+    SetListSelectionFlags(rec->listHandle, lOnlyOne);
+    int16_t n = std::min<int16_t>(list->entryCount, int16_t(kListEntryCount - 1));
+    for (int16_t i = 1; i <= n; ++i) {
+        const SecurityRec& e = list->entries[i];
+        const uint8_t* text = g.modifierMode == 4 ? e.symbol : e.name;
+        int16_t row = LAddRow(1, 32767, rec->listHandle);
+        LSetCell(text + 1, text[0], Cell{row, 0}, rec->listHandle);
+    }
+    if (list->currentRow >= 1 && list->currentRow <= n) {
+        LSetSelect(true, Cell{int16_t(list->currentRow - 1), 0}, rec->listHandle);
+        LAutoScroll(rec->listHandle);
+    }
+}
+
+Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
+    WindowRef front = FrontWindow();
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    if (!rec || rec->windowKind != kindChart || !rec->drawerWindow || rec->drawerWindow != window || !event) return false;
+    if (!rec->listHandle) return true;
+    SetPortWindowPort(window);
+    Point local = event->where;
+    GlobalToLocal(&local);
+    Boolean dbl = LClick(local, event->modifiers, rec->listHandle);
+    Cell cell{0, 0};
+    if (dbl || !LGetSelect(true, &cell, rec->listHandle)) return true;
+    LUpdate(nullptr, rec->listHandle);
+    uint8_t text[kNameMax + 1];
+    int16_t len = kNameMax;
+    LGetCell(text + 1, &len, cell, rec->listHandle);
+    g.curName[0] = uint8_t(len);
+    std::memcpy(g.curName + 1, text + 1, size_t(len));
+    ListBlock* list = MainListBlock();
+    int16_t row = int16_t(cell.v + 1);
+    if (list && row != list->currentRow && row <= list->entryCount) {
+        list->currentRow = row;
+        g.modifierMode = 1;
+        HandleChartsMenu(list->entries[row].dataFile, kChartsCode, int16_t(g.defaultChartStyle - 1), front);
+    }
+    return true;
+}
+
+WindowRef CreateDrawer(WindowRef chart) { return CreateDrawer(GetKWWindowPtr(chart), chart); }
+void FillDrawer(WindowRef chart) {
+    KWWindowRec* rec = GetKWWindowPtr(chart);
+    if (rec) FillDrawer(rec, rec->drawerWindow);
+}

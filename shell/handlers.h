@@ -1,0 +1,41 @@
+// Menu and command handlers that later modules build (File items but Quit, List, Special,
+// Setup, Windows, analysis, text, help, Find). Until then each reports 1027 itself.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/memory.h"
+#include "platform/types.h"
+
+// The last handler a menu choice or key reached and the arguments it got; tests read it.
+struct KWHandlerCall {
+    const char* name;
+    int32_t first, second;
+};
+const KWHandlerCall& KWLastHandlerCall();
+void KWNoteHandlerCall(const char* name, int32_t first, int32_t second = 0);
+
+void HandleEditMenu(int16_t item);
+void HandleSetup(int16_t item);
+void HandleWindowsMenu(int16_t item);
+void HandleListMgmt(int16_t code);
+void HandleSpecialMenu(int16_t item);
+void HandleAnalysisMenu(int16_t menuID, int16_t code);
+void HandleFibGann(int16_t menuID, int16_t item);
+void HandleGMMenu(int16_t item);
+void HandleSizeMenu(int16_t item);
+void HandleStyleMenu(int16_t item);
+void HandleFontsMenu(int16_t item);
+OSErr HandleOurTextMessage(int16_t textID);   // 1027; shows nothing yet
+OSErr LaunchAHelper(OSType creator);          // 1027
+void Refind();
+OSErr HandleTextViewer(FSSpec file);          // 1027
+OSErr ContentClick(WindowRef window, const void* event);  // 1027 until content clicks land
+void AutoAdjustMainScroll(WindowRef mainWindow);  // keeps currentRow in 1..entryCount
+void TEKeyToWindow(WindowRef window, int16_t ch);     // typing into a text window
+
+// File pickers. FilePicker takes the main list's current entry when the main list (or no
+// window) is the source; asking for a file comes with the File menu's module (false then).
+Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity);
+// The 'alis' resource of that name in the preferences file (a copy), null when there is none.
+Handle ReCheckAlias(ConstStr255Param name);

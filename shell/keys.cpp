@@ -1,0 +1,139 @@
+// Keyboard commands: Command keys and the Option-character shortcuts, the quote monitor's and
+// portfolio manager's function keys, then keys by the kind of the front window.
+#include <cstring>
+
+#include "charts/services.h"
+#include "shell/errors.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "foundation/fileutil.h"
+#include "platform/menus.h"
+#include "platform/sound.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/handlers.h"
+#include "shell/mainloop.h"
+#include "shell/menubar.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+#include "trading/services.h"
+
+namespace {
+constexpr int32_t Choice(int16_t id, int16_t item) { return (int32_t(id) << 16) | item; }
+struct Shortcut { uint8_t ch; int32_t choice; };
+constexpr Shortcut kOptionKeys[] = {
+    {0xD6, Choice(133, 1)}, {0xBA, Choice(104, 1)}, {0xC4, Choice(104, 4)}, {0xB6, Choice(132, 4)},
+    {0x8C, Choice(132, 6)}, {0x8D, Choice(132, 7)}, {0xC5, Choice(132, 10)}, {0xA0, Choice(132, 11)},
+    {0xFB, Choice(132, 25)}, {0xA8, Choice(103, 2)}, {0xAC, Choice(103, 3)}, {0xAD, Choice(132, 32)},
+    {0x6D, Choice(135, 7)},
+};
+enum : uint32_t { kF1 = 0x27A10, kF2 = 0x27810, kF3 = 0x26310, kF4 = 0x27610, kF8 = 0x26410, kF9 = 0x26510, kF12 = 0x26F10 };
+
+// A function key by its message, or as the only key down among codes 96..127.
+bool FunctionKey(const EventRecord* ev, uint32_t message) {
+    if ((ev->message & 0xFFFFFF) == message) return true;
+    int code = int((message >> 8) & 0xFF), downs = 0;
+    bool it = false;
+    for (int k = 96; k < 128; ++k)
+        if (KWKeyIsDown(g.keyMap, k)) { ++downs; it = it || k == code; }
+    return it && downs == 1;
+}
+
+void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
+    ListBlock* list = rec->listBlock;
+    if (!list) return;
+    int16_t rows = g.listMetrics[3] ? int16_t((rec->contentHeight - g.listMetrics[1]) / g.listMetrics[3]) : 1;
+    int16_t old = list->currentRow;
+    switch (ch) {
+        case 0x0D: case 0x03:
+            if (list->currentRow > 0) {
+                const SecurityRec& e = list->entries[list->currentRow];
+                std::memcpy(g.curName, e.name, size_t(e.name[0]) + 1);
+                ErrorHandler(HandleChartsMenu(e.dataFile, 131, 0, nullptr));
+            }
+            return;
+        case 0x1F: ++list->currentRow; break;
+        case 0x1E: --list->currentRow; break;
+        case 0x01: list->currentRow = 1; break;
+        case 0x04: list->currentRow = list->entryCount; break;
+        case 0x0C: list->currentRow = int16_t(list->currentRow + rows); break;
+        case 0x0B: list->currentRow = int16_t(list->currentRow - rows); break;
+        default: {
+            if (ch == 0x10) {
+                if (g.quoteMonitorOn && FunctionKey(ev, kF12)) ToggleSymbols(rec);
+                return;
+            }
+            uint8_t want = ch > 'Z' ? uint8_t(ch - 0x20) : ch;
+            int16_t found = 0;
+            for (int16_t pass = 0; pass < 2 && !found; ++pass)
+                for (int16_t i = pass ? 1 : int16_t(list->currentRow + 1); i <= list->entryCount && !found; ++i)
+                    if (list->entries[i].symbol[0] && list->entries[i].symbol[1] == want) found = i;
+            if (found) list->currentRow = found;
+            else SysBeep(10);
+        }
+    }
+    if (list->currentRow != old) AutoAdjustMainScroll(g.mainWindow);
+}
+}  // namespace
+
+void HandleKeyPress(EventRecord* ev) {
+    uint8_t ch = uint8_t(ev->message & charCodeMask);
+    if (ch == 0x10) GetKeys(g.keyMap);
+    FlushEvents(keyDownMask | keyUpMask, 0);
+    if (ev->modifiers & cmdKey) {
+        if (ch == 'g' || ch == 'G') { Refind(); return; }
+        if (ch == '.') {
+            g.studyComputeOnly = 0;
+            g.autoAdvance = 0;
+            g.pendingRequestType = 0;
+            if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
+            return;
+        }
+        if (ch == 0xB3) { HandleWindowsMenu(7); return; }
+        if (ch == 0xB2) { HandleWindowsMenu(8); return; }
+        for (const Shortcut& s : kOptionKeys)
+            if (s.ch == ch) { HandleMenuChoice(s.choice); return; }
+        HandleMenuChoice(MenuKey(ch));
+        return;
+    }
+    if (ch == 0x10) {
+        // F1..F4 open the 5-, 15-, 30- and 60-minute charts in the default style: the style
+        // submenus carry those periodicities as items 5 to 8.
+        const uint32_t keys[4] = {kF1, kF2, kF3, kF4};
+        for (int16_t i = 0; i < 4 && g.quoteMonitorOn; ++i)
+            if (FunctionKey(ev, keys[i])) {
+                HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(5 + i)));
+                return;
+            }
+        if (FunctionKey(ev, kF9)) { OpenPM(); return; }
+    }
+    WindowRef front = FrontWindow();
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    if (!front || !rec || !IsAppWindow(front)) return;
+    switch (rec->windowKind) {
+        case kindText:
+            if (front == g.infoTextWindow) return;
+            TEKeyToWindow(front, ch);
+            rec->modified = 1;
+            EnableMenuItem(g.menuFile, 6);
+            return;
+        case kindChart:
+            if (ch == 0x1F) HandleListMgmt(12);
+            else if (ch == 0x1E) HandleListMgmt(13);
+            else if (ch == 0x1C || ch == 0x1D) {
+                ShiftChart(rec, ch == 0x1D ? 1 : 0);
+                KWInvalRect(front);
+            } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(99);
+            return;
+        case kindListView: case kindChartDataList:
+            if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? 13 : 12);
+            return;  // cell editing comes with the data-list view
+        case kindStatistics:
+            if (ch == 0x1F) HandleListMgmt(12);
+            else if (ch == 0x1E) HandleListMgmt(13);
+            return;
+        case kindMainList: MainListKey(rec, ch, ev); return;
+        default: return;
+    }
+}

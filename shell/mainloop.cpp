@@ -1,0 +1,334 @@
+// The main loop: one thread waits for events, hands each to HandleEvent and gives the front
+// window its idle work; long tasks poll ProgressEvent; quitting ends in HandleShutDown.
+#include "shell/mainloop.h"
+
+#include "shell/listbridge.h"
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "feed/services.h"
+#include "foundation/fileutil.h"
+#include "platform/appevents.h"
+#include <cstring>
+
+#include "platform/alerts.h"
+#include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/menus.h"
+#include "platform/sound.h"
+#include "platform/windows.h"
+#include "shell/clock.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/handlers.h"
+#include "shell/menubar.h"
+#include "shell/prefs.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+#include "ui/dialogkit.h"
+
+namespace {
+constexpr int16_t kStartupMessage = 136;
+constexpr int16_t kNoStartListAlert = 311;
+constexpr uint16_t kStartupAnswerMask = mDownMask | keyDownMask | autoKeyMask | diskMask;
+constexpr int16_t kGrowMin = 80;
+bool gAnswerStartup = false;
+std::function<void()> gFirstIdle;
+
+void StartupMessage() {
+    HandleOurTextMessage(kStartupMessage);
+    RefreshWindow(FrontWindow());
+    // The message stays until a click or a key; there is nothing to wait for when it could not be shown.
+    if (!gAnswerStartup && g.infoTextWindow && IsWindowVisible(g.infoTextWindow)) {
+        EventRecord ev{};
+        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested) {}
+    }
+    if (g.infoTextWindow) CloseAnyWindow(g.infoTextWindow);
+    if (g.mainWindow) ShowWindow(g.mainWindow);
+}
+
+void IdleWork() {
+    WindowRef front = FrontWindow();
+    CheckKeyMod();
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    if (!front || !IsAppWindow(front) || !rec) return;
+    switch (rec->windowKind) {
+        case kindText: case kindChartDataList: AdjustMenusText(); break;
+        case kindReportViewer: EnableMenuItem(g.menuFile, 5); break;
+        case kindChart:
+            UpdateLastWindowMeta();
+            VerifyWindowInList(front);
+            AdjustCursors();
+            break;
+        default:
+            if (front == g.mainWindow) AdjustCursors();
+            else if (rec->windowKind == kindModeless) AdjustMenusModeless();
+            break;
+    }
+}
+
+// The start list the open-application event asks for.
+OSErr OpenStartList() {
+    if (g.startListSpec.name[0] == 0) {
+        CautionAlert(kNoStartListAlert, nullptr);
+        return noErr;
+    }
+    g.alertAutoDismiss = 1;
+    OSErr err = KWOpenListFile(g.startListSpec, g.mainWindow);
+    g.alertAutoDismiss = 0;
+    return err;
+}
+}  // namespace
+
+void KWSetAnswerStartupMessage(bool answer) { gAnswerStartup = answer; }
+void KWSetFirstIdleHook(std::function<void()> hook) { gFirstIdle = std::move(hook); }
+
+void MainLoop() {
+    GetKeys(g.keyMap);
+    KeyMap controlOnly{}, controlCaps{};
+    controlOnly[kVKControl >> 3] |= uint8_t(1 << (kVKControl & 7));
+    std::memcpy(controlCaps, controlOnly, sizeof controlCaps);
+    controlCaps[kVKCapsLock >> 3] |= uint8_t(1 << (kVKCapsLock & 7));
+    auto same = [](const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 8) == 0; };  // bytes 0..7: key codes 0..63
+    if (same(g.keyMap, controlOnly) || same(g.keyMap, controlCaps)) g.autoPilotOn = 0;
+    g.sleepTicks = 10;
+    g.today = GetToday();
+    int r = ((g.today % 7) + 7) % 7;
+    g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today + 1 : g.today);
+    StartupMessage();
+    bool idled = false;
+    for (;;) {
+        if (g.quitRequested) {
+            HandleShutDown();
+            return;
+        }
+        ListBlock* list = MainListBlock();
+        if (g.autoAdvance && list && TickCount() > list->autoAdvanceNextTick) {
+            HandleListMgmt(12);
+            list->autoAdvanceNextTick += uint32_t(list->autoAdvanceSeconds) * 60u;
+            if (list->currentRow == list->autoAdvanceStart) g.autoAdvance = 0;
+        }
+        EventRecord ev{};
+        if (WaitNextEvent(everyEvent, &ev, uint32_t(g.sleepTicks), g.mouseRegion)) {
+            CheckKeyMod();
+            HandleEvent(&ev);
+        } else if (!g.inBackground) {
+            IdleWork();
+            if (g.feedConnected) ProcessAmbrel();
+            if (!idled) {
+                idled = true;
+                if (gFirstIdle) gFirstIdle();
+            }
+        }
+        g.today = GetToday();
+    }
+}
+
+void HandleEvent(EventRecord* ev) {
+    if (!ev) return;
+    switch (ev->what) {
+        case mouseDown: HandleMouseDown(ev); break;
+        case mouseUp: g.lastMouseUpTicks = ev->when; break;
+        case keyDown: case autoKey: HandleKeyPress(ev); break;
+        case updateEvt: HandleUpdate(ev); break;
+        case activateEvt: HandleActivate(ev); break;
+        case osEvt: HandleOSEvent(ev); break;
+        case kHighLevelEvent: {
+            if (g.progressWindowOpen) {
+                KWPostEvent(*ev);  // waits in the queue until the long task ends
+                break;
+            }
+            OSErr result = AEProcessAppleEvent(ev);
+            if (result == errOpenApplication) result = OpenStartList();
+            ErrorHandler(result);
+            break;
+        }
+        default: break;
+    }
+}
+
+void HandleMouseDown(EventRecord* ev) {
+    WindowRef w = nullptr;
+    int16_t part = FindWindow(ev->where, &w);
+    OSErr status = noErr;
+    Rect gray{-32000, -32000, 32000, 32000};
+    switch (part) {
+        case inMenuBar: HandleMenuChoice(MenuSelect(ev->where)); break;
+        case inContent:
+            if (w != FrontWindow()) {
+                g.selectedOverlay = 0;
+                if (IsItaDrawer(w, ev)) break;
+                if (w == g.tickerWindow || w == g.tickerBugWindow) {
+                    DragWindow(w, ev->where, &gray);
+                    KWSelectWindow(g.tickerWindow);
+                } else if (g.progressWindowOpen) {
+                    SysBeep(30);
+                } else {
+                    KWSelectWindow(w);
+                }
+            } else if (w == g.tickerWindow || w == g.tickerBugWindow) {
+                DragWindow(w, ev->where, &gray);
+            } else if (HandleControls(w, ev)) {
+                g.selectedOverlay = 0;
+            } else {
+                status = ContentClick(w, ev);
+            }
+            break;
+        case inDrag: DragWindow(w, ev->where, &gray); break;
+        case inGrow: {
+            Rect limits{kGrowMin, kGrowMin, 32000, 32000};
+            int32_t size = GrowWindow(w, ev->where, &limits);
+            if (size) {
+                InvalidateScrollbars(w);
+                SizeWindow(w, int16_t(size & 0xFFFF), int16_t(size >> 16), true);
+                InvalidateScrollbars(w);
+                KWEraseRect(w);
+                KWInvalRect(w);
+            }
+            break;
+        }
+        case inGoAway: if (TrackGoAway(w, ev->where)) CloseAnyWindow(w); break;
+        case inZoomIn: case inZoomOut:
+            if (TrackBox(w, ev->where, part)) {
+                KWEraseRect(w);
+                ZoomWindow(w, part, false);
+                KWInvalRect(w);
+            }
+            break;
+        default: break;
+    }
+    ErrorHandler(status);
+}
+
+void HandleOSEvent(EventRecord* ev) {
+    WindowRef front = FrontWindow();
+    uint32_t kind = uint32_t(ev->message >> 24) & 0xFF;
+    if (kind == mouseMovedMessage) {
+        AdjustCursors();
+    } else if (kind == suspendResumeMessage) {
+        if (!(ev->message & resumeFlag)) {
+            g.inBackground = 1;
+            DoActivate(front, false);
+        } else {
+            g.inBackground = 0;
+            if (front) DoActivate(front, true);
+            else if (g.companionPSN == 0) AdjustMenusNoWindow();
+        }
+    }
+}
+
+void HandleUpdate(EventRecord* ev) {
+    WindowRef w = reinterpret_cast<WindowRef>(ev->message);
+    if (!w || !IsAppWindow(w)) return;
+    BeginUpdate(w);
+    if (IsWindowVisible(w)) RefreshWindow(w);
+    EndUpdate(w);
+}
+
+void HandleActivate(EventRecord* ev) {
+    WindowRef w = reinterpret_cast<WindowRef>(ev->message);
+    if (w && IsAppWindow(w)) DoActivate(w, (ev->modifiers & activeFlag) != 0);
+}
+
+int16_t ModifierModeFromKeys(const KeyMap keys) {
+    auto down = [&](int k) { return KWKeyIsDown(keys, k) != 0; };
+    // Any other key of the modifiers' group (codes 0x30..0x3F: Tab, Space, Delete, Escape,
+    // Command ...) makes the mode 0.
+    for (int k = 0x30; k <= 0x3F; ++k)
+        if (down(k) && k != kVKShift && k != kVKOption && k != kVKControl && k != kVKCapsLock) return 0;
+    int mode = (down(kVKShift) ? 1 : 0) | (down(kVKOption) ? 4 : 0) | (down(kVKControl) ? 8 : 0);
+    switch (mode) {
+        case 1: case 4: case 5: case 8: case 9: case 12: return int16_t(mode);
+        default: return 0;
+    }
+}
+
+void CheckKeyMod() {
+    GetKeys(g.keyMap);
+    int16_t mode = ModifierModeFromKeys(g.keyMap);
+    if (mode != g.modifierMode) {
+        g.modifierMode = mode;
+        AdjustCursors();
+        AdjustMenusModified();
+    }
+    if (g.listMetrics[3] == 0) g.listMetrics[3] = 12;
+}
+
+void UpdateLastWindowMeta() {
+    if (!g.menuWindows) return;
+    int16_t k = int16_t(CountMenuItems(g.menuWindows) - 1);
+    int key = '0' + k - g.windowsMenuFixedItems;
+    if (key > '9' || k < 1) return;
+    int16_t cmd = 0;
+    GetItemCmd(g.menuWindows, k, &cmd);
+    if (cmd == 0) {
+        SetItemCmd(g.menuWindows, k, int16_t(key));
+        return;
+    }
+    for (int16_t item = k; item >= 1 && key >= '0'; --item, --key) SetItemCmd(g.menuWindows, item, int16_t(key));
+}
+
+void VerifyWindowInList(WindowRef window) {
+    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w) ? GetKWWindowPtr(w)->nextWindow : nullptr)
+        if (w == window) return;
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec) return;
+    rec->nextWindow = g.firstWindow;
+    if (KWWindowRec* head = GetKWWindowPtr(g.firstWindow)) head->prevWindow = window;
+    g.firstWindow = window;
+}
+
+int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
+    EventRecord ev{};
+    int16_t result = 0;
+    // Only the kinds the mask names are taken; a click in the menu bar is dropped with a beep.
+    if (GetNextEvent(mask, &ev)) {
+        if (ev.what == keyDown || ev.what == autoKey) {
+            char ch = char(ev.message & charCodeMask);
+            if (ch == g.cancelKey || (ch == g.commandCancelKey && (ev.modifiers & cmdKey))) {
+                FlushEvents(keyDownMask | autoKeyMask, 0);
+                result = errStopped;
+            }
+        } else if (ev.what == updateEvt && reinterpret_cast<WindowRef>(ev.message) == progressWindow) {
+            result = errUpdateRunning;
+        } else if (ev.what == mouseDown && g.progressWindowOpen) {
+            WindowRef w = nullptr;
+            int16_t part = FindWindow(ev.where, &w);
+            if (part == inMenuBar || (part == inContent && w != FrontWindow())) {
+                MenuSelect(ev.where);  // the choice is dropped
+                SysBeep(30);
+            } else {
+                HandleEvent(&ev);
+            }
+        } else {
+            HandleEvent(&ev);
+        }
+    }
+    if (!g.inBackground && TickCount() - g.progressCursorTicks > 30) {
+        if (g.progressCursorId < 6500 || g.progressCursorId > 6506) g.progressCursorId = 6500;
+        Cursor frame{};
+        if (KWGetCursor(g.progressCursorId, &frame) == noErr) SetCursor(&frame);
+        ++g.progressCursorId;
+        g.progressCursorTicks = TickCount();
+    }
+    return result;
+}
+
+void HandleShutDown() {
+    ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
+    g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
+    g.palette = nullptr;
+}
+
+OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {
+    WindowRef w = static_cast<WindowRef>(window);
+    switch (GetEventKind(event)) {
+        case kEventWindowDrawContent: RefreshWindow(w); return noErr;
+        case kEventWindowClose: CloseAnyWindow(w); return noErr;
+        case kEventWindowHide: HideWindow(w); return noErr;
+        case kEventCommandProcess:
+            if (KWGetEventCommand(event) == kHICommandQuit) return noErr;
+            break;
+        default: break;
+    }
+    return eventNotHandledErr;
+}

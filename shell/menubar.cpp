@@ -1,0 +1,270 @@
+// The menu bar and the dispatch of menu choices: one table from menu id to handler, the
+// Charts menu's codes, and the recent lists and layouts submenus.
+#include "shell/menubar.h"
+
+#include <cstring>
+
+#include "charts/services.h"
+#include "shell/listbridge.h"
+#include "database/recent.h"
+#include "platform/aliases.h"
+#include "platform/menus.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/handlers.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr OSType kHelpCreator = FOUR_CC("KSWh");
+constexpr OSErr kHelpNotFound = -5012;
+constexpr int16_t kAboutText = 128, kInfoText = 131;
+
+// Submenus attached by start-up, in its order: (menu, parent menu, parent item); 0 = inserted only.
+struct Attach { int16_t id, parent, item; };
+constexpr Attach kSubmenus[] = {
+    {kRecentListsID, kFileMenuID, 3}, {kSpareMenuID, 0, 0}, {kRecentLayoutsID, kWindowsMenuID, 5},
+    {kFontMenuID, kWindowsMenuID, 7}, {kSizeMenuID, kWindowsMenuID, 8}, {kStyleMenuID, kWindowsMenuID, 9},
+};
+// Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
+constexpr int16_t kOtherSubmenus[] = {105, 106, 107, 108, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
+                                      kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID};
+
+MenuRef Load(int16_t id) {
+    MenuRef m = GetMenuHandle(id);
+    if (!m) m = GetMenu(id);
+    return m;
+}
+
+// Charts menu (131) and its style submenus (105-108).
+OSErr ChartsChoice(int16_t id, int16_t item) {
+    FSSpec spec{};
+    KWNoteHandlerCall("Charts", id, item);
+    if (id >= kBarsMenuID && id <= kPointFigureMenuID) {
+        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, int16_t(id - kBarsMenuID), item)) return noErr;
+        return HandleChartsMenu(spec, id, item, nullptr);
+    }
+    int16_t code = ChartsMenuCode(item);
+    if (code == 19 && g.modifierMode == 4) {
+        g.modifierMode = 0;
+        WindowRef front = FrontWindow();
+        if (KWWindowRec* r = GetKWWindowPtr(front); r && r->windowKind == kindChart) {
+            HandleListEdit(front);
+            return noErr;
+        }
+        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, 131, 19)) return noErr;
+        return HandleChartsMenu(spec, 1, 17, nullptr);
+    }
+    if (code == 19) return HandleSuite();
+    if (code == 14) {
+        DefineCompare(nullptr);
+        return noErr;
+    }
+    if (code == 15) {
+        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, 131, 15)) return noErr;
+        return HandleChartsMenu(spec, 15, 15, nullptr);
+    }
+    int16_t style = 0, period = 0;
+    ConvertChoicetoChart(code, &style, &period);
+    if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, style, period)) return noErr;
+    OSErr err = HandleChartsMenu(spec, 131, code, nullptr);
+    if (err == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) err = errUpdateRunning;
+    return err;
+}
+
+// Recent lists (111) and layouts (110).
+OSErr RecentChoice(int16_t id, int16_t item) {
+    bool lists = id == kRecentListsID;
+    MenuRef menu = lists ? g.menuRecentLists : g.menuRecentLayouts;
+    Handle* slots = lists ? g.recentListAliases + 1 : g.recentLayoutAliases + 1;
+    int16_t max = lists ? 20 : 15;
+    KWNoteHandlerCall(lists ? "RecentLists" : "RecentLayouts", item);
+    int16_t n = int16_t(CountMenuItems(menu) - 2);
+    if (item > n) {
+        ClearRecentMenu(menu, lists ? FOUR_CC("KSW3") : kLayoutFileType);
+        for (int16_t k = 0; k < max; ++k) slots[k] = nullptr;
+        KWSyncRecentMenus();
+        return noErr;
+    }
+    if (lists && !KWCheckListStatus()) return noErr;
+    Str255 text;
+    GetMenuItemText(menu, item, text);
+    Handle alias = slots[item - 1] ? slots[item - 1] : ReCheckAlias(text);
+    if (!alias) return errAliasNotFound;
+    FSSpec target{};
+    Boolean changed = false;
+    OSErr err = ResolveAlias(nullptr, alias, &target, &changed);
+    if (err != noErr && !lists) {
+        Handle again = ReCheckAlias(text);
+        err = again ? ResolveAlias(nullptr, again, &target, &changed) : errAliasNotFound;
+        if (again != slots[item - 1]) DisposeHandle(again);
+    }
+    if (alias != slots[item - 1]) DisposeHandle(alias);
+    if (err != noErr) return err;
+    CloseAllWindows(false);
+    return lists ? KWOpenListFile(target, g.mainWindow) : UseLayout(target);
+}
+}  // namespace
+
+int16_t AnalysisStudyCode(int16_t item) {
+    switch (item) {
+        case 10: return 16;
+        case 11: return 17;
+        case 12: return 18;
+        case 13: return 21;
+        case 14: return 19;
+        default: break;
+    }
+    return item > 16 ? int16_t(item + 8) : item;
+}
+
+int16_t ChartsMenuCode(int16_t item) { return item <= 4 ? item : int16_t(item + 8); }
+
+OSErr SetUpMenuBar() {
+    Handle bar = GetNewMBar(kMenuBarID);
+    if (!bar) return resNotFound;
+    SetMenuBar(bar);
+    DisposeMenuBar(bar);
+    g.menuFile = GetMenuHandle(kFileMenuID);
+    g.menuEdit = GetMenuHandle(kEditMenuID);
+    g.menuCharts = GetMenuHandle(kChartsMenuID);
+    g.menuAnalysis = GetMenuHandle(kAnalysisMenuID);
+    g.menuWindows = GetMenuHandle(kWindowsMenuID);
+    g.menuSpecial = GetMenuHandle(kSpecialMenuID);
+    g.menuListManagement = GetMenuHandle(kListMenuID);
+    for (const Attach& a : kSubmenus) {
+        MenuRef m = Load(a.id);
+        if (!m) continue;
+        InsertMenu(m, kInsertHierarchicalMenu);
+        if (a.parent) SetMenuItemHierarchicalID(GetMenuHandle(a.parent), a.item, a.id);
+    }
+    for (int16_t id : kOtherSubmenus)
+        if (MenuRef m = Load(id)) InsertMenu(m, kInsertHierarchicalMenu);
+    g.menuRecentLists = GetMenuHandle(kRecentListsID);
+    g.menuRecentLayouts = GetMenuHandle(kRecentLayoutsID);
+    g.menuFont = GetMenuHandle(kFontMenuID);
+    g.menuSize = GetMenuHandle(kSizeMenuID);
+    g.menuStyle = GetMenuHandle(kStyleMenuID);
+    g.menuSortSecond = GetMenuHandle(kSortSecondID);
+    g.menuRankPopUp = GetMenuHandle(kRankPopUpID);
+    // A font the system lacks stays offered only when it is the system font's name.
+    for (int16_t i = CountMenuItems(g.menuFont); i >= 1; --i) {
+        Str255 name;
+        GetMenuItemText(g.menuFont, i, name);
+        int16_t num = -1;
+        GetFNum(name, &num);
+        if (num <= 0 && !(name[0] == 6 && std::memcmp(name + 1, "Geneva", 6) == 0)) DisableMenuItem(g.menuFont, i);
+    }
+    KWSyncRecentMenus();
+    DrawMenuBar();
+    return noErr;
+}
+
+void AppendTrailingMenus() {
+    for (int16_t id : {kInfoMenuID, kHelpMenuID})
+        if (MenuRef m = Load(id)) InsertMenu(m, 0);
+    DrawMenuBar();
+}
+
+void KWSyncRecentMenus() {
+    struct { MenuRef menu; Handle* slots; const char* clear; } both[] = {
+        {g.menuRecentLists, g.recentListAliases + 1, "\x12" "Clear Recent Lists"},
+        {g.menuRecentLayouts, g.recentLayoutAliases + 1, "\x14" "Clear Recent Layouts"},
+    };
+    for (auto& b : both) {
+        if (!b.menu) continue;
+        while (CountMenuItems(b.menu) > 0) DeleteMenuItem(b.menu, 1);
+        int16_t n = CountRecentItems(b.slots);
+        for (int16_t i = 1; i <= n; ++i) {
+            Str255 text;
+            GetRecentItemText(b.slots, i, text);
+            KWAppendMenuItemText(b.menu, text);
+        }
+        AppendMenu(b.menu, reinterpret_cast<const uint8_t*>("\x02(-"));
+        KWAppendMenuItemText(b.menu, reinterpret_cast<const uint8_t*>(b.clear));
+    }
+}
+
+OSErr KWMenuChoice(int32_t choice) {
+    HiliteMenu(0);
+    if (choice == 0) return noErr;
+    g.selectedOverlay = 0;
+    int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+    OSErr status = noErr;
+    switch (id) {
+        case kAppleMenuID: HandleOurTextMessage(kAboutText); break;
+        case kFileMenuID: HandleFileMenu(item); break;
+        case kEditMenuID: item <= 5 ? HandleEditMenu(item) : HandleSetup(item); break;
+        case kChartsMenuID: status = ChartsChoice(id, item); break;
+        case kAnalysisMenuID:
+            if (item == 32) {
+                KWNoteHandlerCall("Calculator", 0);
+                Calculator();
+            } else {
+                HandleAnalysisMenu(kAnalysisMenuID, AnalysisStudyCode(item));
+            }
+            break;
+        case kWindowsMenuID: HandleWindowsMenu(item); break;
+        case kListMenuID: HandleListMgmt(item); break;
+        case kSpecialMenuID: HandleSpecialMenu(item); break;
+        case kInfoMenuID: HandleOurTextMessage(kInfoText); break;
+        case kAnalysisSub1ID: HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8)); break;
+        case kAnalysisSub2ID: HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11)); break;
+        case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
+        case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
+        case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
+        case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
+        case kFibonacciID: case kGannID: HandleFibGann(id, item); break;
+        case kSizeMenuID: HandleSizeMenu(item); break;
+        case kStyleMenuID: HandleStyleMenu(item); break;
+        case kFontMenuID: HandleFontsMenu(item); break;
+        case kGeneralMarketID: HandleGMMenu(item); break;
+        case kHelpMenuID:
+            status = LaunchAHelper(kHelpCreator);
+            if (status == kHelpNotFound) {
+                HandleOurTextMessage(kInfoText);
+                status = noErr;
+            }
+            break;
+        case kApplicationMenuID: HandleFileMenu(kQuitItem); break;
+        default: KWNoteHandlerCall("none", id, item); status = errNotAvailable; break;
+    }
+    return status;
+}
+
+void HandleMenuChoice(int32_t choice) {
+    if (choice == 0) {
+        HiliteMenu(0);
+        ErrorHandler(noErr);
+        return;
+    }
+    OSErr status = KWMenuChoice(choice);
+    AdjustCursors();
+    ErrorHandler(status);
+}
+
+void KWEnableMenu(MenuRef menu) {
+    if (!menu) return;
+    EnableMenuItem(menu, 0);
+    for (int16_t i = CountMenuItems(menu); i >= 1; --i) EnableMenuItem(menu, i);
+}
+void KWDisableMenu(MenuRef menu) {
+    for (int16_t i = CountMenuItems(menu); i >= 1; --i) DisableMenuItem(menu, i);
+}
+void ClearMenuChecks(MenuRef menu) {
+    for (int16_t i = CountMenuItems(menu); i >= 1; --i) SetItemMark(menu, i, noMark);
+}
+
+void KWDisposeMenus() {
+    const int16_t ids[] = {kAppleMenuID, kFileMenuID, kEditMenuID, kChartsMenuID, kAnalysisMenuID, kWindowsMenuID,
+                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, kRecentListsID, kSpareMenuID,
+                           kRecentLayoutsID, kFontMenuID, kSizeMenuID, kStyleMenuID};
+    for (int16_t id : ids) DisposeMenu(GetMenuHandle(id));
+    for (int16_t id : kOtherSubmenus) DisposeMenu(GetMenuHandle(id));
+    g.menuFile = g.menuEdit = g.menuCharts = g.menuAnalysis = g.menuWindows = g.menuSpecial = nullptr;
+    g.menuListManagement = g.menuRecentLists = g.menuRecentLayouts = g.menuFont = g.menuSize = g.menuStyle = nullptr;
+    g.menuSortSecond = g.menuRankPopUp = nullptr;
+}

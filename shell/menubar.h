@@ -1,0 +1,58 @@
+// The menu bar: building it from "MenuBar" with its submenus, the dispatch of every menu
+// choice to its handler, the recent submenus, and the enabling, marks and titles.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct MenuRecord;
+using MenuRef = MenuRecord*;
+struct KWWindowRec;
+
+enum : int16_t {
+    kAppleMenuID = 128, kFileMenuID = 129, kEditMenuID = 130, kChartsMenuID = 131, kAnalysisMenuID = 132,
+    kWindowsMenuID = 133, kListMenuID = 134, kSpecialMenuID = 135, kInfoMenuID = 136,
+    kAnalysisSub1ID = 103, kAnalysisSub2ID = 104, kBarsMenuID = 105, kPointFigureMenuID = 108,
+    kRecentLayoutsID = 110, kRecentListsID = 111, kSortFirstID = 112, kSortSecondID = 113,
+    kRankPopUpID = 114, kFibonacciID = 116, kGannID = 117, kSizeMenuID = 122, kStyleMenuID = 123,
+    kFontMenuID = 124, kGeneralMarketID = 125, kSpareMenuID = 127,
+    kHelpMenuID = -16490, kApplicationMenuID = -20213,
+};
+constexpr int16_t kQuitItem = 26;
+constexpr int16_t kMenuBarID = 128;  // 'MBAR' "MenuBar"
+
+// Main's menu steps: the bar, the submenus attached to their items, the Font menu's items
+// checked against the fonts the system has. 0 or the failing status.
+OSErr SetUpMenuBar();
+// Appends the information and Help menus last (start-up's final step before the loop).
+void AppendTrailingMenus();
+// The end of the run: every menu record goes.
+void KWDisposeMenus();
+// The recent-lists and recent-layouts submenus rebuilt from the recent tables: their items,
+// then a separator and the clearing item.
+void KWSyncRecentMenus();
+
+// Dispatches a choice (menu id << 16 | item) and returns the status it ends with;
+// HandleMenuChoice reports it through ErrorHandler.
+OSErr KWMenuChoice(int32_t menuChoice);
+void HandleMenuChoice(int32_t menuChoice);
+int16_t AnalysisStudyCode(int16_t item);  // Analysis item to study code
+int16_t ChartsMenuCode(int16_t item);     // Charts item to chart code
+
+void KWEnableMenu(MenuRef menu);
+void KWDisableMenu(MenuRef menu);
+void ClearMenuChecks(MenuRef menu);
+
+// File menu: Quit (item 26) is built; the other items come with the File menu's module.
+void HandleFileMenu(int16_t item);
+
+// Enabling by front window and modifier mode.
+void AdjustMenusMain();
+void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle);
+void AdjustMenusText();
+void AdjustMenusList();
+void AdjustMenusModeless();
+void AdjustMenusNoWindow();
+void AdjustMenusModified();
+void AdjustMenusMonitor();

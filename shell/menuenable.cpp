@@ -1,0 +1,178 @@
+// Menu enabling by the kind of the front window, the Font and Size marks of the main list and
+// the item titles that follow the modifier keys.
+#include <algorithm>
+#include <cstring>
+
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/apptexts.h"
+#include "shell/globals.h"
+#include "shell/menubar.h"
+#include "shell/windowrec.h"
+#include "shell/windows.h"
+
+namespace {
+constexpr int16_t kTitleList = 1001;  // STR# of the titles that follow the modifier keys
+constexpr int16_t kJournalPeriod = 512;
+constexpr ResType kTextType = FOUR_CC("STR ");
+
+void Set(MenuRef m, int16_t item, bool on) { on ? EnableMenuItem(m, item) : DisableMenuItem(m, item); }
+void Items(MenuRef m, std::initializer_list<int16_t> items, bool on) { for (int16_t i : items) Set(m, i, on); }
+void Titles(bool font, bool style, bool size) {
+    Set(g.menuFont, 0, font);
+    Set(g.menuStyle, 0, style);
+    Set(g.menuSize, 0, size);
+}
+MenuRef Menu(int16_t id) { return GetMenuHandle(id); }
+void Title(MenuRef m, int16_t item, const char* text) {
+    Str255 t;
+    t[0] = uint8_t(std::strlen(text));
+    std::memcpy(t + 1, text, t[0]);
+    SetMenuItemText(m, item, t);
+}
+void TitleFromList(MenuRef m, int16_t item, int16_t index) {
+    Str255 t;
+    GetAppIndString(t, kTitleList, index);
+    if (t[0]) SetMenuItemText(m, item, t);
+}
+// Every Size item the rules may have disabled is offered again before they run.
+void ReofferSizes() {
+    for (int16_t i = 1; i <= CountMenuItems(g.menuSize); ++i) EnableMenuItem(g.menuSize, i);
+}
+}  // namespace
+
+void AdjustMenusMain() {
+    KWWindowRec* rec = MainListRecord();
+    ListBlock* list = rec ? rec->listBlock : nullptr;
+    bool any = list && list->entryCount > 0;
+    Set(g.menuFile, 5, true);
+    Set(g.menuFile, 6, any && rec->modified);
+    Set(g.menuFile, 7, any);
+    Set(g.menuFile, 12, true);
+    Set(g.menuFile, 13, any);
+    KWDisableMenu(g.menuAnalysis);
+    Items(g.menuWindows, {1, 2, 3}, false);
+    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 16}, any);
+    Set(g.menuListManagement, 14, false);
+    for (int16_t id : {kSortSecondID, kRankPopUpID}) any ? KWEnableMenu(Menu(id)) : KWDisableMenu(Menu(id));
+    Titles(true, false, true);
+    ReofferSizes();
+    ClearMenuChecks(g.menuFont);
+    ClearMenuChecks(g.menuSize);
+    CheckMenuItem(g.menuFont, g.listFontItem, true);
+    CheckMenuItem(g.menuSize, g.listSizeItem, true);
+    InvalMenuBar();
+}
+
+void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle) {
+    Items(g.menuFile, {5, 7, 18}, true);
+    Set(g.menuFile, 6, false);
+    KWEnableMenu(g.menuEdit);
+    Items(g.menuEdit, {1, 3}, false);
+    if (chartStyle == 3 || chartStyle == 14 || chartStyle == 15) {
+        KWDisableMenu(g.menuAnalysis);
+    } else {
+        KWEnableMenu(g.menuAnalysis);
+        Set(g.menuAnalysis, 15, hasVolume != 0);
+    }
+    KWEnableMenu(g.menuWindows);
+    KWEnableMenu(g.menuListManagement);
+    Titles(false, false, false);
+    InvalMenuBar();
+}
+
+void AdjustMenusText() {
+    WindowRef front = FrontWindow();
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    Items(g.menuFile, {5, 18}, true);
+    Set(g.menuFile, 6, rec && rec->modified);
+    Set(g.menuFile, 7, !(rec && rec->periodicity == kJournalPeriod));
+    KWEnableMenu(g.menuEdit);
+    // Without a selection Cut, Copy and Clear are off; the text layer reports selections.
+    Items(g.menuEdit, {1, 2, 4}, false);
+    Set(g.menuEdit, 3, true);
+    KWDisableMenu(g.menuAnalysis);
+    Titles(true, true, true);
+    ReofferSizes();
+    DrawMenuBar();
+}
+
+void AdjustMenusList() {
+    Items(g.menuFile, {5, 7}, true);
+    KWEnableMenu(g.menuEdit);
+    Titles(false, false, false);
+    DrawMenuBar();
+}
+
+void AdjustMenusModeless() {
+    Set(g.menuFile, 5, true);
+    Items(g.menuFile, {6, 7, 18}, false);
+    KWEnableMenu(g.menuEdit);
+    KWEnableMenu(g.menuWindows);
+    KWEnableMenu(g.menuListManagement);
+    Titles(false, false, false);
+    InvalMenuBar();
+}
+
+void AdjustMenusNoWindow() {
+    Items(g.menuFile, {5, 6, 7, 13}, false);
+    Items(g.menuEdit, {1, 3, 4, 5}, false);
+    KWDisableMenu(g.menuAnalysis);
+    Set(g.menuWindows, 3, false);
+    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 14}, false);
+    KWDisableMenu(Menu(kSortSecondID));
+    KWDisableMenu(Menu(kRankPopUpID));
+    Titles(false, false, false);
+    InvalMenuBar();
+}
+
+void AdjustMenusModified() {
+    MenuRef charts = g.menuCharts, list = g.menuListManagement, special = g.menuSpecial, file = g.menuFile;
+    int16_t last = CountMenuItems(charts);
+    bool live = g.feedConnected;
+    switch (g.modifierMode) {
+        case 0:
+            Title(charts, last, "Suite");
+            TitleFromList(list, 4, 19);
+            Title(list, 6, "Remove Security");
+            TitleFromList(list, 8, 15);
+            Title(special, 6, "Master Analysis");
+            TitleFromList(file, 5, 1);
+            TitleFromList(file, 11, live ? 16 : 4);
+            TitleFromList(file, 12, 24);
+            break;
+        case 4:
+            Title(charts, last, "Suite");
+            TitleFromList(list, 4, 21);
+            Title(special, 6, "ETM Report");
+            TitleFromList(file, 5, 2);
+            TitleFromList(file, 11, live ? 17 : 5);
+            TitleFromList(file, 12, 25);
+            break;
+        case 5:
+            TitleFromList(list, 4, 20);
+            TitleFromList(list, 8, 14);
+            TitleFromList(special, 6, 26);
+            TitleFromList(file, 5, 3);
+            TitleFromList(file, 11, live ? 18 : 6);
+            break;
+        case 8: {
+            // The data-list title is the application's 'STR ' 1001.
+            Handle h = GetResource(kTextType, kTitleList);
+            if (h && !h->data.empty() && h->data[0] < h->data.size()) {
+                Str255 t;
+                std::memcpy(t, h->data.data(), size_t(h->data[0]) + 1);
+                SetMenuItemText(charts, last, t);
+            }
+            Title(list, 6, "Remove Multiple\xC9");  // Mac Roman ellipsis
+            return;  // the bar is not redrawn for Control
+        }
+        default: return;
+    }
+    DrawMenuBar();
+}
+
+void AdjustMenusMonitor() {}

@@ -1,0 +1,247 @@
+// The program's start: the application's resources, the toolbox set-up in its order, the menu
+// bar, the main window, the launch's events and the main loop; the end frees what it made.
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/services.h"
+#include "feed/services.h"
+#include "platform/files.h"
+#include "shell/handlers.h"
+#include "database/listwindow.h"
+#include "database/recent.h"
+#include "database/securityrec.h"
+#include "foundation/memory.h"
+#include "foundation/resfile.h"
+#include "platform/application.h"
+#include "platform/appevents.h"
+#include "platform/carbonevents.h"
+#include "platform/cursors.h"
+#include "platform/events.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/appevents.h"
+#include "shell/apptexts.h"
+#include "shell/clock.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/mainloop.h"
+#include "shell/menubar.h"
+#include "shell/prefs.h"
+#include "shell/windows.h"
+#include "studies/services.h"
+#include "ui/dialogkit.h"
+
+namespace {
+constexpr int kZeroSeriesBytes = 8004;
+constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
+Cursor gCursorStore[3];
+KWNumberParts gNumberParts;
+const uint8_t kMainTitle[] = "\x07" "Orravel";
+
+void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
+void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
+}  // namespace
+
+OSErr CheckSystem() {
+    g.hasColorQD = 1;
+    g.hasDragManager = 1;
+    return noErr;
+}
+
+OSErr LoadCursors() {
+    OSErr err = noErr;
+    const int16_t ids[3] = {4, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        if (KWGetCursor(ids[i], &gCursorStore[i]) != noErr) err = resNotFound;
+        g.cursors[i] = &gCursorStore[i];
+    }
+    return err;
+}
+
+OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? noErr : OSErr(errSystemUnsupported); }
+
+void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found with their module
+
+void InitStudyTables() {
+    for (int i = 0; i < kStudyProcCount; ++i) g.overStudyProcs[i] = g.underStudyProcs[i] = EmptyProc;
+    using P = KWProcPtr;
+    const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
+                              DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
+    for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
+    g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
+    const StudyProc under[] = {DoStochastics, DoRSI, DoKSI, DoDMI, DoROC, DoMACD, DoCCI, DoKMI, DoWilliamsAD,
+                               DoPercentR, DoUltimate, DoVolume, DoVA, DoOBV, DoForce, DoTRIX, DoTrueRange,
+                               DoKRAY, DoBull, DoBear, DoATR};
+    for (int i = 0; i < 21; ++i) g.underStudyProcs[i + 1] = reinterpret_cast<P>(under[i]);
+}
+
+OSErr InitToolbox() {
+    g.inBackground = 0;
+    g.quitRequested = 0;
+    g.modalFilterUPP = nullptr;
+    g.appResFile = CurResFile();
+    InitCursor();
+    OSErr status = CheckSystem();
+    if (!status) status = SetupPrefs();
+    if (!status) status = LoadCursors();
+    if (!status) {
+        g.mouseRegion = nullptr;
+        g.genevaFont = g.monacoFont = 0;
+        GetFNum(reinterpret_cast<const uint8_t*>("\x06" "geneva"), &g.genevaFont);
+        GetFNum(reinterpret_cast<const uint8_t*>("\x06" "monaco"), &g.monacoFont);
+        g.firstWindow = g.windowChainMark = g.lastWindow = nullptr;
+        g.sleepTicks = 12;
+        g.cancelKey = 27;
+        g.commandCancelKey = '.';
+        std::memcpy(g.ratioTable, kRatios, sizeof kRatios);
+        GetMainScreenRect(&g.screenRect);
+        g.screenRect.top = 20;  // below the menu bar
+        g.areaWidth = int16_t(g.screenRect.right - g.screenRect.left);
+        g.areaHeight = int16_t(g.screenRect.bottom - g.screenRect.top);
+        InitStudyTables();
+        InstallDialogKit();
+        KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
+        InstallAlertHooks();
+        InitWindowPool();
+        g.alertAutoDismiss = 0;
+        g.newsWindow = g.infoTextWindow = g.findDialog = g.pmDialog = nullptr;
+        g.progressWindowOpen = 0;
+        SetupEasternOffset();
+        SetupMarketHours();
+        SetupStartList();
+        g.historiesPending = 0;
+        g.listShowsNames = 0;
+        const int16_t metrics[5] = {26, 16, 17, 12, 11};
+        std::memcpy(g.listMetrics, metrics, sizeof metrics);
+        gListServices.moneyText = MoneyText;
+        status = GetNumParts();
+        if (!status) status = InstallAEHandlers();
+    }
+    APBAddress();
+    FlushEvents(everyEvent & ~highLevelEventMask, 0);
+    return status;
+}
+
+OSErr InitMainWindow() {
+    auto* rec = new (std::nothrow) KWWindowRec{};
+    if (!rec) return errNoMainWindow;
+    rec->listBlock = new (std::nothrow) ListBlock{};
+    if (!rec->listBlock) {
+        delete rec;
+        return errNoMainWindow;
+    }
+    rec->windowKind = kindMainList;
+    rec->signature = kProgramSignature;
+    rec->periodicity = 16;
+    std::memcpy(rec->title, kMainTitle, sizeof kMainTitle);
+    WindowRef w = CreateWindow(rec);
+    if (!w) {
+        delete rec->listBlock;
+        delete rec;
+        return errNoMainWindow;
+    }
+    uint8_t b[8];
+    if (LoadArray(g.prefsResFile, FOUR_CC("wind"), sizeof b, 128, b) == noErr) {
+        auto at = [&](int i) { return int16_t((b[i] << 8) | b[i + 1]); };
+        Rect saved{at(0), at(2), at(4), at(6)};
+        if (saved.bottom - saved.top >= kMinSavedSide && saved.right - saved.left >= kMinSavedSide)
+            SetNewWindowBounds(w, saved);
+    }
+    g.mainWindow = w;
+    return noErr;
+}
+
+void DisposeMainWindow() {
+    WindowRef w = g.mainWindow;
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    if (!w) return;
+    RemoveWindowFromMenu(w);
+    KWRemoveWindowHandlers(w);
+    if (rec) {
+        DisposeWindowData(rec);
+        KWFreeRecordBlocks(rec);
+        delete rec->listBlock;
+        delete rec;
+    }
+    SetWRefCon(w, nullptr);
+    DisposeWindow(w);
+    g.mainWindow = nullptr;
+}
+
+int KWRunProgram(int argc, char** argv) {
+    KWPlatformInit(argc, argv);
+    KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
+    if (KWHandOffToRunningInstance(options)) return 0;
+    g.prefsTab = 1;
+    g.mainWindow = nullptr;
+    std::string appFile = std::string(KWPlatformAppFolder()) + "/Orravel.rsrc";
+    int16_t app = KWOpenResForkFile(appFile, fsRdPerm);
+    if (app == kNoResFile) {
+        std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
+        KWStopListening();
+        return 1;
+    }
+    InstallAppTexts();
+    int exitStatus = 0;
+    OSErr status = InitToolbox();
+    if (status) {
+        ErrorHandler(status);
+        exitStatus = 1;
+    } else if ((status = SetUpMenuBar()) != noErr) {
+        ErrorHandler(status);
+        exitStatus = 1;
+    } else {
+        LoadRecentMenus();
+        KWSyncRecentMenus();
+        UseResFile(g.prefsResFile);
+        AdjustMenusList();
+        if ((status = InitMainWindow()) != noErr) {
+            ErrorHandler(status);
+            exitStatus = 1;
+        } else {
+            g.windowsMenuFixedItems = 0;
+            const EventTypeSpec types[] = {{1, 0}};
+            OSStatus installed = InstallWindowEventHandler(g.mainWindow, XebMainWindowEventHandler, 1, types,
+                                                           g.mainWindow, nullptr);
+            g.studyComputeOnly = 0;
+            g.autoAdvance = 0;
+            g.barsToLoad = 999;
+            g.generalPrefs.variantMode = 0;
+            g.intradayFileRef = -1;
+            g.rebuildBlock = nullptr;
+            g.quietListCopy = 1;
+            // CreateWindow has entered the main window in the Windows menu already.
+            // The list's font and size are applied by the Font and Size handlers once the
+            // text module provides them; their stand-ins would only raise 1027 here.
+            AppendTrailingMenus();
+            KWInstallQuitSources();
+            KWPostLaunchEvents(options);
+            KWSetAnswerStartupMessage(options.answerStartup);
+            if (options.readyNotice)
+                KWSetFirstIdleHook([] {
+                    std::fputs("ready\n", stdout);
+                    std::fflush(stdout);
+                });
+            MainLoop();
+            KWRemoveQuitSources();
+            if (installed) ErrorHandler(OSErr(installed));
+            exitStatus = installed ? 1 : 0;
+        }
+    }
+    KWStopListening();
+    KWForgetAppleEvents();
+    AERemoveAllEventHandlers();
+    DisposeMainWindow();
+    DisposeWindowPool();
+    KWDisposeMenus();
+    ForgetRecentItems();
+    if (g.prefsResFile != kNoResFile) ClosePrefsFiles();
+    CloseResFile(app);
+    g.appResFile = kNoResFile;
+    KWPlatformShutdown();
+    return exitStatus;
+}

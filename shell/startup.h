@@ -1,0 +1,17 @@
+// Start-up: from the entry point to the main loop. The toolbox set-up fills `g` in a fixed
+// order; the menu bar and the main list window follow; the loop runs until quit.
+#pragma once
+
+#include "platform/types.h"
+
+// The whole run: returns the program's exit status (0 after a normal quit).
+int KWRunProgram(int argc, char** argv);
+OSErr InitToolbox();
+OSErr CheckSystem();
+OSErr LoadCursors();
+OSErr GetNumParts();
+void APBAddress();
+void InitStudyTables();
+// The main list window and its record with a list block (drawing comes with the list window).
+OSErr InitMainWindow();
+void DisposeMainWindow();  // the end of the run: the record, its block and the window
