@@ -11,9 +11,14 @@
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "platform/cursors.h"
 #include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/errors.h"
+#include "shell/windowrec.h"
 
 namespace {
+constexpr int16_t kDialogWindowKind = 2, kUserWindowKind = 8;
 constexpr int64_t kSecondsTo1985 = 2556144000LL;  // 1904 to 1 January 1985 minus one day
 constexpr int kCopyStem = 26;
 const uint8_t kCopySuffix[] = " Copy";
@@ -131,10 +136,12 @@ int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255
     return KWAskSaveChangesBox(text);
 }
 
-// Until the window records exist there is no document to ask about: cancel loses nothing.
+// The save-changes alert runs as the plain message box until the dialog kit's alert 306.
 int16_t AskUser(KWWindowRec* rec) {
-    (void)rec;
-    return 3;
+    if (!rec) return 3;
+    DoActivate(FrontWindow(), false);
+    InitCursor();
+    return KWAskSaveChanges(rec->hasFile, rec->fileName, rec->title);
 }
 
 void KWCopyName(ConstStr255Param sourceName, Str255 copyName) {
@@ -197,8 +204,18 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     FSClose(ref);
 }
 
-// The window kinds come with the windows; until then no window is the program's.
-Boolean IsAppWindow(WindowRef w) { return w != nullptr && false; }
-Boolean IsDialogWindow(WindowRef w) { return w != nullptr && false; }
-Boolean IsDAWindow(WindowRef w) { return w != nullptr && false; }
-int16_t KWGetWindowType() { return 0; }
+// Platform window kinds: 2 a dialog, 8 and above the program's own, negative an accessory's.
+Boolean IsAppWindow(WindowRef w) {
+    if (!w) return false;
+    int16_t kind = GetWindowKind(w);
+    return kind >= kUserWindowKind || kind == kDialogWindowKind;
+}
+Boolean IsDialogWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) == kDialogWindowKind; }
+Boolean IsDAWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) < 0; }
+
+int16_t KWGetWindowType() {
+    WindowRef front = FrontWindow();
+    if (!IsAppWindow(front)) return 0;
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    return rec ? rec->windowKind : int16_t(0);
+}

@@ -2,6 +2,8 @@
 // whole pixel blocks rather than fill shapes.
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <vector>
 
 #include "platform/qdport.h"
 #include "platform/toolboxres.h"
@@ -114,18 +116,44 @@ OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {
     return noErr;
 }
 
-GDHandle GetMainDevice() { return QGuiApplication::primaryScreen() ? kMainDevice : nullptr; }
+namespace {
+std::vector<Rect> gTestScreens;  // set by tests: these stand for the screens
+
+const Rect* TestScreen(GDHandle device) {
+    intptr_t i = reinterpret_cast<intptr_t>(device) - 1;
+    return i >= 0 && i < intptr_t(gTestScreens.size()) ? &gTestScreens[size_t(i)] : nullptr;
+}
+}  // namespace
+
+void KWSetTestScreens(const Rect* screens, int count) { gTestScreens.assign(screens, screens + std::max(count, 0)); }
+
+GDHandle GetMainDevice() {
+    if (!gTestScreens.empty()) return kMainDevice;
+    return QGuiApplication::primaryScreen() ? kMainDevice : nullptr;
+}
 GDHandle GetNextDevice(GDHandle device) {
     auto next = reinterpret_cast<GDHandle>(reinterpret_cast<intptr_t>(device) + 1);
+    if (!gTestScreens.empty()) return TestScreen(next) ? next : nullptr;
     return ScreenOf(next) ? next : nullptr;
 }
 OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable) {
+    if (!gTestScreens.empty()) {
+        const Rect* t = TestScreen(device);
+        if (!t || !usable) return paramErr;
+        *usable = *t;
+        return noErr;
+    }
     QScreen* s = ScreenOf(device);
     if (!s || !usable) return paramErr;
     *usable = KWRectFromQ(s->availableGeometry());
     return noErr;
 }
 Rect* KWGetDeviceRect(GDHandle device, Rect* full) {
+    if (!gTestScreens.empty()) {
+        const Rect* t = TestScreen(device);
+        if (full) *full = t ? *t : Rect{0, 0, 0, 0};
+        return full;
+    }
     QScreen* s = ScreenOf(device);
     if (full) *full = s ? KWRectFromQ(s->geometry()) : Rect{0, 0, 0, 0};
     return full;

@@ -254,3 +254,6 @@ GDHandle GetMainDevice();
 GDHandle GetNextDevice(GDHandle device);  // nullptr after the last screen
 OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable);
 Rect* KWGetDeviceRect(GDHandle device, Rect* full);
+// Test hook: the screens the queries above report, the first the main one, in place of the
+// window system's (count 0 goes back to those). Their usable bounds are the whole screens.
+void KWSetTestScreens(const Rect* screens, int count);

@@ -284,6 +284,18 @@ WindowRef FrontWindow() {
     for (OpaqueWindowPtr* w : gOrder) if (w->visible) return w;
     return nullptr;
 }
+void SendBehind(WindowRef w, WindowRef behind) {
+    if (!Known(w) || w == behind) return;
+    bool wasFront = FrontWindow() == w;
+    gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
+    auto at = Known(behind) ? std::find(gOrder.begin(), gOrder.end(), behind) + 1 : gOrder.end();
+    gOrder.insert(at, w);
+    if (w->visible) w->widget->lower();
+    if (wasFront && FrontWindow() != w) {
+        PostActivate(w, false);
+        if (OpaqueWindowPtr* next = FrontWindow()) PostActivate(next, true);
+    }
+}
 WindowRef GetNextWindow(WindowRef w) {
     auto it = std::find(gOrder.begin(), gOrder.end(), w);
     if (it == gOrder.end()) return nullptr;

@@ -35,7 +35,10 @@ enum : int16_t {
     inDesk = 0, inNoWindow = 0, inMenuBar = 1, inSysWindow = 2, inContent = 3, inDrag = 4, inGrow = 5,
     inGoAway = 6, inZoomIn = 7, inZoomOut = 8, inCollapseBox = 11, inProxyIcon = 12,
 };
-enum : int16_t { kMinWindowSide = 80 };  // the smallest content the grow path allows
+enum : int16_t { kMinWindowSide = 80 };
+// The menu bar's height the window placement keeps free at the top of the main screen.
+constexpr int16_t kMenuBarHeight = 22;
+inline int16_t GetMBarHeight() { return kMenuBarHeight; }  // the smallest content the grow path allows
 
 // Content bounds are global. The window starts hidden unless visible is set.
 OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
@@ -58,6 +61,7 @@ void HideWindow(WindowRef w);
 Boolean IsWindowVisible(WindowRef w);
 void SelectWindow(WindowRef w);  // to the front; deactivate and activate events follow
 WindowRef FrontWindow();          // the frontmost visible window
+void SendBehind(WindowRef w, WindowRef behind);  // behind that window; null: behind all
 WindowRef GetNextWindow(WindowRef w);  // the next visible window behind w
 WindowRef KWFirstWindow();             // all windows, visible or not, front to back
 WindowRef KWNextWindowAny(WindowRef w);

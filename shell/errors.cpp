@@ -9,6 +9,7 @@
 #include "platform/alerts.h"
 #include "platform/messagebox.h"
 #include "platform/ticks.h"
+#include "platform/windows.h"
 #include "shell/apptexts.h"
 #include "shell/globals.h"
 #include "ui/dialogkit.h"
@@ -80,7 +81,7 @@ void ErrorHandler(OSErr status) {
     Str255 text;
     // The arrow cursor comes back with the cursor layer; silent codes need nothing else.
     if (!ErrorAlertText(status, text)) return;
-    DoActivate(nullptr, false);  // the front window, once the window layer can name it
+    DoActivate(FrontWindow(), false);
     KWBeep();
     if (g.quoteMonitorOn) {
         // Alert 300's first parameter is the text, the other three are empty; the modal
@@ -98,8 +99,6 @@ void ErrorHandler(OSErr status) {
     }
     g.alertAutoDismiss = 0;
 }
-
-void DoActivate(WindowRef, Boolean) {}
 
 void ExitToShell() {
     if (gExitHook) {

@@ -64,7 +64,7 @@ constexpr int16_t kStatusAlertID = 300;
 // Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
 void InstallAlertHooks();
 
-// Window activation; the window layer gives it its body. Until then it does nothing.
+// Window activation by window kind (shell/redraw.cpp); nothing for a window without a record.
 void DoActivate(WindowRef window, Boolean becomingActive);
 
 // Ends the program after a fatal start-up alert. A hook (tests) runs instead of ending,

@@ -1,0 +1,239 @@
+// Window placement: saved frames clamped onto the screen that holds most of the window,
+// centring on the main screen, Tile and Stack screen by screen, and the ticker's layout.
+#include <algorithm>
+
+#include "foundation/fileutil.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+
+namespace {
+// The tiling grid: caps and the grid in use.
+int16_t pMaxWindowsPerRow, pMaxWindowsPerColumn, pNumberOfColumns, pNumberOfRows;
+int16_t gScreenLeft;  // left edge of the screen being stacked, before the inset
+
+int16_t Width(const Rect& r) { return int16_t(r.right - r.left); }
+int16_t Height(const Rect& r) { return int16_t(r.bottom - r.top); }
+
+int32_t OverlapArea(const Rect& a, const Rect& b) {
+    Rect s;
+    return SectRect(&a, &b, &s) ? int32_t(Width(s)) * Height(s) : 0;
+}
+
+// Non-main program windows of the chain on the screen being walked.
+int16_t WindowsOnThisScreen() {
+    int16_t n = 0;
+    GDHandle device = reinterpret_cast<GDHandle>(g.deviceList);
+    for (WindowRef w = g.firstWindow; w && GetKWWindowPtr(w); w = GetKWWindowPtr(w)->nextWindow)
+        if (IsAppWindow(w) && (!device || GetWindowDevice(w) == device)) ++n;
+    return n;
+}
+
+int16_t TickerRoom() { return g.quoteMonitorOn ? kTickerHeight : 0; }
+}  // namespace
+
+Rect* GetMainScreenRect(Rect* out) { return KWGetDeviceRect(GetMainDevice(), out); }
+
+void CenterOnMain(WindowRef window, Rect r) {
+    if (EmptyRect(&r)) return;
+    Rect screen;
+    GetMainScreenRect(&screen);
+    int16_t w = Width(r), h = Height(r);
+    int16_t left = int16_t((screen.right - w) / 2), top = int16_t((screen.bottom - h) / 2 + GetMBarHeight());
+    Rect frame{top, left, int16_t(top + h), int16_t(left + w)};
+    SetWindowBounds(window, kWindowStructureRgn, &frame);
+}
+
+void SetNewWindowBounds(WindowRef window, Rect r) {
+    if (EmptyRect(&r)) return;
+    GDHandle device = g.hasColorQD ? GetRectDevice(r) : GetMainDevice();
+    GDHandle mainDevice = GetMainDevice();
+    Rect full;
+    KWGetDeviceRect(device, &full);
+    g.deviceList = reinterpret_cast<GDevice*>(device);
+    g.screenRect = full;
+    if (device == mainDevice) {
+        g.screenRect.top = int16_t(g.screenRect.top + GetMBarHeight());
+        if (g.quoteMonitorOn) {
+            int16_t placement = g.generalPrefs.tickerPlacement;
+            if (placement <= 1) {
+                g.screenRect.bottom = int16_t(g.screenRect.bottom - kTickerHeight);
+            } else if (placement == 2) {
+                g.screenRect.top = int16_t(g.screenRect.top + kTickerHeight);
+            } else {
+                GetAvailableWindowPositioningBounds(device, &g.screenRect);
+                g.screenRect.bottom = int16_t(g.screenRect.bottom - kTickerHeight);
+            }
+        }
+    }
+    // A frame on no screen at all (a screen that has gone) comes back onto the main one.
+    if (OverlapArea(r, full) == 0) OffsetRect(&r, int16_t(g.screenRect.left + 5 - r.left), int16_t(g.screenRect.top - r.top));
+    if (r.left < g.screenRect.left + 5) r.left = int16_t(g.screenRect.left + 5);
+    if (r.top < g.screenRect.top) r.top = g.screenRect.top;
+    if (r.bottom > g.screenRect.bottom) r.bottom = g.screenRect.bottom;
+    if (EmptyRect(&r)) return;
+    SetWindowBounds(window, kWindowStructureRgn, &r);
+}
+
+void KWSetWindowBounds(WindowRef window, Rect r) {
+    Rect now;
+    GetWindowStructureRect(&now, window, false);
+    if (EqualRect(&now, &r) || EmptyRect(&r)) return;
+    // Set once shown: the window system knows a frame's margins only for a visible window.
+    HideWindow(window);
+    SelectWindow(window);
+    ShowWindow(window);
+    SetWindowBounds(window, kWindowStructureRgn, &r);
+}
+
+void TileSetup() {
+    int16_t n = int16_t(WindowsOnThisScreen() - (IsAppWindow(g.mainWindow) && GetWindowDevice(g.mainWindow) == reinterpret_cast<GDHandle>(g.deviceList) ? 1 : 0));
+    pNumberOfColumns = pNumberOfRows = 0;
+    if (n <= 0) return;
+    g.areaWidth = Width(g.screenRect);
+    g.areaHeight = int16_t(Height(g.screenRect) - TickerRoom());
+    if (n <= 2) { pMaxWindowsPerRow = 1; pMaxWindowsPerColumn = 2; pNumberOfColumns = 2; pNumberOfRows = 1; }
+    else if (n <= 4) { pMaxWindowsPerRow = 2; pMaxWindowsPerColumn = 2; pNumberOfColumns = 2; pNumberOfRows = 2; }
+    else if (n <= 6) { pMaxWindowsPerRow = 3; pMaxWindowsPerColumn = 2; pNumberOfColumns = 3; pNumberOfRows = 2; }
+    else if (n <= 9) { pMaxWindowsPerRow = 3; pMaxWindowsPerColumn = 3; pNumberOfColumns = 3; pNumberOfRows = 3; }
+    else {
+        pMaxWindowsPerRow = int16_t(std::max(g.areaWidth >> 7, 1));
+        pMaxWindowsPerColumn = int16_t(std::max(g.areaHeight >> 7, 1));
+        pNumberOfColumns = int16_t(std::min((n - 1) / pMaxWindowsPerColumn + 1, int(pMaxWindowsPerRow)));
+        pNumberOfRows = int16_t(std::min((n - 1) / pNumberOfColumns + 1, int(pMaxWindowsPerColumn)));
+    }
+    g.tileWidth = int16_t(g.areaWidth / pNumberOfColumns);
+    g.tileHeight = int16_t(g.areaHeight / pNumberOfRows);
+}
+
+void TileTheWindow(WindowRef w) {
+    if (w == g.mainWindow) {
+        --g.windowIndex;
+        return;
+    }
+    if (pNumberOfColumns <= 0) return;
+    int16_t k = int16_t(g.windowIndex - 1);
+    int16_t row = int16_t(k / pNumberOfColumns), column = int16_t(k - row * pNumberOfColumns);
+    int16_t dx = 0, dy = 0;
+    while (row >= pMaxWindowsPerColumn) {
+        row = int16_t(row - pMaxWindowsPerColumn);
+        dy = int16_t(dy + 20);
+        dx = int16_t(dx + 10);
+        if (dy > 80) dx = dy = 0;
+    }
+    int16_t left = int16_t(g.screenRect.left + column * g.tileWidth + dx);
+    int16_t top = int16_t(g.screenRect.top + row * g.tileHeight + dy);
+    KWSetWindowBounds(w, Rect{top, left, int16_t(top + g.tileHeight), int16_t(left + g.tileWidth)});
+    RefreshWindow(w);
+}
+
+void StackSetup() {
+    gScreenLeft = g.screenRect.left;  // the screen's own origin, before the inset
+    InsetRect(&g.screenRect, 2, 2);
+    g.areaWidth = Width(g.screenRect);
+    g.areaHeight = int16_t(Height(g.screenRect) - TickerRoom());
+    int16_t count = WindowsOnThisScreen();
+    int16_t m = std::min<int16_t>(count, 8);
+    int16_t e = int16_t(count / 8);
+    if (e > 0) --e;
+    g.tileWidth = int16_t(g.areaWidth - 10 * (m + e) + 10);
+    g.tileHeight = int16_t(g.areaHeight - 10 * m + 10);
+}
+
+void StackTheWindow(WindowRef w) {
+    if (w == g.mainWindow) {
+        --g.windowIndex;
+        return;
+    }
+    int16_t k = int16_t(g.windowIndex - 1), r = int16_t(k % 8), layer = int16_t(k / 8);
+    int16_t left = int16_t(gScreenLeft + 8 * k), top = int16_t(g.screenRect.top + 20 * r);
+    KWSetWindowBounds(w, Rect{top, left, int16_t(top + g.tileHeight - 10 * r), int16_t(left + g.tileWidth - 70 * layer)});
+}
+
+void DoTileWindows() { ForEachWindowPerScreenDo(TileSetup, TileTheWindow, nullptr); }
+void DoStackWindows() { ForEachWindowPerScreenDo(StackSetup, StackTheWindow, nullptr); }
+
+WindowRef SetTickerWindow() {
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindTicker;
+    WindowRef ticker = nullptr, side = nullptr;
+    Rect initial = kDefaultWindowRect;
+    if (CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &initial, &ticker) != noErr) {
+        delete rec;
+        return nullptr;
+    }
+    SetWRefCon(ticker, rec);
+    SetPortWindowPort(ticker);
+    TextFont(kFontIDGeneva);
+    TextSize(10);
+    GetMainScreenRect(&g.tickerBounds);
+    int16_t sideTop;
+    int16_t placement = g.generalPrefs.tickerPlacement;
+    if (placement == 2) {
+        g.tickerBounds.top = int16_t(g.tickerBounds.top + GetMBarHeight());
+        g.tickerBounds.bottom = int16_t(g.tickerBounds.top + kTickerHeight);
+        sideTop = g.tickerBounds.top;
+    } else {
+        if (placement == 3) GetAvailableWindowPositioningBounds(GetMainDevice(), &g.tickerBounds);
+        g.tickerBounds.top = int16_t(g.tickerBounds.bottom - kTickerHeight);
+        sideTop = int16_t(g.tickerBounds.bottom - 40);
+    }
+    g.tickerBounds.right = int16_t(g.tickerBounds.right - kTickerSideRoom);
+    SizeWindow(ticker, Width(g.tickerBounds), Height(g.tickerBounds), false);
+    MoveWindow(ticker, g.tickerBounds.left, g.tickerBounds.top, false);
+    g.tickerWindow = ticker;
+    // The quote dialog of the side window (800) comes with the dialog kit.
+    Rect sideRect{sideTop, int16_t(g.tickerBounds.right + 2), int16_t(sideTop + 42), int16_t(g.tickerBounds.right + 2 + 89)};
+    if (CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &sideRect, &side) == noErr) {
+        SetWRefCon(side, rec);
+        SetPortWindowPort(side);
+        TextFont(kFontIDGeneva);
+        TextSize(10);
+        g.tickerBugWindow = side;
+    }
+    if (placement == 3) {
+        g.tickerBounds.right = int16_t(g.tickerBounds.right - g.tickerBounds.left);
+        g.tickerBounds.left = 0;
+    }
+    g.tickerBounds.top = 14;
+    g.tickerBounds.bottom = 26;
+    return ticker;
+}
+
+GDHandle GetRectDevice(Rect r) {
+    GDHandle best = nullptr;
+    int32_t bestArea = 0;
+    for (GDHandle d = GetMainDevice(); d; d = GetNextDevice(d)) {
+        Rect full;
+        KWGetDeviceRect(d, &full);
+        int32_t area = OverlapArea(r, full);
+        if (area > bestArea) { best = d; bestArea = area; }
+    }
+    return best ? best : GetMainDevice();
+}
+
+GDHandle GetWindowDevice(WindowRef window) {
+    Rect frame;
+    return GetRectDevice(*GetWindowStructureRect(&frame, window, false));
+}
+
+Rect* GetWindowDeviceRect(Rect* out, WindowRef window) {
+    if (!g.hasColorQD) return GetMainScreenRect(out);
+    return KWGetDeviceRect(GetWindowDevice(window), out);
+}
+
+// The platform reports a hidden window's frame as it would stand, so no move off-screen and
+// back is needed to read it.
+Rect* GetWindowStructureRect(Rect* out, WindowRef window, Boolean portOnly) {
+    *out = Rect{0, 0, 0, 0};
+    if (portOnly) GetPortBounds(GetWindowPort(window), out);
+    else GetWindowBounds(window, kWindowStructureRgn, out);
+    return out;
+}
+
+Point* GetGlobalTopLeft(Point* out, WindowRef window) {
+    Rect content{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    *out = Point{content.top, content.left};
+    return out;
+}

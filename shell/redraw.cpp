@@ -1,0 +1,222 @@
+// Redrawing program windows by kind (a chart replays its last picture while its size holds)
+// and activating them, with the small erase, invalidate and text-box helpers.
+#include <algorithm>
+
+#include "database/listwindow.h"
+#include "platform/cursors.h"
+#include "platform/windows.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/wcontrol.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+void BackgroundEntry0() {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmBackColor(0);
+}
+void ChartColours() {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmBackColor(g.elemColor[0]);
+    PmForeColor(g.elemColor[1]);
+}
+
+bool SizeChanged(const KWWindowRec* rec, int16_t h, int16_t w) { return rec->contentHeight != h || rec->contentWidth != w; }
+
+void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
+    if (rec->picture && !SizeChanged(rec, h, wd)) {
+        Rect dst{0, 0, h, wd};
+        DrawPicture(rec->picture, &dst);
+    } else {
+        InvalWindowRect(w, &port);
+        GetNuPict(rec);
+        KWHideControl(rec->zoomControl);
+        KWHideControl(rec->hScroll);
+        BackgroundEntry0();
+        if (rec->drawerWindow) {
+            rec->drawerListRect.bottom = int16_t(h - 35);
+            KWUpdateList(rec->listHandle, rec->drawerWindow);
+        }
+        EraseRect(&port);
+        Graph(w);
+        SetPortWindowPort(w);
+        if (!rec->zoomControl) GraphControls(w, rec);
+        else AdjustGraphControl(w, rec);
+        rec->quoteLineWidth = 0;
+    }
+    if (rec->quoteLine) UpdateQuoteLine(0, rec, w);
+    KWUpdateControls(w);
+}
+
+void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
+    if (SizeChanged(rec, h, wd)) {
+        rec->contentHeight = h;
+        rec->contentWidth = wd;
+        *MainContentHeight(rec) = h;
+        InvalWindowRect(w, &port);
+        BackgroundEntry0();
+        EraseRect(&port);
+        InvalidateScrollbars(w);
+        SizeScrollBars(w, rec);
+    }
+    WriteMainHeader(w);
+    const Rect* rects = MainColumnRects(rec);
+    int16_t last = int16_t(std::clamp<int>(g.quoteMonitorOn ? 3 : g.listColumnCount, 1, kRecordRects - 1));
+    rec->controlRect.left = 16;
+    rec->controlRect.right = rects[last].right;
+    RewriteMain(w);
+    KWUpdateControls(w);
+}
+
+void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
+    ChartColours();
+    if (SizeChanged(rec, h, wd)) {
+        rec->contentHeight = h;
+        rec->contentWidth = wd;
+        InvalWindowRect(w, &port);
+        AdjustGraphControl(w, rec);
+    }
+    EraseRect(&port);
+    KWUpdateList(rec->listHandle, w);
+    KWUpdateControls(w);
+    Rect clip{0, 0, h, wd};
+    ClipRect(&clip);
+    int16_t skip = 0;  // 10 characters a scrolled column, once the list reports its first column
+    MoveTo(17, 45);
+    if (rec->listHeader[0] > skip) DrawText(rec->listHeader + 1, skip, int16_t(rec->listHeader[0] - skip));
+    ClipRect(&port);
+}
+
+void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
+    if (SizeChanged(rec, h, wd)) {
+        rec->contentHeight = h;
+        rec->contentWidth = wd;
+        InvalWindowRect(w, &port);
+        EraseRect(&port);
+        Rect text{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
+        InsetRect(&text, 5, 5);
+        rec->columnRects[0] = rec->columnRects[1] = text;
+        SizeScrollBars(w, rec);
+    }
+    KWUpdateControls(w);
+    AdjustCharsDocument(w);
+    if (FrontWindow() == w) KWShowControl(rec->vScroll);
+    else KWHideControl(rec->vScroll);
+}
+}  // namespace
+
+void RefreshWindow(WindowRef window) {
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    int16_t h = int16_t(port.bottom - port.top - 20), wd = int16_t(port.right - port.left - 20);
+    switch (rec->windowKind) {
+        case kindChart: RefreshChart(window, rec, port, h, wd); break;
+        case kindText:
+        case kindStatistics:
+            if (SizeChanged(rec, h, wd)) {
+                rec->contentHeight = h;
+                rec->contentWidth = wd;
+                SizeScrollBars(window, rec);
+            } else {
+                KWUpdateControls(window);
+            }
+            AdjustTextDocument(window);
+            break;
+        case kindMainList: RefreshMainList(window, rec, port, h, wd); break;
+        case kindChartDataList:
+        case kindListView: RefreshDataList(window, rec, port, h, wd); break;
+        case kindReportViewer: RefreshViewer(window, rec, port, h, wd); break;
+        case kindTicker:
+            if (window == g.tickerBugWindow) {
+                SetBugSymbols();
+            } else {
+                MoveTo(0, int16_t(port.bottom / 2));
+                LineTo(port.right, int16_t(port.bottom / 2));
+            }
+            break;
+        default: break;
+    }
+    SetPort(saved);
+}
+
+void ForceRedraw(WindowRef window) {
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    rec->contentWidth = 0;
+    KWInvalRect(window);
+    RefreshWindow(window);
+    SetPort(saved);
+}
+
+void KWEraseRect(WindowRef window) {
+    SetPortWindowPort(window);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    EraseRect(&port);
+}
+
+void KWInvalRect(WindowRef window) {
+    SetPortWindowPort(window);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    InvalWindowRect(window, &port);
+}
+
+void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification) {
+    if (EmptyRect(&r) || !text) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    EraseRect(&r);
+    TETextBox(text + 1, text[0], &r, justification);
+    SetPort(saved);
+}
+
+void DoActivate(WindowRef window, Boolean active) {
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!window || !rec) return;
+    SetPortWindowPort(window);
+    if (window == g.tickerWindow || window == g.tickerBugWindow) {
+        AdjustMenusMain();
+        InitCursor();
+        return;
+    }
+    switch (rec->windowKind) {
+        case kindText:
+        case kindStatistics:
+            if (active) {
+                KWShowControl(rec->vScroll);
+                KWShowControl(rec->hScroll);
+                AdjustMenusText();
+            } else {
+                KWHideControl(rec->vScroll);
+                KWHideControl(rec->hScroll);
+            }
+            break;
+        case kindChart:
+            AdjustMenusGraph(rec->hasVolume, rec->chartStyle);
+            AdjustCursors();
+            break;
+        case kindChartDataList:
+        case kindListView:
+            AdjustMenusList();
+            InitCursor();
+            break;
+        case kindModeless: AdjustMenusModeless(); break;
+        case kindMainList:
+            AdjustMenusMain();
+            AdjustCursors();
+            break;
+        default: break;
+    }
+}

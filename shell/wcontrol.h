@@ -1,0 +1,55 @@
+// The small control layer the program windows use until the dialog kit's Control Manager
+// lands: scroll bars, pop-ups and custom controls with a definition procedure, per window.
+#pragma once
+
+#include <functional>
+
+#include "platform/types.h"
+#include "shell/windowrec.h"
+
+// Definition procedure of a custom control: message 0 draws, 1 hit-tests (param = the point
+// as v << 16 | h); other messages answer 0.
+using KWControlDefProc = int32_t (*)(int16_t message, ControlHandle control, int32_t param);
+
+enum : int16_t { drawCntl = 0, testCntl = 1 };
+enum : int16_t {
+    kControlNoPart = 0, kControlMenuPart = 2, kControlUpButtonPart = 20, kControlDownButtonPart = 21,
+    kControlPageUpPart = 22, kControlPageDownPart = 23, kControlIndicatorPart = 129,
+};
+enum : int16_t { scrollBarProc = 16, popupMenuProc = 1008 };
+
+struct KWControlRec {
+    WindowRef owner;
+    Rect bounds;           // local coordinates of the owner's port
+    int16_t value, minimum, maximum;
+    uint8_t visible;
+    uint8_t hilite;        // 255 = inactive
+    int16_t procID;        // 16 scroll bar, 1008 pop-up, else a plain button
+    int32_t refCon;        // custom picture buttons: the 'PICT' id
+    KWControlDefProc defProc;  // custom controls; null for the standard ones
+    Str255 title;
+};
+
+// A control from 'CNTL' id (rect, value, visible, fill, max, min, procID, refCon, title);
+// null when the resource is missing or short.
+ControlHandle KWGetNewControl(int16_t id, WindowRef owner);
+ControlHandle KWNewCustomControl(WindowRef owner, const Rect* bounds, KWControlDefProc def, int32_t refCon);
+void KWDisposeControl(ControlHandle c);            // null is fine
+void KWDisposeWindowControls(WindowRef owner);     // every control the window still has
+int KWControlCount();                              // controls alive, for leak checks
+
+void KWMoveControl(ControlHandle c, int16_t h, int16_t v);
+void KWSizeControl(ControlHandle c, int16_t width, int16_t height);
+void KWShowControl(ControlHandle c);
+void KWHideControl(ControlHandle c);
+void KWDrawOneControl(ControlHandle c);
+void KWUpdateControls(WindowRef w);                // draws every visible control of the window
+void KWSetControlValue(ControlHandle c, int16_t v); // kept within minimum .. maximum
+void KWSetControlMaximum(ControlHandle c, int16_t v);
+
+// The control under a local point (front-most created last) and its part; 0 and null when none.
+int16_t KWFindControl(Point local, WindowRef w, ControlHandle* out);
+// Tracks a press on the control; the answer is the part released on. Pop-ups and thumbs
+// take their new value from the tracking hook (tests, or the platform once it tracks menus).
+int16_t KWTrackControl(ControlHandle c, Point local);
+void KWSetControlTrackHook(std::function<int16_t(ControlHandle c, int16_t part)> hook);

@@ -1,0 +1,393 @@
+// The controls of program windows: a chart's zoom strip, drawer button and style pop-up,
+// the scroll bars and their ranges, and the dispatch of a click on any of them.
+#include <algorithm>
+
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "foundation/resfile.h"
+#include "platform/sound.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/wcontrol.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
+constexpr int16_t kTickPopUp = 599, kStylePopUp = 600, kOtherZoom = 901, kScrollBarCntl = 1000;
+constexpr int16_t kPointAndFigure = 3, kTickPeriod = 10;
+constexpr int16_t kDefaultTemplate = 5586;
+constexpr OSErr errNoControl = 1008;
+void (*gBeep)(int16_t) = SysBeep;
+
+void ChartColours() {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmBackColor(g.elemColor[0]);
+    PmForeColor(g.elemColor[1]);
+}
+void PlainColours() {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmBackColor(0);
+    PmForeColor(1);
+}
+
+bool IsTickChart(const KWWindowRec* rec) { return rec->periodicity == kTickPeriod && rec->minutesPerBar == 1; }
+
+// The thumb's value before and after tracking.
+void TrackThumb(ControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
+    *oldValue = c->value;
+    KWTrackControl(c, pt);
+    *newValue = c->value;
+}
+
+void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
+    if (c == rec->folderControl) {
+        if (!rec->drawerWindow) {
+            rec->drawerWindow = CreateDrawer(w);
+            if (rec->drawerWindow) FillDrawer(w);
+        }
+        if (rec->drawerWindow) {
+            if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
+            else OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
+            KWUpdateList(rec->listHandle, rec->drawerWindow);
+        }
+    } else if (c == rec->hScroll) {
+        KWTrackControl(c, pt);
+        int16_t v = c->value;
+        if (rec->periodicity == kTickPeriod) {
+            if (v != rec->tickMode) {
+                rec->tickMode = v;
+                rec->contentHeight = 0;
+                rec->userTop = rec->userBottom = 0;
+            }
+        } else if (v != rec->chartStyle + 1) {
+            rec->contentHeight = 0;
+            rec->chartStyle = int16_t(v - 1);
+            if (rec->chartStyle == kPointAndFigure && rec->scaleTable) {
+                ClearAPointer(rec->scaleTable);
+                rec->scaleTable = nullptr;
+                rec->scaleTop = rec->scaleBottom = 0;
+                rec->barSpacing = 0;
+            }
+            rec->userTop = rec->userBottom = 0;
+            if (rec->chartStyle == kPointAndFigure) GetPref(rec);
+            else CheckDefaultZoom(rec);
+            TitleChart(rec, w);
+            if (GetMenuItemForWindow(w) > g.windowsMenuFixedItems) KWRenameWindowItem(w);
+            AdjustMenusGraph(rec->hasVolume, rec->chartStyle);
+        }
+    } else if (c == rec->zoomControl) {
+        switch (part) {
+            case 21:
+                if (rec->lastBar - rec->firstBar <= 5) {
+                    gBeep(30);
+                } else {
+                    ++rec->barSpacing;
+                    rec->firstBar = 0;
+                    rec->contentHeight = 0;
+                }
+                break;
+            case 20:
+                --rec->barSpacing;
+                rec->firstBar = 0;
+                rec->contentHeight = 0;
+                break;
+            case 22: HandleListEdit(w); return;
+            case 23: Calculator(); break;
+            case 129:
+                if (rec->chartStyle != kPointAndFigure) {
+                    KWAnts(w);
+                    rec->contentHeight = 0;
+                }
+                break;
+            default: break;
+        }
+    }
+    if (rec->contentHeight == 0) RefreshWindow(w);
+}
+
+void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
+    ListBlock* list = rec->listBlock;
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    ClipRect(&port);
+    if (part != kControlIndicatorPart || !list) {
+        KWTrackControl(c, pt);
+        MyMainScrollAction(c, part);
+        ClipRect(&port);
+        return;
+    }
+    int16_t oldValue, newValue;
+    TrackThumb(c, pt, &oldValue, &newValue);
+    Rect* rects = MainColumnRects(rec);
+    if (c == rec->hScroll) {
+        list->leftChar = newValue;
+        for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], int16_t((newValue - oldValue) * -6), 0);
+        WriteMainHeader(w);
+        RewriteMain(w);
+    } else {
+        list->topRow = int16_t(std::clamp(list->topRow + (newValue - oldValue), 1, std::max<int>(1, list->entryCount)));
+        rects[0].bottom = *MainContentHeight(rec);
+        InvalWindowRect(w, &rects[0]);
+        PlainColours();
+        EraseRect(&rects[0]);
+    }
+}
+}  // namespace
+
+void KWSetControlBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
+
+int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
+    SetPortWindowPort(window);
+    for (ControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {
+        KWDisposeControl(*c);
+        *c = nullptr;
+    }
+    bool chart = rec->windowKind == kindChart;
+    if ((chart && rec->chartStyle < 9) || rec->windowKind == kindChartDataList) {
+        Rect zoom{0, 0, 16, int16_t(chart ? 82 : 16)};
+        rec->zoomControl = KWNewCustomControl(window, &zoom, ZoomControl, chart ? kZoomChartPict : kZoomListPict);
+        Rect folder{0, 85, 20, 105};
+        rec->folderControl = KWNewCustomControl(window, &folder, FolderControl, kFolderPict);
+        if (chart) rec->hScroll = KWGetNewControl(IsTickChart(rec) ? kTickPopUp : kStylePopUp, window);
+    } else {
+        rec->zoomControl = KWGetNewControl(kOtherZoom, window);
+    }
+    AdjustGraphControl(window, rec);
+    return 0;
+}
+
+void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    int16_t B = port.bottom, R = port.right;
+    PlainColours();
+    if (ControlHandle z = rec->zoomControl) {
+        KWMoveControl(z, 1, int16_t(B - 16));
+        EraseRect(&z->bounds);
+        z->visible = 0;
+        KWShowControl(z);
+        rec->controlRect = Rect{int16_t(z->bounds.top + 1), int16_t(z->bounds.right + 2), int16_t(z->bounds.bottom - 1),
+                                int16_t(rec->plotRight - 65)};
+    }
+    if (ControlHandle p = rec->hScroll) {
+        if (rec->windowKind == kindListView) {
+            KWMoveControl(p, int16_t(R - 130), 5);
+        } else {
+            KWMoveControl(p, int16_t(R - 93), int16_t(B - 20));
+            if (!IsTickChart(rec)) KWSetControlValue(p, int16_t(rec->chartStyle + 1));
+        }
+        EraseRect(&p->bounds);
+        rec->controlRect.top = int16_t(rec->controlRect.top - 4);
+        rec->controlRect.bottom = int16_t(rec->controlRect.bottom - 1);
+        rec->controlRect.right = int16_t(R - 120);
+        KWShowControl(p);
+    } else {
+        rec->controlRect.right = int16_t(R - 25);
+    }
+    if (ControlHandle f = rec->folderControl) {
+        KWMoveControl(f, int16_t(R - 120), int16_t(B - 20));
+        f->visible = 0;
+        KWShowControl(f);
+    }
+    ChartColours();
+    SetPort(saved);
+}
+
+int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
+    if (message == drawCntl) DrawControl(control);
+    else if (message == testCntl) return Test_Control(control, Point{int16_t(param >> 16), int16_t(param & 0xFFFF)});
+    return 0;
+}
+int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) { return FolderControl(message, control, param); }
+
+void DrawControl(ControlHandle control) {
+    if (!control || !control->visible) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(control->owner);
+    if (PicHandle pic = GetPicture(int16_t(control->refCon))) {
+        DrawPicture(pic, &control->bounds);
+        KillPicture(pic);
+    }
+    if (control->hilite == 255) DimItem(control->bounds);
+    SetPort(saved);
+}
+
+int16_t Test_Control(ControlHandle control, Point pt) {
+    if (!control || !control->visible || control->hilite == 255) return 0;
+    const Rect& b = control->bounds;
+    if (pt.v < b.top || pt.v >= b.bottom || pt.h < b.left || pt.h >= b.right) return 0;
+    int16_t x = pt.h;
+    if (x <= 12) return 20;
+    if (x == 13) return 0;
+    if (x <= 25) return 21;
+    if (x == 26) return 0;
+    if (x <= 46) return 129;
+    if (x == 47) return 0;
+    if (x <= 62) return 22;
+    if (x == 63) return 0;
+    return 23;
+}
+
+void DimItem(Rect r) {
+    PenState saved;
+    GetPenState(&saved);
+    PenPat(KWGrayPattern());
+    PenMode(patBic);
+    PaintRect(&r);
+    SetPenState(&saved);
+}
+
+OSErr MakeScrollBar(WindowRef window, int16_t which) {
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec) return errNoControl;
+    ControlHandle c = KWGetNewControl(kScrollBarCntl, window);
+    if (!c) return errNoControl;
+    c->visible = 0;
+    (which == 1 ? rec->vScroll : rec->hScroll) = c;
+    AdjustScrollBar(window, c);
+    KWShowControl(c);
+    return noErr;
+}
+
+void AdjustScrollBar(WindowRef window, ControlHandle control) {
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec || !control) return;
+    GetPortBounds(GetWindowPort(window), &rec->bounds);
+    const Rect& p = rec->bounds;
+    int32_t maximum;
+    if (control == rec->vScroll) {
+        KWMoveControl(control, int16_t(p.right - 15), -1);
+        KWSizeControl(control, 16, int16_t(p.bottom - 13));
+        if (rec->windowKind == kindMainList && rec->listBlock) {
+            int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 1;
+            int16_t height = *MainContentHeight(rec);
+            maximum = (rec->listBlock->entryCount - 1) - (height - g.listMetrics[1] - g.listMetrics[0]) / rowHeight;
+            control->maximum = int16_t(std::max<int32_t>(maximum, 0));
+            KWSetControlValue(control, rec->listBlock->topRow);
+        } else if (rec->windowKind == kindReportViewer) {
+            maximum = ViewerLineCount(rec) - ViewerLinesShown(rec);
+        } else {
+            maximum = rec->contentHeight - (p.bottom - p.top) + 15;
+        }
+    } else {
+        KWMoveControl(control, -1, int16_t(p.bottom - 15));
+        KWSizeControl(control, int16_t(p.right - 13), 16);
+        if (rec->windowKind == kindMainList) {
+            const Rect* rects = MainColumnRects(rec);
+            maximum = 0;
+            for (int i = 4; i <= g.listColumnCount && i < kRecordRects; ++i)
+                if (rects[i].left > rec->contentWidth)
+                    maximum = std::max<int32_t>(maximum, (rects[i].right - rec->contentWidth) / 6 + 3);
+        } else {
+            maximum = rec->contentWidth - (p.right - p.left) + 15;
+        }
+    }
+    KWSetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
+}
+
+int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec) {
+    for (ControlHandle c : {rec->hScroll, rec->vScroll}) {
+        if (!c) continue;
+        KWHideControl(c);
+        AdjustScrollBar(window, c);
+        KWShowControl(c);
+    }
+    return 0;
+}
+
+void InvalidateScrollbars(WindowRef window) {
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    Rect right{port.top, int16_t(port.right - 15), port.bottom, port.right};
+    Rect bottom{int16_t(port.bottom - 15), port.left, port.bottom, port.right};
+    PlainColours();
+    for (const Rect* r : {&right, &bottom}) {
+        InvalWindowRect(window, r);
+        EraseRect(r);
+    }
+    ChartColours();
+    SetPort(saved);
+}
+
+void CheckDefaultZoom(KWWindowRec* rec) {
+    uint8_t raw[2] = {0, 0};
+    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 2, int16_t(kDefaultTemplate + rec->periodicity), raw) != noErr) return;
+    int16_t spacing = int16_t((raw[0] << 8) | raw[1]);
+    if (spacing > 0) rec->barSpacing = spacing;
+}
+
+Boolean HandleControls(WindowRef window, const EventRecord* event) {
+    g.lastClickPoint = event->where;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    Point pt = event->where;
+    GlobalToLocal(&pt);
+    ControlHandle c = nullptr;
+    int16_t part = KWFindControl(pt, window, &c);
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!c || !rec) {
+        SetPort(saved);
+        return false;
+    }
+    if (window == g.pmDialog) {
+        gBeep(5);
+    } else {
+        switch (rec->windowKind) {
+            case kindChart: ChartControlClick(window, rec, c, part, pt); break;
+            case kindChartDataList:
+            case kindListView:
+                if (rec->windowKind == kindChartDataList && c == rec->zoomControl) {
+                    HandleListEdit(window);
+                } else if (rec->windowKind == kindListView && c == rec->hScroll) {
+                    KWTrackControl(c, pt);
+                    TradeHistory(rec->fileSpec, c->value, window);
+                } else {
+                    KWTrackControl(c, pt);
+                    if (c == rec->hScroll) RefreshWindow(window);
+                }
+                break;
+            case kindMainList: MainListClick(window, rec, c, part, pt); break;
+            case kindText:
+            case kindStatistics:
+                if (c != rec->vScroll) break;
+                if (part == kControlIndicatorPart) {
+                    int16_t oldValue, newValue;
+                    TrackThumb(c, pt, &oldValue, &newValue);
+                    TEPinScroll(0, int16_t(oldValue - newValue), rec->textEdit);
+                } else {
+                    KWTrackControl(c, pt);
+                    TextScrollAction(c, part);
+                }
+                break;
+            case kindReportViewer:
+                if (c != rec->vScroll) break;
+                if (part == kControlIndicatorPart) {
+                    int16_t oldValue, newValue;
+                    TrackThumb(c, pt, &oldValue, &newValue);
+                    // A file shorter than the window has no range: the first line stays 1.
+                    int32_t last = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
+                    ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
+                    EraseRect(&rec->columnRects[0]);
+                    AdjustCharsDocument(window);
+                } else {
+                    KWTrackControl(c, pt);
+                    CharsScrollAction(c, part);
+                }
+                break;
+            default: break;
+        }
+    }
+    SetPort(saved);
+    return true;
+}

@@ -1,0 +1,311 @@
+// The Windows-menu chain through the records' nextWindow / prevWindow links, its menu items
+// and Command digits, the walks over it, and each security's chain of open chart windows.
+#include <cstring>
+
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr int16_t kChartsMenu = 131;
+constexpr int16_t kCompareStyle = 14, kRegressionStyle = 15;
+constexpr int16_t kStudyParamsBase = 2999, kStudyParamsDefault = 3000;
+int16_t gListedItems = 0;  // window items the menu holds, from item F on
+
+KWWindowRec* Rec(WindowRef w) { return GetKWWindowPtr(w); }
+WindowRef Next(WindowRef w) {
+    KWWindowRec* r = Rec(w);
+    return r ? r->nextWindow : nullptr;
+}
+
+bool SameFile(const FSSpec& a, const FSSpec& b) {
+    return a.name[0] != 0 && a.vRefNum == b.vRefNum && a.parID == b.parID && a.name[0] == b.name[0] &&
+           std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0;
+}
+
+// Stands in for the platform's listing of windows in the Windows menu: one item per chain
+// member at F, F + 1, ..., titled after the window, Command '0' .. '9' on the first ten.
+void SyncWindowItems() {
+    MenuRef m = g.menuWindows;
+    int16_t f = g.windowsMenuFixedItems;
+    if (!m || f <= 0) return;
+    int16_t n = 0;
+    for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w)) ++n;
+    const uint8_t blank[] = {1, ' '};
+    while (gListedItems < n) InsertMenuItem(m, blank, int16_t(f + gListedItems++ - 1));
+    while (gListedItems > n && CountMenuItems(m) >= f + gListedItems - 1) DeleteMenuItem(m, int16_t(f + --gListedItems));
+    int16_t p = 0;
+    for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w), ++p) {
+        Str255 title;
+        GetWTitle(w, title);
+        if (title[0] == 0) std::memcpy(title, "\x01-", 2);
+        SetMenuItemText(m, int16_t(f + p), title);
+        SetItemCmd(m, int16_t(f + p), p < 10 ? int16_t('0' + p) : 0);
+    }
+    InvalMenuBar();
+}
+
+void LoadStudyParams(KWWindowRec* rec, int16_t ref) {
+    uint8_t raw[2 * kStudyParamCount];
+    int16_t id = int16_t(kStudyParamsBase + 100 * rec->chartStyle + rec->periodicity);
+    std::memset(raw, 0, sizeof raw);
+    if (LoadArray(ref, FOUR_CC("GNRL"), sizeof raw, id, raw) != noErr &&
+        LoadArray(g.prefsResFile, FOUR_CC("GNRL"), sizeof raw, id, raw) != noErr &&
+        LoadArray(g.appResFile, FOUR_CC("GNRL"), sizeof raw, kStudyParamsDefault, raw) != noErr)
+        return;
+    for (int i = 0; i < kStudyParamCount; ++i) rec->studyParams[i] = int16_t((raw[2 * i] << 8) | raw[2 * i + 1]);
+}
+}  // namespace
+
+void AddWindowToMenu(WindowRef window) {
+    KWWindowRec* rec = Rec(window);
+    if (!rec) return;
+    rec->nextWindow = nullptr;
+    rec->prevWindow = g.lastWindow;
+    if (g.windowsMenuFixedItems == 0 && g.menuWindows) {
+        // The first window: its item goes in before the menu's last item, which is F.
+        int16_t count = CountMenuItems(g.menuWindows);
+        const uint8_t blank[] = {1, ' '};
+        InsertMenuItem(g.menuWindows, blank, int16_t(count - 1));
+        g.windowsMenuFixedItems = int16_t(CountMenuItems(g.menuWindows) - 1);
+        gListedItems = 1;
+        if (g.windowsMenuFixedItems <= 0) { DeleteMenuItem(g.menuWindows, 1); g.windowsMenuFixedItems = 0; gListedItems = 0; }
+    }
+    if (!g.firstWindow) {
+        g.firstWindow = g.lastWindow = window;
+    } else {
+        if (KWWindowRec* tail = Rec(g.lastWindow)) tail->nextWindow = window;
+        g.lastWindow = window;
+    }
+    SyncWindowItems();
+}
+
+void RemoveWindowFromMenu(WindowRef window) {
+    KWWindowRec* rec = Rec(window);
+    if (!rec) return;
+    bool member = false;
+    for (WindowRef w = g.firstWindow; w; w = Next(w))
+        if (w == window) { member = true; break; }
+    if (!member) return;
+    if (window == g.firstWindow) {
+        g.firstWindow = rec->nextWindow;
+        if (!g.firstWindow) g.lastWindow = nullptr;
+        else if (KWWindowRec* head = Rec(g.firstWindow)) head->prevWindow = nullptr;
+    } else {
+        if (window == g.lastWindow) g.lastWindow = rec->prevWindow;
+        if (KWWindowRec* p = Rec(rec->prevWindow)) p->nextWindow = rec->nextWindow;
+        if (KWWindowRec* n = Rec(rec->nextWindow)) n->prevWindow = rec->prevWindow;
+    }
+    rec->nextWindow = rec->prevWindow = nullptr;
+    SyncWindowItems();
+}
+
+void RemoveWindowFromList(WindowRef window) {
+    KWWindowRec* rec = Rec(window);
+    ListBlock* list = MainListBlock();
+    if (!rec || !list || list->entryCount <= 0) return;
+    int16_t row = SearchList(rec->fileSpec, g.mainWindow);
+    if (row <= 0) row = list->entryCount;
+    if (row >= kListEntryCount) return;
+    for (ChartWindowNode** link = &list->entries[row].chartWindowChain; *link; link = &(*link)->next)
+        if ((*link)->window == window) {
+            ChartWindowNode* n = *link;
+            *link = n->next;
+            delete n;
+            return;
+        }
+}
+
+int16_t GetMenuItemForWindow(WindowRef window) {
+    int16_t position = 0;
+    for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w)) {
+        ++position;
+        if (w == window) return int16_t(g.windowsMenuFixedItems + position - 1);
+    }
+    return int16_t(g.windowsMenuFixedItems + position);
+}
+
+void KWRenameWindowItem(WindowRef window) {
+    int16_t item = GetMenuItemForWindow(window);
+    if (!g.menuWindows || g.windowsMenuFixedItems <= 0 || item >= g.windowsMenuFixedItems + gListedItems) return;
+    Str255 title;
+    GetWTitle(window, title);
+    SetMenuItemText(g.menuWindows, item, title);
+}
+
+void DoSelectFromWindowsMenu(int16_t item) {
+    g.windowCounter = int16_t(item - g.windowsMenuFixedItems + 1);
+    ForEachWindowDo(nullptr, LookForSelectedWindow, nullptr);
+}
+
+void KWSelectWindow(WindowRef window) {
+    if (!window) return;
+    if (!IsWindowVisible(window)) ShowWindow(window);
+    SelectWindow(window);
+    if (window == g.mainWindow || g.autoAdvance) return;
+    KWWindowRec* rec = Rec(window);
+    ListBlock* list = MainListBlock();
+    if (!rec || !list) return;
+    int16_t row = SearchList(rec->fileSpec, g.mainWindow);
+    list->currentRow = row > 0 ? row : 0;
+    RefreshWindow(g.mainWindow);
+}
+
+WindowRef FindWindowByTitle(ConstStr255Param text) {
+    for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w)) {
+        if (!IsAppWindow(w)) break;
+        Str255 title;
+        GetWTitle(w, title);
+        if (Instr(title, text, 1, false) > 0) {
+            SelectWindow(w);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void CountWindows(WindowRef) { ++g.windowCount; }
+void CountSomeWindow(WindowRef w) {
+    if (g.windowFound) return;
+    ++g.windowCounter;
+    if (w == g.targetWindow) g.windowFound = 1;
+}
+void LookForSelectedWindow(WindowRef w) {
+    if (--g.windowCounter == 0) KWSelectWindow(w);
+}
+
+void ForEachWindowDo(KWWalkProc before, KWWindowProc each, KWWalkProc after) {
+    if (each != CountWindows) {
+        g.windowCount = 0;
+        ForEachWindowDo(nullptr, CountWindows, nullptr);
+        if (g.windowCount == 0) return;
+    }
+    g.windowIndex = 0;
+    if (before) before();
+    if (each)
+        for (WindowRef w = g.firstWindow; w;) {
+            if (!IsAppWindow(w) || !Rec(w)) break;
+            WindowRef next = Next(w);  // the callback may unlink w
+            ++g.windowIndex;
+            each(w);
+            w = next;
+        }
+    if (after) after();
+}
+
+void ForEachWindowPerScreenDo(KWWalkProc before, KWWindowProc each, KWWalkProc after) {
+    GDHandle mainDevice = GetMainDevice();
+    GDHandle device = g.hasColorQD ? mainDevice : nullptr;
+    do {
+        if (each != CountWindows) {
+            g.windowCount = 0;
+            ForEachWindowDo(nullptr, CountWindows, nullptr);
+            if (g.windowCount == 0) return;
+        }
+        g.windowIndex = 0;
+        g.deviceList = reinterpret_cast<GDevice*>(device);
+        if (device) KWGetDeviceRect(device, &g.screenRect);
+        else GetMainScreenRect(&g.screenRect);
+        if (!device || device == mainDevice) g.screenRect.top = int16_t(g.screenRect.top + GetMBarHeight());
+        if (before) before();
+        for (WindowRef w = g.firstWindow; w && Rec(w);) {
+            WindowRef next = Next(w);
+            if (IsAppWindow(w) && (!device || GetWindowDevice(w) == device)) {
+                ++g.windowIndex;
+                if (each) each(w);
+            }
+            w = next;
+        }
+        if (after) after();
+        device = device ? GetNextDevice(device) : nullptr;
+    } while (device);
+}
+
+void ForEachRelatedWindowDo(KWWalkProc before, KWWindowProc each, KWWalkProc after) {
+    WindowRef front = FrontWindow();
+    KWWindowRec* frontRec = Rec(front);
+    if (!IsAppWindow(front) || !frontRec) return;
+    FSSpec file = frontRec->fileSpec;
+    if (before) before();
+    for (WindowRef w = g.firstWindow; w && IsAppWindow(w) && Rec(w);) {
+        WindowRef next = Next(w);
+        if (SameFile(Rec(w)->fileSpec, file)) {
+            Rec(w)->contentWidth = 0;
+            if (each) each(w);
+        }
+        w = next;
+    }
+    if (after) after();
+}
+
+void RedoGetPref(WindowRef window) {
+    KWWindowRec* rec = Rec(window);
+    if (!rec) return;
+    int16_t ref = KWOpenResFile(rec->fileSpec);
+    if (ref == kNoResFile) return;
+    LoadStudyParams(rec, ref);
+    CloseResFile(ref);
+    for (int k = 0; k < kPaneSlots; ++k) KWMarkStudyStale(rec->overStudies[k]);
+    for (int k = 1; k < kPaneSlots; ++k) KWMarkStudyStale(rec->underStudies[k]);
+}
+
+void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
+    (void)row;  // the drawer list that shows the row comes with the drawers
+    WindowRef front = FrontWindow();
+    bool metFront = false;
+    auto visit = [&](WindowRef w) {
+        KWWindowRec* rec = Rec(w);
+        if (!rec) return;
+        if (rec->chartStyle != kCompareStyle && rec->chartStyle != kRegressionStyle && !SameFile(rec->fileSpec, oldSpec))
+            return;
+        g.modifierMode = 1;
+        if (rec->windowKind == kindChart) {
+            OSErr err = HandleChartsMenu(newSpec, kChartsMenu, int16_t(g.defaultChartStyle - 1), w);
+            if (err && g.autoAdvance) g.autoAdvance = 0;
+        } else if (rec->windowKind == kindStatistics) {
+            DisplayStats(newSpec, w);
+        } else if (rec->windowKind == kindListView) {
+            TradeHistory(newSpec, 1, w);
+        }
+    };
+    for (WindowRef w = g.firstWindow; w && IsAppWindow(w) && Rec(w);) {
+        WindowRef next = Next(w);
+        if (w == front) metFront = true;
+        visit(w);
+        w = next;
+    }
+    if (!metFront && front && IsAppWindow(front)) visit(front);
+}
+
+WindowRef UseFrontWindow(KWWindowRec* rec) {
+    WindowRef front = FrontWindow();
+    KWWindowRec* old = Rec(front);
+    if (!front || !rec || !IsAppWindow(front) || !old || old->windowKind != kindChart) return front;
+    // The window keeps its place in the Windows-menu chain: the new record takes the links.
+    rec->nextWindow = old->nextWindow;
+    rec->prevWindow = old->prevWindow;
+    DisposeWindowData(old);
+    KWFreeRecordBlocks(old);
+    delete old;
+    GetPortBounds(GetWindowPort(front), &rec->bounds);
+    rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 15);
+    rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 15);
+    rec->modified = 0;
+    SetWRefCon(front, rec);
+    SetWTitle(front, rec->title);
+    KWRenameWindowItem(front);
+    InvalWindowRect(front, &rec->bounds);
+    KWEraseRect(front);
+    return front;
+}
+
+OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }

@@ -1,0 +1,357 @@
+// Window records and the pool of hidden windows: creating a document window from its saved
+// frame, taking one from the pool, and closing any window with its state saved and freed.
+#include <cstring>
+#include <new>
+
+#include "database/dataload.h"
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "feed/requests.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "platform/cursors.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/wcontrol.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+// database/dataload.h and shell/errors.h both name a status errCancelled; this file needs
+// only the alert routine of the latter.
+void ErrorHandler(OSErr status);
+
+namespace {
+constexpr int16_t kTemporaryReport = 256;
+constexpr int16_t kNewsRequest = 1002;
+
+int16_t Be16(const uint8_t* p) { return int16_t((p[0] << 8) | p[1]); }
+void PutRect(uint8_t* p, const Rect& r) {
+    const int16_t v[4] = {r.top, r.left, r.bottom, r.right};
+    for (int i = 0; i < 4; ++i) { p[2 * i] = uint8_t(uint16_t(v[i]) >> 8); p[2 * i + 1] = uint8_t(v[i]); }
+}
+
+OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
+    uint8_t bytes[8];
+    PutRect(bytes, frame);
+    return SaveArray(ref, kWindResType, id, bytes, 8);
+}
+
+void Keep(OSErr* status, OSErr err) {
+    if (*status == noErr) *status = err;
+}
+
+// Steps shared by a new and a pooled window: saved frame or centred default, title, sizes.
+void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
+    bool placed = false;
+    if (trySaved) {
+        rec->bounds = Rect{0, 0, 0, 0};
+        Rect saved;
+        if (KWReadSavedFrame(&rec->fileSpec, int16_t(kWindBase + rec->periodicity), &saved) == noErr) {
+            rec->bounds = saved;
+            SetNewWindowBounds(w, saved);
+            placed = true;
+        }
+    }
+    GetPortBounds(GetWindowPort(w), &rec->bounds);
+    if (!placed) CenterOnMain(w, rec->bounds);
+    SetWTitle(w, rec->title);
+    rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
+    rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
+    rec->modified = 0;
+    SetPortWindowPort(w);
+    AddWindowToMenu(w);
+}
+
+// The main list's frame and column rectangles, saved also after a cancelled prompt.
+OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
+    OSErr status = SaveFrame(g.prefsResFile, kWindBase, frame);
+    Rect* rects = MainColumnRects(rec);
+    int16_t shift = int16_t(16 - rects[1].left);
+    if (shift != 0)
+        for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], shift, 0);
+    uint8_t bytes[kRecordRects * 8];
+    for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
+    int16_t id = g.quoteMonitorOn ? kWindColumns + 1 : kWindColumns;
+    int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
+    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindResType, id, bytes, sizeof bytes));
+    if (ref != kNoResFile) CloseResFile(ref);
+    return status;
+}
+
+// A record and everything it owns; the window itself goes too.
+void DisposeWholly(WindowRef window, KWWindowRec* rec) {
+    DisposeWindowData(rec);
+    KWFreeRecordBlocks(rec);
+    delete rec;
+    KWDisposeWindowControls(window);
+    DisposeWindow(window);
+}
+}  // namespace
+
+KWWindowRec* GetKWWindowPtr(WindowRef w) { return w ? static_cast<KWWindowRec*>(GetWRefCon(w)) : nullptr; }
+
+void InitWindowPool() {
+    g.windowPoolTop = -1;
+    if (!g.windowRecordTemplate) g.windowRecordTemplate = new KWWindowRec{};
+}
+
+void DisposeWindowPool() {
+    for (; g.windowPoolTop >= 0; --g.windowPoolTop) {
+        WindowRef w = g.windowPool[g.windowPoolTop];
+        g.windowPool[g.windowPoolTop] = nullptr;
+        if (w) DisposeWholly(w, GetKWWindowPtr(w));
+    }
+    delete g.windowRecordTemplate;
+    g.windowRecordTemplate = nullptr;
+}
+
+OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
+    int16_t ref = KWOpenResFile(*spec);
+    if (ref == kNoResFile) return resFNotFound;
+    Handle h = Get1Resource(kWindResType, id);
+    OSErr err = resNotFound;
+    if (h && GetHandleSize(h) >= 8) {
+        const uint8_t* d = HandleBytes(h);
+        Rect r{Be16(d), Be16(d + 2), Be16(d + 4), Be16(d + 6)};
+        if (r.bottom - r.top >= kMinSavedSide && r.right - r.left >= kMinSavedSide) {
+            *frame = r;
+            err = noErr;
+        }
+    }
+    if (h) ReleaseResource(h);
+    CloseResFile(ref);
+    return err;
+}
+
+WindowRef CreateWindow(KWWindowRec* rec) {
+    if (!rec) return nullptr;
+    WindowRef w = nullptr;
+    Rect initial = kDefaultWindowRect;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowInWindowMenuAttribute,
+                        &initial, &w) != noErr || !w)
+        return nullptr;
+    SetPortWindowPort(w);
+    SetWRefCon(w, rec);
+    PlaceAndList(w, rec, rec->signature == kProgramSignature);
+    return w;
+}
+
+WindowRef GetWindex(KWWindowRec* rec) {
+    if (g.windowPoolTop < 0 || !rec) return nullptr;
+    WindowRef w = g.windowPool[g.windowPoolTop];
+    g.windowPool[g.windowPoolTop] = nullptr;
+    --g.windowPoolTop;
+    if (!w) return nullptr;
+    SetPortWindowPort(w);
+    if (KWWindowRec* own = GetKWWindowPtr(w); own != rec) {  // a caller that brought its own record
+        delete own;
+        SetWRefCon(w, rec);
+    }
+    if (!rec->bars) rec->bars = new (std::nothrow) BarBlock{};
+    PlaceAndList(w, rec, true);
+    return w;
+}
+
+void CloseAnyWindow(WindowRef window) {
+    if (!window || window == g.tickerWindow || window == g.tickerBugWindow) return;
+    OSErr status = noErr;
+    if (IsDialogWindow(window) || window == g.infoTextWindow) {
+        KWWindowRec* rec = GetKWWindowPtr(window);
+        if (window == g.pmDialog) {
+            if (rec) {
+                KWDisposeList(rec->listHandle);
+                delete rec;
+            }
+            KWDisposeWindowControls(window);
+            DisposeWindow(window);
+            g.pmDialog = nullptr;
+        } else {
+            HideWindow(window);
+            if (window == g.infoTextWindow) RemoveWindowFromMenu(window);
+            if (window == g.quickQuoteDialog && rec) rec->formFlag = 0;
+        }
+        ErrorHandler(status);
+        return;
+    }
+    if (!IsAppWindow(window)) {
+        ErrorHandler(status);
+        return;
+    }
+    KWWindowRec* rec = GetKWWindowPtr(window);
+    if (!rec || rec->signature != kProgramSignature) {
+        if (rec) {  // another creator's window: out of the chain and freed, not kept hidden
+            RemoveWindowFromMenu(window);
+            DisposeWholly(window, rec);
+        } else {
+            HideWindow(window);
+        }
+        if (!FrontWindow()) AdjustMenusNoWindow();
+        ErrorHandler(status);
+        return;
+    }
+
+    Rect frame;
+    GetWindowStructureRect(&frame, window, false);
+    int16_t answer = 2;
+    if (rec->modified && !rec->noSavePrompt) answer = AskUser(rec);
+    bool cancelled = answer == 3;
+    bool temporary = rec->hasVolume && rec->periodicity == kTemporaryReport;
+    if (!cancelled && temporary && rec->dataRefNum) {
+        FSClose(rec->dataRefNum);
+        rec->dataRefNum = 0;
+    }
+    if (answer == 1) {
+        status = DoSave(window, false);
+    } else if (answer == 2) {
+        rec->modified = 0;
+        if (temporary && rec->hasFile) {
+            status = FSpDelete(&rec->fileSpec);
+            rec->hasFile = 0;
+        }
+    }
+
+    if (rec->hasFile && rec->windowKind != kindMainList) {
+        int16_t ref = KWOpenResFile(rec->fileSpec);
+        if (ref != kNoResFile) {
+            Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
+            if (rec->windowKind == kindChart) {
+                StoreManualLines(rec, ref);
+                ListBlock* list = MainListBlock();
+                if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
+            }
+            CloseResFile(ref);
+        }
+    }
+
+    if (rec->windowKind == kindMainList) {
+        Keep(&status, SaveMainListState(rec, frame));
+        if (!cancelled) HideWindow(window);
+    } else if (!cancelled) {
+        if (window == g.newsWindow) {
+            g.feedResult = fdNewsHeadlines(kNewsRequest, 2);
+            g.newsWindow = nullptr;
+        }
+        RemoveWindowFromList(window);
+        RemoveWindowFromMenu(window);
+        DisposeWindowData(rec);
+        KWFreeRecordBlocks(rec);
+        KWDisposeWindowControls(window);
+        *rec = g.windowRecordTemplate ? *g.windowRecordTemplate : KWWindowRec{};
+        if (g.windowPoolTop <= kWindowPoolSize - 2) {
+            g.windowPool[++g.windowPoolTop] = window;
+            HideWindow(window);
+        } else {  // a full pool: nothing would ever take this window back
+            delete rec;
+            DisposeWindow(window);
+        }
+    }
+    if (!FrontWindow()) AdjustMenusNoWindow();
+    ErrorHandler(status);
+}
+
+void CloseAllWindows(Boolean includeMain) {
+    if (!includeMain && g.mainWindow) SendBehind(g.mainWindow, nullptr);
+    for (WindowRef front = FrontWindow(); front; front = FrontWindow()) {
+        if (!includeMain && front == g.mainWindow) break;
+        CloseAnyWindow(front);
+        if (FrontWindow() == front) break;  // a cancelled save prompt
+    }
+    InitCursor();
+    // Closing the charts unhooked their nodes; a node left over names no open chart and goes.
+    // Nodes of charts still open (after a cancel) stay where they are.
+    ListBlock* list = MainListBlock();
+    if (!list) return;
+    for (int i = 1; i <= list->entryCount && i < kListEntryCount; ++i) {
+        ChartWindowNode** link = &list->entries[i].chartWindowChain;
+        while (ChartWindowNode* n = *link) {
+            KWWindowRec* r = GetKWWindowPtr(n->window);
+            if (r && r->windowKind == kindChart) {
+                link = &n->next;
+            } else {
+                *link = n->next;
+                delete n;
+            }
+        }
+    }
+}
+
+void DisposeWindowData(KWWindowRec* rec) {
+    if (!rec) return;
+    KWDisposeList(rec->listHandle);
+    rec->listHandle = nullptr;
+    if (rec->offscreen) DisposeGWorld(rec->offscreen);
+    rec->offscreen = nullptr;
+    if (rec->picture) KillPicture(rec->picture);
+    rec->picture = nullptr;
+    KWDisposeTextEdit(rec->textEdit);
+    rec->textEdit = nullptr;
+    delete rec->bars;
+    rec->bars = nullptr;
+    for (int k = 1; k < kPaneSlots; ++k) {
+        ClearAPointers(rec->underStudies[k]);
+        rec->underStudies[k] = nullptr;
+    }
+    for (int k = 0; k < kPaneSlots; ++k) {
+        ClearAPointers(rec->overStudies[k]);
+        rec->overStudies[k] = nullptr;
+    }
+    DisposeDrawnLines(rec);
+    for (ControlHandle* c : {&rec->zoomControl, &rec->hScroll, &rec->vScroll, &rec->folderControl}) {
+        KWDisposeControl(*c);
+        *c = nullptr;
+    }
+    if (rec->drawerWindow) DisposeWindow(rec->drawerWindow);
+    rec->drawerWindow = nullptr;
+}
+
+void KWFreeRecordBlocks(KWWindowRec* rec) {
+    if (!rec) return;
+    DisposeHandle(rec->charsText);
+    rec->charsText = nullptr;
+    KWDisposeStyleScrap(rec->styleScrap);
+    rec->styleScrap = nullptr;
+    for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock, &rec->tradeList,
+                   &rec->orderBlock, &rec->projection}) {
+        ClearAPointer(*p);
+        *p = nullptr;
+    }
+    delete rec->compareList;
+    rec->compareList = nullptr;
+}
+
+KWWindowRec* NonWindowData(FSSpec spec) {
+    auto* rec = new (std::nothrow) KWWindowRec{};
+    if (!rec) return nullptr;
+    rec->fileSpec = spec;
+    rec->dataRefNum = spec.vRefNum;
+    rec->windowKind = kindNoWindow;
+    rec->settingsType = FOUR_CC("dprf");
+    std::memcpy(rec->fileName, g.curName, size_t(g.curName[0]) + 1);
+    return rec;
+}
+
+void GetNuPict(KWWindowRec* rec) {
+    if (!rec || !rec->picture) return;
+    KillPicture(rec->picture);
+    rec->picture = nullptr;
+}
+
+void ClearAPointer(Ptr p) { delete[] p; }
+
+void CloseTickerTape() {
+    KWWindowRec* shared = nullptr;
+    if (g.tickerWindow) {
+        shared = GetKWWindowPtr(g.tickerWindow);
+        KWDisposeWindowControls(g.tickerWindow);
+        DisposeWindow(g.tickerWindow);
+    }
+    if (g.quoteBugDialog) DisposeWindow(g.quoteBugDialog);
+    if (g.tickerBugWindow) {
+        if (!shared) shared = GetKWWindowPtr(g.tickerBugWindow);
+        DisposeWindow(g.tickerBugWindow);
+    }
+    delete shared;
+    g.tickerWindow = g.quoteBugDialog = g.tickerBugWindow = nullptr;
+}

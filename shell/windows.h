@@ -1,0 +1,102 @@
+// Window services of the shell: records and the pool, the Windows-menu and chart chains,
+// placement on the screens, the window controls, redrawing and activation.
+#pragma once
+
+#include "platform/events.h"
+#include "platform/quickdraw.h"
+#include "platform/types.h"
+#include "shell/windowrec.h"
+
+// One node of a security's chain of open chart windows (SecurityRec chartWindowChain).
+struct ChartWindowNode {
+    WindowRef window;
+    ChartWindowNode* next;
+};
+
+constexpr OSType kProgramSignature = FOUR_CC("KSWV");
+constexpr ResType kWindResType = FOUR_CC("wind");
+constexpr int16_t kWindBase = 128;           // 'wind' 128 + periodicity: a chart's frame
+constexpr int16_t kWindColumns = 2023;       // main list's column rectangles; 2024 while live
+constexpr int16_t kMinSavedSide = 40;        // a saved frame smaller than this is missing
+constexpr Rect kDefaultWindowRect{47, 5, 455, 624};
+constexpr int16_t kTickerHeight = 27;
+constexpr int16_t kTickerSideRoom = 92;
+
+// Records and the pool.
+void InitWindowPool();                       // start-up: empty pool, the reset template
+void DisposeWindowPool();                    // end of the run: pooled windows and the template
+WindowRef CreateWindow(KWWindowRec* rec);
+WindowRef GetWindex(KWWindowRec* rec);
+void CloseAnyWindow(WindowRef window);
+void CloseAllWindows(Boolean includeMain);
+void DisposeWindowData(KWWindowRec* rec);
+void KWFreeRecordBlocks(KWWindowRec* rec);   // the blocks DisposeWindowData leaves (not listBlock)
+KWWindowRec* NonWindowData(FSSpec spec);
+void GetNuPict(KWWindowRec* rec);
+void ClearAPointer(Ptr p);
+void ClearAPointers(StudyRec* study);
+void CloseTickerTape();
+OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
+
+// Chains and the Windows menu.
+using KWWindowProc = void (*)(WindowRef w);
+using KWWalkProc = void (*)();
+void AddWindowToMenu(WindowRef window);
+void RemoveWindowFromMenu(WindowRef window);
+void RemoveWindowFromList(WindowRef window);
+int16_t GetMenuItemForWindow(WindowRef window);
+void DoSelectFromWindowsMenu(int16_t item);
+void KWSelectWindow(WindowRef window);
+WindowRef FindWindowByTitle(ConstStr255Param text);
+void ForEachWindowDo(KWWalkProc before, KWWindowProc each, KWWalkProc after);
+void ForEachWindowPerScreenDo(KWWalkProc before, KWWindowProc each, KWWalkProc after);
+void ForEachRelatedWindowDo(KWWalkProc before, KWWindowProc each, KWWalkProc after);
+void CountWindows(WindowRef w);
+void CountSomeWindow(WindowRef w);
+void LookForSelectedWindow(WindowRef w);
+void RedoGetPref(WindowRef window);
+void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row);
+WindowRef UseFrontWindow(KWWindowRec* rec);
+OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window);
+void KWRenameWindowItem(WindowRef window);  // the window's Windows-menu item takes its title
+
+// Placement and screens.
+Rect* GetMainScreenRect(Rect* out);
+void CenterOnMain(WindowRef window, Rect r);
+void SetNewWindowBounds(WindowRef window, Rect r);
+void KWSetWindowBounds(WindowRef window, Rect r);
+void DoTileWindows();
+void DoStackWindows();
+void TileSetup();
+void StackSetup();
+void TileTheWindow(WindowRef w);
+void StackTheWindow(WindowRef w);
+WindowRef SetTickerWindow();
+GDHandle GetRectDevice(Rect r);
+GDHandle GetWindowDevice(WindowRef window);
+Rect* GetWindowDeviceRect(Rect* out, WindowRef window);
+Rect* GetWindowStructureRect(Rect* out, WindowRef window, Boolean portOnly);
+Point* GetGlobalTopLeft(Point* out, WindowRef window);
+
+// Controls and scroll bars.
+int16_t GraphControls(WindowRef window, KWWindowRec* rec);
+void AdjustGraphControl(WindowRef window, KWWindowRec* rec);
+int32_t FolderControl(int16_t message, ControlHandle control, int32_t param);
+int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
+void DrawControl(ControlHandle control);
+int16_t Test_Control(ControlHandle control, Point pt);
+void DimItem(Rect r);
+OSErr MakeScrollBar(WindowRef window, int16_t which);
+void AdjustScrollBar(WindowRef window, ControlHandle control);
+int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec);
+void InvalidateScrollbars(WindowRef window);
+void CheckDefaultZoom(KWWindowRec* rec);
+Boolean HandleControls(WindowRef window, const EventRecord* event);
+void KWSetControlBeep(void (*beep)(int16_t duration));  // tests count the beeps
+
+// Redrawing and activation.
+void RefreshWindow(WindowRef window);
+void ForceRedraw(WindowRef window);
+void KWEraseRect(WindowRef window);
+void KWInvalRect(WindowRef window);
+void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification);

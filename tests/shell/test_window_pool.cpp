@@ -1,0 +1,198 @@
+// Window records and the pool: placement from saved frames, the save prompt on close, what
+// a close stores and frees, the pool's limit, and leaks over many opens and closes.
+#include "tests/shell/test_window_fixture.h"
+
+#include "foundation/fileutil.h"
+#include "shell/wcontrol.h"
+
+namespace {
+Rect SavedFrame(const FSSpec& spec) {
+    Rect r{0, 0, 0, 0};
+    KWReadSavedFrame(&spec, 129, &r);
+    return r;
+}
+}  // namespace
+
+TEST_F(WindowTest, SavedFrameUnder40PixelsOpensCentredAtTheDefaultSize) {
+    Rect shortFrame{100, 100, 139, 500};
+    WindowRef w = OpenChart(DataFile("Short", &shortFrame), "Short", false);  // the frame as placed, before the window system frames it
+    ASSERT_NE(w, nullptr);
+    Rect f = Frame(w);
+    EXPECT_EQ(f.right - f.left, 619);
+    EXPECT_EQ(f.bottom - f.top, 408);
+    EXPECT_EQ(f.left, (1024 - 619) / 2);
+    EXPECT_EQ(f.top, (768 - 408) / 2 + 22);
+
+    Rect good{100, 0, 400, 500};
+    WindowRef v = OpenChart(DataFile("Good", &good), "Good", false);
+    Rect g2 = Frame(v);
+    EXPECT_EQ(g2.left, 5) << "a saved left of 0 is moved 5 in";
+    EXPECT_EQ(g2.top, 100);
+    EXPECT_EQ(g2.right, 500);
+    EXPECT_EQ(g2.bottom, 400);
+}
+
+TEST_F(WindowTest, CancelledPromptKeepsTheChartInFrontYetItsFrameIsWritten) {
+    FSSpec file = DataFile("Cancel");
+    WindowRef w = OpenChart(file);
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    rec->modified = 1;
+    answer = 3;
+    CloseAnyWindow(w);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(FrontWindow(), w);
+    EXPECT_EQ(GetKWWindowPtr(w), rec);
+    EXPECT_EQ(rec->windowKind, kindChart);
+    EXPECT_EQ(g.windowPoolTop, -1);
+    Rect saved = SavedFrame(file), frame = Frame(w);
+    EXPECT_TRUE(EqualRect(&saved, &frame));
+
+    answer = 2;  // discard: closed, pooled, record reset
+    CloseAnyWindow(w);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(g.windowPoolTop, 0);
+    EXPECT_EQ(g.windowPool[0], w);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(rec->windowKind, kindNoWindow);
+    EXPECT_EQ(g.firstWindow, nullptr);
+}
+
+TEST_F(WindowTest, NoSavePromptClosesWithoutAsking) {
+    WindowRef w = OpenChart(DataFile("Weekly"));
+    GetKWWindowPtr(w)->modified = 1;
+    GetKWWindowPtr(w)->noSavePrompt = 1;
+    CloseAnyWindow(w);
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(g.windowPoolTop, 0);
+}
+
+TEST_F(WindowTest, HundredClosesFillThePoolAndTheNextWindowIsDisposed) {
+    FSSpec file = DataFile("Many");
+    std::vector<WindowRef> windows;
+    for (int i = 0; i < 101; ++i) {
+        KWWindowRec* rec = ChartRecord(file);
+        WindowRef w = CreateWindow(rec);  // fresh windows, none taken from the pool
+        ASSERT_NE(w, nullptr);
+        windows.push_back(w);
+    }
+    for (int i = 0; i < 100; ++i) CloseAnyWindow(windows[size_t(i)]);
+    EXPECT_EQ(g.windowPoolTop, 99);
+    EXPECT_EQ(g.windowPool[99], windows[99]);
+    CloseAnyWindow(windows[100]);
+    EXPECT_EQ(g.windowPoolTop, 99);
+    EXPECT_EQ(GetWRefCon(windows[100]), nullptr) << "the 101st window is gone, not hidden for ever";
+}
+
+TEST_F(WindowTest, APooledTextWindowComesBackAsAChart) {
+    auto* text = new KWWindowRec{};
+    text->windowKind = kindText;
+    text->signature = kProgramSignature;
+    text->textEdit = nullptr;
+    WindowRef w = CreateWindow(text);
+    CloseAnyWindow(w);
+    ASSERT_EQ(g.windowPoolTop, 0);
+    WindowRef chart = OpenChart(DataFile("Reuse"), "Reused");
+    EXPECT_EQ(chart, w);
+    EXPECT_EQ(g.windowPoolTop, -1);
+    KWWindowRec* rec = GetKWWindowPtr(chart);
+    EXPECT_EQ(rec->windowKind, kindChart);
+    EXPECT_NE(rec->bars, nullptr);
+    Str255 title;
+    GetWTitle(chart, title);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Reused");
+}
+
+TEST_F(WindowTest, ClosingFreesTheRecordsBlocksAndControls) {
+    WindowRef w = OpenChart(DataFile("Blocks"));
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    rec->bars = new BarBlock{};
+    rec->pfBlock = new uint8_t[64];
+    rec->scaleTable = new uint8_t[342];
+    rec->charsText = NewHandleClear(100);
+    GraphControls(w, rec);
+    int controls = KWControlCount();
+    EXPECT_GE(controls, 3);
+    CloseAnyWindow(w);
+    EXPECT_EQ(KWControlCount(), 0);
+    EXPECT_EQ(rec->bars, nullptr);
+    EXPECT_EQ(rec->pfBlock, nullptr);
+    EXPECT_EQ(rec->charsText, nullptr);
+}
+
+TEST_F(WindowTest, AnotherCreatorsWindowLeavesTheChainAndIsFreed) {
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindReportViewer;
+    rec->signature = FOUR_CC("ttxt");
+    rec->charsText = NewHandleClear(10);
+    WindowRef w = CreateWindow(rec);
+    ShowWindow(w);
+    ASSERT_EQ(g.firstWindow, w);
+    CloseAnyWindow(w);
+    EXPECT_EQ(g.firstWindow, nullptr);
+    EXPECT_EQ(g.windowPoolTop, -1);
+    EXPECT_EQ(GetWRefCon(w), nullptr);
+}
+
+TEST_F(WindowTest, WindowClassTests) {
+    EXPECT_FALSE(IsAppWindow(nullptr));
+    EXPECT_FALSE(IsDialogWindow(nullptr));
+    EXPECT_FALSE(IsDAWindow(nullptr));
+    EXPECT_EQ(KWGetWindowType(), 0);
+    WindowRef w = OpenChart(DataFile("Kinds"));
+    EXPECT_TRUE(IsAppWindow(w));
+    EXPECT_FALSE(IsDialogWindow(w));
+    EXPECT_EQ(KWGetWindowType(), kindChart);
+    SetWindowKind(w, 2);
+    EXPECT_TRUE(IsAppWindow(w));
+    EXPECT_TRUE(IsDialogWindow(w));
+    SetWindowKind(w, -5);
+    EXPECT_FALSE(IsAppWindow(w));
+    EXPECT_TRUE(IsDAWindow(w));
+    EXPECT_EQ(KWGetWindowType(), 0) << "another program's window in front";
+    SetWindowKind(w, 8);
+}
+
+TEST_F(WindowTest, NonWindowDataCarriesTheFileAndCurrentName) {
+    FSSpec spec = DataFile("Split");
+    std::memcpy(g.curName, "\x05Split", 6);
+    KWWindowRec* rec = NonWindowData(spec);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->windowKind, kindNoWindow);
+    EXPECT_EQ(rec->settingsType, FOUR_CC("dprf"));
+    EXPECT_EQ(rec->dataRefNum, spec.vRefNum);
+    EXPECT_EQ(std::memcmp(rec->fileName, "\x05Split", 6), 0);
+    delete rec;
+}
+
+TEST_F(WindowTest, OpeningAndClosing300WindowsOfEveryKindLeavesNothing) {
+    FSSpec file = DataFile("Cycle");
+    const int16_t kinds[] = {kindChart, kindText, kindChartDataList, kindStatistics, kindReportViewer};
+    for (int i = 0; i < 300; ++i) {
+        int16_t kind = kinds[i % 5];
+        WindowRef w;
+        if (kind == kindChart) {
+            w = OpenChart(file);
+        } else {
+            auto* rec = new KWWindowRec{};
+            rec->windowKind = kind;
+            rec->signature = kProgramSignature;
+            w = CreateWindow(rec);
+            ShowWindow(w);
+        }
+        ASSERT_NE(w, nullptr);
+        KWWindowRec* rec = GetKWWindowPtr(w);
+        rec->bars = rec->bars ? rec->bars : new BarBlock{};
+        rec->charsText = NewHandleClear(32);
+        rec->compareList = nullptr;
+        rec->optionBlock = new uint8_t[16];
+        if (kind == kindChart || kind == kindChartDataList) GraphControls(w, rec);
+        else MakeScrollBar(w, 1);
+        RefreshWindow(w);
+        CloseAnyWindow(w);
+    }
+    EXPECT_EQ(KWControlCount(), 0);
+    auto* tickerRec = SetTickerWindow();
+    ASSERT_NE(tickerRec, nullptr);
+    CloseTickerTape();
+    EXPECT_EQ(g.tickerWindow, nullptr);
+}
