@@ -1,0 +1,140 @@
+// Speed of every lower-pane study over a 2,000-bar chart, reported as time per bar (goal:
+// 10 ns for the averages, RSI, MACD and stochastics), and of all of them for one chart.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "charts/studyrec.h"
+#include "database/barblock.h"
+#include "studies/studykernels.h"
+
+namespace {
+
+constexpr int kBars = 2000;
+
+struct Chart {
+    std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
+    std::vector<float> s[4];
+    Chart() {
+        uint32_t x = 99;
+        float close = 50.0f;
+        for (int i = 1; i <= kBars; ++i) {
+            x = x * 1664525u + 1013904223u;
+            close = std::max(1.0f, close + float(int(x >> 24) - 128) / 128.0f);
+            bars->close[i] = close;
+            bars->high[i] = close + float((x >> 8) % 7) * 0.125f;
+            bars->low[i] = close - float((x >> 4) % 7) * 0.125f;
+            bars->open[i] = (x & 1) ? bars->high[i] : bars->low[i];
+            bars->volume[i] = int32_t(1000 + x % 900000);
+            bars->openInterest[i] = int32_t(x % 5000);
+        }
+        for (auto& v : s) v.assign(kSeriesEntries, 0.0f);
+    }
+    // What a procedure does before it recomputes: the series it uses start from zero.
+    void Clear(int count) {
+        for (int i = 0; i < count; ++i) std::memset(s[i].data(), 0, sizeof(float) * kSeriesEntries);
+    }
+    float* S(int i) { return s[i].data(); }
+};
+
+using Study = void (*)(Chart&);
+
+void Sma(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 1, 1, kBars); }
+void Ema(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 2, 1, kBars); }
+void Wma(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 3, 1, kBars); }
+void Stochastics(Chart& c) {
+    c.Clear(3);
+    ComputeStochastics(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 3, 3, 0, c.S(0), c.S(1), c.S(2));
+}
+void StochasticsSimple(Chart& c) {
+    c.Clear(3);
+    ComputeStochastics(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 3, 3, 1, c.S(0), c.S(1), c.S(2));
+}
+void Rsi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0)); }
+void Ksi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 0, c.S(0)); }
+void Dmi(Chart& c) { c.Clear(4); ComputeDMI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3)); }
+void Roc(Chart& c) { c.Clear(1); ComputeROC(c.bars->close, 1, kBars, 10, c.S(0)); }
+void Macd(Chart& c) { c.Clear(3); ComputeMACD(c.bars->close, kBars, 12, 26, 9, c.S(0), c.S(1), c.S(2)); }
+void Cci(Chart& c) { c.Clear(4); ComputeCCI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3)); }
+void Kmi(Chart& c) { c.Clear(4); ComputeKMI(c.bars->high, c.bars->low, kBars, 25, c.S(0), c.S(1), c.S(2), c.S(3)); }
+void WilliamsAD(Chart& c) { c.Clear(1); ComputeWilliamsAD(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0)); }
+void PercentR(Chart& c) { c.Clear(1); ComputePctR(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, c.S(0)); }
+void Ultimate(Chart& c) { c.Clear(3); ComputeUltimate(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0), c.S(1), c.S(2)); }
+void Volume(Chart& c) {
+    c.Clear(4);
+    ComputeVolume(c.bars->volume, c.bars->openInterest, c.bars->close, 1, kBars, 20, c.S(0), c.S(1), c.S(2), c.S(3));
+}
+void Chaiken(Chart& c) { c.Clear(2); ComputeChaiken(c.bars->volume, c.bars->close, c.bars->low, c.bars->high, 1, kBars, 10, c.S(0), c.S(1)); }
+void Obv(Chart& c) { c.Clear(1); ComputeOBV(c.bars->close, c.bars->volume, kBars, c.S(0)); }
+void Force(Chart& c) { c.Clear(2); ComputeForce(c.bars->volume, c.bars->close, 1, kBars, 2, c.S(0), c.S(1)); }
+void Trix(Chart& c) { c.Clear(2); ComputeTRIX(c.bars->close, kBars, 9, 12, true, c.S(0), c.S(1)); }
+void TrueRange(Chart& c) { c.Clear(2); ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 10, 1, c.S(0), c.S(1)); }
+void Atr(Chart& c) { c.Clear(2); ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 14, 2, c.S(0), c.S(1)); }
+void Power(Chart& c, int mode) {
+    c.Clear(2);
+    ComputePower(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 2, nullptr, mode, c.S(0), c.S(1));
+}
+void KRay(Chart& c) { Power(c, 3); }
+void Bull(Chart& c) { Power(c, 1); }
+void Bear(Chart& c) { Power(c, 2); }
+
+// The lower-pane kinds 1 to 21 in the renderer's order.
+const Study kPaneStudies[] = {Stochastics, Rsi, Ksi, Dmi, Roc, Macd, Cci, Kmi, WilliamsAD,
+                              PercentR, Ultimate, Volume, Chaiken, Obv, Force, Trix,
+                              TrueRange, KRay, Bull, Bear, Atr};
+
+void PerBar(benchmark::State& state, int barsPerIteration) {
+    state.counters["per_bar"] = benchmark::Counter(
+        double(barsPerIteration), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
+}
+
+void BM_Study(benchmark::State& state, Study study) {
+    Chart chart;
+    for (auto _ : state) {
+        study(chart);
+        benchmark::ClobberMemory();
+    }
+    PerBar(state, kBars);
+}
+
+void BM_AllPaneStudies(benchmark::State& state) {
+    Chart chart;
+    for (auto _ : state) {
+        for (Study s : kPaneStudies) s(chart);
+        benchmark::ClobberMemory();
+    }
+    PerBar(state, kBars);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Study, SimpleAverage, Sma);
+BENCHMARK_CAPTURE(BM_Study, ExponentialAverage, Ema);
+BENCHMARK_CAPTURE(BM_Study, WeightedAverage, Wma);
+BENCHMARK_CAPTURE(BM_Study, Stochastics, Stochastics);
+BENCHMARK_CAPTURE(BM_Study, StochasticsSimpleD, StochasticsSimple);
+BENCHMARK_CAPTURE(BM_Study, RSI, Rsi);
+BENCHMARK_CAPTURE(BM_Study, KSI, Ksi);
+BENCHMARK_CAPTURE(BM_Study, DMI, Dmi);
+BENCHMARK_CAPTURE(BM_Study, ROC, Roc);
+BENCHMARK_CAPTURE(BM_Study, MACD, Macd);
+BENCHMARK_CAPTURE(BM_Study, CCI, Cci);
+BENCHMARK_CAPTURE(BM_Study, KMI, Kmi);
+BENCHMARK_CAPTURE(BM_Study, WilliamsAD, WilliamsAD);
+BENCHMARK_CAPTURE(BM_Study, PercentR, PercentR);
+BENCHMARK_CAPTURE(BM_Study, Ultimate, Ultimate);
+BENCHMARK_CAPTURE(BM_Study, Volume, Volume);
+BENCHMARK_CAPTURE(BM_Study, VolumeAccumulation, Chaiken);
+BENCHMARK_CAPTURE(BM_Study, OBV, Obv);
+BENCHMARK_CAPTURE(BM_Study, Force, Force);
+BENCHMARK_CAPTURE(BM_Study, TRIX, Trix);
+BENCHMARK_CAPTURE(BM_Study, TrueRange, TrueRange);
+BENCHMARK_CAPTURE(BM_Study, KRay, KRay);
+BENCHMARK_CAPTURE(BM_Study, BullPower, Bull);
+BENCHMARK_CAPTURE(BM_Study, BearPower, Bear);
+BENCHMARK_CAPTURE(BM_Study, AverageTrueRange, Atr);
+BENCHMARK(BM_AllPaneStudies);

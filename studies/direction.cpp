@@ -1,0 +1,154 @@
+// Direction and rate-of-change studies: directional movement with ADX and ADXR, rate of
+// change, MACD, TRIX and the commodity channel index.
+#include <algorithm>
+#include <cmath>
+
+#include "studies/studykernels.h"
+
+namespace {
+
+double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
+
+}  // namespace
+
+void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
+                float* adx, float* plusDI, float* minusDI, float* adxr) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    const float fn = float(n);
+    float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
+    for (int i = 2; i <= last; ++i) {
+        const float tr = StudyTrueRange(high, low, close, i);
+        const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
+        float plusDM = 0, minusDM = 0;
+        if (up > 0 && down >= 0) {
+            plusDM = up;
+        } else if (up <= 0 && down < 0) {
+            minusDM = -down;
+        } else if (up > 0 && down < 0) {
+            if (up > -down) plusDM = up;
+            else if (-down > up) minusDM = -down;
+        }
+        if (i < n) {
+            sTR += tr; sPlus += plusDM; sMinus += minusDM;
+            continue;
+        }
+        sTR = sTR - sTR / fn + tr;
+        sPlus = sPlus - sPlus / fn + plusDM;
+        sMinus = sMinus - sMinus / fn + minusDM;
+        if (sTR == 0.0f) {
+            plusDI[i] = plusDI[i - 1];
+            minusDI[i] = minusDI[i - 1];
+        } else {
+            plusDI[i] = 100.0f * sPlus / sTR;
+            minusDI[i] = 100.0f * sMinus / sTR;
+            const float sum = plusDI[i] + minusDI[i];
+            if (sum != 0.0f) {
+                dx = 100.0f * std::fabs(plusDI[i] - minusDI[i]) / sum;
+                dxSum += dx;
+            }
+        }
+        if (i < 2 * n)
+            adx[i] = adx[i - 1];
+        else if (i == 2 * n)
+            adx[i] = dxSum / fn;
+        else
+            adx[i] = ((fn - 1.0f) * adx[i - 1] + dx) / fn;
+        adxr[i] = (adx[i] + adx[i - n]) / 2.0f;
+    }
+}
+
+int ComputeROC(const float* close, int first, int last, int p, float* roc) {
+    last = StudyLastBar(last);
+    if (first < 1) first = 1;
+    if (first > last) return first;
+    roc[first - 1] = 100.0f;
+    for (int i = first; i <= last; ++i) {
+        const int j = i - p;
+        if (j < 1 || j > last)
+            roc[i] = 100.0f;
+        else if (close[j] == 0.0f)
+            roc[i] = roc[i - 1];
+        else
+            roc[i] = 100.0f * close[i] / close[j];
+    }
+    return first;
+}
+
+// The three exponential averages of the MACD run in one pass (the same steps as three calls
+// of the engine, each seeded at bar 1), so their dependency chains overlap.
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
+                 float* macd, float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
+    float slow = close[1], fast = close[1];
+    float sig = 0.0f;
+    for (int i = 1; i <= last; ++i) {
+        slow = EmaStep(close[i], slow, kb);
+        fast = EmaStep(close[i], fast, ka);
+        const float line = fast - slow;
+        if (i == 1) sig = line;
+        sig = EmaStep(line, sig, ks);
+        macd[i] = line;
+        signal[i] = sig;
+        histogram[i] = line - sig;
+    }
+    macd[0] = signal[0] = 1.0f;  // the engine's markers
+}
+
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
+                 float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
+    const double k = EmaFactor(n);
+    float e1 = close[1], e2 = 0.0f, e3 = 0.0f, previousE3 = 100.0f, value = 100.0f;
+    for (int i = 1; i <= last; ++i) {
+        e1 = EmaStep(close[i], e1, k);
+        if (i == 1) e2 = e1;
+        e2 = EmaStep(e1, e2, k);
+        if (i == 1) e3 = e2;
+        e3 = EmaStep(e2, e3, k);
+        if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
+        trix[i] = value;
+        signal[i] = e3;
+        previousE3 = e3;
+    }
+    trix[0] = signal[0] = 100.0f;
+    if (!signalOn) return;
+    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
+    std::fill(signal, signal + kSeriesEntries, 0.0f);
+    if (last < 2) return;
+    const double ks = EmaFactor(m);
+    signal[1] = trix[2];
+    for (int i = 2; i <= last; ++i) signal[i] = EmaStep(trix[i], signal[i - 1], ks);
+    signal[0] = 1.0f;
+}
+
+void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
+                float* cci, float* tp, float* dev, float* meanDev) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    for (int i = 1; i <= last; ++i) tp[i] = (high[i] + low[i] + close[i]) / 3.0f;
+    if (n > last) return;
+    const float fn = float(n);
+    float s = 0.0f;
+    for (int i = 1; i <= n; ++i) s += tp[i];
+    dev[n] = tp[n] - s / fn;
+    for (int i = n + 1; i <= last; ++i) {
+        s += tp[i];
+        s -= tp[i - n];
+        dev[i] = tp[i] - s / fn;
+    }
+    if (2 * n > last) return;
+    float d = 0.0f;
+    for (int i = n + 1; i <= 2 * n; ++i) d += std::fabs(dev[i]);
+    meanDev[2 * n] = d / fn;
+    for (int i = 2 * n + 1; i <= last; ++i) {
+        d += std::fabs(dev[i]);
+        d -= std::fabs(dev[i - n]);
+        meanDev[i] = d / fn;
+        cci[i] = meanDev[i] == 0.0f ? cci[i - 1] : dev[i] / (0.015f * meanDev[i]);
+    }
+}

@@ -1,0 +1,216 @@
+// Momentum oscillators: stochastics, the RSI with its one-sided KSI variant, Williams %R and
+// the ultimate oscillator, computed over the chart's high, low and close arrays.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "studies/studykernels.h"
+
+namespace {
+
+// Highest high and lowest low of bars i - n + 1 .. i (never below bar 1) for each i in
+// from .. to. Block prefix and suffix extremes (blocks of n bars from the first bar read):
+// a window spans at most two blocks, so three comparisons per bar whatever the period.
+void SlideHighLow(const float* high, const float* low, int from, int to, int n, float* hh,
+                  float* ll) {
+    const int base = std::max(1, from - n + 1);
+    float preH[kSeriesEntries], preL[kSeriesEntries], sufH[kSeriesEntries], sufL[kSeriesEntries];
+    for (int b = base; b <= to; b += n) {
+        const int e = std::min(b + n - 1, to);
+        preH[b] = high[b];
+        preL[b] = low[b];
+        for (int j = b + 1; j <= e; ++j) {
+            preH[j] = std::max(preH[j - 1], high[j]);
+            preL[j] = std::min(preL[j - 1], low[j]);
+        }
+        sufH[e] = high[e];
+        sufL[e] = low[e];
+        for (int j = e - 1; j >= b; --j) {
+            sufH[j] = std::max(sufH[j + 1], high[j]);
+            sufL[j] = std::min(sufL[j + 1], low[j]);
+        }
+    }
+    for (int i = from; i <= to; ++i) {
+        const int w = i - n + 1;
+        if (w < base) {  // the window is clipped at bar 1: all of it lies in the first block
+            hh[i] = preH[i];
+            ll[i] = preL[i];
+        } else {
+            hh[i] = std::max(sufH[w], preH[i]);
+            ll[i] = std::min(sufL[w], preL[i]);
+        }
+    }
+}
+
+// Truncation toward zero by conversion (the baseline instruction set has no rounding
+// instruction, and std::trunc becomes a call); huge values keep std::trunc.
+float TruncWhole(float x) {
+    return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
+}
+
+// %D from %K (or slow %D from %D): integer mean over p bars.
+void SmoothSimple(const float* src, int first, int last, int p, float* dst) {
+    for (int i = first + p - 1; i <= last; ++i) {
+        int32_t sum = 0;
+        for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[j]);
+        dst[i] = float(sum / p);
+    }
+}
+
+// The smoothed form: seeded with the truncated mean of the first p values (bars past the
+// last one are not read), then trunc(((p - 1) x previous + value) / p) per bar. While every
+// |value| x p stays below 2^24 the single-precision quotient of those whole numbers equals
+// the integer quotient, so the chain runs in integers with a reciprocal multiply instead of
+// a division per bar; anything larger takes the float steps as written.
+void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
+    float seed = 0.0f;
+    for (int j = first; j <= std::min(first + p - 1, last); ++j) seed += src[j];
+    dst[first] = TruncWhole(seed / float(p));
+    float largest = std::fabs(dst[first]);
+    for (int i = first + 1; i <= last; ++i) largest = std::max(largest, std::fabs(src[i]));
+    if (!(largest * float(p) < 16777216.0f) || p >= 65536) {
+        for (int i = first + 1; i <= last; ++i)
+            dst[i] = TruncWhole((float(p - 1) * dst[i - 1] + src[i]) / float(p));
+        return;
+    }
+    // floor(a x m / 2^40) = floor(a / p) for 0 <= a, a x p < 2^40, with m = ceil(2^40 / p);
+    // a < 2^24 keeps a x m below 2^64.
+    const uint64_t m = ((uint64_t(1) << 40) + uint64_t(p) - 1) / uint64_t(p);
+    float smallest = dst[first];
+    for (int i = first + 1; i <= last; ++i) smallest = std::min(smallest, src[i]);
+    if (smallest >= 0.0f) {  // the usual case: only a multiply, an add and a shift per step
+        const uint64_t mKeep = uint64_t(p - 1) * m;
+        uint64_t previous = uint64_t(dst[first]);
+        for (int i = first + 1; i <= last; ++i) {
+            previous = (previous * mKeep + uint64_t(src[i]) * m) >> 40;
+            dst[i] = float(previous);
+        }
+        return;
+    }
+    int64_t previous = int64_t(dst[first]);
+    for (int i = first + 1; i <= last; ++i) {
+        const int64_t a = int64_t(p - 1) * previous + int64_t(src[i]);
+        const int64_t q = int64_t((uint64_t(a < 0 ? -a : a) * m) >> 40);
+        previous = a < 0 ? -q : q;
+        dst[i] = float(previous);
+    }
+}
+
+}  // namespace
+
+int ComputeStochastics(const float* high, const float* low, const float* close, int first,
+                       int last, int n, int p2, int p3, int variant, float* k, float* d,
+                       float* slowD) {
+    n = std::max(n, 1);
+    p2 = std::max(p2, 1);
+    p3 = std::max(p3, 1);
+    last = StudyLastBar(last);
+    if (first < n + 1) first = n + 1;
+    if (first > last) return first;
+    float hh[kSeriesEntries], ll[kSeriesEntries];
+    SlideHighLow(high, low, first, last, n, hh, ll);
+    k[first - 1] = 0.0f;
+    for (int i = first; i <= last; ++i) {
+        if (hh[i] == ll[i])
+            k[i] = k[i - 1];
+        else
+            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+    }
+    if (variant == 1) {
+        SmoothSimple(k, first, last, p2, d);
+        SmoothSimple(d, first, last, p3, slowD);
+    } else {
+        SmoothWhole(k, first, last, p2, d);
+        SmoothWhole(d, first, last, p3, slowD);
+    }
+    return first;
+}
+
+void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    float gain = 0.0f, loss = 0.0f;
+    int i = 2;
+    if (mode == 1) {
+        for (; i <= n + 1 && i <= last; ++i) {
+            const float d = close[i] - close[i - 1];
+            if (d > 0.0f) gain += d;
+            if (d < 0.0f) loss += -d;
+            index[i] = 0.0f;
+        }
+        if (n + 1 > last) return;
+        gain /= float(n);
+        loss /= float(n);
+        index[n + 1] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+        i = n + 2;
+    } else {
+        int up = 1, down = 1;
+        for (; up <= n && down <= n && i < last; ++i) {
+            const float d = close[i] - close[i - 1];
+            if (d > 0.0f) { gain += d; ++up; }
+            if (d < 0.0f) { loss += -d; ++down; }
+        }
+        if (i == 2) return;  // no seed bar inside the chart
+        gain /= float(up);
+        loss /= float(down);
+        index[i - 1] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+    }
+    const float keep = float(n - 1);
+    for (; i <= last; ++i) {
+        const float d = close[i] - close[i - 1];
+        if (mode == 1) {
+            if (d > 0.0f) {
+                gain = (keep * gain + d) / float(n);
+                loss = keep * loss / float(n);
+            } else {
+                loss = (keep * loss - d) / float(n);
+                gain = keep * gain / float(n);
+            }
+        } else if (d > 0.0f) {
+            gain = (keep * gain + d) / float(n);
+        } else if (d < 0.0f) {
+            loss = (keep * loss - d) / float(n);
+        }
+        index[i] = (gain + loss == 0.0f) ? index[i - 1] : 100.0f * gain / (gain + loss);
+    }
+}
+
+void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
+                 int last, int p, float* pctR) {
+    p = std::max(p, 1);
+    last = StudyLastBar(last);
+    const int w = p + 2;
+    const int start = std::max(firstBar - w, w);
+    if (start + 1 > last) return;
+    float hh[kSeriesEntries], ll[kSeriesEntries];
+    SlideHighLow(high, low, start + 1, last, p, hh, ll);
+    for (int i = start + 1; i <= last; ++i) {
+        if (hh[i] == ll[i])
+            pctR[i] = pctR[i - 1];
+        else
+            pctR[i] = -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
+    }
+}
+
+void ComputeUltimate(const float* high, const float* low, const float* close, int last,
+                     float* ultimate, float* tr, float* bp) {
+    last = StudyLastBar(last);
+    float bp7 = 0, tr7 = 0, bp14 = 0, tr14 = 0, bp28 = 0, tr28 = 0;
+    for (int i = 2; i <= last; ++i) {
+        tr[i] = StudyTrueRange(high, low, close, i);
+        bp[i] = close[i] - std::min(low[i], close[i - 1]);
+        bp7 += bp[i]; tr7 += tr[i];
+        bp14 += bp[i]; tr14 += tr[i];
+        bp28 += bp[i]; tr28 += tr[i];
+        if (i > 8) { bp7 -= bp[i - 7]; tr7 -= tr[i - 7]; }
+        if (i > 15) { bp14 -= bp[i - 14]; tr14 -= tr[i - 14]; }
+        if (i > 29) { bp28 -= bp[i - 28]; tr28 -= tr[i - 28]; }
+        if (i < 30) {
+            ultimate[i] = 0.0f;
+        } else if (tr7 == 0.0f || tr14 == 0.0f || tr28 == 0.0f) {
+            ultimate[i] = ultimate[i - 1];
+        } else {
+            ultimate[i] = 100.0f * (4.0f * bp7 / tr7 + 2.0f * bp14 / tr14 + bp28 / tr28) / 7.0f;
+        }
+    }
+}

@@ -1,0 +1,67 @@
+// The moving-average engine every study uses: simple, exponential and weighted averages of
+// one bar-indexed series into another, with the start marker kept in entry 0.
+#include <algorithm>
+
+#include "studies/studykernels.h"
+
+int StudyLastBar(int last) { return std::clamp(last, 0, kSeriesEntries - 1); }
+
+void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type,
+                      int16_t first, int16_t last) {
+    const int n = period < 1 ? 1 : period;
+    const int end = StudyLastBar(last);
+    const int s = int16_t(first - n - 1);  // 16-bit, as stored callers expect
+    if (destination[0] > 0.0f && destination[0] <= float(s)) return;
+
+    if (type == 2) {
+        // Always from bar 1, seeded with bar 1: the result never depends on `first`.
+        const double k = 2.0 / (double(n) + 1.0);
+        destination[0] = source[1];
+        for (int i = 1; i <= end; ++i)
+            destination[i] = EmaStep(source[i], destination[i - 1], k);
+        destination[0] = 1.0f;
+        return;
+    }
+    const int start = s < 1 ? 1 : s;
+    if (type == 3) {
+        const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
+        // Four bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, with four independent chains of additions.
+        int i = start + n;
+        for (; i + 3 <= end; i += 4) {
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            const float* x = source + (i - n);
+            for (int w = 1; w <= n; ++w) {
+                const float weight = float(w);
+                s0 += weight * x[w];
+                s1 += weight * x[w + 1];
+                s2 += weight * x[w + 2];
+                s3 += weight * x[w + 3];
+            }
+            destination[i] = s0 / divisor;
+            destination[i + 1] = s1 / divisor;
+            destination[i + 2] = s2 / divisor;
+            destination[i + 3] = s3 / divisor;
+        }
+        for (; i <= end; ++i) {
+            float sum = 0.0f;
+            for (int w = 1; w <= n; ++w) sum += float(w) * source[i - n + w];
+            destination[i] = sum / divisor;
+        }
+        destination[0] = float(start + n);
+        return;
+    }
+    // Simple, summed in single precision; the warm-up shows the mean of what is summed so far.
+    float sum = 0.0f;
+    for (int i = start; i <= end; ++i) {
+        if (i < start + n) {
+            sum += source[i];
+            destination[i] = sum / float(i - start + 1);
+        } else {
+            sum -= source[i - n];
+            sum += source[i];
+            destination[i] = sum / float(n);
+        }
+    }
+    destination[0] = float(start);
+}

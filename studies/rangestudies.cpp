@@ -1,0 +1,73 @@
+// Range and power studies: true range against its average, the average true range, KMI
+// (the sum of two smoothed ranges' ratio) and bull power, bear power and KRay.
+#include <algorithm>
+#include <cstring>
+
+#include "studies/studykernels.h"
+
+void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n,
+                      int variant, float* value, float* tr) {
+    if (n < 1) n = 10;
+    last = StudyLastBar(last);
+    for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
+    // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
+    for (int i = n + 2; i <= last; ++i) {
+        float sum = 0.0f;
+        for (int j = i - n - 1; j <= i - 1; ++j) sum += tr[j];
+        const float average = sum / float(n);
+        if (variant == 2)
+            value[i] = average;
+        else  // flat bars before: no ratio exists, the last one stands
+            value[i] = average == 0.0f ? value[i - 1] : tr[i] / average;
+    }
+}
+
+void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,
+                float* e2, float* ratio) {
+    n = std::max(n, 1);
+    last = StudyLastBar(last);
+    if (last < 1) return;  // the seeds come from bar 1
+    e1[0] = high[1] - low[1];
+    e2[0] = float(0.8 * (high[1] - low[1]));
+    ratio[0] = 1.0f;
+    for (int i = 1; i <= last; ++i) {
+        e1[i] = float(0.8 * e1[i - 1] + 0.2 * (high[i] - low[i]));
+        e2[i] = float(0.8 * e2[i - 1] + 0.2 * e1[i]);
+        ratio[i] = e2[i] == 0.0f ? ratio[i - 1] : e1[i] / e2[i];
+    }
+    float sum = 25.0f;  // placeholder for bars before a whole period
+    for (int i = 1; i <= last; ++i) {
+        if (i == n) {
+            sum = 0.0f;
+            for (int j = 1; j <= n; ++j) sum += ratio[j];
+        } else if (i > n) {
+            sum = sum + ratio[i] - ratio[i - n];
+        }
+        index[i] = (sum - 23.0f) * 25.0f;
+    }
+}
+
+void ComputePower(const float* high, const float* low, const float* close, int first, int last,
+                  int period, int type, const float* overlayAverage, int mode, float* power,
+                  float* average) {
+    last = StudyLastBar(last);
+    if (first < 1) first = 1;
+    if (overlayAverage) {
+        std::memcpy(average, overlayAverage, sizeof(float) * kSeriesEntries);
+    } else {
+        average[0] = 0.0f;
+        GetMovingAverage(close, average, int16_t(std::clamp(period, -32768, 32767)),
+                         int16_t(type), int16_t(first), int16_t(last));
+    }
+    for (int i = first; i <= last; ++i) {
+        const float a = average[i];
+        if (mode == 3) {
+            power[i] = a <= 0.0f ? 0.0f : (high[i] - a) + (low[i] - a);
+        } else if (mode == 2) {  // bear power alone: the low's distance, its own meaning
+            power[i] = a <= 0.0f ? 0.0f : low[i] - a;
+        } else {
+            power[i] = a <= 0.0f ? 0.0f : high[i] - a;
+            average[i] = a <= 0.0f ? 0.0f : low[i] - a;
+        }
+    }
+}

@@ -1,0 +1,86 @@
+// The computations of the lower-pane and breadth studies as plain functions over bar arrays:
+// inputs are a BarBlock's arrays (bars 1 .. last), results go into kSeriesEntries-float series.
+#pragma once
+
+#include <cstdint>
+
+#include "charts/studyrec.h"
+
+// Every kernel clamps its last bar into 0 .. 2000 and its first bar to at least 1, so no
+// period or bar count reads outside bars 1 .. 2000 (entry 0 of a bar array is not a bar).
+// Periods are taken as given; each kernel keeps its own loops inside the bars.
+
+// Shared by every study: simple (1), exponential (2) or weighted (3) average of source into
+// destination; entry 0 of destination is the start marker that lets a repeat call return
+// at once. Any other type is simple; a period below 1 is 1.
+void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type,
+                      int16_t first, int16_t last);
+
+// One step of the exponential average: the new value is stored as a float each bar.
+inline float EmaStep(float source, float previous, double k) {
+    return float(source * k + previous * (1.0 - k));
+}
+
+int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
+
+// The largest of high - low, high - previous close and previous close - low (bar i >= 2).
+inline float StudyTrueRange(const float* high, const float* low, const float* close, int i) {
+    const float a = high[i] - low[i], b = high[i] - close[i - 1], c = close[i - 1] - low[i];
+    const float m = a > b ? a : b;
+    return m > c ? m : c;
+}
+
+// Momentum. ComputeStochastics returns the first bar it computed from (the recompute marker).
+int ComputeStochastics(const float* high, const float* low, const float* close, int first,
+                       int last, int n, int p2, int p3, int variant, float* k, float* d,
+                       float* slowD);
+void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
+void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
+                 int last, int p, float* pctR);
+void ComputeUltimate(const float* high, const float* low, const float* close, int last,
+                     float* ultimate, float* tr, float* bp);
+
+// Direction and rate of change. ComputeROC returns its first bar (raised to 1).
+void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
+                float* adx, float* plusDI, float* minusDI, float* adxr);
+int ComputeROC(const float* close, int first, int last, int p, float* roc);
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
+                 float* macd, float* signal);
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
+                 float* signal);
+void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
+                float* cci, float* tp, float* dev, float* meanDev);
+
+// Volume and accumulation. The volume pane's average has period n (none when n < 1).
+void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close,
+                   int first, int last, int n, float* up, float* down, float* average,
+                   float* oi);
+void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv);
+void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n,
+                  float* force, float* raw);
+void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last,
+                       float* ad);
+void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
+                    const float* high, int firstBar, int last, int n, float* average,
+                    float* raw);
+
+// Range and power. ComputePower's mode: 1 bull, 2 bear (alone: low - average), 3 KRay;
+// `overlayAverage` is the moving-average overlay's first series, or null.
+void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n,
+                      int variant, float* value, float* tr);
+void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,
+                float* e2, float* ratio);
+void ComputePower(const float* high, const float* low, const float* close, int first, int last,
+                  int period, int type, const float* overlayAverage, int mode, float* power,
+                  float* average);
+
+// Market breadth: open = advances, high = declines, close = up volume, volume = down volume.
+void ComputeADLine(const float* open, const float* high, int first, int last, int n,
+                   float* raw, float* line);
+void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n,
+                  float* raw, float* line);
+void ComputeTRIN(const float* open, const float* high, const float* close,
+                 const int32_t* volume, int first, int last, int n, float* raw, float* line);
+void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last,
+                      float startValue, float* oscillator, float* summation, float* slow,
+                      float* fast);
