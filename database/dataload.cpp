@@ -80,8 +80,8 @@ int32_t MonthKey(int16_t day) {
 }
 
 void CloseDataPart(KWWindowRec* chart) {
-    FSClose(chart->dataRefNum);
-    chart->dataRefNum = 0;
+    if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
+    chart->dataRefNum = -1;  // -1 whenever the data part is not open
 }
 
 // Stores the new 52-week texts in the file's resource part.

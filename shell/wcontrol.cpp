@@ -12,16 +12,16 @@
 
 namespace {
 std::vector<KWControlRec*> gControls;  // in creation order; the last is front-most
-std::function<int16_t(ControlHandle, int16_t)> gTrackHook;
+std::function<int16_t(KWControlHandle, int16_t)> gTrackHook;
 
 int16_t Be16(const uint8_t* p) { return int16_t((p[0] << 8) | p[1]); }
 
-ControlHandle Add(KWControlRec* c) {
+KWControlHandle Add(KWControlRec* c) {
     gControls.push_back(c);
     return c;
 }
 
-void DrawStandard(ControlHandle c) {
+void DrawStandard(KWControlHandle c) {
     Rect r = c->bounds;
     EraseRect(&r);
     FrameRect(&r);
@@ -38,7 +38,7 @@ void DrawStandard(ControlHandle c) {
     }
 }
 
-int16_t StandardPart(ControlHandle c, Point p) {
+int16_t StandardPart(KWControlHandle c, Point p) {
     if (c->procID != scrollBarProc) return c->procID == popupMenuProc ? kControlMenuPart : 10;
     const Rect& r = c->bounds;
     bool vertical = r.bottom - r.top > r.right - r.left;
@@ -53,7 +53,7 @@ int16_t StandardPart(ControlHandle c, Point p) {
 }
 }  // namespace
 
-ControlHandle KWGetNewControl(int16_t id, WindowRef owner) {
+KWControlHandle KWGetNewControl(int16_t id, WindowRef owner) {
     Handle h = GetResource(FOUR_CC("CNTL"), id);
     if (!h || h->data.size() < 23) return nullptr;
     const uint8_t* d = h->data.data();
@@ -72,7 +72,7 @@ ControlHandle KWGetNewControl(int16_t id, WindowRef owner) {
     return Add(c);
 }
 
-ControlHandle KWNewCustomControl(WindowRef owner, const Rect* bounds, KWControlDefProc def, int32_t refCon) {
+KWControlHandle KWNewCustomControl(WindowRef owner, const Rect* bounds, KWControlDefProc def, int32_t refCon) {
     auto* c = new KWControlRec{};
     c->owner = owner;
     c->bounds = *bounds;
@@ -82,7 +82,7 @@ ControlHandle KWNewCustomControl(WindowRef owner, const Rect* bounds, KWControlD
     return Add(c);
 }
 
-void KWDisposeControl(ControlHandle c) {
+void KWDisposeControl(KWControlHandle c) {
     auto it = std::find(gControls.begin(), gControls.end(), c);
     if (it == gControls.end()) return;
     gControls.erase(it);
@@ -99,21 +99,21 @@ void KWDisposeWindowControls(WindowRef owner) {
 
 int KWControlCount() { return int(gControls.size()); }
 
-void KWMoveControl(ControlHandle c, int16_t h, int16_t v) {
+void KWMoveControl(KWControlHandle c, int16_t h, int16_t v) {
     if (!c) return;
     OffsetRect(&c->bounds, int16_t(h - c->bounds.left), int16_t(v - c->bounds.top));
 }
-void KWSizeControl(ControlHandle c, int16_t width, int16_t height) {
+void KWSizeControl(KWControlHandle c, int16_t width, int16_t height) {
     if (!c) return;
     c->bounds.right = int16_t(c->bounds.left + width);
     c->bounds.bottom = int16_t(c->bounds.top + height);
 }
-void KWShowControl(ControlHandle c) {
+void KWShowControl(KWControlHandle c) {
     if (!c || c->visible) return;
     c->visible = 1;
     KWDrawOneControl(c);
 }
-void KWHideControl(ControlHandle c) {
+void KWHideControl(KWControlHandle c) {
     if (!c || !c->visible) return;
     c->visible = 0;
     GrafPtr saved;
@@ -123,7 +123,7 @@ void KWHideControl(ControlHandle c) {
     SetPort(saved);
 }
 
-void KWDrawOneControl(ControlHandle c) {
+void KWDrawOneControl(KWControlHandle c) {
     if (!c || !c->visible || !c->owner) return;
     GrafPtr saved;
     GetPort(&saved);
@@ -138,17 +138,17 @@ void KWUpdateControls(WindowRef w) {
         if (c->owner == w) KWDrawOneControl(c);
 }
 
-void KWSetControlValue(ControlHandle c, int16_t v) {
+void KWSetControlValue(KWControlHandle c, int16_t v) {
     if (!c) return;
     c->value = std::clamp(v, c->minimum, std::max(c->minimum, c->maximum));
 }
-void KWSetControlMaximum(ControlHandle c, int16_t v) {
+void KWSetControlMaximum(KWControlHandle c, int16_t v) {
     if (!c) return;
     c->maximum = v;
     KWSetControlValue(c, c->value);
 }
 
-int16_t KWFindControl(Point p, WindowRef w, ControlHandle* out) {
+int16_t KWFindControl(Point p, WindowRef w, KWControlHandle* out) {
     if (out) *out = nullptr;
     for (size_t i = gControls.size(); i-- > 0;) {
         KWControlRec* c = gControls[i];
@@ -164,7 +164,7 @@ int16_t KWFindControl(Point p, WindowRef w, ControlHandle* out) {
     return 0;
 }
 
-int16_t KWTrackControl(ControlHandle c, Point local) {
+int16_t KWTrackControl(KWControlHandle c, Point local) {
     if (!c) return 0;
     int16_t part = c->defProc ? int16_t(c->defProc(testCntl, c, int32_t((uint32_t(uint16_t(local.v)) << 16) | uint16_t(local.h))))
                               : (PtInRect(local, &c->bounds) ? StandardPart(c, local) : 0);
@@ -175,4 +175,4 @@ int16_t KWTrackControl(ControlHandle c, Point local) {
     return part;
 }
 
-void KWSetControlTrackHook(std::function<int16_t(ControlHandle, int16_t)> hook) { gTrackHook = std::move(hook); }
+void KWSetControlTrackHook(std::function<int16_t(KWControlHandle, int16_t)> hook) { gTrackHook = std::move(hook); }

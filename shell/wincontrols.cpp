@@ -36,13 +36,13 @@ void PlainColours() {
 bool IsTickChart(const KWWindowRec* rec) { return rec->periodicity == kTickPeriod && rec->minutesPerBar == 1; }
 
 // The thumb's value before and after tracking.
-void TrackThumb(ControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
+void TrackThumb(KWControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
     *oldValue = c->value;
     KWTrackControl(c, pt);
     *newValue = c->value;
 }
 
-void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
+void ChartControlClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t part, Point pt) {
     if (c == rec->folderControl) {
         if (!rec->drawerWindow) {
             rec->drawerWindow = CreateDrawer(w);
@@ -108,7 +108,7 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
     if (rec->contentHeight == 0) RefreshWindow(w);
 }
 
-void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
+void MainListClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t part, Point pt) {
     ListBlock* list = rec->listBlock;
     Rect port;
     GetPortBounds(GetWindowPort(w), &port);
@@ -141,7 +141,7 @@ void KWSetControlBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
 
 int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
     SetPortWindowPort(window);
-    for (ControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {
+    for (KWControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {
         KWDisposeControl(*c);
         *c = nullptr;
     }
@@ -167,7 +167,7 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
     GetPortBounds(GetWindowPort(window), &port);
     int16_t B = port.bottom, R = port.right;
     PlainColours();
-    if (ControlHandle z = rec->zoomControl) {
+    if (KWControlHandle z = rec->zoomControl) {
         KWMoveControl(z, 1, int16_t(B - 16));
         EraseRect(&z->bounds);
         z->visible = 0;
@@ -175,7 +175,7 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
         rec->controlRect = Rect{int16_t(z->bounds.top + 1), int16_t(z->bounds.right + 2), int16_t(z->bounds.bottom - 1),
                                 int16_t(rec->plotRight - 65)};
     }
-    if (ControlHandle p = rec->hScroll) {
+    if (KWControlHandle p = rec->hScroll) {
         if (rec->windowKind == kindListView) {
             KWMoveControl(p, int16_t(R - 130), 5);
         } else {
@@ -190,7 +190,7 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
     } else {
         rec->controlRect.right = int16_t(R - 25);
     }
-    if (ControlHandle f = rec->folderControl) {
+    if (KWControlHandle f = rec->folderControl) {
         KWMoveControl(f, int16_t(R - 120), int16_t(B - 20));
         f->visible = 0;
         KWShowControl(f);
@@ -199,14 +199,14 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
     SetPort(saved);
 }
 
-int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
+int32_t FolderControl(int16_t message, KWControlHandle control, int32_t param) {
     if (message == drawCntl) DrawControl(control);
     else if (message == testCntl) return Test_Control(control, Point{int16_t(param >> 16), int16_t(param & 0xFFFF)});
     return 0;
 }
-int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) { return FolderControl(message, control, param); }
+int32_t ZoomControl(int16_t message, KWControlHandle control, int32_t param) { return FolderControl(message, control, param); }
 
-void DrawControl(ControlHandle control) {
+void DrawControl(KWControlHandle control) {
     if (!control || !control->visible) return;
     GrafPtr saved;
     GetPort(&saved);
@@ -219,7 +219,7 @@ void DrawControl(ControlHandle control) {
     SetPort(saved);
 }
 
-int16_t Test_Control(ControlHandle control, Point pt) {
+int16_t Test_Control(KWControlHandle control, Point pt) {
     if (!control || !control->visible || control->hilite == 255) return 0;
     const Rect& b = control->bounds;
     if (pt.v < b.top || pt.v >= b.bottom || pt.h < b.left || pt.h >= b.right) return 0;
@@ -247,7 +247,7 @@ void DimItem(Rect r) {
 OSErr MakeScrollBar(WindowRef window, int16_t which) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return errNoControl;
-    ControlHandle c = KWGetNewControl(kScrollBarCntl, window);
+    KWControlHandle c = KWGetNewControl(kScrollBarCntl, window);
     if (!c) return errNoControl;
     c->visible = 0;
     (which == 1 ? rec->vScroll : rec->hScroll) = c;
@@ -256,7 +256,7 @@ OSErr MakeScrollBar(WindowRef window, int16_t which) {
     return noErr;
 }
 
-void AdjustScrollBar(WindowRef window, ControlHandle control) {
+void AdjustScrollBar(WindowRef window, KWControlHandle control) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !control) return;
     GetPortBounds(GetWindowPort(window), &rec->bounds);
@@ -293,7 +293,7 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
 }
 
 int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec) {
-    for (ControlHandle c : {rec->hScroll, rec->vScroll}) {
+    for (KWControlHandle c : {rec->hScroll, rec->vScroll}) {
         if (!c) continue;
         KWHideControl(c);
         AdjustScrollBar(window, c);
@@ -333,7 +333,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
     SetPortWindowPort(window);
     Point pt = event->where;
     GlobalToLocal(&pt);
-    ControlHandle c = nullptr;
+    KWControlHandle c = nullptr;
     int16_t part = KWFindControl(pt, window, &c);
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!c || !rec) {

@@ -298,7 +298,7 @@ void DisposeWindowData(KWWindowRec* rec) {
         rec->overStudies[k] = nullptr;
     }
     DisposeDrawnLines(rec);
-    for (ControlHandle* c : {&rec->zoomControl, &rec->hScroll, &rec->vScroll, &rec->folderControl}) {
+    for (KWControlHandle* c : {&rec->zoomControl, &rec->hScroll, &rec->vScroll, &rec->folderControl}) {
         KWDisposeControl(*c);
         *c = nullptr;
     }

@@ -81,13 +81,13 @@ Point* GetGlobalTopLeft(Point* out, WindowRef window);
 // Controls and scroll bars.
 int16_t GraphControls(WindowRef window, KWWindowRec* rec);
 void AdjustGraphControl(WindowRef window, KWWindowRec* rec);
-int32_t FolderControl(int16_t message, ControlHandle control, int32_t param);
-int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
-void DrawControl(ControlHandle control);
-int16_t Test_Control(ControlHandle control, Point pt);
+int32_t FolderControl(int16_t message, KWControlHandle control, int32_t param);
+int32_t ZoomControl(int16_t message, KWControlHandle control, int32_t param);
+void DrawControl(KWControlHandle control);
+int16_t Test_Control(KWControlHandle control, Point pt);
 void DimItem(Rect r);
 OSErr MakeScrollBar(WindowRef window, int16_t which);
-void AdjustScrollBar(WindowRef window, ControlHandle control);
+void AdjustScrollBar(WindowRef window, KWControlHandle control);
 int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec);
 void InvalidateScrollbars(WindowRef window);
 void CheckDefaultZoom(KWWindowRec* rec);

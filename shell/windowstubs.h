@@ -30,9 +30,9 @@ void Calculator();
 void KWAnts(WindowRef chart);
 OSErr GetPref(KWWindowRec* chart);                              // 1027
 void TitleChart(KWWindowRec* chart, WindowRef window);
-void MyMainScrollAction(ControlHandle control, int16_t part);
-void TextScrollAction(ControlHandle control, int16_t part);
-void CharsScrollAction(ControlHandle control, int16_t part);
+void MyMainScrollAction(KWControlHandle control, int16_t part);
+void TextScrollAction(KWControlHandle control, int16_t part);
+void CharsScrollAction(KWControlHandle control, int16_t part);
 void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);
 void KWDisposeTextEdit(TEHandle te);
 void KWDisposeList(ListHandle list);
