@@ -62,7 +62,7 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
         Str255 t1, t2;
         ReplaceText(1, t1);
         ReplaceText(2, t2);
-        if (gReplaceAsk(t1, t2) != 1) return errCancelledByUser;
+        if (gReplaceAsk(t1, t2) != 1) return errCancelled;
         err = FSpDelete(&spec);
         if (!err) err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
     }

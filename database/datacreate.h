@@ -2,13 +2,12 @@
 // back into header and resources, rewriting the header, and appending holiday bars.
 #pragma once
 
+#include "foundation/status.h"
 #include "platform/types.h"
 
 struct KWWindowRec;
 struct SecurityRec;
 
-constexpr OSErr errCancelledByUser = 1028;
-constexpr OSErr errDuplicateFileName = 1052;
 constexpr int16_t kReplaceAlertID = 301;
 
 // The replace question of alert 301: the item hit (1 replaces). The dialog kit installs the

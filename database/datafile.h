@@ -2,6 +2,7 @@
 // transfers by index, and OpnDF, which opens a file for a chart and picks the bars to load.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 #include <cstring>
 
@@ -15,9 +16,6 @@ constexpr OSType kCreatorKSWV = FOUR_CC("KSWV");
 constexpr int kDataRecordSize = 26;
 static_assert(kDataRecordSize == kBarRecordStoredSize);
 
-constexpr OSErr errNoBars = 250;           // nothing to chart; passed on silently
-constexpr OSErr errNoResourceFork = 1008;
-constexpr OSErr errBadBarDates = 1060;     // shown, never returned
 
 // Stored values with a meaning of their own.
 constexpr float kHolidayVolume = -1.0f;

@@ -442,7 +442,7 @@ void LoadManualLines(KWWindowRec* chart) {
 
 OSErr LoadMVData(KWWindowRec* chart) {
     CompareList* list = chart->compareList;
-    if (!list || list->count < 1 || !chart->bars) return errCancelled;
+    if (!list || list->count < 1 || !chart->bars) return errStopped;
     auto scratch = std::make_unique<KWWindowRec>();
     auto scratchBars = std::make_unique<BarBlock>();
     scratch->bars = scratchBars.get();

@@ -2,6 +2,7 @@
 // the live bar, the list entry's levels, the drawn lines, and the four-security compare load.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 #include <memory>
 
@@ -14,7 +15,6 @@ constexpr int kManualLineDataSize = 18;  // line data of the charts subsystem; 2
 constexpr int kDropLineDataSize = 8;     // 12 bytes stored
 constexpr int kCompareMax = 4;
 constexpr int16_t kPeriodNamesListID = 141;
-constexpr OSErr errCancelled = 1024;
 
 struct ManualLineNode {
     uint8_t lineData[kManualLineDataSize];

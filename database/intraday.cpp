@@ -93,14 +93,14 @@ OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
     for (int16_t d : g.scheduleDates)
         if (d == today - 1) h = 1;
     int16_t collectStartChart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
-    if (latest == today) return (latestMinute + 1 < g.nowMinute && latestMinute < chartEnd) ? errIntradayResume : OSErr(noErr);
+    if (latest == today) return (latestMinute + 1 < g.nowMinute && latestMinute < chartEnd) ? errNotAvailable : OSErr(noErr);
     int wl = WeekdayIndex(latest), wt = WeekdayIndex(today);
     bool late = g.nowMinute > collectStartChart + 3;
-    if (smallestR <= 179) return errIntradayResume;
-    if (wl <= 3 && today == latest + 1 + h && late) return errIntradayResume;
-    if (wl == 4 && today == latest + 3 + h && late) return errIntradayResume;
-    if (wt == 0 && today - latest > 3 + h) return errIntradayFullUpdate;
-    if (wt >= 1 && wt <= 4 && today - latest > 1 + h) return errIntradayFullUpdate;
+    if (smallestR <= 179) return errNotAvailable;
+    if (wl <= 3 && today == latest + 1 + h && late) return errNotAvailable;
+    if (wl == 4 && today == latest + 3 + h && late) return errNotAvailable;
+    if (wt == 0 && today - latest > 3 + h) return errFullUpdateDue;
+    if (wt >= 1 && wt <= 4 && today - latest > 1 + h) return errFullUpdateDue;
     return noErr;
 }
 
@@ -131,7 +131,7 @@ OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     }
     g.intradayFileRef = ref;
     g.intradayFileSpec = spec;
-    return errIntradayFullUpdate;
+    return errFullUpdateDue;
 }
 
 OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
@@ -274,12 +274,12 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
 }
 
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errIntradayNoSlot;
+    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     return ReadSlotFrom(g.intradayFileRef, slot, records);
 }
 
 OSErr ClearIntradaySlot(int32_t slot) {
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errIntradayNoSlot;
+    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);
     OSErr err = SetFPos(g.intradayFileRef, fsFromStart, 0);
     int32_t eof = 0;
@@ -293,7 +293,7 @@ OSErr ClearIntradaySlot(int32_t slot) {
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
-    if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errIntradayNoSlot;
+    if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
     if (res == kNoResFile) return errResFileNotOpen;
@@ -318,7 +318,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     if (main->hasFile) {
         int16_t previous = CurResFile();
         int16_t res = KWOpenResFile(main->fileSpec);
-        if (res == kNoResFile) return errListResourcesClosed;
+        if (res == kNoResFile) return errListResForkNotOpen;
         Rect* rects = MainColumnRects(main);
         if (rects[1].left < 16) {
             int16_t d = int16_t(16 - rects[1].left);
@@ -359,7 +359,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     OSErr result = exists == noErr ? Rebuild(spec, block, n, fresh) : NewStore(spec, block, n);
     g.updateReady = 1;
     g.updateIndex = int16_t(g.quoteSlotCount);
-    if (g.nowMinute > g.sessionTimes[1] && (result == errIntradayResume || result == errIntradayFullUpdate)) {
+    if (g.nowMinute > g.sessionTimes[1] && (result == errNotAvailable || result == errFullUpdateDue)) {
         Str255 t1, t2;
         SetC(t1, "\rDid you want to update intraday \rAND end of day?");
         SetC(t2, "\r\rPress No to update end-of-day only");
@@ -435,12 +435,12 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
 OSErr Get5MinData(KWWindowRec* chart) {
     ListBlock* block = MainListBlock();
     int16_t row = chart ? XferPivots(chart) : 0;
-    if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errIntradayNoSlot;
+    if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
     chart->intradaySlot = e.slot;
     if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || g.intradayFileRef == -1) {
         LoadManualLines(chart);
-        return errIntradayNoSlot;
+        return errNoIntradaySlot;
     }
     std::vector<BarRecord> recs;
     OSErr err = ReadIntradaySlot(e.slot, &recs);

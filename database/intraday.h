@@ -2,6 +2,7 @@
 // names, record tables and tick rings in its resource part, and the n-minute bars built from it.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,6 @@ constexpr int32_t kNewSlotRecords = 1001;                            // cleared 
 constexpr int kSlotTableBytes = 4000;                                // 'GNRL' 128 and 129: entries 0..999
 constexpr int16_t kTickRingBaseID = 127;                             // 'tdat' 127 + slot
 constexpr int kMaxBuiltBars = 1599;
-constexpr OSErr errIntradayResume = 1027, errIntradayFullUpdate = 1062, errIntradayNoSlot = 1032;
-constexpr OSErr errListResourcesClosed = 1059;
 
 // Byte offset of record r (1..12,000) of slot s.
 inline int32_t IntradayRecordOffset(int32_t slot, int32_t record) {

@@ -258,7 +258,7 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b) {
     else if (block->currentRow == b) block->currentRow = a;
 }
 
-OSErr ModifyListDialog(FSSpec) { return noErr; }
+OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }
 
 OSErr GetTheList(FSSpec list, NameList* theList) {
     int16_t ref;

@@ -39,7 +39,8 @@ struct NameList {
 enum : int16_t { kMemberOK = 1, kMemberCancel = 2, kMemberInsert = 4, kMemberRemove = 5,
                  kMemberAddAll = 6, kMemberAdd = 7 };
 
-OSErr ModifyListDialog(FSSpec list);  // dialog 298 arrives with the dialog kit; result 0
+// Runs dialog 298 through gListServices (the ui layer's); 0, or 1028 while none is installed.
+OSErr ModifyListDialog(FSSpec list);
 OSErr GetTheList(FSSpec list, NameList* theList);
 void GetNotInList(FSSpec list, NameList* notInList, const NameList& theList);
 // Applies item 4, 5, 6 or 7 to the two lists, with the limit messages of alert 307.

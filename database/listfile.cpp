@@ -430,7 +430,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     err = ModifyListDialog(spec);
     if (!g.generalPrefs.variantMode) err = Keep(err, RememberList(spec));
     gListServices.forceRedraw(g.mainWindow);
-    return err == errListCancelled ? OSErr(noErr) : err;
+    return err == errCancelled ? OSErr(noErr) : err;
 }
 
 OSErr NewList() {

@@ -2,6 +2,7 @@
 // list's folder, with the main window's column layout as 'wind' 2023 in the resource part.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 #include <vector>
 
@@ -14,10 +15,6 @@ constexpr int kListRecordSize = 128;
 constexpr int16_t kColumnLayoutID = 2023;  // 'wind'
 constexpr int kColumnLayoutSize = 200;
 constexpr int16_t kPrefsLastListAlias = 129, kPrefsAutoListAlias = 128;  // 'alis' in the prefs
-constexpr OSErr errNoMemory = 1002;
-constexpr OSErr errReservedListName = 1006;
-constexpr OSErr errAutoListUnavailable = 1051;
-constexpr OSErr errListCancelled = 1028;
 constexpr int16_t kListPeriodicity = 16;
 constexpr uint16_t kListReadEventMask = 0x12A;
 

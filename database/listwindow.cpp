@@ -14,8 +14,8 @@ KWWindowRec* gRegisteredMain = nullptr;
 int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
 int16_t SkipCopies() { return 3; }
 int16_t CancelQuestion() { return 3; }
-OSErr NoSave(WindowRef) { return errNotAvailableYet; }
-OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errNotAvailableYet; }
+OSErr NoSave(WindowRef) { return errCancelled; }
+OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errCancelled; }
 void NoAlert(ConstStr255Param) {}
 int16_t KeepIntraday(ConstStr255Param, ConstStr255Param) { return 2; }
 void NoWindow(WindowRef) {}
@@ -25,6 +25,7 @@ int16_t NoCount(int16_t*) { return 2; }
 void NoTitle(WindowRef, ConstStr255Param) {}
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
 void NoMoney(double, Str255 out) { out[0] = 0; }
+OSErr NoMembershipDialog(FSSpec) { return errCancelled; }
 }  // namespace
 
 ListServices gListServices;
@@ -32,7 +33,7 @@ ListServices gListServices;
 void ResetListServices() {
     gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoPut, NoAlert,
                                  KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
-                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney};
+                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog};
 }
 
 namespace {

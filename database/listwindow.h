@@ -2,6 +2,7 @@
 // fields, and the services of later layers they call, reached through replaceable procs.
 #pragma once
 
+#include "foundation/status.h"
 #include <cstdint>
 
 #include "platform/types.h"
@@ -47,8 +48,8 @@ struct ListServices {
     int32_t (*askForQuote)(int32_t slot, const SecurityRec* entry);
     int32_t (*stopTicks)(int32_t slot, const SecurityRec* entry);
     void (*moneyText)(double value, Str255 out);   // FloatToDollars
+    OSErr (*membershipDialog)(FSSpec list);        // dialog 298 (the ui layer installs it); 1028: not run
 };
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins
 
-constexpr OSErr errNotAvailableYet = 1028;  // what a stand-in dialog answers: cancelled

@@ -2,10 +2,10 @@
 // whole-block reads and writes, strings, replace, remove and copy, and 'GNRL' 1 slices.
 #pragma once
 
+#include "foundation/status.h"
 #include "platform/memory.h"
 #include "platform/types.h"
 
-constexpr OSErr errResFileNotOpen = 1044;  // the file reference is -1
 constexpr int16_t kNoResFile = -1;
 
 int16_t KWOpenResFile(FSSpec spec);  // makes it current; -1 on any error

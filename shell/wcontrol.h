@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/controls.h"  // part codes and procIDs are the Control Manager's
 #include "platform/types.h"
 #include "shell/windowrec.h"
 
@@ -12,11 +13,6 @@
 using KWControlDefProc = int32_t (*)(int16_t message, KWControlHandle control, int32_t param);
 
 enum : int16_t { drawCntl = 0, testCntl = 1 };
-enum : int16_t {
-    kControlNoPart = 0, kControlMenuPart = 2, kControlUpButtonPart = 20, kControlDownButtonPart = 21,
-    kControlPageUpPart = 22, kControlPageDownPart = 23, kControlIndicatorPart = 129,
-};
-enum : int16_t { scrollBarProc = 16, popupMenuProc = 1008 };
 
 struct KWControlRec {
     WindowRef owner;

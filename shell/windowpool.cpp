@@ -13,14 +13,12 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "shell/errors.h"
 #include "shell/globals.h"
 #include "shell/wcontrol.h"
 #include "shell/windows.h"
 #include "shell/windowstubs.h"
 
-// database/dataload.h and shell/errors.h both name a status errCancelled; this file needs
-// only the alert routine of the latter.
-void ErrorHandler(OSErr status);
 
 namespace {
 constexpr int16_t kTemporaryReport = 256;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "database/listedit.h"  // kMembershipDialogID
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
 #include "platform/lists.h"
@@ -17,7 +18,6 @@ extern uint8_t decimalNotAllowed;
 extern ListHandle theList, notInList;
 
 constexpr int16_t kNoFlashItem = 1000;
-constexpr int16_t kMembershipDialogID = 298;
 
 Boolean MyModalFilter(DialogRef dialog, EventRecord* event, int16_t* itemHit);
 int16_t KWFlashItem(DialogRef dialog, EventRecord* event, int16_t item);

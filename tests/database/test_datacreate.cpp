@@ -110,7 +110,7 @@ TEST_F(CreateTest, ANewFileHasItsHeaderAndStartingResources) {
 TEST_F(CreateTest, ExistingNamesAreAskedAboutAndRenamesOntoThemRefused) {
     ASSERT_EQ(CreateOrModifyDataFile(nullptr, rec.get(), true), noErr);
     gAnswer = 2;
-    EXPECT_EQ(CreateOrModifyDataFile(nullptr, rec.get(), true), errCancelledByUser);
+    EXPECT_EQ(CreateOrModifyDataFile(nullptr, rec.get(), true), errCancelled);
     gAnswer = 1;
     EXPECT_EQ(CreateOrModifyDataFile(nullptr, rec.get(), true), noErr);
 

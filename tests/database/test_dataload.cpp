@@ -233,5 +233,5 @@ TEST_F(LoadTest, CompareLoadKeepsEveryBarOfTheLongest) {
 
     CompareList none{};
     chart.compareList = &none;
-    EXPECT_EQ(LoadMVData(&chart), errCancelled);
+    EXPECT_EQ(LoadMVData(&chart), errStopped);
 }

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(IntradayTest, NewStoreForThreeSecurities) {
-    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
     EXPECT_EQ(ReadBytes(home.Path("Intraday1")).size(), 936000u);
     EXPECT_EQ(main.block->entries[2].slot, 2);
     EXPECT_EQ(g.slotToRow[3], 3);
@@ -46,7 +46,7 @@ TEST_F(IntradayTest, NewStoreForThreeSecurities) {
 }
 
 TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
-    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
     // Two records for Sec3 in slot 3, then the list order changes.
     BarRecord r1{10, 9, 9.5f, 100, 6999, 9.2f, 600}, r2{11, 9, 10.5f, 50, 6999, 9.6f, 601};
     uint8_t raw[26];
@@ -71,7 +71,7 @@ TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
     std::swap(main.block->entries[1], main.block->entries[3]);  // Sec3 is now row 1
     SetP(main.block->entries[2].name, "NewOne");
     OSErr result = SetUpIntraDayFile(nullptr, nullptr);
-    EXPECT_TRUE(result == errIntradayResume || result == errIntradayFullUpdate || result == noErr);
+    EXPECT_TRUE(result == errNotAvailable || result == errFullUpdateDue || result == noErr);
     EXPECT_EQ(g.slotRecordCount[1], 2);
     EXPECT_EQ(g.slotRecordCount[2], 0);
     EXPECT_EQ(main.block->entries[1].lastIntradayMinute, 601);
@@ -107,7 +107,7 @@ TEST_F(IntradayTest, BuildingNeverPassesTheBlock) {
 }
 
 TEST_F(IntradayTest, UnusedSlotIsNeitherWrittenNorMarked) {
-    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
     auto bars = std::make_unique<BarBlock>();
     KWWindowRec chart{};
     chart.bars = bars.get();
@@ -128,7 +128,7 @@ TEST_F(IntradayTest, ListCutToTheConnectedLimitTellsTheUser) {
     gListServices.stopAlert = [](ConstStr255Param) { ++messages; };
     for (int i = 4; i <= 600; ++i) SetP(main.block->entries[i].name, "S" + std::to_string(i));
     main.block->entryCount = 600;
-    EXPECT_EQ(SetUpIntraDayFile(nullptr, nullptr), errIntradayFullUpdate);
+    EXPECT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
     EXPECT_EQ(main.block->entryCount, 500);
     EXPECT_EQ(messages, 1);
 }
