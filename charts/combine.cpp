@@ -33,7 +33,7 @@ void XferTicks(KWWindowRec* chart) {
     if (!chart || !chart->bars) return;
     BarBlock* b = chart->bars;
     ListBlock* block = MainListBlock();
-    int16_t row = g.mainWindow ? SearchList(chart->fileSpec, g.mainWindow) : 0;
+    int16_t row = MainListRecord() ? SearchListIn(chart->fileSpec, MainListRecord()) : 0;
     if (!block || row < 0 || row > block->entryCount) row = 0;
     static const SecurityRec kEmpty{};
     const SecurityRec& e = block ? block->entries[row] : kEmpty;

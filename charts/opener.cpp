@@ -233,7 +233,7 @@ void AddWindowToList(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     ListBlock* list = MainListBlock();
     if (!c || !list) return;
-    int16_t row = g.mainWindow ? SearchList(c->fileSpec, g.mainWindow) : 0;
+    int16_t row = MainListRecord() ? SearchListIn(c->fileSpec, MainListRecord()) : 0;
     if (row < 1 || row > list->entryCount) row = list->entryCount;
     if (row < 0) row = 0;
     auto* node = new (std::nothrow) ChartWindowNode{window, nullptr};

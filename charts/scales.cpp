@@ -158,8 +158,9 @@ void DrawScale(KWWindowRec* c, float step) {
     GridPen();
     int16_t f = ch.format;
     if (c->priceFormat < 0 && f > 0) f = c->priceFormat;
-    if (!g.savedClipRgn) g.savedClipRgn = NewRgn();
-    GetClip(g.savedClipRgn);
+    RgnHandle saved = NewRgn();  // the caller's clip, kept in g while the scale draws
+    g.savedClipRgn = saved;
+    GetClip(saved);
     Rect clip{0, c->plotLeft, c->contentHeight, c->contentWidth};
     ClipRect(&clip);
     int16_t lastY = 0;
@@ -175,7 +176,9 @@ void DrawScale(KWWindowRec* c, float step) {
         y = ChartPriceY(c, v);
     }
     PenNormal();
-    SetClip(g.savedClipRgn);
+    SetClip(saved);
+    DisposeRgn(saved);
+    g.savedClipRgn = nullptr;
 }
 
 void DrawLogScale(KWWindowRec* c) {
