@@ -172,6 +172,7 @@ OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     if (previous != kNoResFile) UseResFile(previous);
 
     int16_t ref = 0;
+    chart->dataRefNum = -1;  // -1 whenever the data part is not open
     OSErr err = FSpOpenDF(&spec, fsCurPerm, &ref);
     if (err) return err;
     chart->dataRefNum = ref;
@@ -211,8 +212,10 @@ OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     ConvertSymbolToFeed(chart);
     if (result == noErr && noResourcePart) {
         FSClose(ref);
+        chart->dataRefNum = -1;
         return errNoResourceFork;
     }
+    if (result != noErr) chart->dataRefNum = -1;
     if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
     return result;
 }

@@ -90,8 +90,8 @@ struct MonthKeys {
 };
 
 void CloseDataPart(KWWindowRec* chart) {
-    FSClose(chart->dataRefNum);
-    chart->dataRefNum = 0;
+    if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
+    chart->dataRefNum = -1;  // -1 whenever the data part is not open
 }
 
 // Stores the new 52-week texts in the file's resource part.

@@ -432,26 +432,20 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
     return int16_t(b);
 }
 
-IntradayChartFields* ChartIntradayFields(KWWindowRec* chart) {
-    static std::unordered_map<KWWindowRec*, IntradayChartFields> fields;
-    return &fields[chart];
-}
-
 OSErr Get5MinData(KWWindowRec* chart) {
     ListBlock* block = MainListBlock();
     int16_t row = chart ? XferPivots(chart) : 0;
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
-    IntradayChartFields* f = ChartIntradayFields(chart);
-    f->intradaySlot = e.slot;
+    chart->intradaySlot = e.slot;
     if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || g.intradayFileRef == -1) {
         LoadManualLines(chart);
         return errNoIntradaySlot;
     }
     std::vector<BarRecord> recs;
     OSErr err = ReadIntradaySlot(e.slot, &recs);
-    if (f->minutesPerBar <= 0) f->minutesPerBar = 1;
-    int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], f->minutesPerBar, chart->bars);
+    if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
+    int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
     if (g.quoteMonitorOn && e.minuteBar.close > 0 && Minute(e.minuteBar) <= g.sessionTimes[3]) {
         if (b == kMaxChartBars) --b;
@@ -528,7 +522,7 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
         m.volume = float(b->volume[bar]);
         return;
     }
-    int32_t slot = ChartIntradayFields(chart)->intradaySlot;
+    int32_t slot = chart->intradaySlot;
     if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0) return;  // an unused slot stays unused
     std::vector<BarRecord> recs;
     if (ReadIntradaySlot(slot, &recs)) return;

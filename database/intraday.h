@@ -46,9 +46,3 @@ OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);
 void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring);
 
-// What a chart shows of the store; the chart record does not carry these fields yet.
-struct IntradayChartFields {
-    int16_t minutesPerBar = 0;
-    int32_t intradaySlot = 0;
-};
-IntradayChartFields* ChartIntradayFields(KWWindowRec* chart);

@@ -79,7 +79,7 @@ int16_t GetToday() {
 
 int16_t ConvertTextToTime(ConstStr255Param text) {
     if (text[0] == 0) return 0;
-    int hours = Field(text, 1) - int(g.hoursFromEastern);
+    int hours = (Field(text, 1) - int(g.hoursFromEastern)) % 24;  // wraps both ways at 24 hours
     if (hours < 0) hours += 24;
     return int16_t(hours * 60 + Field(text, 4));
 }

@@ -1,5 +1,5 @@
 // Stand-ins for the routines of later subsystems that the window services call; each does
-// nothing or answers 1027 (not available). Graph draws only the chart's frame.
+// nothing or answers 1027 (not available). The chart routines live in charts/.
 #include "shell/windowstubs.h"
 
 #include "platform/quickdraw.h"
@@ -7,14 +7,9 @@
 #include "shell/errors.h"
 #include "shell/windows.h"
 
-namespace {
-int32_t gRenders = 0;
-}
 
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
 void AdjustCursors() {}
-void StoreManualLines(KWWindowRec*, int16_t) {}
-OSErr HandleChartsMenu(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
 OSErr DisplayStats(FSSpec, WindowRef) { return errNotAvailable; }
 void UpdateQuoteLine(int16_t, KWWindowRec*, WindowRef) {}
 void WriteMainHeader(WindowRef) {}
@@ -25,8 +20,6 @@ void SetBugSymbols() {}
 void HandleListEdit(WindowRef) {}
 void Calculator() {}
 void KWAnts(WindowRef) {}
-OSErr GetPref(KWWindowRec*) { return errNotAvailable; }
-void TitleChart(KWWindowRec*, WindowRef) {}
 void MyMainScrollAction(KWControlHandle, int16_t) {}
 void TextScrollAction(KWControlHandle, int16_t) {}
 void CharsScrollAction(KWControlHandle, int16_t) {}
@@ -35,32 +28,4 @@ void KWDisposeTextEdit(TEHandle) {}
 void KWDisposeList(ListHandle) {}
 void KWDisposeStyleScrap(StScrpHandle) {}
 void KWUpdateList(ListHandle, WindowRef) {}
-void KWMarkStudyStale(StudyRec*) {}
-void ClearAPointers(StudyRec*) {}
 
-void Graph(WindowRef chart) {
-    KWWindowRec* rec = GetKWWindowPtr(chart);
-    if (!rec) return;
-    ++gRenders;
-    SetPortWindowPort(chart);
-    Rect port;
-    GetPortBounds(GetWindowPort(chart), &port);
-    int16_t h = int16_t(port.bottom - 20), w = int16_t(port.right - 20);
-    Rect frame{0, 0, h, w};
-    GetNuPict(rec);
-    rec->picture = OpenPicture(&frame);
-    EraseRect(&frame);
-    Rect plot = frame;
-    InsetRect(&plot, 4, 4);
-    FrameRect(&plot);
-    MoveTo(plot.left, plot.bottom);
-    LineTo(plot.right - 1, plot.top);
-    ClosePicture();
-    rec->contentHeight = h;
-    rec->contentWidth = w;
-    rec->plotLeft = plot.left;
-    rec->plotRight = plot.right;
-    rec->plotTop = plot.top;
-}
-
-int32_t KWGraphRenderCount() { return gRenders; }

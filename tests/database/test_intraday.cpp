@@ -112,7 +112,7 @@ TEST_F(IntradayTest, UnusedSlotIsNeitherWrittenNorMarked) {
     KWWindowRec chart{};
     chart.bars = bars.get();
     chart.lastBar = 5;
-    ChartIntradayFields(&chart)->intradaySlot = 2;
+    chart.intradaySlot = 2;
     g.slotFirstRecord[2] = 0;
     auto before = ReadBytes(home.Path("Intraday1"));
     WriteIDRecord(&chart, 3);

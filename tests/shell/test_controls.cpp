@@ -49,7 +49,7 @@ TEST_F(WindowTest, ZoomInBeepsAtSixBarsAndWidensAtSeven) {
     EXPECT_TRUE(HandleControls(w, &click));
     EXPECT_EQ(gBeeps, 1);
     EXPECT_EQ(rec->barSpacing, 6);
-    EXPECT_EQ(rec->firstBar, 0);
+    EXPECT_GE(rec->firstBar, 1) << "laid out again from the newest bars";
     EXPECT_EQ(KWGraphRenderCount(), renders + 1) << "the chart is drawn again";
     KWSetControlBeep(nullptr);
 }

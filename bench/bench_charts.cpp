@@ -1,0 +1,126 @@
+// Speed of the chart renderer (a 1,000-bar daily chart at 1,000 x 600) and of opening a
+// chart of the demo list end to end, from the opener to the recorded picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "charts/graph.h"
+#include "charts/opener.h"
+#include "charts/studytables.h"
+#include "database/listblock.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "platform/files.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/clock.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+
+// Qt last: its keyword macros (signals) would clash with the study record.
+#include <QApplication>
+
+namespace {
+QApplication* App() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+std::string BinDir() {
+    const char* d = getenv("ORRAVEL_BINARY_DIR");
+    return d ? std::string(d) + "/bin" : std::string("bin");
+}
+void Globals() {
+    g.chartTextSize = 9;
+    g.barsToLoad = 999;
+    g.genevaFont = kFontIDGeneva;
+    g.generalPrefs.rightMarginBars = 3;
+    g.generalPrefs.defaultPeriodicity = 1;
+    g.prefsResFile = -1;
+    g.today = g.tradingDay = GetToday();
+    InitStudyTables();
+}
+
+void BM_GraphDaily1000(benchmark::State& state) {
+    App();
+    Globals();
+    WindowRef w = nullptr;
+    Rect r{40, 40, 640, 1040};
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
+    SizeWindow(w, 1020, 620, false);
+    auto rec = std::make_unique<KWWindowRec>();
+    auto bars = std::make_unique<BarBlock>();
+    rec->bars = bars.get();
+    rec->windowKind = kindChart;
+    rec->periodicity = 1;
+    rec->priceFormat = 2;
+    rec->tick = 0.01f;
+    rec->securityKind = 1;
+    rec->lastBar = rec->loadedBars = 1000;
+    float p = 50;
+    for (int i = 1; i <= 1000; ++i) {
+        p += float((i * 7919) % 21 - 10) / 20.0f;
+        bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
+        bars->volume[i] = 1000 + i;
+        bars->date[i] = int16_t(3000 + i + i / 5 * 2);
+    }
+    SetWRefCon(w, rec.get());
+    for (auto _ : state) {
+        rec->barSpacing = 1;  // all but the margin of the 1,000 bars on the plot
+        rec->firstBar = 0;
+        Graph(w);
+        benchmark::DoNotOptimize(rec->picture);
+    }
+    state.counters["firstBar"] = rec->firstBar;
+    if (rec->picture) KillPicture(rec->picture);
+    rec->picture = nullptr;
+    SetWRefCon(w, nullptr);
+    DisposeWindow(w);
+}
+BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenChartFromList(benchmark::State& state) {
+    App();
+    Globals();
+    Rect screen{0, 0, 900, 1400};
+    KWSetTestScreens(&screen, 1);
+    InitWindowPool();
+    g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+    auto main = std::make_unique<KWWindowRec>();
+    auto block = std::make_unique<ListBlock>();
+    main->windowKind = kindMainList;
+    main->listBlock = block.get();
+    RegisterMainListRecord(main.get());
+    FSSpec list{};
+    KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
+    ListFileReport report;
+    if (ReadListInto(list, main.get(), &report) != noErr || block->entryCount < 1) {
+        state.SkipWithError("no demo list");
+        return;
+    }
+    FSSpec file = block->entries[1].dataFile;
+    int failures = 0;
+    for (auto _ : state) {
+        OSErr err = HandleChartsMenu(file, 131, 0, nullptr);
+        failures += err != noErr;
+        state.PauseTiming();
+        WindowRef w = FrontWindow();
+        if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
+        CloseAnyWindow(w);
+        for (ChartWindowNode* n; (n = block->entries[1].chartWindowChain);) block->entries[1].chartWindowChain = n->next, delete n;
+        state.ResumeTiming();
+    }
+    state.counters["failures"] = failures;
+    RegisterMainListRecord(nullptr);
+    DisposeWindowPool();
+    CloseResFile(g.appResFile);
+    KWSetTestScreens(nullptr, 0);
+}
+BENCHMARK(BM_OpenChartFromList)->Unit(benchmark::kMillisecond);
+}  // namespace

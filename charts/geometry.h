@@ -1,0 +1,20 @@
+// Chart layout (spacing, plot, panes, visible bars, price range) and the transforms between
+// bar indexes, prices and pixels, linear or over a log scale's segments.
+#pragma once
+
+#include "charts/chartdefs.h"
+
+void GetPTDH(KWWindowRec* chart);
+int16_t IndexToPoint(int16_t index, int16_t left, int16_t spacing, int16_t first);
+int16_t PointToIndex(int16_t x, int16_t left, int16_t spacing, int16_t first);
+int16_t PriceToPoint(const ScaleSegmentTable* table, float top, float price, int16_t topY, float pixelsPerUnit);
+float PointToPrice(const ScaleSegmentTable* table, float top, int16_t y, int16_t topY, float pixelsPerUnit);
+// The price pane's transforms of a chart.
+int16_t ChartPriceY(const KWWindowRec* chart, float price);
+float ChartYPrice(const KWWindowRec* chart, int16_t y);
+int16_t ChartBarX(const KWWindowRec* chart, int16_t index);
+
+// Hooks of the views whose drawings come later (point and figure, compare); null = none.
+using ChartPresetProc = void (*)(KWWindowRec* chart);
+extern ChartPresetProc gPFPreset;
+extern ChartPresetProc gMVPreset;

@@ -1,0 +1,417 @@
+// The chart opener: a new window, the front chart re-pointed to another security, or a
+// window a layout prepared; bars loaded by periodicity, template, settings, rendering, and
+// the window hung on its list entry. The placement mode is consumed on every return.
+#include "charts/opener.h"
+
+#include <cstring>
+#include <new>
+
+#include "charts/combine.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/settings.h"
+#include "charts/studytables.h"
+#include "database/datafile.h"
+#include "database/dataload.h"
+#include "database/intraday.h"
+#include "database/listblock.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/cursors.h"
+#include "platform/files.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr OSType kSignature = FOUR_CC("KSWV");
+
+void CopyName(Str255 dst, ConstStr255Param src, int max = 255) {
+    int n = src[0] > max ? max : src[0];
+    std::memcpy(dst + 1, src + 1, size_t(n));
+    dst[0] = uint8_t(n);
+}
+
+void CloseDataPart(KWWindowRec* c) {
+    if (c->dataRefNum != -1) FSClose(c->dataRefNum);
+    c->dataRefNum = -1;
+}
+
+// What a replace changes before it knows whether the new security opens.
+struct ChartIdentity {
+    FSSpec fileSpec;
+    Str255 fileName, title, curName;
+    Str32 symbolText, securityName;
+    float increment, tick, pointValue, commission;
+    int16_t securityKind, priceFormat, firstFileDate, lastFileDate;
+    int32_t recordCount, firstRecord, endRecord;
+    uint8_t hasFile;
+    ManualLineNode* manualLines;
+    DropLineNode* dropLines;
+};
+void SaveIdentity(const KWWindowRec* c, ChartIdentity* s) {
+    s->fileSpec = c->fileSpec;
+    std::memcpy(s->fileName, c->fileName, 256);
+    std::memcpy(s->title, c->title, 256);
+    std::memcpy(s->curName, g.curName, 256);
+    std::memcpy(s->symbolText, c->symbolText, sizeof s->symbolText);
+    std::memcpy(s->securityName, c->securityName, sizeof s->securityName);
+    s->increment = c->increment; s->tick = c->tick; s->pointValue = c->pointValue; s->commission = c->commission;
+    s->securityKind = c->securityKind; s->priceFormat = c->priceFormat;
+    s->firstFileDate = c->firstFileDate; s->lastFileDate = c->lastFileDate;
+    s->recordCount = c->recordCount; s->firstRecord = c->firstRecord; s->endRecord = c->endRecord;
+    s->hasFile = c->hasFile;
+    s->manualLines = c->manualLines;
+    s->dropLines = c->dropLines;
+}
+void RestoreIdentity(KWWindowRec* c, const ChartIdentity& s) {
+    DisposeDrawnLines(c);
+    c->fileSpec = s.fileSpec;
+    std::memcpy(c->fileName, s.fileName, 256);
+    std::memcpy(c->title, s.title, 256);
+    std::memcpy(g.curName, s.curName, 256);
+    std::memcpy(c->symbolText, s.symbolText, sizeof s.symbolText);
+    std::memcpy(c->securityName, s.securityName, sizeof s.securityName);
+    c->increment = s.increment; c->tick = s.tick; c->pointValue = s.pointValue; c->commission = s.commission;
+    c->securityKind = s.securityKind; c->priceFormat = s.priceFormat;
+    c->firstFileDate = s.firstFileDate; c->lastFileDate = s.lastFileDate;
+    c->recordCount = s.recordCount; c->firstRecord = s.firstRecord; c->endRecord = s.endRecord;
+    c->hasFile = s.hasFile;
+    c->manualLines = s.manualLines;
+    c->dropLines = s.dropLines;
+    c->dataRefNum = -1;
+}
+void DisposeSavedLines(ChartIdentity* s) {
+    KWWindowRec tmp{};
+    tmp.manualLines = s->manualLines;
+    tmp.dropLines = s->dropLines;
+    DisposeDrawnLines(&tmp);
+    s->manualLines = nullptr;
+    s->dropLines = nullptr;
+}
+
+void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
+    int16_t previous = CurResFile();
+    int16_t ref = KWOpenResFile(c->fileSpec);
+    if (ref == -1) return;
+    Rect frame;
+    GetWindowStructureRect(&frame, window, true);
+    uint8_t raw[8];
+    PutU16BE(raw, uint16_t(frame.top));
+    PutU16BE(raw + 2, uint16_t(frame.left));
+    PutU16BE(raw + 4, uint16_t(frame.bottom));
+    PutU16BE(raw + 6, uint16_t(frame.right));
+    SaveArray(ref, kWindResType, int16_t(kWindBase + c->periodicity), raw, 8);
+    StoreManualLines(c, ref);
+    CloseResFile(ref);
+    if (previous != -1 && previous != ref) UseResFile(previous);
+}
+
+OSErr ReplaceCompare(FSSpec spec, WindowRef window, KWWindowRec* c) {
+    CompareList* list = c->compareList;
+    if (!list || list->count < 1) return errCancelled;
+    auto* fresh = new (std::nothrow) BarBlock{};
+    if (!fresh) return memFullErr;
+    BarBlock* old = c->bars;
+    c->bars = fresh;
+    int last = list->count > kCompareMax ? kCompareMax - 1 : list->count - 1;
+    FSSpec previous = list->specs[last];
+    list->specs[last] = spec;
+    Str255 savedTitle;
+    std::memcpy(savedTitle, c->title, 256);
+    GetIndString(c->title, kStyleNamesList, 15);
+    OSErr err = LoadMVData(c);
+    if (err) {  // the chart keeps its previous look
+        list->specs[last] = previous;
+        std::memcpy(c->title, savedTitle, 256);
+        delete c->bars;
+        c->bars = old;
+        return err;
+    }
+    delete old;
+    Graph(window);
+    SetWTitle(window, c->title);
+    if (GetMenuItemForWindow(window) > g.windowsMenuFixedItems) KWRenameWindowItem(window);
+    KWInvalRect(window);
+    return noErr;
+}
+
+void FillNewCodes(KWWindowRec* c, int16_t item, int16_t period) {
+    int16_t style = 0, p = 0;
+    if (period == periodMinute) {
+        ConvertChoicetoChart(periodMinute, &style, &p);
+    } else if (item == 15 || (item >= 9 && item <= 13)) {
+        style = item;
+        p = periodDaily;
+    } else if (item >= 105 && item <= 108) {
+        style = int16_t(item - 105);
+        p = period;
+    } else {
+        ConvertChoicetoChart(period, &style, &p);
+    }
+    c->chartStyle = style;
+    c->periodicity = p;
+}
+}  // namespace
+
+void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
+    if (*style == 0) *style = g.defaultChartStyle;
+    if (choice != 0) {
+        *period = choice;
+    } else {
+        int16_t p = g.generalPrefs.defaultPeriodicity > 0 ? g.generalPrefs.defaultPeriodicity : int16_t(1);
+        if (p > 3 && !g.feedConnected) p = 1;
+        *period = p;
+    }
+}
+
+void CheckDefaultChart(KWWindowRec* c) {
+    if (c->securityKind == 7) {
+        c->barSpacing = g.generalPrefs.breadthSpacing;
+        return;
+    }
+    uint8_t raw[100] = {};
+    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 100, int16_t(kChartTemplateBase + c->periodicity), raw)) return;
+    if (g.modifierMode != 0) return;
+    auto word = [&](int w) { return GetI16BE(raw + 2 * w); };
+    for (int k = 0; k <= 13; ++k) {
+        bool on = word(21 + k) == 2;
+        if (on && !c->overStudies[k]) MakeOverStudy(c, int16_t(k));
+        else if (!on && c->overStudies[k]) FreeOverStudy(c, int16_t(k));
+    }
+    if (StudyRec* s = c->overStudies[3]) {
+        s->lineOn[1] = raw[87]; s->lineOn[2] = raw[89]; s->lineOn[3] = raw[91]; s->drawn = raw[93];
+    }
+    if (StudyRec* s = c->overStudies[4]) {
+        s->lineOn[1] = raw[95]; s->lineOn[2] = raw[97];
+    }
+    if (word(49) > 0) {
+        if (!c->overStudies[overCandlePatterns]) MakeOverStudy(c, overCandlePatterns);
+    } else {
+        FreeOverStudy(c, overCandlePatterns);
+    }
+    c->paneCount = 0;
+    for (int w = 1; w <= 20; ++w) {
+        int16_t kind = int16_t(w == 20 ? 21 : w);
+        if (word(w) == 2) {
+            if (!c->underStudies[kind]) MakeUnderStudy(c, kind);
+            else c->paneCount = int16_t(c->paneCount + (kind == 19 && c->underStudies[20] ? 2 : 1));
+        } else if (c->underStudies[kind]) {
+            FreeUnderStudy(c, kind);
+        }
+    }
+}
+
+void TitleChart(KWWindowRec* c, WindowRef window) {
+    Str255 period, style;
+    int16_t p = c->periodicity;
+    if (p >= 1 && p <= 3) GetIndString(period, kPeriodNamesList, p);
+    else if (p == 10) GetIndString(period, kPeriodNamesList, 6);
+    else {
+        Str255 suffix;
+        NumToString(c->minutesPerBar, period);
+        GetIndString(suffix, kPeriodNamesList, 4);
+        CatenatePStrings(period, suffix);
+    }
+    GetIndString(style, kStyleNamesList, int16_t(c->windowKind == kindChartDataList ? 18 : c->chartStyle + 1));
+    CopyName(c->title, c->fileName);
+    CatDelimitPStrings(c->title, style, ' ');
+    CatDelimitPStrings(c->title, period, ' ');
+    CatDelimitPStrings(c->title, c->symbolText, ' ');
+    CatDelimitPStrings(c->title, c->securityName, ' ');
+    if (window) SetWTitle(window, c->title);
+}
+
+void AddWindowToList(WindowRef window) {
+    KWWindowRec* c = GetKWWindowPtr(window);
+    ListBlock* list = MainListBlock();
+    if (!c || !list) return;
+    int16_t row = MainListRecord() ? SearchListIn(c->fileSpec, MainListRecord()) : 0;
+    if (row < 1 || row > list->entryCount) row = list->entryCount;
+    if (row < 0) row = 0;
+    auto* node = new (std::nothrow) ChartWindowNode{window, nullptr};
+    if (!node) return;
+    ChartWindowNode** link = &list->entries[row].chartWindowChain;
+    while (*link) link = &(*link)->next;
+    *link = node;
+}
+
+OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
+    int16_t mode = g.modifierMode;
+    auto finish = [](OSErr status) {
+        g.modifierMode = 0;
+        InitCursor();
+        return status;
+    };
+    KWWindowRec* c = nullptr;
+    bool newRecord = false, replacedBreadth = false, replacing = false;
+    ChartIdentity before{};
+
+    if (mode == 100) {
+        window = g.targetWindow;
+        c = GetKWWindowPtr(window);
+        if (!c) return finish(noErr);
+    } else if (mode == 1) {
+        if (!window) window = FrontWindow();
+        c = GetKWWindowPtr(window);
+        if (c && c->windowKind == kindStatistics) return finish(errReplaceRefused);
+        if (c && c->windowKind == kindChart) {
+            if (c->chartStyle >= 11 && c->chartStyle <= 13) c->chartStyle = g.defaultChartStyle, replacedBreadth = true;
+            if (c->chartStyle == styleCompare) return finish(ReplaceCompare(spec, window, c));
+        } else {
+            mode = 0, window = nullptr, c = nullptr;
+        }
+    }
+
+    if (mode == 1) {
+        replacing = true;
+        RemoveWindowFromList(window);
+        StoreFrameAndLines(window, c);
+        SaveIdentity(c, &before);
+        c->manualLines = nullptr;  // kept aside until the new security has opened
+        c->dropLines = nullptr;
+        c->fileSpec = spec;
+        CopyName(g.curName, spec.name);
+        for (int k = 0; k < kPaneSlots; ++k) {
+            if (c->underStudies[k]) c->underStudies[k]->computedFrom = 0;
+            if (c->overStudies[k]) c->overStudies[k]->computedFrom = 0;
+        }
+        KWInvalRect(window);
+        c->scaleStep = c->userTop = c->userBottom = 0;
+        if (g.quoteMonitorOn && c->controlRect.right > c->controlRect.left && c->controlRect.bottom > c->controlRect.top) {
+            KWPmBackColor(0);
+            EraseRect(&c->controlRect);
+        }
+        delete[] c->pfBlock;
+        c->pfBlock = nullptr;
+        c->pfBoxSize = 0;
+        if (c->chartStyle == stylePointFigure) c->barSpacing = 0;
+        GetNuPict(c);
+    } else if (mode == 0) {
+        if (g.windowPoolTop >= 0 && g.windowPool[g.windowPoolTop]) c = GetKWWindowPtr(g.windowPool[g.windowPoolTop]);
+        if (!c) {
+            c = new (std::nothrow) KWWindowRec{};
+            if (!c) return finish(memFullErr);
+            newRecord = true;
+        }
+        c->nextWindow = c->prevWindow = nullptr;
+        c->hideGrid = 0;
+        c->fileSpec = spec;
+        c->dataRefNum = -1;
+        FillNewCodes(c, item, period);
+        switch (c->periodicity) {
+        case 5: case 6: case 7: case 8:
+            c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
+            c->noSavePrompt = 1;
+            break;
+        case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
+        case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
+        default: break;
+        }
+        c->windowKind = kindChart;
+        c->fileType = kDataFileType;
+        c->signature = kSignature;
+        c->hasFile = 1;
+    }
+
+    CopyName(c->fileName, spec.name);
+    OSErr status = OpnDF(spec, c);
+    if (status && c->periodicity <= 3) {
+        if (replacing) {
+            RestoreIdentity(c, before);
+            AddWindowToList(window);
+        }
+        if (newRecord) delete c;
+        return finish(status);
+    }
+    status = noErr;
+    c->priceFormat = DetermineFormat(c->priceFormat, c->securityKind, c->tick);
+    if (!c->bars) {
+        c->bars = new (std::nothrow) BarBlock{};
+        if (!c->bars) {
+            CloseDataPart(c);
+            if (replacing) RestoreIdentity(c, before), AddWindowToList(window);
+            if (newRecord) delete c;
+            return finish(memFullErr);
+        }
+    }
+    if (c->securityKind == kKindGeneralMarket) {
+        int slot = c->chartStyle >= 11 && c->chartStyle <= 13 ? c->chartStyle - 10 : 0;
+        if (slot == 0) c->chartStyle = styleAdvDecLine;
+        FreeOverStudy(c, int16_t(slot));
+        c->overStudies[slot] = new (std::nothrow) StudyRec{};
+        if (c->overStudies[slot]) c->overStudies[slot]->proc = KWEmptyStudy;
+        c->periodicity = periodDaily;
+    }
+
+    if (mode == 0) {
+        window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
+        if (!window) window = CreateWindow(c);
+        TitleChart(c, window);
+    } else {
+        TitleChart(c, window);
+        if (window && GetMenuItemForWindow(window) > g.windowsMenuFixedItems) KWRenameWindowItem(window);
+    }
+    if (!window) {  // nothing to show the record in
+        CloseDataPart(c);
+        if (newRecord) {
+            KWFreeRecordBlocks(c);
+            delete c;
+        }
+        return finish(errNoWindow);
+    }
+
+    switch (period == periodDataList ? periodDataList : c->periodicity) {
+    case 1: case 17: c->settingsType = FOUR_CC("dprf"); status = GetDailyData(c); break;
+    case 2: c->settingsType = FOUR_CC("wprf"); status = GetWeeklyData(c); break;
+    case 3: c->settingsType = FOUR_CC("mprf"); status = GetMonthlyData(c); break;
+    case 5: case 6: case 7: case 8: case 11: CloseDataPart(c); status = Get5MinData(c); break;
+    case 10:
+        CloseDataPart(c);
+        XferTicks(c);
+        if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
+        status = noErr;
+        break;
+    default: CloseDataPart(c); status = errPeriodRefused; break;
+    }
+    c->dataRefNum = -1;
+    if (status) {
+        if (replacing) {  // the window closes on its own security, never writing into the new one
+            RestoreIdentity(c, before);
+            before.manualLines = nullptr, before.dropLines = nullptr;
+        }
+        CloseAnyWindow(window);
+        return finish(status);
+    }
+    if (replacing) DisposeSavedLines(&before);
+
+    if (period == periodDataList) {
+        c->periodicity = periodDaily;
+        HandleListEdit(window);
+        ShowWindow(window);
+    } else {
+        if (mode == 0 || mode == 100 || (mode == 1 && c->chartStyle == stylePointFigure)) CheckDefaultChart(c);
+        if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
+        else status = GetPref(c);
+        g.modifierMode = 0;
+        c->hideGrid = 0;
+        Graph(window);
+        ShowWindow(window);
+        KWSelectWindow(window);
+        BeginUpdate(window);
+        SetPortWindowPort(window);
+        Rect content{0, 0, c->contentHeight, c->contentWidth};
+        if (c->picture) DrawPicture(c->picture, &content);
+        if (mode == 0 || mode == 100 || replacedBreadth) status = GraphControls(window, c);
+        EndUpdate(window);
+    }
+    AddWindowToList(window);
+    return finish(status);
+}

@@ -1,0 +1,98 @@
+// Study records and the procedure tables: records are made zero-filled with the procedure
+// of their kind's slot; the procedures fill in parameters and styles on their first call.
+#include "charts/studytables.h"
+
+#include <new>
+
+#include "charts/chartdefs.h"
+#include "platform/resources.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+StudyProc TableProc(const KWProcPtr* table, int16_t kind) {
+    KWProcPtr p = table[kind];
+    return p ? reinterpret_cast<StudyProc>(p) : KWEmptyStudy;
+}
+OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
+    auto* s = new (std::nothrow) StudyRec{};
+    if (!s) return memFullErr;
+    s->proc = TableProc(g.underStudyProcs, kind);
+    for (int i = 0; i < 4; ++i) {
+        Str255 t;
+        GetIndString(t, int16_t(2000 + kind), int16_t(i + 1));
+        int n = t[0] > 31 ? 31 : t[0];
+        s->lineLabels[i][0] = uint8_t(n);
+        for (int j = 1; j <= n; ++j) s->lineLabels[i][j] = t[j];
+    }
+    s->drawn = 1;
+    c->underStudies[kind] = s;
+    ++c->paneCount;
+    return noErr;
+}
+}  // namespace
+
+void KWEmptyStudy(KWWindowRec*, StudyRec*) {}
+
+void InitStudyTables() {
+    for (int k = 0; k < kStudyProcCount; ++k) {
+        g.overStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
+        g.underStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
+    }
+}
+
+OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
+    if (uint16_t(kind) > 24 || !c) return errStudyKind;
+    auto* s = new (std::nothrow) StudyRec{};
+    if (!s) return memFullErr;
+    s->proc = TableProc(g.overStudyProcs, kind);
+    if (c->overStudies[kind]) ClearAPointers(c->overStudies[kind]);  // a slot is refilled only once freed
+    c->overStudies[kind] = s;
+    return noErr;
+}
+
+OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
+    if (kind < 1 || kind > 24 || !c) return errStudyKind;
+    if (c->underStudies[kind]) FreeUnderStudy(c, kind);
+    OSErr err = MakeOnePane(c, kind);
+    if (!err && kind == 19) {
+        if (c->underStudies[20]) FreeUnderStudy(c, 20);
+        err = MakeOnePane(c, 20);
+    }
+    return err;
+}
+
+void RunStudy(KWWindowRec* c, StudyRec* s) {
+    if (s && s->proc) s->proc(c, s);
+}
+
+void FreeOverStudy(KWWindowRec* c, int16_t kind) {
+    if (uint16_t(kind) > 24 || !c->overStudies[kind]) return;
+    ClearAPointers(c->overStudies[kind]);
+    c->overStudies[kind] = nullptr;
+}
+
+void FreeUnderStudy(KWWindowRec* c, int16_t kind) {
+    if (kind < 1 || kind > 24) return;
+    if (c->underStudies[kind]) {
+        ClearAPointers(c->underStudies[kind]);
+        c->underStudies[kind] = nullptr;
+        if (c->paneCount > 0) --c->paneCount;
+    }
+    if (kind == 19) FreeUnderStudy(c, 20);
+}
+
+// The window services' own study routines, now that the record is known here.
+void ClearAPointers(StudyRec* s) {
+    if (!s) return;
+    for (float*& p : s->series) {
+        delete[] p;
+        p = nullptr;
+    }
+    delete s;
+}
+void KWMarkStudyStale(StudyRec* s) {
+    if (s) s->computedFrom = 0;
+}

@@ -1,0 +1,16 @@
+// The two study-procedure tables of `g` and the study records of a chart: the empty
+// procedure, the two constructors, freeing, and running a study.
+#pragma once
+
+#include "charts/studyrec.h"
+
+// The procedure of every empty slot and of the breadth series records.
+void KWEmptyStudy(KWWindowRec* chart, StudyRec* study);
+// Start-up: every slot of both tables holds KWEmptyStudy (the studies put theirs in after).
+void InitStudyTables();
+OSErr MakeOverStudy(KWWindowRec* chart, int16_t kind);
+OSErr MakeUnderStudy(KWWindowRec* chart, int16_t kind);
+void RunStudy(KWWindowRec* chart, StudyRec* study);
+// Frees an overlay or pane slot (pane kind 19 takes 20 with it) and keeps paneCount.
+void FreeOverStudy(KWWindowRec* chart, int16_t kind);
+void FreeUnderStudy(KWWindowRec* chart, int16_t kind);
