@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/services.h"
+#include "charts/studytables.h"
 #include "feed/services.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
@@ -62,12 +63,14 @@ OSErr LoadCursors() {
     return err;
 }
 
-OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? noErr : OSErr(errSystemUnsupported); }
+OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
 
 void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found with their module
 
-void InitStudyTables() {
-    for (int i = 0; i < kStudyProcCount; ++i) g.overStudyProcs[i] = g.underStudyProcs[i] = EmptyProc;
+// Every slot first holds the empty procedure (the chart layer's tables), then the studies
+// take their slots.
+void InstallStudyProcedures() {
+    InitStudyTables();
     using P = KWProcPtr;
     const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
                               DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
@@ -102,7 +105,7 @@ OSErr InitToolbox() {
         g.screenRect.top = 20;  // below the menu bar
         g.areaWidth = int16_t(g.screenRect.right - g.screenRect.left);
         g.areaHeight = int16_t(g.screenRect.bottom - g.screenRect.top);
-        InitStudyTables();
+        InstallStudyProcedures();
         InstallDialogKit();
         KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
         InstallAlertHooks();

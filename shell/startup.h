@@ -11,7 +11,7 @@ OSErr CheckSystem();
 OSErr LoadCursors();
 OSErr GetNumParts();
 void APBAddress();
-void InitStudyTables();
+void InstallStudyProcedures();
 // The main list window and its record with a list block (drawing comes with the list window).
 OSErr InitMainWindow();
 void DisposeMainWindow();  // the end of the run: the record, its block and the window
