@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "charts/services.h"
-#include "shell/listbridge.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
 #include "foundation/fileutil.h"
 #include "platform/cursors.h"
 #include "platform/menus.h"
@@ -38,7 +39,7 @@ OSErr OpenDocument(const FSSpec& file) {
         if (!g.quoteMonitorOn) {
             PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
             CopyName(g.listFileName, file);
-            err = KWOpenListFile(file, g.mainWindow);
+            err = OpenList(file, g.mainWindow);
             restore = err != noErr;  // an opened list's folder is the application folder from now on
         }
     } else if (type == kLayoutType) {
@@ -47,7 +48,7 @@ OSErr OpenDocument(const FSSpec& file) {
         err = UpdateFutures(file);
     } else if (type == kDataType) {
         CopyName(g.curName, file);
-        if (KWSearchList(file, g.mainWindow) == 0) KWAddToList(file, g.mainWindow);
+        if (SearchList(file, g.mainWindow) == 0) AddToList(file, g.mainWindow);
         err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);
     } else {
         CopyName(g.curName, file);

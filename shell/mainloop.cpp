@@ -2,7 +2,7 @@
 // window its idle work; long tasks poll ProgressEvent; quitting ends in HandleShutDown.
 #include "shell/mainloop.h"
 
-#include "shell/listbridge.h"
+#include "database/listfile.h"
 #include "database/listwindow.h"
 #include "database/securityrec.h"
 #include "feed/services.h"
@@ -73,7 +73,7 @@ OSErr OpenStartList() {
         return noErr;
     }
     g.alertAutoDismiss = 1;
-    OSErr err = KWOpenListFile(g.startListSpec, g.mainWindow);
+    OSErr err = OpenList(g.startListSpec, g.mainWindow);
     g.alertAutoDismiss = 0;
     return err;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "charts/services.h"
-#include "shell/listbridge.h"
+#include "database/listfile.h"
 #include "database/recent.h"
 #include "platform/aliases.h"
 #include "platform/menus.h"
@@ -89,7 +89,7 @@ OSErr RecentChoice(int16_t id, int16_t item) {
         KWSyncRecentMenus();
         return noErr;
     }
-    if (lists && !KWCheckListStatus()) return noErr;
+    if (lists && !CheckCurrentListStatus()) return noErr;
     Str255 text;
     GetMenuItemText(menu, item, text);
     Handle alias = slots[item - 1] ? slots[item - 1] : ReCheckAlias(text);
@@ -105,7 +105,7 @@ OSErr RecentChoice(int16_t id, int16_t item) {
     if (alias != slots[item - 1]) DisposeHandle(alias);
     if (err != noErr) return err;
     CloseAllWindows(false);
-    return lists ? KWOpenListFile(target, g.mainWindow) : UseLayout(target);
+    return lists ? OpenList(target, g.mainWindow) : UseLayout(target);
 }
 }  // namespace
 

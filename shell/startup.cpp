@@ -3,8 +3,12 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "analysis/services.h"
 #include "charts/studytables.h"
@@ -35,6 +39,7 @@
 #include "shell/windows.h"
 #include "studies/services.h"
 #include "ui/dialogkit.h"
+#include "ui/membership.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -109,6 +114,7 @@ OSErr InitToolbox() {
         InstallDialogKit();
         KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
         InstallAlertHooks();
+        InstallMembershipDialog();
         InitWindowPool();
         g.alertAutoDismiss = 0;
         g.newsWindow = g.infoTextWindow = g.findDialog = g.pmDialog = nullptr;
@@ -175,20 +181,51 @@ void DisposeMainWindow() {
     g.mainWindow = nullptr;
 }
 
-int KWRunProgram(int argc, char** argv) {
-    KWPlatformInit(argc, argv);
-    KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
-    if (KWHandOffToRunningInstance(options)) return 0;
+namespace {
+// The descriptors of this process and what each names ("/path", "socket:[..]", "pipe:[..]").
+std::map<int, std::string> OpenDescriptors() {
+    std::map<int, std::string> fds;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = std::atoi(e.path().filename().c_str());
+        std::error_code rc;
+        fds[fd] = std::filesystem::read_symlink(e.path(), rc).string();
+    }
+    return fds;
+}
+
+// The files the run left open: descriptors that were not open before start-up and that name a
+// file. Qt's own (its event loop's sockets, pipes and event descriptors, devices) and the
+// listing's own descriptor on /proc are not counted.
+std::vector<std::string> FilesLeftOpen(const std::map<int, std::string>& before) {
+    std::vector<std::string> left;
+    for (const auto& [fd, target] : OpenDescriptors()) {
+        auto was = before.find(fd);
+        if (was != before.end() && was->second == target) continue;
+        if (target.empty() || target[0] != '/') continue;
+        if (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/", 0) == 0) continue;
+        left.push_back(target);
+    }
+    return left;
+}
+
+void ReportFilesLeftOpen(const std::map<int, std::string>& before) {
+    std::vector<std::string> left = FilesLeftOpen(before);
+    std::printf("open-files %zu\n", left.size());
+    for (const std::string& f : left) std::printf("open-file %s\n", f.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     g.prefsTab = 1;
     g.mainWindow = nullptr;
-    std::string appFile = std::string(KWPlatformAppFolder()) + "/Orravel.rsrc";
     int16_t app = KWOpenResForkFile(appFile, fsRdPerm);
     if (app == kNoResFile) {
         std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
-        KWStopListening();
         return 1;
     }
-    InstallAppTexts();
+    InstallAppTexts();  // the application's texts are readable from here on
     int exitStatus = 0;
     OSErr status = InitToolbox();
     if (status) {
@@ -224,10 +261,13 @@ int KWRunProgram(int argc, char** argv) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
-            if (options.readyNotice)
-                KWSetFirstIdleHook([] {
-                    std::fputs("ready\n", stdout);
-                    std::fflush(stdout);
+            if (options.readyNotice || options.quitWhenIdle)
+                KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
+                    if (ready) {
+                        std::fputs("ready\n", stdout);
+                        std::fflush(stdout);
+                    }
+                    if (quit) HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
                 });
             MainLoop();
             KWRemoveQuitSources();
@@ -235,7 +275,6 @@ int KWRunProgram(int argc, char** argv) {
             exitStatus = installed ? 1 : 0;
         }
     }
-    KWStopListening();
     KWForgetAppleEvents();
     AERemoveAllEventHandlers();
     DisposeMainWindow();
@@ -245,6 +284,17 @@ int KWRunProgram(int argc, char** argv) {
     if (g.prefsResFile != kNoResFile) ClosePrefsFiles();
     CloseResFile(app);
     g.appResFile = kNoResFile;
+    return exitStatus;
+}
+
+int KWRunProgram(int argc, char** argv) {
+    std::map<int, std::string> before = OpenDescriptors();
+    KWPlatformInit(argc, argv);
+    KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
+    if (KWHandOffToRunningInstance(options)) return 0;
+    int exitStatus = KWRunSession(std::string(KWPlatformAppFolder()) + "/Orravel.rsrc", options);
+    KWStopListening();
+    if (options.reportFiles) ReportFilesLeftOpen(before);
     KWPlatformShutdown();
     return exitStatus;
 }

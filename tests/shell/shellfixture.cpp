@@ -8,6 +8,7 @@
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "shell/apptexts.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
@@ -120,6 +121,7 @@ int16_t ShellFixture::Start() {
     g = GlobalRec{};
     g.appResFile = app;
     UseResFile(app);
+    InstallAppTexts();  // start-up installs the texts' reader where it opens the application file
     int16_t err = SetupPrefs();
     if (err) return err;
     SetupMarketHours();
