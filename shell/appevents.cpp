@@ -10,10 +10,12 @@
 #include "foundation/fileutil.h"
 #include "platform/cursors.h"
 #include "platform/menus.h"
+#include "platform/windows.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
+#include "shell/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {
@@ -37,6 +39,12 @@ OSErr OpenDocument(const FSSpec& file) {
     OSErr err = noErr;
     if (type == kListType) {
         if (!g.quoteMonitorOn) {
+            // The new list replaces the entries the open charts hang on: the old list's changes
+            // are offered for saving and its charts close first, as File > Open does.
+            if (!CheckCurrentListStatus()) return errCancelled;
+            CloseAllWindows(false);
+            for (WindowRef w = FrontWindow(); w; w = GetNextWindow(w))
+                if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) return errCancelled;
             PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
             CopyName(g.listFileName, file);
             err = OpenList(file, g.mainWindow);
