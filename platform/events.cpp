@@ -1,6 +1,7 @@
 // The event queue: widgets append classic event records, WaitNextEvent runs Qt's loop until
 // one matching the mask is there or the sleep ends. Activate events go first, updates last.
 #include <QCoreApplication>
+#include <QLocale>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include "platform/eventsink.h"
 #include "platform/keys.h"
+#include "platform/macroman.h"
 #include "platform/qdport.h"
 #include "platform/windows.h"
 
@@ -213,3 +215,22 @@ void GetMouse(Point* local) {
 }
 uint32_t GetDblTime() { return uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000); }
 uint32_t GetCaretTime() { return 32; }
+
+Boolean KWGetNumberParts(KWNumberParts* parts) {
+    if (!parts) return false;
+    QLocale loc;
+    auto one = [](const QString& s, uint8_t fallback) {
+        std::string mr = Utf8ToMacRoman(s.toStdString());
+        return mr.size() == 1 ? uint8_t(mr[0]) : fallback;
+    };
+    parts->decimalSeparator = one(loc.decimalPoint(), '.');
+    parts->thousandsSeparator = one(loc.groupSeparator(), ',');
+    std::string cur = Utf8ToMacRoman(loc.currencySymbol(QLocale::CurrencySymbol).toStdString());
+    if (cur.empty()) cur = "$";
+    size_t n = std::min<size_t>(cur.size(), 15);
+    parts->currency[0] = uint8_t(n);
+    std::copy(cur.begin(), cur.begin() + long(n), parts->currency + 1);
+    QString sample = loc.toCurrencyString(1.0);
+    parts->currencyLeads = !sample.startsWith(QLatin1Char('1'));
+    return true;
+}

@@ -65,6 +65,16 @@ uint32_t GetDblTime();          // ticks
 uint32_t GetCaretTime();
 uint16_t KWCurrentModifiers();
 
+// The user's number settings (the system's international number parts): separators and the
+// currency symbol as Mac Roman text, from the locale. False when the locale gives none.
+struct KWNumberParts {
+    uint8_t decimalSeparator;
+    uint8_t thousandsSeparator;
+    Str15 currency;            // length-prefixed
+    Boolean currencyLeads;     // the symbol stands before the number
+};
+Boolean KWGetNumberParts(KWNumberParts* parts);
+
 // Queue access for the widgets and the other toolbox services.
 void KWPostEvent(const EventRecord& event);
 void KWPumpEvents(uint32_t waitMs);  // runs Qt's loop once, waiting at most waitMs for work

@@ -38,6 +38,8 @@ uint16_t U16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 QString Q(const std::string& mr) {
     return QString::fromStdString(MacRomanToUtf8(reinterpret_cast<const uint8_t*>(mr.data()), mr.size()));
 }
+// Qt reads '&' as a mnemonic mark: a list's or a font's name shows as it stands.
+QString Shown(const std::string& mr) { return Q(mr).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 std::string P(ConstStr255Param s) { return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string(); }
 MenuItemRec* Item(MenuRef m, int16_t item) {
     return (m && item >= 1 && size_t(item) <= m->items.size()) ? &m->items[size_t(item - 1)] : nullptr;
@@ -113,7 +115,7 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
         if (!sub && it.cmd == kMenuHierarchicalCmd) sub = Find(gHier, it.mark);
         QAction* a = nullptr;
         if (sub) {
-            QMenu* sm = qm->addMenu(Q(it.text));
+            QMenu* sm = qm->addMenu(Shown(it.text));
             QObject::connect(sm, &QMenu::aboutToShow, sm, [sm, sub, w] { Populate(sm, sub, w); });
             a = sm->menuAction();
         } else if (m->drawProc) {
@@ -124,7 +126,7 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
             qm->addAction(wa);
             a = wa;
         } else {
-            QString text = Q(it.text);
+            QString text = Shown(it.text);
             if (it.cmd > 0x20) text += QStringLiteral("\tCtrl+") + QChar(it.cmd);  // shown only: no Qt shortcut
             a = qm->addAction(text);
             if (it.mark) { a->setCheckable(true); a->setChecked(true); }
@@ -150,7 +152,7 @@ void KWBuildMenuBar(OpaqueWindowPtr* w) {
     if (!bar) return;
     bar->clear();
     for (MenuRef m : gBar) {
-        QMenu* qm = bar->addMenu(Q(m->title));
+        QMenu* qm = bar->addMenu(Shown(m->title));
         qm->menuAction()->setEnabled(m->enabled);
         QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, m, w] { Populate(qm, m, w); });
         Populate(qm, m, w);
@@ -267,6 +269,13 @@ void InsertMenuItem(MenuRef m, ConstStr255Param s, int16_t after) {
     ParseItems(m, P(s), &parsed);
     size_t at = size_t(std::clamp<int>(after, 0, int(m->items.size())));
     m->items.insert(m->items.begin() + long(at), parsed.begin(), parsed.end());
+}
+void KWAppendMenuItemText(MenuRef m, ConstStr255Param text) {
+    if (!m) return;
+    MenuItemRec it;
+    it.text = P(text);
+    if (it.text.empty()) it.text = " ";
+    m->items.push_back(it);
 }
 void DeleteMenuItem(MenuRef m, int16_t item) { if (Item(m, item)) m->items.erase(m->items.begin() + (item - 1)); }
 int16_t CountMenuItems(MenuRef m) { return m ? int16_t(m->items.size()) : 0; }

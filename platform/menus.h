@@ -45,6 +45,8 @@ void HiliteMenu(MenuID id);
 
 void AppendMenu(MenuRef menu, ConstStr255Param items);  // ';' separates; '(' '/' '!' '<' as classic
 void InsertMenuItem(MenuRef menu, ConstStr255Param itemString, int16_t afterItem);
+// Appends one item whose text is taken as it stands: no character in it is a mark.
+void KWAppendMenuItemText(MenuRef menu, ConstStr255Param text);
 void DeleteMenuItem(MenuRef menu, int16_t item);
 int16_t CountMenuItems(MenuRef menu);
 void SetMenuItemText(MenuRef menu, int16_t item, ConstStr255Param text);

@@ -1,0 +1,4 @@
+// Stand-in for the portfolio manager's opener until the trading modules provide it.
+#include "trading/services.h"
+
+void OpenPM() {}
