@@ -15,7 +15,6 @@ constexpr OSType kAEOpenDocuments = FOUR_CC("odoc");
 constexpr OSType kAEPrintDocuments = FOUR_CC("pdoc");
 constexpr OSType kAEQuitApplication = FOUR_CC("quit");
 constexpr OSErr errAEDescNotFound = -1701;
-constexpr OSErr errAEEventNotHandled = -1708;
 constexpr OSErr errAENoSuchObject = -1728;
 
 // One queued event: its id, the documents it names (absolute POSIX paths) and whether it

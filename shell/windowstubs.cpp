@@ -18,13 +18,10 @@ void AdjustMenusText() {}
 void AdjustMenusList() {}
 void AdjustMenusModeless() {}
 void AdjustMenusGraph(uint8_t, int16_t) {}
-void AdjustCursors() {}
 void StoreManualLines(KWWindowRec*, int16_t) {}
 OSErr HandleChartsMenu(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
 OSErr DisplayStats(FSSpec, WindowRef) { return errNotAvailable; }
 void UpdateQuoteLine(int16_t, KWWindowRec*, WindowRef) {}
-void WriteMainHeader(WindowRef) {}
-void RewriteMain(WindowRef) {}
 void AdjustTextDocument(WindowRef) {}
 void AdjustCharsDocument(WindowRef) {}
 void SetBugSymbols() {}
@@ -35,7 +32,6 @@ void Calculator() {}
 void KWAnts(WindowRef) {}
 OSErr GetPref(KWWindowRec*) { return errNotAvailable; }
 void TitleChart(KWWindowRec*, WindowRef) {}
-void MyMainScrollAction(KWControlHandle, int16_t) {}
 void TextScrollAction(KWControlHandle, int16_t) {}
 void CharsScrollAction(KWControlHandle, int16_t) {}
 void TEPinScroll(int16_t, int16_t, TEHandle) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "shell/mainlist.h"
 #include "shell/windowrec.h"
 
 OSErr DoSave(WindowRef w, Boolean saveAs);                      // 1027 until saving exists
@@ -13,13 +14,10 @@ void AdjustMenusText();
 void AdjustMenusList();
 void AdjustMenusModeless();
 void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle);
-void AdjustCursors();
 void StoreManualLines(KWWindowRec* chart, int16_t refNum);
 OSErr HandleChartsMenu(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
 OSErr DisplayStats(FSSpec file, WindowRef window);              // 1027
 void UpdateQuoteLine(int16_t mode, KWWindowRec* chart, WindowRef window);
-void WriteMainHeader(WindowRef mainWindow);
-void RewriteMain(WindowRef mainWindow);
 void AdjustTextDocument(WindowRef window);
 void AdjustCharsDocument(WindowRef window);
 void SetBugSymbols();
@@ -30,7 +28,6 @@ void Calculator();
 void KWAnts(WindowRef chart);
 OSErr GetPref(KWWindowRec* chart);                              // 1027
 void TitleChart(KWWindowRec* chart, WindowRef window);
-void MyMainScrollAction(KWControlHandle control, int16_t part);
 void TextScrollAction(KWControlHandle control, int16_t part);
 void CharsScrollAction(KWControlHandle control, int16_t part);
 void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);
