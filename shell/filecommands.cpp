@@ -120,7 +120,9 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
                 // Copied whenever it lies elsewhere, so the list never names a file outside its folder.
                 if (picked.vRefNum != vRefNum || picked.parID != dirID) {
                     if (CopyFile(picked, vRefNum, dirID) != noErr) return false;
-                    FSMakeFSSpec(vRefNum, dirID, picked.name, &picked);
+                    Str255 name;
+                    std::memcpy(name, picked.name, size_t(picked.name[0]) + 1);
+                    FSMakeFSSpec(vRefNum, dirID, name, &picked);
                 }
                 if (!AddToListIn(picked, main)) return false;
                 row = main->listBlock->entryCount;

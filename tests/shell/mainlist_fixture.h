@@ -20,6 +20,7 @@ struct MainListTest : WindowTest {
     std::vector<RGBColor> colours;
     void SetUp() override {
         WindowTest::SetUp();
+        KWResetFolderTable();   // folder ids of this test's home only
         FSSpec prefs{};
         KWFSSpecFromPath(home.Path("Prefs"), &prefs);
         FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
