@@ -119,6 +119,7 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
     EXPECT_TRUE(g.quitRequested);
     KWWindowRec* old = Main();
     RemoveWindowFromMenu(g.mainWindow);
+    KWDisposeWindowControls(g.mainWindow);
     DisposeWindow(g.mainWindow);
     delete old->listBlock;
     delete old;
