@@ -24,9 +24,24 @@ void Fore(int16_t entry) {
     PmForeColor(entry);
 }
 
+// A cell that fits on one line is drawn as the text box would place it, at a fraction of
+// its cost (the box measures every prefix to find line breaks); others go to the box.
 void Box(ConstStr255Param text, Rect r, int16_t just) {
     if (EmptyRect(&r) || text[0] == 0) return;
-    TETextBox(text + 1, text[0], &r, just);
+    FontInfo font;
+    GetFontInfo(&font);
+    const int16_t width = TextWidth(text + 1, 0, text[0]);
+    const bool oneLine = std::find(text + 1, text + 1 + text[0], '\r') == text + 1 + text[0];
+    if (!oneLine || width > r.right - r.left || font.ascent + font.descent > r.bottom - r.top) {
+        TETextBox(text + 1, text[0], &r, just);
+        return;
+    }
+    EraseRect(&r);
+    int16_t x = r.left;
+    if (just == teFlushRight) x = int16_t(r.right - width);
+    else if (just == teCenter) x = int16_t(r.left + (r.right - r.left - width) / 2);
+    MoveTo(x, int16_t(r.top + font.ascent));
+    DrawText(text + 1, 0, text[0]);
 }
 
 int16_t ColumnCount() { return int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1)); }
