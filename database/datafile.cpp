@@ -129,10 +129,8 @@ void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]) {
 
 OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
-    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);
-    if (err) return err;
     int32_t count = kDataRecordSize;
-    return FSRead(refNum, &count, out);
+    return KWReadAt(refNum, int64_t(index) * kDataRecordSize, &count, out);
 }
 
 OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {

@@ -73,11 +73,21 @@ bool AdjustsDistributions(int16_t kind) { return kind == kKindFund && g.generalP
 
 int16_t Monday(int16_t day) { return int16_t(day - WeekdayIndex(day)); }
 
-int32_t MonthKey(int16_t day) {
-    DateTimeRec d;
-    SecondsToDate(DaySeconds(day), &d);
-    return int32_t(d.year) * 12 + d.month;
-}
+// Year * 12 + month of a day. A load asks for every record's month; the calendar is asked once
+// per month only, since the 1st to the 28th of one month always share the key.
+struct MonthKeys {
+    int32_t first = 1, last = 0, key = 0;  // days first..last have key; empty at the start
+    int32_t Of(int16_t day) {
+        if (day >= first && day <= last) return key;
+        DateTimeRec d;
+        SecondsToDate(DaySeconds(day), &d);
+        key = int32_t(d.year) * 12 + d.month;
+        first = int32_t(day) - (d.day - 1);
+        last = first + 27;
+        if (day > last) first = last = day;  // the 29th to the 31st: just this day
+        return key;
+    }
+};
 
 void CloseDataPart(KWWindowRec* chart) {
     if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
@@ -148,6 +158,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
     int n = 0;
     bool seeded = false, havePeriod = period == Period::kWeek;
     int32_t periodKey = 0;
+    MonthKeys months;
     float previousClose = 0.0f;
     int32_t remaining = std::max(end - chart->firstRecord, int32_t(0));
     bool firstRecord = true;
@@ -193,7 +204,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
             if (AdjustsDistributions(kind) && r.openInterest > 0) SubtractDistribution(b, n, float(r.openInterest / 1000.0));
             int64_t volume, oi;
             RecordFigures(r, kind, true, &volume, &oi);
-            int32_t key = period == Period::kWeek ? Monday(r.date) : MonthKey(r.date);
+            int32_t key = period == Period::kWeek ? Monday(r.date) : months.Of(r.date);
             if (havePeriod && key == periodKey) {
                 b.date[n] = r.date;
                 b.high[n] = std::max(b.high[n], r.high);
@@ -225,7 +236,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
     if (row > 0 && g.feedConnected && list) {
         const SecurityRec& e = list->entries[row];
         if (e.high != 0.0f || e.low != 0.0f) {
-            int32_t liveKey = period == Period::kWeek ? Monday(g.tradingDay) : MonthKey(g.today);
+            int32_t liveKey = period == Period::kWeek ? Monday(g.tradingDay) : months.Of(g.today);
             if (n > 0 && liveKey == periodKey) {
                 MergeLive(b, n, e, period == Period::kWeek ? e.lastDate : g.today);
             } else if (n < kMaxChartBars) {
@@ -284,11 +295,13 @@ OSErr GetDailyData(KWWindowRec* chart) {
     float yearHigh = -100000.0f, yearLow = 100000.0f;
     int16_t highDate = 0, lowDate = 0;
     int32_t cutoff = int32_t(chart->lastFileDate) - 366;
+    const bool adjust = AdjustsDistributions(kind);
     int32_t count = std::clamp(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, int32_t(0),
                                kBufferRecords - 1);
     uint8_t buf[kBufferRecords * kDataRecordSize];
-    OSErr err = count > 0 ? SetFPos(chart->dataRefNum, fsFromStart, chart->firstRecord * kDataRecordSize) : OSErr(noErr);
-    if (!err && count > 0) err = ReadPiece(chart->dataRefNum, count, buf);
+    int32_t bytes = count * kDataRecordSize;
+    OSErr err = count > 0 ? KWReadAt(chart->dataRefNum, int64_t(chart->firstRecord) * kDataRecordSize, &bytes, buf)
+                          : OSErr(noErr);
     if (!err) {
         for (int i = 1; i <= count; ++i) {
             BarRecord r;
@@ -306,10 +319,10 @@ OSErr GetDailyData(KWWindowRec* chart) {
             }
             b.date[i] = r.date;
             int64_t volume, oi;
-            RecordFigures(r, kind, false, &volume, &oi);
-            b.volume[i] = Saturate(double(volume));
-            b.openInterest[i] = Saturate(double(oi));
-            if (AdjustsDistributions(kind) && b.openInterest[i] > 0)
+            RecordFigures(r, kind, false, &volume, &oi);  // both already within 32 bits
+            b.volume[i] = int32_t(volume);
+            b.openInterest[i] = int32_t(oi);
+            if (adjust && b.openInterest[i] > 0)
                 SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
             if (b.date[i] > cutoff) {
                 if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }

@@ -14,9 +14,12 @@
 #include "platform/appledouble.h"
 
 namespace {
+// The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
+// positioning costs no system call.
 struct OpenFile {
     int fd;
     bool writable;
+    int64_t mark;
 };
 std::map<int16_t, OpenFile> gOpen;
 int16_t gNextRefNum = 1;
@@ -96,25 +99,33 @@ int16_t KWNewFileRefNum() {
     return gNextRefNum++;
 }
 
+// One open call where it can be: a folder refuses O_RDWR with EISDIR before any permission
+// check, so only read-only opens need the fstat that tells a folder from a file.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string path;
-    struct stat st;
-    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
-    if (S_ISDIR(st.st_mode)) return fnfErr;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     int fd = -1;
-    bool writable = false;
-    if (permission == fsRdPerm) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } else {
+    bool writable = false, mayBeFolder = true;
+    if (permission != fsRdPerm) {
         fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         writable = fd >= 0;
-        if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS))
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        mayBeFolder = false;
+        if (fd < 0 && errno == EISDIR) return fnfErr;
+        if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) mayBeFolder = true;
+        else if (fd < 0) return KWErrnoToOSErr(errno);
     }
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return KWErrnoToOSErr(errno);
+    if (mayBeFolder) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return fnfErr;
+        }
+    }
     *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = {fd, writable};
+    gOpen[*refNum] = {fd, writable, 0};
     return noErr;
 }
 
@@ -122,16 +133,31 @@ OSErr FSRead(int16_t refNum, int32_t* count, void* buffer) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (*count < 0) return paramErr;
+    return KWReadAt(refNum, f->mark, count, buffer);
+}
+
+OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (*count < 0) return paramErr;
+    if (offset < 0) return posErr;
     int32_t want = *count, got = 0;
     while (got < want) {
-        ssize_t r = ::read(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got));
+        ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) { *count = got; return ioErr; }
+        if (r < 0) { *count = got; f->mark = offset + got; return ioErr; }
         if (r == 0) break;
         got += int32_t(r);
     }
     *count = got;
-    return got < want ? eofErr : noErr;
+    f->mark = offset + got;
+    if (got < want) {
+        // Short: the mark stops at the end, as a positioning past it would have left it.
+        struct stat st;
+        if (got == 0 && ::fstat(f->fd, &st) == 0 && f->mark > st.st_size) f->mark = st.st_size;
+        return eofErr;
+    }
+    return noErr;
 }
 
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
@@ -141,37 +167,40 @@ OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     if (*count < 0) return paramErr;
     int32_t want = *count, done = 0;
     while (done < want) {
-        ssize_t w = ::write(f->fd, static_cast<const uint8_t*>(buffer) + done, size_t(want - done));
+        ssize_t w = ::pwrite(f->fd, static_cast<const uint8_t*>(buffer) + done, size_t(want - done), off_t(f->mark + done));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) { *count = done; return KWErrnoToOSErr(errno); }
+        if (w <= 0) { *count = done; f->mark += done; return KWErrnoToOSErr(errno); }
         done += int32_t(w);
     }
     *count = done;
+    f->mark += done;
     return noErr;
 }
 
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
-    off_t cur = ::lseek(f->fd, 0, SEEK_CUR), end = ::lseek(f->fd, 0, SEEK_END);
-    int64_t target;
+    int64_t cur = f->mark;
+    if (posMode < fsAtMark || posMode > fsFromMark) return paramErr;
+    struct stat st;
+    if (::fstat(f->fd, &st) != 0) return ioErr;
+    int64_t end = st.st_size, target;
     switch (posMode) {
     case fsAtMark: target = cur; break;
     case fsFromStart: target = posOffset; break;
-    case fsFromLEOF: target = int64_t(end) + posOffset; break;
-    case fsFromMark: target = int64_t(cur) + posOffset; break;
-    default: ::lseek(f->fd, cur, SEEK_SET); return paramErr;
+    case fsFromLEOF: target = end + posOffset; break;
+    default: target = cur + posOffset; break;
     }
-    if (target < 0) { ::lseek(f->fd, cur, SEEK_SET); return posErr; }
-    if (target > end) { ::lseek(f->fd, end, SEEK_SET); return eofErr; }
-    ::lseek(f->fd, off_t(target), SEEK_SET);
+    if (target < 0) return posErr;
+    if (target > end) { f->mark = end; return eofErr; }
+    f->mark = target;
     return noErr;
 }
 
 OSErr GetFPos(int16_t refNum, int32_t* filePos) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
-    *filePos = int32_t(::lseek(f->fd, 0, SEEK_CUR));
+    *filePos = int32_t(f->mark);
     return noErr;
 }
 
@@ -190,7 +219,7 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF) {
     if (!f->writable) return wrPermErr;
     if (logEOF < 0) return paramErr;
     if (::ftruncate(f->fd, logEOF) != 0) return KWErrnoToOSErr(errno);
-    if (::lseek(f->fd, 0, SEEK_CUR) > logEOF) ::lseek(f->fd, logEOF, SEEK_SET);
+    if (f->mark > logEOF) f->mark = logEOF;
     return noErr;
 }
 

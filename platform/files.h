@@ -65,6 +65,9 @@ OSErr KWCheckName(ConstStr255Param name, int maxLen);  // bdNamErr: empty, too l
 // Data parts.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum);
 OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr when short
+// SetFPos(fsFromStart, offset) and FSRead in one call: eofErr when short, the mark left after
+// the bytes read (at the end when offset lies past it).
+OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
 OSErr GetFPos(int16_t refNum, int32_t* filePos);

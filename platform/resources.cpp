@@ -38,8 +38,11 @@ struct ResFile {
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
     std::string containerPath;  // the file that holds the fork bytes
     bool writable = false;
+    bool openForWrite = false;  // the container may be written: it opened read-write
     int fd = -1;
+    std::vector<uint8_t> head;  // the container's first bytes, read once at open
     uint64_t forkBase = 0;      // offset of the fork inside its container
+    uint64_t forkLength = 0;
     uint32_t dataOffset = 0;    // of the data area, from the fork's start
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
@@ -137,15 +140,27 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
     return noErr;
 }
 
-bool ReadAt(const ResFile* f, uint64_t offset, void* buf, size_t n) {
+bool ReadFd(int fd, uint64_t at, void* buf, size_t n) {
     size_t got = 0;
     while (got < n) {
-        ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buf) + got, n - got, off_t(f->forkBase + offset + got));
+        ssize_t r = ::pread(fd, static_cast<uint8_t*>(buf) + got, n - got, off_t(at + got));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         got += size_t(r);
     }
     return true;
+}
+
+// Bytes at offset of the fork: from the bytes read at open where they lie there, else from disk.
+// The container is only ever replaced (by rename), never changed in place, so both agree.
+bool ReadAt(const ResFile* f, uint64_t offset, void* buf, size_t n) {
+    if (n == 0) return true;
+    uint64_t at = f->forkBase + offset;
+    if (at + n <= f->head.size()) {
+        std::memcpy(buf, f->head.data() + at, n);
+        return true;
+    }
+    return ReadFd(f->fd, at, buf, n);
 }
 
 OSErr DiskSize(ResourceEntry* e) {
@@ -259,40 +274,54 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
     return noErr;
 }
 
+// One read covers a whole small container, or the sidecar's header, entry table, the fork's
+// header and usually its map; a map further on costs one more read.
+constexpr size_t kHeadBytes = 64 * 1024;
+
+// Opens the container read-write when the caller may write it (so a refusal needs no separate
+// permission check), else read-only, and reads its first bytes.
 OSErr OpenContainer(ResFile* f) {
-    f->fd = ::open(f->containerPath.c_str(), O_RDONLY | O_CLOEXEC);
+    f->head.clear();
+    f->forkBase = f->forkLength = 0;
+    f->fd = -1;
+    bool missing = false;
+    if (f->openForWrite) {
+        f->fd = ::open(f->containerPath.c_str(), O_RDWR | O_CLOEXEC);
+        if (f->fd < 0) {
+            missing = errno == ENOENT;
+            f->openForWrite = false;
+        }
+    }
+    if (f->fd < 0 && !missing) f->fd = ::open(f->containerPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (f->fd < 0) return errno == ENOENT ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : KWErrnoToOSErr(errno);
     struct stat st;
     if (::fstat(f->fd, &st) != 0) return ioErr;
+    uint64_t size = uint64_t(st.st_size);
+    f->head.resize(size_t(std::min<uint64_t>(size, kHeadBytes)));
+    ssize_t got = f->head.empty() ? 0 : ::pread(f->fd, f->head.data(), f->head.size(), 0);
+    while (got < 0 && errno == EINTR) got = ::pread(f->fd, f->head.data(), f->head.size(), 0);
+    f->head.resize(got > 0 ? size_t(got) : 0);
     if (f->dataPath.empty()) {
-        f->forkBase = 0;
-        return st.st_size == 0 ? eofErr : noErr;
+        f->forkLength = size;
+        return size == 0 ? eofErr : noErr;
     }
     std::vector<ADEntryLoc> locs;
-    if (OSErr err = ADReadEntryTableFd(f->fd, &locs)) return err;
+    OSErr err = ADParseEntryTable(f->head.data(), f->head.size(), size, &locs);
+    if (err == eofErr && f->head.size() == kHeadBytes) err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
+    if (err) return err;
     for (const ADEntryLoc& l : locs)
         if (l.id == kADResourceFork) {
             if (l.length == 0) return eofErr;
             f->forkBase = l.offset;
+            f->forkLength = l.length;
             return noErr;
         }
     return eofErr;
 }
 
-uint64_t ForkLength(const ResFile* f) {
-    struct stat st;
-    if (::fstat(f->fd, &st) != 0) return 0;
-    if (f->dataPath.empty()) return uint64_t(st.st_size);
-    std::vector<ADEntryLoc> locs;
-    if (ADReadEntryTableFd(f->fd, &locs) != noErr) return 0;
-    for (const ADEntryLoc& l : locs)
-        if (l.id == kADResourceFork) return l.length;
-    return 0;
-}
-
-// One read of the header and one of the map.
+// The header and the map, from the bytes read at open where they lie there.
 OSErr ReadMap(ResFile* f) {
-    uint64_t forkLen = ForkLength(f);
+    uint64_t forkLen = f->forkLength;
     uint8_t header[16];
     if (forkLen < 16) return forkLen == 0 ? eofErr : mapReadErr;
     if (!ReadAt(f, 0, header, 16)) return ioErr;
@@ -353,6 +382,7 @@ OSErr Flush(ResFile* f) {
     }
     if (err) return err;
     if (f->fd >= 0) ::close(f->fd);
+    f->openForWrite = true;
     OSErr reopen = OpenContainer(f);
     f->dataOffset = layout.dataOffset;
     f->dataLength = 0;
@@ -425,6 +455,7 @@ bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
     return true;
 }
 
+// mayWrite: nothing but the container's own permissions stands in the way of writing.
 int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     for (auto& open : gChain)
         if (open->containerPath == f->containerPath) {
@@ -432,6 +463,7 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
             gResErr = noErr;
             return open->refNum;
         }
+    f->openForWrite = mayWrite && permission != fsRdPerm;
     if (OSErr err = OpenContainer(f.get())) {
         if (f->fd >= 0) ::close(f->fd);
         gResErr = err;
@@ -443,7 +475,7 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
         return -1;
     }
     bool wantWrite = permission != fsRdPerm;
-    bool canWrite = mayWrite && !(f->attrs & mapReadOnly);
+    bool canWrite = f->openForWrite && !(f->attrs & mapReadOnly);
     if (wantWrite && permission != fsCurPerm && !canWrite) {
         DropFile(f.get());
         gResErr = permErr;
@@ -458,12 +490,6 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     return ref;
 }
 
-bool Writable(const std::string& path) {
-    if (::access(path.c_str(), W_OK) == 0) return true;
-    if (errno != ENOENT) return false;
-    std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
-    return ::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0;
-}
 }  // namespace
 
 // Called by DisposeHandle for a handle that is still a loaded resource.
@@ -487,14 +513,14 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     auto f = std::make_unique<ResFile>();
     f->dataPath = path;
     f->containerPath = ADSidecarPath(path);
-    bool mayWrite = (st.st_mode & S_IWUSR) && Writable(f->containerPath);
+    bool mayWrite = st.st_mode & S_IWUSR;
     return OpenFork(std::move(f), permission, mayWrite);
 }
 
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission) {
     auto f = std::make_unique<ResFile>();
     f->containerPath = path;
-    return OpenFork(std::move(f), permission, Writable(path));
+    return OpenFork(std::move(f), permission, true);
 }
 
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {

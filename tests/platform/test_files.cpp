@@ -99,6 +99,53 @@ TEST(Files, DataPartsReadWriteSeekAndTruncate) {
     EXPECT_EQ(info.fdCreator, FOUR_CC("KSWV"));
 }
 
+// The mark lives beside the descriptor: each refNum keeps its own, positioned reads move it,
+// and a write through one refNum is seen by another's positioning.
+TEST(Files, MarksPerRefNumAndPositionedReads) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Marks"), &spec);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+    int16_t a, b;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &a), noErr);
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &b), noErr);
+    int32_t n = 6;
+    ASSERT_EQ(FSWrite(a, &n, "abcdef"), noErr);
+    int32_t pos = -1;
+    GetFPos(b, &pos);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(SetFPos(b, fsFromLEOF, 0), noErr);
+    GetFPos(b, &pos);
+    EXPECT_EQ(pos, 6);
+    char buf[8] = {0};
+    n = 2;
+    EXPECT_EQ(KWReadAt(b, 3, &n, buf), noErr);
+    EXPECT_STREQ(buf, "de");
+    n = 1;
+    EXPECT_EQ(FSRead(b, &n, buf), noErr);  // continues after the positioned read
+    EXPECT_EQ(buf[0], 'f');
+    n = 4;
+    EXPECT_EQ(KWReadAt(b, 9, &n, buf), eofErr);
+    EXPECT_EQ(n, 0);
+    GetFPos(b, &pos);
+    EXPECT_EQ(pos, 6);  // past the end leaves the mark at the end
+    n = 1;
+    EXPECT_EQ(KWReadAt(b, -1, &n, buf), posErr);
+    EXPECT_EQ(SetFPos(a, 7, 0), paramErr);
+    GetFPos(a, &pos);
+    EXPECT_EQ(pos, 6);
+    FSClose(a);
+    FSClose(b);
+    FSSpec folder;
+    KWFSSpecFromPath(home.Path("Folder"), &folder);
+    ASSERT_EQ(FSpDirCreate(&folder, 0, nullptr), noErr);
+    for (int8_t perm : {fsCurPerm, fsRdPerm, fsWrPerm, fsRdWrPerm}) {
+        int16_t ref = 7;
+        EXPECT_EQ(FSpOpenDF(&folder, perm, &ref), fnfErr) << int(perm);
+        EXPECT_EQ(ref, 0);
+    }
+}
+
 TEST(Files, RenameDeleteAndExchangeCarryTheSidecar) {
     ScratchHome home;
     FSSpec a, b, c;

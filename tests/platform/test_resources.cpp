@@ -88,6 +88,38 @@ TEST(ResourceFork, ReadsAForkBuiltFromTheLayout) {
     EXPECT_EQ(CurResFile(), -1);
 }
 
+// Opening reads the first part of a container in one go; a map and data lying beyond it are
+// read from disk, and a data piece straddling the boundary comes back whole.
+TEST(ResourceFork, LargeForksReadPastTheFirstRead) {
+    ScratchHome home;
+    std::vector<uint8_t> big(100000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + i / 251);
+    FSSpec spec = MakeFile(home, "Large", BuildFork({{"GNRL", 1, nullptr, 0, Bytes("first")},
+                                                     {"GNRL", 2, nullptr, 0, big},
+                                                     {"STR ", 9, "Last", 0, Bytes("\x04tail")}}));
+    int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+    ASSERT_GT(ref, 0) << ResError();
+    EXPECT_TRUE(KWResFileWritable(ref));
+    Handle h = Get1Resource(FOUR_CC("GNRL"), 2);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->data, big);
+    uint8_t piece[64];
+    ReadPartialResource(h, 65000, piece, sizeof piece);
+    EXPECT_EQ(ResError(), noErr);
+    EXPECT_EQ(0, std::memcmp(piece, big.data() + 65000, sizeof piece));
+    Handle last = Get1NamedResource(FOUR_CC("STR "), P("\x04Last"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->data, Bytes("\x04tail"));
+    ChangedResource(last);
+    WriteResource(last);
+    ASSERT_EQ(ResError(), noErr);
+    ReleaseResource(h);
+    h = Get1Resource(FOUR_CC("GNRL"), 2);  // from the rewritten file
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->data, big);
+    CloseResFile(ref);
+}
+
 TEST(ResourceFork, WritesForksAnIndependentReaderAccepts) {
     ScratchHome home;
     FSSpec spec;
