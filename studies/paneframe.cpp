@@ -81,7 +81,9 @@ RGBColor SetUpOsc(KWWindowRec* c, StudyRec* s, int16_t kind) {
     s->studyBottom = c->paneBottom[kind];
     s->studyTick = c->tick;
     s->studyPriceFormat = c->priceFormat;
-    if (!g.savedClipRgn) g.savedClipRgn = NewRgn();
+    // The caller's clip, kept in g while the study draws (as the price scale does).
+    if (g.savedClipRgn) DisposeRgn(g.savedClipRgn);
+    g.savedClipRgn = NewRgn();
     GetClip(g.savedClipRgn);
     RGBColor fore;
     GetForeColor(&fore);
@@ -95,7 +97,11 @@ RGBColor SetUpOsc(KWWindowRec* c, StudyRec* s, int16_t kind) {
 }
 
 void RestoreOsc(const RGBColor& fore) {
-    if (g.savedClipRgn) SetClip(g.savedClipRgn);
+    if (g.savedClipRgn) {
+        SetClip(g.savedClipRgn);
+        DisposeRgn(g.savedClipRgn);
+        g.savedClipRgn = nullptr;
+    }
     PenNormal();
     RGBForeColor(&fore);
 }
