@@ -12,12 +12,6 @@
 #include "studies/studyprocs.h"
 
 namespace {
-void SetParams(StudyRec* s, int a, int b = 0, int c = 0) {
-    s->params[0] = float(a);
-    s->params[1] = float(b);
-    s->params[2] = float(c);
-}
-int16_t Back(int16_t bar, int by) { return int16_t(std::max(-32768, int(bar) - by)); }
 int Capped(int v) { return std::clamp(v, -kMaxChartBars, kMaxChartBars); }
 // A period of 0 (or below) is replaced in the working copy only.
 int PeriodOr(int v, int replacement) { return v <= 0 ? replacement : std::min(v, kMaxChartBars); }
@@ -28,7 +22,7 @@ double RaiseThousand(double v) { return std::ceil(v / 1000.0) * 1000.0; }
 void DoDMI(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int n = PeriodOr(StudyParam(c, 4), 11);
-    SetParams(s, n);
+    SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underDMI);
     if (f.drawing) {
         const int16_t e[4] = {26, 24, 25, 27};
@@ -38,7 +32,7 @@ void DoDMI(KWWindowRec* c, StudyRec* s) {
                 s->lineOn[i] = ElementShown(e[i]);
             }
         for (int i = 0; i < 4; ++i) s->lineSize[i] = 0;
-        s->firstIndex = Back(c->firstBar, 2 * n + 1);
+        s->firstIndex = BarsBack(c->firstBar, 2 * n + 1);
         SetStudyLabel(s, "DMI (", 1, n);
     } else {
         s->firstIndex = ComputeOnlyFirst(c, 4 * n);
@@ -79,7 +73,7 @@ void DoROC(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int p = StudyPeriod(StudyParam(c, 5), 2, 10);
     int m = StudyPeriod(StudyParam(c, 54), 0, 0);
-    SetParams(s, p, m);
+    SetStudyParams(s, p, m);
     const PaneFrame f = BeginPane(c, s, underROC);
     if (f.drawing) {
         if (f.setUp) {
@@ -91,7 +85,7 @@ void DoROC(KWWindowRec* c, StudyRec* s) {
             s->variant = g.generalPrefs.studyOptions[1];
             s->levelCount = 0;
         }
-        s->firstIndex = Back(c->firstBar, p + m + 1);
+        s->firstIndex = BarsBack(c->firstBar, p + m + 1);
         SetStudyLabel(s, "ROC (", s->lineOn[1] ? 2 : 1, p, m);
     } else {
         s->firstIndex = ComputeOnlyFirst(c, 2 * p);
@@ -137,7 +131,7 @@ void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
 void DoMACD(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int sig = Capped(StudyParam(c, 6)), a = Capped(StudyParam(c, 55)), b = Capped(StudyParam(c, 56));
-    SetParams(s, sig, a, b);
+    SetStudyParams(s, sig, a, b);
     const PaneFrame f = BeginPane(c, s, underMACD);
     if (f.drawing) {
         if (f.setUp) {
@@ -192,7 +186,7 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
 void DoTRIX(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int n = StudyPeriod(StudyParam(c, 16), 2, 9), m = StudyPeriod(StudyParam(c, 62), 2, 12);
-    SetParams(s, n, m);
+    SetStudyParams(s, n, m);
     const PaneFrame f = BeginPane(c, s, underTRIX);
     if (f.drawing) {
         if (f.setUp) {
@@ -244,7 +238,7 @@ void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
 void DoCCI(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int n = PeriodOr(StudyParam(c, 7), 11), m = Capped(StudyParam(c, 57));
-    SetParams(s, n, m);
+    SetStudyParams(s, n, m);
     const PaneFrame f = BeginPane(c, s, underCCI);
     if (f.drawing) {
         if (f.setUp) {

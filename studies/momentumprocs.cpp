@@ -9,20 +9,11 @@
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"
 
-namespace {
-void SetParams(StudyRec* s, int a, int b = 0, int c = 0) {
-    s->params[0] = float(a);
-    s->params[1] = float(b);
-    s->params[2] = float(c);
-}
-int16_t Back(int16_t bar, int by) { return int16_t(std::max(-32768, int(bar) - by)); }
-}  // namespace
-
 void DoStochastics(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int p1 = StudyPeriod(StudyParam(c, 1), 2, 13), p2 = StudyPeriod(StudyParam(c, 50), 2, 3),
               p3 = StudyPeriod(StudyParam(c, 51), 2, 3);
-    SetParams(s, p1, p2, p3);
+    SetStudyParams(s, p1, p2, p3);
     const PaneFrame f = BeginPane(c, s, underStochastics);
     if (f.drawing) {
         if (f.setUp) {
@@ -33,7 +24,7 @@ void DoStochastics(KWWindowRec* c, StudyRec* s) {
             }
             s->variant = g.generalPrefs.studyOptions[2];
         }
-        s->firstIndex = Back(c->firstBar, p1 + 1);
+        s->firstIndex = BarsBack(c->firstBar, p1 + 1);
         SetStudyLabel(s, "Stoch (", 3, p1, p2, p3);
     } else {
         s->firstIndex = ComputeOnlyFirst(c, 2 * p1);
@@ -77,7 +68,7 @@ void RsiProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
     const bool rsi = kind == underRSI;
     const int p1 = rsi ? StudyPeriod(StudyParam(c, 2), 2, 11) : StudyPeriod(StudyParam(c, 3), 3, 11);
     const int p2 = std::clamp<int>(StudyParam(c, rsi ? 52 : 53), -kMaxChartBars, kMaxChartBars);
-    SetParams(s, p1, p2);
+    SetStudyParams(s, p1, p2);
     const PaneFrame f = BeginPane(c, s, kind);
     const int16_t e = rsi ? 17 : 37;
     if (f.drawing) {
@@ -88,7 +79,7 @@ void RsiProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
             s->lineOn[0] = ElementShown(e);
             s->lineOn[1] = ElementShown(int16_t(e + 1)) && (rsi ? p2 > 1 : p2 != 0);
         }
-        s->firstIndex = Back(c->firstBar, p1 + 1);
+        s->firstIndex = BarsBack(c->firstBar, p1 + 1);
         SetStudyLabel(s, rsi ? "RSI (" : "KSI (", s->lineOn[1] ? 2 : 1, p1, p2);
     } else {
         s->firstIndex = ComputeOnlyFirst(c, (rsi ? 2 : 3) * p1);
@@ -106,7 +97,7 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     SetLabelRect(c, s);
     const int n = s->params[0] < 2.0f ? 11 : int(s->params[0]);
     const int m = int(s->params[1]);
-    s->firstIndex = int16_t(std::max<int>(Back(c->firstBar, n + 1), 1));
+    s->firstIndex = int16_t(std::max<int>(BarsBack(c->firstBar, n + 1), 1));
     if (!ClearStudySeries(s, 0)) return;
     ComputeRSI(close, s->lastIndex, n, mode, s->series[0]);
     s->computedFrom = 0;
@@ -127,7 +118,7 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
 void DoPercentR(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int p1 = StudyPeriod(StudyParam(c, 10), 3, 13);
-    SetParams(s, p1);
+    SetStudyParams(s, p1);
     const PaneFrame f = BeginPane(c, s, underPercentR);
     if (f.drawing) {
         if (f.setUp) {
@@ -135,7 +126,7 @@ void DoPercentR(KWWindowRec* c, StudyRec* s) {
             TakeLineStyle(s, 0, 57);
             s->lineOn[0] = ElementShown(57);
         }
-        s->firstIndex = Back(c->firstBar, p1);
+        s->firstIndex = BarsBack(c->firstBar, p1);
         SetStudyLabel(s, "Williams (", 1, p1);
     } else {
         s->firstIndex = ComputeOnlyFirst(c, 2 * p1);
@@ -163,7 +154,7 @@ void GetPctR(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close)
 void DoUltimate(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int p1 = std::clamp<int>(StudyParam(c, 34), 0, kMaxChartBars);
-    SetParams(s, p1);
+    SetStudyParams(s, p1);
     const PaneFrame f = BeginPane(c, s, underUltimate);
     if (f.drawing) {
         if (f.setUp) {

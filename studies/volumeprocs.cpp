@@ -9,17 +9,10 @@
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"
 
-namespace {
-void SetParams(StudyRec* s, int a) {
-    s->params[0] = float(a);
-    s->params[1] = s->params[2] = 0.0f;
-}
-}  // namespace
-
 void DoVolume(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int n = StudyPeriod(StudyParam(c, 12), 0, 0);
-    SetParams(s, n);
+    SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underVolume);
     if (f.drawing) {
         --s->studyBottom;
@@ -86,7 +79,7 @@ void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openIntere
 void DoOBV(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int m = StudyPeriod(StudyParam(c, 64), 0, 0);
-    SetParams(s, m);
+    SetStudyParams(s, m);
     const PaneFrame f = BeginPane(c, s, underOBV);
     if (f.drawing) {
         if (f.setUp) {
@@ -135,7 +128,7 @@ void GetOBV(KWWindowRec* c, StudyRec* s, float* close, int32_t* volume) {
 void DoForce(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const int n = StudyPeriod(StudyParam(c, 15), 2, 2);
-    SetParams(s, n);
+    SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underForce);
     if (f.drawing) {
         if (f.setUp) {
@@ -165,7 +158,7 @@ void GetForce(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close) {
 
 void DoWilliamsAD(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    SetParams(s, StudyParam(c, 9));
+    SetStudyParams(s, StudyParam(c, 9));
     const PaneFrame f = BeginPane(c, s, underWilliamsAD);
     if (f.drawing) {
         if (f.setUp) {
@@ -212,7 +205,7 @@ void DoVA(KWWindowRec* c, StudyRec* s) {
     } else {
         s->firstIndex = ComputeOnlyFirst(c, 2 * n);
     }
-    SetParams(s, n);
+    SetStudyParams(s, n);
     if (c->bars) GetChaiken(c, s, c->bars->volume, c->bars->close, c->bars->low, c->bars->high);
     EndPane(f);
 }
