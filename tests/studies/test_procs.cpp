@@ -279,6 +279,41 @@ TEST_F(Procs, TogglingBullPowerMakesAndRemovesThePair) {
     EXPECT_EQ(c->underStudies[23]->series[0], nullptr);
 }
 
+// The breadth styles called as the renderer calls them: band set, record of overlay slot
+// style - 10, over short and long charts, drawn and compute-only.
+TEST_F(Procs, BreadthStudiesOverAnyBars) {
+    for (int bars : {0, 1, 2, 20, 2000}) {
+        for (int16_t style = 10; style <= 13; ++style) {
+            KWWindowRec* c = MakeChart(bars);
+            c->securityKind = 7;
+            c->chartStyle = style;
+            g.generalPrefs.breadthPeriods[0] = g.generalPrefs.breadthPeriods[1] = g.generalPrefs.breadthPeriods[2] = 10;
+            g.generalPrefs.breadthPeriods[3] = 500;
+            ASSERT_EQ(MakeOverStudy(c, int16_t(style - 10)), noErr);
+            StudyRec* s = c->overStudies[style - 10];
+            GetPTDH(c);
+            const int k = style - 9;
+            c->paneTop[k] = 14;
+            c->paneBottom[k] = c->paneTop[0];
+            for (int16_t mode : {int16_t(0), int16_t(1000)}) {
+                g.studyComputeOnly = mode;
+                s->computedFrom = 0;
+                BreadthStudyProc(style)(c, s);
+                EXPECT_TRUE(AllFinite(s)) << "style " << style << ", " << bars << " bars";
+            }
+            g.studyComputeOnly = 0;
+            if (style == 13 && bars == 2000) {
+                EXPECT_EQ(s->series[2], nullptr) << "the averages are released";
+                EXPECT_EQ(s->scaleMax, -s->scaleMin) << "the summation's scale is symmetric";
+                const int n = int(-s->levelCount);
+                EXPECT_GE(n, 1);
+                EXPECT_LE(n, 5);
+            }
+        }
+    }
+    EXPECT_EQ(BreadthStudyProc(0), nullptr);
+}
+
 // The demo chart for a person to look at: RSI, MACD, stochastics and volume under 300 bars.
 TEST_F(Procs, DemoChartWithFourPanesGrabbed) {
     KWWindowRec* c = MakeChart(300);
