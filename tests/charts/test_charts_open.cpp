@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -91,7 +93,7 @@ struct ChartsOpen : WindowTest {
         return w != before ? w : nullptr;
     }
     // An intraday store made for the demo list, with `days` sessions of one-minute records
-    // 9:31 .. 16:00 in the slot of `name`: high = close + 0.2, low = close - 0.2.
+    // 9:31 .. 16:00 in the slot of `name`: high = close + 0.05, low = close - 0.05.
     int32_t IntradayStore(const char* name, int days) {
         g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
         g.nowMinute = 600;  // during the session: no question about the end-of-day update
@@ -106,7 +108,7 @@ struct ChartsOpen : WindowTest {
         for (int d = 0; d < days; ++d)
             for (int32_t m = 571; m <= 960; ++m) {
                 float close = MinuteClose(d, m);
-                BarRecord rec{close + 0.2f, close - 0.2f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
+                BarRecord rec{close + 0.05f, close - 0.05f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
                 uint8_t raw[kBarRecordStoredSize];
                 PackBar(rec, raw);
                 int32_t n = kBarRecordStoredSize;
@@ -118,7 +120,7 @@ struct ChartsOpen : WindowTest {
         return slot;
     }
     static float MinuteClose(int day, int32_t minute) {
-        return 120.0f + float(day) * 1.5f + float((minute * 37) % 23) / 10.0f + float(minute - 570) / 200.0f;
+        return 120.0f + float(day) * 1.5f + 1.2f * float(std::sin(minute / 25.0)) + float(minute - 570) / 150.0f;
     }
     void Grab(WindowRef w, const char* file) {
         std::string dir = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/grabs";
@@ -175,7 +177,7 @@ TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
     EXPECT_EQ(b->date[78], b->date[77] + 1);
     float high = 0, low = 1e9f;
     for (int32_t m = 581; m <= 585; ++m)
-        high = std::max(high, MinuteClose(0, m) + 0.2f), low = std::min(low, MinuteClose(0, m) - 0.2f);
+        high = std::max(high, MinuteClose(0, m) + 0.05f), low = std::min(low, MinuteClose(0, m) - 0.05f);
     EXPECT_FLOAT_EQ(b->high[2], high);
     EXPECT_FLOAT_EQ(b->low[2], low);
     EXPECT_FLOAT_EQ(b->open[2], MinuteClose(0, 581) - 0.05f);
@@ -295,7 +297,9 @@ TEST_F(ChartsOpen, SettingsBlocksFallBackInTheirOrder) {
     }
     // Found nowhere: the parameters stay and the absent status comes back.
     UseResFile(app);
-    RemoveResource(Get1Resource(FOUR_CC("GNRL"), 3000));
+    Handle gone = Get1Resource(FOUR_CC("GNRL"), 3000);
+    RemoveResource(gone);
+    DisposeHandle(gone);  // removed, the handle is ours
     UpdateResFile(app);
     KWWindowRec c{};
     c.fileSpec = dataSpec, c.chartStyle = 1, c.periodicity = 3;
