@@ -29,6 +29,7 @@
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
+#include "shell/mainlist.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
@@ -41,7 +42,6 @@ constexpr int kZeroSeriesBytes = 8004;
 constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
 Cursor gCursorStore[3];
 KWNumberParts gNumberParts;
-const uint8_t kMainTitle[] = "\x07" "Orravel";
 
 void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
 void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
@@ -129,34 +129,6 @@ OSErr InitToolbox() {
     return status;
 }
 
-OSErr InitMainWindow() {
-    auto* rec = new (std::nothrow) KWWindowRec{};
-    if (!rec) return errNoMainWindow;
-    rec->listBlock = new (std::nothrow) ListBlock{};
-    if (!rec->listBlock) {
-        delete rec;
-        return errNoMainWindow;
-    }
-    rec->windowKind = kindMainList;
-    rec->signature = kProgramSignature;
-    rec->periodicity = 16;
-    std::memcpy(rec->title, kMainTitle, sizeof kMainTitle);
-    WindowRef w = CreateWindow(rec);
-    if (!w) {
-        delete rec->listBlock;
-        delete rec;
-        return errNoMainWindow;
-    }
-    uint8_t b[8];
-    if (LoadArray(g.prefsResFile, FOUR_CC("wind"), sizeof b, 128, b) == noErr) {
-        auto at = [&](int i) { return int16_t((b[i] << 8) | b[i + 1]); };
-        Rect saved{at(0), at(2), at(4), at(6)};
-        if (saved.bottom - saved.top >= kMinSavedSide && saved.right - saved.left >= kMinSavedSide)
-            SetNewWindowBounds(w, saved);
-    }
-    g.mainWindow = w;
-    return noErr;
-}
 
 void DisposeMainWindow() {
     WindowRef w = g.mainWindow;
