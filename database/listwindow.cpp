@@ -1,12 +1,12 @@
-// Stand-ins for the services of later layers that the list routines call, and the column
-// rectangles of the main list window until the window record holds them.
+// Stand-ins for the services of later layers that the list routines call, and the way to
+// the main list window's record, its column rectangles and content height.
 #include "database/listwindow.h"
 
 #include "shell/globals.h"
 #include "shell/windowrec.h"
 
 namespace {
-Rect gColumnRects[kColumnRectCount];
+Rect gColumnRects[kColumnRectCount];  // only for a caller without a record
 int16_t gContentHeight = 0;
 KWWindowRec* gRegisteredMain = nullptr;
 
@@ -42,8 +42,8 @@ struct InstallStandIns {
 } gInstall;
 }  // namespace
 
-Rect* MainColumnRects(KWWindowRec*) { return gColumnRects; }
-int16_t* MainContentHeight(KWWindowRec*) { return &gContentHeight; }
+Rect* MainColumnRects(KWWindowRec* main) { return main ? main->columnRects : gColumnRects; }
+int16_t* MainContentHeight(KWWindowRec* main) { return main ? &main->contentHeight : &gContentHeight; }
 
 void RegisterMainListRecord(KWWindowRec* main) { gRegisteredMain = main; }
 

@@ -13,8 +13,7 @@ struct SecurityRec;
 
 constexpr int kColumnRectCount = 25;  // label rectangles of the main list ('wind' 2023)
 
-// The main list window's label rectangles and content height. They belong in the window
-// record; until it carries them they live here, one set for the one main list window.
+// The main list window's label rectangles and content height: the record's own fields.
 Rect* MainColumnRects(KWWindowRec* main);
 int16_t* MainContentHeight(KWWindowRec* main);
 

@@ -8,6 +8,7 @@
 #include "database/securityrec.h"
 #include "shell/apptexts.h"
 #include "shell/globals.h"
+#include "shell/windowrec.h"
 
 namespace {
 // A refused field is all zero bytes; a real one never starts with NUL (fdCopyString makes
@@ -233,4 +234,23 @@ void TimeToAutoCorrect(SecurityRec* entry) {
     FeedSymbolField field;
     g.feedResult = BuildSymbol(entry->symbol, field) ? fdAskForQuote(uint32_t(entry->slot) + 4500, field)
                                                      : kFeedBadField;
+}
+
+void RequestGM(KWWindowRec* chart, uint32_t requestId) {
+    FeedSymbolField field;
+    g.feedResult = chart && BuildGMSymbol(chart->symbolText, field, requestId) ? fdAskForQuote(requestId, field)
+                                                                               : kFeedBadField;
+}
+
+void RequestQuickQuote(KWWindowRec* record, uint32_t requestId) {
+    if (!record) return;
+    FeedSymbolField field;
+    bool built = record->securityKind == 6 ? BuildOptionSymbol(record->symbolText, field)
+                                           : BuildSymbol(record->symbolText, field);
+    int32_t quote = built ? fdAskForQuote(requestId, field) : kFeedBadField;
+    int32_t background = built ? fdAskForBackground(requestId + 1, field) : kFeedBadField;
+    g.feedResult = quote ? quote : background;  // a failed quote is not hidden by its background
+    // The reply block starts clear for every request, so no field of the last quote survives.
+    delete[] record->quickQuoteBlock;
+    record->quickQuoteBlock = new (std::nothrow) uint8_t[kQuickQuoteBlockSize]();
 }

@@ -58,3 +58,12 @@ void TimeToAutoCorrect(SecurityRec* entry);
 
 // Frees the entry's history buffer and sets it to null.
 void fdDisposeHistoryBuffer(SecurityRec* entry);
+
+struct KWWindowRec;
+constexpr int kQuickQuoteBlockSize = 1082;  // the reply block of a quick-quote or portfolio record
+// Quote request for one value of a general-market chain, named by the chart's symbol text;
+// the result goes to g.feedResult.
+void RequestGM(KWWindowRec* chart, uint32_t requestId);
+// Quote (requestId) and background (requestId + 1) for a quick-quote or portfolio record's
+// symbol (an option's when securityKind is 6), then a new cleared reply block for the record.
+void RequestQuickQuote(KWWindowRec* record, uint32_t requestId);

@@ -62,12 +62,12 @@ void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
         InvalidateScrollbars(w);
         SizeScrollBars(w, rec);
     }
-    WriteMainHeader(w);
+    WriteMainHeader(rec);
     const Rect* rects = MainColumnRects(rec);
     int16_t last = int16_t(std::clamp<int>(g.quoteMonitorOn ? 3 : g.listColumnCount, 1, kRecordRects - 1));
     rec->controlRect.left = 16;
     rec->controlRect.right = rects[last].right;
-    RewriteMain(w);
+    RewriteMain(rec, w);
     KWUpdateControls(w);
 }
 

@@ -33,11 +33,13 @@
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
+#include "shell/mainlist.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "shell/windows.h"
 #include "studies/services.h"
+#include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
 
@@ -46,7 +48,6 @@ constexpr int kZeroSeriesBytes = 8004;
 constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
 Cursor gCursorStore[3];
 KWNumberParts gNumberParts;
-const uint8_t kMainTitle[] = "\x07" "Orravel";
 
 void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
 void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
@@ -75,16 +76,12 @@ void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found w
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
 void InstallStudyProcedures() {
-    InitStudyTables();
+    InstallStudyProcs();  // every slot empty, then the pane studies
     using P = KWProcPtr;
     const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
                               DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
     for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
     g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
-    const StudyProc under[] = {DoStochastics, DoRSI, DoKSI, DoDMI, DoROC, DoMACD, DoCCI, DoKMI, DoWilliamsAD,
-                               DoPercentR, DoUltimate, DoVolume, DoVA, DoOBV, DoForce, DoTRIX, DoTrueRange,
-                               DoKRAY, DoBull, DoBear, DoATR};
-    for (int i = 0; i < 21; ++i) g.underStudyProcs[i + 1] = reinterpret_cast<P>(under[i]);
 }
 
 OSErr InitToolbox() {
@@ -135,34 +132,6 @@ OSErr InitToolbox() {
     return status;
 }
 
-OSErr InitMainWindow() {
-    auto* rec = new (std::nothrow) KWWindowRec{};
-    if (!rec) return errNoMainWindow;
-    rec->listBlock = new (std::nothrow) ListBlock{};
-    if (!rec->listBlock) {
-        delete rec;
-        return errNoMainWindow;
-    }
-    rec->windowKind = kindMainList;
-    rec->signature = kProgramSignature;
-    rec->periodicity = 16;
-    std::memcpy(rec->title, kMainTitle, sizeof kMainTitle);
-    WindowRef w = CreateWindow(rec);
-    if (!w) {
-        delete rec->listBlock;
-        delete rec;
-        return errNoMainWindow;
-    }
-    uint8_t b[8];
-    if (LoadArray(g.prefsResFile, FOUR_CC("wind"), sizeof b, 128, b) == noErr) {
-        auto at = [&](int i) { return int16_t((b[i] << 8) | b[i + 1]); };
-        Rect saved{at(0), at(2), at(4), at(6)};
-        if (saved.bottom - saved.top >= kMinSavedSide && saved.right - saved.left >= kMinSavedSide)
-            SetNewWindowBounds(w, saved);
-    }
-    g.mainWindow = w;
-    return noErr;
-}
 
 void DisposeMainWindow() {
     WindowRef w = g.mainWindow;

@@ -19,5 +19,4 @@ OSErr GetNumParts();
 void APBAddress();
 void InstallStudyProcedures();
 // The main list window and its record with a list block (drawing comes with the list window).
-OSErr InitMainWindow();
 void DisposeMainWindow();  // the end of the run: the record, its block and the window

@@ -125,8 +125,8 @@ void MainListClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t par
     if (c == rec->hScroll) {
         list->leftChar = newValue;
         for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], int16_t((newValue - oldValue) * -6), 0);
-        WriteMainHeader(w);
-        RewriteMain(w);
+        WriteMainHeader(rec);
+        RewriteMain(rec, w);
     } else {
         list->topRow = int16_t(std::clamp(list->topRow + (newValue - oldValue), 1, std::max<int>(1, list->entryCount)));
         rects[0].bottom = *MainContentHeight(rec);

@@ -9,18 +9,14 @@
 
 
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
-void AdjustCursors() {}
 OSErr DisplayStats(FSSpec, WindowRef) { return errNotAvailable; }
 void UpdateQuoteLine(int16_t, KWWindowRec*, WindowRef) {}
-void WriteMainHeader(WindowRef) {}
-void RewriteMain(WindowRef) {}
 void AdjustTextDocument(WindowRef) {}
 void AdjustCharsDocument(WindowRef) {}
 void SetBugSymbols() {}
 void HandleListEdit(WindowRef) {}
 void Calculator() {}
 void KWAnts(WindowRef) {}
-void MyMainScrollAction(KWControlHandle, int16_t) {}
 void TextScrollAction(KWControlHandle, int16_t) {}
 void CharsScrollAction(KWControlHandle, int16_t) {}
 void TEPinScroll(int16_t, int16_t, TEHandle) {}

@@ -5,17 +5,15 @@
 
 #include "platform/types.h"
 #include "shell/drawer.h"
+#include "shell/mainlist.h"
 #include "shell/menubar.h"
 #include "shell/windowrec.h"
 
 OSErr DoSave(WindowRef w, Boolean saveAs);                      // 1027 until saving exists
-void AdjustCursors();
 void StoreManualLines(KWWindowRec* chart, int16_t refNum);
 OSErr HandleChartsMenu(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
 OSErr DisplayStats(FSSpec file, WindowRef window);              // 1027
 void UpdateQuoteLine(int16_t mode, KWWindowRec* chart, WindowRef window);
-void WriteMainHeader(WindowRef mainWindow);
-void RewriteMain(WindowRef mainWindow);
 void AdjustTextDocument(WindowRef window);
 void AdjustCharsDocument(WindowRef window);
 void SetBugSymbols();
@@ -24,7 +22,6 @@ void Calculator();
 void KWAnts(WindowRef chart);
 OSErr GetPref(KWWindowRec* chart);                              // 1027
 void TitleChart(KWWindowRec* chart, WindowRef window);
-void MyMainScrollAction(KWControlHandle control, int16_t part);
 void TextScrollAction(KWControlHandle control, int16_t part);
 void CharsScrollAction(KWControlHandle control, int16_t part);
 void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);

@@ -2,6 +2,8 @@
 // id bands, error texts, and the refusals of fields that do not fit.
 #include "database/securityrec.h"
 #include "feed/messages.h"
+#include "feed/requests.h"
+#include "shell/windowrec.h"
 #include "tests/feed/feed_fixture.h"
 
 using namespace feedtest;
@@ -333,3 +335,32 @@ TEST(FeedWire, FramerAgreesAcrossChunkSizes) {
     EXPECT_EQ(fdFrameNext(&f, &p, &left), kFrameBadLength);
 }
 }  // namespace
+
+TEST(FeedBuilders, QuickQuoteAsksAndGivesTheRecordAClearReplyBlock) {
+    ASSERT_EQ(fdStartup(), kFeedOK);  // not connected: each request answers 3
+    static KWWindowRec rec{};
+    Str255 s;
+    P("IBM", s);
+    std::memcpy(rec.symbolText, s, 4);
+    rec.quickQuoteBlock = new uint8_t[kQuickQuoteBlockSize];
+    std::memset(rec.quickQuoteBlock, 0xAB, kQuickQuoteBlockSize);
+    RequestQuickQuote(&rec, 1001);
+    EXPECT_EQ(g.feedResult, kFeedNotConnected);
+    ASSERT_NE(rec.quickQuoteBlock, nullptr);
+    for (int i = 0; i < kQuickQuoteBlockSize; ++i) ASSERT_EQ(rec.quickQuoteBlock[i], 0) << i;
+
+    rec.securityKind = 6;  // an option needs its month and strike codes: "X" is too short
+    P("X", s);
+    std::memcpy(rec.symbolText, s, 2);
+    RequestQuickQuote(&rec, 1003);
+    EXPECT_EQ(g.feedResult, kFeedBadField);
+
+    AppResources app;  // the chain's symbol templates
+    P("UNC", s);       // a general-market chain value
+    std::memcpy(rec.symbolText, s, 4);
+    RequestGM(&rec, 5900 + 4 * ('U' - 64));
+    EXPECT_EQ(g.feedResult, kFeedNotConnected);
+    delete[] rec.quickQuoteBlock;
+    rec.quickQuoteBlock = nullptr;
+    fdShutdown();
+}

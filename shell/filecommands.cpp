@@ -1,0 +1,213 @@
+// The File menu: new, open and modify list, close, save, quit; the items whose work comes
+// later answer 1027. The pickers: the open-file dialog and the security a command means.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "feed/services.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "platform/files.h"
+#include "platform/macroman.h"
+#include "platform/navservices.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "shell/errors.h"
+#include "shell/filecommands.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr int kColumnBytes = kRecordRects * 8;
+
+void Append(Str255 to, ConstStr255Param from) {
+    int n = std::min<int>(from[0], 255 - to[0]);
+    std::memcpy(to + 1 + to[0], from + 1, size_t(n));
+    to[0] = uint8_t(to[0] + n);
+}
+
+void SetTypes(std::initializer_list<OSType> types) {
+    int i = 0;
+    for (OSType t : types) g.navTypeList.types[i++] = t;
+}
+
+// The folder the list's securities live in: the open list file's, else appFolderPath.
+void ListFolder(int16_t* vRefNum, int32_t* dirID) {
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    if (main && main->hasFile) {
+        *vRefNum = main->fileSpec.vRefNum;
+        *dirID = main->fileSpec.parID;
+        return;
+    }
+    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    *vRefNum = spec.vRefNum;
+    *dirID = KWFolderIDFromPath(path);
+}
+
+OSErr PickList(FSSpec* spec) {
+    if (!CheckCurrentListStatus()) return errCancelled;
+    SetTypes({kListFileType});
+    g.listFileName[0] = 0;
+    return FilePicker2(spec, g.listFileName, 1) ? noErr : errCancelled;
+}
+}  // namespace
+
+Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
+    g.navTypeList.creator = FOUR_CC("KSWV");
+    g.navTypeList.count = typeCount;
+    KWNavRequest request;
+    for (int i = 0; i < typeCount && i < kFileTypeListMax; ++i) request.types.push_back(g.navTypeList.types[i]);
+    std::string path;
+    if (!KWNavChooseFile(request, &path)) return false;
+    FSSpec picked{};
+    if (KWFSSpecFromPath(path, &picked) != noErr) return false;
+    *spec = picked;
+    Append(name, picked.name);
+    return true;
+}
+
+Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity) {
+    WindowRef front = FrontWindow();
+    WindowRef source = front;
+    if (!front || style > 9 || front == g.tickerWindow || front == g.tickerBugWindow) source = g.mainWindow;
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    ListBlock* block = main ? main->listBlock : nullptr;
+    KWWindowRec* rec = GetKWWindowPtr(source);
+    const bool fromList = source == g.mainWindow || (rec && rec->windowKind == kindModeless);
+    int16_t row = 0;
+    bool chosen = false;
+    if (fromList && block && block->currentRow >= 1 && block->currentRow <= block->entryCount) {
+        const SecurityRec& e = block->entries[block->currentRow];
+        *spec = e.dataFile;
+        std::memcpy(g.curName, e.dataFile.name, size_t(e.dataFile.name[0]) + 1);
+        row = block->currentRow;
+        chosen = true;
+    } else if (g.modifierMode != 1 && rec && !fromList && rec->fileType == fileType &&
+               !(rec->windowKind == kind && rec->chartStyle == style && rec->periodicity == periodicity)) {
+        *spec = rec->fileSpec;
+        std::memcpy(g.curName, rec->fileName, size_t(rec->fileName[0]) + 1);
+        row = SearchList(rec->fileSpec, g.mainWindow);
+        chosen = true;
+    }
+    if (!chosen) {
+        int16_t count = 1;
+        if (fileType == FOUR_CC("KSWV")) {
+            SetTypes({FOUR_CC("TEXT"), FOUR_CC("KSW1"), kListFileType, FOUR_CC("ksw4")});
+            count = 4;
+        } else {
+            SetTypes({fileType});
+        }
+        const int16_t before = source == g.mainWindow && block ? block->currentRow : 0;
+        g.curName[0] = 0;
+        FSSpec picked{};
+        if (!FilePicker2(&picked, g.curName, count)) return false;
+        OSType type = 0;
+        QVGetFileType(&picked, &type);
+        row = before;
+        if (type == FOUR_CC("KSW1") && main) {
+            row = SearchList(picked, g.mainWindow);
+            if (row == 0) {
+                int16_t vRefNum = 0;
+                int32_t dirID = 0;
+                ListFolder(&vRefNum, &dirID);
+                // Copied whenever it lies elsewhere, so the list never names a file outside its folder.
+                if (picked.vRefNum != vRefNum || picked.parID != dirID) {
+                    if (CopyFile(picked, vRefNum, dirID) != noErr) return false;
+                    Str255 name;
+                    std::memcpy(name, picked.name, size_t(picked.name[0]) + 1);
+                    FSMakeFSSpec(vRefNum, dirID, name, &picked);
+                }
+                if (!AddToListIn(picked, main)) return false;
+                row = main->listBlock->entryCount;
+            }
+        }
+        *spec = picked;
+    }
+    if (block) block->currentRow = row;
+    if (g.mainWindow) RefreshWindow(g.mainWindow);
+    return true;
+}
+
+void GetAndSetNewListRects() {
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    if (!main) return;
+    uint8_t bytes[kColumnBytes];
+    if (LoadArray(g.prefsResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr &&
+        LoadArray(g.appResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr)
+        return;
+    for (int i = 0; i < kRecordRects; ++i) {
+        auto at = [&](int o) { return int16_t(uint16_t(bytes[8 * i + o] << 8 | bytes[8 * i + o + 1])); };
+        main->columnRects[i] = Rect{at(0), at(2), at(4), at(6)};
+    }
+    int16_t ref = KWOpenResFile(main->fileSpec);
+    if (ref == kNoResFile) return;
+    SaveArray(ref, kWindResType, kWindColumns, bytes, kColumnBytes);
+    CloseResFile(ref);
+}
+
+Handle ReCheckAlias(ConstStr255Param name) {
+    int16_t saved = CurResFile();
+    UseResFile(g.prefsResFile);
+    Handle h = Get1NamedResource(FOUR_CC("alis"), name);
+    UseResFile(saved);
+    if (!h) return nullptr;
+    Handle copy = NewHandle(int32_t(h->data.size()));
+    if (copy) copy->data = h->data;
+    ReleaseResource(h);
+    return copy;
+}
+
+void HandleFileMenu(int16_t item) {
+    OSErr status = noErr;
+    WindowRef front = FrontWindow();
+    FSSpec spec{};
+    switch (item) {
+        case 1:
+            if (!CheckCurrentListStatus()) break;
+            CloseAllWindows(false);
+            status = NewList();
+            if (status == noErr) GetAndSetNewListRects();
+            if (g.mainWindow) ShowWindow(g.mainWindow);
+            break;
+        case 2:
+            if (PickList(&spec) != noErr) break;
+            CloseAllWindows(false);
+            status = OpenList(spec, g.mainWindow);
+            break;
+        case 5:
+            if (g.modifierMode == 5) CloseAllWindows(false);
+            else if (g.modifierMode == 4) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
+            else if (front) CloseAnyWindow(front);
+            break;
+        case 6:
+        case 7:
+            if (front) status = DoSave(front, item == 7);
+            break;
+        case 8:
+            if (PickList(&spec) != noErr) break;
+            CloseAllWindows(false);
+            status = ModifyListDialog(spec);
+            if (g.mainWindow) {
+                ShowWindow(g.mainWindow);
+                ForceRedraw(g.mainWindow);
+            }
+            break;
+        case kFileQuitItem:
+            DeleteXRHotList(g.mainWindow);
+            CloseTickerTape();
+            CloseAllWindows(true);
+            if (!FrontWindow()) g.quitRequested = 1;
+            break;
+        default:   // recovery, import, export, the text viewer, printing: not yet here
+            ErrorHandler(errNotAvailable);
+            return;
+    }
+    ErrorHandler(status);
+}

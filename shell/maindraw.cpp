@@ -1,0 +1,256 @@
+// Drawing the main list: the label band, the visible rows with their colours, bold marks and
+// selection, the last-quote marker, one row after a one-line scroll, and the colour reset.
+#include <algorithm>
+
+#include "database/securityrec.h"
+#include "platform/quickdraw.h"
+#include "platform/windows.h"
+#include "shell/globals.h"
+#include "shell/mainlist.h"
+#include "shell/windows.h"
+#include "shell/windowstubs.h"
+
+namespace {
+constexpr int16_t kBandBack = 77, kLabelText = 34, kRuleA = 44, kRuleB = 56, kMargin = 0, kMarkerFore = 1;
+
+void Back(int16_t entry) {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmBackColor(entry);
+}
+void Fore(int16_t entry) {
+    if (!g.palette) return;
+    KWSetCurrentPalette(g.palette);
+    PmForeColor(entry);
+}
+
+// A cell that fits on one line is drawn as the text box would place it, at a fraction of
+// its cost (the box measures every prefix to find line breaks); others go to the box.
+void Box(ConstStr255Param text, Rect r, int16_t just) {
+    if (EmptyRect(&r) || text[0] == 0) return;
+    FontInfo font;
+    GetFontInfo(&font);
+    const int16_t width = TextWidth(text + 1, 0, text[0]);
+    const bool oneLine = std::find(text + 1, text + 1 + text[0], '\r') == text + 1 + text[0];
+    if (!oneLine || width > r.right - r.left || font.ascent + font.descent > r.bottom - r.top) {
+        TETextBox(text + 1, text[0], &r, just);
+        return;
+    }
+    EraseRect(&r);
+    int16_t x = r.left;
+    if (just == teFlushRight) x = int16_t(r.right - width);
+    else if (just == teCenter) x = int16_t(r.left + (r.right - r.left - width) / 2);
+    MoveTo(x, int16_t(r.top + font.ascent));
+    DrawText(text + 1, 0, text[0]);
+}
+
+int16_t ColumnCount() { return int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1)); }
+
+// One row's cells at baseline y; the full redraw widens each box one pixel and cuts the
+// long column 12, the one-row redraw does neither.
+void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full) {
+    ListBlock* block = main->listBlock;
+    const SecurityRec& e = block->entries[row];
+    const Rect* rects = main->columnRects;
+    const bool live = g.quoteMonitorOn;
+    const int16_t n = ColumnCount();
+    Fore(e.netChange >= 0 ? g.listColors[2] : g.listColors[3]);
+    Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
+    const int16_t highCol = live ? 6 : 5, lowCol = live ? 7 : 6, openCol = live ? 8 : 7;
+    const int16_t top = int16_t(y - g.listMetrics[4]);
+    for (int16_t k = 1; k <= n; ++k) {
+        Rect box{top, rects[k].left, y, int16_t(rects[k].right + (full ? 1 : 0))};
+        if (k == 1 && live && full) box.right = int16_t(rects[k].right + 2);
+        const uint8_t* text = e.cells[k - 1];
+        int16_t face = normal;
+        if ((k == highCol && e.last == e.high) || (k == lowCol && e.last == e.low) || (k == openCol && e.last == e.open))
+            face = bold;
+        TextFace(face);
+        int16_t just = teFlushRight;
+        if (k == 1) {
+            just = teFlushLeft;
+        } else if (!live && k == 12) {
+            just = teFlushLeft;
+            if (full) {
+                Str255 cut;
+                std::copy(text, text + text[0] + 1, cut);
+                while (cut[0] > 0 && cut[0] * 6 > box.right - box.left - 2) --cut[0];
+                Box(cut, box, just);
+                continue;
+            }
+        } else if (live && k == 2) {
+            just = teFlushLeft;
+            box.left = int16_t(box.left + 2);
+        } else if (k == n && text[0] == 0) {
+            EraseRect(&box);
+            continue;
+        }
+        Box(text, box, just);
+    }
+    TextFace(normal);
+    if (row == block->currentRow) {
+        Rect band{top, 16, y, int16_t(main->controlRect.right - 1)};
+        InvertRect(&band);
+    }
+    Back(g.listColors[0]);
+}
+}  // namespace
+
+void WriteMainHeader(KWWindowRec* main) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    Rect* rects = main->columnRects;
+    const int16_t n = ColumnCount();
+    const int16_t* m = g.listMetrics;
+    for (int k = 1; k <= n; ++k) rects[k].bottom = m[3];
+    MoveTo(16, m[4]);
+    Rect clip{0, 0, main->contentHeight, main->contentWidth};
+    ClipRect(&clip);
+    rects[0] = Rect{m[2], 0, main->contentHeight, main->contentWidth};
+    Back(kBandBack);
+    Rect band{0, 0, m[1], main->contentWidth};
+    EraseRect(&band);
+    Fore(kLabelText);
+    const SecurityRec& labels = block->entries[0];
+    const bool noLayout = EmptyRect(&rects[1]);
+    if (noLayout) {
+        int first = std::max<int>(block->leftChar, 1) + 1;
+        const uint8_t* line = labels.rowLine;
+        if (first <= line[0]) DrawText(line + 1, int16_t(first - 1), int16_t(line[0] - first + 1));
+    } else if (!g.quoteMonitorOn) {
+        Box(labels.cells[1], rects[1], teFlushLeft);
+        for (int k = 2; k <= n - 2; ++k) {
+            Rect r = rects[k];
+            r.right = int16_t(r.right - 3);
+            Box(labels.cells[k], r, teFlushRight);
+        }
+        Rect r = rects[n - 1];
+        r.left = int16_t(r.left + 12);
+        Box(labels.cells[n - 1], r, teFlushLeft);
+        Box(labels.cells[n], rects[n], teFlushRight);
+    } else {
+        Box(labels.cells[1], rects[1], teFlushLeft);
+        for (int k = 2; k <= n; ++k) {
+            Rect r = rects[k];
+            r.right = int16_t(r.right - 3);
+            Box(labels.cells[k], r, teFlushRight);
+        }
+    }
+    Back(kMargin);
+    Fore(kRuleA);
+    MoveTo(1, int16_t(m[3] + 3));
+    LineTo(main->contentWidth, int16_t(m[3] + 3));
+    Fore(kRuleB);
+    MoveTo(1, m[1]);
+    LineTo(main->contentWidth, m[1]);
+    if (!noLayout) {
+        Fore(kRuleA);
+        for (int k = 2; k <= n; ++k) {
+            MoveTo(rects[k].left, 0);
+            LineTo(rects[k].left, m[1]);
+        }
+        MoveTo(int16_t(rects[n].right + 1), 0);
+        LineTo(int16_t(rects[n].right + 1), m[1]);
+    }
+    Back(g.listColors[0]);
+}
+
+void RewriteMain(KWWindowRec* main, WindowRef window) {
+    if (!main || !main->listBlock || !window) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    RGBColor fore;
+    GetForeColor(&fore);
+    const int16_t* m = g.listMetrics;
+    Back(kMargin);
+    Rect margin{m[2], 0, main->contentHeight, 15};
+    EraseRect(&margin);
+    Rect port;
+    GetPortBounds(GetWindowPort(window), &port);
+    Rect clip = port;
+    clip.left = 16;
+    clip.right = int16_t(clip.right - 16);
+    ClipRect(&clip);
+    ListBlock* block = main->listBlock;
+    int16_t row = std::max<int16_t>(block->topRow, 1);
+    int16_t y = int16_t(m[0] + 3);
+    const int16_t limit = int16_t(port.bottom - m[3] - 3);
+    const int16_t pitch = std::max<int16_t>(m[3], 1);
+    for (; row <= block->entryCount && row < kListEntryCount && y < limit; ++row, y = int16_t(y + pitch))
+        DrawRow(main, row, y, true);
+    ClipRect(&port);
+    // The marker stands beside a visible row only: never over the label band or past the list.
+    const int16_t quoted = block->lastQuotedRow;
+    if (quoted > 0 && quoted <= block->entryCount && quoted >= block->topRow) {
+        Rect marker;
+        marker.left = 1;
+        marker.right = 13;
+        marker.bottom = int16_t(m[3] * (quoted - block->topRow) + m[0] + 4);
+        marker.top = int16_t(marker.bottom - 12);
+        if (marker.top >= m[2] && marker.bottom <= main->contentHeight) {
+            Back(kMargin);
+            Fore(kMarkerFore);
+            if (g.icons[3]) PlotIcon(&marker, g.icons[3]);
+            else PaintOval(&marker);
+        }
+    }
+    RGBForeColor(&fore);
+    Back(g.listColors[0]);
+    SetPort(saved);
+}
+
+void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
+    if (!main || !main->listBlock) return;
+    // Guarded here although callers pass visible rows: an index past the list reads no entry.
+    if (row < 1 || row > main->listBlock->entryCount || row >= kListEntryCount) return;
+    const int16_t* m = g.listMetrics;
+    const int16_t y = int16_t(m[3] * (row - main->listBlock->topRow) + m[0] + 3);
+    if (!g.savedClipRgn) g.savedClipRgn = NewRgn();
+    GetClip(g.savedClipRgn);
+    Rect clip{int16_t(y - m[3]), 16, y, main->contentWidth};
+    ClipRect(&clip);
+    DrawRow(main, row, y, false);
+    SetClip(g.savedClipRgn);
+}
+
+void StreamingOut(WindowRef window, Rect area, ConstStr255Param text) {
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    Point pen;
+    GetPen(&pen);
+    int16_t baseline = int16_t(pen.v + 12);
+    if (area.bottom < baseline) {
+        RgnHandle uncovered = NewRgn();
+        ScrollRect(&area, 0, -12, uncovered);
+        DisposeRgn(uncovered);
+        baseline = pen.v;
+    }
+    MoveTo(1, baseline);
+    DrawString(text);
+    SetPort(saved);
+}
+
+namespace {
+void MarkChartStale(WindowRef w) {
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    if (!rec || rec->windowKind != kindChart) return;
+    KWInvalRect(w);
+    for (int i = 0; i < kPaneSlots; ++i) {
+        if (rec->underStudies[i]) KWMarkStudyStale(rec->underStudies[i]);
+        if (rec->overStudies[i]) KWMarkStudyStale(rec->overStudies[i]);
+    }
+    rec->contentHeight = 0;
+}
+}  // namespace
+
+void ResetColors() {
+    for (WindowRef w = g.firstWindow; w;) {
+        KWWindowRec* rec = GetKWWindowPtr(w);
+        if (!rec || rec->signature != kProgramSignature) break;
+        MarkChartStale(w);
+        w = rec->nextWindow;
+    }
+    ForEachWindowDo(nullptr, RefreshWindow, nullptr);
+}

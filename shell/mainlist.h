@@ -1,0 +1,74 @@
+// The main list window: its creation with record, list block and splash, drawing its rows,
+// scrolling, dragging rows and labels, cursors, and the clicks in program windows.
+#pragma once
+
+#include <functional>
+
+#include "platform/events.h"
+#include "platform/types.h"
+#include "shell/windowrec.h"
+
+constexpr int16_t kColumnWidthsID = 2023;     // 'GNRL': 20 big-endian widths in characters
+constexpr int16_t kMainBoundsID = 128;        // 'wind': top, left, bottom, right
+constexpr int16_t kSplashPictID = 129;
+constexpr int16_t kBorderCursorID = 3001;     // over a column's right border
+constexpr int16_t kChartCursorBase = 2000;    // chart zones 2000 + zone
+constexpr Rect kMainDefaultRect{47, 10, 472, 770};
+constexpr int kListBlockBytes = 18102184;     // 8 header + 1,502 entries + 72 trailer
+
+// Creation (a failure to allocate or to make the window answers 1040; the caller alerts and ends).
+OSErr InitMainWindow();
+void SplashTheScreen(uint32_t ticks);
+// Saved bounds clamped side by side to the usable screen; the default when wholly off it.
+Rect KWClampMainBounds(Rect saved, Rect screen);
+
+// Drawing.
+void WriteMainHeader(KWWindowRec* main);
+void RewriteMain(KWWindowRec* main, WindowRef window);
+void DrawOneMonitorLine(KWWindowRec* main, int16_t row);
+void StreamingOut(WindowRef window, Rect area, ConstStr255Param text);
+void ResetColors();
+
+// Scrolling, dragging, cursors.
+void MyMainScrollAction(KWControlHandle control, int16_t part);
+void DragMainScrollAction();
+void AutoAdjustMainScroll(KWWindowRec* main);
+int16_t PointInMRects(Point pt, const Rect* rects);
+void AdjustCursors();
+void MyDragMain(KWWindowRec* main, Point click);
+int16_t MyDragLabels(KWWindowRec* main, Point click);
+Boolean ActiveLables(Rect* labels, int16_t k);
+// Rows a page of the list body holds, and that body (port less bar and label band).
+int16_t KWMainRowsPerPage(WindowRef window, Rect* body);
+
+// Content clicks.
+Boolean KWIsDoubleClick(uint32_t when, Point global);
+OSErr ContentClick(WindowRef window, const EventRecord* event);
+// Stores the column layout as 'wind' 2023 (2024 live) in the list file and the preferences.
+OSErr KWSaveColumnLayout(KWWindowRec* main);
+
+// Mouse tracking of the drags: from the click until the button is released, the outline
+// moved along the axis (0 both, 1 horizontal, 2 vertical) inside the limit, the action run
+// each turn. Answers false when the mouse never left the click point; release is local.
+struct KWDragRequest {
+    Point click;
+    Rect outline;
+    Rect limit;
+    int16_t axis;
+    void (*action)();
+};
+using KWDragTracker = std::function<Boolean(const KWDragRequest& request, Point* release)>;
+Boolean KWTrackDrag(const KWDragRequest& request, Point* release);
+void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null restores
+
+// The chart opener a double click calls (HandleChartsMenu until the charts land); tests
+// replace it to see the row's file.
+using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
+void KWSetChartOpener(KWChartOpener opener);
+
+// Services of the analysis and feed layers the clicks call; until they land each does
+// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged), no trade editor.
+int16_t HandleRankPopUp();
+void SortandRank(KWWindowRec* main, int16_t code);
+Boolean SetUpQM();
+void EditTrade(KWWindowRec* view, int16_t row);

@@ -1,0 +1,113 @@
+// The File menu and FilePicker: the current entry without a dialog, a picked file copied
+// into the list's folder (or not, when it lies there), a failed copy, items not yet built.
+#include "tests/shell/mainlist_fixture.h"
+
+#include <filesystem>
+
+#include "platform/navservices.h"
+#include "shell/filecommands.h"
+
+namespace {
+struct Picker {
+    std::string answer;
+    int asked = 0;
+    std::vector<OSType> types;
+    void Install() {
+        KWSetNavHook([this](const KWNavRequest& r, std::string* path) {
+            ++asked;
+            types = r.types;
+            if (answer.empty()) return false;
+            *path = answer;
+            return true;
+        });
+    }
+    ~Picker() { KWSetNavHook(nullptr); }
+};
+}  // namespace
+
+struct FileMenuTest : MainListTest {
+    std::string listFolder;
+    void SetUp() override {
+        MainListTest::SetUp();
+        ASSERT_EQ(InitMainWindow(), noErr);
+        listFolder = home.Path("List");
+        std::filesystem::create_directories(listFolder);
+        std::string mr = listFolder;
+        g.appFolderPath[0] = uint8_t(mr.size());
+        std::memcpy(g.appFolderPath + 1, mr.data(), mr.size());
+        SelectWindow(g.mainWindow);
+    }
+};
+
+TEST_F(FileMenuTest, TheCurrentEntryIsTakenWithoutADialog) {
+    Picker p;
+    p.Install();
+    FillEntries(3);
+    KWFSSpecFromPath(home.Path("S2"), &Main()->listBlock->entries[2].dataFile);
+    Main()->listBlock->currentRow = 2;
+    FSSpec spec{};
+    EXPECT_TRUE(FilePicker(&spec, FOUR_CC("KSW1"), 1, 0, 1));
+    EXPECT_EQ(p.asked, 0);
+    EXPECT_EQ(listtest::Text(spec.name), "S2");
+}
+
+TEST_F(FileMenuTest, APickedFileElsewhereIsCopiedIntoTheListFolderAndBecomesCurrent) {
+    listtest::MakeDataFile(home, "XYZ");   // outside the list folder
+    Picker p;
+    p.answer = home.Path("XYZ");
+    p.Install();
+    FSSpec spec{};
+    ASSERT_TRUE(FilePicker(&spec, FOUR_CC("KSW1"), 1, 0, 1));
+    EXPECT_EQ(p.types, std::vector<OSType>{FOUR_CC("KSW1")});
+    EXPECT_TRUE(std::filesystem::exists(listFolder + "/XYZ"));
+    EXPECT_EQ(Main()->listBlock->entryCount, 1);
+    EXPECT_EQ(Main()->listBlock->currentRow, 1);
+    std::string path;
+    KWPathFromFSSpec(&spec, &path);
+    EXPECT_EQ(path, listFolder + "/XYZ");
+    // Picked again: already in the list, nothing copied or added.
+    p.answer = listFolder + "/XYZ";
+    Main()->listBlock->currentRow = 0;
+    ASSERT_TRUE(FilePicker(&spec, FOUR_CC("KSW1"), 1, 0, 1));
+    EXPECT_EQ(Main()->listBlock->entryCount, 1);
+    EXPECT_EQ(Main()->listBlock->currentRow, 1);
+}
+
+TEST_F(FileMenuTest, AFailedCopyAddsNothing) {
+    listtest::MakeDataFile(home, "XYZ");   // outside the list folder
+    std::filesystem::create_directories(listFolder + "/XYZ");   // a folder of that name in the way
+    Picker p;
+    p.answer = home.Path("XYZ");
+    p.Install();
+    FSSpec spec{};
+    bool answered = FilePicker(&spec, FOUR_CC("KSW1"), 1, 0, 1);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(Main()->listBlock->entryCount, 0);
+}
+
+TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
+    Picker p;
+    p.Install();
+    FSSpec spec{};
+    EXPECT_FALSE(FilePicker(&spec, FOUR_CC("KSWV"), 0, 0, 0));
+    EXPECT_EQ(p.types.size(), 4u);
+    EXPECT_EQ(Main()->listBlock->currentRow, 0);
+}
+
+TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
+    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    for (int16_t item : {10, 11, 12, 13, 14, 15, 17, 18}) {
+        prompts = 0;
+        HandleFileMenu(item);
+        EXPECT_EQ(prompts, 1) << item;
+    }
+}
+
+TEST(NavFilter, FilesMatchByTheirSidecarType) {
+    ScratchHome home;
+    listtest::MakeDataFile(home, "D");
+    listtest::WriteListFile(home, "L", listtest::ListHeader(0));
+    EXPECT_TRUE(KWNavTypeMatches(home.Path("L"), {FOUR_CC("KSW3")}));
+    EXPECT_FALSE(KWNavTypeMatches(home.Path("L"), {FOUR_CC("KSW1")}));
+    EXPECT_TRUE(KWNavTypeMatches(home.Path("L"), {}));
+}

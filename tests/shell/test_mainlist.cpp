@@ -1,0 +1,217 @@
+// The main list window: first start, saved bounds, drawing rows and bold marks, paging,
+// keeping the current row in view, dragging a row, the column border zone.
+#include "tests/shell/mainlist_fixture.h"
+
+#include "platform/resources.h"
+#include "shell/stored.h"
+#include "shell/wcontrol.h"
+
+TEST_F(MainListTest, FirstStartOpensTheDefaultWindowWithFourteenWidthsOfEight) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    KWWindowRec* m = Main();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->windowKind, kindMainList);
+    EXPECT_EQ(m->signature, kProgramSignature);
+    EXPECT_EQ(m->periodicity, 16);
+    Rect b;
+    GetWindowBounds(g.mainWindow, kWindowContentRgn, &b);
+    EXPECT_EQ(b.left, 10);
+    EXPECT_EQ(b.top, 47);
+    EXPECT_EQ(b.right - b.left, 760);
+    EXPECT_EQ(b.bottom - b.top, 425);
+    EXPECT_EQ(m->contentHeight, 405);
+    EXPECT_EQ(m->contentWidth, 740);
+    for (int i = 1; i <= 14; ++i) EXPECT_EQ(m->listBlock->columnWidths[i], 8) << i;
+    EXPECT_EQ(m->listBlock->entryCount, 0);
+    EXPECT_EQ(m->listBlock->topRow, 1);
+    EXPECT_EQ(m->listBlock->currentRow, 0);
+    EXPECT_NE(m->vScroll, nullptr);
+    EXPECT_NE(m->hScroll, nullptr);
+    EventRecord e;
+    EXPECT_FALSE(EventAvail(keyDownMask, &e)) << "the key that ended the splash is consumed";
+}
+
+TEST_F(MainListTest, StoredWidthsAndBoundsAreRead) {
+    uint8_t widths[40] = {};
+    for (int i = 0; i < 20; ++i) StoreI16(widths, 2 * i, int16_t(i + 3));
+    ASSERT_EQ(SaveArray(g.prefsResFile, FOUR_CC("GNRL"), 2023, widths, 40), noErr);
+    uint8_t bounds[8];
+    const int16_t v[4] = {100, 50, 400, 650};
+    for (int i = 0; i < 4; ++i) StoreI16(bounds, 2 * i, v[i]);
+    ASSERT_EQ(SaveArray(g.prefsResFile, FOUR_CC("wind"), 128, bounds, 8), noErr);
+    ASSERT_EQ(InitMainWindow(), noErr);
+    EXPECT_EQ(Main()->listBlock->columnWidths[0], 3);
+    EXPECT_EQ(Main()->listBlock->columnWidths[19], 22);
+    Rect b;
+    GetWindowBounds(g.mainWindow, kWindowContentRgn, &b);
+    EXPECT_EQ(b.top, 100);
+    EXPECT_EQ(b.left, 50);
+    EXPECT_EQ(b.bottom, 400);
+    EXPECT_EQ(b.right, 650);
+}
+
+TEST(MainBounds, ClampedSideBySideOrDefaultWhenWhollyOffScreen) {
+    const Rect screen{22, 0, 768, 1024};
+    struct Case { Rect saved, expected; } cases[] = {
+        {{100, 50, 400, 650}, {100, 50, 400, 650}},        // inside: unchanged
+        {{-50, -40, 900, 1200}, {22, 0, 768, 1024}},        // beyond every side
+        {{10, 900, 300, 1100}, {22, 900, 300, 1024}},       // top and right cut
+        {{800, 100, 1000, 500}, kMainDefaultRect},          // wholly below
+        {{100, -900, 400, -100}, kMainDefaultRect},         // wholly left
+    };
+    for (const Case& c : cases) {
+        Rect r = KWClampMainBounds(c.saved, screen);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        EXPECT_EQ(r.right, c.expected.right);
+    }
+}
+
+TEST_F(MainListTest, ThirtyTwoRowsOfFortyAreDrawnAlternatingAndNoMore) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(40);
+    LayOutColumns();
+    SetPortWindowPort(g.mainWindow);
+    Rect port;
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    EraseRect(&port);   // white: colour entry 0 is white, rows use 70 and 71
+    RewriteMain(Main(), g.mainWindow);
+    const RGBColor odd = colours[70], even = colours[71];
+    for (int row = 1; row <= 32; ++row) {
+        int16_t y = int16_t(29 + 12 * (row - 1));
+        EXPECT_TRUE(Same(Pixel(int16_t(Main()->columnRects[2].left + 2), int16_t(y - 9)), row % 2 ? odd : even)) << row;
+    }
+    RGBColor below = Pixel(int16_t(Main()->columnRects[2].left + 2), int16_t(29 + 12 * 32 - 9));
+    EXPECT_FALSE(Same(below, odd)) << "row 33 (y 413) is not drawn";
+    EXPECT_FALSE(Same(below, even));
+}
+
+TEST_F(MainListTest, LastEqualToHighAndLowDrawsBothBold) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    LayOutColumns();
+    SetPortWindowPort(g.mainWindow);
+    auto inkOf = [&](float last, int column) {
+        FillEntries(1, last, 10, 10);
+        RewriteMain(Main(), g.mainWindow);
+        const Rect& c = Main()->columnRects[column];
+        return Ink(Rect{18, c.left, 29, int16_t(c.right + 1)}, colours[70]);
+    };
+    int plainHigh = inkOf(12, 5), plainLow = inkOf(12, 6), plainOpen = inkOf(12, 7);
+    int boldHigh = inkOf(10, 5), boldLow = inkOf(10, 6);
+    EXPECT_GT(boldHigh, plainHigh);
+    EXPECT_GT(boldLow, plainLow);
+    EXPECT_EQ(inkOf(10, 7), plainOpen) << "open is 0, not the last: stays plain";
+}
+
+TEST_F(MainListTest, MarkerNeverOverTheLabelBand) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(40);
+    LayOutColumns();
+    SetPortWindowPort(g.mainWindow);
+    Rect port;
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    Main()->listBlock->topRow = 10;
+    Main()->listBlock->lastQuotedRow = 3;   // scrolled out above
+    ForeColor(blackColor);
+    EraseRect(&port);
+    RewriteMain(Main(), g.mainWindow);
+    EXPECT_EQ(Ink(Rect{0, 1, 17, 13}, colours[0]), 0);
+}
+
+TEST_F(MainListTest, AutoAdjustKeepsTheCurrentRowInView) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(40);
+    Main()->contentHeight = 136;   // (136 - 16) / 12 = 10 rows
+    ListBlock* b = Main()->listBlock;
+    struct Case { int top, current, expectTop, expectCurrent; } cases[] = {
+        {1, 15, 6, 15}, {8, 3, 3, 3}, {1, 0, 1, 1}, {1, 99, 31, 40}, {35, 38, 31, 38},
+    };
+    for (const Case& c : cases) {
+        b->topRow = int16_t(c.top);
+        b->currentRow = int16_t(c.current);
+        AutoAdjustMainScroll(Main());
+        EXPECT_EQ(b->topRow, c.expectTop) << c.top << "/" << c.current;
+        EXPECT_EQ(b->currentRow, c.expectCurrent);
+    }
+    FillEntries(0);
+    b->currentRow = 5;
+    AutoAdjustMainScroll(Main());
+    EXPECT_EQ(b->currentRow, 0) << "an empty list has no current row";
+    EXPECT_EQ(b->topRow, 1);
+}
+
+TEST_F(MainListTest, PageDownStopsAtTheMaximum) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(40);
+    SizeScrollBars(g.mainWindow, Main());
+    KWControlHandle bar = Main()->vScroll;
+    Rect body;
+    int16_t page = KWMainRowsPerPage(g.mainWindow, &body);
+    ASSERT_GT(page, 0);
+    MyMainScrollAction(bar, kControlPageDownPart);
+    EXPECT_EQ(Main()->listBlock->topRow, std::min<int>(1 + page, bar->maximum));
+    for (int i = 0; i < 5; ++i) MyMainScrollAction(bar, kControlPageDownPart);
+    EXPECT_EQ(bar->value, bar->maximum);
+    EXPECT_LE(Main()->listBlock->topRow, 40);
+    int16_t top = Main()->listBlock->topRow;
+    MyMainScrollAction(bar, kControlDownButtonPart);
+    EXPECT_EQ(Main()->listBlock->topRow, top) << "down arrow at the maximum moves nothing";
+}
+
+TEST_F(MainListTest, DraggingEntryTwoToFiveShiftsTheOthersUp) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(8);
+    LayOutColumns();
+    RefreshWindow(g.mainWindow);
+    ListBlock* b = Main()->listBlock;
+    b->currentRow = 2;
+    KWSetDragTracker([](const KWDragRequest& r, Point* release) {
+        EXPECT_EQ(r.axis, 2);
+        *release = Point{62, r.click.h};   // 1 + (62 - 12) / 12 = row 5
+        return Boolean(true);
+    });
+    MyDragMain(Main(), Point{40, 30});
+    const char* expected[] = {"S1", "S3", "S4", "S5", "S2", "S6"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(listtest::Text(b->entries[i + 1].name), expected[i]) << i;
+    EXPECT_EQ(b->currentRow, 5);
+    EXPECT_EQ(Main()->modified, 1);
+}
+
+TEST_F(MainListTest, ADragReleasedOnTheLabelsChangesNothing) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(5);
+    LayOutColumns();
+    RefreshWindow(g.mainWindow);
+    Main()->listBlock->currentRow = 2;
+    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{10, 40}; return Boolean(true); });
+    MyDragMain(Main(), Point{40, 30});
+    EXPECT_EQ(listtest::Text(Main()->listBlock->entries[2].name), "S2");
+    EXPECT_EQ(Main()->modified, 0);
+}
+
+TEST_F(MainListTest, ColumnBorderIsTheThreePixelsAtTheRightEdge) {
+    g.listColumnCount = 13;
+    Rect rects[kRecordRects] = {};
+    rects[1] = Rect{1, 16, 16, 100};
+    rects[2] = Rect{1, 100, 16, 160};
+    EXPECT_EQ(PointInMRects(Point{5, 98}, rects), 1);
+    EXPECT_EQ(PointInMRects(Point{5, 97}, rects), 1);
+    EXPECT_EQ(PointInMRects(Point{5, 96}, rects), 0);
+    EXPECT_EQ(PointInMRects(Point{5, 158}, rects), 2);
+    EXPECT_EQ(PointInMRects(Point{30, 98}, rects), 0) << "below the labels";
+}
+
+TEST_F(MainListTest, ResizingAColumnMovesTheColumnsRightOfIt) {
+    g.listColumnCount = 13;
+    Rect rects[kRecordRects] = {};
+    for (int k = 1; k <= 13; ++k) rects[k] = Rect{1, int16_t(16 + 50 * (k - 1)), 16, int16_t(16 + 50 * k)};
+    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{5, 130}; return Boolean(true); });
+    EXPECT_TRUE(ActiveLables(rects, 2));
+    EXPECT_EQ(rects[2].right, 130);
+    EXPECT_EQ(rects[3].left, 130);
+    EXPECT_EQ(rects[13].right, 16 + 650 + 14);
+    EXPECT_EQ(rects[1].right, 66);
+    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{5, 130}; return Boolean(false); });
+    EXPECT_FALSE(ActiveLables(rects, 2)) << "unchanged width";
+}
