@@ -14,6 +14,7 @@
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/quickdraw.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
@@ -316,6 +317,7 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 void HandleShutDown() {
     ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
+    if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
 }
 

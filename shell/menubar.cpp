@@ -196,7 +196,10 @@ OSErr KWMenuChoice(int32_t choice) {
     OSErr status = noErr;
     switch (id) {
         case kAppleMenuID: HandleOurTextMessage(kAboutText); break;
-        case kFileMenuID: HandleFileMenu(item); break;
+        case kFileMenuID:
+            KWNoteHandlerCall("HandleFileMenu", item);
+            HandleFileMenu(item);
+            break;
         case kEditMenuID: item <= 5 ? HandleEditMenu(item) : HandleSetup(item); break;
         case kChartsMenuID: status = ChartsChoice(id, item); break;
         case kAnalysisMenuID:
@@ -229,7 +232,10 @@ OSErr KWMenuChoice(int32_t choice) {
                 status = noErr;
             }
             break;
-        case kApplicationMenuID: HandleFileMenu(kQuitItem); break;
+        case kApplicationMenuID:
+            KWNoteHandlerCall("HandleFileMenu", kQuitItem);
+            HandleFileMenu(kQuitItem);
+            break;
         default: KWNoteHandlerCall("none", id, item); status = errNotAvailable; break;
     }
     return status;

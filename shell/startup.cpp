@@ -51,6 +51,8 @@ KWNumberParts gNumberParts;
 
 void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
 void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
+int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); }
+int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
 }  // namespace
 
 OSErr CheckSystem() {
@@ -95,6 +97,7 @@ OSErr InitToolbox() {
     if (!status) status = LoadCursors();
     if (!status) {
         g.mouseRegion = nullptr;
+        g.palette = GetNewPalette(0);  // the application's palette; none when its file lacks one
         g.genevaFont = g.monacoFont = 0;
         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "geneva"), &g.genevaFont);
         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "monaco"), &g.monacoFont);
@@ -124,6 +127,13 @@ OSErr InitToolbox() {
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
         gListServices.moneyText = MoneyText;
+        // The list code redraws, retitles and re-enables through the shell's own routines.
+        gListServices.refreshWindow = RefreshWindow;
+        gListServices.forceRedraw = ForceRedraw;
+        gListServices.adjustMenusMain = AdjustMenusMain;
+        gListServices.setWindowTitle = SetWTitle;
+        gListServices.textWidth = ListTextWidth;
+        gListServices.progressEvent = ListProgressEvent;
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }

@@ -7,6 +7,7 @@
 
 #include "foundation/status.h"
 #include "platform/menus.h"
+#include "platform/navservices.h"
 #include "shell/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
@@ -63,8 +64,11 @@ struct MenuTable : ShellFixture {
         ASSERT_EQ(Start(), 0);
         ASSERT_EQ(SetUpMenuBar(), noErr);
         AppendTrailingMenus();
+        // The File menu's commands are real: every file dialog they open is cancelled.
+        KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
     }
     void TearDown() override {
+        KWSetNavHook(nullptr);
         KWDisposeMenus();
         ShellFixture::TearDown();
     }

@@ -20,6 +20,7 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "shell/startup.h"
+#include "shell/windows.h"
 #include "shell/windowrec.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/qt_app.h"
@@ -81,6 +82,7 @@ TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
         seen.mainShown = g.mainWindow && IsWindowVisible(g.mainWindow);
         std::string dir = BuildDir() + "/grabs";
         std::filesystem::create_directories(dir);
+        ForceRedraw(g.mainWindow);
         seen.grabbed = KWGrabWindowToPNG(g.mainWindow, (dir + "/startup_main_window.png").c_str());
     });
     EXPECT_EQ(status, 0);
