@@ -218,7 +218,15 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
         KWSyncRecentMenus();
         UseResFile(g.prefsResFile);
         AdjustMenusList();
-        if ((status = InitMainWindow()) != noErr) {
+        // --no-splash answers the splash with a key, as a user would; a key it did not take goes.
+        if (options.answerStartup) {
+            EventRecord answer{};
+            answer.what = keyDown;
+            KWPostEvent(answer);
+        }
+        status = InitMainWindow();
+        if (options.answerStartup) FlushEvents(keyDownMask, 0);
+        if (status != noErr) {
             ErrorHandler(status);
             exitStatus = 1;
         } else {

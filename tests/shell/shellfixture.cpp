@@ -12,7 +12,9 @@
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
+#include "shell/menubar.h"
 #include "shell/prefs.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 std::vector<uint8_t> PString(const std::string& s) {
@@ -156,4 +158,18 @@ const KWResItem* ShellFixture::Find(const KWResFork& fork, const char* type, int
     for (const KWResItem& r : fork.items)
         if (r.type == t && r.id == id) return &r;
     return nullptr;
+}
+
+void MenuBarFixture::SetUp() {
+    ShellFixture::SetUp();
+    KWTestApp();
+    UseAppFile(CompiledAppResources());
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(SetUpMenuBar(), noErr);
+    AppendTrailingMenus();
+}
+
+void MenuBarFixture::TearDown() {
+    KWDisposeMenus();
+    ShellFixture::TearDown();
 }

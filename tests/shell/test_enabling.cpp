@@ -11,26 +11,20 @@
 #include "shell/menubar.h"
 #include "shell/windowrec.h"
 #include "tests/shell/shellfixture.h"
-#include "tests/support/qt_app.h"
 
 namespace {
-struct Enabling : ShellFixture {
+struct Enabling : MenuBarFixture {
     std::unique_ptr<KWWindowRec> main{new KWWindowRec{}};
     std::unique_ptr<ListBlock> block{new ListBlock()};
     void SetUp() override {
-        ShellFixture::SetUp();
-        KWTestApp();
-        UseAppFile(CompiledAppResources());
-        ASSERT_EQ(Start(), 0);
-        ASSERT_EQ(SetUpMenuBar(), noErr);
+        MenuBarFixture::SetUp();
         main->windowKind = kindMainList;
         main->listBlock = block.get();
         RegisterMainListRecord(main.get());
     }
     void TearDown() override {
         RegisterMainListRecord(nullptr);
-        KWDisposeMenus();
-        ShellFixture::TearDown();
+        MenuBarFixture::TearDown();
     }
     static bool On(MenuRef m, int16_t item) { return IsMenuItemEnabled(m, item) != 0; }
     // Every item of the menu off (its title is not looked at).

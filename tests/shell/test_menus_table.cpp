@@ -12,7 +12,6 @@
 #include "shell/handlers.h"
 #include "shell/menubar.h"
 #include "tests/shell/shellfixture.h"
-#include "tests/support/qt_app.h"
 
 namespace {
 struct Expect {
@@ -56,21 +55,15 @@ Expect Route(int16_t id, int16_t item) {
     }
 }
 
-struct MenuTable : ShellFixture {
+struct MenuTable : MenuBarFixture {
     void SetUp() override {
-        ShellFixture::SetUp();
-        KWTestApp();
-        UseAppFile(CompiledAppResources());
-        ASSERT_EQ(Start(), 0);
-        ASSERT_EQ(SetUpMenuBar(), noErr);
-        AppendTrailingMenus();
+        MenuBarFixture::SetUp();
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
     }
     void TearDown() override {
         KWSetNavHook(nullptr);
-        KWDisposeMenus();
-        ShellFixture::TearDown();
+        MenuBarFixture::TearDown();
     }
 };
 }  // namespace
