@@ -36,6 +36,8 @@ void DottedSeparator(int16_t x, const KWWindowRec* c) {
     LineTo(x, c->plotTop);
     PenNormal();
 }
+// A label that would run past the plot's right edge is left out rather than cut in half.
+bool Fits(int x, ConstStr255Param text, const KWWindowRec* c) { return x + 2 + StringWidth(text) <= c->plotRight; }
 bool QuarterMonth(int m) { return m == 1 || m == 4 || m == 7 || m == 10; }
 }  // namespace
 
@@ -104,7 +106,7 @@ void dateline(KWWindowRec* c) {
             Str255 text;
             MonthLabel(int16_t(p), c->chartStyle, c->barSpacing, int16_t(month), int16_t(year), text);
             if (text[0]) {
-                if (x + 2 > labelEnd) {
+                if (x + 2 > labelEnd && Fits(x, text, c)) {
                     MoveTo(int16_t(x), c->paneTop[0]);
                     LineTo(int16_t(x), c->paneBottom[0]);
                     MoveTo(int16_t(x + 2), int16_t(c->paneBottom[0] - 3));
@@ -136,9 +138,8 @@ void timeline(KWWindowRec* c) {
     for (int i = std::max<int>(c->firstBar, 1); i < c->lastBar; ++i) {
         if (!(c->periodicity == 10 && c->tickMode == 2 && i > 1 && b->close[i] == b->close[i - 1])) x += c->barSpacing;
         int minute = int16_t(b->openInterest[i] & 0xFFFF);
-        if (x > labelX + 35 && minute % v == 0) {
-            Str255 t;
-            ChartTimeText(minute, t);
+        Str255 t;
+        if (x > labelX + 35 && minute % v == 0 && (ChartTimeText(minute, t), Fits(x, t, c))) {
             MoveTo(int16_t(x + 2), int16_t(c->paneBottom[0] - 3));
             DrawString(t);
             Tick(int16_t(x), c);

@@ -39,6 +39,10 @@ enum UnderStudyKind : int16_t {
 
 // Allocated zero-filled; owned by the chart record that holds its pointer. Series are
 // allocated zero-filled (kSeriesEntries floats) by the procedure on first use.
+// The record lives in memory only: no file, layout or suite stores it whole (they keep the
+// settings bytes of lineOn), so nothing depends on its byte size. The fields below are the
+// full list; with 4-byte pointers and 2-byte alignment they take 396 bytes (394 packed), not
+// the 386 sometimes quoted, and no field is dropped to meet that figure.
 struct StudyRec {
     StudyProc proc;                      // the study procedure; EmptyProc for breadth records
     float* series[kStudySeriesCount];    // result series by bar; null until first use

@@ -3,6 +3,7 @@
 #include "platform/qdport.h"
 
 #include <QBrush>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/toolboxres.h"
@@ -219,11 +220,42 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
     port->pending.push_back(c);
 }
 
+// Solid copies (black or white pattern, copy mode) written straight into the pixels: Qt fills
+// rectangle by rectangle and row by row, which dominates charts of thousands of thin bars.
+// The pixel values are those Qt's own solid fill writes. False leaves the fill to Qt.
+static bool FillSolidPending(GrafPort* port) {
+    int16_t mode = port->pendingMode;
+    if (mode != patCopy && mode != notPatCopy) return false;
+    bool black = AllBits(port->pendingPat, 0xFF);
+    if (!black && !AllBits(port->pendingPat, 0)) return false;
+    QImage& image = port->image;
+    if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
+    bool fore = black == (mode == patCopy);
+    const QRgb px = KWQColor(fore ? port->pendingFore : port->pendingBack).rgba() | 0xFF000000u;
+    const QRect bounds = image.rect();
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& pending : port->pending) {
+        QRect r = pending.translated(-port->portRect.left, -port->portRect.top) & bounds;
+        if (r.isEmpty()) continue;
+        const int w = r.width();
+        uchar* row = bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y, row += stride) {
+            auto* px32 = reinterpret_cast<QRgb*>(row);
+            if (w == 1) *px32 = px;
+            else std::fill_n(px32, w, px);
+        }
+    }
+    return true;
+}
+
 void KWPortFlush(GrafPort* port) {
     if (!port || port->pending.isEmpty()) return;
-    QDPainter& p = *KWPortPainter(port);
-    if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
-        p.painter.drawRects(port->pending.constData(), int(port->pending.size()));
+    if (!FillSolidPending(port)) {
+        QDPainter& p = *KWPortPainter(port);
+        if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
+            p.painter.drawRects(port->pending.constData(), int(port->pending.size()));
+    }
     if (port->recording) {
         KWEndPicturePart(port);
         PicturePart part;

@@ -35,6 +35,7 @@
 #include "shell/prefs.h"
 #include "shell/windows.h"
 #include "studies/services.h"
+#include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 
 namespace {
@@ -70,16 +71,12 @@ void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found w
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
 void InstallStudyProcedures() {
-    InitStudyTables();
+    InstallStudyProcs();  // every slot empty, then the pane studies
     using P = KWProcPtr;
     const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
                               DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
     for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
     g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
-    const StudyProc under[] = {DoStochastics, DoRSI, DoKSI, DoDMI, DoROC, DoMACD, DoCCI, DoKMI, DoWilliamsAD,
-                               DoPercentR, DoUltimate, DoVolume, DoVA, DoOBV, DoForce, DoTRIX, DoTrueRange,
-                               DoKRAY, DoBull, DoBear, DoATR};
-    for (int i = 0; i < 21; ++i) g.underStudyProcs[i + 1] = reinterpret_cast<P>(under[i]);
 }
 
 OSErr InitToolbox() {

@@ -2,6 +2,8 @@
 // storage, refused periodicities, and grabs of each kind of chart for a person to look at.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,13 +11,20 @@
 #include "charts/drawnlines.h"
 #include "charts/graph.h"
 #include "charts/opener.h"
+#include "charts/settings.h"
 #include "charts/studytables.h"
+#include "studies/studyprocs.h"
+#include "database/barblock.h"
+#include "database/datafile.h"
 #include "database/dataload.h"
+#include "database/intraday.h"
 #include "database/listblock.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
+#include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -36,6 +45,7 @@ struct ChartsOpen : WindowTest {
         g.generalPrefs.defaultPeriodicity = 1;
         g.prefsResFile = -1;
         g.genevaFont = kFontIDGeneva;
+        g.intradayFileRef = -1;
         g.today = g.tradingDay = GetToday();
         InitStudyTables();
         // A small palette: white, black, blue, red, green; bars blue, candles red and green.
@@ -58,6 +68,8 @@ struct ChartsOpen : WindowTest {
     }
     void TearDown() override {
         WindowTest::TearDown();
+        if (g.intradayFileRef != -1) FSClose(g.intradayFileRef);
+        g.intradayFileRef = -1;
         RegisterMainListRecord(nullptr);
         for (int i = 0; i <= block->entryCount; ++i)
             while (ChartWindowNode* n = block->entries[i].chartWindowChain) block->entries[i].chartWindowChain = n->next, delete n;
@@ -80,6 +92,36 @@ struct ChartsOpen : WindowTest {
         EXPECT_EQ(g.modifierMode, 0);
         WindowRef w = FrontWindow();
         return w != before ? w : nullptr;
+    }
+    // An intraday store made for the demo list, with `days` sessions of one-minute records
+    // 9:31 .. 16:00 in the slot of `name`: high = close + 0.05, low = close - 0.05.
+    int32_t IntradayStore(const char* name, int days) {
+        g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
+        g.nowMinute = 600;  // during the session: no question about the end-of-day update
+        g.hoursFromEastern = 0;
+        FSSpec folder{};
+        KWFSSpecFromPath(home.Path("Demo/x"), &folder);
+        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        EXPECT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+        int32_t slot = block->entries[Row(name)].slot;
+        EXPECT_GE(slot, 1);
+        int32_t r = 0;
+        for (int d = 0; d < days; ++d)
+            for (int32_t m = 571; m <= 960; ++m) {
+                float close = MinuteClose(d, m);
+                BarRecord rec{close + 0.05f, close - 0.05f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
+                uint8_t raw[kBarRecordStoredSize];
+                PackBar(rec, raw);
+                int32_t n = kBarRecordStoredSize;
+                EXPECT_EQ(SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, ++r)), noErr);
+                EXPECT_EQ(FSWrite(g.intradayFileRef, &n, raw), noErr);
+            }
+        g.slotFirstRecord[slot] = 1;
+        g.slotRecordCount[slot] = r;
+        return slot;
+    }
+    static float MinuteClose(int day, int32_t minute) {
+        return 120.0f + float(day) * 1.5f + 1.2f * float(std::sin(minute / 25.0)) + float(minute - 570) / 150.0f;
     }
     void Grab(WindowRef w, const char* file) {
         std::string dir = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/grabs";
@@ -114,6 +156,168 @@ TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
         int row = Row(r.name);
         ASSERT_NE(block->entries[row].chartWindowChain, nullptr) << "hung on its list entry";
     }
+}
+
+TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
+    int32_t slot = IntradayStore("Acme Industries", 3);
+    WindowRef w = Open("Acme Industries", 105, 5);
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    EXPECT_EQ(c->periodicity, 5);
+    EXPECT_EQ(c->minutesPerBar, 5);
+    EXPECT_EQ(c->intradaySlot, slot);
+    EXPECT_EQ(c->dataRefNum, -1);
+    // Day 1: 9:31-9:35 is the incomplete first period (entry 0); 77 bars end 9:40 .. 16:00.
+    // Days 2 and 3: 78 bars each, ending 9:35 .. 16:00. The newest stays past lastBar.
+    EXPECT_EQ(c->lastBar, 77 + 78 + 78 - 1);
+    const BarBlock* b = c->bars;
+    EXPECT_EQ(b->openInterest[1], 580);
+    EXPECT_EQ(b->openInterest[2], 585);
+    EXPECT_EQ(b->openInterest[77], 960);
+    EXPECT_EQ(b->openInterest[78], 575);
+    EXPECT_EQ(b->date[78], b->date[77] + 1);
+    float high = 0, low = 1e9f;
+    for (int32_t m = 581; m <= 585; ++m)
+        high = std::max(high, MinuteClose(0, m) + 0.05f), low = std::min(low, MinuteClose(0, m) - 0.05f);
+    EXPECT_FLOAT_EQ(b->high[2], high);
+    EXPECT_FLOAT_EQ(b->low[2], low);
+    EXPECT_FLOAT_EQ(b->open[2], MinuteClose(0, 581) - 0.05f);
+    EXPECT_FLOAT_EQ(b->close[2], MinuteClose(0, 585));
+    EXPECT_NE(c->picture, nullptr);
+    EXPECT_GE(c->firstBar, 1);
+    EXPECT_LE(c->lastBarX, c->plotRight) << "bars inside the plot";
+    Grab(w, "chart_5min.png");
+}
+
+TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
+    IntradayStore("Acme Industries", 2);
+    g.generalPrefs.defaultPeriodicity = 5;
+    g.feedConnected = 0;
+    WindowRef w = Open("Acme Industries", 131, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 1) << "offline the default 5-minute chart opens daily";
+    g.feedConnected = 1;
+    w = Open("Acme Industries", 131, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 5);
+    EXPECT_EQ(GetKWWindowPtr(w)->lastBar, 77 + 78 - 1);
+    // Without an open store (the feed stopped) an explicit 5-minute chart is refused, no window left.
+    g.feedConnected = 0;
+    FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    int16_t windows = 0, after = 0;
+    for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++windows;
+    EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, 105, 5, nullptr), errNoIntradaySlot);
+    for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++after;
+    EXPECT_EQ(after, windows);
+}
+
+// The offscreen render fills solid rectangles itself; the recorded picture replays them
+// through the painter. Both must give the same pixels.
+TEST_F(ChartsOpen, RenderedPixelsEqualThePictureReplayed) {
+    for (int16_t item : {105, 106, 107}) {
+        WindowRef w = Open("Acme Industries", item, 1);
+        ASSERT_NE(w, nullptr);
+        KWWindowRec* c = GetKWWindowPtr(w);
+        Graph(w);  // the window now holds the offscreen pixels, not a replay
+        GrafPort* world = GetMyGWorld(c->contentWidth, c->contentHeight);
+        ASSERT_NE(world, nullptr);
+        CGrafPtr savedPort;
+        GDHandle savedDevice;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(world, nullptr);
+        Rect content{0, 0, c->contentHeight, c->contentWidth};
+        DrawPicture(c->picture, &content);
+        SetGWorld(savedPort, savedDevice);
+        int differ = 0;
+        for (int16_t v = 0; v < c->contentHeight; ++v)
+            for (int16_t h = 0; h < c->contentWidth; ++h) {
+                RGBColor a{}, b{};
+                KWGetPixel(GetWindowPort(w), h, v, &a);
+                KWGetPixel(world, h, v, &b);
+                differ += a.red != b.red || a.green != b.green || a.blue != b.blue;
+            }
+        EXPECT_EQ(differ, 0) << "style item " << item;
+        DisposeGWorld(world);
+    }
+}
+
+// Settings blocks looked for in the data file, then the preferences, then the application.
+TEST_F(ChartsOpen, SettingsBlocksFallBackInTheirOrder) {
+    auto resFile = [&](const char* name) {
+        FSSpec spec = DataFile(name);
+        return std::make_pair(spec, KWOpenResFile(spec));
+    };
+    auto [dataSpec, data] = resFile("Settings Data");
+    auto [prefsSpec, prefs] = resFile("Settings Prefs");
+    auto [appSpec, app] = resFile("Settings App");
+    ASSERT_TRUE(data != -1 && prefs != -1 && app != -1);
+    int16_t savedApp = g.appResFile;
+    g.prefsResFile = prefs, g.appResFile = app;
+    auto block = [](int16_t tag) {
+        std::array<int16_t, 100> b{};
+        b.fill(tag);
+        return b;
+    };
+    auto display = [](int16_t ref, int16_t id, float zoom, float top, float bottom) {
+        uint8_t raw[24] = {};
+        PutF32BE(raw, 0.5f), PutF32BE(raw + 8, zoom), PutF32BE(raw + 12, top), PutF32BE(raw + 16, bottom);
+        return SaveArray(ref, FOUR_CC("GNRL"), id, raw, 24);
+    };
+    // Daily candles (3100) in the data file and the preferences; weekly candles (3101) only in
+    // the preferences; the application holds 3000 and, never to be used, 3102.
+    EXPECT_EQ(SaveStudyParams(data, 3100, block(1).data()), noErr);
+    EXPECT_EQ(SaveStudyParams(prefs, 3100, block(2).data()), noErr);
+    EXPECT_EQ(SaveStudyParams(prefs, 3101, block(2).data()), noErr);
+    EXPECT_EQ(SaveStudyParams(app, 3000, block(3).data()), noErr);
+    EXPECT_EQ(SaveStudyParams(app, 3102, block(4).data()), noErr);
+    // Display blocks: 3150 in the data file, 3151 only in the application, 3152 only in the
+    // preferences (never read there).
+    EXPECT_EQ(display(data, 3150, 7, 90, 40), noErr);
+    EXPECT_EQ(display(app, 3151, 5, 0.5f, 40), noErr);
+    EXPECT_EQ(display(prefs, 3152, 9, 90, 40), noErr);
+    CloseResFile(data);
+    struct Case { int16_t period; OSErr status; int16_t tag; int16_t spacing; float top, bottom; } cases[] = {
+        {1, noErr, 1, 7, 90, 40},     // all from the data file
+        {2, noErr, 2, 5, 0, 0},       // parameters from the preferences; display from the application, a top below 1 is automatic
+        {3, noErr, 3, 2, 0, 0},       // parameters from the application's 3000; no display block: the spacing stays
+    };
+    for (const Case& k : cases) {
+        KWWindowRec c{};
+        c.fileSpec = dataSpec;
+        c.chartStyle = 1;
+        c.periodicity = k.period;
+        c.barSpacing = 2;
+        EXPECT_EQ(GetPref(&c), k.status) << k.period;
+        EXPECT_EQ(c.studyParams[0], k.tag) << k.period;
+        EXPECT_EQ(c.studyParams[99], k.tag) << k.period;
+        EXPECT_EQ(c.barSpacing, k.spacing) << k.period;
+        EXPECT_FLOAT_EQ(c.userTop, k.top) << k.period;
+        EXPECT_FLOAT_EQ(c.userBottom, k.bottom) << k.period;
+        EXPECT_FLOAT_EQ(c.scaleStep, k.period == 3 ? 0.0f : 0.5f) << k.period;
+    }
+    // Found nowhere: the parameters stay and the absent status comes back.
+    UseResFile(app);
+    Handle gone = Get1Resource(FOUR_CC("GNRL"), 3000);
+    RemoveResource(gone);
+    DisposeHandle(gone);  // removed, the handle is ours
+    UpdateResFile(app);
+    KWWindowRec c{};
+    c.fileSpec = dataSpec, c.chartStyle = 1, c.periodicity = 3;
+    c.studyParams[5] = 77;
+    EXPECT_EQ(GetPref(&c), resNotFound);
+    EXPECT_EQ(c.studyParams[5], 77);
+    // A data file without a resource part: 1044, the record unchanged.
+    FSSpec bare{};
+    KWFSSpecFromPath(home.Path("No Resources"), &bare);
+    FSpCreate(&bare, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
+    c.fileSpec = bare, c.barSpacing = 6, c.userTop = 12;
+    EXPECT_EQ(GetPref(&c), errResFileNotOpen);
+    EXPECT_EQ(c.barSpacing, 6);
+    EXPECT_FLOAT_EQ(c.userTop, 12);
+    CloseResFile(prefs);
+    CloseResFile(app);
+    g.prefsResFile = -1, g.appResFile = savedApp;
 }
 
 TEST_F(ChartsOpen, UpdatesReplayThePictureUntilTheSizeChanges) {
@@ -198,3 +402,24 @@ TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
     EXPECT_EQ(LineSlope(5, 5, 5, 9), 0.0f) << "a line shorter than one bar divides by nothing";
 }
 }  // namespace
+
+TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
+    InstallStudyProcs();
+    for (int e = 85; e <= 89; ++e) g.elemColor[e] = 2, g.elemPenHeight[e] = g.elemPenWidth[e] = 1;  // breadth lines in blue
+    struct Case { int16_t item; int16_t style; int slot; const char* file; } rows[] = {
+        {131, 10, 0, "chart_breadth_adline.png"},
+        {12, 12, 2, "chart_breadth_trin.png"},
+    };
+    for (const Case& r : rows) {
+        WindowRef w = Open("NYSE Breadth", r.item, 0);
+        ASSERT_NE(w, nullptr) << r.item;
+        KWWindowRec* c = GetKWWindowPtr(w);
+        EXPECT_EQ(c->chartStyle, r.style);
+        StudyRec* s = c->overStudies[r.slot];
+        ASSERT_NE(s, nullptr) << "the series record sits in slot style - 10";
+        bool computed = false;
+        for (float* series : s->series) computed = computed || series != nullptr;
+        EXPECT_TRUE(computed) << "the renderer ran the breadth study of style " << r.style;
+        Grab(w, r.file);
+    }
+}

@@ -1,0 +1,59 @@
+// Start-up filling of the pane-study procedure table, and the Analysis menu's toggle that
+// makes or removes a pane study on a chart and redraws it from the same first bar.
+#include "studies/studyprocs.h"
+
+#include <cstdlib>
+
+#include "charts/chartdefs.h"
+#include "charts/graph.h"
+#include "charts/studytables.h"
+#include "shell/errors.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+#include "shell/windows.h"
+
+namespace {
+struct PaneProc {
+    int16_t kind;
+    StudyProc proc;
+};
+constexpr PaneProc kPaneProcs[] = {
+    {underStochastics, DoStochastics}, {underRSI, DoRSI},           {underKSI, DoKSI},
+    {underDMI, DoDMI},                 {underROC, DoROC},           {underMACD, DoMACD},
+    {underCCI, DoCCI},                 {underKMI, DoKMI},           {underWilliamsAD, DoWilliamsAD},
+    {underPercentR, DoPercentR},       {underUltimate, DoUltimate}, {underVolume, DoVolume},
+    {underVA, DoVA},                   {underOBV, DoOBV},           {underForce, DoForce},
+    {underTRIX, DoTRIX},               {underTrueRange, DoTrueRange}, {underKRAY, DoKRAY},
+    {underBull, DoBull},               {underBear, DoBear},         {underATR, DoATR},
+};
+}  // namespace
+
+void InstallStudyProcs() {
+    InitStudyTables();
+    for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
+    for (int16_t style = 10; style <= 13; ++style) gBreadthProcs[style - 10] = BreadthStudyProc(style);
+}
+
+OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
+    if (!c || kind < 1 || kind > 24) return errStudyKind;
+    if (c->underStudies[kind]) {
+        FreeUnderStudy(c, kind);  // kind 19 takes 20 with it
+        return noErr;
+    }
+    return MakeUnderStudy(c, kind);
+}
+
+OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
+    KWWindowRec* c = GetKWWindowPtr(window);
+    if (!c) return errNoWindow;
+    const OSErr err = ToggleUnderStudy(c, kind);
+    if (err) {
+        ErrorHandler(err);
+        return err;
+    }
+    // A negative first bar tells the layout to keep this start.
+    if (c->firstBar > 0) c->firstBar = int16_t(-c->firstBar);
+    c->contentHeight = 0;
+    ForceRedraw(window);
+    return noErr;
+}

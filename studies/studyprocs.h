@@ -1,0 +1,73 @@
+// The lower-pane and breadth study procedures, their computation routines, the start-up
+// filling of the procedure tables and the Analysis menu's pane-study toggle.
+#pragma once
+
+#include <cstdint>
+
+#include "charts/studyrec.h"
+#include "platform/types.h"
+
+// Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21
+// their procedures. The overlay kinds are put in by the overlay studies' own installer.
+void InstallStudyProcs();
+// The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
+// freed (kind 19 takes 20 with it); the chart is redrawn keeping its first bar. Status of
+// the maker (also given to ErrorHandler).
+OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
+// The record half of the toggle, for a chart record without a window.
+OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
+
+// Momentum.
+void DoStochastics(KWWindowRec* chart, StudyRec* study);
+void DoRSI(KWWindowRec* chart, StudyRec* study);
+void DoKSI(KWWindowRec* chart, StudyRec* study);
+void DoPercentR(KWWindowRec* chart, StudyRec* study);
+void DoUltimate(KWWindowRec* chart, StudyRec* study);
+void GetStochastics(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+void GetRSI(KWWindowRec* chart, StudyRec* study, float* close, int16_t mode);
+void GetPctR(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+void GetUltimate(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+
+// Direction and rate of change.
+void DoDMI(KWWindowRec* chart, StudyRec* study);
+void DoROC(KWWindowRec* chart, StudyRec* study);
+void DoMACD(KWWindowRec* chart, StudyRec* study);
+void DoTRIX(KWWindowRec* chart, StudyRec* study);
+void DoCCI(KWWindowRec* chart, StudyRec* study);
+void GetDMI(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+void GetROC(KWWindowRec* chart, StudyRec* study, float* close);
+void GetMACD(KWWindowRec* chart, StudyRec* study, float* close);
+void GetTRIX(KWWindowRec* chart, StudyRec* study, float* close);
+void GetCCI(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+
+// Volume and accumulation.
+void DoVolume(KWWindowRec* chart, StudyRec* study);
+void DoOBV(KWWindowRec* chart, StudyRec* study);
+void DoForce(KWWindowRec* chart, StudyRec* study);
+void DoWilliamsAD(KWWindowRec* chart, StudyRec* study);
+void DoVA(KWWindowRec* chart, StudyRec* study);
+void GetVolume(KWWindowRec* chart, StudyRec* study, int32_t* volume, int32_t* openInterest);
+void GetOBV(KWWindowRec* chart, StudyRec* study, float* close, int32_t* volume);
+void GetForce(KWWindowRec* chart, StudyRec* study, int32_t* volume, float* close);
+void GetWilliamsAD(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+void GetChaiken(KWWindowRec* chart, StudyRec* study, int32_t* volume, float* close, float* low, float* high);
+
+// Range and power.
+void DoTrueRange(KWWindowRec* chart, StudyRec* study);
+void DoATR(KWWindowRec* chart, StudyRec* study);
+void DoKMI(KWWindowRec* chart, StudyRec* study);
+void DoBull(KWWindowRec* chart, StudyRec* study);
+void DoBear(KWWindowRec* chart, StudyRec* study);
+void DoKRAY(KWWindowRec* chart, StudyRec* study);
+void GetTRange(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close);
+void GetKMI(KWWindowRec* chart, StudyRec* study, float* high, float* low);
+void GetElder(KWWindowRec* chart, StudyRec* study, float* high, float* low, float* close, int16_t mode);
+
+// Market breadth: called by the renderer for breadth styles 10-13 with overlay slot
+// style - 10's record (the band is entry style - 9 of paneTop / paneBottom).
+void DoADLine(KWWindowRec* chart, StudyRec* study);
+void DoADVol(KWWindowRec* chart, StudyRec* study);
+void DoTRIN(KWWindowRec* chart, StudyRec* study);
+void DoMcClellan(KWWindowRec* chart, StudyRec* study);
+// The breadth procedure of a chart style (10-13); null for any other style.
+StudyProc BreadthStudyProc(int16_t chartStyle);

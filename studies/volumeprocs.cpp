@@ -1,0 +1,227 @@
+// Pane procedures of the volume studies: the volume pane with its average and open
+// interest, on-balance volume, force index, Williams accumulation-distribution, Chaikin's.
+#include <algorithm>
+
+#include "database/barblock.h"
+#include "shell/globals.h"
+#include "shell/windowrec.h"
+#include "studies/paneframe.h"
+#include "studies/studykernels.h"
+#include "studies/studyprocs.h"
+
+void DoVolume(KWWindowRec* c, StudyRec* s) {
+    if (!c || !s) return;
+    const int n = StudyPeriod(StudyParam(c, 12), 0, 0);
+    SetStudyParams(s, n);
+    const PaneFrame f = BeginPane(c, s, underVolume);
+    if (f.drawing) {
+        --s->studyBottom;
+        if (f.setUp) {
+            for (int i = 0; i < 4; ++i) s->lineSize[i] = 0;
+            TakeLineStyle(s, 0, 7);
+            TakeLineStyle(s, 1, 58);
+            TakeLineStyle(s, 2, 8);
+            s->lineColour[3] = g.elemColor[9];
+            s->linePattern[3] = 5;
+            s->lineHeight[3] = s->lineWidth[3] = 2;
+            s->lineOn[0] = s->lineOn[1] = 1;
+            if (ElementShown(8)) s->lineOn[2] = 1;
+            if (ElementShown(9) && c->periodicity < 5) s->lineOn[3] = 1;
+        }
+        if (n < 1) s->lineOn[2] = 0;
+        if (s->lineOn[2]) SetStudyLabel(s, "Volume MA (", 1, n);
+        else SetStudyLabelText(s, "Volume");
+    } else {
+        s->firstIndex = 1;
+    }
+    if (c->bars) GetVolume(c, s, c->bars->volume, c->bars->openInterest);
+    EndPane(f);
+}
+
+void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openInterest) {
+    SetLabelRect(c, s);
+    const int n = int(s->params[0]);
+    if (n < 1) s->lineOn[2] = 0;
+    if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
+        for (int i = 0; i < 4; ++i)
+            if (!ClearStudySeries(s, i)) return;
+        ComputeVolume(volume, openInterest, c->bars->close, s->firstIndex, s->lastIndex,
+                      s->lineOn[2] || !s->drawn ? n : 0, s->series[0], s->series[1], s->series[2],
+                      s->series[3]);
+        s->computedFrom = s->firstIndex;
+    }
+    if (!s->drawn || !s->series[0]) return;
+    s->firstIndex = std::max<int16_t>(1, c->firstBar);
+    s->scaleMax = 0.0f;
+    s->scaleMin = 0.0f;
+    WidenRange(s, s->series[0]);
+    WidenRange(s, s->series[1]);
+    s->scaleMin = 0.0f;
+    s->levelCount = 0;
+    DrawAScale(s);
+    ClipToStudy(s);
+    if (s->lineOn[1]) DrawHistogram(s->series[1], s, 1);
+    if (s->lineOn[0]) DrawHistogram(s->series[0], s, 0);
+    if (s->lineOn[2]) DrawAnalysisLine(s->series[2], s, 2);
+    if (s->lineOn[3]) {
+        // The open interest has a scale of its own: bars that traded only.
+        float top = 0.0f, bottom = 100000.0f;
+        for (int i = std::max<int>(1, s->firstIndex); i <= s->lastIndex; ++i) {
+            top = std::max(top, s->series[3][i]);
+            if (volume[i] > 0) bottom = std::min(bottom, s->series[3][i]);
+        }
+        s->scaleMax = top;
+        s->scaleMin = bottom > top ? 0.0f : bottom;
+        if (s->scaleMax > 0.0f) DrawAnalysisLine(s->series[3], s, 3);
+    }
+}
+
+void DoOBV(KWWindowRec* c, StudyRec* s) {
+    if (!c || !s) return;
+    const int m = StudyPeriod(StudyParam(c, 64), 0, 0);
+    SetStudyParams(s, m);
+    const PaneFrame f = BeginPane(c, s, underOBV);
+    if (f.drawing) {
+        if (f.setUp) {
+            s->lineSize[0] = s->lineSize[1] = 0;
+            TakeLineStyle(s, 0, 35);
+            TakeLineStyle(s, 1, 36);
+            s->lineOn[0] = 1;
+            s->lineOn[1] = ElementShown(36) && m > 0;
+            s->firstIndex = 2;
+        }
+        SetStudyLabel(s, "OBV (MA ", 1, m);
+    } else {
+        s->firstIndex = 1;
+    }
+    if (c->bars) GetOBV(c, s, c->bars->close, c->bars->volume);
+    EndPane(f);
+}
+
+void GetOBV(KWWindowRec* c, StudyRec* s, float* close, int32_t* volume) {
+    SetLabelRect(c, s);
+    if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
+        if (!ClearStudySeries(s, 0)) return;
+        ComputeOBV(close, volume, s->lastIndex, s->series[0]);
+        s->computedFrom = s->firstIndex;
+    }
+    if (!s->drawn || !s->series[0]) return;
+    ClipToStudy(s);
+    if (s->lineOn[0]) {
+        s->firstIndex = std::max<int16_t>(1, c->firstBar);
+        FindRange(s, -100000, 100000);
+        SettleRange(s);
+        DrawAScale(s);
+        ClipToStudy(s);
+        DrawAnalysisLine(s->series[0], s, 0);
+    }
+    const int m = int(s->params[0]);
+    if (s->lineOn[1] && StudySeries(s, 1)) {
+        s->series[1][0] = 0.0f;
+        if (m > 0) {
+            GetMovingAverage(s->series[0], s->series[1], int16_t(m), 1, s->firstIndex, s->lastIndex);
+            DrawAnalysisLine(s->series[1], s, 1);
+        }
+    }
+}
+
+void DoForce(KWWindowRec* c, StudyRec* s) {
+    if (!c || !s) return;
+    const int n = StudyPeriod(StudyParam(c, 15), 2, 2);
+    SetStudyParams(s, n);
+    const PaneFrame f = BeginPane(c, s, underForce);
+    if (f.drawing) {
+        if (f.setUp) {
+            s->lineSize[0] = 0;
+            TakeLineStyle(s, 0, 56);
+            s->lineOn[0] = 1;
+        }
+        SetStudyLabel(s, "Force (", 1, n);
+    } else {
+        s->firstIndex = 1;
+    }
+    if (c->bars) GetForce(c, s, c->bars->volume, c->bars->close);
+    EndPane(f);
+}
+
+void GetForce(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close) {
+    SetLabelRect(c, s);
+    if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
+    ComputeForce(volume, close, s->firstIndex, s->lastIndex, int(s->params[0]), s->series[0], s->series[1]);
+    if (!s->drawn) return;
+    s->firstIndex = std::max<int16_t>(1, c->firstBar);
+    FindRange(s, -100000, 100000);
+    SettleRange(s);
+    ClipToStudy(s);
+    DrawHistogram(s->series[0], s, 0);
+}
+
+void DoWilliamsAD(KWWindowRec* c, StudyRec* s) {
+    if (!c || !s) return;
+    SetStudyParams(s, StudyParam(c, 9));
+    const PaneFrame f = BeginPane(c, s, underWilliamsAD);
+    if (f.drawing) {
+        if (f.setUp) {
+            s->lineSize[0] = 2;
+            TakeLineStyle(s, 0, 54);
+            s->lineOn[0] = 1;
+        }
+        SetStudyLabelText(s, "WilliamsAD ");
+    } else {
+        s->firstIndex = 1;
+    }
+    if (c->bars) GetWilliamsAD(c, s, c->bars->high, c->bars->low, c->bars->close);
+    EndPane(f);
+}
+
+void GetWilliamsAD(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
+    SetLabelRect(c, s);
+    if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
+        if (!ClearStudySeries(s, 0)) return;
+        ComputeWilliamsAD(high, low, close, s->lastIndex, s->series[0]);
+        s->computedFrom = 1;
+    }
+    if (!s->drawn || !s->series[0]) return;
+    s->firstIndex = std::max<int16_t>(1, c->firstBar);
+    FindRange(s, -100000, 100000);
+    SettleRange(s);
+    DrawAScale(s);
+    ClipToStudy(s);
+    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+}
+
+void DoVA(KWWindowRec* c, StudyRec* s) {
+    if (!c || !s) return;
+    const PaneFrame f = BeginPane(c, s, underVA);
+    int n = std::clamp<int>(StudyParam(c, 13), 1, kMaxChartBars);
+    if (f.drawing) {
+        n = StudyPeriod(StudyParam(c, 13), 2, 10);
+        if (f.setUp) {
+            s->lineSize[0] = 2;
+            TakeLineStyle(s, 0, 43);
+            s->lineOn[0] = ElementShown(43);
+        }
+        SetStudyLabel(s, "Chaiken (", 1, n);
+    } else {
+        s->firstIndex = ComputeOnlyFirst(c, 2 * n);
+    }
+    SetStudyParams(s, n);
+    if (c->bars) GetChaiken(c, s, c->bars->volume, c->bars->close, c->bars->low, c->bars->high);
+    EndPane(f);
+}
+
+void GetChaiken(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close, float* low, float* high) {
+    SetLabelRect(c, s);
+    const int n = int(s->params[0]);
+    if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
+    // Drawing starts n + 1 bars before the chart's first bar; the report from its own start.
+    const int wanted = s->drawn ? c->firstBar : s->firstIndex + n + 1;
+    ComputeChaiken(volume, close, low, high, wanted, s->lastIndex, n, s->series[0], s->series[1]);
+    if (!s->drawn) return;
+    FindRange(s, -100000, 100000);
+    SettleRange(s);
+    DrawHScale(s, 1);
+    ClipToStudy(s);
+    s->firstIndex = std::max<int16_t>(1, c->firstBar);
+    DrawHistogram(s->series[0], s, 0);
+}
