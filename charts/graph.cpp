@@ -17,6 +17,7 @@
 #include "shell/windowrec.h"
 
 ChartDrawProc gDrawPF = nullptr, gDrawCompare = nullptr, gDrawRegression = nullptr;
+StudyProc gBreadthProcs[4] = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 int32_t gRenders = 0;
@@ -154,7 +155,7 @@ void DrawChart(KWWindowRec* c) {
         c->paneTop[k] = int16_t(fi.ascent + fi.descent + 1);
         c->paneBottom[k] = c->paneTop[0];
         StudyRec* s = c->overStudies[k - 1];
-        if (s) RunStudy(c, s);
+        if (s && gBreadthProcs[k - 1]) gBreadthProcs[k - 1](c, s);
         PenNormal();
     } else if (style == 3 || style == 14 || style == 15) {
         ChartDrawProc proc = style == 3 ? gDrawPF : style == 14 ? gDrawCompare : gDrawRegression;

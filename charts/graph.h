@@ -2,6 +2,8 @@
 // window's picture and copies it to the window; the hit rectangles of the content click.
 #pragma once
 
+#include "charts/studyrec.h"
+
 #include "charts/chartdefs.h"
 
 struct GrafPort;
@@ -21,3 +23,6 @@ constexpr int kPlotRectSlot = 0, kZoneRectSlot = 1, kMarginRectSlot = 7;
 // and the four breadth studies (slot k - 1 of the breadth style 9 + k).
 using ChartDrawProc = void (*)(KWWindowRec* chart);
 extern ChartDrawProc gDrawPF, gDrawCompare, gDrawRegression;
+// The breadth studies of styles 10..13 (index style - 10), installed by the study module;
+// the renderer calls them directly with the series record of overlay slot style - 10.
+extern StudyProc gBreadthProcs[4];

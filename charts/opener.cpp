@@ -368,7 +368,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
         return finish(errNoWindow);
     }
 
-    switch (period == periodDataList ? periodDataList : c->periodicity) {
+    switch (period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
     case 1: case 17: c->settingsType = FOUR_CC("dprf"); status = GetDailyData(c); break;
     case 2: c->settingsType = FOUR_CC("wprf"); status = GetWeeklyData(c); break;
     case 3: c->settingsType = FOUR_CC("mprf"); status = GetMonthlyData(c); break;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "charts/chartdefs.h"
+#include "charts/graph.h"
 #include "charts/studytables.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
@@ -30,6 +31,7 @@ constexpr PaneProc kPaneProcs[] = {
 void InstallStudyProcs() {
     InitStudyTables();
     for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
+    for (int16_t style = 10; style <= 13; ++style) gBreadthProcs[style - 10] = BreadthStudyProc(style);
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {

@@ -13,6 +13,7 @@
 #include "charts/opener.h"
 #include "charts/settings.h"
 #include "charts/studytables.h"
+#include "studies/studyprocs.h"
 #include "database/barblock.h"
 #include "database/datafile.h"
 #include "database/dataload.h"
@@ -401,3 +402,24 @@ TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
     EXPECT_EQ(LineSlope(5, 5, 5, 9), 0.0f) << "a line shorter than one bar divides by nothing";
 }
 }  // namespace
+
+TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
+    InstallStudyProcs();
+    for (int e = 85; e <= 89; ++e) g.elemColor[e] = 2, g.elemPenHeight[e] = g.elemPenWidth[e] = 1;  // breadth lines in blue
+    struct Case { int16_t item; int16_t style; int slot; const char* file; } rows[] = {
+        {131, 10, 0, "chart_breadth_adline.png"},
+        {12, 12, 2, "chart_breadth_trin.png"},
+    };
+    for (const Case& r : rows) {
+        WindowRef w = Open("NYSE Breadth", r.item, 0);
+        ASSERT_NE(w, nullptr) << r.item;
+        KWWindowRec* c = GetKWWindowPtr(w);
+        EXPECT_EQ(c->chartStyle, r.style);
+        StudyRec* s = c->overStudies[r.slot];
+        ASSERT_NE(s, nullptr) << "the series record sits in slot style - 10";
+        bool computed = false;
+        for (float* series : s->series) computed = computed || series != nullptr;
+        EXPECT_TRUE(computed) << "the renderer ran the breadth study of style " << r.style;
+        Grab(w, r.file);
+    }
+}
