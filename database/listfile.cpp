@@ -12,6 +12,7 @@
 #include "database/listedit.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
+#include "platform/geometry.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/fileutil.h"
@@ -46,7 +47,8 @@ void LoadRects(const uint8_t* raw, Rect* rects) {
     }
 }
 
-// 'wind' 2023 from the list file, else the preferences, else the application's defaults.
+// 'wind' 2023 from the list file, else the preferences, else the application's defaults,
+// else the default widths.
 void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
     Rect* rects = MainColumnRects(main);
     if (g.modifierMode == 4) {
@@ -66,6 +68,9 @@ void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
     if (err && g.appResFile > 0) err = LoadArray(g.appResFile, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
     if (!err) LoadRects(raw, rects);
     if (previous != kNoResFile) UseResFile(previous);
+    // No layout anywhere, or an empty one stored by a run that had none: without columns the
+    // rows get no widths and draw nothing, so lay them out from the default widths.
+    if (EmptyRect(&rects[1])) ResetMainDefaultRects(main);
 }
 
 void SetTitleWithDate(KWWindowRec* main, ConstStr255Param name, int16_t day) {

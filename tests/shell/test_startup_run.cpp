@@ -12,7 +12,9 @@
 #include "foundation/status.h"
 #include "platform/appevents.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
 #include "platform/menus.h"
+#include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "shell/appevents.h"
 #include "shell/globals.h"
@@ -67,7 +69,9 @@ TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
         int16_t listMetrics[5] = {};
         float ratios[12] = {};
         int entries = 0;
-        bool mainShown = false, grabbed = false;
+        bool mainShown = false, grabbed = false, columnsLaidOut = false;
+        std::string firstCell;
+        int bodyInk = 0;  // pixels of the list body that differ from its background
     } seen;
     int status = Run([&] {
         seen.windowPoolTop = g.windowPoolTop;
@@ -84,6 +88,20 @@ TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
         std::filesystem::create_directories(dir);
         ForceRedraw(g.mainWindow);
         seen.grabbed = KWGrabWindowToPNG(g.mainWindow, (dir + "/startup_main_window.png").c_str());
+        KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+        if (!list || list->entryCount < 1 || !main) return;
+        seen.columnsLaidOut = !EmptyRect(&main->columnRects[1]);
+        seen.firstCell = Text(list->entries[1].cells[0]);
+        // The first two rows: odd rows stand on listColors[0], so anything else there is ink.
+        RGBColor back;
+        GetEntryColor(g.palette, g.listColors[0], &back);
+        const int16_t top = int16_t(g.listMetrics[0] + 3 - g.listMetrics[4]);
+        for (int16_t v = top; v < top + 2 * g.listMetrics[3]; ++v)
+            for (int16_t h = 16; h < 300; ++h) {
+                RGBColor c;
+                KWGetPixel(GetWindowPort(g.mainWindow), h, v, &c);
+                if (c.red != back.red || c.green != back.green || c.blue != back.blue) ++seen.bodyInk;
+            }
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(seen.windowPoolTop, -1);
@@ -98,6 +116,11 @@ TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
     EXPECT_GT(seen.entries, 10);  // the open-application event opened the demo list
     EXPECT_TRUE(seen.mainShown);
     EXPECT_TRUE(seen.grabbed);
+    // The rows are drawn: the columns have a layout, the first entry has its symbol cell,
+    // and its text shows in the body.
+    EXPECT_TRUE(seen.columnsLaidOut);
+    EXPECT_FALSE(seen.firstCell.empty());
+    EXPECT_GT(seen.bodyInk, 100);
     // The end: every record and file of the run is gone.
     EXPECT_EQ(g.mainWindow, nullptr);
     EXPECT_EQ(g.prefsResFile, -1);
