@@ -47,7 +47,13 @@ struct Polygon {
 struct QDPainter {
     QPainter painter;
     uint64_t brushKey = ~0ull;  // colour, pattern and mode last given to the painter
+    // Text on the port's image leaves its font, pen and clip set for the next string; the
+    // fills need no pen and no clip, and get them back (KWPortPainter, KWApplyBrush).
     bool hasClip = false;
+    QRect clipRect;                   // the clip text left, when hasClip
+    const void* font = nullptr;       // the text font last set (an entry of the font cache)
+    bool hasPen = false;
+    QRgb penColour = 0;
 };
 
 struct GrafPort {
@@ -104,7 +110,8 @@ void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out);
 void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out);
 void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
 
-QDPainter* KWPortPainter(GrafPort* port);
+QDPainter* KWPortPainter(GrafPort* port);      // without a clip, for fills, pictures and images
+QDPainter* KWPortTextPainter(GrafPort* port);  // as text left it
 QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
 void KWEndPicturePart(GrafPort* port);
 // Sets a painter's brush and composition for a pattern fill; false when the fill changes nothing.

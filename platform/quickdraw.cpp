@@ -37,6 +37,10 @@ uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RG
 
 bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
     Pattern pat = patIn;
+    if (p.hasPen) {
+        p.painter.setPen(Qt::NoPen);
+        p.hasPen = false;
+    }
     if (mode >= notPatCopy) {
         for (uint8_t& b : pat.pat) b = uint8_t(~b);
         mode = int16_t(mode - 4);
@@ -112,7 +116,7 @@ static void SetupPainter(QDPainter& p) {
     p.painter.setPen(Qt::NoPen);
 }
 
-QDPainter* KWPortPainter(GrafPort* port) {
+QDPainter* KWPortTextPainter(GrafPort* port) {
     if (!port->out) {
         port->out = std::make_unique<QDPainter>();
         port->out->painter.begin(&port->image);
@@ -120,6 +124,15 @@ QDPainter* KWPortPainter(GrafPort* port) {
         port->out->painter.translate(-port->portRect.left, -port->portRect.top);
     }
     return port->out.get();
+}
+
+QDPainter* KWPortPainter(GrafPort* port) {
+    QDPainter* p = KWPortTextPainter(port);
+    if (p->hasClip) {
+        p->painter.setClipping(false);
+        p->hasClip = false;
+    }
+    return p;
 }
 
 QDPainter* KWPicturePainter(GrafPort* port) {
@@ -170,6 +183,14 @@ void KWPortSetImage(GrafPort* port, const Rect& bounds) {
 
 void KWPortClipChanged(GrafPort* port) {
     // Gathered fills were clipped when they came; a new clip does not touch them.
+    if (port->clip.rectCount() <= 1 && port->visible.rectCount() <= 1) {
+        // Rectangles meet as rectangles: no region arithmetic for the usual cell clip.
+        QRect r = port->clip.boundingRect() & port->visible.boundingRect() & KWQRect(port->portRect);
+        port->effectiveClip = r.isEmpty() ? QRegion() : QRegion(r);
+        port->clipIsRect = true;
+        port->clipRect = r.isEmpty() ? QRect() : r;
+        return;
+    }
     port->effectiveClip = port->clip & port->visible & QRegion(KWQRect(port->portRect));
     port->clipIsRect = port->effectiveClip.rectCount() <= 1;
     port->clipRect = port->effectiveClip.boundingRect();
