@@ -149,21 +149,27 @@ void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width) {
         KWPortFlush(port);
         DrawOnImage(port, font, at, s);
         if (port->recording) {
-            QDPainter& p = *KWPicturePainter(port);
-            p.painter.save();
-            p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
-            p.painter.setFont(font.font);
-            p.painter.setPen(KWQColor(port->fore));
-            p.painter.setCompositionMode(TextComposition(port));
-            p.painter.drawText(at, s);
-            p.painter.restore();
-            p.brushKey = ~0ull;
+            KWEndPicturePart(port);
+            PicturePart part;
+            part.text = std::make_unique<PictureText>(
+                PictureText{s, font.font, KWQColor(port->fore).rgb(), TextComposition(port), port->effectiveClip, at});
+            port->recording->parts.push_back(std::move(part));
         }
         KWMarkPortDirty(port);
     }
     port->pen.pnLoc.h = int16_t(port->pen.pnLoc.h + width);
 }
 }  // namespace
+
+void KWDrawPictureText(QPainter& q, const PictureText& t) {
+    q.save();
+    q.setClipRegion(t.clip, Qt::IntersectClip);
+    q.setFont(t.font);
+    q.setPen(QColor::fromRgb(t.colour));
+    q.setCompositionMode(t.composition);
+    q.drawText(t.at, t.text);
+    q.restore();
+}
 
 void TextFont(int16_t fontNum) { if (GrafPtr p = KWCurrentPort()) p->txFont = fontNum; }
 void GetFNum(ConstStr255Param name, int16_t* fontNum) {

@@ -244,20 +244,22 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
 // Solid copies (black or white pattern, copy mode) written straight into the pixels: Qt fills
 // rectangle by rectangle and row by row, which dominates charts of thousands of thin bars.
 // The pixel values are those Qt's own solid fill writes. False leaves the fill to Qt.
-static bool FillSolidPending(GrafPort* port) {
-    int16_t mode = port->pendingMode;
+bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
+                 const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip) {
     if (mode != patCopy && mode != notPatCopy) return false;
-    bool black = AllBits(port->pendingPat, 0xFF);
-    if (!black && !AllBits(port->pendingPat, 0)) return false;
+    bool black = AllBits(pat, 0xFF);
+    if (!black && !AllBits(pat, 0)) return false;
     QImage& image = port->image;
     if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
     bool fore = black == (mode == patCopy);
-    const QRgb px = KWQColor(fore ? port->pendingFore : port->pendingBack).rgba() | 0xFF000000u;
-    const QRect bounds = image.rect();
+    const QRgb px = KWQColor(fore ? fg : bg).rgba() | 0xFF000000u;
+    const QPoint origin(port->portRect.left, port->portRect.top);
+    const QRect bounds = image.rect() & clip.translated(-origin);
+    const QPoint shift = offset - origin;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const QRect& pending : port->pending) {
-        QRect r = pending.translated(-port->portRect.left, -port->portRect.top) & bounds;
+    for (const QRect& each : rects) {
+        QRect r = each.translated(shift) & bounds;
         if (r.isEmpty()) continue;
         const int w = r.width();
         uchar* row = bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4;
@@ -268,6 +270,11 @@ static bool FillSolidPending(GrafPort* port) {
         }
     }
     return true;
+}
+
+static bool FillSolidPending(GrafPort* port) {
+    return KWFillSolid(port, port->pending, port->pendingPat, port->pendingMode, port->pendingFore,
+                       port->pendingBack, QPoint(0, 0), KWQRect(port->portRect));
 }
 
 void KWPortFlush(GrafPort* port) {

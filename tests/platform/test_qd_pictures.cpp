@@ -109,6 +109,39 @@ TEST(QDPictures, ReplayHonoursTheDestinationClipAndOffset) {
     DisposeGWorld(src);
     DisposeGWorld(dst);
 }
+// Text and fills replayed at an offset under a clip: inside the clip the pixels of an
+// unclipped replay, outside it the port untouched.
+TEST(QDPictures, ReplayedTextAndFillsKeepToTheClipAtAnOffset) {
+    KWTestApp();
+    GWorldPtr src = NewWorld(160, 120), clipped = NewWorld(200, 160), open = NewWorld(200, 160);
+    SetGWorld(src, nullptr);
+    Rect frame{0, 0, 120, 160};
+    PicHandle pic = OpenPicture(&frame);
+    DrawScene();
+    ClosePicture();
+    Rect at{25, 30, 145, 190};
+    SetGWorld(open, nullptr);
+    DrawPicture(pic, &at);
+    SetGWorld(clipped, nullptr);
+    Rect clip{40, 20, 138, 70};  // cuts through the text and the fills
+    ClipRect(&clip);
+    DrawPicture(pic, &at);
+    KWPortFlush(clipped);
+    KWPortFlush(open);
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool inside = x >= 20 && x < 70 && y >= 40 && y < 138;
+            const QRgb want = inside ? open->image.pixel(x, y) : qRgb(255, 255, 255);
+            if ((clipped->image.pixel(x, y) | 0xFF000000u) != (want | 0xFF000000u) && ++wrong < 4)
+                ADD_FAILURE() << "at " << x << "," << y;
+        }
+    EXPECT_EQ(wrong, 0);
+    KillPicture(pic);
+    DisposeGWorld(src);
+    DisposeGWorld(clipped);
+    DisposeGWorld(open);
+}
 void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
 void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
 
