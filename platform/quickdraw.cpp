@@ -244,6 +244,22 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
 // Solid copies (black or white pattern, copy mode) written straight into the pixels: Qt fills
 // rectangle by rectangle and row by row, which dominates charts of thousands of thin bars.
 // The pixel values are those Qt's own solid fill writes. False leaves the fill to Qt.
+// One colour into w x h pixels: thin lines row by row, wide blocks by copying their first row
+// (the library's copy moves a row several times faster than a loop of stores).
+static void FillBlock(uchar* row, qsizetype stride, int w, int h, QRgb px) {
+    if (w == 1) {
+        for (int y = 0; y < h; ++y, row += stride) *reinterpret_cast<QRgb*>(row) = px;
+        return;
+    }
+    auto* first = reinterpret_cast<QRgb*>(row);
+    std::fill_n(first, w, px);
+    for (int y = 1; y < h; ++y) {
+        row += stride;
+        if (w < 16) std::fill_n(reinterpret_cast<QRgb*>(row), w, px);
+        else std::memcpy(row, first, size_t(w) * sizeof(QRgb));
+    }
+}
+
 bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
                  const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip) {
     if (mode != patCopy && mode != notPatCopy) return false;
@@ -261,13 +277,7 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
     for (const QRect& each : rects) {
         QRect r = each.translated(shift) & bounds;
         if (r.isEmpty()) continue;
-        const int w = r.width();
-        uchar* row = bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y, row += stride) {
-            auto* px32 = reinterpret_cast<QRgb*>(row);
-            if (w == 1) *px32 = px;
-            else std::fill_n(px32, w, px);
-        }
+        FillBlock(bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4, stride, r.width(), r.height(), px);
     }
     return true;
 }
