@@ -33,7 +33,7 @@ void GridLine(const KWWindowRec* c, int16_t y) {
     }
 }
 void DrawLogWord(const KWWindowRec* c, int16_t y) {
-    static const uint8_t kLog[] = "\pLog";
+    static const uint8_t kLog[] = "\x03" "Log";
     MoveTo(int16_t(c->plotRight + 10), y);
     DrawString(kLog);
 }

@@ -84,6 +84,8 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
             if (a == "--no-splash") o.answerStartup = true;
             else if (a == "--ready-notice") o.readyNotice = true;
             else if (a == "--print") o.print = true;
+            else if (a == "--quit-when-idle") o.quitWhenIdle = true;
+            else if (a == "--report-files") o.reportFiles = true;
             continue;
         }
         if (options && a.rfind("-", 0) == 0 && a.size() > 1) continue;  // Qt's own options

@@ -32,6 +32,10 @@ struct KWLaunchOptions {
     bool answerStartup = false;   // --no-splash (or ORRAVEL_NO_SPLASH=1): the start-up message is answered
     bool readyNotice = false;     // --ready-notice: "ready" on standard output at the first idle turn
     bool print = false;           // --print: the documents are printed, not opened
+    // Test switches: --quit-when-idle chooses File > Quit at the first idle turn;
+    // --report-files prints "open-files N" and each left-open file at the end of the run.
+    bool quitWhenIdle = false;
+    bool reportFiles = false;
     std::vector<std::string> documents;
 };
 // Reads argv (paths are made absolute; an unknown option is ignored).

@@ -18,6 +18,7 @@ struct ControlRecord {
     int16_t procID = 0;
     int32_t refCon = 0;
     bool visible = true;
+    bool flat = false;  // the plain look of the program windows
     ControlPartCode hilite = 0;
     ControlActionProcPtr action = nullptr;
     MenuRef menu = nullptr;  // pop-ups own their menu
@@ -33,6 +34,10 @@ std::map<WindowRef, std::vector<std::unique_ptr<ControlRecord>>>& Table() {
 std::map<int16_t, KWControlDef>& Defs() {
     static std::map<int16_t, KWControlDef> d;
     return d;
+}
+KWControlTrackHook& TrackHook() {
+    static KWControlTrackHook h;
+    return h;
 }
 
 int16_t ProcKind(int16_t procID) { return procID & ~0x0F ? procID & ~0x07 : procID & 0x03; }
@@ -125,10 +130,28 @@ void DrawPopup(ControlRecord* c) {
     for (int16_t i = 0; i < 5; ++i) { MoveTo(int16_t(cx - 4 + i), int16_t(cy + i)); LineTo(int16_t(cx + 4 - i), int16_t(cy + i)); }
 }
 
+// A frame; scroll bars with a grey thumb when they have a range, other kinds with their title.
+void DrawFlat(ControlRecord* c) {
+    Rect r = c->bounds;
+    EraseRect(&r);
+    FrameRect(&r);
+    if (IsScroll(c)) {
+        if (c->max <= c->min) return;
+        Rect t = ThumbRect(c);
+        if (Vertical(c)) InsetRect(&t, 1, 0);
+        else InsetRect(&t, 0, 1);
+        FillRect(&t, KWGrayPattern());
+    } else if (!c->title.empty()) {
+        MoveTo(int16_t(r.left + 4), int16_t(r.bottom - 5));
+        DrawText(c->title.data(), 0, int16_t(c->title.size()));
+    }
+}
+
 void DrawOne(ControlRecord* c) {
     if (!c->visible) return;
     auto d = Defs().find(c->procID);
     if (d != Defs().end()) { d->second.draw(c); return; }
+    if (c->flat) { DrawFlat(c); return; }
     if (IsScroll(c)) { DrawScroll(c); return; }
     if (IsPopup(c)) { DrawPopup(c); return; }
     Rect r = c->bounds;
@@ -192,11 +215,13 @@ ControlRef NewControl(WindowRef owner, const Rect* bounds, ConstStr255Param titl
     c->min = min;
     c->max = max;
     c->value = value;
-    if (c->procID >= 1008 && c->procID < 1016) {
+    if (IsPopup(c.get())) {
         c->menu = GetMenu(min);  // the pop-up's menu id rides in min
-        c->min = 1;
-        c->max = int16_t(c->menu ? CountMenuItems(c->menu) : 0);
-        c->value = 1;
+        if (c->menu) {
+            c->min = 1;
+            c->max = CountMenuItems(c->menu);
+            c->value = 1;
+        }
     }
     c->value = std::clamp(c->value, c->min, std::max(c->min, c->max));
     ControlRef r = c.get();
@@ -238,6 +263,12 @@ void KillControls(WindowRef owner) {
     for (auto& c : it->second)
         if (c->menu) DisposeMenu(c->menu);
     Table().erase(it);
+}
+
+int KWControlCount() {
+    size_t n = 0;
+    for (auto& [owner, controls] : Table()) n += controls.size();
+    return int(n);
 }
 
 int16_t GetControlValue(ControlRef c) { return c ? c->value : 0; }
@@ -306,6 +337,16 @@ void HideControl(ControlRef c) {
     InvalWindowRect(c->owner, &c->bounds);
 }
 Boolean IsControlVisible(ControlRef c) { return c && c->visible; }
+void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw) {
+    if (!c) return;
+    if (draw) {
+        if (visible) ShowControl(c);
+        else HideControl(c);
+        return;
+    }
+    c->visible = visible;
+}
+void KWSetControlFlat(ControlRef c, Boolean flat) { if (c) c->flat = flat; }
 void SetControlAction(ControlRef c, ControlActionProcPtr a) { if (c) c->action = a; }
 MenuRef GetControlPopupMenuHandle(ControlRef c) { return c ? c->menu : nullptr; }
 OSStatus SetControlID(ControlRef c, const ControlID* id) {
@@ -343,7 +384,7 @@ ControlPartCode TestControl(ControlRef c, Point p) {
     if (c->hilite == kControlInactivePart) return kControlNoPart;
     auto d = Defs().find(c->procID);
     if (d != Defs().end()) return d->second.hit ? d->second.hit(c, p) : int16_t(kControlButtonPart);
-    if (IsScroll(c)) return c->max > c->min ? int16_t(ScrollPart(c, p)) : int16_t(kControlNoPart);
+    if (IsScroll(c)) return c->max > c->min || c->flat ? int16_t(ScrollPart(c, p)) : int16_t(kControlNoPart);
     if (IsPopup(c)) return kControlMenuPart;
     switch (ProcKind(c->procID)) {
     case checkBoxProc: return kControlCheckBoxPart;
@@ -351,6 +392,8 @@ ControlPartCode TestControl(ControlRef c, Point p) {
     default: return kControlButtonPart;
     }
 }
+
+void KWSetControlTrackHook(KWControlTrackHook hook) { TrackHook() = std::move(hook); }
 
 ControlPartCode FindControl(Point p, WindowRef owner, ControlRef* out) {
     if (out) *out = nullptr;
@@ -370,6 +413,10 @@ ControlPartCode TrackControl(ControlRef c, Point p, ControlActionProcPtr action)
     ControlPartCode part = TestControl(c, p);
     if (!part) return kControlNoPart;
     if (!action) action = c->action;
+    if (TrackHook() && (IsPopup(c) || (IsScroll(c) && part == kControlIndicatorPart))) {
+        SetControlValue(c, TrackHook()(c, part));
+        return part;
+    }
     if (IsScroll(c)) {
         int16_t page = int16_t(std::max(1, (c->max - c->min) / 10));
         int16_t v = c->value;

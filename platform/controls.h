@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/menus.h"
@@ -36,6 +37,8 @@ struct KWControlDef {
     ControlPartCode (*hit)(ControlRef control, Point local);
 };
 void KWRegisterControlDef(int16_t procID, KWControlDef def);
+// The messages of a definition procedure written as one routine (message, control, param).
+enum : int16_t { drawCntl = 0, testCntl = 1 };
 
 struct ControlID {
     OSType signature;
@@ -45,10 +48,13 @@ struct ControlID {
 ControlRef NewControl(WindowRef owner, const Rect* bounds, ConstStr255Param title, Boolean visible, int16_t value,
                       int16_t min, int16_t max, int16_t procID, int32_t refCon);
 // From 'CNTL': rect, i16 value, u8 visible, u8 0, i16 max, i16 min, i16 procID, u32 refCon,
-// title. A pop-up's min is its 'MENU' id; once made its range is 1 .. the item count.
+// title. A pop-up's min is its 'MENU' id; once made its range is 1 .. the item count. A pop-up
+// whose menu is missing keeps min .. max as its range and takes its value only from the
+// tracking hook below.
 ControlRef GetNewControl(int16_t resID, WindowRef owner);
 void DisposeControl(ControlRef c);
 void KillControls(WindowRef owner);
+int KWControlCount();  // controls alive in every window, for leak checks
 
 int16_t GetControlValue(ControlRef c);
 void SetControlValue(ControlRef c, int16_t value);  // pinned to min .. max
@@ -71,6 +77,11 @@ ControlPartCode KWControlHilite(ControlRef c);
 void ShowControl(ControlRef c);
 void HideControl(ControlRef c);
 Boolean IsControlVisible(ControlRef c);
+void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw);  // draw false: no drawing, no erasing
+// The flat look of the program windows' controls: a plain frame, scroll bars with a grey thumb,
+// other kinds with their title at the left. A flat scroll bar answers its parts whatever its
+// range. Program-defined kinds keep their own drawing.
+void KWSetControlFlat(ControlRef c, Boolean flat);
 void SetControlAction(ControlRef c, ControlActionProcPtr action);
 MenuRef GetControlPopupMenuHandle(ControlRef c);
 OSStatus SetControlID(ControlRef c, const ControlID* id);
@@ -86,3 +97,8 @@ ControlPartCode TestControl(ControlRef c, Point local);
 // and page parts move its value by 1 and by a page of (max - min) / 10, at least 1, and call
 // the action; a pop-up shows its menu and takes the choice as its value.
 ControlPartCode TrackControl(ControlRef c, Point local, ControlActionProcPtr action);
+// While set, TrackControl takes the new value of a pop-up or a scroll bar's thumb from the hook
+// (control, part) instead of showing a menu or following the mouse, so that tests never block.
+// Null restores the tracking.
+using KWControlTrackHook = std::function<int16_t(ControlRef c, ControlPartCode part)>;
+void KWSetControlTrackHook(KWControlTrackHook hook);

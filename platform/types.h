@@ -59,41 +59,39 @@ struct FSSpec {
 constexpr int kFSSpecStoredSize = 70;
 
 // Classic status codes the program tests by value.
-enum : OSErr {
-    noErr = 0,
-    dirFulErr = -33,
-    dskFulErr = -34,
-    nsvErr = -35,
-    ioErr = -36,
-    bdNamErr = -37,
-    fnOpnErr = -38,
-    eofErr = -39,
-    posErr = -40,
-    tmfoErr = -42,
-    fnfErr = -43,
-    wPrErr = -44,
-    fLckdErr = -45,
-    vLckdErr = -46,
-    fBsyErr = -47,
-    dupFNErr = -48,
-    opWrErr = -49,
-    paramErr = -50,
-    rfNumErr = -51,
-    permErr = -54,
-    wrPermErr = -61,
-    dirNFErr = -120,
-    memFullErr = -108,
-    nilHandleErr = -109,
-    memWZErr = -111,
-    userCanceledErr = -128,
-    resNotFound = -192,
-    resFNotFound = -193,
-    addResFailed = -194,
-    rmvResFailed = -196,
-    resAttrErr = -198,
-    mapReadErr = -199,
-    errAEEventNotHandled = -1708,
-};
+constexpr OSErr noErr = 0;
+constexpr OSErr dirFulErr = -33;
+constexpr OSErr dskFulErr = -34;
+constexpr OSErr nsvErr = -35;
+constexpr OSErr ioErr = -36;
+constexpr OSErr bdNamErr = -37;
+constexpr OSErr fnOpnErr = -38;
+constexpr OSErr eofErr = -39;
+constexpr OSErr posErr = -40;
+constexpr OSErr tmfoErr = -42;
+constexpr OSErr fnfErr = -43;
+constexpr OSErr wPrErr = -44;
+constexpr OSErr fLckdErr = -45;
+constexpr OSErr vLckdErr = -46;
+constexpr OSErr fBsyErr = -47;
+constexpr OSErr dupFNErr = -48;
+constexpr OSErr opWrErr = -49;
+constexpr OSErr paramErr = -50;
+constexpr OSErr rfNumErr = -51;
+constexpr OSErr permErr = -54;
+constexpr OSErr wrPermErr = -61;
+constexpr OSErr dirNFErr = -120;
+constexpr OSErr memFullErr = -108;
+constexpr OSErr nilHandleErr = -109;
+constexpr OSErr memWZErr = -111;
+constexpr OSErr userCanceledErr = -128;
+constexpr OSErr resNotFound = -192;
+constexpr OSErr resFNotFound = -193;
+constexpr OSErr addResFailed = -194;
+constexpr OSErr rmvResFailed = -196;
+constexpr OSErr resAttrErr = -198;
+constexpr OSErr mapReadErr = -199;
+constexpr OSErr errAEEventNotHandled = -1708;
 
 // A window of the window system; defined by the window layer, opaque to everyone else.
 struct OpaqueWindowPtr;

@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "charts/services.h"
-#include "shell/listbridge.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
 #include "foundation/fileutil.h"
 #include "platform/cursors.h"
 #include "platform/menus.h"
+#include "platform/windows.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
+#include "shell/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {
@@ -36,9 +39,15 @@ OSErr OpenDocument(const FSSpec& file) {
     OSErr err = noErr;
     if (type == kListType) {
         if (!g.quoteMonitorOn) {
+            // The new list replaces the entries the open charts hang on: the old list's changes
+            // are offered for saving and its charts close first, as File > Open does.
+            if (!CheckCurrentListStatus()) return errCancelled;
+            CloseAllWindows(false);
+            for (WindowRef w = FrontWindow(); w; w = GetNextWindow(w))
+                if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) return errCancelled;
             PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
             CopyName(g.listFileName, file);
-            err = KWOpenListFile(file, g.mainWindow);
+            err = OpenList(file, g.mainWindow);
             restore = err != noErr;  // an opened list's folder is the application folder from now on
         }
     } else if (type == kLayoutType) {
@@ -47,7 +56,7 @@ OSErr OpenDocument(const FSSpec& file) {
         err = UpdateFutures(file);
     } else if (type == kDataType) {
         CopyName(g.curName, file);
-        if (KWSearchList(file, g.mainWindow) == 0) KWAddToList(file, g.mainWindow);
+        if (SearchList(file, g.mainWindow) == 0) AddToList(file, g.mainWindow);
         err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);
     } else {
         CopyName(g.curName, file);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/types.h"
 #include "shell/windowrec.h"
@@ -30,7 +31,7 @@ void StreamingOut(WindowRef window, Rect area, ConstStr255Param text);
 void ResetColors();
 
 // Scrolling, dragging, cursors.
-void MyMainScrollAction(KWControlHandle control, int16_t part);
+void MyMainScrollAction(ControlRef control, ControlPartCode part);
 void DragMainScrollAction();
 void AutoAdjustMainScroll(KWWindowRec* main);
 int16_t PointInMRects(Point pt, const Rect* rects);

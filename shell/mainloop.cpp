@@ -2,7 +2,7 @@
 // window its idle work; long tasks poll ProgressEvent; quitting ends in HandleShutDown.
 #include "shell/mainloop.h"
 
-#include "shell/listbridge.h"
+#include "database/listfile.h"
 #include "database/listwindow.h"
 #include "database/securityrec.h"
 #include "feed/services.h"
@@ -14,6 +14,7 @@
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/quickdraw.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
@@ -73,7 +74,7 @@ OSErr OpenStartList() {
         return noErr;
     }
     g.alertAutoDismiss = 1;
-    OSErr err = KWOpenListFile(g.startListSpec, g.mainWindow);
+    OSErr err = OpenList(g.startListSpec, g.mainWindow);
     g.alertAutoDismiss = 0;
     return err;
 }
@@ -316,6 +317,7 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 void HandleShutDown() {
     ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
+    if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
 }
 

@@ -13,7 +13,6 @@
 #include "platform/windows.h"
 #include "shell/globals.h"
 #include "shell/mainlist.h"
-#include "shell/wcontrol.h"
 #include "shell/windows.h"
 
 namespace {
@@ -97,37 +96,34 @@ int16_t KWMainRowsPerPage(WindowRef window, Rect* body) {
     return int16_t(b.bottom / Pitch());
 }
 
-void MyMainScrollAction(KWControlHandle control, int16_t part) {
+void MyMainScrollAction(ControlRef control, ControlPartCode part) {
     if (!control || part == 0) return;
-    WindowRef w = control->owner;
+    WindowRef w = GetControlOwner(control);
     KWWindowRec* main = GetKWWindowPtr(w);
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
     SetPortWindowPort(w);
     Rect body;
     int16_t page = KWMainRowsPerPage(w, &body);
-    const int16_t value = control->value, maximum = control->maximum;
+    const int16_t value = GetControlValue(control), maximum = GetControlMaximum(control);
     if (control == main->vScroll) {
         if (part == kControlDownButtonPart && value < maximum) {
             ++block->topRow;
             Background0();
             ScrollBody(body, int16_t(-Pitch()));
-            KWSetControlValue(control, int16_t(value + 1));
-            KWDrawOneControl(control);
+            SetControlValue(control, int16_t(value + 1));
             DrawOneMonitorLine(main, LastVisibleRow(block, body));
         } else if (part == kControlUpButtonPart && value > 1) {
             Background0();
             ScrollBody(body, Pitch());
             --block->topRow;
-            KWSetControlValue(control, int16_t(value - 1));
-            KWDrawOneControl(control);
+            SetControlValue(control, int16_t(value - 1));
             DrawOneMonitorLine(main, int16_t(value - 1));
         } else if (part == kControlPageUpPart || part == kControlPageDownPart) {
             page = std::max<int16_t>(page, 1);
             int next = std::clamp<int>(part == kControlPageUpPart ? value - page : value + page, 1, std::max<int>(maximum, 1));
             if (next != value) {
-                KWSetControlValue(control, int16_t(next));
-                KWDrawOneControl(control);
+                SetControlValue(control, int16_t(next));
                 block->topRow = int16_t(std::clamp<int>(block->topRow + (next - value), 1, std::max<int>(block->entryCount, 1)));
                 InvalWindowRect(w, &body);
                 Background0();
@@ -146,8 +142,7 @@ void MyMainScrollAction(KWControlHandle control, int16_t part) {
     ShiftColumns(main, int16_t((value - next) * kCharPixels));
     WriteMainHeader(main);
     RewriteMain(main, w);
-    KWSetControlValue(control, int16_t(next));
-    KWDrawOneControl(control);
+    SetControlValue(control, int16_t(next));
 }
 
 void DragMainScrollAction() {
@@ -158,8 +153,8 @@ void DragMainScrollAction() {
     Rect body;
     KWMainRowsPerPage(w, &body);
     ClipRect(&body);
-    KWControlHandle bar = main->vScroll;
-    const int16_t value = bar->value, maximum = bar->maximum;
+    ControlRef bar = main->vScroll;
+    const int16_t value = GetControlValue(bar), maximum = GetControlMaximum(bar);
     Point mouse;
     GetMouse(&mouse);
     ListBlock* block = main->listBlock;
@@ -167,14 +162,13 @@ void DragMainScrollAction() {
         ScrollBody(body, Pitch());
         --block->topRow;
         DrawOneMonitorLine(main, int16_t(value - 1));
-        KWSetControlValue(bar, int16_t(value - 1));
-        KWDrawOneControl(bar);
+        SetControlValue(bar, int16_t(value - 1));
         WriteMainHeader(main);
     } else if (mouse.v > body.bottom + 7 && value < maximum) {
         ++block->topRow;
         ScrollBody(body, int16_t(-Pitch()));
         DrawOneMonitorLine(main, LastVisibleRow(block, body));
-        KWSetControlValue(bar, int16_t(value + 1));
+        SetControlValue(bar, int16_t(value + 1));
     }
     Rect port;
     GetPortBounds(GetWindowPort(w), &port);
@@ -198,7 +192,7 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     GrafPtr saved;
     GetPort(&saved);
     SetPortWindowPort(w);
-    if (main->vScroll) KWSetControlValue(main->vScroll, block->topRow);
+    if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
     InvalWindowRect(w, &main->columnRects[0]);
     SetPort(saved);
 }

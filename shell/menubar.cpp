@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "charts/services.h"
-#include "shell/listbridge.h"
+#include "database/listfile.h"
 #include "database/recent.h"
 #include "platform/aliases.h"
 #include "platform/menus.h"
@@ -89,7 +89,7 @@ OSErr RecentChoice(int16_t id, int16_t item) {
         KWSyncRecentMenus();
         return noErr;
     }
-    if (lists && !KWCheckListStatus()) return noErr;
+    if (lists && !CheckCurrentListStatus()) return noErr;
     Str255 text;
     GetMenuItemText(menu, item, text);
     Handle alias = slots[item - 1] ? slots[item - 1] : ReCheckAlias(text);
@@ -105,7 +105,7 @@ OSErr RecentChoice(int16_t id, int16_t item) {
     if (alias != slots[item - 1]) DisposeHandle(alias);
     if (err != noErr) return err;
     CloseAllWindows(false);
-    return lists ? KWOpenListFile(target, g.mainWindow) : UseLayout(target);
+    return lists ? OpenList(target, g.mainWindow) : UseLayout(target);
 }
 }  // namespace
 
@@ -196,7 +196,10 @@ OSErr KWMenuChoice(int32_t choice) {
     OSErr status = noErr;
     switch (id) {
         case kAppleMenuID: HandleOurTextMessage(kAboutText); break;
-        case kFileMenuID: HandleFileMenu(item); break;
+        case kFileMenuID:
+            KWNoteHandlerCall("HandleFileMenu", item);
+            HandleFileMenu(item);
+            break;
         case kEditMenuID: item <= 5 ? HandleEditMenu(item) : HandleSetup(item); break;
         case kChartsMenuID: status = ChartsChoice(id, item); break;
         case kAnalysisMenuID:
@@ -229,7 +232,10 @@ OSErr KWMenuChoice(int32_t choice) {
                 status = noErr;
             }
             break;
-        case kApplicationMenuID: HandleFileMenu(kQuitItem); break;
+        case kApplicationMenuID:
+            KWNoteHandlerCall("HandleFileMenu", kQuitItem);
+            HandleFileMenu(kQuitItem);
+            break;
         default: KWNoteHandlerCall("none", id, item); status = errNotAvailable; break;
     }
     return status;

@@ -322,7 +322,6 @@ OSErr XferFromApp() {
 }
 
 OSErr SetupPrefs() {
-    InstallAppTexts();  // the first start-up step that reads the application's texts
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
                          "/Demo Data/A Tour List";

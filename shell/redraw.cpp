@@ -7,7 +7,6 @@
 #include "platform/windows.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
-#include "shell/wcontrol.h"
 #include "shell/windows.h"
 #include "shell/windowstubs.h"
 
@@ -33,8 +32,8 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
     } else {
         InvalWindowRect(w, &port);
         GetNuPict(rec);
-        KWHideControl(rec->zoomControl);
-        KWHideControl(rec->hScroll);
+        HideControl(rec->zoomControl);
+        HideControl(rec->hScroll);
         BackgroundEntry0();
         if (rec->drawerWindow) {
             rec->drawerListRect.bottom = int16_t(h - 35);
@@ -48,7 +47,7 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
         rec->quoteLineWidth = 0;
     }
     if (rec->quoteLine) UpdateQuoteLine(0, rec, w);
-    KWUpdateControls(w);
+    DrawControls(w);
 }
 
 void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
@@ -68,7 +67,7 @@ void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     rec->controlRect.left = 16;
     rec->controlRect.right = rects[last].right;
     RewriteMain(rec, w);
-    KWUpdateControls(w);
+    DrawControls(w);
 }
 
 void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
@@ -81,7 +80,7 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     }
     EraseRect(&port);
     KWUpdateList(rec->listHandle, w);
-    KWUpdateControls(w);
+    DrawControls(w);
     Rect clip{0, 0, h, wd};
     ClipRect(&clip);
     int16_t skip = 0;  // 10 characters a scrolled column, once the list reports its first column
@@ -101,10 +100,10 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
         rec->columnRects[0] = rec->columnRects[1] = text;
         SizeScrollBars(w, rec);
     }
-    KWUpdateControls(w);
+    DrawControls(w);
     AdjustCharsDocument(w);
-    if (FrontWindow() == w) KWShowControl(rec->vScroll);
-    else KWHideControl(rec->vScroll);
+    if (FrontWindow() == w) ShowControl(rec->vScroll);
+    else HideControl(rec->vScroll);
 }
 }  // namespace
 
@@ -126,7 +125,7 @@ void RefreshWindow(WindowRef window) {
                 rec->contentWidth = wd;
                 SizeScrollBars(window, rec);
             } else {
-                KWUpdateControls(window);
+                DrawControls(window);
             }
             AdjustTextDocument(window);
             break;
@@ -195,12 +194,12 @@ void DoActivate(WindowRef window, Boolean active) {
         case kindText:
         case kindStatistics:
             if (active) {
-                KWShowControl(rec->vScroll);
-                KWShowControl(rec->hScroll);
+                ShowControl(rec->vScroll);
+                ShowControl(rec->hScroll);
                 AdjustMenusText();
             } else {
-                KWHideControl(rec->vScroll);
-                KWHideControl(rec->hScroll);
+                HideControl(rec->vScroll);
+                HideControl(rec->hScroll);
             }
             break;
         case kindChart:

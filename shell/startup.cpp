@@ -3,8 +3,12 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "analysis/services.h"
 #include "charts/studytables.h"
@@ -37,6 +41,7 @@
 #include "studies/services.h"
 #include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
+#include "ui/membership.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -46,6 +51,8 @@ KWNumberParts gNumberParts;
 
 void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
 void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
+int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); }
+int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
 }  // namespace
 
 OSErr CheckSystem() {
@@ -90,6 +97,7 @@ OSErr InitToolbox() {
     if (!status) status = LoadCursors();
     if (!status) {
         g.mouseRegion = nullptr;
+        g.palette = GetNewPalette(0);  // the application's palette; none when its file lacks one
         g.genevaFont = g.monacoFont = 0;
         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "geneva"), &g.genevaFont);
         GetFNum(reinterpret_cast<const uint8_t*>("\x06" "monaco"), &g.monacoFont);
@@ -106,6 +114,7 @@ OSErr InitToolbox() {
         InstallDialogKit();
         KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
         InstallAlertHooks();
+        InstallMembershipDialog();
         InitWindowPool();
         g.alertAutoDismiss = 0;
         g.newsWindow = g.infoTextWindow = g.findDialog = g.pmDialog = nullptr;
@@ -118,6 +127,13 @@ OSErr InitToolbox() {
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
         gListServices.moneyText = MoneyText;
+        // The list code redraws, retitles and re-enables through the shell's own routines.
+        gListServices.refreshWindow = RefreshWindow;
+        gListServices.forceRedraw = ForceRedraw;
+        gListServices.adjustMenusMain = AdjustMenusMain;
+        gListServices.setWindowTitle = SetWTitle;
+        gListServices.textWidth = ListTextWidth;
+        gListServices.progressEvent = ListProgressEvent;
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }
@@ -144,20 +160,51 @@ void DisposeMainWindow() {
     g.mainWindow = nullptr;
 }
 
-int KWRunProgram(int argc, char** argv) {
-    KWPlatformInit(argc, argv);
-    KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
-    if (KWHandOffToRunningInstance(options)) return 0;
+namespace {
+// The descriptors of this process and what each names ("/path", "socket:[..]", "pipe:[..]").
+std::map<int, std::string> OpenDescriptors() {
+    std::map<int, std::string> fds;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = std::atoi(e.path().filename().c_str());
+        std::error_code rc;
+        fds[fd] = std::filesystem::read_symlink(e.path(), rc).string();
+    }
+    return fds;
+}
+
+// The files the run left open: descriptors that were not open before start-up and that name a
+// file. Qt's own (its event loop's sockets, pipes and event descriptors, devices) and the
+// listing's own descriptor on /proc are not counted.
+std::vector<std::string> FilesLeftOpen(const std::map<int, std::string>& before) {
+    std::vector<std::string> left;
+    for (const auto& [fd, target] : OpenDescriptors()) {
+        auto was = before.find(fd);
+        if (was != before.end() && was->second == target) continue;
+        if (target.empty() || target[0] != '/') continue;
+        if (target.rfind("/proc/", 0) == 0 || target.rfind("/dev/", 0) == 0) continue;
+        left.push_back(target);
+    }
+    return left;
+}
+
+void ReportFilesLeftOpen(const std::map<int, std::string>& before) {
+    std::vector<std::string> left = FilesLeftOpen(before);
+    std::printf("open-files %zu\n", left.size());
+    for (const std::string& f : left) std::printf("open-file %s\n", f.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     g.prefsTab = 1;
     g.mainWindow = nullptr;
-    std::string appFile = std::string(KWPlatformAppFolder()) + "/Orravel.rsrc";
     int16_t app = KWOpenResForkFile(appFile, fsRdPerm);
     if (app == kNoResFile) {
         std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
-        KWStopListening();
         return 1;
     }
-    InstallAppTexts();
+    InstallAppTexts();  // the application's texts are readable from here on
     int exitStatus = 0;
     OSErr status = InitToolbox();
     if (status) {
@@ -171,7 +218,15 @@ int KWRunProgram(int argc, char** argv) {
         KWSyncRecentMenus();
         UseResFile(g.prefsResFile);
         AdjustMenusList();
-        if ((status = InitMainWindow()) != noErr) {
+        // --no-splash answers the splash with a key, as a user would; a key it did not take goes.
+        if (options.answerStartup) {
+            EventRecord answer{};
+            answer.what = keyDown;
+            KWPostEvent(answer);
+        }
+        status = InitMainWindow();
+        if (options.answerStartup) FlushEvents(keyDownMask, 0);
+        if (status != noErr) {
             ErrorHandler(status);
             exitStatus = 1;
         } else {
@@ -193,10 +248,13 @@ int KWRunProgram(int argc, char** argv) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
-            if (options.readyNotice)
-                KWSetFirstIdleHook([] {
-                    std::fputs("ready\n", stdout);
-                    std::fflush(stdout);
+            if (options.readyNotice || options.quitWhenIdle)
+                KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
+                    if (ready) {
+                        std::fputs("ready\n", stdout);
+                        std::fflush(stdout);
+                    }
+                    if (quit) HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
                 });
             MainLoop();
             KWRemoveQuitSources();
@@ -204,7 +262,6 @@ int KWRunProgram(int argc, char** argv) {
             exitStatus = installed ? 1 : 0;
         }
     }
-    KWStopListening();
     KWForgetAppleEvents();
     AERemoveAllEventHandlers();
     DisposeMainWindow();
@@ -214,6 +271,17 @@ int KWRunProgram(int argc, char** argv) {
     if (g.prefsResFile != kNoResFile) ClosePrefsFiles();
     CloseResFile(app);
     g.appResFile = kNoResFile;
+    return exitStatus;
+}
+
+int KWRunProgram(int argc, char** argv) {
+    std::map<int, std::string> before = OpenDescriptors();
+    KWPlatformInit(argc, argv);
+    KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
+    if (KWHandOffToRunningInstance(options)) return 0;
+    int exitStatus = KWRunSession(std::string(KWPlatformAppFolder()) + "/Orravel.rsrc", options);
+    KWStopListening();
+    if (options.reportFiles) ReportFilesLeftOpen(before);
     KWPlatformShutdown();
     return exitStatus;
 }

@@ -8,7 +8,6 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "shell/globals.h"
-#include "shell/wcontrol.h"
 #include "shell/windows.h"
 #include "shell/windowstubs.h"
 
@@ -18,6 +17,8 @@ constexpr int16_t kTickPopUp = 599, kStylePopUp = 600, kOtherZoom = 901, kScroll
 constexpr int16_t kPointAndFigure = 3, kTickPeriod = 10;
 constexpr int16_t kDefaultTemplate = 5586;
 constexpr OSErr errNoControl = 1008;
+// Program-defined kinds of the two picture buttons (definition resources 128 and 129).
+constexpr int16_t kFolderProcID = 128 * 16, kZoomProcID = 129 * 16;
 void (*gBeep)(int16_t) = SysBeep;
 
 void ChartColours() {
@@ -36,13 +37,45 @@ void PlainColours() {
 bool IsTickChart(const KWWindowRec* rec) { return rec->periodicity == kTickPeriod && rec->minutesPerBar == 1; }
 
 // The thumb's value before and after tracking.
-void TrackThumb(KWControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
-    *oldValue = c->value;
-    KWTrackControl(c, pt);
-    *newValue = c->value;
+void TrackThumb(ControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue) {
+    *oldValue = GetControlValue(c);
+    TrackControl(c, pt, nullptr);
+    *newValue = GetControlValue(c);
 }
 
-void ChartControlClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t part, Point pt) {
+// The picture buttons' procedures registered as program-defined kinds.
+template <int32_t (*Proc)(int16_t, ControlHandle, int32_t)>
+KWControlDef PictureButtonDef() {
+    return KWControlDef{[](ControlRef c) { Proc(drawCntl, c, 0); },
+                        [](ControlRef c, Point p) {
+                            return ControlPartCode(Proc(testCntl, c, int32_t((uint32_t(uint16_t(p.v)) << 16) | uint16_t(p.h))));
+                        }};
+}
+
+ControlHandle NewPictureButton(WindowRef window, const Rect* bounds, int16_t procID, int16_t pict) {
+    return NewControl(window, bounds, nullptr, true, 0, 0, 0, procID, pict);
+}
+
+// A control from 'CNTL' in the flat look of the program windows.
+ControlHandle GetWindowControl(int16_t id, WindowRef window) {
+    ControlHandle c = GetNewControl(id, window);
+    KWSetControlFlat(c, true);
+    return c;
+}
+
+// Drawn afresh even when it was already showing.
+void RedrawShown(ControlHandle c) {
+    SetControlVisibility(c, false, false);
+    ShowControl(c);
+}
+
+Rect BoundsOf(ControlHandle c) {
+    Rect r;
+    GetControlBounds(c, &r);
+    return r;
+}
+
+void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
     if (c == rec->folderControl) {
         if (!rec->drawerWindow) {
             rec->drawerWindow = CreateDrawer(w);
@@ -54,8 +87,8 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t
             KWUpdateList(rec->listHandle, rec->drawerWindow);
         }
     } else if (c == rec->hScroll) {
-        KWTrackControl(c, pt);
-        int16_t v = c->value;
+        TrackControl(c, pt, nullptr);
+        int16_t v = GetControlValue(c);
         if (rec->periodicity == kTickPeriod) {
             if (v != rec->tickMode) {
                 rec->tickMode = v;
@@ -108,14 +141,13 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t
     if (rec->contentHeight == 0) RefreshWindow(w);
 }
 
-void MainListClick(WindowRef w, KWWindowRec* rec, KWControlHandle c, int16_t part, Point pt) {
+void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
     ListBlock* list = rec->listBlock;
     Rect port;
     GetPortBounds(GetWindowPort(w), &port);
     ClipRect(&port);
     if (part != kControlIndicatorPart || !list) {
-        KWTrackControl(c, pt);
-        MyMainScrollAction(c, part);
+        TrackControl(c, pt, MyMainScrollAction);
         ClipRect(&port);
         return;
     }
@@ -141,19 +173,21 @@ void KWSetControlBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
 
 int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
     SetPortWindowPort(window);
-    for (KWControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {
-        KWDisposeControl(*c);
+    for (ControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {
+        DisposeControl(*c);
         *c = nullptr;
     }
+    KWRegisterControlDef(kZoomProcID, PictureButtonDef<ZoomControl>());
+    KWRegisterControlDef(kFolderProcID, PictureButtonDef<FolderControl>());
     bool chart = rec->windowKind == kindChart;
     if ((chart && rec->chartStyle < 9) || rec->windowKind == kindChartDataList) {
         Rect zoom{0, 0, 16, int16_t(chart ? 82 : 16)};
-        rec->zoomControl = KWNewCustomControl(window, &zoom, ZoomControl, chart ? kZoomChartPict : kZoomListPict);
+        rec->zoomControl = NewPictureButton(window, &zoom, kZoomProcID, chart ? kZoomChartPict : kZoomListPict);
         Rect folder{0, 85, 20, 105};
-        rec->folderControl = KWNewCustomControl(window, &folder, FolderControl, kFolderPict);
-        if (chart) rec->hScroll = KWGetNewControl(IsTickChart(rec) ? kTickPopUp : kStylePopUp, window);
+        rec->folderControl = NewPictureButton(window, &folder, kFolderProcID, kFolderPict);
+        if (chart) rec->hScroll = GetWindowControl(IsTickChart(rec) ? kTickPopUp : kStylePopUp, window);
     } else {
-        rec->zoomControl = KWGetNewControl(kOtherZoom, window);
+        rec->zoomControl = GetWindowControl(kOtherZoom, window);
     }
     AdjustGraphControl(window, rec);
     return 0;
@@ -167,61 +201,61 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
     GetPortBounds(GetWindowPort(window), &port);
     int16_t B = port.bottom, R = port.right;
     PlainColours();
-    if (KWControlHandle z = rec->zoomControl) {
-        KWMoveControl(z, 1, int16_t(B - 16));
-        EraseRect(&z->bounds);
-        z->visible = 0;
-        KWShowControl(z);
-        rec->controlRect = Rect{int16_t(z->bounds.top + 1), int16_t(z->bounds.right + 2), int16_t(z->bounds.bottom - 1),
-                                int16_t(rec->plotRight - 65)};
+    if (ControlHandle z = rec->zoomControl) {
+        MoveControl(z, 1, int16_t(B - 16));
+        Rect zb = BoundsOf(z);
+        EraseRect(&zb);
+        RedrawShown(z);
+        rec->controlRect = Rect{int16_t(zb.top + 1), int16_t(zb.right + 2), int16_t(zb.bottom - 1), int16_t(rec->plotRight - 65)};
     }
-    if (KWControlHandle p = rec->hScroll) {
+    if (ControlHandle p = rec->hScroll) {
         if (rec->windowKind == kindListView) {
-            KWMoveControl(p, int16_t(R - 130), 5);
+            MoveControl(p, int16_t(R - 130), 5);
         } else {
-            KWMoveControl(p, int16_t(R - 93), int16_t(B - 20));
-            if (!IsTickChart(rec)) KWSetControlValue(p, int16_t(rec->chartStyle + 1));
+            MoveControl(p, int16_t(R - 93), int16_t(B - 20));
+            if (!IsTickChart(rec)) SetControlValue(p, int16_t(rec->chartStyle + 1));
         }
-        EraseRect(&p->bounds);
+        Rect pb = BoundsOf(p);
+        EraseRect(&pb);
         rec->controlRect.top = int16_t(rec->controlRect.top - 4);
         rec->controlRect.bottom = int16_t(rec->controlRect.bottom - 1);
         rec->controlRect.right = int16_t(R - 120);
-        KWShowControl(p);
+        ShowControl(p);
     } else {
         rec->controlRect.right = int16_t(R - 25);
     }
-    if (KWControlHandle f = rec->folderControl) {
-        KWMoveControl(f, int16_t(R - 120), int16_t(B - 20));
-        f->visible = 0;
-        KWShowControl(f);
+    if (ControlHandle f = rec->folderControl) {
+        MoveControl(f, int16_t(R - 120), int16_t(B - 20));
+        RedrawShown(f);
     }
     ChartColours();
     SetPort(saved);
 }
 
-int32_t FolderControl(int16_t message, KWControlHandle control, int32_t param) {
+int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
     if (message == drawCntl) DrawControl(control);
     else if (message == testCntl) return Test_Control(control, Point{int16_t(param >> 16), int16_t(param & 0xFFFF)});
     return 0;
 }
-int32_t ZoomControl(int16_t message, KWControlHandle control, int32_t param) { return FolderControl(message, control, param); }
+int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) { return FolderControl(message, control, param); }
 
-void DrawControl(KWControlHandle control) {
-    if (!control || !control->visible) return;
+void DrawControl(ControlHandle control) {
+    if (!control || !IsControlVisible(control)) return;
     GrafPtr saved;
     GetPort(&saved);
-    SetPortWindowPort(control->owner);
-    if (PicHandle pic = GetPicture(int16_t(control->refCon))) {
-        DrawPicture(pic, &control->bounds);
+    SetPortWindowPort(GetControlOwner(control));
+    Rect b = BoundsOf(control);
+    if (PicHandle pic = GetPicture(int16_t(GetControlReference(control)))) {
+        DrawPicture(pic, &b);
         KillPicture(pic);
     }
-    if (control->hilite == 255) DimItem(control->bounds);
+    if (KWControlHilite(control) == kControlInactivePart) DimItem(b);
     SetPort(saved);
 }
 
-int16_t Test_Control(KWControlHandle control, Point pt) {
-    if (!control || !control->visible || control->hilite == 255) return 0;
-    const Rect& b = control->bounds;
+int16_t Test_Control(ControlHandle control, Point pt) {
+    if (!control || !IsControlVisible(control) || KWControlHilite(control) == kControlInactivePart) return 0;
+    const Rect b = BoundsOf(control);
     if (pt.v < b.top || pt.v >= b.bottom || pt.h < b.left || pt.h >= b.right) return 0;
     int16_t x = pt.h;
     if (x <= 12) return 20;
@@ -247,38 +281,38 @@ void DimItem(Rect r) {
 OSErr MakeScrollBar(WindowRef window, int16_t which) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return errNoControl;
-    KWControlHandle c = KWGetNewControl(kScrollBarCntl, window);
+    ControlHandle c = GetWindowControl(kScrollBarCntl, window);
     if (!c) return errNoControl;
-    c->visible = 0;
+    SetControlVisibility(c, false, false);
     (which == 1 ? rec->vScroll : rec->hScroll) = c;
     AdjustScrollBar(window, c);
-    KWShowControl(c);
+    ShowControl(c);
     return noErr;
 }
 
-void AdjustScrollBar(WindowRef window, KWControlHandle control) {
+void AdjustScrollBar(WindowRef window, ControlHandle control) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !control) return;
     GetPortBounds(GetWindowPort(window), &rec->bounds);
     const Rect& p = rec->bounds;
     int32_t maximum;
     if (control == rec->vScroll) {
-        KWMoveControl(control, int16_t(p.right - 15), -1);
-        KWSizeControl(control, 16, int16_t(p.bottom - 13));
+        MoveControl(control, int16_t(p.right - 15), -1);
+        SizeControl(control, 16, int16_t(p.bottom - 13));
         if (rec->windowKind == kindMainList && rec->listBlock) {
             int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 1;
             int16_t height = *MainContentHeight(rec);
             maximum = (rec->listBlock->entryCount - 1) - (height - g.listMetrics[1] - g.listMetrics[0]) / rowHeight;
-            control->maximum = int16_t(std::max<int32_t>(maximum, 0));
-            KWSetControlValue(control, rec->listBlock->topRow);
+            SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
+            SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {
             maximum = ViewerLineCount(rec) - ViewerLinesShown(rec);
         } else {
             maximum = rec->contentHeight - (p.bottom - p.top) + 15;
         }
     } else {
-        KWMoveControl(control, -1, int16_t(p.bottom - 15));
-        KWSizeControl(control, int16_t(p.right - 13), 16);
+        MoveControl(control, -1, int16_t(p.bottom - 15));
+        SizeControl(control, int16_t(p.right - 13), 16);
         if (rec->windowKind == kindMainList) {
             const Rect* rects = MainColumnRects(rec);
             maximum = 0;
@@ -289,15 +323,15 @@ void AdjustScrollBar(WindowRef window, KWControlHandle control) {
             maximum = rec->contentWidth - (p.right - p.left) + 15;
         }
     }
-    KWSetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
+    SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
 }
 
 int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec) {
-    for (KWControlHandle c : {rec->hScroll, rec->vScroll}) {
+    for (ControlHandle c : {rec->hScroll, rec->vScroll}) {
         if (!c) continue;
-        KWHideControl(c);
+        HideControl(c);
         AdjustScrollBar(window, c);
-        KWShowControl(c);
+        ShowControl(c);
     }
     return 0;
 }
@@ -333,8 +367,8 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
     SetPortWindowPort(window);
     Point pt = event->where;
     GlobalToLocal(&pt);
-    KWControlHandle c = nullptr;
-    int16_t part = KWFindControl(pt, window, &c);
+    ControlHandle c = nullptr;
+    int16_t part = FindControl(pt, window, &c);
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!c || !rec) {
         SetPort(saved);
@@ -350,10 +384,10 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                 if (rec->windowKind == kindChartDataList && c == rec->zoomControl) {
                     HandleListEdit(window);
                 } else if (rec->windowKind == kindListView && c == rec->hScroll) {
-                    KWTrackControl(c, pt);
-                    TradeHistory(rec->fileSpec, c->value, window);
+                    TrackControl(c, pt, nullptr);
+                    TradeHistory(rec->fileSpec, GetControlValue(c), window);
                 } else {
-                    KWTrackControl(c, pt);
+                    TrackControl(c, pt, nullptr);
                     if (c == rec->hScroll) RefreshWindow(window);
                 }
                 break;
@@ -366,8 +400,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     TrackThumb(c, pt, &oldValue, &newValue);
                     TEPinScroll(0, int16_t(oldValue - newValue), rec->textEdit);
                 } else {
-                    KWTrackControl(c, pt);
-                    TextScrollAction(c, part);
+                    TrackControl(c, pt, TextScrollAction);
                 }
                 break;
             case kindReportViewer:
@@ -381,8 +414,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     EraseRect(&rec->columnRects[0]);
                     AdjustCharsDocument(window);
                 } else {
-                    KWTrackControl(c, pt);
-                    CharsScrollAction(c, part);
+                    TrackControl(c, pt, CharsScrollAction);
                 }
                 break;
             default: break;

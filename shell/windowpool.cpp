@@ -15,7 +15,6 @@
 #include "platform/windows.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
-#include "shell/wcontrol.h"
 #include "shell/windows.h"
 #include "shell/windowstubs.h"
 
@@ -83,7 +82,7 @@ void DisposeWholly(WindowRef window, KWWindowRec* rec) {
     DisposeWindowData(rec);
     KWFreeRecordBlocks(rec);
     delete rec;
-    KWDisposeWindowControls(window);
+    KillControls(window);
     DisposeWindow(window);
 }
 }  // namespace
@@ -162,7 +161,7 @@ void CloseAnyWindow(WindowRef window) {
                 KWDisposeList(rec->listHandle);
                 delete rec;
             }
-            KWDisposeWindowControls(window);
+            KillControls(window);
             DisposeWindow(window);
             g.pmDialog = nullptr;
         } else {
@@ -235,7 +234,7 @@ void CloseAnyWindow(WindowRef window) {
         RemoveWindowFromMenu(window);
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
-        KWDisposeWindowControls(window);
+        KillControls(window);
         *rec = g.windowRecordTemplate ? *g.windowRecordTemplate : KWWindowRec{};
         if (g.windowPoolTop <= kWindowPoolSize - 2) {
             g.windowPool[++g.windowPoolTop] = window;
@@ -296,8 +295,8 @@ void DisposeWindowData(KWWindowRec* rec) {
         rec->overStudies[k] = nullptr;
     }
     DisposeDrawnLines(rec);
-    for (KWControlHandle* c : {&rec->zoomControl, &rec->hScroll, &rec->vScroll, &rec->folderControl}) {
-        KWDisposeControl(*c);
+    for (ControlHandle* c : {&rec->zoomControl, &rec->hScroll, &rec->vScroll, &rec->folderControl}) {
+        DisposeControl(*c);
         *c = nullptr;
     }
     if (rec->drawerWindow) DisposeWindow(rec->drawerWindow);
@@ -342,7 +341,7 @@ void CloseTickerTape() {
     KWWindowRec* shared = nullptr;
     if (g.tickerWindow) {
         shared = GetKWWindowPtr(g.tickerWindow);
-        KWDisposeWindowControls(g.tickerWindow);
+        KillControls(g.tickerWindow);
         DisposeWindow(g.tickerWindow);
     }
     if (g.quoteBugDialog) DisposeWindow(g.quoteBugDialog);

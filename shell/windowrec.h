@@ -25,9 +25,9 @@ struct ListRec;
 using ListHandle = ListRec*;
 struct StScrpRec;
 using StScrpHandle = StScrpRec*;
-// The window controls of shell/wcontrol.h.
-struct KWControlRec;
-using KWControlHandle = KWControlRec*;
+// Controls of the Control Manager (platform/controls.h).
+struct ControlRecord;
+using ControlHandle = ControlRecord*;
 
 enum WindowKind : int16_t {
     kindNoWindow = 0, kindChart = 1, kindText = 2, kindMainList = 10, kindChartDataList = 11,
@@ -62,10 +62,10 @@ struct KWWindowRec {
     StScrpHandle styleScrap;     // text windows: the style scrap last applied
 
     // Controls and window geometry.
-    KWControlHandle hScroll;       // horizontal bar; charts: style (600) or tick (599) pop-up
-    KWControlHandle vScroll;       // vertical bar
-    KWControlHandle zoomControl;   // charts below style 9: picture strip; others: CNTL 901
-    KWControlHandle folderControl; // the drawer button
+    ControlHandle hScroll;       // horizontal bar; charts: style (600) or tick (599) pop-up
+    ControlHandle vScroll;       // vertical bar
+    ControlHandle zoomControl;   // charts below style 9: picture strip; others: CNTL 901
+    ControlHandle folderControl; // the drawer button
     Rect bounds;                 // the port rectangle (briefly the saved frame at creation)
     Rect drawerListRect;         // the drawer's list
     int16_t contentHeight;       // port height - 20; 0 forces a rebuild

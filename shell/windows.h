@@ -2,6 +2,7 @@
 // placement on the screens, the window controls, redrawing and activation.
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "platform/types.h"
@@ -81,13 +82,13 @@ Point* GetGlobalTopLeft(Point* out, WindowRef window);
 // Controls and scroll bars.
 int16_t GraphControls(WindowRef window, KWWindowRec* rec);
 void AdjustGraphControl(WindowRef window, KWWindowRec* rec);
-int32_t FolderControl(int16_t message, KWControlHandle control, int32_t param);
-int32_t ZoomControl(int16_t message, KWControlHandle control, int32_t param);
-void DrawControl(KWControlHandle control);
-int16_t Test_Control(KWControlHandle control, Point pt);
+int32_t FolderControl(int16_t message, ControlHandle control, int32_t param);
+int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
+void DrawControl(ControlHandle control);
+int16_t Test_Control(ControlHandle control, Point pt);
 void DimItem(Rect r);
 OSErr MakeScrollBar(WindowRef window, int16_t which);
-void AdjustScrollBar(WindowRef window, KWControlHandle control);
+void AdjustScrollBar(WindowRef window, ControlHandle control);
 int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec);
 void InvalidateScrollbars(WindowRef window);
 void CheckDefaultZoom(KWWindowRec* rec);

@@ -17,8 +17,8 @@ void SetBugSymbols() {}
 void HandleListEdit(WindowRef) {}
 void Calculator() {}
 void KWAnts(WindowRef) {}
-void TextScrollAction(KWControlHandle, int16_t) {}
-void CharsScrollAction(KWControlHandle, int16_t) {}
+void TextScrollAction(ControlRef, ControlPartCode) {}
+void CharsScrollAction(ControlRef, ControlPartCode) {}
 void TEPinScroll(int16_t, int16_t, TEHandle) {}
 void KWDisposeTextEdit(TEHandle) {}
 void KWDisposeList(ListHandle) {}

@@ -22,8 +22,8 @@ void Calculator();
 void KWAnts(WindowRef chart);
 OSErr GetPref(KWWindowRec* chart);                              // 1027
 void TitleChart(KWWindowRec* chart, WindowRef window);
-void TextScrollAction(KWControlHandle control, int16_t part);
-void CharsScrollAction(KWControlHandle control, int16_t part);
+void TextScrollAction(ControlRef control, ControlPartCode part);
+void CharsScrollAction(ControlRef control, ControlPartCode part);
 void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);
 void KWDisposeTextEdit(TEHandle te);
 void KWDisposeList(ListHandle list);

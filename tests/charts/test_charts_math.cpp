@@ -11,12 +11,14 @@
 #include "charts/geometry.h"
 #include "charts/legend.h"
 #include "charts/scales.h"
+#include "platform/quickdraw.h"
 #include "charts/settings.h"
 #include "charts/studyrec.h"
 #include "platform/datetime.h"
 #include "shell/clock.h"
 #include "shell/globals.h"
 #include "shell/windowrec.h"
+#include "tests/support/qt_app.h"  // last: Qt's keyword macros must not reach the records
 
 namespace {
 std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
@@ -118,6 +120,15 @@ TEST_F(ChartsMath, LogTableOfThreeToFifty) {
     EXPECT_EQ(PriceToPoint(t, 0, 1.0f, 0, 0), t->yBound[1]) << "below the table: its bottom";
     int16_t y = PriceToPoint(t, 0, 15.0f, 0, 0);
     EXPECT_NEAR(PointToPrice(t, 0, y, 0, 0), 15.0f, 0.1f);
+    // Drawing the scale with its "Log" word reads only the word's own bytes.
+    KWTestApp();
+    GWorldPtr world = nullptr;
+    Rect bounds{0, 0, 400, 600};
+    ASSERT_EQ(NewGWorld(&world, 32, &bounds, nullptr, nullptr, 0), 0);
+    SetGWorld(world, nullptr);
+    c.rec.plotRight = 561;
+    DrawLogScale(&c.rec);
+    DisposeGWorld(world);
     delete[] c.rec.scaleTable;
 
     Chart one(600, 400, 10);

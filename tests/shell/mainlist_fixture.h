@@ -13,7 +13,7 @@
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "shell/mainlist.h"
-#include "shell/wcontrol.h"
+#include "platform/controls.h"
 #include "tests/database/list_fixture.h"
 #include "tests/shell/test_window_fixture.h"
 
@@ -44,7 +44,7 @@ struct MainListTest : WindowTest {
         if (g.mainWindow) {
             KWWindowRec* r = GetKWWindowPtr(g.mainWindow);
             RemoveWindowFromMenu(g.mainWindow);
-            KWDisposeWindowControls(g.mainWindow);
+            KillControls(g.mainWindow);
             DisposeWindow(g.mainWindow);
             if (r) { delete r->listBlock; delete r; }
             g.mainWindow = nullptr;

@@ -8,10 +8,13 @@
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "shell/apptexts.h"
 #include "shell/clock.h"
 #include "shell/errors.h"
 #include "shell/globals.h"
+#include "shell/menubar.h"
 #include "shell/prefs.h"
+#include "tests/support/qt_app.h"
 
 namespace {
 std::vector<uint8_t> PString(const std::string& s) {
@@ -120,6 +123,7 @@ int16_t ShellFixture::Start() {
     g = GlobalRec{};
     g.appResFile = app;
     UseResFile(app);
+    InstallAppTexts();  // start-up installs the texts' reader where it opens the application file
     int16_t err = SetupPrefs();
     if (err) return err;
     SetupMarketHours();
@@ -154,4 +158,18 @@ const KWResItem* ShellFixture::Find(const KWResFork& fork, const char* type, int
     for (const KWResItem& r : fork.items)
         if (r.type == t && r.id == id) return &r;
     return nullptr;
+}
+
+void MenuBarFixture::SetUp() {
+    ShellFixture::SetUp();
+    KWTestApp();
+    UseAppFile(CompiledAppResources());
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(SetUpMenuBar(), noErr);
+    AppendTrailingMenus();
+}
+
+void MenuBarFixture::TearDown() {
+    KWDisposeMenus();
+    ShellFixture::TearDown();
 }

@@ -34,3 +34,10 @@ std::vector<uint8_t> Bytes16(std::initializer_list<int> words);
 // The build tree (ORRAVEL_BINARY_DIR, which every test gets) and its application resource file.
 std::string BuildDir();
 std::string CompiledAppResources();
+
+// The fixture with the compiled application file started and the program's menu bar loaded
+// from it (the trailing menus too); the menus go at the end.
+struct MenuBarFixture : ShellFixture {
+    void SetUp() override;
+    void TearDown() override;
+};

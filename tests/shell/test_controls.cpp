@@ -2,7 +2,7 @@
 // scroll ranges of main list and viewer.
 #include "tests/shell/test_window_fixture.h"
 
-#include "shell/wcontrol.h"
+#include "platform/controls.h"
 #include "shell/windowstubs.h"
 
 namespace {
@@ -14,16 +14,18 @@ TEST_F(WindowTest, ZoomStripPartsByX) {
     WindowRef w = OpenChart(DataFile("Zoom"));
     KWWindowRec* rec = GetKWWindowPtr(w);
     GraphControls(w, rec);
-    KWControlHandle z = rec->zoomControl;
+    ControlHandle z = rec->zoomControl;
     ASSERT_NE(z, nullptr);
-    EXPECT_EQ(z->bounds.left, 1);
+    Rect zb;
+    GetControlBounds(z, &zb);
+    EXPECT_EQ(zb.left, 1);
     struct Row { int from, to, part; };
     const Row rows[] = {{1, 12, 20}, {13, 13, 0}, {14, 25, 21}, {26, 26, 0}, {27, 46, 129},
                         {47, 47, 0}, {48, 62, 22}, {63, 63, 0}, {64, 82, 23}};
-    int16_t v = int16_t(z->bounds.top + 5);
+    int16_t v = int16_t(zb.top + 5);
     for (const Row& r : rows)
         for (int x = r.from; x <= r.to; ++x) EXPECT_EQ(Test_Control(z, Point{v, int16_t(x)}), r.part) << "x " << x;
-    z->hilite = 255;
+    HiliteControl(z, kControlInactivePart);
     EXPECT_EQ(Test_Control(z, Point{v, 20}), 0) << "inactive";
 }
 
@@ -35,7 +37,9 @@ TEST_F(WindowTest, ZoomInBeepsAtSixBarsAndWidensAtSeven) {
     RefreshWindow(w);  // renders and builds the controls
     ASSERT_NE(rec->zoomControl, nullptr);
     SetPortWindowPort(w);
-    Point local{int16_t(rec->zoomControl->bounds.top + 5), 20};  // part 21
+    Rect zb;
+    GetControlBounds(rec->zoomControl, &zb);
+    Point local{int16_t(zb.top + 5), 20};  // part 21
     LocalToGlobal(&local);
     EventRecord click{mouseDown, 0, 0, local, 0};
     rec->barSpacing = 5;
@@ -62,9 +66,11 @@ TEST_F(WindowTest, StylePopUpToPointAndFigureDropsTheLogScale) {
     rec->scaleTable = new uint8_t[342]();
     rec->scaleTop = 50;
     rec->userTop = 80;
-    KWSetControlTrackHook([](KWControlHandle, int16_t) { return int16_t(4); });  // item 4: style 3
+    KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(4); });  // item 4: style 3
     SetPortWindowPort(w);
-    Point local{int16_t(rec->hScroll->bounds.top + 4), int16_t(rec->hScroll->bounds.left + 4)};
+    Rect pb;
+    GetControlBounds(rec->hScroll, &pb);
+    Point local{int16_t(pb.top + 4), int16_t(pb.left + 4)};
     LocalToGlobal(&local);
     EventRecord click{mouseDown, 0, 0, local, 0};
     EXPECT_TRUE(HandleControls(w, &click));
@@ -85,23 +91,24 @@ TEST_F(WindowTest, ScrollRangesNeverGoNegative) {
     ViewerLinesShown(viewer) = 20;  // a file shorter than the window
     ViewerFirstLine(viewer) = 1;
     AdjustScrollBar(w, viewer->vScroll);
-    EXPECT_EQ(viewer->vScroll->maximum, 0);
+    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 0);
     ViewerLineCount(viewer) = 100;
     AdjustScrollBar(w, viewer->vScroll);
-    EXPECT_EQ(viewer->vScroll->maximum, 80);
-    Rect port;
+    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 80);
+    Rect port, bar;
     GetPortBounds(GetWindowPort(w), &port);
-    EXPECT_EQ(viewer->vScroll->bounds.left, port.right - 15);
-    EXPECT_EQ(viewer->vScroll->bounds.bottom - viewer->vScroll->bounds.top, port.bottom - 13);
+    GetControlBounds(viewer->vScroll, &bar);
+    EXPECT_EQ(bar.left, port.right - 15);
+    EXPECT_EQ(bar.bottom - bar.top, port.bottom - 13);
 
     ViewerLineCount(viewer) = 3;  // the thumb of a short file keeps line 1
-    KWSetControlTrackHook([](KWControlHandle, int16_t) { return int16_t(5); });
+    KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(5); });
     ShowWindow(w);
     SetPortWindowPort(w);
-    viewer->vScroll->maximum = 10;
-    Point thumb{int16_t(viewer->vScroll->bounds.top + 20), int16_t(viewer->vScroll->bounds.left + 5)};
-    viewer->vScroll->value = 0;
-    ASSERT_EQ(KWFindControl(thumb, w, nullptr), kControlIndicatorPart);
+    SetControlMaximum(viewer->vScroll, 10);
+    Point thumb{int16_t(bar.top + 20), int16_t(bar.left + 5)};
+    SetControlValue(viewer->vScroll, 0);
+    ASSERT_EQ(FindControl(thumb, w, nullptr), kControlIndicatorPart);
     LocalToGlobal(&thumb);
     EventRecord click{mouseDown, 0, 0, thumb, 0};
     EXPECT_TRUE(HandleControls(w, &click));

@@ -4,7 +4,7 @@
 
 #include "platform/resources.h"
 #include "shell/stored.h"
-#include "shell/wcontrol.h"
+#include "platform/controls.h"
 
 TEST_F(MainListTest, FirstStartOpensTheDefaultWindowWithFourteenWidthsOfEight) {
     ASSERT_EQ(InitMainWindow(), noErr);
@@ -145,14 +145,14 @@ TEST_F(MainListTest, PageDownStopsAtTheMaximum) {
     ASSERT_EQ(InitMainWindow(), noErr);
     FillEntries(40);
     SizeScrollBars(g.mainWindow, Main());
-    KWControlHandle bar = Main()->vScroll;
+    ControlHandle bar = Main()->vScroll;
     Rect body;
     int16_t page = KWMainRowsPerPage(g.mainWindow, &body);
     ASSERT_GT(page, 0);
     MyMainScrollAction(bar, kControlPageDownPart);
-    EXPECT_EQ(Main()->listBlock->topRow, std::min<int>(1 + page, bar->maximum));
+    EXPECT_EQ(Main()->listBlock->topRow, std::min<int>(1 + page, GetControlMaximum(bar)));
     for (int i = 0; i < 5; ++i) MyMainScrollAction(bar, kControlPageDownPart);
-    EXPECT_EQ(bar->value, bar->maximum);
+    EXPECT_EQ(GetControlValue(bar), GetControlMaximum(bar));
     EXPECT_LE(Main()->listBlock->topRow, 40);
     int16_t top = Main()->listBlock->topRow;
     MyMainScrollAction(bar, kControlDownButtonPart);

@@ -9,7 +9,7 @@
 #include "database/listrows.h"
 #include "shell/filecommands.h"
 #include "tests/shell/shellfixture.h"
-#include "shell/wcontrol.h"
+#include "platform/controls.h"
 
 namespace {
 std::vector<std::string> Names() {
@@ -119,7 +119,7 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
     EXPECT_TRUE(g.quitRequested);
     KWWindowRec* old = Main();
     RemoveWindowFromMenu(g.mainWindow);
-    KWDisposeWindowControls(g.mainWindow);
+    KillControls(g.mainWindow);
     DisposeWindow(g.mainWindow);
     delete old->listBlock;
     delete old;

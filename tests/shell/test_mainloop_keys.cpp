@@ -46,6 +46,14 @@ TEST(ProgressPoll, CommandPeriodStopsAndLeavesNoKeyQueued) {
     KWPostEvent(key);
     EXPECT_EQ(ProgressEvent(56, nullptr), 0);  // a plain '.' is dropped
     EXPECT_FALSE(EventAvail(keyDownMask, &left));
+    // Escape stops too, held down (auto-key) or not, and takes the keys typed behind it.
+    EventRecord esc = key;
+    esc.what = autoKey;
+    esc.message = 27 | (0x35 << 8) | (kKeyboardAddress << 16);
+    KWPostEvent(esc);
+    KWPostEvent(key);
+    EXPECT_EQ(ProgressEvent(56, nullptr), 1024);
+    EXPECT_FALSE(EventAvail(keyDownMask | autoKeyMask, &left));
 }
 
 TEST(MenuChoice, AnalysisItemsGiveTheirStudyCodes) {

@@ -1,5 +1,6 @@
 // The program started offscreen as a child with an empty preferences folder and the start-up
-// message answered by its flag; SIGTERM ends it cleanly with its general preferences written.
+// message answered by its flag; quitting through File > Quit and through SIGTERM both end it
+// with status 0, its general preferences written and no file of its own left open.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,7 +21,7 @@ struct Child {
     FILE* out = nullptr;
 };
 
-Child Launch(const std::string& root) {
+Child Launch(const std::string& root, bool quitWhenIdle) {
     int fds[2];
     Child c;
     if (pipe(fds) != 0) return c;
@@ -28,36 +29,48 @@ Child Launch(const std::string& root) {
     if (c.pid == 0) {
         dup2(fds[1], 1);
         close(fds[0]);
+        close(fds[1]);
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::string exe = BuildDir() + "/bin/orravel";
-        execl(exe.c_str(), exe.c_str(), "--no-splash", "--ready-notice", static_cast<char*>(nullptr));
+        execl(exe.c_str(), exe.c_str(), "--no-splash", "--ready-notice", "--report-files",
+              quitWhenIdle ? "--quit-when-idle" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
     c.out = fdopen(fds[0], "r");
     return c;
 }
-}  // namespace
 
-TEST(StartupChild, SigtermQuitsWithStatusZeroAndSavesGeneralPrefs) {
-    std::string root = std::filesystem::temp_directory_path() / ("orravel-child-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
-    Child c = Launch(root);
+std::string ReadRest(FILE* f) {
+    std::string all;
+    char buf[256];
+    while (fgets(buf, sizeof buf, f)) all += buf;
+    return all;
+}
+
+// One run to its end: true: File > Quit chosen at the first idle turn; false: SIGTERM after the
+// ready notice. Checks the exit and the files the child found open after its shutdown.
+void RunToQuit(const std::string& root, bool viaMenu) {
+    Child c = Launch(root, viaMenu);
     ASSERT_GT(c.pid, 0);
     char line[64] = {};
     ASSERT_NE(fgets(line, sizeof line, c.out), nullptr) << "the program never reached its main loop";
     EXPECT_STREQ(line, "ready\n");
-    kill(c.pid, SIGTERM);
+    if (!viaMenu) kill(c.pid, SIGTERM);
+    std::string rest = ReadRest(c.out);
     int status = 0;
     waitpid(c.pid, &status, 0);
     fclose(c.out);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // leaks would make the sanitizer's exit status nonzero
-    // The preferences file as the child left it: 'GNRL' 3900 is there with its 48 bytes.
+    EXPECT_EQ(rest, "open-files 0\n");  // counted inside the child after its shutdown
+}
+
+// The preferences file's resources as the child left them, read with the child's folders.
+KWResFork StoredPrefs(const std::string& root) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     std::string saved = oldConfig ? oldConfig : "";
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
@@ -68,11 +81,47 @@ TEST(StartupChild, SigtermQuitsWithStatusZeroAndSavesGeneralPrefs) {
     KWFSSpecFromPath(root + "/config/Kestrelwave/Orravel Preferences", &spec);
     EXPECT_EQ(KWReadResourcePart(&spec, &bytes), noErr);
     EXPECT_EQ(KWParseResFork(bytes.data(), bytes.size(), &fork), noErr);
-    const KWResItem* general = ShellFixture::Find(fork, "GNRL", 3900);
-    ASSERT_NE(general, nullptr);
-    EXPECT_EQ(general->data.size(), 48u);
     if (oldConfig) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
     KWResetFolderTable();
+    return fork;
+}
+
+void WritePrefs(const std::string& root, const KWResFork& fork) {
+    FSSpec spec;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(KWSerialiseResFork(fork, &bytes), noErr);
+    KWFSSpecFromPath(root + "/config/Kestrelwave/Orravel Preferences", &spec);
+    ASSERT_EQ(KWWriteResourcePart(&spec, bytes), noErr);
+}
+
+class StartupChild : public ::testing::TestWithParam<bool> {};
+}  // namespace
+
+TEST_P(StartupChild, QuitsWithStatusZeroSavesGeneralPrefsAndClosesItsFiles) {
+    bool viaMenu = GetParam();
+    std::string root = std::filesystem::temp_directory_path() /
+                       ("orravel-child-" + std::to_string(getpid()) + (viaMenu ? "-menu" : "-term"));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
+    RunToQuit(root, viaMenu);  // the first run: an empty preferences folder
+    KWResFork fork = StoredPrefs(root);
+    KWResItem* general = const_cast<KWResItem*>(ShellFixture::Find(fork, "GNRL", 3900));
+    ASSERT_NE(general, nullptr);
+    ASSERT_EQ(general->data.size(), 48u);
+    // The run forces the variant mode (offset 0x12) to 0; a stored 1 comes back as 0 only when
+    // the shutdown writes the general preferences.
+    general->data[0x12] = 0;
+    general->data[0x13] = 1;
+    WritePrefs(root, fork);
+    RunToQuit(root, viaMenu);
+    fork = StoredPrefs(root);
+    general = const_cast<KWResItem*>(ShellFixture::Find(fork, "GNRL", 3900));
+    ASSERT_NE(general, nullptr);
+    ASSERT_EQ(general->data.size(), 48u);
+    EXPECT_EQ((general->data[0x12] << 8) | general->data[0x13], 0);
     std::filesystem::remove_all(root);
 }
+INSTANTIATE_TEST_SUITE_P(QuitSources, StartupChild, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FileMenuQuit" : "Sigterm"; });

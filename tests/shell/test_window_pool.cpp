@@ -3,7 +3,7 @@
 #include "tests/shell/test_window_fixture.h"
 
 #include "foundation/fileutil.h"
-#include "shell/wcontrol.h"
+#include "platform/controls.h"
 
 namespace {
 Rect SavedFrame(const FSSpec& spec) {

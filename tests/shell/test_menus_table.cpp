@@ -1,0 +1,116 @@
+// Every item of every menu of the program's loaded bar, chosen once: each reaches the handler
+// its menu names with the item or code it should get, and a menu the bar does not route
+// answers "not available".
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/status.h"
+#include "platform/menus.h"
+#include "platform/navservices.h"
+#include "shell/globals.h"
+#include "shell/handlers.h"
+#include "shell/menubar.h"
+#include "tests/shell/shellfixture.h"
+
+namespace {
+struct Expect {
+    std::string name;
+    int32_t first, second;
+};
+
+// The study code of Analysis items, written out rather than computed.
+int16_t StudyCode(int16_t item) {
+    static const int16_t codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 18, 21, 19, 15, 16};
+    return item <= 16 ? codes[item] : int16_t(item + 8);
+}
+
+// The handler a choice of (menu, item) should reach and what it is given; empty name: the
+// choice is refused with 1027.
+Expect Route(int16_t id, int16_t item) {
+    switch (id) {
+        case kAppleMenuID: return {"HandleOurTextMessage", 128, 0};
+        case kFileMenuID: return {"HandleFileMenu", item, 0};
+        case kEditMenuID: return {item <= 5 ? "HandleEditMenu" : "HandleSetup", item, 0};
+        case kChartsMenuID: case 105: case 106: case 107: case 108: return {"Charts", id, item};
+        case kAnalysisMenuID:
+            return item == 32 ? Expect{"Calculator", 0, 0} : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
+        case kWindowsMenuID: return {"HandleWindowsMenu", item, 0};
+        case kListMenuID: return {"HandleListMgmt", item, 0};
+        case kSpecialMenuID: return {"HandleSpecialMenu", item, 0};
+        case kInfoMenuID: return {"HandleOurTextMessage", 131, 0};
+        case kAnalysisSub1ID: return {"HandleAnalysisMenu", 103, item + 8};
+        case kAnalysisSub2ID: return {"HandleAnalysisMenu", 104, item + 11};
+        case kRecentListsID: return {"RecentLists", item, 0};
+        case kRecentLayoutsID: return {"RecentLayouts", item, 0};
+        case kSortFirstID: return {"HandleListMgmt", item + 100, 0};
+        case kSortSecondID: return {"HandleListMgmt", item + 200, 0};
+        case kFibonacciID: case kGannID: return {"HandleFibGann", id, item};
+        case kSizeMenuID: return {"HandleSizeMenu", item, 0};
+        case kStyleMenuID: return {"HandleStyleMenu", item, 0};
+        case kFontMenuID: return {"HandleFontsMenu", item, 0};
+        case kGeneralMarketID: return {"HandleGMMenu", item, 0};
+        case kHelpMenuID: return {"LaunchAHelper", int32_t(FOUR_CC("KSWh")), 0};
+        default: return {"", 0, 0};
+    }
+}
+
+struct MenuTable : MenuBarFixture {
+    void SetUp() override {
+        MenuBarFixture::SetUp();
+        // The File menu's commands are real: every file dialog they open is cancelled.
+        KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
+    }
+    void TearDown() override {
+        KWSetNavHook(nullptr);
+        MenuBarFixture::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
+    // Every menu the application's resources hold, the bar's and the submenus start-up inserts.
+    const int16_t ids[] = {kAppleMenuID, kFileMenuID, kEditMenuID, kChartsMenuID, kAnalysisMenuID, kWindowsMenuID,
+                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, 105, 106, 107, 108,
+                           kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
+                           kFibonacciID, kGannID, kGeneralMarketID, kRecentLayoutsID, kRecentListsID,
+                           kSpareMenuID, kFontMenuID, kSizeMenuID, kStyleMenuID};
+    int chosen = 0;
+    for (int16_t id : ids) {
+        MenuRef m = GetMenuHandle(id);
+        ASSERT_NE(m, nullptr) << "menu " << id << " is not loaded";
+        for (int16_t item = 1; item <= CountMenuItems(m); ++item) {
+            if (id == kFileMenuID && item == kQuitItem) continue;  // chosen last, below
+            KWNoteHandlerCall("", -1, -1);
+            OSErr status = KWMenuChoice((int32_t(id) << 16) | uint16_t(item));
+            const KWHandlerCall& got = KWLastHandlerCall();
+            Expect want = Route(id, item);
+            if (want.name.empty()) {
+                EXPECT_EQ(status, errNotAvailable) << id << "/" << item;
+                continue;
+            }
+            EXPECT_EQ(got.name, want.name) << id << "/" << item;
+            EXPECT_EQ(got.first, want.first) << id << "/" << item;
+            EXPECT_EQ(got.second, want.second) << id << "/" << item;
+            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027.
+            EXPECT_TRUE(status == noErr || status == errNotAvailable) << id << "/" << item << ": " << status;
+            ++chosen;
+        }
+    }
+    EXPECT_GT(chosen, 200);
+    EXPECT_GE(CountMenuItems(g.menuAnalysis), 32);
+    for (auto [item, code] : {std::pair{13, 21}, {14, 19}, {17, 25}, {31, 39}}) {
+        KWMenuChoice((int32_t(kAnalysisMenuID) << 16) | item);
+        EXPECT_EQ(KWLastHandlerCall().second, code) << item;
+    }
+    // The application menu's items and File > Quit end the run.
+    for (int16_t id : {kApplicationMenuID, kFileMenuID}) {
+        g.quitRequested = 0;
+        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | (id == kFileMenuID ? kQuitItem : 3)), noErr);
+        EXPECT_STREQ(KWLastHandlerCall().name, "HandleFileMenu");
+        EXPECT_EQ(KWLastHandlerCall().first, kQuitItem);
+        EXPECT_EQ(g.quitRequested, 1) << id;
+    }
+    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(137), int16_t(-1)})
+        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | 1), errNotAvailable) << id;
+}

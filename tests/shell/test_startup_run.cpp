@@ -1,0 +1,169 @@
+// The whole run in this process on the compiled application file and a copy of the demo
+// data: the fields start-up leaves, the launch's start list, documents opened by kind while
+// the loop runs, a grab of the main window, and the end through File > Quit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "database/listwindow.h"
+#include "database/securityrec.h"
+#include "foundation/status.h"
+#include "platform/appevents.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/windows.h"
+#include "shell/appevents.h"
+#include "shell/globals.h"
+#include "shell/mainloop.h"
+#include "shell/menubar.h"
+#include "shell/prefs.h"
+#include "shell/startup.h"
+#include "shell/windows.h"
+#include "shell/windowrec.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/qt_app.h"
+
+namespace {
+std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+struct StartupRun : ShellFixture {
+    void SetUp() override {
+        ShellFixture::SetUp();
+        KWTestApp();
+        if (g.appResFile > 0) CloseResFile(g.appResFile);  // the run opens its own application file
+        g.appResFile = -1;
+        namespace fs = std::filesystem;
+        fs::copy(BuildDir() + "/bin/Demo Data", appFolder + "/Demo Data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy_file(CompiledAppResources(), appFolder + "/Orravel.rsrc", fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        KWSetFirstIdleHook(nullptr);
+        ShellFixture::TearDown();
+    }
+    // Runs the program; `atIdle` runs at the first idle turn, then File > Quit is chosen.
+    int Run(std::function<void()> atIdle) {
+        KWLaunchOptions options;
+        options.answerStartup = true;
+        KWSetFirstIdleHook([atIdle] {
+            atIdle();
+            HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
+        });
+        return KWRunSession(appFolder + "/Orravel.rsrc", options);
+    }
+    // An open- or print-documents event for these files, run by its handler as the loop would.
+    static OSErr Documents(OSType id, std::vector<std::string> paths) {
+        AppleEvent ev{kCoreEventClass, id, std::move(paths), false};
+        return id == kAEOpenDocuments ? QVHandleODocAE(&ev, nullptr, 0) : QVHandlePDocAE(&ev, nullptr, 0);
+    }
+};
+}  // namespace
+
+TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
+    struct Seen {
+        int16_t windowPoolTop = 0, sleepTicks = 0, barsToLoad = 0, intradayFileRef = 0, quietListCopy = 0;
+        int16_t listMetrics[5] = {};
+        float ratios[12] = {};
+        int entries = 0;
+        bool mainShown = false, grabbed = false;
+    } seen;
+    int status = Run([&] {
+        seen.windowPoolTop = g.windowPoolTop;
+        seen.sleepTicks = g.sleepTicks;
+        seen.barsToLoad = g.barsToLoad;
+        seen.intradayFileRef = g.intradayFileRef;
+        seen.quietListCopy = g.quietListCopy;
+        std::memcpy(seen.listMetrics, g.listMetrics, sizeof seen.listMetrics);
+        std::memcpy(seen.ratios, g.ratioTable, sizeof seen.ratios);
+        ListBlock* list = MainListBlock();
+        seen.entries = list ? list->entryCount : -1;
+        seen.mainShown = g.mainWindow && IsWindowVisible(g.mainWindow);
+        std::string dir = BuildDir() + "/grabs";
+        std::filesystem::create_directories(dir);
+        ForceRedraw(g.mainWindow);
+        seen.grabbed = KWGrabWindowToPNG(g.mainWindow, (dir + "/startup_main_window.png").c_str());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen.windowPoolTop, -1);
+    EXPECT_EQ(seen.sleepTicks, 10);
+    EXPECT_EQ(seen.barsToLoad, 999);
+    const int16_t metrics[5] = {26, 16, 17, 12, 11};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(seen.listMetrics[i], metrics[i]) << i;
+    EXPECT_EQ(seen.intradayFileRef, -1);
+    EXPECT_EQ(seen.quietListCopy, 1);
+    const float ratios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
+    for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(seen.ratios[i], ratios[i]) << i;
+    EXPECT_GT(seen.entries, 10);  // the open-application event opened the demo list
+    EXPECT_TRUE(seen.mainShown);
+    EXPECT_TRUE(seen.grabbed);
+    // The end: every record and file of the run is gone.
+    EXPECT_EQ(g.mainWindow, nullptr);
+    EXPECT_EQ(g.prefsResFile, -1);
+    EXPECT_EQ(g.appResFile, -1);
+    EXPECT_EQ(g.menuFile, nullptr);
+}
+
+TEST_F(StartupRun, DocumentsOpenByTheirKind) {
+    std::string demo = appFolder + "/Demo Data";
+    FSSpec textSpec;
+    KWFSSpecFromPath(home.Path("notes.txt"), &textSpec);
+    ASSERT_EQ(FSpCreate(&textSpec, FOUR_CC("ttxt"), FOUR_CC("TEXT"), 0), noErr);
+    struct Seen {
+        OSErr data = 1, text = 1, list = 1, print = 1, printNone = 1, two = 1, foreign = 1, missing = 1;
+        int frontKind = -1, frontAfterList = -1;
+        std::string folderBefore, folderAfterData, folderAfterList, curName;
+    } s;
+    int status = Run([&] {
+        s.folderBefore = Text(g.appFolderPath);
+        WindowRef before = FrontWindow();
+        // A data file opens as a chart; the application folder is its folder only meanwhile.
+        s.data = Documents(kAEOpenDocuments, {demo + "/Acme Industries"});
+        if (FrontWindow() != before && GetKWWindowPtr(FrontWindow()))
+            s.frontKind = GetKWWindowPtr(FrontWindow())->windowKind;
+        s.curName = Text(g.curName);
+        s.folderAfterData = Text(g.appFolderPath);
+        s.text = Documents(kAEOpenDocuments, {home.Path("notes.txt")});
+        s.foreign = Documents(kAEOpenDocuments, {CompiledAppResources()});  // not one of ours: skipped
+        s.missing = Documents(kAEOpenDocuments, {home.Path("gone")});
+        s.two = Documents(kAEOpenDocuments, {home.Path("notes.txt"), home.Path("gone")});
+        s.print = Documents(kAEPrintDocuments, {demo + "/Acme Industries"});
+        s.printNone = Documents(kAEPrintDocuments, {});
+        // A list file becomes the list, and its folder the application folder from then on.
+        s.list = Documents(kAEOpenDocuments, {demo + "/A Tour List"});
+        s.folderAfterList = Text(g.appFolderPath);
+        KWWindowRec* front = GetKWWindowPtr(FrontWindow());
+        s.frontAfterList = front ? front->windowKind : -1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(s.data, noErr);
+    EXPECT_EQ(s.frontKind, kindChart);
+    EXPECT_EQ(s.curName, "Acme Industries");
+    EXPECT_EQ(s.folderAfterData, s.folderBefore);
+    EXPECT_EQ(s.text, errNotAvailable);  // the text viewer is not built yet
+    EXPECT_EQ(s.foreign, noErr);
+    EXPECT_EQ(s.missing, fnfErr);
+    EXPECT_EQ(s.two, errSomeDocumentsFailed);
+    EXPECT_EQ(s.print, errNotAvailable);  // never a success for what was not printed
+    EXPECT_EQ(s.printNone, noErr);
+    EXPECT_EQ(s.list, noErr);
+    EXPECT_NE(s.folderAfterList.find("Demo Data"), std::string::npos) << s.folderAfterList;
+    EXPECT_EQ(s.frontAfterList, kindMainList);  // the old list's chart closed before the list was replaced
+}
+
+// A list's or a font's name is an item text as it stands: no character of it is a mark.
+TEST_F(StartupRun, ItemTextsKeepMarkCharacters) {
+    MenuRef m = NewMenu(200, reinterpret_cast<const uint8_t*>("\x04Test"));
+    const uint8_t name[] = "\x13" "S&P 500; (Daily)/!<";
+    KWAppendMenuItemText(m, name);
+    ASSERT_EQ(CountMenuItems(m), 1);
+    Str255 back;
+    GetMenuItemText(m, 1, back);
+    EXPECT_EQ(Text(back), Text(name));
+    EXPECT_TRUE(IsMenuItemEnabled(m, 1));
+    int16_t cmd = -1;
+    GetItemCmd(m, 1, &cmd);
+    EXPECT_EQ(cmd, 0);
+    DisposeMenu(m);
+}
