@@ -32,6 +32,7 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
     double sy = f.bottom > f.top ? double(dst->bottom - dst->top) / (f.bottom - f.top) : 1;
     const QPoint offset(dst->left - f.left, dst->top - f.top);
     KWForEachPainter(port, [&](QDPainter& p) {
+        const bool hadPen = p.hasPen;  // the fills below drop the pen that restore() brings back
         p.painter.save();
         // Clip only where the port's clip cuts into the destination: an unclipped fill is faster.
         QRect reach = pic->extent.translated(offset);
@@ -65,6 +66,7 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
             }
         }
         p.painter.restore();
+        p.hasPen = hadPen;
         p.brushKey = ~0ull;
     });
 }

@@ -142,6 +142,36 @@ TEST(QDPictures, ReplayedTextAndFillsKeepToTheClipAtAnOffset) {
     DisposeGWorld(clipped);
     DisposeGWorld(open);
 }
+// A picture replayed between a string and a patterned fill: the fill still has no outline.
+TEST(QDPictures, FillsAfterTextAndAReplayDrawNoOutline) {
+    KWTestApp();
+    GWorldPtr src = NewWorld(20, 20), dst = NewWorld(40, 40);
+    SetGWorld(src, nullptr);
+    Rect frame{0, 0, 20, 20};
+    PicHandle pic = OpenPicture(&frame);
+    Pattern gray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    FillRect(&frame, &gray);
+    ClosePicture();
+    SetGWorld(dst, nullptr);
+    RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    TextFont(kFontIDGeneva);
+    TextSize(12);
+    MoveTo(2, 36);
+    const uint8_t s[] = "\x02" "ab";
+    DrawString(s);
+    DrawPicture(pic, &frame);
+    Rect box{22, 22, 30, 30};
+    FillRect(&box, &gray);
+    RGBColor c;
+    KWGetPixel(dst, 30, 25, &c);  // just right of the box
+    EXPECT_EQ(c.green, 0xFFFF);
+    KWGetPixel(dst, 25, 30, &c);  // just below it
+    EXPECT_EQ(c.green, 0xFFFF);
+    KillPicture(pic);
+    DisposeGWorld(src);
+    DisposeGWorld(dst);
+}
 void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
 void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
 
