@@ -73,9 +73,9 @@ end
 
 # Main list colours (palette entries): even and odd row backgrounds, up and down change text.
 resource 'GNRL' 1998
-  i16 0
-  i16 0
-  i16 1
+  i16 0     # row backgrounds: white and pale blue in turn
+  i16 5
+  i16 4     # rising prices green, falling red
   i16 35
   fill 12
 end

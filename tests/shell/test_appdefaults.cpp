@@ -80,7 +80,8 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
     EXPECT_EQ(g.generalPrefs.listFontChoice, 7);
     EXPECT_EQ(g.defaultChartStyle, 0);
     EXPECT_EQ(g.chartTextSize, 9);
-    EXPECT_EQ(g.listColors[2], 1);
+    EXPECT_EQ(g.listColors[1], 5);
+    EXPECT_EQ(g.listColors[2], 4);
     EXPECT_EQ(g.listColors[3], 35);
     EXPECT_EQ(g.sessionTimes[0], 555);
     EXPECT_STREQ(g.serverHostName, "localhost");
