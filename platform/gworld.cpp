@@ -20,7 +20,7 @@ QScreen* ScreenOf(GDHandle device) {
 
 // Draws an image piece into the port's painters inside the port's clip (and an extra region).
 void BlitImage(GrafPort* port, const QRect& dst, const QImage& piece, const QRegion* extraClip,
-               QPainter::CompositionMode mode) {
+               QPainter::CompositionMode mode, const QRect* from = nullptr) {
     QRegion clip = port->effectiveClip & QRegion(dst);
     if (extraClip) clip &= *extraClip;
     if (clip.isEmpty()) return;
@@ -28,7 +28,8 @@ void BlitImage(GrafPort* port, const QRect& dst, const QImage& piece, const QReg
         p.painter.save();
         p.painter.setClipRegion(clip);
         p.painter.setCompositionMode(mode);
-        p.painter.drawImage(dst, piece);
+        if (from) p.painter.drawImage(dst, piece, *from);
+        else p.painter.drawImage(dst, piece);
         p.painter.restore();
         p.brushKey = ~0ull;
     });
@@ -68,6 +69,12 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
     if (!src || !dst || !srcRect || !dstRect || EmptyRect(srcRect) || EmptyRect(dstRect)) return;
     KWPortFlush(const_cast<GrafPort*>(src));
     QRect s = KWQRect(*srcRect).translated(-src->portRect.left, -src->portRect.top);
+    if ((mode & 7) == srcCopy && src != dst && src->image.rect().contains(s) && s.size() == KWQRect(*dstRect).size()) {
+        // A plain copy between two ports reads the source where it lies: no copy of the block.
+        BlitImage(const_cast<GrafPort*>(dst), KWQRect(*dstRect), src->image, maskRgn ? &maskRgn->rgn : nullptr,
+                  QPainter::CompositionMode_Source, &s);
+        return;
+    }
     QImage piece = src->image.copy(s);  // a copy: source and destination may be the same port
     QPainter::CompositionMode comp = QPainter::CompositionMode_Source;
     switch (mode & 3) {

@@ -30,12 +30,16 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
     const Rect& f = pic->frame;
     double sx = f.right > f.left ? double(dst->right - dst->left) / (f.right - f.left) : 1;
     double sy = f.bottom > f.top ? double(dst->bottom - dst->top) / (f.bottom - f.top) : 1;
+    const QPoint offset(dst->left - f.left, dst->top - f.top);
     KWForEachPainter(port, [&](QDPainter& p) {
+        const bool hadPen = p.hasPen;  // the fills below drop the pen that restore() brings back
         p.painter.save();
         // Clip only where the port's clip cuts into the destination: an unclipped fill is faster.
-        QRect reach = pic->extent.translated(dst->left - f.left, dst->top - f.top);
+        QRect reach = pic->extent.translated(offset);
         if (sx != 1 || sy != 1 || !(port->clipIsRect && port->clipRect.contains(reach)))
             p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
+        // Unscaled solid fills into the port's own pixels under a rectangular clip skip the painter.
+        const bool direct = &p == port->out.get() && sx == 1 && sy == 1 && port->clipIsRect;
         if (sx != 1 || sy != 1) {
             p.painter.translate(dst->left, dst->top);
             p.painter.scale(sx, sy);
@@ -51,11 +55,18 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
                 p.painter.setBrush(Qt::NoBrush);
                 p.painter.drawPicture(0, 0, *part.picture);
                 p.brushKey = ~0ull;
+            } else if (part.text) {
+                KWDrawPictureText(p.painter, *part.text);
+                p.brushKey = ~0ull;
+            } else if (direct && KWFillSolid(port, part.rects, part.pat, part.mode, part.fore, part.back, offset,
+                                             port->clipRect)) {
+                continue;
             } else if (KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) {
                 p.painter.drawRects(part.rects.constData(), int(part.rects.size()));
             }
         }
         p.painter.restore();
+        p.hasPen = hadPen;
         p.brushKey = ~0ull;
     });
 }

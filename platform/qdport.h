@@ -2,6 +2,7 @@
 // and the span rasteriser that turns each shape into the pixel rectangles QuickDraw covers.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -17,11 +18,23 @@ struct RegionRec {
     QRegion rgn;
 };
 
+// A string drawn into a picture, replayed as it was drawn on the port.
+struct PictureText {
+    QString text;
+    QFont font;
+    QRgb colour = 0;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+    QRegion clip;  // the port's clip when it was drawn
+    QPoint at;     // the pen: left end of the baseline
+};
+
 // A picture is a list of parts: runs of same-brush pixel rectangles kept as they are (QPicture
-// writes every number through a data stream, several times the cost of the fill itself), and
-// QPicture recordings of everything else (text, images, clipped pieces).
+// writes every number through a data stream, several times the cost of the fill itself),
+// strings kept as they are (likewise), and QPicture recordings of everything else (images,
+// clipped pieces).
 struct PicturePart {
     std::unique_ptr<QPicture> picture;  // set for a recorded part
+    std::unique_ptr<PictureText> text;  // set for a string
     QVector<QRect> rects;               // else a fill of these rectangles with the brush below
     Pattern pat{};
     int16_t mode = 8;
@@ -47,7 +60,13 @@ struct Polygon {
 struct QDPainter {
     QPainter painter;
     uint64_t brushKey = ~0ull;  // colour, pattern and mode last given to the painter
+    // Text on the port's image leaves its font, pen and clip set for the next string; the
+    // fills need no pen and no clip, and get them back (KWPortPainter, KWApplyBrush).
     bool hasClip = false;
+    QRect clipRect;                   // the clip text left, when hasClip
+    const void* font = nullptr;       // the text font last set (an entry of the font cache)
+    bool hasPen = false;
+    QRgb penColour = 0;
 };
 
 struct GrafPort {
@@ -104,9 +123,15 @@ void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out);
 void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out);
 void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
 
-QDPainter* KWPortPainter(GrafPort* port);
+QDPainter* KWPortPainter(GrafPort* port);      // without a clip, for fills, pictures and images
+QDPainter* KWPortTextPainter(GrafPort* port);  // as text left it
 QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
 void KWEndPicturePart(GrafPort* port);
+void KWDrawPictureText(QPainter& painter, const PictureText& t);  // as drawn on the port's image
+// Writes a solid copy fill (black or white pattern) of the rectangles moved by offset, within
+// clip (local coordinates), straight into the port's pixels; false leaves it to the painter.
+bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
+                 const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip);
 // Sets a painter's brush and composition for a pattern fill; false when the fill changes nothing.
 bool KWApplyBrush(QDPainter& p, const Pattern& pat, int16_t mode, const RGBColor& fg, const RGBColor& bg);
 

@@ -3,8 +3,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
-#include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/macroman.h"
@@ -33,48 +34,142 @@ QString FamilyOf(int16_t num) {
     return QStringLiteral("DejaVu Sans");
 }
 
-QFont PortFont(const GrafPort* port) {
-    QFont f(FamilyOf(port->txFont));
-    f.setPixelSize(port->txSize > 0 ? port->txSize : 12);
+QFont MakeFont(int16_t num, int16_t size, int16_t face) {
+    QFont f(FamilyOf(num));
+    f.setPixelSize(size > 0 ? size : 12);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap));
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setKerning(false);
-    f.setBold(port->txFace & bold);
-    f.setItalic(port->txFace & italic);
-    f.setUnderline(port->txFace & underline);
+    f.setBold(face & bold);
+    f.setItalic(face & italic);
+    f.setUnderline(face & underline);
     // Condensed and extended text moves every character one pixel closer or further apart.
-    if (port->txFace & condense) f.setLetterSpacing(QFont::AbsoluteSpacing, -1);
-    else if (port->txFace & extend) f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    if (face & condense) f.setLetterSpacing(QFont::AbsoluteSpacing, -1);
+    else if (face & extend) f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return f;
 }
 
-QString Text(const void* text, int first, int count) {
-    if (!text || count <= 0) return QString();
-    return QString::fromStdString(MacRomanToUtf8(static_cast<const uint8_t*>(text) + first, size_t(count)));
+// A font with its metrics and the widths of the strings met in it. Building a QFont and its
+// metrics looks the font up in the font database, many times the cost of measuring a cell.
+struct FontEntry {
+    QFont font;
+    QFontMetrics metrics;
+    FontInfo info;
+    std::unordered_map<std::string, int> widths;
+    explicit FontEntry(const QFont& f)
+        : font(f), metrics(f),
+          info{int16_t(metrics.ascent()), int16_t(metrics.descent()), int16_t(metrics.maxWidth()),
+               int16_t(metrics.leading())} {}
+};
+
+FontEntry& PortFont(const GrafPort* port) {
+    // Kept for the life of the program (fonts are few); never freed, so that no QFont outlives
+    // the application object in a destructor at exit.
+    static auto* cache = new std::unordered_map<uint64_t, std::unique_ptr<FontEntry>>;
+    static FontEntry* last = nullptr;
+    static uint64_t lastKey = ~0ull;
+    const int16_t size = port->txSize > 0 ? port->txSize : 12;
+    const uint64_t key = (uint64_t(uint16_t(port->txFont)) << 32) | (uint64_t(uint16_t(size)) << 16) |
+                         uint16_t(port->txFace);
+    if (key == lastKey) return *last;
+    auto& slot = (*cache)[key];
+    if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
+    last = slot.get();
+    lastKey = key;
+    return *last;
 }
 
-void DrawQString(GrafPort* port, const QString& s) {
+// Mac Roman straight to UTF-16, into a string reused from call to call.
+const QString& Text(const void* text, int first, int count) {
+    static QString s;
+    if (!text || count <= 0) { s.clear(); return s; }
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    s.resize(count);
+    QChar* out = s.data();
+    for (int i = 0; i < count; ++i) out[i] = QChar(MacRomanToUnicode(bytes[i]));
+    return s;
+}
+
+constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when full
+
+int Width(FontEntry& font, const void* text, int first, int count) {
+    if (!text || count <= 0) return 0;
+    std::string key(static_cast<const char*>(text) + first, size_t(count));
+    auto it = font.widths.find(key);
+    if (it != font.widths.end()) return it->second;
+    if (font.widths.size() >= kWidthsKept) font.widths.clear();
+    int w = font.metrics.horizontalAdvance(Text(text, first, count));
+    font.widths.emplace(std::move(key), w);
+    return w;
+}
+
+QPainter::CompositionMode TextComposition(const GrafPort* port) {
+    return port->txMode == srcXor ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
+}
+
+// On the port's image the painter keeps the font, pen and clip of the last string: a list
+// draws hundreds of strings under one clip and a few fonts.
+void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s) {
+    QDPainter& p = *KWPortTextPainter(port);
+    QPainter& q = p.painter;
+    const QRect whole = KWQRect(port->portRect);
+    if (!port->clipIsRect) {
+        q.setClipRegion(port->effectiveClip);
+        p.hasClip = true;
+        p.clipRect = QRect();  // a region: set again next time
+    } else if (port->clipRect.contains(whole)) {
+        if (p.hasClip) { q.setClipping(false); p.hasClip = false; }
+    } else if (!p.hasClip || p.clipRect != port->clipRect || p.clipRect.isNull()) {
+        q.setClipRect(port->clipRect);
+        p.hasClip = true;
+        p.clipRect = port->clipRect;
+    }
+    if (p.font != &font) {
+        q.setFont(font.font);
+        p.font = &font;
+    }
+    const QRgb colour = KWQColor(port->fore).rgb();
+    if (!p.hasPen || p.penColour != colour) {
+        q.setPen(QColor::fromRgb(colour));
+        p.hasPen = true;
+        p.penColour = colour;
+    }
+    const QPainter::CompositionMode comp = TextComposition(port);
+    if (q.compositionMode() != comp) {
+        q.setCompositionMode(comp);
+        p.brushKey = ~0ull;
+    }
+    q.drawText(at, s);
+}
+
+void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width) {
     if (s.isEmpty()) return;
-    QFont font = PortFont(port);
-    QFontMetrics fm(font);
     QPoint at(port->pen.pnLoc.h, port->pen.pnLoc.v);
-    int width = fm.horizontalAdvance(s);
     if (!port->effectiveClip.isEmpty()) {
-        KWForEachPainter(port, [&](QDPainter& p) {
-            p.painter.save();
-            p.painter.setClipRegion(port->effectiveClip, Qt::IntersectClip);
-            p.painter.setFont(font);
-            p.painter.setPen(KWQColor(port->fore));
-            p.painter.setCompositionMode(port->txMode == srcXor ? QPainter::RasterOp_SourceXorDestination
-                                                                 : QPainter::CompositionMode_SourceOver);
-            p.painter.drawText(at, s);
-            p.painter.restore();
-            p.brushKey = ~0ull;
-        });
+        KWPortFlush(port);
+        DrawOnImage(port, font, at, s);
+        if (port->recording) {
+            KWEndPicturePart(port);
+            PicturePart part;
+            part.text = std::make_unique<PictureText>(
+                PictureText{s, font.font, KWQColor(port->fore).rgb(), TextComposition(port), port->effectiveClip, at});
+            port->recording->parts.push_back(std::move(part));
+        }
+        KWMarkPortDirty(port);
     }
     port->pen.pnLoc.h = int16_t(port->pen.pnLoc.h + width);
 }
 }  // namespace
+
+void KWDrawPictureText(QPainter& q, const PictureText& t) {
+    q.save();
+    q.setClipRegion(t.clip, Qt::IntersectClip);
+    q.setFont(t.font);
+    q.setPen(QColor::fromRgb(t.colour));
+    q.setCompositionMode(t.composition);
+    q.drawText(t.at, t.text);
+    q.restore();
+}
 
 void TextFont(int16_t fontNum) { if (GrafPtr p = KWCurrentPort()) p->txFont = fontNum; }
 void GetFNum(ConstStr255Param name, int16_t* fontNum) {
@@ -109,20 +204,23 @@ void TextMode(int16_t mode) { if (GrafPtr p = KWCurrentPort()) p->txMode = mode;
 void DrawChar(int16_t ch) { uint8_t c = uint8_t(ch); DrawText(&c, 0, 1); }
 void DrawString(ConstStr255Param s) { if (s) DrawText(s + 1, 0, s[0]); }
 void DrawText(const void* text, int16_t first, int16_t byteCount) {
-    if (GrafPtr p = KWCurrentPort()) DrawQString(p, Text(text, first, byteCount));
+    GrafPtr p = KWCurrentPort();
+    if (!p || !text || byteCount <= 0) return;
+    FontEntry& font = PortFont(p);
+    const int width = Width(font, text, first, byteCount);
+    DrawQString(p, font, Text(text, first, byteCount), width);
 }
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p) return 0;
-    return int16_t(QFontMetrics(PortFont(p)).horizontalAdvance(Text(text, first, byteCount)));
+    return int16_t(Width(PortFont(p), text, first, byteCount));
 }
 int16_t CharWidth(int16_t ch) { uint8_t c = uint8_t(ch); return TextWidth(&c, 0, 1); }
 int16_t StringWidth(ConstStr255Param s) { return s ? TextWidth(s + 1, 0, s[0]) : 0; }
 void GetFontInfo(FontInfo* info) {
     GrafPtr p = KWCurrentPort();
     if (!info || !p) return;
-    QFontMetrics fm(PortFont(p));
-    *info = FontInfo{int16_t(fm.ascent()), int16_t(fm.descent()), int16_t(fm.maxWidth()), int16_t(fm.leading())};
+    *info = PortFont(p).info;
 }
 
 void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) {
@@ -131,8 +229,8 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
     EraseRect(box);
     const uint8_t* bytes = static_cast<const uint8_t*>(text);
     if (!bytes || length <= 0) return;
-    QFontMetrics fm(PortFont(port));
-    int boxWidth = box->right - box->left, lineHeight = fm.ascent() + fm.descent() + fm.leading();
+    const FontInfo fm = PortFont(port).info;
+    int boxWidth = box->right - box->left, lineHeight = fm.ascent + fm.descent + fm.leading;
     RgnHandle saved = NewRgn();
     GetClip(saved);
     RgnHandle clip = NewRgn();
@@ -140,9 +238,9 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
     SectRgn(clip, saved, clip);
     SetClip(clip);
     Point savedPen = port->pen.pnLoc;
-    int y = box->top + fm.ascent();
+    int y = box->top + fm.ascent;
     int32_t i = 0;
-    while (i < length && y - fm.ascent() < box->bottom) {
+    while (i < length && y - fm.ascent < box->bottom) {
         // Take words while they fit; a carriage return ends the line; a lone long word is cut.
         int32_t end = i, lastBreak = -1;
         while (end < length && bytes[end] != '\r') {

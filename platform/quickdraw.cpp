@@ -37,6 +37,10 @@ uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RG
 
 bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBColor& fg, const RGBColor& bg) {
     Pattern pat = patIn;
+    if (p.hasPen) {
+        p.painter.setPen(Qt::NoPen);
+        p.hasPen = false;
+    }
     if (mode >= notPatCopy) {
         for (uint8_t& b : pat.pat) b = uint8_t(~b);
         mode = int16_t(mode - 4);
@@ -112,7 +116,7 @@ static void SetupPainter(QDPainter& p) {
     p.painter.setPen(Qt::NoPen);
 }
 
-QDPainter* KWPortPainter(GrafPort* port) {
+QDPainter* KWPortTextPainter(GrafPort* port) {
     if (!port->out) {
         port->out = std::make_unique<QDPainter>();
         port->out->painter.begin(&port->image);
@@ -120,6 +124,15 @@ QDPainter* KWPortPainter(GrafPort* port) {
         port->out->painter.translate(-port->portRect.left, -port->portRect.top);
     }
     return port->out.get();
+}
+
+QDPainter* KWPortPainter(GrafPort* port) {
+    QDPainter* p = KWPortTextPainter(port);
+    if (p->hasClip) {
+        p->painter.setClipping(false);
+        p->hasClip = false;
+    }
+    return p;
 }
 
 QDPainter* KWPicturePainter(GrafPort* port) {
@@ -170,6 +183,14 @@ void KWPortSetImage(GrafPort* port, const Rect& bounds) {
 
 void KWPortClipChanged(GrafPort* port) {
     // Gathered fills were clipped when they came; a new clip does not touch them.
+    if (port->clip.rectCount() <= 1 && port->visible.rectCount() <= 1) {
+        // Rectangles meet as rectangles: no region arithmetic for the usual cell clip.
+        QRect r = port->clip.boundingRect() & port->visible.boundingRect() & KWQRect(port->portRect);
+        port->effectiveClip = r.isEmpty() ? QRegion() : QRegion(r);
+        port->clipIsRect = true;
+        port->clipRect = r.isEmpty() ? QRect() : r;
+        return;
+    }
     port->effectiveClip = port->clip & port->visible & QRegion(KWQRect(port->portRect));
     port->clipIsRect = port->effectiveClip.rectCount() <= 1;
     port->clipRect = port->effectiveClip.boundingRect();
@@ -223,30 +244,47 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
 // Solid copies (black or white pattern, copy mode) written straight into the pixels: Qt fills
 // rectangle by rectangle and row by row, which dominates charts of thousands of thin bars.
 // The pixel values are those Qt's own solid fill writes. False leaves the fill to Qt.
-static bool FillSolidPending(GrafPort* port) {
-    int16_t mode = port->pendingMode;
+// One colour into w x h pixels: thin lines row by row, wide blocks by copying their first row
+// (the library's copy moves a row several times faster than a loop of stores).
+static void FillBlock(uchar* row, qsizetype stride, int w, int h, QRgb px) {
+    if (w == 1) {
+        for (int y = 0; y < h; ++y, row += stride) *reinterpret_cast<QRgb*>(row) = px;
+        return;
+    }
+    auto* first = reinterpret_cast<QRgb*>(row);
+    std::fill_n(first, w, px);
+    for (int y = 1; y < h; ++y) {
+        row += stride;
+        if (w < 16) std::fill_n(reinterpret_cast<QRgb*>(row), w, px);
+        else std::memcpy(row, first, size_t(w) * sizeof(QRgb));
+    }
+}
+
+bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
+                 const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip) {
     if (mode != patCopy && mode != notPatCopy) return false;
-    bool black = AllBits(port->pendingPat, 0xFF);
-    if (!black && !AllBits(port->pendingPat, 0)) return false;
+    bool black = AllBits(pat, 0xFF);
+    if (!black && !AllBits(pat, 0)) return false;
     QImage& image = port->image;
     if (image.format() != QImage::Format_RGB32 || !image.isDetached()) return false;
     bool fore = black == (mode == patCopy);
-    const QRgb px = KWQColor(fore ? port->pendingFore : port->pendingBack).rgba() | 0xFF000000u;
-    const QRect bounds = image.rect();
+    const QRgb px = KWQColor(fore ? fg : bg).rgba() | 0xFF000000u;
+    const QPoint origin(port->portRect.left, port->portRect.top);
+    const QRect bounds = image.rect() & clip.translated(-origin);
+    const QPoint shift = offset - origin;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const QRect& pending : port->pending) {
-        QRect r = pending.translated(-port->portRect.left, -port->portRect.top) & bounds;
+    for (const QRect& each : rects) {
+        QRect r = each.translated(shift) & bounds;
         if (r.isEmpty()) continue;
-        const int w = r.width();
-        uchar* row = bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y, row += stride) {
-            auto* px32 = reinterpret_cast<QRgb*>(row);
-            if (w == 1) *px32 = px;
-            else std::fill_n(px32, w, px);
-        }
+        FillBlock(bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4, stride, r.width(), r.height(), px);
     }
     return true;
+}
+
+static bool FillSolidPending(GrafPort* port) {
+    return KWFillSolid(port, port->pending, port->pendingPat, port->pendingMode, port->pendingFore,
+                       port->pendingBack, QPoint(0, 0), KWQRect(port->portRect));
 }
 
 void KWPortFlush(GrafPort* port) {

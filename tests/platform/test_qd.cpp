@@ -310,4 +310,46 @@ TEST(QDText, TextBoxJustifiesAndWraps) {
     for (int y = lineH; y < 2 * lineH && y < kSide; ++y) for (int x = 0; x < 18; ++x) secondLine = secondLine || c.Black(x, y);
     EXPECT_TRUE(secondLine);
 }
+
+// Strings in a row share the painter's font, pen and clip: each must still get its own clip,
+// and the fills after them none of it.
+TEST(QDText, EachStringAndFillGetsTheClipOfItsOwnTime) {
+    Canvas c;
+    TextFont(kFontIDMonaco);
+    TextSize(12);
+    const uint8_t s[] = "\x04" "WWWW";
+    auto inkRight = [&c](int top, int bottom) {
+        int right = -1;
+        for (int y = top; y < bottom; ++y) for (int x = 0; x < kSide; ++x) if (c.Black(x, y)) right = std::max(right, x);
+        return right;
+    };
+    Rect left{0, 0, kSide, 10};
+    ClipRect(&left);
+    MoveTo(2, 14);
+    DrawString(s);
+    EXPECT_EQ(inkRight(0, 18), 9);  // cut at the clip's right edge
+    Rect all{0, 0, kSide, kSide};
+    ClipRect(&all);
+    Rect box{34, 30, 38, 38};
+    PaintRect(&box);
+    EXPECT_TRUE(c.Black(37, 37));
+    MoveTo(2, 32);
+    DrawString(s);
+    EXPECT_GT(inkRight(20, 33), 20);  // the whole width again
+    Rect right{0, 20, kSide, kSide};
+    ClipRect(&right);
+    MoveTo(2, 14);
+    RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    DrawString(s);
+    RGBColor got;
+    bool redLeft = false, redRight = false;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            KWGetPixel(c.world, int16_t(x), int16_t(y), &got);
+            if (got.red == 0xFFFF && got.green == 0) (x < 20 ? redLeft : redRight) = true;
+        }
+    EXPECT_FALSE(redLeft);
+    EXPECT_TRUE(redRight);
+}
 }  // namespace

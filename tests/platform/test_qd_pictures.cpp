@@ -109,6 +109,69 @@ TEST(QDPictures, ReplayHonoursTheDestinationClipAndOffset) {
     DisposeGWorld(src);
     DisposeGWorld(dst);
 }
+// Text and fills replayed at an offset under a clip: inside the clip the pixels of an
+// unclipped replay, outside it the port untouched.
+TEST(QDPictures, ReplayedTextAndFillsKeepToTheClipAtAnOffset) {
+    KWTestApp();
+    GWorldPtr src = NewWorld(160, 120), clipped = NewWorld(200, 160), open = NewWorld(200, 160);
+    SetGWorld(src, nullptr);
+    Rect frame{0, 0, 120, 160};
+    PicHandle pic = OpenPicture(&frame);
+    DrawScene();
+    ClosePicture();
+    Rect at{25, 30, 145, 190};
+    SetGWorld(open, nullptr);
+    DrawPicture(pic, &at);
+    SetGWorld(clipped, nullptr);
+    Rect clip{40, 20, 138, 70};  // cuts through the text and the fills
+    ClipRect(&clip);
+    DrawPicture(pic, &at);
+    KWPortFlush(clipped);
+    KWPortFlush(open);
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool inside = x >= 20 && x < 70 && y >= 40 && y < 138;
+            const QRgb want = inside ? open->image.pixel(x, y) : qRgb(255, 255, 255);
+            if ((clipped->image.pixel(x, y) | 0xFF000000u) != (want | 0xFF000000u) && ++wrong < 4)
+                ADD_FAILURE() << "at " << x << "," << y;
+        }
+    EXPECT_EQ(wrong, 0);
+    KillPicture(pic);
+    DisposeGWorld(src);
+    DisposeGWorld(clipped);
+    DisposeGWorld(open);
+}
+// A picture replayed between a string and a patterned fill: the fill still has no outline.
+TEST(QDPictures, FillsAfterTextAndAReplayDrawNoOutline) {
+    KWTestApp();
+    GWorldPtr src = NewWorld(20, 20), dst = NewWorld(40, 40);
+    SetGWorld(src, nullptr);
+    Rect frame{0, 0, 20, 20};
+    PicHandle pic = OpenPicture(&frame);
+    Pattern gray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    FillRect(&frame, &gray);
+    ClosePicture();
+    SetGWorld(dst, nullptr);
+    RGBColor red{0xFFFF, 0, 0};
+    RGBForeColor(&red);
+    TextFont(kFontIDGeneva);
+    TextSize(12);
+    MoveTo(2, 36);
+    const uint8_t s[] = "\x02" "ab";
+    DrawString(s);
+    DrawPicture(pic, &frame);
+    Rect box{22, 22, 30, 30};
+    FillRect(&box, &gray);
+    RGBColor c;
+    KWGetPixel(dst, 30, 25, &c);  // just right of the box
+    EXPECT_EQ(c.green, 0xFFFF);
+    KWGetPixel(dst, 25, 30, &c);  // just below it
+    EXPECT_EQ(c.green, 0xFFFF);
+    KillPicture(pic);
+    DisposeGWorld(src);
+    DisposeGWorld(dst);
+}
 void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
 void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
 
