@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_app.h"
 #include "charts/graph.h"
 #include "charts/opener.h"
 #include "charts/studytables.h"
@@ -20,18 +21,8 @@
 #include "shell/globals.h"
 #include "shell/windows.h"
 
-// Qt last: its keyword macros (signals) would clash with the study record.
-#include <QApplication>
 
 namespace {
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
 std::string BinDir() {
     const char* d = getenv("ORRAVEL_BINARY_DIR");
     return d ? std::string(d) + "/bin" : std::string("bin");
@@ -48,7 +39,7 @@ void Globals() {
 }
 
 void BM_GraphDaily1000(benchmark::State& state) {
-    App();
+    BenchApp();
     Globals();
     WindowRef w = nullptr;
     Rect r{40, 40, 640, 1040};
@@ -86,7 +77,7 @@ void BM_GraphDaily1000(benchmark::State& state) {
 BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenChartFromList(benchmark::State& state) {
-    App();
+    BenchApp();
     Globals();
     Rect screen{0, 0, 900, 1400};
     KWSetTestScreens(&screen, 1);

@@ -2,11 +2,11 @@
 // band and rows, as an update draws them) and the one-row redraw after a quote.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/bench_app.h"
 #include "database/securityrec.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -14,15 +14,6 @@
 #include "shell/mainlist.h"
 
 namespace {
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
-
 void SetP(uint8_t* s, const std::string& t) {
     s[0] = uint8_t(t.size());
     std::copy(t.begin(), t.end(), s + 1);
@@ -33,7 +24,7 @@ struct MainFixture {
     std::unique_ptr<ListBlock> block{new ListBlock{}};
     WindowRef window = nullptr;
     MainFixture() {
-        App();
+        BenchApp();
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::copy(metrics, metrics + 5, g.listMetrics);
         g.listColumnCount = 13;

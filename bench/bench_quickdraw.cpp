@@ -3,13 +3,13 @@
 // the picture replayed into a window port, and the same work written straight on QPainter.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 
@@ -37,15 +37,6 @@ const std::vector<Bar>& Bars() {
     return bars;
 }
 
-QApplication* App() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
-
 void DrawChart() {
     Rect all{0, 0, kHeight, kWidth};
     EraseRect(&all);
@@ -71,7 +62,7 @@ PicHandle RecordOnce(GWorldPtr world) {
 }
 
 void BM_ToolboxDrawAndRecord(benchmark::State& state) {
-    App();
+    BenchApp();
     GWorldPtr world = nullptr;
     Rect frame{0, 0, kHeight, kWidth};
     NewGWorld(&world, 32, &frame, nullptr, nullptr, 0);
@@ -85,7 +76,7 @@ void BM_ToolboxDrawAndRecord(benchmark::State& state) {
 BENCHMARK(BM_ToolboxDrawAndRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolboxReplayIntoWindow(benchmark::State& state) {
-    App();
+    BenchApp();
     GWorldPtr world = nullptr;
     Rect frame{0, 0, kHeight, kWidth};
     NewGWorld(&world, 32, &frame, nullptr, nullptr, 0);
@@ -120,7 +111,7 @@ void DrawChartDirect(QPainter& p) {
 }
 
 void BM_QPainterDrawAndRecord(benchmark::State& state) {
-    App();
+    BenchApp();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         QPicture pic;
@@ -136,7 +127,7 @@ void BM_QPainterDrawAndRecord(benchmark::State& state) {
 BENCHMARK(BM_QPainterDrawAndRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_QPainterReplay(benchmark::State& state) {
-    App();
+    BenchApp();
     QPicture pic;
     {
         QPainter p(&pic);
