@@ -3,15 +3,13 @@
 // the picture replayed into a window port, and the same work written straight on QPainter.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-#include <QPicture>
 #include <cstdlib>
 #include <vector>
 
 #include "bench/bench_app.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "tools/qpainter-reference/reference.h"
 
 namespace {
 constexpr int kBars = 2000, kWidth = 1000, kHeight = 600;
@@ -92,50 +90,33 @@ void BM_ToolboxReplayIntoWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ToolboxReplayIntoWindow)->Unit(benchmark::kMicrosecond);
 
-// The same lines straight on QPainter: one painter on the image and one on the picture.
-void DrawChartDirect(QPainter& p) {
-    p.fillRect(QRect(0, 0, kWidth, kHeight), Qt::white);
-    p.setPen(QPen(Qt::black, 0));
+// The same lines straight on QPainter (tools/qpainter-reference).
+KWReferenceChart* ReferenceChart() {
+    std::vector<KWRefLine> lines;
     for (const Bar& b : Bars()) {
-        p.drawLine(b.x, b.high, b.x, b.low);
-        p.drawLine(b.x - 2, b.open, b.x, b.open);
-        p.drawLine(b.x, b.close, b.x + 2, b.close);
+        lines.push_back({b.x, b.high, b.x, b.low, false});
+        lines.push_back({int16_t(b.x - 2), b.open, b.x, b.open, false});
+        lines.push_back({b.x, b.close, int16_t(b.x + 2), b.close, false});
     }
-    p.setPen(QPen(Qt::blue, 0));
-    QPoint last(Bars()[0].x, Bars()[0].study);
-    for (const Bar& b : Bars()) {
-        QPoint next(b.x, b.study);
-        p.drawLine(last, next);
-        last = next;
-    }
+    for (size_t i = 1; i < Bars().size(); ++i)
+        lines.push_back({Bars()[i - 1].x, Bars()[i - 1].study, Bars()[i].x, Bars()[i].study, true});
+    return KWNewReferenceChart(kWidth, kHeight, std::move(lines));
 }
 
 void BM_QPainterDrawAndRecord(benchmark::State& state) {
     BenchApp();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPicture pic;
-        QPainter onImage(&image), onPicture(&pic);
-        onImage.setRenderHint(QPainter::Antialiasing, false);
-        onPicture.setRenderHint(QPainter::Antialiasing, false);
-        DrawChartDirect(onImage);
-        DrawChartDirect(onPicture);
-        onPicture.end();
-        benchmark::DoNotOptimize(pic.size());
-    }
+    KWReferenceChart* chart = ReferenceChart();
+    for (auto _ : state) benchmark::DoNotOptimize(KWReferenceDrawAndRecord(chart));
+    KWDisposeReferenceChart(chart);
 }
 BENCHMARK(BM_QPainterDrawAndRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_QPainterReplay(benchmark::State& state) {
     BenchApp();
-    QPicture pic;
-    {
-        QPainter p(&pic);
-        DrawChartDirect(p);
-    }
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    for (auto _ : state) p.drawPicture(0, 0, pic);
+    KWReferenceChart* chart = ReferenceChart();
+    KWReferenceDrawAndRecord(chart);
+    for (auto _ : state) KWReferenceReplay(chart);
+    KWDisposeReferenceChart(chart);
 }
 BENCHMARK(BM_QPainterReplay)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -63,7 +63,7 @@ void AERemoveAllEventHandlers();
 OSErr AEProcessAppleEvent(const EventRecord* event);
 // The event a high-level event record carries, null when it is gone.
 const AppleEvent* KWAppleEventOf(const EventRecord* event);
-// The direct object: the count of documents, and the nth (1-based) as a file specification.
+// The direct object: the count of documents, and the nth (1-based) as an FSSpec.
 OSErr AECountItems(const AppleEvent* event, int32_t* count);
 OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec);
 // errAEDescNotFound when the event carries no unread parameter, else noErr.
