@@ -1,6 +1,7 @@
 // Alerts from 'ALRT' and 'DITL', and the standard stop alert laid out from its texts; a test
 // hook answers them without showing anything.
 #include "platform/alerts.h"
+#include "platform/bigendian.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +15,6 @@ namespace {
 std::function<int16_t(const std::string&)> gHook;
 ModalFilterProcPtr gAppFilter = nullptr;
 
-int16_t I16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
 void Put16(std::vector<uint8_t>& v, int16_t x) {
     v.push_back(uint8_t(uint16_t(x) >> 8));
@@ -60,7 +60,7 @@ int LinesFor(ConstStr255Param s, int width) {
 
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
-    Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), I16(a->data.data() + 8)) : nullptr;
+    Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
     if (gHook) {
         // Answered without the resources too: the text is then the first parameter.
         Str255 text{0};
@@ -70,7 +70,7 @@ DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
         return answer;
     }
     if (!ditl) return -1;
-    uint16_t stages = uint16_t(I16(a->data.data() + 10));
+    uint16_t stages = uint16_t(GetI16BE(a->data.data() + 10));
     for (int b = 0; b < (stages & 3); ++b) SysBeep(30);
     DialogRef d = KWNewAlertDialog(id, icon);
     if (!d) return -1;
@@ -85,9 +85,9 @@ DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
     if (!a || a->data.size() < 12) return nullptr;
     const uint8_t* d = a->data.data();
-    Rect r{I16(d), I16(d + 2), I16(d + 4), I16(d + 6)};
-    uint16_t stages = uint16_t(I16(d + 10));
-    Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), I16(d + 8));
+    Rect r{GetI16BE(d), GetI16BE(d + 2), GetI16BE(d + 4), GetI16BE(d + 6)};
+    uint16_t stages = uint16_t(GetI16BE(d + 10));
+    Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(d + 8));
     if (!ditl) return nullptr;
     std::vector<uint8_t> bytes = ditl->data;
     DialogRef dlg = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, bytes.data(), bytes.size());

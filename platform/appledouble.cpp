@@ -1,6 +1,7 @@
 // AppleDouble sidecars: big-endian header and entry table, entries copied whole; plus the
 // one crash-safe file rewrite (temporary beside the file, fsync, rename, fsync folder).
 #include "platform/appledouble.h"
+#include "platform/bigendian.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,10 +12,7 @@
 namespace {
 void (*gSafeWriteHook)(int) = nullptr;
 
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
+void PutU32BE(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(uint8_t(x >> 24)); v.push_back(uint8_t(x >> 16));
     v.push_back(uint8_t(x >> 8)); v.push_back(uint8_t(x));
 }
@@ -55,12 +53,12 @@ OSErr KWErrnoToOSErr(int err) {
 OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
     out->clear();
     if (bufLen < kADHeaderSize || fileSize < kADHeaderSize) return eofErr;
-    if (Get32(buf) != kADMagic || Get32(buf + 4) != kADVersion) return mapReadErr;
+    if (GetU32BE(buf) != kADMagic || GetU32BE(buf + 4) != kADVersion) return mapReadErr;
     size_t count = size_t(buf[24]) << 8 | buf[25];
     if (kADHeaderSize + count * 12 > bufLen) return eofErr;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* e = buf + kADHeaderSize + i * 12;
-        ADEntryLoc loc{Get32(e), Get32(e + 4), Get32(e + 8)};
+        ADEntryLoc loc{GetU32BE(e), GetU32BE(e + 4), GetU32BE(e + 8)};
         if (uint64_t(loc.offset) + loc.length > fileSize) return eofErr;
         for (const ADEntryLoc& seen : *out)
             if (seen.id == loc.id) return mapReadErr;  // one entry per id, or readers disagree
@@ -80,16 +78,16 @@ OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
 
 std::vector<uint8_t> ADSerialise(const AppleDouble& ad) {
     std::vector<uint8_t> v;
-    Put32(v, kADMagic);
-    Put32(v, kADVersion);
+    PutU32BE(v, kADMagic);
+    PutU32BE(v, kADVersion);
     v.resize(v.size() + 16, 0);
     v.push_back(uint8_t(ad.entries.size() >> 8));
     v.push_back(uint8_t(ad.entries.size()));
     uint32_t offset = uint32_t(kADHeaderSize + ad.entries.size() * 12);
     for (const ADEntry& e : ad.entries) {
-        Put32(v, e.id);
-        Put32(v, offset);
-        Put32(v, uint32_t(e.bytes.size()));
+        PutU32BE(v, e.id);
+        PutU32BE(v, offset);
+        PutU32BE(v, uint32_t(e.bytes.size()));
         offset += uint32_t(e.bytes.size());
     }
     for (const ADEntry& e : ad.entries) v.insert(v.end(), e.bytes.begin(), e.bytes.end());

@@ -1,6 +1,7 @@
 // Dialogs: built from their resources into a window per dialog, items found by number,
 // the item list grown and shortened while the dialog runs, and the modal and modeless loops.
 #include "platform/dialogs.h"
+#include "platform/bigendian.h"
 
 #include <algorithm>
 #include <map>
@@ -17,7 +18,6 @@ std::map<WindowRef, std::unique_ptr<KWDialogRec>>& Dialogs() {
 }
 int gIdleLimit = 0;
 
-int16_t I16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
 KWDialogItem* ItemOf(DialogRef d, DialogItemIndex item) {
     KWDialogRec* rec = KWDialogRecOf(d);
@@ -58,12 +58,12 @@ KWDialogRec* KWDialogRecOf(DialogRef d) {
 
 bool KWParseDITL(KWDialogRec* rec, const uint8_t* d, size_t n, int16_t dh, int16_t dv) {
     if (n < 2) return false;
-    int count = I16(d) + 1;
+    int count = GetI16BE(d) + 1;
     size_t at = 2;
     for (int k = 0; k < count; ++k) {
         if (at + 14 > n) return false;
         KWDialogItem it;
-        it.rect = Rect{I16(d + at + 4), I16(d + at + 6), I16(d + at + 8), I16(d + at + 10)};
+        it.rect = Rect{GetI16BE(d + at + 4), GetI16BE(d + at + 6), GetI16BE(d + at + 8), GetI16BE(d + at + 10)};
         OffsetRect(&it.rect, dh, dv);
         it.type = d[at + 12];
         size_t len = d[at + 13];
@@ -79,7 +79,7 @@ bool KWParseDITL(KWDialogRec* rec, const uint8_t* d, size_t n, int16_t dh, int16
             int16_t proc = int16_t(kind - kButtonDialogItem);
             it.control = NewControl(rec->window, &it.rect, title, true, 0, 0, proc == 0 ? 0 : 1, proc, 0);
         } else if (kind == kResourceControlDialogItem || kind == kIconDialogItem || kind == kPictureDialogItem) {
-            if (len >= 2) it.resID = I16(data);
+            if (len >= 2) it.resID = GetI16BE(data);
             if (kind == kResourceControlDialogItem) {
                 it.control = GetNewControl(it.resID, rec->window);
                 if (it.control) {
@@ -127,10 +127,10 @@ DialogRef GetNewDialog(int16_t id, void*, WindowRef) {
     Handle h = KWToolboxGetResource(FOUR_CC("DLOG"), id);
     if (!h || h->data.size() < 21) return nullptr;
     const uint8_t* d = h->data.data();
-    Rect r{I16(d), I16(d + 2), I16(d + 4), I16(d + 6)};
-    int16_t procID = I16(d + 8);
+    Rect r{GetI16BE(d), GetI16BE(d + 2), GetI16BE(d + 4), GetI16BE(d + 6)};
+    int16_t procID = GetI16BE(d + 8);
     bool visible = d[10] != 0;
-    int16_t items = I16(d + 18);
+    int16_t items = GetI16BE(d + 18);
     Str255 title;
     size_t n = std::min<size_t>(d[20], h->data.size() - 21);
     title[0] = uint8_t(n);

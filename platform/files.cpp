@@ -1,6 +1,7 @@
 // Data parts and catalogue info: open files are POSIX descriptors behind refNums; Finder
 // info and dates live in the sidecar, which rename, delete and exchange carry along.
 #include "platform/files.h"
+#include "platform/bigendian.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,43 +32,35 @@ OpenFile* Find(int16_t refNum) {
     return it == gOpen.end() ? nullptr : &it->second;
 }
 
-void Put32(uint8_t* p, uint32_t x) {
-    p[0] = uint8_t(x >> 24); p[1] = uint8_t(x >> 16); p[2] = uint8_t(x >> 8); p[3] = uint8_t(x);
-}
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-void Put16(uint8_t* p, uint16_t x) { p[0] = uint8_t(x >> 8); p[1] = uint8_t(x); }
 
 void EncodeFInfo(const FInfo& f, uint8_t* p) {
-    Put32(p, f.fdType);
-    Put32(p + 4, f.fdCreator);
-    Put16(p + 8, f.fdFlags);
-    Put16(p + 10, uint16_t(f.fdLocation.v));
-    Put16(p + 12, uint16_t(f.fdLocation.h));
-    Put16(p + 14, uint16_t(f.fdFldr));
+    PutU32BE(p, f.fdType);
+    PutU32BE(p + 4, f.fdCreator);
+    PutU16BE(p + 8, f.fdFlags);
+    PutU16BE(p + 10, uint16_t(f.fdLocation.v));
+    PutU16BE(p + 12, uint16_t(f.fdLocation.h));
+    PutU16BE(p + 14, uint16_t(f.fdFldr));
 }
 void DecodeFInfo(const uint8_t* p, FInfo* f) {
-    f->fdType = Get32(p);
-    f->fdCreator = Get32(p + 4);
-    f->fdFlags = Get16(p + 8);
-    f->fdLocation.v = int16_t(Get16(p + 10));
-    f->fdLocation.h = int16_t(Get16(p + 12));
-    f->fdFldr = int16_t(Get16(p + 14));
+    f->fdType = GetU32BE(p);
+    f->fdCreator = GetU32BE(p + 4);
+    f->fdFlags = GetU16BE(p + 8);
+    f->fdLocation.v = int16_t(GetU16BE(p + 10));
+    f->fdLocation.h = int16_t(GetU16BE(p + 12));
+    f->fdFldr = int16_t(GetU16BE(p + 14));
 }
 
 std::vector<uint8_t> EncodeDates(uint32_t create, uint32_t modify, uint32_t backup) {
     std::vector<uint8_t> v(16);
     auto conv = [](uint32_t mac) { return uint32_t(int32_t(KWUnixFromMacSeconds(mac) - kADEpochFromUnix)); };
-    Put32(v.data(), conv(create));
-    Put32(v.data() + 4, conv(modify));
-    Put32(v.data() + 8, backup ? conv(backup) : 0x80000000u);  // "never backed up"
-    Put32(v.data() + 12, conv(modify));
+    PutU32BE(v.data(), conv(create));
+    PutU32BE(v.data() + 4, conv(modify));
+    PutU32BE(v.data() + 8, backup ? conv(backup) : 0x80000000u);  // "never backed up"
+    PutU32BE(v.data() + 12, conv(modify));
     return v;
 }
 uint32_t DecodeDate(const uint8_t* p) {
-    uint32_t raw = Get32(p);
+    uint32_t raw = GetU32BE(p);
     if (raw == 0x80000000u) return 0;
     return KWMacSecondsFromUnix(int64_t(int32_t(raw)) + kADEpochFromUnix);
 }

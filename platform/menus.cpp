@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/macroman.h"
+#include "platform/bigendian.h"
 #include "platform/menus.h"
 #include "platform/toolboxres.h"
 #include "platform/windowwidget.h"
@@ -34,7 +35,6 @@ namespace {
 std::vector<MenuRef> gBar, gHier;
 int32_t gPendingChoice = 0;
 
-uint16_t U16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 QString Q(const std::string& mr) {
     return QString::fromStdString(MacRomanToUtf8(reinterpret_cast<const uint8_t*>(mr.data()), mr.size()));
 }
@@ -169,8 +169,8 @@ MenuRef NewMenu(MenuID id, ConstStr255Param title) {
 MenuRef KWDecodeMenu(const uint8_t* d, size_t size) {
     if (!d || size < 15) return nullptr;
     auto* m = new MenuRecord;
-    m->id = int16_t(U16(d));
-    uint32_t flags = (uint32_t(U16(d + 10)) << 16) | U16(d + 12);
+    m->id = int16_t(GetU16BE(d));
+    uint32_t flags = (uint32_t(GetU16BE(d + 10)) << 16) | GetU16BE(d + 12);
     m->enabled = flags & 1;
     size_t p = 14, tl = d[p++];
     if (p + tl > size) { delete m; return nullptr; }
@@ -195,10 +195,10 @@ MenuRef KWDecodeMenu(const uint8_t* d, size_t size) {
 
 bool KWDecodeMenuBar(const uint8_t* d, size_t size, std::vector<int16_t>* ids) {
     if (!d || size < 2 || !ids) return false;
-    size_t n = U16(d);
+    size_t n = GetU16BE(d);
     if (size < 2 + n * 2) return false;
     ids->clear();
-    for (size_t i = 0; i < n; ++i) ids->push_back(int16_t(U16(d + 2 + i * 2)));
+    for (size_t i = 0; i < n; ++i) ids->push_back(int16_t(GetU16BE(d + 2 + i * 2)));
     return true;
 }
 
@@ -232,7 +232,7 @@ void SetMenuBar(Handle list) {
     if (!list) return;
     std::vector<MenuRef> next;
     for (size_t i = 0; i + 1 < list->data.size(); i += 2) {
-        MenuRef m = GetMenuHandle(int16_t(U16(list->data.data() + i)));
+        MenuRef m = GetMenuHandle(int16_t(GetU16BE(list->data.data() + i)));
         if (m) next.push_back(m);
     }
     gBar = next;

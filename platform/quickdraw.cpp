@@ -1,6 +1,7 @@
 // Ports, pen, colours, palettes and the fills every shape ends in: each shape is turned into
 // the pixel rectangles QuickDraw's rules cover, clipped here, and painted without antialiasing.
 #include "platform/qdport.h"
+#include "platform/bigendian.h"
 
 #include <QBrush>
 #include <algorithm>
@@ -409,16 +410,15 @@ void KWSetCurrentPalette(PaletteHandle pal) { gPalette = pal; }
 void PmForeColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBForeColor(&c); }
 void PmBackColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBBackColor(&c); }
 
-static uint16_t U16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 PaletteHandle KWDecodePalette(const uint8_t* data, size_t size) {
     if (!data || size < 16) return nullptr;
-    int count = int16_t(U16(data));
+    int count = int16_t(GetU16BE(data));
     if (count < 0 || size < 16 + size_t(count) * 16) return nullptr;
     auto* pal = new PaletteRec;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = data + 16 + i * 16;
-        pal->colors.push_back(RGBColor{U16(e), U16(e + 2), U16(e + 4)});
+        pal->colors.push_back(RGBColor{GetU16BE(e), GetU16BE(e + 2), GetU16BE(e + 4)});
     }
     return pal;
 }
@@ -430,7 +430,7 @@ PaletteHandle GetNewPalette(int16_t id) {
 }
 
 bool KWDecodePatternList(const uint8_t* data, size_t size, int16_t index, Pattern* out) {
-    if (!data || size < 2 || index < 1 || index > U16(data) || size < 2 + size_t(index) * 8) return false;
+    if (!data || size < 2 || index < 1 || index > GetU16BE(data) || size < 2 + size_t(index) * 8) return false;
     std::memcpy(out->pat, data + 2 + (index - 1) * 8, 8);
     return true;
 }

@@ -1,6 +1,7 @@
 // Resource Manager stand-in: opening reads a fork's header and map; resource data is read
 // on demand; every write rebuilds the fork and replaces its container crash-safely.
 #include "platform/resources.h"
+#include "platform/bigendian.h"
 
 #include <cerrno>
 #include <cstring>
@@ -60,15 +61,6 @@ int16_t gCurRefNum = -1;
 OSErr gResErr = noErr;
 bool gResLoad = true;
 
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-uint32_t Get24(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-void Put32(uint8_t* p, uint32_t x) {
-    p[0] = uint8_t(x >> 24); p[1] = uint8_t(x >> 16); p[2] = uint8_t(x >> 8); p[3] = uint8_t(x);
-}
-void Put16(uint8_t* p, uint16_t x) { p[0] = uint8_t(x >> 8); p[1] = uint8_t(x); }
 
 uint64_t Key(ResType type, int16_t id) { return uint64_t(type) << 16 | uint16_t(id); }
 
@@ -96,7 +88,7 @@ struct MapRef {
 OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
                   uint32_t* dataLen, uint32_t* mapLen) {
     if (forkLen < 16) return forkLen == 0 ? eofErr : mapReadErr;
-    *dataOff = Get32(h); *mapOff = Get32(h + 4); *dataLen = Get32(h + 8); *mapLen = Get32(h + 12);
+    *dataOff = GetU32BE(h); *mapOff = GetU32BE(h + 4); *dataLen = GetU32BE(h + 8); *mapLen = GetU32BE(h + 12);
     if (uint64_t(*dataOff) + *dataLen > forkLen || uint64_t(*mapOff) + *mapLen > forkLen) return mapReadErr;
     if (*mapLen < 30 || *mapLen > 0x10000 + 0x10000) return mapReadErr;
     return noErr;
@@ -106,25 +98,25 @@ OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_
 // and every data offset against the data area's.
 OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
     refs->clear();
-    *attrs = Get16(map + 22);
-    uint32_t typeList = Get16(map + 24), nameList = Get16(map + 26);
+    *attrs = GetU16BE(map + 22);
+    uint32_t typeList = GetU16BE(map + 24), nameList = GetU16BE(map + 26);
     if (typeList + 2 > mapLen || nameList > mapLen) return mapReadErr;
-    uint16_t rawTypes = Get16(map + typeList);
+    uint16_t rawTypes = GetU16BE(map + typeList);
     uint32_t nTypes = rawTypes == 0xFFFF ? 0 : uint32_t(rawTypes) + 1;
     if (typeList + 2 + uint64_t(nTypes) * 8 > mapLen) return mapReadErr;
     std::unordered_map<uint64_t, bool> seen;
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint8_t* te = map + typeList + 2 + t * 8;
-        ResType type = Get32(te);
-        uint16_t rawCount = Get16(te + 4);
+        ResType type = GetU32BE(te);
+        uint16_t rawCount = GetU16BE(te + 4);
         uint32_t count = rawCount == 0xFFFF ? 0 : uint32_t(rawCount) + 1;
-        uint32_t refList = typeList + Get16(te + 6);
+        uint32_t refList = typeList + GetU16BE(te + 6);
         if (refList + uint64_t(count) * 12 > mapLen) return mapReadErr;
         if (refs->size() + count > mapLen / 12) return mapReadErr;  // lists may not share entries
         for (uint32_t r = 0; r < count; ++r) {
             const uint8_t* re = map + refList + r * 12;
-            MapRef ref{type, int16_t(Get16(re)), re[4], false, {}, Get24(re + 5)};
-            int16_t nameOff = int16_t(Get16(re + 2));
+            MapRef ref{type, int16_t(GetU16BE(re)), re[4], false, {}, GetU24BE(re + 5)};
+            int16_t nameOff = int16_t(GetU16BE(re + 2));
             if (nameOff != -1) {
                 if (nameOff < 0) return mapReadErr;
                 uint32_t at = nameList + uint32_t(nameOff);
@@ -167,7 +159,7 @@ OSErr DiskSize(ResourceEntry* e) {
     if (e->diskSize >= 0) return noErr;
     uint8_t len[4];
     if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, 4)) return ioErr;
-    uint32_t size = Get32(len);
+    uint32_t size = GetU32BE(len);
     if (uint64_t(e->diskOffset) + 4 + size > e->file->dataLength) return mapReadErr;
     e->diskSize = size;
     return noErr;
@@ -218,7 +210,7 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
         if (data.size() > kResForkMaxData || data.size() + 4 + it.data.size() > kResForkMaxData + 1) return addResFailed;
         layout->offsets[i] = uint32_t(data.size());
         uint8_t len[4];
-        Put32(len, uint32_t(it.data.size()));
+        PutU32BE(len, uint32_t(it.data.size()));
         data.insert(data.end(), len, len + 4);
         data.insert(data.end(), it.data.begin(), it.data.end());
     }
@@ -229,10 +221,10 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
     if (nameList > 0xFFFF) return addResFailed;
     std::vector<uint8_t> map(nameList, 0);
     std::vector<uint8_t> names;
-    Put16(map.data() + 22, uint16_t(fork.attrs & ~mapChanged));
-    Put16(map.data() + 24, uint16_t(typeList));
-    Put16(map.data() + 26, uint16_t(nameList));
-    Put16(map.data() + typeList, uint16_t(types.size() - 1));  // 0xFFFF for an empty fork
+    PutU16BE(map.data() + 22, uint16_t(fork.attrs & ~mapChanged));
+    PutU16BE(map.data() + 24, uint16_t(typeList));
+    PutU16BE(map.data() + 26, uint16_t(nameList));
+    PutU16BE(map.data() + typeList, uint16_t(types.size() - 1));  // 0xFFFF for an empty fork
     size_t ref = refLists;
     size_t k = 0;
     for (size_t t = 0; t < types.size(); ++t) {
@@ -241,31 +233,31 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
         for (; k < order.size() && fork.items[order[k]].type == types[t]; ++k, ++count) {
             const KWResItem& it = fork.items[order[k]];
             uint8_t* re = map.data() + ref;
-            Put16(re, uint16_t(it.id));
+            PutU16BE(re, uint16_t(it.id));
             if (it.hasName) {
                 if (names.size() > 0x7FFF || it.name.size() > 255) return addResFailed;
-                Put16(re + 2, uint16_t(names.size()));
+                PutU16BE(re + 2, uint16_t(names.size()));
                 names.push_back(uint8_t(it.name.size()));
                 names.insert(names.end(), it.name.begin(), it.name.end());
             } else {
-                Put16(re + 2, 0xFFFF);
+                PutU16BE(re + 2, 0xFFFF);
             }
             uint32_t off = layout->offsets[order[k]];
             re[4] = uint8_t(it.attrs & ~resChanged);
             re[5] = uint8_t(off >> 16); re[6] = uint8_t(off >> 8); re[7] = uint8_t(off);
             ref += 12;
         }
-        Put32(te, types[t]);
-        Put16(te + 4, uint16_t(count - 1));
-        Put16(te + 6, uint16_t(first - typeList));
+        PutU32BE(te, types[t]);
+        PutU16BE(te + 4, uint16_t(count - 1));
+        PutU16BE(te + 6, uint16_t(first - typeList));
     }
     map.insert(map.end(), names.begin(), names.end());
     uint32_t mapOffset = kDataStart + uint32_t(data.size());
     uint8_t header[16];
-    Put32(header, kDataStart);
-    Put32(header + 4, mapOffset);
-    Put32(header + 8, uint32_t(data.size()));
-    Put32(header + 12, uint32_t(map.size()));
+    PutU32BE(header, kDataStart);
+    PutU32BE(header + 4, mapOffset);
+    PutU32BE(header + 8, uint32_t(data.size()));
+    PutU32BE(header + 12, uint32_t(map.size()));
     std::memcpy(map.data(), header, 16);
     out->assign(kDataStart, 0);
     std::memcpy(out->data(), header, 16);
@@ -896,7 +888,7 @@ void GetIndString(Str255 out, int16_t strListID, int16_t index) {
     Handle h = GetResource(FOUR_CC("STR#"), strListID);
     if (!h || h->data.size() < 2 || index < 1) return;
     const std::vector<uint8_t>& d = h->data;
-    size_t count = Get16(d.data()), at = 2;
+    size_t count = GetU16BE(d.data()), at = 2;
     if (size_t(index) > count) return;
     for (int i = 1; i < index; ++i) {
         if (at >= d.size()) return;
@@ -915,7 +907,7 @@ OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out) {
     if (OSErr err = ParseMap(bytes + mapOff, mapLen, dataLen, &out->attrs, &refs)) return err;
     const uint8_t* data = bytes + dataOff;
     for (MapRef& r : refs) {
-        uint32_t size = Get32(data + r.dataOffset);
+        uint32_t size = GetU32BE(data + r.dataOffset);
         if (uint64_t(r.dataOffset) + 4 + size > dataLen) return eofErr;
         KWResItem it;
         it.type = r.type;

@@ -10,21 +10,20 @@
 #include <memory>
 
 #include "platform/sound.h"
+#include "platform/bigendian.h"
 #include "platform/toolboxres.h"
 
 namespace {
-uint16_t U16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-uint32_t U32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 constexpr uint16_t kSoundCmd = 80, kBufferCmd = 81, kDataOffsetFlag = 0x8000;
 constexpr size_t kStdHeader = 22, kExtHeader = 64;
 
 bool DecodeHeader(const uint8_t* d, size_t size, size_t at, KWSampledSound* out) {
     if (at + kStdHeader > size) return false;
     const uint8_t* h = d + at;
-    out->sampleRate = U32(h + 8) >> 16;
+    out->sampleRate = GetU32BE(h + 8) >> 16;
     uint8_t encode = h[20];
     if (encode == 0x00) {
-        uint32_t n = U32(h + 4);
+        uint32_t n = GetU32BE(h + 4);
         if (at + kStdHeader + n > size) return false;
         out->channels = 1;
         out->samples.resize(n);
@@ -32,8 +31,8 @@ bool DecodeHeader(const uint8_t* d, size_t size, size_t at, KWSampledSound* out)
         return true;
     }
     if (encode != 0xFF || at + kExtHeader > size) return false;  // compressed sounds are not read
-    uint32_t channels = U32(h + 4), frames = U32(h + 22);
-    uint16_t bits = U16(h + 48);
+    uint32_t channels = GetU32BE(h + 4), frames = GetU32BE(h + 22);
+    uint16_t bits = GetU16BE(h + 48);
     if (channels < 1 || channels > 2 || (bits != 8 && bits != 16)) return false;
     uint64_t count = uint64_t(frames) * channels, bytes = count * (bits / 8);
     if (at + kExtHeader + bytes > size) return false;
@@ -41,7 +40,7 @@ bool DecodeHeader(const uint8_t* d, size_t size, size_t at, KWSampledSound* out)
     out->samples.resize(size_t(count));
     const uint8_t* s = h + kExtHeader;
     for (size_t i = 0; i < count; ++i)
-        out->samples[i] = bits == 16 ? int16_t(U16(s + i * 2)) : int16_t((int(s[i]) - 128) * 256);
+        out->samples[i] = bits == 16 ? int16_t(GetU16BE(s + i * 2)) : int16_t((int(s[i]) - 128) * 256);
     return true;
 }
 
@@ -82,10 +81,10 @@ void Play(const KWSampledSound& snd) {
 
 bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     if (!d || !out || size < 6) return false;
-    uint16_t format = U16(d);
+    uint16_t format = GetU16BE(d);
     size_t p;
     if (format == 1) {
-        size_t n = U16(d + 2);
+        size_t n = GetU16BE(d + 2);
         p = 4 + n * 6;
     } else if (format == 2) {
         p = 4;
@@ -93,14 +92,14 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
         return false;
     }
     if (p + 2 > size) return false;
-    size_t commands = U16(d + p);
+    size_t commands = GetU16BE(d + p);
     p += 2;
     for (size_t i = 0; i < commands; ++i, p += 8) {
         if (p + 8 > size) return false;
-        uint16_t cmd = U16(d + p);
+        uint16_t cmd = GetU16BE(d + p);
         if ((cmd & ~kDataOffsetFlag) != kBufferCmd && (cmd & ~kDataOffsetFlag) != kSoundCmd) continue;
         if (!(cmd & kDataOffsetFlag)) return false;
-        return DecodeHeader(d, size, U32(d + p + 4), out);
+        return DecodeHeader(d, size, GetU32BE(d + p + 4), out);
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "database/dataload.h"
+#include "platform/bigendian.h"
 #include "database/listwindow.h"
 #include "database/securityrec.h"
 #include "feed/requests.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int16_t kTemporaryReport = 256;
 constexpr int16_t kNewsRequest = 1002;
 
-int16_t Be16(const uint8_t* p) { return int16_t((p[0] << 8) | p[1]); }
 void PutRect(uint8_t* p, const Rect& r) {
     const int16_t v[4] = {r.top, r.left, r.bottom, r.right};
     for (int i = 0; i < 4; ++i) { p[2 * i] = uint8_t(uint16_t(v[i]) >> 8); p[2 * i + 1] = uint8_t(v[i]); }
@@ -111,7 +111,7 @@ OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
     OSErr err = resNotFound;
     if (h && GetHandleSize(h) >= 8) {
         const uint8_t* d = HandleBytes(h);
-        Rect r{Be16(d), Be16(d + 2), Be16(d + 4), Be16(d + 6)};
+        Rect r{GetI16BE(d), GetI16BE(d + 2), GetI16BE(d + 4), GetI16BE(d + 6)};
         if (r.bottom - r.top >= kMinSavedSide && r.right - r.left >= kMinSavedSide) {
             *frame = r;
             err = noErr;

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "platform/appledouble.h"
+#include "platform/bigendian.h"
 #include "platform/macroman.h"
 
 namespace {
-int16_t I16(const uint8_t* p) { return int16_t(p[0] << 8 | p[1]); }
-int32_t I32(const uint8_t* p) { return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]); }
 float F32(const uint8_t* p) {
-    uint32_t u = uint32_t(I32(p));
+    uint32_t u = uint32_t(GetI32BE(p));
     float f;
     std::memcpy(&f, &u, 4);
     return f;
@@ -32,22 +31,22 @@ std::string Day(int16_t day) {
 void DataFileLine(const std::vector<uint8_t>& d) {
     if (d.size() < 26) { std::printf("no header\n"); return; }
     int32_t records = int32_t(d.size() / 26) - 1;
-    int16_t count = I16(d.data()), kind = I16(d.data() + 16);
+    int16_t count = GetI16BE(d.data()), kind = GetI16BE(d.data() + 16);
     int32_t n = std::min<int32_t>(count, records);
     std::printf("kind %d, %d bars", kind, n);
-    if (n > 0) std::printf(", %s .. %s, last close %.4g", Day(I16(d.data() + 26 + 16)).c_str(),
-                           Day(I16(d.data() + 26 * size_t(n) + 16)).c_str(), F32(d.data() + 26 * size_t(n) + 8));
+    if (n > 0) std::printf(", %s .. %s, last close %.4g", Day(GetI16BE(d.data() + 26 + 16)).c_str(),
+                           Day(GetI16BE(d.data() + 26 * size_t(n) + 16)).c_str(), F32(d.data() + 26 * size_t(n) + 8));
     std::printf("\n");
 }
 
 void ListView(const std::string& path, const std::vector<uint8_t>& d) {
     if (d.size() < 128) { std::printf("list file: no header record\n"); return; }
-    int16_t count = I16(d.data());
+    int16_t count = GetI16BE(d.data());
     size_t end = std::min(size_t(std::max<int16_t>(count, 0) + 1) * 128, d.size());
     std::printf("list file: %d securities\n", count);
     std::string folder = path.substr(0, path.rfind('/') + 1);
     for (size_t at = 128, k = 1; at + 128 <= end; at += 128, ++k) {
-        int16_t len = I16(d.data() + at + 16);
+        int16_t len = GetI16BE(d.data() + at + 16);
         if (len < 1 || len > 31) { std::printf("%4zu  (bad name length %d)\n", k, len); continue; }
         std::string name = MacRomanToUtf8(d.data() + at + (len <= 16 ? 0 : 20), size_t(len));
         std::vector<uint8_t> file;
@@ -68,15 +67,15 @@ void StoreView(const std::vector<uint8_t>& d) {
         const uint8_t *a = nullptr, *z = nullptr;
         for (size_t r = 0; r < 12000 && first + (r + 1) * 26 <= d.size(); ++r) {
             const uint8_t* rec = d.data() + first + r * 26;
-            if (I16(rec + 16) == 0) continue;
+            if (GetI16BE(rec + 16) == 0) continue;
             ++used;
             if (!a) a = rec;
             z = rec;
         }
         if (!used) { if (s <= slots) std::printf("  slot %zu: empty\n", s); continue; }
         std::printf("  slot %zu: %d records, %s %02d:%02d .. %s %02d:%02d, last close %.4g\n", s, used,
-                    Day(I16(a + 16)).c_str(), I32(a + 22) / 60, I32(a + 22) % 60, Day(I16(z + 16)).c_str(),
-                    I32(z + 22) / 60, I32(z + 22) % 60, F32(z + 8));
+                    Day(GetI16BE(a + 16)).c_str(), GetI32BE(a + 22) / 60, GetI32BE(a + 22) % 60, Day(GetI16BE(z + 16)).c_str(),
+                    GetI32BE(z + 22) / 60, GetI32BE(z + 22) % 60, F32(z + 8));
     }
 }
 }  // namespace
