@@ -6,13 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/toolboxrefs.h"
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 
-struct ControlRecord;
-using ControlRef = ControlRecord*;
-using ControlHandle = ControlRef;
 using ControlPartCode = int16_t;
 using ControlActionProcPtr = void (*)(ControlRef control, ControlPartCode part);
 

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/toolboxrefs.h"
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/memory.h"
 #include "platform/windows.h"
 
-using DialogRef = WindowRef;  // a dialog is its window; the item list hangs off it
 using DialogPtr = DialogRef;
 using DialogItemIndex = int16_t;
 using DialogItemType = int16_t;

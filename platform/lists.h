@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/toolboxrefs.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
 
-struct ListRec;
-using ListHandle = ListRec*;
 using ListRef = ListHandle;
 using Cell = Point;  // h the column, v the row, from 0
 

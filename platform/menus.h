@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/toolboxrefs.h"
 #include "platform/memory.h"
 #include "platform/quickdraw.h"
 #include "platform/types.h"
 
-struct MenuRecord;  // menus.cpp
-using MenuRef = MenuRecord*;
-using MenuHandle = MenuRef;
 using MenuID = int16_t;
 using MenuItemIndex = uint16_t;
 

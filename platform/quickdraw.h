@@ -5,24 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/toolboxrefs.h"
 #include "platform/geometry.h"
 #include "platform/memory.h"
 #include "platform/types.h"
 
-struct GrafPort;  // a drawing surface: window backing image, off-screen world (quickdraw.cpp)
-using GrafPtr = GrafPort*;
 using CGrafPtr = GrafPort*;
-using GWorldPtr = GrafPort*;
 using BitMap = GrafPort;  // CopyBits takes ports; GetPortBitMapForCopyBits hands one back
-
-struct RegionRec;  // a set of pixels (regions.cpp)
-using RgnHandle = RegionRec*;
-
-struct PictureRec;  // a recorded drawing (pictures.cpp)
-using PicHandle = PictureRec*;
-
-struct PaletteRec;  // a list of colours, entry 0 first (quickdraw.cpp)
-using PaletteHandle = PaletteRec*;
 
 struct GDeviceRec;  // a screen
 using GDHandle = GDeviceRec*;

@@ -4,27 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/toolboxrefs.h"
 #include "platform/types.h"
 
-// Toolbox objects the record only points at; their layers define them.
-struct MenuRecord;
-using MenuRef = MenuRecord*;
-using MenuHandle = MenuRef;
-struct OpaqueWindowPtr;
-using WindowRef = OpaqueWindowPtr*;
-using DialogRef = WindowRef;
-struct RegionRec;
-using RgnHandle = RegionRec*;
-struct PaletteRec;
-using PaletteHandle = PaletteRec*;
-struct PictureRec;
-using PicHandle = PictureRec*;
-struct GrafPort;
-using GrafPtr = GrafPort*;
-struct Cursor;
-using KeyMap = uint8_t[16];
-struct HandleRec;
-using Handle = HandleRec*;
+// Toolbox objects the record only points at come from platform/toolboxrefs.h.
 struct GDevice;             // a screen device
 struct KWWindowRec;         // the window record (window layer)
 struct TCPEndpoint;         // the feed's connection endpoint (feed transport)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "database/barblock.h"
+#include "platform/toolboxrefs.h"
 #include "platform/types.h"
 
 struct ListBlock;
@@ -12,22 +13,6 @@ struct ManualLineNode;
 struct DropLineNode;
 struct CompareList;
 struct StudyRec;
-struct PictureRec;
-using PicHandle = PictureRec*;
-struct GrafPort;
-using GWorldPtr = GrafPort*;
-struct HandleRec;
-using Handle = HandleRec*;
-// Text, list and style-scrap objects of the text and list layers; opaque here.
-struct TERec;
-using TEHandle = TERec*;
-struct ListRec;
-using ListHandle = ListRec*;
-struct StScrpRec;
-using StScrpHandle = StScrpRec*;
-// Controls of the Control Manager (platform/controls.h).
-struct ControlRecord;
-using ControlHandle = ControlRecord*;
 
 enum WindowKind : int16_t {
     kindNoWindow = 0, kindChart = 1, kindText = 2, kindMainList = 10, kindChartDataList = 11,
