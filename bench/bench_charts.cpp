@@ -18,8 +18,8 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 
 
 namespace {

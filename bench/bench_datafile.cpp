@@ -15,8 +15,8 @@
 #include "database/datafile.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 std::string MakeFile(const std::string& name, int bars) {

@@ -19,8 +19,8 @@
 #include "database/listwindow.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int kSecurities = 1500, kBars = 500;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/bench_app.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainlist.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "charts/studyrec.h"
-#include "database/barblock.h"
+#include "records/studyrec.h"
+#include "records/barblock.h"
 #include "studies/studykernels.h"
 
 namespace {

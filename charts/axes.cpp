@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "charts/geometry.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/quickdraw.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int16_t kDaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -4,8 +4,8 @@
 
 #include "charts/chartdefs.h"
 #include "platform/quickdraw.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 // Days from 1 March of year 0, proleptic Gregorian.

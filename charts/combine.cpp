@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/listblock.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "foundation/dates.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 void CopyBar(BarBlock* b, int to, int from) {

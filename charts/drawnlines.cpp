@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "charts/geometry.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/datafile.h"
 #include "database/dataload.h"
 #include "foundation/resfile.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int kLineStored = 22, kDropStored = 12;

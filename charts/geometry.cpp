@@ -6,9 +6,9 @@
 
 #include "charts/combine.h"
 #include "charts/scales.h"
-#include "database/barblock.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 ChartPresetProc gPFPreset = nullptr;
 ChartPresetProc gMVPreset = nullptr;

@@ -10,11 +10,11 @@
 #include "charts/legend.h"
 #include "charts/scales.h"
 #include "charts/studytables.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 ChartDrawProc gDrawPF = nullptr, gDrawCompare = nullptr, gDrawRegression = nullptr;
 StudyProc gBreadthProcs[4] = {nullptr, nullptr, nullptr, nullptr};

@@ -2,7 +2,7 @@
 // window's picture and copies it to the window; the hit rectangles of the content click.
 #pragma once
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 
 #include "charts/chartdefs.h"
 

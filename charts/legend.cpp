@@ -7,15 +7,15 @@
 
 #include "charts/axes.h"
 #include "charts/geometry.h"
-#include "charts/studyrec.h"
-#include "database/barblock.h"
+#include "records/studyrec.h"
+#include "records/barblock.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/events.h"
 #include "platform/quickdraw.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 void Cat(Str255 s, const char* t) {

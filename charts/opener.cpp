@@ -25,9 +25,9 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "charts/geometry.h"
 #include "foundation/prices.h"
 #include "platform/quickdraw.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 // Whole part of a price, safe for any float (the label loop never converts out of range).

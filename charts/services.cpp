@@ -2,7 +2,7 @@
 // each reports that nothing is available (PointToIndex and ConvertChoicetoChart are real).
 #include "charts/services.h"
 
-#include "shell/globals.h"
+#include "records/globals.h"
 
 namespace {
 constexpr OSErr kNotAvailable = 1027;

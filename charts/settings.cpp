@@ -6,8 +6,8 @@
 #include "database/datafile.h"
 #include "foundation/resfile.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");

@@ -6,9 +6,9 @@
 
 #include "charts/chartdefs.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

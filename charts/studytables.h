@@ -2,7 +2,7 @@
 // procedure, the two constructors, freeing, and running a study.
 #pragma once
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 
 // The procedure of every empty slot and of the breadth series records.
 void KWEmptyStudy(KWWindowRec* chart, StudyRec* study);

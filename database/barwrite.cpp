@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/datafile.h"
 #include "platform/files.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int32_t kMaxWrittenBars = 1000;

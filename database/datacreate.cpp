@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "database/datafile.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
@@ -13,8 +13,8 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");

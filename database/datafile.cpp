@@ -11,8 +11,8 @@
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 DataFileAlertProc gAlertProc = nullptr;

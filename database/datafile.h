@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/bigendian.h"
 #include "platform/types.h"
 

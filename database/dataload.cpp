@@ -9,15 +9,15 @@
 
 #include "database/datafile.h"
 #include "database/liststubs.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int32_t kBufferRecords = 1001;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/types.h"
 
 struct KWWindowRec;

@@ -13,7 +13,7 @@
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/datafile.h"
 #include "database/dataload.h"
 #include "database/listfile.h"
@@ -19,8 +19,8 @@
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");

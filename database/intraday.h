@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/types.h"
 
 struct KWWindowRec;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/types.h"
 
 // Serialised field by field; pointers are written as 0 and read back as null.

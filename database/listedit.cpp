@@ -14,8 +14,8 @@
 #include "foundation/dates.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 void SetC(Str255 s, const char* t) {

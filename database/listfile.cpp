@@ -22,8 +22,8 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/ticks.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr ResType kWind = FOUR_CC("wind");

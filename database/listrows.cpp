@@ -15,8 +15,8 @@
 #include "foundation/strings.h"
 #include "platform/datetime.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 const char* const kOfflineLabels[kOfflineColumns] = {

@@ -2,8 +2,8 @@
 // the main list window's record, its column rectangles and content height.
 #include "database/listwindow.h"
 
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 Rect gColumnRects[kColumnRectCount];  // only for a caller without a record

@@ -10,7 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 namespace {
 struct SymbolItem {

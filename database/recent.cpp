@@ -15,7 +15,7 @@
 #include "platform/aliases.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 namespace {
 constexpr ResType kAlis = FOUR_CC("alis");

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "database/securityrec.h"
-#include "shell/apptexts.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/securityrec.h"
+#include "foundation/apptexts.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 // A refused field is all zero bytes; a real one never starts with NUL (fdCopyString makes

@@ -2,7 +2,7 @@
 // removal stand in until the feed client's modules replace them.
 #include "feed/services.h"
 
-#include "shell/globals.h"
+#include "records/globals.h"
 
 void ProcessAmbrel() {}
 

@@ -7,7 +7,7 @@
 
 #include "platform/tcp.h"
 #include "platform/ticks.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 static_assert(kFeedRingSlots == 301 && kFeedReplySize == kFeedMaxMessage);
 

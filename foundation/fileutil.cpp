@@ -14,8 +14,8 @@
 #include "platform/cursors.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/windowrec.h"
+#include "ui/errors.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int16_t kDialogWindowKind = 2, kUserWindowKind = 8;

@@ -11,11 +11,11 @@
 #include "platform/cursors.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
+#include "ui/errors.h"
+#include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

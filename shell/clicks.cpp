@@ -4,16 +4,16 @@
 #include <cstdlib>
 
 #include "database/listrows.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "feed/services.h"
 #include "foundation/resfile.h"
 #include "platform/lists.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/filecommands.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainlist.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

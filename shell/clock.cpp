@@ -10,7 +10,7 @@
 #include "platform/datetime.h"
 #include "platform/process.h"
 #include "platform/timezone.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/stored.h"
 
 namespace {

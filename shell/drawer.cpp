@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/lists.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "feed/services.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
@@ -16,10 +16,10 @@
 #include "platform/navservices.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
+#include "ui/errors.h"
 #include "shell/filecommands.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // "not available" (1027) through the error alert, as an unknown item would.
 #include "shell/handlers.h"
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "database/listwindow.h"
-#include "shell/errors.h"
+#include "ui/errors.h"
 
 namespace {
 KWHandlerCall gLast{"", 0, 0};

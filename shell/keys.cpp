@@ -3,19 +3,19 @@
 #include <cstring>
 
 #include "charts/services.h"
-#include "shell/errors.h"
+#include "ui/errors.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "platform/menus.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 #include "trading/services.h"
 

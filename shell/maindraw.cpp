@@ -2,12 +2,12 @@
 // selection, the last-quote marker, one row after a one-line scroll, and the colour reset.
 #include <algorithm>
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainlist.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

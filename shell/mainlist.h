@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/types.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 
 constexpr int16_t kColumnWidthsID = 2023;     // 'GNRL': 20 big-endian widths in characters
 constexpr int16_t kMainBoundsID = 128;        // 'wind': top, left, bottom, right

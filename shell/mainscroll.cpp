@@ -4,16 +4,16 @@
 
 #include "database/listedit.h"
 #include "database/listrows.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "analysis/services.h"
 #include "foundation/numbers.h"
 #include "platform/cursors.h"
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainlist.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;

@@ -4,15 +4,15 @@
 #include <new>
 
 #include "database/listrows.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/resfile.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainlist.h"
 #include "shell/stored.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int kStoredWidths = 20;   // 40 bytes of 'GNRL' 2023

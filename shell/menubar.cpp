@@ -12,10 +12,10 @@
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
+#include "ui/errors.h"
+#include "records/globals.h"
 #include "shell/handlers.h"
-#include "shell/windows.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

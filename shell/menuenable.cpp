@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/apptexts.h"
-#include "shell/globals.h"
+#include "foundation/apptexts.h"
+#include "records/globals.h"
 #include "shell/menubar.h"
-#include "shell/windowrec.h"
-#include "shell/windows.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int16_t kTitleList = 1001;  // STR# of the titles that follow the modifier keys

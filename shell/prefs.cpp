@@ -17,9 +17,9 @@
 #include "platform/messagebox.h"
 #include "platform/process.h"
 #include "platform/resources.h"
-#include "shell/apptexts.h"
+#include "foundation/apptexts.h"
 #include "shell/clock.h"
-#include "shell/errors.h"
+#include "ui/errors.h"
 #include "shell/stored.h"
 
 const char kServerFileFailedText[] = "I am unable to create resources neccessary to launch.";

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 constexpr OSType kCreatorCode = 0x4B535756;  // 'KSWV'
 constexpr OSType kPrefsFileType = 0x70726566;  // 'pref'

@@ -4,8 +4,8 @@
 
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/windows.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
 
 
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }

@@ -7,7 +7,7 @@
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 
 OSErr DoSave(WindowRef w, Boolean saveAs);                      // 1027 until saving exists
 void StoreManualLines(KWWindowRec* chart, int16_t refNum);

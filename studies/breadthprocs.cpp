@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"

@@ -2,9 +2,9 @@
 // ultimate oscillator; parameters corrected in the working copy only, the kernels compute.
 #include <algorithm>
 
-#include "database/barblock.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"

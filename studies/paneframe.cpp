@@ -10,12 +10,12 @@
 
 #include "charts/chartdefs.h"
 #include "charts/geometry.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "foundation/prices.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 #include "platform/types.h"
 
 #include "platform/quickdraw.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "database/barblock.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"

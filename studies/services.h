@@ -2,7 +2,7 @@
 // overlay modules provide them each one leaves its study record as it is.
 #pragma once
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 
 // Overlay procedures (slot in brackets).
 void DoDrawLines(KWWindowRec* chart, StudyRec* study);         // [0]

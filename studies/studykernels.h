@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 
 // Every kernel clamps its last bar into 0 .. 2000 and its first bar to at least 1, so no
 // period or bar count reads outside bars 1 .. 2000 (entry 0 of a bar array is not a bar).

@@ -7,10 +7,10 @@
 #include "charts/chartdefs.h"
 #include "charts/graph.h"
 #include "charts/studytables.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
-#include "shell/windows.h"
+#include "ui/errors.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
 
 namespace {
 struct PaneProc {

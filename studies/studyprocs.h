@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 #include "platform/types.h"
 
 // Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21

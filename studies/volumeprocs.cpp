@@ -2,9 +2,9 @@
 // interest, on-balance volume, force index, Williams accumulation-distribution, Chaikin's.
 #include <algorithm>
 
-#include "database/barblock.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"

@@ -10,7 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/sound.h"
 #include "foundation/dates.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 int16_t pCurrentField = 0;
 int16_t pMinField = 0, pMaxField = 0;

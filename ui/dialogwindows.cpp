@@ -3,8 +3,8 @@
 #include "ui/dialogwindows.h"
 
 #include "platform/geometry.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int16_t kPortfolioDialogID = 408;

@@ -7,10 +7,10 @@
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/cursors.h"
 #include "platform/geometry.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "ui/dialogkit.h"
 
 namespace {

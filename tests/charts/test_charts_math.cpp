@@ -13,11 +13,11 @@
 #include "charts/scales.h"
 #include "platform/quickdraw.h"
 #include "charts/settings.h"
-#include "charts/studyrec.h"
+#include "records/studyrec.h"
 #include "platform/datetime.h"
 #include "shell/clock.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "tests/support/qt_app.h"  // last: Qt's keyword macros must not reach the records
 
 namespace {

@@ -14,7 +14,7 @@
 #include "charts/settings.h"
 #include "charts/studytables.h"
 #include "studies/studyprocs.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/datafile.h"
 #include "database/dataload.h"
 #include "database/intraday.h"

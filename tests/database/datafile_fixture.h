@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "tests/support/forkbytes.h"
 
 namespace dftest {

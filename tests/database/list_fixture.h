@@ -9,7 +9,7 @@
 
 #include "database/listblock.h"
 #include "database/listwindow.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
 
 namespace listtest {

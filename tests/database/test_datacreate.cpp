@@ -9,7 +9,7 @@
 
 #include "database/datacreate.h"
 #include "database/datafile.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tests/database/datafile_fixture.h"

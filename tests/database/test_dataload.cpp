@@ -7,7 +7,7 @@
 #include "database/dataload.h"
 #include "database/datafile.h"
 #include "foundation/dates.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
 
 using namespace dftest;

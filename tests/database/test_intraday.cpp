@@ -2,7 +2,7 @@
 // n-minute bar ends, the day start, and edits written back only to used slots.
 #include <gtest/gtest.h>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "database/datafile.h"
 #include "database/intraday.h"
 #include "database/listfile.h"

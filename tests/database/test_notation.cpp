@@ -8,7 +8,7 @@
 #include "database/notation.h"
 #include "platform/datetime.h"
 #include "foundation/dates.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 namespace {
 void Set(Str255 s, const std::string& t) {

@@ -6,7 +6,7 @@
 
 #include "database/barwrite.h"
 #include "database/datafile.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
 
 using namespace dftest;

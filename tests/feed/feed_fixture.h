@@ -25,7 +25,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/ticks.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <map>
 
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "feed/messages.h"
 #include "tests/feed/feed_fixture.h"
 

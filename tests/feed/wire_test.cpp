@@ -1,9 +1,9 @@
 // The wire format and the builders: byte-exact requests as they leave the socket, encodings,
 // id bands, error texts, and the refusals of fields that do not fit.
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 #include "tests/feed/feed_fixture.h"
 
 using namespace feedtest;

@@ -10,8 +10,8 @@
 #include "database/dataload.h"
 #include "database/datafile.h"
 #include "platform/files.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -9,7 +9,7 @@
 
 #include "database/listedit.h"
 #include "database/listfile.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "shell/mainlist.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 
 namespace {
 std::string ItemText(int16_t item) {

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/credentials.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "database/listblock.h"
 #include "database/listwindow.h"
 #include "platform/menus.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/menubar.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {

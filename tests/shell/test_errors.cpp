@@ -13,10 +13,10 @@
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "platform/timezone.h"
-#include "shell/apptexts.h"
+#include "foundation/apptexts.h"
 #include "shell/clock.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
+#include "ui/errors.h"
+#include "records/globals.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {

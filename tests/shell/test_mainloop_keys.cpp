@@ -6,7 +6,7 @@
 
 #include "platform/events.h"
 #include "platform/menus.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"

@@ -8,7 +8,7 @@
 #include "foundation/status.h"
 #include "platform/menus.h"
 #include "platform/navservices.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
 #include "tests/shell/shellfixture.h"

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/prefs.h"
 #include "tests/shell/shellfixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/status.h"
 #include "platform/appevents.h"
 #include "platform/files.h"
@@ -17,13 +17,13 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "shell/appevents.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "shell/startup.h"
-#include "shell/windows.h"
-#include "shell/windowrec.h"
+#include "ui/windows.h"
+#include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/qt_app.h"
 

@@ -15,8 +15,8 @@
 #include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "tests/support/forkbytes.h"
 #include "tests/support/qt_app.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "charts/studytables.h"
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/quickdraw.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 #include "studies/studyprocs.h"
 #include "tests/shell/test_window_fixture.h"
 

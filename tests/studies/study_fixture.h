@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "charts/studyrec.h"
-#include "database/barblock.h"
+#include "records/studyrec.h"
+#include "records/barblock.h"
 
 struct FixtureBar {
     float high, low, close;

@@ -16,7 +16,7 @@
 #include "platform/resources.h"
 #include "platform/toolboxres.h"
 #include "platform/windowwidget.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 #include "tests/support/qt_app.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"

@@ -22,8 +22,8 @@
 #include "foundation/resfile.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
-#include "shell/windowrec.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
 
 namespace {
 struct Security {

@@ -6,7 +6,7 @@
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "platform/types.h"
-#include "shell/windowrec.h"
+#include "records/windowrec.h"
 
 // One node of a security's chain of open chart windows (SecurityRec chartWindowChain).
 struct ChartWindowNode {

@@ -1,6 +1,6 @@
 // Status to text: the program's codes by number, the platform's through one table, the rest
 // as the general text with the number, shown in stop alert 300 or the standard stop alert.
-#include "shell/errors.h"
+#include "ui/errors.h"
 
 #include <cstdlib>
 
@@ -10,8 +10,8 @@
 #include "platform/messagebox.h"
 #include "platform/ticks.h"
 #include "platform/windows.h"
-#include "shell/apptexts.h"
-#include "shell/globals.h"
+#include "foundation/apptexts.h"
+#include "records/globals.h"
 #include "ui/dialogkit.h"
 
 // The data-file code's hooks (its headers repeat the status names this module owns).

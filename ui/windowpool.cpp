@@ -6,7 +6,7 @@
 #include "database/dataload.h"
 #include "platform/bigendian.h"
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "feed/requests.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
@@ -14,9 +14,9 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "ui/errors.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 
@@ -87,7 +87,6 @@ void DisposeWholly(WindowRef window, KWWindowRec* rec) {
 }
 }  // namespace
 
-KWWindowRec* GetKWWindowPtr(WindowRef w) { return w ? static_cast<KWWindowRec*>(GetWRefCon(w)) : nullptr; }
 
 void InitWindowPool() {
     g.windowPoolTop = -1;

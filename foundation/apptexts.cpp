@@ -1,10 +1,10 @@
 // Every text here comes from the application's resource file; a missing one is empty, and the
 // callers decide whether that is fatal, harmless, or a reason to use wording of their own.
-#include "shell/apptexts.h"
+#include "foundation/apptexts.h"
 
 #include "foundation/prices.h"
 #include "platform/resources.h"
-#include "shell/globals.h"
+#include "records/globals.h"
 
 void GetAppIndString(Str255 out, int16_t listId, int16_t index) {
     out[0] = 0;

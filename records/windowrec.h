@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "database/barblock.h"
+#include "records/barblock.h"
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
 

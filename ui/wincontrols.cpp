@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/resfile.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

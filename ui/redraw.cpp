@@ -5,9 +5,9 @@
 #include "database/listwindow.h"
 #include "platform/cursors.h"
 #include "platform/windows.h"
-#include "shell/errors.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "ui/errors.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

@@ -4,15 +4,15 @@
 
 #include "database/listfile.h"
 #include "database/listwindow.h"
-#include "database/securityrec.h"
+#include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 #include "shell/windowstubs.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "foundation/fileutil.h"
 #include "platform/windows.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "records/globals.h"
+#include "ui/windows.h"
 
 namespace {
 // The tiling grid: caps and the grid in use.
