@@ -18,7 +18,9 @@
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
+#include "platform/quickdraw.h"
 #include "platform/resources.h"
+#include "platform/windows.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 
@@ -84,7 +86,18 @@ OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
 int32_t Minute(const BarRecord& r) { return r.openInterest; }
 bool Empty(const BarRecord& r) { return r.date == 0; }
 
-void ShowProgressText(WindowRef, const Rect*, int16_t) {}  // drawn once the toolbox lands
+// One status line of the set-up in the start's progress window (STR# 144 item).
+void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
+    if (!window || !r) return;
+    Str255 text;
+    GetIndString(text, 144, item);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    TETextBox(text + 1, text[0], r, teFlushLeft);
+    SetPort(saved);
+    OffsetRect(r, 0, 20);
+}
 
 // What the feed must do after a rebuild (0, 1027 or 1062).
 OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {

@@ -104,7 +104,15 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     return false;
 }
 
-void SysBeep(int16_t) { QApplication::beep(); }
+namespace {
+int32_t gBeepCount = 0;
+}
+
+void SysBeep(int16_t) {
+    ++gBeepCount;
+    QApplication::beep();
+}
+int32_t KWBeepCount() { return gBeepCount; }
 
 OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;
