@@ -110,7 +110,8 @@ int32_t gBeepCount = 0;
 
 void SysBeep(int16_t) {
     ++gBeepCount;
-    QApplication::beep();
+    // A program without a widget application (the tools, headless tests) only counts the beep.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 int32_t KWBeepCount() { return gBeepCount; }
 
