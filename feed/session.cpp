@@ -103,6 +103,7 @@ void StatusLine(WindowRef window, Rect* rect, int16_t item) {
 }
 
 Boolean FailAttempt() {
+    fdDisconnect();  // a half-made session is not left behind
     gStart.phase = kIdle;
     gStart.pending = false;
     gStart.retryDelay = gStart.retryDelay ? std::min(gStart.retryDelay * 2, kLastRetryTicks) : kFirstRetryTicks;
