@@ -28,6 +28,7 @@ struct RowDrawing {
     WindowRef window;
     Rect port;
     int16_t bottom, top;
+    RgnHandle savedClip;
 };
 
 bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
@@ -41,8 +42,8 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     GetPortBounds(GetWindowPort(d->window), &d->port);
     d->bottom = QuoteRowBottom(row, block->topRow);
     d->top = int16_t(d->bottom - g.listMetrics[3]);
-    if (!g.savedClipRgn) g.savedClipRgn = NewRgn();
-    GetClip(g.savedClipRgn);
+    d->savedClip = NewRgn();
+    GetClip(d->savedClip);
     Rect band{d->top, 16, d->bottom, int16_t(d->port.right - rightLess)};
     ClipRect(&band);
     const SecurityRec& e = block->entries[row];
@@ -65,7 +66,8 @@ void Cell(const KWWindowRec* main, int16_t column, int16_t bottom, ConstStr255Pa
 
 // Restores the clip, moves the marker to row and gives the caller's state back.
 void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
-    SetClip(g.savedClipRgn);
+    SetClip(d->savedClip);
+    DisposeRgn(d->savedClip);
     Back(0);
     Fore(1);
     ListBlock* block = main->listBlock;

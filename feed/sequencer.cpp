@@ -54,7 +54,9 @@ int16_t RowOfSlot(const ListBlock* block, int32_t slot) {
 
 bool Visible(const Pass& p, int16_t row) { return row >= p.block->topRow && row < p.block->topRow + p.visibleRows; }
 
-void PriceCell(const SecurityRec* e, float v, Str255 cell) { FloatToString(v, e->priceFormat, cell); }
+void PriceCell(const SecurityRec* e, float v, Str255 cell) {
+    FloatToString(v, DetermineFormat(e->priceFormat, e->kind, e->tick), cell);
+}
 
 void TimeCell(SecurityRec* e) {
     Str255& c = e->cells[0];

@@ -295,7 +295,7 @@ OSErr Accepted(WindowRef window) {
     LiveCells(main->listBlock);
     if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
     g.quoteMonitorOn = 1;
-    g.listColumnCount = 15;
+    NewSetMainLables(main->listBlock, main->columnRects);  // the live labels; 15 columns
     Redraw(main);
     g.updateReady = 1;
     return noErr;
@@ -482,7 +482,7 @@ void StopAmbrel(int16_t full) {
         LoadListRects(main, kNormalRectsID, true);
     }
     g.quoteMonitorOn = 0;
-    g.listColumnCount = 13;
+    NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
     if (!g.quitRequested) Redraw(main);
 }
 
