@@ -28,7 +28,8 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "charts/datalist.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr OSType kSignature = FOUR_CC("KSWV");

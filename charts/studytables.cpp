@@ -9,7 +9,10 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/settings.h"
+#include "ui/textwindows.h"
 
 namespace {
 StudyProc TableProc(const KWProcPtr* table, int16_t kind) {
@@ -84,15 +87,3 @@ void FreeUnderStudy(KWWindowRec* c, int16_t kind) {
     if (kind == 19) FreeUnderStudy(c, 20);
 }
 
-// The window services' own study routines, now that the record is known here.
-void ClearAPointers(StudyRec* s) {
-    if (!s) return;
-    for (float*& p : s->series) {
-        delete[] p;
-        p = nullptr;
-    }
-    delete s;
-}
-void KWMarkStudyStale(StudyRec* s) {
-    if (s) s->computedFrom = 0;
-}

@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");
@@ -24,16 +25,11 @@ constexpr int16_t kReplaceTextsListID = 301;  // STR# with the two texts of aler
 int16_t KeepExistingFile(ConstStr255Param, ConstStr255Param) { return 2; }
 ReplaceFileAskProc gReplaceAsk = KeepExistingFile;
 
-void SetText(Str255 s, const char* text) {
-    size_t n = std::strlen(text);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, text, n);
-}
 
 // Item k of the replace alert's texts, from the resources or built in.
 void ReplaceText(int16_t k, Str255 out) {
     GetIndString(out, kReplaceTextsListID, k);
-    if (out[0] == 0) SetText(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
+    if (out[0] == 0) SetPString(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
 }
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "database/datafile.h"
-#include "database/liststubs.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -469,7 +471,7 @@ OSErr LoadMVData(KWWindowRec* chart) {
     int longest = -1;
     OSErr result = noErr;
     for (int i = 0; i < std::min<int>(list->count, kCompareMax); ++i) {
-        result = ProgressEvent(0xFFFF, nullptr);
+        result = gListServices.progressEvent(0xFFFF);
         if (result) continue;
         scratch->fileSpec = list->specs[i];
         result = OpnDF(list->specs[i], scratch.get());

@@ -21,6 +21,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
 
 namespace {
 constexpr ResType kGNRL = FOUR_CC("GNRL");
@@ -28,11 +29,6 @@ constexpr ResType kSTR = FOUR_CC("STR ");
 constexpr ResType kTdat = FOUR_CC("tdat");
 constexpr ResType kWind = FOUR_CC("wind");
 
-void SetC(Str255 s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
     std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
@@ -252,7 +248,7 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
 
 void GetIntradayTempName(Str255 out) {
     GetIndString(out, kListTextsID, 17);
-    if (out[0] == 0) SetC(out, "Intraday Temp");
+    if (out[0] == 0) SetPString(out, "Intraday Temp");
 }
 
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]) {
@@ -310,7 +306,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     if (block->entryCount > kListMaxWhileConnected) {
         block->entryCount = kListMaxWhileConnected;
         Str255 text;
-        SetC(text, "Only the first 500 securities of the list are followed while connected.");
+        SetPString(text, "Only the first 500 securities of the list are followed while connected.");
         gListServices.stopAlert(text);
     }
     int16_t n = std::max<int16_t>(block->entryCount, 0);
@@ -336,14 +332,14 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
     Str255 storeName;
-    SetC(storeName, "Intraday1");
+    SetPString(storeName, "Intraday1");
     FSSpec spec;
     OSErr exists = StoreSpec(storeName, &spec);
     if (exists != noErr && exists != fnfErr) return exists;
     bool fresh = false;
     if (exists == noErr && g.modifierMode == 4) {
         Str255 t1, t2;
-        SetC(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
+        SetPString(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
         t2[0] = 0;
         if (gListServices.askReplaceIntraday(t1, t2) == 1) {
             // The old store stays until the new one replaces it whole; no slot keeps its records.
@@ -361,8 +357,8 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     g.updateIndex = int16_t(g.quoteSlotCount);
     if (g.nowMinute > g.sessionTimes[1] && (result == errNotAvailable || result == errFullUpdateDue)) {
         Str255 t1, t2;
-        SetC(t1, "\rDid you want to update intraday \rAND end of day?");
-        SetC(t2, "\r\rPress No to update end-of-day only");
+        SetPString(t1, "\rDid you want to update intraday \rAND end of day?");
+        SetPString(t2, "\r\rPress No to update end-of-day only");
         if (gListServices.askReplaceIntraday(t1, t2) != 1) result = noErr;
     }
     return result;

@@ -24,6 +24,7 @@
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
 
 namespace {
 constexpr ResType kWind = FOUR_CC("wind");
@@ -32,11 +33,6 @@ constexpr int16_t kCancelledTitleListID = 129;
 constexpr int16_t kIntradayTempItem = 17;
 constexpr int16_t kRemovedSlotRowValue = 1499;
 
-void SetC(Str255 s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
@@ -99,7 +95,7 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
 // resource part and Finder info go with it.
 OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
     Str255 scratchName;
-    SetC(scratchName, "~Orravel list save");
+    SetPString(scratchName, "~Orravel list save");
     FSSpec scratch;
     OSErr err = FSMakeFSSpec(list.vRefNum, list.parID, scratchName, &scratch);
     if (err == noErr) FSpDelete(&scratch);
@@ -168,9 +164,9 @@ void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<u
 
 Boolean IsReservedListName(ConstStr255Param name) {
     Str255 reserved;
-    SetC(reserved, "Intraday");
+    SetPString(reserved, "Intraday");
     if (EqualString(name, reserved, false, false)) return true;
-    SetC(reserved, "Intraday1");
+    SetPString(reserved, "Intraday1");
     if (EqualString(name, reserved, false, true)) return true;
     GetIntradayTempName(reserved);
     return EqualString(name, reserved, false, true);
@@ -259,7 +255,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         SetTitleWithDate(main, list.name, block->latestDate);
     } else {
         GetIndString(main->title, kCancelledTitleListID, 1);
-        if (main->title[0] == 0) SetC(main->title, "List reading stopped");
+        if (main->title[0] == 0) SetPString(main->title, "List reading stopped");
         main->modified = 1;
         gListServices.setWindowTitle(g.mainWindow, main->title);
     }
@@ -441,7 +437,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
 OSErr NewList() {
     g.navTypeList.types[0] = kListFileType;
     Str255 name;
-    SetC(name, " Untitled");
+    SetPString(name, " Untitled");
     FSSpec spec{};
     Boolean replacing = false;
     OSErr err = gListServices.standardPut(name, &spec, kListFileType, &replacing);

@@ -16,7 +16,20 @@
 #include "shell/handlers.h"
 #include "shell/menubar.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr OSType kListType = FOUR_CC("KSW3"), kDataType = FOUR_CC("KSW1"), kLayoutType = FOUR_CC("ksw4"), kTextType = FOUR_CC("TEXT"),

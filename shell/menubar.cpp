@@ -16,7 +16,20 @@
 #include "records/globals.h"
 #include "shell/handlers.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr OSType kHelpCreator = FOUR_CC("KSWh");

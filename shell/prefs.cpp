@@ -21,6 +21,7 @@
 #include "shell/clock.h"
 #include "ui/errors.h"
 #include "shell/stored.h"
+#include "platform/pstring.h"
 
 const char kServerFileFailedText[] = "I am unable to create resources neccessary to launch.";
 const char kPrefsInUseText[] =
@@ -36,16 +37,10 @@ constexpr int kStoredColorEntries = 100; // 'GNRL' 2021: 200 bytes
 std::string gAppFolder;
 int32_t gPrefsHold = -1;  // keeps a second copy of the program off the preferences file
 
-void SetText(Str255 out, const char* text) {
-    size_t n = std::strlen(text);
-    if (n > 255) n = 255;
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
-}
 
 void FatalAlert(const char* text) {
     Str255 s;
-    SetText(s, text);
+    SetPString(s, text);
     KWStopAlertBox(s);  // alert 300's first parameter; the other three are empty
     ExitToShell();
 }
@@ -188,7 +183,7 @@ OSErr CreateSectorsFile(const FSSpec* spec) {
     UseResFile(g.sectorsResFile);
     Str255 text, name;
     GetAppIndString(text, kAppNamesList, 44);
-    SetText(name, "Definition");
+    SetPString(name, "Definition");
     for (int16_t id = 0; id <= kSectorCount; ++id) {
         Handle h = NewHandle(text[0] + 1);
         if (!h) return MemError();
@@ -326,7 +321,7 @@ OSErr SetupPrefs() {
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
                          "/Demo Data/A Tour List";
     std::string mac = Utf8ToMacRoman(sample);
-    SetText(g.appFolderPath, mac.c_str());
+    SetPString(g.appFolderPath, mac.c_str());
 
     g.prefsResFile = kNoResFile;
     g.sectorsResFile = kNoResFile;

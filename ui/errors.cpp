@@ -13,6 +13,11 @@
 #include "foundation/apptexts.h"
 #include "records/globals.h"
 #include "ui/dialogkit.h"
+#include "records/windowrec.h"
+#include "platform/cursors.h"
+#include "platform/sound.h"
+#include "platform/pstring.h"
+#include "platform/resources.h"
 
 // The data-file code's hooks (its headers repeat the status names this module owns).
 void SetDataFileAlertProc(void (*proc)(OSErr status));
@@ -109,3 +114,24 @@ void ExitToShell() {
 }
 
 void SetExitToShellHook(std::function<void()> hook) { gExitHook = std::move(hook); }
+
+void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
+    GetIndString(text, 128, 1);
+    ConstStr255Param tail = hasFile ? fileName : title;
+    AppendPBytes(text, tail + 1, tail[0]);
+}
+
+int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title) {
+    Str255 text;
+    KWSaveChangesText(hasFile, fileName, title, text);
+    KWBeep();
+    return KWAskSaveChangesBox(text);
+}
+
+// The save-changes alert runs as the plain message box until the dialog kit's alert 306.
+int16_t AskUser(KWWindowRec* rec) {
+    if (!rec) return 3;
+    DoActivate(FrontWindow(), false);
+    InitCursor();
+    return KWAskSaveChanges(rec->hasFile, rec->fileName, rec->title);
+}

@@ -18,6 +18,12 @@ constexpr int16_t kStatusAlertID = 300;
 // Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
 void InstallAlertHooks();
 
+// The save-changes question for a window's document: 1 save, 2 discard, 3 cancel.
+struct KWWindowRec;
+int16_t AskUser(KWWindowRec* rec);
+int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title);
+void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text);
+
 // Window activation by window kind (shell/redraw.cpp); nothing for a window without a record.
 void DoActivate(WindowRef window, Boolean becomingActive);
 

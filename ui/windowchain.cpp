@@ -13,7 +13,9 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
 
 namespace {
 constexpr int16_t kChartsMenu = 131;
@@ -269,10 +271,10 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
             return;
         g.modifierMode = 1;
         if (rec->windowKind == kindChart) {
-            OSErr err = HandleChartsMenu(newSpec, kChartsMenu, int16_t(g.defaultChartStyle - 1), w);
+            OSErr err = gWindowProcs.handleChartsMenu(newSpec, kChartsMenu, int16_t(g.defaultChartStyle - 1), w);
             if (err && g.autoAdvance) g.autoAdvance = 0;
         } else if (rec->windowKind == kindStatistics) {
-            DisplayStats(newSpec, w);
+            gWindowProcs.displayStats(newSpec, w);
         } else if (rec->windowKind == kindListView) {
             TradeHistory(newSpec, 1, w);
         }

@@ -7,7 +7,6 @@
 #include "platform/bigendian.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
-#include "feed/requests.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "platform/cursors.h"
@@ -16,8 +15,11 @@
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "records/globals.h"
+#include "records/studyrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
 
 
 namespace {
@@ -183,7 +185,7 @@ void CloseAnyWindow(WindowRef window) {
         } else {
             HideWindow(window);
         }
-        if (!FrontWindow()) AdjustMenusNoWindow();
+        if (!FrontWindow()) gWindowProcs.adjustMenusNoWindow();
         ErrorHandler(status);
         return;
     }
@@ -213,7 +215,7 @@ void CloseAnyWindow(WindowRef window) {
         if (ref != kNoResFile) {
             Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
-                StoreManualLines(rec, ref);
+                gWindowProcs.storeManualLines(rec, ref);
                 ListBlock* list = MainListBlock();
                 if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
             }
@@ -226,7 +228,7 @@ void CloseAnyWindow(WindowRef window) {
         if (!cancelled) HideWindow(window);
     } else if (!cancelled) {
         if (window == g.newsWindow) {
-            g.feedResult = fdNewsHeadlines(kNewsRequest, 2);
+            g.feedResult = gWindowProcs.newsHeadlines(kNewsRequest, 2);
             g.newsWindow = nullptr;
         }
         RemoveWindowFromList(window);
@@ -243,7 +245,7 @@ void CloseAnyWindow(WindowRef window) {
             DisposeWindow(window);
         }
     }
-    if (!FrontWindow()) AdjustMenusNoWindow();
+    if (!FrontWindow()) gWindowProcs.adjustMenusNoWindow();
     ErrorHandler(status);
 }
 
@@ -350,4 +352,32 @@ void CloseTickerTape() {
     }
     delete shared;
     g.tickerWindow = g.quoteBugDialog = g.tickerBugWindow = nullptr;
+}
+
+// A study record and its series, given back whole.
+void ClearAPointers(StudyRec* s) {
+    if (!s) return;
+    for (float*& p : s->series) {
+        delete[] p;
+        p = nullptr;
+    }
+    delete s;
+}
+void KWMarkStudyStale(StudyRec* s) {
+    if (s) s->computedFrom = 0;
+}
+
+Boolean IsAppWindow(WindowRef w) {
+    if (!w) return false;
+    int16_t kind = GetWindowKind(w);
+    return kind >= kUserWindowKind || kind == kDialogWindowKind;
+}
+Boolean IsDialogWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) == kDialogWindowKind; }
+Boolean IsDAWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) < 0; }
+
+int16_t KWGetWindowType() {
+    WindowRef front = FrontWindow();
+    if (!IsAppWindow(front)) return 0;
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    return rec ? rec->windowKind : int16_t(0);
 }

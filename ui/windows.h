@@ -23,6 +23,13 @@ constexpr Rect kDefaultWindowRect{47, 5, 455, 624};
 constexpr int16_t kTickerHeight = 27;
 constexpr int16_t kTickerSideRoom = 92;
 
+// Platform window kinds: 2 a dialog, 8 and above the program's own, negative an accessory's.
+constexpr int16_t kDialogWindowKind = 2, kUserWindowKind = 8;
+Boolean IsAppWindow(WindowRef w);
+Boolean IsDialogWindow(WindowRef w);
+Boolean IsDAWindow(WindowRef w);
+int16_t KWGetWindowType();  // the front window's record kind, 0 for none
+
 // Records and the pool.
 void InitWindowPool();                       // start-up: empty pool, the reset template
 void DisposeWindowPool();                    // end of the run: pooled windows and the template
@@ -36,6 +43,7 @@ KWWindowRec* NonWindowData(FSSpec spec);
 void GetNuPict(KWWindowRec* rec);
 void ClearAPointer(Ptr p);
 void ClearAPointers(StudyRec* study);
+void KWMarkStudyStale(StudyRec* study);   // its computed-from mark := 0
 void CloseTickerTape();
 OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
 
