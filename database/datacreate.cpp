@@ -1,6 +1,7 @@
 // Whole-file changes of security data files. Every step's failure is kept: a later success
 // (a rename, a flush) never hides an earlier failure.
 #include "database/datacreate.h"
+#include "database/listwindow.h"
 
 #include <cstring>
 
@@ -22,8 +23,6 @@ constexpr ResType kGNRL = FOUR_CC("GNRL");
 constexpr ResType kSTR = FOUR_CC("STR ");
 constexpr int16_t kReplaceTextsListID = 301;  // STR# with the two texts of alert 301
 
-int16_t KeepExistingFile(ConstStr255Param, ConstStr255Param) { return 2; }
-ReplaceFileAskProc gReplaceAsk = KeepExistingFile;
 
 
 // Item k of the replace alert's texts, from the resources or built in.
@@ -58,7 +57,7 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
         Str255 t1, t2;
         ReplaceText(1, t1);
         ReplaceText(2, t2);
-        if (gReplaceAsk(t1, t2) != 1) return errCancelled;
+        if (gListServices.askReplaceFile(t1, t2) != 1) return errCancelled;
         err = FSpDelete(&spec);
         if (!err) err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
     }
@@ -137,7 +136,6 @@ ListBlock* MainList() {
 }
 }  // namespace
 
-void SetReplaceFileAskProc(ReplaceFileAskProc proc) { gReplaceAsk = proc ? proc : KeepExistingFile; }
 
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;

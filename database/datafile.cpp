@@ -1,6 +1,7 @@
 // Data part records of the security data file and OpnDF. A header claiming more bars than
 // the file holds, or a partial last record, is ignored: readers trust only whole records.
 #include "database/datafile.h"
+#include "database/listwindow.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +16,6 @@
 #include "records/windowrec.h"
 
 namespace {
-DataFileAlertProc gAlertProc = nullptr;
 
 constexpr int16_t kSymbolStringID = 103;
 constexpr int16_t kContractStringID = 104;
@@ -148,10 +148,9 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     return err;
 }
 
-void SetDataFileAlertProc(DataFileAlertProc proc) { gAlertProc = proc; }
 
 void ShowDataFileAlert(OSErr status) {
-    if (gAlertProc) gAlertProc(status);
+    gListServices.dataFileAlert(status);
 }
 
 OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {

@@ -63,7 +63,5 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records);
 // loader that follows. Every other result leaves no file open.
 OSErr OpnDF(FSSpec spec, KWWindowRec* chart);
 
-// Where a status that is shown rather than returned goes (the shell installs the error alert).
-using DataFileAlertProc = void (*)(OSErr status);
-void SetDataFileAlertProc(DataFileAlertProc proc);
+// Where a status that is shown rather than returned goes: gListServices.dataFileAlert.
 void ShowDataFileAlert(OSErr status);

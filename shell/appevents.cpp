@@ -4,7 +4,12 @@
 
 #include <cstring>
 
-#include "charts/services.h"
+#include "charts/chartsettings.h"
+#include "charts/compare.h"
+#include "charts/geometry.h"
+#include "charts/layouts.h"
+#include "charts/opener.h"
+#include "charts/shifting.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "foundation/fileutil.h"

@@ -38,7 +38,7 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
-#include "studies/services.h"
+#include "studies/overlays.h"
 #include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
@@ -93,6 +93,8 @@ void InstallWindowProcs() {
     p.displayStats = DisplayStats;
     p.calculator = Calculator;
     p.newsHeadlines = fdNewsHeadlines;
+    p.dialogIdle = ProcessAmbrel;
+    p.dialogEvent = HandleEventHook;
 }
 
 OSErr CheckSystem() {
@@ -153,7 +155,6 @@ OSErr InitToolbox() {
         InstallStudyProcedures();
         InstallWindowProcs();
         InstallDialogKit();
-        KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
         InstallAlertHooks();
         InstallMembershipDialog();
         InitWindowPool();
@@ -245,7 +246,6 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
         std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
         return 1;
     }
-    InstallAppTexts();  // the application's texts are readable from here on
     int exitStatus = 0;
     OSErr status = InitToolbox();
     if (status) {

@@ -31,7 +31,7 @@ constexpr PaneProc kPaneProcs[] = {
 void InstallStudyProcs() {
     InitStudyTables();
     for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
-    for (int16_t style = 10; style <= 13; ++style) gBreadthProcs[style - 10] = BreadthStudyProc(style);
+    for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {

@@ -13,15 +13,13 @@
 #include "foundation/apptexts.h"
 #include "records/globals.h"
 #include "ui/dialogkit.h"
+#include "database/listwindow.h"
 #include "records/windowrec.h"
 #include "platform/cursors.h"
 #include "platform/sound.h"
 #include "platform/pstring.h"
 #include "platform/resources.h"
 
-// The data-file code's hooks (its headers repeat the status names this module owns).
-void SetDataFileAlertProc(void (*proc)(OSErr status));
-void SetReplaceFileAskProc(int16_t (*proc)(ConstStr255Param text1, ConstStr255Param text2));
 
 namespace {
 std::function<void()> gExitHook;
@@ -61,8 +59,8 @@ int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
 
 void InstallAlertHooks() {
     InstallDialogKit();
-    SetDataFileAlertProc(ErrorHandler);
-    SetReplaceFileAskProc(AskReplaceFile);
+    gListServices.dataFileAlert = ErrorHandler;
+    gListServices.askReplaceFile = AskReplaceFile;
 }
 
 Boolean ErrorAlertText(OSErr status, Str255 text) {

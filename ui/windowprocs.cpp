@@ -26,6 +26,7 @@ constexpr WindowProcs kStandIns{
     NoDrawer, NothingWindow,
     NothingWindow, NoPref, NoChartsMenu, NothingRecWindow, NoLines, NoQuoteLine, Nothing, NothingWindow, NothingWindow,
     NoStats, Nothing, NoNews,
+    nullptr, nullptr,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/types.h"
 
 struct KWWindowRec;
@@ -41,6 +42,10 @@ struct WindowProcs {
     OSErr (*displayStats)(FSSpec file, WindowRef window);                           // 1027
     void (*calculator)();
     int32_t (*newsHeadlines)(uint32_t requestId, uint8_t selector);                 // feed result 3
+    // The modal filter's idle work (the feed's sequencer) and the event loop's dispatch of other
+    // windows' updates and drags; null: the dialog kit's own handling (drag only).
+    void (*dialogIdle)();
+    void (*dialogEvent)(EventRecord* event);
 };
 extern WindowProcs gWindowProcs;
 void ResetWindowProcs();  // back to the stand-ins
