@@ -22,7 +22,6 @@ enum ChartPeriod : int16_t {
 
 constexpr OSErr errPeriodRefused = 1027;
 constexpr OSErr errReplaceRefused = 1032;
-constexpr OSErr errStudyKind = 1028;
 constexpr OSErr errNoWindow = 1039;
 constexpr int16_t kStyleNamesList = 140;   // STR# 140: style names, 15 compare, 18 data list
 constexpr int16_t kPeriodNamesList = 141;  // STR# 141: 1-3 periods, 4 minutes suffix, 6 tick

@@ -1,6 +1,7 @@
 // Study records and the procedure tables: records are made zero-filled with the procedure
 // of their kind's slot; the procedures fill in parameters and styles on their first call.
 #include "charts/studytables.h"
+#include "foundation/status.h"
 
 #include <new>
 
@@ -47,7 +48,7 @@ void InitStudyTables() {
 }
 
 OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
-    if (uint16_t(kind) > 24 || !c) return errStudyKind;
+    if (uint16_t(kind) > 24 || !c) return errCancelled;
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
     s->proc = TableProc(g.overStudyProcs, kind);
@@ -57,7 +58,7 @@ OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
 }
 
 OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (kind < 1 || kind > 24 || !c) return errStudyKind;
+    if (kind < 1 || kind > 24 || !c) return errCancelled;
     if (c->underStudies[kind]) FreeUnderStudy(c, kind);
     OSErr err = MakeOnePane(c, kind);
     if (!err && kind == 19) {

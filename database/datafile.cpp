@@ -65,26 +65,27 @@ bool FallbackSpec(FSSpec* spec) {
     return true;
 }
 
-void CopyHeaderToChart(const DataFileHeader& h, KWWindowRec* chart) {
+void CopyHeaderToChart(DataFileHeader h, KWWindowRec* chart) {
+    CorrectHeader(&h);
     chart->increment = h.increment;
     chart->commission = h.commission;
     chart->tick = h.tick;
     chart->priceFormat = h.priceFormat;
-    if (!(h.tick > 0.0f)) {
-        chart->tick = 0.01f;
-        chart->priceFormat = 2;
-    }
     chart->pointValue = h.pointValue > 0.0f ? h.pointValue : 100.0f;
-    chart->securityKind = h.kind >= 1 && h.kind <= 9 ? h.kind : kKindStock;
-    // Stocks stored with an eighths tick are shown in decimals.
-    if (chart->securityKind == kKindStock && chart->tick == 0.125f) {
-        chart->tick = 0.01f;
-        chart->priceFormat = 2;
-    }
+    chart->securityKind = h.kind;
 }
 
 bool BadLeadingDate(int16_t date) { return date > g.today || date < kEarliestBarDate; }
 }  // namespace
+
+void CorrectHeader(DataFileHeader* h) {
+    if (h->kind < 1 || h->kind > 9) h->kind = kKindStock;
+    // No usable tick (NaN included), or a stock stored in eighths: shown in cents.
+    if (!(h->tick > 0.0f) || (h->kind == kKindStock && h->tick == 0.125f)) {
+        h->tick = 0.01f;
+        h->priceFormat = 2;
+    }
+}
 
 void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h) {
     h->barCount = GetI16BE(in + kDHBarCount);

@@ -47,6 +47,9 @@ enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16
 
 
 void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h);
+// The kind and tick as every reader of a header takes them: a kind outside 1..9 is a stock; a
+// tick that is not positive (NaN included), or a stock's eighths, becomes 0.01 in format 2.
+void CorrectHeader(DataFileHeader* h);
 void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]);  // reserved fields 0
 // The fields as stored: for futures volume holds open interest and openInterest the volume.
 void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b);

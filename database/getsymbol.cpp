@@ -163,15 +163,12 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     }
     DataFileHeader h;
     UnpackHeader(raw, &h);
+    CorrectHeader(&h);
     int32_t n = std::min<int32_t>(h.barCount, records - 1);
     rec->increment = h.increment;
     rec->tick = h.tick;
-    rec->kind = (h.kind < 1 || h.kind > 9) ? kKindStock : h.kind;
+    rec->kind = h.kind;
     rec->priceFormat = h.priceFormat;
-    if (rec->tick <= 0 || (rec->kind == kKindStock && rec->tick == 0.125f)) {
-        rec->tick = 0.01f;
-        rec->priceFormat = 2;
-    }
     if (rec->kind == kKindFuture) {
         Str255 sym, month;
         CopyPStrings(rec->symbol, sym);

@@ -1,6 +1,7 @@
 // Start-up filling of the pane-study procedure table, and the Analysis menu's toggle that
 // makes or removes a pane study on a chart and redraws it from the same first bar.
 #include "studies/studyprocs.h"
+#include "foundation/status.h"
 
 #include <cstdlib>
 
@@ -35,7 +36,7 @@ void InstallStudyProcs() {
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (!c || kind < 1 || kind > 24) return errStudyKind;
+    if (!c || kind < 1 || kind > 24) return errCancelled;
     if (c->underStudies[kind]) {
         FreeUnderStudy(c, kind);  // kind 19 takes 20 with it
         return noErr;
