@@ -17,11 +17,9 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-constexpr ResType kSTR = FOUR_CC("STR ");
-constexpr int16_t kReplaceTextsListID = 301;  // STR# with the two texts of alert 301
 
 
 
@@ -51,7 +49,7 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
     FSSpec spec;
     OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, &spec);
     if (err && err != fnfErr) return err;
-    err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+    err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
     if (err == dupFNErr) {
         KWBeep();
         Str255 t1, t2;
@@ -59,10 +57,10 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
         ReplaceText(2, t2);
         if (gListServices.askReplaceFile(t1, t2) != 1) return errCancelled;
         err = FSpDelete(&spec);
-        if (!err) err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+        if (!err) err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
     }
     if (err) return err;
-    FSpCreateResFile(&spec, kCreatorKSWV, kDataFileType, 0);
+    FSpCreateResFile(&spec, kProgramSignature, kDataFileType, 0);
     err = ResError();
     if (!err) rec->dataFile = spec;
     return err;
@@ -87,10 +85,10 @@ OSErr CopyStartingResources(int16_t target) {
     KWWindowRec* main = MainRecord();
     int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
     if (source == kNoResFile) source = app;
-    XferResource(app, app, target, kGNRL, 1, 200);
-    XferResource(app, app, target, kGNRL, 2, 172);
-    XferResource(app, app, target, kGNRL, 1091, 14);
-    XferResource(app, app, target, kSTR, 106, 255);
+    XferResource(app, app, target, kGNRLType, 1, 200);
+    XferResource(app, app, target, kGNRLType, 2, 172);
+    XferResource(app, app, target, kGNRLType, 1091, 14);
+    XferResource(app, app, target, kSTRType, 106, 255);
     static const uint8_t kZero[] = {1, '0'};
     OSErr err = noErr;
     for (int16_t id : {999, 98, 99, 100, 101}) err = Keep(err, SaveAnyString(target, id, kZero));
@@ -98,12 +96,12 @@ OSErr CopyStartingResources(int16_t target) {
     for (int16_t s = 0; s <= 2; ++s) {
         for (int16_t p : {1, 2, 3, 5, 6, 7, 8, 11}) {
             int16_t fallback = p == 11 ? g.prefsResFile : app;
-            XferResource(fallback, source, target, kGNRL, int16_t(2999 + 100 * s + p), 200);
-            XferResource(app, source, target, kGNRL, int16_t(3049 + 100 * s + p), 24);
+            XferResource(fallback, source, target, kGNRLType, int16_t(2999 + 100 * s + p), 200);
+            XferResource(app, source, target, kGNRLType, int16_t(3049 + 100 * s + p), 24);
         }
     }
-    XferResource(app, source, target, FOUR_CC("tras"), 128, 302);
-    XferResource(app, source, target, FOUR_CC("trab"), 128, 302);
+    XferResource(app, source, target, kTrasType, 128, 302);
+    XferResource(app, source, target, kTrabType, 128, 302);
     UpdateResFile(target);
     err = Keep(err, ResError());
     if (source != app) CloseResFile(source);
@@ -126,8 +124,8 @@ OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
     uint8_t extras[100], alerts[200];
     for (int k = 0; k < 50; ++k) PutU16BE(extras + 2 * k, uint16_t(rec->alertExtras[k]));
     for (int k = 0; k < 50; ++k) PutF32BE(alerts + 4 * k, rec->stockAlerts[k]);
-    err = Keep(err, SaveArray(res, FOUR_CC("aprf"), 129, extras, 100));
-    return Keep(err, SaveArray(res, FOUR_CC("aprf"), 128, alerts, 200));
+    err = Keep(err, SaveArray(res, kAprfType, 129, extras, 100));
+    return Keep(err, SaveArray(res, kAprfType, 128, alerts, 200));
 }
 
 ListBlock* MainList() {

@@ -4,11 +4,11 @@
 
 #include "foundation/status.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 struct SecurityRec;
 
-constexpr int16_t kReplaceAlertID = 301;
 
 // The replace question of alert 301: the item hit (1 replaces). The dialog kit installs the
 // real alert; until then the answer is "keep the existing file".

@@ -14,11 +14,10 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
 
-constexpr int16_t kSymbolStringID = 103;
-constexpr int16_t kContractStringID = 104;
 constexpr int32_t kMaxWindowRecords = 999;
 
 // Copies a string into a smaller field, cutting it to the field's capacity.

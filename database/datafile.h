@@ -9,11 +9,10 @@
 #include "records/securityrec.h"
 #include "platform/bigendian.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 
-constexpr OSType kDataFileType = FOUR_CC("KSW1");
-constexpr OSType kCreatorKSWV = FOUR_CC("KSWV");
 constexpr int kDataRecordSize = 26;
 static_assert(kDataRecordSize == kBarRecordStoredSize);
 

@@ -18,6 +18,7 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
 const char* const kOfflineLabels[kOfflineColumns] = {
@@ -44,7 +45,7 @@ void GetColumnLabel(bool live, int16_t k, Str255 out) {
 }
 
 void GetTemplateLine(Str255 out) {
-    GetIndString(out, kListTextsID, 1);
+    GetIndString(out, kAppNamesList, 1);
     if (out[0] < 200) {
         out[0] = 255;
         std::memset(out + 1, ' ', 255);

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kAppNamesList = 136;   // file and folder names, the default sector text
-constexpr int16_t kErrorTextList = 1000; // error texts, item = status - 1000
 
 // Item `index` of 'STR#' listId of the application's resource file (`g.appResFile`); empty
 // when that file is not open or has no such item. The current resource file is kept.

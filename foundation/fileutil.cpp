@@ -15,6 +15,7 @@
 #include "platform/cursors.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int64_t kSecondsTo1985 = 2556144000LL;  // 1904 to 1 January 1985 minus one day
@@ -144,7 +145,7 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     }
     if (OSErr e = ScratchSpec(vRefNum, dirID, &scratch)) return e;
     FirstError first;
-    if (first(FSpCreate(&scratch, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0))) return first.err;
+    if (first(FSpCreate(&scratch, kProgramSignature, kDataFileType, 0))) return first.err;
     if (!first(CopyData(&source, &scratch))) {
         std::vector<uint8_t> fork;
         if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&scratch, fork)) &&
@@ -163,7 +164,7 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     Str255 reportName = {0};
     AppendCString(reportName, "ErrorReport");
     OSErr err = FSMakeFSSpec(vRef, desktop, reportName, &report);
-    if (err == fnfErr) err = FSpCreate(&report, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0);
+    if (err == fnfErr) err = FSpCreate(&report, kProgramSignature, kTextFileType, 0);
     if (err) return;
     Str255 line = {0};
     char numbers[48];

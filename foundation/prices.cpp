@@ -10,9 +10,9 @@
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kTickTextList = 133;
 
 // Tick texts, tick codes 1..24, as the application's STR# 133 holds them. Items 1..7 follow an integer part in the mixed fraction
 // formats, so each must read back through StringToFloat as that many eighths.

@@ -39,10 +39,10 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/dialogkit.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int16_t kStartupMessage = 136;
-constexpr int16_t kNoStartListAlert = 311;
 constexpr uint16_t kStartupAnswerMask = mDownMask | keyDownMask | autoKeyMask | diskMask;
 constexpr int16_t kGrowMin = 80;
 bool gAnswerStartup = false;

@@ -19,11 +19,11 @@
 #include "platform/sound.h"
 #include "platform/pstring.h"
 #include "platform/resources.h"
+#include "records/resourceids.h"
 
 
 namespace {
 std::function<void()> gExitHook;
-constexpr int16_t kReplaceAlert = 301;
 
 struct PlatformText {
     OSErr status;
@@ -51,7 +51,7 @@ bool IsSilent(OSErr status) {
 // The replace question, caution alert 301: 1 replaces, 2 keeps the existing file.
 int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
     ParamText(text1, text2, nullptr, nullptr);
-    DialogItemIndex hit = CautionAlert(kReplaceAlert, MyModalFilter);
+    DialogItemIndex hit = CautionAlert(kReplaceAlertID, MyModalFilter);
     return hit == 1 ? 1 : 2;  // an alert that cannot be shown keeps the file
 }
 
@@ -93,7 +93,7 @@ void ErrorHandler(OSErr status) {
         ParamText(text, empty, empty, empty);
         g.alertShownTicks = TickCount();
         g.alertAutoDismiss = 1;
-        StopAlert(kStatusAlertID, MyModalFilter);
+        StopAlert(kErrorAlertID, MyModalFilter);
     } else {
         AlertStdAlertParamRec param;
         param.filterProc = MyModalFilter;

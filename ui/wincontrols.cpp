@@ -12,6 +12,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
@@ -357,7 +358,7 @@ void InvalidateScrollbars(WindowRef window) {
 
 void CheckDefaultZoom(KWWindowRec* rec) {
     uint8_t raw[2] = {0, 0};
-    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 2, int16_t(kDefaultTemplate + rec->periodicity), raw) != noErr) return;
+    if (LoadArray(g.prefsResFile, kGNRLType, 2, int16_t(kDefaultTemplate + rec->periodicity), raw) != noErr) return;
     int16_t spacing = int16_t((raw[0] << 8) | raw[1]);
     if (spacing > 0) rec->barSpacing = spacing;
 }

@@ -20,6 +20,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
+#include "records/resourceids.h"
 
 
 namespace {
@@ -34,7 +35,7 @@ void PutRect(uint8_t* p, const Rect& r) {
 OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
     uint8_t bytes[8];
     PutRect(bytes, frame);
-    return SaveArray(ref, kWindResType, id, bytes, 8);
+    return SaveArray(ref, kWindType, id, bytes, 8);
 }
 
 void Keep(OSErr* status, OSErr err) {
@@ -72,9 +73,9 @@ OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
         for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], shift, 0);
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
-    int16_t id = g.quoteMonitorOn ? kWindColumns + 1 : kWindColumns;
+    int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
-    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindResType, id, bytes, sizeof bytes));
+    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
     if (ref != kNoResFile) CloseResFile(ref);
     return status;
 }
@@ -108,7 +109,7 @@ void DisposeWindowPool() {
 OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
     int16_t ref = KWOpenResFile(*spec);
     if (ref == kNoResFile) return resFNotFound;
-    Handle h = Get1Resource(kWindResType, id);
+    Handle h = Get1Resource(kWindType, id);
     OSErr err = resNotFound;
     if (h && GetHandleSize(h) >= 8) {
         const uint8_t* d = HandleBytes(h);
@@ -325,7 +326,7 @@ KWWindowRec* NonWindowData(FSSpec spec) {
     rec->fileSpec = spec;
     rec->dataRefNum = spec.vRefNum;
     rec->windowKind = kindNoWindow;
-    rec->settingsType = FOUR_CC("dprf");
+    rec->settingsType = kDprfType;
     std::memcpy(rec->fileName, g.curName, size_t(g.curName[0]) + 1);
     return rec;
 }

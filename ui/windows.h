@@ -7,6 +7,7 @@
 #include "platform/quickdraw.h"
 #include "platform/types.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 // One node of a security's chain of open chart windows (SecurityRec chartWindowChain).
 struct ChartWindowNode {
@@ -14,10 +15,6 @@ struct ChartWindowNode {
     ChartWindowNode* next;
 };
 
-constexpr OSType kProgramSignature = FOUR_CC("KSWV");
-constexpr ResType kWindResType = FOUR_CC("wind");
-constexpr int16_t kWindBase = 128;           // 'wind' 128 + periodicity: a chart's frame
-constexpr int16_t kWindColumns = 2023;       // main list's column rectangles; 2024 while live
 constexpr int16_t kMinSavedSide = 40;        // a saved frame smaller than this is missing
 constexpr Rect kDefaultWindowRect{47, 5, 455, 624};
 constexpr int16_t kTickerHeight = 27;

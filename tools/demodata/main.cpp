@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
     FSSpec list;
     OSErr err = KWFSSpecFromPath((folder / "A Tour List").string(), &list);
     if (err != fnfErr && err != noErr) return Fail("list file name", err) ? 0 : 1;
-    if ((err = FSpCreate(&list, kCreatorKSWV, kListFileType, 0))) return Fail("list file", err) ? 0 : 1;
-    FSpCreateResFile(&list, kCreatorKSWV, kListFileType, 0);
+    if ((err = FSpCreate(&list, kProgramSignature, kListFileType, 0))) return Fail("list file", err) ? 0 : 1;
+    FSpCreateResFile(&list, kProgramSignature, kListFileType, 0);
     main->fileSpec = list;
     main->hasFile = 1;
     g.listColumnCount = 13;
