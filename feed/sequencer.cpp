@@ -331,7 +331,7 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
 bool Reconnect() {
     OSErr r = InitializeAmbrel(nullptr, nullptr);
     if (SessionStartPending()) return false;
-    if (r == errLogonRefused) g.quoteMonitorOn = 0;
+    if (r == errFullUpdateDue) g.quoteMonitorOn = 0;
     if (r) {
         Restart();
         InitCursor();

@@ -148,7 +148,7 @@ OSErr ReadLogonAnswer(WindowRef window) {
     std::memcpy(&type, reply, 2);
     if (type == kFeedErrorReport) {
         LogonErrorHandler(reply, window);
-        return errLogonRefused;
+        return errFullUpdateDue;
     }
     return noErr;
 }
@@ -404,7 +404,7 @@ OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     }
     g.feedResult = 0;
     OSErr err = WindowedStart(window, rect);
-    if (err && err != errLogonRefused) ForgetSessionStart();
+    if (err && err != errFullUpdateDue) ForgetSessionStart();
     gStart.phase = kIdle;
     gStart.pending = false;
     if (err && g.feedConnected) fdDisconnect();

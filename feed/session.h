@@ -9,7 +9,6 @@
 
 struct KWWindowRec;
 
-constexpr OSErr errLogonRefused = 1062;        // the server refused the logon
 constexpr uint32_t kLogonWaitTicks = 1200;
 constexpr int kHostAddressMax = 10;
 constexpr int16_t kSessionLinesID = 144;       // STR#: the start's status lines (1-4), store (5-6)

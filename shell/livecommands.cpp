@@ -17,7 +17,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
-#include "trading/services.h"
+#include "trading/liveprocs.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/windows.h"

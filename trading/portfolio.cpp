@@ -1,6 +1,9 @@
-// Stand-in: the call is recorded, no row changes.
+// Stand-ins for the portfolio manager until the trading modules provide it: the opener does
+// nothing, the live row records its call.
 #include "trading/portfolio.h"
 
-#include "trading/services.h"
+#include "trading/liveprocs.h"
+
+void OpenPM() {}
 
 void UpdatePMRow(SecurityRec* entry) { TradingStubCalls().push_back({"UpdatePMRow", entry, 0}); }

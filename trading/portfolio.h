@@ -1,7 +1,9 @@
-// The portfolio manager's live row. Not here yet: the call is recorded.
+// The portfolio manager: its opener and its live row. Until the manager lands, opening it does
+// nothing and the live row's stand-in records its call.
 #pragma once
 
 struct SecurityRec;
 
+void OpenPM();
 // Updates the entry's position row and the totals after a trade.
 void UpdatePMRow(SecurityRec* entry);

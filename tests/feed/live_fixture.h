@@ -23,12 +23,22 @@
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "tests/database/list_fixture.h"
-#include "trading/services.h"
 
 namespace livetest {
 using namespace listtest;
 
 inline uint32_t gClock = 1000;
+
+// The live-trading routines as the feed calls them, recorded (the trading layer is above).
+struct LiveCall {
+    const char* routine;
+    const SecurityRec* entry;
+    int16_t kind;
+};
+inline std::vector<LiveCall> gLiveCalls;
+inline void RecordAlert(SecurityRec* e, int16_t kind, WindowRef) { gLiveCalls.push_back({"TriggerAlert", e, kind}); }
+inline void RecordCharts(SecurityRec* e, int16_t*) { gLiveCalls.push_back({"UpdateTheCharts", e, 0}); }
+inline void RecordPMRow(SecurityRec* e) { gLiveCalls.push_back({"UpdatePMRow", e, 0}); }
 inline uint32_t Clock() { return gClock; }
 
 // A bar as an independent reader of the store's layout sees it.
@@ -92,8 +102,8 @@ struct LiveFixture : ::testing::Test {
         std::memset(g.slotToRow, 0, sizeof g.slotToRow);
         std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
         std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
-        TradingStubCalls().clear();
-        InstallTradingLiveProcs();
+        gLiveCalls.clear();
+        gFeedLive = FeedLiveProcs{RecordAlert, RecordCharts, RecordPMRow};
         ForgetSessionStart();
         UpdateStepSucceeded();
     }
@@ -195,7 +205,7 @@ struct LiveFixture : ::testing::Test {
 
     int Calls(const char* routine, int16_t kind = -1) {
         int n = 0;
-        for (const auto& c : TradingStubCalls())
+        for (const auto& c : gLiveCalls)
             if (std::strcmp(c.routine, routine) == 0 && (kind < 0 || c.kind == kind)) ++n;
         return n;
     }

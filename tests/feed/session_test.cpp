@@ -170,7 +170,7 @@ TEST_F(Session, ARefusedLogonShowsItsTextAndGives1062) {
             answered = true;
         }
     });
-    EXPECT_EQ(r, errLogonRefused);
+    EXPECT_EQ(r, errFullUpdateDue);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("Invalid password/account number combination."), std::string::npos);
     for (const std::string& a : alerts) EXPECT_EQ(a.find("s3cret-pw"), std::string::npos);

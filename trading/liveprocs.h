@@ -1,17 +1,13 @@
-// Trading services that the keyboard, menus and the feed call. Until the portfolio manager,
-// alerts and live charts land, their stand-ins record each call and change nothing.
+// The trading layer's part of the live feed: it fills the feed's table of live-trading
+// routines at start-up. Until alerts, live charts and the portfolio land, their stand-ins
+// record each call (for tests) and change nothing.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/types.h"
-
 struct SecurityRec;
 
-void OpenPM();
-
-// One call a stand-in received (tests read them; the program never does).
 struct TradingStubCall {
     const char* routine;
     const SecurityRec* entry;
