@@ -1,7 +1,10 @@
 // The intraday store's live writers, read back by the store's layout alone: minute bars with
 // their gap copies, the slot's limit, the rebuild's collect window and count, the alert store.
 #include "feed/idstore.h"
+#include "database/listblock.h"
 #include "foundation/resfile.h"
+#include "platform/bigendian.h"
+#include <tuple>
 #include "tests/feed/live_fixture.h"
 
 using namespace livetest;
@@ -173,6 +176,41 @@ TEST_F(Store, TheAlertStoreOfAStockHoldsItsEarningsAndDividend) {
         } else {
             EXPECT_NE(a, noErr);
         }
+    }
+}
+}  // namespace
+
+namespace {
+// What the alert store writes reopens as it was written: the position as a position, and a
+// pending order ('GNRL' 1995) only when it has a quantity and is not dated after today.
+TEST_F(Store, ALoadedEntryReadsThePositionAndTheOrderBackAsWritten) {
+    FSSpec spec = MakeDataFile(home, "IBM", 3, 1, "IBM");
+    e->dataFile = spec;
+    e->lowerAlert = 90;
+    e->upperAlert = 120;
+    e->positionPrice = 101.5f;
+    e->positionQty = 200;
+    e->positionSide = 1;
+    e->positionDate = int16_t(g.tradingDay - 3);
+    e->pointValue = 1;
+    ASSERT_EQ(StoreAlerts(e), noErr);
+    for (auto [qty, date, taken] : {std::tuple{50.0f, g.tradingDay, true}, {0.0f, g.tradingDay, false},
+                                    {50.0f, int16_t(g.tradingDay + 1), false}}) {
+        int16_t res = KWOpenResFile(spec);
+        uint8_t order[28] = {0};
+        const float v[7] = {99.0f, qty, 2.0f, float(date), 0, 0, 0};
+        for (int i = 0; i < 7; ++i) PutF32BE(order + 4 * i, v[i]);
+        ASSERT_EQ(SaveArray(res, FOUR_CC("GNRL"), 1995, order, 28), noErr);
+        CloseResFile(res);
+        SecurityRec back{};
+        ASSERT_EQ(GetSymbol(spec, &back), noErr);
+        EXPECT_FLOAT_EQ(back.lowerAlert, 90.0f);
+        EXPECT_FLOAT_EQ(back.upperAlert, 120.0f);
+        EXPECT_EQ(back.positionQty, 200);
+        EXPECT_FLOAT_EQ(back.positionPrice, 101.5f);
+        EXPECT_EQ(back.positionDate, g.tradingDay - 3);
+        EXPECT_EQ(back.orderQty, taken ? 50 : 0) << qty << " " << date;
+        if (taken) EXPECT_FLOAT_EQ(back.orderPrice, 99.0f);
     }
 }
 }  // namespace
