@@ -379,12 +379,14 @@ void ProcessAmbrel() {
     bool step = true;
     for (p.turns = 0; p.turns == 0 || p.turns < budget; ++p.turns) {
         fdTickle();
-        if (SessionStartPending()) {
+        // A logon under way owns the ring; replies left from a dropped link are taken first,
+        // since a new connection starts with an empty ring.
+        if (SessionStartPending() && g.feedConnected) {
             step = Reconnect();
             break;
         }
         if (fdResponsesWaiting() == 0) {
-            if (g.quoteMonitorOn && !g.feedConnected) step = Reconnect();
+            if (SessionStartPending() || (g.quoteMonitorOn && !g.feedConnected)) step = Reconnect();
             break;
         }
         uint16_t type;

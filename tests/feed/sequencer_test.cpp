@@ -208,3 +208,19 @@ TEST_F(Sequencer, WithoutTheMainListNothingIsTaken) {
     RegisterMainListRecord(main.rec.get());
 }
 }  // namespace
+
+namespace {
+// Replies that arrived before the link dropped are applied before the reconnect, which
+// would start the new link with an empty ring.
+TEST_F(Sequencer, RepliesLeftFromADroppedLinkAreTakenBeforeTheReconnect) {
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    g.quoteMonitorOn = 1;
+    QueueTick(1, 10.05, 100, 600);
+    QueueTick(1, 10.10, 100, 600);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 10.10f);
+    EXPECT_EQ(g.ringCount, 0);
+    g.quoteMonitorOn = 0;
+}
+}  // namespace
