@@ -331,14 +331,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
             int16_t d = int16_t(16 - rects[1].left);
             for (int k = 1; k <= 11; ++k) rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
         }
-        uint8_t raw[kColumnLayoutSize];
-        for (int i = 0; i < kColumnRectCount; ++i) {
-            PutU16BE(raw + 8 * i, uint16_t(rects[i].top));
-            PutU16BE(raw + 8 * i + 2, uint16_t(rects[i].left));
-            PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
-            PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
-        }
-        SaveArray(res, kWindType, kColumnLayoutID, raw, kColumnLayoutSize);
+        SaveColumnLayout(res, kColumnLayoutID, rects);
         CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }

@@ -40,10 +40,6 @@ bool Price(int32_t raw, uint8_t code, float* out) {
 
 int32_t Composite(int32_t c) { return c % 100 == 0 ? c / 100 : c; }
 
-bool SymbolField(const SecurityRec* e, FeedSymbolField f) {
-    return e->kind == 6 ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f);
-}
-
 void AskCorrection(SecurityRec* e) {
     int32_t s = e->slot;
     if (e->symbol[0] > 0 && e->symbol[1] == '!') return;
@@ -51,7 +47,7 @@ void AskCorrection(SecurityRec* e) {
     uint32_t now = TickCount();
     if (gCorrectionAsked[s] && now + 1 - gCorrectionAsked[s] < kCorrectionWaitTicks) return;
     FeedSymbolField f;
-    if (!SymbolField(e, f)) return;
+    if (!BuildEntrySymbol(e, f)) return;
     g.feedResult = fdAskForQuote(uint32_t(s) + kCorrectQuoteBase, f);
     if (g.feedResult == kFeedOK) gCorrectionAsked[s] = now + 1;
 }
@@ -91,23 +87,6 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
 void SetLiveChange(SecurityRec* e) {
     e->netChange = e->last == 0 ? 0.0f : e->last - e->prevClose;
     e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-}
-
-void Subscribe(SecurityRec* e, uint32_t id, bool alsoPS) {
-    FeedSymbolField f;
-    if (!SymbolField(e, f)) return;
-    if (e->kind != 6 && alsoPS) {
-        e->volumeChoice = 'A';
-        for (const char* suffix : {"-P", "-S"}) {
-            Str255 sym;
-            std::memcpy(sym, e->symbol, size_t(e->symbol[0]) + 1);
-            sym[++sym[0]] = uint8_t(suffix[0]);
-            sym[++sym[0]] = uint8_t(suffix[1]);
-            FeedSymbolField ps;
-            if (BuildSymbol(sym, ps)) g.feedResult = fdIntraDay(id + (suffix[1] == 'P' ? 7000 : 8000), ps, 1);
-        }
-    }
-    g.feedResult = fdIntraDay(id, f, 1);
 }
 
 bool EndsWith(ConstStr255Param s, const char* tail) {
@@ -180,7 +159,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
         if (future) {
             e->symbol[0] = uint8_t(e->symbol[0] - 1);
             FeedSymbolField f;
-            if (SymbolField(e, f)) g.feedResult = fdAskForQuote(t.id, f);
+            if (BuildEntrySymbol(e, f)) g.feedResult = fdAskForQuote(t.id, f);
         } else if (!EndsWith(s, "-P") && !EndsWith(s, "-S")) {
             MessageTickerC(" WARNING...invalid symbol", e->symbol, false);
             if (e->symbol[0] < 15) {
@@ -199,7 +178,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
     if (e->ticksRequested && !(e->symbol[0] > 0 && e->symbol[1] == '!')) {
         // An update quote's ticks belong to its slot, not to the update's own id.
         uint32_t id = t.id > 4000 && t.id <= 4500 ? t.id - 4000 : t.id;
-        if (id >= 1 && id <= 1000) Subscribe(e, id, q.alsoTicksPS);
+        if (id >= 1 && id <= 1000) fdSubscribeTicks(e, id, q.alsoTicksPS);
     }
     return result;
 }

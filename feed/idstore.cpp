@@ -148,19 +148,7 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
         block->slot = 0;
         block->count = 0;
     }
-    FeedSymbolField field;
-    bool ok = e->kind == 6 ? BuildOptionSymbol(e->symbol, field) : BuildSymbol(e->symbol, field);
-    if (ok && e->volumeChoice == 'A') {
-        Str255 sym;
-        for (const char* suffix : {"-P", "-S"}) {
-            std::memcpy(sym, e->symbol, size_t(e->symbol[0]) + 1);
-            sym[++sym[0]] = uint8_t(suffix[0]);
-            sym[++sym[0]] = uint8_t(suffix[1]);
-            FeedSymbolField f2;
-            if (BuildSymbol(sym, f2)) g.feedResult = fdIntraDay(uint32_t(slot + (suffix[1] == 'P' ? 7000 : 8000)), f2, 1);
-        }
-    }
-    if (ok) g.feedResult = fdIntraDay(uint32_t(slot), field, 1);
+    fdSubscribeTicks(e, uint32_t(slot), e->volumeChoice == 'A');
     e->ticksRequested = 1;
     return err;
 }

@@ -166,7 +166,7 @@ void Subscribe(bool reset) {
         if (!saturday) {
             FeedSymbolField f;
             if (e.kind >= 1 && e.kind <= 6 && e.slot >= 1 && e.slot <= 900) {
-                bool ok = e.kind == 6 ? BuildOptionSymbol(e.symbol, f) : BuildSymbol(e.symbol, f);
+                bool ok = BuildEntrySymbol(&e, f);
                 if (ok && !(e.symbol[0] > 0 && e.symbol[1] == '!')) g.feedResult = fdAskForQuote(uint32_t(e.slot), f);
             } else if (e.kind == 7 && e.symbol[0] > 0) {
                 int k = 4 * (e.symbol[1] - 64);
@@ -188,26 +188,6 @@ void Subscribe(bool reset) {
     block->latestDate = g.today;
 }
 
-bool ReadRects(int16_t ref, int16_t id, Rect* rects) {
-    uint8_t raw[kColumnLayoutSize];
-    if (ref == kNoResFile || LoadArray(ref, kWind, kColumnLayoutSize, id, raw) != noErr) return false;
-    for (int i = 0; i < kRecordRects; ++i)
-        rects[i] = Rect{GetI16BE(raw + 8 * i), GetI16BE(raw + 8 * i + 2), GetI16BE(raw + 8 * i + 4), GetI16BE(raw + 8 * i + 6)};
-    return true;
-}
-
-void SaveRects(int16_t ref, int16_t id, const Rect* rects) {
-    if (ref == kNoResFile || ref == 0) return;
-    uint8_t raw[kColumnLayoutSize];
-    for (int i = 0; i < kRecordRects; ++i) {
-        PutU16BE(raw + 8 * i, uint16_t(rects[i].top));
-        PutU16BE(raw + 8 * i + 2, uint16_t(rects[i].left));
-        PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
-        PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
-    }
-    SaveArray(ref, kWind, id, raw, kColumnLayoutSize);
-}
-
 // 'wind' id from the list file's resource part, else the preferences (else the application).
 bool LoadListRects(KWWindowRec* main, int16_t id, bool orApplication) {
     bool found = false;
@@ -215,12 +195,12 @@ bool LoadListRects(KWWindowRec* main, int16_t id, bool orApplication) {
     if (main->hasFile) {
         int16_t res = KWOpenResFile(main->fileSpec);
         if (res != kNoResFile) {
-            found = ReadRects(res, id, main->columnRects);
+            found = LoadColumnLayout(res, id, main->columnRects);
             CloseResFile(res);
         }
     }
-    if (!found) found = ReadRects(g.prefsResFile, id, main->columnRects);
-    if (!found && orApplication) found = ReadRects(g.appResFile, id, main->columnRects);
+    if (!found) found = LoadColumnLayout(g.prefsResFile, id, main->columnRects);
+    if (!found && orApplication) found = LoadColumnLayout(g.appResFile, id, main->columnRects);
     if (previous != kNoResFile) UseResFile(previous);
     return found;
 }
@@ -420,7 +400,7 @@ void StopAmbrel(int16_t full) {
     gStart.phase = kIdle;
     gStart.pending = false;
     if (g.feedConnected) {
-        if (main && g.quoteMonitorOn) SaveRects(g.prefsResFile, kLiveRectsID, main->columnRects);
+        if (main && g.quoteMonitorOn) SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
         g.feedResult = fdRequestLogoff(kLogoffId);
         if (g.feedResult == kFeedOK && full) {
             uint32_t limit = g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks;
@@ -478,7 +458,7 @@ void StopAmbrel(int16_t full) {
             int16_t d = int16_t(16 - r[1].left);
             for (int k = 1; k <= 14; ++k) OffsetRect(&r[k], d, 0);
         }
-        SaveRects(g.prefsResFile, kLiveRectsID, r);
+        SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
         LoadListRects(main, kNormalRectsID, true);
     }
     g.quoteMonitorOn = 0;
@@ -571,13 +551,13 @@ void UpdateStepSucceeded() {
 int32_t fdAskForEntryQuote(int32_t slot, const SecurityRec* e) {
     FeedSymbolField f;
     if (!e || slot < 1 || slot > 900) return kFeedBadField;
-    bool ok = e->kind == 6 ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f);
+    bool ok = BuildEntrySymbol(e, f);
     return ok ? fdAskForQuote(uint32_t(slot), f) : kFeedBadField;
 }
 
 int32_t fdStopEntryTicks(int32_t slot, const SecurityRec* e) {
     FeedSymbolField f;
     if (!e || slot < 1 || slot > 1000) return kFeedBadField;
-    bool ok = e->kind == 6 ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f);
+    bool ok = BuildEntrySymbol(e, f);
     return ok ? fdIntraDay(uint32_t(slot), f, 2) : kFeedBadField;
 }

@@ -46,7 +46,7 @@ void CheckConnect(TCPEndpoint* ep) {
 }
 }  // namespace
 
-TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
+TCPEndpoint* TCPConnectStart(uint32_t address, uint16_t port) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return nullptr;
     int one = 1;
@@ -58,31 +58,18 @@ TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
     auto* ep = new TCPEndpoint{fd, kTCPConnecting};
     if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
         ep->state = kTCPConnected;
-    } else if (errno == EINPROGRESS) {
-        if (WaitFor(fd, POLLOUT, waitMs)) CheckConnect(ep);
-    } else {
-        ep->state = kTCPFailed;
-    }
-    if (ep->state != kTCPConnected) {
+    } else if (errno != EINPROGRESS) {
         TCPClose(ep);
         return nullptr;
     }
     return ep;
 }
 
-TCPEndpoint* TCPConnectStart(uint32_t address, uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return nullptr;
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = htonl(address);
-    auto* ep = new TCPEndpoint{fd, kTCPConnecting};
-    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
-        ep->state = kTCPConnected;
-    } else if (errno != EINPROGRESS) {
+TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
+    TCPEndpoint* ep = TCPConnectStart(address, port);
+    if (!ep) return nullptr;
+    if (ep->state == kTCPConnecting && WaitFor(ep->fd, POLLOUT, waitMs)) CheckConnect(ep);
+    if (ep->state != kTCPConnected) {
         TCPClose(ep);
         return nullptr;
     }
