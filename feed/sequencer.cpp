@@ -27,10 +27,12 @@
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace {
 constexpr int kOddLimit = 10;
+bool gStoreFailureShown = false;  // a session shows its first store write failure, once
 
 enum Outcome { kGoOn, kEndLoop, kEndLoopNoStep };
 
@@ -170,7 +172,11 @@ void TickPath(Pass& p, int32_t slot) {
         if (visible) UpdateQuoteMonitor(p.main, row, direction);
         p.block->lastQuotedRow = row;
         if (g.today == g.tradingDay) {
-            UpdateIDFile(slot, e);
+            OSErr stored = UpdateIDFile(slot, e);
+            if (stored && !gStoreFailureShown) {
+                gStoreFailureShown = true;
+                ErrorHandler(stored);
+            }
             if (e->minuteBar.openInterest > g.savedUpTo) {
                 g.savedUpTo = e->minuteBar.openInterest + 15;
                 SaveSlotTables();
@@ -479,3 +485,5 @@ void RecoverIntraday() {
 }
 
 void ProcessQuillon() { Drop(); }
+
+void ForgetStoreFailure() { gStoreFailureShown = false; }

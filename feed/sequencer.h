@@ -19,5 +19,7 @@ void AutoBlockDelete(KWWindowRec* mainRecord);
 void RecoverIntraday();
 // Takes one reply out of the ring and drops it (type 31).
 void ProcessQuillon();
+// A new session reports its first store write failure again.
+void ForgetStoreFailure();
 // The replies one call may take: 4 per visible row of the main list, at least 1.
 int16_t SequencerBudget(const KWWindowRec* mainRecord);

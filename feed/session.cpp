@@ -14,6 +14,7 @@
 #include "feed/idstore.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
+#include "feed/sequencer.h"
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "database/listrows.h"
@@ -267,6 +268,7 @@ OSErr Accepted(WindowRef window) {
     gStart.phase = kIdle;
     gStart.pending = false;
     ForgetCorrections();
+    ForgetStoreFailure();
     Subscribe(window != nullptr);
     if (!window) return noErr;
     KWWindowRec* main = MainListRecord();

@@ -6,6 +6,7 @@
 
 #include "database/intraday.h"
 #include "database/listwindow.h"
+#include "feed/histories.h"
 #include "feed/sequencer.h"
 #include "feed/session.h"
 #include "feed/transport.h"
@@ -97,6 +98,7 @@ OSErr StartLiveQuotes() {
     WindowRef progress = CreateProgressWindow(0);
     Rect text{20, 20, 40, 340};
     OSErr status = SetUpIntraDayFile(progress, &text);
+    const bool historiesOnly = status == noErr;  // the store is current: only the daily check
     if (status == errFullUpdateDue) {
         g.updateIndex = 0;
     } else if (status == errNotAvailable) {
@@ -108,8 +110,10 @@ OSErr StartLiveQuotes() {
     }
     EnsurePassword();
     status = InitializeAmbrel(progress, &text);
-    if (status == noErr) SetTickerWindow();
-    return status;
+    if (status != noErr) return status;
+    SetTickerWindow();
+    if (historiesOnly) RequestHistories();  // its own answer reaches the ticker when it lands
+    return noErr;
 }
 
 void StopLiveQuotes() {

@@ -20,7 +20,10 @@
 #include "platform/credentials.h"
 #include "platform/tcp.h"
 #include "platform/ticks.h"
+#include "shell/handlers.h"
 #include "shell/livecommands.h"
+#include "shell/menubar.h"
+#include "foundation/fileutil.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/shellfixture.h"
 #include "ui/dialogwindows.h"
@@ -289,9 +292,54 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
     gPeer = nullptr;
 }
 
+int16_t AnswerLogon(uint16_t) {
+    if (g.feedConnected && !gAnswered && gPeer) {
+        if (gPeer->peer < 0) gPeer->Accept();
+        if (gPeer->Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
+            gPeer->Write(feedtest::Framed(kFeedLogon, kLogonId));
+            gAnswered = true;
+        }
+    }
+    return 0;
+}
+
 TEST_F(LiveWindows, TheLiveMenuReachesItsCommands) {
-    MenuRef live = GetMenuHandle(kLiveMenuID);
-    if (!live) GTEST_SKIP() << "the menu bar is not built in this fixture";
-    EXPECT_EQ(CountMenuItems(live), 11);
+    feedtest::RawPeer peer;
+    gPeer = &peer;
+    gAnswered = false;
+    Str255 account, password;
+    listtest::SetP(account, "tester");
+    listtest::SetP(password, "s3cret-pw");
+    SaveAnyString(g.prefsResFile, 1000, account);
+    KWCredentialsUseMemory();
+    KWSetPassword(account, password);
+    std::strcpy(g.serverHostName, "feed.example");
+    TCPSetResolver(Resolve);
+    fdSetSessionPort(peer.port);
+    FSSpec folder{};
+    KWFSSpecFromPath(home.Path("x"), &folder);
+    PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+    g.quoteMonitorOn = 0;
+    g.today = g.tradingDay = 7000;
+    auto saved = gListServices.progressEvent;
+    gListServices.progressEvent = AnswerLogon;
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStartItem), noErr);
+    gListServices.progressEvent = saved;
+    EXPECT_STREQ(KWLastHandlerCall().name, "HandleLiveMenu");
+    EXPECT_EQ(g.quoteMonitorOn, 1);
+    EXPECT_NE(g.tickerWindow, nullptr);
+    EXPECT_NE(g.intradayFileRef, -1);
+    Main()->listBlock->currentRow = 2;
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveRebuildItem), noErr);
+    EXPECT_EQ(g.pendingRequestType, 29);  // the selected entry's one-minute rebuild was asked
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveAutoPilotItem), errNotAvailable);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStopItem), noErr);
+    EXPECT_EQ(g.quoteMonitorOn, 0);
+    EXPECT_EQ(g.tickerWindow, nullptr);
+    EXPECT_EQ(g.intradayFileRef, -1);
+    EXPECT_FALSE(g.feedStarted);
+    TCPSetResolver(nullptr);
+    fdSetSessionPort(0);
+    gPeer = nullptr;
 }
 }  // namespace
