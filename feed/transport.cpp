@@ -23,6 +23,7 @@ constexpr int kConnectWaitMs = 5000;  // the connect is as patient as a blocking
 constexpr int kSendWaitMs = 2000;     // a send that finds no room within 2 s fails
 
 int gFailAllocationAt = -1;
+uint32_t gReceived = 0;  // messages queued since start-up
 
 void ResetRing() {
     g.ringRead = g.ringWrite = g.ringCount = 0;
@@ -63,6 +64,7 @@ void FinishMessage() {
     KW_ASSERT(g.ringCount < kFeedRingSlots);  // Receive stops filling while the ring is full
     g.responseLength[g.ringWrite] = int16_t(length);
     g.ringCount++;
+    ++gReceived;
     g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
 }
 
@@ -228,6 +230,8 @@ int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t 
 }
 
 int32_t fdResponsesWaiting() { return g.ringCount; }
+
+uint32_t fdMessagesReceived() { return gReceived; }
 
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId) {
     if (g.ringCount == 0) return kFeedNothingQueued;

@@ -42,6 +42,8 @@ int fdDescriptor();
 // The sequence number is used whether or not the message goes out.
 int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t length);
 int32_t fdResponsesWaiting();
+// Messages queued since the client started (keep-alive echoes not counted); for rate figures.
+uint32_t fdMessagesReceived();
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId);
 // Copies the oldest message's whole slot (kFeedMaxMessage bytes) into buffer and removes it;
 // length, when given, receives the message's own length.
