@@ -108,7 +108,7 @@ struct KWWindowRec {
     int16_t quoteLine;           // nonzero: a quote line is shown
     int16_t quoteLineWidth;      // 0 or less: measure again
     int32_t intradaySlot;
-    int32_t auxIndex;
+    int32_t auxIndex;            // viewer: the shown file's length
     int16_t studyParams[kStudyParamCount];
 
     // Scale, dates and levels.

@@ -14,6 +14,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/viewer.h"
 #include "shell/menubar.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"

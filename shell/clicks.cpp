@@ -15,6 +15,7 @@
 #include "shell/mainlist.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr int16_t kChartsMenuID = 131;
@@ -131,7 +132,9 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
         case kindMainList: status = MainListClick(window, rec, local); break;
         case kindChartDataList:
         case kindListView: DataListClick(window, rec, local, event); break;
-        default: break;   // charts wait for their tools; text clicks for the text layer
+        case kindText:
+        case kindStatistics: KWTextContentClick(window, rec, event); break;
+        default: break;   // charts wait for their tools
     }
     SetPort(saved);
     return status;

@@ -21,6 +21,7 @@
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int kColumnBytes = kRecordRects * 8;
@@ -199,6 +200,14 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 15: {
+            SetTypes({FOUR_CC("TEXT")});
+            Str255 name = {0};
+            if (!FilePicker2(&spec, name, 1)) break;
+            std::memcpy(g.curName, spec.name, size_t(spec.name[0]) + 1);
+            status = HandleTextViewer(spec);
+            break;
+        }
         case kFileQuitItem:
             DeleteXRHotList(g.mainWindow);
             CloseTickerTape();

@@ -17,6 +17,9 @@
 #include "shell/menubar.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
+#include "platform/textedit.h"
+#include "shell/mainlist.h"
+#include "ui/viewer.h"
 #include "trading/services.h"
 
 namespace {
@@ -73,7 +76,7 @@ void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
             else SysBeep(10);
         }
     }
-    if (list->currentRow != old) AutoAdjustMainScroll(g.mainWindow);
+    if (list->currentRow != old) AutoAdjustMainScroll(rec);
 }
 }  // namespace
 
@@ -113,8 +116,9 @@ void HandleKeyPress(EventRecord* ev) {
     if (!front || !rec || !IsAppWindow(front)) return;
     switch (rec->windowKind) {
         case kindText:
-            if (front == g.infoTextWindow) return;
-            TEKeyToWindow(front, ch);
+            if (front == g.infoTextWindow || !rec->textEdit) return;
+            SetPortWindowPort(front);
+            TEKey(ch, rec->textEdit);
             rec->modified = 1;
             EnableMenuItem(g.menuFile, 6);
             return;
@@ -134,6 +138,7 @@ void HandleKeyPress(EventRecord* ev) {
             else if (ch == 0x1E) HandleListMgmt(13);
             return;
         case kindMainList: MainListKey(rec, ch, ev); return;
+        case kindReportViewer: KWViewerKey(front, rec, ch, g.modifierMode == 1); return;
         default: return;
     }
 }

@@ -21,6 +21,8 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/textwindows.h"
+#include "shell/find.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
@@ -126,6 +128,7 @@ void MainLoop() {
 
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    if (IsDialogEvent(ev) && ModelessEventHandler(ev)) return;
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
         case mouseUp: g.lastMouseUpTicks = ev->when; break;

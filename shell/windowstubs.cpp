@@ -11,17 +11,8 @@
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
 OSErr DisplayStats(FSSpec, WindowRef) { return errNotAvailable; }
 void UpdateQuoteLine(int16_t, KWWindowRec*, WindowRef) {}
-void AdjustTextDocument(WindowRef) {}
-void AdjustCharsDocument(WindowRef) {}
 void SetBugSymbols() {}
 void HandleListEdit(WindowRef) {}
 void Calculator() {}
 void KWAnts(WindowRef) {}
-void TextScrollAction(ControlRef, ControlPartCode) {}
-void CharsScrollAction(ControlRef, ControlPartCode) {}
-void TEPinScroll(int16_t, int16_t, TEHandle) {}
-void KWDisposeTextEdit(TEHandle) {}
-void KWDisposeList(ListHandle) {}
-void KWDisposeStyleScrap(StScrpHandle) {}
-void KWUpdateList(ListHandle, WindowRef) {}
 

@@ -14,21 +14,12 @@ void StoreManualLines(KWWindowRec* chart, int16_t refNum);
 OSErr HandleChartsMenu(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
 OSErr DisplayStats(FSSpec file, WindowRef window);              // 1027
 void UpdateQuoteLine(int16_t mode, KWWindowRec* chart, WindowRef window);
-void AdjustTextDocument(WindowRef window);
-void AdjustCharsDocument(WindowRef window);
 void SetBugSymbols();
 void HandleListEdit(WindowRef window);
 void Calculator();
 void KWAnts(WindowRef chart);
 OSErr GetPref(KWWindowRec* chart);                              // 1027
 void TitleChart(KWWindowRec* chart, WindowRef window);
-void TextScrollAction(ControlRef control, ControlPartCode part);
-void CharsScrollAction(ControlRef control, ControlPartCode part);
-void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);
-void KWDisposeTextEdit(TEHandle te);
-void KWDisposeList(ListHandle list);
-void KWDisposeStyleScrap(StScrpHandle scrap);
-void KWUpdateList(ListHandle list, WindowRef window);
 // Stand-in renderer: records a picture of the chart's frame and stores the content size.
 // Each call counts, so that callers can tell a rendering from a replay.
 void Graph(WindowRef chart);

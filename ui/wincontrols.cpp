@@ -10,6 +10,10 @@
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/textwindows.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
@@ -84,7 +88,7 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
         if (rec->drawerWindow) {
             if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
             else OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
-            KWUpdateList(rec->listHandle, rec->drawerWindow);
+            LUpdate(nullptr, rec->listHandle);
         }
     } else if (c == rec->hScroll) {
         TrackControl(c, pt, nullptr);
@@ -412,7 +416,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     int32_t last = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
                     EraseRect(&rec->columnRects[0]);
-                    AdjustCharsDocument(window);
+                    AdjustCharsDocument(window, rec);
                 } else {
                     TrackControl(c, pt, CharsScrollAction);
                 }

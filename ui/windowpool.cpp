@@ -18,6 +18,9 @@
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
 
 
 namespace {
@@ -157,7 +160,7 @@ void CloseAnyWindow(WindowRef window) {
         KWWindowRec* rec = GetKWWindowPtr(window);
         if (window == g.pmDialog) {
             if (rec) {
-                KWDisposeList(rec->listHandle);
+                LDispose(rec->listHandle);
                 delete rec;
             }
             KillControls(window);
@@ -208,7 +211,9 @@ void CloseAnyWindow(WindowRef window) {
         }
     }
 
-    if (rec->hasFile && rec->windowKind != kindMainList) {
+    // The viewer opens at the frame of a new window and writes nothing into the file it shows.
+    if (!cancelled) KWCloseViewerIndex(rec);
+    if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer) {
         int16_t ref = KWOpenResFile(rec->fileSpec);
         if (ref != kNoResFile) {
             Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
@@ -275,13 +280,13 @@ void CloseAllWindows(Boolean includeMain) {
 
 void DisposeWindowData(KWWindowRec* rec) {
     if (!rec) return;
-    KWDisposeList(rec->listHandle);
+    LDispose(rec->listHandle);
     rec->listHandle = nullptr;
     if (rec->offscreen) DisposeGWorld(rec->offscreen);
     rec->offscreen = nullptr;
     if (rec->picture) KillPicture(rec->picture);
     rec->picture = nullptr;
-    KWDisposeTextEdit(rec->textEdit);
+    TEDispose(rec->textEdit);
     rec->textEdit = nullptr;
     delete rec->bars;
     rec->bars = nullptr;
@@ -306,7 +311,7 @@ void KWFreeRecordBlocks(KWWindowRec* rec) {
     if (!rec) return;
     DisposeHandle(rec->charsText);
     rec->charsText = nullptr;
-    KWDisposeStyleScrap(rec->styleScrap);
+    DisposeStyleScrap(rec->styleScrap);
     rec->styleScrap = nullptr;
     for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock, &rec->tradeList,
                    &rec->orderBlock, &rec->projection}) {

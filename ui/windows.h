@@ -98,6 +98,8 @@ void KWSetControlBeep(void (*beep)(int16_t duration));  // tests count the beeps
 // Redrawing and activation.
 void RefreshWindow(WindowRef window);
 void ForceRedraw(WindowRef window);
+// A data-list view's cell editor with its "Change?" prompt and frame.
+void KWDrawCellEditor(KWWindowRec* rec);
 void KWEraseRect(WindowRef window);
 void KWInvalRect(WindowRef window);
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification);
