@@ -104,7 +104,15 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     return false;
 }
 
-void SysBeep(int16_t) { QApplication::beep(); }
+namespace {
+void (*gBeepHook)(int16_t) = nullptr;
+}  // namespace
+
+void SysBeep(int16_t duration) {
+    if (gBeepHook) gBeepHook(duration);
+    else QApplication::beep();
+}
+void KWSetBeepHook(void (*hook)(int16_t duration)) { gBeepHook = hook; }
 
 OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;

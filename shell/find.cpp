@@ -24,7 +24,6 @@
 namespace {
 constexpr int16_t kFindItem = 1, kTextItem = 3;
 constexpr int kNewsSymbolMax = 15;
-void (*gBeep)(int16_t) = SysBeep;
 
 void Title(DialogRef d, const char* text) {
     Str255 t;
@@ -61,7 +60,7 @@ void FindChart(DialogRef dialog, WindowRef target, ConstStr255Param text) {
         HideWindow(dialog);
         KWSelectWindow(found);
     } else {
-        gBeep(5);
+        SysBeep(5);
     }
 }
 
@@ -80,7 +79,7 @@ void FindInList(DialogRef dialog, ConstStr255Param text) {
         }
     }
     if (!found) {
-        gBeep(30);
+        SysBeep(30);
         return;
     }
     HideWindow(dialog);
@@ -96,8 +95,6 @@ bool NewsSymbolOK(ConstStr255Param s) {
     return true;
 }
 }  // namespace
-
-void KWSetFindBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
 
 void FindRequest(Boolean news) {
     WindowRef front = FrontWindow();
@@ -151,7 +148,7 @@ void DoRequestHeadForUser(KWWindowRec* rec) {
     if (text[0] == 0) return;
     // Never cut: a shortened symbol would ask for another security's news.
     if (!NewsSymbolOK(text)) {
-        gBeep(30);
+        SysBeep(30);
         return;
     }
     Str255 title;
@@ -176,7 +173,7 @@ void Refind() {
     WindowRef front = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(g.findDialog);
     if (!front || KWGetWindowType() == 0 || !g.findDialog || !rec) {
-        gBeep(30);
+        SysBeep(30);
         return;
     }
     rec->prevWindow = front;

@@ -14,5 +14,3 @@ void DoFindForUser(KWWindowRec* dialogRecord);
 void DoRequestHeadForUser(KWWindowRec* dialogRecord);
 Boolean DoFindForQQ();  // true when the quick quote's symbol is empty or in no list entry
 Boolean ModelessEventHandler(EventRecord* event);
-// Tests count the beeps: duration of each.
-void KWSetFindBeep(void (*beep)(int16_t duration));

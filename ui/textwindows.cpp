@@ -250,6 +250,8 @@ void AdjustTextDocument(WindowRef window) {
     Rect view{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
     InsetRect(&view, 5, 5);
     view.bottom = int16_t(view.top + std::max(1, (view.bottom - view.top) / lh) * lh);
+    // What the text drew under an earlier view goes with it.
+    if (!EqualRect(&te->viewRect, &view)) EraseRect(&te->viewRect);
     te->viewRect = view;
     te->destRect.left = view.left;
     te->destRect.right = view.right;
