@@ -138,6 +138,11 @@ struct KWWindowRec {
 inline int32_t& ViewerLineCount(KWWindowRec* r) { return r->recordCount; }
 inline int32_t& ViewerFirstLine(KWWindowRec* r) { return r->firstRecord; }
 inline int16_t& ViewerLinesShown(KWWindowRec* r) { return r->pivotMode; }
+// The last first line: the one that shows the file's last line at the bottom.
+inline int32_t ViewerLastFirstLine(KWWindowRec* r) {
+    int32_t last = r->recordCount - r->pivotMode + 1;
+    return last > 1 ? last : 1;
+}
 
 // The record of a window; null when the window has none (or for a null window).
 KWWindowRec* GetKWWindowPtr(WindowRef w);

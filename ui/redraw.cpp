@@ -108,6 +108,7 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
         SizeScrollBars(w, rec);
     }
     DrawControls(w);
+    EraseRect(&rec->columnRects[0]);  // the lines are drawn over the text rectangle, never merged
     AdjustCharsDocument(w, rec);
     if (FrontWindow() == w) ShowControl(rec->vScroll);
     else HideControl(rec->vScroll);

@@ -202,7 +202,7 @@ void CharsScrollAction(ControlRef control, ControlPartCode part) {
     const int16_t pitch = Pitch(rec);
     Rect area{15, port.left, int16_t(port.bottom - 16), int16_t(port.right - 15)};
     while (area.bottom > area.top && (area.bottom - 17) % pitch != 0) --area.bottom;
-    const int32_t maximum = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
+    const int32_t maximum = ViewerLastFirstLine(rec);
     int32_t value = GetControlValue(control);
     TextFont(kFontIDMonaco);
     TextSize(rec->textSize);
@@ -248,7 +248,7 @@ void KWViewerKey(WindowRef window, KWWindowRec* rec, uint8_t ch, Boolean page) {
     if (!rec || (ch != 0x1E && ch != 0x1F)) return;
     const int32_t step = page ? ViewerLinesShown(rec) : 1;
     int32_t first = ViewerFirstLine(rec);
-    if (ch == 0x1F) first = std::min<int32_t>(first + step, ViewerLineCount(rec) - ViewerLinesShown(rec));
+    if (ch == 0x1F) first = std::min<int32_t>(first + step, ViewerLastFirstLine(rec));
     else first = first - step;
     first = std::max<int32_t>(first, 1);
     if (first == ViewerFirstLine(rec)) return;
@@ -301,7 +301,7 @@ OSErr HandleTextViewer(FSSpec file) {
             KWInvalRect(w);
             status = MakeScrollBar(w, 1);
             if (rec->vScroll) {
-                SetControlMaximum(rec->vScroll, int16_t(std::clamp<int32_t>(ViewerLineCount(rec) - ViewerLinesShown(rec), 1, INT16_MAX)));
+                SetControlMaximum(rec->vScroll, int16_t(std::min<int32_t>(ViewerLastFirstLine(rec), INT16_MAX)));
                 SetControlMinimum(rec->vScroll, 1);
                 SetControlValue(rec->vScroll, 1);
             }

@@ -310,7 +310,7 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
             SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
             SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {
-            maximum = ViewerLineCount(rec) - ViewerLinesShown(rec);
+            maximum = ViewerLastFirstLine(rec);
         } else {
             maximum = rec->contentHeight - (p.bottom - p.top) + 15;
         }
@@ -413,7 +413,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     int16_t oldValue, newValue;
                     TrackThumb(c, pt, &oldValue, &newValue);
                     // A file shorter than the window has no range: the first line stays 1.
-                    int32_t last = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
+                    int32_t last = ViewerLastFirstLine(rec);
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
                     EraseRect(&rec->columnRects[0]);
                     AdjustCharsDocument(window, rec);
