@@ -16,6 +16,7 @@
 #include "ui/windows.h"
 #include "shell/windowstubs.h"
 #include "ui/textwindows.h"
+#include "ui/celledit.h"
 
 namespace {
 constexpr int16_t kChartsMenuID = 131;
@@ -84,13 +85,9 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     return status;
 }
 
-void DataListClick(WindowRef, KWWindowRec* rec, Point local, const EventRecord* event) {
-    if (rec->noSavePrompt || !rec->listHandle) return;
-    LClick(local, event->modifiers, rec->listHandle);
-    Cell cell = LLastClick(rec->listHandle);
-    if (cell.v < 0 || cell.h < 0) return;
-    if (rec->windowKind == kindListView) EditTrade(rec, cell.v);
-    // The chart data list's cell editor comes with the text layer.
+void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
+    if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
+        EditTrade(rec, LLastClick(rec->listHandle).v);
 }
 }  // namespace
 

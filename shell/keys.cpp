@@ -20,6 +20,7 @@
 #include "platform/textedit.h"
 #include "shell/mainlist.h"
 #include "ui/viewer.h"
+#include "ui/celledit.h"
 #include "trading/services.h"
 
 namespace {
@@ -132,7 +133,8 @@ void HandleKeyPress(EventRecord* ev) {
             return;
         case kindListView: case kindChartDataList:
             if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? 13 : 12);
-            return;  // cell editing comes with the data-list view
+            else KWCellKey(front, rec, ch);
+            return;
         case kindStatistics:
             if (ch == 0x1F) HandleListMgmt(12);
             else if (ch == 0x1E) HandleListMgmt(13);
