@@ -20,10 +20,13 @@
 #include "shell/find.h"
 #include "shell/handlers.h"
 #include "trading/services.h"
+#include "platform/alerts.h"
+#include "ui/dialogkit.h"
 
 namespace {
 constexpr int16_t kQuoteSymbolItem = 2, kCalculatorNoteItem = 11, kListMessageItem = 60;
 constexpr int32_t kQuickQuoteRequest = 1001;
+constexpr int16_t kRecordBarAlert = 320;
 // The option-model block: texts 0-11 of 33 bytes, then the volatility, format and mode.
 constexpr size_t kOptionText = 33, kVolatilityAt = 12 * kOptionText, kFormatAt = kVolatilityAt + 8,
                  kModeAt = kFormatAt + 2;
@@ -89,10 +92,20 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
     }
 }
 
-// Data edit: refill from the main list's current row (asked on activation).
+// Data edit: refill from the main list's current row (asked on activation). A bar typed for
+// the row shown and not yet recorded is recorded or discarded first, as the user says.
 void FollowMainList(DialogRef d, KWWindowRec* rec) {
     ListBlock* list = MainListBlock();
     if (!list || list->currentRow == rec->plotTop) return;
+    if (rec->hasVolume && rec->plotTop >= 1 && rec->plotTop <= list->entryCount && rec->plotTop < kListEntryCount) {
+        SecurityRec* shown = &list->entries[rec->plotTop];
+        ParamText(shown->name, nullptr, nullptr, nullptr);
+        if (CautionAlert(kRecordBarAlert, MyModalFilter) == 1) {
+            RecordTheChange(shown);
+            RebuildRow(shown);
+        }
+        rec->hasVolume = 0;
+    }
     if (list->currentRow < 1 || list->currentRow > list->entryCount) BumpSelectforEdit(MainListRecord());
     rec->activeItem = 6;
     rec->plotTop = list->currentRow;

@@ -320,3 +320,26 @@ TEST_F(FindTest, SwitchingTheOptionChainTwiceBringsBackTheFirstRows) {
     delete[] rec->optionBlock;
     rec->optionBlock = nullptr;
 }
+
+TEST_F(FindTest, TheDataEditDialogAsksBeforeLeavingATypedBar) {
+    DialogRef d = TestDialog(20, &g.editDataDialog);
+    KWWindowRec* rec = GetKWWindowPtr(d);
+    rec->plotTop = 2;
+    EventRecord act{};
+    act.what = activateEvt;
+    act.message = uintptr_t(d);
+    act.modifiers = activeFlag;
+    EXPECT_FALSE(ModelessEventHandler(&act));
+    EXPECT_EQ(prompts, 0) << "nothing typed: no question";
+    EXPECT_EQ(rec->plotTop, 5);
+    EXPECT_EQ(rec->activeItem, 6);
+    rec->hasVolume = 1;
+    list->currentRow = 7;
+    answer = 2;
+    ModelessEventHandler(&act);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(rec->plotTop, 7);
+    EXPECT_EQ(rec->hasVolume, 0);
+    ModelessEventHandler(&act);  // the same row again: nothing to ask
+    EXPECT_EQ(prompts, 1);
+}
