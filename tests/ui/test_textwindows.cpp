@@ -98,6 +98,12 @@ TEST_F(TextWindowTest, PasteUpTo32766CharactersAndNoFurther) {
     WindowRef w = g.newsWindow;
     SelectWindow(w);
     KWWindowRec* rec = GetKWWindowPtr(w);
+    EXPECT_EQ(rec->windowKind, kindText);
+    EXPECT_EQ(rec->signature, kProgramSignature);
+    const char* headlines = "10:02 ACME raises its dividend\r10:15 Markets open higher\r";
+    TESetText(headlines, int32_t(std::strlen(headlines)), rec->textEdit);
+    RefreshWindow(w);
+    EXPECT_TRUE(KWGrabWindowToPNG(w, (Grabs() + "/text_headline_news.png").c_str()));
     std::string base(32760, 'a');
     TESetText(base.data(), int32_t(base.size()), rec->textEdit);
     KWPutClipboard(reinterpret_cast<const uint8_t*>("bbbbbb"), 6, {});
