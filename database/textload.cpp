@@ -9,10 +9,9 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/textedit.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kJournalText = FOUR_CC("text");
-constexpr ResType kStyleType = FOUR_CC("styl");
 
 std::vector<uint8_t> ResourceBytes(Handle h) {
     std::vector<uint8_t> out;
@@ -26,7 +25,7 @@ std::vector<uint8_t> ResourceBytes(Handle h) {
 
 // The resource part's 'styl' 0, applied to the record's text.
 void ApplyStyl0(KWWindowRec* w) {
-    Handle styl = Get1Resource(kStyleType, 0);
+    Handle styl = Get1Resource(kStyleScrapType, 0);
     if (!styl) return;
     std::vector<uint8_t> bytes = ResourceBytes(styl);
     ReleaseResource(styl);
@@ -51,7 +50,7 @@ OSErr GetJournalData(KWWindowRec* w) {
     Rect r{5, 1, int16_t(w->contentHeight - 20), int16_t(w->contentWidth - 20)};
     w->textEdit = TEStyleNew(&r, &r);
     if (w->textEdit) {
-        if (Handle text = Get1Resource(kJournalText, 0)) {
+        if (Handle text = Get1Resource(kJournalTextType, 0)) {
             std::vector<uint8_t> bytes = ResourceBytes(text);
             ReleaseResource(text);
             TESetText(bytes.data(), int32_t(bytes.size()), w->textEdit);

@@ -40,7 +40,7 @@ bool KWNavTypeMatches(const std::string& path, const std::vector<OSType>& types)
     FInfo info{};
     if (FSpGetFInfo(&spec, &info) != noErr) return false;
     // A file without Finder info is plain text to this program.
-    const OSType type = info.fdType ? info.fdType : FOUR_CC("TEXT");
+    const OSType type = info.fdType ? info.fdType : FOUR_CC("TEXT");  // platform: below the catalogue
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 

@@ -20,7 +20,22 @@
 #include "shell/filecommands.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
 #include "ui/viewer.h"
 
 namespace {
@@ -61,7 +76,7 @@ OSErr PickList(FSSpec* spec) {
 }  // namespace
 
 Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
-    g.navTypeList.creator = FOUR_CC("KSWV");
+    g.navTypeList.creator = kProgramSignature;
     g.navTypeList.count = typeCount;
     KWNavRequest request;
     for (int i = 0; i < typeCount && i < kFileTypeListMax; ++i) request.types.push_back(g.navTypeList.types[i]);
@@ -99,8 +114,8 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
     }
     if (!chosen) {
         int16_t count = 1;
-        if (fileType == FOUR_CC("KSWV")) {
-            SetTypes({FOUR_CC("TEXT"), FOUR_CC("KSW1"), kListFileType, FOUR_CC("ksw4")});
+        if (fileType == kProgramSignature) {
+            SetTypes({kTextFileType, kDataFileType, kListFileType, kLayoutFileType});
             count = 4;
         } else {
             SetTypes({fileType});
@@ -112,7 +127,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
         OSType type = 0;
         QVGetFileType(&picked, &type);
         row = before;
-        if (type == FOUR_CC("KSW1") && main) {
+        if (type == kDataFileType && main) {
             row = SearchList(picked, g.mainWindow);
             if (row == 0) {
                 int16_t vRefNum = 0;
@@ -140,8 +155,8 @@ void GetAndSetNewListRects() {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     if (!main) return;
     uint8_t bytes[kColumnBytes];
-    if (LoadArray(g.prefsResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr &&
-        LoadArray(g.appResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr)
+    if (LoadArray(g.prefsResFile, kWindType, kColumnBytes, kColumnLayoutID, bytes) != noErr &&
+        LoadArray(g.appResFile, kWindType, kColumnBytes, kColumnLayoutID, bytes) != noErr)
         return;
     for (int i = 0; i < kRecordRects; ++i) {
         auto at = [&](int o) { return int16_t(uint16_t(bytes[8 * i + o] << 8 | bytes[8 * i + o + 1])); };
@@ -149,14 +164,14 @@ void GetAndSetNewListRects() {
     }
     int16_t ref = KWOpenResFile(main->fileSpec);
     if (ref == kNoResFile) return;
-    SaveArray(ref, kWindResType, kWindColumns, bytes, kColumnBytes);
+    SaveArray(ref, kWindType, kColumnLayoutID, bytes, kColumnBytes);
     CloseResFile(ref);
 }
 
 Handle ReCheckAlias(ConstStr255Param name) {
     int16_t saved = CurResFile();
     UseResFile(g.prefsResFile);
-    Handle h = Get1NamedResource(FOUR_CC("alis"), name);
+    Handle h = Get1NamedResource(kAlisType, name);
     UseResFile(saved);
     if (!h) return nullptr;
     Handle copy = NewHandle(int32_t(h->data.size()));
@@ -201,7 +216,7 @@ void HandleFileMenu(int16_t item) {
             }
             break;
         case 15: {
-            SetTypes({FOUR_CC("TEXT")});
+            SetTypes({kTextFileType});
             Str255 name = {0};
             if (!FilePicker2(&spec, name, 1)) break;
             std::memcpy(g.curName, spec.name, size_t(spec.name[0]) + 1);

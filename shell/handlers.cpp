@@ -4,6 +4,7 @@
 
 #include "records/securityrec.h"
 #include "database/listwindow.h"
+#include "records/resourceids.h"
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/find.h"
@@ -36,7 +37,7 @@ void HandleSpecialMenu(int16_t item) {
     if (item == kJournalItem) {
         KWNoteHandlerCall("HandleSpecialMenu", item);
         FSSpec spec;
-        if (FilePicker(&spec, FOUR_CC("KSW1"), 0, 0, 0)) DoJournal(spec);
+        if (FilePicker(&spec, kDataFileType, 0, 0, 0)) DoJournal(spec);
         return;
     }
     NotYet("HandleSpecialMenu", item);

@@ -19,7 +19,7 @@
 #include "records/securityrec.h"
 #include "shell/find.h"
 #include "shell/handlers.h"
-#include "trading/services.h"
+#include "trading/portfolio.h"
 #include "platform/alerts.h"
 #include "ui/dialogkit.h"
 

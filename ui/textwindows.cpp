@@ -15,12 +15,11 @@
 #include "platform/textedit.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
 
 namespace {
-constexpr ResType kTextType = FOUR_CC("TEXT");
-constexpr ResType kStylType = FOUR_CC("styl");
 constexpr int16_t kSizes[7] = {9, 10, 11, 12, 13, 14, 18};
 constexpr Rect kInfoTextRect{5, 1, 280, 480};
 
@@ -75,7 +74,7 @@ int16_t GetFontItemNumber(int16_t font) {
 OSErr HandleOurTextMessage(int16_t id) {
     const int16_t savedRes = CurResFile();
     if (g.appResFile > 0) UseResFile(g.appResFile);
-    Handle text = Get1Resource(kTextType, id);
+    Handle text = Get1Resource(kInfoTextType, id);
     if (!text) {
         UseResFile(savedRes);
         return errNoText;
@@ -86,7 +85,7 @@ OSErr HandleOurTextMessage(int16_t id) {
     GetResInfo(text, &resID, &type, title);
     std::vector<uint8_t> bytes = WholeResource(text);
     std::vector<uint8_t> styl;
-    if (Handle s = Get1Resource(kStylType, id)) {
+    if (Handle s = Get1Resource(kStyleScrapType, id)) {
         styl = WholeResource(s);
         ReleaseResource(s);
     }
@@ -160,7 +159,7 @@ void DoJournal(FSSpec dataFile) {
     rec->windowKind = kindText;
     rec->periodicity = kJournalPeriodicity;
     rec->signature = kProgramSignature;
-    rec->fileType = FOUR_CC("KSW1");
+    rec->fileType = kDataFileType;
     CopyP(g.curName, rec->fileName, sizeof rec->fileName);
     CopyP(g.curName, rec->title, sizeof rec->title);
     Append(rec->title, " Journal");

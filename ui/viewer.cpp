@@ -17,6 +17,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 #include "ui/textwindows.h"
 #include "ui/windows.h"
 
@@ -83,7 +84,7 @@ OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
         err = FSMakeFSSpec(vRef, dirID, name, &spec);
         if (err == noErr) continue;  // taken
         if (err != fnfErr) return errSomeDocumentsFailed;
-        err = FSpCreate(&spec, kProgramSignature, FOUR_CC("styl"), 0);
+        err = FSpCreate(&spec, kProgramSignature, kStyleScrapType, 0);
         if (err == dupFNErr) continue;
         if (err != noErr) return errSomeDocumentsFailed;
         int16_t ref = 0;

@@ -9,7 +9,7 @@
 #include "shell/find.h"
 #include "shell/handlers.h"
 #include "tests/feed/feed_fixture.h"
-#include "tests/ui/text_fixture.h"
+#include "tests/shell/text_fixture.h"
 
 namespace {
 void P(const char* s, Str255 out) {

@@ -5,7 +5,7 @@
 
 #include "platform/lists.h"
 #include "shell/mainlist.h"
-#include "tests/ui/text_fixture.h"
+#include "tests/shell/text_fixture.h"
 #include "ui/celledit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/bigendian.h"
 #include "records/globals.h"
-#include "tests/ui/text_fixture.h"
+#include "tests/shell/text_fixture.h"
 #include "ui/textwindows.h"
 #include "ui/viewer.h"
 

@@ -10,7 +10,7 @@
 #include "records/studyrec.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
-#include "tests/ui/text_fixture.h"
+#include "tests/shell/text_fixture.h"
 #include "ui/textwindows.h"
 #include "ui/viewer.h"
 
