@@ -137,27 +137,19 @@ struct Loaded {
     }
 };
 
-void BM_LineScrollNearEnd(benchmark::State& state) {
+// Down and up in turn, so that every step stays near the end.
+void ScrollNearEnd(benchmark::State& state, ControlPartCode down, ControlPartCode up) {
     static Loaded v;
     v.At(kLines - 200);
-    bool down = true;
+    bool forward = true;
     for (auto _ : state) {
-        CharsScrollAction(v.rec.vScroll, down ? kControlDownButtonPart : kControlUpButtonPart);
-        down = !down;
-    }
-    state.counters["first"] = ViewerFirstLine(&v.rec);
-}
-BENCHMARK(BM_LineScrollNearEnd)->Unit(benchmark::kMicrosecond);
-
-void BM_PageScrollNearEnd(benchmark::State& state) {
-    static Loaded v;
-    v.At(kLines - 200);
-    bool down = true;
-    for (auto _ : state) {
-        CharsScrollAction(v.rec.vScroll, down ? kControlPageDownPart : kControlPageUpPart);
-        down = !down;
+        CharsScrollAction(v.rec.vScroll, forward ? down : up);
+        forward = !forward;
     }
     state.counters["shown"] = ViewerLinesShown(&v.rec);
 }
+void BM_LineScrollNearEnd(benchmark::State& state) { ScrollNearEnd(state, kControlDownButtonPart, kControlUpButtonPart); }
+BENCHMARK(BM_LineScrollNearEnd)->Unit(benchmark::kMicrosecond);
+void BM_PageScrollNearEnd(benchmark::State& state) { ScrollNearEnd(state, kControlPageDownPart, kControlPageUpPart); }
 BENCHMARK(BM_PageScrollNearEnd)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -13,7 +13,17 @@
 
 namespace {
 
-std::vector<uint8_t> ResourceBytes(Handle h) {
+// The resource part's 'styl' 0, applied to the record's text.
+void ApplyStyl0(KWWindowRec* w) {
+    Handle styl = Get1Resource(kStyleScrapType, 0);
+    if (!styl) return;
+    std::vector<uint8_t> bytes = KWWholeResource(styl);
+    ReleaseResource(styl);
+    KWApplyStyleResource(w, bytes.data(), bytes.size());
+}
+}  // namespace
+
+std::vector<uint8_t> KWWholeResource(Handle h) {
     std::vector<uint8_t> out;
     const int32_t size = GetResourceSizeOnDisk(h);
     if (size <= 0) return out;
@@ -22,16 +32,6 @@ std::vector<uint8_t> ResourceBytes(Handle h) {
     if (ResError() != noErr) out.clear();
     return out;
 }
-
-// The resource part's 'styl' 0, applied to the record's text.
-void ApplyStyl0(KWWindowRec* w) {
-    Handle styl = Get1Resource(kStyleScrapType, 0);
-    if (!styl) return;
-    std::vector<uint8_t> bytes = ResourceBytes(styl);
-    ReleaseResource(styl);
-    KWApplyStyleResource(w, bytes.data(), bytes.size());
-}
-}  // namespace
 
 void KWApplyStyleResource(KWWindowRec* w, const uint8_t* bytes, size_t size) {
     if (!w || !w->textEdit) return;
@@ -51,7 +51,7 @@ OSErr GetJournalData(KWWindowRec* w) {
     w->textEdit = TEStyleNew(&r, &r);
     if (w->textEdit) {
         if (Handle text = Get1Resource(kJournalTextType, 0)) {
-            std::vector<uint8_t> bytes = ResourceBytes(text);
+            std::vector<uint8_t> bytes = KWWholeResource(text);
             ReleaseResource(text);
             TESetText(bytes.data(), int32_t(bytes.size()), w->textEdit);
             TESelView(w->textEdit);

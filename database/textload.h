@@ -2,6 +2,11 @@
 // styled text record of the window record (made in the current port).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/memory.h"
 #include "platform/types.h"
 #include "records/windowrec.h"
 
@@ -12,3 +17,5 @@ OSErr GetTextData(FSSpec file, KWWindowRec* textWindow);
 // Applies 'styl' scrap bytes to the whole text and keeps them as the record's styleScrap;
 // damaged bytes leave the text plain and styleScrap empty.
 void KWApplyStyleResource(KWWindowRec* textWindow, const uint8_t* bytes, size_t size);
+// A loaded resource's bytes as stored (empty when it cannot be read).
+std::vector<uint8_t> KWWholeResource(Handle resource);

@@ -34,16 +34,6 @@ void CopyP(const uint8_t* from, uint8_t* to, size_t capacity) {
     to[0] = uint8_t(n);
 }
 
-std::vector<uint8_t> WholeResource(Handle h) {
-    std::vector<uint8_t> out;
-    int32_t size = GetResourceSizeOnDisk(h);
-    if (size <= 0) return out;
-    out.resize(size_t(size));
-    ReadPartialResource(h, 0, out.data(), size);
-    if (ResError() != noErr) out.clear();
-    return out;
-}
-
 bool EndsWithReturn(const TERec* te) {
     return te->teLength > 0 && (te->text.back() == '\r' || te->text.back() == '\n');
 }
@@ -83,10 +73,10 @@ OSErr HandleOurTextMessage(int16_t id) {
     int16_t resID;
     ResType type;
     GetResInfo(text, &resID, &type, title);
-    std::vector<uint8_t> bytes = WholeResource(text);
+    std::vector<uint8_t> bytes = KWWholeResource(text);
     std::vector<uint8_t> styl;
     if (Handle s = Get1Resource(kStyleScrapType, id)) {
-        styl = WholeResource(s);
+        styl = KWWholeResource(s);
         ReleaseResource(s);
     }
     ReleaseResource(text);
