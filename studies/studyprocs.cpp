@@ -10,6 +10,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "studies/overframe.h"
 #include "ui/windows.h"
 
 namespace {
@@ -32,6 +33,7 @@ void InstallStudyProcs() {
     InitStudyTables();
     for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
     for (int16_t style = 10; style <= 13; ++style) gBreadthProcs[style - 10] = BreadthStudyProc(style);
+    InstallOverlayProcs();
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {

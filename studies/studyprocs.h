@@ -8,7 +8,7 @@
 #include "platform/types.h"
 
 // Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21
-// their procedures. The overlay kinds are put in by the overlay studies' own installer.
+// and the overlay kinds 0-13 and 19 their procedures.
 void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
 // freed (kind 19 takes 20 with it); the chart is redrawn keeping its first bar. Status of
