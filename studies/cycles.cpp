@@ -70,19 +70,12 @@ int CycleArcs(const KWWindowRec* c, int a, int b, int p, Rect* arcs, int max) {
 
 void DoCycles(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    s->studyLeft = c->plotLeft;
-    s->studyRight = c->plotRight;
-    s->firstIndex = c->firstBar;
-    s->lastIndex = c->lastBar;
-    s->studySpacing = c->barSpacing;
-    s->drawn = 1;
+    CopyPlotGeometry(c, s);
     if (s->computedFrom == 0) {
         TakeOverStyles(c, s, overCycles);
         s->lineOn[0] = 1;
     }
-    const RGBColor fore = SaveOverState();
-    SetPlotRect(c, s);
-    ClipToStudy(s);
+    const RGBColor fore = BeginPlotClip(c, s);
     if (c->bars) DrawCycles(c, s, c->bars->high, c->bars->low);
     RestoreOsc(fore);
 }

@@ -156,9 +156,7 @@ void DoGann(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     TakeOverStyles(c, s, overGann);
     s->lineOn[0] = 1;
-    const RGBColor fore = SaveOverState();
-    SetPlotRect(c, s);
-    ClipToStudy(s);
+    const RGBColor fore = BeginPlotClip(c, s);
     if (c->bars) Gann(c, s, c->bars->high, c->bars->low);
     RestoreOsc(fore);
 }

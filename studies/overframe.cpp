@@ -72,6 +72,22 @@ void SetPlotRect(const KWWindowRec* c, StudyRec* s) {
     s->studyRect = Rect{c->plotTop, c->plotLeft, c->paneTop[0], c->plotRight};
 }
 
+RGBColor BeginPlotClip(const KWWindowRec* c, StudyRec* s) {
+    const RGBColor fore = SaveOverState();
+    SetPlotRect(c, s);
+    ClipRect(&s->studyRect);
+    return fore;
+}
+
+void CopyPlotGeometry(const KWWindowRec* c, StudyRec* s) {
+    s->studyLeft = c->plotLeft;
+    s->studyRight = c->plotRight;
+    s->studySpacing = c->barSpacing;
+    s->firstIndex = c->firstBar;
+    s->lastIndex = c->lastBar;
+    s->drawn = 1;
+}
+
 RGBColor SetUpOver(KWWindowRec* c, StudyRec* s) {
     s->scaleMax = c->scaleTop;
     s->scaleMin = c->scaleBottom;

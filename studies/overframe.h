@@ -50,6 +50,11 @@ RGBColor SetUpOver(KWWindowRec* chart, StudyRec* study);
 RGBColor SaveOverState();
 // studyRect = the price plot (plotLeft, plotTop, plotRight, entry 0 of paneTop).
 void SetPlotRect(const KWWindowRec* chart, StudyRec* study);
+// The set-up of the kinds that skip SetUpOver (Gann, stop-and-reverse, cycles): clip and
+// colour kept, studyRect = the price plot and clipped to; returns the colour to restore.
+RGBColor BeginPlotClip(const KWWindowRec* chart, StudyRec* study);
+// plotLeft, plotRight, barSpacing, firstBar and lastBar into the study, drawn = 1.
+void CopyPlotGeometry(const KWWindowRec* chart, StudyRec* study);
 // Draws a series over the prices from firstIndex to lastIndex; scale is the chart's log
 // table or null. Values that are not finite break the line.
 void DrawAnalysisLineOver(const ScaleSegmentTable* scale, const float* series, StudyRec* study,

@@ -51,17 +51,12 @@ void DoParabolics(KWWindowRec* c, StudyRec* s) {
     s->lastIndex = c->lastBar;
     if (!c->bars) return;
     if (g.studyComputeOnly == 0) {
-        s->studyLeft = c->plotLeft;
-        s->studyRight = c->plotRight;
-        s->studySpacing = c->barSpacing;
-        s->drawn = 1;
+        CopyPlotGeometry(c, s);
         if (s->computedFrom == 0) {
             TakeOverStyles(c, s, overParabolics);
             s->lineOn[0] = 1;
         }
-        const RGBColor fore = SaveOverState();
-        SetPlotRect(c, s);
-        ClipToStudy(s);
+        const RGBColor fore = BeginPlotClip(c, s);
         Parabolics(c, s, c->bars->date, c->bars->high, c->bars->low, c->bars->close);
         RestoreOsc(fore);
     } else {
