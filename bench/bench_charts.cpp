@@ -88,22 +88,21 @@ void BM_GraphDaily1000(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
 
-// The same chart with overlays: one kind (its argument), or -1 for 0, 1, 2, 6, 8, 12 and 19
-// together. Compare with BM_GraphDaily1000 of the same run.
+// The same chart with overlays: one kind (its argument), -1 for 0, 1, 2, 6, 8, 12 and 19
+// together, -2 for none. Compare with BM_GraphDaily1000 of the same run.
 void BM_GraphDaily1000Overlays(benchmark::State& state) {
     BenchChart chart;
     InstallStudyProcs();
     KWWindowRec* c = chart.rec.get();
-    c->chartStyle = 1;
     c->studyParams[70] = 20, c->studyParams[71] = 50, c->studyParams[72] = 200, c->studyParams[69] = 1;
     c->studyParams[66] = 2, c->studyParams[67] = 3, c->studyParams[27] = 200, c->studyParams[11] = 200;
     c->studyParams[73] = 12, c->studyParams[74] = 6, c->studyParams[75] = 3, c->studyParams[78] = 20;
     const int16_t kind = int16_t(state.range(0));
     for (int16_t k : {0, 1, 2, 6, 8, 12, 19})
-        if (kind < 0 || k == kind) MakeOverStudy(c, k);
+        if (kind == -1 || k == kind) MakeOverStudy(c, k);
     for (auto _ : state) chart.Draw();
 }
-BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
+BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
     ->Unit(benchmark::kMillisecond);
 
 void BM_OpenChartFromList(benchmark::State& state) {
