@@ -63,7 +63,7 @@ RGBColor SaveOverState() {
     if (g.savedClipRgn) DisposeRgn(g.savedClipRgn);
     g.savedClipRgn = NewRgn();
     GetClip(g.savedClipRgn);
-    RGBColor fore;
+    RGBColor fore{};
     GetForeColor(&fore);
     return fore;
 }

@@ -10,6 +10,7 @@
 
 #include "charts/graph.h"
 #include "platform/windows.h"
+#include "studies/studyprocs.h"
 #include "tests/studies/overlay_chart.h"
 
 namespace {
@@ -128,6 +129,59 @@ TEST_F(OverlayBounds, DemoChartsGrabbed) {
         delete[] c->scaleTable;
         c->scaleTable = nullptr;
     }
+}
+
+// The Analysis menu's overlay items and the Fibonacci and Gann submenus on a chart window:
+// each item adds its overlay (drawn onto the chart; kind 14 is stored and draws nothing) and
+// a second choice removes it.
+TEST_F(OverlayBounds, MenuItemsAddAndRemoveOverlays) {
+    KWWindowRec* c = MakeChart(300);
+    c->chartStyle = 1;
+    g.printingChart = 0;
+    SetGWorld(savedPort, savedDevice);
+    Rect bounds{40, 40, 700, 1000};
+    WindowRef w = NewCWindow(nullptr, &bounds, reinterpret_cast<const uint8_t*>("\x04Menu"), true, 0,
+                             reinterpret_cast<WindowRef>(-1), true, reinterpret_cast<SRefCon>(c));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(FrontWindow(), w);
+    Graph(w);
+    for (int16_t code = 25; code <= 39; ++code) {  // items 17 to 31
+        const int16_t kind = int16_t(code - 25);
+        c->studyParams[code] = -3;
+        HandleAnalysisMenu(102, code);
+        ASSERT_NE(c->overStudies[kind], nullptr) << "item for kind " << kind;
+        EXPECT_EQ(c->studyParams[code], 3) << "made positive";
+        const StudyRec* s = c->overStudies[kind];
+        if (kind <= 13) EXPECT_EQ(s->studyRect.right, c->plotRight) << "kind " << kind << " was drawn";
+        HandleAnalysisMenu(102, code);
+        EXPECT_EQ(c->overStudies[kind], nullptr) << "chosen again: removed";
+    }
+    HandleFibGann(116, 5);
+    StudyRec* f = c->overStudies[overFibonacci];
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->lineOn[1] && f->lineOn[2] && f->lineOn[3] && f->drawn) << "all four parts";
+    HandleFibGann(116, 2);
+    EXPECT_EQ(f->lineOn[2], 0);
+    for (int16_t item : {1, 3, 4}) HandleFibGann(116, item);
+    EXPECT_EQ(c->overStudies[overFibonacci], nullptr) << "the last part off removes it";
+    HandleFibGann(117, 2);
+    StudyRec* gann = c->overStudies[overGann];
+    ASSERT_NE(gann, nullptr);
+    EXPECT_EQ(gann->lineOn[1], 0);
+    EXPECT_EQ(gann->lineOn[2], 1) << "only the range lines";
+    HandleFibGann(117, 3);
+    EXPECT_EQ(c->overStudies[overGann], nullptr) << "the all-lines item removes it";
+    // With Control, speed lines wait to be placed and nothing is drawn.
+    g.modifierMode = 8;
+    HandleAnalysisMenu(102, 25 + overSpeedLines);
+    EXPECT_EQ(g.selectedOverlay, overSpeedLines);
+    EXPECT_EQ(c->overStudies[overSpeedLines]->variant, 0);
+    g.modifierMode = 0;
+    g.selectedOverlay = 0;
+    SetWRefCon(w, nullptr);
+    DisposeWindow(w);
+    SetGWorld(world, nullptr);
+    g.printingChart = 1;
 }
 
 }  // namespace
