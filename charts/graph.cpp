@@ -16,8 +16,7 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 
-ChartDrawProc gDrawPF = nullptr, gDrawCompare = nullptr, gDrawRegression = nullptr;
-StudyProc gBreadthProcs[4] = {nullptr, nullptr, nullptr, nullptr};
+ChartDrawProcs gChartDrawProcs{};
 
 namespace {
 int32_t gRenders = 0;
@@ -155,10 +154,10 @@ void DrawChart(KWWindowRec* c) {
         c->paneTop[k] = int16_t(fi.ascent + fi.descent + 1);
         c->paneBottom[k] = c->paneTop[0];
         StudyRec* s = c->overStudies[k - 1];
-        if (s && gBreadthProcs[k - 1]) gBreadthProcs[k - 1](c, s);
+        if (s && gChartDrawProcs.breadth[k - 1]) gChartDrawProcs.breadth[k - 1](c, s);
         PenNormal();
     } else if (style == 3 || style == 14 || style == 15) {
-        ChartDrawProc proc = style == 3 ? gDrawPF : style == 14 ? gDrawCompare : gDrawRegression;
+        ChartDrawProc proc = style == 3 ? gChartDrawProcs.pointAndFigure : style == 14 ? gChartDrawProcs.compare : gChartDrawProcs.regression;
         if (proc) proc(c), axis = false;
         else Notice(c, style == 3 ? "Point and figure charts are not available yet."
                       : style == 14 ? "Compare charts are not available yet." : "Regression views are not available yet.");

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "database/datafile.h"
-#include "database/liststubs.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -18,6 +20,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int32_t kBufferRecords = 1001;
@@ -445,8 +448,8 @@ void LoadManualLines(KWWindowRec* chart) {
     int16_t ref = KWOpenResFile(chart->fileSpec);
     if (ref == kNoResFile) return;
     DisposeDrawnLines(chart);
-    ResType lines = FOUR_CC("utl?") & 0xFFFFFF00u;
-    ResType drops = FOUR_CC("udl?") & 0xFFFFFF00u;
+    ResType lines = kUpperLinesType & 0xFFFFFF00u;
+    ResType drops = kLowerLinesType & 0xFFFFFF00u;
     if (LoadNodes<ManualLineNode, kManualLineDataSize>(lines | uint8_t(letter), &chart->manualLines))
         LoadNodes<DropLineNode, kDropLineDataSize>(drops | uint8_t(letter), &chart->dropLines);
     CloseResFile(ref);
@@ -462,22 +465,22 @@ OSErr LoadMVData(KWWindowRec* chart) {
     scratch->periodicity = chart->periodicity;
     scratch->fileType = kDataFileType;
     Str255 text;
-    GetIndString(text, kPeriodNamesListID, chart->periodicity);
+    GetIndString(text, kPeriodNamesList, chart->periodicity);
     CatDelimitPStrings(chart->title, text, ' ');
     chart->firstFileDate = 32000;
     chart->lastBar = 0;
     int longest = -1;
     OSErr result = noErr;
     for (int i = 0; i < std::min<int>(list->count, kCompareMax); ++i) {
-        result = ProgressEvent(0xFFFF, nullptr);
+        result = gListServices.progressEvent(0xFFFF);
         if (result) continue;
         scratch->fileSpec = list->specs[i];
         result = OpnDF(list->specs[i], scratch.get());
         if (result) continue;
         switch (chart->periodicity) {
-        case 1: scratch->settingsType = FOUR_CC("dprf"); result = GetDailyData(scratch.get()); break;
-        case 2: scratch->settingsType = FOUR_CC("wprf"); result = GetWeeklyData(scratch.get()); break;
-        case 3: scratch->settingsType = FOUR_CC("mprf"); result = GetMonthlyData(scratch.get()); break;
+        case 1: scratch->settingsType = kDprfType; result = GetDailyData(scratch.get()); break;
+        case 2: scratch->settingsType = kWprfType; result = GetWeeklyData(scratch.get()); break;
+        case 3: scratch->settingsType = kMprfType; result = GetMonthlyData(scratch.get()); break;
         default: FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
         }
         if (result) continue;

@@ -4,6 +4,7 @@
 
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "platform/pstring.h"
 
 #include <cmath>
 #include <cstring>
@@ -172,14 +173,9 @@ bool fdChainId(uint8_t letter, uint32_t base, uint32_t* id) {
 }
 
 namespace {
-void SetText(Str255 out, const char* text) {
-    size_t n = std::strlen(text);
-    out[0] = uint8_t(n > 255 ? 255 : n);
-    std::memcpy(out + 1, text, out[0]);
-}
 
 void SetTextWithCode(Str255 out, const char* text, int code) {
-    SetText(out, text);
+    SetPString(out, text);
     Str255 digits;
     NumToString(code, digits);
     CatenatePStrings(out, digits);
@@ -190,17 +186,17 @@ void fdErrorTickerText(int code, Str255 out) {
     out[0] = 0;
     if (code <= 0) return;
     switch (code) {
-        case 7: SetText(out, " Error...invalid symbol"); return;
-        case 8: SetText(out, " Error...invalid account ID, password combination."); return;
-        case 10: SetText(out, " Error...too many requests outstanding"); return;
-        case 11: SetText(out, " Error...database temporarily not available"); return;
-        case 13: SetText(out, " DB Request Error..."); return;
-        case 14: SetText(out, " Error...no data available for the ticker requested"); return;
-        case 20: SetText(out, " Connection Error, trying to establish better connection"); return;
-        case 21: SetText(out, " Error...too many concurrent requests"); return;
-        case 25: SetText(out, " Error...database not available"); return;
-        case 31: SetText(out, " Error...security has no options"); return;
-        case 42: SetText(out, " Error...SDK not enabled"); return;
+        case 7: SetPString(out, " Error...invalid symbol"); return;
+        case 8: SetPString(out, " Error...invalid account ID, password combination."); return;
+        case 10: SetPString(out, " Error...too many requests outstanding"); return;
+        case 11: SetPString(out, " Error...database temporarily not available"); return;
+        case 13: SetPString(out, " DB Request Error..."); return;
+        case 14: SetPString(out, " Error...no data available for the ticker requested"); return;
+        case 20: SetPString(out, " Connection Error, trying to establish better connection"); return;
+        case 21: SetPString(out, " Error...too many concurrent requests"); return;
+        case 25: SetPString(out, " Error...database not available"); return;
+        case 31: SetPString(out, " Error...security has no options"); return;
+        case 42: SetPString(out, " Error...SDK not enabled"); return;
         default: SetTextWithCode(out, " Error...#", code); return;
     }
 }
@@ -209,12 +205,12 @@ void fdErrorLogonText(int code, Str255 out) {
     out[0] = 0;
     switch (code) {
         case 0: return;
-        case 3: SetText(out, "Please report error #3 to support"); return;
-        case 5: SetText(out, "Invalid password/account number combination."); return;
-        case 20: SetText(out, "Connection not in synch, please quit and relaunch."); return;
-        case 21: SetText(out, "Please report error #21 to support"); return;
+        case 3: SetPString(out, "Please report error #3 to support"); return;
+        case 5: SetPString(out, "Invalid password/account number combination."); return;
+        case 20: SetPString(out, "Connection not in synch, please quit and relaunch."); return;
+        case 21: SetPString(out, "Please report error #21 to support"); return;
         case 42:
-            SetText(out, "Your account has either been canceled or it was not setup properly (42). "
+            SetPString(out, "Your account has either been canceled or it was not setup properly (42). "
                          "Please contact support for further assistance.");
             return;
         default: SetTextWithCode(out, "Unknown error #", code); return;
