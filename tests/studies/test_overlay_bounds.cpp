@@ -89,6 +89,7 @@ TEST_F(OverlayBounds, DemoChartsGrabbed) {
         {"overlays_fibonacci_log", {3, 4, -1, -1, -1}, true},
         {"overlays_turns", {5, 10, 13, -1, -1}, false},
         {"overlays_speed_envelope", {9, 7, 19, -1, -1}, true},
+        {"overlays_bands_alone", {6, 11, -1, -1, -1}, false},
     };
     g.elemColor[2] = 1, g.elemColor[3] = 4, g.elemColor[4] = 3, g.elemColor[55] = 6;
     for (const Demo& d : demos) {
