@@ -8,6 +8,8 @@
 #include "platform/types.h"
 #include "records/resourceids.h"
 
+#include "foundation/status.h"
+
 struct KWWindowRec;
 
 // ChartStyle: stored in layouts and suites, so the numbers never change.
@@ -21,9 +23,6 @@ enum ChartPeriod : int16_t {
     period30Min = 7, period60Min = 8, periodTick = 10, periodMinute = 11, periodDataList = 17,
 };
 
-constexpr OSErr errPeriodRefused = 1027;
-constexpr OSErr errReplaceRefused = 1032;
-constexpr OSErr errNoWindow = 1039;
 constexpr int16_t kChartTemplateBase = 5586;
 constexpr int16_t kStudyParamBase = 2999;  // + 100 x style + periodicity
 constexpr int16_t kDisplayOffset = 50;

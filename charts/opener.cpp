@@ -262,7 +262,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
     } else if (mode == 1) {
         if (!window) window = FrontWindow();
         c = GetKWWindowPtr(window);
-        if (c && c->windowKind == kindStatistics) return finish(errReplaceRefused);
+        if (c && c->windowKind == kindStatistics) return finish(errNoIntradaySlot);
         if (c && c->windowKind == kindChart) {
             if (c->chartStyle >= 11 && c->chartStyle <= 13) c->chartStyle = g.defaultChartStyle, replacedBreadth = true;
             if (c->chartStyle == styleCompare) return finish(ReplaceCompare(spec, window, c));
@@ -366,7 +366,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
             KWFreeRecordBlocks(c);
             delete c;
         }
-        return finish(errNoWindow);
+        return finish(errNoTextWindow);
     }
 
     switch (period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
@@ -380,7 +380,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
         if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
         status = noErr;
         break;
-    default: CloseDataPart(c); status = errPeriodRefused; break;
+    default: CloseDataPart(c); status = errNotAvailable; break;
     }
     c->dataRefNum = -1;
     if (status) {

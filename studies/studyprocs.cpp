@@ -48,7 +48,7 @@ OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
 
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
-    if (!c) return errNoWindow;
+    if (!c) return errNoTextWindow;
     const OSErr err = ToggleUnderStudy(c, kind);
     if (err) {
         ErrorHandler(err);

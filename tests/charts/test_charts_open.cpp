@@ -346,7 +346,7 @@ TEST_F(ChartsOpen, RefusedPeriodicityAndBadFilesLeaveNothingOpen) {
     int row = Row("Acme Industries");
     int16_t windows = 0;
     for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) ++windows;
-    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, 105, 9, nullptr), errPeriodRefused);
+    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, 105, 9, nullptr), errNotAvailable);
     EXPECT_EQ(g.modifierMode, 0);
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("Demo/Nothing Here"), &missing);
