@@ -42,8 +42,6 @@ void HandleSpecialMenu(int16_t item) {
     }
     NotYet("HandleSpecialMenu", item);
 }
-void HandleAnalysisMenu(int16_t menuID, int16_t code) { NotYet("HandleAnalysisMenu", menuID, code); }
-void HandleFibGann(int16_t menuID, int16_t item) { NotYet("HandleFibGann", menuID, item); }
 void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
 OSErr LaunchAHelper(OSType creator) {
     KWNoteHandlerCall("LaunchAHelper", int32_t(creator));
