@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int32_t kPasteLimit = 32766;
+constexpr int16_t kSmallerItem = 8, kLargerItem = 9;
 
 bool IsTextKind(const KWWindowRec* rec) { return rec->windowKind == kindText || rec->windowKind == kindStatistics; }
 
@@ -112,10 +113,35 @@ void Mark(MenuRef menu, int16_t item) {
     if (item > 0) CheckMenuItem(menu, item, true);
 }
 
+// Smaller and Larger: one step of the size table from the size in use.
+int16_t SteppedItem(int16_t item, int16_t currentPoints) {
+    int16_t at = SizeToMenuItem(currentPoints);
+    if (!at) {  // a size between the items: the nearest item on the chosen side
+        at = item == kSmallerItem ? 8 : 0;
+        for (int16_t i = 1; i <= 7; ++i) {
+            if (item == kSmallerItem && MenuItemToSize(i) < currentPoints) at = int16_t(i + 1);
+            if (item == kLargerItem && MenuItemToSize(i) < currentPoints) at = i;
+        }
+    }
+    return int16_t(std::clamp<int>(item == kSmallerItem ? at - 1 : at + 1, 1, 7));
+}
+
 void FontOrSize(int16_t item, bool font) {
     WindowRef w = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(w);
     if (!w || !rec) return;
+    if (!font && (item == kSmallerItem || item == kLargerItem)) {
+        int16_t points = MenuItemToSize(g.listSizeItem);
+        if (IsTextKind(rec) && rec->textEdit) {
+            int16_t mode = doSize;
+            TextStyle s{};
+            TEContinuousStyle(&mode, &s, rec->textEdit);
+            points = s.tsSize;
+        } else if (rec->windowKind != kindMainList) {
+            return;
+        }
+        item = SteppedItem(item, points);
+    }
     if (IsTextKind(rec) && rec->textEdit) {
         rec->modified = 1;
         SetPortWindowPort(w);

@@ -141,6 +141,22 @@ TEST_F(TextWindowTest, SizeMarksFollowTheSelectionAndCutCopyClearNeedOne) {
         for (int16_t i = 1; i <= 7; ++i) EXPECT_EQ(Checked(g.menuSize, i), i == c.marked) << c.from << " item " << i;
         EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, 1) && IsMenuItemEnabled(g.menuEdit, 2) && IsMenuItemEnabled(g.menuEdit, 4));
     }
+    // Smaller and Larger step through the table: 14 to 13 and back, 18 stays 18.
+    TESetSelect(0, 8, rec->textEdit);
+    HandleSizeMenu(8);
+    int16_t mode = doSize;
+    TextStyle size{};
+    TEContinuousStyle(&mode, &size, rec->textEdit);
+    EXPECT_EQ(size.tsSize, 13);
+    HandleSizeMenu(9);
+    HandleSizeMenu(9);
+    HandleSizeMenu(9);
+    mode = doSize;
+    TEContinuousStyle(&mode, &size, rec->textEdit);
+    EXPECT_EQ(size.tsSize, 18);
+    HandleSizeMenu(6);
+    TESetSelect(9, 17, rec->textEdit);
+    AdjustMenusText();
     TESetSelect(2, 12, rec->textEdit);  // both sizes: the marks stay as they were
     AdjustMenusText();
     EXPECT_TRUE(Checked(g.menuSize, 5));
@@ -177,7 +193,7 @@ TEST(SizeTable, ItemsAndPoints) {
         EXPECT_EQ(MenuItemToSize(i), points[i - 1]);
         EXPECT_EQ(SizeToMenuItem(points[i - 1]), i);
     }
-    EXPECT_EQ(MenuItemToSize(8), 9);
+    EXPECT_EQ(MenuItemToSize(8), 9);  // Smaller, Larger and the separator are no sizes
     EXPECT_EQ(MenuItemToSize(0), 9);
     EXPECT_EQ(SizeToMenuItem(24), 0);
 }
@@ -205,6 +221,12 @@ TEST_F(TextWindowTest, AListSizeSetsTheRowAndHeaderMetrics) {
     const int16_t want[5] = {int16_t(2 * row + 2), int16_t(row + 4), int16_t(row + 5), row, int16_t(row - 1)};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(g.listMetrics[i], want[i]) << i;
     EXPECT_EQ(rec->columnRects[0].top, row + 5);
+    HandleSizeMenu(9);  // Larger: one item on
+    EXPECT_EQ(g.listSizeItem, 7);
+    HandleSizeMenu(9);
+    EXPECT_EQ(g.listSizeItem, 7);
+    HandleSizeMenu(8);
+    EXPECT_EQ(g.listSizeItem, 6);
     g.mainWindow = nullptr;
 }
 
