@@ -3,11 +3,12 @@
 #include "ui/popupmenus.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/events.h"
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
-#include "platform/resources.h"
+#include "platform/toolboxres.h"
 #include "records/globals.h"
 
 namespace {
@@ -102,7 +103,7 @@ void DrawTitle(const Rect* m, const char* word, int16_t titleWidth, int16_t boxB
     TextFace(normal);
     if (m->top + 14 < m->bottom) {
         MoveTo(int16_t(m->left + 6), int16_t(m->top + 14));
-        DrawText(word, 0, int16_t(std::char_traits<char>::length(word)));
+        DrawText(word, 0, int16_t(std::strlen(word)));
     }
     Rect box{int16_t(m->top + 2), int16_t(m->left + 2),
              int16_t(std::min<int>(m->top + boxBottom, m->bottom - bottomRoom)), int16_t(m->left + titleWidth - 3)};
@@ -177,7 +178,7 @@ Point TopLeftOf(const Rect* r) { return Point{r->top, r->left}; }
 
 // Patterns of the pattern menu's PAT#: count = (size - 2) / 8, each 8 bytes after the count.
 int16_t PatternCount(MenuRef menu, Handle* list) {
-    *list = GetResource(FOUR_CC("PAT#"), GetMenuID(menu));
+    *list = KWToolboxGetResource(FOUR_CC("PAT#"), GetMenuID(menu));
     int32_t size = GetHandleSize(*list);
     return int16_t(size >= 10 ? std::min<int32_t>((size - 2) / 8, 32767) : 0);
 }
