@@ -361,7 +361,7 @@ resource 'CNTL' 611 "Study option"
 end
 
 resource 'DLOG' 132 "Study parameters" purgeable
-  rect 40 40 486 760
+  rect 40 40 506 760
   i16 5
   u8 0
   u8 0
@@ -376,17 +376,17 @@ end
 resource 'DITL' 132 "Study parameters" purgeable
   i16 66
   u32 0
-  rect 416 440 436 510
+  rect 436 440 456 510
   u8 4
   pstring "Next"
   align 2
   u32 0
-  rect 416 600 436 670
+  rect 436 600 456 670
   u8 4
   pstring "Done"
   align 2
   u32 0
-  rect 416 520 436 590
+  rect 436 520 456 590
   u8 4
   pstring "All"
   align 2
@@ -401,7 +401,7 @@ resource 'DITL' 132 "Study parameters" purgeable
   u8 2
   i16 606
   u32 0
-  rect 416 360 436 430
+  rect 436 360 456 430
   u8 4
   pstring "Cancel"
   align 2
@@ -566,12 +566,12 @@ resource 'DITL' 132 "Study parameters" purgeable
   pstring ""
   align 2
   u32 0
-  rect 422 360 442 520
+  rect 394 360 414 520
   u8 7
   u8 2
   i16 608
   u32 0
-  rect 396 360 416 470
+  rect 368 360 388 470
   u8 7
   u8 2
   i16 607
@@ -638,7 +638,7 @@ resource 'DITL' 132 "Study parameters" purgeable
   u32 0
   rect 346 20 362 150
   u8 8
-  pstring "Volume accumulation"
+  pstring "Volume accum."
   align 2
   u32 0
   rect 46 360 62 490
@@ -691,22 +691,22 @@ resource 'DITL' 132 "Study parameters" purgeable
   pstring "ATR"
   align 2
   u32 0
-  rect 416 20 436 100
+  rect 436 20 456 100
   u8 4
   pstring "Defaults"
   align 2
   u32 0
-  rect 378 360 394 480
+  rect 346 360 362 480
   u8 8
   pstring "Average types"
   align 2
   u32 0
-  rect 396 475 416 585
+  rect 368 475 388 585
   u8 7
   u8 2
   i16 607
   u32 0
-  rect 396 590 416 700
+  rect 368 590 388 700
   u8 7
   u8 2
   i16 607
@@ -860,12 +860,12 @@ resource 'DITL' 335 "General preferences" purgeable
   u8 2
   i16 610
   u32 0
-  rect 118 120 138 300
+  rect 118 140 138 320
   u8 7
   u8 2
   i16 611
   u32 0
-  rect 144 120 164 300
+  rect 144 140 164 320
   u8 7
   u8 2
   i16 611
@@ -880,12 +880,12 @@ resource 'DITL' 335 "General preferences" purgeable
   pstring "Adjust funds for distributions"
   align 2
   u32 0
-  rect 120 20 136 115
+  rect 120 20 136 135
   u8 8
   pstring "MACD"
   align 2
   u32 0
-  rect 146 20 162 115
+  rect 146 20 162 135
   u8 8
   pstring "Rate of change"
   align 2
