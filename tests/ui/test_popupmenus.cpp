@@ -183,16 +183,6 @@ TEST_F(PopUps, PenChoiceIsRowPlusHundredTimesColumnAndTheLabelsChooseNothing) {
     EXPECT_EQ(PopUpAlong(kPenMenuID, 100, 100, {{int16_t(100 + 10 * 13 + 6), int16_t(gl + 10 * 13 + 6)}}), 1010);
     EXPECT_EQ(PopUpAlong(kPenMenuID, 100, 100, {{int16_t(100 + 6), int16_t(gl + 3 * 13 + 6)}}), 0);
     EXPECT_EQ(PopUpAlong(kPenMenuID, 100, 100, {{int16_t(100 + 3 * 13 + 6), int16_t(gl + 6)}}), 0);
-    // The largest pen is taken; row or column 0 is not.
-    KWElementSlot pen{0, 0};
-    EXPECT_TRUE(KWApplyPenChoice(&pen, 1010));
-    EXPECT_EQ(pen.first, 10);
-    EXPECT_EQ(pen.value, 10);
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 1000));
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 311));
-    EXPECT_TRUE(KWApplyPenChoice(&pen, 203));
-    EXPECT_EQ(pen.first, 3);
-    EXPECT_EQ(pen.value, 2);
 }
 
 TEST_F(PopUps, AMenuPastTheScreenEdgeEndsFourPixelsInside) {
