@@ -575,7 +575,17 @@ TEST_F(ColorDialog, CancelStillTiesTheLiveBarAndPointAndFigureBoxes) {
     g.elemColor[90] = 12;
     g.elemColor[91] = 13;
     g.elemColor[65] = 1;
-    gSteps = {[](DialogRef d) {
+    g.elemColor[4] = 300;  // stored colours the palette does not have show as entry 1
+    g.elemColor[5] = -5;
+    g.elemColor[6] = 79;
+    gSteps = {[this](DialogRef d) {
+        for (int16_t box : {4, 5, 6}) {
+            Rect r;
+            GetDialogItem(d, int16_t(6 + 2 * box), nullptr, nullptr, &r);
+            RGBColor c;
+            KWGetPixel(GetWindowPort(d), int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2), &c);
+            EXPECT_TRUE(Same(c, colours[box == 6 ? 79 : 1])) << box;
+        }
         PathToEntry(d, 65, 3);
         Click(d, 6 + 2 * 65);
     },
