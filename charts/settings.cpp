@@ -3,24 +3,22 @@
 // the application) to the chart record; the settings dialogs' blocks reach open charts.
 #include "charts/settings.h"
 
+#include <cstdint>
+
+#include "charts/studytables.h"
 #include "database/datafile.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
-#include "charts/studytables.h"
 #include "platform/quickdraw.h"
-#include "ui/windows.h"
-#include <cstdint>
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 #include "records/windowrec.h"
-
-namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-}
+#include "ui/windows.h"
 
 OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
     uint8_t raw[200] = {};  // a shorter stored block reads its missing words as 0
-    OSErr err = LoadArray(refNum, kGNRL, 200, id, raw);
+    OSErr err = LoadArray(refNum, kGNRLType, 200, id, raw);
     if (err) return err;
     for (int i = 0; i < 100; ++i) out[i] = GetI16BE(raw + 2 * i);
     return noErr;
@@ -28,18 +26,18 @@ OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
 OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]) {
     uint8_t raw[200];
     for (int i = 0; i < 100; ++i) PutU16BE(raw + 2 * i, uint16_t(in[i]));
-    return SaveArray(refNum, kGNRL, id, raw, 200);
+    return SaveArray(refNum, kGNRLType, id, raw, 200);
 }
 
 OSErr SaveDisplayBlock(int16_t refNum, int16_t id, const float in[6]) {
     uint8_t raw[24];
     for (int i = 0; i < 6; ++i) PutF32BE(raw + 4 * i, in[i]);
-    return SaveArray(refNum, kGNRL, id, raw, 24);
+    return SaveArray(refNum, kGNRLType, id, raw, 24);
 }
 
 OSErr LoadDisplayBlock(int16_t refNum, int16_t id, float out[6]) {
     uint8_t raw[24] = {};
-    OSErr err = LoadArray(refNum, kGNRL, 24, id, raw);
+    OSErr err = LoadArray(refNum, kGNRLType, 24, id, raw);
     if (err) return err;
     for (int i = 0; i < 6; ++i) out[i] = GetF32BE(raw + 4 * i);
     return noErr;

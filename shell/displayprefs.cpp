@@ -28,7 +28,7 @@ void SetLabel(DialogRef dialog, int16_t item, const char* text) {
 void ShowPrice(DialogRef dialog, int16_t item, float value, int16_t priceFormat) {
     Str255 text;
     if (value > kAutoLimit) FloatToString(value, priceFormat, text);
-    else GetAppIndString(text, kAutoTextList, kAutoTextItem);
+    else GetAppIndString(text, kAppNamesList, kAutoTextItem);
     SetEditString(dialog, item, text);
 }
 

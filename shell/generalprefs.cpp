@@ -34,7 +34,7 @@ void SavePrefsBlock(GeneralPrefs* prefs) {
     FixGeneralPrefs(prefs);
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(*prefs, block);
-    OSErr err = SaveArray(g.prefsResFile, kSettingsType, kGeneralPrefsID, block, kGeneralPrefsSize);
+    OSErr err = SaveArray(g.prefsResFile, kGNRLType, kGeneralPrefsID, block, kGeneralPrefsSize);
     if (err == noErr) {
         UpdateResFile(g.prefsResFile);
         err = ResError();

@@ -7,14 +7,9 @@
 #include "platform/dialogs.h"
 #include "platform/types.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kStudyPrefsDialogID = 132;
-constexpr int16_t kDisplayPrefsDialogID = 137;
-constexpr int16_t kGeneralDialogID = 335;
-constexpr int16_t kMarketViewDialogID = 142;
-constexpr int16_t kPeriodMenuID = 605;       // the periodicity pop-up of 132 and 137; STR# 605 too
-constexpr int16_t kAutoTextList = 136;       // STR# 136 item 45: the automatic value's text
-constexpr int16_t kAutoTextItem = 45;
+constexpr int16_t kAutoTextItem = 45;  // of STR# 136: the automatic value's text, read back as such
 
 // Study parameters ('GNRL' 2999 + 100 x style + periodicity in the security's data file).
 Boolean SetAPrefs(FSSpec dataFile);

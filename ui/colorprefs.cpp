@@ -10,19 +10,18 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/popupmenus.h"
 
 namespace {
-constexpr int16_t kColorsDialogID = 500;
 constexpr int16_t kBoxCount = 73;         // elements 0..68, then the four list colours
 constexpr int16_t kElementBoxes = 69;
 constexpr int16_t kFirstBoxItem = 6, kLastBoxItem = kFirstBoxItem + 2 * (kBoxCount - 1);
 constexpr int16_t kStoredElements = 100;  // 'GNRL' 2021: elements 0..99
 constexpr int16_t kStoredListWords = 10;  // 'GNRL' 1998: the four list colours and six more
-constexpr int16_t kElementColorsID = 2021, kListColorsID = 1998;
 // Elements 65 and 66 stand in the dialog for the live bar (90) and point and figure (91).
 constexpr int16_t kLiveBarBox = 65, kLiveBarElement = 90, kPointFigureBox = 66, kPointFigureElement = 91;
 
@@ -38,7 +37,7 @@ bool IsBoxItem(int16_t item) { return item >= kFirstBoxItem && item <= kLastBoxI
 OSErr SaveWords(int16_t id, const int16_t* words, int count) {
     uint8_t raw[2 * kStoredElements];
     for (int i = 0; i < count; ++i) PutU16BE(raw + 2 * i, uint16_t(words[i]));
-    return SaveArray(g.prefsResFile, FOUR_CC("GNRL"), id, raw, 2 * count);
+    return SaveArray(g.prefsResFile, kGNRLType, id, raw, 2 * count);
 }
 }  // namespace
 
@@ -85,7 +84,7 @@ Boolean SetColors() {
     g.elemColor[kPointFigureBox] = g.elemColor[kPointFigureElement];
     DialogRef dialog = GetNewDialog(kColorsDialogID, nullptr, WindowRef(-1));
     ColorWork* work = dialog ? new (std::nothrow) ColorWork{} : nullptr;
-    if (work) work->palette = GetNewPalette(0);
+    if (work) work->palette = GetNewPalette(kProgramPaletteID);
     Boolean ok = false;
     if (work && work->palette) {
         for (int16_t k = 0; k < kElementBoxes; ++k) work->boxes[k] = g.elemColor[k];

@@ -5,10 +5,11 @@
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
 #include "ui/dialogwindows.h"
+#include "records/resourceids.h"
 #include "ui/popupmenus.h"
 
 namespace {
-constexpr int16_t kPatternList = 128, kPatternCount = 35, kColourCount = 257;
+constexpr int16_t kPatternCount = 35, kColourCount = 257;
 }  // namespace
 
 KWElementSlot* KWElementSlotOf(void* record, int16_t item) {

@@ -12,10 +12,8 @@
 #include "records/globals.h"
 
 namespace {
-constexpr int16_t kHighlightPatList = 128;  // item 1: the pen of the highlight frame
 constexpr int16_t kColorPitch = 10, kPatternPitch = 18, kPenPitch = 13;
 constexpr int16_t kPenCells = 10;
-constexpr int16_t kPaletteID = 0;
 
 int16_t Geneva() { return g.genevaFont ? g.genevaFont : int16_t(kFontIDGeneva); }
 
@@ -115,7 +113,7 @@ void FrameCell(const Rect& cell, bool on) {
     PenMode(patCopy);
     if (on) {
         Pattern pat;
-        GetIndPattern(&pat, kHighlightPatList, 1);
+        GetIndPattern(&pat, kPatternList, 1);
         PenPat(&pat);
         ForeColor(blackColor);
     } else {
@@ -242,7 +240,7 @@ void DrawTheMenu(MenuRef menu, const Rect* m) {
     GetPenState(&ps);
     RGBColor fore;
     GetForeColor(&fore);
-    PaletteHandle pal = GetNewPalette(kPaletteID);
+    PaletteHandle pal = GetNewPalette(kProgramPaletteID);
     if (pal) {
         if (l.titleWidth > 0) DrawTitle(m, "Color", l.titleWidth, 14, 1);
         // A swatch past the palette's end is neither drawn nor chosen.
@@ -272,7 +270,7 @@ void ChooseMenu(MenuRef menu, const Rect* m, Point hit, int16_t* selected) {
     sample.bottom = int16_t(std::min<int>(sample.top + sampleHeight, m->bottom - 2));
     PaletteHandle pal = nullptr;
     if (l.titleWidth > 0 && l.colorDevice && l.depth > 0) {
-        pal = GetNewPalette(kPaletteID);
+        pal = GetNewPalette(kProgramPaletteID);
         if (!pal) return;
     }
     int16_t shown = pal ? std::min(l.count, KWPaletteCount(pal)) : l.count;

@@ -6,11 +6,7 @@
 
 #include "platform/menus.h"
 #include "platform/types.h"
-
-constexpr int16_t kPatternMenuID = 151;  // shows PAT# 151, whose patterns stand for PAT# 128's
-constexpr int16_t kPenMenuID = 152;
-constexpr int16_t kColorMenuID = 153;
-constexpr int16_t kPenPictureID = 128;
+#include "records/resourceids.h"  // the menus' ids; menu 151 shows PAT# 151, standing for PAT# 128
 
 // Colour menu: item = palette entry + 1.
 void PopupMain(int16_t message, MenuRef menu, Rect* menuRect, Point hit, int16_t* item);

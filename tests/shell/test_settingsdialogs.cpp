@@ -19,6 +19,7 @@
 #include "ui/colorprefs.h"
 #include "ui/dialogkit.h"
 #include "ui/popupmenus.h"
+#include "ui/windowprocs.h"
 
 #include <QWidget>
 
@@ -72,7 +73,7 @@ struct SettingsDialogs : MainListTest {
         ASSERT_EQ(InitMainWindow(), noErr);
         FlushEvents(everyEvent, 0);
         gSteps.clear();
-        KWSetDialogKitHooks(RunStep, nullptr);
+        gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(40);
         KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPopUpValue; });
         KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
@@ -82,7 +83,7 @@ struct SettingsDialogs : MainListTest {
     void TearDown() override {
         KWSetModalIdleLimit(0);
         KWSetControlTrackHook(nullptr);
-        KWSetDialogKitHooks(nullptr, nullptr);
+        gWindowProcs.dialogIdle = nullptr;
         KWSetPopUpMousePath(nullptr, 0);
         gSteps.clear();
         MainListTest::TearDown();

@@ -262,8 +262,8 @@ TEST_F(Procs, FrameRoutines) {
 
 TEST_F(Procs, TogglingBullPowerMakesAndRemovesThePair) {
     KWWindowRec* c = MakeChart(10);
-    EXPECT_EQ(ToggleUnderStudy(c, 0), errStudyKind);
-    EXPECT_EQ(ToggleUnderStudy(c, 25), errStudyKind);
+    EXPECT_EQ(ToggleUnderStudy(c, 0), errCancelled);
+    EXPECT_EQ(ToggleUnderStudy(c, 25), errCancelled);
     ASSERT_EQ(ToggleUnderStudy(c, underBull), noErr);
     EXPECT_NE(c->underStudies[underBull], nullptr);
     EXPECT_NE(c->underStudies[underBear], nullptr);

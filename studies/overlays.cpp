@@ -1,6 +1,6 @@
 // Stand-ins for the overlay study procedures: each leaves its record untouched, so a chart
 // draws no overlay until the overlay modules replace them.
-#include "studies/services.h"
+#include "studies/overlays.h"
 
 void DoDrawLines(KWWindowRec*, StudyRec*) {}
 void DoMovingAverages(KWWindowRec*, StudyRec*) {}
