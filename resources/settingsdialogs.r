@@ -721,7 +721,7 @@ resource 'DLOG' 137 "Chart display" purgeable
   u8 0
   u32 0
   i16 137
-  pstring "Chart Display Settings: "
+  pstring "Chart Display: "
   align 2
 end
 

@@ -262,12 +262,15 @@ TEST_F(SettingsDialogs, AllWritesTheShownSecurityTheListFileAndEveryEntryAndOpen
     SelectWindow(g.mainWindow);
     gSteps = {[](DialogRef d) {
         SetText(d, 7, "-9");
+        SetText(d, 10, "-32768");
         Click(d, 3);
     }};
     EXPECT_TRUE(SetAPrefs(b->entries[1].dataFile));
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(StudyBlock(b->entries[i].dataFile, 3000)[1], -9) << i;
     EXPECT_EQ(StudyBlock(list, 3000)[1], -9);
     EXPECT_EQ(c->studyParams[1], 9);  // charts take each value as its absolute value
+    EXPECT_EQ(c->studyParams[2], 32767);
+    EXPECT_EQ(StudyBlock(list, 3000)[2], -32768);
     EXPECT_EQ(c->underStudies[1]->computedFrom, 0);
     EXPECT_EQ(c->picture, nullptr);
 }
