@@ -60,18 +60,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (!moved_ && opened_.elapsed() < 300) return;
         mouseMoveEvent(e);
+        released_ = true;
         loop_->quit();
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (!rect().contains(e->position().toPoint())) popUp_->tracking.itemSelected = 0, loop_->quit();
     }
-    void hideEvent(QHideEvent*) override { loop_->quit(); }
+    // Closed otherwise (Escape, another window): nothing is chosen.
+    void hideEvent(QHideEvent*) override {
+        if (!released_) popUp_->tracking.itemSelected = 0;
+        loop_->quit();
+    }
 
 private:
     DefinedPopUp* popUp_;
     QEventLoop* loop_;
     QElapsedTimer opened_;
-    bool moved_ = false;
+    bool moved_ = false, released_ = false;
 };
 }  // namespace
 

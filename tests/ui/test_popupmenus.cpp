@@ -2,6 +2,11 @@
 // count, placement at the screen's edge, scripted mouse paths choosing items, damaged input.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -214,6 +219,22 @@ TEST_F(PopUps, DamagedOrMissingResourcesGiveAMenuThatChoosesNothing) {
     EXPECT_EQ(PopUpAlong(kPenMenuID, 100, 100, {{150, 200}}), 0);
     EXPECT_EQ(PopUpAlong(kPatternMenuID, 100, 100, {{110, 200}}), 0);
     EXPECT_EQ(PopUpAlong(kColorMenuID, 100, 100, {{105, 160}}), 0);
+}
+
+TEST_F(PopUps, TheWindowSystemsMouseChoosesInTheShownPopUp) {
+    int16_t tw = ColorTitleWidth();
+    bool shown = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !(w->windowFlags() & Qt::Popup) || qobject_cast<QMenu*>(w)) continue;
+            shown = true;
+            EXPECT_EQ(w->geometry().topLeft(), QPoint(100, 100));
+            KWTestMouseMove(w, QPoint(tw + 15, 15));  // row 1, column 1: entry 12
+            KWTestClick(w, QPoint(tw + 15, 15));
+        }
+    });
+    EXPECT_EQ(KWGraphicPopUp(kColorMenuID, 100, 100), 13);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PopUps, GrabsToLookAt) {
