@@ -36,6 +36,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
+#include "studies/studyprocs.h"
 
 namespace {
 constexpr OSErr kHelpNotFound = -5012;
@@ -225,6 +226,7 @@ OSErr KWMenuChoice(int32_t choice) {
                 KWNoteHandlerCall("Calculator", 0);
                 Calculator();
             } else {
+                KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisMenuID, AnalysisStudyCode(item));
                 HandleAnalysisMenu(kAnalysisMenuID, AnalysisStudyCode(item));
             }
             break;
@@ -232,13 +234,22 @@ OSErr KWMenuChoice(int32_t choice) {
         case kListMenuID: HandleListMgmt(item); break;
         case kSpecialMenuID: HandleSpecialMenu(item); break;
         case kInfoMenuID: HandleOurTextMessage(kInfoText); break;
-        case kAnalysisSub1ID: HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8)); break;
-        case kAnalysisSub2ID: HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11)); break;
+        case kAnalysisSub1ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub1ID, item + 8);
+            HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8));
+            break;
+        case kAnalysisSub2ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub2ID, item + 11);
+            HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11));
+            break;
         case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
         case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
         case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
         case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
-        case kFibonacciID: case kGannID: HandleFibGann(id, item); break;
+        case kFibonacciID: case kGannID:
+            KWNoteHandlerCall("HandleFibGann", id, item);
+            HandleFibGann(id, item);
+            break;
         case kSizeMenuID: HandleSizeMenu(item); break;
         case kStyleMenuID: HandleStyleMenu(item); break;
         case kFontMenuID: HandleFontsMenu(item); break;

@@ -38,7 +38,6 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
-#include "studies/overlays.h"
 #include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
@@ -119,14 +118,7 @@ void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found w
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
-void InstallStudyProcedures() {
-    InstallStudyProcs();  // every slot empty, then the pane studies
-    using P = KWProcPtr;
-    const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
-                              DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
-    for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
-    g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
-}
+void InstallStudyProcedures() { InstallStudyProcs(); }
 
 OSErr InitToolbox() {
     g.inBackground = 0;
