@@ -165,12 +165,12 @@ resource 'MENU' 608 "Price Field"
     u8 0
     u8 0
     u8 0
-  pstring "High"
+  pstring "Close, Low, High"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Low"
+  pstring "Typical Price"
     u8 0
     u8 0
     u8 0
