@@ -13,6 +13,7 @@
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/dialogs.h"
+#include "shell/handlers.h"
 #include "shell/prefs.h"
 #include "shell/settingsdialogs.h"
 #include "tests/shell/mainlist_fixture.h"
@@ -655,3 +656,24 @@ TEST_F(ColorDialog, AfterOKEveryChartRecomputesAndTheListRedrawsInItsColours) {
     EXPECT_TRUE(Same(Pixel(int16_t(Main()->columnRects[2].left + 2), 44), colours[20]));
 }
 }  // namespace
+
+// The set-up items of the Edit menu open their dialogs (told apart by their item counts);
+// items 12 and 13 take the main list's current security.
+TEST_F(SettingsDialogs, EditMenuSetUpItemsOpenTheirDialogs) {
+    Entries({{"Alpha", 1}});
+    SelectWindow(g.mainWindow);
+    for (auto [item, id] : {std::pair<int16_t, int16_t>{7, 500}, {9, 335}, {10, 142}, {12, 132}, {13, 137}}) {
+        DialogRef expected = GetNewDialog(id, nullptr, nullptr);
+        ASSERT_NE(expected, nullptr) << id;
+        DialogItemIndex want = CountDITL(expected);
+        DisposeDialog(expected);
+        DialogItemIndex got = -1;
+        gSteps = {[&got](DialogRef d) {
+            got = CountDITL(d);
+            Click(d, 2);  // Cancel
+        }};
+        HandleSetup(item);
+        EXPECT_EQ(got, want) << "Edit item " << item << ", dialog " << id;
+        EXPECT_STREQ(KWLastHandlerCall().name, "HandleSetup");
+    }
+}
