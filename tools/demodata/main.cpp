@@ -188,9 +188,11 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
         bars = Walk(s, window, seed);
         if (std::strcmp(s.symbol, "CBLT") == 0) Cobalt2For1(bars, bars.size() * 2 / 3);
         if (!bars.empty() && s.kind <= kKindOption && bars.size() > 30) {
-            BarRecord& h = bars[bars.size() - 25];  // one filled holiday: a copy of the day before
-            h = BarRecord{bars[bars.size() - 26]};
-            h.date = bars[bars.size() - 25].date;
+            // One filled holiday: a copy of the day before that keeps the date of the day it fills.
+            BarRecord& h = bars[bars.size() - 25];
+            const int16_t filled = h.date;
+            h = bars[bars.size() - 26];
+            h.date = filled;
             h.volume = kHolidayVolume;
             h.openInterest = kHolidayOpenInterest;
         }
