@@ -183,7 +183,8 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bo
     if (cls == kDrawerWindowClass) flags = Qt::Tool | Qt::FramelessWindowHint;
     else if (cls == kFloatingWindowClass || cls == kUtilityWindowClass) flags = Qt::Tool;
     else if (cls == kPlainWindowClass) flags = Qt::Window | Qt::FramelessWindowHint;
-    bool withMenu = cls == kDocumentWindowClass || cls == kMovableModalWindowClass || cls == kModalWindowClass;
+    // Modal dialogs and alerts show no menu bar: nothing in it can be chosen while they run.
+    bool withMenu = cls == kDocumentWindowClass;
     w->widget = new KWWindowWidget(w, withMenu, flags);
     if (withMenu) KWBuildMenuBar(w);
     gOrder.insert(gOrder.begin(), w);
