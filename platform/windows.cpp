@@ -71,6 +71,10 @@ void KWContentView::mouseDoubleClickEvent(QMouseEvent* e) { KWQueueMouse(e, true
 void KWContentView::mouseMoveEvent(QMouseEvent* e) { KWTrackMouse(e); }
 void KWContentView::keyPressEvent(QKeyEvent* e) { KWQueueKey(e, true); }
 void KWContentView::keyReleaseEvent(QKeyEvent* e) { KWQueueKey(e, false); }
+void KWContentView::wheelEvent(QWheelEvent* e) {
+    KWQueueWheel(e);
+    e->accept();
+}
 bool KWContentView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) { e->accept(); return true; }  // no shortcut takes a key first
     return QWidget::event(e);

@@ -133,6 +133,7 @@ void HandleEvent(EventRecord* ev) {
         case updateEvt: HandleUpdate(ev); break;
         case activateEvt: HandleActivate(ev); break;
         case osEvt: HandleOSEvent(ev); break;
+        case kKWWheelEvt: HandleWheel(ev); break;
         case kHighLevelEvent: {
             if (g.progressWindowOpen) {
                 KWPostEvent(*ev);  // waits in the queue until the long task ends
