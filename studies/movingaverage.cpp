@@ -16,9 +16,10 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     if (type == 2) {
         // Always from bar 1, seeded with bar 1: the result never depends on `first`.
         const double k = 2.0 / (double(n) + 1.0);
-        destination[0] = source[1];
-        for (int i = 1; i <= end; ++i)
-            destination[i] = EmaStep(source[i], destination[i - 1], k);
+        // The running value stays in a register: through memory each step would wait on the
+        // store of the one before.
+        float value = source[1];
+        for (int i = 1; i <= end; ++i) destination[i] = value = EmaStep(source[i], value, k);
         destination[0] = 1.0f;
         return;
     }
@@ -53,15 +54,16 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     }
     // Simple, summed in single precision; the warm-up shows the mean of what is summed so far.
     float sum = 0.0f;
-    for (int i = start; i <= end; ++i) {
-        if (i < start + n) {
-            sum += source[i];
-            destination[i] = sum / float(i - start + 1);
-        } else {
-            sum -= source[i - n];
-            sum += source[i];
-            destination[i] = sum / float(n);
-        }
+    const int warm = std::min(end, start + n - 1);
+    for (int i = start; i <= warm; ++i) {
+        sum += source[i];
+        destination[i] = sum / float(i - start + 1);
+    }
+    const float fn = float(n);
+    for (int i = std::max(start, warm + 1); i <= end; ++i) {
+        sum -= source[i - n];
+        sum += source[i];
+        destination[i] = sum / fn;
     }
     destination[0] = float(start);
 }

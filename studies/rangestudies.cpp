@@ -11,15 +11,38 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
     last = StudyLastBar(last);
     for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
     // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
-    for (int i = n + 2; i <= last; ++i) {
+    // Each bar's sum runs oldest first as one bar at a time would; kLanes bars are summed
+    // side by side so that their chains of additions overlap.
+    constexpr int kLanes = 16;
+    const float fn = float(n);
+    bool flat = false;
+    auto finish = [&](int i, float sum) {
+        const float average = sum / fn;
+        if (variant == 2) {
+            value[i] = average;
+        } else {
+            value[i] = tr[i] / average;
+            flat |= average == 0.0f;
+        }
+    };
+    int i = n + 2;
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        float sum[kLanes] = {};
+        for (int j = i - n - 1; j <= i - 1; ++j)
+            for (int l = 0; l < kLanes; ++l) sum[l] += tr[j + l];
+        for (int l = 0; l < kLanes; ++l) finish(i + l, sum[l]);
+    }
+    for (; i <= last; ++i) {
         float sum = 0.0f;
         for (int j = i - n - 1; j <= i - 1; ++j) sum += tr[j];
-        const float average = sum / float(n);
-        if (variant == 2)
-            value[i] = average;
-        else  // flat bars before: no ratio exists, the last one stands
-            value[i] = average == 0.0f ? value[i - 1] : tr[i] / average;
+        finish(i, sum);
     }
+    if (flat)  // flat bars before: no ratio exists, the last one stands
+        for (int k = n + 2; k <= last; ++k) {
+            float sum = 0.0f;
+            for (int j = k - n - 1; j <= k - 1; ++j) sum += tr[j];
+            if (sum / fn == 0.0f) value[k] = value[k - 1];
+        }
 }
 
 void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,
