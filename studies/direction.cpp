@@ -16,7 +16,10 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const float fn = float(n);
-    float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
+    // The three smoothed sums (true range, plus and minus movement) side by side in one
+    // vector: each lane takes exactly the scalar steps, and one division serves all three.
+    Lanes4 sums{};  // sTR, sPlus, sMinus, unused
+    float dx = 0, dxSum = 0;
     float lastPlus = 0, lastMinus = 0, lastAdx = 0;  // bar i - 1's values, kept in registers
     for (int i = 2; i <= last; ++i) {
         const float tr = StudyTrueRange(high, low, close, i);
@@ -25,18 +28,18 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
         // up when it rises and the low does not fall further; down the mirror; neither on a tie.
         const bool plus = (up > 0) & ((down >= 0) | (up > -down));
         const bool minus = (down < 0) & ((up <= 0) | (-down > up));
-        const float plusDM = plus ? up : 0.0f, minusDM = minus ? -down : 0.0f;
+        const Lanes4 moves{tr, plus ? up : 0.0f, minus ? -down : 0.0f, 0.0f};
         if (i < n) {
-            sTR += tr; sPlus += plusDM; sMinus += minusDM;
+            sums += moves;
             continue;
         }
         if (i == std::max(2, n)) lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
-        sTR = sTR - sTR / fn + tr;
-        sPlus = sPlus - sPlus / fn + plusDM;
-        sMinus = sMinus - sMinus / fn + minusDM;
+        sums = sums - sums / fn + moves;
+        const float sTR = sums[0];
         if (sTR != 0.0f) {
-            lastPlus = 100.0f * sPlus / sTR;
-            lastMinus = 100.0f * sMinus / sTR;
+            const Lanes4 di = (100.0f * Lanes4{sums[1], sums[2], 0.0f, 0.0f}) / Lanes4{sTR, sTR, 1.0f, 1.0f};
+            lastPlus = di[0];
+            lastMinus = di[1];
             const float sum = lastPlus + lastMinus;
             if (sum != 0.0f) {
                 dx = 100.0f * std::fabs(lastPlus - lastMinus) / sum;
@@ -64,11 +67,12 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     const int from = std::clamp(p + 1, first, last + 1), to = p < 0 ? std::min(last, last + p) : last;
     for (int i = first; i < from; ++i) roc[i] = 100.0f;
     for (int i = std::max(to + 1, from); i <= last; ++i) roc[i] = 100.0f;
+    int i = from;
+    for (; i + 3 <= to; i += 4)
+        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / LoadLanes(close + i - p));
+    for (; i <= to; ++i) roc[i] = 100.0f * close[i] / close[i - p];
     bool zero = false;
-    for (int i = from; i <= to; ++i) {
-        roc[i] = 100.0f * close[i] / close[i - p];
-        zero |= close[i - p] == 0.0f;
-    }
+    for (int j = from - p; j <= to - p; ++j) zero |= close[j] == 0.0f;
     if (zero)
         for (int i = from; i <= to; ++i)
             if (close[i - p] == 0.0f) roc[i] = roc[i - 1];

@@ -26,23 +26,23 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
         const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        // Four bars at a time, each summed oldest first as the formula reads: the same
-        // results as one bar at a time, with four independent chains of additions.
+        // Sixteen bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, in four-lane vectors of independent chains.
         int i = start + n;
-        for (; i + 3 <= end; i += 4) {
-            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+        for (; i + 15 <= end; i += 16) {
+            Lanes4 s0{}, s1{}, s2{}, s3{};
             const float* x = source + (i - n);
             for (int w = 1; w <= n; ++w) {
                 const float weight = float(w);
-                s0 += weight * x[w];
-                s1 += weight * x[w + 1];
-                s2 += weight * x[w + 2];
-                s3 += weight * x[w + 3];
+                s0 += weight * LoadLanes(x + w);
+                s1 += weight * LoadLanes(x + w + 4);
+                s2 += weight * LoadLanes(x + w + 8);
+                s3 += weight * LoadLanes(x + w + 12);
             }
-            destination[i] = s0 / divisor;
-            destination[i + 1] = s1 / divisor;
-            destination[i + 2] = s2 / divisor;
-            destination[i + 3] = s3 / divisor;
+            StoreLanes(destination + i, s0 / divisor);
+            StoreLanes(destination + i + 4, s1 / divisor);
+            StoreLanes(destination + i + 8, s2 / divisor);
+            StoreLanes(destination + i + 12, s3 / divisor);
         }
         for (; i <= end; ++i) {
             float sum = 0.0f;

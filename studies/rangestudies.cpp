@@ -11,9 +11,8 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
     last = StudyLastBar(last);
     for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
     // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
-    // Each bar's sum runs oldest first as one bar at a time would; kLanes bars are summed
-    // side by side so that their chains of additions overlap.
-    constexpr int kLanes = 16;
+    // Each bar's sum runs oldest first as one bar at a time would; sixteen bars are summed
+    // side by side in vectors so that their chains of additions overlap.
     const float fn = float(n);
     bool flat = false;
     auto finish = [&](int i, float sum) {
@@ -26,11 +25,20 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
         }
     };
     int i = n + 2;
-    for (; i + kLanes - 1 <= last; i += kLanes) {
-        float sum[kLanes] = {};
-        for (int j = i - n - 1; j <= i - 1; ++j)
-            for (int l = 0; l < kLanes; ++l) sum[l] += tr[j + l];
-        for (int l = 0; l < kLanes; ++l) finish(i + l, sum[l]);
+    for (; i + 15 <= last; i += 16) {
+        Lanes4 s0{}, s1{}, s2{}, s3{};
+        for (int j = i - n - 1; j <= i - 1; ++j) {
+            s0 += LoadLanes(tr + j);
+            s1 += LoadLanes(tr + j + 4);
+            s2 += LoadLanes(tr + j + 8);
+            s3 += LoadLanes(tr + j + 12);
+        }
+        for (int l = 0; l < 4; ++l) {
+            finish(i + l, s0[l]);
+            finish(i + 4 + l, s1[l]);
+            finish(i + 8 + l, s2[l]);
+            finish(i + 12 + l, s3[l]);
+        }
     }
     for (; i <= last; ++i) {
         float sum = 0.0f;
