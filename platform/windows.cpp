@@ -64,6 +64,12 @@ void KWContentView::paintEvent(QPaintEvent* e) {
     KWPortFlush(&window_->port);
     QPainter p(this);
     p.drawImage(e->rect(), window_->port.image, e->rect());
+    if (window_->firstPaint && window_->updateRgn.isEmpty() && (!window_->paintReady || window_->paintReady())) {
+        auto painted = std::move(window_->firstPaint);
+        window_->firstPaint = nullptr;
+        window_->paintReady = nullptr;
+        painted();
+    }
 }
 void KWContentView::mousePressEvent(QMouseEvent* e) { KWQueueMouse(e, true); }
 void KWContentView::mouseReleaseEvent(QMouseEvent* e) { KWQueueMouse(e, false); }
@@ -225,6 +231,12 @@ void DisposeWindow(WindowRef w) {
     delete w->widget;
     delete w;
     if (wasFront && FrontWindow()) PostActivate(FrontWindow(), true);
+}
+
+void KWWatchFirstPaint(WindowRef w, std::function<bool()> ready, std::function<void()> painted) {
+    if (!Known(w)) return;
+    w->paintReady = std::move(ready);
+    w->firstPaint = std::move(painted);
 }
 
 void SetWRefCon(WindowRef w, SRefCon refCon) { if (Known(w)) w->refCon = refCon; }

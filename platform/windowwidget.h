@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,8 @@ struct OpaqueWindowPtr {
     Rect userState{0, 0, 0, 0};  // content bounds before zooming out
     OpaqueWindowPtr* drawerParent = nullptr;
     OpaqueWindowPtr* drawer = nullptr;
+    std::function<bool()> paintReady;   // KWWatchFirstPaint
+    std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
     bool drawerOpen = false;
 };

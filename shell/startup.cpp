@@ -248,6 +248,11 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
+            if (options.paintNotice)
+                KWWatchFirstPaint(g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; }, [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                });
             if (options.readyNotice || options.quitWhenIdle)
                 KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
                     if (ready) {
