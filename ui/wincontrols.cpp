@@ -178,10 +178,10 @@ void HandleWheel(const EventRecord* e) {
     WindowRef w = nullptr;
     if (!e || FindWindow(e->where, &w) != inContent || !w) return;
     KWWindowRec* rec = GetKWWindowPtr(w);
-    if (!rec || !rec->vScroll || !IsControlVisible(rec->vScroll)) return;  // charts: ShiftChart, once it is built
+    if (!rec || !rec->vScroll || !IsControlVisible(rec->vScroll)) return;  // charts: the shell shifts them
     ControlActionProcPtr action = nullptr;
     switch (rec->windowKind) {
-        case kindMainList: action = MyMainScrollAction; break;
+        case kindMainList: action = gWindowProcs.mainScrollAction; break;
         case kindText:
         case kindStatistics: action = TextScrollAction; break;
         case kindReportViewer: action = CharsScrollAction; break;
