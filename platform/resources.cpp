@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -284,8 +285,8 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // open the same small sidecar several times running. A snapshot counts only while device,
 // inode, size, modification and change times in nanoseconds are all as they were; one whose
 // times were within kRacyNs of the moment it was read is not kept, since a change in that
-// same clock tick could leave the times as they were. Every write through the platform
-// forgets them all.
+// same clock tick could leave the times as they were (kCoarseRacyNs where the file system
+// keeps whole seconds only). Every write through the platform forgets them all.
 struct Snapshot {
     dev_t dev;
     ino_t ino;
@@ -294,7 +295,7 @@ struct Snapshot {
     bool writeTried, writable;  // whether a read-write open was tried, and how it went
     std::vector<uint8_t> bytes;
 };
-constexpr int64_t kRacyNs = 100'000'000;
+constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
 std::unordered_map<std::string, Snapshot>& Snapshots() {
     static auto* m = new std::unordered_map<std::string, Snapshot>;  // outlives every exit path
@@ -311,7 +312,8 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
 void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    if (Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < kRacyNs) return;
+    const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    if (Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs)) return;
     if (gSnapshotBytes + f->head.size() > kSnapshotBytes) {
         Snapshots().clear();
         gSnapshotBytes = 0;
