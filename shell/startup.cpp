@@ -15,6 +15,7 @@
 #include "feed/services.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
+#include "database/listblock.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
 #include "records/securityrec.h"
@@ -186,7 +187,7 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
-        delete rec->listBlock;
+        DisposeListBlock(rec->listBlock);
         delete rec;
     }
     SetWRefCon(w, nullptr);
