@@ -108,25 +108,43 @@ void BM_GraphDaily1000Overlays(benchmark::State& state) {
 BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
     ->Unit(benchmark::kMillisecond);
 
-void BM_OpenChartFromList(benchmark::State& state) {
-    BenchApp();
-    Globals();
-    Rect screen{0, 0, 900, 1400};
-    KWSetTestScreens(&screen, 1);
-    InitWindowPool();
-    g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
-    auto main = std::make_unique<KWWindowRec>();
-    auto block = std::make_unique<ListBlock>();
-    main->windowKind = kindMainList;
-    main->listBlock = block.get();
-    RegisterMainListRecord(main.get());
-    FSSpec list{};
-    KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
-    ListFileReport report;
-    if (ReadListInto(list, main.get(), &report) != noErr || block->entryCount < 1) {
-        state.SkipWithError("no demo list");
-        return;
+// The demo list read into a main list record, with the window pool and the application's
+// resources, as the program has them when a chart is opened from the list.
+struct DemoList {
+    std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
+    std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
+    bool read = false;
+    explicit DemoList(int atLeast) {
+        BenchApp();
+        Globals();
+        Rect screen{0, 0, 900, 1400};
+        KWSetTestScreens(&screen, 1);
+        InitWindowPool();
+        g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+        main->windowKind = kindMainList;
+        main->listBlock = block.get();
+        RegisterMainListRecord(main.get());
+        FSSpec list{};
+        KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
+        ListFileReport report;
+        read = ReadListInto(list, main.get(), &report) == noErr && block->entryCount >= atLeast;
     }
+    bool Ready(benchmark::State& state) const {
+        if (!read) state.SkipWithError("no demo list");
+        return read;
+    }
+    ~DemoList() {
+        RegisterMainListRecord(nullptr);
+        DisposeWindowPool();
+        CloseResFile(g.appResFile);
+        KWSetTestScreens(nullptr, 0);
+    }
+};
+
+void BM_OpenChartFromList(benchmark::State& state) {
+    DemoList demo(1);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
     FSSpec file = block->entries[1].dataFile;
     int failures = 0;
     for (auto _ : state) {
@@ -140,10 +158,6 @@ void BM_OpenChartFromList(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["failures"] = failures;
-    RegisterMainListRecord(nullptr);
-    DisposeWindowPool();
-    CloseResFile(g.appResFile);
-    KWSetTestScreens(nullptr, 0);
 }
 BENCHMARK(BM_OpenChartFromList)->Unit(benchmark::kMillisecond);
 
@@ -162,24 +176,9 @@ double ResidentBytes() {
 // close the 14 as quitting does; and the resident size after opening and closing 100 charts
 // against where it started.
 void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
-    BenchApp();
-    Globals();
-    Rect screen{0, 0, 900, 1400};
-    KWSetTestScreens(&screen, 1);
-    InitWindowPool();
-    g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
-    auto main = std::make_unique<KWWindowRec>();
-    auto block = std::make_unique<ListBlock>();
-    main->windowKind = kindMainList;
-    main->listBlock = block.get();
-    RegisterMainListRecord(main.get());
-    FSSpec list{};
-    KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
-    ListFileReport report;
-    if (ReadListInto(list, main.get(), &report) != noErr || block->entryCount < 14) {
-        state.SkipWithError("no demo list");
-        return;
-    }
+    DemoList demo(14);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
     auto closeAll = [&] {
         for (WindowRef w; (w = FrontWindow());) {
             if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
@@ -218,10 +217,6 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         state.counters["quit14_ms"] = quitMs;
         state.counters["growth_100_pct"] = 100 * (end - start) / start;
     }
-    RegisterMainListRecord(nullptr);
-    DisposeWindowPool();
-    CloseResFile(g.appResFile);
-    KWSetTestScreens(nullptr, 0);
 }
 BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
