@@ -23,7 +23,6 @@ void NotYet(const char* name, int32_t a, int32_t b = 0) {
 const KWHandlerCall& KWLastHandlerCall() { return gLast; }
 void KWNoteHandlerCall(const char* name, int32_t first, int32_t second) { gLast = KWHandlerCall{name, first, second}; }
 
-void HandleSetup(int16_t item) { NotYet("HandleSetup", item); }
 void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
 void HandleListMgmt(int16_t code) {
     if (code == kFindItem) {
