@@ -1,6 +1,7 @@
 // Data part records of the security data file and OpnDF. A header claiming more bars than
 // the file holds, or a partial last record, is ignored: readers trust only whole records.
 #include "database/datafile.h"
+#include "platform/kwassert.h"
 #include "database/listwindow.h"
 
 #include <algorithm>
@@ -153,7 +154,8 @@ void ShowDataFileAlert(OSErr status) {
     gListServices.dataFileAlert(status);
 }
 
-OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+namespace {
+OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(spec);
     if (res == kNoResFile && FallbackSpec(&spec)) res = KWOpenResFile(spec);
@@ -217,4 +219,11 @@ OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     if (result != noErr) chart->dataRefNum = -1;
     if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
     return result;
+}
+}  // namespace
+
+OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+    OSErr err = OpenDataFile(spec, chart);
+    KW_ASSERT(err == noErr || chart->dataRefNum == -1);  // a failed open leaves no file open
+    return err;
 }

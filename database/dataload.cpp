@@ -1,6 +1,7 @@
 // Bar loaders. Records pass through one buffer of 1,001 records; volumes and sums are
 // computed in 64 bits and saturated into the block's 32-bit fields.
 #include "database/dataload.h"
+#include "platform/kwassert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,12 @@ struct MonthKeys {
 void CloseDataPart(KWWindowRec* chart) {
     if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
+}
+
+// Every loader leaves the chart's data part closed, whatever it returns.
+OSErr DataPartClosed(const KWWindowRec* chart, OSErr status) {
+    KW_ASSERT(chart->dataRefNum == -1);
+    return status;
 }
 
 // Stores the new 52-week texts in the file's resource part.
@@ -288,7 +295,8 @@ bool LoadNodes(ResType type, Node** head) {
 }
 }  // namespace
 
-OSErr GetDailyData(KWWindowRec* chart) {
+namespace {
+OSErr LoadDaily(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -379,8 +387,12 @@ OSErr GetDailyData(KWWindowRec* chart) {
         for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
     return err;
 }
+}  // namespace
 
-OSErr GetWeeklyData(KWWindowRec* chart) {
+OSErr GetDailyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadDaily(chart)); }
+
+namespace {
+OSErr LoadWeekly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -396,14 +408,21 @@ OSErr GetWeeklyData(KWWindowRec* chart) {
     if (GetI16BE(stored) != 0) return GetDailyData(chart);
     return LoadPeriods(chart, Period::kWeek);
 }
+}  // namespace
 
-OSErr GetMonthlyData(KWWindowRec* chart) {
+OSErr GetWeeklyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadWeekly(chart)); }
+
+namespace {
+OSErr LoadMonthly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
     }
     return LoadPeriods(chart, Period::kMonth);
 }
+}  // namespace
+
+OSErr GetMonthlyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadMonthly(chart)); }
 
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar) {
     if (!chart->bars || bar < 1 || bar >= kBarBlockEntries) return;

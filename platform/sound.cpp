@@ -105,15 +105,18 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
 }
 
 namespace {
-int32_t gBeepCount = 0;
-}
+int32_t gBeeps = 0;
+void (*gBeepHook)(int16_t) = nullptr;
+}  // namespace
 
-void SysBeep(int16_t) {
-    ++gBeepCount;
+void SysBeep(int16_t duration) {
+    ++gBeeps;
+    if (gBeepHook) gBeepHook(duration);
     // A program without a widget application (the tools, headless tests) only counts the beep.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
-int32_t KWBeepCount() { return gBeepCount; }
+int32_t KWBeepCount() { return gBeeps; }
+void KWSetBeepHook(void (*hook)(int16_t duration)) { gBeepHook = hook; }
 
 OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;

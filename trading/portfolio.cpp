@@ -5,5 +5,6 @@
 #include "trading/liveprocs.h"
 
 void OpenPM() {}
+void HandlePManager(int16_t) {}
 
 void UpdatePMRow(SecurityRec* entry) { TradingStubCalls().push_back({"UpdatePMRow", entry, 0}); }

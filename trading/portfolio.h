@@ -2,8 +2,11 @@
 // nothing and the live row's stand-in records its call.
 #pragma once
 
+#include <cstdint>
+
 struct SecurityRec;
 
 void OpenPM();
+void HandlePManager(int16_t item);  // an item of the portfolio manager; nothing yet
 // Updates the entry's position row and the totals after a trade.
 void UpdatePMRow(SecurityRec* entry);

@@ -131,7 +131,7 @@ TEST_F(Session, TheFirstAddressThatAcceptsIsConnectedAndTheLogonAnswered) {
         if (accepted && !answered && g.feedConnected) {
             std::vector<uint8_t> logon = peer.Read(2 + kLogonLength);
             if (logon.size() == size_t(2 + kLogonLength)) {
-                peer.Write(feedtest::Framed(kFeedLogon, kLogonId));
+                peer.Write(Framed(kFeedLogon, kLogonId));
                 answered = true;
             }
         }
@@ -166,7 +166,7 @@ TEST_F(Session, ARefusedLogonShowsItsTextAndGives1062) {
         AcceptOnce();
         if (accepted && !answered && g.feedConnected && peer.Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
             std::vector<uint8_t> body{5};
-            peer.Write(feedtest::Framed(kFeedErrorReport, kLogonId, body));
+            peer.Write(Framed(kFeedErrorReport, kLogonId, body));
             answered = true;
         }
     });
@@ -188,7 +188,7 @@ TEST_F(Session, OnTheWeekendTheTradingDayIsFridayAndSaturdaySubscribesNothing) {
             AcceptOnce();
             if (accepted && !answered && g.feedConnected &&
                 peer.Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
-                peer.Write(feedtest::Framed(kFeedLogon, kLogonId));
+                peer.Write(Framed(kFeedLogon, kLogonId));
                 answered = true;
             }
         });

@@ -202,7 +202,7 @@ int16_t GrabbingProgress(uint16_t) {
     if (g.feedConnected && !gAnswered && gPeer) {
         if (gPeer->peer < 0) gPeer->Accept();
         if (gPeer->Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
-            gPeer->Write(feedtest::Framed(kFeedLogon, kLogonId));
+            gPeer->Write(Framed(kFeedLogon, kLogonId));
             gAnswered = true;
         }
     }
@@ -258,7 +258,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
         t.sizeOrAsk = 100 * i;
         uint8_t msg[kFeedMaxMessage] = {0};
         int n = fdEncodeTickReply(msg, t);
-        peer.Write(feedtest::Framed(kFeedTick, uint32_t(i), std::vector<uint8_t>(msg + 8, msg + n)));
+        peer.Write(Framed(kFeedTick, uint32_t(i), std::vector<uint8_t>(msg + 8, msg + n)));
     }
     g.tickerPrefs[9] = 1;
     g.nowMinute = 620;
@@ -296,7 +296,7 @@ int16_t AnswerLogon(uint16_t) {
     if (g.feedConnected && !gAnswered && gPeer) {
         if (gPeer->peer < 0) gPeer->Accept();
         if (gPeer->Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
-            gPeer->Write(feedtest::Framed(kFeedLogon, kLogonId));
+            gPeer->Write(Framed(kFeedLogon, kLogonId));
             gAnswered = true;
         }
     }
