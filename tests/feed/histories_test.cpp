@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "database/datafile.h"
 #include "feed/histories.h"
@@ -311,6 +312,94 @@ TEST_F(Histories, ABrokenDataFileIsLeftAndTheBufferFreed) {
     EXPECT_FALSE(std::filesystem::exists(home.Path("IBM")));
     EXPECT_EQ(e.historyDate, 6997);
 }
+
+// Five securities (one future) a day behind against the simulator, whose files hold one more
+// day: every file gains exactly that day. Under each of the server's faults the files stay whole.
+struct HistoryLoopback : Histories, ::testing::WithParamInterface<const char*> {
+    const char* kSymbols[5] = {"IBM", "MSFT", "CL`Z26", "AAPL", "GE"};
+    std::unique_ptr<feedtest::Simulator> sim;
+
+    void Start(std::vector<std::string> extra) {
+        fdShutdown();
+        ASSERT_EQ(fdStartup(), kFeedOK);
+        std::filesystem::create_directories(home.Path("server"));
+        for (int i = 0; i < 5; ++i) {
+            int16_t kind = i == 2 ? kKindFuture : kKindStock;
+            auto v = Header(7, 0.01f, 0.01f, 2, kind, 1.0f, 0.0f);
+            for (const Bar& b : Weekdays(6990, 7)) AddBar(v, b);
+            WriteBytes(home.Path("server/" + std::string(kSymbols[i])), v);
+            Security(int16_t(i + 1), kSymbols[i], kind);
+        }
+        extra.insert(extra.begin(), {"--data", home.Path("server")});
+        sim = std::make_unique<feedtest::Simulator>(extra);
+        ASSERT_NE(sim->port, 0);
+        ASSERT_EQ(fdConnect("127.0.0.1", sim->port), kFeedOK);
+        feedtest::LogOn();
+        g.nowMinute = 980;
+    }
+    // The feed's turns with the history replies routed as the sequencer routes them.
+    void Pump(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end && g.feedConnected) {
+            fdTickle();
+            uint16_t type;
+            uint32_t id;
+            while (fdGetResponseInfo(&type, &id) == kFeedOK) {
+                if (type == kFeedHistory && id >= 5001 && id <= 6000) {
+                    ReceiveHistoryReply(id);
+                } else {
+                    uint8_t reply[kFeedMaxMessage];
+                    fdGetResponse(reply);
+                }
+            }
+            if (g.historiesPending == 0 && g.ringCount == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void TearDown() override {
+        fdShutdown();
+        sim.reset();
+        Histories::TearDown();
+    }
+};
+
+TEST_F(HistoryLoopback, ADayBehindGainsExactlyThatDay) {
+    Start({});
+    ASSERT_EQ(RequestHistories(), noErr);
+    EXPECT_EQ(g.historiesPending, 5);
+    Pump(10000);
+    EXPECT_EQ(g.historiesPending, 0);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kSymbols[i]);
+        int16_t count;
+        auto bars = Bars(kSymbols[i], &count);
+        ASSERT_EQ(bars.size(), 7u);
+        EXPECT_EQ(count, 7);
+        EXPECT_EQ(bars[6].date, 7000);
+        EXPECT_FLOAT_EQ(bars[6].close, 16.0f);
+        EXPECT_FLOAT_EQ(bars[6].high, 17.0f);
+        EXPECT_EQ(main.block->entries[i + 1].historyDate, 7000);
+        EXPECT_EQ(main.block->entries[i + 1].historyBuffer, nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.Path("Data Errors Log")));
+}
+
+TEST_P(HistoryLoopback, UnderAFaultTheFilesStayWhole) {
+    Start({"--fault", GetParam()});
+    RequestHistories();
+    Pump(1500);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kSymbols[i]);
+        int16_t count;
+        auto bars = Bars(kSymbols[i], &count);
+        ASSERT_GE(bars.size(), 6u);
+        EXPECT_EQ(size_t(count), bars.size());
+        for (size_t k = 1; k < bars.size(); ++k) EXPECT_LT(bars[k - 1].date, bars[k].date);
+        EXPECT_LE(bars.back().date, 7000);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Server, HistoryLoopback,
+                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"));
 
 TEST(HistoryDates, CharDateTakesTheYearWindow) {
     const uint8_t a[3] = {1, 2, 95}, b[3] = {1, 2, 5}, bad[3] = {2, 30, 5};
