@@ -180,6 +180,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
     FSSpec file;
     if (FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, g.curName, &file)) return;
+    if (KWCheckEntryFile(&file)) return;  // no sidecar, pipe or link out of the folder
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
     std::memset(static_cast<void*>(e), 0, sizeof *e);
@@ -221,7 +222,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             int32_t count = std::max<int16_t>(GetI16BE(header), 0);
             int32_t end = std::min<int32_t>((count + 1) * kListRecordSize, eof);
             bytes.assign(size_t(std::max(end, n)), 0);
-            std::memcpy(bytes.data(), header, size_t(n));
+            if (n > 0) std::memcpy(bytes.data(), header, size_t(n));  // an empty file has no buffer
             if (!err && end > n) {
                 int32_t rest = end - n;
                 err = FSRead(ref, &rest, bytes.data() + n);

@@ -152,6 +152,12 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
+        if (rec->listBlock)  // charts still open at the end leave their chain nodes here
+            for (SecurityRec& e : rec->listBlock->entries)
+                while (ChartWindowNode* n = e.chartWindowChain) {
+                    e.chartWindowChain = n->next;
+                    delete n;
+                }
         delete rec->listBlock;
         delete rec;
     }
@@ -278,7 +284,11 @@ int KWRunProgram(int argc, char** argv) {
     std::map<int, std::string> before = OpenDescriptors();
     KWPlatformInit(argc, argv);
     KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
-    if (KWHandOffToRunningInstance(options)) return 0;
+    if (KWHandOffToRunningInstance(options)) {
+        // The application object must go before the runtime's exit handlers run.
+        KWPlatformShutdown();
+        return 0;
+    }
     int exitStatus = KWRunSession(std::string(KWPlatformAppFolder()) + "/Orravel.rsrc", options);
     KWStopListening();
     if (options.reportFiles) ReportFilesLeftOpen(before);

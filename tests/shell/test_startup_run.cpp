@@ -3,7 +3,9 @@
 // the loop runs, a grab of the main window, and the end through File > Quit.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,8 @@
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "platform/windowwidget.h"
+#include "platform/eventsink.h"
 #include "shell/appevents.h"
 #include "records/globals.h"
 #include "shell/mainloop.h"
@@ -190,3 +194,36 @@ TEST_F(StartupRun, ItemTextsKeepMarkCharacters) {
     EXPECT_EQ(cmd, 0);
     DisposeMenu(m);
 }
+
+// The idle program sleeps in its waits: two seconds with the pointer resting over a window
+// cost a small part of a core, and the mouse region holds the pointer.
+class IdleRun : public StartupRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IdleRun, IdleLoopSleepsWithThePointerOverTheWindow) {
+    std::string doc = GetParam();
+    double cpu = -1;
+    bool holdsPointer = false;
+    KWLaunchOptions options;
+    options.answerStartup = true;
+    KWSetFirstIdleHook([&] {
+        if (!doc.empty()) Documents(kAEOpenDocuments, {appFolder + "/Demo Data/" + doc});
+        WindowRef front = FrontWindow();
+        if (!front) { g.quitRequested = 1; return; }
+        for (int x = 100; x < 106; ++x) KWTestMouseMove(front->widget->content, QPoint(x, 70));
+        timespec start{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        QTimer::singleShot(2000, [&, start] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            cpu = double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
+            holdsPointer = g.mouseRegion && PtInRgn(KWMouseGlobal(), g.mouseRegion);
+            g.quitRequested = 1;
+        });
+    });
+    EXPECT_EQ(KWRunSession(appFolder + "/Orravel.rsrc", options), 0);
+    ASSERT_GE(cpu, 0) << "the loop never idled";
+    EXPECT_LT(cpu, 0.25) << "seconds of CPU in 2 s of idle turns";
+    EXPECT_TRUE(holdsPointer);
+}
+INSTANTIATE_TEST_SUITE_P(WindowKinds, IdleRun, ::testing::Values("", "Acme Industries"),
+                         [](const auto& info) { return std::string(info.param).empty() ? "MainList" : "Chart"; });
