@@ -4,6 +4,8 @@
 
 #include "database/datafile.h"
 #include "database/listfile.h"
+#include <sys/stat.h>
+
 #include "tests/database/list_fixture.h"
 
 using namespace listtest;
@@ -144,4 +146,31 @@ TEST_F(ListFileTest, SearchFindsBelowTheCurrentRowFirst) {
     EXPECT_EQ(SearchListIn(upper, main.rec.get()), 1);  // case is ignored
     EXPECT_EQ(SearchListIn(Spec(home, "Z"), main.rec.get()), 0);
     EXPECT_EQ(SearchListIn(x, nullptr), 0);
+}
+
+// An empty list file reads as an empty, truncated list, never undefined behaviour.
+TEST_F(ListFileTest, ZeroLengthFileReadsAsEmpty) {
+    FSSpec list = WriteListFile(home, "Empty", {});
+    ListFileReport report;
+    EXPECT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(main.block->entryCount, 0);
+    EXPECT_EQ(report.records, 0);
+}
+
+// Entries that name a sidecar, a link out of the folder or a pipe are missing, not loaded.
+TEST_F(ListFileTest, EntriesResolveOnlyToDataFilesOfTheFolder) {
+    MakeDataFile(home, "S1");
+    std::filesystem::create_directories(home.Path("out"));
+    MakeDataFile(home, "out/Far");
+    std::filesystem::create_symlink(home.Path("out/Far"), home.Path("Far"));
+    std::filesystem::copy_file(home.Path("S1"), home.Path("._Fake"));
+    ASSERT_EQ(mkfifo(home.Path("Pipe").c_str(), 0600), 0);
+    auto v = ListHeader(4);
+    for (const char* n : {"S1", "Far", "._Fake", "Pipe"}) AddListRecord(v, n);
+    FSSpec list = WriteListFile(home, "Tricky", v);
+    ListFileReport report;
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(main.block->entryCount, 1);
+    EXPECT_EQ(report.missing, 3);
+    EXPECT_EQ(Text(main.block->entries[1].name), "S1");
 }
