@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/database/datafile_fixture.h"
+#include <sys/stat.h>
+
+#include "tests/database/list_fixture.h"
 
 using namespace dftest;
 
@@ -43,4 +45,29 @@ TEST(Inspect, PrintsTheHeaderAndARangeOfBars) {
     std::string cut = RunInspector("'" + home.Path("Cut") + "' --bars 1 1");
     EXPECT_NE(cut.find("records: 3 (99 bytes, partial last record)"), std::string::npos);
     EXPECT_NE(cut.find("1\t7000\t2004-03-01\t100\t101.25\t99.5\t100.75\t1500\t80000\n"), std::string::npos);
+}
+
+// A list's entries go through the program's name check: none reads a file outside the list's
+// folder or in a folder below it, and a pipe never blocks the tool.
+TEST(Inspect, ListEntriesStayInTheListFolder) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.Path("lists/Sub"));
+    auto bars = Header(1, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+    AddBar(bars, {11, 9, 10, 0, 7000, 10, 100});
+    WriteBytes(home.Path("Outside"), bars);
+    WriteBytes(home.Path("lists/Sub/Inner"), bars);
+    WriteBytes(home.Path("lists/Good"), bars);
+    ASSERT_EQ(mkfifo(home.Path("lists/Pipe").c_str(), 0600), 0);
+    auto v = listtest::ListHeader(4);
+    for (const char* n : {"../Outside", "Sub/Inner", "Good", "Pipe"}) listtest::AddListRecord(v, n);
+    ScratchHome listHome;  // WriteListFile writes beside its home's root; move the pair after
+    listtest::WriteListFile(listHome, "L", v);
+    std::filesystem::copy_file(listHome.Path("L"), home.Path("lists/L"));
+    std::filesystem::copy_file(listHome.Path("._L"), home.Path("lists/._L"));
+    std::string out = RunInspector("'" + home.Path("lists/L") + "'");
+    EXPECT_EQ(out.find("Outside"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sub/Inner"), std::string::npos) << out;
+    EXPECT_NE(out.find("(bad name)"), std::string::npos) << out;
+    EXPECT_NE(out.find("kind 1, 1 bars"), std::string::npos) << out;  // Good, and only Good
+    EXPECT_EQ(out.find("kind 1, 1 bars"), out.rfind("kind 1, 1 bars")) << out;
 }

@@ -304,3 +304,28 @@ TEST(Files, EntriesStayInsideTheirFolder) {
         EXPECT_EQ(KWCheckEntryFile(&spec), c.want) << c.name;
     }
 }
+
+// A folder whose name holds a newline and a tab cannot plant a line of its own in the id table,
+// and a line that does not parse is refused.
+TEST(Files, FolderTableEntriesCannotBePlanted) {
+    ScratchHome home;
+    std::string evil = home.Path("x\n77777\t/etc\tand\\more");
+    std::filesystem::create_directories(evil);
+    int32_t id = FolderID(evil);
+    KWResetFolderTable();
+    std::string path;
+    EXPECT_EQ(KWPathFromFolderID(77777, &path), dirNFErr) << path;
+    ASSERT_EQ(KWPathFromFolderID(id, &path), noErr);
+    EXPECT_EQ(path, evil);
+    // Hand-made lines: a raw tab in the path and an unknown escape are refused.
+    std::string table = home.Path("config/Kestrelwave/folder-ids");
+    std::vector<uint8_t> bytes = ReadBytes(table);
+    for (const char* line : {"88888\t/tmp\tx\n", "88889\t/tmp\\q\n", "88890\t/tmp/ok\\\\\n"})
+        bytes.insert(bytes.end(), line, line + std::strlen(line));
+    WriteBytes(table, bytes);
+    KWResetFolderTable();
+    EXPECT_EQ(KWPathFromFolderID(88888, &path), dirNFErr);
+    EXPECT_EQ(KWPathFromFolderID(88889, &path), dirNFErr);
+    ASSERT_EQ(KWPathFromFolderID(88890, &path), noErr);
+    EXPECT_EQ(path, "/tmp/ok\\");
+}
