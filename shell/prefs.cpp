@@ -27,6 +27,9 @@ const char kPrefsInUseText[] =
     "Our preference file is either in use or damaged and we can not launch without it. Please try "
     "restarting your Mac and call support if the problem persists.";
 const char kPrefsNotCreatedText[] = "Couldn't create prefs. Please try launching again. ";
+const char kPrefsDamagedText[] =
+    "The preferences file was damaged. It has been kept aside as \"Orravel Preferences damaged\" "
+    "and the program starts with fresh settings.";
 
 namespace {
 constexpr int16_t kSystemScript = -1;
@@ -321,6 +324,24 @@ OSErr XferFromApp() {
     return noErr;
 }
 
+// Renames a preferences file that would not open as a resource file to "<name> damaged"
+// (a number after it when that is taken), its sidecar with it. False when it could not be moved.
+static bool SetDamagedPrefsAside(const FSSpec* prefs) {
+    OSErr why = ResError();
+    if (why == permErr || why == vLckdErr || why == wrPermErr || why == fBsyErr || why == fnfErr) return false;
+    KWReleaseFile(&gPrefsHold);
+    for (int n = 1; n <= 9; ++n) {
+        std::string aside = std::string(reinterpret_cast<const char*>(prefs->name + 1), prefs->name[0]) + " damaged";
+        if (n > 1) aside += " " + std::to_string(n);
+        Str255 name;
+        SetText(name, aside.c_str());
+        OSErr err = FSpRename(prefs, name);
+        if (err == noErr) return true;
+        if (err != dupFNErr) return false;
+    }
+    return false;
+}
+
 OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
@@ -351,6 +372,16 @@ OSErr SetupPrefs() {
     if (isNew) FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
     OSErr held = (err && !isNew) ? err : KWHoldFile(&prefsSpec, &gPrefsHold);
     g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
+    if (!held && !isNew && g.prefsResFile == kNoResFile && SetDamagedPrefsAside(&prefsSpec)) {
+        // A damaged file that no other copy holds: kept aside, said once, fresh defaults.
+        Str255 text;
+        SetText(text, kPrefsDamagedText);
+        KWStopAlertBox(text);
+        isNew = true;
+        FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
+        held = KWHoldFile(&prefsSpec, &gPrefsHold);
+        g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
+    }
     if (g.prefsResFile != kNoResFile && !KWResFileWritable(g.prefsResFile)) {
         CloseResFile(g.prefsResFile);  // settings could not be kept: treat it as in use
         g.prefsResFile = kNoResFile;
