@@ -13,6 +13,7 @@
 #include "analysis/services.h"
 #include "charts/studytables.h"
 #include "feed/services.h"
+#include "platform/messagebox.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
 #include "database/listwindow.h"
@@ -134,6 +135,7 @@ OSErr InitToolbox() {
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
+        gListServices.stopAlert = KWStopAlertBox;  // what a list reading left out, a full list
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }
