@@ -304,6 +304,7 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
         ::unlink(ADSidecarPath(b).c_str());
     }
     if (::rename(a.c_str(), b.c_str()) != 0) return KWErrnoToOSErr(errno);
+    KWFlushFolderOf(b);  // both renames reach the disk before the caller goes on
     return noErr;
 }
 
@@ -451,4 +452,9 @@ OSErr KWCheckEntryFile(const FSSpec* spec) {
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     return KWCheckEntryPath(path);
+}
+
+void KWRemoveLeftoversIn(int32_t dirID) {
+    std::string path;
+    if (KWPathFromFolderID(dirID, &path) == noErr) KWRemoveSafeWriteLeftovers(path);
 }

@@ -101,6 +101,10 @@ OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* it
 OSErr KWCheckEntryFile(const FSSpec* spec);
 OSErr KWCheckEntryPath(const std::string& path);
 
+// Removes what killed crash-safe rewrites left in folder dirID (run on the preferences folder
+// at start; every rewrite does it for its own folder).
+void KWRemoveLeftoversIn(int32_t dirID);
+
 // Special folders: preferences ($XDG_CONFIG_HOME or ~/.config), temporary (a private mkdtemp
 // folder for this run) and desktop ($XDG_DESKTOP_DIR or ~/Desktop).
 OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,

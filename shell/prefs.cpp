@@ -354,6 +354,7 @@ OSErr SetupPrefs() {
     int16_t vRef = 0;
     int32_t prefsDir = 0, programDir = 0;
     if (OSErr err = ProgramFolder(&vRef, &prefsDir, &programDir)) return err;
+    KWRemoveLeftoversIn(programDir);  // what a killed run's rewrites left beside the settings
 
     // The server file sits in the program's preferences folder: the server dialog rewrites
     // it, and the folder that holds an installed program is not writable.
