@@ -227,31 +227,6 @@ void MigrateOldPassword() {
     UseResFile(g.prefsResFile);
 }
 
-void LoadSettingsBlocks() {
-    int16_t prefs = g.prefsResFile, app = g.appResFile;
-    if (LoadTable(prefs, 1998, g.listColors, 10) && LoadTable(app, 1998, g.listColors, 10)) {
-        const int16_t defaults[4] = {0, 0, 1, 35};
-        std::memcpy(g.listColors, defaults, sizeof defaults);
-    }
-    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
-    if (g.elemColor[90] == 0) g.elemColor[90] = 1;
-    struct PenTable { int16_t id; int16_t* values; };
-    const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
-    for (const PenTable& t : pens)
-        if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
-            for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
-            SaveTable(prefs, t.id, t.values, kStoredPenEntries);
-        }
-    uint8_t ticker[54];
-    const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    if (LoadArray(prefs, kSettingsType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
-        for (int i = 0; i < 13; ++i) g.tickerPrefs[i] = StoredI32(ticker, 4 * i);
-    } else {
-        std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
-    }
-    LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
-}
-
 void ApplyGeneralPrefs() {
     FixGeneralPrefs(&g.generalPrefs);
     const GeneralPrefs& p = g.generalPrefs;
@@ -276,6 +251,31 @@ void ReadServerHost(int16_t serverRef) {
     CloseResFile(serverRef);
 }
 }  // namespace
+
+void LoadSettingsBlocks() {
+    int16_t prefs = g.prefsResFile, app = g.appResFile;
+    if (LoadTable(prefs, 1998, g.listColors, 10) && LoadTable(app, 1998, g.listColors, 10)) {
+        const int16_t defaults[4] = {0, 0, 1, 35};
+        std::memcpy(g.listColors, defaults, sizeof defaults);
+    }
+    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
+    if (g.elemColor[90] == 0) g.elemColor[90] = 1;
+    struct PenTable { int16_t id; int16_t* values; };
+    const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
+    for (const PenTable& t : pens)
+        if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
+            for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
+            SaveTable(prefs, t.id, t.values, kStoredPenEntries);
+        }
+    uint8_t ticker[54];
+    const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    if (LoadArray(prefs, kSettingsType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
+        for (int i = 0; i < 13; ++i) g.tickerPrefs[i] = StoredI32(ticker, 4 * i);
+    } else {
+        std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
+    }
+    LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
+}
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
 

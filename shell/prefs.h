@@ -34,6 +34,8 @@ OSErr XferFromApp();
 // The account name, `autoPilotOn`, the sample list's alias 'alis' 128 and `startListSpec`.
 OSErr SetupStartList();
 
+// The settings blocks of the preferences file (else the application's defaults) into `g`.
+void LoadSettingsBlocks();
 // 'GNRL' 3900 in its stored form, and the load-time corrections of its fields.
 void EncodeGeneralPrefs(const GeneralPrefs& prefs, uint8_t block[kGeneralPrefsSize]);
 void DecodeGeneralPrefs(const uint8_t block[kGeneralPrefsSize], GeneralPrefs* prefs);
