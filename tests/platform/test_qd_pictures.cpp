@@ -224,4 +224,33 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
     EXPECT_EQ(KWDecodePicture(bits.data(), bits.size()), nullptr);
     DisposeGWorld(dst);
 }
+// A picture's frame sizes an off-screen image: frames past 16,384 pixels a side or the
+// memory cap are refused before anything is allocated, and so are such worlds.
+TEST(QDPictures, HugeFramesAreRefused) {
+    KWTestApp();
+    struct Case { int16_t top, left, bottom, right; bool ok; } cases[] = {
+        {0, 0, 20, 20, true},
+        {0, 0, 8192, 8192, true},               // 256 MiB: the cap itself
+        {0, 0, 8192, 8193, false},
+        {0, 0, 16385, 10, false},
+        {-32768, -32768, 32767, 32767, false},  // about 17 GB
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> v1;
+        Put16(v1, 0);
+        PutRect(v1, c.top, c.left, c.bottom, c.right);
+        v1.push_back(0x11); v1.push_back(0x01);
+        v1.push_back(0xFF);
+        Rect r{c.top, c.left, c.bottom, c.right};
+        EXPECT_EQ(KWWorldSizeAllowed(r), c.ok) << c.bottom << "x" << c.right;
+        if (c.ok && c.bottom > 100) continue;  // the big allowed one is not worth allocating here
+        PicHandle pic = KWDecodePicture(v1.data(), v1.size());
+        EXPECT_EQ(pic != nullptr, c.ok) << c.bottom << "x" << c.right;
+        KillPicture(pic);
+        GWorldPtr world = nullptr;
+        EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0) == noErr, c.ok);
+        DisposeGWorld(world);
+    }
+}
+
 }  // namespace

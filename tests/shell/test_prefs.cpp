@@ -2,6 +2,7 @@
 // changes nothing, the load-time corrections, and the fatal cases of a damaged or held file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -233,5 +234,23 @@ TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {
     WriteBytes(home.Path("config/Kestrelwave"), {1, 2, 3});
     KWResetFolderTable();
     EXPECT_EQ(Start(), 1038);
+}
+}  // namespace
+
+namespace {
+// What a killed run's safe rewrites left beside the settings goes at the next start; a file
+// that only looks like one (its file is not there) stays.
+TEST_F(PrefsStart, LeftoverTemporariesGoAtStart) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    std::string dir = home.Path("config/Kestrelwave/");
+    WriteBytes(dir + "._Orravel Preferences.tmpAbC123", {1, 2, 3});
+    WriteBytes(dir + "Unrelated.tmpQwErTy", {1});
+    for (const char* n : {"._Orravel Preferences.tmpAbC123", "Unrelated.tmpQwErTy"})
+        std::filesystem::last_write_time(dir + n, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(Start(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "._Orravel Preferences.tmpAbC123"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "Unrelated.tmpQwErTy"));
+    Quit();
 }
 }  // namespace
