@@ -4,8 +4,13 @@
 
 #include <vector>
 
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/qdport.h"
 #include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "tests/support/forkbytes.h"
 #include "tests/support/qt_app.h"
 
 namespace {
@@ -251,6 +256,48 @@ TEST(QDPictures, HugeFramesAreRefused) {
         EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0) == noErr, c.ok);
         DisposeGWorld(world);
     }
+}
+
+// A dialog's picture item comes from the file the dialog came from (the application's
+// resources), not from the preferences file that is current and holds a 'PICT' of that number.
+TEST(QDPictures, DialogPicturesComeFromTheDialogsOwnFile) {
+    KWTestApp();
+    ScratchHome home;
+    std::vector<uint8_t> dlog;
+    PutRect(dlog, 50, 50, 150, 250);
+    Put16(dlog, 1);
+    dlog.insert(dlog.end(), {0, 0, 0, 0, 0, 0, 0, 0});  // hidden, no close box, refCon
+    Put16(dlog, 700);
+    dlog.insert(dlog.end(), {4, 'P', 'i', 'c', 't'});
+    std::vector<uint8_t> ditl;
+    Put16(ditl, 0);
+    ditl.insert(ditl.end(), {0, 0, 0, 0});
+    PutRect(ditl, 10, 10, 30, 30);
+    ditl.insert(ditl.end(), {kPictureDialogItem, 2});
+    Put16(ditl, 700);
+    std::vector<uint8_t> blank;  // a version 1 picture that draws nothing
+    Put16(blank, 0);
+    PutRect(blank, 0, 0, 20, 20);
+    blank.insert(blank.end(), {0x11, 0x01, 0xFF});
+    WriteBytes(home.Path("app.rsrc"), BuildFork({{"DLOG", 700, nullptr, 0, dlog}, {"DITL", 700, nullptr, 0, ditl},
+                                                 {"PICT", 700, nullptr, 0, PictV2()}}));
+    WriteBytes(home.Path("prefs.rsrc"), BuildFork({{"PICT", 700, nullptr, 0, blank}}));
+    int16_t app = KWOpenResForkFile(home.Path("app.rsrc"), fsRdPerm);
+    int16_t prefs = KWOpenResForkFile(home.Path("prefs.rsrc"), fsRdPerm);
+    ASSERT_NE(app, -1);
+    ASSERT_NE(prefs, -1);
+    UseResFile(prefs);
+    DialogRef d = GetNewDialog(700, nullptr, WindowRef(-1));
+    ASSERT_NE(d, nullptr);
+    SetPortWindowPort(d);
+    DrawDialog(d);
+    RGBColor c;
+    KWGetPixel(GetWindowPort(d), 14, 14, &c);  // inside the picture's black square
+    EXPECT_EQ(c.red, 0);
+    EXPECT_EQ(CurResFile(), prefs);
+    DisposeDialog(d);
+    CloseResFile(prefs);
+    CloseResFile(app);
 }
 
 }  // namespace

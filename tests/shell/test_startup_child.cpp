@@ -161,3 +161,24 @@ TEST(SecondLaunch, HandsOffAndExitsWithStatusZero) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::filesystem::remove_all(root);
 }
+
+// A runtime folder others may write takes no hand-off socket: another user could have bound
+// one there first and received the documents.
+TEST(SecondLaunch, NoSocketInAFolderOthersCanWrite) {
+    std::string root = std::filesystem::temp_directory_path() / ("orravel-open-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::all);
+    Child c = Launch(root, false);
+    ASSERT_GT(c.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, c.out), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root + "/orravel-instance"));
+    kill(c.pid, SIGTERM);
+    ReadRest(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    fclose(c.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove_all(root);
+}
