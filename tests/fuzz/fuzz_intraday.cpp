@@ -18,19 +18,16 @@ using namespace fuzzsupport;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = Scratch("fuzz_intraday");
     if (dir.empty()) return 0;
-    static std::unique_ptr<ListBlock> block;
-    static std::unique_ptr<KWWindowRec> main;
-    if (!block) {
-        block = std::make_unique<ListBlock>();
-        main = std::make_unique<KWWindowRec>();
-        main->listBlock = block.get();
-        main->windowKind = kindMainList;
-        RegisterMainListRecord(main.get());
+    static KWWindowRec* main = nullptr;
+    if (!main) {
+        main = MainList();
+        RegisterMainListRecord(main);
         FSSpec folder;
         KWFSSpecFromPath(dir + "/x", &folder);
         PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
         g.prefsResFile = g.appResFile = -1;
     }
+    ListBlock* block = main->listBlock;
     for (int i = 1; i <= 2; ++i) {
         SecurityRec& e = block->entries[i];
         e = SecurityRec{};

@@ -33,14 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = Scratch("fuzz_listread");
     if (dir.empty()) return 0;
-    static std::unique_ptr<ListBlock> block;
-    static std::unique_ptr<KWWindowRec> main;
-    if (!block) {
+    static KWWindowRec* main = nullptr;
+    if (!main) {
         for (const char* n : {"A", "B", "C"}) WriteDataFile(dir + "/" + n);
-        block = std::make_unique<ListBlock>();
-        main = std::make_unique<KWWindowRec>();
-        main->listBlock = block.get();
-        main->windowKind = kindMainList;
+        main = MainList();
         g.prefsResFile = -1;
         g.appResFile = -1;
         g.listColumnCount = 13;
@@ -52,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KWFSSpecFromPath(path, &spec);
     CheckListFile(spec);
     ListFileReport report;
-    OSErr err = ReadListInto(spec, main.get(), &report);
+    OSErr err = ReadListInto(spec, main, &report);
+    ListBlock* block = main->listBlock;
     if (err == noErr && (block->entryCount < 0 || block->entryCount > kListMaxSecurities)) __builtin_trap();
     Str255 text;
     ListLeftOutText(report, text);

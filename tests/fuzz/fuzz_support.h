@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
 #include "platform/resources.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
 
 namespace fuzzsupport {
 inline std::string& ScratchPath() {
@@ -99,5 +102,20 @@ inline void WriteDataFile(const std::string& path) {
     PutU16BE(v.data() + 42, 7000);
     PutU32BE(v.data() + 44, 0x41200000);
     WriteWithFork(path, v, "KSW1KSWV", Fork({Item(FOUR_CC("STR "), 103, {3, 'A', 'B', 'C'})}));
+}
+}  // namespace fuzzsupport
+
+namespace fuzzsupport {
+// One main list record with its block for the whole run (the block is 18 MB: made once).
+inline KWWindowRec* MainList() {
+    static std::unique_ptr<ListBlock> block;
+    static std::unique_ptr<KWWindowRec> main;
+    if (!main) {
+        block = std::make_unique<ListBlock>();
+        main = std::make_unique<KWWindowRec>();
+        main->listBlock = block.get();
+        main->windowKind = kindMainList;
+    }
+    return main.get();
 }
 }  // namespace fuzzsupport
