@@ -9,9 +9,10 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kNumberTextsList = 130, kCurrencyFormatItem = 8;
+constexpr int16_t kCurrencyFormatItem = 8;
 constexpr int kMoneyWidth = 12;
 
 void Put(Str255 out, const char* text) {

@@ -18,6 +18,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
+#include "studies/studyprocs.h"
 #include "records/globals.h"
 #include "ui/windows.h"
 
@@ -38,43 +39,71 @@ void Globals() {
     InitStudyTables();
 }
 
-void BM_GraphDaily1000(benchmark::State& state) {
-    BenchApp();
-    Globals();
+// The benchmark chart: 1,000 daily bars in a 1,000 x 600 window.
+struct BenchChart {
     WindowRef w = nullptr;
-    Rect r{40, 40, 640, 1040};
-    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
-    SizeWindow(w, 1020, 620, false);
-    auto rec = std::make_unique<KWWindowRec>();
-    auto bars = std::make_unique<BarBlock>();
-    rec->bars = bars.get();
-    rec->windowKind = kindChart;
-    rec->periodicity = 1;
-    rec->priceFormat = 2;
-    rec->tick = 0.01f;
-    rec->securityKind = 1;
-    rec->lastBar = rec->loadedBars = 1000;
-    float p = 50;
-    for (int i = 1; i <= 1000; ++i) {
-        p += float((i * 7919) % 21 - 10) / 20.0f;
-        bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
-        bars->volume[i] = 1000 + i;
-        bars->date[i] = int16_t(3000 + i + i / 5 * 2);
+    std::unique_ptr<KWWindowRec> rec = std::make_unique<KWWindowRec>();
+    std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
+    BenchChart() {
+        BenchApp();
+        Globals();
+        Rect r{40, 40, 640, 1040};
+        CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
+        SizeWindow(w, 1020, 620, false);
+        rec->bars = bars.get();
+        rec->windowKind = kindChart;
+        rec->periodicity = 1;
+        rec->priceFormat = 2;
+        rec->tick = 0.01f;
+        rec->securityKind = 1;
+        rec->lastBar = rec->loadedBars = 1000;
+        float p = 50;
+        for (int i = 1; i <= 1000; ++i) {
+            p += float((i * 7919) % 21 - 10) / 20.0f;
+            bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
+            bars->volume[i] = 1000 + i;
+            bars->date[i] = int16_t(3000 + i + i / 5 * 2);
+        }
+        SetWRefCon(w, rec.get());
     }
-    SetWRefCon(w, rec.get());
-    for (auto _ : state) {
+    void Draw() {
         rec->barSpacing = 1;  // all but the margin of the 1,000 bars on the plot
         rec->firstBar = 0;
         Graph(w);
         benchmark::DoNotOptimize(rec->picture);
     }
-    state.counters["firstBar"] = rec->firstBar;
-    if (rec->picture) KillPicture(rec->picture);
-    rec->picture = nullptr;
-    SetWRefCon(w, nullptr);
-    DisposeWindow(w);
+    ~BenchChart() {
+        for (int16_t k = 0; k < 25; ++k) FreeOverStudy(rec.get(), k);
+        if (rec->picture) KillPicture(rec->picture);
+        rec->picture = nullptr;
+        SetWRefCon(w, nullptr);
+        DisposeWindow(w);
+    }
+};
+
+void BM_GraphDaily1000(benchmark::State& state) {
+    BenchChart chart;
+    for (auto _ : state) chart.Draw();
+    state.counters["firstBar"] = chart.rec->firstBar;
 }
 BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
+
+// The same chart with overlays: one kind (its argument), -1 for 0, 1, 2, 6, 8, 12 and 19
+// together, -2 for none. Compare with BM_GraphDaily1000 of the same run.
+void BM_GraphDaily1000Overlays(benchmark::State& state) {
+    BenchChart chart;
+    InstallStudyProcs();
+    KWWindowRec* c = chart.rec.get();
+    c->studyParams[70] = 20, c->studyParams[71] = 50, c->studyParams[72] = 200, c->studyParams[69] = 1;
+    c->studyParams[66] = 2, c->studyParams[67] = 3, c->studyParams[27] = 200, c->studyParams[11] = 200;
+    c->studyParams[73] = 12, c->studyParams[74] = 6, c->studyParams[75] = 3, c->studyParams[78] = 20;
+    const int16_t kind = int16_t(state.range(0));
+    for (int16_t k : {0, 1, 2, 6, 8, 12, 19})
+        if (kind == -1 || k == kind) MakeOverStudy(c, k);
+    for (auto _ : state) chart.Draw();
+}
+BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenChartFromList(benchmark::State& state) {
     BenchApp();

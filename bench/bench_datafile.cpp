@@ -44,7 +44,7 @@ std::string MakeFile(const std::string& name, int bars) {
     std::fclose(f);
     FSSpec spec{};
     KWFSSpecFromPath(path, &spec);
-    FSpCreateResFile(&spec, kCreatorKSWV, kDataFileType, 0);
+    FSpCreateResFile(&spec, kProgramSignature, kDataFileType, 0);
     return path;
 }
 

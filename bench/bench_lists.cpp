@@ -43,7 +43,7 @@ struct Fixture {
             paths.push_back(path);
             FSSpec spec;
             KWFSSpecFromPath(path, &spec);
-            FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+            FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
             std::vector<uint8_t> bytes(size_t(kBars + 1) * kDataRecordSize);
             PackHeader(DataFileHeader{kBars, 0.01f, 0.01f, 2, 1, 1.0f, 0}, bytes.data());
             for (int b = 1; b <= kBars; ++b) {
@@ -84,7 +84,7 @@ struct Fixture {
             listBytes.insert(listBytes.end(), record, record + 128);
         }
         KWFSSpecFromPath(folder + "/Big List", &list);
-        FSpCreate(&list, kCreatorKSWV, kListFileType, 0);
+        FSpCreate(&list, kProgramSignature, kListFileType, 0);
         int16_t ref;
         FSpOpenDF(&list, fsRdWrPerm, &ref);
         int32_t n = int32_t(listBytes.size());

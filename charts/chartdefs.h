@@ -6,6 +6,9 @@
 
 #include "foundation/dates.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
+
+#include "foundation/status.h"
 
 struct KWWindowRec;
 
@@ -20,17 +23,10 @@ enum ChartPeriod : int16_t {
     period30Min = 7, period60Min = 8, periodTick = 10, periodMinute = 11, periodDataList = 17,
 };
 
-constexpr OSErr errPeriodRefused = 1027;
-constexpr OSErr errReplaceRefused = 1032;
-constexpr OSErr errStudyKind = 1028;
-constexpr OSErr errNoWindow = 1039;
-constexpr int16_t kStyleNamesList = 140;   // STR# 140: style names, 15 compare, 18 data list
-constexpr int16_t kPeriodNamesList = 141;  // STR# 141: 1-3 periods, 4 minutes suffix, 6 tick
 constexpr int16_t kChartTemplateBase = 5586;
 constexpr int16_t kStudyParamBase = 2999;  // + 100 x style + periodicity
 constexpr int16_t kDisplayOffset = 50;
 constexpr int16_t kDefaultStudyParams = 3000;
-constexpr int16_t kPatternList = 128;      // PAT# 128; entry 3 is the dotted grid
 constexpr int kScaleSegments = 21;         // entries 0..20, segments 1..20
 
 // A chart with a logarithmic scale holds one in scaleTable (allocated as new uint8_t[]).

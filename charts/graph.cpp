@@ -1,6 +1,7 @@
 // Graph: the whole chart (scale, frame, bars, candles or close line, overlays, drawn and
 // drop lines, pivots, panes, axis, legend) drawn off screen while a picture records it.
 #include "charts/graph.h"
+#include "database/datafile.h"
 
 #include <algorithm>
 
@@ -16,8 +17,7 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 
-ChartDrawProc gDrawPF = nullptr, gDrawCompare = nullptr, gDrawRegression = nullptr;
-StudyProc gBreadthProcs[4] = {nullptr, nullptr, nullptr, nullptr};
+ChartDrawProcs gChartDrawProcs{};
 
 namespace {
 int32_t gRenders = 0;
@@ -34,8 +34,8 @@ void Notice(KWWindowRec* c, const char* text) {
 void DrawBars(KWWindowRec* c) {
     const BarBlock* b = c->bars;
     int16_t style = c->chartStyle;
-    if (style == 0) ElementPen(2);
-    else if (style == 2) ElementPen(90);
+    if (style == styleBars) ElementPen(2);
+    else if (style == styleLine) ElementPen(90);
     StudyRec* patterns = c->overStudies[overCandlePatterns];
     if (patterns) RunStudy(c, patterns);
     c->hasVolume = 0;
@@ -51,15 +51,15 @@ void DrawBars(KWWindowRec* c) {
         if (b->volume[i] < 0) continue;
         int16_t yC = ChartPriceY(c, b->close[i]), yO = ChartPriceY(c, b->open[i]);
         int16_t yH = ChartPriceY(c, b->high[i]), yL = ChartPriceY(c, b->low[i]);
-        if (b->volume[i] > 0 && c->securityKind != 5) c->hasVolume = 1;
+        if (b->volume[i] > 0 && c->securityKind != kKindFund) c->hasVolume = 1;
         int16_t xs = int16_t(x);
         switch (style) {
-        case 0:
+        case styleBars:
             MoveTo(xs, yH); LineTo(xs, yL);
             MoveTo(int16_t(xs - w), yO); LineTo(xs, yO);
             MoveTo(xs, yC); LineTo(int16_t(xs + w), yC);
             break;
-        case 1: {
+        case styleCandles: {
             bool marked = patterns && patterns->series[0] && patterns->series[0][i] > 0;
             int16_t e = marked ? 55 : yC < yO ? 4 : 3;
             SetPen(g.elemColor[e], g.elemPattern[e], ph, w);
@@ -77,8 +77,8 @@ void DrawBars(KWWindowRec* c) {
             }
             break;
         }
-        case 2:
-            if (c->periodicity == 10 && c->tickMode == 2 && !first && i > 1 && b->close[i] == b->close[i - 1]) {
+        case styleLine:
+            if (c->periodicity == periodTick && c->tickMode == 2 && !first && i > 1 && b->close[i] == b->close[i - 1]) {
                 x -= c->barSpacing;
                 c->lastBarX = ClampToI16(x);
                 break;
@@ -94,7 +94,7 @@ void DrawBars(KWWindowRec* c) {
 }
 
 void DrawPivotLines(KWWindowRec* c) {
-    if (c->pivotMode == 0 || c->periodicity >= 4) return;
+    if (c->pivotMode == 0 || c->periodicity > periodMonthly) return;
     PenNormal();
     ElementFore(55);
     int from = c->pivotMode == 1 ? 0 : 5, to = c->pivotMode == 1 ? 4 : 7;
@@ -116,7 +116,7 @@ void SetHitRects(KWWindowRec* c) {
         int16_t right = z == 5 ? c->plotRight : int16_t(left + w);
         r[kZoneRectSlot + z] = Rect{c->paneTop[0], left, c->paneBottom[0], right};
     }
-    if (c->chartStyle == 3)
+    if (c->chartStyle == stylePointFigure)
         for (int z : {2, 4, 5}) r[kZoneRectSlot + z - 1] = Rect{0, 0, 0, 0};
     r[kMarginRectSlot] = Rect{c->paneBottom[0], c->plotRight, c->contentHeight, c->contentWidth};
     r[kMarginRectSlot + 1] = Rect{c->plotTop, c->plotRight, c->paneBottom[0], c->contentWidth};
@@ -136,8 +136,8 @@ void DrawChart(KWWindowRec* c) {
     int16_t style = c->chartStyle;
     bool breadth = style >= 10 && style <= 13;
     if (c->scaleTable) DrawLogScale(c);
-    else if (c->pivotMode != 0 && c->periodicity > 3) DrawAlertScale(c);
-    else if (style <= 8 || style == 14 || style == 15) DrawScale(c, c->scaleStep);
+    else if (c->pivotMode != 0 && c->periodicity > periodMonthly) DrawAlertScale(c);
+    else if (style <= 8 || style == styleCompare || style == styleRegression) DrawScale(c, c->scaleStep);
     ElementFore(1);
     MoveTo(c->plotRight, c->plotTop);
     LineTo(c->plotRight, c->paneTop[0]);
@@ -147,7 +147,7 @@ void DrawChart(KWWindowRec* c) {
     LineTo(c->plotRight, c->paneTop[0]);
     ClipRect(&plot);
     bool axis = true;
-    if (breadth && c->securityKind == 7) {
+    if (breadth && c->securityKind == kKindGeneralMarket) {
         ClipRect(&r);
         int k = style - 9;
         FontInfo fi;
@@ -155,13 +155,14 @@ void DrawChart(KWWindowRec* c) {
         c->paneTop[k] = int16_t(fi.ascent + fi.descent + 1);
         c->paneBottom[k] = c->paneTop[0];
         StudyRec* s = c->overStudies[k - 1];
-        if (s && gBreadthProcs[k - 1]) gBreadthProcs[k - 1](c, s);
+        if (s && gChartDrawProcs.breadth[k - 1]) gChartDrawProcs.breadth[k - 1](c, s);
         PenNormal();
-    } else if (style == 3 || style == 14 || style == 15) {
-        ChartDrawProc proc = style == 3 ? gDrawPF : style == 14 ? gDrawCompare : gDrawRegression;
+    } else if (style == stylePointFigure || style == styleCompare || style == styleRegression) {
+        ChartDrawProc proc = style == stylePointFigure ? gChartDrawProcs.pointAndFigure
+                             : style == styleCompare ? gChartDrawProcs.compare : gChartDrawProcs.regression;
         if (proc) proc(c), axis = false;
-        else Notice(c, style == 3 ? "Point and figure charts are not available yet."
-                      : style == 14 ? "Compare charts are not available yet." : "Regression views are not available yet.");
+        else Notice(c, style == stylePointFigure ? "Point and figure charts are not available yet."
+                      : style == styleCompare ? "Compare charts are not available yet." : "Regression views are not available yet.");
     } else {
         DrawBars(c);
         for (int k = 0; k < kPaneSlots; ++k) RunStudy(c, c->overStudies[k]);

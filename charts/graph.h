@@ -19,10 +19,12 @@ int32_t KWGraphRenderCount();
 // 7..9 the three margins.
 constexpr int kPlotRectSlot = 0, kZoneRectSlot = 1, kMarginRectSlot = 7;
 
-// Drawings of later views, called by style when set: point and figure, compare, regression,
-// and the four breadth studies (slot k - 1 of the breadth style 9 + k).
+// The renderer's procedures of the layers above it, filled once at start-up: the drawings of
+// later views by style (null: the frame with a notice), and the breadth studies of styles
+// 10..13 (index style - 10), called directly with the series record of overlay slot style - 10.
 using ChartDrawProc = void (*)(KWWindowRec* chart);
-extern ChartDrawProc gDrawPF, gDrawCompare, gDrawRegression;
-// The breadth studies of styles 10..13 (index style - 10), installed by the study module;
-// the renderer calls them directly with the series record of overlay slot style - 10.
-extern StudyProc gBreadthProcs[4];
+struct ChartDrawProcs {
+    ChartDrawProc pointAndFigure, compare, regression;
+    StudyProc breadth[4];
+};
+extern ChartDrawProcs gChartDrawProcs;

@@ -28,10 +28,11 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "charts/datalist.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr OSType kSignature = FOUR_CC("KSWV");
 
 void CopyName(Str255 dst, ConstStr255Param src, int max = 255) {
     int n = src[0] > max ? max : src[0];
@@ -108,7 +109,7 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     PutU16BE(raw + 2, uint16_t(frame.left));
     PutU16BE(raw + 4, uint16_t(frame.bottom));
     PutU16BE(raw + 6, uint16_t(frame.right));
-    SaveArray(ref, kWindResType, int16_t(kWindBase + c->periodicity), raw, 8);
+    SaveArray(ref, kWindType, int16_t(kWindBase + c->periodicity), raw, 8);
     StoreManualLines(c, ref);
     CloseResFile(ref);
     if (previous != -1 && previous != ref) UseResFile(previous);
@@ -178,7 +179,7 @@ void CheckDefaultChart(KWWindowRec* c) {
         return;
     }
     uint8_t raw[100] = {};
-    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 100, int16_t(kChartTemplateBase + c->periodicity), raw)) return;
+    if (LoadArray(g.prefsResFile, kGNRLType, 100, int16_t(kChartTemplateBase + c->periodicity), raw)) return;
     if (g.modifierMode != 0) return;
     auto word = [&](int w) { return GetI16BE(raw + 2 * w); };
     for (int k = 0; k <= 13; ++k) {
@@ -261,7 +262,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
     } else if (mode == 1) {
         if (!window) window = FrontWindow();
         c = GetKWWindowPtr(window);
-        if (c && c->windowKind == kindStatistics) return finish(errReplaceRefused);
+        if (c && c->windowKind == kindStatistics) return finish(errNoIntradaySlot);
         if (c && c->windowKind == kindChart) {
             if (c->chartStyle >= 11 && c->chartStyle <= 13) c->chartStyle = g.defaultChartStyle, replacedBreadth = true;
             if (c->chartStyle == styleCompare) return finish(ReplaceCompare(spec, window, c));
@@ -317,7 +318,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
         }
         c->windowKind = kindChart;
         c->fileType = kDataFileType;
-        c->signature = kSignature;
+        c->signature = kProgramSignature;
         c->hasFile = 1;
     }
 
@@ -365,13 +366,13 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
             KWFreeRecordBlocks(c);
             delete c;
         }
-        return finish(errNoWindow);
+        return finish(errNoTextWindow);
     }
 
     switch (period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
-    case 1: case 17: c->settingsType = FOUR_CC("dprf"); status = GetDailyData(c); break;
-    case 2: c->settingsType = FOUR_CC("wprf"); status = GetWeeklyData(c); break;
-    case 3: c->settingsType = FOUR_CC("mprf"); status = GetMonthlyData(c); break;
+    case 1: case 17: c->settingsType = kDprfType; status = GetDailyData(c); break;
+    case 2: c->settingsType = kWprfType; status = GetWeeklyData(c); break;
+    case 3: c->settingsType = kMprfType; status = GetMonthlyData(c); break;
     case 5: case 6: case 7: case 8: case 11: CloseDataPart(c); status = Get5MinData(c); break;
     case 10:
         CloseDataPart(c);
@@ -379,7 +380,7 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
         if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
         status = noErr;
         break;
-    default: CloseDataPart(c); status = errPeriodRefused; break;
+    default: CloseDataPart(c); status = errNotAvailable; break;
     }
     c->dataRefNum = -1;
     if (status) {

@@ -8,14 +8,14 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
 }
 
 OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
     uint8_t raw[200];
-    OSErr err = LoadArray(refNum, kGNRL, 200, id, raw);
+    OSErr err = LoadArray(refNum, kGNRLType, 200, id, raw);
     if (err) return err;
     for (int i = 0; i < 100; ++i) out[i] = GetI16BE(raw + 2 * i);
     return noErr;
@@ -23,13 +23,13 @@ OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
 OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]) {
     uint8_t raw[200];
     for (int i = 0; i < 100; ++i) PutU16BE(raw + 2 * i, uint16_t(in[i]));
-    return SaveArray(refNum, kGNRL, id, raw, 200);
+    return SaveArray(refNum, kGNRLType, id, raw, 200);
 }
 
 OSErr GetDisplayCharacteristics(int16_t refNum, int16_t id, float out[6]) {
     uint8_t raw[24] = {};
-    OSErr err = LoadArray(refNum, kGNRL, 24, id, raw);
-    if (err == resNotFound) err = LoadArray(g.appResFile, kGNRL, 24, id, raw);
+    OSErr err = LoadArray(refNum, kGNRLType, 24, id, raw);
+    if (err == resNotFound) err = LoadArray(g.appResFile, kGNRLType, 24, id, raw);
     if (err) return err;
     for (int i = 0; i < 6; ++i) out[i] = GetF32BE(raw + 4 * i);
     return noErr;

@@ -1,6 +1,7 @@
 // Study records and the procedure tables: records are made zero-filled with the procedure
 // of their kind's slot; the procedures fill in parameters and styles on their first call.
 #include "charts/studytables.h"
+#include "foundation/status.h"
 
 #include <new>
 
@@ -9,7 +10,10 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/settings.h"
+#include "ui/textwindows.h"
 
 namespace {
 StudyProc TableProc(const KWProcPtr* table, int16_t kind) {
@@ -44,7 +48,7 @@ void InitStudyTables() {
 }
 
 OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
-    if (uint16_t(kind) > 24 || !c) return errStudyKind;
+    if (uint16_t(kind) > 24 || !c) return errCancelled;
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
     s->proc = TableProc(g.overStudyProcs, kind);
@@ -54,7 +58,7 @@ OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
 }
 
 OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (kind < 1 || kind > 24 || !c) return errStudyKind;
+    if (kind < 1 || kind > 24 || !c) return errCancelled;
     if (c->underStudies[kind]) FreeUnderStudy(c, kind);
     OSErr err = MakeOnePane(c, kind);
     if (!err && kind == 19) {
@@ -84,15 +88,3 @@ void FreeUnderStudy(KWWindowRec* c, int16_t kind) {
     if (kind == 19) FreeUnderStudy(c, 20);
 }
 
-// The window services' own study routines, now that the record is known here.
-void ClearAPointers(StudyRec* s) {
-    if (!s) return;
-    for (float*& p : s->series) {
-        delete[] p;
-        p = nullptr;
-    }
-    delete s;
-}
-void KWMarkStudyStale(StudyRec* s) {
-    if (s) s->computedFrom = 0;
-}

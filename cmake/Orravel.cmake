@@ -4,19 +4,25 @@ set(ORRAVEL_WARNINGS -Wall -Wextra)
 
 if(ORRAVEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_definitions(ORRAVEL_ASSERTS)
   add_link_options(-fsanitize=address,undefined)
 elseif(ORRAVEL_SANITIZE)
   set(ORRAVEL_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${ORRAVEL_SAN_FLAGS})
+  add_compile_definitions(ORRAVEL_ASSERTS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# orravel_library(NAME DEPS dep...): a static library of every .cpp in the current folder
-# (and its subfolders), named orravel_NAME, with the project root on its include path.
+# orravel_library(NAME DEPS dep... [EXCLUDE file...]): a static library of every .cpp in the
+# current folder (and its subfolders) but the excluded ones, named orravel_NAME, with the
+# project root on its include path.
 function(orravel_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(x ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -1,6 +1,7 @@
 // Whole-file changes of security data files. Every step's failure is kept: a later success
 // (a rename, a flush) never hides an earlier failure.
 #include "database/datacreate.h"
+#include "database/listwindow.h"
 
 #include <cstring>
 
@@ -15,25 +16,17 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-constexpr ResType kSTR = FOUR_CC("STR ");
-constexpr int16_t kReplaceTextsListID = 301;  // STR# with the two texts of alert 301
 
-int16_t KeepExistingFile(ConstStr255Param, ConstStr255Param) { return 2; }
-ReplaceFileAskProc gReplaceAsk = KeepExistingFile;
 
-void SetText(Str255 s, const char* text) {
-    size_t n = std::strlen(text);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, text, n);
-}
 
 // Item k of the replace alert's texts, from the resources or built in.
 void ReplaceText(int16_t k, Str255 out) {
     GetIndString(out, kReplaceTextsListID, k);
-    if (out[0] == 0) SetText(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
+    if (out[0] == 0) SetPString(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
 }
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
@@ -56,18 +49,18 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
     FSSpec spec;
     OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, &spec);
     if (err && err != fnfErr) return err;
-    err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+    err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
     if (err == dupFNErr) {
         KWBeep();
         Str255 t1, t2;
         ReplaceText(1, t1);
         ReplaceText(2, t2);
-        if (gReplaceAsk(t1, t2) != 1) return errCancelled;
+        if (gListServices.askReplaceFile(t1, t2) != 1) return errCancelled;
         err = FSpDelete(&spec);
-        if (!err) err = FSpCreate(&spec, kCreatorKSWV, kDataFileType, 0);
+        if (!err) err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
     }
     if (err) return err;
-    FSpCreateResFile(&spec, kCreatorKSWV, kDataFileType, 0);
+    FSpCreateResFile(&spec, kProgramSignature, kDataFileType, 0);
     err = ResError();
     if (!err) rec->dataFile = spec;
     return err;
@@ -92,10 +85,10 @@ OSErr CopyStartingResources(int16_t target) {
     KWWindowRec* main = MainRecord();
     int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
     if (source == kNoResFile) source = app;
-    XferResource(app, app, target, kGNRL, 1, 200);
-    XferResource(app, app, target, kGNRL, 2, 172);
-    XferResource(app, app, target, kGNRL, 1091, 14);
-    XferResource(app, app, target, kSTR, 106, 255);
+    XferResource(app, app, target, kGNRLType, 1, 200);
+    XferResource(app, app, target, kGNRLType, 2, 172);
+    XferResource(app, app, target, kGNRLType, 1091, 14);
+    XferResource(app, app, target, kSTRType, 106, 255);
     static const uint8_t kZero[] = {1, '0'};
     OSErr err = noErr;
     for (int16_t id : {999, 98, 99, 100, 101}) err = Keep(err, SaveAnyString(target, id, kZero));
@@ -103,12 +96,12 @@ OSErr CopyStartingResources(int16_t target) {
     for (int16_t s = 0; s <= 2; ++s) {
         for (int16_t p : {1, 2, 3, 5, 6, 7, 8, 11}) {
             int16_t fallback = p == 11 ? g.prefsResFile : app;
-            XferResource(fallback, source, target, kGNRL, int16_t(2999 + 100 * s + p), 200);
-            XferResource(app, source, target, kGNRL, int16_t(3049 + 100 * s + p), 24);
+            XferResource(fallback, source, target, kGNRLType, int16_t(2999 + 100 * s + p), 200);
+            XferResource(app, source, target, kGNRLType, int16_t(3049 + 100 * s + p), 24);
         }
     }
-    XferResource(app, source, target, FOUR_CC("tras"), 128, 302);
-    XferResource(app, source, target, FOUR_CC("trab"), 128, 302);
+    XferResource(app, source, target, kTrasType, 128, 302);
+    XferResource(app, source, target, kTrabType, 128, 302);
     UpdateResFile(target);
     err = Keep(err, ResError());
     if (source != app) CloseResFile(source);
@@ -131,8 +124,8 @@ OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
     uint8_t extras[100], alerts[200];
     for (int k = 0; k < 50; ++k) PutU16BE(extras + 2 * k, uint16_t(rec->alertExtras[k]));
     for (int k = 0; k < 50; ++k) PutF32BE(alerts + 4 * k, rec->stockAlerts[k]);
-    err = Keep(err, SaveArray(res, FOUR_CC("aprf"), 129, extras, 100));
-    return Keep(err, SaveArray(res, FOUR_CC("aprf"), 128, alerts, 200));
+    err = Keep(err, SaveArray(res, kAprfType, 129, extras, 100));
+    return Keep(err, SaveArray(res, kAprfType, 128, alerts, 200));
 }
 
 ListBlock* MainList() {
@@ -141,7 +134,6 @@ ListBlock* MainList() {
 }
 }  // namespace
 
-void SetReplaceFileAskProc(ReplaceFileAskProc proc) { gReplaceAsk = proc ? proc : KeepExistingFile; }
 
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;

@@ -4,16 +4,14 @@
 
 #include "foundation/status.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 struct SecurityRec;
 
-constexpr int16_t kReplaceAlertID = 301;
 
 // The replace question of alert 301: the item hit (1 replaces). The dialog kit installs the
 // real alert; until then the answer is "keep the existing file".
-using ReplaceFileAskProc = int16_t (*)(ConstStr255Param text1, ConstStr255Param text2);
-void SetReplaceFileAskProc(ReplaceFileAskProc proc);
 
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
 // dataRef: an open data part of rec's file, or -1. Closes the data part on every path.

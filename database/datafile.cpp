@@ -1,6 +1,8 @@
 // Data part records of the security data file and OpnDF. A header claiming more bars than
 // the file holds, or a partial last record, is ignored: readers trust only whole records.
 #include "database/datafile.h"
+#include "platform/kwassert.h"
+#include "database/listwindow.h"
 
 #include <algorithm>
 #include <string>
@@ -13,12 +15,10 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
-DataFileAlertProc gAlertProc = nullptr;
 
-constexpr int16_t kSymbolStringID = 103;
-constexpr int16_t kContractStringID = 104;
 constexpr int32_t kMaxWindowRecords = 999;
 
 // Copies a string into a smaller field, cutting it to the field's capacity.
@@ -65,26 +65,27 @@ bool FallbackSpec(FSSpec* spec) {
     return true;
 }
 
-void CopyHeaderToChart(const DataFileHeader& h, KWWindowRec* chart) {
+void CopyHeaderToChart(DataFileHeader h, KWWindowRec* chart) {
+    CorrectHeader(&h);
     chart->increment = h.increment;
     chart->commission = h.commission;
     chart->tick = h.tick;
     chart->priceFormat = h.priceFormat;
-    if (!(h.tick > 0.0f)) {
-        chart->tick = 0.01f;
-        chart->priceFormat = 2;
-    }
     chart->pointValue = h.pointValue > 0.0f ? h.pointValue : 100.0f;
-    chart->securityKind = h.kind >= 1 && h.kind <= 9 ? h.kind : kKindStock;
-    // Stocks stored with an eighths tick are shown in decimals.
-    if (chart->securityKind == kKindStock && chart->tick == 0.125f) {
-        chart->tick = 0.01f;
-        chart->priceFormat = 2;
-    }
+    chart->securityKind = h.kind;
 }
 
 bool BadLeadingDate(int16_t date) { return date > g.today || date < kEarliestBarDate; }
 }  // namespace
+
+void CorrectHeader(DataFileHeader* h) {
+    if (h->kind < 1 || h->kind > 9) h->kind = kKindStock;
+    // No usable tick (NaN included), or a stock stored in eighths: shown in cents.
+    if (!(h->tick > 0.0f) || (h->kind == kKindStock && h->tick == 0.125f)) {
+        h->tick = 0.01f;
+        h->priceFormat = 2;
+    }
+}
 
 void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h) {
     h->barCount = GetI16BE(in + kDHBarCount);
@@ -148,13 +149,13 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     return err;
 }
 
-void SetDataFileAlertProc(DataFileAlertProc proc) { gAlertProc = proc; }
 
 void ShowDataFileAlert(OSErr status) {
-    if (gAlertProc) gAlertProc(status);
+    gListServices.dataFileAlert(status);
 }
 
-OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+namespace {
+OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(spec);
     if (res == kNoResFile && FallbackSpec(&spec)) res = KWOpenResFile(spec);
@@ -218,4 +219,11 @@ OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     if (result != noErr) chart->dataRefNum = -1;
     if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
     return result;
+}
+}  // namespace
+
+OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+    OSErr err = OpenDataFile(spec, chart);
+    KW_ASSERT(err == noErr || chart->dataRefNum == -1);  // a failed open leaves no file open
+    return err;
 }

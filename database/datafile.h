@@ -9,11 +9,10 @@
 #include "records/securityrec.h"
 #include "platform/bigendian.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 
-constexpr OSType kDataFileType = FOUR_CC("KSW1");
-constexpr OSType kCreatorKSWV = FOUR_CC("KSWV");
 constexpr int kDataRecordSize = 26;
 static_assert(kDataRecordSize == kBarRecordStoredSize);
 
@@ -47,6 +46,9 @@ enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16
 
 
 void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h);
+// The kind and tick as every reader of a header takes them: a kind outside 1..9 is a stock; a
+// tick that is not positive (NaN included), or a stock's eighths, becomes 0.01 in format 2.
+void CorrectHeader(DataFileHeader* h);
 void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]);  // reserved fields 0
 // The fields as stored: for futures volume holds open interest and openInterest the volume.
 void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b);
@@ -63,7 +65,5 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records);
 // loader that follows. Every other result leaves no file open.
 OSErr OpnDF(FSSpec spec, KWWindowRec* chart);
 
-// Where a status that is shown rather than returned goes (the shell installs the error alert).
-using DataFileAlertProc = void (*)(OSErr status);
-void SetDataFileAlertProc(DataFileAlertProc proc);
+// Where a status that is shown rather than returned goes: gListServices.dataFileAlert.
 void ShowDataFileAlert(OSErr status);

@@ -1,6 +1,7 @@
 // Bar loaders. Records pass through one buffer of 1,001 records; volumes and sums are
 // computed in 64 bits and saturated into the block's 32-bit fields.
 #include "database/dataload.h"
+#include "platform/kwassert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "database/datafile.h"
-#include "database/liststubs.h"
+#include "database/listedit.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -18,6 +21,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int32_t kBufferRecords = 1001;
@@ -92,6 +96,12 @@ struct MonthKeys {
 void CloseDataPart(KWWindowRec* chart) {
     if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
+}
+
+// Every loader leaves the chart's data part closed, whatever it returns.
+OSErr DataPartClosed(const KWWindowRec* chart, OSErr status) {
+    KW_ASSERT(chart->dataRefNum == -1);
+    return status;
 }
 
 // Stores the new 52-week texts in the file's resource part.
@@ -285,7 +295,8 @@ bool LoadNodes(ResType type, Node** head) {
 }
 }  // namespace
 
-OSErr GetDailyData(KWWindowRec* chart) {
+namespace {
+OSErr LoadDaily(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -376,8 +387,12 @@ OSErr GetDailyData(KWWindowRec* chart) {
         for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
     return err;
 }
+}  // namespace
 
-OSErr GetWeeklyData(KWWindowRec* chart) {
+OSErr GetDailyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadDaily(chart)); }
+
+namespace {
+OSErr LoadWeekly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -393,14 +408,21 @@ OSErr GetWeeklyData(KWWindowRec* chart) {
     if (GetI16BE(stored) != 0) return GetDailyData(chart);
     return LoadPeriods(chart, Period::kWeek);
 }
+}  // namespace
 
-OSErr GetMonthlyData(KWWindowRec* chart) {
+OSErr GetWeeklyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadWeekly(chart)); }
+
+namespace {
+OSErr LoadMonthly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
     }
     return LoadPeriods(chart, Period::kMonth);
 }
+}  // namespace
+
+OSErr GetMonthlyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadMonthly(chart)); }
 
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar) {
     if (!chart->bars || bar < 1 || bar >= kBarBlockEntries) return;
@@ -445,8 +467,8 @@ void LoadManualLines(KWWindowRec* chart) {
     int16_t ref = KWOpenResFile(chart->fileSpec);
     if (ref == kNoResFile) return;
     DisposeDrawnLines(chart);
-    ResType lines = FOUR_CC("utl?") & 0xFFFFFF00u;
-    ResType drops = FOUR_CC("udl?") & 0xFFFFFF00u;
+    ResType lines = kUpperLinesType & 0xFFFFFF00u;
+    ResType drops = kLowerLinesType & 0xFFFFFF00u;
     if (LoadNodes<ManualLineNode, kManualLineDataSize>(lines | uint8_t(letter), &chart->manualLines))
         LoadNodes<DropLineNode, kDropLineDataSize>(drops | uint8_t(letter), &chart->dropLines);
     CloseResFile(ref);
@@ -462,22 +484,22 @@ OSErr LoadMVData(KWWindowRec* chart) {
     scratch->periodicity = chart->periodicity;
     scratch->fileType = kDataFileType;
     Str255 text;
-    GetIndString(text, kPeriodNamesListID, chart->periodicity);
+    GetIndString(text, kPeriodNamesList, chart->periodicity);
     CatDelimitPStrings(chart->title, text, ' ');
     chart->firstFileDate = 32000;
     chart->lastBar = 0;
     int longest = -1;
     OSErr result = noErr;
     for (int i = 0; i < std::min<int>(list->count, kCompareMax); ++i) {
-        result = ProgressEvent(0xFFFF, nullptr);
+        result = gListServices.progressEvent(0xFFFF);
         if (result) continue;
         scratch->fileSpec = list->specs[i];
         result = OpnDF(list->specs[i], scratch.get());
         if (result) continue;
         switch (chart->periodicity) {
-        case 1: scratch->settingsType = FOUR_CC("dprf"); result = GetDailyData(scratch.get()); break;
-        case 2: scratch->settingsType = FOUR_CC("wprf"); result = GetWeeklyData(scratch.get()); break;
-        case 3: scratch->settingsType = FOUR_CC("mprf"); result = GetMonthlyData(scratch.get()); break;
+        case 1: scratch->settingsType = kDprfType; result = GetDailyData(scratch.get()); break;
+        case 2: scratch->settingsType = kWprfType; result = GetWeeklyData(scratch.get()); break;
+        case 3: scratch->settingsType = kMprfType; result = GetMonthlyData(scratch.get()); break;
         default: FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
         }
         if (result) continue;

@@ -8,13 +8,13 @@
 
 #include "records/barblock.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 
 constexpr int kManualLineDataSize = 18;  // line data of the charts subsystem; 22 bytes stored
 constexpr int kDropLineDataSize = 8;     // 12 bytes stored
 constexpr int kCompareMax = 4;
-constexpr int16_t kPeriodNamesListID = 141;
 
 struct ManualLineNode {
     uint8_t lineData[kManualLineDataSize];

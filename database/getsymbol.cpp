@@ -14,10 +14,9 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-constexpr ResType kAprf = FOUR_CC("aprf");
 constexpr int kYearTextIds[2] = {100, 101};
 
 // A stored block of big-endian f32s, when the resource is there.
@@ -97,9 +96,9 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
         UseResFile(res);
         LoadAByte(period, 152, 2);
         rec->dataPeriodicity = GetI16BE(period);
-        LoadFloats(res, kAprf, 128, rec->stockAlerts, 50);
+        LoadFloats(res, kAprfType, 128, rec->stockAlerts, 50);
         uint8_t extras[100];
-        if (LoadArray(res, kAprf, 100, 129, extras) == noErr)
+        if (LoadArray(res, kAprfType, 100, 129, extras) == noErr)
             for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
         if (!g.generalPrefs.variantMode || rec->volatility == 0)
             rec->volatility = TruncToLong(rec->stockAlerts[12]);
@@ -119,7 +118,7 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
         LoadAnyString(res, 999, text);
         rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
         for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
-        if (LoadFloats(res, kGNRL, 1997, buffer, 7)) {
+        if (LoadFloats(res, kGNRLType, 1997, buffer, 7)) {
             blockRead = true;
             rec->lowerAlert = buffer[0];
             rec->upperAlert = buffer[1];
@@ -128,7 +127,7 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
             rec->orderType = int16_t(TruncToLong(buffer[4]));
             rec->orderDate = int16_t(TruncToLong(buffer[5]));
         }
-        if (LoadFloats(res, kGNRL, 1995, buffer, 7)) {
+        if (LoadFloats(res, kGNRLType, 1995, buffer, 7)) {
             blockRead = true;
             if (buffer[3] <= float(g.tradingDay) && buffer[1] > 0) {
                 rec->positionPrice = buffer[0];
@@ -138,7 +137,7 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
             }
         }
         uint8_t sounds[8];
-        if (LoadArray(res, kGNRL, 8, 1996, sounds) == noErr) {
+        if (LoadArray(res, kGNRLType, 8, 1996, sounds) == noErr) {
             rec->alertSound1 = GetI16BE(sounds);
             rec->alertSound2 = GetI16BE(sounds + 2);
         } else {
@@ -163,15 +162,12 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     }
     DataFileHeader h;
     UnpackHeader(raw, &h);
+    CorrectHeader(&h);
     int32_t n = std::min<int32_t>(h.barCount, records - 1);
     rec->increment = h.increment;
     rec->tick = h.tick;
-    rec->kind = (h.kind < 1 || h.kind > 9) ? kKindStock : h.kind;
+    rec->kind = h.kind;
     rec->priceFormat = h.priceFormat;
-    if (rec->tick <= 0 || (rec->kind == kKindStock && rec->tick == 0.125f)) {
-        rec->tick = 0.01f;
-        rec->priceFormat = 2;
-    }
     if (rec->kind == kKindFuture) {
         Str255 sym, month;
         CopyPStrings(rec->symbol, sym);

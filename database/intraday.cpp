@@ -21,18 +21,11 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-constexpr ResType kSTR = FOUR_CC("STR ");
-constexpr ResType kTdat = FOUR_CC("tdat");
-constexpr ResType kWind = FOUR_CC("wind");
 
-void SetC(Str255 s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
     std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
@@ -44,11 +37,11 @@ OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
 OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
     uint8_t raw[kSlotTableBytes];
     for (int i = 0; i < kSlotTableBytes / 4; ++i) PutU32BE(raw + 4 * i, uint32_t(table[i]));
-    return SaveArray(res, kGNRL, id, raw, kSlotTableBytes);
+    return SaveArray(res, kGNRLType, id, raw, kSlotTableBytes);
 }
 void LoadTable(int16_t res, int16_t id, int32_t* table) {
     uint8_t raw[kSlotTableBytes] = {0};
-    LoadArray(res, kGNRL, kSlotTableBytes, id, raw);
+    LoadArray(res, kGNRLType, kSlotTableBytes, id, raw);
     for (int i = 0; i < kSlotTableBytes / 4; ++i) table[i] = GetI32BE(raw + 4 * i);
 }
 
@@ -105,9 +98,9 @@ OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
 }
 
 OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
-    OSErr err = FSpCreate(&spec, kCreatorKSWV, kIntradayFileType, 0);
+    OSErr err = FSpCreate(&spec, kProgramSignature, kIntradayFileType, 0);
     if (err) return err;
-    FSpCreateResFile(&spec, kCreatorKSWV, kIntradayFileType, 0);
+    FSpCreateResFile(&spec, kProgramSignature, kIntradayFileType, 0);
     int16_t ref;
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
     int16_t previous = CurResFile();
@@ -140,8 +133,8 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
     FSSpec temp;
     OSErr err = StoreSpec(tempName, &temp);
     if (err == noErr) FSpDelete(&temp);
-    if ((err = FSpCreate(&temp, kCreatorKSWV, kIntradayFileType, 0))) return err;
-    FSpCreateResFile(&temp, kCreatorKSWV, kIntradayFileType, 0);
+    if ((err = FSpCreate(&temp, kProgramSignature, kIntradayFileType, 0))) return err;
+    FSpCreateResFile(&temp, kProgramSignature, kIntradayFileType, 0);
     int16_t tempRef = -1, oldRef = -1;
     if ((err = FSpOpenDF(&temp, fsRdWrPerm, &tempRef))) return err;
     if ((err = FSpOpenDF(&spec, fsRdPerm, &oldRef))) {
@@ -159,7 +152,7 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
     std::memset(oldCount, 0, sizeof oldCount);
     if (oldRes != -1) {
         UseResFile(oldRes);
-        int16_t m = Count1Resources(kSTR);
+        int16_t m = Count1Resources(kSTRType);
         for (int16_t k = 1; k <= m; ++k) {
             Str255 name;
             LoadAnyString(oldRes, k, name);
@@ -218,7 +211,7 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
         e.lastIntradayMinute = int16_t(Minute(recs[size_t(r)]));
         e.lastIntradayDate = recs[size_t(r)].date;
         uint8_t raw[kTickRingStoredSize];
-        if (oldRes != int16_t(-1) && LoadArray(oldRes, kTdat, kTickRingStoredSize, int16_t(kTickRingBaseID + j), raw) == noErr)
+        if (oldRes != int16_t(-1) && LoadArray(oldRes, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + j), raw) == noErr)
             UnpackTickRing(raw, &e.tickRing);
         rings[size_t(s)] = e.tickRing;
         if (e.lastIntradayDate > latest) latest = e.lastIntradayDate;
@@ -232,7 +225,7 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
         err = SaveAnyString(res, s, block->entries[s].name);
         uint8_t raw[kTickRingStoredSize];
         PackTickRing(rings[size_t(s)], raw);
-        if (!err) err = SaveArray(res, kTdat, int16_t(kTickRingBaseID + s), raw, kTickRingStoredSize);
+        if (!err) err = SaveArray(res, kTdatType, int16_t(kTickRingBaseID + s), raw, kTickRingStoredSize);
     }
     if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
     if (!err) err = SaveTable(res, 129, g.slotRecordCount);
@@ -252,8 +245,8 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
 }  // namespace
 
 void GetIntradayTempName(Str255 out) {
-    GetIndString(out, kListTextsID, 17);
-    if (out[0] == 0) SetC(out, "Intraday Temp");
+    GetIndString(out, kAppNamesList, 17);
+    if (out[0] == 0) SetPString(out, "Intraday Temp");
 }
 
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]) {
@@ -311,7 +304,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     if (block->entryCount > kListMaxWhileConnected) {
         block->entryCount = kListMaxWhileConnected;
         Str255 text;
-        SetC(text, "Only the first 500 securities of the list are followed while connected.");
+        SetPString(text, "Only the first 500 securities of the list are followed while connected.");
         gListServices.stopAlert(text);
     }
     int16_t n = std::max<int16_t>(block->entryCount, 0);
@@ -332,19 +325,19 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
             PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
             PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
         }
-        SaveArray(res, kWind, kColumnLayoutID, raw, kColumnLayoutSize);
+        SaveArray(res, kWindType, kColumnLayoutID, raw, kColumnLayoutSize);
         CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
     Str255 storeName;
-    SetC(storeName, "Intraday1");
+    SetPString(storeName, "Intraday1");
     FSSpec spec;
     OSErr exists = StoreSpec(storeName, &spec);
     if (exists != noErr && exists != fnfErr) return exists;
     bool fresh = false;
     if (exists == noErr && g.modifierMode == 4) {
         Str255 t1, t2;
-        SetC(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
+        SetPString(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
         t2[0] = 0;
         if (gListServices.askReplaceIntraday(t1, t2) == 1) {
             // The old store stays until the new one replaces it whole; no slot keeps its records.
@@ -362,8 +355,8 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     g.updateIndex = int16_t(g.quoteSlotCount);
     if (g.nowMinute > g.sessionTimes[1] && (result == errNotAvailable || result == errFullUpdateDue)) {
         Str255 t1, t2;
-        SetC(t1, "\rDid you want to update intraday \rAND end of day?");
-        SetC(t2, "\r\rPress No to update end-of-day only");
+        SetPString(t1, "\rDid you want to update intraday \rAND end of day?");
+        SetPString(t2, "\r\rPress No to update end-of-day only");
         if (gListServices.askReplaceIntraday(t1, t2) != 1) result = noErr;
     }
     return result;

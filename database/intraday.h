@@ -8,16 +8,15 @@
 
 #include "records/securityrec.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 struct BarBlock;
 
-constexpr OSType kIntradayFileType = FOUR_CC("KSW6");
 constexpr int32_t kSlotRecords = 12000;
 constexpr int32_t kSlotBytes = kSlotRecords * kBarRecordStoredSize;  // 312,000
 constexpr int32_t kNewSlotRecords = 1001;                            // cleared when a slot is given
 constexpr int kSlotTableBytes = 4000;                                // 'GNRL' 128 and 129: entries 0..999
-constexpr int16_t kTickRingBaseID = 127;                             // 'tdat' 127 + slot
 constexpr int kMaxBuiltBars = 1599;
 
 // Byte offset of record r (1..12,000) of slot s.

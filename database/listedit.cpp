@@ -16,17 +16,13 @@
 #include "platform/files.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
 
 namespace {
-void SetC(Str255 s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 void Message(const char* text) {
     Str255 s;
-    SetC(s, text);
+    SetPString(s, text);
     gListServices.stopAlert(s);
 }
 
@@ -150,7 +146,7 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
         if (g.feedConnected) {
             g.feedResult = gListServices.stopTicks(e.slot, &e);
             Str255 deleted;
-            SetC(deleted, "Deleted");
+            SetPString(deleted, "Deleted");
             SetIntradaySlotName(e.slot, deleted);
         }
     }
@@ -176,7 +172,7 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
             g.slotToRow[e.slot] = 0;
             if (g.feedConnected) {
                 Str255 deleted;
-                SetC(deleted, "Deleted");
+                SetPString(deleted, "Deleted");
                 SetIntradaySlotName(e.slot, deleted);
             }
         }
@@ -230,7 +226,7 @@ void UpdateTheList() {
     ListBlock* block = main->listBlock;
     if (block->entryCount <= 0) return;
     Str255 title;
-    SetC(title, "Updating List Info\xC9");  // Mac Roman ellipsis
+    SetPString(title, "Updating List Info\xC9");  // Mac Roman ellipsis
     gListServices.setWindowTitle(g.mainWindow, title);
     for (int16_t i = 1; i <= std::min<int16_t>(block->entryCount, kListMaxSecurities); ++i) {
         SecurityRec& e = block->entries[i];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct ListFileReport;
 
@@ -14,8 +15,6 @@ struct KWWindowRec;
 
 constexpr int16_t kRemovedSlotRow = 1499;   // row of a removed entry's slot; never shown live
 constexpr int32_t kMaxQuoteSlot = 900;      // request ids 901..1000 belong to the market chains
-constexpr int16_t kMembershipDialogID = 298;
-constexpr int16_t kListLimitAlertID = 307;
 
 void AddToList(FSSpec file, WindowRef mainWindow);
 void RemoveFromList(FSSpec file, WindowRef mainWindow);

@@ -26,11 +26,10 @@
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kWind = FOUR_CC("wind");
-constexpr ResType kAlis = FOUR_CC("alis");
-constexpr int16_t kCancelledTitleListID = 129;
 constexpr int16_t kIntradayTempItem = 17;
 constexpr int16_t kRemovedSlotRowValue = 1499;
 constexpr size_t kNamedLeftOut = 5;  // missing names the message spells out
@@ -41,11 +40,6 @@ void AppendC(Str255 s, const std::string& t) {
     s[0] = uint8_t(s[0] + n);
 }
 
-void SetC(Str255 s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
@@ -69,12 +63,12 @@ void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
     int16_t ref = KWOpenResFile(list);
     OSErr err = resFNotFound;
     if (ref != kNoResFile) {
-        err = LoadArray(ref, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+        err = LoadArray(ref, kWindType, kColumnLayoutSize, kColumnLayoutID, raw);
         CloseResFile(ref);
     } else {
-        err = LoadArray(g.prefsResFile, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+        err = LoadArray(g.prefsResFile, kWindType, kColumnLayoutSize, kColumnLayoutID, raw);
     }
-    if (err && g.appResFile > 0) err = LoadArray(g.appResFile, kWind, kColumnLayoutSize, kColumnLayoutID, raw);
+    if (err && g.appResFile > 0) err = LoadArray(g.appResFile, kWindType, kColumnLayoutSize, kColumnLayoutID, raw);
     if (!err) LoadRects(raw, rects);
     if (previous != kNoResFile) UseResFile(previous);
     // No layout anywhere, or an empty one stored by a run that had none: without columns the
@@ -108,12 +102,12 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
 // resource part and Finder info go with it.
 OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
     Str255 scratchName;
-    SetC(scratchName, "~Orravel list save");
+    SetPString(scratchName, "~Orravel list save");
     FSSpec scratch;
     OSErr err = FSMakeFSSpec(list.vRefNum, list.parID, scratchName, &scratch);
     if (err == noErr) FSpDelete(&scratch);
     else if (err != fnfErr) return err;
-    if ((err = FSpCreate(&scratch, kCreatorKSWV, kListFileType, 0))) return err;
+    if ((err = FSpCreate(&scratch, kProgramSignature, kListFileType, 0))) return err;
     int16_t ref;
     if (!(err = FSpOpenDF(&scratch, fsRdWrPerm, &ref))) {
         int32_t n = int32_t(bytes.size());
@@ -177,9 +171,9 @@ void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<u
 
 Boolean IsReservedListName(ConstStr255Param name) {
     Str255 reserved;
-    SetC(reserved, "Intraday");
+    SetPString(reserved, "Intraday");
     if (EqualString(name, reserved, false, false)) return true;
-    SetC(reserved, "Intraday1");
+    SetPString(reserved, "Intraday1");
     if (EqualString(name, reserved, false, true)) return true;
     GetIntradayTempName(reserved);
     return EqualString(name, reserved, false, true);
@@ -271,7 +265,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         SetTitleWithDate(main, list.name, block->latestDate);
     } else {
         GetIndString(main->title, kCancelledTitleListID, 1);
-        if (main->title[0] == 0) SetC(main->title, "List reading stopped");
+        if (main->title[0] == 0) SetPString(main->title, "List reading stopped");
         main->modified = 1;
         gListServices.setWindowTitle(g.mainWindow, main->title);
     }
@@ -290,7 +284,7 @@ OSErr RememberList(const FSSpec& list) {
     if (err) return err;
     Str255 name;
     CopyPStrings(list.name, name);
-    err = RandRResource(g.prefsResFile, kAlis, kPrefsLastListAlias, alias, name);
+    err = RandRResource(g.prefsResFile, kAlisType, kPrefsLastListAlias, alias, name);
     DisposeHandle(alias);
     if (err) return err;
     if (!g.alertAutoDismiss) {
@@ -363,7 +357,7 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     ListFileReport report;
     OSErr status = ReadListInto(list, main, &report);
     NewSetMainLables(main->listBlock, MainColumnRects(main));
-    main->signature = kCreatorKSWV;
+    main->signature = kProgramSignature;
     ResetMainScrollParameters(main);
     gListServices.applyListSizeAndFont(g.mainWindow);
     *MainContentHeight(main) = 0;
@@ -388,7 +382,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
     if (block->leftOut > 0) {
         // The list did not load whole: writing it now drops what was left out for good.
         Str255 text;
-        SetC(text, "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
+        SetPString(text, "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
                    "from the list file.");
         if (KWAskSaveChangesBox(text) != 1) return errCancelled;
     }
@@ -495,9 +489,9 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     }
     g.listColumnCount = kOfflineColumns;
     g.quoteMonitorOn = 0;
-    OSErr err = FSpCreate(&spec, kCreatorKSWV, kListFileType, 0);
+    OSErr err = FSpCreate(&spec, kProgramSignature, kListFileType, 0);
     if (err) return err;
-    FSpCreateResFile(&spec, kCreatorKSWV, kListFileType, 0);
+    FSpCreateResFile(&spec, kProgramSignature, kListFileType, 0);
     int16_t ref;
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
     PathNameFromDirID(spec.vRefNum, spec.parID, g.appFolderPath);
@@ -515,7 +509,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
 OSErr NewList() {
     g.navTypeList.types[0] = kListFileType;
     Str255 name;
-    SetC(name, " Untitled");
+    SetPString(name, " Untitled");
     FSSpec spec{};
     Boolean replacing = false;
     OSErr err = gListServices.standardPut(name, &spec, kListFileType, &replacing);
@@ -534,7 +528,7 @@ OSErr CompareAutoList() {
         if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
             Str255 name;
             CopyPStrings(g.startListSpec.name, name);
-            RandRResource(g.prefsResFile, kAlis, kPrefsAutoListAlias, alias, name);
+            RandRResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias, alias, name);
             DisposeHandle(alias);
             if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
         }

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 
-constexpr OSType kListFileType = FOUR_CC("KSW3");
 constexpr int kListRecordSize = 128;
-constexpr int16_t kColumnLayoutID = 2023;  // 'wind'
 constexpr int kColumnLayoutSize = 200;
-constexpr int16_t kPrefsLastListAlias = 129, kPrefsAutoListAlias = 128;  // 'alis' in the prefs
 constexpr int16_t kListPeriodicity = 16;
 constexpr uint16_t kListReadEventMask = 0x12A;
 

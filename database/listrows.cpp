@@ -17,6 +17,8 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
+#include "records/resourceids.h"
 
 namespace {
 const char* const kOfflineLabels[kOfflineColumns] = {
@@ -26,11 +28,6 @@ const char* const kLiveLabels[kLiveColumns] = {
     "Time", "Symbol", "Last", "Change", "% Chg", "High", "Low", "Open", "Volume", "Size", "Bid",
     "Ask", "Bid Size", "Ask Size", "Rank"};
 
-void SetC(Str255 s, const char* text) {
-    size_t n = std::min<size_t>(std::strlen(text), 255);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, text, n);
-}
 void Price(float v, int16_t format, Str255 out) { FloatToString(v, format, out); }
 void Whole(int32_t v, Str255 out) { NumToString(v, out); }
 
@@ -44,11 +41,11 @@ void PutRight(ConstStr255Param text, Str255 line, int16_t start, int16_t width) 
 void GetColumnLabel(bool live, int16_t k, Str255 out) {
     GetIndString(out, live ? kLiveLabelsID : kOfflineLabelsID, k);
     int count = live ? kLiveColumns : kOfflineColumns;
-    if (out[0] == 0 && k >= 1 && k <= count) SetC(out, (live ? kLiveLabels : kOfflineLabels)[k - 1]);
+    if (out[0] == 0 && k >= 1 && k <= count) SetPString(out, (live ? kLiveLabels : kOfflineLabels)[k - 1]);
 }
 
 void GetTemplateLine(Str255 out) {
-    GetIndString(out, kListTextsID, 1);
+    GetIndString(out, kAppNamesList, 1);
     if (out[0] < 200) {
         out[0] = 255;
         std::memset(out + 1, ' ', 255);
@@ -74,12 +71,12 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
     if (!g.quoteMonitorOn) {
         CopyPStrings(rec->symbol, cells[0]);
     } else {
-        if (rec->lastTradeMinute == 0) SetC(cells[0], "00:00");
+        if (rec->lastTradeMinute == 0) SetPString(cells[0], "00:00");
         CopyPStrings(g.listShowsNames == 1 ? rec->name : rec->symbol, cells[1]);
         o = 1;
     }
     if (rec->kind == kKindNoBars) {
-        SetC(cells[1], "---");
+        SetPString(cells[1], "---");
         for (int k = 1; k <= 11; ++k) {
             CopyPStrings(cells[k], cells[k + 1]);
             PadLeft(cells[k], int16_t(columnWidths[k] - 3));
@@ -129,7 +126,7 @@ void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {
     for (int k = 1; k < 12; ++k) start[k] = int16_t(start[k - 1] + columnWidths[k - 1]);
     for (int k = 1; k <= 10; ++k) {
         if (rec->kind == kKindNoBars) {
-            SetC(text, "---");
+            SetPString(text, "---");
             MidstrR(text, line, int16_t(start[k] + columnWidths[k] - 3), 3);
             continue;
         }
@@ -270,7 +267,7 @@ void ResetMainDefaultRects(KWWindowRec* main) {
     static const int8_t kOffline[kOfflineColumns] = {0, 15, 2, -8, 15, 15, 15, 2, 2, 15, 15, 34, 15};
     static const int8_t kLive[kLiveColumns] = {-10, 0, 12, 2, -8, 12, 15, 15, 2, -8, 15, 15, -8, -8, 25};
     Str255 probe;
-    SetC(probe, "/U10YY ");
+    SetPString(probe, "/U10YY ");
     int16_t w = int16_t(gListServices.textWidth(probe + 1, 0, probe[0]) + 6);
     bool live = g.quoteMonitorOn;
     int count = live ? kLiveColumns : kOfflineColumns;

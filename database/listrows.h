@@ -5,14 +5,12 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct KWWindowRec;
 struct ListBlock;
 struct SecurityRec;
 
-constexpr int16_t kOfflineLabelsID = 132;   // STR#: 13 labels of the offline column set
-constexpr int16_t kLiveLabelsID = 142;      // STR#: 15 labels of the live set
-constexpr int16_t kListTextsID = 136;       // STR#: item 1 the blank template line
 constexpr int16_t kOfflineColumns = 13, kLiveColumns = 15;
 constexpr int kNameCellLength = 28;
 

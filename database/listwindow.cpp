@@ -26,6 +26,7 @@ void NoTitle(WindowRef, ConstStr255Param) {}
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
 void NoMoney(double, Str255 out) { out[0] = 0; }
 OSErr NoMembershipDialog(FSSpec) { return errCancelled; }
+void NoStatus(OSErr) {}
 }  // namespace
 
 ListServices gListServices;
@@ -33,7 +34,8 @@ ListServices gListServices;
 void ResetListServices() {
     gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoPut, NoAlert,
                                  KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
-                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog};
+                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog,
+                                 KeepIntraday, NoStatus};
 }
 
 namespace {

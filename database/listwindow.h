@@ -25,8 +25,8 @@ KWWindowRec* MainListRecord();
 KWWindowRec* ListRecordOf(WindowRef w);
 ListBlock* MainListBlock();
 
-// Services of the windows, menus, dialogs and feed that the list code calls. Until their
-// layers install the real ones, each does nothing and answers "not available".
+// Services of the windows, menus, dialogs and feed that the list and data-file code calls.
+// Until their layers install the real ones, each does nothing and answers "not available".
 struct ListServices {
     int16_t (*textWidth)(const uint8_t* text, int16_t first, int16_t count);  // pixels
     int16_t (*askCopyDataFiles)();                 // caution alert 309: 1 copy, 2 move, 3 skip
@@ -48,6 +48,9 @@ struct ListServices {
     int32_t (*stopTicks)(int32_t slot, const SecurityRec* entry);
     void (*moneyText)(double value, Str255 out);   // FloatToDollars
     OSErr (*membershipDialog)(FSSpec list);        // dialog 298 (the ui layer installs it); 1028: not run
+    // Alert 301 before a data file is replaced: 1 replace, else keep the existing file.
+    int16_t (*askReplaceFile)(ConstStr255Param text1, ConstStr255Param text2);
+    void (*dataFileAlert)(OSErr status);           // a data file's status shown to the user (1060)
 };
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins

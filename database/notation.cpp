@@ -11,6 +11,7 @@
 #include "platform/macroman.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "platform/pstring.h"
 
 namespace {
 struct SymbolItem {
@@ -53,15 +54,10 @@ const char* const kFeedSymbolDefaults[kFeedSymbolCount + 1] = {
     "UVOLA", "DVOLA", "TRINA", "TICKA", "TICKI", "PREM",  "DX`A",
 };
 
-void SetText(Str255 s, const char* text) {
-    size_t n = std::strlen(text);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, text, n);
-}
 
 bool EqualsText(ConstStr255Param s, const char* text) {
     Str255 t;
-    SetText(t, text);
+    SetPString(t, text);
     return EqualString(s, t, false, false);
 }
 
@@ -107,7 +103,7 @@ void GetFeedSymbol(int16_t k, Str255 out) {
     out[0] = 0;
     if (k < 1 || k > kFeedSymbolCount) return;
     GetIndString(out, kFeedSymbolListID, k);
-    if (out[0] == 0) SetText(out, kFeedSymbolDefaults[k]);
+    if (out[0] == 0) SetPString(out, kFeedSymbolDefaults[k]);
 }
 
 void ConvertVQToAmbrel(Str255 symbol) {
@@ -179,7 +175,7 @@ void ConvertAmbrelToVQ(Str255 symbol, Str255 /*contractMonth*/, int16_t kind) {
     if (kind == kKindIndex) {
         for (const IndexPair& p : kIndexReverse) {
             if (EqualsText(symbol, p.feed)) {
-                SetText(symbol, p.stored);
+                SetPString(symbol, p.stored);
                 return;
             }
         }

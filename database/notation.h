@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kFeedSymbolListID = 146;  // STR# of the feed's index and indicator symbols
 constexpr int16_t kFeedSymbolCount = 36;
 
 // Item k of STR# 146 along the resource chain, else the built-in text of item k.

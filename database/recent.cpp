@@ -16,10 +16,9 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kAlis = FOUR_CC("alis");
-constexpr int16_t kFirstRecentID = 131;
 
 struct Item {
     std::array<uint8_t, 256> text;
@@ -48,7 +47,7 @@ void MakeText(const FSSpec& file, bool withParent, Str255 out) {
 // The lowest free 'alis' id above the fixed ones, in the current file (the preferences).
 int16_t NewRecentID() {
     for (int id = kFirstRecentID; id <= 32767; ++id) {
-        Handle h = Get1Resource(kAlis, int16_t(id));
+        Handle h = Get1Resource(kAlisType, int16_t(id));
         if (!h) return int16_t(id);
         ReleaseResource(h);
     }
@@ -57,7 +56,7 @@ int16_t NewRecentID() {
 
 // Alias i of the current file in its order and its id; null when there is none.
 Handle IndAlias(int16_t i, int16_t* id) {
-    Handle h = Get1IndResource(kAlis, i);
+    Handle h = Get1IndResource(kAlisType, i);
     if (!h) return nullptr;
     ResType type;
     Str255 name;
@@ -101,7 +100,7 @@ void LoadRecentMenus() {
     Handle* layouts = g.recentLayoutAliases + 1;
     int16_t lostID = 0;
     bool lost = false;
-    int16_t count = Count1Resources(kAlis);
+    int16_t count = Count1Resources(kAlisType);
     for (int16_t i = 1; i <= count; ++i) {
         int16_t id = 0;
         Handle h = IndAlias(i, &id);
@@ -134,7 +133,7 @@ void LoadRecentMenus() {
         slots[items.size()] = CopyOf(h);
         items.push_back(item);
     }
-    if (lost) RemoveAResource(g.prefsResFile, kAlis, lostID);
+    if (lost) RemoveAResource(g.prefsResFile, kAlisType, lostID);
     for (Handle* slots : {lists, layouts}) {
         int16_t max = slots == lists ? kRecentListMax : kRecentLayoutMax;
         for (int16_t k = int16_t(ItemsOf(slots).size()); k < max; ++k) slots[k] = nullptr;
@@ -167,7 +166,7 @@ OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16
     // The alias is stored first: when that fails the table stays as it was.
     Handle slotCopy = CopyOf(alias);
     int16_t id = g.prefsResFile == kNoResFile ? 0 : (UseResFile(g.prefsResFile), NewRecentID());
-    OSErr err = id ? RandRResource(g.prefsResFile, kAlis, id, alias, item.text.data()) : OSErr(addResFailed);
+    OSErr err = id ? RandRResource(g.prefsResFile, kAlisType, id, alias, item.text.data()) : OSErr(addResFailed);
     KWDisposeHandle(&alias);
     if (err || !slotCopy) {
         DisposeHandle(slotCopy);
@@ -177,7 +176,7 @@ OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16
     if (n >= maxItems && n > 0) {
         int drop = n - 1;
         if (items[size_t(drop)].aliasID == kPrefsAutoListAlias && drop > 0) drop -= 1;
-        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias) RemoveAResource(g.prefsResFile, kAlis, items[size_t(drop)].aliasID);
+        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias) RemoveAResource(g.prefsResFile, kAlisType, items[size_t(drop)].aliasID);
         DisposeHandle(slots[drop]);
         for (int k = drop; k < n - 1; ++k) slots[k] = slots[k + 1];
         slots[n - 1] = nullptr;
@@ -195,7 +194,7 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
     int16_t previous = CurResFile();
     UseResFile(g.prefsResFile);
     std::vector<int16_t> ids;
-    int16_t count = Count1Resources(kAlis);
+    int16_t count = Count1Resources(kAlisType);
     for (int16_t i = 2; i <= count && ids.size() < 20; ++i) {
         int16_t id = 0;
         Handle h = IndAlias(i, &id);
@@ -205,7 +204,7 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
         if (!Resolve(h, &target)) ids.push_back(id);
         else if (FSpGetFInfo(&target, &info) == noErr && info.fdType == fileType && id > kPrefsLastListAlias) ids.push_back(id);
     }
-    for (int16_t id : ids) RemoveAResource(g.prefsResFile, kAlis, id);
+    for (int16_t id : ids) RemoveAResource(g.prefsResFile, kAlisType, id);
     Handle* slots = fileType == kLayoutFileType ? g.recentLayoutAliases + 1 : g.recentListAliases + 1;
     ItemsOf(slots).clear();
     if (previous != kNoResFile) UseResFile(previous);

@@ -6,12 +6,12 @@
 
 #include "platform/memory.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct MenuRecord;
 using MenuRef = MenuRecord*;
 
 constexpr int16_t kRecentListMax = 20, kRecentLayoutMax = 15;
-constexpr OSType kLayoutFileType = FOUR_CC("ksw4");
 
 void LoadRecentMenus();
 // Consumes alias (stored in the preferences, or disposed). Returns the status of the store.

@@ -7,6 +7,7 @@
 #include "feed/transport.h"
 #include "feed/wire.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct SecurityRec;
 
@@ -33,7 +34,6 @@ bool BuildSpecial(ConstStr255Param text, uint8_t* field, int width);
 // The chain templates (item 1..4): items of the application's string list of general-market
 // symbols; empty when the application's resources lack it (the symbol is then refused).
 void fdGetGMTemplate(int16_t item, Str255 out);
-constexpr int16_t kGMTemplateListId = 152;
 
 // Weekdays from `from` through `to` that are none of the holidays, at most 255.
 int fdMissingTradingDays(DayNumber from, DayNumber to, const int16_t holidays[3]);

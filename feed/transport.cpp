@@ -1,10 +1,17 @@
 // The feed transport over platform/tcp: everything it keeps lives in the global record, and the
 // connection's state is read by polling the endpoint on each pass instead of from a notifier.
+//
+// States: not started -> started (ring allocated) -> connected -> started again on a drop or a
+// disconnect -> not started at shutdown. Invariants:
+//  1. The ring never holds more than kFeedRingSlots messages; receiving stops while it is full.
+//  2. Only whole messages are queued; a message cut by a close or a bad length drops the link.
+//  3. Keep-alive echoes are never queued: they only move lastEchoTicks.
 #include "feed/transport.h"
 
 #include <cstring>
 #include <new>
 
+#include "platform/kwassert.h"
 #include "platform/tcp.h"
 #include "platform/ticks.h"
 #include "records/globals.h"
@@ -53,6 +60,7 @@ void FinishMessage() {
         g.lastEchoTicks = TickCount();
         return;
     }
+    KW_ASSERT(g.ringCount < kFeedRingSlots);  // Receive stops filling while the ring is full
     g.responseLength[g.ringWrite] = int16_t(length);
     g.ringCount++;
     g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;

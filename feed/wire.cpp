@@ -4,6 +4,7 @@
 
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "platform/pstring.h"
 
 #include <cmath>
 #include <cstring>
@@ -143,13 +144,14 @@ RequestIdRoute fdRouteRequestId(uint32_t id) {
     auto in = [id](uint32_t lo, uint32_t hi) { return id >= lo && id <= hi; };
     if (id == kKeepAliveId) return {kIdKeepAlive, 0, 0};
     if (in(1, 900)) return {kIdQuoteSlot, int32_t(id), 0};
-    if (in(901, 1000)) return {kIdChain, int32_t((id - 900) / 4), int32_t((id - 900) % 4)};
+    if (in(kChainQuoteBase + 1, 1000))
+        return {kIdChain, int32_t((id - kChainQuoteBase) / 4), int32_t((id - kChainQuoteBase) % 4)};
     switch (id) {
         case 1001: return {kIdQuickQuote, 0, 0};
         case 1002: return {kIdQuickBackground, 0, 0};
         case 1003: return {kIdPortfolioQuote, 0, 0};
         case 1004: return {kIdPortfolioBackground, 0, 0};
-        case 1099: return {kIdMarketPulse, 0, 0};
+        case kMarketPulseId: return {kIdMarketPulse, 0, 0};
         default: break;
     }
     if (in(2001, 3000)) return {kIdBeepMinute, 0, 0};
@@ -157,7 +159,8 @@ RequestIdRoute fdRouteRequestId(uint32_t id) {
     if (in(4001, 4500)) return {kIdUpdateQuote, int32_t(id - 4000), 0};
     if (in(4501, 5000)) return {kIdCorrectQuote, int32_t(id - 4500), 0};
     if (in(5001, 5900)) return {kIdHistory, int32_t(id - 5000), 0};
-    if (in(5901, 6000)) return {kIdChainHistory, int32_t((id - 5900) / 4), int32_t((id - 5900) % 4)};
+    if (in(kChainHistoryBase + 1, 6000))
+        return {kIdChainHistory, int32_t((id - kChainHistoryBase) / 4), int32_t((id - kChainHistoryBase) % 4)};
     if (in(6001, 6500)) return {kIdNewsHistory, int32_t(id - 6000), 0};
     if (in(6501, 7000)) return {kIdSpecialStory, int32_t(id - 6500), 0};
     if (in(7001, 8000)) return {kIdTicksP, int32_t(id - 7000), 0};
@@ -172,14 +175,9 @@ bool fdChainId(uint8_t letter, uint32_t base, uint32_t* id) {
 }
 
 namespace {
-void SetText(Str255 out, const char* text) {
-    size_t n = std::strlen(text);
-    out[0] = uint8_t(n > 255 ? 255 : n);
-    std::memcpy(out + 1, text, out[0]);
-}
 
 void SetTextWithCode(Str255 out, const char* text, int code) {
-    SetText(out, text);
+    SetPString(out, text);
     Str255 digits;
     NumToString(code, digits);
     CatenatePStrings(out, digits);
@@ -190,17 +188,17 @@ void fdErrorTickerText(int code, Str255 out) {
     out[0] = 0;
     if (code <= 0) return;
     switch (code) {
-        case 7: SetText(out, " Error...invalid symbol"); return;
-        case 8: SetText(out, " Error...invalid account ID, password combination."); return;
-        case 10: SetText(out, " Error...too many requests outstanding"); return;
-        case 11: SetText(out, " Error...database temporarily not available"); return;
-        case 13: SetText(out, " DB Request Error..."); return;
-        case 14: SetText(out, " Error...no data available for the ticker requested"); return;
-        case 20: SetText(out, " Connection Error, trying to establish better connection"); return;
-        case 21: SetText(out, " Error...too many concurrent requests"); return;
-        case 25: SetText(out, " Error...database not available"); return;
-        case 31: SetText(out, " Error...security has no options"); return;
-        case 42: SetText(out, " Error...SDK not enabled"); return;
+        case kServerInvalidSymbol: SetPString(out, " Error...invalid symbol"); return;
+        case kServerBadAccount: SetPString(out, " Error...invalid account ID, password combination."); return;
+        case 10: SetPString(out, " Error...too many requests outstanding"); return;
+        case 11: SetPString(out, " Error...database temporarily not available"); return;
+        case kServerNoPeriod: SetPString(out, " DB Request Error..."); return;
+        case kServerNoData: SetPString(out, " Error...no data available for the ticker requested"); return;
+        case 20: SetPString(out, " Connection Error, trying to establish better connection"); return;
+        case 21: SetPString(out, " Error...too many concurrent requests"); return;
+        case 25: SetPString(out, " Error...database not available"); return;
+        case 31: SetPString(out, " Error...security has no options"); return;
+        case 42: SetPString(out, " Error...SDK not enabled"); return;
         default: SetTextWithCode(out, " Error...#", code); return;
     }
 }
@@ -209,12 +207,12 @@ void fdErrorLogonText(int code, Str255 out) {
     out[0] = 0;
     switch (code) {
         case 0: return;
-        case 3: SetText(out, "Please report error #3 to support"); return;
-        case 5: SetText(out, "Invalid password/account number combination."); return;
-        case 20: SetText(out, "Connection not in synch, please quit and relaunch."); return;
-        case 21: SetText(out, "Please report error #21 to support"); return;
+        case 3: SetPString(out, "Please report error #3 to support"); return;
+        case kServerPasswordRefused: SetPString(out, "Invalid password/account number combination."); return;
+        case 20: SetPString(out, "Connection not in synch, please quit and relaunch."); return;
+        case 21: SetPString(out, "Please report error #21 to support"); return;
         case 42:
-            SetText(out, "Your account has either been canceled or it was not setup properly (42). "
+            SetPString(out, "Your account has either been canceled or it was not setup properly (42). "
                          "Please contact support for further assistance.");
             return;
         default: SetTextWithCode(out, "Unknown error #", code); return;

@@ -16,4 +16,3 @@ void GetAppIndString(Str255 out, int16_t listId, int16_t index) {
     UseResFile(saved);
 }
 
-void InstallAppTexts() { SetAppTextReader(GetAppIndString); }

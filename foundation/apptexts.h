@@ -1,14 +1,11 @@
 // Texts of the application's string lists: the one place the program reads "item k of STR# n
-// of the application's resources", for the shell, the feed and (through a hook) the prices.
+// of the application's resources", for every layer from here up.
 #pragma once
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kAppNamesList = 136;   // file and folder names, the default sector text
-constexpr int16_t kErrorTextList = 1000; // error texts, item = status - 1000
 
 // Item `index` of 'STR#' listId of the application's resource file (`g.appResFile`); empty
 // when that file is not open or has no such item. The current resource file is kept.
 void GetAppIndString(Str255 out, int16_t listId, int16_t index);
-// Lets the layers below the shell read the application's texts through GetAppIndString.
-void InstallAppTexts();

@@ -8,27 +8,20 @@
 #include <vector>
 
 #include "foundation/memory.h"
+#include "platform/pstring.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/cursors.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
-#include "ui/errors.h"
-#include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kDialogWindowKind = 2, kUserWindowKind = 8;
 constexpr int64_t kSecondsTo1985 = 2556144000LL;  // 1904 to 1 January 1985 minus one day
 constexpr int kCopyStem = 26;
 const uint8_t kCopySuffix[] = " Copy";
 
-void Append(Str255 s, const uint8_t* bytes, size_t n) {
-    n = std::min(n, size_t(255 - s[0]));
-    std::memcpy(s + 1 + s[0], bytes, n);
-    s[0] = uint8_t(s[0] + n);
-}
-void AppendC(Str255 s, const char* text) { Append(s, reinterpret_cast<const uint8_t*>(text), std::strlen(text)); }
 
 bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
 
@@ -68,7 +61,7 @@ OSErr ScratchSpec(int16_t vRefNum, int32_t dirID, FSSpec* spec) {
         Str255 name = {0};
         char text[32];
         std::snprintf(text, sizeof text, ".copy in progress %d", ++counter % 100000);
-        AppendC(name, text);
+        AppendCString(name, text);
         OSErr err = FSMakeFSSpec(vRefNum, dirID, name, spec);
         if (err == fnfErr) return noErr;
         if (err) return err;
@@ -86,9 +79,9 @@ OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
         if (OSErr err = KWGetFolderInfo(vRefNum, d, name, &parent, nullptr)) return err;
         if (name[0] + 1 + path[0] > 255) return bdNamErr;
         Str255 joined = {0};
-        Append(joined, name + 1, name[0]);
-        AppendC(joined, "/");
-        Append(joined, path + 1, path[0]);
+        AppendPBytes(joined, name + 1, name[0]);
+        AppendCString(joined, "/");
+        AppendPBytes(joined, path + 1, path[0]);
         std::memcpy(path, joined, size_t(joined[0]) + 1);
         if (d == fsRtDirID) return noErr;
         d = parent;
@@ -123,35 +116,15 @@ int16_t GetPermission(int16_t refNum) {
     return 1;
 }
 
-void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
-    GetIndString(text, 128, 1);
-    ConstStr255Param tail = hasFile ? fileName : title;
-    Append(text, tail + 1, tail[0]);
-}
-
-int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title) {
-    Str255 text;
-    KWSaveChangesText(hasFile, fileName, title, text);
-    KWBeep();
-    return KWAskSaveChangesBox(text);
-}
-
-// The save-changes alert runs as the plain message box until the dialog kit's alert 306.
-int16_t AskUser(KWWindowRec* rec) {
-    if (!rec) return 3;
-    DoActivate(FrontWindow(), false);
-    InitCursor();
-    return KWAskSaveChanges(rec->hasFile, rec->fileName, rec->title);
-}
 
 void KWCopyName(ConstStr255Param sourceName, Str255 copyName) {
     copyName[0] = 0;
-    Append(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem));
-    Append(copyName, kCopySuffix, 5);
+    AppendPBytes(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem));
+    AppendPBytes(copyName, kCopySuffix, 5);
     if (SameName(copyName, sourceName)) {  // "xxx Copy" of 31 characters would name itself
         copyName[0] = 0;
-        Append(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem - 2));
-        AppendC(copyName, " Copy 2");
+        AppendPBytes(copyName, sourceName + 1, std::min<size_t>(sourceName[0], kCopyStem - 2));
+        AppendCString(copyName, " Copy 2");
     }
 }
 
@@ -172,7 +145,7 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     }
     if (OSErr e = ScratchSpec(vRefNum, dirID, &scratch)) return e;
     FirstError first;
-    if (first(FSpCreate(&scratch, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0))) return first.err;
+    if (first(FSpCreate(&scratch, kProgramSignature, kDataFileType, 0))) return first.err;
     if (!first(CopyData(&source, &scratch))) {
         std::vector<uint8_t> fork;
         if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&scratch, fork)) &&
@@ -189,33 +162,18 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     if (FindFolder(kKWVolumeRefNum, kDesktopFolderType, kDontCreateFolder, &vRef, &desktop)) return;
     FSSpec report;
     Str255 reportName = {0};
-    AppendC(reportName, "ErrorReport");
+    AppendCString(reportName, "ErrorReport");
     OSErr err = FSMakeFSSpec(vRef, desktop, reportName, &report);
-    if (err == fnfErr) err = FSpCreate(&report, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0);
+    if (err == fnfErr) err = FSpCreate(&report, kProgramSignature, kTextFileType, 0);
     if (err) return;
     Str255 line = {0};
     char numbers[48];
-    Append(line, file.name + 1, file.name[0]);
+    AppendPBytes(line, file.name + 1, file.name[0]);
     std::snprintf(numbers, sizeof numbers, "\t%d\t%d\t%d", int(file.parID), int(folderID), int(status));
-    AppendC(line, numbers);
+    AppendCString(line, numbers);
     int16_t ref = 0;
     if (FSpOpenDF(&report, fsWrPerm, &ref)) return;
     if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, 13);
     FSClose(ref);
 }
 
-// Platform window kinds: 2 a dialog, 8 and above the program's own, negative an accessory's.
-Boolean IsAppWindow(WindowRef w) {
-    if (!w) return false;
-    int16_t kind = GetWindowKind(w);
-    return kind >= kUserWindowKind || kind == kDialogWindowKind;
-}
-Boolean IsDialogWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) == kDialogWindowKind; }
-Boolean IsDAWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) < 0; }
-
-int16_t KWGetWindowType() {
-    WindowRef front = FrontWindow();
-    if (!IsAppWindow(front)) return 0;
-    KWWindowRec* rec = GetKWWindowPtr(front);
-    return rec ? rec->windowKind : int16_t(0);
-}

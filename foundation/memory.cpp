@@ -4,11 +4,11 @@
 
 #include "foundation/resfile.h"
 #include "platform/resources.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int32_t kLargestBlock = 256 * 1024 * 1024;  // the platform's handle size cap
 constexpr int8_t kStateResource = 0x20;               // HGetState's "is a resource" bit
-constexpr ResType kGNRL = FOUR_CC("GNRL");
 constexpr int16_t kColourSet = 2021;
 constexpr int16_t kMonoSet = 2022;
 constexpr int32_t kSetBytes = 198;
@@ -19,7 +19,7 @@ bool ScreenHasColour() { return true; }
 // The stored set is 99 big-endian words; entries keep their values when the read fails.
 void LoadSet(int16_t refNum, int16_t id, int16_t colors[100]) {
     uint8_t bytes[kSetBytes];
-    if (LoadArray(refNum, kGNRL, kSetBytes, id, bytes) != noErr) return;
+    if (LoadArray(refNum, kGNRLType, kSetBytes, id, bytes) != noErr) return;
     for (int i = 0; i < kSetBytes / 2; ++i) colors[i] = int16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
 }
 }  // namespace

@@ -2,6 +2,7 @@
 // a price. FloatToString runs for every visible cell and scale label, so it writes straight
 // into the caller's string and allocates nothing.
 #include "foundation/prices.h"
+#include "foundation/apptexts.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +10,9 @@
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kTickTextList = 133;
-AppTextReader gAppTextReader = nullptr;  // set by the shell once its resource file is open
 
 // Tick texts, tick codes 1..24, as the application's STR# 133 holds them. Items 1..7 follow an integer part in the mixed fraction
 // formats, so each must read back through StringToFloat as that many eighths.
@@ -72,15 +72,11 @@ bool StartsNegative(ConstStr255Param s) {
 
 }  // namespace
 
-void SetAppTextReader(AppTextReader reader) { gAppTextReader = reader; }
-
 void GetTickText(int16_t k, Str255 out) {
     out[0] = 0;
     if (k < 1 || k > kTickTextCount) return;
-    if (gAppTextReader) {
-        gAppTextReader(out, kTickTextList, k);
-        if (out[0] != 0) return;
-    }
+    GetAppIndString(out, kTickTextList, k);
+    if (out[0] != 0) return;
     const char* t = kTickTexts[k - 1];
     size_t n = strlen(t);
     memcpy(out + 1, t, n);

@@ -10,14 +10,10 @@
 using PriceFormat = int16_t;
 
 constexpr int16_t kTickTextCount = 24;  // tick codes 1..24
-// Tick text k (1..24): item k of the application's STR# 133 once the shell has installed its
-// reader, else (or when the item is missing) the built-in text. Items 1..7 are also the texts
+// Tick text k (1..24): item k of the application's STR# 133, else (no application file, or the
+// item is missing) the built-in text. Items 1..7 are also the texts
 // of one to seven eighths. Out of range: the empty string.
 void GetTickText(int16_t k, Str255 out);
-// Item `index` of STR# listId of the application's resources, empty when there is none. The
-// shell installs its reader at start-up; nullptr goes back to the built-in texts.
-using AppTextReader = void (*)(Str255 out, int16_t listId, int16_t index);
-void SetAppTextReader(AppTextReader reader);
 
 PriceFormat DetermineFormat(int16_t storedFormat, int16_t kind, float tick);
 // Price text of value in format; works in out only (no allocation). The decimal forms

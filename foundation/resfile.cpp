@@ -9,10 +9,9 @@
 #include "foundation/memory.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr ResType kGNRL = FOUR_CC("GNRL");
-constexpr ResType kSTR = FOUR_CC("STR ");
 constexpr int kMaxResName = 32;
 
 // Makes refNum current; false (and nothing changed) when it names no open file.
@@ -122,7 +121,7 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
 void LoadAnyString(int16_t refNum, int16_t id, Str255 out) {
     out[0] = 0;
     if (refNum == kNoResFile || !Use(refNum)) return;
-    Handle h = Get1Resource(kSTR, id);
+    Handle h = Get1Resource(kSTRType, id);
     if (!h) return;
     const std::vector<uint8_t>& d = h->data;
     if (!d.empty()) {
@@ -138,7 +137,7 @@ OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
     Handle h = nullptr;
     if (OSErr err = PtrToHand(text, &h, int32_t(text[0]) + 1)) return err;  // reported, not dropped
     Str255 noName = {0};
-    OSErr err = RandRResource(refNum, kSTR, id, h, noName);
+    OSErr err = RandRResource(refNum, kSTRType, id, h, noName);
     KWDisposeHandle(&h);
     return err;
 }
@@ -218,14 +217,14 @@ OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, Res
 }
 
 void LoadAByte(void* dest, int32_t offset, int32_t count) {
-    Handle h = GetQuietly(kGNRL, 1);
+    Handle h = GetQuietly(kGNRLType, 1);
     if (!h) return;
     if (GetResourceSizeOnDisk(h) > offset) ReadSlice(h, offset, dest, count);
     ReleaseResource(h);
 }
 
 void SaveAByte(const void* src, int32_t offset, int32_t count) {
-    Handle h = GetQuietly(kGNRL, 1);
+    Handle h = GetQuietly(kGNRLType, 1);
     if (!h) return;
     if (GetResourceSizeOnDisk(h) > offset) WritePartialResource(h, offset, src, count);
     ReleaseResource(h);

@@ -1,5 +1,13 @@
 // Resource Manager stand-in: opening reads a fork's header and map; resource data is read
 // on demand; every write rebuilds the fork and replaces its container crash-safely.
+//
+// Invariants:
+//  1. The open files form one chain with one current file; a refNum names at most one file.
+//  2. A resource's bytes live in exactly one place: its loaded handle, else ownData (changes
+//     whose handle went away), else the fork on disk.
+//  3. A map never holds two references of one type and id (a fork that does is damaged).
+//  4. The file on disk is the old fork or the new one, never a mix: writes go to a temporary
+//     file renamed over the container.
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 
@@ -13,6 +21,7 @@
 
 #include "platform/appledouble.h"
 #include "platform/files.h"
+#include "platform/kwassert.h"
 
 struct ResFile;
 
@@ -167,6 +176,7 @@ OSErr DiskSize(ResourceEntry* e) {
 
 // Current bytes of a resource, wherever they live.
 OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
+    KW_ASSERT(!(e->handle && e->loaded && e->hasOwnData));  // the bytes live in one place
     if (e->handle && e->loaded) { *out = e->handle->data; return noErr; }
     if (e->hasOwnData) { *out = e->ownData; return noErr; }
     if (!e->onDisk) { out->clear(); return noErr; }

@@ -104,7 +104,15 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     return false;
 }
 
-void SysBeep(int16_t) { QApplication::beep(); }
+namespace {
+int32_t gBeeps = 0;
+}  // namespace
+
+void SysBeep(int16_t) {
+    ++gBeeps;
+    QApplication::beep();
+}
+int32_t KWBeepCount() { return gBeeps; }
 
 OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;

@@ -20,6 +20,7 @@ struct KWSampledSound {
 bool KWDecodeSound(const uint8_t* data, size_t size, KWSampledSound* out);
 
 void SysBeep(int16_t duration);
+int32_t KWBeepCount();  // beeps since start, for tests
 // Plays the sound in the handle asynchronously; noErr also when no device could play it.
 OSErr SndPlay(void* channel, Handle sound, Boolean async);
 OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing

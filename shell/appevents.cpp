@@ -4,7 +4,12 @@
 
 #include <cstring>
 
-#include "charts/services.h"
+#include "charts/chartsettings.h"
+#include "charts/compare.h"
+#include "charts/geometry.h"
+#include "charts/layouts.h"
+#include "charts/opener.h"
+#include "charts/shifting.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "foundation/fileutil.h"
@@ -16,11 +21,23 @@
 #include "shell/handlers.h"
 #include "shell/menubar.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr OSType kListType = FOUR_CC("KSW3"), kDataType = FOUR_CC("KSW1"), kLayoutType = FOUR_CC("ksw4"), kTextType = FOUR_CC("TEXT"),
-                 kFuturesType = FOUR_CC("futu");
 constexpr OSErr kPrintingNotAvailable = 1027;
 const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
@@ -30,15 +47,15 @@ OSErr OpenDocument(const FSSpec& file) {
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;
-    if (type != kListType && type != kLayoutType && type != kFuturesType && type != kDataType && type != kTextType)
+    if (type != kListFileType && type != kLayoutFileType && type != kFuturesFileType && type != kDataFileType && type != kTextFileType)
         return noErr;  // not one of ours: skipped
     // A data file's folder stands as the application folder only while it opens.
     Str255 saved;
     std::memcpy(saved, g.appFolderPath, sizeof saved);
     bool restore = true;
-    if (type != kListType) PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
+    if (type != kListFileType) PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
     OSErr err = noErr;
-    if (type == kListType) {
+    if (type == kListFileType) {
         if (!g.quoteMonitorOn) {
             // The new list replaces the entries the open charts hang on: the old list's changes
             // are offered for saving and its charts close first, as File > Open does.
@@ -51,11 +68,11 @@ OSErr OpenDocument(const FSSpec& file) {
             err = OpenList(file, g.mainWindow);
             restore = err != noErr;  // an opened list's folder is the application folder from now on
         }
-    } else if (type == kLayoutType) {
+    } else if (type == kLayoutFileType) {
         err = UseLayout(file);
-    } else if (type == kFuturesType) {
+    } else if (type == kFuturesFileType) {
         err = UpdateFutures(file);
-    } else if (type == kDataType) {
+    } else if (type == kDataFileType) {
         CopyName(g.curName, file);
         if (SearchList(file, g.mainWindow) == 0) AddToList(file, g.mainWindow);
         err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);

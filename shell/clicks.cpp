@@ -14,10 +14,23 @@
 #include "records/globals.h"
 #include "shell/mainlist.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kChartsMenuID = 131;
 constexpr int16_t kHeaderBottom = 16;
 
 KWChartOpener gOpener;
@@ -77,7 +90,7 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
         return noErr;
     }
     FSSpec spec{};
-    if (!FilePicker(&spec, FOUR_CC("KSW1"), 0, 0, 0)) return noErr;
+    if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
     OSErr status = gOpener ? gOpener(spec, kChartsMenuID, 0, nullptr) : HandleChartsMenu(spec, kChartsMenuID, 0, nullptr);
     if (status == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) status = errUpdateRunning;
     return status;
@@ -104,16 +117,16 @@ Boolean KWIsDoubleClick(uint32_t when, Point global) {
 OSErr KWSaveColumnLayout(KWWindowRec* main) {
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, main->columnRects[i]);
-    const int16_t id = g.quoteMonitorOn ? kWindColumns + 1 : kWindColumns;
+    const int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     OSErr status = noErr;
     if (main->hasFile) {
         int16_t ref = KWOpenResFile(main->fileSpec);
         if (ref != kNoResFile) {
-            status = SaveArray(ref, kWindResType, id, bytes, sizeof bytes);
+            status = SaveArray(ref, kWindType, id, bytes, sizeof bytes);
             CloseResFile(ref);
         }
     }
-    OSErr prefs = SaveArray(g.prefsResFile, kWindResType, id, bytes, sizeof bytes);
+    OSErr prefs = SaveArray(g.prefsResFile, kWindType, id, bytes, sizeof bytes);
     return status ? status : prefs;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/timezone.h"
 #include "records/globals.h"
 #include "shell/stored.h"
+#include "records/resourceids.h"
 
 namespace {
 int64_t gOffsetLocalDay = INT64_MIN;  // local day (seconds / 86400) of the last offset
@@ -87,12 +88,12 @@ int16_t ConvertTextToTime(ConstStr255Param text) {
 OSErr SaveMarketHours(const int16_t times[4]) {
     uint8_t block[kMarketHoursSize] = {};
     for (int i = 0; i < 4; ++i) StoreI16(block, 2 + 2 * i, times[i]);
-    return SaveArray(g.prefsResFile, kMarketHoursType, kMarketHoursID, block, kMarketHoursSize);
+    return SaveArray(g.prefsResFile, kOtimType, kMarketHoursID, block, kMarketHoursSize);
 }
 
 OSErr SetupMarketHours() {
     uint8_t block[kMarketHoursSize] = {};
-    if (LoadArray(g.prefsResFile, kMarketHoursType, kMarketHoursSize, kMarketHoursID, block) == noErr) {
+    if (LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block) == noErr) {
         for (int i = 0; i < 4; ++i) g.sessionTimes[i] = StoredI16(block, 2 + 2 * i);
         return noErr;
     }

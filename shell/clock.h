@@ -3,9 +3,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
-constexpr ResType kMarketHoursType = 0x6F74696D;  // 'otim'
-constexpr int16_t kMarketHoursID = 1028;
 constexpr int kMarketHoursSize = 28;              // +0 zero, +2..+9 four times, rest zero
 constexpr int16_t kDefaultSessionTimes[4] = {555, 975, 570, 960};  // 09:15 16:15 09:30 16:00
 

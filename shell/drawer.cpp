@@ -13,7 +13,19 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr Rect kDrawerRect{47, 5, 455, 140};

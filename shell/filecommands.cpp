@@ -20,7 +20,22 @@
 #include "shell/filecommands.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int kColumnBytes = kRecordRects * 8;
@@ -60,7 +75,7 @@ OSErr PickList(FSSpec* spec) {
 }  // namespace
 
 Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
-    g.navTypeList.creator = FOUR_CC("KSWV");
+    g.navTypeList.creator = kProgramSignature;
     g.navTypeList.count = typeCount;
     KWNavRequest request;
     for (int i = 0; i < typeCount && i < kFileTypeListMax; ++i) request.types.push_back(g.navTypeList.types[i]);
@@ -98,8 +113,8 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
     }
     if (!chosen) {
         int16_t count = 1;
-        if (fileType == FOUR_CC("KSWV")) {
-            SetTypes({FOUR_CC("TEXT"), FOUR_CC("KSW1"), kListFileType, FOUR_CC("ksw4")});
+        if (fileType == kProgramSignature) {
+            SetTypes({kTextFileType, kDataFileType, kListFileType, kLayoutFileType});
             count = 4;
         } else {
             SetTypes({fileType});
@@ -111,7 +126,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
         OSType type = 0;
         QVGetFileType(&picked, &type);
         row = before;
-        if (type == FOUR_CC("KSW1") && main) {
+        if (type == kDataFileType && main) {
             row = SearchList(picked, g.mainWindow);
             if (row == 0) {
                 int16_t vRefNum = 0;
@@ -139,8 +154,8 @@ void GetAndSetNewListRects() {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     if (!main) return;
     uint8_t bytes[kColumnBytes];
-    if (LoadArray(g.prefsResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr &&
-        LoadArray(g.appResFile, kWindResType, kColumnBytes, kWindColumns, bytes) != noErr)
+    if (LoadArray(g.prefsResFile, kWindType, kColumnBytes, kColumnLayoutID, bytes) != noErr &&
+        LoadArray(g.appResFile, kWindType, kColumnBytes, kColumnLayoutID, bytes) != noErr)
         return;
     for (int i = 0; i < kRecordRects; ++i) {
         auto at = [&](int o) { return int16_t(uint16_t(bytes[8 * i + o] << 8 | bytes[8 * i + o + 1])); };
@@ -148,14 +163,14 @@ void GetAndSetNewListRects() {
     }
     int16_t ref = KWOpenResFile(main->fileSpec);
     if (ref == kNoResFile) return;
-    SaveArray(ref, kWindResType, kWindColumns, bytes, kColumnBytes);
+    SaveArray(ref, kWindType, kColumnLayoutID, bytes, kColumnBytes);
     CloseResFile(ref);
 }
 
 Handle ReCheckAlias(ConstStr255Param name) {
     int16_t saved = CurResFile();
     UseResFile(g.prefsResFile);
-    Handle h = Get1NamedResource(FOUR_CC("alis"), name);
+    Handle h = Get1NamedResource(kAlisType, name);
     UseResFile(saved);
     if (!h) return nullptr;
     Handle copy = NewHandle(int32_t(h->data.size()));

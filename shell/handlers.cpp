@@ -23,8 +23,6 @@ void HandleSetup(int16_t item) { NotYet("HandleSetup", item); }
 void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
 void HandleListMgmt(int16_t code) { NotYet("HandleListMgmt", code); }
 void HandleSpecialMenu(int16_t item) { NotYet("HandleSpecialMenu", item); }
-void HandleAnalysisMenu(int16_t menuID, int16_t code) { NotYet("HandleAnalysisMenu", menuID, code); }
-void HandleFibGann(int16_t menuID, int16_t item) { NotYet("HandleFibGann", menuID, item); }
 void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
 void HandleSizeMenu(int16_t item) { NotYet("HandleSizeMenu", item); }
 void HandleStyleMenu(int16_t item) { NotYet("HandleStyleMenu", item); }

@@ -20,8 +20,6 @@ void HandleSetup(int16_t item);
 void HandleWindowsMenu(int16_t item);
 void HandleListMgmt(int16_t code);
 void HandleSpecialMenu(int16_t item);
-void HandleAnalysisMenu(int16_t menuID, int16_t code);
-void HandleFibGann(int16_t menuID, int16_t item);
 void HandleGMMenu(int16_t item);
 void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);

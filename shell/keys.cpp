@@ -2,7 +2,12 @@
 // portfolio manager's function keys, then keys by the kind of the front window.
 #include <cstring>
 
-#include "charts/services.h"
+#include "charts/chartsettings.h"
+#include "charts/compare.h"
+#include "charts/geometry.h"
+#include "charts/layouts.h"
+#include "charts/opener.h"
+#include "charts/shifting.h"
 #include "ui/errors.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
@@ -16,8 +21,21 @@
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
-#include "trading/services.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "trading/portfolio.h"
 
 namespace {
 constexpr int32_t Choice(int16_t id, int16_t item) { return (int32_t(id) << 16) | item; }

@@ -8,7 +8,20 @@
 #include "records/globals.h"
 #include "shell/mainlist.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
 
 namespace {
 constexpr int16_t kBandBack = 77, kLabelText = 34, kRuleA = 44, kRuleB = 56, kMargin = 0, kMarkerFore = 1;

@@ -8,9 +8,8 @@
 #include "platform/events.h"
 #include "platform/types.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kColumnWidthsID = 2023;     // 'GNRL': 20 big-endian widths in characters
-constexpr int16_t kMainBoundsID = 128;        // 'wind': top, left, bottom, right
 constexpr int16_t kSplashPictID = 129;
 constexpr int16_t kBorderCursorID = 3001;     // over a column's right border
 constexpr int16_t kChartCursorBase = 2000;    // chart zones 2000 + zone

@@ -24,12 +24,25 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
 #include "ui/dialogkit.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int16_t kStartupMessage = 136;
-constexpr int16_t kNoStartListAlert = 311;
 constexpr uint16_t kStartupAnswerMask = mDownMask | keyDownMask | autoKeyMask | diskMask;
 constexpr int16_t kGrowMin = 80;
 bool gAnswerStartup = false;

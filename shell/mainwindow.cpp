@@ -13,6 +13,7 @@
 #include "shell/mainlist.h"
 #include "shell/stored.h"
 #include "ui/windows.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int kStoredWidths = 20;   // 40 bytes of 'GNRL' 2023
@@ -20,7 +21,7 @@ constexpr int kDefaultWidths = 14;
 
 void LoadColumnWidths(ListBlock* block) {
     uint8_t bytes[2 * kStoredWidths] = {};
-    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), sizeof bytes, kColumnWidthsID, bytes) == noErr) {
+    if (LoadArray(g.prefsResFile, kGNRLType, sizeof bytes, kColumnWidthsID, bytes) == noErr) {
         for (int i = 0; i < kStoredWidths; ++i) block->columnWidths[i] = StoredI16(bytes, 2 * i);
         return;
     }
@@ -72,7 +73,7 @@ OSErr InitMainWindow() {
     Rect screen = g.screenRect;
     if (EmptyRect(&screen)) GetMainScreenRect(&screen);
     uint8_t saved[8];
-    if (LoadArray(g.prefsResFile, kWindResType, sizeof saved, kMainBoundsID, saved) == noErr) {
+    if (LoadArray(g.prefsResFile, kWindType, sizeof saved, kMainBoundsID, saved) == noErr) {
         Rect b{StoredI16(saved, 0), StoredI16(saved, 2), StoredI16(saved, 4), StoredI16(saved, 6)};
         rec->bounds = KWClampMainBounds(b, screen);
         SetNewWindowBounds(w, rec->bounds);
@@ -120,7 +121,7 @@ void SplashTheScreen(uint32_t ticks) {
         return;
     }
     Str255 version{};
-    if (Handle vers = Get1Resource(FOUR_CC("vers"), 1)) {
+    if (Handle vers = Get1Resource(kVersType, 1)) {
         const std::vector<uint8_t>& d = vers->data;
         if (d.size() > 6 && size_t(d[6]) + 7 <= d.size()) std::copy(d.begin() + 6, d.begin() + 7 + d[6], version);
         ReleaseResource(vers);

@@ -4,7 +4,12 @@
 
 #include <cstring>
 
-#include "charts/services.h"
+#include "charts/chartsettings.h"
+#include "charts/compare.h"
+#include "charts/geometry.h"
+#include "charts/layouts.h"
+#include "charts/opener.h"
+#include "charts/shifting.h"
 #include "database/listfile.h"
 #include "database/recent.h"
 #include "platform/aliases.h"
@@ -16,10 +21,24 @@
 #include "records/globals.h"
 #include "shell/handlers.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "records/resourceids.h"
+#include "studies/studyprocs.h"
 
 namespace {
-constexpr OSType kHelpCreator = FOUR_CC("KSWh");
 constexpr OSErr kHelpNotFound = -5012;
 constexpr int16_t kAboutText = 128, kInfoText = 131;
 
@@ -44,7 +63,7 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
     FSSpec spec{};
     KWNoteHandlerCall("Charts", id, item);
     if (id >= kBarsMenuID && id <= kPointFigureMenuID) {
-        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, int16_t(id - kBarsMenuID), item)) return noErr;
+        if (!FilePicker(&spec, kDataFileType, 1, int16_t(id - kBarsMenuID), item)) return noErr;
         return HandleChartsMenu(spec, id, item, nullptr);
     }
     int16_t code = ChartsMenuCode(item);
@@ -55,7 +74,7 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
             HandleListEdit(front);
             return noErr;
         }
-        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, 131, 19)) return noErr;
+        if (!FilePicker(&spec, kDataFileType, 1, 131, 19)) return noErr;
         return HandleChartsMenu(spec, 1, 17, nullptr);
     }
     if (code == 19) return HandleSuite();
@@ -64,12 +83,12 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         return noErr;
     }
     if (code == 15) {
-        if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, 131, 15)) return noErr;
+        if (!FilePicker(&spec, kDataFileType, 1, 131, 15)) return noErr;
         return HandleChartsMenu(spec, 15, 15, nullptr);
     }
     int16_t style = 0, period = 0;
     ConvertChoicetoChart(code, &style, &period);
-    if (!FilePicker(&spec, FOUR_CC("KSW1"), 1, style, period)) return noErr;
+    if (!FilePicker(&spec, kDataFileType, 1, style, period)) return noErr;
     OSErr err = HandleChartsMenu(spec, 131, code, nullptr);
     if (err == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) err = errUpdateRunning;
     return err;
@@ -84,7 +103,7 @@ OSErr RecentChoice(int16_t id, int16_t item) {
     KWNoteHandlerCall(lists ? "RecentLists" : "RecentLayouts", item);
     int16_t n = int16_t(CountMenuItems(menu) - 2);
     if (item > n) {
-        ClearRecentMenu(menu, lists ? FOUR_CC("KSW3") : kLayoutFileType);
+        ClearRecentMenu(menu, lists ? kListFileType : kLayoutFileType);
         for (int16_t k = 0; k < max; ++k) slots[k] = nullptr;
         KWSyncRecentMenus();
         return noErr;
@@ -207,6 +226,7 @@ OSErr KWMenuChoice(int32_t choice) {
                 KWNoteHandlerCall("Calculator", 0);
                 Calculator();
             } else {
+                KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisMenuID, AnalysisStudyCode(item));
                 HandleAnalysisMenu(kAnalysisMenuID, AnalysisStudyCode(item));
             }
             break;
@@ -214,13 +234,22 @@ OSErr KWMenuChoice(int32_t choice) {
         case kListMenuID: HandleListMgmt(item); break;
         case kSpecialMenuID: HandleSpecialMenu(item); break;
         case kInfoMenuID: HandleOurTextMessage(kInfoText); break;
-        case kAnalysisSub1ID: HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8)); break;
-        case kAnalysisSub2ID: HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11)); break;
+        case kAnalysisSub1ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub1ID, item + 8);
+            HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8));
+            break;
+        case kAnalysisSub2ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub2ID, item + 11);
+            HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11));
+            break;
         case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
         case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
         case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
         case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
-        case kFibonacciID: case kGannID: HandleFibGann(id, item); break;
+        case kFibonacciID: case kGannID:
+            KWNoteHandlerCall("HandleFibGann", id, item);
+            HandleFibGann(id, item);
+            break;
         case kSizeMenuID: HandleSizeMenu(item); break;
         case kStyleMenuID: HandleStyleMenu(item); break;
         case kFontMenuID: HandleFontsMenu(item); break;

@@ -5,22 +5,13 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "records/resourceids.h"
 
 struct MenuRecord;
 using MenuRef = MenuRecord*;
 struct KWWindowRec;
 
-enum : int16_t {
-    kAppleMenuID = 128, kFileMenuID = 129, kEditMenuID = 130, kChartsMenuID = 131, kAnalysisMenuID = 132,
-    kWindowsMenuID = 133, kListMenuID = 134, kSpecialMenuID = 135, kInfoMenuID = 136,
-    kAnalysisSub1ID = 103, kAnalysisSub2ID = 104, kBarsMenuID = 105, kPointFigureMenuID = 108,
-    kRecentLayoutsID = 110, kRecentListsID = 111, kSortFirstID = 112, kSortSecondID = 113,
-    kRankPopUpID = 114, kFibonacciID = 116, kGannID = 117, kSizeMenuID = 122, kStyleMenuID = 123,
-    kFontMenuID = 124, kGeneralMarketID = 125, kSpareMenuID = 127,
-    kHelpMenuID = -16490, kApplicationMenuID = -20213,
-};
 constexpr int16_t kQuitItem = 26;
-constexpr int16_t kMenuBarID = 128;  // 'MBAR' "MenuBar"
 
 // Main's menu steps: the bar, the submenus attached to their items, the Font menu's items
 // checked against the fonts the system has. 0 or the failing status.

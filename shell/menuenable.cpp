@@ -13,11 +13,10 @@
 #include "shell/menubar.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kTitleList = 1001;  // STR# of the titles that follow the modifier keys
 constexpr int16_t kJournalPeriod = 512;
-constexpr ResType kTextType = FOUR_CC("STR ");
 
 void Set(MenuRef m, int16_t item, bool on) { on ? EnableMenuItem(m, item) : DisableMenuItem(m, item); }
 void Items(MenuRef m, std::initializer_list<int16_t> items, bool on) { for (int16_t i : items) Set(m, i, on); }
@@ -161,7 +160,7 @@ void AdjustMenusModified() {
             break;
         case 8: {
             // The data-list title is the application's 'STR ' 1001.
-            Handle h = GetResource(kTextType, kTitleList);
+            Handle h = GetResource(kSTRType, kTitleList);
             if (h && !h->data.empty() && h->data[0] < h->data.size()) {
                 Str255 t;
                 std::memcpy(t, h->data.data(), size_t(h->data[0]) + 1);

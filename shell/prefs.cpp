@@ -21,6 +21,8 @@
 #include "shell/clock.h"
 #include "ui/errors.h"
 #include "shell/stored.h"
+#include "platform/pstring.h"
+#include "records/resourceids.h"
 
 const char kServerFileFailedText[] = "I am unable to create resources neccessary to launch.";
 const char kPrefsInUseText[] =
@@ -39,16 +41,10 @@ constexpr int kStoredColorEntries = 100; // 'GNRL' 2021: 200 bytes
 std::string gAppFolder;
 int32_t gPrefsHold = -1;  // keeps a second copy of the program off the preferences file
 
-void SetText(Str255 out, const char* text) {
-    size_t n = std::strlen(text);
-    if (n > 255) n = 255;
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, text, n);
-}
 
 void FatalAlert(const char* text) {
     Str255 s;
-    SetText(s, text);
+    SetPString(s, text);
     KWStopAlertBox(s);  // alert 300's first parameter; the other three are empty
     ExitToShell();
 }
@@ -83,7 +79,7 @@ OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec
 OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
-    OSErr err = LoadArray(refNum, kSettingsType, 2 * n, id, block);
+    OSErr err = LoadArray(refNum, kGNRLType, 2 * n, id, block);
     if (err == noErr)
         for (int i = 0; i < n; ++i) values[i] = StoredI16(block, 2 * i);
     return err;
@@ -92,7 +88,7 @@ OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
 OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
-    return SaveArray(refNum, kSettingsType, id, block, 2 * n);
+    return SaveArray(refNum, kGNRLType, id, block, 2 * n);
 }
 
 template <typename Prefs, typename F>
@@ -120,7 +116,7 @@ void EachGeneralField(Prefs& p, F f) {
 OSErr LoadGeneralPrefs(int16_t refNum, GeneralPrefs* prefs) {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(*prefs, block);
-    OSErr err = LoadArray(refNum, kSettingsType, kGeneralPrefsSize, kGeneralPrefsID, block);
+    OSErr err = LoadArray(refNum, kGNRLType, kGeneralPrefsSize, kGeneralPrefsID, block);
     if (err == noErr) DecodeGeneralPrefs(block, prefs);
     return err;
 }
@@ -168,7 +164,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
         FSpCreateResFile(&g.feedSettingsSpec, kCreatorCode, kServerFileType, kSystemScript);
         int16_t ref = ResError() ? kNoResFile : FSpOpenResFile(&g.feedSettingsSpec, fsRdWrPerm);
         if (ref != kNoResFile &&
-            XferResource(g.appResFile, g.appResFile, ref, kStringType, kServerHostID, 256) == noErr) {
+            XferResource(g.appResFile, g.appResFile, ref, kSTRType, kServerHostID, 256) == noErr) {
             UpdateResFile(ref);
             return ref;
         }
@@ -191,12 +187,12 @@ OSErr CreateSectorsFile(const FSSpec* spec) {
     UseResFile(g.sectorsResFile);
     Str255 text, name;
     GetAppIndString(text, kAppNamesList, 44);
-    SetText(name, "Definition");
+    SetPString(name, "Definition");
     for (int16_t id = 0; id <= kSectorCount; ++id) {
         Handle h = NewHandle(text[0] + 1);
         if (!h) return MemError();
         std::memcpy(HandleBytes(h), text, size_t(text[0]) + 1);
-        AddResource(h, kStringType, id, name);
+        AddResource(h, kSTRType, id, name);
         if (OSErr err = ResError()) {
             DisposeHandle(h);
             return err;
@@ -210,7 +206,7 @@ OSErr CreateSectorsFile(const FSSpec* spec) {
 // (or drop it when there is none; logon asks again), then remove it from the file for good.
 void MigrateOldPassword() {
     UseResFile(g.prefsResFile);
-    Handle h = Get1Resource(kStringType, kOldPasswordID);
+    Handle h = Get1Resource(kSTRType, kOldPasswordID);
     if (!h) return;
     Str255 password = {0};
     const std::vector<uint8_t>& stored = h->data;
@@ -223,7 +219,7 @@ void MigrateOldPassword() {
     }
     std::memset(password, 0, sizeof password);
     std::fill(h->data.begin(), h->data.end(), uint8_t(0));
-    RemoveAResource(g.prefsResFile, kStringType, kOldPasswordID);
+    RemoveAResource(g.prefsResFile, kSTRType, kOldPasswordID);
     UseResFile(g.prefsResFile);
 }
 
@@ -269,7 +265,7 @@ void LoadSettingsBlocks() {
         }
     uint8_t ticker[54];
     const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    if (LoadArray(prefs, kSettingsType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
+    if (LoadArray(prefs, kGNRLType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
         for (int i = 0; i < 13; ++i) g.tickerPrefs[i] = StoredI32(ticker, 4 * i);
     } else {
         std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
@@ -302,25 +298,25 @@ void FixGeneralPrefs(GeneralPrefs* p) {
 OSErr SaveGeneralPrefs() {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(g.generalPrefs, block);
-    return SaveArray(g.prefsResFile, kSettingsType, kGeneralPrefsID, block, kGeneralPrefsSize);
+    return SaveArray(g.prefsResFile, kGNRLType, kGeneralPrefsID, block, kGeneralPrefsSize);
 }
 
 OSErr XferFromApp() {
     int16_t app = g.appResFile, prefs = g.prefsResFile;
     if (SaveMarketHours(kDefaultSessionTimes)) return errDefaultsNotCopied;
-    XferResource(app, app, prefs, FOUR_CC("wind"), 128, 8);
+    XferResource(app, app, prefs, kWindType, 128, 8);
     LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
     if (SaveTable(prefs, 2021, g.elemColor, kStoredColorEntries)) return errDefaultsNotCopied;
-    if (XferResource(app, app, prefs, kSettingsType, 2023, 40)) return errDefaultsNotCopied;
-    if (XferResource(app, app, prefs, kSettingsType, 2500, 30)) return errDefaultsNotCopied;
+    if (XferResource(app, app, prefs, kGNRLType, 2023, 40)) return errDefaultsNotCopied;
+    if (XferResource(app, app, prefs, kGNRLType, 2500, 30)) return errDefaultsNotCopied;
     if (LoadGeneralPrefs(app, &g.generalPrefs) || SaveGeneralPrefs()) return errDefaultsNotCopied;
     for (int16_t style = 0; style < 3; ++style)
         for (int16_t period = 0; period < 3; ++period) {
             int16_t id = int16_t(3000 + 100 * style + period);
-            if (XferResource(app, app, prefs, kSettingsType, id, 200) && id == 3202) return errDefaultsNotCopied;
+            if (XferResource(app, app, prefs, kGNRLType, id, 200) && id == 3202) return errDefaultsNotCopied;
         }
     for (int16_t id = 5587; id <= 5595; ++id)
-        if (XferResource(app, app, prefs, kSettingsType, id, 100)) return errDefaultsNotCopied;
+        if (XferResource(app, app, prefs, kGNRLType, id, 100)) return errDefaultsNotCopied;
     return noErr;
 }
 
@@ -334,7 +330,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs) {
         std::string aside = std::string(reinterpret_cast<const char*>(prefs->name + 1), prefs->name[0]) + " damaged";
         if (n > 1) aside += " " + std::to_string(n);
         Str255 name;
-        SetText(name, aside.c_str());
+        SetPString(name, aside.c_str());
         OSErr err = FSpRename(prefs, name);
         if (err == noErr) return true;
         if (err != dupFNErr) return false;
@@ -347,7 +343,7 @@ OSErr SetupPrefs() {
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
                          "/Demo Data/A Tour List";
     std::string mac = Utf8ToMacRoman(sample);
-    SetText(g.appFolderPath, mac.c_str());
+    SetPString(g.appFolderPath, mac.c_str());
 
     g.prefsResFile = kNoResFile;
     g.sectorsResFile = kNoResFile;
@@ -376,7 +372,7 @@ OSErr SetupPrefs() {
     if (!held && !isNew && g.prefsResFile == kNoResFile && SetDamagedPrefsAside(&prefsSpec)) {
         // A damaged file that no other copy holds: kept aside, said once, fresh defaults.
         Str255 text;
-        SetText(text, kPrefsDamagedText);
+        SetPString(text, kPrefsDamagedText);
         KWStopAlertBox(text);
         isNew = true;
         FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
@@ -438,7 +434,7 @@ OSErr SetupStartList() {
             if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
                 Str255 aliasName;
                 CopyPStrings(g.startListSpec.name, aliasName);
-                RandRResource(g.prefsResFile, kAliasType, 128, alias, aliasName);
+                RandRResource(g.prefsResFile, kAlisType, 128, alias, aliasName);
                 DisposeHandle(alias);
                 UpdateResFile(g.prefsResFile);
             }
@@ -446,7 +442,7 @@ OSErr SetupStartList() {
     }
     UseResFile(g.prefsResFile);
     int16_t id = g.generalPrefs.variantMode ? 128 : 129;
-    Handle alias = Get1Resource(kAliasType, id);
+    Handle alias = Get1Resource(kAlisType, id);
     if (!alias) {
         KWFSSpecFromPath(sample, &g.startListSpec);
         return noErr;

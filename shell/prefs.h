@@ -4,17 +4,11 @@
 
 #include "platform/types.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 
 constexpr OSType kCreatorCode = 0x4B535756;  // 'KSWV'
 constexpr OSType kPrefsFileType = 0x70726566;  // 'pref'
 constexpr OSType kServerFileType = 0x72737263;  // 'rsrc'
-constexpr ResType kSettingsType = 0x474E524C;   // 'GNRL'
-constexpr ResType kStringType = 0x53545220;     // 'STR '
-constexpr ResType kAliasType = 0x616C6973;      // 'alis'
-constexpr int16_t kGeneralPrefsID = 3900;
-constexpr int16_t kAccountNameID = 1000;        // 'STR ' of the market-data account name
-constexpr int16_t kOldPasswordID = 1001;        // 'STR ' a password was kept in once
-constexpr int16_t kServerHostID = 128;          // 'STR ' of the server file
 constexpr int16_t kSectorCount = 500;           // sectors 1..500; 'STR ' 0 is kept too
 
 // The fatal start-up texts, shown as they stand.

@@ -39,10 +39,21 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
-#include "studies/services.h"
 #include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
+#include "ui/windowprocs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/drawnlines.h"
+#include "charts/graph.h"
+#include "charts/marquee.h"
+#include "charts/opener.h"
+#include "charts/quoteline.h"
+#include "charts/settings.h"
+#include "feed/requests.h"
+#include "shell/drawer.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -55,6 +66,36 @@ void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
 int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); }
 int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
 }  // namespace
+
+void InstallWindowProcs() {
+    WindowProcs& p = gWindowProcs;
+    p.adjustMenusMain = AdjustMenusMain;
+    p.adjustMenusNoWindow = AdjustMenusNoWindow;
+    p.adjustMenusGraph = AdjustMenusGraph;
+    p.adjustMenusList = AdjustMenusList;
+    p.adjustMenusText = AdjustMenusText;
+    p.adjustMenusModeless = AdjustMenusModeless;
+    p.adjustCursors = AdjustCursors;
+    p.writeMainHeader = WriteMainHeader;
+    p.rewriteMain = RewriteMain;
+    p.mainScrollAction = MyMainScrollAction;
+    p.createDrawer = CreateDrawer;
+    p.fillDrawer = FillDrawer;
+    p.graph = Graph;
+    p.getPref = GetPref;
+    p.handleChartsMenu = HandleChartsMenu;
+    p.titleChart = TitleChart;
+    p.storeManualLines = StoreManualLines;
+    p.updateQuoteLine = UpdateQuoteLine;
+    p.setBugSymbols = SetBugSymbols;
+    p.handleListEdit = HandleListEdit;
+    p.ants = KWAnts;
+    p.displayStats = DisplayStats;
+    p.calculator = Calculator;
+    p.newsHeadlines = fdNewsHeadlines;
+    p.dialogIdle = ProcessAmbrel;
+    p.dialogEvent = HandleEventHook;
+}
 
 OSErr CheckSystem() {
     g.hasColorQD = 1;
@@ -78,14 +119,7 @@ void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found w
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
-void InstallStudyProcedures() {
-    InstallStudyProcs();  // every slot empty, then the pane studies
-    using P = KWProcPtr;
-    const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
-                              DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
-    for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
-    g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
-}
+void InstallStudyProcedures() { InstallStudyProcs(); }
 
 OSErr InitToolbox() {
     g.inBackground = 0;
@@ -112,8 +146,8 @@ OSErr InitToolbox() {
         g.areaWidth = int16_t(g.screenRect.right - g.screenRect.left);
         g.areaHeight = int16_t(g.screenRect.bottom - g.screenRect.top);
         InstallStudyProcedures();
+        InstallWindowProcs();
         InstallDialogKit();
-        KWSetDialogKitHooks(ProcessAmbrel, HandleEventHook);
         InstallAlertHooks();
         InstallMembershipDialog();
         InitWindowPool();
@@ -212,7 +246,6 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
         std::fprintf(stderr, "orravel: cannot open %s\n", appFile.c_str());
         return 1;
     }
-    InstallAppTexts();  // the application's texts are readable from here on
     int exitStatus = 0;
     OSErr status = InitToolbox();
     if (status) {

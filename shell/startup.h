@@ -18,5 +18,7 @@ OSErr LoadCursors();
 OSErr GetNumParts();
 void APBAddress();
 void InstallStudyProcedures();
+// Fills the window services' table of the routines above them (menus, main list, charts...).
+void InstallWindowProcs();
 // The main list window and its record with a list block (drawing comes with the list window).
 void DisposeMainWindow();  // the end of the run: the record, its block and the window

@@ -1,6 +1,7 @@
 // Start-up filling of the pane-study procedure table, and the Analysis menu's toggle that
 // makes or removes a pane study on a chart and redraws it from the same first bar.
 #include "studies/studyprocs.h"
+#include "foundation/status.h"
 
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "studies/overframe.h"
 #include "ui/windows.h"
 
 namespace {
@@ -31,11 +33,12 @@ constexpr PaneProc kPaneProcs[] = {
 void InstallStudyProcs() {
     InitStudyTables();
     for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
-    for (int16_t style = 10; style <= 13; ++style) gBreadthProcs[style - 10] = BreadthStudyProc(style);
+    for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
+    InstallOverlayProcs();
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (!c || kind < 1 || kind > 24) return errStudyKind;
+    if (!c || kind < 1 || kind > 24) return errCancelled;
     if (c->underStudies[kind]) {
         FreeUnderStudy(c, kind);  // kind 19 takes 20 with it
         return noErr;
@@ -45,7 +48,7 @@ OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
 
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
-    if (!c) return errNoWindow;
+    if (!c) return errNoTextWindow;
     const OSErr err = ToggleUnderStudy(c, kind);
     if (err) {
         ErrorHandler(err);

@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "foundation/dates.h"
 #include "records/globals.h"
+#include "ui/windowprocs.h"
 
 int16_t pCurrentField = 0;
 int16_t pMinField = 0, pMaxField = 0;
@@ -20,8 +21,6 @@ uint8_t decimalNotAllowed = 0;
 ListHandle theList = nullptr, notInList = nullptr;
 
 namespace {
-KWDialogIdleProc gIdle = nullptr;
-KWDialogEventProc gHandleEvent = nullptr;
 uint32_t gLastReminder = 0;     // ticks of the last reminder beep of a self-answering alert
 uint32_t gReminderAlert = 0;    // the alertShownTicks that reminder belongs to
 constexpr uint32_t kAutoDismissTicks = 3600, kReminderTicks = 600, kFlashTicks = 8;
@@ -116,7 +115,7 @@ bool MouseDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
     }
     if (e->modifiers & cmdKey) {
         if (w && w != d && part == inDrag) {
-            if (gHandleEvent) gHandleEvent(e);
+            if (gWindowProcs.dialogEvent) gWindowProcs.dialogEvent(e);
             else DragWindow(w, e->where, nullptr);
         }
         return false;
@@ -165,7 +164,7 @@ bool KeyDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
 }
 
 bool Idle(DialogRef d, int16_t* itemHit) {
-    if (gIdle) gIdle();
+    if (gWindowProcs.dialogIdle) gWindowProcs.dialogIdle();
     if (!g.alertAutoDismiss) return false;
     uint32_t now = TickCount();
     if (gReminderAlert != g.alertShownTicks) {
@@ -237,7 +236,7 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
     case updateEvt:
     case activateEvt: {
         WindowRef w = WindowRef(e->message);
-        if (w && !KWIsDialog(w) && gHandleEvent) gHandleEvent(e);
+        if (w && !KWIsDialog(w) && gWindowProcs.dialogEvent) gWindowProcs.dialogEvent(e);
         break;
     }
     default: handled = Idle(d, itemHit); break;
@@ -327,11 +326,6 @@ void SetEditString(DialogRef d, int16_t item, ConstStr255Param text) {
 
 void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
-}
-
-void KWSetDialogKitHooks(KWDialogIdleProc idle, KWDialogEventProc handleEvent) {
-    gIdle = idle;
-    gHandleEvent = handleEvent;
 }
 
 void InstallDialogKit() {

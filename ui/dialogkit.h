@@ -35,8 +35,5 @@ Boolean KWIsCancelTitle(ConstStr255Param title);
 
 // What the filter hands to the layers above it: the feed's sequencer on idle events, and the
 // event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
-using KWDialogIdleProc = void (*)();
-using KWDialogEventProc = void (*)(EventRecord* event);
-void KWSetDialogKitHooks(KWDialogIdleProc idle, KWDialogEventProc handleEvent);
 // Installs the filter as the program's (g.modalFilterUPP and the alerts the platform raises).
 void InstallDialogKit();

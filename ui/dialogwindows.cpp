@@ -5,10 +5,9 @@
 #include "platform/geometry.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kPortfolioDialogID = 408;
-constexpr OSType kSignature = FOUR_CC("KSWV");
 constexpr int16_t kFirstPaneID = 129, kPaneCount = 8;
 }  // namespace
 
@@ -16,7 +15,7 @@ DialogRef CreateMovableDialog(int16_t id) {
     auto* rec = new KWWindowRec{};
     rec->windowKind = kindModeless;
     rec->periodicity = id;
-    rec->signature = kSignature;
+    rec->signature = kProgramSignature;
     DialogRef d = GetNewDialog(id, nullptr, WindowRef(-1));
     if (!d) {
         delete rec;
@@ -40,7 +39,7 @@ DialogRef CreateMovableDialog(int16_t id) {
 WindowRef CreateProgressWindow(int16_t size) {
     auto* rec = new KWWindowRec{};
     rec->windowKind = kindProgress;
-    rec->signature = kSignature;
+    rec->signature = kProgramSignature;
     Rect r;
     if (size == 1002) SetRect(&r, 20, 75, 490, 275);
     else SetRect(&r, 20, 50, 381, 229);
@@ -69,7 +68,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
     g.prefsTab = tab;
     ControlRef shown = nullptr;
     for (int16_t pane = 1; pane <= kPaneCount; ++pane) {
-        ControlID id{kSignature, kFirstPaneID + pane - 1};
+        ControlID id{kProgramSignature, kFirstPaneID + pane - 1};
         ControlRef c = nullptr;
         GetControlByID(g.prefsWindow, &id, &c);
         if (pane == tab) shown = c;
@@ -80,7 +79,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
 }
 
 OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
-    ControlID id{kSignature, g.prefsTab};
+    ControlID id{kProgramSignature, g.prefsTab};
     ControlRef tab = nullptr;
     GetControlByID(g.prefsWindow, &id, &tab);
     if (!tab || GetControlValue(tab) == g.prefsTab) return eventNotHandledErr;

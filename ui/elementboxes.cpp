@@ -5,9 +5,10 @@
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
 #include "ui/dialogwindows.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kPatternList = 128, kPatternCount = 35, kColourCount = 257;
+constexpr int16_t kPatternCount = 35, kColourCount = 257;
 
 // The pop-up menus of the boxes come with the colour, pattern and pen menus; until then
 // nothing is chosen.

@@ -13,14 +13,17 @@
 #include "foundation/apptexts.h"
 #include "records/globals.h"
 #include "ui/dialogkit.h"
+#include "database/listwindow.h"
+#include "records/windowrec.h"
+#include "platform/cursors.h"
+#include "platform/sound.h"
+#include "platform/pstring.h"
+#include "platform/resources.h"
+#include "records/resourceids.h"
 
-// The data-file code's hooks (its headers repeat the status names this module owns).
-void SetDataFileAlertProc(void (*proc)(OSErr status));
-void SetReplaceFileAskProc(int16_t (*proc)(ConstStr255Param text1, ConstStr255Param text2));
 
 namespace {
 std::function<void()> gExitHook;
-constexpr int16_t kReplaceAlert = 301;
 
 struct PlatformText {
     OSErr status;
@@ -48,7 +51,7 @@ bool IsSilent(OSErr status) {
 // The replace question, caution alert 301: 1 replaces, 2 keeps the existing file.
 int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
     ParamText(text1, text2, nullptr, nullptr);
-    DialogItemIndex hit = CautionAlert(kReplaceAlert, MyModalFilter);
+    DialogItemIndex hit = CautionAlert(kReplaceAlertID, MyModalFilter);
     return hit == 1 ? 1 : 2;  // an alert that cannot be shown keeps the file
 }
 
@@ -56,8 +59,8 @@ int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
 
 void InstallAlertHooks() {
     InstallDialogKit();
-    SetDataFileAlertProc(ErrorHandler);
-    SetReplaceFileAskProc(AskReplaceFile);
+    gListServices.dataFileAlert = ErrorHandler;
+    gListServices.askReplaceFile = AskReplaceFile;
 }
 
 Boolean ErrorAlertText(OSErr status, Str255 text) {
@@ -90,7 +93,7 @@ void ErrorHandler(OSErr status) {
         ParamText(text, empty, empty, empty);
         g.alertShownTicks = TickCount();
         g.alertAutoDismiss = 1;
-        StopAlert(kStatusAlertID, MyModalFilter);
+        StopAlert(kErrorAlertID, MyModalFilter);
     } else {
         AlertStdAlertParamRec param;
         param.filterProc = MyModalFilter;
@@ -109,3 +112,24 @@ void ExitToShell() {
 }
 
 void SetExitToShellHook(std::function<void()> hook) { gExitHook = std::move(hook); }
+
+void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
+    GetIndString(text, 128, 1);
+    ConstStr255Param tail = hasFile ? fileName : title;
+    AppendPBytes(text, tail + 1, tail[0]);
+}
+
+int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title) {
+    Str255 text;
+    KWSaveChangesText(hasFile, fileName, title, text);
+    KWBeep();
+    return KWAskSaveChangesBox(text);
+}
+
+// The save-changes alert runs as the plain message box until the dialog kit's alert 306.
+int16_t AskUser(KWWindowRec* rec) {
+    if (!rec) return 3;
+    DoActivate(FrontWindow(), false);
+    InitCursor();
+    return KWAskSaveChanges(rec->hasFile, rec->fileName, rec->title);
+}

@@ -6,17 +6,22 @@
 
 #include "foundation/status.h"
 #include "platform/types.h"
+#include "records/resourceids.h"
 
-constexpr int16_t kErrorAlertID = 300;  // stop alert with four parameters, used while live
 
 // The alert text for a status; false for the statuses that show nothing.
 Boolean ErrorAlertText(OSErr status, Str255 text);
 // Shows the alert for the status, or nothing (0, the silent codes, or in the background).
 void ErrorHandler(OSErr status);
 // Stop alert 300 shows a status while a live session runs.
-constexpr int16_t kStatusAlertID = 300;
 // Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
 void InstallAlertHooks();
+
+// The save-changes question for a window's document: 1 save, 2 discard, 3 cancel.
+struct KWWindowRec;
+int16_t AskUser(KWWindowRec* rec);
+int16_t KWAskSaveChanges(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title);
+void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text);
 
 // Window activation by window kind (shell/redraw.cpp); nothing for a window without a record.
 void DoActivate(WindowRef window, Boolean becomingActive);

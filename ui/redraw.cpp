@@ -8,7 +8,9 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
 
 namespace {
 void BackgroundEntry0() {
@@ -40,13 +42,13 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
             KWUpdateList(rec->listHandle, rec->drawerWindow);
         }
         EraseRect(&port);
-        Graph(w);
+        gWindowProcs.graph(w);
         SetPortWindowPort(w);
         if (!rec->zoomControl) GraphControls(w, rec);
         else AdjustGraphControl(w, rec);
         rec->quoteLineWidth = 0;
     }
-    if (rec->quoteLine) UpdateQuoteLine(0, rec, w);
+    if (rec->quoteLine) gWindowProcs.updateQuoteLine(0, rec, w);
     DrawControls(w);
 }
 
@@ -61,12 +63,12 @@ void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
         InvalidateScrollbars(w);
         SizeScrollBars(w, rec);
     }
-    WriteMainHeader(rec);
+    gWindowProcs.writeMainHeader(rec);
     const Rect* rects = MainColumnRects(rec);
     int16_t last = int16_t(std::clamp<int>(g.quoteMonitorOn ? 3 : g.listColumnCount, 1, kRecordRects - 1));
     rec->controlRect.left = 16;
     rec->controlRect.right = rects[last].right;
-    RewriteMain(rec, w);
+    gWindowProcs.rewriteMain(rec, w);
     DrawControls(w);
 }
 
@@ -135,7 +137,7 @@ void RefreshWindow(WindowRef window) {
         case kindReportViewer: RefreshViewer(window, rec, port, h, wd); break;
         case kindTicker:
             if (window == g.tickerBugWindow) {
-                SetBugSymbols();
+                gWindowProcs.setBugSymbols();
             } else {
                 MoveTo(0, int16_t(port.bottom / 2));
                 LineTo(port.right, int16_t(port.bottom / 2));
@@ -186,7 +188,7 @@ void DoActivate(WindowRef window, Boolean active) {
     if (!window || !rec) return;
     SetPortWindowPort(window);
     if (window == g.tickerWindow || window == g.tickerBugWindow) {
-        AdjustMenusMain();
+        gWindowProcs.adjustMenusMain();
         InitCursor();
         return;
     }
@@ -196,25 +198,25 @@ void DoActivate(WindowRef window, Boolean active) {
             if (active) {
                 ShowControl(rec->vScroll);
                 ShowControl(rec->hScroll);
-                AdjustMenusText();
+                gWindowProcs.adjustMenusText();
             } else {
                 HideControl(rec->vScroll);
                 HideControl(rec->hScroll);
             }
             break;
         case kindChart:
-            AdjustMenusGraph(rec->hasVolume, rec->chartStyle);
-            AdjustCursors();
+            gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
+            gWindowProcs.adjustCursors();
             break;
         case kindChartDataList:
         case kindListView:
-            AdjustMenusList();
+            gWindowProcs.adjustMenusList();
             InitCursor();
             break;
-        case kindModeless: AdjustMenusModeless(); break;
+        case kindModeless: gWindowProcs.adjustMenusModeless(); break;
         case kindMainList:
-            AdjustMenusMain();
-            AdjustCursors();
+            gWindowProcs.adjustMenusMain();
+            gWindowProcs.adjustCursors();
             break;
         default: break;
     }

@@ -9,7 +9,10 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
+#include "records/resourceids.h"
 
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
@@ -78,8 +81,8 @@ Rect BoundsOf(ControlHandle c) {
 void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
     if (c == rec->folderControl) {
         if (!rec->drawerWindow) {
-            rec->drawerWindow = CreateDrawer(w);
-            if (rec->drawerWindow) FillDrawer(w);
+            rec->drawerWindow = gWindowProcs.createDrawer(w);
+            if (rec->drawerWindow) gWindowProcs.fillDrawer(w);
         }
         if (rec->drawerWindow) {
             if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
@@ -105,11 +108,11 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
                 rec->barSpacing = 0;
             }
             rec->userTop = rec->userBottom = 0;
-            if (rec->chartStyle == kPointAndFigure) GetPref(rec);
+            if (rec->chartStyle == kPointAndFigure) gWindowProcs.getPref(rec);
             else CheckDefaultZoom(rec);
-            TitleChart(rec, w);
+            gWindowProcs.titleChart(rec, w);
             if (GetMenuItemForWindow(w) > g.windowsMenuFixedItems) KWRenameWindowItem(w);
-            AdjustMenusGraph(rec->hasVolume, rec->chartStyle);
+            gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
         }
     } else if (c == rec->zoomControl) {
         switch (part) {
@@ -127,11 +130,11 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
                 rec->firstBar = 0;
                 rec->contentHeight = 0;
                 break;
-            case 22: HandleListEdit(w); return;
-            case 23: Calculator(); break;
+            case 22: gWindowProcs.handleListEdit(w); return;
+            case 23: gWindowProcs.calculator(); break;
             case 129:
                 if (rec->chartStyle != kPointAndFigure) {
-                    KWAnts(w);
+                    gWindowProcs.ants(w);
                     rec->contentHeight = 0;
                 }
                 break;
@@ -147,7 +150,7 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
     GetPortBounds(GetWindowPort(w), &port);
     ClipRect(&port);
     if (part != kControlIndicatorPart || !list) {
-        TrackControl(c, pt, MyMainScrollAction);
+        TrackControl(c, pt, gWindowProcs.mainScrollAction);
         ClipRect(&port);
         return;
     }
@@ -157,8 +160,8 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
     if (c == rec->hScroll) {
         list->leftChar = newValue;
         for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], int16_t((newValue - oldValue) * -6), 0);
-        WriteMainHeader(rec);
-        RewriteMain(rec, w);
+        gWindowProcs.writeMainHeader(rec);
+        gWindowProcs.rewriteMain(rec, w);
     } else {
         list->topRow = int16_t(std::clamp(list->topRow + (newValue - oldValue), 1, std::max<int>(1, list->entryCount)));
         rects[0].bottom = *MainContentHeight(rec);
@@ -355,7 +358,7 @@ void InvalidateScrollbars(WindowRef window) {
 
 void CheckDefaultZoom(KWWindowRec* rec) {
     uint8_t raw[2] = {0, 0};
-    if (LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 2, int16_t(kDefaultTemplate + rec->periodicity), raw) != noErr) return;
+    if (LoadArray(g.prefsResFile, kGNRLType, 2, int16_t(kDefaultTemplate + rec->periodicity), raw) != noErr) return;
     int16_t spacing = int16_t((raw[0] << 8) | raw[1]);
     if (spacing > 0) rec->barSpacing = spacing;
 }
@@ -382,7 +385,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
             case kindChartDataList:
             case kindListView:
                 if (rec->windowKind == kindChartDataList && c == rec->zoomControl) {
-                    HandleListEdit(window);
+                    gWindowProcs.handleListEdit(window);
                 } else if (rec->windowKind == kindListView && c == rec->hScroll) {
                     TrackControl(c, pt, nullptr);
                     TradeHistory(rec->fileSpec, GetControlValue(c), window);

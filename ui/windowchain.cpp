@@ -15,10 +15,12 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
+#include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kChartsMenu = 131;
 constexpr int16_t kCompareStyle = 14, kRegressionStyle = 15;
 constexpr int16_t kStudyParamsBase = 2999, kStudyParamsDefault = 3000;
 int16_t gListedItems = 0;  // window items the menu holds, from item F on
@@ -60,9 +62,9 @@ void LoadStudyParams(KWWindowRec* rec, int16_t ref) {
     uint8_t raw[2 * kStudyParamCount];
     int16_t id = int16_t(kStudyParamsBase + 100 * rec->chartStyle + rec->periodicity);
     std::memset(raw, 0, sizeof raw);
-    if (LoadArray(ref, FOUR_CC("GNRL"), sizeof raw, id, raw) != noErr &&
-        LoadArray(g.prefsResFile, FOUR_CC("GNRL"), sizeof raw, id, raw) != noErr &&
-        LoadArray(g.appResFile, FOUR_CC("GNRL"), sizeof raw, kStudyParamsDefault, raw) != noErr)
+    if (LoadArray(ref, kGNRLType, sizeof raw, id, raw) != noErr &&
+        LoadArray(g.prefsResFile, kGNRLType, sizeof raw, id, raw) != noErr &&
+        LoadArray(g.appResFile, kGNRLType, sizeof raw, kStudyParamsDefault, raw) != noErr)
         return;
     for (int i = 0; i < kStudyParamCount; ++i) rec->studyParams[i] = int16_t((raw[2 * i] << 8) | raw[2 * i + 1]);
 }
@@ -272,10 +274,10 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
             return;
         g.modifierMode = 1;
         if (rec->windowKind == kindChart) {
-            OSErr err = HandleChartsMenu(newSpec, kChartsMenu, int16_t(g.defaultChartStyle - 1), w);
+            OSErr err = gWindowProcs.handleChartsMenu(newSpec, kChartsMenuID, int16_t(g.defaultChartStyle - 1), w);
             if (err && g.autoAdvance) g.autoAdvance = 0;
         } else if (rec->windowKind == kindStatistics) {
-            DisplayStats(newSpec, w);
+            gWindowProcs.displayStats(newSpec, w);
         } else if (rec->windowKind == kindListView) {
             TradeHistory(newSpec, 1, w);
         }

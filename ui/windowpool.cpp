@@ -7,7 +7,6 @@
 #include "platform/bigendian.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
-#include "feed/requests.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "platform/cursors.h"
@@ -16,8 +15,12 @@
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "records/globals.h"
+#include "records/studyrec.h"
 #include "ui/windows.h"
-#include "shell/windowstubs.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windowprocs.h"
+#include "records/resourceids.h"
 
 
 namespace {
@@ -32,7 +35,7 @@ void PutRect(uint8_t* p, const Rect& r) {
 OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
     uint8_t bytes[8];
     PutRect(bytes, frame);
-    return SaveArray(ref, kWindResType, id, bytes, 8);
+    return SaveArray(ref, kWindType, id, bytes, 8);
 }
 
 void Keep(OSErr* status, OSErr err) {
@@ -75,9 +78,9 @@ OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
         for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], shift, 0);
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
-    int16_t id = g.quoteMonitorOn ? kWindColumns + 1 : kWindColumns;
+    int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
-    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindResType, id, bytes, sizeof bytes));
+    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
     if (ref != kNoResFile) CloseResFile(ref);
     return status;
 }
@@ -111,7 +114,7 @@ void DisposeWindowPool() {
 OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
     int16_t ref = KWOpenResFile(*spec);
     if (ref == kNoResFile) return resFNotFound;
-    Handle h = Get1Resource(kWindResType, id);
+    Handle h = Get1Resource(kWindType, id);
     OSErr err = resNotFound;
     if (h && GetHandleSize(h) >= 8) {
         const uint8_t* d = HandleBytes(h);
@@ -188,7 +191,7 @@ void CloseAnyWindow(WindowRef window) {
         } else {
             HideWindow(window);
         }
-        if (!FrontWindow()) AdjustMenusNoWindow();
+        if (!FrontWindow()) gWindowProcs.adjustMenusNoWindow();
         ErrorHandler(status);
         return;
     }
@@ -218,7 +221,7 @@ void CloseAnyWindow(WindowRef window) {
         if (ref != kNoResFile) {
             Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
-                StoreManualLines(rec, ref);
+                gWindowProcs.storeManualLines(rec, ref);
                 ListBlock* list = MainListBlock();
                 if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
             }
@@ -231,7 +234,7 @@ void CloseAnyWindow(WindowRef window) {
         if (!cancelled) HideWindow(window);
     } else if (!cancelled) {
         if (window == g.newsWindow) {
-            g.feedResult = fdNewsHeadlines(kNewsRequest, 2);
+            g.feedResult = gWindowProcs.newsHeadlines(kNewsRequest, 2);
             g.newsWindow = nullptr;
         }
         RemoveWindowFromList(window);
@@ -248,7 +251,7 @@ void CloseAnyWindow(WindowRef window) {
             DisposeWindow(window);
         }
     }
-    if (!FrontWindow()) AdjustMenusNoWindow();
+    if (!FrontWindow()) gWindowProcs.adjustMenusNoWindow();
     ErrorHandler(status);
 }
 
@@ -328,7 +331,7 @@ KWWindowRec* NonWindowData(FSSpec spec) {
     rec->fileSpec = spec;
     rec->dataRefNum = spec.vRefNum;
     rec->windowKind = kindNoWindow;
-    rec->settingsType = FOUR_CC("dprf");
+    rec->settingsType = kDprfType;
     std::memcpy(rec->fileName, g.curName, size_t(g.curName[0]) + 1);
     return rec;
 }
@@ -355,4 +358,32 @@ void CloseTickerTape() {
     }
     delete shared;
     g.tickerWindow = g.quoteBugDialog = g.tickerBugWindow = nullptr;
+}
+
+// A study record and its series, given back whole.
+void ClearAPointers(StudyRec* s) {
+    if (!s) return;
+    for (float*& p : s->series) {
+        delete[] p;
+        p = nullptr;
+    }
+    delete s;
+}
+void KWMarkStudyStale(StudyRec* s) {
+    if (s) s->computedFrom = 0;
+}
+
+Boolean IsAppWindow(WindowRef w) {
+    if (!w) return false;
+    int16_t kind = GetWindowKind(w);
+    return kind >= kUserWindowKind || kind == kDialogWindowKind;
+}
+Boolean IsDialogWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) == kDialogWindowKind; }
+Boolean IsDAWindow(WindowRef w) { return w != nullptr && GetWindowKind(w) < 0; }
+
+int16_t KWGetWindowType() {
+    WindowRef front = FrontWindow();
+    if (!IsAppWindow(front)) return 0;
+    KWWindowRec* rec = GetKWWindowPtr(front);
+    return rec ? rec->windowKind : int16_t(0);
 }

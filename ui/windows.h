@@ -7,6 +7,7 @@
 #include "platform/quickdraw.h"
 #include "platform/types.h"
 #include "records/windowrec.h"
+#include "records/resourceids.h"
 
 // One node of a security's chain of open chart windows (SecurityRec chartWindowChain).
 struct ChartWindowNode {
@@ -14,14 +15,17 @@ struct ChartWindowNode {
     ChartWindowNode* next;
 };
 
-constexpr OSType kProgramSignature = FOUR_CC("KSWV");
-constexpr ResType kWindResType = FOUR_CC("wind");
-constexpr int16_t kWindBase = 128;           // 'wind' 128 + periodicity: a chart's frame
-constexpr int16_t kWindColumns = 2023;       // main list's column rectangles; 2024 while live
 constexpr int16_t kMinSavedSide = 40;        // a saved frame smaller than this is missing
 constexpr Rect kDefaultWindowRect{47, 5, 455, 624};
 constexpr int16_t kTickerHeight = 27;
 constexpr int16_t kTickerSideRoom = 92;
+
+// Platform window kinds: 2 a dialog, 8 and above the program's own, negative an accessory's.
+constexpr int16_t kDialogWindowKind = 2, kUserWindowKind = 8;
+Boolean IsAppWindow(WindowRef w);
+Boolean IsDialogWindow(WindowRef w);
+Boolean IsDAWindow(WindowRef w);
+int16_t KWGetWindowType();  // the front window's record kind, 0 for none
 
 // Records and the pool.
 void InitWindowPool();                       // start-up: empty pool, the reset template
@@ -36,6 +40,7 @@ KWWindowRec* NonWindowData(FSSpec spec);
 void GetNuPict(KWWindowRec* rec);
 void ClearAPointer(Ptr p);
 void ClearAPointers(StudyRec* study);
+void KWMarkStudyStale(StudyRec* study);   // its computed-from mark := 0
 void CloseTickerTape();
 OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
 

@@ -29,7 +29,18 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/marquee.h"
+#include "charts/quoteline.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windows.h"
 #include "tests/shell/test_window_fixture.h"
 
 namespace {
@@ -335,7 +346,7 @@ TEST_F(ChartsOpen, RefusedPeriodicityAndBadFilesLeaveNothingOpen) {
     int row = Row("Acme Industries");
     int16_t windows = 0;
     for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) ++windows;
-    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, 105, 9, nullptr), errPeriodRefused);
+    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, 105, 9, nullptr), errNotAvailable);
     EXPECT_EQ(g.modifierMode, 0);
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("Demo/Nothing Here"), &missing);

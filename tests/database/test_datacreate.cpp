@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "database/listwindow.h"
 #include "database/datacreate.h"
 #include "database/datafile.h"
 #include "records/securityrec.h"
@@ -58,11 +59,11 @@ protected:
         rec->pointValue = 50.0f;
         rec->dataPeriodicity = 1;
         rec->sector = 12;
-        SetReplaceFileAskProc(Answer);
+        gListServices.askReplaceFile = Answer;
     }
     void TearDown() override {
         CloseResFile(g.appResFile);
-        SetReplaceFileAskProc(nullptr);
+        ResetListServices();
     }
     std::vector<FixtureRes> Resources(const std::string& name) {
         std::vector<uint8_t> fork;

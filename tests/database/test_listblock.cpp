@@ -1,6 +1,8 @@
 // The list block's stored layout, pivot levels, and entries filled from hand-built data files.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "database/datafile.h"
 #include "database/listblock.h"
 #include "tests/database/list_fixture.h"
@@ -113,6 +115,28 @@ TEST_F(GetSymbolTest, FuturesWithoutFiguresAndKindWithoutBars) {
     EXPECT_EQ(rec.last, 0);
     EXPECT_EQ(rec.lastDate, 0);
     EXPECT_EQ(rec.stockAlerts[3], 0);
+}
+
+// The list and the chart read one header alike: each unusable tick becomes cents in format 2.
+TEST_F(GetSymbolTest, HeaderCorrectedAsTheChartCorrectsIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row { float tick; int16_t format, kind; float wantTick; int16_t wantFormat, wantKind; };
+    for (Row r : {Row{nan, 4, 1, 0.01f, 2, 1}, Row{-1, 4, 2, 0.01f, 2, 2}, Row{0.125f, 3, 1, 0.01f, 2, 1},
+                  Row{0.125f, 3, 2, 0.125f, 3, 2}, Row{0.05f, 4, 12, 0.05f, 4, 1}}) {
+        auto v = Header(1, 0.01f, r.tick, r.format, r.kind, 0.0f, 0.0f);
+        AddBar(v, {11, 9, 10, 1000, 6996, 9.5f, 0});
+        WriteBytes(home.Path("T"), v);
+        SecurityRec rec{};
+        ASSERT_EQ(GetSymbol(Spec(home, "T"), &rec), noErr);
+        DataFileHeader h{};
+        UnpackHeader(v.data(), &h);
+        CorrectHeader(&h);
+        EXPECT_FLOAT_EQ(rec.tick, r.wantTick) << r.tick;
+        EXPECT_EQ(rec.priceFormat, r.wantFormat) << r.tick;
+        EXPECT_EQ(rec.kind, r.wantKind) << r.kind;
+        EXPECT_EQ(h.tick, rec.tick);
+        EXPECT_EQ(h.kind, rec.kind);
+    }
 }
 
 TEST_F(GetSymbolTest, MissingFileKeepsName) {

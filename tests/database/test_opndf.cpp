@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "database/listwindow.h"
 #include "database/barwrite.h"
 #include "database/datafile.h"
 #include "records/windowrec.h"
@@ -48,9 +49,9 @@ protected:
     void SetUp() override {
         PinGlobals();
         gAlerts = 0;
-        SetDataFileAlertProc(CountAlert);
+        gListServices.dataFileAlert = CountAlert;
     }
-    void TearDown() override { SetDataFileAlertProc(nullptr); }
+    void TearDown() override { ResetListServices(); }
     ScratchHome home;
 };
 }  // namespace

@@ -22,6 +22,7 @@
 #include "feed/requests.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "tests/feedwire/framed.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/ticks.h"
@@ -84,15 +85,6 @@ struct RawPeer {
     }
 };
 
-// A framed server message: type, sequence, id and body bytes.
-inline std::vector<uint8_t> Framed(uint16_t type, uint32_t id, std::vector<uint8_t> body = {}, uint16_t seq = 1) {
-    std::vector<uint8_t> msg(8 + body.size());
-    fdPutHeader(msg.data(), {type, seq, id});
-    std::copy(body.begin(), body.end(), msg.begin() + 8);
-    std::vector<uint8_t> out(msg.size() + 2);
-    fdFrameMessage(out.data(), msg.data(), int(msg.size()));
-    return out;
-}
 
 // Calls fdTickle until pred holds or a second of real time passes.
 template <class Pred>

@@ -122,23 +122,7 @@ TEST(FileUtil, ErrorReportAppendsOneLinePerFailure) {
     EXPECT_EQ(info.fdType, FOUR_CC("TEXT"));
 }
 
-TEST(FileUtil, SaveChangesQuestionAndWindowStubs) {
-    ScratchHome home;
-    WriteBytes(home.Path("App.rsrc"), BuildFork({{"STR#", 128, nullptr, 0, {0, 1, 5, 'S', 'a', 'v', 'e', ' '}}}));
-    int16_t app = KWOpenResForkFile(home.Path("App.rsrc"), fsRdPerm);
-    std::string asked;
-    KWSetMessageBoxHook([&](const std::string& text) { asked = text; return int16_t(2); });
-    Str255 file = {3, 'I', 'B', 'M'}, title = {5, 'C', 'h', 'a', 'r', 't'};
-    EXPECT_EQ(KWAskSaveChanges(true, file, title), 2);
-    EXPECT_EQ(asked, "Save IBM");
-    EXPECT_EQ(KWAskSaveChanges(false, file, title), 2);
-    EXPECT_EQ(asked, "Save Chart");
-    KWSetMessageBoxHook(nullptr);
-    CloseResFile(app);
-    EXPECT_FALSE(IsAppWindow(nullptr));
-    EXPECT_FALSE(IsDialogWindow(nullptr));
-    EXPECT_FALSE(IsDAWindow(nullptr));
-    EXPECT_EQ(KWGetWindowType(), 0);
+TEST(FileUtil, PermissionOfAnUnknownFile) {
     EXPECT_EQ(GetPermission(1), 1);
     EXPECT_FALSE(IsResFileRefNumWritable(31000));
 }

@@ -123,7 +123,6 @@ int16_t ShellFixture::Start() {
     g = GlobalRec{};
     g.appResFile = app;
     UseResFile(app);
-    InstallAppTexts();  // start-up installs the texts' reader where it opens the application file
     int16_t err = SetupPrefs();
     if (err) return err;
     SetupMarketHours();

@@ -123,7 +123,6 @@ TEST_F(CompiledDefaults, TickTextsComeFromTheApplication) {
     CloseResFile(g.appResFile);  // no application file: the built-in texts
     g.appResFile = -1;
     EXPECT_EQ(tick(1), " 1/8");
-    SetAppTextReader(nullptr);
 }
 
 // Each default the new files are made from, taken out of the application's resources: the

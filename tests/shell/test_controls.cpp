@@ -1,9 +1,21 @@
 // The chart controls: zoom strip parts by x, zoom in and out, the style pop-up, and the
 // scroll ranges of main list and viewer.
+#include "charts/graph.h"  // before Qt, whose keywords clash with record field names
 #include "tests/shell/test_window_fixture.h"
 
 #include "platform/controls.h"
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/marquee.h"
+#include "charts/quoteline.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windows.h"
 
 namespace {
 int gBeeps = 0;

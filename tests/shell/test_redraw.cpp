@@ -1,10 +1,22 @@
 // Redrawing: a chart renders once and replays its picture until its size changes or a
 // caller forces it; the text box; and a grab of a drawn chart for a person to look at.
+#include "charts/graph.h"  // before Qt, whose keywords clash with record field names
 #include "tests/shell/test_window_fixture.h"
 
 #include <cstdlib>
 
-#include "shell/windowstubs.h"
+#include "analysis/calculator.h"
+#include "analysis/statistics.h"
+#include "charts/datalist.h"
+#include "charts/marquee.h"
+#include "charts/quoteline.h"
+#include "records/windowrec.h"
+#include "shell/drawer.h"
+#include "shell/mainlist.h"
+#include "shell/menubar.h"
+#include "ui/save.h"
+#include "ui/textwindows.h"
+#include "ui/windows.h"
 
 TEST_F(WindowTest, UnchangedChartRendersOnceAndReplaysItsPicture) {
     WindowRef w = OpenChart(DataFile("Redraw"));

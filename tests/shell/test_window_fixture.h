@@ -19,6 +19,7 @@
 #include "ui/windows.h"
 #include "tests/support/forkbytes.h"
 #include "tests/support/qt_app.h"
+#include "shell/startup.h"
 
 struct WindowTest : ::testing::Test {
     ScratchHome home;
@@ -34,6 +35,7 @@ struct WindowTest : ::testing::Test {
         g.listColumnCount = 13;
         Rect screen{0, 0, 768, 1024};
         KWSetTestScreens(&screen, 1);
+        InstallWindowProcs();
         InitWindowPool();
         g.appResFile = KWOpenResForkFile(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
         ASSERT_NE(g.appResFile, -1);

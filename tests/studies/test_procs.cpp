@@ -11,6 +11,7 @@
 #include "charts/geometry.h"
 #include "charts/graph.h"
 #include "platform/windows.h"
+#include "studies/overframe.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "tests/studies/study_chart.h"
@@ -27,7 +28,7 @@ bool AllFinite(const StudyRec* s) {
     return std::isfinite(s->scaleMax) && std::isfinite(s->scaleMin);
 }
 
-TEST_F(Procs, StartUpFillsThePaneKindsAndLeavesTheRestEmpty) {
+TEST_F(Procs, StartUpFillsThePaneAndOverlayKindsAndLeavesTheRestEmpty) {
     const StudyProc expected[22] = {nullptr,      DoStochastics, DoRSI,     DoKSI,      DoDMI,   DoROC,
                                     DoMACD,       DoCCI,         DoKMI,     DoWilliamsAD, DoPercentR, DoUltimate,
                                     DoVolume,     DoVA,          DoOBV,     DoForce,    DoTRIX,  DoTrueRange,
@@ -36,7 +37,10 @@ TEST_F(Procs, StartUpFillsThePaneKindsAndLeavesTheRestEmpty) {
         StudyProc p = reinterpret_cast<StudyProc>(g.underStudyProcs[k]);
         if (k >= 1 && k <= 21) EXPECT_EQ(p, expected[k]) << "kind " << k;
         else EXPECT_EQ(p, &KWEmptyStudy) << "kind " << k;
-        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), &KWEmptyStudy) << "overlay " << k;
+        const OverKindInfo* over = OverKind(int16_t(k));
+        const bool filled = k <= 13 || k == 19;
+        EXPECT_EQ(over != nullptr, filled) << "overlay " << k;
+        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), filled ? over->proc : &KWEmptyStudy) << "overlay " << k;
     }
 }
 
@@ -262,8 +266,8 @@ TEST_F(Procs, FrameRoutines) {
 
 TEST_F(Procs, TogglingBullPowerMakesAndRemovesThePair) {
     KWWindowRec* c = MakeChart(10);
-    EXPECT_EQ(ToggleUnderStudy(c, 0), errStudyKind);
-    EXPECT_EQ(ToggleUnderStudy(c, 25), errStudyKind);
+    EXPECT_EQ(ToggleUnderStudy(c, 0), errCancelled);
+    EXPECT_EQ(ToggleUnderStudy(c, 25), errCancelled);
     ASSERT_EQ(ToggleUnderStudy(c, underBull), noErr);
     EXPECT_NE(c->underStudies[underBull], nullptr);
     EXPECT_NE(c->underStudies[underBear], nullptr);

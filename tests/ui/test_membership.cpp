@@ -20,6 +20,7 @@
 #include "tests/support/qt_app.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
+#include "ui/windowprocs.h"
 
 using namespace listtest;
 
@@ -89,7 +90,7 @@ struct Membership : ::testing::Test {
         gListServices.stopAlert = RecordMessage;
         gMessages.clear();
         gSteps.clear();
-        KWSetDialogKitHooks(RunStep, nullptr);
+        gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(40);
         const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
         resFile = KWOpenResForkFile(std::string(bin ? bin : ".") + "/bin/Orravel.rsrc", 1);
@@ -98,7 +99,7 @@ struct Membership : ::testing::Test {
     void TearDown() override {
         FlushEvents(everyEvent, 0);
         KWSetModalIdleLimit(0);
-        KWSetDialogKitHooks(nullptr, nullptr);
+        ResetWindowProcs();
         ResetListServices();
         if (resFile != -1) CloseResFile(resFile);
     }

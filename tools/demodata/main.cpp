@@ -24,6 +24,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "platform/pstring.h"
 
 namespace {
 struct Security {
@@ -154,11 +155,6 @@ void Cobalt2For1(std::vector<BarRecord>& bars, size_t at) {
     }
 }
 
-void SetP(uint8_t* s, const char* t) {
-    size_t n = std::strlen(t);
-    s[0] = uint8_t(n);
-    std::memcpy(s + 1, t, n);
-}
 
 bool Fail(const char* what, OSErr err) {
     std::fprintf(stderr, "orravel-demodata: %s (error %d)\n", what, err);
@@ -167,9 +163,9 @@ bool Fail(const char* what, OSErr err) {
 
 bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16_t>& days, uint32_t seed) {
     SecurityRec rec{};
-    SetP(rec.name, s.name);
-    SetP(rec.symbol, s.symbol);
-    SetP(rec.contractMonth, s.month);
+    SetPString(rec.name, s.name);
+    SetPString(rec.symbol, s.symbol);
+    SetPString(rec.contractMonth, s.month);
     rec.volumeChoice = 'Y';
     rec.kind = s.kind;
     rec.tick = rec.increment = s.tick;
@@ -253,8 +249,8 @@ int main(int argc, char** argv) {
     FSSpec list;
     OSErr err = KWFSSpecFromPath((folder / "A Tour List").string(), &list);
     if (err != fnfErr && err != noErr) return Fail("list file name", err) ? 0 : 1;
-    if ((err = FSpCreate(&list, kCreatorKSWV, kListFileType, 0))) return Fail("list file", err) ? 0 : 1;
-    FSpCreateResFile(&list, kCreatorKSWV, kListFileType, 0);
+    if ((err = FSpCreate(&list, kProgramSignature, kListFileType, 0))) return Fail("list file", err) ? 0 : 1;
+    FSpCreateResFile(&list, kProgramSignature, kListFileType, 0);
     main->fileSpec = list;
     main->hasFile = 1;
     g.listColumnCount = 13;

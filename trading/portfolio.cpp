@@ -1,4 +1,4 @@
 // Stand-in for the portfolio manager's opener until the trading modules provide it.
-#include "trading/services.h"
+#include "trading/portfolio.h"
 
 void OpenPM() {}

@@ -1,0 +1,51 @@
+// Procedures of the layers above the window services that those services call: menu enabling
+// and cursors, the main list's drawing, the drawer, charts, reports, the calculator and news.
+// Start-up fills the table once; until then every entry does nothing or answers 1027.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/controls.h"
+#include "platform/events.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+struct StudyRec;
+
+struct WindowProcs {
+    // Menu enabling and cursors (the shell's menus).
+    void (*adjustMenusMain)();
+    void (*adjustMenusNoWindow)();
+    void (*adjustMenusGraph)(uint8_t hasVolume, int16_t chartStyle);
+    void (*adjustMenusList)();
+    void (*adjustMenusText)();
+    void (*adjustMenusModeless)();
+    void (*adjustCursors)();
+    // The main list window's drawing and scrolling (the shell's main list).
+    void (*writeMainHeader)(KWWindowRec* main);
+    void (*rewriteMain)(KWWindowRec* main, WindowRef window);
+    void (*mainScrollAction)(ControlRef control, ControlPartCode part);
+    // A chart's drawer (the shell's drawer).
+    WindowRef (*createDrawer)(WindowRef chart);
+    void (*fillDrawer)(WindowRef chart);
+    // Charts.
+    void (*graph)(WindowRef chart);
+    OSErr (*getPref)(KWWindowRec* chart);                                           // 1027
+    OSErr (*handleChartsMenu)(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
+    void (*titleChart)(KWWindowRec* chart, WindowRef window);
+    void (*storeManualLines)(KWWindowRec* chart, int16_t refNum);
+    void (*updateQuoteLine)(int16_t mode, KWWindowRec* chart, WindowRef window);
+    void (*setBugSymbols)();
+    void (*handleListEdit)(WindowRef window);
+    void (*ants)(WindowRef chart);
+    // Reports, the calculator and the news.
+    OSErr (*displayStats)(FSSpec file, WindowRef window);                           // 1027
+    void (*calculator)();
+    int32_t (*newsHeadlines)(uint32_t requestId, uint8_t selector);                 // feed result 3
+    // The modal filter's idle work (the feed's sequencer) and the event loop's dispatch of other
+    // windows' updates and drags; null: the dialog kit's own handling (drag only).
+    void (*dialogIdle)();
+    void (*dialogEvent)(EventRecord* event);
+};
+extern WindowProcs gWindowProcs;
+void ResetWindowProcs();  // back to the stand-ins
