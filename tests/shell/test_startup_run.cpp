@@ -227,3 +227,27 @@ TEST_P(IdleRun, IdleLoopSleepsWithThePointerOverTheWindow) {
 }
 INSTANTIATE_TEST_SUITE_P(WindowKinds, IdleRun, ::testing::Values("", "Acme Industries"),
                          [](const auto& info) { return std::string(info.param).empty() ? "MainList" : "Chart"; });
+
+// A chart made smaller is drawn anew on a clean page, grabbed for a person to look at.
+TEST_F(StartupRun, ChartShrunkIsRepaintedWhole) {
+    bool grabbed = false;
+    Rect port{};
+    int status = Run([&] {
+        if (Documents(kAEOpenDocuments, {appFolder + "/Demo Data/Acme Industries"}) != noErr) return;
+        WindowRef w = FrontWindow();
+        Rect big{60, 60, 660, 960}, small{60, 60, 360, 560};
+        SetWindowBounds(w, kWindowContentRgn, &big);
+        ForceRedraw(w);
+        SetWindowBounds(w, kWindowContentRgn, &small);
+        EventRecord ev{};
+        while (WaitNextEvent(updateMask, &ev, 0, nullptr)) HandleEvent(&ev);
+        std::string dir = BuildDir() + "/grabs";
+        std::filesystem::create_directories(dir);
+        grabbed = KWGrabWindowToPNG(w, (dir + "/chart_after_shrink.png").c_str());
+        GetPortBounds(GetWindowPort(w), &port);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(grabbed);
+    EXPECT_EQ(port.right, 500);
+    EXPECT_EQ(port.bottom, 300);
+}
