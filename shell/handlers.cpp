@@ -19,7 +19,6 @@ const KWHandlerCall& KWLastHandlerCall() { return gLast; }
 void KWNoteHandlerCall(const char* name, int32_t first, int32_t second) { gLast = KWHandlerCall{name, first, second}; }
 
 void HandleEditMenu(int16_t item) { NotYet("HandleEditMenu", item); }
-void HandleSetup(int16_t item) { NotYet("HandleSetup", item); }
 void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
 void HandleListMgmt(int16_t code) { NotYet("HandleListMgmt", code); }
 void HandleSpecialMenu(int16_t item) { NotYet("HandleSpecialMenu", item); }

@@ -18,6 +18,7 @@
 
 namespace {
 constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;
+constexpr int16_t kGeneralMarketKind = 7;
 
 KWDragTracker gTracker;
 
@@ -196,6 +197,21 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
     InvalWindowRect(w, &main->columnRects[0]);
     SetPort(saved);
+}
+
+int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog) {
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (!block || block->entryCount < 1) return 0;
+    const int16_t count = block->entryCount;
+    int16_t row = block->currentRow >= 1 && block->currentRow < count ? int16_t(block->currentRow + 1) : int16_t(1);
+    // One pass at most: a list of general-market entries alone keeps the row reached.
+    for (int16_t n = 1; n < count && block->entries[row].kind == kGeneralMarketKind; ++n)
+        row = int16_t(row % count + 1);
+    block->currentRow = row;
+    AutoAdjustMainScroll(main);
+    if (g.mainWindow && GetKWWindowPtr(g.mainWindow) == main) RefreshWindow(g.mainWindow);
+    if (dialog) SetPortWindowPort(dialog);
+    return row;
 }
 
 int16_t PointInMRects(Point pt, const Rect* rects) {

@@ -208,9 +208,13 @@ TEST(DialogKitValues, PenChoice) {
     EXPECT_TRUE(KWApplyPenChoice(&pen, 203));
     EXPECT_EQ(pen.first, 3);
     EXPECT_EQ(pen.value, 2);
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 1010));
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 0));
+    // Row and column each 1..10: the largest pen is taken, a row or column 0 is not.
+    for (int32_t refused : {0, 1000, 311, 1100, 11})
+        EXPECT_FALSE(KWApplyPenChoice(&pen, refused)) << refused;
     EXPECT_EQ(pen.first, 3);
+    EXPECT_TRUE(KWApplyPenChoice(&pen, 1010));
+    EXPECT_EQ(pen.first, 10);
+    EXPECT_EQ(pen.value, 10);
 }
 
 TEST_F(DialogKit, ProgressWindowPlacement) {
