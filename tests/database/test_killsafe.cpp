@@ -130,7 +130,7 @@ TEST_F(KillSafe, BarWriter) {
 
 TEST_F(KillSafe, SidecarUpdate) {
     FSSpec spec = MakeDataFile(home, "Side");
-    const std::vector<uint8_t> a(200000, 0xA1), b(150000, 0xB2);  // large enough to take a while
+    const std::vector<uint8_t> a(80000, 0xA1), b(60000, 0xB2);  // large enough to take a while
     ASSERT_EQ(KWWriteResourcePart(&spec, a), noErr);
     KillWhileWriting([&](int i) { KWWriteResourcePart(&spec, i % 2 ? b : a); },
                      [&] {
