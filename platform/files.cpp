@@ -1,6 +1,7 @@
 // Data parts and catalogue info: open files are POSIX descriptors behind refNums; Finder
 // info and dates live in the sidecar, which rename, delete and exchange carry along.
 #include "platform/files.h"
+#include "platform/resources.h"
 #include "platform/bigendian.h"
 
 #include <algorithm>
@@ -147,6 +148,7 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
 }
 
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
+    KWForgetResourceSnapshots();
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -200,6 +202,7 @@ OSErr GetEOF(int16_t refNum, int32_t* logEOF) {
 }
 
 OSErr SetEOF(int16_t refNum, int32_t logEOF) {
+    KWForgetResourceSnapshots();
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -229,6 +232,7 @@ Boolean KWIsDataRefNumWritable(int16_t refNum) {
 }
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+    KWForgetResourceSnapshots();
     (void)scriptTag;
     if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
     std::string path;
@@ -259,6 +263,7 @@ OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID)
 }
 
 OSErr FSpDelete(const FSSpec* spec) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -273,6 +278,7 @@ OSErr FSpDelete(const FSSpec* spec) {
 }
 
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
+    KWForgetResourceSnapshots();
     if (OSErr err = KWCheckName(newName, kKWMaxCreatedName)) return err;
     std::string from, to;
     struct stat st;
@@ -291,6 +297,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
 }
 
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
+    KWForgetResourceSnapshots();
     std::string a, b;
     struct stat st;
     if (OSErr err = ExistingPath(from, &a, &st)) return err;
@@ -309,6 +316,7 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
 }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
+    KWForgetResourceSnapshots();
     std::string pa, pb;
     struct stat sa, sb;
     if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
@@ -356,6 +364,7 @@ OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {
 }
 
 OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -380,6 +389,7 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* out) {
 }
 
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -396,6 +406,7 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
 }
 
 static OSErr SetLock(const FSSpec* spec, bool lock) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -419,6 +430,7 @@ OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes) {
 }
 
 OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;

@@ -56,6 +56,7 @@ bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
     dialog.setProxyModel(new TypeFilter(request.types));  // the dialog owns it
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first().toStdString();

@@ -15,7 +15,7 @@ namespace {
 struct FontName { int16_t num; const char* name; const char* family; };
 const FontName kFonts[] = {
     {systemFont, "chicago", "DejaVu Sans"},   {applFont, "application", "DejaVu Sans"},
-    {kFontIDNewYork, "new york", "DejaVu Serif"}, {kFontIDGeneva, "geneva", "DejaVu Sans"},
+    {kFontIDNewYork, "new york", "DejaVu Serif"}, {kFontIDGeneva, "geneva", "DejaVu Sans Condensed"},
     {kFontIDMonaco, "monaco", "DejaVu Sans Mono"}, {kFontIDTimes, "times", "DejaVu Serif"},
     {kFontIDHelvetica, "helvetica", "DejaVu Sans"}, {kFontIDCourier, "courier", "DejaVu Sans Mono"},
 };

@@ -79,6 +79,11 @@ Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
     g.navTypeList.count = typeCount;
     KWNavRequest request;
     for (int i = 0; i < typeCount && i < kFileTypeListMax; ++i) request.types.push_back(g.navTypeList.types[i]);
+    // The files a user opens sit beside the open list, or beside the program's sample list.
+    int16_t vRefNum = 0;
+    int32_t dirID = 0;
+    ListFolder(&vRefNum, &dirID);
+    KWPathFromFolderID(dirID, &request.folder);
     std::string path;
     if (!KWNavChooseFile(request, &path)) return false;
     FSSpec picked{};

@@ -16,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
+#include "database/listblock.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
 #include "records/securityrec.h"
@@ -194,7 +195,7 @@ void DisposeMainWindow() {
                     e.chartWindowChain = n->next;
                     delete n;
                 }
-        delete rec->listBlock;
+        DisposeListBlock(rec->listBlock);
         delete rec;
     }
     SetWRefCon(w, nullptr);
@@ -289,6 +290,11 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
+            if (options.paintNotice)
+                KWWatchFirstPaint(g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; }, [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                });
             if (options.readyNotice || options.quitWhenIdle)
                 KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
                     if (ready) {

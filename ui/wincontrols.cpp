@@ -174,6 +174,41 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
 
 void KWSetControlBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
 
+void HandleWheel(const EventRecord* e) {
+    WindowRef w = nullptr;
+    if (!e || FindWindow(e->where, &w) != inContent || !w) return;
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    if (!rec || !rec->vScroll || !IsControlVisible(rec->vScroll)) return;  // charts: the shell shifts them
+    ControlActionProcPtr action = nullptr;
+    switch (rec->windowKind) {
+        case kindMainList: action = gWindowProcs.mainScrollAction; break;
+        case kindText:
+        case kindStatistics: action = TextScrollAction; break;
+        case kindReportViewer: action = CharsScrollAction; break;
+        case kindChartDataList:
+        case kindListView: break;  // their bars have no action routine: the value moves, the window redraws
+        default: return;
+    }
+    const int16_t notches = int16_t(uint16_t(e->message & 0xFFFF));
+    const bool up = notches > 0, page = (e->modifiers & shiftKey) != 0;
+    const ControlPartCode part = page ? (up ? kControlPageUpPart : kControlPageDownPart)
+                                      : (up ? kControlUpButtonPart : kControlDownButtonPart);
+    const int steps = std::min(std::abs(int(notches)), 100) * (page ? 1 : 3);  // three lines a notch
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(w);
+    if (action) {
+        for (int i = 0; i < steps; ++i) action(rec->vScroll, part);
+    } else {
+        const int value = GetControlValue(rec->vScroll), delta = page ? 10 * steps : steps;
+        SetControlValue(rec->vScroll, int16_t(std::clamp(up ? value - delta : value + delta,
+                                                         int(GetControlMinimum(rec->vScroll)),
+                                                         int(GetControlMaximum(rec->vScroll)))));
+        if (GetControlValue(rec->vScroll) != value) RefreshWindow(w);
+    }
+    SetPort(saved);
+}
+
 int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
     SetPortWindowPort(window);
     for (ControlHandle* c : {&rec->folderControl, &rec->zoomControl, &rec->hScroll}) {

@@ -99,6 +99,8 @@ void InvalidateScrollbars(WindowRef window);
 void CheckDefaultZoom(KWWindowRec* rec);
 Boolean HandleControls(WindowRef window, const EventRecord* event);
 void KWSetControlBeep(void (*beep)(int16_t duration));  // tests count the beeps
+// A wheel turn over a window works its vertical scroll bar as the bar's arrows would.
+void HandleWheel(const EventRecord* event);
 
 // Redrawing and activation.
 void RefreshWindow(WindowRef window);

@@ -12,10 +12,12 @@ struct Picker {
     std::string answer;
     int asked = 0;
     std::vector<OSType> types;
+    std::string folder;
     void Install() {
         KWSetNavHook([this](const KWNavRequest& r, std::string* path) {
             ++asked;
             types = r.types;
+            folder = r.folder;
             if (answer.empty()) return false;
             *path = answer;
             return true;
@@ -71,6 +73,21 @@ TEST_F(FileMenuTest, APickedFileElsewhereIsCopiedIntoTheListFolderAndBecomesCurr
     ASSERT_TRUE(FilePicker(&spec, FOUR_CC("KSW1"), 1, 0, 1));
     EXPECT_EQ(Main()->listBlock->entryCount, 1);
     EXPECT_EQ(Main()->listBlock->currentRow, 1);
+}
+
+TEST_F(FileMenuTest, TheOpenDialogStartsBesideTheOpenListElseBesideTheProgram) {
+    Picker p;
+    p.Install();
+    Str255 name{0};
+    EXPECT_FALSE(FilePicker2(nullptr, name, 1));
+    ASSERT_FALSE(p.folder.empty());
+    EXPECT_TRUE(std::filesystem::equivalent(p.folder, listFolder)) << p.folder;
+    std::filesystem::create_directories(home.Path("Lists"));
+    WriteBytes(home.Path("Lists/Mine"), listtest::ListHeader(0));
+    KWFSSpecFromPath(home.Path("Lists/Mine"), &Main()->fileSpec);
+    Main()->hasFile = 1;
+    EXPECT_FALSE(FilePicker2(nullptr, name, 1));
+    EXPECT_TRUE(std::filesystem::equivalent(p.folder, home.Path("Lists"))) << p.folder;
 }
 
 TEST_F(FileMenuTest, AFailedCopyAddsNothing) {
