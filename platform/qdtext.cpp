@@ -161,6 +161,8 @@ void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width) {
 }
 }  // namespace
 
+QFont KWMakeQFont(int16_t num, int16_t size, int16_t face) { return MakeFont(num, size, face); }
+
 void KWDrawPictureText(QPainter& q, const PictureText& t) {
     q.save();
     q.setClipRegion(t.clip, Qt::IntersectClip);

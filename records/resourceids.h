@@ -24,6 +24,9 @@ constexpr ResType kOtimType = FOUR_CC("otim");     // market hours
 constexpr ResType kVersType = FOUR_CC("vers");
 constexpr ResType kUpperLinesType = FOUR_CC("utl?");  // drawn lines of the price pane
 constexpr ResType kLowerLinesType = FOUR_CC("udl?");  // drawn lines of the lower panes
+constexpr ResType kStyleScrapType = FOUR_CC("styl");  // styles of a text; the viewer's index file type
+constexpr ResType kInfoTextType = FOUR_CC("TEXT");    // information texts of the application
+constexpr ResType kJournalTextType = FOUR_CC("text"); // a security's journal, 'styl' 0 its styles
 
 // File types and creators.
 constexpr OSType kProgramSignature = FOUR_CC("KSWV");  // creator of every file the program makes

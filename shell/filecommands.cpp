@@ -36,6 +36,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int kColumnBytes = kRecordRects * 8;
@@ -219,6 +220,14 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 15: {
+            SetTypes({kTextFileType});
+            Str255 name = {0};
+            if (!FilePicker2(&spec, name, 1)) break;
+            std::memcpy(g.curName, spec.name, size_t(spec.name[0]) + 1);
+            status = HandleTextViewer(spec);
+            break;
+        }
         case kFileQuitItem:
             DeleteXRHotList(g.mainWindow);
             CloseTickerTape();

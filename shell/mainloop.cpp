@@ -23,6 +23,8 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/textwindows.h"
+#include "shell/find.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
@@ -156,6 +158,7 @@ static void HandleWheelEvent(EventRecord* ev) {
 
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    if (IsDialogEvent(ev) && ModelessEventHandler(ev)) return;
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
         case mouseUp: g.lastMouseUpTicks = ev->when; break;

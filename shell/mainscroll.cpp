@@ -2,6 +2,7 @@
 // the current row in view, dragging rows and labels, and the cursor of the front window.
 #include <algorithm>
 
+#include "platform/textedit.h"
 #include "database/listedit.h"
 #include "database/listrows.h"
 #include "records/securityrec.h"
@@ -385,7 +386,7 @@ void AdjustCursors() {
         }
         case kindText:
         case kindStatistics:
-            zone = rec->columnRects[1];   // the text's view rectangle, kept by the text window
+            zone = rec->textEdit ? rec->textEdit->viewRect : rec->columnRects[1];
             if (PtInRect(mouse, &zone)) { named = g.cursors[2]; inside = true; }
             break;
         default: SetPort(saved); return;

@@ -165,6 +165,7 @@ OSErr InitToolbox() {
         gListServices.moneyText = MoneyText;
         // The list code redraws, retitles and re-enables through the shell's own routines.
         gListServices.refreshWindow = RefreshWindow;
+        gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
         gListServices.forceRedraw = ForceRedraw;
         gListServices.adjustMenusMain = AdjustMenusMain;
         gListServices.setWindowTitle = SetWTitle;

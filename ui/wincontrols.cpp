@@ -13,6 +13,9 @@
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
 #include "records/resourceids.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
@@ -87,7 +90,7 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
         if (rec->drawerWindow) {
             if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
             else OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
-            KWUpdateList(rec->listHandle, rec->drawerWindow);
+            LUpdate(nullptr, rec->listHandle);
         }
     } else if (c == rec->hScroll) {
         TrackControl(c, pt, nullptr);
@@ -344,7 +347,7 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
             SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
             SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {
-            maximum = ViewerLineCount(rec) - ViewerLinesShown(rec);
+            maximum = ViewerLastFirstLine(rec);
         } else {
             maximum = rec->contentHeight - (p.bottom - p.top) + 15;
         }
@@ -447,10 +450,10 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     int16_t oldValue, newValue;
                     TrackThumb(c, pt, &oldValue, &newValue);
                     // A file shorter than the window has no range: the first line stays 1.
-                    int32_t last = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
+                    int32_t last = ViewerLastFirstLine(rec);
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
                     EraseRect(&rec->columnRects[0]);
-                    AdjustCharsDocument(window);
+                    AdjustCharsDocument(window, rec);
                 } else {
                     TrackControl(c, pt, CharsScrollAction);
                 }

@@ -105,6 +105,8 @@ void HandleWheel(const EventRecord* event);
 // Redrawing and activation.
 void RefreshWindow(WindowRef window);
 void ForceRedraw(WindowRef window);
+// A data-list view's cell editor with its "Change?" prompt and frame.
+void KWDrawCellEditor(KWWindowRec* rec);
 void KWEraseRect(WindowRef window);
 void KWInvalRect(WindowRef window);
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification);

@@ -120,3 +120,14 @@ write(ft, "lines", b"100\t/tmp\n101\t/tmp/a\\nb\\tc\n102\t/x\\\\y\n1000\t/bad\tl
 
 # Aliases: an empty record; the fuzzer grows it.
 write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
+
+def styl(runs):
+    out = struct.pack(">h", len(runs))
+    for start, font, face, size in runs:
+        out += struct.pack(">ihhhBBhHHH", start, size + 3, size, font, face, 0, size, 0, 0, 0)
+    return out
+
+ss = os.path.join(here, "corpus", "fuzz_stylescrap")
+write(ss, "two_runs", styl([(0, 3, 1, 9), (6, 4, 2, 12)]))
+write(ss, "one_run", styl([(0, 3, 0, 9)]))
+write(ss, "count_past", styl([(0, 3, 0, 9)])[:-2])
