@@ -152,3 +152,12 @@ TEST_F(IntradayTest, HugeStoredCountIsNoOverflow) {
     EXPECT_GE(g.slotRecordCount[2], 0);
     EXPECT_LE(g.slotRecordCount[2], kSlotRecords);
 }
+
+TEST_F(IntradayTest, AListCutForTheSessionIsNotSavedWithoutAsking) {
+    for (int i = 1; i <= 501; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
+    main.block->entryCount = 501;
+    main.rec->modified = 0;
+    SetUpIntraDayFile(nullptr, nullptr);
+    EXPECT_EQ(main.block->entryCount, 500);
+    EXPECT_EQ(main.rec->modified, 1);
+}
