@@ -249,12 +249,14 @@ OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t
 OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
     ListBlock* list = main ? main->listBlock : nullptr;
     if (!list) return noErr;
+    // A list not yet dated must not cut every history at day 0: take today then.
+    int16_t toDate = list->latestDate > 0 ? list->latestDate : g.today;
     WindowRef progress = gRewriteProgress.open();
     OSErr err = noErr;
     for (int i = 1; i <= std::min<int>(list->entryCount, kListMaxSecurities); ++i) {
         SecurityRec& e = list->entries[i];
         if (e.kind == kKindNoBars) continue;
-        err = RecoverFile(progress, e.dataFile, kRecoverFromFirst, list->latestDate, 1, insertHolidays);
+        err = RecoverFile(progress, e.dataFile, kRecoverFromFirst, toDate, 1, insertHolidays);
         if (err) break;
     }
     if (progress) gRewriteProgress.close(progress);

@@ -33,6 +33,7 @@
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
+#include "shell/maintcommands.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
@@ -214,6 +215,7 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 11: status = HandleRecoverCommand(); break;
         case kFileQuitItem:
             DeleteXRHotList(g.mainWindow);
             CloseTickerTape();

@@ -5,6 +5,7 @@
 #include "records/securityrec.h"
 #include "database/listwindow.h"
 #include "ui/errors.h"
+#include "shell/maintcommands.h"
 
 namespace {
 KWHandlerCall gLast{"", 0, 0};
@@ -21,8 +22,12 @@ void KWNoteHandlerCall(const char* name, int32_t first, int32_t second) { gLast 
 void HandleEditMenu(int16_t item) { NotYet("HandleEditMenu", item); }
 void HandleSetup(int16_t item) { NotYet("HandleSetup", item); }
 void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
-void HandleListMgmt(int16_t code) { NotYet("HandleListMgmt", code); }
-void HandleSpecialMenu(int16_t item) { NotYet("HandleSpecialMenu", item); }
+void HandleListMgmt(int16_t code) {
+    if (!HandleMaintenanceListItem(code)) NotYet("HandleListMgmt", code);
+}
+void HandleSpecialMenu(int16_t item) {
+    if (!HandleMaintenanceSpecialItem(item)) NotYet("HandleSpecialMenu", item);
+}
 void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
 void HandleSizeMenu(int16_t item) { NotYet("HandleSizeMenu", item); }
 void HandleStyleMenu(int16_t item) { NotYet("HandleStyleMenu", item); }

@@ -53,6 +53,7 @@
 #include "charts/settings.h"
 #include "feed/requests.h"
 #include "shell/drawer.h"
+#include "shell/maintcommands.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -168,6 +169,7 @@ OSErr InitToolbox() {
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
+        InstallMaintenanceServices();
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }

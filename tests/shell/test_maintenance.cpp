@@ -1,0 +1,216 @@
+// The maintenance commands run from their menus on a scratch list: split and roll dialogs,
+// recovery of a file and of the list, block delete and the list holiday, driven by steps
+// on the dialogs' idle events, with grabs of the dialogs and of a recovery's progress.
+#include "tests/shell/mainlist_fixture.h"
+
+#include <QWidget>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "database/rewrite.h"
+#include "platform/bigendian.h"
+#include "platform/dialogs.h"
+#include "platform/windowwidget.h"
+#include "shell/filecommands.h"
+#include "shell/handlers.h"
+#include "shell/maintcommands.h"
+#include "ui/dialogkit.h"
+#include "ui/maintdialogs.h"
+#include "ui/windowprocs.h"
+
+namespace {
+std::deque<std::function<void(DialogRef)>> gSteps;
+void RunStep() {
+    if (gSteps.empty()) return;
+    auto step = std::move(gSteps.front());
+    gSteps.pop_front();
+    step(FrontWindow());
+}
+void ClickItem(DialogRef d, int16_t item) {
+    Rect r;
+    GetDialogItem(d, item, nullptr, nullptr, &r);
+    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+void SetText(DialogRef d, int16_t item, const std::string& t) {
+    Str255 s;
+    listtest::SetP(s, t);
+    SetDialogItemText(d, item, s);
+}
+std::string Out(const char* name) {
+    return std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/" + name;
+}
+WindowRef (*gRealOpen)() = nullptr;
+void (*gRealClose)(WindowRef) = nullptr;
+int gProgressGrabs = 0;
+void GrabAndClose(WindowRef w) {
+    if (gProgressGrabs++ == 0) KWGrabWindowToPNG(w, Out("recover_progress.png").c_str());
+    gRealClose(w);
+}
+std::vector<float> Closes(const std::string& path) {
+    std::vector<uint8_t> b = ReadBytes(path);
+    std::vector<float> out;
+    for (size_t at = 26; at + 26 <= b.size(); at += 26) out.push_back(GetF32BE(b.data() + at + 8));
+    return out;
+}
+int16_t Count(const std::string& path) { return GetI16BE(ReadBytes(path).data()); }
+}  // namespace
+
+struct MaintCommands : MainListTest {
+    std::vector<std::string> texts;
+    void SetUp() override {
+        MainListTest::SetUp();
+        ASSERT_EQ(InitMainWindow(), noErr);
+        std::filesystem::create_directories(Out(""));
+        g.today = g.tradingDay = 7000;
+        InstallMaintenanceServices();
+        gRealClose = gRewriteProgress.close;
+        gRewriteProgress.close = GrabAndClose;
+        gProgressGrabs = 0;
+        gSteps.clear();
+        gWindowProcs.dialogIdle = RunStep;
+        KWSetModalIdleLimit(60);
+        KWSetMessageBoxHook([this](const std::string& t) { texts.push_back(t); ++prompts; return answer; });
+        SelectWindow(g.mainWindow);
+    }
+    void TearDown() override {
+        KWSetModalIdleLimit(0);
+        ResetRewriteProgress();
+        ResetListServices();
+        ResetWindowProcs();
+        MainListTest::TearDown();
+    }
+    // n entries whose data files hold `bars` weekday bars each; entry 1 current.
+    void Files(int n, int bars) {
+        FillEntries(n);
+        for (int i = 1; i <= n; ++i) {
+            SecurityRec& e = Main()->listBlock->entries[i];
+            e.dataFile = listtest::MakeDataFile(home, "S" + std::to_string(i), bars);
+            e.barCount = bars;
+            e.kind = 1;
+        }
+        Main()->listBlock->currentRow = 1;
+        Main()->listBlock->latestDate = 7000;
+    }
+};
+
+TEST_F(MaintCommands, SplitFromTheSpecialMenuHalvesTheHistory) {
+    Files(1, 5);
+    std::vector<float> before = Closes(home.Path("S1"));
+    Str255 date;
+    ReDate(6994, date);   // the third bar's day (bars from 6990: Wed 6990 .. Tue 6996)
+    gSteps.push_back([&](DialogRef d) {
+        SetText(d, 5, std::string(reinterpret_cast<char*>(date + 1), date[0]));
+        SetText(d, 6, "2");
+        SetText(d, 7, "1");
+        EXPECT_TRUE(KWIsDialogItemHidden(d, 13)) << "the intraday box only while connected";
+    });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("split204.png").c_str());
+        ClickItem(d, 1);
+    });
+    HandleSpecialMenu(1);
+    std::vector<float> after = Closes(home.Path("S1"));
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0], before[0] / 2);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(prompts, 0) << (texts.empty() ? "" : texts[0]);
+}
+
+TEST_F(MaintCommands, RollAndCancelledDialogs) {
+    Files(1, 5);
+    std::vector<uint8_t> data = ReadBytes(home.Path("S1"));
+    // Cancel leaves the file byte-identical; old shares of 0 refuse quietly.
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
+    HandleSpecialMenu(2);
+    gSteps.push_back([](DialogRef d) { SetText(d, 6, "2"); SetText(d, 7, "0"); ClickItem(d, 1); });
+    HandleSpecialMenu(1);
+    EXPECT_EQ(ReadBytes(home.Path("S1")), data);
+    EXPECT_EQ(prompts, 0);
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 6, "1.5");
+        SetText(d, 7, "06/26");
+    });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("roll205.png").c_str());
+        ClickItem(d, 1);
+    });
+    HandleSpecialMenu(2);
+    std::vector<float> after = Closes(home.Path("S1"));
+    EXPECT_EQ(after.back(), Closes(home.Path("S1 Bak")).back() + 1.5f);
+}
+
+TEST_F(MaintCommands, RecoverFromTheFileMenuShowsItsProgress) {
+    Files(1, 30);
+    gSteps.push_back([](DialogRef) {});
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("recover296.png").c_str());
+        ClickItem(d, 1);
+    });
+    HandleFileMenu(11);
+    EXPECT_EQ(Count(home.Path("S1")), 30);
+    EXPECT_TRUE(std::filesystem::exists(home.Path("S1 Bak")));
+    EXPECT_EQ(gProgressGrabs, 1);
+    // A last date before the first is refused with a message, and the dialog stays.
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 6, "1/1/90"); ClickItem(d, 1); });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
+    answer = 1;
+    HandleFileMenu(11);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("last"), std::string::npos);
+}
+
+TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
+    g.today = 7200;
+    Files(3, 100);
+    Main()->listBlock->latestDate = 7200;
+    g.modifierMode = 5;
+    answer = 2;   // not sure: nothing happens
+    HandleFileMenu(11);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Are you sure you want to Recover each item in the list?");
+    EXPECT_FALSE(std::filesystem::exists(home.Path("S1 Bak")));
+    answer = 1;
+    texts.clear();
+    HandleFileMenu(11);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "Do you want me to insert holidays as I recover?");
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::filesystem::exists(home.Path("S" + std::to_string(i) + " Bak")));
+    g.modifierMode = 0;
+
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "3");
+    });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("blockdelete135.png").c_str());
+        ClickItem(d, 2);
+    });
+    HandleListMgmt(9);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Count(home.Path("S" + std::to_string(i))), 97);
+    EXPECT_EQ(Main()->listBlock->entries[1].barCount, 97);
+    // Zero records is refused; Close changes nothing.
+    texts.clear();
+    gSteps.push_back([](DialogRef d) { SetText(d, 4, "0"); ClickItem(d, 2); });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    HandleListMgmt(9);
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Count(home.Path("S1")), 97);
+}
+
+TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
+    Files(2, 5);
+    std::vector<uint8_t> one = ReadBytes(home.Path("S1")), two = ReadBytes(home.Path("S2"));
+    g.modifierMode = 5;
+    answer = 2;
+    HandleListMgmt(8);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Are you sure you want to add a holiday to each file in this List? ");
+    EXPECT_EQ(ReadBytes(home.Path("S1")), one);
+    EXPECT_EQ(ReadBytes(home.Path("S2")), two);
+    g.modifierMode = 8;
+    texts.clear();
+    HandleFileMenu(11);   // the intraday-days setting: not available yet
+    EXPECT_EQ(texts.size(), 1u);
+    g.modifierMode = 0;
+}
