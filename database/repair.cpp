@@ -171,35 +171,45 @@ struct Rebuild {
 };
 
 // The whole resource part of the old file, then the settings that are missing, empty or too
-// large taken from the application's file. A damaged part gives the table alone.
+// large taken from the application's file. A damaged part gives the table alone. The fork is
+// put together in memory and written once.
 OSErr CarryResources(const FSSpec& from, const FSSpec& to) {
     std::vector<uint8_t> part;
-    KWResFork parsed;
-    OSErr err = KWReadResourcePart(&from, &part);
-    if (err || part.empty() || KWParseResFork(part.data(), part.size(), &parsed) != noErr) part.clear();
-    if (!part.empty()) {
-        err = KWWriteResourcePart(&to, part);
-        if (err) return err;
-    }
+    KWResFork fork;
+    if (KWReadResourcePart(&from, &part) != noErr || part.empty() ||
+        KWParseResFork(part.data(), part.size(), &fork) != noErr)
+        fork = KWResFork{};
     int16_t previous = CurResFile();
-    int16_t res = FSpOpenResFile(&to, fsRdWrPerm);
-    if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
     for (const CarriedRange& c : kCarried) {
         for (int16_t id = c.first; id <= c.last; ++id) {
-            UseResFile(res);
+            auto same = [&](const KWResItem& r) { return r.type == c.type && r.id == id; };
+            auto it = std::find_if(fork.items.begin(), fork.items.end(), same);
+            if (it != fork.items.end() && !it->data.empty() && int32_t(it->data.size()) <= c.limit) continue;
+            if (it != fork.items.end()) fork.items.erase(it);
+            if (g.appResFile == kNoResFile) continue;
+            UseResFile(g.appResFile);
             Handle h = Get1Resource(c.type, id);
-            int32_t size = h ? GetHandleSize(h) : 0;
-            if (h) ReleaseResource(h);
-            if (h && size > 0 && size <= c.limit) continue;
-            if (h) RemoveAResource(res, c.type, id);
-            XferResource(g.appResFile, kNoResFile, res, c.type, id, c.limit);
+            if (!h) continue;
+            KWResItem item;
+            item.type = c.type;
+            item.id = id;
+            item.data = h->data;
+            Str255 name = {0};
+            GetResInfo(h, nullptr, nullptr, name);
+            item.hasName = name[0] > 0;
+            item.name.assign(name + 1, name + 1 + name[0]);
+            ReleaseResource(h);
+            if (item.data.empty() || int32_t(item.data.size()) > c.limit) continue;
+            // Resources of one type stay together in the map.
+            auto last = std::find_if(fork.items.rbegin(), fork.items.rend(),
+                                     [&](const KWResItem& r) { return r.type == c.type; });
+            fork.items.insert(last.base(), std::move(item));
         }
     }
-    UpdateResFile(res);
-    err = ResError();
-    CloseResFile(res);
-    if (previous != kNoResFile && previous != res) UseResFile(previous);
-    return err;
+    if (previous != kNoResFile) UseResFile(previous);
+    std::vector<uint8_t> bytes;
+    OSErr err = KWSerialiseResFork(fork, &bytes);
+    return err ? err : KWWriteResourcePart(&to, bytes);
 }
 
 OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,

@@ -68,12 +68,8 @@ OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
     if (err == noErr) err = FSpDelete(copy);
     else if (err == fnfErr) err = noErr;
     if (err) return err;
-    err = FSpCreate(copy, kProgramSignature, kDataFileType, 0);
-    if (err) return err;
-    FSpCreateResFile(copy, kProgramSignature, kDataFileType, 0);
-    err = ResError();
-    if (err) FSpDelete(copy);
-    return err;
+    // Every caller writes the copy's resource part whole before it is used.
+    return FSpCreate(copy, kProgramSignature, kDataFileType, 0);
 }
 
 void BackupName(ConstStr255Param securityName, Str255 out) {
@@ -133,6 +129,7 @@ OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> part;
     err = WriteWholeDataPart(copy, bytes);
     if (!err) err = KWReadResourcePart(&file, &part);
+    if (!err && part.empty()) err = KWSerialiseResFork(KWResFork{}, &part);
     if (!err) err = KWWriteResourcePart(&copy, part);
     if (!err) err = FSpExchangeFiles(&file, &copy);
     OSErr removed = FSpDelete(&copy);

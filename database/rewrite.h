@@ -29,7 +29,7 @@ void RewriteLineDate(WindowRef w, int16_t line, ConstStr255Param prefix, int16_t
 bool RewriteCancelled();
 
 // The temporary copy (item 17 of the names list) in the file's folder: an existing one is
-// deleted, the new one is an empty security data file with an empty resource part.
+// deleted, the new one is an empty security data file whose resource part the caller writes.
 OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy);
 // The name of the backup: the security's name cut to 26 characters and the backup suffix.
 void BackupName(ConstStr255Param securityName, Str255 out);

@@ -136,6 +136,7 @@ OSErr CopyResourcePart(const FSSpec& from, const FSSpec& to) {
     if (err) return err;
     for (size_t at = 0; at == 0 || at < part.size(); at += kCopyBlock)
         if (RewriteCancelled()) return errStopped;
+    if (part.empty() && (err = KWSerialiseResFork(KWResFork{}, &part))) return err;
     return KWWriteResourcePart(&to, part);
 }
 
