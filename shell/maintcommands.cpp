@@ -26,11 +26,12 @@
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
 #include "ui/maintdialogs.h"
+#include "ui/seriesdialogs.h"
 #include "ui/windows.h"
 
 namespace {
 constexpr int16_t kRankRecompute = 105;
-constexpr int16_t kOptionShift = 5, kControl = 8;
+constexpr int16_t kOption = 4, kOptionShift = 5, kControl = 8;
 
 void SetP(Str255 s, const char* text) {
     s[0] = uint8_t(std::strlen(text));
@@ -150,7 +151,13 @@ bool HandleMaintenanceListItem(int16_t code) {
             if (g.modifierMode != kOptionShift) return false;   // the data-edit dialog: not here
             status = AddHolidayToEachFile();
             break;
+        case 4:
+            if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);
+            else if (g.modifierMode == kOptionShift) AddFuturesContracts(g.mainWindow);
+            else return false;   // the security dialog: not here
+            break;
         case 9: status = BlockDelete(GetKWWindowPtr(g.mainWindow)); break;
+        case 10: AddDeleteOptions(g.mainWindow, 1); break;
         default: return false;
     }
     KWNoteHandlerCall("HandleListMgmt", code);

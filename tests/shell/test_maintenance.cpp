@@ -214,3 +214,59 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     EXPECT_EQ(texts.size(), 1u);
     g.modifierMode = 0;
 }
+
+TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
+    FSSpec app{};
+    KWFSSpecFromPath(home.Path("Orravel"), &app);
+    g.appSpec = app;
+    g.today = 15110;   // in May 2026
+    g.modifierMode = 4;
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "ibm");
+        for (int16_t item : {5, 6, 7, 8, 19, 20, 21}) ClickItem(d, item);
+    });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("options372.png").c_str());
+        ClickItem(d, 1);
+    });
+    HandleListMgmt(4);
+    ListBlock* list = Main()->listBlock;
+    ASSERT_EQ(list->entryCount, 12);
+    EXPECT_EQ(listtest::Text(list->entries[1].name), "IBM-Jan5C");
+    EXPECT_TRUE(std::filesystem::exists(home.Path("IBM-Feb15P")));
+    // A check fails first: the message, then the dialog is cancelled.
+    texts.clear();
+    gSteps.push_back([](DialogRef d) { SetText(d, 4, "TOOLONG"); ClickItem(d, 1); });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
+    HandleListMgmt(4);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Base Symbol must be 1 to 3 characters");
+    // Delete mode takes the same series off the list and, when agreed, deletes the files.
+    g.modifierMode = 0;
+    answer = 2;
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "IBM");
+        for (int16_t item : {5, 7, 19}) ClickItem(d, item);
+        ClickItem(d, 1);
+    });
+    HandleListMgmt(10);
+    EXPECT_EQ(list->entryCount, 11);
+    EXPECT_FALSE(std::filesystem::exists(home.Path("IBM-Jan5C")));
+    // Futures: March and June of a root.
+    g.modifierMode = 5;
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "ES");
+        SetText(d, 5, "0.25");
+        for (int16_t item : {10, 13}) ClickItem(d, item);
+    });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("futures371.png").c_str());
+        ClickItem(d, 1);
+    });
+    HandleListMgmt(4);
+    g.modifierMode = 0;
+    ASSERT_EQ(list->entryCount, 13);
+    EXPECT_EQ(listtest::Text(list->entries[12].contractMonth), "03/27");
+    EXPECT_EQ(listtest::Text(list->entries[13].contractMonth), "06/26");
+    EXPECT_EQ(listtest::Text(list->entries[13].symbol), "ES`M26");   // the entry shows feed notation
+}
