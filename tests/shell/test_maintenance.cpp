@@ -16,6 +16,7 @@
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
 #include "ui/dialogkit.h"
+#include "ui/editdata.h"
 #include "ui/maintdialogs.h"
 #include "ui/windowprocs.h"
 
@@ -269,4 +270,74 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
     EXPECT_EQ(listtest::Text(list->entries[12].contractMonth), "03/27");
     EXPECT_EQ(listtest::Text(list->entries[13].contractMonth), "06/26");
     EXPECT_EQ(listtest::Text(list->entries[13].symbol), "ES`M26");   // the entry shows feed notation
+}
+
+TEST_F(MaintCommands, AddEditDataKeepsItsOwnStateAndWritesTypedBars) {
+    Files(2, 5);
+    ListBlock* list = Main()->listBlock;
+    SecurityRec& e = list->entries[1];
+    e.lastDate = 6996;   // Tuesday: the files' newest bar
+    e.last = 10;
+    AddEditRequest();
+    DialogRef d = g.editDataDialog;
+    ASSERT_NE(d, nullptr);
+    KWWindowRec* state = GetKWWindowPtr(d);
+    ASSERT_NE(state, Main());
+    EXPECT_EQ(state->windowKind, 1002);
+    EXPECT_EQ(state->listBlock, list);
+    EXPECT_EQ(state->plotTop, 1);
+    // Add mode proposes the next weekday; a high below the low is refused, values kept.
+    EditDataItemHit(20);
+    Str255 t;
+    GetDialogItemText(d, 5, t);
+    Str255 want;
+    ReDate(6997, want);
+    EXPECT_EQ(listtest::Text(t), listtest::Text(want));
+    SetText(d, 6, "12");
+    SetText(d, 7, "11");
+    SetText(d, 8, "13");
+    EditDataItemHit(7);
+    EditDataItemHit(1);
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(list->currentRow, 1);
+    EXPECT_EQ(Count(home.Path("S1")), 5);
+    SetText(d, 7, "13.5");
+    SetText(d, 8, "11.5");
+    KWGrabWindowToPNG(d, Out("editdata401.png").c_str());
+    EditDataItemHit(1);
+    EXPECT_EQ(Count(home.Path("S1")), 6);
+    EXPECT_EQ(Closes(home.Path("S1")).back(), 12.0f);
+    EXPECT_EQ(e.lastDate, 6997);
+    EXPECT_EQ(e.barCount, 6);
+    EXPECT_EQ(list->currentRow, 2) << "moves on to the next entry";
+    EXPECT_EQ(state->hasVolume, 0);
+    // Another row selected: activation refills, asking first when values were typed.
+    list->currentRow = 1;
+    EditDataItemHit(6);
+    answer = 2;
+    EditDataActivated();
+    EXPECT_EQ(state->plotTop, 2);
+    answer = 1;
+    EditDataActivated();
+    EXPECT_EQ(state->plotTop, 1);
+    // A file without bars: record 1 dated from item 12.
+    FSSpec empty = listtest::MakeDataFile(home, "E", 0);
+    SecurityRec& z = list->entries[2];
+    z.dataFile = empty;
+    z.barCount = 0;
+    z.lastDate = 0;
+    list->currentRow = 2;
+    EditDataActivated();
+    EXPECT_TRUE(KWIsDialogItemHidden(d, 5));
+    Str255 date;
+    ReDate(7000, date);
+    SetDialogItemText(d, 12, date);
+    EditDataItemHit(6);
+    EditDataItemHit(1);
+    EXPECT_EQ(Count(home.Path("E")), 1);
+    EXPECT_EQ(z.barCount, 1);
+    EXPECT_EQ(z.lastDate, 7000);
+    DisposeDialog(d);
+    delete state;
+    g.editDataDialog = nullptr;
 }

@@ -1,0 +1,283 @@
+// The bar editor of a chart and the Add/Edit Data dialog of the list. Dialog 401 keeps its
+// state in a record of its own (not the main list's), so its updates never redraw the list.
+#include "ui/editdata.h"
+
+#include <cstring>
+
+#include "database/barwrite.h"
+#include "database/baredit.h"
+#include "database/intraday.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/strings.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/windows.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/studyrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+#include "ui/dialogwindows.h"
+#include "ui/errors.h"
+#include "ui/maintdialogs.h"
+
+namespace {
+constexpr int16_t kFiveMinutes = 5, kDaily = 1;
+
+void SetP(Str255 s, const char* text) {
+    s[0] = uint8_t(std::strlen(text));
+    std::memcpy(s + 1, text, s[0]);
+}
+void Title(DialogRef d, ConstStr255Param name) {
+    Str255 t;
+    SetP(t, "Edit Data For ");
+    CatenatePStrings(t, name);
+    SetDialogItemText(d, 4, t);
+}
+void Price(DialogRef d, int16_t item, float v, int16_t format) {
+    Str255 t;
+    FloatToString(v, format, t);
+    SetDialogItemText(d, item, t);
+}
+void Number(DialogRef d, int16_t item, int32_t n) {
+    Str255 t;
+    NumToString(n, t);
+    SetDialogItemText(d, item, t);
+}
+void Date(DialogRef d, int16_t item, int16_t day) {
+    Str255 t;
+    ReDate(day, t);
+    SetDialogItemText(d, item, t);
+}
+float ReadPrice(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    float v = 0.0f;
+    StringToFloat(t, &v);
+    return v;
+}
+int32_t ReadNumber(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return StringToLong(t);
+}
+void Refused() {
+    Str255 m;
+    SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+    KWStopMessage(m);
+}
+
+KWWindowRec* State() { return g.editDataDialog ? GetKWWindowPtr(g.editDataDialog) : nullptr; }
+ListBlock* List() { return MainListBlock(); }
+SecurityRec* Current() {
+    ListBlock* l = List();
+    return l && l->currentRow >= 1 && l->currentRow <= l->entryCount ? &l->entries[l->currentRow] : nullptr;
+}
+bool AddMode() { return GetItemState(g.editDataDialog, 20) != 0; }
+
+void Refill(KWWindowRec* state, SecurityRec* entry) {
+    state->activeItem = 6;
+    state->plotTop = List()->currentRow;
+    SetDataForEdit(entry);
+    state->hasVolume = 0;
+}
+}  // namespace
+
+int16_t EditChart(KWWindowRec* chart, int16_t bar) {
+    if (!chart || !chart->bars || bar < 0 || bar >= kBarBlockEntries) return 0;
+    GrafPtr saved;
+    GetPort(&saved);
+    DialogRef d = GetNewDialog(kEditBarDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!d) return 0;
+    SetDialogDefaultItem(d, 1);
+    BarBlock& b = *chart->bars;
+    Title(d, chart->fileName);
+    Date(d, 5, b.date[bar]);
+    Price(d, 6, b.close[bar], chart->priceFormat);
+    Price(d, 7, b.high[bar], chart->priceFormat);
+    Price(d, 8, b.low[bar], chart->priceFormat);
+    Price(d, 9, b.open[bar], chart->priceFormat);
+    Number(d, 10, b.volume[bar]);
+    Number(d, 11, b.openInterest[bar]);
+    bool fiveMinute = chart->periodicity == kFiveMinutes;
+    if (fiveMinute) HideDialogItem(d, 11);
+    pMinField = pCurrentField = 6;
+    pMaxField = fiveMinute ? 10 : 11;
+    decimalNotAllowed = 0;
+    SelectDialogItemText(d, 6, 0, 255);
+    ShowWindow(d);
+    DialogItemIndex hit = 0;
+    int16_t result = 0;
+    for (;;) {
+        ModalDialog(MyModalFilter, &hit);
+        if (hit < 0 || hit == 1 || hit == 3) break;
+        if (hit != 2) continue;
+        float high = ReadPrice(d, 7), low = ReadPrice(d, 8);
+        if (high < low) {
+            Refused();
+            continue;
+        }
+        b.close[bar] = ReadPrice(d, 6);
+        b.high[bar] = high;
+        b.low[bar] = low;
+        b.open[bar] = ReadPrice(d, 9);
+        b.volume[bar] = ReadNumber(d, 10);
+        OSErr err = noErr;
+        if (chart->periodicity == kFiveMinutes) {
+            WriteIDRecord(chart, bar);
+        } else if (chart->periodicity == kDaily) {
+            b.openInterest[bar] = ReadNumber(d, 11);
+            err = WriteARecord(chart, bar);
+        }
+        for (int i = 0; i < kPaneSlots; ++i) {
+            if (chart->underStudies[i]) chart->underStudies[i]->computedFrom = 0;
+            if (chart->overStudies[i]) chart->overStudies[i]->computedFrom = 0;
+        }
+        ErrorHandler(err);
+        result = 1;
+        break;
+    }
+    DisposeDialog(d);
+    SetPort(saved);
+    return result;
+}
+
+void BumpSelectforEdit(KWWindowRec* mainRec) {
+    ListBlock* l = mainRec ? mainRec->listBlock : List();
+    if (!l || l->entryCount < 1) return;
+    l->currentRow = int16_t(l->currentRow + 1 > l->entryCount ? 1 : l->currentRow + 1);
+    if (g.mainWindow) gListServices.refreshWindow(g.mainWindow);
+}
+
+void SetDataForEdit(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    Title(d, e->name);
+    int16_t day = e->lastDate;
+    if (AddMode() || e->barCount <= 0) day = NextEditDate(day, e->dataPeriodicity);
+    bool empty = e->barCount <= 0;
+    Date(d, empty ? 12 : 5, day);
+    if (empty) {
+        HideDialogItem(d, 5);
+        ShowDialogItem(d, 12);
+    } else {
+        HideDialogItem(d, 12);
+        ShowDialogItem(d, 5);
+    }
+    Price(d, 6, e->last, e->priceFormat);
+    Price(d, 7, e->high, e->priceFormat);
+    Price(d, 8, e->low, e->priceFormat);
+    Price(d, 9, e->open, e->priceFormat);
+    Number(d, 10, e->volume);
+    Number(d, 11, e->openInterest);
+    SelectDialogItemText(d, empty ? 12 : 6, 0, 255);
+}
+
+void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    Boolean out = false;
+    if (item == 19 && AddMode()) {
+        SetItemState(d, 19, 1, &out);
+        SetItemState(d, 20, 0, &out);
+        Date(d, 5, e->lastDate);
+    } else if (item == 20 && !AddMode()) {
+        SetItemState(d, 20, 1, &out);
+        SetItemState(d, 19, 0, &out);
+        Date(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
+    }
+}
+
+OSErr RecordTheChange(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return paramErr;
+    bool add = AddMode() || e->barCount <= 0;
+    BarRecord typed{};
+    if (add) {
+        Str255 t;
+        GetDialogItemText(d, e->barCount <= 0 ? 12 : 5, t);
+        typed.date = MakeJulian(t);
+    } else {
+        typed.date = e->lastDate;
+    }
+    typed.close = ReadPrice(d, 6);
+    typed.high = ReadPrice(d, 7);
+    typed.low = ReadPrice(d, 8);
+    typed.open = ReadPrice(d, 9);
+    typed.volume = float(ReadNumber(d, 10));
+    typed.openInterest = ReadNumber(d, 11);
+    return RecordEditedBar(e, typed, add);
+}
+
+void AddEditRequest() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    if (!g.editDataDialog) {
+        DialogRef d = CreateMovableDialog(kEditDataDialogID);
+        if (!d) return;
+        g.editDataDialog = d;
+        KWWindowRec* state = GetKWWindowPtr(d);
+        state->listBlock = main->listBlock;
+        SetDialogDefaultItem(d, 3);
+        Boolean out = false;
+        SetItemState(d, 19, 1, &out);
+        SetItemState(d, 20, 0, &out);
+        state->activeItem = 6;
+        state->plotLeft = 6;
+        state->plotRight = 11;
+        state->plotTop = 0;
+        state->hasVolume = 0;
+    }
+    KWWindowRec* state = State();
+    ListBlock* l = main->listBlock;
+    if (l->currentRow < 1 || l->currentRow > l->entryCount) BumpSelectforEdit(main);
+    if (SecurityRec* e = Current(); e && state->plotTop != l->currentRow) Refill(state, e);
+    ShowWindow(g.editDataDialog);
+    SelectWindow(g.editDataDialog);
+    DrawDialog(g.editDataDialog);
+}
+
+void EditDataItemHit(int16_t item) {
+    KWWindowRec* state = State();
+    SecurityRec* e = Current();
+    if (!state || !e) return;
+    if (item == 1) {
+        if (state->hasVolume) {
+            OSErr err = RecordTheChange(e);
+            if (err == paramErr) {
+                Refused();
+                return;   // the typed values stay for correcting
+            }
+            if (err) {
+                ErrorHandler(err);
+                return;
+            }
+            NewSetList(e, List()->columnWidths, e->cells);
+        }
+        BumpSelectforEdit(MainListRecord());
+        if (SecurityRec* next = Current()) Refill(state, next);
+    } else if (item == 2) {
+        HideWindow(g.editDataDialog);
+    } else if (item >= 6 && item <= 12) {
+        state->hasVolume = 1;
+    } else if (item == 19 || item == 20) {
+        SwitchAddOrEdit(e, item);
+        SelectDialogItemText(g.editDataDialog, 6, 0, 255);
+    }
+}
+
+void EditDataActivated() {
+    KWWindowRec* state = State();
+    SecurityRec* e = Current();
+    if (!state || !e || state->plotTop == List()->currentRow) return;
+    if (state->hasVolume) {
+        Str255 q;
+        SetP(q, "Drop the values typed for the security shown before?");
+        if (KWAskStop301(q) != 1) return;
+    }
+    Refill(state, e);
+}
