@@ -2,9 +2,12 @@
 // chart of the demo list end to end, from the opener to the recorded picture.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "bench/bench_app.h"
 #include "charts/graph.h"
@@ -105,25 +108,43 @@ void BM_GraphDaily1000Overlays(benchmark::State& state) {
 BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
     ->Unit(benchmark::kMillisecond);
 
-void BM_OpenChartFromList(benchmark::State& state) {
-    BenchApp();
-    Globals();
-    Rect screen{0, 0, 900, 1400};
-    KWSetTestScreens(&screen, 1);
-    InitWindowPool();
-    g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
-    auto main = std::make_unique<KWWindowRec>();
-    auto block = std::make_unique<ListBlock>();
-    main->windowKind = kindMainList;
-    main->listBlock = block.get();
-    RegisterMainListRecord(main.get());
-    FSSpec list{};
-    KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
-    ListFileReport report;
-    if (ReadListInto(list, main.get(), &report) != noErr || block->entryCount < 1) {
-        state.SkipWithError("no demo list");
-        return;
+// The demo list read into a main list record, with the window pool and the application's
+// resources, as the program has them when a chart is opened from the list.
+struct DemoList {
+    std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
+    std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
+    bool read = false;
+    explicit DemoList(int atLeast) {
+        BenchApp();
+        Globals();
+        Rect screen{0, 0, 900, 1400};
+        KWSetTestScreens(&screen, 1);
+        InitWindowPool();
+        g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+        main->windowKind = kindMainList;
+        main->listBlock = block.get();
+        RegisterMainListRecord(main.get());
+        FSSpec list{};
+        KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
+        ListFileReport report;
+        read = ReadListInto(list, main.get(), &report) == noErr && block->entryCount >= atLeast;
     }
+    bool Ready(benchmark::State& state) const {
+        if (!read) state.SkipWithError("no demo list");
+        return read;
+    }
+    ~DemoList() {
+        RegisterMainListRecord(nullptr);
+        DisposeWindowPool();
+        CloseResFile(g.appResFile);
+        KWSetTestScreens(nullptr, 0);
+    }
+};
+
+void BM_OpenChartFromList(benchmark::State& state) {
+    DemoList demo(1);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
     FSSpec file = block->entries[1].dataFile;
     int failures = 0;
     for (auto _ : state) {
@@ -137,10 +158,65 @@ void BM_OpenChartFromList(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["failures"] = failures;
-    RegisterMainListRecord(nullptr);
-    DisposeWindowPool();
-    CloseResFile(g.appResFile);
-    KWSetTestScreens(nullptr, 0);
 }
 BENCHMARK(BM_OpenChartFromList)->Unit(benchmark::kMillisecond);
+
+// Resident bytes of this process now.
+double ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// The three figures of charts and memory, once: the resident bytes one chart window adds
+// (14 open) against its budget, three times its own pixels plus its bar block; the time to
+// close the 14 as quitting does; and the resident size after opening and closing 100 charts
+// against where it started.
+void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
+    DemoList demo(14);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
+    auto closeAll = [&] {
+        for (WindowRef w; (w = FrontWindow());) {
+            if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
+            CloseAnyWindow(w);
+        }
+        for (int i = 1; i <= block->entryCount; ++i)
+            for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
+    };
+    auto open = [&](int row) { return HandleChartsMenu(block->entries[row].dataFile, 131, 0, nullptr) == noErr; };
+    // One chart opened and closed first: fonts, resources and the pool are then in place.
+    open(1);
+    closeAll();
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        double pixels = 0;
+        for (int row = 1; row <= 14; ++row) {
+            if (!open(row)) state.SkipWithError("a chart did not open");
+            Rect r;
+            GetPortBounds(GetWindowPort(FrontWindow()), &r);
+            pixels += double(r.right - r.left) * double(r.bottom - r.top) * 4;
+        }
+        const double fourteen = ResidentBytes();
+        auto t0 = std::chrono::steady_clock::now();
+        closeAll();
+        const double quitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double start = ResidentBytes();
+        for (int k = 0; k < 100; ++k) {
+            if (!open(1 + k % 14)) state.SkipWithError("a chart did not open");
+            closeAll();
+        }
+        const double end = ResidentBytes();
+        const double perChart = (fourteen - before) / 14, budget = 3 * pixels / 14 + double(sizeof(BarBlock));
+        state.counters["chart_MB"] = perChart / 1e6;
+        state.counters["budget_MB"] = budget / 1e6;
+        state.counters["chart_vs_budget"] = perChart / budget;
+        state.counters["quit14_ms"] = quitMs;
+        state.counters["growth_100_pct"] = 100 * (end - start) / start;
+    }
+}
+BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,12 +1,69 @@
 // Writing a hand-typed bar into a security data file, over the newest record or after it,
-// and carrying its values into the list entry.
+// carrying its values into the list entry; the fill, switch and record steps of dialog 401.
 #include "database/baredit.h"
+
+#include <cstring>
 
 #include "database/datacreate.h"
 #include "database/datafile.h"
+#include "database/listwindow.h"
 #include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/strings.h"
+#include "platform/datetime.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "records/securityrec.h"
+#include "records/globals.h"
+
+namespace {
+void SetP(Str255 s, const char* text) {
+    s[0] = uint8_t(std::strlen(text));
+    std::memcpy(s + 1, text, s[0]);
+}
+void Price(DialogRef d, int16_t item, float v, int16_t format) {
+    Str255 t;
+    FloatToString(v, format, t);
+    SetDialogItemText(d, item, t);
+}
+void Number(DialogRef d, int16_t item, int32_t n) {
+    Str255 t;
+    NumToString(n, t);
+    SetDialogItemText(d, item, t);
+}
+void Date(DialogRef d, int16_t item, int16_t day) {
+    Str255 t;
+    ReDate(day, t);
+    SetDialogItemText(d, item, t);
+}
+float ReadPrice(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    float v = 0.0f;
+    StringToFloat(t, &v);
+    return v;
+}
+int32_t ReadNumber(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return StringToLong(t);
+}
+// The radio pair: 19 edits the newest bar, 20 adds one after it.
+bool AddMode() {
+    ControlRef c = nullptr;
+    return GetDialogItemAsControl(g.editDataDialog, 20, &c) == noErr && c && GetControlValue(c) != 0;
+}
+void SetRadio(int16_t item, bool on) {
+    ControlRef c = nullptr;
+    if (GetDialogItemAsControl(g.editDataDialog, item, &c) == noErr && c) SetControlValue(c, on ? 1 : 0);
+}
+void Title(DialogRef d, ConstStr255Param name) {
+    Str255 t;
+    SetP(t, "Edit Data For ");
+    CatenatePStrings(t, name);
+    SetDialogItemText(d, 4, t);
+}
+}  // namespace
 
 int16_t NextEditDate(int16_t day, int16_t dataPeriodicity) {
     if (dataPeriodicity != 0) return int16_t(day + 7);
@@ -56,3 +113,78 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
     if (typed.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = typed.low;
     return err;
 }
+
+void BumpSelectforEdit(KWWindowRec* mainRec) {
+    ListBlock* l = mainRec ? mainRec->listBlock : MainListBlock();
+    if (!l || l->entryCount < 1) return;
+    l->currentRow = int16_t(l->currentRow + 1 > l->entryCount ? 1 : l->currentRow + 1);
+    if (g.mainWindow) gListServices.refreshWindow(g.mainWindow);
+}
+
+void SetDataForEdit(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    Title(d, e->name);
+    int16_t day = e->lastDate;
+    if (AddMode() || e->barCount <= 0) day = NextEditDate(day, e->dataPeriodicity);
+    bool empty = e->barCount <= 0;
+    Date(d, empty ? 12 : 5, day);
+    if (empty) {
+        HideDialogItem(d, 5);
+        ShowDialogItem(d, 12);
+    } else {
+        HideDialogItem(d, 12);
+        ShowDialogItem(d, 5);
+    }
+    Price(d, 6, e->last, e->priceFormat);
+    Price(d, 7, e->high, e->priceFormat);
+    Price(d, 8, e->low, e->priceFormat);
+    Price(d, 9, e->open, e->priceFormat);
+    Number(d, 10, e->volume);
+    Number(d, 11, e->openInterest);
+    SelectDialogItemText(d, empty ? 12 : 6, 0, 255);
+}
+
+void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return;
+    if (item == 19 && AddMode()) {
+        SetRadio(19, true);
+        SetRadio(20, false);
+        Date(d, 5, e->lastDate);
+    } else if (item == 20 && !AddMode()) {
+        SetRadio(20, true);
+        SetRadio(19, false);
+        Date(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
+    }
+}
+
+OSErr RecordTheChange(SecurityRec* e) {
+    DialogRef d = g.editDataDialog;
+    if (!d || !e) return paramErr;
+    bool add = AddMode() || e->barCount <= 0;
+    BarRecord typed{};
+    if (add) {
+        Str255 t;
+        GetDialogItemText(d, e->barCount <= 0 ? 12 : 5, t);
+        typed.date = MakeJulian(t);
+    } else {
+        typed.date = e->lastDate;
+    }
+    typed.close = ReadPrice(d, 6);
+    typed.high = ReadPrice(d, 7);
+    typed.low = ReadPrice(d, 8);
+    typed.open = ReadPrice(d, 9);
+    typed.volume = float(ReadNumber(d, 10));
+    typed.openInterest = ReadNumber(d, 11);
+    OSErr err = RecordEditedBar(e, typed, add);
+    if (err == paramErr) {
+        Str255 m;
+        SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+        gListServices.stopAlert(m);
+    } else if (err) {
+        ShowDataFileAlert(err);
+    }
+    return err;
+}
+

@@ -15,6 +15,7 @@
 #include "feed/services.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
+#include "database/listblock.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
 #include "records/securityrec.h"
@@ -164,6 +165,7 @@ OSErr InitToolbox() {
         gListServices.moneyText = MoneyText;
         // The list code redraws, retitles and re-enables through the shell's own routines.
         gListServices.refreshWindow = RefreshWindow;
+        gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
         gListServices.forceRedraw = ForceRedraw;
         gListServices.adjustMenusMain = AdjustMenusMain;
         gListServices.setWindowTitle = SetWTitle;
@@ -188,7 +190,7 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
-        delete rec->listBlock;
+        DisposeListBlock(rec->listBlock);
         delete rec;
     }
     SetWRefCon(w, nullptr);
@@ -283,6 +285,11 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
+            if (options.paintNotice)
+                KWWatchFirstPaint(g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; }, [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                });
             if (options.readyNotice || options.quitWhenIdle)
                 KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
                     if (ready) {

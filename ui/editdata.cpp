@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "database/barwrite.h"
 #include "database/baredit.h"
+#include "database/barwrite.h"
 #include "database/intraday.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
@@ -77,7 +77,6 @@ SecurityRec* Current() {
     ListBlock* l = List();
     return l && l->currentRow >= 1 && l->currentRow <= l->entryCount ? &l->entries[l->currentRow] : nullptr;
 }
-bool AddMode() { return GetItemState(g.editDataDialog, 20) != 0; }
 
 void Refill(KWWindowRec* state, SecurityRec* entry) {
     state->activeItem = 6;
@@ -146,73 +145,6 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     return result;
 }
 
-void BumpSelectforEdit(KWWindowRec* mainRec) {
-    ListBlock* l = mainRec ? mainRec->listBlock : List();
-    if (!l || l->entryCount < 1) return;
-    l->currentRow = int16_t(l->currentRow + 1 > l->entryCount ? 1 : l->currentRow + 1);
-    if (g.mainWindow) gListServices.refreshWindow(g.mainWindow);
-}
-
-void SetDataForEdit(SecurityRec* e) {
-    DialogRef d = g.editDataDialog;
-    if (!d || !e) return;
-    Title(d, e->name);
-    int16_t day = e->lastDate;
-    if (AddMode() || e->barCount <= 0) day = NextEditDate(day, e->dataPeriodicity);
-    bool empty = e->barCount <= 0;
-    Date(d, empty ? 12 : 5, day);
-    if (empty) {
-        HideDialogItem(d, 5);
-        ShowDialogItem(d, 12);
-    } else {
-        HideDialogItem(d, 12);
-        ShowDialogItem(d, 5);
-    }
-    Price(d, 6, e->last, e->priceFormat);
-    Price(d, 7, e->high, e->priceFormat);
-    Price(d, 8, e->low, e->priceFormat);
-    Price(d, 9, e->open, e->priceFormat);
-    Number(d, 10, e->volume);
-    Number(d, 11, e->openInterest);
-    SelectDialogItemText(d, empty ? 12 : 6, 0, 255);
-}
-
-void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
-    DialogRef d = g.editDataDialog;
-    if (!d || !e) return;
-    Boolean out = false;
-    if (item == 19 && AddMode()) {
-        SetItemState(d, 19, 1, &out);
-        SetItemState(d, 20, 0, &out);
-        Date(d, 5, e->lastDate);
-    } else if (item == 20 && !AddMode()) {
-        SetItemState(d, 20, 1, &out);
-        SetItemState(d, 19, 0, &out);
-        Date(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
-    }
-}
-
-OSErr RecordTheChange(SecurityRec* e) {
-    DialogRef d = g.editDataDialog;
-    if (!d || !e) return paramErr;
-    bool add = AddMode() || e->barCount <= 0;
-    BarRecord typed{};
-    if (add) {
-        Str255 t;
-        GetDialogItemText(d, e->barCount <= 0 ? 12 : 5, t);
-        typed.date = MakeJulian(t);
-    } else {
-        typed.date = e->lastDate;
-    }
-    typed.close = ReadPrice(d, 6);
-    typed.high = ReadPrice(d, 7);
-    typed.low = ReadPrice(d, 8);
-    typed.open = ReadPrice(d, 9);
-    typed.volume = float(ReadNumber(d, 10));
-    typed.openInterest = ReadNumber(d, 11);
-    return RecordEditedBar(e, typed, add);
-}
-
 void AddEditRequest() {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return;
@@ -239,45 +171,4 @@ void AddEditRequest() {
     ShowWindow(g.editDataDialog);
     SelectWindow(g.editDataDialog);
     DrawDialog(g.editDataDialog);
-}
-
-void EditDataItemHit(int16_t item) {
-    KWWindowRec* state = State();
-    SecurityRec* e = Current();
-    if (!state || !e) return;
-    if (item == 1) {
-        if (state->hasVolume) {
-            OSErr err = RecordTheChange(e);
-            if (err == paramErr) {
-                Refused();
-                return;   // the typed values stay for correcting
-            }
-            if (err) {
-                ErrorHandler(err);
-                return;
-            }
-            NewSetList(e, List()->columnWidths, e->cells);
-        }
-        BumpSelectforEdit(MainListRecord());
-        if (SecurityRec* next = Current()) Refill(state, next);
-    } else if (item == 2) {
-        HideWindow(g.editDataDialog);
-    } else if (item >= 6 && item <= 12) {
-        state->hasVolume = 1;
-    } else if (item == 19 || item == 20) {
-        SwitchAddOrEdit(e, item);
-        SelectDialogItemText(g.editDataDialog, 6, 0, 255);
-    }
-}
-
-void EditDataActivated() {
-    KWWindowRec* state = State();
-    SecurityRec* e = Current();
-    if (!state || !e || state->plotTop == List()->currentRow) return;
-    if (state->hasVolume) {
-        Str255 q;
-        SetP(q, "Drop the values typed for the security shown before?");
-        if (KWAskStop301(q) != 1) return;
-    }
-    Refill(state, e);
 }

@@ -16,6 +16,7 @@
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
 #include "ui/dialogkit.h"
+#include "database/baredit.h"
 #include "ui/editdata.h"
 #include "ui/maintdialogs.h"
 #include "ui/windowprocs.h"
@@ -287,53 +288,46 @@ TEST_F(MaintCommands, AddEditDataKeepsItsOwnStateAndWritesTypedBars) {
     EXPECT_EQ(state->listBlock, list);
     EXPECT_EQ(state->plotTop, 1);
     // Add mode proposes the next weekday; a high below the low is refused, values kept.
-    EditDataItemHit(20);
-    Str255 t;
+    SwitchAddOrEdit(&e, 20);
+    Str255 t, want;
     GetDialogItemText(d, 5, t);
-    Str255 want;
     ReDate(6997, want);
     EXPECT_EQ(listtest::Text(t), listtest::Text(want));
     SetText(d, 6, "12");
     SetText(d, 7, "11");
     SetText(d, 8, "13");
-    EditDataItemHit(7);
-    EditDataItemHit(1);
+    EXPECT_EQ(RecordTheChange(&e), paramErr);
     EXPECT_EQ(texts.size(), 1u);
-    EXPECT_EQ(list->currentRow, 1);
     EXPECT_EQ(Count(home.Path("S1")), 5);
     SetText(d, 7, "13.5");
     SetText(d, 8, "11.5");
     KWGrabWindowToPNG(d, Out("editdata401.png").c_str());
-    EditDataItemHit(1);
+    ASSERT_EQ(RecordTheChange(&e), noErr);
     EXPECT_EQ(Count(home.Path("S1")), 6);
     EXPECT_EQ(Closes(home.Path("S1")).back(), 12.0f);
     EXPECT_EQ(e.lastDate, 6997);
     EXPECT_EQ(e.barCount, 6);
-    EXPECT_EQ(list->currentRow, 2) << "moves on to the next entry";
-    EXPECT_EQ(state->hasVolume, 0);
-    // Another row selected: activation refills, asking first when values were typed.
-    list->currentRow = 1;
-    EditDataItemHit(6);
-    answer = 2;
-    EditDataActivated();
-    EXPECT_EQ(state->plotTop, 2);
-    answer = 1;
-    EditDataActivated();
-    EXPECT_EQ(state->plotTop, 1);
+    // The same date again is no longer after the newest bar.
+    SwitchAddOrEdit(&e, 19);
+    SwitchAddOrEdit(&e, 20);
+    SetText(d, 5, std::string(reinterpret_cast<char*>(want + 1), want[0]));
+    EXPECT_EQ(RecordTheChange(&e), paramErr);
+    BumpSelectforEdit(Main());
+    EXPECT_EQ(list->currentRow, 2);
+    BumpSelectforEdit(Main());
+    EXPECT_EQ(list->currentRow, 1) << "after the last comes the first";
     // A file without bars: record 1 dated from item 12.
     FSSpec empty = listtest::MakeDataFile(home, "E", 0);
     SecurityRec& z = list->entries[2];
     z.dataFile = empty;
     z.barCount = 0;
     z.lastDate = 0;
-    list->currentRow = 2;
-    EditDataActivated();
+    SetDataForEdit(&z);
     EXPECT_TRUE(KWIsDialogItemHidden(d, 5));
     Str255 date;
     ReDate(7000, date);
     SetDialogItemText(d, 12, date);
-    EditDataItemHit(6);
-    EditDataItemHit(1);
+    ASSERT_EQ(RecordTheChange(&z), noErr);
     EXPECT_EQ(Count(home.Path("E")), 1);
     EXPECT_EQ(z.barCount, 1);
     EXPECT_EQ(z.lastDate, 7000);

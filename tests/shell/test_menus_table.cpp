@@ -3,6 +3,8 @@
 // answers "not available".
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
+
 #include <string>
 
 #include "foundation/status.h"
@@ -60,8 +62,10 @@ struct MenuTable : MenuBarFixture {
         MenuBarFixture::SetUp();
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
+        KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
     }
     void TearDown() override {
+        KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
     }

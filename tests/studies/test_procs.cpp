@@ -202,6 +202,8 @@ TEST_F(Procs, PowerStudiesUseTheMovingAverageOverlayWhenItIsOn) {
     const StudyRec* bull = c->underStudies[underBull];
     const StudyRec* bear = c->underStudies[underBear];
     const StudyRec* kray = c->underStudies[underKRAY];
+    for (const StudyRec* s : {bull, bear, kray})
+        EXPECT_EQ(s->params[1], 13.0f) << "parameter 70 is the second parameter of the power studies";
     for (int i = 1; i <= 50; ++i) {
         EXPECT_EQ(bull->series[0][i], c->bars->high[i] - 40.0f) << i;
         EXPECT_EQ(bull->series[1][i], c->bars->low[i] - 40.0f) << i;
