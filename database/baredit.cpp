@@ -21,33 +21,6 @@ void SetP(Str255 s, const char* text) {
     s[0] = uint8_t(std::strlen(text));
     std::memcpy(s + 1, text, s[0]);
 }
-void Price(DialogRef d, int16_t item, float v, int16_t format) {
-    Str255 t;
-    FloatToString(v, format, t);
-    SetDialogItemText(d, item, t);
-}
-void Number(DialogRef d, int16_t item, int32_t n) {
-    Str255 t;
-    NumToString(n, t);
-    SetDialogItemText(d, item, t);
-}
-void Date(DialogRef d, int16_t item, int16_t day) {
-    Str255 t;
-    ReDate(day, t);
-    SetDialogItemText(d, item, t);
-}
-float ReadPrice(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    float v = 0.0f;
-    StringToFloat(t, &v);
-    return v;
-}
-int32_t ReadNumber(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    return StringToLong(t);
-}
 // The radio pair: 19 edits the newest bar, 20 adds one after it.
 bool AddMode() {
     ControlRef c = nullptr;
@@ -64,6 +37,34 @@ void Title(DialogRef d, ConstStr255Param name) {
     SetDialogItemText(d, 4, t);
 }
 }  // namespace
+
+void SetItemPrice(DialogRef d, int16_t item, float v, int16_t format) {
+    Str255 t;
+    FloatToString(v, format, t);
+    SetDialogItemText(d, item, t);
+}
+void SetItemNumber(DialogRef d, int16_t item, int32_t n) {
+    Str255 t;
+    NumToString(n, t);
+    SetDialogItemText(d, item, t);
+}
+void SetItemDate(DialogRef d, int16_t item, int16_t day) {
+    Str255 t;
+    ReDate(day, t);
+    SetDialogItemText(d, item, t);
+}
+float ItemPrice(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    float v = 0.0f;
+    StringToFloat(t, &v);
+    return v;
+}
+int32_t ItemNumber(DialogRef d, int16_t item) {
+    Str255 t;
+    GetDialogItemText(d, item, t);
+    return StringToLong(t);
+}
 
 int16_t NextEditDate(int16_t day, int16_t dataPeriodicity) {
     if (dataPeriodicity != 0) return int16_t(day + 7);
@@ -128,7 +129,7 @@ void SetDataForEdit(SecurityRec* e) {
     int16_t day = e->lastDate;
     if (AddMode() || e->barCount <= 0) day = NextEditDate(day, e->dataPeriodicity);
     bool empty = e->barCount <= 0;
-    Date(d, empty ? 12 : 5, day);
+    SetItemDate(d, empty ? 12 : 5, day);
     if (empty) {
         HideDialogItem(d, 5);
         ShowDialogItem(d, 12);
@@ -136,12 +137,12 @@ void SetDataForEdit(SecurityRec* e) {
         HideDialogItem(d, 12);
         ShowDialogItem(d, 5);
     }
-    Price(d, 6, e->last, e->priceFormat);
-    Price(d, 7, e->high, e->priceFormat);
-    Price(d, 8, e->low, e->priceFormat);
-    Price(d, 9, e->open, e->priceFormat);
-    Number(d, 10, e->volume);
-    Number(d, 11, e->openInterest);
+    SetItemPrice(d, 6, e->last, e->priceFormat);
+    SetItemPrice(d, 7, e->high, e->priceFormat);
+    SetItemPrice(d, 8, e->low, e->priceFormat);
+    SetItemPrice(d, 9, e->open, e->priceFormat);
+    SetItemNumber(d, 10, e->volume);
+    SetItemNumber(d, 11, e->openInterest);
     SelectDialogItemText(d, empty ? 12 : 6, 0, 255);
 }
 
@@ -151,11 +152,11 @@ void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
     if (item == 19 && AddMode()) {
         SetRadio(19, true);
         SetRadio(20, false);
-        Date(d, 5, e->lastDate);
+        SetItemDate(d, 5, e->lastDate);
     } else if (item == 20 && !AddMode()) {
         SetRadio(20, true);
         SetRadio(19, false);
-        Date(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
+        SetItemDate(d, 5, NextEditDate(e->lastDate, e->dataPeriodicity));
     }
 }
 
@@ -171,12 +172,12 @@ OSErr RecordTheChange(SecurityRec* e) {
     } else {
         typed.date = e->lastDate;
     }
-    typed.close = ReadPrice(d, 6);
-    typed.high = ReadPrice(d, 7);
-    typed.low = ReadPrice(d, 8);
-    typed.open = ReadPrice(d, 9);
-    typed.volume = float(ReadNumber(d, 10));
-    typed.openInterest = ReadNumber(d, 11);
+    typed.close = ItemPrice(d, 6);
+    typed.high = ItemPrice(d, 7);
+    typed.low = ItemPrice(d, 8);
+    typed.open = ItemPrice(d, 9);
+    typed.volume = float(ItemNumber(d, 10));
+    typed.openInterest = ItemNumber(d, 11);
     OSErr err = RecordEditedBar(e, typed, add);
     if (err == paramErr) {
         Str255 m;

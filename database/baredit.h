@@ -16,6 +16,13 @@ int16_t NextEditDate(int16_t day, int16_t dataPeriodicity);
 // are swapped on the way to the file). Nothing changes on a refusal (paramErr) or a failure.
 OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add);
 
+// Dialog items as prices in a format, whole numbers and dates.
+void SetItemPrice(DialogRef d, int16_t item, float v, int16_t format);
+void SetItemNumber(DialogRef d, int16_t item, int32_t n);
+void SetItemDate(DialogRef d, int16_t item, int16_t day);
+float ItemPrice(DialogRef d, int16_t item);
+int32_t ItemNumber(DialogRef d, int16_t item);
+
 // The routines of dialog 401 (g.editDataDialog), which the modeless dispatcher calls.
 void SetDataForEdit(SecurityRec* entry);
 void SwitchAddOrEdit(SecurityRec* entry, int16_t item);

@@ -38,33 +38,6 @@ void Title(DialogRef d, ConstStr255Param name) {
     CatenatePStrings(t, name);
     SetDialogItemText(d, 4, t);
 }
-void Price(DialogRef d, int16_t item, float v, int16_t format) {
-    Str255 t;
-    FloatToString(v, format, t);
-    SetDialogItemText(d, item, t);
-}
-void Number(DialogRef d, int16_t item, int32_t n) {
-    Str255 t;
-    NumToString(n, t);
-    SetDialogItemText(d, item, t);
-}
-void Date(DialogRef d, int16_t item, int16_t day) {
-    Str255 t;
-    ReDate(day, t);
-    SetDialogItemText(d, item, t);
-}
-float ReadPrice(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    float v = 0.0f;
-    StringToFloat(t, &v);
-    return v;
-}
-int32_t ReadNumber(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    return StringToLong(t);
-}
 void Refused() {
     Str255 m;
     SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
@@ -95,13 +68,13 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     SetDialogDefaultItem(d, 1);
     BarBlock& b = *chart->bars;
     Title(d, chart->fileName);
-    Date(d, 5, b.date[bar]);
-    Price(d, 6, b.close[bar], chart->priceFormat);
-    Price(d, 7, b.high[bar], chart->priceFormat);
-    Price(d, 8, b.low[bar], chart->priceFormat);
-    Price(d, 9, b.open[bar], chart->priceFormat);
-    Number(d, 10, b.volume[bar]);
-    Number(d, 11, b.openInterest[bar]);
+    SetItemDate(d, 5, b.date[bar]);
+    SetItemPrice(d, 6, b.close[bar], chart->priceFormat);
+    SetItemPrice(d, 7, b.high[bar], chart->priceFormat);
+    SetItemPrice(d, 8, b.low[bar], chart->priceFormat);
+    SetItemPrice(d, 9, b.open[bar], chart->priceFormat);
+    SetItemNumber(d, 10, b.volume[bar]);
+    SetItemNumber(d, 11, b.openInterest[bar]);
     bool fiveMinute = chart->periodicity == kFiveMinutes;
     if (fiveMinute) HideDialogItem(d, 11);
     pMinField = pCurrentField = 6;
@@ -115,21 +88,21 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
         ModalDialog(MyModalFilter, &hit);
         if (hit < 0 || hit == 1 || hit == 3) break;
         if (hit != 2) continue;
-        float high = ReadPrice(d, 7), low = ReadPrice(d, 8);
+        float high = ItemPrice(d, 7), low = ItemPrice(d, 8);
         if (high < low) {
             Refused();
             continue;
         }
-        b.close[bar] = ReadPrice(d, 6);
+        b.close[bar] = ItemPrice(d, 6);
         b.high[bar] = high;
         b.low[bar] = low;
-        b.open[bar] = ReadPrice(d, 9);
-        b.volume[bar] = ReadNumber(d, 10);
+        b.open[bar] = ItemPrice(d, 9);
+        b.volume[bar] = ItemNumber(d, 10);
         OSErr err = noErr;
         if (chart->periodicity == kFiveMinutes) {
             WriteIDRecord(chart, bar);
         } else if (chart->periodicity == kDaily) {
-            b.openInterest[bar] = ReadNumber(d, 11);
+            b.openInterest[bar] = ItemNumber(d, 11);
             err = WriteARecord(chart, bar);
         }
         for (int i = 0; i < kPaneSlots; ++i) {
