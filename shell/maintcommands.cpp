@@ -24,6 +24,7 @@
 #include "records/windowrec.h"
 #include "shell/handlers.h"
 #include "ui/dialogkit.h"
+#include "ui/editdata.h"
 #include "ui/errors.h"
 #include "ui/maintdialogs.h"
 #include "ui/seriesdialogs.h"
@@ -148,8 +149,8 @@ bool HandleMaintenanceListItem(int16_t code) {
     OSErr status = noErr;
     switch (code) {
         case 8:
-            if (g.modifierMode != kOptionShift) return false;   // the data-edit dialog: not here
-            status = AddHolidayToEachFile();
+            if (g.modifierMode == kOptionShift) status = AddHolidayToEachFile();
+            else AddEditRequest();
             break;
         case 4:
             if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);

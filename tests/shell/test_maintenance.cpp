@@ -215,6 +215,13 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     HandleFileMenu(11);   // the intraday-days setting: not available yet
     EXPECT_EQ(texts.size(), 1u);
     g.modifierMode = 0;
+    HandleListMgmt(8);    // without modifiers: the data-edit dialog for the current entry
+    ASSERT_NE(g.editDataDialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(g.editDataDialog));
+    KWWindowRec* state = GetKWWindowPtr(g.editDataDialog);
+    DisposeDialog(g.editDataDialog);
+    delete state;
+    g.editDataDialog = nullptr;
 }
 
 TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
