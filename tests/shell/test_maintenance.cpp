@@ -15,6 +15,8 @@
 #include "shell/filecommands.h"
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
+#include "shell/spreaddialog.h"
+#include "platform/navservices.h"
 #include "ui/dialogkit.h"
 #include "database/baredit.h"
 #include "ui/editdata.h"
@@ -184,6 +186,7 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
     gSteps.push_back([](DialogRef d) {
         SetText(d, 4, "3");
     });
+    gSteps.push_back([](DialogRef) {});
     gSteps.push_back([](DialogRef d) {
         KWGrabWindowToPNG(d, Out("blockdelete135.png").c_str());
         ClickItem(d, 2);
@@ -341,4 +344,42 @@ TEST_F(MaintCommands, AddEditDataKeepsItsOwnStateAndWritesTypedBars) {
     DisposeDialog(d);
     delete state;
     g.editDataDialog = nullptr;
+}
+
+TEST_F(MaintCommands, SpreadDefinitionStoresTheChosenLegsAndBuilds) {
+    // Legs chosen in slots 2 and 3 only; leg 3 enters by subtraction (the default).
+    listtest::MakeDataFile(home, "A", 10);
+    listtest::MakeDataFile(home, "B", 10);
+    FSSpec spread = listtest::MakeDataFile(home, "SPR", 0, 9);
+    std::deque<std::string> answers = {home.Path("A"), home.Path("B")};
+    KWSetNavHook([&](const KWNavRequest&, std::string* path) {
+        if (answers.empty()) return false;
+        *path = answers.front();
+        answers.pop_front();
+        return true;
+    });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 6); });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 7); });
+    for (int i = 0; i < 4; ++i) gSteps.push_back([](DialogRef d) { ClickItem(d, 10); });
+    gSteps.push_back([](DialogRef d) {
+        KWGrabWindowToPNG(d, Out("spread235.png").c_str());
+        Str255 t;
+        GetDialogItemText(d, 10, t);
+        EXPECT_EQ(listtest::Text(t), "Multiply") << "four clicks come round again";
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DefineSpread(spread), 1);
+    KWSetNavHook(nullptr);
+    EXPECT_EQ(prompts, 0) << (texts.empty() ? "" : texts[0]);
+    // The same closes in both legs: every spread bar closes at 0, from the legs' second bar
+    // (Monday 6993) to today (7000): six weekdays.
+    std::vector<float> closes = Closes(home.Path("SPR"));
+    ASSERT_EQ(closes.size(), 6u);
+    for (float c : closes) EXPECT_EQ(c, 0.0f);
+    // Cancelled: 2, nothing stored.
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
+    EXPECT_EQ(DefineSpread(spread), 2);
+    // OK with no leg chosen: 2.
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    EXPECT_EQ(DefineSpread(spread), 2);
 }
