@@ -56,6 +56,7 @@
 #include "charts/settings.h"
 #include "feed/requests.h"
 #include "shell/drawer.h"
+#include "shell/maintcommands.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -174,6 +175,7 @@ OSErr InitToolbox() {
         gListServices.progressEvent = ListProgressEvent;
         gListServices.stopAlert = KWStopAlertBox;  // what a list reading left out, a full list
         InstallLiveServices();
+        InstallMaintenanceServices();
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }
