@@ -48,10 +48,6 @@ struct Histories : LiveFixture {
         peer.Accept();
         g.historiesPending = 0;
     }
-    void TearDown() override {
-        for (int i = 1; i <= main.block->entryCount; ++i) fdDisposeHistoryBuffer(&main.block->entries[i]);
-        LiveFixture::TearDown();
-    }
     // A security whose data file holds six weekday bars, the newest on Friday 6997.
     SecurityRec& Security(int16_t row, const char* symbol, int16_t kind = 1) {
         SecurityRec& e = Add(row, symbol, kind);
@@ -388,7 +384,11 @@ TEST_P(HistoryLoopback, UnderAFaultTheFilesStayWhole) {
     Start({"--fault", GetParam()});
     RequestHistories();
     Pump(1500);
+    KWSetTickSource(nullptr);  // the stop's echo wait runs on the real clock
+    StopAmbrel(1);
+    EXPECT_EQ(g.historiesPending, 0);
     for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(main.block->entries[i + 1].historyBuffer, nullptr);
         SCOPED_TRACE(kSymbols[i]);
         int16_t count;
         auto bars = Bars(kSymbols[i], &count);
