@@ -52,6 +52,7 @@ constexpr int16_t kMembershipDialogID = 298;
 constexpr int16_t kErrorAlertID = 300;        // stop alert with four parameters, used while live
 constexpr int16_t kReplaceAlertID = 301;      // replace an existing file or store
 constexpr int16_t kListLimitAlertID = 307;
+constexpr int16_t kOtherFolderAlertID = 309;  // a list's data file elsewhere: copy, move, leave out
 constexpr int16_t kNoStartListAlert = 311;
 constexpr int16_t kPortfolioDialogID = 408;
 
