@@ -38,10 +38,8 @@ int32_t Saturate(double v) {
     return int32_t(v);  // truncates toward zero
 }
 
-ListBlock* MainList() {
-    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
-    return main ? main->listBlock : nullptr;
-}
+// The list the loader's lookups by file go through, as SearchList sees it.
+ListBlock* MainList() { return MainListBlock(); }
 
 // Volume and open interest of a record as the block holds them (futures swapped back).
 void RecordFigures(const BarRecord& r, int16_t kind, bool noFiguresAnyKind, int64_t* volume, int64_t* oi) {

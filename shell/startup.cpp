@@ -14,6 +14,7 @@
 #include "charts/studytables.h"
 #include "feed/services.h"
 #include "platform/files.h"
+#include "shell/filecommands.h"
 #include "shell/handlers.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
@@ -69,6 +70,8 @@ int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); 
 
 void InstallWindowProcs() {
     WindowProcs& p = gWindowProcs;
+    p.progressEvent = ProgressEvent;
+    p.filePicker = FilePicker;
     p.adjustMenusMain = AdjustMenusMain;
     p.adjustMenusNoWindow = AdjustMenusNoWindow;
     p.adjustMenusGraph = AdjustMenusGraph;
