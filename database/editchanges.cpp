@@ -14,6 +14,7 @@
 #include "platform/bigendian.h"
 #include "platform/datetime.h"
 #include "platform/lists.h"
+#include "platform/memory.h"
 #include "platform/resources.h"
 #include "records/barblock.h"
 #include "records/resourceids.h"
@@ -147,6 +148,7 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
         }
         RemoveResource(h);
         keep(ResError());
+        DisposeHandle(h);
     }
     keep(SaveArray(ref, kGNRLType, kPositionStateID, s.b + kOrderSlice103, kOrderSlice103Bytes));
     keep(SaveArray(ref, kGNRLType, kPositionPricesID, s.b + kOrderSlice104, kOrderSlice104Bytes));

@@ -33,7 +33,10 @@ struct Trades {
         chart->fileSpec = Spec(home, "Alpha");
         chart->lastFileDate = 100;
     }
-    ~Trades() { DisposeTradeList(chart->tradeList); }
+    ~Trades() {
+        DisposeTradeList(chart->tradeList);
+        delete[] chart->orderBlock;
+    }
     void Add(int32_t qty, int16_t state, int16_t in, double entry, double exit, int16_t out) {
         TradeRecord** end = &chart->tradeList;
         while (*end) end = &(*end)->next;
