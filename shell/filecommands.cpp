@@ -33,6 +33,7 @@
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
+#include "ui/export.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
@@ -179,6 +180,21 @@ Handle ReCheckAlias(ConstStr255Param name) {
     return copy;
 }
 
+void HandleIO(Boolean import) {
+    if (import) {
+        ErrorHandler(errNotAvailable);  // the import dialog comes with the text windows
+        return;
+    }
+    WindowRef front = FrontWindow();
+    if (!front) return;
+    if (front == g.mainWindow) {
+        SetExport(front);
+        return;
+    }
+    OSErr status = DoSave(front, true);
+    ErrorHandler(status == errCancelled ? OSErr(noErr) : status);
+}
+
 void HandleFileMenu(int16_t item) {
     OSErr status = noErr;
     WindowRef front = FrontWindow();
@@ -213,6 +229,13 @@ void HandleFileMenu(int16_t item) {
                 ShowWindow(g.mainWindow);
                 ForceRedraw(g.mainWindow);
             }
+            break;
+        case 12:
+        case 13:
+            HandleIO(item == 12);
+            return;
+        case 14:
+            status = AutoExport();
             break;
         case kFileQuitItem:
             DeleteXRHotList(g.mainWindow);

@@ -39,3 +39,8 @@ void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar);
 
 // The number of decimals a bar export writes prices of a security with.
 int16_t ExportFormat(int16_t storedFormat, int16_t kind, float tick);
+
+// The export settings dialog (295) for the main list window; OK saves the settings and exports.
+void SetExport(WindowRef window);
+// The settings the dialog starts from when the block is missing.
+void DefaultExportSettings(ExportSettings* s);

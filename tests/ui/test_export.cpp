@@ -2,6 +2,10 @@
 // chunks, live bar, cancel and quoting; chart rows with study columns; data-list cells.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
+#include <functional>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,7 +15,11 @@
 #include "foundation/dates.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/lists.h"
+#include "foundation/resfile.h"
+#include "ui/dialogkit.h"
 #include "platform/navservices.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -21,6 +29,11 @@
 #include "tests/support/qt_app.h"
 #include "ui/export.h"
 #include "ui/windowprocs.h"
+
+// Qt last: its "signals" keyword would clash with the study record's field.
+#include <QPoint>
+#include <QWidget>
+#include "platform/windowwidget.h"
 
 namespace {
 using namespace listtest;
@@ -309,5 +322,99 @@ TEST(ExportText, StripZeroAndPadding) {
     EXPECT_EQ(listtest::Text(p), "12.50");
     PadWithSpaces(p, 0);
     EXPECT_EQ(listtest::Text(p), "    12.50");
+}
+}  // namespace
+
+namespace {
+std::deque<std::function<void(DialogRef)>> gSteps;
+void RunStep() {
+    if (gSteps.empty()) return;
+    auto step = std::move(gSteps.front());
+    gSteps.pop_front();
+    step(FrontWindow());
+}
+void ClickItem(DialogRef d, int16_t item) {
+    Rect r;
+    GetDialogItem(d, item, nullptr, nullptr, &r);
+    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
+// The settings dialog over a scratch preferences file holding a block whose target is 3.
+class ExportDialog : public Export {
+protected:
+    int16_t prefs = -1;
+    void SetUp() override {
+        Export::SetUp();
+        WriteBytes(home.Path("Prefs"), BuildFork({}));
+        prefs = KWOpenResForkFile(home.Path("Prefs"), fsRdWrPerm);
+        g.prefsResFile = prefs;
+        ExportSettings s{};
+        s.barsPerSecurity = 250;
+        s.exportColumns[0] = 1;
+        s.exportColumns[1] = 6;
+        s.exportPeriodicity = 1;
+        s.exportScope = 1;
+        s.exportDelimiter = 1;
+        s.exportTarget = 3;
+        uint8_t bytes[kExportSettingsBytes];
+        PackExportSettings(s, bytes);
+        SaveArray(prefs, kGNRLType, kExportSettingsID, bytes, kExportSettingsBytes);
+        gWindowProcs.dialogIdle = RunStep;
+        KWSetModalIdleLimit(40);
+        gSteps.clear();
+    }
+    void TearDown() override {
+        KWSetModalIdleLimit(0);
+        KWSetControlTrackHook(nullptr);
+        if (prefs != -1) CloseResFile(prefs);
+        g.prefsResFile = -1;
+        Export::TearDown();
+    }
+};
+
+TEST_F(ExportDialog, ShowsTheBlockCancelKeepsItOKSavesAndExports) {
+    AddEntry(File("Alpha", Weekdays(6990, 3)), "Alpha");
+    gSteps = {[](DialogRef d) {
+        EXPECT_EQ(GetItemState(d, 3), 3);  // the target is shown, so OK keeps it
+        EXPECT_EQ(GetItemState(d, 5), 1);
+        EXPECT_EQ(GetItemState(d, 6), 6);
+        EXPECT_EQ(GetItemState(d, 7), 9);  // code 0 shows "None"
+        Str255 t;
+        GetEditString(d, 4, t);
+        EXPECT_EQ(Text(t), "250");
+        const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+        std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
+        EXPECT_TRUE(KWGrabWindowToPNG(d, (std::string(bin ? bin : ".") + "/grabs/export_dialog.png").c_str()));
+        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(3); });
+        ClickItem(d, 16);
+    }, [](DialogRef d) {
+        KWSetControlTrackHook(nullptr);
+        EXPECT_EQ(GetItemState(d, 16), 3);
+        EXPECT_EQ(GetItemState(d, 15), 2);  // that delimiter exports one security
+        ClickItem(d, 2);
+    }};
+    SetExport(g.mainWindow);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    uint8_t bytes[kExportSettingsBytes];
+    ASSERT_EQ(LoadArray(prefs, kGNRLType, kExportSettingsBytes, kExportSettingsID, bytes), noErr);
+    ExportSettings kept{};
+    UnpackExportSettings(bytes, &kept);
+    EXPECT_EQ(kept.exportDelimiter, 1);
+
+    gSteps = {[](DialogRef d) {
+        Str255 two = {1, '2'};
+        SetEditString(d, 4, two);
+        ClickItem(d, 17);  // the label line on
+    }, [](DialogRef d) { ClickItem(d, 1); }};
+    SetExport(kAsk);
+    ASSERT_EQ(LoadArray(prefs, kGNRLType, kExportSettingsBytes, kExportSettingsID, bytes), noErr);
+    UnpackExportSettings(bytes, &kept);
+    EXPECT_EQ(kept.barsPerSecurity, 2);
+    EXPECT_EQ(kept.exportTarget, 3);
+    EXPECT_EQ(kept.exportHeader, 1);
+    std::vector<std::string> lines = Lines(chosen);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Symbol\tClose");
+    EXPECT_EQ(kept.exportColumns[2], 9);
 }
 }  // namespace
