@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -25,6 +26,8 @@ struct EventState {
     Point mouse{0, 0};        // global
     QPointer<QObject> hook;   // owned by the application object, gone with it
     QPointer<QTimer> wake;
+    QPointer<QSocketNotifier> readable;  // a descriptor whose data ends the wait
+    bool woken = false;
 };
 EventState& S() { static EventState s; return s; }
 
@@ -127,6 +130,21 @@ void KWQueueMouse(const QMouseEvent* e, bool down) {
     KWPostEvent(ev);
 }
 
+void KWQueueWheel(const QWheelEvent* e) {
+    // Fine-grained wheels and touchpads send parts of a notch: whole notches go out, the rest waits.
+    static int pending = 0;
+    pending += e->angleDelta().y();
+    const int notches = pending / 120;
+    pending -= notches * 120;
+    QPoint g = e->globalPosition().toPoint();
+    S().mouse = Point{int16_t(g.y()), int16_t(g.x())};
+    S().modifiers = KWModifiersFromQt(e->modifiers());
+    if (notches == 0) return;
+    EventRecord ev;
+    Fill(&ev, kKWWheelEvt, uintptr_t(uint16_t(int16_t(std::clamp(notches, -32767, 32767)))));
+    KWPostEvent(ev);
+}
+
 Point KWMouseGlobal() { return S().mouse; }
 
 void KWPumpEvents(uint32_t waitMs) {
@@ -145,13 +163,29 @@ void KWPumpEvents(uint32_t waitMs) {
     S().wake->stop();
 }
 
+void KWWakeOnReadable(int fd) {
+    if (!QCoreApplication::instance()) return;
+    if (S().readable && int(S().readable->socket()) == fd) return;
+    delete S().readable.data();
+    S().readable = nullptr;
+    if (fd < 0) return;
+    S().readable = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(S().readable.data(), &QSocketNotifier::activated, S().readable.data(), [] {
+        S().woken = true;
+        if (S().readable) S().readable->setEnabled(false);  // once per wait; re-armed by the next
+    });
+}
+
 Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn) {
     uint32_t deadline = TickCount() + sleepTicks;
     EventRecord scratch;
     if (!event) event = &scratch;
+    S().woken = false;
+    if (S().readable) S().readable->setEnabled(true);
     KWPumpEvents(0);
     for (;;) {
         if (Take(mask, event, true)) return true;
+        if (S().woken) break;
         if (mouseRgn && (mask & osMask) && !EmptyRgn(mouseRgn) && !PtInRgn(S().mouse, mouseRgn)) {
             Fill(event, osEvt, uintptr_t(mouseMovedMessage) << 24);
             return true;

@@ -166,11 +166,6 @@ resource 'MENU' 130 "Edit"
   i16 0
   u32 0x000037BF
   pstring "Edit"
-  pstring "Undo"
-    u8 0
-    u8 0x5A
-    u8 0
-    u8 0
   pstring "Cut"
     u8 0
     u8 0x58
@@ -189,6 +184,11 @@ resource 'MENU' 130 "Edit"
   pstring "Clear"
     u8 0
     u8 0
+    u8 0
+    u8 0
+  pstring "Select All"
+    u8 0
+    u8 0x41
     u8 0
     u8 0
   pstring "-"
@@ -725,6 +725,73 @@ resource 'MENU' 135 "Special"
     u8 0
     u8 0x1B
     u8 125
+    u8 0
+  u8 0
+end
+
+
+resource 'MENU' 137 "Live"
+  i16 137
+  i16 0
+  i16 0
+  i16 0
+  i16 0
+  u32 0x00000FFF
+  pstring "Live"
+  pstring "Start Live Quotes"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stop Live Quotes"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rebuild Intraday"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Enable AutoPilot"
+    u8 0
+    u8 0
+    u8 0
     u8 0
   u8 0
 end
@@ -1525,7 +1592,17 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
+  pstring "11 Point"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   pstring "12 Point"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "13 Point"
     u8 0
     u8 0
     u8 0
@@ -1540,12 +1617,7 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
-  pstring "24 Point"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "36 Point"
+  pstring "Smaller"
     u8 0
     u8 0
     u8 0
@@ -1555,12 +1627,7 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
-  pstring "Smaller"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Other…"
+  pstring "-"
     u8 0
     u8 0
     u8 0
@@ -1626,7 +1693,7 @@ end
 
 # The bar in its order; the information menu (136) and Help are appended by start-up.
 resource 'MBAR' 128 "MenuBar"
-  u16 8
+  u16 9
   i16 128
   i16 129
   i16 130
@@ -1635,6 +1702,7 @@ resource 'MBAR' 128 "MenuBar"
   i16 133
   i16 134
   i16 135
+  i16 137
 end
 
 # Item titles the menus take with the modifier keys, by item number.

@@ -6,8 +6,11 @@
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "feed/services.h"
+#include "feed/transport.h"
 #include "foundation/fileutil.h"
 #include "platform/appevents.h"
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/alerts.h"
@@ -21,6 +24,8 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/textwindows.h"
+#include "shell/find.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
@@ -33,6 +38,7 @@
 #include "charts/opener.h"
 #include "charts/quoteline.h"
 #include "charts/settings.h"
+#include "charts/shifting.h"
 #include "records/windowrec.h"
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
@@ -122,23 +128,43 @@ void MainLoop() {
             if (list->currentRow == list->autoAdvanceStart) g.autoAdvance = 0;
         }
         EventRecord ev{};
-        if (WaitNextEvent(everyEvent, &ev, uint32_t(g.sleepTicks), g.mouseRegion)) {
+        // While the feed is live the loop never sleeps on waiting replies, and data arriving
+        // on the link ends the sleep.
+        const bool live = g.feedConnected || g.quoteMonitorOn;
+        KWWakeOnReadable(live ? fdDescriptor() : -1);
+        const uint32_t sleep = live && fdResponsesWaiting() > 0 ? 0 : uint32_t(g.sleepTicks);
+        if (WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion)) {
             CheckKeyMod();
             HandleEvent(&ev);
         } else if (!g.inBackground) {
             IdleWork();
-            if (g.feedConnected) ProcessAmbrel();
             if (!idled) {
                 idled = true;
                 if (gFirstIdle) gFirstIdle();
             }
         }
+        if (g.feedConnected || g.quoteMonitorOn) ProcessAmbrel();
         g.today = GetToday();
     }
 }
 
+// A wheel notch over a chart shifts it as the left and right arrow keys do (a notch away from
+// the user goes back in time); over other windows it works their scroll bar.
+static void HandleWheelEvent(EventRecord* ev) {
+    WindowRef w = nullptr;
+    KWWindowRec* rec = FindWindow(ev->where, &w) == inContent && w ? GetKWWindowPtr(w) : nullptr;
+    if (!rec || rec->windowKind != kindChart) {
+        HandleWheel(ev);
+        return;
+    }
+    const int notches = int16_t(uint16_t(ev->message & 0xFFFF));
+    for (int i = 0; i < std::min(std::abs(notches), 100); ++i) ShiftChart(rec, notches > 0 ? 0 : 1);
+    KWInvalRect(w);
+}
+
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    if (IsDialogEvent(ev) && ModelessEventHandler(ev)) return;
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
         case mouseUp: g.lastMouseUpTicks = ev->when; break;
@@ -146,6 +172,7 @@ void HandleEvent(EventRecord* ev) {
         case updateEvt: HandleUpdate(ev); break;
         case activateEvt: HandleActivate(ev); break;
         case osEvt: HandleOSEvent(ev); break;
+        case kKWWheelEvt: HandleWheelEvent(ev); break;
         case kHighLevelEvent: {
             if (g.progressWindowOpen) {
                 KWPostEvent(*ev);  // waits in the queue until the long task ends

@@ -66,3 +66,14 @@ dates = struct.pack(">iiii", 1000, 2000, -2**31, 2000)
 write(ad, "full", appledouble([(9, finfo), (8, dates), (2, two)]))
 write(ad, "finfo_only", appledouble([(9, finfo)]))
 write(ad, "empty", appledouble([]))
+
+def styl(runs):
+    out = struct.pack(">h", len(runs))
+    for start, font, face, size in runs:
+        out += struct.pack(">ihhhBBhHHH", start, size + 3, size, font, face, 0, size, 0, 0, 0)
+    return out
+
+ss = os.path.join(here, "corpus", "fuzz_stylescrap")
+write(ss, "two_runs", styl([(0, 3, 1, 9), (6, 4, 2, 12)]))
+write(ss, "one_run", styl([(0, 3, 0, 9)]))
+write(ss, "count_past", styl([(0, 3, 0, 9)])[:-2])

@@ -3,6 +3,8 @@
 // answers "not available".
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
+
 #include <string>
 
 #include "foundation/status.h"
@@ -60,8 +62,10 @@ struct MenuTable : MenuBarFixture {
         MenuBarFixture::SetUp();
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
+        KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
     }
     void TearDown() override {
+        KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
     }
@@ -111,6 +115,6 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
         EXPECT_EQ(KWLastHandlerCall().first, kQuitItem);
         EXPECT_EQ(g.quitRequested, 1) << id;
     }
-    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(137), int16_t(-1)})
+    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(-1)})
         EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | 1), errNotAvailable) << id;
 }
