@@ -34,6 +34,7 @@
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
+#include "shell/maintcommands.h"
 #include "ui/export.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
@@ -237,6 +238,7 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 11: status = HandleRecoverCommand(); break;
         case 12:
         case 13:
             HandleIO(item == 12);
