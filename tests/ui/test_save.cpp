@@ -113,7 +113,7 @@ TEST_F(Save, ASecurityDataFileIsNeverReplaced) {
     delete rec;
 }
 
-TEST_F(Save, ChartSaveWritesDailyBarsOnlyAndTextWindowsAreNotYetSaved) {
+TEST_F(Save, ChartSaveWritesDailyBarsOnlyAndReportsAreNotYetSaved) {
     FSSpec data = MakeDataFile(home, "Alpha", 5);
     std::vector<uint8_t> before = ReadBytes(home.Path("Alpha"));
     for (int16_t period : {2, 1}) {
@@ -137,8 +137,8 @@ TEST_F(Save, ChartSaveWritesDailyBarsOnlyAndTextWindowsAreNotYetSaved) {
         CloseAnyWindow(w);
     }
     auto* text = new KWWindowRec{};
-    text->windowKind = kindText;
-    WindowRef w = Window(text, "Notes");
+    text->windowKind = kindReportViewer;
+    WindowRef w = Window(text, "Report");
     EXPECT_EQ(DoSave(w, false), errNotAvailable);
     EXPECT_EQ(asked, 0);
     CloseAnyWindow(w);
