@@ -82,7 +82,11 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
         FollowModified(rec);
         return status;
     }
-    // The report viewer has no document writer yet.
+    if (kind == kindReportViewer) {
+        status = SaveReport(w, rec, saveAs);
+        FollowModified(rec);
+        return status;
+    }
     if (kind != kindChart && kind != kindChartDataList && kind != kindMainList && kind != kindListView)
         return errNotAvailable;
     Str255 name;

@@ -3,12 +3,14 @@
 #include "ui/textsave.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "database/standardput.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
 #include "foundation/strings.h"
+#include "platform/appledouble.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
@@ -93,6 +95,32 @@ OSErr WriteTextFile(const FSSpec& target, TEHandle te) {
 Boolean IsUntitled(ConstStr255Param name) {
     static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
     return EqualString(name, kUntitled, false, false);
+}
+
+OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
+    if (!rec->hasFile) return fnfErr;
+    if (!saveAs) {
+        // The report stays where it is with its line index; closing no longer deletes it.
+        rec->hasVolume = 0;
+        rec->modified = 0;
+        return noErr;
+    }
+    Str255 name;
+    GetWTitle(w, name);
+    FSSpec target{};
+    Boolean replacing = false;
+    if (OurStandardPut(name, &target, kTextFileType, &replacing) != noErr) return errCancelled;
+    std::string path;
+    std::vector<uint8_t> bytes;
+    OSErr err = KWPathFromFSSpec(&rec->fileSpec, &path);
+    if (!err) err = KWReadWholeFile(path, &bytes);
+    if (err) return err;
+    ReplacedFile file;
+    err = BeginReplacedFile(target, kProgramSignature, kTextFileType, &file);
+    if (err) return err;
+    int32_t count = int32_t(bytes.size());
+    err = FSWrite(file.refNum, &count, bytes.data());
+    return EndReplacedFile(&file, err);
 }
 
 OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
