@@ -19,16 +19,12 @@
 #include "records/windowrec.h"
 #include "ui/errors.h"
 #include "ui/export.h"
+#include "ui/textsave.h"
 #include "ui/windows.h"
 
 namespace {
 constexpr int16_t kSaveItem = 6;
 constexpr int16_t kDailyPeriod = 1;
-
-bool IsUntitled(ConstStr255Param name) {
-    static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
-    return EqualString(name, kUntitled, false, false);
-}
 
 // Asks the file a window is saved to and makes it the window's file.
 OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
@@ -81,7 +77,16 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
         FollowModified(rec);
         return status;
     }
-    // Text windows, journals, statistics and reports have no document writer yet.
+    if (kind == kindText || kind == kindStatistics) {
+        status = SaveTextWindow(w, rec, saveAs);
+        FollowModified(rec);
+        return status;
+    }
+    if (kind == kindReportViewer) {
+        status = SaveReport(w, rec, saveAs);
+        FollowModified(rec);
+        return status;
+    }
     if (kind != kindChart && kind != kindChartDataList && kind != kindMainList && kind != kindListView)
         return errNotAvailable;
     Str255 name;

@@ -194,7 +194,14 @@ TEST_F(Export, CancelKeepsTheLinesWritten) {
     AddEntry(File("Alpha", Weekdays(6990, 10)), "Alpha");
     static int polls;
     polls = 0;
-    gWindowProcs.progressEvent = [](uint16_t, WindowRef) { return int16_t(++polls == 3 ? errStopped : 0); };
+    gWindowProcs.progressEvent = [](uint16_t, WindowRef w) {
+        if (++polls == 2) {
+            const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+            std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
+            EXPECT_TRUE(KWGrabWindowToPNG(w, (std::string(bin ? bin : ".") + "/grabs/export_progress.png").c_str()));
+        }
+        return int16_t(polls == 3 ? errStopped : 0);
+    };
     ExportSettings s = Settings({6});
     EXPECT_EQ(ExportTheData(kAsk, &s), noErr);
     EXPECT_EQ(Lines(chosen).size(), 4u);  // the header and three bars

@@ -113,7 +113,7 @@ TEST_F(Save, ASecurityDataFileIsNeverReplaced) {
     delete rec;
 }
 
-TEST_F(Save, ChartSaveWritesDailyBarsOnlyAndTextWindowsAreNotYetSaved) {
+TEST_F(Save, ChartSaveWritesDailyBarsOnly) {
     FSSpec data = MakeDataFile(home, "Alpha", 5);
     std::vector<uint8_t> before = ReadBytes(home.Path("Alpha"));
     for (int16_t period : {2, 1}) {
@@ -136,12 +136,29 @@ TEST_F(Save, ChartSaveWritesDailyBarsOnlyAndTextWindowsAreNotYetSaved) {
         rec->modified = 0;
         CloseAnyWindow(w);
     }
-    auto* text = new KWWindowRec{};
-    text->windowKind = kindText;
-    WindowRef w = Window(text, "Notes");
-    EXPECT_EQ(DoSave(w, false), errNotAvailable);
-    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(Save, AReportKeepsItsFileOnSaveAndSaveAsCopiesIt) {
+    WriteBytes(home.Path("Report"), {'r', 'e', 'p', '\r'});
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindReportViewer;
+    rec->periodicity = 256;
+    rec->fileSpec = Spec(home, "Report");
+    rec->hasFile = rec->hasVolume = rec->modified = 1;  // a temporary report
+    WindowRef w = Window(rec, "Report");
+    cancel = true;
+    EXPECT_EQ(DoSave(w, true), errCancelled);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    cancel = false;
+    EXPECT_EQ(DoSave(w, true), noErr);
+    EXPECT_EQ(ReadBytes(chosen), ReadBytes(home.Path("Report")));
+    EXPECT_EQ(rec->hasVolume, 1);  // a copy leaves the report temporary
+    EXPECT_EQ(DoSave(w, false), noErr);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(rec->hasVolume, 0);
+    EXPECT_EQ(rec->modified, 0);
     CloseAnyWindow(w);
+    EXPECT_TRUE(std::filesystem::exists(home.Path("Report")));  // closing no longer deletes it
 }
 
 TEST_F(Save, DataListRowsGoBackNewestFirstDownToBarOne) {
