@@ -42,14 +42,14 @@ double GrowUp(double v, double box, double high) {
     if (!std::isfinite(high) || !(v + box <= high)) return v;
     double k = std::floor((high - v) / box);
     if (k > 1) v += (k - 1) * box;
-    while (v + box <= high) v += box;
+    while (v + box <= high && v + box != v) v += box;
     return v;
 }
 double GrowDown(double v, double box, double low) {
     if (!std::isfinite(low) || !(low <= v - box)) return v;
     double k = std::floor((v - low) / box);
     if (k > 1) v -= (k - 1) * box;
-    while (low <= v - box) v -= box;
+    while (low <= v - box && v - box != v) v -= box;
     return v;
 }
 
@@ -171,12 +171,10 @@ void FitScale(KWWindowRec* c, PFColumnBlock* p) {
     double h = c->paneTop[0] - c->plotTop;
     double boxes = (t - u) / box;
     if (boxes * 11 > h && h > 0) {
-        double cut = std::ceil(boxes - h / 11);
-        if (cut > 0) {
-            if (rule == 1) u += cut * box;
-            else t -= cut * box;
-        }
-        while ((t - u) / box * 11 > h && t - u > box) (rule == 1 ? u : t) += rule == 1 ? box : -box;
+        // As many whole boxes as fit, counted from the end the rule keeps.
+        double fit = std::max(std::floor(h / 11), 1.0) * box;
+        if (rule == 1) u = t - fit;
+        else t = u + fit;
     }
     bool floorAtZero = c->scaleBottom > 0;
     while ((t - u) / box * 11 < h) {
@@ -253,7 +251,7 @@ void DrawPF(KWWindowRec* c) {
         double top = p->columnRect.top;
         auto y = [&](double price) { return ClampToI16((double(c->scaleTop) - price) * c->pixelsPerUnit + top); };
         // Only the levels that can reach the plot are visited.
-        double span = (double(c->scaleTop) - double(c->scaleBottom)) / box + 2;
+        double span = std::min((double(c->scaleTop) - double(c->scaleBottom)) / box + 2, 4000.0);
         for (int k = f; x < c->plotRight - c->barSpacing && k <= p->columnCount; ++k, x += c->barSpacing + 1) {
             c->lastBarX = int16_t(x);
             lastDrawn = k;
@@ -262,7 +260,8 @@ void DrawPF(KWWindowRec* c) {
             double levels = std::floor(std::fabs(v - end) / box + 0.5);
             double from = falling ? std::max(0.0, std::floor((v - c->scaleTop) / box) - 1)
                                   : std::max(0.0, std::floor((c->scaleBottom - v) / box) - 1);
-            for (double j = from; j <= levels && j <= from + span; ++j) {
+            for (int step = 0; step <= span && from + step <= levels; ++step) {
+                double j = from + step;
                 double level = falling ? v - j * box : v + j * box;
                 int16_t yy = y(level), xs = int16_t(x);
                 if (falling) {
