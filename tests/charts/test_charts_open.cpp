@@ -34,6 +34,12 @@
 #include "charts/datalist.h"
 #include "charts/marquee.h"
 #include "charts/quoteline.h"
+#include "charts/pointfigure.h"
+#include "charts/volumebar.h"
+#include "foundation/prices.h"
+#include "platform/lists.h"
+#include "records/studyrec.h"
+#include <cstring>
 #include "records/windowrec.h"
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
@@ -433,4 +439,111 @@ TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
         EXPECT_TRUE(computed) << "the renderer ran the breadth study of style " << r.style;
         Grab(w, r.file);
     }
+}
+
+namespace {
+void Restyle(WindowRef w, int16_t style) {
+    KWWindowRec* c = GetKWWindowPtr(w);
+    c->chartStyle = style;
+    c->barSpacing = 0;
+    c->firstBar = 0;
+    Graph(w);
+}
+void SetCell(SecurityRec& e, int i, const char* text) {
+    e.cells[i][0] = uint8_t(std::strlen(text));
+    std::memcpy(e.cells[i] + 1, text, e.cells[i][0]);
+}
+}  // namespace
+
+// Point and figure, compare, regression, the quote box and the live volume bar on the demo
+// charts, grabbed for a person to look at.
+TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
+    g.elemColor[91] = 2;
+    WindowRef w = Open("Acme Industries", 105, 1);
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    c->pfReversal = 3;
+    Restyle(w, stylePointFigure);
+    const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);
+    ASSERT_NE(p, nullptr);
+    EXPECT_GE(p->columnCount, 3);
+    EXPECT_LE(c->lastBarX, c->plotRight);
+    EXPECT_EQ(c->noSavePrompt, 1);
+    Grab(w, "chart_pf_daily.png");
+    ASSERT_EQ(MakeDataListPF(w), noErr);
+    ASSERT_NE(c->listHandle, nullptr);
+    EXPECT_EQ(KWListRows(c->listHandle), p->columnCount);
+    char cell[40];
+    int16_t len = sizeof cell;
+    LGetCell(cell, &len, Cell{0, 1}, c->listHandle);
+    Str255 last;
+    FloatToString(p->colEnd[p->columnCount], c->priceFormat, last);
+    EXPECT_EQ(std::string(cell, len), std::string(reinterpret_cast<char*>(last + 1), last[0])) << "newest column first";
+    Rect all{0, 0, 2000, 2000};
+    EraseRect(&all);
+    LUpdate(nullptr, c->listHandle);
+    Grab(w, "chart_pf_list.png");
+    LDispose(c->listHandle);
+    c->listHandle = nullptr;
+
+    IntradayStore("Acme Industries", 3);
+    WindowRef m5 = Open("Acme Industries", 105, 5);
+    ASSERT_NE(m5, nullptr);
+    GetKWWindowPtr(m5)->pfReversal = 3;
+    Restyle(m5, stylePointFigure);
+    EXPECT_LT(GetKWWindowPtr(m5)->pfBoxSize, 1.0f) << "a tenth of the daily box";
+    Grab(m5, "chart_pf_5min.png");
+
+    WindowRef cw = Open("Dow Industrials", 105, 1);
+    ASSERT_NE(cw, nullptr);
+    KWWindowRec* cc = GetKWWindowPtr(cw);
+    cc->compareList = new CompareList{};
+    const char* names[] = {"Acme Industries", "Borealis Energy", "Cobalt Systems"};
+    cc->compareList->count = 3;
+    for (int s = 0; s < 3; ++s) cc->compareList->specs[s] = block->entries[Row(names[s])].dataFile;
+    ASSERT_EQ(LoadMVData(cc), noErr);
+    Restyle(cw, styleCompare);
+    EXPECT_EQ(cc->priceFormat, 2);
+    EXPECT_LE(cc->scaleBottom, 0.0f);
+    EXPECT_GE(cc->scaleTop, 0.0f);
+    Grab(cw, "chart_compare_three.png");
+
+    WindowRef rw = Open("Dow Industrials", 105, 1);
+    ASSERT_NE(rw, nullptr);
+    Restyle(rw, styleRegression);
+    KWWindowRec* rc = GetKWWindowPtr(rw);
+    EXPECT_GT(rc->firstBar, 1);
+    Grab(rw, "chart_regression.png");
+
+    // The quote box of an index and of a future, drawn over the rendered chart.
+    const char* cells[] = {"Dow Industrials", "", "10512.30", "+45.20", "0.43", "10530.10", "10440.00", "10466.00",
+                           "", "", "10512.00", "10513.00", "", ""};
+    for (const char* name : {"Dow Industrials", "Crude Oil"}) {
+        SecurityRec& e = block->entries[Row(name)];
+        for (int i = 0; i < 14; ++i) SetCell(e, i, i == 0 ? name : cells[i]);
+        WindowRef qw = Open(name, 105, 1);
+        ASSERT_NE(qw, nullptr);
+        KWWindowRec* qc = GetKWWindowPtr(qw);
+        qc->quoteLine = 1;
+        qc->quoteLineWidth = 0;
+        UpdateQuoteLine(nullptr, qc, qw);
+        EXPECT_EQ(qc->quoteLineWidth, (8 + 2) * 6 + 2) << "cells 1-13 measured, not the heading: " << name;
+        Grab(qw, e.kind == 2 ? "chart_quotebox_future.png" : "chart_quotebox_index.png");
+    }
+
+    // A trade far above the volume pane's maximum: drawn clipped at its top.
+    WindowRef vw = Open("Acme Industries", 105, 1);
+    ASSERT_NE(vw, nullptr);
+    KWWindowRec* vc = GetKWWindowPtr(vw);
+    InstallStudyProcs();
+    ASSERT_EQ(ToggleUnderStudy(vc, underVolume), noErr);
+    Graph(vw);
+    StudyRec* vol = vc->underStudies[underVolume];
+    ASSERT_NE(vol, nullptr);
+    vol->lineOn[0] = 1;
+    vol->lineColour[0] = 2;  // the fixture palette leaves the volume elements white
+    SetPortWindowPort(vw);
+    AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
+    EXPECT_EQ(vol->computedFrom, 0);
+    Grab(vw, "chart_volume_live.png");
 }
