@@ -4,3 +4,4 @@
 #include "foundation/status.h"
 
 OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
+OSErr OurStandardPut(Str255, FSSpec*, OSType, Boolean*) { return errNotAvailable; }

@@ -35,6 +35,11 @@
 #include "charts/marquee.h"
 #include "charts/quoteline.h"
 #include "charts/pointfigure.h"
+#include "charts/layouts.h"
+#include "platform/aliases.h"
+#include "foundation/strings.h"
+#include "platform/alerts.h"
+#include <algorithm>
 #include "charts/volumebar.h"
 #include "foundation/prices.h"
 #include "platform/lists.h"
@@ -546,4 +551,231 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
     EXPECT_EQ(vol->computedFrom, 0);
     Grab(vw, "chart_volume_live.png");
+}
+
+namespace {
+// Layout bytes written here field by field, independently of the program's own writer.
+struct LayoutBytes {
+    std::vector<uint8_t> bytes;
+    static void U16(uint8_t* p, int v) { p[0] = uint8_t(uint16_t(v) >> 8), p[1] = uint8_t(v); }
+    static void Spec(uint8_t* p, const FSSpec& s) {
+        U16(p, s.vRefNum);
+        for (int i = 0; i < 4; ++i) p[2 + i] = uint8_t(uint32_t(s.parID) >> (24 - 8 * i));
+        std::memcpy(p + 6, s.name, size_t(s.name[0]) + 1);
+    }
+    explicit LayoutBytes(int count, const char* signature = "Orravel Pro", int version = 1) : bytes(484, 0) {
+        U16(&bytes[0], version);
+        bytes[6] = uint8_t(std::strlen(signature));
+        std::memcpy(&bytes[7], signature, bytes[6]);
+        U16(&bytes[70], count);
+    }
+    // One chart: style, periodicity, bounds, overlay and pane kinds set, compared securities.
+    uint8_t* Chart(const FSSpec& file, int style, int period, Rect bounds, std::vector<int> overlays = {},
+                   std::vector<int> panes = {}, std::vector<FSSpec> compared = {}) {
+        size_t at = bytes.size();
+        bytes.resize(at + 484, 0);
+        uint8_t* r = &bytes[at];
+        Spec(r, file);
+        U16(r + 70, style), U16(r + 72, period), U16(r + 74, period == 5 ? 5 : 0);
+        const char* type = period == 2 ? "wprf" : period == 3 ? "mprf" : "dprf";
+        std::memcpy(r + 76, type, 4);
+        U16(r + 80, bounds.top), U16(r + 82, bounds.left), U16(r + 84, bounds.bottom), U16(r + 86, bounds.right);
+        for (int k : overlays) U16(r + 88 + 2 * k, 1);
+        for (int k : panes) U16(r + 138 + 2 * k, 1);
+        for (size_t s = 0; s < compared.size(); ++s) Spec(r + 202 + 70 * s, compared[s]);
+        U16(r + 482, int(compared.size()));
+        return r;
+    }
+};
+}  // namespace
+
+struct ChartsLayouts : ChartsOpen {
+    std::vector<std::string> alerts;
+    void SetUp() override {
+        ChartsOpen::SetUp();
+        InstallStudyProcs();
+        KWSetMessageBoxHook([this](const std::string& s) { alerts.push_back(s); return int16_t(1); });
+    }
+    FSSpec Spec(const char* name) { return block->entries[Row(name)].dataFile; }
+    // Writes the layout file with an alias per chart record of `aliases` (1-based record order).
+    FSSpec Write(const char* name, const LayoutBytes& l, const std::vector<FSSpec>& aliases = {}) {
+        FSSpec spec{};
+        KWFSSpecFromPath(home.Path(name), &spec);
+        FSpDelete(&spec);
+        EXPECT_EQ(FSpCreate(&spec, kProgramSignature, kLayoutFileType, 0), noErr);
+        int16_t ref = -1;
+        EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+        int32_t n = int32_t(l.bytes.size());
+        EXPECT_EQ(FSWrite(ref, &n, l.bytes.data()), noErr);
+        FSClose(ref);
+        if (!aliases.empty()) {
+            FSpCreateResFile(&spec, kProgramSignature, kLayoutFileType, 0);
+            int16_t res = KWOpenResFile(spec);
+            for (size_t i = 0; i < aliases.size(); ++i) {
+                Handle alias = nullptr;
+                EXPECT_EQ(NewAlias(nullptr, &aliases[i], &alias), noErr);
+                Str255 aliasName;
+                CopyPStrings(aliases[i].name, aliasName);
+                EXPECT_EQ(RandRResource(res, kAlisType, int16_t(i + 1), alias, aliasName), noErr);
+                DisposeHandle(alias);
+            }
+            CloseResFile(res);
+        }
+        return spec;
+    }
+    std::vector<KWWindowRec*> Charts() {
+        std::vector<KWWindowRec*> out;
+        for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+            if (GetKWWindowPtr(w)->windowKind == kindChart) out.push_back(GetKWWindowPtr(w));
+        return out;
+    }
+    WindowRef WindowOf(const KWWindowRec* c) {
+        for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+            if (GetKWWindowPtr(w) == c) return w;
+        return nullptr;
+    }
+};
+
+TEST_F(ChartsLayouts, ThreeDailyChartsAndACompareReopenAtTheirPlaces) {
+    LayoutBytes l(4);
+    Rect places[4] = {{60, 20, 360, 520}, {100, 60, 400, 560}, {140, 100, 440, 600}, {180, 140, 480, 700}};
+    l.Chart(Spec("Acme Industries"), styleBars, periodDaily, places[0], {}, {underVolume});
+    l.Chart(Spec("Borealis Energy"), styleCandles, periodDaily, places[1], {overMovingAverages});
+    l.Chart(Spec("Cobalt Systems"), styleLine, periodDaily, places[2]);
+    l.Chart(Spec("Acme Industries"), styleCompare, periodDaily, places[3], {}, {},
+            {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems")});
+    FSSpec file = Write("Four.layout", l, {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems"), Spec("Acme Industries")});
+    ASSERT_EQ(UseLayout(file), noErr);
+    std::vector<KWWindowRec*> charts = Charts();
+    ASSERT_EQ(charts.size(), 4u);
+    std::sort(charts.begin(), charts.end(), [&](KWWindowRec* a, KWWindowRec* b) {
+        Rect ra, rb;
+        GetWindowStructureRect(&ra, WindowOf(a), false);
+        GetWindowStructureRect(&rb, WindowOf(b), false);
+        return ra.top < rb.top;
+    });
+    for (int i = 0; i < 4; ++i) {
+        Rect r;
+        GetWindowStructureRect(&r, WindowOf(charts[i]), false);
+        EXPECT_EQ(r.top, places[i].top) << i;
+        EXPECT_EQ(r.left, places[i].left) << i;
+        EXPECT_EQ(charts[i]->dataRefNum, -1);
+    }
+    EXPECT_EQ(charts[0]->chartStyle, styleBars);
+    EXPECT_NE(charts[0]->underStudies[underVolume], nullptr);
+    EXPECT_EQ(charts[1]->chartStyle, styleCandles);
+    EXPECT_NE(charts[1]->overStudies[overMovingAverages], nullptr);
+    EXPECT_EQ(charts[3]->chartStyle, styleCompare);
+    ASSERT_NE(charts[3]->compareList, nullptr);
+    EXPECT_EQ(charts[3]->compareList->count, 3);
+    EXPECT_EQ(charts[3]->noSavePrompt, 1);
+    EXPECT_EQ(charts[3]->hasFile, 0);
+    Str255 compareTitle;
+    GetIndString(compareTitle, kStyleNamesList, 15);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(charts[3]->title + 1), compareTitle[0]),
+              std::string(reinterpret_cast<char*>(compareTitle + 1), compareTitle[0]));
+    Grab(WindowOf(charts[3]), "layout_compare.png");
+
+    // Saved again, the file holds the same four charts at the same offsets, written in chain order.
+    FSSpec again{};
+    KWFSSpecFromPath(home.Path("Again.layout"), &again);
+    ASSERT_EQ(SaveLayoutTo(again), noErr);
+    ASSERT_EQ(SaveLayoutTo(again), noErr) << "saving over an existing layout";
+    int16_t ref = -1;
+    ASSERT_EQ(FSpOpenDF(&again, fsRdPerm, &ref), noErr);
+    int32_t size = 0;
+    GetEOF(ref, &size);
+    EXPECT_EQ(size, 5 * 484);
+    std::vector<uint8_t> raw(static_cast<size_t>(size));
+    FSRead(ref, &size, raw.data());
+    FSClose(ref);
+    EXPECT_EQ(raw[6], 11);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&raw[7]), 11), "Orravel Pro");
+    EXPECT_EQ(raw[71], 4);
+    int n = 0;
+    for (WindowRef w = g.firstWindow; w && GetKWWindowPtr(w)->signature == kProgramSignature; w = GetKWWindowPtr(w)->nextWindow) {
+        KWWindowRec* c = GetKWWindowPtr(w);
+        if (c->windowKind != kindChart) continue;
+        const uint8_t* r = &raw[size_t(484 * ++n)];
+        EXPECT_EQ(r[71], c->chartStyle) << n;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 7), r[6]), std::string(reinterpret_cast<char*>(c->fileSpec.name + 1), c->fileSpec.name[0]));
+        if (c->chartStyle == styleCompare) EXPECT_EQ(r[483], 3);
+        if (c->underStudies[underVolume]) EXPECT_EQ(r[138 + 2 * underVolume + 1], 1);
+    }
+    EXPECT_EQ(n, 4);
+    FSSpec temp{};
+    EXPECT_NE(FSMakeFSSpec(again.vRefNum, again.parID, reinterpret_cast<const uint8_t*>("\x0d~Again.layout"), &temp), noErr)
+        << "no temporary file is left";
+}
+
+TEST_F(ChartsLayouts, HeadersCountsAndOfflineCharts) {
+    auto windows = [&] { return Charts().size(); };
+    LayoutBytes capitals(0, "ORRAVEL PRO");
+    EXPECT_EQ(UseLayout(Write("Caps", capitals)), errNoChartsOpened) << "the signature's case is ignored; no charts";
+    LayoutBytes v2(1, "Orravel Pro", 2);
+    v2.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("V2", v2)), errBadLayoutFile);
+    LayoutBytes other(1, "Orravel Pri");
+    other.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("Other", other)), errBadLayoutFile);
+    EXPECT_EQ(windows(), 0u);
+
+    // Offline: the intraday chart is skipped with the alert and not counted as a failure.
+    g.feedConnected = 0;
+    LayoutBytes mixed(2);
+    mixed.Chart(Spec("Acme Industries"), styleBars, period5Min, Rect{60, 20, 360, 520});
+    mixed.Chart(Spec("Borealis Energy"), styleBars, periodDaily, Rect{80, 40, 380, 540});
+    EXPECT_EQ(UseLayout(Write("Mixed", mixed)), noErr);
+    EXPECT_EQ(windows(), 1u);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("This Layout contained charts that require connection to the server and you are not currently connected."),
+              std::string::npos) << alerts[0];
+}
+
+TEST_F(ChartsLayouts, AMissingSecurityJoinsTheList) {
+    std::filesystem::create_directories(home.Path("Elsewhere"));
+    FSSpec from = Spec("Acme Industries");
+    std::string src = home.Path("Demo/Acme Industries");
+    std::filesystem::copy_file(src, home.Path("Elsewhere/Zephyr Corp"));
+    std::filesystem::copy_file(home.Path("Demo/._Acme Industries"), home.Path("Elsewhere/._Zephyr Corp"));
+    FSSpec zephyr{};
+    KWFSSpecFromPath(home.Path("Elsewhere/Zephyr Corp"), &zephyr);
+    (void)from;
+    int before = block->entryCount;
+    LayoutBytes l(1);
+    l.Chart(zephyr, styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("Zephyr", l)), noErr);
+    EXPECT_EQ(block->entryCount, before + 1);
+    EXPECT_EQ(Charts().size(), 1u);
+}
+
+TEST_F(ChartsLayouts, DamagedLayoutsOpenNothingFromAWrongFile) {
+    // A text file a record's alias points to.
+    FSSpec text{};
+    KWFSSpecFromPath(home.Path("notes.txt"), &text);
+    FSpCreate(&text, FOUR_CC("ttxt"), kTextFileType, 0);
+    FSpCreateResFile(&text, FOUR_CC("ttxt"), kTextFileType, 0);
+
+    LayoutBytes truncated(1);
+    truncated.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    truncated.bytes.resize(484 + 200);
+    LayoutBytes huge(30000);
+    huge.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    LayoutBytes longName(1);
+    longName.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520})[6] = 200;
+    LayoutBytes toText(1);
+    toText.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    LayoutBytes header(1);
+    header.bytes.resize(100);
+
+    EXPECT_EQ(UseLayout(Write("Truncated", truncated)), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("Long name", longName)), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("To text", toText, {text})), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("Header", header)), errBadLayoutFile);
+    EXPECT_EQ(Charts().size(), 0u) << "nothing opened from a wrong file";
+    EXPECT_EQ(UseLayout(Write("Huge", huge)), noErr) << "the count is bounded by the records held";
+    EXPECT_EQ(Charts().size(), 1u);
+    FSSpec missing{};
+    KWFSSpecFromPath(home.Path("no such layout"), &missing);
+    EXPECT_NE(UseLayout(missing), noErr);
 }
