@@ -46,6 +46,8 @@ enum : int16_t {
     kFontMenuID = 124, kGeneralMarketID = 125, kSpareMenuID = 127,
     kHelpMenuID = -16490, kApplicationMenuID = -20213,
 };
+// Charts menu items the program retitles or checks.
+constexpr int16_t kChartsSuiteItem = 11, kChartsQuoteBoxItem = 12;
 
 // Dialogs and alerts.
 constexpr int16_t kMembershipDialogID = 298;
@@ -54,6 +56,7 @@ constexpr int16_t kReplaceAlertID = 301;      // replace an existing file or sto
 constexpr int16_t kListLimitAlertID = 307;
 constexpr int16_t kNoStartListAlert = 311;
 constexpr int16_t kPortfolioDialogID = 408;
+constexpr int16_t kQuoteBugDialogID = 800;   // the ticker's side window
 
 // 'STR#' lists.
 constexpr int16_t kCancelledTitleListID = 129;

@@ -36,6 +36,9 @@
 #include "charts/quoteline.h"
 #include "charts/pointfigure.h"
 #include "charts/layouts.h"
+#include "charts/compare.h"
+#include "records/resourceids.h"
+#include "platform/dialogs.h"
 #include "platform/aliases.h"
 #include "foundation/strings.h"
 #include "platform/alerts.h"
@@ -554,6 +557,8 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
 }
 
 namespace {
+std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+
 // Layout bytes written here field by field, independently of the program's own writer.
 struct LayoutBytes {
     std::vector<uint8_t> bytes;
@@ -778,4 +783,162 @@ TEST_F(ChartsLayouts, DamagedLayoutsOpenNothingFromAWrongFile) {
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("no such layout"), &missing);
     EXPECT_NE(UseLayout(missing), noErr);
+}
+
+struct ChartsSuites : ChartsLayouts {
+    int16_t prefs = -1;
+    void SetUp() override {
+        ChartsLayouts::SetUp();
+        FSSpec spec{};
+        KWFSSpecFromPath(home.Path("Prefs"), &spec);
+        FSpCreate(&spec, kProgramSignature, FOUR_CC("pref"), 0);
+        FSpCreateResFile(&spec, kProgramSignature, FOUR_CC("pref"), 0);
+        prefs = KWOpenResFile(spec);
+        g.prefsResFile = prefs;
+    }
+    void TearDown() override {
+        g.prefsResFile = -1;
+        if (prefs != -1) CloseResFile(prefs);
+        ChartsLayouts::TearDown();
+    }
+    std::vector<std::pair<int16_t, int16_t>> Saved(ResType type) {  // id and periodicity of each record
+        std::vector<std::pair<int16_t, int16_t>> out;
+        for (int16_t id = 128; id < 140; ++id) {
+            uint8_t raw[132];
+            if (LoadArray(prefs, type, 132, id, raw) != noErr) break;
+            out.emplace_back(id, int16_t(raw[2] << 8 | raw[3]));
+        }
+        return out;
+    }
+};
+
+TEST_F(ChartsSuites, SavedInChainOrderAndOpenedForAnotherSecurity) {
+    g.feedConnected = 0;
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
+    ASSERT_NE(Open("Borealis Energy", 105, 1), nullptr);
+    ASSERT_NE(Open("Acme Industries", 106, 3), nullptr);
+    ASSERT_NE(daily, nullptr);
+    std::vector<int16_t> chain;  // periodicities of Acme's charts in chain order
+    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) {
+        KWWindowRec* c = GetKWWindowPtr(w);
+        if (c->windowKind == kindChart && Text(c->fileSpec.name) == "Acme Industries") chain.push_back(c->periodicity);
+    }
+    ASSERT_EQ(chain.size(), 3u);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+    auto saved = Saved(FOUR_CC("ste0"));
+    ASSERT_EQ(saved.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(saved[i], std::make_pair(int16_t(128 + i), chain[i]));
+    EXPECT_TRUE(Saved(FOUR_CC("ste1")).empty()) << "the connected suite is another";
+
+    // A smaller suite replaces it whole: no old record is left beyond the new ones.
+    WindowRef other = nullptr;
+    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+        if (Text(GetKWWindowPtr(w)->fileSpec.name) == "Borealis Energy") other = w;
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(other)), noErr);
+    EXPECT_EQ(Saved(FOUR_CC("ste0")).size(), 1u);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+
+    // Opened for Cobalt Systems: three charts of it with Acme's periodicities.
+    size_t before = Charts().size();
+    ASSERT_EQ(OpenSuite(Spec("Cobalt Systems")), noErr);
+    std::vector<int16_t> opened;
+    for (KWWindowRec* c : Charts())
+        if (Text(c->fileSpec.name) == "Cobalt Systems") opened.push_back(c->periodicity);
+    EXPECT_EQ(Charts().size(), before + 3);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(ChartsSuites, WithoutASuiteTheDefaultPeriodicitiesOpen) {
+    g.feedConnected = 0;
+    ASSERT_EQ(OpenSuite(Spec("Cobalt Systems")), noErr);
+    std::vector<int16_t> periods;
+    for (KWWindowRec* c : Charts()) periods.push_back(c->periodicity);
+    std::sort(periods.begin(), periods.end());
+    EXPECT_EQ(periods, (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(ChartsSuites, AReadOnlyPreferencesFileKeepsTheOldSuite) {
+    g.feedConnected = 0;
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(daily, nullptr);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+    CloseResFile(prefs);
+    FSSpec spec{};
+    KWFSSpecFromPath(home.Path("Prefs"), &spec);
+    prefs = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(prefs, -1);
+    g.prefsResFile = prefs;
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
+    EXPECT_NE(SaveSuite(GetKWWindowPtr(daily)), noErr) << "the failed write is reported";
+    EXPECT_EQ(Saved(FOUR_CC("ste0")).size(), 1u) << "the old suite stays";
+}
+
+TEST_F(ChartsLayouts, CompareSlotsFromTheOpenChartsAndTheList) {
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr) << "a second chart of the same security";
+    ASSERT_NE(daily, nullptr);
+    block->currentRow = int16_t(Row("Borealis Energy"));
+    FSSpec picks[kCompareSlots];
+    int16_t period = 0;
+    EXPECT_TRUE(CollectCompareSlots(nullptr, picks, &period));
+    EXPECT_EQ(Text(picks[0].name), "Acme Industries");
+    EXPECT_EQ(picks[1].name[0], 0) << "the second chart of Acme gives it once; no list window in the chain";
+
+    // Chosen by hand: the list's Borealis in slot 2, then OK makes the chart of the two.
+    ChooseCompareSlot(picks, 1, &block->entries[Row("Borealis Energy")].dataFile);
+    WindowRef made = nullptr;
+    ASSERT_EQ(MakeCompareChart(nullptr, nullptr, picks, periodDaily, &made), noErr);
+    ASSERT_NE(made, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(made);
+    EXPECT_EQ(c->chartStyle, styleCompare);
+    EXPECT_EQ(c->compareList->count, 2);
+    EXPECT_EQ(c->dataRefNum, -1);
+    EXPECT_EQ(c->hasFile, 0);
+    EXPECT_EQ(c->noSavePrompt, 1);
+    Graph(made);
+
+    // Emptying slot 1 and filling slot 3 puts slot 3 first.
+    ChooseCompareSlot(picks, 0, nullptr);
+    ChooseCompareSlot(picks, 2, &block->entries[Row("Cobalt Systems")].dataFile);
+    ASSERT_EQ(MakeCompareChart(c, made, picks, periodWeekly, &made), noErr);
+    EXPECT_EQ(c->compareList->count, 2);
+    EXPECT_EQ(Text(c->compareList->specs[0].name), "Borealis Energy");
+    EXPECT_EQ(Text(c->compareList->specs[1].name), "Cobalt Systems");
+    EXPECT_EQ(c->compareList->specs[2].name[0], 0);
+    EXPECT_EQ(Text(c->fileName), "Borealis Energy");
+    EXPECT_EQ(c->periodicity, periodWeekly);
+    EXPECT_TRUE(CollectCompareSlots(c, picks, &period) == false);
+    EXPECT_EQ(period, periodWeekly);
+
+    // A security from outside the list joins it.
+    std::filesystem::create_directories(home.Path("Elsewhere"));
+    std::filesystem::copy_file(home.Path("Demo/Acme Industries"), home.Path("Elsewhere/Zephyr Corp"));
+    std::filesystem::copy_file(home.Path("Demo/._Acme Industries"), home.Path("Elsewhere/._Zephyr Corp"));
+    FSSpec zephyr{};
+    KWFSSpecFromPath(home.Path("Elsewhere/Zephyr Corp"), &zephyr);
+    int before = block->entryCount;
+    ChooseCompareSlot(picks, 3, &zephyr);
+    EXPECT_EQ(block->entryCount, before + 1);
+}
+
+// The dialogs of this module, drawn for a person to look at.
+TEST_F(ChartsLayouts, DialogsGrabbed) {
+    auto grab = [&](DialogRef d, const char* file) {
+        ASSERT_NE(d, nullptr) << file;
+        ShowWindow(d);
+        DrawDialog(d);
+        Grab(d, file);
+        DisposeDialog(d);
+    };
+    ParamText(reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"), nullptr, nullptr, nullptr);
+    grab(GetNewDialog(143, nullptr, reinterpret_cast<WindowRef>(-1)), "dialog_143_suite.png");
+    DialogRef compare = GetNewDialog(kCompareDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    SetDialogItemText(compare, 9, reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"));
+    SetDialogItemText(compare, 10, reinterpret_cast<const uint8_t*>("\x0f" "Borealis Energy"));
+    grab(compare, "dialog_236_compare.png");
+    DialogRef bug = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    for (int16_t i = 1; i <= 3; ++i) SetDialogItemText(bug, i, block->entries[i].name);
+    grab(bug, "dialog_800_quotebug.png");
 }
