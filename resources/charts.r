@@ -267,7 +267,7 @@ resource 'DITL' 236 "Compare" purgeable
   u32 0
   rect 12 20 30 380
   u8 136
-  pstring "Compare up to four securities, in per cent from the first bar shown."
+  pstring "Compare up to four securities in per cent."
   align 2
   u32 0
   rect 0 0 0 0

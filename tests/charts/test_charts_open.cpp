@@ -708,6 +708,16 @@ TEST_F(ChartsLayouts, ThreeDailyChartsAndACompareReopenAtTheirPlaces) {
         if (c->underStudies[underVolume]) EXPECT_EQ(r[138 + 2 * underVolume + 1], 1);
     }
     EXPECT_EQ(n, 4);
+    // The inspector shows the layout it is given.
+    std::string cmd = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/orravel-inspect '" + home.Path("Again.layout") + "' 2>&1";
+    std::string shown;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (size_t got; (got = fread(buf, 1, sizeof buf, p)) > 0;) shown.append(buf, got);
+        pclose(p);
+    }
+    EXPECT_NE(shown.find("layout: version 1, signature \"Orravel Pro\", 4 chart records (4 held)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("compared 3: \"Cobalt Systems\""), std::string::npos) << shown;
     FSSpec temp{};
     EXPECT_NE(FSMakeFSSpec(again.vRefNum, again.parID, reinterpret_cast<const uint8_t*>("\x0d~Again.layout"), &temp), noErr)
         << "no temporary file is left";

@@ -7,6 +7,7 @@
 
 #include "foundation/status.h"
 #include "platform/menus.h"
+#include "platform/dialogs.h"
 #include "platform/navservices.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
@@ -60,8 +61,10 @@ struct MenuTable : MenuBarFixture {
         MenuBarFixture::SetUp();
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
+        KWSetModalIdleLimit(40);  // and every dialog they run gives up when no event comes
     }
     void TearDown() override {
+        KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
     }
