@@ -250,8 +250,7 @@ OSErr SaveLayout() {
     return SaveLayoutTo(spec);
 }
 
-namespace {
-// A new chart record of a layout or suite record, its window placed and its studies made.
+// A new chart record of a layout or suite record, its window placed.
 WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWindowRec** out) {
     *out = nullptr;
     auto* c = new (std::nothrow) KWWindowRec{};
@@ -279,7 +278,7 @@ WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWin
     return w;
 }
 
-void MakeStudies(KWWindowRec* c, const LayoutChartSettings& s) {
+void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
     for (int16_t k = 0; k < 25; ++k) {
         if (k > 0 && s.paneFlags[k] == 1 && !c->underStudies[k]) MakeUnderStudy(c, k);
         if (s.overFlags[k] == 1 && !c->overStudies[k]) MakeOverStudy(c, k);
@@ -290,17 +289,7 @@ void MakeStudies(KWWindowRec* c, const LayoutChartSettings& s) {
     if (StudyRec* gs = c->overStudies[overGann]) gs->lineOn[1] = uint8_t(s.gann[0]), gs->lineOn[2] = uint8_t(s.gann[1]);
 }
 
-// The security in the main list: added when missing, else made the current entry.
-void ListSecurity(const FSSpec& file) {
-    KWWindowRec* main = MainListRecord();
-    if (!main || !main->listBlock) return;
-    int16_t row = SearchListIn(file, main);
-    if (row > 0) main->listBlock->currentRow = row;
-    else AddToListIn(file, main);
-}
-
-// Opens the chart through the opener into its prepared window; the window is closed on failure.
-OSErr LoadIntoWindow(WindowRef w, const FSSpec& file, int16_t style, int16_t period) {
+OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
     g.modifierMode = 100;
     g.targetWindow = w;
     OSErr err = HandleChartsMenu(file, style, period, w);
@@ -308,8 +297,20 @@ OSErr LoadIntoWindow(WindowRef w, const FSSpec& file, int16_t style, int16_t per
     if (err) {
         if (g.targetWindow == w) g.targetWindow = nullptr;
         CloseAnyWindow(w);
+    } else {
+        SetNewWindowBounds(w, s.bounds);  // shown now: its frame's margins are known
     }
     return err;
+}
+
+namespace {
+// The security in the main list: added when missing, else made the current entry.
+void ListSecurity(const FSSpec& file) {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    int16_t row = SearchListIn(file, main);
+    if (row > 0) main->listBlock->currentRow = row;
+    else AddToListIn(file, main);
 }
 
 OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
@@ -394,12 +395,12 @@ OSErr UseLayout(FSSpec spec) {
         if (r.settings.chartStyle == styleCompare) {
             opened = OpenCompare(w, c, r);
             if (opened) CloseAnyWindow(w);
+            else SetNewWindowBounds(w, r.settings.bounds);
         } else {
-            MakeStudies(c, r.settings);
-            opened = LoadIntoWindow(w, r.file, 0, 0);
+            MakeLayoutStudies(c, r.settings);
+            opened = LoadLayoutChart(w, r.file, r.settings, 0, 0);
         }
         if (opened) ++failed;
-        else SetNewWindowBounds(w, r.settings.bounds);  // shown now: its frame's margins are known
     }
     FSClose(ref);
     if (res != -1) CloseResFile(res);

@@ -40,6 +40,13 @@ void UnpackSuiteRecord(const uint8_t in[kSuiteRecordSize], LayoutChartSettings* 
 // A chart's settings as saved; window gives its outer bounds.
 void SettingsOfChart(const KWWindowRec* chart, WindowRef window, LayoutChartSettings* s);
 
+// Shared by layouts and suites: a new chart record and window of a saved chart (null when
+// no window could be made), its flagged studies, and the opener loading it into the window
+// (closed on failure).
+WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWindowRec** chart);
+void MakeLayoutStudies(KWWindowRec* chart, const LayoutChartSettings& s);
+OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period);
+
 OSErr SaveLayout();
 // Writes the layout of every open chart into spec through a temporary file beside it.
 OSErr SaveLayoutTo(const FSSpec& spec);

@@ -32,17 +32,6 @@ bool IsChart(WindowRef w) {
     KWWindowRec* r = GetKWWindowPtr(w);
     return r && r->signature == kProgramSignature && r->windowKind == kindChart;
 }
-
-void MakeStudiesOf(KWWindowRec* c, const LayoutChartSettings& s) {
-    for (int16_t k = 0; k < 25; ++k) {
-        if (k > 0 && s.paneFlags[k] == 1 && !c->underStudies[k]) MakeUnderStudy(c, k);
-        if (s.overFlags[k] == 1 && !c->overStudies[k]) MakeOverStudy(c, k);
-    }
-    if (StudyRec* f = c->overStudies[overFibonacci])
-        f->lineOn[1] = uint8_t(s.fibonacci[0]), f->lineOn[2] = uint8_t(s.fibonacci[1]), f->lineOn[3] = uint8_t(s.fibonacci[2]),
-        f->drawn = uint8_t(s.fibonacci[3]);
-    if (StudyRec* gs = c->overStudies[overGann]) gs->lineOn[1] = uint8_t(s.gann[0]), gs->lineOn[2] = uint8_t(s.gann[1]);
-}
 }  // namespace
 
 int16_t AskUserAboutSuite(KWWindowRec* chart) {
@@ -121,39 +110,12 @@ OSErr OpenSuite(FSSpec spec) {
         if ((err = LoadArray(g.prefsResFile, type, kSuiteRecordSize, id, raw))) return err;
         LayoutChartSettings s;
         UnpackSuiteRecord(raw, &s);
-        auto* c = new (std::nothrow) KWWindowRec{};
-        if (!c) return memFullErr;
-        c->windowKind = kindChart;
-        c->chartStyle = s.chartStyle;
-        c->periodicity = s.periodicity;
-        c->settingsType = s.settingsType;
-        c->minutesPerBar = s.minutesPerBar;
-        c->fileType = kDataFileType;
-        c->signature = kProgramSignature;
-        c->hasFile = 1;
-        CopyPStrings(spec.name, c->title);
-        CopyPStrings(spec.name, c->fileName);
         CopyPStrings(spec.name, g.curName);
-        c->fileSpec = spec;
-        c->dataRefNum = -1;  // no data part is open yet; the opener opens its own
-        WindowRef w = CreateWindow(c);
-        if (!w) {
-            delete c;
-            continue;
-        }
-        SetNewWindowBounds(w, s.bounds);
-        if (!c->bars) c->bars = new (std::nothrow) BarBlock{};
-        MakeStudiesOf(c, s);
-        g.modifierMode = 100;
-        g.targetWindow = w;
-        err = HandleChartsMenu(spec, s.chartStyle, s.periodicity, w);
-        g.modifierMode = 0;
-        if (err) {
-            if (g.targetWindow == w) g.targetWindow = nullptr;
-            CloseAnyWindow(w);
-            return err;
-        }
-        SetNewWindowBounds(w, s.bounds);  // shown now: its frame's margins are known
+        KWWindowRec* c = nullptr;
+        WindowRef w = NewLayoutChart(s, spec, &c);
+        if (!w) continue;  // no window to show it in: the record is dropped
+        MakeLayoutStudies(c, s);
+        if ((err = LoadLayoutChart(w, spec, s, s.chartStyle, s.periodicity))) return err;
     }
     return err;
 }
