@@ -2,9 +2,12 @@
 // chart of the demo list end to end, from the opener to the recorded picture.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "bench/bench_app.h"
 #include "charts/graph.h"
@@ -18,6 +21,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/clock.h"
+#include "studies/studyprocs.h"
 #include "records/globals.h"
 #include "ui/windows.h"
 
@@ -38,63 +42,109 @@ void Globals() {
     InitStudyTables();
 }
 
-void BM_GraphDaily1000(benchmark::State& state) {
-    BenchApp();
-    Globals();
+// The benchmark chart: 1,000 daily bars in a 1,000 x 600 window.
+struct BenchChart {
     WindowRef w = nullptr;
-    Rect r{40, 40, 640, 1040};
-    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
-    SizeWindow(w, 1020, 620, false);
-    auto rec = std::make_unique<KWWindowRec>();
-    auto bars = std::make_unique<BarBlock>();
-    rec->bars = bars.get();
-    rec->windowKind = kindChart;
-    rec->periodicity = 1;
-    rec->priceFormat = 2;
-    rec->tick = 0.01f;
-    rec->securityKind = 1;
-    rec->lastBar = rec->loadedBars = 1000;
-    float p = 50;
-    for (int i = 1; i <= 1000; ++i) {
-        p += float((i * 7919) % 21 - 10) / 20.0f;
-        bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
-        bars->volume[i] = 1000 + i;
-        bars->date[i] = int16_t(3000 + i + i / 5 * 2);
+    std::unique_ptr<KWWindowRec> rec = std::make_unique<KWWindowRec>();
+    std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
+    BenchChart() {
+        BenchApp();
+        Globals();
+        Rect r{40, 40, 640, 1040};
+        CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
+        SizeWindow(w, 1020, 620, false);
+        rec->bars = bars.get();
+        rec->windowKind = kindChart;
+        rec->periodicity = 1;
+        rec->priceFormat = 2;
+        rec->tick = 0.01f;
+        rec->securityKind = 1;
+        rec->lastBar = rec->loadedBars = 1000;
+        float p = 50;
+        for (int i = 1; i <= 1000; ++i) {
+            p += float((i * 7919) % 21 - 10) / 20.0f;
+            bars->open[i] = p, bars->close[i] = p + 0.3f, bars->high[i] = p + 1, bars->low[i] = p - 1;
+            bars->volume[i] = 1000 + i;
+            bars->date[i] = int16_t(3000 + i + i / 5 * 2);
+        }
+        SetWRefCon(w, rec.get());
     }
-    SetWRefCon(w, rec.get());
-    for (auto _ : state) {
+    void Draw() {
         rec->barSpacing = 1;  // all but the margin of the 1,000 bars on the plot
         rec->firstBar = 0;
         Graph(w);
         benchmark::DoNotOptimize(rec->picture);
     }
-    state.counters["firstBar"] = rec->firstBar;
-    if (rec->picture) KillPicture(rec->picture);
-    rec->picture = nullptr;
-    SetWRefCon(w, nullptr);
-    DisposeWindow(w);
+    ~BenchChart() {
+        for (int16_t k = 0; k < 25; ++k) FreeOverStudy(rec.get(), k);
+        if (rec->picture) KillPicture(rec->picture);
+        rec->picture = nullptr;
+        SetWRefCon(w, nullptr);
+        DisposeWindow(w);
+    }
+};
+
+void BM_GraphDaily1000(benchmark::State& state) {
+    BenchChart chart;
+    for (auto _ : state) chart.Draw();
+    state.counters["firstBar"] = chart.rec->firstBar;
 }
 BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
 
-void BM_OpenChartFromList(benchmark::State& state) {
-    BenchApp();
-    Globals();
-    Rect screen{0, 0, 900, 1400};
-    KWSetTestScreens(&screen, 1);
-    InitWindowPool();
-    g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
-    auto main = std::make_unique<KWWindowRec>();
-    auto block = std::make_unique<ListBlock>();
-    main->windowKind = kindMainList;
-    main->listBlock = block.get();
-    RegisterMainListRecord(main.get());
-    FSSpec list{};
-    KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
-    ListFileReport report;
-    if (ReadListInto(list, main.get(), &report) != noErr || block->entryCount < 1) {
-        state.SkipWithError("no demo list");
-        return;
+// The same chart with overlays: one kind (its argument), -1 for 0, 1, 2, 6, 8, 12 and 19
+// together, -2 for none. Compare with BM_GraphDaily1000 of the same run.
+void BM_GraphDaily1000Overlays(benchmark::State& state) {
+    BenchChart chart;
+    InstallStudyProcs();
+    KWWindowRec* c = chart.rec.get();
+    c->studyParams[70] = 20, c->studyParams[71] = 50, c->studyParams[72] = 200, c->studyParams[69] = 1;
+    c->studyParams[66] = 2, c->studyParams[67] = 3, c->studyParams[27] = 200, c->studyParams[11] = 200;
+    c->studyParams[73] = 12, c->studyParams[74] = 6, c->studyParams[75] = 3, c->studyParams[78] = 20;
+    const int16_t kind = int16_t(state.range(0));
+    for (int16_t k : {0, 1, 2, 6, 8, 12, 19})
+        if (kind == -1 || k == kind) MakeOverStudy(c, k);
+    for (auto _ : state) chart.Draw();
+}
+BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
+    ->Unit(benchmark::kMillisecond);
+
+// The demo list read into a main list record, with the window pool and the application's
+// resources, as the program has them when a chart is opened from the list.
+struct DemoList {
+    std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
+    std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
+    bool read = false;
+    explicit DemoList(int atLeast) {
+        BenchApp();
+        Globals();
+        Rect screen{0, 0, 900, 1400};
+        KWSetTestScreens(&screen, 1);
+        InitWindowPool();
+        g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+        main->windowKind = kindMainList;
+        main->listBlock = block.get();
+        RegisterMainListRecord(main.get());
+        FSSpec list{};
+        KWFSSpecFromPath(BinDir() + "/Demo Data/A Tour List", &list);
+        ListFileReport report;
+        read = ReadListInto(list, main.get(), &report) == noErr && block->entryCount >= atLeast;
     }
+    bool Ready(benchmark::State& state) const {
+        if (!read) state.SkipWithError("no demo list");
+        return read;
+    }
+    ~DemoList() {
+        RegisterMainListRecord(nullptr);
+        DisposeWindowPool();
+        CloseResFile(g.appResFile);
+        KWSetTestScreens(nullptr, 0);
+    }
+};
+
+void BM_OpenChartFromList(benchmark::State& state) {
+    DemoList demo(1);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
     FSSpec file = block->entries[1].dataFile;
     int failures = 0;
     for (auto _ : state) {
@@ -108,10 +158,65 @@ void BM_OpenChartFromList(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["failures"] = failures;
-    RegisterMainListRecord(nullptr);
-    DisposeWindowPool();
-    CloseResFile(g.appResFile);
-    KWSetTestScreens(nullptr, 0);
 }
 BENCHMARK(BM_OpenChartFromList)->Unit(benchmark::kMillisecond);
+
+// Resident bytes of this process now.
+double ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// The three figures of charts and memory, once: the resident bytes one chart window adds
+// (14 open) against its budget, three times its own pixels plus its bar block; the time to
+// close the 14 as quitting does; and the resident size after opening and closing 100 charts
+// against where it started.
+void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
+    DemoList demo(14);
+    if (!demo.Ready(state)) return;
+    ListBlock* block = demo.block.get();
+    auto closeAll = [&] {
+        for (WindowRef w; (w = FrontWindow());) {
+            if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
+            CloseAnyWindow(w);
+        }
+        for (int i = 1; i <= block->entryCount; ++i)
+            for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
+    };
+    auto open = [&](int row) { return HandleChartsMenu(block->entries[row].dataFile, 131, 0, nullptr) == noErr; };
+    // One chart opened and closed first: fonts, resources and the pool are then in place.
+    open(1);
+    closeAll();
+    for (auto _ : state) {
+        const double before = ResidentBytes();
+        double pixels = 0;
+        for (int row = 1; row <= 14; ++row) {
+            if (!open(row)) state.SkipWithError("a chart did not open");
+            Rect r;
+            GetPortBounds(GetWindowPort(FrontWindow()), &r);
+            pixels += double(r.right - r.left) * double(r.bottom - r.top) * 4;
+        }
+        const double fourteen = ResidentBytes();
+        auto t0 = std::chrono::steady_clock::now();
+        closeAll();
+        const double quitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double start = ResidentBytes();
+        for (int k = 0; k < 100; ++k) {
+            if (!open(1 + k % 14)) state.SkipWithError("a chart did not open");
+            closeAll();
+        }
+        const double end = ResidentBytes();
+        const double perChart = (fourteen - before) / 14, budget = 3 * pixels / 14 + double(sizeof(BarBlock));
+        state.counters["chart_MB"] = perChart / 1e6;
+        state.counters["budget_MB"] = budget / 1e6;
+        state.counters["chart_vs_budget"] = perChart / budget;
+        state.counters["quit14_ms"] = quitMs;
+        state.counters["growth_100_pct"] = 100 * (end - start) / start;
+    }
+}
+BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -2,6 +2,9 @@
 // same bytes; and weekly and monthly loads over 13,000 records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -54,11 +57,10 @@ FSSpec SpecOf(const std::string& path) {
     return spec;
 }
 
-void OpenAndLoad(benchmark::State& state, const std::string& path, int16_t period) {
-    FSSpec spec = SpecOf(path);
-    auto chart = std::make_unique<KWWindowRec>();
-    auto bars = std::make_unique<BarBlock>();
-    for (auto _ : state) {
+struct Loader {
+    std::unique_ptr<KWWindowRec> chart = std::make_unique<KWWindowRec>();
+    std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
+    void Load(benchmark::State& state, const FSSpec& spec, int16_t period) {
         *chart = KWWindowRec{};
         chart->bars = bars.get();
         chart->fileSpec = spec;
@@ -69,7 +71,13 @@ void OpenAndLoad(benchmark::State& state, const std::string& path, int16_t perio
         if (err) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(bars->close[chart->lastBar]);
     }
-    state.counters["bars"] = chart->lastBar;
+};
+
+void OpenAndLoad(benchmark::State& state, const std::string& path, int16_t period) {
+    FSSpec spec = SpecOf(path);
+    Loader loader;
+    for (auto _ : state) loader.Load(state, spec, period);
+    state.counters["bars"] = loader.chart->lastBar;
 }
 
 void BM_OpenAndLoadDaily(benchmark::State& state) {
@@ -91,6 +99,33 @@ void BM_PreadSameBytes(benchmark::State& state) {
     close(fd);
 }
 BENCHMARK(BM_PreadSameBytes);
+
+// The two above in turns, each timed on its own: the ratio is the data file's figure (goal 3).
+void BM_OpenAndLoadAgainstPread(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    FSSpec spec = SpecOf(path);
+    Loader loader;
+    int fd = open(path.c_str(), O_RDONLY);
+    std::vector<uint8_t> buf(999 * kDataRecordSize);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, plain{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        loader.Load(state, spec, 1);
+        auto t1 = Clock::now();
+        ssize_t n = pread(fd, buf.data(), buf.size(), off_t(4002) * kDataRecordSize);
+        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(buf.data());
+        plain += Clock::now() - t1;
+        ours += t1 - t0;
+    }
+    close(fd);
+    const double iterations = double(state.iterations());
+    state.counters["load_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
+    state.counters["pread_us"] = std::chrono::duration<double, std::micro>(plain).count() / iterations;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
+}
+BENCHMARK(BM_OpenAndLoadAgainstPread);
 
 void BM_WeeklyLoad13000(benchmark::State& state) {
     static std::string path = MakeFile("Long13000", 13000);

@@ -3,6 +3,8 @@
 // two bars. The ratio of the two is the figure to watch.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -102,40 +104,71 @@ Fixture& Shared() {
     return f;
 }
 
-void BM_OpenList1500(benchmark::State& state) {
-    Fixture& f = Shared();
-    auto block = std::make_unique<ListBlock>();
-    auto main = std::make_unique<KWWindowRec>();
-    main->listBlock = block.get();
-    g.prefsResFile = -1;
-    g.appResFile = -1;
-    g.today = g.tradingDay = 7000;
-    g.listColumnCount = 13;
-    for (auto _ : state) {
+struct ListReader {
+    std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
+    std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
+    ListReader() {
+        main->listBlock = block.get();
+        g.prefsResFile = -1;
+        g.appResFile = -1;
+        g.today = g.tradingDay = 7000;
+        g.listColumnCount = 13;
+    }
+    void Read(benchmark::State& state, const Fixture& f) {
         ListFileReport report;
         ReadListInto(f.list, main.get(), &report);
         if (block->entryCount != kSecurities) state.SkipWithError("not every entry was made");
         benchmark::DoNotOptimize(block->entries[kSecurities].last);
     }
+};
+
+// What the list reads of each file, in plain POSIX calls: its header and last two bars.
+void PosixHeadersAndLastBars(benchmark::State& state, const Fixture& f) {
+    float sum = 0;
+    for (const std::string& p : f.paths) {
+        int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        uint8_t header[kDataRecordSize], bars[2 * kDataRecordSize];
+        if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) state.SkipWithError("short read");
+        int16_t n = GetI16BE(header);
+        if (::pread(fd, bars, sizeof bars, off_t(n - 1) * kDataRecordSize) != ssize_t(sizeof bars))
+            state.SkipWithError("short read");
+        sum += GetF32BE(bars + 8) + GetF32BE(bars + kDataRecordSize + 8);
+        ::close(fd);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_OpenList1500(benchmark::State& state) {
+    Fixture& f = Shared();
+    ListReader reader;
+    for (auto _ : state) reader.Read(state, f);
 }
 BENCHMARK(BM_OpenList1500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PosixHeadersAndLastBars(benchmark::State& state) {
     Fixture& f = Shared();
-    for (auto _ : state) {
-        float sum = 0;
-        for (const std::string& p : f.paths) {
-            int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-            uint8_t header[kDataRecordSize], bars[2 * kDataRecordSize];
-            if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) state.SkipWithError("short read");
-            int16_t n = GetI16BE(header);
-            if (::pread(fd, bars, sizeof bars, off_t(n - 1) * kDataRecordSize) != ssize_t(sizeof bars))
-                state.SkipWithError("short read");
-            sum += GetF32BE(bars + 8) + GetF32BE(bars + kDataRecordSize + 8);
-            ::close(fd);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) PosixHeadersAndLastBars(state, f);
 }
 BENCHMARK(BM_PosixHeadersAndLastBars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two above in turns, each timed on its own: the ratio is the list's figure (goal 2).
+void BM_ListAgainstPosix(benchmark::State& state) {
+    Fixture& f = Shared();
+    ListReader reader;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, posix{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        reader.Read(state, f);
+        auto t1 = Clock::now();
+        PosixHeadersAndLastBars(state, f);
+        posix += Clock::now() - t1;
+        ours += t1 - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["list_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["posix_ms"] = std::chrono::duration<double, std::milli>(posix).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(posix.count(), 1));
+}
+BENCHMARK(BM_ListAgainstPosix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -1,7 +1,9 @@
 // Start-up time: from launching the program offscreen (empty preferences folder, start-up
-// message answered by its flag) to its first idle turn in the main loop with the demo list open.
+// message answered by its flag) to its first idle turn in the main loop with the demo list open;
+// and to the main window's first paint with the list drawn, beside a minimal Qt program's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,13 +13,15 @@
 #include <unistd.h>
 
 namespace {
-std::string Program() {
+std::string Program(const char* name = "orravel") {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "bin" / "orravel").string();
+    return (self.parent_path().parent_path() / "bin" / name).string();
 }
 
-// One launch: seconds until "ready", or a negative value when the program did not get there.
-double LaunchOnce(const std::string& exe, const std::string& root, bool freshPrefs) {
+// One launch: seconds until its first line ("ready" or "painted"), or a negative value when
+// the program did not get there.
+double LaunchOnce(const std::string& exe, const std::string& root, bool freshPrefs,
+                  const char* notice = "--ready-notice") {
     if (freshPrefs) std::filesystem::remove_all(root + "/config");
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -29,7 +33,8 @@ double LaunchOnce(const std::string& exe, const std::string& root, bool freshPre
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(exe.c_str(), exe.c_str(), "--no-splash", "--ready-notice", static_cast<char*>(nullptr));
+        if (notice) execl(exe.c_str(), exe.c_str(), "--no-splash", notice, static_cast<char*>(nullptr));
+        else execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -60,8 +65,35 @@ void Run(benchmark::State& state, bool freshPrefs) {
     std::filesystem::remove_all(root);
 }
 void BM_StartupFirstRun(benchmark::State& state) { Run(state, true); }
+
+// Launch to the main window's first paint with the demo list drawn, and launch to the first
+// paint of a plain Qt window of the same size, in turns; the ratio is the program's figure.
+void BM_FirstPaintAgainstMinimalQt(benchmark::State& state) {
+    std::string exe = Program(), minimal = Program("orravel-minimal-window");
+    std::string root = (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+    LaunchOnce(exe, root, true);  // the preferences exist from an earlier run
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        double a = LaunchOnce(exe, root, false, "--paint-notice"), b = LaunchOnce(minimal, root, false, nullptr);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a program did not paint its window");
+            break;
+        }
+        ours += a;
+        plain += b;
+        state.SetIterationTime(a);
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["orravel_ms"] = 1000 * ours / n;
+    state.counters["minimal_qt_ms"] = 1000 * plain / n;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    std::filesystem::remove_all(root);
+}
 void BM_StartupWithPrefs(benchmark::State& state) { Run(state, false); }
 }  // namespace
 
 BENCHMARK(BM_StartupFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupWithPrefs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPaintAgainstMinimalQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

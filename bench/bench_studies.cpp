@@ -1,8 +1,10 @@
 // Speed of every lower-pane study over a 2,000-bar chart, reported as time per bar (goal:
-// 10 ns for the averages, RSI, MACD and stochastics), and of all of them for one chart.
+// 10 ns for the averages, RSI, MACD and stochastics), and of all of them for one chart; and,
+// where Tulip Indicators is compiled in, each study timed against Tulip's interleaved on the same bars.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -109,6 +111,90 @@ void BM_AllPaneStudies(benchmark::State& state) {
     }
     PerBar(state, kBars);
 }
+
+#ifdef ORRAVEL_BENCH_TULIP
+}  // namespace
+extern "C" {
+#include "indicators.h"
+}
+namespace {
+
+// The same bars in Tulip's form: 0-based double arrays.
+struct TulipBars {
+    std::vector<double> high, low, close, volume;
+    std::vector<double> out[3];
+    explicit TulipBars(const BarBlock& b) {
+        for (int i = 1; i <= kBars; ++i) {
+            high.push_back(b.high[i]);
+            low.push_back(b.low[i]);
+            close.push_back(b.close[i]);
+            volume.push_back(b.volume[i]);
+        }
+        for (auto& v : out) v.assign(kBars, 0.0);
+    }
+};
+
+using TulipFn = int (*)(int, const double* const*, const double*, double* const*);
+struct TulipCall {
+    TulipFn fn;
+    std::vector<double> options;
+    const char* inputs;  // h, l, c, v in Tulip's input order
+};
+
+void RunTulip(TulipBars& t, const TulipCall& call) {
+    const double* in[4];
+    int n = 0;
+    for (const char* p = call.inputs; *p; ++p)
+        in[n++] = *p == 'h' ? t.high.data() : *p == 'l' ? t.low.data() : *p == 'c' ? t.close.data() : t.volume.data();
+    double* out[3] = {t.out[0].data(), t.out[1].data(), t.out[2].data()};
+    call.fn(kBars, in, call.options.data(), out);
+}
+
+// Ours and Tulip's alternately, each timed on its own; the figures are ns per bar and the ratio.
+void BM_VersusTulip(benchmark::State& state, Study ours, TulipCall theirs) {
+    Chart chart;
+    TulipBars tulip(*chart.bars);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration a{}, b{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours(chart);
+        benchmark::ClobberMemory();
+        auto t1 = Clock::now();
+        RunTulip(tulip, theirs);
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        a += t1 - t0;
+        b += t2 - t1;
+    }
+    const double n = double(state.iterations()) * kBars;
+    const double oursNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(a).count()) / n;
+    const double tulipNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(b).count()) / n;
+    state.counters["ours_ns_bar"] = oursNs;
+    state.counters["tulip_ns_bar"] = tulipNs;
+    state.counters["ratio"] = tulipNs > 0 ? oursNs / tulipNs : 0;
+}
+
+// Tulip's TRIX has no signal line.
+void Trix9(Chart& c) { c.Clear(2); ComputeTRIX(c.bars->close, kBars, 9, 12, false, c.S(0), c.S(1)); }
+
+#define VERSUS(name, ours, fn, inputs, ...) \
+    BENCHMARK_CAPTURE(BM_VersusTulip, name, ours, TulipCall{fn, {__VA_ARGS__}, inputs})
+VERSUS(SimpleAverage20, Sma, ti_sma, "c", 20);
+VERSUS(ExponentialAverage20, Ema, ti_ema, "c", 20);
+VERSUS(WeightedAverage20, Wma, ti_wma, "c", 20);
+VERSUS(RSI11, Rsi, ti_rsi, "c", 11);
+VERSUS(MACD_12_26_9, Macd, ti_macd, "c", 12, 26, 9);
+VERSUS(Stochastics_13_3_3, Stochastics, ti_stoch, "hlc", 13, 3, 3);
+VERSUS(DMI_vs_ADXR11, Dmi, ti_adxr, "hlc", 11);
+VERSUS(TRIX9, Trix9, ti_trix, "c", 9);
+VERSUS(CCI11, Cci, ti_cci, "hlc", 11);
+VERSUS(OBV, Obv, ti_obv, "cv");
+VERSUS(ROC10, Roc, ti_roc, "c", 10);
+VERSUS(WilliamsR13, PercentR, ti_willr, "hlc", 13);
+VERSUS(Ultimate_7_14_28, Ultimate, ti_ultosc, "hlc", 7, 14, 28);
+VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
+#endif
 
 }  // namespace
 

@@ -49,14 +49,16 @@ void EraseLegend(int16_t bottom, int16_t right) {
     if (!g.printingChart) EraseRect(&g.legendRect);
 }
 // One overlay item: label in an element's colour, value in element 1, wrapped when needed.
-void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_t element, float value, int16_t f) {
+// The fit test counts the value too unless labelOnly says the label alone decides.
+void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_t element, float value, int16_t f,
+          bool labelOnly = false) {
     Str255 l, v;
     l[0] = 0;
     Cat(l, label);
     FloatToString(value, f, v);
     Point pen;
     GetPen(&pen);
-    if (pen.h + StringWidth(l) + StringWidth(v) > c->plotRight) AdjustY(h, y);
+    if (pen.h + StringWidth(l) + (labelOnly ? 0 : StringWidth(v)) > c->plotRight) AdjustY(h, y);
     ElementFore(element);
     DrawString(l);
     ElementFore(1);
@@ -199,12 +201,17 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                         }
                     }
                     if (StudyRec* s = c->overStudies[6]) {
+                        if (s->lineOn[0]) {
+                            char label[24];
+                            std::snprintf(label, sizeof label, " MA(%d)=", int(s->params[0]));
+                            Item(c, h, &y, label, 10, SeriesAt(s, 0, index), f, true);
+                        }
                         Item(c, h, &y, " UB=", 33, SeriesAt(s, 1, index), f);
                         Item(c, h, &y, " LB=", 33, SeriesAt(s, 2, index), f);
                     }
                     if (StudyRec* s = c->overStudies[11]) {
                         Item(c, h, &y, " UKB=", 64, SeriesAt(s, 0, index), f);
-                        Item(c, h, &y, " LKB=", 64, SeriesAt(s, 1, index), f);
+                        Item(c, h, &y, " LKB=", 64, SeriesAt(s, 2, index), f);
                     }
                     if (StudyRec* s = c->overStudies[8]) Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
                 }

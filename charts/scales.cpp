@@ -249,9 +249,17 @@ void DrawAlertScale(KWWindowRec* c) {
 
 void CompareTwo(const float* a, const float* b, int16_t first, int16_t last, float* highest, float* lowest,
                 int16_t* highIndex, int16_t* lowIndex) {
-    *highest = -100000;
-    *lowest = 100000;
-    for (int i = first; i <= last; ++i) {
+    if (first > last) {  // an empty range: the sentinels, and no bar
+        *highest = -100000;
+        *lowest = 100000;
+        *highIndex = *lowIndex = 0;
+        return;
+    }
+    // From the first bar's own values, so prices beyond the sentinels still give their bars.
+    *highest = a[first];
+    *lowest = b[first];
+    *highIndex = *lowIndex = first;
+    for (int i = first + 1; i <= last; ++i) {
         if (a[i] > *highest) *highest = a[i], *highIndex = int16_t(i);
         if (b[i] < *lowest) *lowest = b[i], *lowIndex = int16_t(i);
     }

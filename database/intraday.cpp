@@ -285,6 +285,19 @@ OSErr ClearIntradaySlot(int32_t slot) {
     return err;
 }
 
+OSErr CloseIntradayStore() {
+    if (g.intradayFileRef == -1 || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
+    int16_t previous = CurResFile();
+    int16_t res = KWOpenResFile(g.intradayFileSpec);
+    OSErr err = res == kNoResFile ? OSErr(errResFileNotOpen) : SaveTable(res, 128, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    if (res != kNoResFile) CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    OSErr closed = FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    return err ? err : closed;
+}
+
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
     if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();

@@ -40,6 +40,9 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, in
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Clears the 1,001 records a newly given slot starts with; the store is left as it was on error.
 OSErr ClearIntradaySlot(int32_t slot);
+// Saves the per-slot tables (first record, record count) into the open store's resource part
+// and closes its data part: what stopping the feed leaves behind.
+OSErr CloseIntradayStore();
 // 'STR ' slot in the store's resource part.
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);

@@ -2,9 +2,17 @@
 // big-endian, so a block written by one build reads back in any other.
 #include "database/listblock.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "database/datafile.h"
+
+// A list block is plain data whose all-zero bytes are its empty state (zero counts, null
+// chains, +0.0 prices), so calloc's fresh zero pages are a value-initialised block.
+static_assert(std::is_trivially_default_constructible_v<ListBlock> && std::is_trivially_destructible_v<ListBlock>);
+ListBlock* NewListBlock() { return static_cast<ListBlock*>(std::calloc(1, sizeof(ListBlock))); }
+void DisposeListBlock(ListBlock* block) { std::free(block); }
 
 namespace {
 void PutFSSpec(uint8_t* p, const FSSpec& s) {

@@ -8,6 +8,11 @@
 #include "records/securityrec.h"
 #include "platform/types.h"
 
+// A zeroed list block (18 MB) and its release. The block comes as pages the system zeroes
+// when they are first touched: clearing it whole would fault in every page at start-up.
+ListBlock* NewListBlock();
+void DisposeListBlock(ListBlock* block);
+
 // Serialised field by field; pointers are written as 0 and read back as null.
 void PackSecurityRec(const SecurityRec& rec, uint8_t out[kSecurityRecStoredSize]);
 void UnpackSecurityRec(const uint8_t in[kSecurityRecStoredSize], SecurityRec* rec);

@@ -58,6 +58,20 @@ int LinesFor(ConstStr255Param s, int width) {
     return std::max(lines, 1);
 }
 
+// An alert sits over the window that raised it (the front window when it opened), else the
+// middle of the main screen, and always whole on the screen.
+void CentreOnRaiser(DialogRef d, WindowRef raiser) {
+    Rect screen, over, box;
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+    if (!raiser || raiser == d || GetWindowBounds(raiser, kWindowStructureRgn, &over) != noErr) over = screen;
+    if (GetWindowBounds(d, kWindowContentRgn, &box) != noErr) return;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    int left = (over.left + over.right - w) / 2, top = (over.top + over.bottom - h) / 2;
+    left = std::max<int>(screen.left, std::min<int>(left, screen.right - w));
+    top = std::max<int>(screen.top, std::min<int>(top, screen.bottom - h));
+    MoveWindow(d, int16_t(left), int16_t(top), false);
+}
+
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
     Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
@@ -90,12 +104,16 @@ DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
     Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(d + 8));
     if (!ditl) return nullptr;
     std::vector<uint8_t> bytes = ditl->data;
+    WindowRef raiser = FrontWindow();
     DialogRef dlg = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, bytes.data(), bytes.size());
     if (!dlg) return nullptr;
+    CentreOnRaiser(dlg, raiser);
     KWDialogRec* rec = KWDialogRecOf(dlg);
     rec->icon = icon;
     rec->defaultItem = (stages & 8) ? 2 : 1;
-    rec->cancelItem = rec->defaultItem == 1 && CountDITL(dlg) >= 2 ? 2 : 1;
+    // Escape takes the second item when it is a button; a one-button alert it simply closes.
+    const bool secondIsButton = rec->items.size() >= 2 && rec->items[1].Kind() == kButtonDialogItem;
+    rec->cancelItem = rec->defaultItem == 1 && secondIsButton ? 2 : 1;
     ShowWindow(dlg);
     SelectWindow(dlg);
     DrawDialog(dlg);
@@ -145,8 +163,10 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
         PutItem(ditl, Rect{expTop, textLeft, expBottom, int16_t(textLeft + textWidth)},
                 kStaticTextDialogItem | kItemDisableBit, explanation + 1, explanation[0]);
     Rect r{100, 120, int16_t(100 + height), int16_t(120 + width)};
+    WindowRef raiser = FrontWindow();
     DialogRef d = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, ditl.data(), ditl.size());
     if (!d) return nullptr;
+    CentreOnRaiser(d, raiser);
     KWDialogRec* rec = KWDialogRecOf(d);
     rec->icon = type == kAlertPlainAlert ? int16_t(kKWNoIcon) : int16_t(type);
     rec->defaultItem = 1;

@@ -83,6 +83,7 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
         if (options && a.rfind("--", 0) == 0) {
             if (a == "--no-splash") o.answerStartup = true;
             else if (a == "--ready-notice") o.readyNotice = true;
+            else if (a == "--paint-notice") o.paintNotice = true;
             else if (a == "--print") o.print = true;
             else if (a == "--quit-when-idle") o.quitWhenIdle = true;
             else if (a == "--report-files") o.reportFiles = true;

@@ -31,6 +31,7 @@ using AEEventHandlerProcPtr = OSErr (*)(const AppleEvent* event, AppleEvent* rep
 struct KWLaunchOptions {
     bool answerStartup = false;   // --no-splash (or ORRAVEL_NO_SPLASH=1): the start-up message is answered
     bool readyNotice = false;     // --ready-notice: "ready" on standard output at the first idle turn
+    bool paintNotice = false;     // --paint-notice: "painted" once the main window shows its list
     bool print = false;           // --print: the documents are printed, not opened
     // Test switches: --quit-when-idle chooses File > Quit at the first idle turn;
     // --report-files prints "open-files N" and each left-open file at the end of the run.

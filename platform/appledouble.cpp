@@ -1,6 +1,7 @@
 // AppleDouble sidecars: big-endian header and entry table, entries copied whole; plus the
 // one crash-safe file rewrite (temporary beside the file, fsync, rename, fsync folder).
 #include "platform/appledouble.h"
+#include "platform/resources.h"
 #include "platform/bigendian.h"
 
 #include <cerrno>
@@ -171,6 +172,7 @@ OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
 void KWSetSafeWriteHook(void (*hook)(int)) { gSafeWriteHook = hook; }
 
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+    KWForgetResourceSnapshots();
     std::string dir = DirOf(path);
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());

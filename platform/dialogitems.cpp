@@ -5,6 +5,7 @@
 
 #include "platform/dialogs_impl.h"
 #include "platform/geometry.h"
+#include "platform/textedit.h"
 
 namespace {
 std::vector<uint8_t> gParams[4];
@@ -227,4 +228,50 @@ bool KWDialogClick(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* item
     if (!it.Enabled()) return false;
     *itemHit = item;
     return true;
+}
+
+namespace {
+// The focused edit item's text with its selection, or null.
+std::vector<uint8_t>* FocusText(KWDialogRec* rec) {
+    if (!rec || rec->focus < 1 || size_t(rec->focus) > rec->items.size()) return nullptr;
+    KWDialogItem& it = rec->items[size_t(rec->focus - 1)];
+    if (it.Kind() != kEditTextDialogItem) return nullptr;
+    rec->selStart = int16_t(std::clamp<int>(rec->selStart, 0, int(it.text.size())));
+    rec->selEnd = int16_t(std::clamp<int>(rec->selEnd, rec->selStart, int(it.text.size())));
+    return &it.text;
+}
+void ReplaceSelection(KWDialogRec* rec, std::vector<uint8_t>& t, const uint8_t* bytes, size_t n) {
+    n = std::min(n, size_t(255) - (t.size() - size_t(rec->selEnd - rec->selStart)));  // an item holds 255
+    t.erase(t.begin() + rec->selStart, t.begin() + rec->selEnd);
+    t.insert(t.begin() + rec->selStart, bytes, bytes + n);
+    rec->selStart = rec->selEnd = int16_t(rec->selStart + int16_t(n));
+    KWDrawDialogItem(rec->window, rec->focus);
+}
+}  // namespace
+
+void DialogCopy(DialogRef d) {
+    KWDialogRec* rec = KWDialogRecOf(d);
+    std::vector<uint8_t>* t = FocusText(rec);
+    if (!t || rec->selStart == rec->selEnd) return;
+    KWPutClipboard(t->data() + rec->selStart, size_t(rec->selEnd - rec->selStart), {});
+}
+void DialogCut(DialogRef d) {
+    DialogCopy(d);
+    DialogDelete(d);
+}
+void DialogDelete(DialogRef d) {
+    KWDialogRec* rec = KWDialogRecOf(d);
+    std::vector<uint8_t>* t = FocusText(rec);
+    if (!t || rec->selStart == rec->selEnd) return;
+    ReplaceSelection(rec, *t, nullptr, 0);
+}
+void DialogPaste(DialogRef d) {
+    KWDialogRec* rec = KWDialogRecOf(d);
+    std::vector<uint8_t>* t = FocusText(rec);
+    if (!t) return;
+    std::vector<uint8_t> text;
+    KWGetClipboard(&text, nullptr);
+    // One line: a field takes no line ends.
+    text.erase(std::remove_if(text.begin(), text.end(), [](uint8_t c) { return c == '\r' || c == '\n'; }), text.end());
+    ReplaceSelection(rec, *t, text.data(), text.size());
 }

@@ -83,6 +83,12 @@ void KWDrawDialogItem(DialogRef dialog, DialogItemIndex item);
 // cancel item.
 void ModalDialog(ModalFilterProcPtr filter, DialogItemIndex* itemHit);
 Boolean StdFilterProc(DialogRef dialog, EventRecord* event, DialogItemIndex* itemHit);
+// The Edit commands on the focused edit item, through the clipboard.
+void DialogCut(DialogRef dialog);
+void DialogCopy(DialogRef dialog);
+void DialogPaste(DialogRef dialog);
+void DialogDelete(DialogRef dialog);
+
 // Modeless dialogs: whether the event belongs to a dialog, and handling it.
 Boolean IsDialogEvent(const EventRecord* event);
 Boolean DialogSelect(const EventRecord* event, DialogRef* dialog, DialogItemIndex* itemHit);

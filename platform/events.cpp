@@ -127,6 +127,21 @@ void KWQueueMouse(const QMouseEvent* e, bool down) {
     KWPostEvent(ev);
 }
 
+void KWQueueWheel(const QWheelEvent* e) {
+    // Fine-grained wheels and touchpads send parts of a notch: whole notches go out, the rest waits.
+    static int pending = 0;
+    pending += e->angleDelta().y();
+    const int notches = pending / 120;
+    pending -= notches * 120;
+    QPoint g = e->globalPosition().toPoint();
+    S().mouse = Point{int16_t(g.y()), int16_t(g.x())};
+    S().modifiers = KWModifiersFromQt(e->modifiers());
+    if (notches == 0) return;
+    EventRecord ev;
+    Fill(&ev, kKWWheelEvt, uintptr_t(uint16_t(int16_t(std::clamp(notches, -32767, 32767)))));
+    KWPostEvent(ev);
+}
+
 Point KWMouseGlobal() { return S().mouse; }
 
 void KWPumpEvents(uint32_t waitMs) {

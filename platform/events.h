@@ -19,10 +19,13 @@ struct EventRecord {
 enum : uint16_t {
     nullEvent = 0, mouseDown = 1, mouseUp = 2, keyDown = 3, keyUp = 4, autoKey = 5, updateEvt = 6,
     diskEvt = 7, activateEvt = 8, osEvt = 15, kHighLevelEvent = 23,
+    // A turn of the mouse wheel, in the slot the classic toolbox left to applications (app3):
+    // message = notches as a signed 16-bit number, positive away from the user; where = the pointer.
+    kKWWheelEvt = 14,
 };
 enum : uint16_t {
     mDownMask = 0x0002, mUpMask = 0x0004, keyDownMask = 0x0008, keyUpMask = 0x0010, autoKeyMask = 0x0020,
-    updateMask = 0x0040, diskMask = 0x0080, activMask = 0x0100, highLevelEventMask = 0x0400,
+    updateMask = 0x0040, diskMask = 0x0080, activMask = 0x0100, highLevelEventMask = 0x0400, kKWWheelMask = 0x4000,
     osMask = 0x8000, everyEvent = 0xFFFF,
 };
 enum : uint16_t {

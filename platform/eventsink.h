@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "platform/events.h"
 
@@ -12,6 +13,7 @@ struct OpaqueWindowPtr;
 void KWQueueKey(const QKeyEvent* e, bool down);
 void KWQueueMouse(const QMouseEvent* e, bool down);
 void KWTrackMouse(const QMouseEvent* e);
+void KWQueueWheel(const QWheelEvent* e);
 Point KWMouseGlobal();
 void KWEnsureEventHooks();
 void KWForgetWindowEvents(uintptr_t window);  // drops its queued update and activate events

@@ -1,6 +1,7 @@
 // Data parts and catalogue info: open files are POSIX descriptors behind refNums; Finder
 // info and dates live in the sidecar, which rename, delete and exchange carry along.
 #include "platform/files.h"
+#include "platform/resources.h"
 #include "platform/bigendian.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
 }
 
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
+    KWForgetResourceSnapshots();
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -207,6 +209,7 @@ OSErr GetEOF(int16_t refNum, int32_t* logEOF) {
 }
 
 OSErr SetEOF(int16_t refNum, int32_t logEOF) {
+    KWForgetResourceSnapshots();
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -236,6 +239,7 @@ Boolean KWIsDataRefNumWritable(int16_t refNum) {
 }
 
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
+    KWForgetResourceSnapshots();
     (void)scriptTag;
     if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
     std::string path;
@@ -266,6 +270,7 @@ OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID)
 }
 
 OSErr FSpDelete(const FSSpec* spec) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -280,6 +285,7 @@ OSErr FSpDelete(const FSSpec* spec) {
 }
 
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
+    KWForgetResourceSnapshots();
     if (OSErr err = KWCheckName(newName, kKWMaxCreatedName)) return err;
     std::string from, to;
     struct stat st;
@@ -298,6 +304,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
 }
 
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
+    KWForgetResourceSnapshots();
     std::string a, b;
     struct stat st;
     if (OSErr err = ExistingPath(from, &a, &st)) return err;
@@ -315,6 +322,7 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
 }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
+    KWForgetResourceSnapshots();
     std::string pa, pb;
     struct stat sa, sb;
     if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
@@ -362,6 +370,7 @@ OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {
 }
 
 OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -386,6 +395,7 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* out) {
 }
 
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -402,6 +412,7 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
 }
 
 static OSErr SetLock(const FSSpec* spec, bool lock) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
@@ -425,6 +436,7 @@ OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes) {
 }
 
 OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes) {
+    KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;

@@ -125,6 +125,7 @@ OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {
 
 namespace {
 std::vector<Rect> gTestScreens;  // set by tests: these stand for the screens
+int16_t gTestDepth = 32;
 
 const Rect* TestScreen(GDHandle device) {
     intptr_t i = reinterpret_cast<intptr_t>(device) - 1;
@@ -132,7 +133,21 @@ const Rect* TestScreen(GDHandle device) {
 }
 }  // namespace
 
-void KWSetTestScreens(const Rect* screens, int count) { gTestScreens.assign(screens, screens + std::max(count, 0)); }
+void KWSetTestScreens(const Rect* screens, int count, int16_t depth) {
+    gTestScreens.assign(screens, screens + std::max(count, 0));
+    gTestDepth = depth;
+}
+
+GDHandle GetDeviceList() { return GetMainDevice(); }
+int16_t KWGetDevicePixelDepth(GDHandle device) {
+    if (!gTestScreens.empty()) return TestScreen(device) ? gTestDepth : 0;
+    QScreen* s = ScreenOf(device);
+    return s ? int16_t(s->depth()) : 0;
+}
+Boolean TestDeviceAttribute(GDHandle device, int16_t attribute) {
+    bool known = !gTestScreens.empty() ? TestScreen(device) != nullptr : ScreenOf(device) != nullptr;
+    return known && (attribute == screenDevice || attribute == screenActive);
+}
 
 GDHandle GetMainDevice() {
     if (!gTestScreens.empty()) return kMainDevice;

@@ -15,6 +15,8 @@
 #include "platform/toolboxres.h"
 #include "platform/windowwidget.h"
 
+int32_t KWPopUpDefinedMenu(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);  // menupopup.cpp
+
 struct MenuItemRec {
     std::string text;  // Mac Roman; "-" is a separator line
     uint8_t icon = 0, cmd = 0, mark = 0, style = 0;
@@ -29,6 +31,8 @@ struct MenuRecord {
     bool enabled = true;
     KWMenuDrawProc drawProc = nullptr;
     int16_t itemWidth = 0, itemHeight = 0;
+    KWMenuDefProc defProc = nullptr;
+    int16_t menuWidth = 0, menuHeight = 0;  // set by the definition procedure's size message
 };
 
 namespace {
@@ -348,8 +352,16 @@ int32_t MenuSelect(Point) {
     return c;
 }
 
+void KWSetMenuDefProc(MenuRef m, KWMenuDefProc proc) { if (m) m->defProc = proc; }
+KWMenuDefProc KWGetMenuDefProc(MenuRef m) { return m ? m->defProc : nullptr; }
+int16_t GetMenuWidth(MenuRef m) { return m ? m->menuWidth : 0; }
+int16_t GetMenuHeight(MenuRef m) { return m ? m->menuHeight : 0; }
+void SetMenuWidth(MenuRef m, int16_t w) { if (m) m->menuWidth = w; }
+void SetMenuHeight(MenuRef m, int16_t h) { if (m) m->menuHeight = h; }
+
 int32_t PopUpMenuSelect(MenuRef m, int16_t top, int16_t left, int16_t popUpItem) {
     if (!m) return 0;
+    if (m->defProc) return KWPopUpDefinedMenu(m, top, left, popUpItem);
     QMenu qm;
     std::vector<QAction*> actions;
     Populate(&qm, m, nullptr, &actions);

@@ -67,5 +67,29 @@ void KWSetMenuDrawProc(MenuRef menu, KWMenuDrawProc proc, int16_t itemWidth, int
 int32_t MenuKey(int16_t ch);
 // The choice the mouse-down at pt stands for (id << 16 | item), 0 when none.
 int32_t MenuSelect(Point pt);
-// Shows the menu with its top-left at (left, top) (global) and waits for the choice.
+// Shows the menu with its top-left at (left, top) (global) and waits for the choice. A menu
+// with a definition procedure is sized, placed and drawn by it into a borderless pop-up and
+// asks it for the item under the mouse on each move; the release answers id << 16 | item.
 int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
+
+// A menu the program lays out, draws and tracks itself. Messages: draw into the current port
+// (whose coordinates are global), size (SetMenuWidth / SetMenuHeight), pop-up placement (hit
+// carries the top in h and the left in v; item points to the pop-up item; the procedure sets
+// *menuRect), find-item (hit is the mouse, global; item points to the tracking record's
+// selected item, which the procedure reads and writes).
+enum : int16_t { kMenuDrawMsg = 0, kMenuSizeMsg = 2, kMenuPopUpMsg = 3, kMenuFindItemMsg = 10 };
+using KWMenuDefProc = void (*)(int16_t message, MenuRef menu, Rect* menuRect, Point hit, int16_t* item);
+struct MenuTrackingData {
+    MenuRef menu;
+    int16_t itemSelected;  // 0 = none
+};
+void KWSetMenuDefProc(MenuRef menu, KWMenuDefProc proc);
+KWMenuDefProc KWGetMenuDefProc(MenuRef menu);
+int16_t GetMenuWidth(MenuRef menu);
+int16_t GetMenuHeight(MenuRef menu);
+void SetMenuWidth(MenuRef menu, int16_t width);
+void SetMenuHeight(MenuRef menu, int16_t height);
+// Test hook: the next pop-ups of defined menus follow these global mouse points instead of
+// the window system's mouse, the button let go at the last; the pop-up's image as it stands
+// then is saved to grabPath when one is given. count 0 restores the real mouse.
+void KWSetPopUpMousePath(const Point* path, int count, const char* grabPath = nullptr);

@@ -39,7 +39,9 @@ bool KWNavTypeMatches(const std::string& path, const std::vector<OSType>& types)
     if (KWFSSpecFromPath(path, &spec) != noErr) return false;
     FInfo info{};
     if (FSpGetFInfo(&spec, &info) != noErr) return false;
-    return std::find(types.begin(), types.end(), info.fdType) != types.end();
+    // A file without Finder info is plain text to this program.
+    const OSType type = info.fdType ? info.fdType : FOUR_CC("TEXT");  // platform: below the catalogue
+    return std::find(types.begin(), types.end(), type) != types.end();
 }
 
 void KWSetNavHook(KWNavHook hook) { gHook = std::move(hook); }
@@ -56,6 +58,7 @@ bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
     dialog.setProxyModel(new TypeFilter(request.types));  // the dialog owns it
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first().toStdString();

@@ -13,6 +13,7 @@ struct KWNavRequest {
     bool save = false;
     std::vector<OSType> types;
     std::string suggestedName;   // UTF-8
+    std::string folder;          // UTF-8 path the dialog starts in; empty: the dialog's own choice
 };
 // Answers true with the chosen file's path; false when cancelled.
 using KWNavHook = std::function<bool(const KWNavRequest& request, std::string* path)>;

@@ -128,6 +128,8 @@ QDPainter* KWPortTextPainter(GrafPort* port);  // as text left it
 QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
 void KWEndPicturePart(GrafPort* port);
 void KWDrawPictureText(QPainter& painter, const PictureText& t);  // as drawn on the port's image
+// The face the text of a port with that font number, pixel size and face bits is drawn in.
+QFont KWMakeQFont(int16_t num, int16_t size, int16_t face);
 // Writes a solid copy fill (black or white pattern) of the rectangles moved by offset, within
 // clip (local coordinates), straight into the port's pixels; false leaves it to the painter.
 bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,

@@ -15,7 +15,7 @@ namespace {
 struct FontName { int16_t num; const char* name; const char* family; };
 const FontName kFonts[] = {
     {systemFont, "chicago", "DejaVu Sans"},   {applFont, "application", "DejaVu Sans"},
-    {kFontIDNewYork, "new york", "DejaVu Serif"}, {kFontIDGeneva, "geneva", "DejaVu Sans"},
+    {kFontIDNewYork, "new york", "DejaVu Serif"}, {kFontIDGeneva, "geneva", "DejaVu Sans Condensed"},
     {kFontIDMonaco, "monaco", "DejaVu Sans Mono"}, {kFontIDTimes, "times", "DejaVu Serif"},
     {kFontIDHelvetica, "helvetica", "DejaVu Sans"}, {kFontIDCourier, "courier", "DejaVu Sans Mono"},
 };
@@ -160,6 +160,8 @@ void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width) {
     port->pen.pnLoc.h = int16_t(port->pen.pnLoc.h + width);
 }
 }  // namespace
+
+QFont KWMakeQFont(int16_t num, int16_t size, int16_t face) { return MakeFont(num, size, face); }
 
 void KWDrawPictureText(QPainter& q, const PictureText& t) {
     q.save();

@@ -243,6 +243,13 @@ GDHandle GetMainDevice();
 GDHandle GetNextDevice(GDHandle device);  // nullptr after the last screen
 OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable);
 Rect* KWGetDeviceRect(GDHandle device, Rect* full);
+// The screen list's head (the main screen); a screen's pixel depth; its attributes: 13 a
+// screen device, 15 active (every screen the window system reports is both).
+enum : int16_t { screenDevice = 13, screenActive = 15 };
+GDHandle GetDeviceList();
+int16_t KWGetDevicePixelDepth(GDHandle device);
+Boolean TestDeviceAttribute(GDHandle device, int16_t attribute);
 // Test hook: the screens the queries above report, the first the main one, in place of the
-// window system's (count 0 goes back to those). Their usable bounds are the whole screens.
-void KWSetTestScreens(const Rect* screens, int count);
+// window system's (count 0 goes back to those), all of the given pixel depth. Their usable
+// bounds are the whole screens.
+void KWSetTestScreens(const Rect* screens, int count, int16_t depth = 32);

@@ -11,6 +11,7 @@
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -280,12 +281,98 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
 // header and usually its map; a map further on costs one more read.
 constexpr size_t kHeadBytes = 64 * 1024;
 
+// Containers read before, whole, with the stamp they had: a data file's chart and its loads
+// open the same small sidecar several times running. A snapshot counts only while device,
+// inode, size, modification and change times in nanoseconds are all as they were; one whose
+// times were within kRacyNs of the moment it was read is not kept, since a change in that
+// same clock tick could leave the times as they were (kCoarseRacyNs where the file system
+// keeps whole seconds only). Every write through the platform forgets them all.
+struct Snapshot {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    int64_t mtimeNs, ctimeNs;
+    bool writeTried, writable;  // whether a read-write open was tried, and how it went
+    std::vector<uint8_t> bytes;
+};
+constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
+constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
+std::unordered_map<std::string, Snapshot>& Snapshots() {
+    static auto* m = new std::unordered_map<std::string, Snapshot>;  // outlives every exit path
+    return *m;
+}
+size_t gSnapshotBytes = 0;
+
+int64_t Ns(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+bool SameStamp(const Snapshot& s, const struct stat& st) {
+    return s.dev == st.st_dev && s.ino == st.st_ino && s.size == st.st_size && s.mtimeNs == Ns(st.st_mtim) &&
+           s.ctimeNs == Ns(st.st_ctim);
+}
+
+void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried) {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    if (Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs)) return;
+    if (gSnapshotBytes + f->head.size() > kSnapshotBytes) {
+        Snapshots().clear();
+        gSnapshotBytes = 0;
+    }
+    Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head};
+    auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
+    (void)it;
+    if (added) gSnapshotBytes += f->head.size();
+}
+
+// The fork's place in its container, from the container's first bytes (size: the whole).
+OSErr LocateFork(ResFile* f, uint64_t size) {
+    if (f->dataPath.empty()) {
+        f->forkLength = size;
+        return size == 0 ? eofErr : noErr;
+    }
+    std::vector<ADEntryLoc> locs;
+    OSErr err = ADParseEntryTable(f->head.data(), f->head.size(), size, &locs);
+    if (err == eofErr && f->head.size() == kHeadBytes && f->fd >= 0) err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
+    if (err) return err;
+    for (const ADEntryLoc& l : locs)
+        if (l.id == kADResourceFork) {
+            if (l.length == 0) return eofErr;
+            f->forkBase = l.offset;
+            f->forkLength = l.length;
+            return noErr;
+        }
+    return eofErr;
+}
+
+// A small container read before and unchanged since: its bytes without opening it.
+bool FromSnapshot(ResFile* f) {
+    auto it = Snapshots().find(f->containerPath);
+    if (it == Snapshots().end()) return false;
+    struct stat st;
+    const Snapshot& s = it->second;
+    if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st) || (f->openForWrite && !s.writeTried))
+        return false;
+    f->head = s.bytes;
+    f->openForWrite = f->openForWrite && s.writable;
+    return true;
+}
+}  // namespace
+
+void KWForgetResourceSnapshots() {
+    if (gSnapshotBytes == 0 && Snapshots().empty()) return;
+    Snapshots().clear();
+    gSnapshotBytes = 0;
+}
+
+namespace {
 // Opens the container read-write when the caller may write it (so a refusal needs no separate
 // permission check), else read-only, and reads its first bytes.
 OSErr OpenContainer(ResFile* f) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;
+    if (FromSnapshot(f)) return LocateFork(f, f->head.size());
+    const bool writeTried = f->openForWrite;
     bool missing = false;
     if (f->openForWrite) {
         f->fd = ::open(f->containerPath.c_str(), O_RDWR | O_CLOEXEC);
@@ -303,22 +390,8 @@ OSErr OpenContainer(ResFile* f) {
     ssize_t got = f->head.empty() ? 0 : ::pread(f->fd, f->head.data(), f->head.size(), 0);
     while (got < 0 && errno == EINTR) got = ::pread(f->fd, f->head.data(), f->head.size(), 0);
     f->head.resize(got > 0 ? size_t(got) : 0);
-    if (f->dataPath.empty()) {
-        f->forkLength = size;
-        return size == 0 ? eofErr : noErr;
-    }
-    std::vector<ADEntryLoc> locs;
-    OSErr err = ADParseEntryTable(f->head.data(), f->head.size(), size, &locs);
-    if (err == eofErr && f->head.size() == kHeadBytes) err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
-    if (err) return err;
-    for (const ADEntryLoc& l : locs)
-        if (l.id == kADResourceFork) {
-            if (l.length == 0) return eofErr;
-            f->forkBase = l.offset;
-            f->forkLength = l.length;
-            return noErr;
-        }
-    return eofErr;
+    if (f->head.size() == size && size < kHeadBytes && S_ISREG(st.st_mode)) KeepSnapshot(f, st, writeTried);
+    return LocateFork(f, size);
 }
 
 // The header and the map, from the bytes read at open where they lie there.

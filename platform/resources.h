@@ -28,6 +28,9 @@ void UseResFile(int16_t refNum);
 OSErr ResError();
 int16_t GetResFileAttrs(int16_t refNum);
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
+// Inside the platform: every write through the file services forgets the resource parts read
+// before (opening one again reads it again). Another program's change is seen by its stamp.
+void KWForgetResourceSnapshots();
 void SetResLoad(Boolean load);
 void UpdateResFile(int16_t refNum);
 

@@ -104,7 +104,18 @@ bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     return false;
 }
 
-void SysBeep(int16_t) { QApplication::beep(); }
+namespace {
+int32_t gBeeps = 0;
+void (*gBeepHook)(int16_t) = nullptr;
+}  // namespace
+
+void SysBeep(int16_t duration) {
+    ++gBeeps;
+    if (gBeepHook) gBeepHook(duration);
+    else QApplication::beep();
+}
+int32_t KWBeepCount() { return gBeeps; }
+void KWSetBeepHook(void (*hook)(int16_t duration)) { gBeepHook = hook; }
 
 OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;

@@ -20,6 +20,9 @@ struct KWSampledSound {
 bool KWDecodeSound(const uint8_t* data, size_t size, KWSampledSound* out);
 
 void SysBeep(int16_t duration);
+int32_t KWBeepCount();  // beeps since start, for tests
+// Test hook: the beeps go to hook instead (null: the system beep again).
+void KWSetBeepHook(void (*hook)(int16_t duration));
 // Plays the sound in the handle asynchronously; noErr also when no device could play it.
 OSErr SndPlay(void* channel, Handle sound, Boolean async);
 OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing

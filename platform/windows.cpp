@@ -64,6 +64,12 @@ void KWContentView::paintEvent(QPaintEvent* e) {
     KWPortFlush(&window_->port);
     QPainter p(this);
     p.drawImage(e->rect(), window_->port.image, e->rect());
+    if (window_->firstPaint && window_->updateRgn.isEmpty() && (!window_->paintReady || window_->paintReady())) {
+        auto painted = std::move(window_->firstPaint);
+        window_->firstPaint = nullptr;
+        window_->paintReady = nullptr;
+        painted();
+    }
 }
 void KWContentView::mousePressEvent(QMouseEvent* e) { KWQueueMouse(e, true); }
 void KWContentView::mouseReleaseEvent(QMouseEvent* e) { KWQueueMouse(e, false); }
@@ -71,6 +77,10 @@ void KWContentView::mouseDoubleClickEvent(QMouseEvent* e) { KWQueueMouse(e, true
 void KWContentView::mouseMoveEvent(QMouseEvent* e) { KWTrackMouse(e); }
 void KWContentView::keyPressEvent(QKeyEvent* e) { KWQueueKey(e, true); }
 void KWContentView::keyReleaseEvent(QKeyEvent* e) { KWQueueKey(e, false); }
+void KWContentView::wheelEvent(QWheelEvent* e) {
+    KWQueueWheel(e);
+    e->accept();
+}
 bool KWContentView::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) { e->accept(); return true; }  // no shortcut takes a key first
     return QWidget::event(e);
@@ -183,7 +193,8 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bo
     if (cls == kDrawerWindowClass) flags = Qt::Tool | Qt::FramelessWindowHint;
     else if (cls == kFloatingWindowClass || cls == kUtilityWindowClass) flags = Qt::Tool;
     else if (cls == kPlainWindowClass) flags = Qt::Window | Qt::FramelessWindowHint;
-    bool withMenu = cls == kDocumentWindowClass || cls == kMovableModalWindowClass || cls == kModalWindowClass;
+    // Modal dialogs and alerts show no menu bar: nothing in it can be chosen while they run.
+    bool withMenu = cls == kDocumentWindowClass;
     w->widget = new KWWindowWidget(w, withMenu, flags);
     if (withMenu) KWBuildMenuBar(w);
     gOrder.insert(gOrder.begin(), w);
@@ -220,6 +231,12 @@ void DisposeWindow(WindowRef w) {
     delete w->widget;
     delete w;
     if (wasFront && FrontWindow()) PostActivate(FrontWindow(), true);
+}
+
+void KWWatchFirstPaint(WindowRef w, std::function<bool()> ready, std::function<void()> painted) {
+    if (!Known(w)) return;
+    w->paintReady = std::move(ready);
+    w->firstPaint = std::move(painted);
 }
 
 void SetWRefCon(WindowRef w, SRefCon refCon) { if (Known(w)) w->refCon = refCon; }

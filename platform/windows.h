@@ -2,6 +2,8 @@
 // backing image as its port; order, parts, bounds, updates, activation and drawers.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 #include "platform/events.h"
@@ -92,5 +94,8 @@ enum : int16_t { kWindowEdgeDefault = 0, kWindowEdgeLeft = 2, kWindowEdgeRight =
 
 // Writes the window's content as shown (menu bar excluded) to a PNG file; false on failure.
 Boolean KWGrabWindowToPNG(WindowRef w, const char* path);
+// Runs `painted` once, at the first time the window's content reaches the screen with no
+// update pending and `ready` answering true (start-up timing: the main list drawn and shown).
+void KWWatchFirstPaint(WindowRef w, std::function<bool()> ready, std::function<void()> painted);
 // Pushes what was drawn into the windows' backing images to the screen.
 void KWFlushWindows();

@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
 private:
@@ -60,6 +62,8 @@ struct OpaqueWindowPtr {
     Rect userState{0, 0, 0, 0};  // content bounds before zooming out
     OpaqueWindowPtr* drawerParent = nullptr;
     OpaqueWindowPtr* drawer = nullptr;
+    std::function<bool()> paintReady;   // KWWatchFirstPaint
+    std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
     bool drawerOpen = false;
 };

@@ -24,6 +24,9 @@ constexpr ResType kOtimType = FOUR_CC("otim");     // market hours
 constexpr ResType kVersType = FOUR_CC("vers");
 constexpr ResType kUpperLinesType = FOUR_CC("utl?");  // drawn lines of the price pane
 constexpr ResType kLowerLinesType = FOUR_CC("udl?");  // drawn lines of the lower panes
+constexpr ResType kStyleScrapType = FOUR_CC("styl");  // styles of a text; the viewer's index file type
+constexpr ResType kInfoTextType = FOUR_CC("TEXT");    // information texts of the application
+constexpr ResType kJournalTextType = FOUR_CC("text"); // a security's journal, 'styl' 0 its styles
 
 // File types and creators.
 constexpr OSType kProgramSignature = FOUR_CC("KSWV");  // creator of every file the program makes
@@ -45,6 +48,8 @@ enum : int16_t {
     kRankPopUpID = 114, kFibonacciID = 116, kGannID = 117, kSizeMenuID = 122, kStyleMenuID = 123,
     kFontMenuID = 124, kGeneralMarketID = 125, kSpareMenuID = 127,
     kHelpMenuID = -16490, kApplicationMenuID = -20213,
+    kPatternMenuID = 151, kPenMenuID = 152, kColorMenuID = 153,  // the graphic pop-ups
+    kPeriodMenuID = 605,  // the periodicity pop-up of dialogs 132 and 137; STR# 605 its display names
 };
 // Charts menu items the program retitles or checks.
 constexpr int16_t kChartsSuiteItem = 11, kChartsQuoteBoxItem = 12;
@@ -56,6 +61,11 @@ constexpr int16_t kReplaceAlertID = 301;      // replace an existing file or sto
 constexpr int16_t kListLimitAlertID = 307;
 constexpr int16_t kNoStartListAlert = 311;
 constexpr int16_t kPortfolioDialogID = 408;
+constexpr int16_t kStudyPrefsDialogID = 132;
+constexpr int16_t kDisplayPrefsDialogID = 137;
+constexpr int16_t kMarketViewDialogID = 142;
+constexpr int16_t kGeneralDialogID = 335;
+constexpr int16_t kColorsDialogID = 500;
 constexpr int16_t kQuoteBugDialogID = 800;   // the ticker's side window
 
 // 'STR#' lists.
@@ -75,7 +85,11 @@ constexpr int16_t kErrorTextList = 1000;      // error texts, item = status - 10
 constexpr int16_t kTitleList = 1001;          // titles that follow the modifier keys
 
 // 'PAT#'.
-constexpr int16_t kPatternList = 128;         // entry 3 is the dotted grid
+constexpr int16_t kPatternList = 128;         // entry 1 black (the highlight pen), 3 the dotted grid
+
+// 'PICT' and 'pltt'.
+constexpr int16_t kPenPictureID = 128;        // the pen pop-up's 11 x 11 cells
+constexpr int16_t kProgramPaletteID = 0;
 
 // 'STR ' ids.
 constexpr int16_t kServerHostID = 128;        // of the server file
@@ -87,6 +101,8 @@ constexpr int16_t kOldPasswordID = 1001;      // where a password was once kept
 // 'GNRL' ids.
 constexpr int16_t kColumnWidthsID = 2023;     // 20 big-endian widths in characters
 constexpr int16_t kGeneralPrefsID = 3900;
+constexpr int16_t kElementColorsID = 2021;    // elemColor 0..99
+constexpr int16_t kListColorsID = 1998;       // the four list colours and six more words
 
 // 'wind' ids.
 constexpr int16_t kWindBase = 128;            // 128 + periodicity: a chart's frame

@@ -108,7 +108,7 @@ struct KWWindowRec {
     int16_t quoteLine;           // nonzero: a quote line is shown
     int16_t quoteLineWidth;      // 0 or less: measure again
     int32_t intradaySlot;
-    int32_t auxIndex;
+    int32_t auxIndex;            // viewer: the shown file's length
     int16_t studyParams[kStudyParamCount];
 
     // Scale, dates and levels.
@@ -138,6 +138,11 @@ struct KWWindowRec {
 inline int32_t& ViewerLineCount(KWWindowRec* r) { return r->recordCount; }
 inline int32_t& ViewerFirstLine(KWWindowRec* r) { return r->firstRecord; }
 inline int16_t& ViewerLinesShown(KWWindowRec* r) { return r->pivotMode; }
+// The last first line: the one that shows the file's last line at the bottom.
+inline int32_t ViewerLastFirstLine(KWWindowRec* r) {
+    int32_t last = r->recordCount - r->pivotMode + 1;
+    return last > 1 ? last : 1;
+}
 
 // The record of a window; null when the window has none (or for a null window).
 KWWindowRec* GetKWWindowPtr(WindowRef w);

@@ -30,3 +30,30 @@ resource 'DITL' 306 "Save changes" purgeable
   pstring "^0"
   align 2
 end
+
+# The data-edit dialog follows the main list to another row while a typed bar is not yet
+# recorded (caution alert): 1 record it, 2 discard it.
+resource 'ALRT' 320 "Record typed bar" purgeable
+  rect 80 100 190 460
+  i16 320
+  u16 0x5555
+end
+
+resource 'DITL' 320 "Record typed bar" purgeable
+  i16 2
+  u32 0
+  rect 78 270 98 348
+  u8 4
+  pstring "Record"
+  align 2
+  u32 0
+  rect 78 170 98 258
+  u8 4
+  pstring "Discard"
+  align 2
+  u32 0
+  rect 10 70 66 348
+  u8 136
+  pstring "Record the bar typed for ^0 before showing another security?"
+  align 2
+end

@@ -158,15 +158,6 @@ resource 'STR#' 2021
   string ""
 end
 
-# Pen patterns: 1 black, 2 gray, 3 the dotted grid, 4 light gray.
-resource 'PAT#' 128
-  u16 4
-  hex FFFFFFFFFFFFFFFF
-  hex 55AA55AA55AA55AA
-  hex AA55AA55AA55AA55
-  hex 8822882288228822
-end
-
 # Suites: the question before the charts open on a security are saved as the suite.
 resource 'DLOG' 143 "Save suite" purgeable
   rect 80 80 200 440

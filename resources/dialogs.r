@@ -195,3 +195,36 @@ resource 'DITL' 298 "List membership" purgeable
   pstring "Other securities in the folder"
   align 2
 end
+
+# Find: 1 starts the search, 3 the text sought. The window title follows the form.
+resource 'DLOG' 220 "Find" purgeable
+  rect 80 120 176 440
+  i16 5
+  u8 0
+  u8 0
+  u8 0
+  u8 0
+  u32 0
+  i16 220
+  pstring "Find"
+  align 2
+end
+
+resource 'DITL' 220 "Find" purgeable
+  i16 2
+  u32 0
+  rect 62 226 82 306
+  u8 4
+  pstring "Find"
+  align 2
+  u32 0
+  rect 14 14 30 120
+  u8 136
+  pstring "Symbol or name:"
+  align 2
+  u32 0
+  rect 36 16 52 304
+  u8 16
+  pstring ""
+  align 2
+end

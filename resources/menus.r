@@ -166,11 +166,6 @@ resource 'MENU' 130 "Edit"
   i16 0
   u32 0x000037BF
   pstring "Edit"
-  pstring "Undo"
-    u8 0
-    u8 0x5A
-    u8 0
-    u8 0
   pstring "Cut"
     u8 0
     u8 0x58
@@ -189,6 +184,11 @@ resource 'MENU' 130 "Edit"
   pstring "Clear"
     u8 0
     u8 0
+    u8 0
+    u8 0
+  pstring "Select All"
+    u8 0
+    u8 0x41
     u8 0
     u8 0
   pstring "-"
@@ -1530,7 +1530,17 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
+  pstring "11 Point"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   pstring "12 Point"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "13 Point"
     u8 0
     u8 0
     u8 0
@@ -1545,12 +1555,7 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
-  pstring "24 Point"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "36 Point"
+  pstring "Smaller"
     u8 0
     u8 0
     u8 0
@@ -1560,12 +1565,7 @@ resource 'MENU' 122 "Size"
     u8 0
     u8 0
     u8 0
-  pstring "Smaller"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Other…"
+  pstring "-"
     u8 0
     u8 0
     u8 0

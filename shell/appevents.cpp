@@ -19,6 +19,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/viewer.h"
 #include "shell/menubar.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"

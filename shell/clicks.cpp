@@ -29,6 +29,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
+#include "ui/celledit.h"
 
 namespace {
 constexpr int16_t kHeaderBottom = 16;
@@ -96,13 +97,9 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     return status;
 }
 
-void DataListClick(WindowRef, KWWindowRec* rec, Point local, const EventRecord* event) {
-    if (rec->noSavePrompt || !rec->listHandle) return;
-    LClick(local, event->modifiers, rec->listHandle);
-    Cell cell = LLastClick(rec->listHandle);
-    if (cell.v < 0 || cell.h < 0) return;
-    if (rec->windowKind == kindListView) EditTrade(rec, cell.v);
-    // The chart data list's cell editor comes with the text layer.
+void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
+    if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
+        EditTrade(rec, LLastClick(rec->listHandle).v);
 }
 }  // namespace
 
@@ -144,7 +141,9 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
         case kindMainList: status = MainListClick(window, rec, local); break;
         case kindChartDataList:
         case kindListView: DataListClick(window, rec, local, event); break;
-        default: break;   // charts wait for their tools; text clicks for the text layer
+        case kindText:
+        case kindStatistics: KWTextContentClick(window, rec, event); break;
+        default: break;   // charts wait for their tools
     }
     SetPort(saved);
     return status;

@@ -36,6 +36,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int kColumnBytes = kRecordRects * 8;
@@ -79,6 +80,11 @@ Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
     g.navTypeList.count = typeCount;
     KWNavRequest request;
     for (int i = 0; i < typeCount && i < kFileTypeListMax; ++i) request.types.push_back(g.navTypeList.types[i]);
+    // The files a user opens sit beside the open list, or beside the program's sample list.
+    int16_t vRefNum = 0;
+    int32_t dirID = 0;
+    ListFolder(&vRefNum, &dirID);
+    KWPathFromFolderID(dirID, &request.folder);
     std::string path;
     if (!KWNavChooseFile(request, &path)) return false;
     FSSpec picked{};
@@ -214,6 +220,14 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 15: {
+            SetTypes({kTextFileType});
+            Str255 name = {0};
+            if (!FilePicker2(&spec, name, 1)) break;
+            std::memcpy(g.curName, spec.name, size_t(spec.name[0]) + 1);
+            status = HandleTextViewer(spec);
+            break;
+        }
         case kFileQuitItem:
             DeleteXRHotList(g.mainWindow);
             CloseTickerTape();

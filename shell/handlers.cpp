@@ -4,9 +4,14 @@
 
 #include "records/securityrec.h"
 #include "database/listwindow.h"
+#include "records/resourceids.h"
 #include "ui/errors.h"
+#include "records/globals.h"
+#include "shell/find.h"
+#include "ui/textwindows.h"
 
 namespace {
+constexpr int16_t kFindItem = 3, kJournalItem = 4, kOptionMode = 4;
 KWHandlerCall gLast{"", 0, 0};
 
 void NotYet(const char* name, int32_t a, int32_t b = 0) {
@@ -18,35 +23,27 @@ void NotYet(const char* name, int32_t a, int32_t b = 0) {
 const KWHandlerCall& KWLastHandlerCall() { return gLast; }
 void KWNoteHandlerCall(const char* name, int32_t first, int32_t second) { gLast = KWHandlerCall{name, first, second}; }
 
-void HandleEditMenu(int16_t item) { NotYet("HandleEditMenu", item); }
-void HandleSetup(int16_t item) { NotYet("HandleSetup", item); }
 void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
-void HandleListMgmt(int16_t code) { NotYet("HandleListMgmt", code); }
-void HandleSpecialMenu(int16_t item) { NotYet("HandleSpecialMenu", item); }
-void HandleAnalysisMenu(int16_t menuID, int16_t code) { NotYet("HandleAnalysisMenu", menuID, code); }
-void HandleFibGann(int16_t menuID, int16_t item) { NotYet("HandleFibGann", menuID, item); }
-void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
-void HandleSizeMenu(int16_t item) { NotYet("HandleSizeMenu", item); }
-void HandleStyleMenu(int16_t item) { NotYet("HandleStyleMenu", item); }
-void HandleFontsMenu(int16_t item) { NotYet("HandleFontsMenu", item); }
-OSErr HandleOurTextMessage(int16_t textID) {
-    KWNoteHandlerCall("HandleOurTextMessage", textID);
-    return errNotAvailable;
+void HandleListMgmt(int16_t code) {
+    if (code == kFindItem) {
+        KWNoteHandlerCall("HandleListMgmt", code);
+        FindRequest(g.modifierMode == kOptionMode);  // Option: the news form
+        return;
+    }
+    NotYet("HandleListMgmt", code);
 }
+void HandleSpecialMenu(int16_t item) {
+    if (item == kJournalItem) {
+        KWNoteHandlerCall("HandleSpecialMenu", item);
+        FSSpec spec;
+        if (FilePicker(&spec, kDataFileType, 0, 0, 0)) DoJournal(spec);
+        return;
+    }
+    NotYet("HandleSpecialMenu", item);
+}
+void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
 OSErr LaunchAHelper(OSType creator) {
     KWNoteHandlerCall("LaunchAHelper", int32_t(creator));
     return errNotAvailable;
 }
-void Refind() { NotYet("Refind", 0); }
-OSErr HandleTextViewer(FSSpec) {
-    KWNoteHandlerCall("HandleTextViewer", 0);
-    return errNotAvailable;
-}
-OSErr ContentClick(WindowRef, const void*) { return noErr; }
-void AutoAdjustMainScroll(WindowRef) {
-    ListBlock* list = MainListBlock();
-    if (!list) return;
-    if (list->currentRow > list->entryCount) list->currentRow = list->entryCount;
-    if (list->currentRow < 1 && list->entryCount > 0) list->currentRow = 1;
-}
-void TEKeyToWindow(WindowRef, int16_t) {}
+

@@ -20,19 +20,13 @@ void HandleSetup(int16_t item);
 void HandleWindowsMenu(int16_t item);
 void HandleListMgmt(int16_t code);
 void HandleSpecialMenu(int16_t item);
-void HandleAnalysisMenu(int16_t menuID, int16_t code);
-void HandleFibGann(int16_t menuID, int16_t item);
 void HandleGMMenu(int16_t item);
 void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);
 void HandleFontsMenu(int16_t item);
-OSErr HandleOurTextMessage(int16_t textID);   // 1027; shows nothing yet
+void KWApplyListSizeAndFont(WindowRef main);  // the list's font and size items into its metrics
 OSErr LaunchAHelper(OSType creator);          // 1027
 void Refind();
-OSErr HandleTextViewer(FSSpec file);          // 1027
-OSErr ContentClick(WindowRef window, const void* event);  // 1027 until content clicks land
-void AutoAdjustMainScroll(WindowRef mainWindow);  // keeps currentRow in 1..entryCount
-void TEKeyToWindow(WindowRef window, int16_t ch);     // typing into a text window
 
 // File pickers. FilePicker takes the main list's current entry when the main list (or no
 // window) is the source; asking for a file comes with the File menu's module (false then).

@@ -36,6 +36,9 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "trading/portfolio.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
+#include "ui/celledit.h"
 
 namespace {
 constexpr int32_t Choice(int16_t id, int16_t item) { return (int32_t(id) << 16) | item; }
@@ -91,7 +94,7 @@ void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
             else SysBeep(10);
         }
     }
-    if (list->currentRow != old) AutoAdjustMainScroll(g.mainWindow);
+    if (list->currentRow != old) AutoAdjustMainScroll(rec);
 }
 }  // namespace
 
@@ -131,8 +134,9 @@ void HandleKeyPress(EventRecord* ev) {
     if (!front || !rec || !IsAppWindow(front)) return;
     switch (rec->windowKind) {
         case kindText:
-            if (front == g.infoTextWindow) return;
-            TEKeyToWindow(front, ch);
+            if (front == g.infoTextWindow || !rec->textEdit) return;
+            SetPortWindowPort(front);
+            TEKey(ch, rec->textEdit);
             rec->modified = 1;
             EnableMenuItem(g.menuFile, 6);
             return;
@@ -146,12 +150,14 @@ void HandleKeyPress(EventRecord* ev) {
             return;
         case kindListView: case kindChartDataList:
             if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? 13 : 12);
-            return;  // cell editing comes with the data-list view
+            else KWCellKey(front, rec, ch);
+            return;
         case kindStatistics:
             if (ch == 0x1F) HandleListMgmt(12);
             else if (ch == 0x1E) HandleListMgmt(13);
             return;
         case kindMainList: MainListKey(rec, ch, ev); return;
+        case kindReportViewer: KWViewerKey(front, rec, ch, g.modifierMode == 1); return;
         default: return;
     }
 }

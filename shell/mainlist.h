@@ -33,6 +33,10 @@ void ResetColors();
 void MyMainScrollAction(ControlRef control, ControlPartCode part);
 void DragMainScrollAction();
 void AutoAdjustMainScroll(KWWindowRec* main);
+// Makes the next entry current (after the last the first), skipping general-market entries,
+// keeps it in view, redraws the list and makes the dialog's port current again (none: left
+// alone). The new current row; 0, with nothing changed, for an empty list.
+int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog);
 int16_t PointInMRects(Point pt, const Rect* rects);
 void AdjustCursors();
 void MyDragMain(KWWindowRec* main, Point click);

@@ -8,6 +8,8 @@
 #include "feed/services.h"
 #include "foundation/fileutil.h"
 #include "platform/appevents.h"
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/alerts.h"
@@ -21,6 +23,8 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/textwindows.h"
+#include "shell/find.h"
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
@@ -33,6 +37,7 @@
 #include "charts/opener.h"
 #include "charts/quoteline.h"
 #include "charts/settings.h"
+#include "charts/shifting.h"
 #include "records/windowrec.h"
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
@@ -137,8 +142,23 @@ void MainLoop() {
     }
 }
 
+// A wheel notch over a chart shifts it as the left and right arrow keys do (a notch away from
+// the user goes back in time); over other windows it works their scroll bar.
+static void HandleWheelEvent(EventRecord* ev) {
+    WindowRef w = nullptr;
+    KWWindowRec* rec = FindWindow(ev->where, &w) == inContent && w ? GetKWWindowPtr(w) : nullptr;
+    if (!rec || rec->windowKind != kindChart) {
+        HandleWheel(ev);
+        return;
+    }
+    const int notches = int16_t(uint16_t(ev->message & 0xFFFF));
+    for (int i = 0; i < std::min(std::abs(notches), 100); ++i) ShiftChart(rec, notches > 0 ? 0 : 1);
+    KWInvalRect(w);
+}
+
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    if (IsDialogEvent(ev) && ModelessEventHandler(ev)) return;
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
         case mouseUp: g.lastMouseUpTicks = ev->when; break;
@@ -146,6 +166,7 @@ void HandleEvent(EventRecord* ev) {
         case updateEvt: HandleUpdate(ev); break;
         case activateEvt: HandleActivate(ev); break;
         case osEvt: HandleOSEvent(ev); break;
+        case kKWWheelEvt: HandleWheelEvent(ev); break;
         case kHighLevelEvent: {
             if (g.progressWindowOpen) {
                 KWPostEvent(*ev);  // waits in the queue until the long task ends

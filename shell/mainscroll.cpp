@@ -2,6 +2,7 @@
 // the current row in view, dragging rows and labels, and the cursor of the front window.
 #include <algorithm>
 
+#include "platform/textedit.h"
 #include "database/listedit.h"
 #include "database/listrows.h"
 #include "records/securityrec.h"
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;
+constexpr int16_t kGeneralMarketKind = 7;
 
 KWDragTracker gTracker;
 
@@ -197,6 +199,21 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     SetPort(saved);
 }
 
+int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog) {
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (!block || block->entryCount < 1) return 0;
+    const int16_t count = block->entryCount;
+    int16_t row = block->currentRow >= 1 && block->currentRow < count ? int16_t(block->currentRow + 1) : int16_t(1);
+    // One pass at most: a list of general-market entries alone keeps the row reached.
+    for (int16_t n = 1; n < count && block->entries[row].kind == kGeneralMarketKind; ++n)
+        row = int16_t(row % count + 1);
+    block->currentRow = row;
+    AutoAdjustMainScroll(main);
+    if (g.mainWindow && GetKWWindowPtr(g.mainWindow) == main) RefreshWindow(g.mainWindow);
+    if (dialog) SetPortWindowPort(dialog);
+    return row;
+}
+
 int16_t PointInMRects(Point pt, const Rect* rects) {
     for (int16_t i = 1; i <= g.listColumnCount && i < kRecordRects; ++i)
         if (PtInRect(pt, &rects[i])) return pt.h >= rects[i].right - 3 ? i : 0;
@@ -368,7 +385,7 @@ void AdjustCursors() {
         }
         case kindText:
         case kindStatistics:
-            zone = rec->columnRects[1];   // the text's view rectangle, kept by the text window
+            zone = rec->textEdit ? rec->textEdit->viewRect : rec->columnRects[1];
             if (PtInRect(mouse, &zone)) { named = g.cursors[2]; inside = true; }
             break;
         default: SetPort(saved); return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "database/listblock.h"
 #include "database/listrows.h"
 #include "records/securityrec.h"
 #include "foundation/resfile.h"
@@ -49,7 +50,7 @@ Rect KWClampMainBounds(Rect b, Rect s) {
 OSErr InitMainWindow() {
     auto* rec = new (std::nothrow) KWWindowRec{};
     if (!rec) return errNoMainWindow;
-    rec->listBlock = new (std::nothrow) ListBlock{};
+    rec->listBlock = NewListBlock();
     if (!rec->listBlock) {
         delete rec;
         return errNoMainWindow;
@@ -64,7 +65,7 @@ OSErr InitMainWindow() {
                                    kWindowResizableAttribute | kWindowInWindowMenuAttribute;
     Rect frame = kMainDefaultRect;
     if (CreateNewWindow(kDocumentWindowClass, attrs, &frame, &w) != noErr || !w) {
-        delete rec->listBlock;
+        DisposeListBlock(rec->listBlock);
         delete rec;
         return errNoMainWindow;
     }

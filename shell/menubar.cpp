@@ -20,6 +20,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
+#include "ui/textwindows.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
@@ -36,6 +37,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
+#include "studies/studyprocs.h"
 
 namespace {
 constexpr OSErr kHelpNotFound = -5012;
@@ -217,41 +219,63 @@ OSErr KWMenuChoice(int32_t choice) {
     int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
     OSErr status = noErr;
     switch (id) {
-        case kAppleMenuID: HandleOurTextMessage(kAboutText); break;
+        case kAppleMenuID:
+            KWNoteHandlerCall("HandleOurTextMessage", kAboutText);
+            status = HandleOurTextMessage(kAboutText);
+            break;
         case kFileMenuID:
             KWNoteHandlerCall("HandleFileMenu", item);
             HandleFileMenu(item);
             break;
-        case kEditMenuID: item <= 5 ? HandleEditMenu(item) : HandleSetup(item); break;
+        case kEditMenuID:
+            if (item <= 5) {
+                KWNoteHandlerCall("HandleEditMenu", item);
+                HandleEditMenu(item);
+            } else {
+                HandleSetup(item);
+            }
+            break;
         case kChartsMenuID: status = ChartsChoice(id, item); break;
         case kAnalysisMenuID:
             if (item == 32) {
                 KWNoteHandlerCall("Calculator", 0);
                 Calculator();
             } else {
+                KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisMenuID, AnalysisStudyCode(item));
                 HandleAnalysisMenu(kAnalysisMenuID, AnalysisStudyCode(item));
             }
             break;
         case kWindowsMenuID: HandleWindowsMenu(item); break;
         case kListMenuID: HandleListMgmt(item); break;
         case kSpecialMenuID: HandleSpecialMenu(item); break;
-        case kInfoMenuID: HandleOurTextMessage(kInfoText); break;
-        case kAnalysisSub1ID: HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8)); break;
-        case kAnalysisSub2ID: HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11)); break;
+        case kInfoMenuID:
+            KWNoteHandlerCall("HandleOurTextMessage", kInfoText);
+            status = HandleOurTextMessage(kInfoText);
+            break;
+        case kAnalysisSub1ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub1ID, item + 8);
+            HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8));
+            break;
+        case kAnalysisSub2ID:
+            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub2ID, item + 11);
+            HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11));
+            break;
         case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
         case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
         case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
         case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
-        case kFibonacciID: case kGannID: HandleFibGann(id, item); break;
-        case kSizeMenuID: HandleSizeMenu(item); break;
-        case kStyleMenuID: HandleStyleMenu(item); break;
-        case kFontMenuID: HandleFontsMenu(item); break;
+        case kFibonacciID: case kGannID:
+            KWNoteHandlerCall("HandleFibGann", id, item);
+            HandleFibGann(id, item);
+            break;
+        case kSizeMenuID: KWNoteHandlerCall("HandleSizeMenu", item); HandleSizeMenu(item); break;
+        case kStyleMenuID: KWNoteHandlerCall("HandleStyleMenu", item); HandleStyleMenu(item); break;
+        case kFontMenuID: KWNoteHandlerCall("HandleFontsMenu", item); HandleFontsMenu(item); break;
         case kGeneralMarketID: HandleGMMenu(item); break;
         case kHelpMenuID:
             status = LaunchAHelper(kHelpCreator);
             if (status == kHelpNotFound) {
-                HandleOurTextMessage(kInfoText);
-                status = noErr;
+                status = HandleOurTextMessage(kInfoText);
             }
             break;
         case kApplicationMenuID:

@@ -14,9 +14,10 @@
 #include "records/windowrec.h"
 #include "ui/windows.h"
 #include "records/resourceids.h"
+#include "platform/textedit.h"
+#include "ui/textwindows.h"
 
 namespace {
-constexpr int16_t kJournalPeriod = 512;
 
 void Set(MenuRef m, int16_t item, bool on) { on ? EnableMenuItem(m, item) : DisableMenuItem(m, item); }
 void Items(MenuRef m, std::initializer_list<int16_t> items, bool on) { for (int16_t i : items) Set(m, i, on); }
@@ -47,6 +48,31 @@ void QuoteBoxItem() {
     bool chart = r && r->windowKind == kindChart;
     Set(g.menuCharts, kChartsQuoteBoxItem, chart);
     CheckMenuItem(g.menuCharts, kChartsQuoteBoxItem, chart && r->quoteLine);
+}
+
+// The Font, Size and Style marks of what is continuous over the selection.
+void MarkTextStyle(TEHandle te) {
+    TextStyle s{};
+    int16_t mode = doFont;
+    if (TEContinuousStyle(&mode, &s, te) && (mode & doFont)) {
+        ClearMenuChecks(g.menuFont);
+        CheckMenuItem(g.menuFont, GetFontItemNumber(s.tsFont), true);
+        const int16_t last = int16_t(CountMenuItems(g.menuSize) - 3);
+        for (int16_t i = last; i >= 1; --i) SetItemStyle(g.menuSize, i, outline);  // every size is drawn
+    }
+    mode = doSize;
+    if (TEContinuousStyle(&mode, &s, te) && (mode & doSize)) {
+        ClearMenuChecks(g.menuSize);
+        if (int16_t item = SizeToMenuItem(s.tsSize)) CheckMenuItem(g.menuSize, item, true);
+        if (s.tsSize <= 6) DisableMenuItem(g.menuSize, 8);
+    }
+    ClearMenuChecks(g.menuStyle);
+    mode = doFace;
+    if (TEContinuousStyle(&mode, &s, te)) {
+        if (s.tsFace == 0) CheckMenuItem(g.menuStyle, 1, true);
+        for (int16_t bit = 0; bit < 7; ++bit)
+            if (s.tsFace & (1 << bit)) CheckMenuItem(g.menuStyle, int16_t(3 + bit), true);
+    }
 }
 }  // namespace
 
@@ -98,11 +124,12 @@ void AdjustMenusText() {
     KWWindowRec* rec = GetKWWindowPtr(front);
     Items(g.menuFile, {5, 18}, true);
     Set(g.menuFile, 6, rec && rec->modified);
-    Set(g.menuFile, 7, !(rec && rec->periodicity == kJournalPeriod));
+    Set(g.menuFile, 7, !(rec && rec->periodicity == kJournalPeriodicity));
     KWEnableMenu(g.menuEdit);
-    // Without a selection Cut, Copy and Clear are off; the text layer reports selections.
-    Items(g.menuEdit, {1, 2, 4}, false);
+    const bool selection = rec && rec->textEdit && rec->textEdit->selStart < rec->textEdit->selEnd;
+    Items(g.menuEdit, {1, 2, 4}, selection);
     Set(g.menuEdit, 3, true);
+    if (rec && rec->textEdit) MarkTextStyle(rec->textEdit);
     KWDisableMenu(g.menuAnalysis);
     Titles(true, true, true);
     ReofferSizes();

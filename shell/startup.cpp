@@ -15,6 +15,7 @@
 #include "feed/services.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
+#include "database/listblock.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
 #include "records/securityrec.h"
@@ -38,7 +39,6 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "ui/windows.h"
-#include "studies/overlays.h"
 #include "studies/studyprocs.h"
 #include "ui/dialogkit.h"
 #include "ui/membership.h"
@@ -119,14 +119,7 @@ void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found w
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
-void InstallStudyProcedures() {
-    InstallStudyProcs();  // every slot empty, then the pane studies
-    using P = KWProcPtr;
-    const StudyProc over[] = {DoDrawLines, DoMovingAverages, DoFindSquares, DoFibonacci, DoGann, DoKeys, DoVBands,
-                              DoPBands, DoParabolics, DoSpeedLines, DoTrident, DoKeltner, DoDonchian, DoCycles};
-    for (int i = 0; i < 14; ++i) g.overStudyProcs[i] = reinterpret_cast<P>(over[i]);
-    g.overStudyProcs[19] = reinterpret_cast<P>(FindCandlePatterns);
-}
+void InstallStudyProcedures() { InstallStudyProcs(); }
 
 OSErr InitToolbox() {
     g.inBackground = 0;
@@ -171,6 +164,7 @@ OSErr InitToolbox() {
         gListServices.moneyText = MoneyText;
         // The list code redraws, retitles and re-enables through the shell's own routines.
         gListServices.refreshWindow = RefreshWindow;
+        gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
         gListServices.forceRedraw = ForceRedraw;
         gListServices.adjustMenusMain = AdjustMenusMain;
         gListServices.setWindowTitle = SetWTitle;
@@ -194,7 +188,7 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
-        delete rec->listBlock;
+        DisposeListBlock(rec->listBlock);
         delete rec;
     }
     SetWRefCon(w, nullptr);
@@ -289,6 +283,11 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
+            if (options.paintNotice)
+                KWWatchFirstPaint(g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; }, [] {
+                    std::fputs("painted\n", stdout);
+                    std::fflush(stdout);
+                });
             if (options.readyNotice || options.quitWhenIdle)
                 KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
                     if (ready) {

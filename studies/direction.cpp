@@ -16,45 +16,44 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const float fn = float(n);
-    float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
+    // The three smoothed sums (true range, plus and minus movement) side by side in one
+    // vector: each lane takes exactly the scalar steps, and one division serves all three.
+    Lanes4 sums{};  // sTR, sPlus, sMinus, unused
+    float dx = 0, dxSum = 0;
+    float lastPlus = 0, lastMinus = 0, lastAdx = 0;  // bar i - 1's values, kept in registers
     for (int i = 2; i <= last; ++i) {
         const float tr = StudyTrueRange(high, low, close, i);
         const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
-        float plusDM = 0, minusDM = 0;
-        if (up > 0 && down >= 0) {
-            plusDM = up;
-        } else if (up <= 0 && down < 0) {
-            minusDM = -down;
-        } else if (up > 0 && down < 0) {
-            if (up > -down) plusDM = up;
-            else if (-down > up) minusDM = -down;
-        }
+        // Which move counts, without branches (a random walk mispredicts every other one):
+        // up when it rises and the low does not fall further; down the mirror; neither on a tie.
+        const bool plus = (up > 0) & ((down >= 0) | (up > -down));
+        const bool minus = (down < 0) & ((up <= 0) | (-down > up));
+        const Lanes4 moves{tr, plus ? up : 0.0f, minus ? -down : 0.0f, 0.0f};
         if (i < n) {
-            sTR += tr; sPlus += plusDM; sMinus += minusDM;
+            sums += moves;
             continue;
         }
-        sTR = sTR - sTR / fn + tr;
-        sPlus = sPlus - sPlus / fn + plusDM;
-        sMinus = sMinus - sMinus / fn + minusDM;
-        if (sTR == 0.0f) {
-            plusDI[i] = plusDI[i - 1];
-            minusDI[i] = minusDI[i - 1];
-        } else {
-            plusDI[i] = 100.0f * sPlus / sTR;
-            minusDI[i] = 100.0f * sMinus / sTR;
-            const float sum = plusDI[i] + minusDI[i];
+        if (i == std::max(2, n)) lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
+        sums = sums - sums / fn + moves;
+        const float sTR = sums[0];
+        if (sTR != 0.0f) {
+            const Lanes4 di = (100.0f * Lanes4{sums[1], sums[2], 0.0f, 0.0f}) / Lanes4{sTR, sTR, 1.0f, 1.0f};
+            lastPlus = di[0];
+            lastMinus = di[1];
+            const float sum = lastPlus + lastMinus;
             if (sum != 0.0f) {
-                dx = 100.0f * std::fabs(plusDI[i] - minusDI[i]) / sum;
+                dx = 100.0f * std::fabs(lastPlus - lastMinus) / sum;
                 dxSum += dx;
             }
         }
-        if (i < 2 * n)
-            adx[i] = adx[i - 1];
-        else if (i == 2 * n)
-            adx[i] = dxSum / fn;
-        else
-            adx[i] = ((fn - 1.0f) * adx[i - 1] + dx) / fn;
-        adxr[i] = (adx[i] + adx[i - n]) / 2.0f;
+        plusDI[i] = lastPlus;
+        minusDI[i] = lastMinus;
+        if (i == 2 * n)
+            lastAdx = dxSum / fn;
+        else if (i > 2 * n)
+            lastAdx = ((fn - 1.0f) * lastAdx + dx) / fn;
+        adx[i] = lastAdx;
+        adxr[i] = (lastAdx + adx[i - n]) / 2.0f;
     }
 }
 
@@ -63,15 +62,20 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     if (first < 1) first = 1;
     if (first > last) return first;
     roc[first - 1] = 100.0f;
-    for (int i = first; i <= last; ++i) {
-        const int j = i - p;
-        if (j < 1 || j > last)
-            roc[i] = 100.0f;
-        else if (close[j] == 0.0f)
-            roc[i] = roc[i - 1];
-        else
-            roc[i] = 100.0f * close[i] / close[j];
-    }
+    // Bars without a bar p before them hold 100; the rest are divided in one branch-free
+    // pass, and only a zero close, which keeps the value before, is then mended in order.
+    const int from = std::clamp(p + 1, first, last + 1), to = p < 0 ? std::min(last, last + p) : last;
+    for (int i = first; i < from; ++i) roc[i] = 100.0f;
+    for (int i = std::max(to + 1, from); i <= last; ++i) roc[i] = 100.0f;
+    int i = from;
+    for (; i + 3 <= to; i += 4)
+        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / LoadLanes(close + i - p));
+    for (; i <= to; ++i) roc[i] = 100.0f * close[i] / close[i - p];
+    bool zero = false;
+    for (int j = from - p; j <= to - p; ++j) zero |= close[j] == 0.0f;
+    if (zero)
+        for (int i = from; i <= to; ++i)
+            if (close[i - p] == 0.0f) roc[i] = roc[i - 1];
     return first;
 }
 

@@ -155,23 +155,27 @@ void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
         loss /= float(down);
         index[i - 1] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
     }
-    const float keep = float(n - 1);
-    for (; i <= last; ++i) {
-        const float d = close[i] - close[i - 1];
-        if (mode == 1) {
-            if (d > 0.0f) {
-                gain = (keep * gain + d) / float(n);
-                loss = keep * loss / float(n);
-            } else {
-                loss = (keep * loss - d) / float(n);
-                gain = keep * gain / float(n);
-            }
-        } else if (d > 0.0f) {
-            gain = (keep * gain + d) / float(n);
-        } else if (d < 0.0f) {
-            loss = (keep * loss - d) / float(n);
+    const float keep = float(n - 1), fn = float(n);
+    float previous = index[i - 1];
+    // Both outcomes of each step are computed and one is kept: the direction of a close is
+    // a coin toss that a branch would mispredict every other bar.
+    if (mode == 1) {
+        for (; i <= last; ++i) {
+            const float d = close[i] - close[i - 1];
+            const bool up = d > 0.0f;
+            const float g = keep * gain, l = keep * loss;
+            gain = (up ? g + d : g) / fn;
+            loss = (up ? l : l - d) / fn;
+            index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
         }
-        index[i] = (gain + loss == 0.0f) ? index[i - 1] : 100.0f * gain / (gain + loss);
+    } else {
+        for (; i <= last; ++i) {
+            const float d = close[i] - close[i - 1];
+            const float g = (keep * gain + d) / fn, l = (keep * loss - d) / fn;
+            gain = d > 0.0f ? g : gain;
+            loss = d < 0.0f ? l : loss;
+            index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
+        }
     }
 }
 

@@ -16,32 +16,33 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     if (type == 2) {
         // Always from bar 1, seeded with bar 1: the result never depends on `first`.
         const double k = 2.0 / (double(n) + 1.0);
-        destination[0] = source[1];
-        for (int i = 1; i <= end; ++i)
-            destination[i] = EmaStep(source[i], destination[i - 1], k);
+        // The running value stays in a register: through memory each step would wait on the
+        // store of the one before.
+        float value = source[1];
+        for (int i = 1; i <= end; ++i) destination[i] = value = EmaStep(source[i], value, k);
         destination[0] = 1.0f;
         return;
     }
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
         const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        // Four bars at a time, each summed oldest first as the formula reads: the same
-        // results as one bar at a time, with four independent chains of additions.
+        // Sixteen bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, in four-lane vectors of independent chains.
         int i = start + n;
-        for (; i + 3 <= end; i += 4) {
-            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+        for (; i + 15 <= end; i += 16) {
+            Lanes4 s0{}, s1{}, s2{}, s3{};
             const float* x = source + (i - n);
             for (int w = 1; w <= n; ++w) {
                 const float weight = float(w);
-                s0 += weight * x[w];
-                s1 += weight * x[w + 1];
-                s2 += weight * x[w + 2];
-                s3 += weight * x[w + 3];
+                s0 += weight * LoadLanes(x + w);
+                s1 += weight * LoadLanes(x + w + 4);
+                s2 += weight * LoadLanes(x + w + 8);
+                s3 += weight * LoadLanes(x + w + 12);
             }
-            destination[i] = s0 / divisor;
-            destination[i + 1] = s1 / divisor;
-            destination[i + 2] = s2 / divisor;
-            destination[i + 3] = s3 / divisor;
+            StoreLanes(destination + i, s0 / divisor);
+            StoreLanes(destination + i + 4, s1 / divisor);
+            StoreLanes(destination + i + 8, s2 / divisor);
+            StoreLanes(destination + i + 12, s3 / divisor);
         }
         for (; i <= end; ++i) {
             float sum = 0.0f;
@@ -53,15 +54,16 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     }
     // Simple, summed in single precision; the warm-up shows the mean of what is summed so far.
     float sum = 0.0f;
-    for (int i = start; i <= end; ++i) {
-        if (i < start + n) {
-            sum += source[i];
-            destination[i] = sum / float(i - start + 1);
-        } else {
-            sum -= source[i - n];
-            sum += source[i];
-            destination[i] = sum / float(n);
-        }
+    const int warm = std::min(end, start + n - 1);
+    for (int i = start; i <= warm; ++i) {
+        sum += source[i];
+        destination[i] = sum / float(i - start + 1);
+    }
+    const float fn = float(n);
+    for (int i = std::max(start, warm + 1); i <= end; ++i) {
+        sum -= source[i - n];
+        sum += source[i];
+        destination[i] = sum / fn;
     }
     destination[0] = float(start);
 }

@@ -40,8 +40,10 @@ void TrueRangeProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
 
 void PowerProc(KWWindowRec* c, StudyRec* s, int16_t kind, int16_t mode) {
     if (!c || !s) return;
+    // The average's period is the second parameter, where the settings dialogs and the quick
+    // editor look for it; the first stays unused.
     const int period = std::clamp<int>(StudyParam(c, 70), 1, kMaxChartBars);
-    s->params[0] = float(period);
+    s->params[1] = float(period);
     s->maType = StudyParam(c, 69);
     const PaneFrame f = BeginPane(c, s, kind);
     const int16_t e = mode == 3 ? 42 : mode == 1 ? 44 : 45;
@@ -147,7 +149,7 @@ void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close
     } else {
         const StudyRec* averages = c->overStudies[overMovingAverages];
         const float* overlay = averages ? averages->series[0] : nullptr;
-        ComputePower(high, low, close, s->firstIndex, s->lastIndex, int(s->params[0]), s->maType,
+        ComputePower(high, low, close, s->firstIndex, s->lastIndex, int(s->params[1]), s->maType,
                      overlay, mode, s->series[0], s->series[1]);
     }
     if (!s->drawn) return;

@@ -11,15 +11,46 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
     last = StudyLastBar(last);
     for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
     // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
-    for (int i = n + 2; i <= last; ++i) {
+    // Each bar's sum runs oldest first as one bar at a time would; sixteen bars are summed
+    // side by side in vectors so that their chains of additions overlap.
+    const float fn = float(n);
+    bool flat = false;
+    auto finish = [&](int i, float sum) {
+        const float average = sum / fn;
+        if (variant == 2) {
+            value[i] = average;
+        } else {
+            value[i] = tr[i] / average;
+            flat |= average == 0.0f;
+        }
+    };
+    int i = n + 2;
+    for (; i + 15 <= last; i += 16) {
+        Lanes4 s0{}, s1{}, s2{}, s3{};
+        for (int j = i - n - 1; j <= i - 1; ++j) {
+            s0 += LoadLanes(tr + j);
+            s1 += LoadLanes(tr + j + 4);
+            s2 += LoadLanes(tr + j + 8);
+            s3 += LoadLanes(tr + j + 12);
+        }
+        for (int l = 0; l < 4; ++l) {
+            finish(i + l, s0[l]);
+            finish(i + 4 + l, s1[l]);
+            finish(i + 8 + l, s2[l]);
+            finish(i + 12 + l, s3[l]);
+        }
+    }
+    for (; i <= last; ++i) {
         float sum = 0.0f;
         for (int j = i - n - 1; j <= i - 1; ++j) sum += tr[j];
-        const float average = sum / float(n);
-        if (variant == 2)
-            value[i] = average;
-        else  // flat bars before: no ratio exists, the last one stands
-            value[i] = average == 0.0f ? value[i - 1] : tr[i] / average;
+        finish(i, sum);
     }
+    if (flat)  // flat bars before: no ratio exists, the last one stands
+        for (int k = n + 2; k <= last; ++k) {
+            float sum = 0.0f;
+            for (int j = k - n - 1; j <= k - 1; ++j) sum += tr[j];
+            if (sum / fn == 0.0f) value[k] = value[k - 1];
+        }
 }
 
 void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "records/studyrec.h"
 
@@ -22,6 +23,16 @@ inline float EmaStep(float source, float previous, double k) {
 }
 
 int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
+
+// Four floats side by side (the GCC and Clang vector extension): each lane is computed with
+// exactly the operations of the scalar code, four bars at once.
+typedef float Lanes4 __attribute__((vector_size(16)));
+inline Lanes4 LoadLanes(const float* p) {
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void StoreLanes(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
 
 // The largest of high - low, high - previous close and previous close - low (bar i >= 2).
 inline float StudyTrueRange(const float* high, const float* low, const float* close, int i) {

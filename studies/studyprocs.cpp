@@ -11,6 +11,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "studies/overframe.h"
 #include "ui/windows.h"
 
 namespace {
@@ -33,6 +34,7 @@ void InstallStudyProcs() {
     InitStudyTables();
     for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
     for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
+    InstallOverlayProcs();
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {

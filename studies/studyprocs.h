@@ -8,12 +8,21 @@
 #include "platform/types.h"
 
 // Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21
-// their procedures. The overlay kinds are put in by the overlay studies' own installer.
+// and the overlay kinds 0-13 and 19 their procedures.
 void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
 // freed (kind 19 takes 20 with it); the chart is redrawn keeping its first bar. Status of
 // the maker (also given to ErrorHandler).
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
+// The Analysis menu's study code (1-24 a pane kind, 25-49 overlay kind code - 25) on the
+// front chart: its studyParams entry made positive (0 becomes 1), then the toggle.
+void HandleAnalysisMenu(int16_t menuID, int16_t code);
+// The overlay toggle: added and drawn onto the chart's picture (with Control, speed lines
+// and trident wait for two clicks), or removed and the chart redrawn. Status of the maker.
+OSErr HandleAnalysisOver(int16_t code, WindowRef chartWindow);
+// Menus 116 (Fibonacci, 4 lines) and 117 (Gann, 2 lines) on the front chart: an item past
+// the lines is all lines; a line item switches one line, the last one off removes the study.
+void HandleFibGann(int16_t menuID, int16_t item);
 // The record half of the toggle, for a chart record without a window.
 OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
 

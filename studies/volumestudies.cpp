@@ -32,8 +32,9 @@ void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv)
     last = StudyLastBar(last);
     int64_t total = 0;  // hundreds of shares; 64 bits so a long chart cannot overflow
     for (int i = 2; i <= last; ++i) {
-        if (close[i] > close[i - 1]) total += volume[i] / 100;
-        if (close[i] < close[i - 1]) total -= volume[i] / 100;
+        // The sign of the move as a number: a branch here is mispredicted every other bar.
+        const int64_t sign = int64_t(close[i] > close[i - 1]) - int64_t(close[i] < close[i - 1]);
+        total += sign * (volume[i] / 100);
         obv[i] = float(total);
     }
 }

@@ -2,3 +2,4 @@
 #include "trading/portfolio.h"
 
 void OpenPM() {}
+void HandlePManager(int16_t) {}

@@ -2,4 +2,7 @@
 // opening it does nothing.
 #pragma once
 
+#include <cstdint>
+
 void OpenPM();
+void HandlePManager(int16_t item);  // an item of the portfolio manager; nothing yet

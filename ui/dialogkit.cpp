@@ -40,6 +40,12 @@ bool IsButton(DialogRef d, int16_t item) {
     return item >= 1 && item <= CountDITL(d) && (type & 0x7F) == kButtonDialogItem && !KWIsDialogItemHidden(d, item);
 }
 
+int16_t ButtonCount(DialogRef d) {
+    int16_t n = 0;
+    for (int16_t i = 1; i <= CountDITL(d); ++i) n = int16_t(n + IsButton(d, i));
+    return n;
+}
+
 // Mac Roman letters with marks, folded to their base letter.
 uint8_t Fold(uint8_t c) {
     static const char k80[] = "AACENOUaaaaaaceeeeiiiinooooouuuu";
@@ -194,7 +200,8 @@ int16_t KWFlashItem(DialogRef d, EventRecord* e, int16_t item) {
     Str255 t;
     if (requested == 2) {
         Title(d, item, t);
-        if (!KWIsCancelTitle(t)) {
+        // Escape also dismisses a dialog that offers nothing but its one button.
+        if (!KWIsCancelTitle(t) && ButtonCount(d) > 1) {
             if (item != 2 || !IsButton(d, 1)) return kNoFlashItem;
             Title(d, 1, t);
             if (!KWIsCancelTitle(t)) return kNoFlashItem;

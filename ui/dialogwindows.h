@@ -18,7 +18,10 @@ struct KWElementSlot {
     int16_t value;
 };
 KWElementSlot* KWElementSlotOf(void* record, int16_t item);
-// A pen menu choice c (1 .. 1009): height c mod 100, width c / 100; false outside the range.
+// A pen menu choice c: height c mod 100, width c / 100, each 1..10; false otherwise.
 Boolean KWApplyPenChoice(KWElementSlot* penBox, int32_t choice);
 void DrawPatternBox(DialogRef dialog, int16_t item);
+// A settings box: erased, framed with a one-pixel shadow, and its inner frame 3 pixels in;
+// r becomes that inner rectangle.
+void KWFrameSettingsBox(Rect* r);
 void DialogPopUp(DialogRef dialog, int16_t item);

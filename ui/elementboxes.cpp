@@ -6,13 +6,10 @@
 #include "platform/quickdraw.h"
 #include "ui/dialogwindows.h"
 #include "records/resourceids.h"
+#include "ui/popupmenus.h"
 
 namespace {
 constexpr int16_t kPatternCount = 35, kColourCount = 257;
-
-// The pop-up menus of the boxes come with the colour, pattern and pen menus; until then
-// nothing is chosen.
-int32_t PopupChoice(int16_t, Point) { return 0; }
 }  // namespace
 
 KWElementSlot* KWElementSlotOf(void* record, int16_t item) {
@@ -21,10 +18,20 @@ KWElementSlot* KWElementSlotOf(void* record, int16_t item) {
 }
 
 Boolean KWApplyPenChoice(KWElementSlot* pen, int32_t c) {
-    if (!pen || c < 1 || c > 1009) return false;
+    if (!pen || c % 100 < 1 || c % 100 > 10 || c / 100 < 1 || c / 100 > 10) return false;
     pen->first = int16_t(c % 100);
     pen->value = int16_t(c / 100);
     return true;
+}
+
+void KWFrameSettingsBox(Rect* r) {
+    EraseRect(r);
+    FrameRect(r);
+    MoveTo(int16_t(r->left + 1), r->bottom);
+    LineTo(r->right, r->bottom);
+    LineTo(r->right, int16_t(r->top + 1));
+    InsetRect(r, 3, 3);
+    FrameRect(r);
 }
 
 void DrawPatternBox(DialogRef d, int16_t item) {
@@ -37,13 +44,7 @@ void DrawPatternBox(DialogRef d, int16_t item) {
     GrafPtr saved;
     GetPort(&saved);
     SetPortWindowPort(d);
-    EraseRect(&r);
-    FrameRect(&r);
-    MoveTo(int16_t(r.left + 1), r.bottom);
-    LineTo(r.right, r.bottom);
-    LineTo(r.right, int16_t(r.top + 1));
-    InsetRect(&r, 3, 3);
-    FrameRect(&r);
+    KWFrameSettingsBox(&r);
     // Pattern 0 and negative colours are outside the boxes' ranges: they show entry 1.
     auto pattern = [](int16_t v) { return int16_t(v < 1 || v > kPatternCount ? 1 : v); };
     auto colour = [](int16_t v) { return int16_t(v < 0 || v > kColourCount ? 1 : v); };
@@ -90,7 +91,7 @@ void DialogPopUp(DialogRef d, int16_t item) {
     SetPortWindowPort(d);
     LocalToGlobal(&at);
     SetPort(saved);
-    int32_t c = PopupChoice(int16_t(151 + box), at);
+    int32_t c = KWGraphicPopUp(int16_t(kPatternMenuID + box), at.v, at.h);
     if (box == 0 && c > 0) {
         slot->value = int16_t(c);
         DrawPatternBox(d, int16_t(item + 1));

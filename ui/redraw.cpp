@@ -11,6 +11,9 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
 
 namespace {
 void BackgroundEntry0() {
@@ -39,7 +42,7 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
         BackgroundEntry0();
         if (rec->drawerWindow) {
             rec->drawerListRect.bottom = int16_t(h - 35);
-            KWUpdateList(rec->listHandle, rec->drawerWindow);
+            LUpdate(nullptr, rec->listHandle);
         }
         EraseRect(&port);
         gWindowProcs.graph(w);
@@ -81,11 +84,14 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
         AdjustGraphControl(w, rec);
     }
     EraseRect(&port);
-    KWUpdateList(rec->listHandle, w);
+    LUpdate(nullptr, rec->listHandle);
+    if (rec->textEdit && rec->textEdit->teLength > 0) KWDrawCellEditor(rec);
     DrawControls(w);
     Rect clip{0, 0, h, wd};
     ClipRect(&clip);
-    int16_t skip = 0;  // 10 characters a scrolled column, once the list reports its first column
+    Rect visible{0, 0, 0, 0};
+    if (rec->listHandle) GetListVisibleCells(rec->listHandle, &visible);
+    const int16_t skip = int16_t(std::clamp(10 * visible.left, 0, 255));  // ten characters a column
     MoveTo(17, 45);
     if (rec->listHeader[0] > skip) DrawText(rec->listHeader + 1, skip, int16_t(rec->listHeader[0] - skip));
     ClipRect(&port);
@@ -103,11 +109,24 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
         SizeScrollBars(w, rec);
     }
     DrawControls(w);
-    AdjustCharsDocument(w);
+    EraseRect(&rec->columnRects[0]);  // the lines are drawn over the text rectangle, never merged
+    AdjustCharsDocument(w, rec);
     if (FrontWindow() == w) ShowControl(rec->vScroll);
     else HideControl(rec->vScroll);
 }
 }  // namespace
+
+void KWDrawCellEditor(KWWindowRec* rec) {
+    TEHandle te = rec->textEdit;
+    if (!te) return;
+    TEUpdate(&te->viewRect, te);
+    MoveTo(23, 13);
+    DrawString(reinterpret_cast<const uint8_t*>("\x07" "Change?"));
+    Rect frame = te->destRect;
+    frame.top = int16_t(frame.top - 3);
+    frame.left = int16_t(frame.left - 3);
+    FrameRect(&frame);
+}
 
 void RefreshWindow(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
@@ -195,6 +214,7 @@ void DoActivate(WindowRef window, Boolean active) {
     switch (rec->windowKind) {
         case kindText:
         case kindStatistics:
+            KWActivateText(rec, active);
             if (active) {
                 ShowControl(rec->vScroll);
                 ShowControl(rec->hScroll);

@@ -1,18 +1,27 @@
-// Text windows and the report viewer as the window services see them: layout after a resize,
-// scrolling, and the text, list and style objects a closed window gives back.
+// Text windows: the shared information-text window, journals, headline windows, fitting a
+// text to its window, its scroll bar, and the size table of the Size menu.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/types.h"
+#include "records/windowrec.h"
 
+constexpr int16_t kJournalPeriodicity = 512;
+constexpr int16_t kViewerPeriodicity = 256;
+
+OSErr HandleOurTextMessage(int16_t id);      // 'TEXT' id of the application; 1009 without it
+void DoJournal(FSSpec dataFile);
+OSErr HeadlineViewer();                       // "Headline News" as newsWindow
+// A headline window titled title: geneva 12, a scroll bar and an empty text; null and *status
+// 1039 when no window could be made.
+WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status);
 void AdjustTextDocument(WindowRef window);
-void AdjustCharsDocument(WindowRef window);
 void TextScrollAction(ControlRef control, ControlPartCode part);
-void CharsScrollAction(ControlRef control, ControlPartCode part);
-void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);
-void KWDisposeTextEdit(TEHandle te);
-void KWDisposeList(ListHandle list);
-void KWDisposeStyleScrap(StScrpHandle scrap);
-void KWUpdateList(ListHandle list, WindowRef window);
+// A content click in a text window: into the text when inside its view.
+void KWTextContentClick(WindowRef window, KWWindowRec* rec, const EventRecord* event);
+void KWActivateText(KWWindowRec* rec, Boolean active);
+
+int16_t MenuItemToSize(int16_t item);     // items 1-7; any other stands for 9 points
+int16_t SizeToMenuItem(int16_t points);   // 0 for a size without an item
+int16_t GetFontItemNumber(int16_t font);  // the Font item named as the font, last first; 0 none

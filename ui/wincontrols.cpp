@@ -13,6 +13,9 @@
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
 #include "records/resourceids.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
 
 namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
@@ -87,7 +90,7 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
         if (rec->drawerWindow) {
             if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
             else OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
-            KWUpdateList(rec->listHandle, rec->drawerWindow);
+            LUpdate(nullptr, rec->listHandle);
         }
     } else if (c == rec->hScroll) {
         TrackControl(c, pt, nullptr);
@@ -173,6 +176,41 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
 }  // namespace
 
 void KWSetControlBeep(void (*beep)(int16_t)) { gBeep = beep ? beep : SysBeep; }
+
+void HandleWheel(const EventRecord* e) {
+    WindowRef w = nullptr;
+    if (!e || FindWindow(e->where, &w) != inContent || !w) return;
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    if (!rec || !rec->vScroll || !IsControlVisible(rec->vScroll)) return;  // charts: the shell shifts them
+    ControlActionProcPtr action = nullptr;
+    switch (rec->windowKind) {
+        case kindMainList: action = gWindowProcs.mainScrollAction; break;
+        case kindText:
+        case kindStatistics: action = TextScrollAction; break;
+        case kindReportViewer: action = CharsScrollAction; break;
+        case kindChartDataList:
+        case kindListView: break;  // their bars have no action routine: the value moves, the window redraws
+        default: return;
+    }
+    const int16_t notches = int16_t(uint16_t(e->message & 0xFFFF));
+    const bool up = notches > 0, page = (e->modifiers & shiftKey) != 0;
+    const ControlPartCode part = page ? (up ? kControlPageUpPart : kControlPageDownPart)
+                                      : (up ? kControlUpButtonPart : kControlDownButtonPart);
+    const int steps = std::min(std::abs(int(notches)), 100) * (page ? 1 : 3);  // three lines a notch
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(w);
+    if (action) {
+        for (int i = 0; i < steps; ++i) action(rec->vScroll, part);
+    } else {
+        const int value = GetControlValue(rec->vScroll), delta = page ? 10 * steps : steps;
+        SetControlValue(rec->vScroll, int16_t(std::clamp(up ? value - delta : value + delta,
+                                                         int(GetControlMinimum(rec->vScroll)),
+                                                         int(GetControlMaximum(rec->vScroll)))));
+        if (GetControlValue(rec->vScroll) != value) RefreshWindow(w);
+    }
+    SetPort(saved);
+}
 
 int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
     SetPortWindowPort(window);
@@ -309,7 +347,7 @@ void AdjustScrollBar(WindowRef window, ControlHandle control) {
             SetControlMaximum(control, int16_t(std::clamp<int32_t>(maximum, 0, INT16_MAX)));
             SetControlValue(control, rec->listBlock->topRow);
         } else if (rec->windowKind == kindReportViewer) {
-            maximum = ViewerLineCount(rec) - ViewerLinesShown(rec);
+            maximum = ViewerLastFirstLine(rec);
         } else {
             maximum = rec->contentHeight - (p.bottom - p.top) + 15;
         }
@@ -412,10 +450,10 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     int16_t oldValue, newValue;
                     TrackThumb(c, pt, &oldValue, &newValue);
                     // A file shorter than the window has no range: the first line stays 1.
-                    int32_t last = std::max<int32_t>(1, ViewerLineCount(rec) - ViewerLinesShown(rec));
+                    int32_t last = ViewerLastFirstLine(rec);
                     ViewerFirstLine(rec) = std::clamp<int32_t>(ViewerFirstLine(rec) + (newValue - oldValue), 1, last);
                     EraseRect(&rec->columnRects[0]);
-                    AdjustCharsDocument(window);
+                    AdjustCharsDocument(window, rec);
                 } else {
                     TrackControl(c, pt, CharsScrollAction);
                 }

@@ -21,10 +21,12 @@
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
 #include "records/resourceids.h"
+#include "platform/lists.h"
+#include "platform/textedit.h"
+#include "ui/viewer.h"
 
 
 namespace {
-constexpr int16_t kTemporaryReport = 256;
 constexpr int16_t kNewsRequest = 1002;
 
 void PutRect(uint8_t* p, const Rect& r) {
@@ -160,7 +162,7 @@ void CloseAnyWindow(WindowRef window) {
         KWWindowRec* rec = GetKWWindowPtr(window);
         if (window == g.pmDialog) {
             if (rec) {
-                KWDisposeList(rec->listHandle);
+                LDispose(rec->listHandle);
                 delete rec;
             }
             KillControls(window);
@@ -196,7 +198,7 @@ void CloseAnyWindow(WindowRef window) {
     int16_t answer = 2;
     if (rec->modified && !rec->noSavePrompt) answer = AskUser(rec);
     bool cancelled = answer == 3;
-    bool temporary = rec->hasVolume && rec->periodicity == kTemporaryReport;
+    bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
     if (!cancelled && temporary && rec->dataRefNum) {
         FSClose(rec->dataRefNum);
         rec->dataRefNum = 0;
@@ -211,7 +213,9 @@ void CloseAnyWindow(WindowRef window) {
         }
     }
 
-    if (rec->hasFile && rec->windowKind != kindMainList) {
+    // The viewer opens at the frame of a new window and writes nothing into the file it shows.
+    if (!cancelled) KWCloseViewerIndex(rec);
+    if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer) {
         int16_t ref = KWOpenResFile(rec->fileSpec);
         if (ref != kNoResFile) {
             Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
@@ -278,13 +282,13 @@ void CloseAllWindows(Boolean includeMain) {
 
 void DisposeWindowData(KWWindowRec* rec) {
     if (!rec) return;
-    KWDisposeList(rec->listHandle);
+    LDispose(rec->listHandle);
     rec->listHandle = nullptr;
     if (rec->offscreen) DisposeGWorld(rec->offscreen);
     rec->offscreen = nullptr;
     if (rec->picture) KillPicture(rec->picture);
     rec->picture = nullptr;
-    KWDisposeTextEdit(rec->textEdit);
+    TEDispose(rec->textEdit);
     rec->textEdit = nullptr;
     delete rec->bars;
     rec->bars = nullptr;
@@ -309,7 +313,7 @@ void KWFreeRecordBlocks(KWWindowRec* rec) {
     if (!rec) return;
     DisposeHandle(rec->charsText);
     rec->charsText = nullptr;
-    KWDisposeStyleScrap(rec->styleScrap);
+    DisposeStyleScrap(rec->styleScrap);
     rec->styleScrap = nullptr;
     for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock, &rec->tradeList,
                    &rec->orderBlock, &rec->projection}) {

@@ -99,10 +99,14 @@ void InvalidateScrollbars(WindowRef window);
 void CheckDefaultZoom(KWWindowRec* rec);
 Boolean HandleControls(WindowRef window, const EventRecord* event);
 void KWSetControlBeep(void (*beep)(int16_t duration));  // tests count the beeps
+// A wheel turn over a window works its vertical scroll bar as the bar's arrows would.
+void HandleWheel(const EventRecord* event);
 
 // Redrawing and activation.
 void RefreshWindow(WindowRef window);
 void ForceRedraw(WindowRef window);
+// A data-list view's cell editor with its "Change?" prompt and frame.
+void KWDrawCellEditor(KWWindowRec* rec);
 void KWEraseRect(WindowRef window);
 void KWInvalRect(WindowRef window);
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification);

@@ -173,6 +173,15 @@ TEST_F(ChartsMath, CompareTwoFirstOfEqualWins) {
     CompareTwo(a, b, 3, 2, &hi, &lo, &hiI, &loI);
     EXPECT_EQ(hi, -100000);
     EXPECT_EQ(lo, 100000);
+    EXPECT_EQ(hiI, 0) << "an empty range names no bar";
+    EXPECT_EQ(loI, 0);
+    // Prices beyond the old sentinels still give their true extremes and bars.
+    float big[4] = {0, 250000, 250500, 250100}, neg[4] = {0, -5, -9, -7};
+    CompareTwo(neg, big, 1, 3, &hi, &lo, &hiI, &loI);
+    EXPECT_EQ(hi, -5);
+    EXPECT_EQ(hiI, 1);
+    EXPECT_EQ(lo, 250000);
+    EXPECT_EQ(loI, 1);
 }
 
 TEST_F(ChartsMath, MonthLabels) {

@@ -214,6 +214,37 @@ TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
     Grab(w, "chart_5min.png");
 }
 
+TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
+    // The store the demo maker leaves beside the demo list, set up as starting the feed does.
+    const std::string bin = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/";
+    for (const char* f : {"Intraday1", "._Intraday1"})
+        std::filesystem::copy_file(bin + f, home.Path(std::string("Demo/") + f));
+    g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
+    g.nowMinute = 600;
+    g.hoursFromEastern = 0;
+    FSSpec folder{};
+    KWFSSpecFromPath(home.Path("Demo/x"), &folder);
+    PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+    OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
+    EXPECT_TRUE(setUp == noErr || setUp == errNotAvailable || setUp == errFullUpdateDue) << setUp;
+    ASSERT_NE(g.intradayFileRef, -1);
+    struct Case { int16_t period, minutes; } rows[] = {{5, 5}, {6, 15}, {7, 30}, {8, 60}};
+    for (const char* name : {"Acme Industries", "Dow Industrials"})
+        for (const Case& r : rows) {
+            WindowRef w = Open(name, 105, r.period);
+            ASSERT_NE(w, nullptr) << name << " " << r.minutes;
+            KWWindowRec* c = GetKWWindowPtr(w);
+            EXPECT_EQ(c->minutesPerBar, r.minutes);
+            // Five sessions of 390 minutes, in bars of the chart's length (the first may be short).
+            EXPECT_GE(c->lastBar, 5 * 390 / r.minutes - 2) << name << " " << r.minutes;
+            for (int16_t i = 1; i <= c->lastBar; ++i) {
+                EXPECT_LE(c->bars->low[i], c->bars->close[i]) << i;
+                EXPECT_GE(c->bars->high[i], c->bars->close[i]) << i;
+            }
+            if (r.minutes == 15 && name == std::string("Acme Industries")) Grab(w, "chart_demo_15min.png");
+        }
+}
+
 TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     IntradayStore("Acme Industries", 2);
     g.generalPrefs.defaultPeriodicity = 5;

@@ -1,6 +1,7 @@
 // The inspector prints a hand-built data file's header and bars as the test wrote them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +37,23 @@ TEST(Inspect, PrintsTheHeaderAndARangeOfBars) {
               "records: 4 (104 bytes)\n"
               "barCount: 3\nincrement: 0.05\ntick: 0.25\npriceFormat: 2\nkind: 2\npointValue: 50\ncommission: 12.5\n"
               "record\tday\tdate\topen\thigh\tlow\tclose\tvolume\topenInterest\n"
-              "2\t7001\t2004-03-02\t0\t102\t100\t101.5\t1600\t81000\n"
-              "3\t7002\t2004-03-03\t101.5\t103\t101\t102.5\t1700\t82000\n");
+              "2\t7001\t2004-03-02\t0\t102.00\t100.00\t101.50\t1600\t81000\n"
+              "3\t7002\t2004-03-03\t101.50\t103.00\t101.00\t102.50\t1700\t82000\n");
     v.resize(v.size() - 5);
     WriteBytes(home.Path("Cut"), v);
     std::string cut = RunInspector("'" + home.Path("Cut") + "' --bars 1 1");
     EXPECT_NE(cut.find("records: 3 (99 bytes, partial last record)"), std::string::npos);
-    EXPECT_NE(cut.find("1\t7000\t2004-03-01\t100\t101.25\t99.5\t100.75\t1500\t80000\n"), std::string::npos);
+    EXPECT_NE(cut.find("1\t7000\t2004-03-01\t100.00\t101.25\t99.50\t100.75\t1500\t80000\n"), std::string::npos);
+}
+
+TEST(Inspect, PricesInTheFilesOwnFormatAndHelp) {
+    ScratchHome home;
+    // Prices made in single precision by tick arithmetic, as the demo maker makes them.
+    const float tick = 0.01f, close = float(std::round(24.19 / tick)) * tick;
+    auto v = Header(1, tick, tick, 2, 1, 1.0f, 0.0f);
+    AddBar(v, {close, close, close, 1000.0f, 7000, close, 0});
+    WriteBytes(home.Path("ABC"), v);
+    EXPECT_NE(RunInspector("'" + home.Path("ABC") + "' --bars 1 1").find("\t24.19\t24.19\t24.19\t24.19\t1000"),
+              std::string::npos);
+    EXPECT_EQ(RunInspector("--help").rfind("usage: orravel-inspect FILE", 0), 0u);
 }

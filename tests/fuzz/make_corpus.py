@@ -86,3 +86,13 @@ write(lay, "two_charts", layout_header(2) + layout_chart(b"Acme Industries", 0, 
       layout_chart(b"Acme Industries", 14, 1, (b"Acme Industries", b"Gold")))
 write(lay, "count_too_big", layout_header(30000) + layout_chart(b"Gold", 1, 2))
 write(lay, "no_charts", layout_header(0, b"ORRAVEL PRO"))
+def styl(runs):
+    out = struct.pack(">h", len(runs))
+    for start, font, face, size in runs:
+        out += struct.pack(">ihhhBBhHHH", start, size + 3, size, font, face, 0, size, 0, 0, 0)
+    return out
+
+ss = os.path.join(here, "corpus", "fuzz_stylescrap")
+write(ss, "two_runs", styl([(0, 3, 1, 9), (6, 4, 2, 12)]))
+write(ss, "one_run", styl([(0, 3, 0, 9)]))
+write(ss, "count_past", styl([(0, 3, 0, 9)])[:-2])

@@ -203,4 +203,29 @@ TEST_F(MenuFixture, PopUpOfDrawnItemsReturnsTheClickedItem) {
     EXPECT_EQ(result, (300 << 16) | 3);
     DisposeMenu(colours);
 }
+// A defined menu: 40 x 30 at the asked place; the item is the mouse's row of 10 pixels.
+std::vector<int16_t> gMessages;
+void RowsProc(int16_t message, MenuRef menu, Rect* r, Point hit, int16_t* item) {
+    gMessages.push_back(message);
+    if (message == kMenuSizeMsg) SetMenuWidth(menu, 40), SetMenuHeight(menu, 30);
+    if (message == kMenuPopUpMsg) *r = Rect{hit.h, hit.v, int16_t(hit.h + 30), int16_t(hit.v + 40)};
+    if (message == kMenuDrawMsg) PaintRect(r);
+    if (message == kMenuFindItemMsg) *item = PtInRect(hit, r) ? int16_t((hit.v - r->top) / 10 + 1) : 0;
+}
+
+TEST_F(MenuFixture, DefinedMenuIsSizedPlacedDrawnAndTrackedAlongThePath) {
+    MenuRef m = NewMenu(310, reinterpret_cast<const uint8_t*>("\0"));
+    KWSetMenuDefProc(m, RowsProc);
+    const Point path[] = {{205, 110}, {215, 110}, {225, 110}};  // rows 1, 2, 3 of the menu at (200, 100)
+    KWSetPopUpMousePath(path, 3);
+    gMessages.clear();
+    EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 1), (310 << 16) | 3);
+    EXPECT_EQ(gMessages, (std::vector<int16_t>{kMenuSizeMsg, kMenuPopUpMsg, kMenuDrawMsg, kMenuFindItemMsg,
+                                               kMenuFindItemMsg, kMenuFindItemMsg}));
+    const Point away[] = {{215, 110}, {300, 300}};  // let go outside: nothing chosen
+    KWSetPopUpMousePath(away, 2);
+    EXPECT_EQ(PopUpMenuSelect(m, 200, 100, 1), 0);
+    KWSetPopUpMousePath(nullptr, 0);
+    DisposeMenu(m);
+}
 }  // namespace

@@ -339,3 +339,57 @@ TEST(ResourceFork, KilledUpdatesLeaveTheOldOrTheNewContents) {
     EXPECT_GT(killed, 0);  // the kills really landed inside the updates
 }
 }  // namespace
+
+namespace {
+// The text of 'STR ' 128 as a freshly opened resource part shows it.
+std::string Title(const FSSpec& spec) {
+    int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+    if (ref <= 0) return "(not opened)";
+    Handle h = Get1Resource(FOUR_CC("STR "), 128);
+    std::string text = h && !h->data.empty() ? std::string(h->data.begin() + 1, h->data.end()) : "(none)";
+    CloseResFile(ref);
+    return text;
+}
+std::vector<uint8_t> TitleSidecar(const char* pascal) {
+    return BuildAppleDouble({{9, std::vector<uint8_t>(32, 0)}, {2, BuildFork({{"STR ", 128, nullptr, 0, Bytes(pascal)}})}});
+}
+// Old enough that the part read next is kept for the opens after it.
+void LetTheStampAge() { usleep(150 * 1000); }
+}  // namespace
+
+TEST(ResourceFork, AChangeFromOutsideOrOurOwnWriteIsSeenOnTheNextOpen) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Kept", BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03one")}}));
+    const std::string sidecar = home.Path("._Kept");
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "one");
+    EXPECT_EQ(Title(spec), "one");
+    // Another program rewrites the sidecar in place, same size.
+    WriteBytes(sidecar, TitleSidecar("\x03two"));
+    EXPECT_EQ(Title(spec), "two");
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "two");
+    // ... or replaces it by rename.
+    WriteBytes(sidecar + ".new", TitleSidecar("\x03six"));
+    ASSERT_EQ(::rename((sidecar + ".new").c_str(), sidecar.c_str()), 0);
+    EXPECT_EQ(Title(spec), "six");
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "six");
+    // ... or removes it.
+    ASSERT_EQ(::unlink(sidecar.c_str()), 0);
+    EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
+    // Our own writes are seen at once, whatever the clock.
+    WriteBytes(sidecar, TitleSidecar("\x04nine"));
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "nine");
+    int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle h = Get1Resource(FOUR_CC("STR "), 128);
+    ASSERT_NE(h, nullptr);
+    h->data = Bytes("\x03ten");
+    ChangedResource(h);
+    CloseResFile(ref);
+    EXPECT_EQ(Title(spec), "ten");
+    ASSERT_EQ(KWWriteResourcePart(&spec, BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03" "end")}})), noErr);
+    EXPECT_EQ(Title(spec), "end");
+}

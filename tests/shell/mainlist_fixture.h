@@ -46,7 +46,7 @@ struct MainListTest : WindowTest {
             RemoveWindowFromMenu(g.mainWindow);
             KillControls(g.mainWindow);
             DisposeWindow(g.mainWindow);
-            if (r) { delete r->listBlock; delete r; }
+            if (r) { DisposeListBlock(r->listBlock); delete r; }
             g.mainWindow = nullptr;
         }
         WindowTest::TearDown();

@@ -103,10 +103,10 @@ TEST_F(WindowTest, ScrollRangesNeverGoNegative) {
     ViewerLinesShown(viewer) = 20;  // a file shorter than the window
     ViewerFirstLine(viewer) = 1;
     AdjustScrollBar(w, viewer->vScroll);
-    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 0);
+    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 1);  // the value is the first line shown
     ViewerLineCount(viewer) = 100;
     AdjustScrollBar(w, viewer->vScroll);
-    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 80);
+    EXPECT_EQ(GetControlMaximum(viewer->vScroll), 81);  // lines 81 to 100: the last page
     Rect port, bar;
     GetPortBounds(GetWindowPort(w), &port);
     GetControlBounds(viewer->vScroll, &bar);

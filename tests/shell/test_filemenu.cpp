@@ -12,10 +12,12 @@ struct Picker {
     std::string answer;
     int asked = 0;
     std::vector<OSType> types;
+    std::string folder;
     void Install() {
         KWSetNavHook([this](const KWNavRequest& r, std::string* path) {
             ++asked;
             types = r.types;
+            folder = r.folder;
             if (answer.empty()) return false;
             *path = answer;
             return true;
@@ -73,6 +75,21 @@ TEST_F(FileMenuTest, APickedFileElsewhereIsCopiedIntoTheListFolderAndBecomesCurr
     EXPECT_EQ(Main()->listBlock->currentRow, 1);
 }
 
+TEST_F(FileMenuTest, TheOpenDialogStartsBesideTheOpenListElseBesideTheProgram) {
+    Picker p;
+    p.Install();
+    Str255 name{0};
+    EXPECT_FALSE(FilePicker2(nullptr, name, 1));
+    ASSERT_FALSE(p.folder.empty());
+    EXPECT_TRUE(std::filesystem::equivalent(p.folder, listFolder)) << p.folder;
+    std::filesystem::create_directories(home.Path("Lists"));
+    WriteBytes(home.Path("Lists/Mine"), listtest::ListHeader(0));
+    KWFSSpecFromPath(home.Path("Lists/Mine"), &Main()->fileSpec);
+    Main()->hasFile = 1;
+    EXPECT_FALSE(FilePicker2(nullptr, name, 1));
+    EXPECT_TRUE(std::filesystem::equivalent(p.folder, home.Path("Lists"))) << p.folder;
+}
+
 TEST_F(FileMenuTest, AFailedCopyAddsNothing) {
     listtest::MakeDataFile(home, "XYZ");   // outside the list folder
     std::filesystem::create_directories(listFolder + "/XYZ");   // a folder of that name in the way
@@ -96,7 +113,7 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
     KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
-    for (int16_t item : {10, 11, 12, 13, 14, 15, 17, 18}) {
+    for (int16_t item : {10, 11, 12, 13, 14, 17, 18}) {
         prompts = 0;
         HandleFileMenu(item);
         EXPECT_EQ(prompts, 1) << item;

@@ -5,6 +5,11 @@
 #include "platform/resources.h"
 #include "shell/stored.h"
 #include "platform/controls.h"
+#include "platform/windowwidget.h"
+#include "shell/mainloop.h"
+
+#include <QApplication>
+#include <QWheelEvent>
 
 TEST_F(MainListTest, FirstStartOpensTheDefaultWindowWithFourteenWidthsOfEight) {
     ASSERT_EQ(InitMainWindow(), noErr);
@@ -157,6 +162,36 @@ TEST_F(MainListTest, PageDownStopsAtTheMaximum) {
     int16_t top = Main()->listBlock->topRow;
     MyMainScrollAction(bar, kControlDownButtonPart);
     EXPECT_EQ(Main()->listBlock->topRow, top) << "down arrow at the maximum moves nothing";
+}
+
+TEST_F(MainListTest, TheWheelWorksTheScrollBarThreeRowsANotchAndAPageWithShift) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    FillEntries(80);
+    SizeScrollBars(g.mainWindow, Main());
+    Rect body;
+    const int16_t page = KWMainRowsPerPage(g.mainWindow, &body);
+    ASSERT_GT(page, 0);
+    QWidget* content = g.mainWindow->widget->content;
+    auto turn = [&](int angle, Qt::KeyboardModifiers mods) {
+        const QPointF at(40, 60);
+        QWheelEvent wheel(at, content->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(content, &wheel);
+        EventRecord ev{};
+        while (WaitNextEvent(kKWWheelMask, &ev, 0, nullptr)) HandleEvent(&ev);
+    };
+    ListBlock* b = Main()->listBlock;
+    turn(-120, Qt::NoModifier);
+    EXPECT_EQ(b->topRow, 4) << "one notch towards the user: three rows down";
+    turn(-60, Qt::NoModifier);
+    EXPECT_EQ(b->topRow, 4) << "half a notch waits for the other half";
+    turn(-60, Qt::NoModifier);
+    EXPECT_EQ(b->topRow, 7);
+    turn(-120, Qt::ShiftModifier);
+    EXPECT_EQ(b->topRow, 7 + page) << "Shift: a page";
+    turn(240, Qt::NoModifier);
+    EXPECT_EQ(b->topRow, 1 + page);
+    EXPECT_EQ(GetControlValue(Main()->vScroll), b->topRow);
 }
 
 TEST_F(MainListTest, DraggingEntryTwoToFiveShiftsTheOthersUp) {

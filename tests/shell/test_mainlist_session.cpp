@@ -121,7 +121,7 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
     RemoveWindowFromMenu(g.mainWindow);
     KillControls(g.mainWindow);
     DisposeWindow(g.mainWindow);
-    delete old->listBlock;
+    DisposeListBlock(old->listBlock);
     delete old;
     g.mainWindow = nullptr;
     g.quitRequested = 0;

@@ -3,6 +3,8 @@
 // answers "not available".
 #include <gtest/gtest.h>
 
+#include "platform/dialogs.h"
+
 #include <string>
 
 #include "foundation/status.h"
@@ -61,7 +63,7 @@ struct MenuTable : MenuBarFixture {
         MenuBarFixture::SetUp();
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
-        KWSetModalIdleLimit(40);  // and every dialog they run gives up when no event comes
+        KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
     }
     void TearDown() override {
         KWSetModalIdleLimit(0);

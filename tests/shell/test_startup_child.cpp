@@ -21,7 +21,7 @@ struct Child {
     FILE* out = nullptr;
 };
 
-Child Launch(const std::string& root, bool quitWhenIdle) {
+Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice") {
     int fds[2];
     Child c;
     if (pipe(fds) != 0) return c;
@@ -35,7 +35,7 @@ Child Launch(const std::string& root, bool quitWhenIdle) {
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::string exe = BuildDir() + "/bin/orravel";
-        execl(exe.c_str(), exe.c_str(), "--no-splash", "--ready-notice", "--report-files",
+        execl(exe.c_str(), exe.c_str(), "--no-splash", notice, "--report-files",
               quitWhenIdle ? "--quit-when-idle" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -125,3 +125,23 @@ TEST_P(StartupChild, QuitsWithStatusZeroSavesGeneralPrefsAndClosesItsFiles) {
 }
 INSTANTIATE_TEST_SUITE_P(QuitSources, StartupChild, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "FileMenuQuit" : "Sigterm"; });
+
+TEST(StartupPaint, ThePaintNoticeComesOnceTheMainWindowShowsItsList) {
+    std::string root = std::filesystem::temp_directory_path() / ("orravel-paint-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+    Child c = Launch(root, false, "--paint-notice");
+    ASSERT_GT(c.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, c.out), nullptr) << "the main window was never painted";
+    EXPECT_STREQ(line, "painted\n");
+    kill(c.pid, SIGTERM);
+    std::string rest = ReadRest(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    fclose(c.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(rest, "open-files 0\n") << "painted once, then quit cleanly";
+    std::filesystem::remove_all(root);
+}

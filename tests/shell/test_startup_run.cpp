@@ -164,10 +164,10 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
     EXPECT_EQ(s.frontKind, kindChart);
     EXPECT_EQ(s.curName, "Acme Industries");
     EXPECT_EQ(s.folderAfterData, s.folderBefore);
-    EXPECT_EQ(s.text, errNotAvailable);  // the text viewer is not built yet
+    EXPECT_EQ(s.text, noErr);  // a text window
     EXPECT_EQ(s.foreign, noErr);
     EXPECT_EQ(s.missing, fnfErr);
-    EXPECT_EQ(s.two, errSomeDocumentsFailed);
+    EXPECT_EQ(s.two, fnfErr);  // one of the two failed: its own status
     EXPECT_EQ(s.print, errNotAvailable);  // never a success for what was not printed
     EXPECT_EQ(s.printNone, noErr);
     EXPECT_EQ(s.list, noErr);

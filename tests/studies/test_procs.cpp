@@ -11,6 +11,7 @@
 #include "charts/geometry.h"
 #include "charts/graph.h"
 #include "platform/windows.h"
+#include "studies/overframe.h"
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "tests/studies/study_chart.h"
@@ -27,7 +28,7 @@ bool AllFinite(const StudyRec* s) {
     return std::isfinite(s->scaleMax) && std::isfinite(s->scaleMin);
 }
 
-TEST_F(Procs, StartUpFillsThePaneKindsAndLeavesTheRestEmpty) {
+TEST_F(Procs, StartUpFillsThePaneAndOverlayKindsAndLeavesTheRestEmpty) {
     const StudyProc expected[22] = {nullptr,      DoStochastics, DoRSI,     DoKSI,      DoDMI,   DoROC,
                                     DoMACD,       DoCCI,         DoKMI,     DoWilliamsAD, DoPercentR, DoUltimate,
                                     DoVolume,     DoVA,          DoOBV,     DoForce,    DoTRIX,  DoTrueRange,
@@ -36,7 +37,10 @@ TEST_F(Procs, StartUpFillsThePaneKindsAndLeavesTheRestEmpty) {
         StudyProc p = reinterpret_cast<StudyProc>(g.underStudyProcs[k]);
         if (k >= 1 && k <= 21) EXPECT_EQ(p, expected[k]) << "kind " << k;
         else EXPECT_EQ(p, &KWEmptyStudy) << "kind " << k;
-        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), &KWEmptyStudy) << "overlay " << k;
+        const OverKindInfo* over = OverKind(int16_t(k));
+        const bool filled = k <= 13 || k == 19;
+        EXPECT_EQ(over != nullptr, filled) << "overlay " << k;
+        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), filled ? over->proc : &KWEmptyStudy) << "overlay " << k;
     }
 }
 
@@ -198,6 +202,8 @@ TEST_F(Procs, PowerStudiesUseTheMovingAverageOverlayWhenItIsOn) {
     const StudyRec* bull = c->underStudies[underBull];
     const StudyRec* bear = c->underStudies[underBear];
     const StudyRec* kray = c->underStudies[underKRAY];
+    for (const StudyRec* s : {bull, bear, kray})
+        EXPECT_EQ(s->params[1], 13.0f) << "parameter 70 is the second parameter of the power studies";
     for (int i = 1; i <= 50; ++i) {
         EXPECT_EQ(bull->series[0][i], c->bars->high[i] - 40.0f) << i;
         EXPECT_EQ(bull->series[1][i], c->bars->low[i] - 40.0f) << i;

@@ -208,9 +208,13 @@ TEST(DialogKitValues, PenChoice) {
     EXPECT_TRUE(KWApplyPenChoice(&pen, 203));
     EXPECT_EQ(pen.first, 3);
     EXPECT_EQ(pen.value, 2);
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 1010));
-    EXPECT_FALSE(KWApplyPenChoice(&pen, 0));
+    // Row and column each 1..10: the largest pen is taken, a row or column 0 is not.
+    for (int32_t refused : {0, 1000, 311, 1100, 11})
+        EXPECT_FALSE(KWApplyPenChoice(&pen, refused)) << refused;
     EXPECT_EQ(pen.first, 3);
+    EXPECT_TRUE(KWApplyPenChoice(&pen, 1010));
+    EXPECT_EQ(pen.first, 10);
+    EXPECT_EQ(pen.value, 10);
 }
 
 TEST_F(DialogKit, ProgressWindowPlacement) {
@@ -323,6 +327,36 @@ TEST_F(DialogKit, MembershipListsMoveByClickDoubleClickAndTransfer) {
     LDispose(notInList);
     theList = notInList = nullptr;
     DisposeDialog(d);
+}
+
+TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton) {
+    Rect far{320, 330, 580, 750};  // low and right on the 800 x 600 offscreen screen
+    WindowRef raiser = NewCWindow(nullptr, &far, nullptr, true, 0, nullptr, true, nullptr);
+    ASSERT_TRUE(raiser);
+    SelectWindow(raiser);
+    const uint8_t text[] = "\x0B" "Disk full.";
+    ParamText(text, nullptr, nullptr, nullptr);
+    const uint8_t err[] = "\x05" "Oops.";
+    DialogRef alerts[] = {KWNewAlertDialog(300, 0), KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr)};
+    for (DialogRef a : alerts) {
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->widget->menuBar, nullptr) << "an alert shows no menu bar";
+        Rect over, box;
+        GetWindowBounds(raiser, kWindowStructureRgn, &over);
+        GetWindowBounds(a, kWindowContentRgn, &box);
+        EXPECT_NEAR((box.left + box.right) / 2, (over.left + over.right) / 2, 2) << "centred on the raiser";
+        EXPECT_NEAR((box.top + box.bottom) / 2, (over.top + over.bottom) / 2, 2);
+        PostKey(0x1B, 0x35);
+        EXPECT_EQ(Run(), 1) << "Escape presses the one button";
+        DisposeDialog(a);
+        SelectWindow(raiser);
+    }
+    DialogRef modal = Make({{{10, 10, 30, 80}, kButtonDialogItem, "OK"}});
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->widget->menuBar, nullptr) << "a modal dialog shows no menu bar";
+    DisposeDialog(modal);
+    EXPECT_NE(raiser->widget->menuBar, nullptr);
+    DisposeWindow(raiser);
 }
 
 TEST_F(DialogKit, GrabsToLookAt) {

@@ -1,5 +1,6 @@
 // Writes the sample list "A Tour List" and its securities' data files, made from seeded
-// random walks, into the given folder. Runs without a display and never shows an alert.
+// random walks, into the given folder, and beside that folder an intraday store whose first
+// slots hold a week of one-minute records. Runs without a display and never shows an alert.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "database/datacreate.h"
 #include "database/datafile.h"
+#include "database/intraday.h"
 #include "database/listblock.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
@@ -21,6 +23,7 @@
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/files.h"
+#include "platform/macroman.h"
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
@@ -161,7 +164,8 @@ bool Fail(const char* what, OSErr err) {
     return false;
 }
 
-bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16_t>& days, uint32_t seed) {
+bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16_t>& days, uint32_t seed,
+                   std::vector<BarRecord>* written) {
     SecurityRec rec{};
     SetPString(rec.name, s.name);
     SetPString(rec.symbol, s.symbol);
@@ -184,9 +188,11 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
         bars = Walk(s, window, seed);
         if (std::strcmp(s.symbol, "CBLT") == 0) Cobalt2For1(bars, bars.size() * 2 / 3);
         if (!bars.empty() && s.kind <= kKindOption && bars.size() > 30) {
-            BarRecord& h = bars[bars.size() - 25];  // one filled holiday: a copy of the day before
-            h = BarRecord{bars[bars.size() - 26]};
-            h.date = bars[bars.size() - 25].date;
+            // One filled holiday: a copy of the day before that keeps the date of the day it fills.
+            BarRecord& h = bars[bars.size() - 25];
+            const int16_t filled = h.date;
+            h = bars[bars.size() - 26];
+            h.date = filled;
             h.volume = kHolidayVolume;
             h.openInterest = kHolidayOpenInterest;
         }
@@ -219,6 +225,79 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
         }
     }
     if (!AddToListIn(rec.dataFile, main)) return Fail(s.name, ioErr);
+    *written = std::move(bars);
+    return true;
+}
+
+// The securities whose slots get one-minute records, and how many of their last days.
+const char* const kIntradayNames[] = {"Acme Industries", "Borealis Energy", "Cobalt Systems", "Dow Industrials"};
+constexpr int kIntradayDays = 5;
+constexpr int16_t kSessionOpen = 570, kSessionClose = 960;  // 9:30 and 16:00 Eastern
+
+// One session of minutes 9:31 .. 16:00 that opens at the day's open, wanders inside its
+// range and closes at its close.
+void SessionMinutes(const BarRecord& day, float tick, std::mt19937& rng, std::vector<BarRecord>* out) {
+    std::normal_distribution<double> z(0, 1);
+    const int n = kSessionClose - kSessionOpen;
+    const double range = std::max(double(day.high - day.low), double(tick));
+    double wander = 0;
+    float previous = day.open;
+    for (int k = 1; k <= n; ++k) {
+        const double t = double(k) / n;
+        wander = 0.97 * wander + 0.08 * range * z(rng);
+        double price = day.open + (day.close - day.open) * t + wander * std::sin(3.14159265 * t);
+        float close = k == n ? day.close : std::clamp(Round(price, tick), day.low, day.high);
+        BarRecord m{};
+        m.open = previous;
+        m.close = close;
+        m.high = std::min(day.high, std::max(m.open, m.close) + tick * float(int(std::fabs(z(rng)) * 2)));
+        m.low = std::max(day.low, std::min(m.open, m.close) - tick * float(int(std::fabs(z(rng)) * 2)));
+        m.volume = day.volume > 0 ? float(std::round(day.volume / float(n) * float(0.5 + std::fabs(z(rng))) / 100) * 100) : 0;
+        m.date = day.date;
+        m.openInterest = kSessionOpen + k;  // the record's minute
+        out->push_back(m);
+        previous = close;
+    }
+}
+
+// The store "Intraday1" in the program's folder, made by the program's own set-up as the
+// feed's start makes it, then a week of minutes written into the slots of a few securities.
+bool WriteIntradayStore(const std::filesystem::path& appFolder, KWWindowRec* main,
+                        const std::vector<std::vector<BarRecord>>& daily) {
+    const std::string path = appFolder.string() + "/", roman = Utf8ToMacRoman(path);
+    g.appFolderPath[0] = uint8_t(std::min<size_t>(roman.size(), 255));
+    std::memcpy(g.appFolderPath + 1, roman.data(), g.appFolderPath[0]);
+    FSSpec old;
+    if (KWFSSpecFromPath(path + "Intraday1", &old) == noErr) FSpDelete(&old);
+    g.sessionTimes[0] = g.sessionTimes[2] = kSessionOpen;
+    g.sessionTimes[1] = g.sessionTimes[3] = kSessionClose;
+    g.nowMinute = kSessionOpen + 30;  // during the session: no end-of-day question
+    OSErr err = SetUpIntraDayFile(nullptr, nullptr);
+    if (err != noErr && err != errFullUpdateDue && err != errNotAvailable) return Fail("intraday store", err);
+    ListBlock* block = main->listBlock;
+    std::mt19937 rng(20261218);
+    for (const char* name : kIntradayNames) {
+        int row = 0;
+        for (int i = 1; i <= block->entryCount && !row; ++i)
+            if (block->entries[i].name[0] == std::strlen(name) &&
+                std::memcmp(block->entries[i].name + 1, name, std::strlen(name)) == 0)
+                row = i;
+        const std::vector<BarRecord>& bars = daily[size_t(row > 0 ? row - 1 : 0)];
+        const int32_t slot = row ? block->entries[row].slot : 0;
+        if (!row || slot < 1 || bars.size() < kIntradayDays) continue;
+        std::vector<BarRecord> minutes;
+        for (size_t d = bars.size() - kIntradayDays; d < bars.size(); ++d)
+            SessionMinutes(bars[d], block->entries[row].tick > 0 ? block->entries[row].tick : 0.01f, rng, &minutes);
+        std::vector<uint8_t> raw(minutes.size() * kBarRecordStoredSize);
+        for (size_t i = 0; i < minutes.size(); ++i) PackBar(minutes[i], raw.data() + i * kBarRecordStoredSize);
+        int32_t n = int32_t(raw.size());
+        err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, 1));
+        if (!err) err = FSWrite(g.intradayFileRef, &n, raw.data());
+        if (err) return CloseIntradayStore(), Fail(name, err);
+        g.slotFirstRecord[slot] = 1;
+        g.slotRecordCount[slot] = int32_t(minutes.size());
+    }
+    if ((err = CloseIntradayStore())) return Fail("intraday store", err);
     return true;
 }
 }  // namespace
@@ -256,9 +335,13 @@ int main(int argc, char** argv) {
     g.listColumnCount = 13;
     for (int i = 0; i < 13; ++i) block->columnWidths[i] = 10;
     uint32_t seed = 20260601;
-    for (const Security& s : kSecurities)
-        if (!WriteSecurity(s, main.get(), days, seed++)) return 1;
+    std::vector<std::vector<BarRecord>> daily;  // by list row - 1
+    for (const Security& s : kSecurities) {
+        daily.emplace_back();
+        if (!WriteSecurity(s, main.get(), days, seed++, &daily.back())) return 1;
+    }
     if ((err = SaveListFrom(main.get()))) return Fail("saving the list", err) ? 0 : 1;
+    if (!WriteIntradayStore(std::filesystem::absolute(folder).parent_path(), main.get(), daily)) return 1;
     RegisterMainListRecord(nullptr);
     if (g.appResFile != kNoResFile) CloseResFile(g.appResFile);  // frees the resources it loaded
     std::printf("orravel-demodata: %d securities in %s\n", block->entryCount, (folder / "A Tour List").c_str());

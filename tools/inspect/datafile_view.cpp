@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/datafile.h"
+#include "foundation/prices.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 
@@ -27,6 +28,12 @@ std::string Date(int16_t day) {
 }
 }  // namespace
 
+std::string PriceText(float value, int16_t storedFormat, int16_t kind, float tick) {
+    Str255 text;
+    FloatToString(value, DetermineFormat(storedFormat, kind, tick), text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
 int InspectDataFile(const std::string& path, long first, long last) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -43,7 +50,8 @@ int InspectDataFile(const std::string& path, long first, long last) {
         return 1;
     }
     const uint8_t* h = bytes.data();
-    int16_t kind = GetI16BE(h + kDHKind);
+    int16_t kind = GetI16BE(h + kDHKind), format = GetI16BE(h + kDHPriceFormat);
+    float tick = GetF32BE(h + kDHTick);
     std::printf("records: %ld (%zu bytes%s)\n", records, bytes.size(), bytes.size() % kDataRecordSize ? ", partial last record" : "");
     std::printf("barCount: %d\nincrement: %s\ntick: %s\npriceFormat: %d\nkind: %d\npointValue: %s\ncommission: %s\n",
                 GetI16BE(h + kDHBarCount), Num(GetF32BE(h + kDHIncrement)).c_str(), Num(GetF32BE(h + kDHTick)).c_str(),
@@ -58,9 +66,9 @@ int InspectDataFile(const std::string& path, long first, long last) {
         std::string volume = Num(GetF32BE(r + kBRVolume)), oi = std::to_string(GetI32BE(r + kBROpenInterest));
         if (kind == kKindFuture) std::swap(volume, oi);
         int16_t day = GetI16BE(r + kBRDate);
-        std::printf("%ld\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", i, day, Date(day).c_str(), Num(GetF32BE(r + kBROpen)).c_str(),
-                    Num(GetF32BE(r + kBRHigh)).c_str(), Num(GetF32BE(r + kBRLow)).c_str(),
-                    Num(GetF32BE(r + kBRClose)).c_str(), volume.c_str(), oi.c_str());
+        auto price = [&](int at) { return PriceText(GetF32BE(r + at), format, kind, tick); };
+        std::printf("%ld\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", i, day, Date(day).c_str(), price(kBROpen).c_str(),
+                    price(kBRHigh).c_str(), price(kBRLow).c_str(), price(kBRClose).c_str(), volume.c_str(), oi.c_str());
     }
     return 0;
 }

@@ -72,11 +72,23 @@ void PrintDates(const std::vector<uint8_t>& d) {
 }
 }  // namespace
 
+const char kUsage[] =
+    "usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID | --bars FIRST LAST]\n"
+    "  FILE alone       Finder info, the data part's view (list files, the intraday store),\n"
+    "                   file dates and the resource map\n"
+    "  --hex TYPE ID    one resource as hex\n"
+    "  --text TYPE ID   one resource as text ('STR ', 'STR#' or raw)\n"
+    "  --bars FIRST LAST  a security data file's header and bar records FIRST..LAST\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc == 5 && std::string(argv[2]) == "--bars")
         return InspectDataFile(argv[1], std::strtol(argv[3], nullptr, 10), std::strtol(argv[4], nullptr, 10));
     if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: orravel-inspect FILE [--hex 'TYPE' ID | --text 'TYPE' ID | --bars FIRST LAST]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string file = argv[1];

@@ -11,6 +11,7 @@
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
 #include "platform/macroman.h"
+#include "tools/inspect/datafile_view.h"
 
 namespace {
 float F32(const uint8_t* p) {
@@ -34,8 +35,10 @@ void DataFileLine(const std::vector<uint8_t>& d) {
     int16_t count = GetI16BE(d.data()), kind = GetI16BE(d.data() + 16);
     int32_t n = std::min<int32_t>(count, records);
     std::printf("kind %d, %d bars", kind, n);
-    if (n > 0) std::printf(", %s .. %s, last close %.4g", Day(GetI16BE(d.data() + 26 + 16)).c_str(),
-                           Day(GetI16BE(d.data() + 26 * size_t(n) + 16)).c_str(), F32(d.data() + 26 * size_t(n) + 8));
+    if (n > 0)
+        std::printf(", %s .. %s, last close %s", Day(GetI16BE(d.data() + 26 + 16)).c_str(),
+                    Day(GetI16BE(d.data() + 26 * size_t(n) + 16)).c_str(),
+                    PriceText(F32(d.data() + 26 * size_t(n) + 8), GetI16BE(d.data() + 12), kind, F32(d.data() + 8)).c_str());
     std::printf("\n");
 }
 

@@ -1,0 +1,45 @@
+// The set-up part of the Edit menu: each item runs its settings dialog and, when the dialog
+// reports a change, brings the windows that show those settings up to date.
+#include "shell/handlers.h"
+
+#include "charts/chartsettings.h"
+#include "platform/cursors.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "shell/mainlist.h"
+#include "shell/settingsdialogs.h"
+#include "ui/colorprefs.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+void HandleSetup(int16_t item) {
+    KWNoteHandlerCall("HandleSetup", item);
+    FSSpec spec{};
+    switch (item) {
+        case 7:
+            if (WindowRef front = FrontWindow()) DoActivate(front, false);
+            if (SetColors()) ResetColors();
+            break;
+        case 8:
+            if (PreSetCharts()) ForEachWindowDo(nullptr, RefreshWindow, nullptr);
+            break;
+        case 9:
+            if (SetGnrl(&g.generalPrefs)) ResetColors();
+            break;
+        case 10: SetMarketView(); break;
+        case 12:
+            if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) break;
+            if (SetAPrefs(spec)) {
+                ForEachRelatedWindowDo(nullptr, RedoGetPref, nullptr);
+                ForEachRelatedWindowDo(nullptr, RefreshWindow, nullptr);
+            }
+            break;
+        case 13:
+            if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) break;
+            if (SetDPrefs(spec)) ForEachRelatedWindowDo(nullptr, RefreshWindow, nullptr);
+            break;
+        default: ErrorHandler(errNotAvailable); break;  // an item this menu does not know
+    }
+    InitCursor();
+}

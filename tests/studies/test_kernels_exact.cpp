@@ -1,0 +1,232 @@
+// The fast kernels give bit for bit what the formulas give worked one bar at a time in single
+// precision: long random charts with flat bars, zero closes and ties, against plain loops here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "studies/studykernels.h"
+
+namespace {
+
+struct Bars {
+    std::vector<float> high, low, close;
+    std::vector<int32_t> volume;
+};
+
+// A random walk of `n` bars in ticks of 0.125 with runs of equal closes, flat bars and,
+// where asked, closes of zero.
+Bars Walk(int n, uint32_t seed, bool zeros) {
+    Bars b{std::vector<float>(kSeriesEntries, 0.0f), std::vector<float>(kSeriesEntries, 0.0f),
+           std::vector<float>(kSeriesEntries, 0.0f), std::vector<int32_t>(kSeriesEntries, 0)};
+    uint32_t x = seed;
+    float c = 40.0f;
+    for (int i = 1; i <= n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        if ((x >> 28) < 12) c = std::max(0.125f, c + float(int(x >> 24 & 15) - 7) * 0.125f);
+        const bool flat = (x & 63) == 5;
+        b.close[size_t(i)] = zeros && (x & 31) == 7 ? 0.0f : c;
+        b.high[size_t(i)] = flat ? c : c + float((x >> 8) % 5) * 0.125f;
+        b.low[size_t(i)] = flat ? c : c - float((x >> 4) % 5) * 0.125f;
+        b.volume[size_t(i)] = int32_t(x % 2000000);
+    }
+    return b;
+}
+
+void ExpectSame(const std::vector<float>& want, const std::vector<float>& got, const char* what) {
+    for (size_t i = 0; i < want.size(); ++i) {
+        uint32_t a, b;
+        std::memcpy(&a, &want[i], 4);
+        std::memcpy(&b, &got[i], 4);
+        ASSERT_EQ(a, b) << what << " entry " << i << ": " << want[i] << " against " << got[i];
+    }
+}
+
+std::vector<float> Series(float fill = 0.0f) { return std::vector<float>(kSeriesEntries, fill); }
+
+struct Case { int bars; uint32_t seed; bool zeros; };
+const Case kCases[] = {{2000, 1, false}, {2000, 7, true}, {1999, 3, false}, {37, 11, true}, {5, 2, false}};
+
+}  // namespace
+
+TEST(ExactKernels, WeightedAverage) {
+    for (const Case& c : kCases)
+        for (int16_t n : {int16_t(1), int16_t(3), int16_t(20), int16_t(50)})
+            for (int16_t first : {int16_t(1), int16_t(120)}) {
+                Bars b = Walk(c.bars, c.seed, c.zeros);
+                std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+                want[0] = got[0] = 0.0f;
+                GetMovingAverage(b.close.data(), got.data(), n, 3, first, int16_t(c.bars));
+                const int start = std::max(1, first - n - 1);
+                const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
+                for (int i = start + n; i <= c.bars; ++i) {
+                    float sum = 0.0f;
+                    for (int w = 1; w <= n; ++w) sum += float(w) * b.close[size_t(i - n + w)];
+                    want[size_t(i)] = sum / divisor;
+                }
+                want[0] = float(start + n);
+                ExpectSame(want, got, "weighted");
+            }
+}
+
+TEST(ExactKernels, SimpleAndExponentialAverages) {
+    for (const Case& c : kCases)
+        for (int16_t n : {int16_t(1), int16_t(9), int16_t(20)}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+            want[0] = got[0] = 0.0f;
+            GetMovingAverage(b.close.data(), got.data(), n, 1, 1, int16_t(c.bars));
+            float sum = 0.0f;
+            for (int i = 1; i <= c.bars; ++i) {
+                if (i < 1 + n) {
+                    sum += b.close[size_t(i)];
+                    want[size_t(i)] = sum / float(i);
+                } else {
+                    sum -= b.close[size_t(i - n)];
+                    sum += b.close[size_t(i)];
+                    want[size_t(i)] = sum / float(n);
+                }
+            }
+            want[0] = 1.0f;
+            ExpectSame(want, got, "simple");
+            std::fill(got.begin(), got.end(), -1.0f);
+            got[0] = 0.0f;
+            GetMovingAverage(b.close.data(), got.data(), n, 2, 1, int16_t(c.bars));
+            const double k = 2.0 / (double(n) + 1.0);
+            float e = b.close[1];
+            for (int i = 1; i <= c.bars; ++i) want[size_t(i)] = e = float(b.close[size_t(i)] * k + e * (1.0 - k));
+            ExpectSame(want, got, "exponential");
+        }
+}
+
+TEST(ExactKernels, RateOfChange) {
+    for (const Case& c : kCases)
+        for (int p : {-3, 0, 1, 10, 60})
+            for (int first : {1, 40}) {
+                Bars b = Walk(c.bars, c.seed, c.zeros);
+                std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+                EXPECT_EQ(ComputeROC(b.close.data(), first, c.bars, p, got.data()), first);
+                if (first <= c.bars) want[size_t(first - 1)] = 100.0f;
+                for (int i = first; i <= c.bars; ++i) {
+                    const int j = i - p;
+                    if (j < 1 || j > c.bars) want[size_t(i)] = 100.0f;
+                    else if (b.close[size_t(j)] == 0.0f) want[size_t(i)] = want[size_t(i - 1)];
+                    else want[size_t(i)] = 100.0f * b.close[size_t(i)] / b.close[size_t(j)];
+                }
+                ExpectSame(want, got, "roc");
+            }
+}
+
+TEST(ExactKernels, AverageTrueRangeAndTrueRangeRatio) {
+    for (const Case& c : kCases)
+        for (int n : {1, 10, 14, 33})
+            for (int variant : {1, 2}) {
+                Bars b = Walk(c.bars, c.seed, c.zeros);
+                std::vector<float> want = Series(-1.0f), got = Series(-1.0f), wantTr = Series(), gotTr = Series();
+                ComputeTrueRange(b.high.data(), b.low.data(), b.close.data(), c.bars, n, variant, got.data(), gotTr.data());
+                for (int i = 2; i <= c.bars; ++i) wantTr[size_t(i)] = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
+                for (int i = n + 2; i <= c.bars; ++i) {
+                    float sum = 0.0f;
+                    for (int j = i - n - 1; j <= i - 1; ++j) sum += wantTr[size_t(j)];
+                    const float average = sum / float(n);
+                    if (variant == 2) want[size_t(i)] = average;
+                    else want[size_t(i)] = average == 0.0f ? want[size_t(i - 1)] : wantTr[size_t(i)] / average;
+                }
+                ExpectSame(wantTr, gotTr, "true range");
+                ExpectSame(want, got, variant == 2 ? "average true range" : "true range ratio");
+            }
+}
+
+TEST(ExactKernels, RSIAndKSI) {
+    for (const Case& c : kCases)
+        for (int n : {1, 11, 14}) {
+            Bars b = Walk(c.bars, c.seed, false);
+            std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
+            ComputeRSI(b.close.data(), c.bars, n, 1, got.data());
+            float gain = 0, loss = 0;
+            int i = 2;
+            for (; i <= n + 1 && i <= c.bars; ++i) {
+                const float d = b.close[size_t(i)] - b.close[size_t(i - 1)];
+                if (d > 0.0f) gain += d;
+                if (d < 0.0f) loss += -d;
+                want[size_t(i)] = 0.0f;
+            }
+            if (n + 1 <= c.bars) {
+                gain /= float(n);
+                loss /= float(n);
+                want[size_t(n + 1)] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+                for (i = n + 2; i <= c.bars; ++i) {
+                    const float d = b.close[size_t(i)] - b.close[size_t(i - 1)];
+                    if (d > 0.0f) {
+                        gain = (float(n - 1) * gain + d) / float(n);
+                        loss = float(n - 1) * loss / float(n);
+                    } else {
+                        loss = (float(n - 1) * loss - d) / float(n);
+                        gain = float(n - 1) * gain / float(n);
+                    }
+                    want[size_t(i)] = (gain + loss == 0.0f) ? want[size_t(i - 1)] : 100.0f * gain / (gain + loss);
+                }
+            }
+            ExpectSame(want, got, "rsi");
+        }
+}
+
+TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
+    for (const Case& c : kCases)
+        for (int n : {1, 2, 11}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> got[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+            std::vector<float> want[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+            ComputeDMI(b.high.data(), b.low.data(), b.close.data(), c.bars, n, got[0].data(), got[1].data(),
+                       got[2].data(), got[3].data());
+            float* adx = want[0].data(), *plusDI = want[1].data(), *minusDI = want[2].data(), *adxr = want[3].data();
+            const float fn = float(n);
+            float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
+            for (int i = 2; i <= c.bars; ++i) {
+                const float* high = b.high.data(), *low = b.low.data();
+                const float tr = StudyTrueRange(high, low, b.close.data(), i);
+                const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
+                float plusDM = 0, minusDM = 0;
+                if (up > 0 && down >= 0) plusDM = up;
+                else if (up <= 0 && down < 0) minusDM = -down;
+                else if (up > 0 && down < 0) {
+                    if (up > -down) plusDM = up;
+                    else if (-down > up) minusDM = -down;
+                }
+                if (i < n) {
+                    sTR += tr, sPlus += plusDM, sMinus += minusDM;
+                    continue;
+                }
+                sTR = sTR - sTR / fn + tr;
+                sPlus = sPlus - sPlus / fn + plusDM;
+                sMinus = sMinus - sMinus / fn + minusDM;
+                if (sTR == 0.0f) {
+                    plusDI[i] = plusDI[i - 1], minusDI[i] = minusDI[i - 1];
+                } else {
+                    plusDI[i] = 100.0f * sPlus / sTR;
+                    minusDI[i] = 100.0f * sMinus / sTR;
+                    const float sum = plusDI[i] + minusDI[i];
+                    if (sum != 0.0f) dx = 100.0f * std::fabs(plusDI[i] - minusDI[i]) / sum, dxSum += dx;
+                }
+                if (i < 2 * n) adx[i] = adx[i - 1];
+                else if (i == 2 * n) adx[i] = dxSum / fn;
+                else adx[i] = ((fn - 1.0f) * adx[i - 1] + dx) / fn;
+                adxr[i] = (adx[i] + adx[i - n]) / 2.0f;
+            }
+            for (int k = 0; k < 4; ++k) ExpectSame(want[k], got[k], "dmi");
+        }
+    for (const Case& c : kCases) {
+        Bars b = Walk(c.bars, c.seed, c.zeros);
+        std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
+        ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
+        int64_t total = 0;
+        for (int i = 2; i <= c.bars; ++i) {
+            if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
+            if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
+            want[size_t(i)] = float(total);
+        }
+        ExpectSame(want, got, "obv");
+    }
+}
