@@ -2,6 +2,7 @@
 // while connected and one while not, and opened again for any security in one step.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "charts/chartdefs.h"
 #include "charts/layouts.h"
@@ -11,6 +12,8 @@
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/navservices.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -128,10 +131,14 @@ OSErr HandleSuite() {
         if (AskUserAboutSuite(r) == 1) return SaveSuite(r);
         return noErr;
     }
-    // The security of the main list's current entry; without one there is nothing to open.
+    // The main list's current entry, else a security data file the user chooses.
     KWWindowRec* main = MainListRecord();
-    if (!main || !main->listBlock) return noErr;
-    int16_t row = main->listBlock->currentRow;
-    if (row < 1 || row > main->listBlock->entryCount) return noErr;
-    return OpenSuite(main->listBlock->entries[row].dataFile);
+    int16_t row = main && main->listBlock ? main->listBlock->currentRow : 0;
+    if (row >= 1 && row <= main->listBlock->entryCount) return OpenSuite(main->listBlock->entries[row].dataFile);
+    KWNavRequest ask;
+    ask.types = {kDataFileType};
+    std::string path;
+    FSSpec spec{};
+    if (!KWNavChooseFile(ask, &path) || KWFSSpecFromPath(path, &spec) != noErr) return noErr;
+    return OpenSuite(spec);
 }

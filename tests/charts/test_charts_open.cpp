@@ -43,6 +43,8 @@
 #include "foundation/strings.h"
 #include "platform/alerts.h"
 #include <algorithm>
+#include <set>
+#include <tuple>
 #include "charts/volumebar.h"
 #include "foundation/prices.h"
 #include "platform/lists.h"
@@ -567,6 +569,14 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
         qc->quoteLineWidth = 0;
         UpdateQuoteLine(nullptr, qc, qw);
         EXPECT_EQ(qc->quoteLineWidth, (8 + 2) * 6 + 2) << "cells 1-13 measured, not the heading: " << name;
+        // The Charts menu's switch turns it off and asks for a fresh rendering.
+        ToggleQuoteLine(qw);
+        EXPECT_EQ(qc->quoteLine, 0);
+        EXPECT_EQ(qc->contentHeight, 0);
+        ToggleQuoteLine(qw);
+        EXPECT_EQ(qc->quoteLine, 1);
+        Graph(qw);
+        UpdateQuoteLine(nullptr, qc, qw);
         Grab(qw, e.kind == 2 ? "chart_quotebox_future.png" : "chart_quotebox_index.png");
     }
 
@@ -585,6 +595,8 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
     EXPECT_EQ(vol->computedFrom, 0);
     Grab(vw, "chart_volume_live.png");
+    DisposeRgn(g.savedClipRgn);
+    g.savedClipRgn = nullptr;
 }
 
 namespace {
@@ -982,4 +994,48 @@ TEST_F(ChartsLayouts, DialogsGrabbed) {
     DialogRef bug = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     for (int16_t i = 1; i <= 3; ++i) SetDialogItemText(bug, i, block->entries[i].name);
     grab(bug, "dialog_800_quotebug.png");
+}
+
+// The quote bug: the first three securities of the list, a change below 0 in colour 35 and
+// one of 0 in colour 1.
+TEST_F(ChartsOpen, QuoteBugColoursByChange) {
+    std::vector<RGBColor> colours(40, RGBColor{65535, 65535, 65535});
+    colours[1] = {0, 0, 0};
+    colours[35] = {60000, 0, 0};
+    PaletteHandle big = NewPalette(40, colours.data());
+    g.palette = big;
+    for (int i = 1; i <= 3; ++i) {
+        SecurityRec& e = block->entries[i];
+        std::memcpy(e.cells[0], e.name, size_t(e.name[0]) + 1);
+    }
+    WindowRef ticker = SetTickerWindow();
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(g.quoteBugDialog, nullptr);
+    ASSERT_NE(g.tickerBugWindow, nullptr);
+    Str255 first;
+    GetDialogItemText(g.quoteBugDialog, 1, first);
+    EXPECT_EQ(Text(first), Text(block->entries[1].name));
+    SetBugSymbols();
+    SetBugString(-0.5f, 2, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
+    SetBugString(0, 3, reinterpret_cast<const uint8_t*>("\x04" "0.00"));
+    auto inks = [&](int16_t item) {  // the colours drawn in the item's rectangle
+        DialogItemType type;
+        void* handle;
+        Rect box;
+        GetDialogItem(g.quoteBugDialog, item, &type, &handle, &box);
+        std::set<std::tuple<int, int, int>> seen;
+        for (int16_t v = box.top; v < box.bottom; ++v)
+            for (int16_t h = box.left; h < box.right; ++h) {
+                RGBColor c{};
+                KWGetPixel(GetWindowPort(g.tickerBugWindow), h, v, &c);
+                if (c.red != 65535 || c.green != 65535 || c.blue != 65535) seen.insert({c.red >> 12, c.green >> 12, c.blue >> 12});
+            }
+        return seen;
+    };
+    auto down = inks(2), unchanged = inks(3);
+    EXPECT_TRUE(down.count({60000 >> 12, 0, 0})) << "a negative change in colour 35";
+    EXPECT_FALSE(unchanged.count({60000 >> 12, 0, 0}));
+    EXPECT_TRUE(unchanged.count({0, 0, 0})) << "no change in colour 1";
+    g.palette = palette;
+    DisposePalette(big);
 }
