@@ -17,9 +17,6 @@
 #include "records/windowrec.h"
 
 namespace {
-void Cat(Str255 s, const char* t) {
-    for (; *t && s[0] < 255; ++t) s[++s[0]] = uint8_t(*t);
-}
 float* CompareDest(BarBlock* b, int s) {
     switch (s) {
     case 0: return b->close;
@@ -45,10 +42,10 @@ void BarLegendLine(const KWWindowRec* c, int16_t i, Str255 out) {
     int16_t f = c->priceFormat;
     ReDate(b->date[i], out);
     Str255 t;
-    Cat(out, " C="); FloatToString(b->close[i], f, t); CatenatePStrings(out, t);
-    Cat(out, " H="); FloatToString(b->high[i], f, t); CatenatePStrings(out, t);
-    Cat(out, " L="); FloatToString(b->low[i], f, t); CatenatePStrings(out, t);
-    Cat(out, " O="); FloatToString(b->open[i], f, t); CatenatePStrings(out, t);
+    CatText(out, " C="); FloatToString(b->close[i], f, t); CatenatePStrings(out, t);
+    CatText(out, " H="); FloatToString(b->high[i], f, t); CatenatePStrings(out, t);
+    CatText(out, " L="); FloatToString(b->low[i], f, t); CatenatePStrings(out, t);
+    CatText(out, " O="); FloatToString(b->open[i], f, t); CatenatePStrings(out, t);
 }
 }  // namespace
 
@@ -157,13 +154,13 @@ void DoChiSquare(KWWindowRec* c, int16_t x0, int16_t first, int16_t last) {
 void EViewLegend(KWWindowRec* c, Str255 text, int16_t firstDay, int16_t lastDay) {
     Str255 t;
     ReDate(firstDay, text);
-    Cat(text, " to ");
+    CatText(text, " to ");
     ReDate(lastDay, t);
     CatenatePStrings(text, t);
-    Cat(text, " Std Deviation ");
+    CatText(text, " Std Deviation ");
     FloatToString(float(c->studyParams[4]) / 100, 2, t);
     CatenatePStrings(text, t);
-    Cat(text, " Slope ");
+    CatText(text, " Slope ");
     FloatToString(float(c->studyParams[3]) / 100, 2, t);
     CatenatePStrings(text, t);
 }

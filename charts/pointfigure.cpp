@@ -11,6 +11,7 @@
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/status.h"
+#include "foundation/strings.h"
 #include "platform/lists.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -19,13 +20,6 @@
 #include "records/windowrec.h"
 
 namespace {
-void Cat(Str255 s, const char* t) {
-    for (; *t && s[0] < 255; ++t) s[++s[0]] = uint8_t(*t);
-}
-void CatS(Str255 s, ConstStr255Param t) {
-    for (int i = 1; i <= t[0] && s[0] < 255; ++i) s[++s[0]] = t[i];
-}
-
 // Lowers (or raises) a price to a multiple of the box, counted in whole thousandths as the
 // stored columns always have been; a box under a thousandth is used as it stands.
 double ToBoxMultiple(double price, double box, bool up) {
@@ -278,12 +272,11 @@ void DrawPF(KWWindowRec* c) {
     ElementFore(1);
     g.legendRect = Rect{int16_t(c->paneTop[0] + 1), c->plotLeft, int16_t(c->paneBottom[0] - 1), c->plotRight};
     ClipRect(&g.legendRect);
-    Str255 text, t;
+    Str255 text;
     FloatToString(p->boxSize, c->priceFormat, text);
     char tail[80];
     std::snprintf(tail, sizeof tail, " X %d  Columns %d  to %d", c->pfReversal, p->firstColumn, lastDrawn);
-    Cat(text, tail);
-    (void)t;
+    CatText(text, tail);
     TETextBox(text + 1, text[0], &g.legendRect, teCenter);
 }
 
@@ -307,12 +300,12 @@ void PFLegendText(const KWWindowRec* c, int16_t col, Str255 out) {
     if (c->periodicity != periodTick) ReDate(p->colDate[col], out);
     if (IsIntraday(c->periodicity)) {
         ChartTimeText(p->colMinute[col], t);
-        if (out[0]) Cat(out, " ");
-        CatS(out, t);
+        if (out[0]) CatText(out, " ");
+        CatenatePStrings(out, t);
     }
-    Cat(out, " P=");
+    CatText(out, " P=");
     FloatToString(p->colEnd[col], c->priceFormat, t);
-    CatS(out, t);
+    CatenatePStrings(out, t);
 }
 
 void TogglePFDirectionRule(KWWindowRec* c) {

@@ -30,6 +30,16 @@ int16_t QuoteLinesOf(int16_t kind, int16_t lines[12]) {
 }
 
 namespace {
+// One line of text in a row of the box, centred or flush right; the box was erased whole, and
+// a text wider than its row keeps its left end in the row.
+void DrawInRow(ConstStr255Param text, const Rect& row, int16_t ascent, bool centred) {
+    int16_t w = StringWidth(text);
+    int16_t room = int16_t(row.right - row.left);
+    int16_t x = w >= room ? row.left : centred ? int16_t(row.left + (room - w) / 2) : int16_t(row.right - w);
+    MoveTo(x, int16_t(row.top + ascent));
+    DrawString(text);
+}
+
 SecurityRec* ListedEntry(const KWWindowRec* c) {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return nullptr;
@@ -61,15 +71,17 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     KWPmBackColor(g.elemColor[0]);
     KWPmForeColor(g.elemColor[1]);
     EraseRect(&clear);
+    FontInfo fi;
+    GetFontInfo(&fi);
     Rect row{top, 3, int16_t(top + rowHeight), width};
-    TETextBox(entry->cells[0] + 1, entry->cells[0][0], &row, teCenter);
+    DrawInRow(entry->cells[0], row, fi.ascent, true);
     int16_t bottom = row.bottom;
     row.left = 8;
     for (int n = 0; n < count; ++n) {
         OffsetRect(&row, 0, rowHeight);
         if (!(row.bottom < c->paneTop[0])) break;  // the rest would reach the lower panes
         int16_t i = lines[n];
-        TETextBox(entry->cells[i] + 1, entry->cells[i][0], &row, teFlushRight);
+        DrawInRow(entry->cells[i], row, fi.ascent, false);
         MoveTo(4, int16_t(row.bottom - 3));
         DrawChar(char(kQLable[i]));
         bottom = row.bottom;
