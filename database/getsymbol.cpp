@@ -118,23 +118,23 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
         LoadAnyString(res, 999, text);
         rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
         for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
+        // 1997 holds the alert levels and the position (as the live alert store writes it),
+        // 1995 the pending order, taken when it has a quantity and is not dated after today.
         if (LoadFloats(res, kGNRLType, 1997, buffer, 7)) {
             blockRead = true;
             rec->lowerAlert = buffer[0];
             rec->upperAlert = buffer[1];
-            rec->orderPrice = buffer[2];
-            rec->orderQty = TruncToLong(buffer[3]);
-            rec->orderType = int16_t(TruncToLong(buffer[4]));
-            rec->orderDate = int16_t(TruncToLong(buffer[5]));
+            rec->positionPrice = buffer[2];
+            rec->positionQty = TruncToLong(buffer[3]);
+            rec->positionSide = int16_t(TruncToLong(buffer[4]));
+            rec->positionDate = int16_t(TruncToLong(buffer[5]));
         }
-        if (LoadFloats(res, kGNRLType, 1995, buffer, 7)) {
-            blockRead = true;
-            if (buffer[3] <= float(g.tradingDay) && buffer[1] > 0) {
-                rec->positionPrice = buffer[0];
-                rec->positionQty = TruncToLong(buffer[1]);
-                rec->positionSide = int16_t(TruncToLong(buffer[2]));
-                rec->positionDate = int16_t(TruncToLong(buffer[3]));
-            }
+        float order[7] = {0};
+        if (LoadFloats(res, kGNRLType, 1995, order, 7) && order[1] > 0 && order[3] <= float(g.tradingDay)) {
+            rec->orderPrice = order[0];
+            rec->orderQty = TruncToLong(order[1]);
+            rec->orderType = int16_t(TruncToLong(order[2]));
+            rec->orderDate = int16_t(TruncToLong(order[3]));
         }
         uint8_t sounds[8];
         if (LoadArray(res, kGNRLType, 8, 1996, sounds) == noErr) {

@@ -18,7 +18,9 @@
 #include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
+#include "platform/quickdraw.h"
 #include "platform/resources.h"
+#include "platform/windows.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
@@ -77,7 +79,18 @@ OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
 int32_t Minute(const BarRecord& r) { return r.openInterest; }
 bool Empty(const BarRecord& r) { return r.date == 0; }
 
-void ShowProgressText(WindowRef, const Rect*, int16_t) {}  // drawn once the toolbox lands
+// One status line of the set-up in the start's progress window (STR# 144 item).
+void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
+    if (!window || !r) return;
+    Str255 text;
+    GetIndString(text, 144, item);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    TETextBox(text + 1, text[0], r, teFlushLeft);
+    SetPort(saved);
+    OffsetRect(r, 0, 20);
+}
 
 // What the feed must do after a rebuild (0, 1027 or 1062).
 OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
@@ -315,6 +328,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     ListBlock* block = main->listBlock;
     if (block->entryCount > kListMaxWhileConnected) {
         block->entryCount = kListMaxWhileConnected;
+        main->modified = 1;  // the cut list goes over its file only when the user says so
         Str255 text;
         SetPString(text, "Only the first 500 securities of the list are followed while connected.");
         gListServices.stopAlert(text);
@@ -330,14 +344,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
             int16_t d = int16_t(16 - rects[1].left);
             for (int k = 1; k <= 11; ++k) rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
         }
-        uint8_t raw[kColumnLayoutSize];
-        for (int i = 0; i < kColumnRectCount; ++i) {
-            PutU16BE(raw + 8 * i, uint16_t(rects[i].top));
-            PutU16BE(raw + 8 * i + 2, uint16_t(rects[i].left));
-            PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
-            PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
-        }
-        SaveArray(res, kWindType, kColumnLayoutID, raw, kColumnLayoutSize);
+        SaveColumnLayout(res, kColumnLayoutID, rects);
         CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }

@@ -474,3 +474,22 @@ OSErr CompareAutoList() {
     }
     return OpenListInto(g.startListSpec, main) ? errAutoListUnavailable : OSErr(noErr);
 }
+
+OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects) {
+    if (refNum == kNoResFile || refNum == 0) return errResFileNotOpen;
+    uint8_t raw[kColumnLayoutSize];
+    for (int i = 0; i < kColumnLayoutSize / 8; ++i) {
+        PutU16BE(raw + 8 * i, uint16_t(rects[i].top));
+        PutU16BE(raw + 8 * i + 2, uint16_t(rects[i].left));
+        PutU16BE(raw + 8 * i + 4, uint16_t(rects[i].bottom));
+        PutU16BE(raw + 8 * i + 6, uint16_t(rects[i].right));
+    }
+    return SaveArray(refNum, kWindType, id, raw, kColumnLayoutSize);
+}
+
+bool LoadColumnLayout(int16_t refNum, int16_t id, Rect* rects) {
+    uint8_t raw[kColumnLayoutSize];
+    if (refNum == kNoResFile || LoadArray(refNum, kWindType, kColumnLayoutSize, id, raw) != noErr) return false;
+    LoadRects(raw, rects);
+    return true;
+}

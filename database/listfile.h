@@ -13,6 +13,10 @@ struct KWWindowRec;
 
 constexpr int kListRecordSize = 128;
 constexpr int kColumnLayoutSize = 200;
+// A column layout ('wind' id: 25 rectangles of four big-endian i16) in an open resource file.
+OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects);
+// False (rects unchanged) when the file has no such layout.
+bool LoadColumnLayout(int16_t refNum, int16_t id, Rect* rects);
 constexpr int16_t kListPeriodicity = 16;
 constexpr uint16_t kListReadEventMask = 0x12A;
 

@@ -3,6 +3,7 @@
 #include "feed/requests.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "records/securityrec.h"
@@ -253,4 +254,25 @@ void RequestQuickQuote(KWWindowRec* record, uint32_t requestId) {
     // The reply block starts clear for every request, so no field of the last quote survives.
     delete[] record->quickQuoteBlock;
     record->quickQuoteBlock = new (std::nothrow) uint8_t[kQuickQuoteBlockSize]();
+}
+
+bool BuildEntrySymbol(const SecurityRec* e, FeedSymbolField f) {
+    return e && (e->kind == 6 ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f));
+}
+
+void fdSubscribeTicks(SecurityRec* e, uint32_t id, bool alsoPS) {
+    FeedSymbolField f;
+    if (!BuildEntrySymbol(e, f)) return;
+    if (e->kind != 6 && alsoPS) {
+        e->volumeChoice = 'A';
+        for (const char* suffix : {"-P", "-S"}) {
+            Str255 sym;
+            std::memcpy(sym, e->symbol, size_t(e->symbol[0]) + 1);
+            sym[++sym[0]] = uint8_t(suffix[0]);
+            sym[++sym[0]] = uint8_t(suffix[1]);
+            FeedSymbolField ps;
+            if (BuildSymbol(sym, ps)) g.feedResult = fdIntraDay(id + (suffix[1] == 'P' ? 7000 : 8000), ps, 1);
+        }
+    }
+    g.feedResult = fdIntraDay(id, f, 1);
 }

@@ -53,6 +53,12 @@ int32_t fdAskForOneMinute(uint32_t requestId, ConstStr255Param symbol, uint8_t d
                           uint16_t startMinute);
 // Daily bars missing from the entry (from historyDate + 1 through g.tradingDay); 2 when none.
 int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId);
+// The symbol field of a list entry: an option's option form, else the plain symbol.
+bool BuildEntrySymbol(const SecurityRec* entry, FeedSymbolField field);
+// Live ticks of an entry under id; with alsoPS the "-P" and "-S" forms too (ids + 7000 and
+// + 8000, the entry's volumeChoice then 'A'). Results go to g.feedResult.
+void fdSubscribeTicks(SecurityRec* entry, uint32_t id, bool alsoPS);
+
 // Correcting quote (slot + 4500) for a stock whose symbol the server has not refused.
 void TimeToAutoCorrect(SecurityRec* entry);
 

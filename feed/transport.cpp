@@ -23,6 +23,7 @@ constexpr int kConnectWaitMs = 5000;  // the connect is as patient as a blocking
 constexpr int kSendWaitMs = 2000;     // a send that finds no room within 2 s fails
 
 int gFailAllocationAt = -1;
+uint32_t gReceived = 0;  // messages queued since start-up
 
 void ResetRing() {
     g.ringRead = g.ringWrite = g.ringCount = 0;
@@ -63,6 +64,7 @@ void FinishMessage() {
     KW_ASSERT(g.ringCount < kFeedRingSlots);  // Receive stops filling while the ring is full
     g.responseLength[g.ringWrite] = int16_t(length);
     g.ringCount++;
+    ++gReceived;
     g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
 }
 
@@ -104,6 +106,23 @@ void Receive(TCPEndpoint* ep) {
 }
 }  // namespace
 
+namespace {
+TCPEndpoint* gConnecting = nullptr;  // a connect under way; not yet the link
+
+void ConnectionMade(TCPEndpoint* ep) {
+    g.otEndpoint = ep;
+    g.lastSendTicks = g.lastEchoTicks = TickCount();
+    g.requestSequence = 1;
+    ResetRing();
+    g.feedConnected = 1;
+}
+
+void DropConnecting() {
+    TCPClose(gConnecting);
+    gConnecting = nullptr;
+}
+}  // namespace
+
 void fdFailRingAllocationAt(int n) { gFailAllocationAt = n; }
 
 int32_t fdStartup() {
@@ -128,6 +147,7 @@ int32_t fdStartup() {
 }
 
 void fdShutdown() {
+    DropConnecting();
     if (g.feedConnected || g.otEndpoint) fdDisconnect();
     FreeRing();
     g.feedStarted = 0;
@@ -148,18 +168,48 @@ int32_t fdConnect(const char* host, uint16_t port) {
     for (int i = 0; i < 4; ++i) g.serverAddress[4 + i] = uint8_t(address >> (24 - 8 * i));
     TCPEndpoint* ep = TCPConnect(address, port, kConnectWaitMs);
     if (!ep) return kFeedTransportFailed;
-    g.otEndpoint = ep;
-    g.lastSendTicks = g.lastEchoTicks = TickCount();
-    g.requestSequence = 1;
-    ResetRing();
-    g.feedConnected = 1;
+    ConnectionMade(ep);
+    return kFeedOK;
+}
+
+
+int32_t fdBeginConnect(const char* host, uint16_t port) {
+    if (!g.feedStarted) return kFeedTransportFailed;
+    uint32_t address;
+    if (!TCPParseAddress(host, &address)) return kFeedBadHost;
+    if (g.otEndpoint) fdDisconnect();
+    DropConnecting();
+    std::memset(g.serverAddress, 0, sizeof g.serverAddress);
+    g.serverAddress[1] = 2;
+    g.serverAddress[2] = uint8_t(port >> 8);
+    g.serverAddress[3] = uint8_t(port);
+    for (int i = 0; i < 4; ++i) g.serverAddress[4 + i] = uint8_t(address >> (24 - 8 * i));
+    gConnecting = TCPConnectStart(address, port);
+    return gConnecting ? kFeedOK : kFeedTransportFailed;
+}
+
+int32_t fdPollConnect() {
+    if (g.feedConnected) return kFeedOK;
+    if (!gConnecting) return kFeedTransportFailed;
+    TCPState state = TCPPoll(gConnecting);
+    if (state == kTCPConnecting) return kFeedNothingQueued;
+    if (state != kTCPConnected) {
+        DropConnecting();
+        return kFeedTransportFailed;
+    }
+    TCPEndpoint* ep = gConnecting;
+    gConnecting = nullptr;
+    ConnectionMade(ep);
     return kFeedOK;
 }
 
 int32_t fdDisconnect() {
+    DropConnecting();
     CloseLink();
     return kFeedOK;
 }
+
+int fdDescriptor() { return g.otEndpoint ? TCPDescriptor(g.otEndpoint) : TCPDescriptor(gConnecting); }
 
 int fdIsConnected() { return g.feedStarted && g.feedConnected ? 1 : 0; }
 
@@ -180,6 +230,8 @@ int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t 
 }
 
 int32_t fdResponsesWaiting() { return g.ringCount; }
+
+uint32_t fdMessagesReceived() { return gReceived; }
 
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId) {
     if (g.ringCount == 0) return kFeedNothingQueued;

@@ -30,12 +30,20 @@ void fdShutdown();
 void vqShutdown();
 // Connects to a dotted-decimal host and port (the server's is kFeedServerPort).
 int32_t fdConnect(const char* host, uint16_t port = kFeedServerPort);
+// The same without waiting: kFeedOK when the connect is under way (fdPollConnect completes it).
+int32_t fdBeginConnect(const char* host, uint16_t port = kFeedServerPort);
+// kFeedOK connected, kFeedNothingQueued still connecting, kFeedTransportFailed refused or failed.
+int32_t fdPollConnect();
 int32_t fdDisconnect();
 int fdIsConnected();
+// The descriptor of the link or of the connect under way; -1 when none.
+int fdDescriptor();
 // Writes the header (type, next sequence number, request id) into message and sends it framed.
 // The sequence number is used whether or not the message goes out.
 int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t length);
 int32_t fdResponsesWaiting();
+// Messages queued since the client started (keep-alive echoes not counted); for rate figures.
+uint32_t fdMessagesReceived();
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId);
 // Copies the oldest message's whole slot (kFeedMaxMessage bytes) into buffer and removes it;
 // length, when given, receives the message's own length.

@@ -47,4 +47,4 @@ constexpr OSErr errNeedsGeneralMarket = 1057;
 constexpr OSErr errAliasNotFound = 1058;
 constexpr OSErr errListResForkNotOpen = 1059;
 constexpr OSErr errBadBarDates = 1060;
-constexpr OSErr errFullUpdateDue = 1062;
+constexpr OSErr errFullUpdateDue = 1062;  // also a session start's "the server refused the logon"

@@ -54,10 +54,15 @@ OSErr KWGetCursor(int16_t id, Cursor* out) {
 const Cursor* KWArrowCursor() { return &kArrow; }
 
 void SetCursor(const Cursor* c) {
+    // Without a GUI application (tools, headless tests) there is no cursor to set.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (!c || c == &kArrow) { Apply(QCursor(Qt::ArrowCursor)); return; }
     int hx = std::clamp<int>(c->hotSpot.h, 0, 15), hy = std::clamp<int>(c->hotSpot.v, 0, 15);
     Apply(QCursor(Bits(c->data), Bits(c->mask), hx, hy));
 }
 
 void InitCursor() { SetCursor(&kArrow); }
-void KWSetThemeWatch() { Apply(QCursor(Qt::WaitCursor)); }
+void KWSetThemeWatch() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    Apply(QCursor(Qt::WaitCursor));
+}

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -25,6 +26,8 @@ struct EventState {
     Point mouse{0, 0};        // global
     QPointer<QObject> hook;   // owned by the application object, gone with it
     QPointer<QTimer> wake;
+    QPointer<QSocketNotifier> readable;  // a descriptor whose data ends the wait
+    bool woken = false;
 };
 EventState& S() { static EventState s; return s; }
 
@@ -160,13 +163,29 @@ void KWPumpEvents(uint32_t waitMs) {
     S().wake->stop();
 }
 
+void KWWakeOnReadable(int fd) {
+    if (!QCoreApplication::instance()) return;
+    if (S().readable && int(S().readable->socket()) == fd) return;
+    delete S().readable.data();
+    S().readable = nullptr;
+    if (fd < 0) return;
+    S().readable = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(S().readable.data(), &QSocketNotifier::activated, S().readable.data(), [] {
+        S().woken = true;
+        if (S().readable) S().readable->setEnabled(false);  // once per wait; re-armed by the next
+    });
+}
+
 Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn) {
     uint32_t deadline = TickCount() + sleepTicks;
     EventRecord scratch;
     if (!event) event = &scratch;
+    S().woken = false;
+    if (S().readable) S().readable->setEnabled(true);
     KWPumpEvents(0);
     for (;;) {
         if (Take(mask, event, true)) return true;
+        if (S().woken) break;
         if (mouseRgn && (mask & osMask) && !EmptyRgn(mouseRgn) && !PtInRgn(S().mouse, mouseRgn)) {
             Fill(event, osEvt, uintptr_t(mouseMovedMessage) << 24);
             return true;

@@ -54,6 +54,8 @@ enum : uint8_t {
 // One bit per key code: key k is bit (k & 7) of byte k >> 3.
 using KeyMap = uint8_t[16];
 
+// While set, data arriving on the descriptor ends a WaitNextEvent sleep at once (-1: none).
+void KWWakeOnReadable(int fd);
 Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn);
 Boolean GetNextEvent(uint16_t mask, EventRecord* event);
 Boolean EventAvail(uint16_t mask, EventRecord* event);

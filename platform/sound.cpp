@@ -112,7 +112,8 @@ void (*gBeepHook)(int16_t) = nullptr;
 void SysBeep(int16_t duration) {
     ++gBeeps;
     if (gBeepHook) gBeepHook(duration);
-    else QApplication::beep();
+    // A program without a widget application (the tools, headless tests) only counts the beep.
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 int32_t KWBeepCount() { return gBeeps; }
 void KWSetBeepHook(void (*hook)(int16_t duration)) { gBeepHook = hook; }

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -45,7 +46,7 @@ void CheckConnect(TCPEndpoint* ep) {
 }
 }  // namespace
 
-TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
+TCPEndpoint* TCPConnectStart(uint32_t address, uint16_t port) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return nullptr;
     int one = 1;
@@ -57,16 +58,47 @@ TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
     auto* ep = new TCPEndpoint{fd, kTCPConnecting};
     if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
         ep->state = kTCPConnected;
-    } else if (errno == EINPROGRESS) {
-        if (WaitFor(fd, POLLOUT, waitMs)) CheckConnect(ep);
-    } else {
-        ep->state = kTCPFailed;
+    } else if (errno != EINPROGRESS) {
+        TCPClose(ep);
+        return nullptr;
     }
+    return ep;
+}
+
+TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
+    TCPEndpoint* ep = TCPConnectStart(address, port);
+    if (!ep) return nullptr;
+    if (ep->state == kTCPConnecting && WaitFor(ep->fd, POLLOUT, waitMs)) CheckConnect(ep);
     if (ep->state != kTCPConnected) {
         TCPClose(ep);
         return nullptr;
     }
     return ep;
+}
+
+namespace {
+TCPResolverProc gResolver = nullptr;
+}
+
+void TCPSetResolver(TCPResolverProc resolver) { gResolver = resolver; }
+
+int TCPResolve(const char* host, uint32_t* addresses, int max) {
+    if (!host || !*host || max <= 0) return 0;
+    if (gResolver) return gResolver(host, addresses, max);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &list) != 0) return 0;
+    int n = 0;
+    for (addrinfo* a = list; a && n < max; a = a->ai_next) {
+        uint32_t v = ntohl(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
+        bool seen = false;
+        for (int i = 0; i < n; ++i) seen = seen || addresses[i] == v;
+        if (!seen) addresses[n++] = v;
+    }
+    freeaddrinfo(list);
+    return n;
 }
 
 TCPState TCPPoll(TCPEndpoint* ep) {
@@ -131,6 +163,8 @@ int32_t TCPSend(TCPEndpoint* ep, const void* buffer, int32_t count, int waitMs) 
     }
     return sent;
 }
+
+int TCPDescriptor(TCPEndpoint* ep) { return ep ? ep->fd : -1; }
 
 void TCPClose(TCPEndpoint* ep) {
     if (!ep) return;

@@ -22,6 +22,16 @@ bool TCPParseAddress(const char* host, uint32_t* address);
 // waiting at most waitMs milliseconds for the connection to complete. nullptr on failure.
 TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs);
 
+// Starts connecting without waiting: the endpoint is kTCPConnecting (TCPPoll completes it) or
+// already kTCPConnected; nullptr when the connect failed at once.
+TCPEndpoint* TCPConnectStart(uint32_t address, uint16_t port);
+
+// Resolves a host name to at most max IPv4 addresses (host order); the count found, 0 when
+// none. A test resolver may stand in for the system's.
+int TCPResolve(const char* host, uint32_t* addresses, int max);
+using TCPResolverProc = int (*)(const char* host, uint32_t* addresses, int max);
+void TCPSetResolver(TCPResolverProc resolver);  // nullptr: the system's again
+
 // Looks at the socket without blocking and returns its state. A peer that closed while bytes
 // are still unread stays kTCPConnected until they have been received.
 TCPState TCPPoll(TCPEndpoint* ep);
@@ -37,6 +47,9 @@ int32_t TCPReceive(TCPEndpoint* ep, void* buffer, int32_t count);
 // Returns count, or the bytes sent before a failure as a negative number minus one
 // (-1 = nothing sent), so a caller can tell a torn message from an untouched stream.
 int32_t TCPSend(TCPEndpoint* ep, const void* buffer, int32_t count, int waitMs);
+
+// The socket's descriptor (for waking the event loop); -1 for nullptr.
+int TCPDescriptor(TCPEndpoint* ep);
 
 // Closes the socket and frees the endpoint; nullptr is ignored.
 void TCPClose(TCPEndpoint* ep);

@@ -83,6 +83,7 @@ struct GlobalRec {
     uint8_t hasDragManager;
     int16_t updateAnswer;           // answer to the ask-before-update question
     uint8_t autoPilotOn;
+    uint8_t autoPilotDue;           // an AutoPilot run is due
     uint8_t listShowsNames;         // live column set shows names (1) or symbols (0)
     uint8_t rebuildFlag;
     uint8_t recoveryFlag;
@@ -181,6 +182,8 @@ struct GlobalRec {
     int32_t ringCount;          // queued messages, 0..301
     int32_t oddResponses;       // replies discarded as unexpected since the last good quote
     int16_t pendingRequestType; // 29 while a one-minute rebuild runs, else 0
+    uint8_t quoteOnlyMode;      // quote replies do not arm tick subscriptions
+    int16_t resumeRebuild;      // 1 = a rebuild resumes from the entry's last stored minute
     int16_t pendingLength;      // bytes of the current message still to come; 0 = length next
     uint8_t* receivePointer;    // where the next received bytes go in slot ringWrite
 

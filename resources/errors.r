@@ -62,4 +62,6 @@ resource 'STR#' 1000 "Error texts"
   string "That item can no longer be found."  # 58
   string "The list file's resources could not be opened."  # 59
   string "Some records dated after today or long ago were skipped."  # 60
+  string ""                                       # 61
+  string "The server refused the logon."  # 62
 end

@@ -734,6 +734,73 @@ resource 'MENU' 135 "Special"
   u8 0
 end
 
+
+resource 'MENU' 137 "Live"
+  i16 137
+  i16 0
+  i16 0
+  i16 0
+  i16 0
+  u32 0x00000FFF
+  pstring "Live"
+  pstring "Start Live Quotes"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stop Live Quotes"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rebuild Intraday"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Enable AutoPilot"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  u8 0
+end
+
 resource 'MENU' 136 "Info"
   i16 136
   i16 0
@@ -1631,7 +1698,7 @@ end
 
 # The bar in its order; the information menu (136) and Help are appended by start-up.
 resource 'MBAR' 128 "MenuBar"
-  u16 8
+  u16 9
   i16 128
   i16 129
   i16 130
@@ -1640,6 +1707,7 @@ resource 'MBAR' 128 "MenuBar"
   i16 133
   i16 134
   i16 135
+  i16 137
 end
 
 # Item titles the menus take with the modifier keys, by item number.

@@ -18,6 +18,7 @@
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "shell/filecommands.h"
+#include "shell/livecommands.h"
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
@@ -229,6 +230,7 @@ void HandleFileMenu(int16_t item) {
             break;
         }
         case kFileQuitItem:
+            EndLiveSessionForQuit();
             DeleteXRHotList(g.mainWindow);
             CloseTickerTape();
             CloseAllWindows(true);

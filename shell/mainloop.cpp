@@ -6,6 +6,7 @@
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "feed/services.h"
+#include "feed/transport.h"
 #include "foundation/fileutil.h"
 #include "platform/appevents.h"
 #include <algorithm>
@@ -127,17 +128,22 @@ void MainLoop() {
             if (list->currentRow == list->autoAdvanceStart) g.autoAdvance = 0;
         }
         EventRecord ev{};
-        if (WaitNextEvent(everyEvent, &ev, uint32_t(g.sleepTicks), g.mouseRegion)) {
+        // While the feed is live the loop never sleeps on waiting replies, and data arriving
+        // on the link ends the sleep.
+        const bool live = g.feedConnected || g.quoteMonitorOn;
+        KWWakeOnReadable(live ? fdDescriptor() : -1);
+        const uint32_t sleep = live && fdResponsesWaiting() > 0 ? 0 : uint32_t(g.sleepTicks);
+        if (WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion)) {
             CheckKeyMod();
             HandleEvent(&ev);
         } else if (!g.inBackground) {
             IdleWork();
-            if (g.feedConnected) ProcessAmbrel();
             if (!idled) {
                 idled = true;
                 if (gFirstIdle) gFirstIdle();
             }
         }
+        if (g.feedConnected || g.quoteMonitorOn) ProcessAmbrel();
         g.today = GetToday();
     }
 }

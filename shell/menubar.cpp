@@ -1,6 +1,7 @@
 // The menu bar and the dispatch of menu choices: one table from menu id to handler, the
 // Charts menu's codes, and the recent lists and layouts submenus.
 #include "shell/menubar.h"
+#include "shell/livecommands.h"
 
 #include <cstring>
 
@@ -159,6 +160,7 @@ OSErr SetUpMenuBar() {
     g.menuWindows = GetMenuHandle(kWindowsMenuID);
     g.menuSpecial = GetMenuHandle(kSpecialMenuID);
     g.menuListManagement = GetMenuHandle(kListMenuID);
+    g.menuAutoPilot = GetMenuHandle(kLiveMenuID);
     for (const Attach& a : kSubmenus) {
         MenuRef m = Load(a.id);
         if (!m) continue;
@@ -248,6 +250,10 @@ OSErr KWMenuChoice(int32_t choice) {
         case kWindowsMenuID: HandleWindowsMenu(item); break;
         case kListMenuID: HandleListMgmt(item); break;
         case kSpecialMenuID: HandleSpecialMenu(item); break;
+        case kLiveMenuID:
+            KWNoteHandlerCall("HandleLiveMenu", item);
+            status = HandleLiveMenu(item);
+            break;
         case kInfoMenuID:
             KWNoteHandlerCall("HandleOurTextMessage", kInfoText);
             status = HandleOurTextMessage(kInfoText);

@@ -1,6 +1,7 @@
 // The program's start: the application's resources, the toolbox set-up in its order, the menu
 // bar, the main window, the launch's events and the main loop; the end frees what it made.
 #include "shell/startup.h"
+#include "shell/livecommands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,7 @@ OSErr InitToolbox() {
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
+        InstallLiveServices();
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }

@@ -132,3 +132,12 @@ TEST_F(IntradayTest, ListCutToTheConnectedLimitTellsTheUser) {
     EXPECT_EQ(main.block->entryCount, 500);
     EXPECT_EQ(messages, 1);
 }
+
+TEST_F(IntradayTest, AListCutForTheSessionIsNotSavedWithoutAsking) {
+    for (int i = 1; i <= 501; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
+    main.block->entryCount = 501;
+    main.rec->modified = 0;
+    SetUpIntraDayFile(nullptr, nullptr);
+    EXPECT_EQ(main.block->entryCount, 500);
+    EXPECT_EQ(main.rec->modified, 1);
+}

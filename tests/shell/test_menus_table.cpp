@@ -116,6 +116,6 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
         EXPECT_EQ(KWLastHandlerCall().first, kQuitItem);
         EXPECT_EQ(g.quitRequested, 1) << id;
     }
-    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(137), int16_t(-1)})
+    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(-1)})
         EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | 1), errNotAvailable) << id;
 }

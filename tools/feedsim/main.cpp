@@ -5,13 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "feed/wire.h"
 #include "tools/feedsim/server.h"
 
 namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: orravel-feedsim --account NAME --password TEXT [--port N] [--data FOLDER]\n"
-                 "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once]\n"
+                 "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent]... [--delay MS]\n");
 }
 
@@ -23,6 +24,16 @@ bool SetFault(SimOptions& o, const std::string& f) {
     else if (f == "slow") o.slow = true;
     else if (f == "silent") o.silent = true;
     else return false;
+    return true;
+}
+
+bool ParseDate(const char* s, int32_t* out) {
+    int y, m, d;
+    char tail;
+    if (std::sscanf(s, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
+    DayNumber day = 0;
+    if (!fdDateToDay(y, m, d, &day)) return false;
+    *out = day;
     return true;
 }
 
@@ -56,6 +67,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed") ok = ParseNumber(v, 0, 0x7FFFFFFF, &n) && (o.seed = uint32_t(n), true);
         else if (a == "--delay") ok = ParseNumber(v, 0, 600000, &n) && (o.delayMs = int(n), true);
         else if (a == "--fault") ok = SetFault(o, v);
+        else if (a == "--date") ok = ParseDate(v, &o.date);
         else ok = false;
         if (!ok) {
             // Only option names are shown: a misplaced value might be the password.

@@ -31,6 +31,7 @@ struct Subscription {
     uint32_t id;
     int32_t price;       // last trade, cents
     uint32_t ordinal;    // ticks pushed for this id
+    std::string symbol;
 };
 
 class Session {
@@ -83,7 +84,10 @@ uint32_t Hash(const std::string& s) {
     return h;
 }
 
+int32_t gDate = 0;  // --date: the day served as today
+
 DayNumber Today() {
+    if (gDate) return DayNumber(gDate);
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -121,7 +125,14 @@ void Session::AnswerQuote(const FeedRequest& r) {
     q.priceCode = 2;
     q.hour = 10;
     q.minute = uint8_t(h % 60);
+    if (gDate) {  // quoted at the simulated time
+        q.hour = uint8_t(tickMinute_ / 60);
+        q.minute = uint8_t(tickMinute_ % 60);
+    }
     q.last = int32_t(1000 + h % 20000);
+    // A subscribed symbol is quoted at its current price, so that its trades stay plausible.
+    for (const Subscription& s : subs_)
+        if (s.symbol == sym) q.last = s.price;
     q.prevClose = q.last - int32_t(h % 200) + 100;
     q.volume = int32_t(h % 1000000);
     q.bid = q.last - 1;
@@ -161,7 +172,7 @@ void Session::AnswerQuote(const FeedRequest& r) {
         q.count92 = int32_t(h % 40);
         q.compositeVolume = q.volume * 100;
         q.lastTradePrice = q.last;
-        q.lastTradeHour = 10;
+        q.lastTradeHour = q.hour;
         q.lastTradeMinute = q.minute;
     }
     int len = fdEncodeQuoteReply(msg, q);
@@ -262,10 +273,18 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
     int first = r.startFlag == 0x2C ? r.startMinute : 9 * 60 + 30;
     for (DayNumber d : days) {
         int32_t price = int32_t(1000 + h % 20000);
-        for (int m = first; m < 16 * 60; ++m) {
+        // With a served date, today has bars only up to the simulated minute, as a live server's.
+        int end = gDate && d == Today() ? std::min<int>(16 * 60, int(tickMinute_)) : 16 * 60;
+        if (end <= first) {
+            OneMinuteReply none{};
+            none.status = kServerNoData;
+            Send(kFeedOneMinute, r.header.requestId, msg, fdEncodeOneMinuteReply(msg, none));
+            continue;
+        }
+        for (int m = first; m < end; ++m) {
             OneMinuteReply b{};
             b.date = d;
-            b.lastOfDay = m == 16 * 60 - 1;
+            b.lastOfDay = m == end - 1;
             b.hour = int8_t(m / 60);
             b.minute = int8_t(m % 60);
             b.priceCode = 2;
@@ -429,7 +448,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             if (r.count == 1) {
                 bool known = false;
                 for (auto& s : subs_) known |= s.id == id;
-                if (!known) subs_.push_back({id, int32_t(1000 + Hash(SymbolText(r.symbol)) % 20000), 0});
+                if (!known) subs_.push_back({id, int32_t(1000 + Hash(SymbolText(r.symbol)) % 20000), 0, SymbolText(r.symbol)});
                 if (subs_.size() == 1) pushStart_ = Clock::now(), pushed_ = 0;
             } else if (r.count == 2) {
                 for (size_t i = 0; i < subs_.size(); ++i)
@@ -509,6 +528,7 @@ void Session::Run() {
 }  // namespace
 
 int RunFeedSimulator(const SimOptions& o) {
+    gDate = o.date;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);

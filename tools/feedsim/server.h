@@ -16,6 +16,7 @@ struct SimOptions {
     uint32_t seed = 1;
     int delayMs = 200;           // the "slow" fault's delay before each answer
     bool once = false;           // exit after the first client leaves
+    int32_t date = 0;            // the day the server serves as today (DayNumber); 0 = the clock's
     // Fault switches.
     bool closeMidMessage = false;
     bool badLength = false;

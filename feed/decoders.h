@@ -1,0 +1,22 @@
+// Decoders of the replies that update the main list's entries: quotes, ticks, correcting
+// quotes, composite volume, error reports and unexpected replies. They only fill fields.
+#pragma once
+
+#include <cstdint>
+
+struct SecurityRec;
+
+constexpr uint32_t kCorrectQuoteBase = 4500;   // a correcting quote asks slot + 4500
+constexpr uint32_t kCorrectionWaitTicks = 600; // one correcting quote per slot waits this long
+
+// 1 a good quote was stored, else 0.
+int16_t ConvertQuotes(SecurityRec* entry);
+// 1 a trade, 2 a bid and ask, 0 nothing stored.
+int16_t ConvertTickData(SecurityRec* entry);
+void CorrectQuotes(SecurityRec* entry);
+void ConvertComposite(SecurityRec* entry);
+// The server error code of the queued error report after HandleFDError; 0 when none waits.
+int16_t ReceiveErrorReport();
+void ReceiveOddMessages();
+// Forgets the correcting quotes that wait (a reconnect asks again when needed).
+void ForgetCorrections();

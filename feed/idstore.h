@@ -1,0 +1,47 @@
+// Writing the intraday store while the feed runs: live minute bars, the bar in progress at the
+// stop, the one-minute rebuild of a slot's past days, and a security's alert store.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+#include "records/securityrec.h"
+
+struct KWWindowRec;
+
+constexpr int kRebuildMaxBars = 9999;
+constexpr int kRebuildShift = 48;  // a full block drops its 47 oldest bars at once
+
+// One slot's rebuild in progress; allocated once on first use and kept for the run.
+struct RebuildBlock {
+    int16_t count;        // bars 1..count held
+    int32_t slot;         // slot being rebuilt; 0 = none
+    int16_t row;          // main-list row of that slot
+    int16_t nextStart;    // minute the next request asks from (the newest bar received)
+    int16_t daysLeft;     // its low byte is the day count of the next request
+    int16_t threshold;    // the rebuild ends when daysLeft falls below it
+    BarRecord bars[kRebuildMaxBars + 1];  // bars[0] stays zero; openInterest holds the minute
+};
+
+// The block of the run (allocated cleared when create is set and there is none yet).
+RebuildBlock* GetRebuildBlock(bool create);
+void FreeRebuildBlock();
+
+// True when the minute lies in the collect window (collect start..collect end).
+bool InCollectWindow(int32_t minute);
+
+// 0 more bars of this day follow; 1 the rebuild is complete; 2 the day is complete and more
+// days are to be asked; else the reply's error status.
+int16_t ConvertRebuild();
+// Writes the block's bars into the slot and subscribes the entry's live ticks.
+OSErr UpdateFromRebuild(int32_t slot, SecurityRec* entry);
+// After each live trade: closes the minute bar when the trade falls into a later minute.
+OSErr UpdateIDFile(int32_t slot, SecurityRec* entry);
+// The minute bar in progress, once, at the end of the session.
+OSErr UpdateIDOnStop(int32_t slot, SecurityRec* entry);
+void ShiftRebuildData(RebuildBlock* block, int16_t n);
+void ShiftChartData(KWWindowRec* chart, int16_t n);
+// 'GNRL' 1997 and 1996, and for stocks 'aprf' 128, in the entry's data file.
+OSErr StoreAlerts(SecurityRec* entry);
+// 'GNRL' 128 and 129 (the per-slot tables) into the store's resource part.
+OSErr SaveSlotTables();

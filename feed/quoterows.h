@@ -1,0 +1,19 @@
+// One row of the main list redrawn in place while it is a quote monitor: after a trade or a
+// quote the whole row, after a bid/ask change its four cells, and the newest-trade marker.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr int kAlertTextCell = 14;  // the last column shows the last alert's text
+
+// icon: index into g.icons of the tick-direction arrow, or -1 for none.
+void UpdateQuoteMonitor(KWWindowRec* mainRecord, int16_t row, int16_t icon);
+void UpdateBidAskMonitor(KWWindowRec* mainRecord, int16_t row);
+// Erases r and draws text in it (justification -1 right, -2 left); nothing for an empty r.
+void DoIt(Rect r, ConstStr255Param text, int16_t justification);
+// Top of row's band (its bottom less the row height) and its bottom.
+int16_t QuoteRowBottom(int16_t row, int16_t topRow);

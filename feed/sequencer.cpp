@@ -1,0 +1,489 @@
+// The update sequencer. Replies are routed by type and request id; a reply whose slot has no
+// row in the list is taken out of the ring and dropped, so no index leaves the list.
+#include "feed/sequencer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "charts/quotebug.h"
+#include "database/datacreate.h"
+#include "database/intraday.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "feed/decoders.h"
+#include "feed/histories.h"
+#include "feed/idstore.h"
+#include "feed/livehooks.h"
+#include "feed/quoterows.h"
+#include "feed/requests.h"
+#include "feed/session.h"
+#include "feed/sidereplies.h"
+#include "feed/ticker.h"
+#include "feed/transport.h"
+#include "foundation/prices.h"
+#include "platform/cursors.h"
+#include "platform/datetime.h"
+#include "platform/sound.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int kOddLimit = 10;
+bool gStoreFailureShown = false;  // a session shows its first store write failure, once
+
+enum Outcome { kGoOn, kEndLoop, kEndLoopNoStep };
+
+struct Pass {
+    KWWindowRec* main;
+    ListBlock* block;
+    int16_t visibleRows;
+    int16_t turns;
+};
+
+void Drop() {
+    uint8_t reply[kFeedMaxMessage];
+    g.feedResult = fdGetResponse(reply);
+}
+
+int16_t RowOfSlot(const ListBlock* block, int32_t slot) {
+    if (slot < 1 || slot >= kQuoteSlotCount) return 0;
+    int16_t row = g.slotToRow[slot];
+    return row >= 1 && row <= block->entryCount && row < kListEntryCount - 1 ? row : 0;
+}
+
+bool Visible(const Pass& p, int16_t row) { return row >= p.block->topRow && row < p.block->topRow + p.visibleRows; }
+
+void PriceCell(const SecurityRec* e, float v, Str255 cell) {
+    FloatToString(v, DetermineFormat(e->priceFormat, e->kind, e->tick), cell);
+}
+
+void TimeCell(SecurityRec* e) {
+    Str255& c = e->cells[0];
+    if (c[0] != 5 || c[3] != ':') {
+        c[0] = 5;
+        std::memcpy(c + 1, "00:00", 5);
+    }
+    ConvertTradeTime(e->lastTradeMinute, c);
+}
+
+void Restart() {
+    StopAmbrel(0);
+    fdShutdown();
+    g.oddResponses = 0;
+    g.feedResult = fdStartup();
+}
+
+void Alert(SecurityRec* e, int16_t kind) {
+    if (gFeedLive.triggerAlert) gFeedLive.triggerAlert(e, kind, nullptr);
+}
+
+void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
+
+void QuoteBug(SecurityRec* e) {
+    if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
+}
+
+void HistoryCheck() {
+    Ticker(" Intraday Updates Completed - Checking Histories ", nullptr, false);
+    if (RequestHistories() == errNothingToDo) Ticker(" All Histories Are Up To Date ", nullptr, false);
+    g.quoteOnlyMode = 0;
+}
+
+void TickPath(Pass& p, int32_t slot) {
+    int16_t row = RowOfSlot(p.block, slot);
+    if (!row) return Drop();
+    SecurityRec* e = &p.block->entries[row];
+    const int16_t oldMinute = e->lastTradeMinute;
+    int16_t r = ConvertTickData(e);
+    const bool visible = Visible(p, row);
+    if (r == 1) {
+        TickRing& t = e->tickRing;
+        int16_t i = std::clamp<int16_t>(t.nextIndex, 0, kTickRingLength - 1);
+        t.prices[i] = e->last;
+        t.sizes[i] = e->tradeSize;
+        t.minutes[i] = e->lastTradeMinute;
+        t.nextIndex = int16_t((i + 1) % kTickRingLength);
+        if (e->lastTradeMinute != oldMinute) TimeCell(e);
+        if (e->kind == 4) {
+            e->tradeSize = 0;
+        } else {
+            e->volume += e->tradeSize;
+            NumToString(e->volume, e->cells[8]);
+            NumToString(e->tradeSize, e->cells[9]);
+        }
+        PriceCell(e, e->last, e->cells[2]);
+        float* lv = e->pivots;
+        int16_t direction = -1;
+        if (e->last != e->prevLast) {
+            direction = e->last > e->prevLast ? 0 : 1;
+            g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
+            e->netChange = e->last - e->prevClose;
+            PriceCell(e, e->netChange, e->cells[3]);
+            float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
+            bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
+            if (crossed) {
+                Alert(e, direction == 0 ? 1 : 2);
+                level = 0;
+                StoreAlerts(e);
+            } else if (p.block->rankColumn) {
+                UpdateRank(e, p.block->rankColumn);
+            }
+            if (g.pmDialog && e->portfolioRow != 0 && gFeedLive.updatePMRow) gFeedLive.updatePMRow(e);
+            if (direction == 0 && e->last > e->high) {
+                e->high = e->last;
+                PriceCell(e, e->high, e->cells[5]);
+                if (e->low == 0 && !e->allowNegative) {
+                    e->low = e->last;
+                    PriceCell(e, e->low, e->cells[6]);
+                }
+                if (lv[3] > 0 && lv[3] < e->last) {
+                    Alert(e, 6);
+                    lv[3] = -lv[3];
+                    if (lv[1] > 0) lv[1] = -lv[1];
+                } else if (lv[1] > 0 && lv[1] < e->last) {
+                    Alert(e, 4);
+                    lv[1] = -lv[1];
+                }
+            } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
+                e->low = e->last;
+                PriceCell(e, e->low, e->cells[6]);
+                if (!e->allowNegative) {
+                    if (lv[4] > 0 && e->last < lv[4]) {
+                        Alert(e, 7);
+                        lv[4] = -lv[4];
+                        if (lv[2] > 0) lv[2] = -lv[2];
+                    } else if (lv[2] > 0 && e->last < lv[2]) {
+                        Alert(e, 5);
+                        lv[2] = -lv[2];
+                    }
+                }
+            }
+            e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
+            FloatToString(e->percentChange, 2, e->cells[4]);
+        }
+        if (e->open == 0) {
+            AdjustOpening(slot, e);
+            PriceCell(e, e->open, e->cells[7]);
+        }
+        QuoteBug(e);
+        if (visible) UpdateQuoteMonitor(p.main, row, direction);
+        p.block->lastQuotedRow = row;
+        if (g.today == g.tradingDay) {
+            OSErr stored = UpdateIDFile(slot, e);
+            if (stored && !gStoreFailureShown) {
+                gStoreFailureShown = true;
+                ErrorHandler(stored);
+            }
+            if (e->minuteBar.openInterest > g.savedUpTo) {
+                g.savedUpTo = e->minuteBar.openInterest + 15;
+                SaveSlotTables();
+            }
+        }
+        if (e->chartWindowChain && gFeedLive.updateTheCharts) gFeedLive.updateTheCharts(e, &p.turns);
+        if (TickerWants(e)) UpdateTicker(e);
+    } else if (r == 2) {
+        PriceCell(e, e->bid, e->cells[10]);
+        PriceCell(e, e->ask, e->cells[11]);
+        NumToString(e->bidSize, e->cells[12]);
+        NumToString(e->askSize, e->cells[13]);
+        if (visible) UpdateBidAskMonitor(p.main, row);
+        p.block->lastQuotedRow = row;
+        if (e->chartWindowChain) CheckQuoteLine(e);
+    }
+}
+
+void QuotePath(Pass& p, int32_t slot, bool correcting) {
+    int16_t row = RowOfSlot(p.block, slot);
+    if (!row) return Drop();
+    SecurityRec* e = &p.block->entries[row];
+    if (correcting) {
+        CorrectQuotes(e);
+    } else if (!ConvertQuotes(e)) {
+        return;
+    }
+    NewSetList(e, p.block->columnWidths, e->cells);
+    if (!correcting) TimeCell(e);
+    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
+    p.block->lastQuotedRow = row;
+    QuoteBug(e);
+}
+
+void RebuildPath(Pass& p, uint32_t id) {
+    int16_t r = ConvertRebuild();
+    int32_t s = int32_t(id) - 3000;
+    if ((r == 1 || r == 2) && s >= 1 && s <= 1000) {
+        int16_t row = RowOfSlot(p.block, s);
+        SecurityRec* e = row ? &p.block->entries[row] : nullptr;
+        if (r == 2) {
+            if (e) PrepRebuild(row, s, e);
+            return;
+        }
+        g.pendingRequestType = 0;
+        if (e) UpdateFromRebuild(s, e);
+        UpdateStepSucceeded();
+        Ticker(" Done", nullptr, false);
+        g.updateReady = 1;
+        if (g.updateIndex >= g.quoteSlotCount) {
+            AutoBlockDelete(p.main);
+            HistoryCheck();
+        }
+    } else if (r > 2) {
+        g.pendingRequestType = 0;
+        Str255 n;
+        NumToString(r, n);
+        Ticker(" Update Error...", n, false);
+        g.updateReady = 1;
+    }
+}
+
+Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
+    switch (type) {
+        case 0: {
+            int16_t code = ReceiveErrorReport();
+            if (code == 8) return kEndLoopNoStep;
+            if (code == 20) {
+                Restart();
+                g.updateReady = 0;
+                g.feedResult = 0;
+                return kEndLoop;
+            }
+            return kGoOn;
+        }
+        case 4:
+            if (id >= 5001 && id <= 6000) ReceiveHistoryReply(id);
+            else Drop();
+            return kGoOn;
+        case 6:
+            if (id >= 1 && id <= 1000) TickPath(p, int32_t(id));
+            else if (id >= 7001 && id <= 9000) TickPath(p, int32_t(id - (id > 8000 ? 8000 : 7000)));
+            else Drop();
+            return kGoOn;
+        case 7: ConvertBackground(id); return kGoOn;
+        case 8: ReceiveMarketPulse(); return kGoOn;
+        case 9:
+            if (id >= 1 && id <= 900) {
+                QuotePath(p, int32_t(id), false);
+            } else if (id >= 901 && id <= 1000) {
+                int16_t row = RowOfSlot(p.block, int32_t(id));
+                if (!row) return Drop(), kGoOn;
+                SecurityRec* e = &p.block->entries[row];
+                if (ConvertGM(e) == 1) {
+                    TimeCell(e);
+                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
+                }
+            } else if (id == 1001 || id == 1003) {
+                ConvertQuickQuote(id);
+            } else if (id >= 4001 && id <= 4500) {
+                int16_t row = RowOfSlot(p.block, int32_t(id - 4000));
+                if (!row) return Drop(), kGoOn;
+                ConvertQuotes(&p.block->entries[row]);
+                g.updateIndex = int16_t(g.updateIndex + 1);
+                g.updateReady = 0;
+            } else if (id >= 4501 && id <= 5000) {
+                QuotePath(p, int32_t(id - 4500), true);
+            } else {
+                Drop();
+            }
+            return kGoOn;
+        case 10: ReceiveHeadline(); return kGoOn;
+        case 11: ReceiveStory(id); return kGoOn;
+        case 14: ReceiveServerMessage(); return kGoOn;
+        case 23: Drop(); return kGoOn;
+        case 28: {
+            int16_t row = id <= 1000 ? RowOfSlot(p.block, int32_t(id)) : 0;
+            if (row) ConvertComposite(&p.block->entries[row]);
+            else Drop();
+            return kGoOn;
+        }
+        case 29:
+            if (id >= 2001 && id <= 3000) {
+                for (int i = 0; i < 5; ++i) SysBeep(5);
+                Drop();
+            } else {
+                RebuildPath(p, id);
+            }
+            return kGoOn;
+        case 30:
+            if (id >= 6001 && id <= 7000) ReceiveNewsHistory(id);
+            else Drop();
+            return kGoOn;
+        case 31: ProcessQuillon(); return kGoOn;
+        case 32: {
+            int16_t row = id <= 1000 ? RowOfSlot(p.block, int32_t(id)) : 0;
+            if (row) Ticker("Ticker Closed...", p.block->entries[row].symbol, false);
+            Drop();
+            return kGoOn;
+        }
+        case 38:
+            Drop();
+            Ticker("Duplicate User Detected...", nullptr, true);
+            return kGoOn;
+        default:
+            ReceiveOddMessages();
+            if (++g.oddResponses > kOddLimit) {
+                Restart();
+                g.updateReady = 0;
+                g.feedResult = 0;
+                return kEndLoop;
+            }
+            return kGoOn;
+    }
+}
+
+// The windowless start, one step; false when this call must end (a step under way or failed).
+bool Reconnect() {
+    OSErr r = InitializeAmbrel(nullptr, nullptr);
+    if (SessionStartPending()) return false;
+    if (r == errFullUpdateDue) g.quoteMonitorOn = 0;
+    if (r) {
+        Restart();
+        InitCursor();
+        return false;
+    }
+    g.updateReady = 1;
+    if (g.updateIndex < g.quoteSlotCount) {
+        if (g.updateIndex > 0) g.updateIndex = int16_t(g.updateIndex - 1);
+    }
+    return true;
+}
+
+void AutoUpdateStep(Pass& p) {
+    if (!g.updateReady || !fdIsConnected() || !UpdateStepDue()) return;
+    if (g.updateIndex < g.quoteSlotCount) {
+        g.updateIndex = int16_t(g.updateIndex + 1);
+        int16_t row = RowOfSlot(p.block, g.updateIndex);
+        if (!row) return;
+        SecurityRec* e = &p.block->entries[row];
+        if (e->kind > 6 || e->allowNegative || (e->symbol[0] > 0 && e->symbol[1] == '!')) {
+            if (g.updateIndex >= g.quoteSlotCount) HistoryCheck();
+            return;
+        }
+        PrepRebuild(row, g.updateIndex, e);
+    } else if (g.pendingRequestType == 29) {
+        int32_t s = GetRqnForRebuild();
+        int16_t row = RowOfSlot(p.block, s);
+        if (s >= 1 && s <= 1000 && row) PrepRebuild(row, s, &p.block->entries[row]);
+        else g.pendingRequestType = 0;
+    }
+}
+}  // namespace
+
+int16_t SequencerBudget(const KWWindowRec* main) {
+    int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
+    int visible = (main->contentHeight - g.listMetrics[1]) / pitch;
+    return int16_t(std::clamp(4 * visible, 1, 32000));
+}
+
+void ProcessAmbrel() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    Pass p{main, main->listBlock, int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
+    const int16_t budget = SequencerBudget(main);
+    bool step = true;
+    for (p.turns = 0; p.turns == 0 || p.turns < budget; ++p.turns) {
+        fdTickle();
+        // A logon under way owns the ring; replies left from a dropped link are taken first,
+        // since a new connection starts with an empty ring.
+        if (SessionStartPending() && g.feedConnected) {
+            step = Reconnect();
+            break;
+        }
+        if (fdResponsesWaiting() == 0) {
+            if (SessionStartPending() || (g.quoteMonitorOn && !g.feedConnected)) step = Reconnect();
+            break;
+        }
+        uint16_t type;
+        uint32_t id;
+        g.feedResult = fdGetResponseInfo(&type, &id);
+        if (g.feedResult != kFeedOK) continue;
+        Outcome o = Dispatch(p, type, id);
+        if (o == kEndLoopNoStep) step = false;
+        if (o != kGoOn) break;
+    }
+    if (step) AutoUpdateStep(p);
+}
+
+void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
+    RebuildBlock* block = GetRebuildBlock(true);
+    if (!block || !e || slot < 1 || slot >= kQuoteSlotCount) return;
+    if (block->slot != slot) {
+        block->slot = slot;
+        block->row = row;
+        block->count = 0;
+        block->nextStart = 0;
+        block->threshold = 0;
+        int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
+        if (g.modifierMode == 4) {
+            n = 1;
+            g.slotFirstRecord[slot] = 0;
+        }
+        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != 6;
+        block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
+    }
+    uint16_t start;
+    if (block->count > 0) {
+        start = uint16_t(block->nextStart);
+        block->count = int16_t(block->count - 1);  // the newest bar comes again
+    } else if (g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
+        start = uint16_t(e->lastIntradayMinute);
+    } else {
+        start = uint16_t(g.sessionTimes[2]);
+        e->lastIntradayIndex = -1;  // the day is written from its start
+    }
+    g.feedResult = fdAskForOneMinute(uint32_t(slot + 3000), e->symbol, uint8_t(block->daysLeft & 0xFF), e->kind, start);
+    if (g.feedResult == kFeedOK) {
+        g.updateReady = 0;
+        g.pendingRequestType = 29;
+        Ticker("Updating...", e->symbol, false);
+        if (block->daysLeft > block->threshold) {
+            Str255 n;
+            NumToString(block->daysLeft, n);
+            Ticker("Day ", n, false);
+        }
+    }
+}
+
+int32_t GetRqnForRebuild() {
+    RebuildBlock* block = GetRebuildBlock(false);
+    return block ? block->slot : 0;
+}
+
+void AutoBlockDelete(KWWindowRec* main) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    block->latestDate = 0;
+    for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
+        SecurityRec& e = block->entries[row];
+        if (e.barCount != 1) continue;  // only a lone bar made by the session goes
+        e.barCount -= 1;
+        UpdateHeader(&e, -1);
+    }
+}
+
+void RecoverIntraday() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    int16_t row = block->currentRow;
+    if (g.modifierMode == 5 && row == 0) {
+        Ticker("Beginning Automatic Intraday Update...", nullptr, true);
+        row = 1;
+        g.quoteOnlyMode = 1;
+    }
+    if (row < 1 || row > block->entryCount) return;
+    int32_t slot = 0;
+    for (int32_t s = 1; s < kQuoteSlotCount && !slot; ++s)
+        if (g.slotToRow[s] == row) slot = s;
+    if (!slot) return;
+    if (g.modifierMode == 5) g.updateIndex = int16_t(slot);
+    else g.resumeRebuild = 0;
+    SecurityRec* e = &block->entries[row];
+    if (e->kind <= 7 && !e->allowNegative) PrepRebuild(row, slot, e);
+}
+
+void ProcessQuillon() { Drop(); }
+
+void ForgetStoreFailure() { gStoreFailureShown = false; }

@@ -1,0 +1,565 @@
+// The feed session. A windowed start runs its steps in a loop that polls ProgressEvent; the
+// windowless reconnect keeps its state between calls so that the main loop never waits on it.
+#include "feed/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "database/datafile.h"
+#include "database/intraday.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "feed/decoders.h"
+#include "feed/idstore.h"
+#include "feed/messages.h"
+#include "feed/requests.h"
+#include "feed/sequencer.h"
+#include "feed/ticker.h"
+#include "feed/transport.h"
+#include "database/listrows.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "platform/alerts.h"
+#include "platform/bigendian.h"
+#include "platform/credentials.h"
+#include "platform/cursors.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "platform/tcp.h"
+#include "platform/ticks.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogwindows.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr ResType kStrType = FOUR_CC("STR ");
+constexpr ResType kWind = FOUR_CC("wind");
+constexpr int16_t kAccountID = 1000;
+constexpr int16_t kLiveRectsID = 2024, kNormalRectsID = 2023;
+constexpr uint32_t kFirstRetryTicks = 120, kLastRetryTicks = 18000;
+constexpr uint32_t kFirstRepeatTicks = 60, kLastRepeatTicks = 3600;
+constexpr uint32_t kEchoWaitTicks = 240, kQuitEchoWaitTicks = 60;
+
+enum Phase { kIdle, kConnecting, kAwaitLogon };
+struct StartState {
+    Phase phase = kIdle;
+    HostAddressList addresses{};
+    int count = 0, next = 0;
+    uint32_t logonSent = 0;
+    uint32_t retryAt = 0, retryDelay = 0;
+    bool pending = false;
+};
+StartState gStart;
+uint16_t gPort = kFeedServerPort;
+uint32_t gRepeatAt = 0, gRepeatDelay = 0;
+SessionPasswordProc gPasswordSource = nullptr;
+
+void PText(const char* s, Str255 out) {
+    size_t n = std::min<size_t>(std::strlen(s), 255);
+    out[0] = uint8_t(n);
+    std::memcpy(out + 1, s, n);
+}
+
+void ReadAccount(Str255 account) {
+    account[0] = 0;
+    if (g.prefsResFile == kNoResFile || g.prefsResFile == 0) return;
+    int16_t previous = CurResFile();
+    UseResFile(g.prefsResFile);
+    if (Handle h = Get1Resource(kStrType, kAccountID)) {
+        size_t n = std::min<size_t>(h->data.size() ? h->data[0] : 0, std::min<size_t>(h->data.size(), 256) - 1);
+        std::memcpy(account, h->data.data(), n + 1);
+        account[0] = uint8_t(n);
+        ReleaseResource(h);
+    }
+    if (previous != kNoResFile) UseResFile(previous);
+}
+
+OSErr ReadCredentials(Str255 account, Str255 password) {
+    ReadAccount(account);
+    password[0] = 0;
+    if (account[0] < 2) return errNoAccount;
+    OSErr err = gPasswordSource ? gPasswordSource(account, password) : KWGetPassword(account, password);
+    if (err || password[0] < 2) {
+        std::memset(password, 0, 256);
+        return errNoAccount;
+    }
+    return noErr;
+}
+
+void StatusLine(WindowRef window, Rect* rect, int16_t item) {
+    if (!window || !rect) return;
+    Str255 text;
+    GetIndString(text, kSessionLinesID, item);
+    KWTextBox(window, text, *rect, teFlushLeft);
+    OffsetRect(rect, 0, 20);
+}
+
+Boolean FailAttempt() {
+    fdDisconnect();  // a half-made session is not left behind
+    gStart.phase = kIdle;
+    gStart.pending = false;
+    gStart.retryDelay = gStart.retryDelay ? std::min(gStart.retryDelay * 2, kLastRetryTicks) : kFirstRetryTicks;
+    gStart.retryAt = TickCount() + gStart.retryDelay;
+    return false;
+}
+
+// The next address's connect; false when none is left.
+bool ConnectNext() {
+    while (gStart.next < gStart.count) {
+        g.feedResult = fdBeginConnect(gStart.addresses[gStart.next++], gPort);
+        if (g.feedResult == kFeedOK) return true;
+    }
+    return false;
+}
+
+OSErr SendLogon() {
+    Str255 account, password, word;
+    OSErr err = ReadCredentials(account, password);
+    if (err) return err;
+    PText("kwave", word);
+    g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
+    std::memset(password, 0, sizeof password);
+    if (g.feedResult != kFeedOK) return errLogonNotSent;
+    gStart.logonSent = TickCount();
+    gStart.phase = kAwaitLogon;
+    return noErr;
+}
+
+// The logon's answer: 0 accepted, 1062 refused, 1047 unreadable; 1 while none is queued.
+OSErr ReadLogonAnswer(WindowRef window) {
+    fdTickle();
+    if (fdResponsesWaiting() == 0) {
+        if (TickCount() - gStart.logonSent > kLogonWaitTicks || !g.feedConnected) return errNoReply;
+        return 1;
+    }
+    uint8_t reply[kFeedMaxMessage];
+    int16_t length = 0;
+    g.feedResult = fdGetResponse(reply, &length);
+    if (g.feedResult != kFeedOK) return errNoReply;
+    uint16_t type;
+    std::memcpy(&type, reply, 2);
+    if (type == kFeedErrorReport) {
+        LogonErrorHandler(reply, window);
+        return errFullUpdateDue;
+    }
+    return noErr;
+}
+
+void Subscribe(bool reset) {
+    KWWindowRec* main = MainListRecord();
+    ListBlock* block = main ? main->listBlock : nullptr;
+    int r = ((g.today % 7) + 7) % 7;  // 5 Saturday, 6 Sunday
+    g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today - 2 : g.today);
+    if (!block) return;
+    bool saturday = r == 5;
+    int16_t rows = std::min<int16_t>(block->entryCount, kListMaxWhileConnected);
+    for (int16_t row = 1; row <= rows; ++row) {
+        SecurityRec& e = block->entries[row];
+        if (!saturday) {
+            FeedSymbolField f;
+            if (e.kind >= 1 && e.kind <= 6 && e.slot >= 1 && e.slot <= 900) {
+                bool ok = BuildEntrySymbol(&e, f);
+                if (ok && !(e.symbol[0] > 0 && e.symbol[1] == '!')) g.feedResult = fdAskForQuote(uint32_t(e.slot), f);
+            } else if (e.kind == 7 && e.symbol[0] > 0) {
+                int k = 4 * (e.symbol[1] - 64);
+                if (k >= 1 && k <= 96) {
+                    for (int i = 0; i < 4; ++i) g.slotToRow[900 + k + i] = row;
+                    if (BuildGMSymbol(e.symbol, f, uint32_t(900 + k))) g.feedResult = fdAskForQuote(uint32_t(900 + k), f);
+                }
+            }
+        }
+        if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = row;
+        if (reset) {
+            e.high = e.low = e.open = e.prevClose = 0;
+            e.volume = 0;
+            e.lastTradeMinute = 0;
+            e.ticksRequested = 0;
+            e.lastDate = g.today;
+        }
+    }
+    block->latestDate = g.today;
+}
+
+// 'wind' id from the list file's resource part, else the preferences (else the application).
+bool LoadListRects(KWWindowRec* main, int16_t id, bool orApplication) {
+    bool found = false;
+    int16_t previous = CurResFile();
+    if (main->hasFile) {
+        int16_t res = KWOpenResFile(main->fileSpec);
+        if (res != kNoResFile) {
+            found = LoadColumnLayout(res, id, main->columnRects);
+            CloseResFile(res);
+        }
+    }
+    if (!found) found = LoadColumnLayout(g.prefsResFile, id, main->columnRects);
+    if (!found && orApplication) found = LoadColumnLayout(g.appResFile, id, main->columnRects);
+    if (previous != kNoResFile) UseResFile(previous);
+    return found;
+}
+
+void LiveCells(ListBlock* block) {
+    static const uint8_t kZero[2] = {1, '0'};
+    for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
+        SecurityRec& e = block->entries[row];
+        e.bid = e.ask = 0;
+        e.bidSize = e.askSize = 0;
+        for (int c = 8; c <= 13; ++c) {
+            bool noBars = e.kind == 8 || e.kind == 9;
+            const uint8_t* t = noBars && c <= 12 ? e.cells[7] : kZero;
+            std::memmove(e.cells[c], t, size_t(t[0]) + 1);
+        }
+        for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
+        PText("00:00", e.cells[0]);
+        ConvertTradeTime(0, e.cells[0]);
+    }
+}
+
+void NormalCells(ListBlock* block) {
+    for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
+        SecurityRec& e = block->entries[row];
+        for (int c = 1; c <= 7; ++c) std::memcpy(e.cells[c], e.cells[c + 1], size_t(e.cells[c + 1][0]) + 1);
+        NumToString(e.openInterest, e.cells[8]);
+        FloatToString(e.yearHigh, e.priceFormat, e.cells[9]);
+        FloatToString(e.yearLow, e.priceFormat, e.cells[10]);
+        std::memcpy(e.cells[12], e.cells[14], size_t(e.cells[14][0]) + 1);
+        Str255 name;
+        int n = std::min<int>(e.name[0], kNameCellLength);
+        std::memset(name + 1, ' ', kNameCellLength);
+        std::memcpy(name + 1 + (kNameCellLength - n), e.name + 1, size_t(n));
+        name[0] = kNameCellLength;
+        std::memcpy(e.cells[11], name, kNameCellLength + 1);
+        std::memcpy(e.cells[0], e.symbol, size_t(e.symbol[0]) + 1);
+    }
+    g.listShowsNames = 0;
+}
+
+void Redraw(KWWindowRec* main) {
+    if (g.mainWindow && gListServices.forceRedraw) gListServices.forceRedraw(g.mainWindow);
+    (void)main;
+}
+
+void Retitle(KWWindowRec* main) {
+    if (!g.mainWindow || !gListServices.setWindowTitle) return;
+    Str255 title, date;
+    std::memcpy(title, g.listFileName, size_t(g.listFileName[0]) + 1);
+    ReDate(g.today, date);
+    if (title[0] < 254) title[++title[0]] = ' ';
+    int n = std::min<int>(date[0], 255 - title[0]);
+    std::memcpy(title + 1 + title[0], date + 1, size_t(n));
+    title[0] = uint8_t(title[0] + n);
+    gListServices.setWindowTitle(g.mainWindow, title);
+    (void)main;
+}
+
+// Goes on after the logon: subscriptions, and with a window the live display.
+OSErr Accepted(WindowRef window) {
+    g.oddResponses = 0;
+    gStart.retryDelay = 0;
+    gStart.retryAt = 0;
+    gStart.phase = kIdle;
+    gStart.pending = false;
+    ForgetCorrections();
+    ForgetStoreFailure();
+    Subscribe(window != nullptr);
+    if (!window) return noErr;
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return noErr;
+    Retitle(main);
+    LiveCells(main->listBlock);
+    if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
+    g.quoteMonitorOn = 1;
+    NewSetMainLables(main->listBlock, main->columnRects);  // the live labels; 15 columns
+    Redraw(main);
+    g.updateReady = 1;
+    return noErr;
+}
+
+bool Cancelled() {
+    return gListServices.progressEvent && gListServices.progressEvent(kSessionEventMask) == errStopped;
+}
+
+OSErr WindowedStart(WindowRef window, Rect* rect) {
+    Str255 account, password;
+    OSErr err = ReadCredentials(account, password);
+    std::memset(password, 0, sizeof password);
+    if (err) return err;
+    if (window) {
+        Str255 title;
+        PText("Starting Intraday Monitor", title);
+        SetWTitle(window, title);
+    }
+    StatusLine(window, rect, 1);
+    gStart = StartState{};
+    gStart.count = fdDNSLookup(gStart.addresses);
+    if (gStart.count == 0) return errHostNotFound;
+    StatusLine(window, rect, 2);
+    bool cancelled = false;
+    while (!g.feedConnected && !cancelled && ConnectNext()) {
+        int32_t r;
+        while ((r = fdPollConnect()) == kFeedNothingQueued) {
+            if (Cancelled()) {
+                cancelled = true;
+                fdDisconnect();
+                break;
+            }
+        }
+    }
+    if (!g.feedConnected) return errNoConnection;
+    if (Cancelled()) return errStopped;
+    StatusLine(window, rect, 3);
+    if ((err = SendLogon())) return err;
+    while ((err = ReadLogonAnswer(window)) == 1)
+        if (Cancelled()) return errStopped;
+    if (err) return err;
+    StatusLine(window, rect, 4);
+    return Accepted(window);
+}
+
+OSErr WindowlessStep() {
+    gStart.pending = true;
+    if (gStart.phase == kIdle) {
+        if (gStart.retryAt && int32_t(TickCount() - gStart.retryAt) < 0) return noErr;  // still waiting
+        Str255 account, password;
+        OSErr err = ReadCredentials(account, password);
+        std::memset(password, 0, sizeof password);
+        if (err) return FailAttempt(), err;
+        gStart.count = fdDNSLookup(gStart.addresses);
+        gStart.next = 0;
+        if (gStart.count == 0) return FailAttempt(), errHostNotFound;
+        if (!ConnectNext()) return FailAttempt(), errNoConnection;
+        gStart.phase = kConnecting;
+    }
+    if (gStart.phase == kConnecting) {
+        int32_t r = fdPollConnect();
+        if (r == kFeedNothingQueued) return noErr;
+        if (r != kFeedOK) {
+            if (ConnectNext()) return noErr;
+            return FailAttempt(), errNoConnection;
+        }
+        if (OSErr err = SendLogon()) return FailAttempt(), err;
+    }
+    OSErr err = ReadLogonAnswer(nullptr);
+    if (err == 1) return noErr;
+    if (err) return FailAttempt(), err;
+    return Accepted(nullptr);
+}
+}  // namespace
+
+void fdSetSessionPort(uint16_t port) { gPort = port ? port : kFeedServerPort; }
+uint16_t fdSessionPort() { return gPort; }
+void fdSetPasswordSource(SessionPasswordProc proc) { gPasswordSource = proc; }
+
+int16_t fdDNSLookup(HostAddressList addresses) {
+    uint32_t found[kHostAddressMax];
+    int n = TCPResolve(g.serverHostName, found, kHostAddressMax);
+    int16_t count = 0;
+    for (int i = 0; i < n && i < kHostAddressMax; ++i) {
+        if (found[i] == 0) break;
+        std::snprintf(addresses[count], 16, "%u.%u.%u.%u", found[i] >> 24, (found[i] >> 16) & 255, (found[i] >> 8) & 255,
+                      found[i] & 255);
+        ++count;
+    }
+    return count;
+}
+
+Boolean SessionStartPending() { return gStart.pending; }
+void ForgetSessionStart() { gStart = StartState{}; }
+
+OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
+    if (!window) {
+        if (!gStart.pending && fdIsConnected()) return noErr;
+        g.feedResult = 0;  // an old failure does not stop a new start
+        return WindowlessStep();
+    }
+    if (fdIsConnected()) {
+        if (window) CloseProgressWindow(window);
+        return noErr;
+    }
+    g.feedResult = 0;
+    OSErr err = WindowedStart(window, rect);
+    if (err && err != errFullUpdateDue) ForgetSessionStart();
+    gStart.phase = kIdle;
+    gStart.pending = false;
+    if (err && g.feedConnected) fdDisconnect();
+    CloseProgressWindow(window);
+    g.feedResult = 0;
+    return err;
+}
+
+void StopAmbrel(int16_t full) {
+    KWWindowRec* main = MainListRecord();
+    // A restart keeps the wait before the next attempt; the user's stop forgets it.
+    if (full) ForgetSessionStart();
+    gStart.phase = kIdle;
+    gStart.pending = false;
+    if (g.feedConnected) {
+        if (main && g.quoteMonitorOn) SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
+        g.feedResult = fdRequestLogoff(kLogoffId);
+        if (g.feedResult == kFeedOK && full) {
+            uint32_t limit = g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks;
+            uint32_t start = TickCount();
+            bool echoed = false;
+            while (!echoed && g.feedConnected && TickCount() - start <= limit) {
+                fdTickle();
+                uint8_t reply[kFeedMaxMessage];
+                while (fdGetResponse(reply) == kFeedOK) {
+                    uint16_t type;
+                    std::memcpy(&type, reply, 2);
+                    echoed = echoed || type == kFeedLogoff;
+                }
+            }
+        }
+        fdDisconnect();
+    }
+    if (!full) return;
+    uint8_t reply[kFeedMaxMessage];
+    while (fdGetResponse(reply) == kFeedOK) {}
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
+        for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {
+            int16_t row = g.slotToRow[s];
+            if (row >= 1 && row <= block->entryCount) UpdateIDOnStop(s, &block->entries[row]);
+        }
+    }
+    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    g.savedUpTo = 0;
+    if (g.intradayFileSpec.name[0] != 0) {
+        SaveSlotTables();
+        int16_t previous = CurResFile();
+        int16_t res = KWOpenResFile(g.intradayFileSpec);
+        if (res != kNoResFile && block) {
+            for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
+                const SecurityRec& e = block->entries[row];
+                if (e.slot < 1 || e.slot >= kQuoteSlotCount) continue;
+                uint8_t raw[kTickRingStoredSize];
+                PackTickRing(e.tickRing, raw);
+                SaveArray(res, FOUR_CC("tdat"), int16_t(kTickRingBaseID + e.slot), raw, kTickRingStoredSize);
+            }
+            CloseResFile(res);
+        }
+        if (previous != kNoResFile && previous != res) UseResFile(previous);
+    }
+    if (!main || !block) {
+        g.quoteMonitorOn = 0;
+        return;
+    }
+    if (g.quoteMonitorOn) {
+        NormalCells(block);
+        Rect* r = main->columnRects;
+        if (r[1].left < 16) {
+            int16_t d = int16_t(16 - r[1].left);
+            for (int k = 1; k <= 14; ++k) OffsetRect(&r[k], d, 0);
+        }
+        SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
+        LoadListRects(main, kNormalRectsID, true);
+    }
+    g.quoteMonitorOn = 0;
+    NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
+    if (!g.quitRequested) Redraw(main);
+}
+
+void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
+    int code = reply ? reply[8] : 0;
+    if (code == 0) return;
+    if (code == 42 && !window) return;  // a reconnect refused for the account ends quietly
+    Str255 text;
+    fdErrorLogonText(code, text);
+    SysBeep(30);
+    InitCursor();
+    DialogItemIndex hit = 0;
+    StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+}
+
+void HandleFDError(int16_t code) {
+    if (code <= 0) return;
+    Str255 text;
+    fdErrorTickerText(code, text);
+    bool beep = false;
+    switch (code) {
+        case 7: case 13: break;
+        case 8:
+            beep = true;
+            g.updateReady = 0;
+            g.updateIndex = int16_t(g.quoteSlotCount);
+            g.autoPilotOn = g.autoPilotDue = 0;
+            if (g.menuAutoPilot) {
+                Str255 item;
+                PText("Enable AutoPilot", item);
+                SetMenuItemText(g.menuAutoPilot, 11, item);
+            }
+            break;
+        case 10: case 11: case 14: case 21: case 25: case 31: case 42: beep = true; break;
+        case 20:
+            MessageTicker(text, nullptr, true);
+            StopAmbrel(0);
+            fdShutdown();
+            g.oddResponses = 0;
+            g.feedResult = fdStartup();
+            InitializeAmbrel(nullptr, nullptr);
+            return;
+        default:
+            if (g.updateIndex < g.quoteSlotCount) {
+                g.updateIndex = int16_t(g.updateIndex - 1);
+                gRepeatDelay = gRepeatDelay ? std::min(gRepeatDelay * 2, kLastRepeatTicks) : kFirstRepeatTicks;
+                gRepeatAt = TickCount() + gRepeatDelay;
+            }
+            break;
+    }
+    MessageTicker(text, nullptr, beep);
+}
+
+void FatalDisconnect(OSErr code) {
+    ErrorHandler(code);
+    g.autoPilotOn = g.autoPilotDue = 0;
+    if (g.menuAutoPilot) {
+        Str255 item;
+        PText("Enable AutoPilot", item);
+        SetMenuItemText(g.menuAutoPilot, 11, item);
+    }
+    g.quoteMonitorOn = 0;
+    CloseTickerTape();
+    g.feedResult = 0;
+    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+}
+
+void ResetDefaultRects(KWWindowRec* main) {
+    if (!main) return;
+    static const int16_t kWidths[15] = {42, 66, 54, 48, 42, 54, 54, 54, 48, 42, 54, 54, 42, 42, 72};
+    int16_t bottom = int16_t(g.listMetrics[4] + 1);
+    int16_t left = 17;
+    for (int k = 1; k <= 15; ++k) {
+        main->columnRects[k] = Rect{1, left, bottom, int16_t(left + kWidths[k - 1])};
+        left = int16_t(left + kWidths[k - 1] + 1);
+    }
+}
+
+Boolean UpdateStepDue() { return gRepeatAt == 0 || int32_t(TickCount() - gRepeatAt) >= 0; }
+void UpdateStepSucceeded() {
+    gRepeatAt = 0;
+    gRepeatDelay = 0;
+}
+
+int32_t fdAskForEntryQuote(int32_t slot, const SecurityRec* e) {
+    FeedSymbolField f;
+    if (!e || slot < 1 || slot > 900) return kFeedBadField;
+    bool ok = BuildEntrySymbol(e, f);
+    return ok ? fdAskForQuote(uint32_t(slot), f) : kFeedBadField;
+}
+
+int32_t fdStopEntryTicks(int32_t slot, const SecurityRec* e) {
+    FeedSymbolField f;
+    if (!e || slot < 1 || slot > 1000) return kFeedBadField;
+    bool ok = BuildEntrySymbol(e, f);
+    return ok ? fdIntraDay(uint32_t(slot), f, 2) : kFeedBadField;
+}

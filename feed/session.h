@@ -1,0 +1,51 @@
+// The feed session: address look-up, connect and logon, the quote subscriptions of the list,
+// the live column set of the main list, log-off and stop, and the server's error codes.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/status.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+constexpr uint32_t kLogonWaitTicks = 1200;
+constexpr int kHostAddressMax = 10;
+constexpr int16_t kSessionLinesID = 144;       // STR#: the start's status lines (1-4), store (5-6)
+constexpr uint16_t kSessionEventMask = 0x12A;  // mouse down, key down, update, disk
+using HostAddressList = char[kHostAddressMax][16];
+
+// The server's addresses as dotted text: the count found (0..10).
+int16_t fdDNSLookup(HostAddressList addresses);
+// The port the session connects to (the server's, or a test simulator's).
+void fdSetSessionPort(uint16_t port);
+uint16_t fdSessionPort();
+
+// With a progress window and a text rectangle in it the start shows its steps and can be
+// cancelled; with (nullptr, nullptr) it reconnects without ever blocking: each call takes
+// the start one step further and SessionStartPending() tells that it is not finished.
+OSErr InitializeAmbrel(WindowRef window, Rect* rect);
+Boolean SessionStartPending();
+// Ends a windowless start under way and the wait before the next attempt.
+void ForgetSessionStart();
+// Logs off and disconnects; with full nonzero also ends the live display.
+void StopAmbrel(int16_t full);
+void LogonErrorHandler(const uint8_t* reply, WindowRef window);
+void HandleFDError(int16_t code);
+void FatalDisconnect(OSErr code);
+void ResetDefaultRects(KWWindowRec* mainRecord);
+
+// The automatic update step repeated after an error waits: 60 ticks, doubling to 3,600 while
+// errors recur; a good step ends the wait.
+Boolean UpdateStepDue();
+void UpdateStepSucceeded();
+
+// The list's feed services: a quote for an entry added while live (its ticks follow the
+// quote), and the end of a removed entry's ticks. FeedResult codes.
+struct SecurityRec;
+int32_t fdAskForEntryQuote(int32_t slot, const SecurityRec* entry);
+int32_t fdStopEntryTicks(int32_t slot, const SecurityRec* entry);
+
+// Test seam: the account's password for a start (the credential store's by default).
+using SessionPasswordProc = OSErr (*)(ConstStr255Param account, Str255 password);
+void fdSetPasswordSource(SessionPasswordProc proc);

@@ -1,0 +1,140 @@
+// The Live menu's commands. A start makes sure the client is started, sets the intraday store
+// up, asks the password for this run when no credential store keeps one, and logs on.
+#include "shell/livecommands.h"
+
+#include <cstring>
+
+#include "database/intraday.h"
+#include "database/listwindow.h"
+#include "feed/histories.h"
+#include "feed/sequencer.h"
+#include "feed/session.h"
+#include "feed/transport.h"
+#include "foundation/resfile.h"
+#include "platform/alerts.h"
+#include "platform/credentials.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "trading/liveprocs.h"
+#include "ui/dialogwindows.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace {
+KWPasswordAsker gAsker = nullptr;
+
+bool AskPassword(ConstStr255Param account, Str255 password) {
+    password[0] = 0;
+    if (gAsker) return gAsker(account, password);
+    DialogRef d = GetNewDialog(kPasswordDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!d) return false;
+    ParamText(account, nullptr, nullptr, nullptr);
+    KWSetDialogItemPassword(d, 4, true);
+    SetDialogDefaultItem(d, 1);
+    SetDialogCancelItem(d, 2);
+    SelectDialogItemText(d, 4, 0, 32767);
+    DialogItemIndex hit = 0;
+    do ModalDialog(nullptr, &hit);
+    while (hit != 1 && hit != 2 && hit != -1);
+    if (hit == 1) GetDialogItemText(d, 4, password);
+    DisposeDialog(d);
+    return hit == 1 && password[0] > 0;
+}
+
+// A store that forgets at exit is filled by asking, once per run.
+void EnsurePassword() {
+    Str255 account{}, password{};
+    if (g.prefsResFile == kNoResFile || g.prefsResFile == 0) return;
+    int16_t previous = CurResFile();
+    UseResFile(g.prefsResFile);
+    if (Handle h = Get1Resource(FOUR_CC("STR "), 1000)) {
+        size_t n = h->data.empty() ? 0 : std::min<size_t>(h->data[0], h->data.size() - 1);
+        account[0] = uint8_t(n);
+        std::memcpy(account + 1, h->data.data() + 1, n);
+        ReleaseResource(h);
+    }
+    if (previous != kNoResFile) UseResFile(previous);
+    if (account[0] < 2 || KWGetPassword(account, password) == noErr) {
+        std::memset(password, 0, sizeof password);
+        return;
+    }
+    if (!KWCredentialsPersistent() && AskPassword(account, password)) KWSetPassword(account, password);
+    std::memset(password, 0, sizeof password);
+}
+
+int32_t AskForQuote(int32_t slot, const SecurityRec* e) { return fdAskForEntryQuote(slot, e); }
+int32_t StopTicks(int32_t slot, const SecurityRec* e) { return fdStopEntryTicks(slot, e); }
+
+int16_t AskReplaceIntraday(ConstStr255Param text1, ConstStr255Param text2) {
+    ParamText(text1, text2, nullptr, nullptr);
+    return CautionAlert(kIntradayQuestionAlert, KWAppModalFilter());
+}
+
+void LoadIcons() {
+    const int16_t ids[4] = {128, 129, 132, int16_t(g.tickerPrefs[7] ? 134 : 132)};
+    for (int i = 0; i < 4; ++i) g.icons[i] = GetResource(FOUR_CC("ICON"), ids[i]);
+}
+}  // namespace
+
+void KWSetPasswordAsker(KWPasswordAsker asker) { gAsker = asker; }
+
+void InstallLiveServices() {
+    gListServices.askForQuote = AskForQuote;
+    gListServices.stopTicks = StopTicks;
+    gListServices.askReplaceIntraday = AskReplaceIntraday;
+    InstallTradingLiveProcs();
+    LoadIcons();
+}
+
+OSErr StartLiveQuotes() {
+    if (g.quoteMonitorOn && g.feedConnected) return noErr;
+    if (!g.feedStarted) {
+        g.feedResult = fdStartup();
+        if (g.feedResult != kFeedOK) return errNoMemory;
+    }
+    WindowRef progress = CreateProgressWindow(0);
+    Rect text{20, 20, 40, 340};
+    OSErr status = SetUpIntraDayFile(progress, &text);
+    const bool historiesOnly = status == noErr;  // the store is current: only the daily check
+    if (status == errFullUpdateDue) {
+        g.updateIndex = 0;
+    } else if (status == errNotAvailable) {
+        g.updateIndex = 0;
+        g.resumeRebuild = 1;
+    } else if (status != noErr) {
+        CloseProgressWindow(progress);
+        return status;
+    }
+    EnsurePassword();
+    status = InitializeAmbrel(progress, &text);
+    if (status != noErr) return status;
+    SetTickerWindow();
+    if (historiesOnly) RequestHistories();  // its own answer reaches the ticker when it lands
+    return noErr;
+}
+
+void StopLiveQuotes() {
+    StopAmbrel(1);
+    fdShutdown();
+    CloseTickerTape();
+}
+
+void EndLiveSessionForQuit() {
+    if (!g.feedStarted && !g.quoteMonitorOn) return;
+    uint8_t was = g.quitRequested;
+    g.quitRequested = 1;
+    StopLiveQuotes();
+    g.quitRequested = was;
+}
+
+OSErr HandleLiveMenu(int16_t item) {
+    switch (item) {
+        case kLiveStartItem: return StartLiveQuotes();
+        case kLiveStopItem: StopLiveQuotes(); return noErr;
+        case kLiveRebuildItem: RecoverIntraday(); return noErr;
+        default: return errNotAvailable;
+    }
+}

@@ -1,0 +1,24 @@
+// The Live menu: starting and stopping the live quote session, rebuilding the selected
+// security's intraday data, and the session's end when the program quits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+constexpr int16_t kLiveMenuID = 137;
+enum : int16_t { kLiveStartItem = 1, kLiveStopItem = 2, kLiveRebuildItem = 3, kLiveAutoPilotItem = 11 };
+constexpr int16_t kPasswordDialogID = 231;
+constexpr int16_t kIntradayQuestionAlert = 301;
+
+// The command's status (0, a start's failure, or 1027 for items that are not here yet).
+OSErr HandleLiveMenu(int16_t item);
+OSErr StartLiveQuotes();
+void StopLiveQuotes();
+// At quit: the session ends as a stop does, waiting briefly for the server's echo.
+void EndLiveSessionForQuit();
+// Fills the list's feed services, the live-trading table and the quote-monitor icons.
+void InstallLiveServices();
+// Test seam: answers the password question in place of the dialog (false: cancelled).
+using KWPasswordAsker = bool (*)(ConstStr255Param account, Str255 password);
+void KWSetPasswordAsker(KWPasswordAsker asker);

@@ -1,0 +1,226 @@
+// The update sequencer over replies placed in the ring: the budget, the routing by request id,
+// the odd-reply restart, the automatic update's walk over the slots, alerts and pivot levels,
+// and replies that concern no row.
+#include "feed/sequencer.h"
+#include "feed/ticker.h"
+#include "foundation/resfile.h"
+#include "platform/sound.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/feed/live_fixture.h"
+
+using namespace livetest;
+
+namespace {
+struct Sequencer : LiveFixture {};
+
+TEST_F(Sequencer, TwentyVisibleRowsTakeAtMostEightyRepliesACall) {
+    Add(1, "IBM");
+    EXPECT_EQ(SequencerBudget(main.rec.get()), 80);
+    for (int i = 0; i < 100; ++i) QueueBare(23, 1);
+    ProcessAmbrel();
+    EXPECT_EQ(g.ringCount, 20);
+    ProcessAmbrel();
+    EXPECT_EQ(g.ringCount, 0);
+}
+
+TEST_F(Sequencer, TickIdsRouteToTheirSlotOrAreDropped) {
+    SecurityRec& e = Add(5, "IBM", 1, 5);
+    e.last = 10;
+    QueueTick(7005, 10.05, 100, 600);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 10.05f);
+    QueueTick(9005, 10.50, 100, 600);
+    QueueTick(6, 10.50, 100, 600);  // slot 6 has no row
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 10.05f);
+    EXPECT_EQ(g.ringCount, 0);
+    EXPECT_EQ(g.oddResponses, 0);
+}
+
+TEST_F(Sequencer, AOneMinuteReplyOfTheBeepBandBeepsFiveTimes) {
+    Add(1, "IBM");
+    int32_t before = KWBeepCount();
+    QueueBare(kFeedOneMinute, 2500);
+    ProcessAmbrel();
+    EXPECT_EQ(KWBeepCount() - before, 5);
+    EXPECT_EQ(g.ringCount, 0);
+}
+
+TEST_F(Sequencer, TheEleventhOddReplyRestartsTheClient) {
+    Add(1, "IBM");
+    for (int i = 0; i < 10; ++i) QueueBare(77, 1);
+    ProcessAmbrel();
+    EXPECT_EQ(g.oddResponses, 10);
+    EXPECT_TRUE(g.feedStarted);
+    QueueBare(77, 1);
+    QueueBare(77, 1);
+    ProcessAmbrel();
+    EXPECT_EQ(g.oddResponses, 0);
+    EXPECT_EQ(g.ringCount, 0);  // the restart began with an empty ring
+    EXPECT_TRUE(g.feedStarted);
+}
+
+TEST_F(Sequencer, AServerErrorOfCodeNineRepeatsTheStepAndEightStopsTheUpdate) {
+    Add(1, "IBM");
+    Add(2, "MSFT");
+    g.updateIndex = 1;
+    int32_t beeps = KWBeepCount();
+    QueueError(9);
+    ProcessAmbrel();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]), " Error...#9");
+    EXPECT_EQ(KWBeepCount(), beeps);
+    EXPECT_EQ(g.updateIndex, 0);
+    EXPECT_FALSE(UpdateStepDue());  // repeated after a wait, not at once
+    gClock += 60;
+    EXPECT_TRUE(UpdateStepDue());
+    g.updateReady = 1;
+    QueueError(8);
+    ProcessAmbrel();
+    EXPECT_EQ(g.updateReady, 0);
+    EXPECT_EQ(g.updateIndex, g.quoteSlotCount);
+    EXPECT_EQ(KWBeepCount(), beeps + 1);
+}
+
+// Slots 1..3, slot 2 index-like: 1 and 3 are rebuilt, 2 passed over, then the history step.
+TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
+    feedtest::RawPeer peer;
+    ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
+    peer.Accept();
+    OpenStore(3);
+    Add(1, "IBM");
+    Add(2, "$SPX", 4).allowNegative = 1;
+    Add(3, "MSFT");
+    g.updateReady = 1;
+    std::vector<uint32_t> asked;
+    // Every message the client sent so far, framed by its length; the one-minute ids kept.
+    auto sentIds = [&] {
+        for (;;) {
+            std::vector<uint8_t> prefix = peer.Read(2);
+            if (prefix.size() < 2) return;
+            std::vector<uint8_t> b = peer.Read(size_t(prefix[0] << 8 | prefix[1]));
+            if (b.size() >= 8 && fdGet16(b.data()) == kFeedOneMinute) asked.push_back(fdGet32(b.data() + 4));
+        }
+    };
+    auto finish = [&](uint32_t id) {
+        OneMinuteReply m{};
+        m.date = 7000;
+        m.hour = 10;
+        m.minute = 0;
+        m.priceCode = 2;
+        m.open = m.high = m.low = m.close = 1000;
+        m.lastOfDay = 1;
+        QueueMinute(id, m);
+    };
+    g.generalPrefs.intradayDays = 0;
+    ProcessAmbrel();  // asks slot 1
+    ASSERT_EQ(g.pendingRequestType, 29);
+    finish(3001);
+    ProcessAmbrel();  // slot 1 done; slot 2 is passed over in the same call's step
+    ProcessAmbrel();  // asks slot 3
+    finish(3003);
+    ProcessAmbrel();
+    sentIds();
+    EXPECT_EQ(asked, (std::vector<uint32_t>{3001, 3003}));
+    EXPECT_EQ(g.updateIndex, 3);
+    EXPECT_EQ(g.pendingRequestType, 0);
+    EXPECT_EQ(g.slotRecordCount[1], 1);
+    EXPECT_EQ(g.slotRecordCount[2], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]),
+              " Intraday Updates Completed - Checking Histories ");
+}
+
+TEST_F(Sequencer, ATradeAboveTheUpperAlertFiresOnceAndStoresTheLevel) {
+    SecurityRec& e = Add(1, "IBM");
+    e.dataFile = MakeDataFile(home, "IBM", 3, 1, "IBM");
+    e.last = 10;
+    e.high = 10.5f;
+    e.upperAlert = 10.2f;
+    QueueTick(1, 10.3, 100, 600);
+    QueueTick(1, 10.4, 100, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("TriggerAlert", 1), 1);
+    EXPECT_EQ(e.upperAlert, 0.0f);
+    int16_t res = KWOpenResFile(e.dataFile);
+    uint8_t gn[28] = {0};
+    ASSERT_EQ(LoadArray(res, FOUR_CC("GNRL"), 28, 1997, gn), noErr);
+    CloseResFile(res);
+    EXPECT_FLOAT_EQ(BEf(gn + 4), 0.0f);
+}
+
+TEST_F(Sequencer, ANewHighAboveLevelThreeSwitchesOffThreeAndOneAndFiresOnlyKindSix) {
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    e.high = 10;
+    e.low = 9.58f;
+    const float levels[5] = {9.8f, 10.1f, 9.6f, 10.2f, 9.4f};
+    std::memcpy(e.pivots, levels, sizeof levels);
+    QueueTick(1, 10.3, 100, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("TriggerAlert", 6), 1);
+    EXPECT_EQ(Calls("TriggerAlert"), 1);
+    EXPECT_FLOAT_EQ(e.pivots[3], -10.2f);
+    EXPECT_FLOAT_EQ(e.pivots[1], -10.1f);
+    QueueTick(1, 9.55, 100, 600);  // falls below level 2 (9.6), and a new low
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("TriggerAlert", 5), 1);
+    EXPECT_FLOAT_EQ(e.pivots[2], -9.6f);
+}
+
+TEST_F(Sequencer, ATradeUpdatesCellsRingAndStore) {
+    OpenStore(1);
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    e.prevClose = 9.5f;
+    e.open = 9.9f;
+    e.minuteBar = BarRecord{10, 10, 10, 0, g.tradingDay, 10, 599};
+    QueueTick(1, 10.25, 300, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[2] + 1), e.cells[2][0]), "10.25");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[9] + 1), e.cells[9][0]), "300");
+    EXPECT_EQ(e.tickRing.nextIndex, 1);
+    EXPECT_FLOAT_EQ(e.tickRing.prices[0], 10.25f);
+    EXPECT_EQ(g.slotRecordCount[1], 1);
+    EXPECT_EQ(Stored(1, 1).minute, 599);
+    EXPECT_EQ(main.block->lastQuotedRow, 1);
+    EXPECT_EQ(Calls("UpdateTheCharts"), 0);  // no chart open on it
+}
+
+TEST_F(Sequencer, DamagedRepliesAreDropped) {
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    uint8_t msg[kFeedMaxMessage] = {0};
+    Queue(kFeedTick, 1, msg, 12);  // too short for a tick
+    OneMinuteReply m{};
+    m.priceCode = 2;
+    QueueMinute(3001, m);          // dated nowhere
+    QueueBare(kFeedQuote, 1499);   // past the list
+    QueueTick(1, 10.1, 10, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(g.ringCount, 0);
+    EXPECT_FLOAT_EQ(e.last, 10.1f);
+}
+
+TEST_F(Sequencer, WithoutTheMainListNothingIsTaken) {
+    RegisterMainListRecord(nullptr);
+    QueueBare(23, 1);
+    ProcessAmbrel();
+    EXPECT_EQ(g.ringCount, 1);
+    RegisterMainListRecord(main.rec.get());
+}
+}  // namespace
+
+namespace {
+// Replies that arrived before the link dropped are applied before the reconnect, which
+// would start the new link with an empty ring.
+TEST_F(Sequencer, RepliesLeftFromADroppedLinkAreTakenBeforeTheReconnect) {
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    g.quoteMonitorOn = 1;
+    QueueTick(1, 10.05, 100, 600);
+    QueueTick(1, 10.10, 100, 600);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 10.10f);
+    EXPECT_EQ(g.ringCount, 0);
+    g.quoteMonitorOn = 0;
+}
+}  // namespace

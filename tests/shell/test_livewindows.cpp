@@ -1,0 +1,345 @@
+// The live windows drawn offscreen: one quote-monitor row redrawn in place (its band, colours,
+// bold cells, selection and trade marker), the ticker's two lines, and a whole windowed start
+// against a loopback peer, grabbed to build/test/grabs/ (start window, logon alert, live list,
+// ticker).
+#include "tests/shell/mainlist_fixture.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "database/listrows.h"
+#include "feed/messages.h"
+#include "feed/quoterows.h"
+#include "feed/sequencer.h"
+#include "feed/session.h"
+#include "feed/ticker.h"
+#include "feed/transport.h"
+#include "foundation/resfile.h"
+#include "platform/alerts.h"
+#include "platform/credentials.h"
+#include "platform/tcp.h"
+#include "platform/ticks.h"
+#include "shell/handlers.h"
+#include "shell/livecommands.h"
+#include "shell/menubar.h"
+#include "foundation/fileutil.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/shell/shellfixture.h"
+#include "ui/dialogwindows.h"
+#include "ui/windows.h"
+
+namespace {
+const RGBColor kWhite{65535, 65535, 65535}, kPale{0xEEEE, 0xF4F4, 0xFFFF}, kBlack{0, 0, 0}, kRed{0xCCCC, 0, 0};
+
+struct LiveWindows : MainListTest {
+    void SetUp() override {
+        MainListTest::SetUp();
+        SetEntryColor(g.palette, 74, &kPale);
+        SetEntryColor(g.palette, 75, &kBlack);
+        SetEntryColor(g.palette, 76, &kRed);
+        SetEntryColor(g.palette, 35, &kRed);
+        SetEntryColor(g.palette, 1, &kBlack);
+        g.listColors[0] = 0; g.listColors[1] = 74; g.listColors[2] = 75; g.listColors[3] = 76;
+        ASSERT_EQ(InitMainWindow(), noErr);
+        FillEntries(8);
+        ListBlock* b = Main()->listBlock;
+        b->topRow = 1;
+        for (int i = 1; i <= 8; ++i) {
+            SecurityRec& e = b->entries[i];
+            listtest::SetP(e.symbol, "SYM" + std::to_string(i));
+            e.slot = i;
+            g.slotToRow[i] = int16_t(i);
+            for (int k = 0; k < 14; ++k) listtest::SetP(e.cells[k], k == 0 ? "10:31" : k == 1 ? "SYM" + std::to_string(i) : "12.50");
+            e.cells[14][0] = 0;
+        }
+        g.quoteMonitorOn = 1;
+        g.listColumnCount = 15;
+        ResetDefaultRects(Main());
+        Main()->controlRect.right = Main()->columnRects[15].right;
+        InstallLiveServices();
+        std::filesystem::create_directories(BuildDir() + "/grabs");
+    }
+    void TearDown() override {
+        g.quoteMonitorOn = 0;
+        CloseTickerTape();
+        MainListTest::TearDown();
+    }
+    Rect CellOf(int16_t row, int16_t column) {
+        int16_t bottom = QuoteRowBottom(row, Main()->listBlock->topRow);
+        const Rect& c = Main()->columnRects[column];
+        return Rect{int16_t(bottom - g.listMetrics[4]), c.left, bottom, c.right};
+    }
+    int Colour(const Rect& r, const RGBColor& c) {
+        int n = 0;
+        for (int16_t v = r.top; v < r.bottom; ++v)
+            for (int16_t h = r.left; h < r.right; ++h) n += Same(Pixel(h, v), c);
+        return n;
+    }
+    void Fill(const Rect& r, const RGBColor& c) {
+        SetPortWindowPort(g.mainWindow);
+        RGBForeColor(&c);
+        PaintRect(&r);
+    }
+};
+
+TEST_F(LiveWindows, ARowIsRedrawnInItsBandOnly) {
+    EXPECT_EQ(QuoteRowBottom(3, 1), 53);
+    Rect all{0, 0, 200, 900};
+    Fill(all, kRed);
+    SecurityRec& e = Main()->listBlock->entries[4];
+    e.netChange = 0;
+    UpdateQuoteMonitor(Main(), 4, -1);
+    // Row 4's band is 53..65; the rows around it are untouched.
+    EXPECT_TRUE(Same(Pixel(300, 52), kRed));
+    EXPECT_TRUE(Same(Pixel(300, 65), kRed));
+    EXPECT_TRUE(Same(Pixel(300, 55), kPale));   // even row background
+    // A net change of 0 counts as rising: the text is black, not red.
+    Rect change = CellOf(4, 4);
+    EXPECT_GT(Colour(change, kBlack), 0);
+    EXPECT_EQ(Colour(change, kRed), 0);
+    e.netChange = -0.5f;
+    UpdateQuoteMonitor(Main(), 4, -1);
+    EXPECT_GT(Colour(change, kRed), 0);
+}
+
+TEST_F(LiveWindows, TheHighIsBoldAtTheLastButNeverTheOpen) {
+    SecurityRec& e = Main()->listBlock->entries[2];
+    e.last = e.high = e.open = e.low = 12.5f;
+    UpdateQuoteMonitor(Main(), 2, -1);
+    int high = Ink(CellOf(2, 6), kPale), open = Ink(CellOf(2, 8), kPale), plain = Ink(CellOf(2, 9), kPale);
+    EXPECT_GT(high, plain);
+    EXPECT_EQ(open, plain);
+}
+
+TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
+    Main()->columnRects[15] = Rect{1, 600, 12, 700};  // inside the window's row band
+    Rect last = CellOf(2, 15);
+    Fill(last, kRed);
+    UpdateQuoteMonitor(Main(), 2, -1);
+    EXPECT_EQ(Colour(last, kRed), 0);
+    EXPECT_EQ(Ink(last, kPale), 0);
+    listtest::SetP(Main()->listBlock->entries[2].cells[14], "Above 12");
+    UpdateQuoteMonitor(Main(), 2, -1);
+    EXPECT_GT(Ink(last, kPale), 0);
+}
+
+TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {
+    ListBlock* b = Main()->listBlock;
+    b->currentRow = 2;
+    UpdateQuoteMonitor(Main(), 2, -1);
+    EXPECT_FALSE(Same(Pixel(20, 39), kPale)) << "the selection was not kept";
+    b->lastQuotedRow = 2;
+    Rect marker2{int16_t(12 * 1 + 26 - 8), 1, int16_t(12 * 1 + 26 + 4), 13};
+    Rect marker5{int16_t(12 * 4 + 26 - 8), 1, int16_t(12 * 4 + 26 + 4), 13};
+    Fill(marker2, kRed);
+    UpdateQuoteMonitor(Main(), 2, -1);  // the same row: its marker stays
+    EXPECT_GT(Colour(marker2, kRed) + Ink(marker2, kWhite), 0);
+    UpdateQuoteMonitor(Main(), 5, -1);
+    EXPECT_EQ(Colour(marker2, kRed), 0);
+    EXPECT_EQ(Ink(marker2, kWhite), 0);
+    EXPECT_GT(Ink(marker5, kWhite), 0);
+}
+
+TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    g.lastTickerMessage[0] = 0;
+    MessageTickerC("Updating...", reinterpret_cast<const uint8_t*>("\x03" "IBM"), false);
+    EXPECT_EQ(listtest::Text(g.lastTickerMessage), "Updating... IBM");
+    MessageTickerC(" Done", nullptr, false);
+    EXPECT_EQ(listtest::Text(g.lastTickerMessage), " Done");
+    SecurityRec& e = Main()->listBlock->entries[1];
+    listtest::SetP(e.cells[1], "IBM");
+    listtest::SetP(e.cells[2], "123.25");
+    listtest::SetP(e.cells[8], "15300");
+    e.netChange = -1;
+    e.last = 123.25f;
+    UpdateTicker(&e);
+    const Rect& t = g.tickerBounds;
+    int red = 0;
+    for (int16_t h = int16_t(t.right - 60); h < t.right; ++h)
+        for (int16_t v = t.top; v < t.bottom; ++v) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(g.tickerWindow), h, v, &c);
+            red += Same(c, kRed);
+        }
+    EXPECT_GT(red, 0) << "a falling price is drawn in colour 35";
+    EXPECT_TRUE(KWGrabWindowToPNG(g.tickerWindow, (BuildDir() + "/grabs/live_ticker.png").c_str()));
+    // The filter: stocks above the minimum size only.
+    std::memset(g.tickerPrefs, 0, sizeof g.tickerPrefs);
+    g.tickerPrefs[9] = 1;
+    g.tickerPrefs[1] = 5;
+    e.kind = 1;
+    e.alwaysOnTicker = 0;
+    e.tradeSize = 5;
+    EXPECT_FALSE(TickerWants(&e));
+    e.tradeSize = 6;
+    EXPECT_TRUE(TickerWants(&e));
+    g.tickerPrefs[12] = 1;
+    EXPECT_FALSE(TickerWants(&e));
+    e.alwaysOnTicker = 1;
+    EXPECT_TRUE(TickerWants(&e));
+}
+
+TEST_F(LiveWindows, WithoutATickerWindowOnlyTheMessageIsKept) {
+    CloseTickerTape();
+    MessageTickerC(" Done", nullptr, false);
+    EXPECT_EQ(listtest::Text(g.lastTickerMessage), " Done");
+    UpdateTicker(&Main()->listBlock->entries[1]);
+}
+
+int Resolve(const char*, uint32_t* out, int) {
+    out[0] = 0x7F000001;
+    return 1;
+}
+feedtest::RawPeer* gPeer = nullptr;
+WindowRef gProgress = nullptr;
+bool gGrabbed = false, gAnswered = false;
+int16_t GrabbingProgress(uint16_t) {
+    if (gProgress && !gGrabbed && g.feedConnected) {
+        gGrabbed = KWGrabWindowToPNG(gProgress, (BuildDir() + "/grabs/live_start.png").c_str());
+    }
+    if (g.feedConnected && !gAnswered && gPeer) {
+        if (gPeer->peer < 0) gPeer->Accept();
+        if (gPeer->Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
+            gPeer->Write(Framed(kFeedLogon, kLogonId));
+            gAnswered = true;
+        }
+    }
+    return 0;
+}
+
+TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
+    feedtest::RawPeer peer;
+    gPeer = &peer;
+    Str255 account, password;
+    listtest::SetP(account, "tester");
+    listtest::SetP(password, "s3cret-pw");
+    SaveAnyString(g.prefsResFile, 1000, account);
+    KWCredentialsUseMemory();
+    KWSetPassword(account, password);
+    std::strcpy(g.serverHostName, "feed.example");
+    TCPSetResolver(Resolve);
+    fdSetSessionPort(peer.port);
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    g.today = g.tradingDay = 7000;
+    g.quoteMonitorOn = 0;
+    g.listColumnCount = 13;
+    ListBlock* b = Main()->listBlock;
+    for (int i = 1; i <= 8; ++i) {
+        b->entries[i].kind = 1;
+        b->entries[i].tick = 0.01f;
+        b->entries[i].prevClose = 12.0f;
+        listtest::SetP(b->entries[i].cells[0], "SYM" + std::to_string(i));  // the offline set: symbol first
+    }
+    gProgress = CreateProgressWindow(0);
+    Rect text{20, 20, 40, 340};
+    auto saved = gListServices.progressEvent;
+    gListServices.progressEvent = GrabbingProgress;
+    OSErr r = InitializeAmbrel(gProgress, &text);
+    gListServices.progressEvent = saved;
+    gProgress = nullptr;
+    EXPECT_EQ(r, noErr);
+    EXPECT_TRUE(gGrabbed);
+    EXPECT_EQ(g.quoteMonitorOn, 1);
+    EXPECT_EQ(g.listColumnCount, 15);
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "00:00");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[1]), "SYM1");
+    // Quotes have set the previous closes; trades arrive and the rows update in place.
+    for (int i = 1; i <= 8; ++i) b->entries[i].prevClose = 12.0f;
+    SetTickerWindow();
+    for (int i = 1; i <= 8; ++i) {
+        std::vector<uint8_t> body(24, 0);
+        TickReply t{};
+        t.hour = 10;
+        t.minute = uint8_t(i);
+        t.priceCode = 2;
+        t.price = fdEncodePrice(12.0 + (i % 3 - 1) * 0.25, 2);
+        t.sizeOrAsk = 100 * i;
+        uint8_t msg[kFeedMaxMessage] = {0};
+        int n = fdEncodeTickReply(msg, t);
+        peer.Write(Framed(kFeedTick, uint32_t(i), std::vector<uint8_t>(msg + 8, msg + n)));
+    }
+    g.tickerPrefs[9] = 1;
+    g.nowMinute = 620;
+    for (int k = 0; k < 20 && b->entries[8].tradeSize == 0; ++k) {
+        ProcessAmbrel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(b->entries[8].tradeSize, 800);
+    EXPECT_EQ(listtest::Text(b->entries[8].cells[0]), "10:08");
+    ForceRedraw(g.mainWindow);
+    for (int i = 1; i <= 8; ++i) {
+        UpdateQuoteMonitor(Main(), int16_t(i), int16_t(i % 3 == 0 ? 1 : 0));
+        b->lastQuotedRow = int16_t(i);
+    }
+    EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_list.png").c_str()));
+    EXPECT_TRUE(KWGrabWindowToPNG(g.tickerWindow, (BuildDir() + "/grabs/live_ticker_session.png").c_str()));
+    // The refusal's alert as the user would see it.
+    Str255 refusal;
+    fdErrorLogonText(5, refusal);
+    DialogRef alert = KWNewStandardAlertDialog(kAlertStopAlert, refusal, nullptr);
+    ASSERT_NE(alert, nullptr);
+    DrawDialog(alert);
+    EXPECT_TRUE(KWGrabWindowToPNG(alert, (BuildDir() + "/grabs/live_logon_alert.png").c_str()));
+    DisposeDialog(alert);
+    StopLiveQuotes();
+    EXPECT_EQ(g.quoteMonitorOn, 0);
+    EXPECT_EQ(g.listColumnCount, 13);
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "SYM1");
+    TCPSetResolver(nullptr);
+    fdSetSessionPort(0);
+    gPeer = nullptr;
+}
+
+int16_t AnswerLogon(uint16_t) {
+    if (g.feedConnected && !gAnswered && gPeer) {
+        if (gPeer->peer < 0) gPeer->Accept();
+        if (gPeer->Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
+            gPeer->Write(Framed(kFeedLogon, kLogonId));
+            gAnswered = true;
+        }
+    }
+    return 0;
+}
+
+TEST_F(LiveWindows, TheLiveMenuReachesItsCommands) {
+    feedtest::RawPeer peer;
+    gPeer = &peer;
+    gAnswered = false;
+    Str255 account, password;
+    listtest::SetP(account, "tester");
+    listtest::SetP(password, "s3cret-pw");
+    SaveAnyString(g.prefsResFile, 1000, account);
+    KWCredentialsUseMemory();
+    KWSetPassword(account, password);
+    std::strcpy(g.serverHostName, "feed.example");
+    TCPSetResolver(Resolve);
+    fdSetSessionPort(peer.port);
+    FSSpec folder{};
+    KWFSSpecFromPath(home.Path("x"), &folder);
+    PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+    g.quoteMonitorOn = 0;
+    g.today = g.tradingDay = 7000;
+    auto saved = gListServices.progressEvent;
+    gListServices.progressEvent = AnswerLogon;
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStartItem), noErr);
+    gListServices.progressEvent = saved;
+    EXPECT_STREQ(KWLastHandlerCall().name, "HandleLiveMenu");
+    EXPECT_EQ(g.quoteMonitorOn, 1);
+    EXPECT_NE(g.tickerWindow, nullptr);
+    EXPECT_NE(g.intradayFileRef, -1);
+    Main()->listBlock->currentRow = 2;
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveRebuildItem), noErr);
+    EXPECT_EQ(g.pendingRequestType, 29);  // the selected entry's one-minute rebuild was asked
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveAutoPilotItem), errNotAvailable);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStopItem), noErr);
+    EXPECT_EQ(g.quoteMonitorOn, 0);
+    EXPECT_EQ(g.tickerWindow, nullptr);
+    EXPECT_EQ(g.intradayFileRef, -1);
+    EXPECT_FALSE(g.feedStarted);
+    TCPSetResolver(nullptr);
+    fdSetSessionPort(0);
+    gPeer = nullptr;
+}
+}  // namespace

@@ -1,0 +1,12 @@
+// Alerts raised by live prices. The alert module is not here yet: its entry point records
+// the call and raises nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct SecurityRec;
+
+// Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
+void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
