@@ -313,7 +313,8 @@ resource 'DITL' 236 "Compare" purgeable
   align 2
 end
 
-# The quote bug beside the ticker tape: three symbols, one a line, in its 89 x 42 window.
+# The quote bug beside the ticker tape, 89 x 42: three rows, each a symbol (items 1-3) on the
+# left and its quote text (items 4-6) on the right.
 resource 'DLOG' 800 "Quote bug" purgeable
   rect 0 0 42 89
   i16 2
@@ -328,19 +329,34 @@ resource 'DLOG' 800 "Quote bug" purgeable
 end
 
 resource 'DITL' 800 "Quote bug" purgeable
-  i16 2
+  i16 5
   u32 0
-  rect 1 2 14 87
+  rect 1 2 14 44
   u8 136
   pstring ""
   align 2
   u32 0
-  rect 14 2 27 87
+  rect 14 2 27 44
   u8 136
   pstring ""
   align 2
   u32 0
-  rect 27 2 40 87
+  rect 27 2 40 44
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 1 44 14 87
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 14 44 27 87
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 27 44 40 87
   u8 136
   pstring ""
   align 2

@@ -996,8 +996,8 @@ TEST_F(ChartsLayouts, DialogsGrabbed) {
     grab(bug, "dialog_800_quotebug.png");
 }
 
-// The quote bug: the first three securities of the list, a change below 0 in colour 35 and
-// one of 0 in colour 1.
+// The quote bug: the first three securities of the list, and their quote texts with a change
+// below 0 in colour 35 and one of 0 in colour 1.
 TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     std::vector<RGBColor> colours(40, RGBColor{65535, 65535, 65535});
     colours[1] = {0, 0, 0};
@@ -1016,8 +1016,8 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     GetDialogItemText(g.quoteBugDialog, 1, first);
     EXPECT_EQ(Text(first), Text(block->entries[1].name));
     SetBugSymbols();
-    SetBugString(-0.5f, 2, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
-    SetBugString(0, 3, reinterpret_cast<const uint8_t*>("\x04" "0.00"));
+    SetBugString(-0.5f, 5, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
+    SetBugString(0, 6, reinterpret_cast<const uint8_t*>("\x04" "0.00"));
     auto inks = [&](int16_t item) {  // the colours drawn in the item's rectangle
         DialogItemType type;
         void* handle;
@@ -1032,7 +1032,7 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
             }
         return seen;
     };
-    auto down = inks(2), unchanged = inks(3);
+    auto down = inks(5), unchanged = inks(6);  // the quote texts of rows 2 and 3
     EXPECT_TRUE(down.count({60000 >> 12, 0, 0})) << "a negative change in colour 35";
     EXPECT_FALSE(unchanged.count({60000 >> 12, 0, 0}));
     EXPECT_TRUE(unchanged.count({0, 0, 0})) << "no change in colour 1";
