@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "bench/bench_livelist.h"
 #include "database/listwindow.h"
 #include "feed/requests.h"
 #include "feed/sequencer.h"
@@ -77,60 +78,14 @@ struct Server {
     }
 };
 
-struct Engine {
-    std::unique_ptr<ListBlock> block{new ListBlock()};
-    std::unique_ptr<KWWindowRec> rec{new KWWindowRec()};
-    std::string folder;
-    Engine() {
-        BenchApp();
-        char tmpl[] = "/tmp/orravel-bench-loop-XXXXXX";
-        folder = mkdtemp(tmpl);
-        rec->listBlock = block.get();
-        rec->windowKind = kindMainList;
-        const int16_t metrics[5] = {26, 16, 17, 12, 11};
-        std::memcpy(g.listMetrics, metrics, sizeof metrics);
-        rec->contentHeight = int16_t(16 + 32 * 12);
-        Rect bounds{40, 10, int16_t(40 + 20 + 16 + 32 * 12 + 30), 830};
-        WindowRef w = nullptr;
-        CreateNewWindow(kDocumentWindowClass, 0, &bounds, &w);
-        SetWRefCon(w, rec.get());
-        g.mainWindow = w;
-        RegisterMainListRecord(rec.get());
-        ResetDefaultRects(rec.get());
-        g.listColumnCount = 15;
-        g.today = g.tradingDay = 7000;
-        g.nowMinute = 960;
-        const int16_t times[4] = {555, 975, 570, 960};
-        std::memcpy(g.sessionTimes, times, sizeof times);
-        block->entryCount = kSlots;
-        block->topRow = 1;
+struct Engine : LiveMainList {
+    Engine() : LiveMainList(kSlots) {
         for (int i = 1; i <= kSlots; ++i) {
             SecurityRec& e = block->entries[i];
             std::snprintf(reinterpret_cast<char*>(e.symbol + 1), 15, "S%03d", i);
             e.symbol[0] = 4;
-            e.kind = 1;
-            e.tick = 0.01f;
-            e.priceFormat = 2;
-            e.slot = i;
             e.open = 10.0f;  // the quotes of the start have set the day's open
-            g.slotToRow[i] = int16_t(i);
         }
-        g.quoteSlotCount = kSlots;
-        g.updateIndex = kSlots;
-        std::string path = folder + "/Intraday1";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f) {
-            (void)!ftruncate(fileno(f), off_t(kSlots) * 12000 * 26);  // sparse: only written bars take room
-            std::fclose(f);
-        }
-        KWFSSpecFromPath(path, &g.intradayFileSpec);
-        FSpCreateResFile(&g.intradayFileSpec, FOUR_CC("KSWV"), FOUR_CC("KSW6"), 0);
-        FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &g.intradayFileRef);
-        g.savedUpTo = 100000;
-    }
-    ~Engine() {
-        std::string cmd = "rm -rf '" + folder + "'";
-        (void)!std::system(cmd.c_str());
     }
 };
 
