@@ -33,14 +33,6 @@ OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
 KWWindowRec* MainRecord() { return GetKWWindowPtr(g.mainWindow); }
 
-void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
-    KWWindowRec* main = MainRecord();
-    const FSSpec* where = &g.appSpec;
-    if ((main && main->hasFile) || (listRec && listRec->hasFile)) where = &listRec->fileSpec;
-    else if (g.startListSpec.name[0] > 0) where = &g.startListSpec;
-    *vRefNum = where->vRefNum;
-    *dirID = where->parID;
-}
 
 OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
     int16_t vRefNum;
@@ -134,6 +126,15 @@ ListBlock* MainList() {
 }
 }  // namespace
 
+
+void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
+    KWWindowRec* main = MainRecord();
+    const FSSpec* where = &g.appSpec;
+    if ((main && main->hasFile) || (listRec && listRec->hasFile)) where = &listRec->fileSpec;
+    else if (g.startListSpec.name[0] > 0) where = &g.startListSpec;
+    *vRefNum = where->vRefNum;
+    *dirID = where->parID;
+}
 
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;

@@ -13,6 +13,9 @@ struct SecurityRec;
 // The replace question of alert 301: the item hit (1 replaces). The dialog kit installs the
 // real alert; until then the answer is "keep the existing file".
 
+// The folder new data files of the list go to: the list file's, else the start list's, else
+// the application's.
+void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID);
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
 // dataRef: an open data part of rec's file, or -1. Closes the data part on every path.
 OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef);

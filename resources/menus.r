@@ -578,7 +578,7 @@ resource 'MENU' 134 "List"
   i16 0
   i16 0
   i16 0
-  u32 0x00077179
+  u32 0x00077779
   pstring "List"
   pstring "-"
     u8 0
@@ -620,12 +620,12 @@ resource 'MENU' 134 "List"
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Delete Latest Records…"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Delete Option Series…"
     u8 0
     u8 0
     u8 0
@@ -1716,8 +1716,8 @@ resource 'STR#' 1001 "Menu titles"
   string "Close Related"
   string "Close All"
   string "Recover File…"
-  string "Re-read Whole List"
-  string "Intraday Days…"
+  string "Recover File…"
+  string "Recover List…"
   string ""
   string ""
   string ""
@@ -1727,8 +1727,8 @@ resource 'STR#' 1001 "Menu titles"
   string ""
   string "Add Holiday…"
   string "Edit Data…"
-  string "Re-read Whole List"
-  string "Intraday Days…"
+  string "Recover File…"
+  string "Recover File…"
   string "Recover List…"
   string "Add Security…"
   string "Add Futures Contracts…"

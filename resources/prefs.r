@@ -21,20 +21,20 @@ resource 'STR#' 136 "Names"
   string ""                                     # 15
   string ""                                     # 16
   string "Orravel Temporary"                    # 17: temporary copy of a security file while its history is rebuilt
-  string ""                                     # 18
-  string ""                                     # 19
-  string ""                                     # 20
-  string ""                                     # 21
+  string "Recovery done."                     # 18: end of a recovery, line 4
+  string "The old history is kept as a backup." # 19: end of a recovery, line 5
+  string "Recovering the history"             # 20: recovery progress, line 2
+  string "Holiday inserted:"                  # 21: a holiday being inserted
   string ""                                     # 22
-  string ""                                     # 23
+  string " Bak"                               # 23: backup name suffix (name cut to 26 + this, at most 5)
   string ""                                     # 24
   string ""                                     # 25
   string ""                                     # 26
   string ""                                     # 27
-  string ""                                     # 28
-  string ""                                     # 29
+  string "Record"                             # 28: split progress, line 4
+  string "Records in the file"                # 29: split progress, line 2
   string ""                                     # 30
-  string ""                                     # 31
+  string "Copying the settings and records"   # 31: split progress while the resources are copied
   string ""                                     # 32
   string ""                                     # 33
   string ""                                     # 34

@@ -34,6 +34,7 @@
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
+#include "shell/maintcommands.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
@@ -221,6 +222,7 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
+        case 11: status = HandleRecoverCommand(); break;
         case 15: {
             SetTypes({kTextFileType});
             Str255 name = {0};

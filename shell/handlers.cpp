@@ -6,6 +6,7 @@
 #include "database/listwindow.h"
 #include "records/resourceids.h"
 #include "ui/errors.h"
+#include "shell/maintcommands.h"
 #include "records/globals.h"
 #include "shell/find.h"
 #include "ui/textwindows.h"
@@ -30,7 +31,7 @@ void HandleListMgmt(int16_t code) {
         FindRequest(g.modifierMode == kOptionMode);  // Option: the news form
         return;
     }
-    NotYet("HandleListMgmt", code);
+    if (!HandleMaintenanceListItem(code)) NotYet("HandleListMgmt", code);
 }
 void HandleSpecialMenu(int16_t item) {
     if (item == kJournalItem) {
@@ -39,7 +40,7 @@ void HandleSpecialMenu(int16_t item) {
         if (FilePicker(&spec, kDataFileType, 0, 0, 0)) DoJournal(spec);
         return;
     }
-    NotYet("HandleSpecialMenu", item);
+    if (!HandleMaintenanceSpecialItem(item)) NotYet("HandleSpecialMenu", item);
 }
 void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
 OSErr LaunchAHelper(OSType creator) {

@@ -118,7 +118,7 @@ void DataEdit(DialogRef d, KWWindowRec* rec, int16_t item) {
     if (item == 1) {
         if (rec->hasVolume) {
             if (SecurityRec* e = CurrentEntry()) {
-                RecordTheChange(e);
+                if (RecordTheChange(e) != noErr) return;   // shown; the typed values stay
                 RebuildRow(e);
             }
         }

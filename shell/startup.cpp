@@ -55,6 +55,7 @@
 #include "charts/settings.h"
 #include "feed/requests.h"
 #include "shell/drawer.h"
+#include "shell/maintcommands.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -172,6 +173,7 @@ OSErr InitToolbox() {
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
         InstallLiveServices();
+        InstallMaintenanceServices();
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }

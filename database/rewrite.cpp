@@ -1,0 +1,137 @@
+// Rewriting a security data file through a temporary copy and an exchange, so a failure or a
+// cancel before the exchange leaves the file as it was; the progress lines of that work.
+#include "database/rewrite.h"
+
+#include <cstring>
+
+#include "database/listwindow.h"
+#include "foundation/apptexts.h"
+#include "foundation/dates.h"
+#include "foundation/strings.h"
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "records/resourceids.h"
+
+namespace {
+constexpr int16_t kCopyNameItem = 17, kBackupSuffixItem = 23;
+constexpr int kBackupStemLength = 26;   // with the suffix the name stays within 31 bytes
+
+WindowRef NoWindow() { return nullptr; }
+void NoLine(WindowRef, int16_t, ConstStr255Param) {}
+void NoClose(WindowRef) {}
+constexpr int32_t kFeedOffline = 3;   // the feed's "not connected" result
+int32_t NotConnected(uint32_t, const SecurityRec*) { return kFeedOffline; }
+
+void AppNameOr(int16_t item, const char* fallback, Str255 out) {
+    GetAppIndString(out, kAppNamesList, item);
+    if (out[0] == 0) {
+        out[0] = uint8_t(std::strlen(fallback));
+        std::memcpy(out + 1, fallback, out[0]);
+    }
+}
+}  // namespace
+
+RewriteProgress gRewriteProgress{NoWindow, NoLine, NoClose, NotConnected};
+void ResetRewriteProgress() { gRewriteProgress = RewriteProgress{NoWindow, NoLine, NoClose, NotConnected}; }
+
+void RewriteLine(WindowRef w, int16_t line, ConstStr255Param text) {
+    if (w) gRewriteProgress.setLine(w, line, text);
+}
+void RewriteLineText(WindowRef w, int16_t line, int16_t appNamesItem) {
+    Str255 text;
+    GetAppIndString(text, kAppNamesList, appNamesItem);
+    RewriteLine(w, line, text);
+}
+void RewriteLineNumber(WindowRef w, int16_t line, int32_t n) {
+    if (!w) return;
+    Str255 text;
+    NumToString(n, text);
+    RewriteLine(w, line, text);
+}
+void RewriteLineDate(WindowRef w, int16_t line, ConstStr255Param prefix, int16_t day) {
+    if (!w) return;
+    Str255 text, date;
+    CopyPStrings(prefix, text);
+    ReDate(day, date);
+    if (text[0]) CatDelimitPStrings(text, date, ' ');
+    else CopyPStrings(date, text);
+    RewriteLine(w, line, text);
+}
+
+bool RewriteCancelled() { return gListServices.progressEvent(0xFFFF) != 0; }
+
+OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+    Str255 name;
+    AppNameOr(kCopyNameItem, "Orravel Temporary", name);
+    OSErr err = FSMakeFSSpec(file.vRefNum, file.parID, name, copy);
+    if (err == noErr) err = FSpDelete(copy);
+    else if (err == fnfErr) err = noErr;
+    if (err) return err;
+    // Every caller writes the copy's resource part whole before it is used.
+    return FSpCreate(copy, kProgramSignature, kDataFileType, 0);
+}
+
+void BackupName(ConstStr255Param securityName, Str255 out) {
+    Str255 suffix;
+    AppNameOr(kBackupSuffixItem, " Bak", suffix);
+    Leftstr(securityName, out, kBackupStemLength);
+    CatenatePStrings(out, suffix);
+    if (out[0] > kKWMaxCreatedName) out[0] = kKWMaxCreatedName;
+}
+
+OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
+    OSErr err = FSpExchangeFiles(&file, &copy);
+    if (err) {
+        FSpDelete(&copy);
+        return err;
+    }
+    Str255 name;
+    BackupName(securityName, name);
+    FSSpec backup{};
+    err = FSMakeFSSpec(file.vRefNum, file.parID, name, &backup);
+    if (err && err != fnfErr) return err;
+    return KWRenameOver(&copy, &backup);
+}
+
+OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
+    int16_t ref = 0;
+    OSErr err = FSpOpenDF(&file, fsRdPerm, &ref);
+    if (err) return err;
+    int32_t eof = 0;
+    err = GetEOF(ref, &eof);
+    if (!err) {
+        bytes->assign(size_t(eof), 0);
+        int32_t n = eof;
+        if (n > 0) err = KWReadAt(ref, 0, &n, bytes->data());
+    }
+    OSErr closed = FSClose(ref);
+    return err ? err : closed;
+}
+
+OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+    int16_t ref = 0;
+    OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
+    if (err) return err;
+    err = SetEOF(ref, 0);
+    if (!err) err = SetFPos(ref, fsFromStart, 0);
+    int32_t n = int32_t(bytes.size());
+    if (!err && n > 0) err = FSWrite(ref, &n, bytes.data());
+    if (!err) err = FSFlushFile(ref);
+    OSErr closed = FSClose(ref);
+    return err ? err : closed;
+}
+
+OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+    FSSpec copy{};
+    OSErr err = MakeRewriteCopy(file, &copy);
+    if (err) return err;
+    std::vector<uint8_t> part;
+    err = WriteWholeDataPart(copy, bytes);
+    if (!err) err = KWReadResourcePart(&file, &part);
+    if (!err && part.empty()) err = KWSerialiseResFork(KWResFork{}, &part);
+    if (!err) err = KWWriteResourcePart(&copy, part);
+    if (!err) err = FSpExchangeFiles(&file, &copy);
+    OSErr removed = FSpDelete(&copy);
+    return err ? err : removed;
+}

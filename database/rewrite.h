@@ -1,0 +1,46 @@
+// Rewriting a security data file in place: the temporary copy beside it, the exchange that
+// puts the copy in place with the old contents kept as a backup, and the five-line progress.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/status.h"
+#include "platform/types.h"
+
+struct SecurityRec;
+
+// The progress window of a long rewrite. The ui layer installs these at start-up; until then
+// nothing is shown (open answers null) and the work runs all the same.
+struct RewriteProgress {
+    WindowRef (*open)();                                             // five empty lines
+    void (*setLine)(WindowRef w, int16_t line, ConstStr255Param text);  // line 1..5
+    void (*close)(WindowRef w);
+    // A fresh quote of the entry under the request id; a FeedResult (the feed installs it).
+    int32_t (*askQuote)(uint32_t requestId, const SecurityRec* entry);
+};
+extern RewriteProgress gRewriteProgress;
+void ResetRewriteProgress();
+void RewriteLine(WindowRef w, int16_t line, ConstStr255Param text);  // nothing without a window
+void RewriteLineText(WindowRef w, int16_t line, int16_t appNamesItem);
+void RewriteLineNumber(WindowRef w, int16_t line, int32_t n);
+void RewriteLineDate(WindowRef w, int16_t line, ConstStr255Param prefix, int16_t day);
+// A cancel key in the event queue (the list services' progress poll): true stops the work.
+bool RewriteCancelled();
+
+// The temporary copy (item 17 of the names list) in the file's folder: an existing one is
+// deleted, the new one is an empty security data file whose resource part the caller writes.
+OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy);
+// The name of the backup: the security's name cut to 26 characters and the backup suffix.
+void BackupName(ConstStr255Param securityName, Str255 out);
+// Exchanges file and copy (each with its sidecar); then the copy, holding the old contents,
+// becomes the backup, replacing an older one. On a failed exchange the copy is deleted.
+OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName);
+
+// The whole data part of a file; the file is closed again.
+OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);
+// Writes bytes as the whole data part of an existing file and flushes it.
+OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
+// Replaces the file's data part through a copy that holds the same resource part and is then
+// exchanged with the file and deleted: a failure leaves the old contents whole.
+OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,35 @@
+// Securities made from a few typed letters: option series and futures contracts, the futures
+// symbol parser, the 'futi' defaults of a futures root, sectors, and safe data-file names.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct SecurityRec;
+struct KWWindowRec;
+
+constexpr char kFuturesSeparator = '`';
+constexpr ResType kFutiType = FOUR_CC("futi");
+constexpr int16_t kDefaultTickCode = 9;
+
+// Two-digit year of a series month (1..12): later than today's month this year, else next.
+int16_t SeriesYear(int16_t month);
+void MakeOptions(SecurityRec* rec, ConstStr255Param base, char sideLetter, int16_t month, int16_t strike);
+void MakeContract(SecurityRec* rec, ConstStr255Param displayName, int16_t month);
+
+// Splits a feed-notation futures symbol (root, separator, month letter, year) into the
+// stored root in rec->symbol and "MM/YY" in rec->contractMonth.
+void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec);
+
+// Name, price format and point value of the root from the application's 'futi' resource
+// (defaults when it has none); the root's tick code.
+int16_t LoadFInfo(SecurityRec* rec, ConstStr255Param root);
+void LoadFInfo4PM(ConstStr255Param symbol, KWWindowRec* rec);
+
+void SaveSector(int16_t id, ConstStr255Param text);
+int16_t FindSectorNum(ConstStr255Param text);   // 0 when no sector has that text
+
+// A name from outside (the feed, a typed name) as a file name: "/" and ":" become "-",
+// control characters and leading dots are dropped, at most 31 bytes.
+void SafeFileName(ConstStr255Param name, Str255 out);

@@ -1,0 +1,223 @@
+// Splits and rolls: every bar up to the date adjusted in a temporary copy that is exchanged
+// with the file, the order and trade records adjusted alike, and the intraday slot in place.
+#include "database/split.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "database/datafile.h"
+#include "database/intraday.h"
+#include "database/listfile.h"
+#include "database/listwindow.h"
+#include "database/rewrite.h"
+#include "foundation/resfile.h"
+#include "platform/bigendian.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/resources.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+
+namespace {
+constexpr int16_t kCountLabelItem = 29, kRecordLabelItem = 28, kResourcesItem = 31;
+constexpr int32_t kCopyBlock = 2560;
+constexpr int32_t kTradeRecordSize = 38;
+constexpr ResType kTradeTypes[4] = {FOUR_CC("trdp"), FOUR_CC("trds"), FOUR_CC("trdm"), FOUR_CC("trdu")};
+
+// The four stored slices of the order-entry block, each with whether the file holds it.
+struct OrderSlices {
+    uint8_t words[200] = {};    // 'GNRL' 1
+    uint8_t levels[200] = {};   // 'GNRL' 2
+    uint8_t marks[40] = {};     // 'GNRL' 103
+    uint8_t extra[80] = {};     // 'GNRL' 104
+    bool have[4] = {};
+};
+struct SliceRef {
+    int16_t id;
+    uint8_t* bytes;
+    int32_t size;
+};
+
+struct Adjust {
+    float v;
+    int16_t date;
+    bool split;
+    bool Applies(int16_t day) const { return split ? day < date : day <= date; }
+    float Price(float p) const { return split ? p / v : p + v; }
+    double Price(double p) const { return split ? p / double(v) : p + double(v); }
+};
+
+void AdjustF32(uint8_t* p, const Adjust& a) { PutF32BE(p, a.Price(GetF32BE(p))); }
+
+void AdjustBar(uint8_t* r, const Adjust& a, bool scaleVolume) {
+    if (!a.Applies(GetI16BE(r + kBRDate))) return;
+    for (int at : {kBRHigh, kBRLow, kBRClose, kBROpen}) AdjustF32(r + at, a);
+    if (a.split && scaleVolume) {
+        PutF32BE(r + kBRVolume, GetF32BE(r + kBRVolume) * a.v);
+        float oi = float(GetI32BE(r + kBROpenInterest)) * a.v;
+        PutU32BE(r + kBROpenInterest, uint32_t(int32_t(std::trunc(oi))));
+    }
+}
+
+// The trade records of the four kinds, walked until the first failure.
+OSErr AdjustTrades(int16_t res, const Adjust& a) {
+    for (ResType type : kTradeTypes) {
+        UseResFile(res);
+        int16_t count = Count1Resources(type);
+        for (int16_t id = 128; id < 128 + count; ++id) {
+            uint8_t t[kTradeRecordSize] = {};
+            OSErr err = LoadArray(res, type, kTradeRecordSize, id, t);
+            if (err) return err;
+            if (!a.Applies(GetI16BE(t + 6))) continue;
+            if (a.split) {
+                float q = float(GetI32BE(t)) * a.v;
+                PutU32BE(t, uint32_t(int32_t(std::trunc(q))));
+            }
+            for (int at : {8, 16}) {
+                uint64_t bits = uint64_t(GetU32BE(t + at)) << 32 | GetU32BE(t + at + 4);
+                double price;
+                std::memcpy(&price, &bits, 8);
+                price = a.Price(price);
+                std::memcpy(&bits, &price, 8);
+                PutU32BE(t + at, uint32_t(bits >> 32));
+                PutU32BE(t + at + 4, uint32_t(bits));
+            }
+            err = SaveArray(res, type, id, t, kTradeRecordSize);
+            if (err) return err;
+        }
+    }
+    return noErr;
+}
+
+void AdjustLevels(OrderSlices* o, const Adjust& a) {
+    auto level = [&](int i) { AdjustF32(o->levels + 4 * i, a); };
+    for (int t = 1; t <= 3; ++t) {
+        int16_t d = GetI16BE(o->words + 2 * (8 + t));
+        if (a.Applies(d)) {
+            level(t - 1);
+            level(t + 2);
+        }
+        level(t + 8);
+        level(t + 11);
+        level(t + 14);
+    }
+    int16_t d = GetI16BE(o->marks + 4);
+    if (d > 0 && a.Applies(d))
+        for (int at : {0, 20, 24}) AdjustF32(o->extra + at, a);
+}
+
+OSErr AdjustResources(const FSSpec& copy, const Adjust& a, ConstStr255Param contractMonth) {
+    int16_t previous = CurResFile();
+    int16_t res = FSpOpenResFile(&copy, fsRdWrPerm);
+    if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
+    OrderSlices o;
+    const SliceRef slices[4] = {{1, o.words, 200}, {2, o.levels, 200}, {103, o.marks, 40}, {104, o.extra, 80}};
+    for (int i = 0; i < 4; ++i)
+        o.have[i] = LoadArray(res, kGNRLType, slices[i].size, slices[i].id, slices[i].bytes) == noErr;
+    OSErr err = o.have[3] ? AdjustTrades(res, a) : OSErr(noErr);
+    AdjustLevels(&o, a);
+    PutU16BE(o.marks + 10, 3);
+    if (!err && !a.split) err = SaveAnyString(res, kContractStringID, contractMonth);
+    // A block the file lacks stays absent: zeros would read as real levels and dates.
+    for (int i = 0; i < 4 && !err; ++i)
+        if (o.have[i]) err = SaveArray(res, kGNRLType, slices[i].id, slices[i].bytes, slices[i].size);
+    UpdateResFile(res);
+    if (!err) err = ResError();
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    return err;
+}
+
+// The resource part copied in blocks so that a cancel is noticed between them.
+OSErr CopyResourcePart(const FSSpec& from, const FSSpec& to) {
+    std::vector<uint8_t> part;
+    OSErr err = KWReadResourcePart(&from, &part);
+    if (err) return err;
+    for (size_t at = 0; at == 0 || at < part.size(); at += kCopyBlock)
+        if (RewriteCancelled()) return errStopped;
+    if (part.empty() && (err = KWSerialiseResFork(KWResFork{}, &part))) return err;
+    return KWWriteResourcePart(&to, part);
+}
+
+OSErr SplitInto(WindowRef progress, const FSSpec& security, const FSSpec& copy, const Adjust& a,
+                ConstStr255Param contractMonth) {
+    std::vector<uint8_t> bytes;
+    OSErr err = ReadWholeDataPart(security, &bytes);
+    if (err) return err;
+    int32_t n = int32_t(bytes.size() / kDataRecordSize);
+    if (n < 1) return eofErr;
+    DataFileHeader h;
+    UnpackHeader(bytes.data(), &h);
+    int32_t count = std::min<int32_t>(int32_t(h.barCount) + 1, n);
+    bool scaleVolume = g.modifierMode != 1 && h.kind != kKindFuture;
+    RewriteLineNumber(progress, 3, n);
+    RewriteLineText(progress, 4, kRecordLabelItem);
+    for (int32_t i = 1; i < count; ++i) {
+        if (RewriteCancelled()) return errStopped;
+        if (i % 10 == 0) RewriteLineNumber(progress, 5, i);
+        AdjustBar(bytes.data() + size_t(i) * kDataRecordSize, a, scaleVolume);
+    }
+    err = WriteWholeDataPart(copy, bytes);
+    if (err) return err;
+    RewriteLineText(progress, 5, kResourcesItem);
+    err = CopyResourcePart(security, copy);
+    if (err) return err;
+    return AdjustResources(copy, a, contractMonth);
+}
+}  // namespace
+
+OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param contractMonth, uint8_t split) {
+    if (split && !(value > 0.0f)) return paramErr;
+    WindowRef progress = gRewriteProgress.open();
+    RewriteLine(progress, 1, security.name);
+    RewriteLineText(progress, 2, kCountLabelItem);
+    FSSpec copy{};
+    OSErr err = MakeRewriteCopy(security, &copy);
+    if (!err) {
+        err = SplitInto(progress, security, copy, Adjust{value, date, split != 0}, contractMonth);
+        if (err) FSpDelete(&copy);
+        else err = PutCopyInPlace(security, copy, security.name);
+    }
+    if (progress) gRewriteProgress.close(progress);
+    return err;
+}
+
+OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
+    ListBlock* list = MainListBlock();
+    int16_t row = list ? SearchList(security, g.mainWindow) : 0;
+    if (row < 1 || row > list->entryCount) return errNoIntradaySlot;
+    const SecurityRec& e = list->entries[row];
+    int32_t slot = e.slot;
+    if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0 || g.intradayFileRef == -1)
+        return errNoIntradaySlot;
+    std::vector<uint8_t> bytes(size_t(kSlotBytes), 0);
+    int32_t n = kSlotBytes;
+    OSErr err = KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, 1), &n, bytes.data());
+    if (!err) {
+        Adjust a{value, date, split != 0};
+        for (int32_t i = 0; i < kSlotRecords; ++i) {
+            uint8_t* r = bytes.data() + size_t(i) * kDataRecordSize;
+            AdjustBar(r, a, false);
+            if (split && a.Applies(GetI16BE(r + kBRDate)))
+                PutF32BE(r + kBRVolume, GetF32BE(r + kBRVolume) * value);
+        }
+        err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, 1));
+        n = kSlotBytes;
+        if (!err) err = FSWrite(g.intradayFileRef, &n, bytes.data());
+    }
+    g.feedResult = gRewriteProgress.askQuote(uint32_t(kSplitQuoteRequestBase + slot), &e);
+    return err;
+}
+
+OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
+    int16_t previous = CurResFile();
+    int16_t res = FSpOpenResFile(&security, fsRdWrPerm);
+    if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
+    OSErr err = SaveAnyString(res, kContractStringID, contractMonth);
+    UpdateResFile(res);
+    if (!err) err = ResError();
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    return err;
+}

@@ -1,0 +1,20 @@
+// The menu commands of security maintenance: list holidays and block delete, splits and rolls
+// of the Special menu, and the File menu's recovery with its modifier variants.
+#pragma once
+
+#include "foundation/status.h"
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+// True when the List-menu code or Special item is one of these commands (its status shown).
+bool HandleMaintenanceListItem(int16_t code);
+bool HandleMaintenanceSpecialItem(int16_t item);
+// File item 11: Control the intraday-days setting, Option-Shift the list, else one file.
+OSErr HandleRecoverCommand();
+// Dialog 135: the newest n records of every entry or of one security.
+OSErr BlockDelete(KWWindowRec* mainRec);
+// The intraday-days setting of the feed's settings; not available until they are built.
+OSErr ChangeID12();
+// The feed's fresh-quote request for the rewrites (start-up).
+void InstallMaintenanceServices();

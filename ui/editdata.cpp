@@ -1,0 +1,147 @@
+// The bar editor of a chart and the Add/Edit Data dialog of the list. Dialog 401 keeps its
+// state in a record of its own (not the main list's), so its updates never redraw the list.
+#include "ui/editdata.h"
+
+#include <cstring>
+
+#include "database/baredit.h"
+#include "database/barwrite.h"
+#include "database/intraday.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/strings.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/windows.h"
+#include "records/barblock.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/studyrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+#include "ui/dialogwindows.h"
+#include "ui/errors.h"
+#include "ui/maintdialogs.h"
+
+namespace {
+constexpr int16_t kFiveMinutes = 5, kDaily = 1;
+
+void SetP(Str255 s, const char* text) {
+    s[0] = uint8_t(std::strlen(text));
+    std::memcpy(s + 1, text, s[0]);
+}
+void Title(DialogRef d, ConstStr255Param name) {
+    Str255 t;
+    SetP(t, "Edit Data For ");
+    CatenatePStrings(t, name);
+    SetDialogItemText(d, 4, t);
+}
+void Refused() {
+    Str255 m;
+    SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+    KWStopMessage(m);
+}
+
+KWWindowRec* State() { return g.editDataDialog ? GetKWWindowPtr(g.editDataDialog) : nullptr; }
+ListBlock* List() { return MainListBlock(); }
+SecurityRec* Current() {
+    ListBlock* l = List();
+    return l && l->currentRow >= 1 && l->currentRow <= l->entryCount ? &l->entries[l->currentRow] : nullptr;
+}
+
+void Refill(KWWindowRec* state, SecurityRec* entry) {
+    state->activeItem = 6;
+    state->plotTop = List()->currentRow;
+    SetDataForEdit(entry);
+    state->hasVolume = 0;
+}
+}  // namespace
+
+int16_t EditChart(KWWindowRec* chart, int16_t bar) {
+    if (!chart || !chart->bars || bar < 0 || bar >= kBarBlockEntries) return 0;
+    GrafPtr saved;
+    GetPort(&saved);
+    DialogRef d = GetNewDialog(kEditBarDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!d) return 0;
+    SetDialogDefaultItem(d, 1);
+    BarBlock& b = *chart->bars;
+    Title(d, chart->fileName);
+    SetItemDate(d, 5, b.date[bar]);
+    SetItemPrice(d, 6, b.close[bar], chart->priceFormat);
+    SetItemPrice(d, 7, b.high[bar], chart->priceFormat);
+    SetItemPrice(d, 8, b.low[bar], chart->priceFormat);
+    SetItemPrice(d, 9, b.open[bar], chart->priceFormat);
+    SetItemNumber(d, 10, b.volume[bar]);
+    SetItemNumber(d, 11, b.openInterest[bar]);
+    bool fiveMinute = chart->periodicity == kFiveMinutes;
+    if (fiveMinute) HideDialogItem(d, 11);
+    pMinField = pCurrentField = 6;
+    pMaxField = fiveMinute ? 10 : 11;
+    decimalNotAllowed = 0;
+    SelectDialogItemText(d, 6, 0, 255);
+    ShowWindow(d);
+    DialogItemIndex hit = 0;
+    int16_t result = 0;
+    for (;;) {
+        ModalDialog(MyModalFilter, &hit);
+        if (hit < 0 || hit == 1 || hit == 3) break;
+        if (hit != 2) continue;
+        float high = ItemPrice(d, 7), low = ItemPrice(d, 8);
+        if (high < low) {
+            Refused();
+            continue;
+        }
+        b.close[bar] = ItemPrice(d, 6);
+        b.high[bar] = high;
+        b.low[bar] = low;
+        b.open[bar] = ItemPrice(d, 9);
+        b.volume[bar] = ItemNumber(d, 10);
+        OSErr err = noErr;
+        if (chart->periodicity == kFiveMinutes) {
+            WriteIDRecord(chart, bar);
+        } else if (chart->periodicity == kDaily) {
+            b.openInterest[bar] = ItemNumber(d, 11);
+            err = WriteARecord(chart, bar);
+        }
+        for (int i = 0; i < kPaneSlots; ++i) {
+            if (chart->underStudies[i]) chart->underStudies[i]->computedFrom = 0;
+            if (chart->overStudies[i]) chart->overStudies[i]->computedFrom = 0;
+        }
+        ErrorHandler(err);
+        result = 1;
+        break;
+    }
+    DisposeDialog(d);
+    SetPort(saved);
+    return result;
+}
+
+void AddEditRequest() {
+    KWWindowRec* main = MainListRecord();
+    if (!main || !main->listBlock) return;
+    if (!g.editDataDialog) {
+        DialogRef d = CreateMovableDialog(kEditDataDialogID);
+        if (!d) return;
+        g.editDataDialog = d;
+        KWWindowRec* state = GetKWWindowPtr(d);
+        state->listBlock = main->listBlock;
+        SetDialogDefaultItem(d, 3);
+        Boolean out = false;
+        SetItemState(d, 19, 1, &out);
+        SetItemState(d, 20, 0, &out);
+        state->activeItem = 6;
+        state->plotLeft = 6;
+        state->plotRight = 11;
+        state->plotTop = 0;
+        state->hasVolume = 0;
+    }
+    KWWindowRec* state = State();
+    ListBlock* l = main->listBlock;
+    if (l->currentRow < 1 || l->currentRow > l->entryCount) BumpSelectforEdit(main);
+    if (SecurityRec* e = Current(); e && state->plotTop != l->currentRow) Refill(state, e);
+    ShowWindow(g.editDataDialog);
+    SelectWindow(g.editDataDialog);
+    DrawDialog(g.editDataDialog);
+}

@@ -1,0 +1,19 @@
+// The dialogs of security maintenance that work on one named file or the whole list: split
+// and roll, recovery, list recovery; the progress window and stop message they show.
+#pragma once
+
+#include "foundation/status.h"
+#include "platform/types.h"
+
+constexpr int16_t kSplitDialogID = 204, kRollDialogID = 205, kRecoverDialogID = 296;
+constexpr int16_t kBlockDeleteDialogID = 135;
+
+OSErr HandleSplit(FSSpec security, int16_t dialogId);     // 204 split, 205 roll
+OSErr HandleRecover(FSSpec security, int16_t dialogId);   // 296
+OSErr RecoverList(WindowRef main);
+// Stop alert 307 with the message as its text, after a beep.
+void KWStopMessage(ConstStr255Param message);
+// Stop alert 301 with the question as its text: the item hit (1 agrees).
+int16_t KWAskStop301(ConstStr255Param question);
+// The five-line progress window of rewrites and the stop message of the list routines.
+void InstallMaintenanceDialogs();
