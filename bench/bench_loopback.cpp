@@ -48,7 +48,8 @@ struct Server {
     uint16_t port = 0;
     Server() {
         std::string path = SelfDir() + "/../tools/feedsim/orravel-feedsim";
-        std::vector<std::string> args = {path, "--port", "0", "--account", "bench", "--password", "bench-pw", "--tick-rate", "0"};
+        std::vector<std::string> args = {path, "--port", "0", "--account", "bench", "--tick-rate", "0"};
+        setenv("ORRAVEL_FEEDSIM_PASSWORD", "bench-pw", 1);  // never on the command line
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -3,7 +3,7 @@
 set(ORRAVEL_WARNINGS -Wall -Wextra)
 
 if(ORRAVEL_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_definitions(ORRAVEL_ASSERTS)
   add_link_options(-fsanitize=address,undefined)
 elseif(ORRAVEL_SANITIZE)

@@ -204,7 +204,8 @@ OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
         anyFound = true;
         ReadSlotFrom(oldRef, j, &recs);
         int32_t count = oldCount[j];
-        if (count + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
+        // The stored count is outside input: widen before adding so a huge one cannot wrap.
+        if (int64_t(count) + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
             std::move(recs.begin() + shift, recs.end(), recs.begin());
             count -= shift;
         }

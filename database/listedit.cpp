@@ -256,7 +256,7 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b) {
 
 OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }
 
-OSErr GetTheList(FSSpec list, NameList* theList) {
+OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* leftOut) {
     int16_t ref;
     OSErr err = FSpOpenDF(&list, fsRdPerm, &ref);
     if (err) return err;
@@ -274,8 +274,14 @@ OSErr GetTheList(FSSpec list, NameList* theList) {
         name[0] = uint8_t(nm.size());
         std::memcpy(name + 1, nm.data(), nm.size());
         FSSpec file;
-        if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file) == noErr) theList->Append(name);
+        if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file) == noErr && KWCheckEntryFile(&file) == noErr) {
+            theList->Append(name);
+        } else {
+            ++report.missing;
+            if (report.missingNames.size() < 5) report.missingNames.push_back(nm);
+        }
     }
+    if (leftOut) *leftOut = report;
     return err;
 }
 

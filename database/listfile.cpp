@@ -13,12 +13,14 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "platform/geometry.h"
+#include "platform/messagebox.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/aliases.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/ticks.h"
@@ -30,6 +32,13 @@
 namespace {
 constexpr int16_t kIntradayTempItem = 17;
 constexpr int16_t kRemovedSlotRowValue = 1499;
+constexpr size_t kNamedLeftOut = 5;  // missing names the message spells out
+
+void AppendC(Str255 s, const std::string& t) {
+    size_t n = std::min<size_t>(t.size(), size_t(255 - s[0]));
+    std::memcpy(s + 1 + s[0], t.data(), n);
+    s[0] = uint8_t(s[0] + n);
+}
 
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
@@ -174,6 +183,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
     FSSpec file;
     if (FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, g.curName, &file)) return;
+    if (KWCheckEntryFile(&file)) return;  // no sidecar, pipe or link out of the folder
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
     std::memset(static_cast<void*>(e), 0, sizeof *e);
@@ -215,7 +225,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             int32_t count = std::max<int16_t>(GetI16BE(header), 0);
             int32_t end = std::min<int32_t>((count + 1) * kListRecordSize, eof);
             bytes.assign(size_t(std::max(end, n)), 0);
-            std::memcpy(bytes.data(), header, size_t(n));
+            if (n > 0) std::memcpy(bytes.data(), header, size_t(n));  // an empty file has no buffer
             if (!err && end > n) {
                 int32_t rest = end - n;
                 err = FSRead(ref, &rest, bytes.data() + n);
@@ -238,6 +248,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             GetListOldStyle(main, &row);
             if (row == before) {
                 ++report->missing;
+                if (report->missingNames.size() < kNamedLeftOut) report->missingNames.push_back(name);
                 continue;
             }
             block->latestDate = std::max(block->latestDate, block->entries[row].lastDate);
@@ -245,6 +256,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         report->loaded = row;
         err = Keep(err, FSClose(ref));
         block->entryCount = row;
+        block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
         block->topRow = 1;
         block->currentRow = 0;
         g.listLoading = 0;
@@ -283,8 +295,56 @@ OSErr RememberList(const FSSpec& list) {
     return err;
 }
 
+OSErr CheckListFile(const FSSpec& list) {
+    KWCatInfo info;
+    OSErr err = FSpGetCatInfo(&list, &info);
+    if (err == mapReadErr || err == eofErr) return errDamagedFile;
+    if (err) return err;
+    if (info.isFolder) return errNotAFile;
+    if (info.finderInfo.fdType == kListFileType) return noErr;
+    if (info.finderInfo.fdType != 0) return errNotAListFile;
+    // No sidecar: whole records, a count the file can hold, and record names that are names.
+    int16_t ref;
+    if ((err = FSpOpenDF(&list, fsRdPerm, &ref))) return err;
+    int32_t eof = info.dataLength;
+    uint8_t record[kListRecordSize];
+    int32_t n = kListRecordSize;
+    err = eof < kListRecordSize || eof % kListRecordSize ? OSErr(errNotAListFile) : FSRead(ref, &n, record);
+    int32_t count = err ? 0 : GetI16BE(record);
+    if (!err && (count < 0 || count > eof / kListRecordSize - 1)) err = errNotAListFile;
+    for (int32_t i = 1; !err && i <= std::min<int32_t>(count, 8); ++i) {
+        n = kListRecordSize;
+        Str255 name;
+        if (FSRead(ref, &n, record) || GetListRecordName(record, name)) err = errNotAListFile;
+    }
+    FSClose(ref);
+    return err == eofErr ? OSErr(errNotAListFile) : err;
+}
+
+void ListLeftOutText(const ListFileReport& r, Str255 text) {
+    text[0] = 0;
+    if (r.LeftOut() == 0) return;
+    AppendC(text, "Some entries of the list were left out:");
+    const char* sep = " ";
+    if (r.missing) {
+        AppendC(text, sep + std::to_string(r.missing) + " without a data file in the list's folder (");
+        for (size_t i = 0; i < r.missingNames.size(); ++i) {
+            if (i) AppendC(text, ", ");
+            AppendC(text, std::string(r.missingNames[i].begin(), r.missingNames[i].end()));
+        }
+        AppendC(text, r.missing > int32_t(r.missingNames.size()) ? ", ...)" : ")");
+        sep = "; ";
+    }
+    if (r.badNames) { AppendC(text, sep + std::to_string(r.badNames) + " whose names are not file names"); sep = "; "; }
+    if (r.beyondLimit) { AppendC(text, sep + std::to_string(r.beyondLimit) + " past the 1,500 a list holds"); sep = "; "; }
+    if (r.truncated) AppendC(text, std::string(sep) + "the file ends before its last record");
+    AppendC(text, ". The list file is not changed unless you save it.");
+}
+
 OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
+    // Nothing changes, and nothing is remembered, for a file that is not a list.
+    if (OSErr err = CheckListFile(list)) return err;
     PathNameFromDirID(list.vRefNum, list.parID, g.appFolderPath);
     CopyPStrings(list.name, g.listFileName);
     main->fileSpec = list;
@@ -294,7 +354,8 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     CopyPStrings(list.name, main->title);
     g.listColumnCount = kOfflineColumns;
     g.quoteMonitorOn = 0;
-    OSErr status = ReadListInto(list, main, nullptr);
+    ListFileReport report;
+    OSErr status = ReadListInto(list, main, &report);
     NewSetMainLables(main->listBlock, MainColumnRects(main));
     main->signature = kProgramSignature;
     ResetMainScrollParameters(main);
@@ -302,6 +363,11 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     *MainContentHeight(main) = 0;
     gListServices.refreshWindow(g.mainWindow);
     gListServices.adjustMenusMain();
+    if (report.LeftOut() && !report.cancelled) {
+        Str255 text;
+        ListLeftOutText(report, text);
+        gListServices.stopAlert(text);
+    }
     if (status == noErr) status = RememberList(list);
     return status;
 }
@@ -313,6 +379,13 @@ OSErr SaveListFrom(KWWindowRec* main) {
     ListBlock* block = main->listBlock;
     main->hasFile = 1;
     const FSSpec list = main->fileSpec;
+    if (block->leftOut > 0) {
+        // The list did not load whole: writing it now drops what was left out for good.
+        Str255 text;
+        SetPString(text, "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
+                   "from the list file.");
+        if (KWAskSaveChangesBox(text) != 1) return errCancelled;
+    }
     {   // the file must be there and writable before anything changes
         int16_t ref;
         OSErr err = FSpOpenDF(&list, fsRdWrPerm, &ref);
@@ -368,6 +441,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
     OSErr err = RewriteListFile(list, out);
     if (err) return err;
     main->modified = 0;
+    block->leftOut = 0;
     if (kept != block->entryCount) *MainContentHeight(main) = 0;
     block->entryCount = kept;
     block->topRow = 1;

@@ -29,7 +29,15 @@ struct ListFileReport {
     int32_t beyondLimit = 0;  // records past the 1,500 the block holds
     bool truncated = false;   // the count promised more records than the file holds
     bool cancelled = false;   // a key or click stopped the reading
+    std::vector<std::vector<uint8_t>> missingNames;  // the first few missing names (Mac Roman)
+    int32_t LeftOut() const { return badNames + missing + beyondLimit + (truncated ? 1 : 0); }
 };
+
+// Whether a file is a list file: its sidecar's type, or for a file without one its contents.
+// errDamagedFile for a sidecar that does not parse, errNotAListFile for another kind of file.
+OSErr CheckListFile(const FSSpec& list);
+// The message that names what a reading left out ("" when nothing was).
+void ListLeftOutText(const ListFileReport& report, Str255 text);
 
 // Name of one record: from offset 0 for up to 16 characters, else from offset 20.
 // bdNamErr when the length is outside 1..31 or the name is no valid file name.

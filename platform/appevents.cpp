@@ -38,19 +38,35 @@ std::string Absolute(const std::string& p) {
     return ec ? p : a.lexically_normal().string();
 }
 
-// A private folder of this user: the runtime folder, else /tmp/orravel-<uid> made 0700.
+// A folder only this user can change: owned by the user, not writable by group or others.
+bool PrivateFolder(const std::string& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 022) == 0;
+}
+
+// A private folder of this user: the runtime folder, else /tmp/orravel-<uid> made 0700. A
+// folder that others could write takes no socket: they could bind one there first.
 std::string SocketPath() {
     std::string dir;
-    if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) dir = rt;
-    else {
+    if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) {
+        dir = rt;
+    } else {
         dir = "/tmp/orravel-" + std::to_string(::getuid());
         ::mkdir(dir.c_str(), 0700);
         struct stat st {};
-        if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-            (st.st_mode & 077) != 0)
-            return std::string();  // not ours, or open to others: no hand-off
+        if (::lstat(dir.c_str(), &st) != 0 || (st.st_mode & 077) != 0) return std::string();
     }
+    if (!PrivateFolder(dir)) return std::string();
     return dir + "/orravel-instance";
+}
+
+// The other end of a local socket runs as this user (the kernel's word, not the peer's).
+bool PeerIsThisUser(qintptr fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
+           cred.uid == ::getuid();
 }
 
 // Lines of "odoc\t<path>" or "pdoc\t<path>"; a line "oapp" when the launch named nothing.
@@ -103,6 +119,7 @@ bool KWHandOffToRunningInstance(const KWLaunchOptions& options) {
         QLocalSocket probe;
         probe.connectToServer(name);
         if (probe.waitForConnected(300)) {
+            if (!PeerIsThisUser(probe.socketDescriptor())) return false;  // not ours: start our own run
             QByteArray msg;
             for (const std::string& d : options.documents)
                 msg += (options.print ? "pdoc\t" : "odoc\t") + QByteArray::fromStdString(d) + '\n';
@@ -119,6 +136,11 @@ bool KWHandOffToRunningInstance(const KWLaunchOptions& options) {
     if (!gServer->listen(name)) { gServer.reset(); return false; }
     QObject::connect(gServer.get(), &QLocalServer::newConnection, gServer.get(), [] {
         while (QLocalSocket* s = gServer->nextPendingConnection()) {
+            if (!PeerIsThisUser(s->socketDescriptor())) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
             auto* buffer = new QByteArray;
             QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer] { *buffer += s->readAll(); });
             QObject::connect(s, &QLocalSocket::disconnected, s, [s, buffer] {

@@ -4,7 +4,10 @@
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +37,55 @@ std::string DirOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+constexpr char kTempMark[] = ".tmp";   // the safe write's temporary: "<name>.tmp" and 6 of mkstemp's characters
+constexpr size_t kTempRandom = 6;
+constexpr time_t kForeignLeftoverAge = 60;  // another file's temporary may still be in flight
+
+// The target of one of our temporaries ("" when the name is not one).
+std::string TempTarget(const std::string& name) {
+    size_t mark = sizeof kTempMark - 1;
+    if (name.size() <= mark + kTempRandom) return std::string();
+    size_t at = name.size() - kTempRandom - mark;
+    if (name.compare(at, mark, kTempMark) != 0) return std::string();
+    for (size_t i = name.size() - kTempRandom; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return std::string();
+    return name.substr(0, at);
+}
+
+// Removes what killed safe writes left in dir: every temporary of `target`, and the others once
+// they are old enough that no write can still be making them and their file is there.
+void RemoveLeftovers(const std::string& dir, const std::string& target) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    time_t now = ::time(nullptr);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        std::string of = TempTarget(name);
+        if (of.empty()) continue;
+        std::string path = dir + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Another file's temporary goes only when old and beside the file it was to replace.
+        struct stat beside;
+        bool ours = of == target ||
+                    (now - st.st_mtime > kForeignLeftoverAge && ::lstat((dir + "/" + of).c_str(), &beside) == 0);
+        if (ours) ::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
+void FlushFolder(const std::string& dir) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
 }  // namespace
+
+void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, std::string()); }
+void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {
     switch (err) {
@@ -124,12 +175,33 @@ std::string ADSidecarPath(const std::string& dataPath) {
     return dataPath.substr(0, slash + 1) + "._" + dataPath.substr(slash + 1);
 }
 
-OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
-    out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return KWErrnoToOSErr(errno);
+int KWOpenRegularFile(const std::string& path, int flags, OSErr* err) {
+    *err = noErr;
+    // O_NONBLOCK: a FIFO would otherwise hold open() until a writer came. The type is checked
+    // on the descriptor, so nothing can be swapped in between.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *err = errno == ENXIO ? notAFileErr : errno == EISDIR ? fnfErr : KWErrnoToOSErr(errno);
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *err = S_ISDIR(st.st_mode) ? fnfErr : notAFileErr;
+        ::close(fd);
+        return -1;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+    out->clear();
+    OSErr err;
+    int fd = KWOpenRegularFile(path, O_RDONLY, &err);
+    if (fd < 0) return err;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return ioErr;
     }
@@ -174,7 +246,8 @@ void KWSetSafeWriteHook(void (*hook)(int)) { gSafeWriteHook = hook; }
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
     KWForgetResourceSnapshots();
     std::string dir = DirOf(path);
-    std::string tmpl = path + ".tmpXXXXXX";
+    RemoveLeftovers(dir, path.substr(path.rfind('/') + 1));
+    std::string tmpl = path + kTempMark + std::string(kTempRandom, 'X');
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -194,10 +267,6 @@ OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t le
         return KWErrnoToOSErr(savedErrno);
     }
     if (gSafeWriteHook) gSafeWriteHook(3);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    FlushFolder(dir);
     return noErr;
 }

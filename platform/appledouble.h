@@ -56,9 +56,17 @@ OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
 // Writes bytes as the new contents of path: a temporary file in the same folder, flushed,
 // renamed over path, then the folder flushed. A failure before the rename leaves path as it was.
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
+// Removes the temporaries killed safe writes left in folder (the preferences folder at start).
+void KWRemoveSafeWriteLeftovers(const std::string& folder);
+// Flushes the folder that holds path, so renames in it survive a power loss.
+void KWFlushFolderOf(const std::string& path);
 // Test hook: called with a step number (1 written, 2 flushed, 3 renamed) during each safe write.
 void KWSetSafeWriteHook(void (*hook)(int step));
 
+// Opens path (open flags as for open(2)) without ever blocking on a pipe or device, and keeps
+// the descriptor only when it is a regular file: fnfErr for a folder, notAFileErr for anything
+// else. -1 and *err set on failure.
+int KWOpenRegularFile(const std::string& path, int flags, OSErr* err);
 // Whole-file helpers over POSIX (fnfErr when absent, ioErr on a read failure).
 OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
 OSErr KWErrnoToOSErr(int err);

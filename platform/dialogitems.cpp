@@ -5,6 +5,7 @@
 
 #include "platform/dialogs_impl.h"
 #include "platform/geometry.h"
+#include "platform/resources.h"
 #include "platform/textedit.h"
 
 namespace {
@@ -52,6 +53,16 @@ int NextEdit(KWDialogRec* rec, int from, int step) {
         if (it.Kind() == kEditTextDialogItem && !it.hidden) return i + 1;
     }
     return 0;
+}
+// A picture item's picture comes from the file its dialog's items came from, never from the
+// file that happens to be current (the preferences file may hold any 'PICT' of that number).
+PicHandle ItemPicture(const KWDialogRec* rec, int16_t id) {
+    if (rec->resFile == -1) return GetPicture(id);
+    int16_t saved = CurResFile();
+    UseResFile(rec->resFile);
+    Handle h = Get1Resource(FOUR_CC("PICT"), id);
+    UseResFile(saved);
+    return h ? KWDecodePicture(h->data.data(), h->data.size()) : nullptr;
 }
 }  // namespace
 
@@ -142,7 +153,7 @@ void KWDrawItem(KWDialogRec* rec, int index) {
     case kEditTextDialogItem: DrawEdit(rec, index, it); break;
     case kIconDialogItem: PlotIconID(&it.rect, 0, 0, it.resID); break;
     case kPictureDialogItem:
-        if (PicHandle pic = GetPicture(it.resID)) {
+        if (PicHandle pic = ItemPicture(rec, it.resID)) {
             DrawPicture(pic, &it.rect);
             KillPicture(pic);
         }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/dialogs_impl.h"
+#include "platform/resources.h"
 #include "platform/geometry.h"
 #include "platform/toolboxres.h"
 
@@ -138,7 +139,10 @@ DialogRef GetNewDialog(int16_t id, void*, WindowRef) {
     Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), items);
     if (!ditl) return nullptr;
     std::vector<uint8_t> bytes = ditl->data;  // the resource may be released while we read
-    return KWNewDialogFromItems(&r, procID, title, visible, bytes.data(), bytes.size());
+    int16_t home = HomeResFile(ditl);
+    DialogRef dialog = KWNewDialogFromItems(&r, procID, title, visible, bytes.data(), bytes.size());
+    if (KWDialogRec* rec = dialog ? KWDialogRecOf(dialog) : nullptr) rec->resFile = home;
+    return dialog;
 }
 
 void DisposeDialog(DialogRef d) {

@@ -31,6 +31,7 @@ struct KWDialogRec {
     int16_t selStart = 0, selEnd = 0;
     int16_t procID = dBoxProc;
     int16_t icon = kKWNoIcon;
+    int16_t resFile = -1;          // the file the items came from; their pictures come from it too
 };
 
 KWDialogRec* KWDialogRecOf(DialogRef d);

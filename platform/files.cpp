@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -93,31 +95,22 @@ int16_t KWNewFileRefNum() {
     return gNextRefNum++;
 }
 
-// One open call where it can be: a folder refuses O_RDWR with EISDIR before any permission
-// check, so only read-only opens need the fstat that tells a folder from a file.
+// One open call where it can be: read-write first when writing is wanted, read-only where
+// the current permission allows falling back to it.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    OSErr err = noErr;
     int fd = -1;
-    bool writable = false, mayBeFolder = true;
+    bool writable = false;
     if (permission != fsRdPerm) {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd = KWOpenRegularFile(path, O_RDWR, &err);
         writable = fd >= 0;
-        mayBeFolder = false;
-        if (fd < 0 && errno == EISDIR) return fnfErr;
-        if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) mayBeFolder = true;
-        else if (fd < 0) return KWErrnoToOSErr(errno);
+        if (fd < 0 && !(permission == fsCurPerm && (err == permErr || err == vLckdErr))) return err;
     }
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return KWErrnoToOSErr(errno);
-    if (mayBeFolder) {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            return fnfErr;
-        }
-    }
+    if (fd < 0) fd = KWOpenRegularFile(path, O_RDONLY, &err);
+    if (fd < 0) return err;
     *refNum = KWNewFileRefNum();
     gOpen[*refNum] = {fd, writable, 0};
     return noErr;
@@ -318,6 +311,7 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
         ::unlink(ADSidecarPath(b).c_str());
     }
     if (::rename(a.c_str(), b.c_str()) != 0) return KWErrnoToOSErr(errno);
+    KWFlushFolderOf(b);  // both renames reach the disk before the caller goes on
     return noErr;
 }
 
@@ -445,4 +439,34 @@ OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes)
     if (err && err != fnfErr) return err;
     ADSet(&ad, kADResourceFork, bytes);
     return ADWriteSidecar(path, ad);
+}
+
+OSErr KWCheckEntryPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (leaf.empty() || leaf.find("._") == 0) return fnfErr;  // a sidecar is never an entry
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return KWErrnoToOSErr(errno);
+    if (S_ISREG(st.st_mode)) return noErr;
+    if (!S_ISLNK(st.st_mode)) return S_ISDIR(st.st_mode) ? fnfErr : notAFileErr;
+    // A link is taken only when it ends at a regular file of the same folder.
+    char target[PATH_MAX], home[PATH_MAX];
+    if (!::realpath(path.c_str(), target) || !::realpath(folder.c_str(), home)) return fnfErr;
+    std::string t(target), h(home);
+    size_t cut = t.rfind('/');
+    if (t.substr(0, cut == 0 ? 1 : cut) != h || t.compare(cut + 1, 2, "._") == 0) return notAFileErr;
+    if (::stat(target, &st) != 0 || !S_ISREG(st.st_mode)) return notAFileErr;
+    return noErr;
+}
+
+OSErr KWCheckEntryFile(const FSSpec* spec) {
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    return KWCheckEntryPath(path);
+}
+
+void KWRemoveLeftoversIn(int32_t dirID) {
+    std::string path;
+    if (KWPathFromFolderID(dirID, &path) == noErr) KWRemoveSafeWriteLeftovers(path);
 }

@@ -96,6 +96,15 @@ OSErr KWGetFolderInfo(int16_t vRefNum, int32_t dirID, Str255 name, int32_t* parI
 // The items of a folder sorted by name; sidecars and names over 63 bytes are left out.
 OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* items);
 
+// A list's entry: a regular file of the list's own folder that is not a sidecar ("._"), or a
+// link that ends at one in that same folder. fnfErr for a sidecar or folder, notAFileErr else.
+OSErr KWCheckEntryFile(const FSSpec* spec);
+OSErr KWCheckEntryPath(const std::string& path);
+
+// Removes what killed crash-safe rewrites left in folder dirID (run on the preferences folder
+// at start; every rewrite does it for its own folder).
+void KWRemoveLeftoversIn(int32_t dirID);
+
 // Special folders: preferences ($XDG_CONFIG_HOME or ~/.config), temporary (a private mkdtemp
 // folder for this run) and desktop ($XDG_DESKTOP_DIR or ~/Desktop).
 OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,

@@ -43,13 +43,43 @@ void Remember(int32_t id, const std::string& path) {
     if (id >= gFolders.nextId) gFolders.nextId = id + 1;
 }
 
+// A path in the table: backslash, newline and tab escaped, so no folder name can end a line or
+// start a new one ("\\", "\n", "\t").
+std::string EscapePath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out;
+}
+// False for a stored path with a raw tab or an unknown escape: such a line does not parse.
+bool UnescapePath(const std::string& stored, std::string* path) {
+    path->clear();
+    for (size_t i = 0; i < stored.size(); ++i) {
+        char c = stored[i];
+        if (c == '\t') return false;
+        if (c != '\\') { *path += c; continue; }
+        if (++i == stored.size()) return false;
+        switch (stored[i]) {
+        case '\\': *path += '\\'; break;
+        case 'n': *path += '\n'; break;
+        case 't': *path += '\t'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 void LoadTable() {
     if (gFolders.loaded) return;
     gFolders.loaded = true;
     Remember(fsRtDirID, "/");
     std::vector<uint8_t> bytes;
     if (KWReadWholeFile(TablePath(), &bytes) != noErr) return;
-    // Lines "id<TAB>path<LF>"; a later line for an id wins (renames append); a torn last line
+    // Lines "id<TAB>escaped path<LF>"; a later line for an id wins (renames append); a torn last line
     // (no LF) is ignored.
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -61,8 +91,8 @@ void LoadTable() {
         char* end = nullptr;
         long id = std::strtol(line.c_str(), &end, 10);
         if (end != line.c_str() + tab || id < 100 || id > INT32_MAX) continue;
-        std::string path = line.substr(tab + 1);
-        if (path.empty() || path[0] != '/') continue;
+        std::string path;
+        if (!UnescapePath(line.substr(tab + 1), &path) || path.empty() || path[0] != '/') continue;
         Remember(int32_t(id), path);
     }
 }
@@ -76,7 +106,7 @@ void Persist(int32_t id, const std::string& path) {
     MakeDirs(KWConfigHome() + "/" + kMakerFolder);
     int fd = ::open(TablePath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    std::string line = std::to_string(id) + "\t" + path + "\n";
+    std::string line = std::to_string(id) + "\t" + EscapePath(path) + "\n";
     ssize_t w = ::write(fd, line.data(), line.size());
     (void)w;
     ::fsync(fd);

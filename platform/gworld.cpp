@@ -36,10 +36,16 @@ void BlitImage(GrafPort* port, const QRect& dst, const QImage& piece, const QReg
 }
 }  // namespace
 
+bool KWWorldSizeAllowed(const Rect& bounds) {
+    int64_t w = int64_t(bounds.right) - bounds.left, h = int64_t(bounds.bottom) - bounds.top;
+    return w > 0 && h > 0 && w <= kKWMaxWorldSide && h <= kKWMaxWorldSide && w * h * 4 <= kKWMaxWorldBytes;
+}
+
 QDErr NewGWorld(GWorldPtr* world, int16_t, const Rect* bounds, void*, GDHandle, GWorldFlags) {
     if (!world) return paramErr;
     *world = nullptr;
     if (!bounds || EmptyRect(bounds)) return paramErr;
+    if (!KWWorldSizeAllowed(*bounds)) return cNoMemErr;
     auto* port = new GrafPort;
     KWPortSetImage(port, *bounds);
     if (port->image.isNull()) { delete port; return cNoMemErr; }

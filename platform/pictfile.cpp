@@ -88,7 +88,7 @@ PicHandle KWDecodePicture(const uint8_t* data, size_t size) {
     Reader in{data, size};
     in.I16();  // the stored size: unreliable for pictures over 32 KB, not used
     Rect frame = in.R();
-    if (EmptyRect(&frame)) return nullptr;
+    if (EmptyRect(&frame) || !KWWorldSizeAllowed(frame)) return nullptr;  // the frame is outside input
     bool v2;
     if (data[10] == 0x11 && data[11] == 0x01) { v2 = false; in.at = 12; }
     else if (size >= 14 && data[10] == 0x00 && data[11] == 0x11 && data[12] == 0x02 && data[13] == 0xFF) { v2 = true; in.at = 14; }

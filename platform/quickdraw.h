@@ -226,7 +226,11 @@ PicHandle GetPicture(int16_t id);  // 'PICT' resource as a picture; nullptr when
 // text; nullptr for other opcodes (bitmaps, regions, polygons) or damaged data.
 PicHandle KWDecodePicture(const uint8_t* data, size_t size);
 
-// Off-screen worlds. Depth is always 32 bits.
+// Off-screen worlds. Depth is always 32 bits. A world (and a picture's frame, which sizes one)
+// is at most 16,384 pixels a side and 256 MiB, the memory cap; larger ones fail as cNoMemErr.
+constexpr int32_t kKWMaxWorldSide = 16384;
+constexpr int64_t kKWMaxWorldBytes = int64_t(256) * 1024 * 1024;
+bool KWWorldSizeAllowed(const Rect& bounds);
 using GWorldFlags = uint32_t;
 using QDErr = int16_t;
 QDErr NewGWorld(GWorldPtr* world, int16_t depth, const Rect* bounds, void* cTable, GDHandle device,

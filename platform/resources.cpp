@@ -374,15 +374,16 @@ OSErr OpenContainer(ResFile* f) {
     if (FromSnapshot(f)) return LocateFork(f, f->head.size());
     const bool writeTried = f->openForWrite;
     bool missing = false;
+    OSErr openErr = noErr;
     if (f->openForWrite) {
-        f->fd = ::open(f->containerPath.c_str(), O_RDWR | O_CLOEXEC);
+        f->fd = KWOpenRegularFile(f->containerPath, O_RDWR, &openErr);
         if (f->fd < 0) {
-            missing = errno == ENOENT;
+            missing = openErr == fnfErr;
             f->openForWrite = false;
         }
     }
-    if (f->fd < 0 && !missing) f->fd = ::open(f->containerPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f->fd < 0) return errno == ENOENT ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : KWErrnoToOSErr(errno);
+    if (f->fd < 0 && !missing) f->fd = KWOpenRegularFile(f->containerPath, O_RDONLY, &openErr);
+    if (f->fd < 0) return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
     struct stat st;
     if (::fstat(f->fd, &st) != 0) return ioErr;
     uint64_t size = uint64_t(st.st_size);

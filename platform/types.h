@@ -81,6 +81,7 @@ constexpr OSErr rfNumErr = -51;
 constexpr OSErr permErr = -54;
 constexpr OSErr wrPermErr = -61;
 constexpr OSErr dirNFErr = -120;
+constexpr OSErr notAFileErr = -1302;  // a folder, pipe, device or socket where a file was named
 constexpr OSErr memFullErr = -108;
 constexpr OSErr nilHandleErr = -109;
 constexpr OSErr memWZErr = -111;

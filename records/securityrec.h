@@ -151,6 +151,7 @@ struct ListBlock {
     int16_t autoAdvanceSeconds;
     void* autoAdvanceWindow;  // WindowRef of the front window when timed stepping started
     int16_t lastQuotedRow;    // row of the last live quote (0 = none)
+    int32_t leftOut;          // records the last reading could not load: saving asks first (not stored)
 };
 
 // Stored offsets of a ListBlock.

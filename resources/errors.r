@@ -18,9 +18,9 @@ resource 'STR#' 1000 "Error texts"
   string "The file is locked."  # 14
   string "The file could not be found."  # 15
   string "An input/output error occurred."  # 16
-  string ""                                       # 17
-  string ""                                       # 18
-  string ""                                       # 19
+  string "That item is not a file the program can open."  # 17
+  string "The file is damaged and could not be read."  # 18
+  string "That file is not a list of this program."  # 19
   string "Some of the documents could not be opened."  # 20
   string ""                                       # 21
   string ""                                       # 22

@@ -46,7 +46,8 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
 
 OSErr OpenDocument(const FSSpec& file) {
     OSType type = 0;
-    if (QVGetFileType(&file, &type) != noErr) return fnfErr;
+    if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
+        return err == mapReadErr || err == eofErr ? errDamagedFile : err;
     if (type != kListFileType && type != kLayoutFileType && type != kFuturesFileType && type != kDataFileType && type != kTextFileType)
         return noErr;  // not one of ours: skipped
     // A data file's folder stands as the application folder only while it opens.

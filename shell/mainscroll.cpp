@@ -9,6 +9,7 @@
 #include "analysis/services.h"
 #include "foundation/numbers.h"
 #include "platform/cursors.h"
+#include "platform/geometry.h"
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -400,12 +401,38 @@ void AdjustCursors() {
     Rect global{tl.v, tl.h, br.v, br.h};
     if (inside) {
         RectRgn(g.mouseRegion, &global);
+    } else if (PtInRect(mouse, &zone)) {
+        // The arrow over the content: it holds there less the zones with cursors of their own.
+        // (The plane less the content would not hold the pointer, and every wait would end at once.)
+        RectRgn(g.mouseRegion, &global);
+        RgnHandle hole = NewRgn();
+        for (int16_t i = 1; i < kRecordRects; ++i) {
+            Rect hot = rec->columnRects[i];
+            if (rec->windowKind == kindMainList) {
+                if (i > g.listColumnCount) break;
+                hot.left = int16_t(hot.right - 3);
+            } else if (rec->windowKind != kindChart || i > 10) {
+                break;
+            }
+            if (EmptyRect(&hot)) continue;
+            OffsetRect(&hot, int16_t(global.left - zone.left), int16_t(global.top - zone.top));
+            RectRgn(hole, &hot);
+            DiffRgn(g.mouseRegion, hole, g.mouseRegion);
+        }
+        DisposeRgn(hole);
     } else {
         RgnHandle hole = NewRgn();
         RectRgn(hole, &global);
         RectRgn(g.mouseRegion, &plane);
         DiffRgn(g.mouseRegion, hole, g.mouseRegion);
         DisposeRgn(hole);
+    }
+    // Whatever the zones, the region must hold the pointer, or the wait would never sleep.
+    Point where = mouse;
+    LocalToGlobal(&where);
+    if (!PtInRgn(where, g.mouseRegion)) {
+        Rect dot{where.v, where.h, int16_t(where.v + 1), int16_t(where.h + 1)};
+        RectRgn(g.mouseRegion, &dot);
     }
     SetPort(saved);
 }

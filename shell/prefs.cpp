@@ -29,6 +29,9 @@ const char kPrefsInUseText[] =
     "Our preference file is either in use or damaged and we can not launch without it. Please try "
     "restarting your Mac and call support if the problem persists.";
 const char kPrefsNotCreatedText[] = "Couldn't create prefs. Please try launching again. ";
+const char kPrefsDamagedText[] =
+    "The preferences file was damaged. It has been kept aside as \"Orravel Preferences damaged\" "
+    "and the program starts with fresh settings.";
 
 namespace {
 constexpr int16_t kSystemScript = -1;
@@ -220,31 +223,6 @@ void MigrateOldPassword() {
     UseResFile(g.prefsResFile);
 }
 
-void LoadSettingsBlocks() {
-    int16_t prefs = g.prefsResFile, app = g.appResFile;
-    if (LoadTable(prefs, 1998, g.listColors, 10) && LoadTable(app, 1998, g.listColors, 10)) {
-        const int16_t defaults[4] = {0, 0, 1, 35};
-        std::memcpy(g.listColors, defaults, sizeof defaults);
-    }
-    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
-    if (g.elemColor[90] == 0) g.elemColor[90] = 1;
-    struct PenTable { int16_t id; int16_t* values; };
-    const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
-    for (const PenTable& t : pens)
-        if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
-            for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
-            SaveTable(prefs, t.id, t.values, kStoredPenEntries);
-        }
-    uint8_t ticker[54];
-    const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
-    if (LoadArray(prefs, kGNRLType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
-        for (int i = 0; i < 13; ++i) g.tickerPrefs[i] = StoredI32(ticker, 4 * i);
-    } else {
-        std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
-    }
-    LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
-}
-
 void ApplyGeneralPrefs() {
     FixGeneralPrefs(&g.generalPrefs);
     const GeneralPrefs& p = g.generalPrefs;
@@ -269,6 +247,31 @@ void ReadServerHost(int16_t serverRef) {
     CloseResFile(serverRef);
 }
 }  // namespace
+
+void LoadSettingsBlocks() {
+    int16_t prefs = g.prefsResFile, app = g.appResFile;
+    if (LoadTable(prefs, 1998, g.listColors, 10) && LoadTable(app, 1998, g.listColors, 10)) {
+        const int16_t defaults[4] = {0, 0, 1, 35};
+        std::memcpy(g.listColors, defaults, sizeof defaults);
+    }
+    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
+    if (g.elemColor[90] == 0) g.elemColor[90] = 1;
+    struct PenTable { int16_t id; int16_t* values; };
+    const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
+    for (const PenTable& t : pens)
+        if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
+            for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
+            SaveTable(prefs, t.id, t.values, kStoredPenEntries);
+        }
+    uint8_t ticker[54];
+    const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
+    if (LoadArray(prefs, kGNRLType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
+        for (int i = 0; i < 13; ++i) g.tickerPrefs[i] = StoredI32(ticker, 4 * i);
+    } else {
+        std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
+    }
+    LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
+}
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
 
@@ -317,6 +320,24 @@ OSErr XferFromApp() {
     return noErr;
 }
 
+// Renames a preferences file that would not open as a resource file to "<name> damaged"
+// (a number after it when that is taken), its sidecar with it. False when it could not be moved.
+static bool SetDamagedPrefsAside(const FSSpec* prefs) {
+    OSErr why = ResError();
+    if (why == permErr || why == vLckdErr || why == wrPermErr || why == fBsyErr || why == fnfErr) return false;
+    KWReleaseFile(&gPrefsHold);
+    for (int n = 1; n <= 9; ++n) {
+        std::string aside = std::string(reinterpret_cast<const char*>(prefs->name + 1), prefs->name[0]) + " damaged";
+        if (n > 1) aside += " " + std::to_string(n);
+        Str255 name;
+        SetPString(name, aside.c_str());
+        OSErr err = FSpRename(prefs, name);
+        if (err == noErr) return true;
+        if (err != dupFNErr) return false;
+    }
+    return false;
+}
+
 OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
@@ -329,6 +350,7 @@ OSErr SetupPrefs() {
     int16_t vRef = 0;
     int32_t prefsDir = 0, programDir = 0;
     if (OSErr err = ProgramFolder(&vRef, &prefsDir, &programDir)) return err;
+    KWRemoveLeftoversIn(programDir);  // what a killed run's rewrites left beside the settings
 
     // The server file sits in the program's preferences folder: the server dialog rewrites
     // it, and the folder that holds an installed program is not writable.
@@ -347,6 +369,16 @@ OSErr SetupPrefs() {
     if (isNew) FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
     OSErr held = (err && !isNew) ? err : KWHoldFile(&prefsSpec, &gPrefsHold);
     g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
+    if (!held && !isNew && g.prefsResFile == kNoResFile && SetDamagedPrefsAside(&prefsSpec)) {
+        // A damaged file that no other copy holds: kept aside, said once, fresh defaults.
+        Str255 text;
+        SetPString(text, kPrefsDamagedText);
+        KWStopAlertBox(text);
+        isNew = true;
+        FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
+        held = KWHoldFile(&prefsSpec, &gPrefsHold);
+        g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
+    }
     if (g.prefsResFile != kNoResFile && !KWResFileWritable(g.prefsResFile)) {
         CloseResFile(g.prefsResFile);  // settings could not be kept: treat it as in use
         g.prefsResFile = kNoResFile;

@@ -14,6 +14,7 @@ constexpr int16_t kSectorCount = 500;           // sectors 1..500; 'STR ' 0 is k
 // The fatal start-up texts, shown as they stand.
 extern const char kServerFileFailedText[];
 extern const char kPrefsInUseText[];
+extern const char kPrefsDamagedText[];  // said once when a damaged file is set aside
 extern const char kPrefsNotCreatedText[];
 
 // The folder that holds the program (POSIX, UTF-8); the platform's by default.
@@ -27,6 +28,8 @@ OSErr XferFromApp();
 // The account name, `autoPilotOn`, the sample list's alias 'alis' 128 and `startListSpec`.
 OSErr SetupStartList();
 
+// The settings blocks of the preferences file (else the application's defaults) into `g`.
+void LoadSettingsBlocks();
 // 'GNRL' 3900 in its stored form, and the load-time corrections of its fields.
 void EncodeGeneralPrefs(const GeneralPrefs& prefs, uint8_t block[kGeneralPrefsSize]);
 void DecodeGeneralPrefs(const uint8_t block[kGeneralPrefsSize], GeneralPrefs* prefs);

@@ -14,6 +14,7 @@
 #include "analysis/services.h"
 #include "charts/studytables.h"
 #include "feed/services.h"
+#include "platform/messagebox.h"
 #include "platform/files.h"
 #include "shell/handlers.h"
 #include "database/listblock.h"
@@ -172,6 +173,7 @@ OSErr InitToolbox() {
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
+        gListServices.stopAlert = KWStopAlertBox;  // what a list reading left out, a full list
         InstallLiveServices();
         InstallMaintenanceServices();
         status = GetNumParts();
@@ -192,6 +194,12 @@ void DisposeMainWindow() {
     if (rec) {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
+        if (rec->listBlock)  // charts still open at the end leave their chain nodes here
+            for (SecurityRec& e : rec->listBlock->entries)
+                while (ChartWindowNode* n = e.chartWindowChain) {
+                    e.chartWindowChain = n->next;
+                    delete n;
+                }
         DisposeListBlock(rec->listBlock);
         delete rec;
     }
@@ -322,7 +330,11 @@ int KWRunProgram(int argc, char** argv) {
     std::map<int, std::string> before = OpenDescriptors();
     KWPlatformInit(argc, argv);
     KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
-    if (KWHandOffToRunningInstance(options)) return 0;
+    if (KWHandOffToRunningInstance(options)) {
+        // The application object must go before the runtime's exit handlers run.
+        KWPlatformShutdown();
+        return 0;
+    }
     int exitStatus = KWRunSession(std::string(KWPlatformAppFolder()) + "/Orravel.rsrc", options);
     KWStopListening();
     if (options.reportFiles) ReportFilesLeftOpen(before);

@@ -32,7 +32,7 @@ struct PlatformText {
 const PlatformText kPlatformTexts[] = {
     {dskFulErr, errDiskFull}, {ioErr, errIO},         {fnfErr, errFileNotFound},   {wPrErr, errDiskLocked},
     {fLckdErr, errFileLocked}, {memFullErr, errNoMemory}, {-151, errNoMemory}, {-152, errNoMemory},
-    {resNotFound, errNoResourceFork},
+    {resNotFound, errNoResourceFork}, {mapReadErr, errDamagedFile}, {notAFileErr, errNotAFile},
 };
 
 bool IsSilent(OSErr status) {

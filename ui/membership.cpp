@@ -115,7 +115,13 @@ OSErr RunMembershipDialog(FSSpec list) {
     OSErr status = noErr;
     if (theList && notInList) {
         NameList in, out;
-        GetTheList(list, &in);
+        ListFileReport leftOut;
+        GetTheList(list, &in, &leftOut);
+        if (leftOut.LeftOut()) {  // OK writes the list from what is shown: say what is not
+            Str255 text;
+            ListLeftOutText(leftOut, text);
+            gListServices.stopAlert(text);
+        }
         GetNotInList(list, &out, in);
         Refill(theList, in);
         Refill(notInList, out);

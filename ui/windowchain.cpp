@@ -2,6 +2,8 @@
 // and Command digits, the walks over it, and each security's chain of open chart windows.
 #include <cstring>
 
+#include <algorithm>
+
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
@@ -114,9 +116,10 @@ void RemoveWindowFromMenu(WindowRef window) {
 void RemoveWindowFromList(WindowRef window) {
     KWWindowRec* rec = Rec(window);
     ListBlock* list = MainListBlock();
-    if (!rec || !list || list->entryCount <= 0) return;
-    int16_t row = SearchList(rec->fileSpec, g.mainWindow);
-    if (row <= 0) row = list->entryCount;
+    if (!rec || !list) return;
+    // The row AddWindowToList chose: the file's row, else the last one (row 0 for an empty list).
+    int16_t row = list->entryCount > 0 ? SearchList(rec->fileSpec, g.mainWindow) : 0;
+    if (row < 1 || row > list->entryCount) row = std::max<int16_t>(list->entryCount, 0);
     if (row >= kListEntryCount) return;
     for (ChartWindowNode** link = &list->entries[row].chartWindowChain; *link; link = &(*link)->next)
         if ((*link)->window == window) {

@@ -63,6 +63,11 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
     rec->modified = 0;
     SetPortWindowPort(w);
+    // A reused window still shows its last chart: it is painted whole, from a clean page.
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    EraseRect(&port);
+    InvalWindowRect(w, &port);
     AddWindowToMenu(w);
 }
 

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/database/datafile_fixture.h"
+#include <sys/stat.h>
+
+#include "tests/database/list_fixture.h"
 
 using namespace dftest;
 
@@ -56,4 +58,29 @@ TEST(Inspect, PricesInTheFilesOwnFormatAndHelp) {
     EXPECT_NE(RunInspector("'" + home.Path("ABC") + "' --bars 1 1").find("\t24.19\t24.19\t24.19\t24.19\t1000"),
               std::string::npos);
     EXPECT_EQ(RunInspector("--help").rfind("usage: orravel-inspect FILE", 0), 0u);
+}
+
+// A list's entries go through the program's name check: none reads a file outside the list's
+// folder or in a folder below it, and a pipe never blocks the tool.
+TEST(Inspect, ListEntriesStayInTheListFolder) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.Path("lists/Sub"));
+    auto bars = Header(1, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+    AddBar(bars, {11, 9, 10, 0, 7000, 10, 100});
+    WriteBytes(home.Path("Outside"), bars);
+    WriteBytes(home.Path("lists/Sub/Inner"), bars);
+    WriteBytes(home.Path("lists/Good"), bars);
+    ASSERT_EQ(mkfifo(home.Path("lists/Pipe").c_str(), 0600), 0);
+    auto v = listtest::ListHeader(4);
+    for (const char* n : {"../Outside", "Sub/Inner", "Good", "Pipe"}) listtest::AddListRecord(v, n);
+    ScratchHome listHome;  // WriteListFile writes beside its home's root; move the pair after
+    listtest::WriteListFile(listHome, "L", v);
+    std::filesystem::copy_file(listHome.Path("L"), home.Path("lists/L"));
+    std::filesystem::copy_file(listHome.Path("._L"), home.Path("lists/._L"));
+    std::string out = RunInspector("'" + home.Path("lists/L") + "'");
+    EXPECT_EQ(out.find("Outside"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sub/Inner"), std::string::npos) << out;
+    EXPECT_NE(out.find("(bad name)"), std::string::npos) << out;
+    EXPECT_NE(out.find("kind 1, 1 bars"), std::string::npos) << out;  // Good, and only Good
+    EXPECT_EQ(out.find("kind 1, 1 bars"), out.rfind("kind 1, 1 bars")) << out;
 }

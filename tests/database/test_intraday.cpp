@@ -133,6 +133,26 @@ TEST_F(IntradayTest, ListCutToTheConnectedLimitTellsTheUser) {
     EXPECT_EQ(messages, 1);
 }
 
+// Stored slot counts are outside input: one near 2^31 is taken as a full slot, never an
+// overflow, and the rebuild still carries the slot by name.
+TEST_F(IntradayTest, HugeStoredCountIsNoOverflow) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+    int16_t res = KWOpenResFile(g.intradayFileSpec);
+    uint8_t table[4000] = {0};
+    PutU32BE(table + 8, 1);
+    SaveArray(res, FOUR_CC("GNRL"), 128, table, 4000);
+    PutU32BE(table + 8, 0x7FFFFFF0u);
+    SaveArray(res, FOUR_CC("GNRL"), 129, table, 4000);
+    CloseResFile(res);
+    FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    g.sessionTimes[1] = 560;  // a session that wraps past midnight shifts by most of a day
+    OSErr result = SetUpIntraDayFile(nullptr, nullptr);
+    EXPECT_TRUE(result == errNotAvailable || result == errFullUpdateDue || result == noErr) << result;
+    EXPECT_GE(g.slotRecordCount[2], 0);
+    EXPECT_LE(g.slotRecordCount[2], kSlotRecords);
+}
+
 TEST_F(IntradayTest, AListCutForTheSessionIsNotSavedWithoutAsking) {
     for (int i = 1; i <= 501; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
     main.block->entryCount = 501;

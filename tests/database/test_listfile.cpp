@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "database/datafile.h"
+#include "database/listedit.h"
 #include "database/listfile.h"
+#include "platform/alerts.h"
+#include "platform/resources.h"
+#include "foundation/resfile.h"
+#include <sys/stat.h>
+
 #include "tests/database/list_fixture.h"
 
 using namespace listtest;
@@ -144,4 +150,120 @@ TEST_F(ListFileTest, SearchFindsBelowTheCurrentRowFirst) {
     EXPECT_EQ(SearchListIn(upper, main.rec.get()), 1);  // case is ignored
     EXPECT_EQ(SearchListIn(Spec(home, "Z"), main.rec.get()), 0);
     EXPECT_EQ(SearchListIn(x, nullptr), 0);
+}
+
+// An empty list file reads as an empty, truncated list, never undefined behaviour.
+TEST_F(ListFileTest, ZeroLengthFileReadsAsEmpty) {
+    FSSpec list = WriteListFile(home, "Empty", {});
+    ListFileReport report;
+    EXPECT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(main.block->entryCount, 0);
+    EXPECT_EQ(report.records, 0);
+}
+
+// Entries that name a sidecar, a link out of the folder or a pipe are missing, not loaded.
+TEST_F(ListFileTest, EntriesResolveOnlyToDataFilesOfTheFolder) {
+    MakeDataFile(home, "S1");
+    std::filesystem::create_directories(home.Path("out"));
+    MakeDataFile(home, "out/Far");
+    std::filesystem::create_symlink(home.Path("out/Far"), home.Path("Far"));
+    std::filesystem::copy_file(home.Path("S1"), home.Path("._Fake"));
+    ASSERT_EQ(mkfifo(home.Path("Pipe").c_str(), 0600), 0);
+    auto v = ListHeader(4);
+    for (const char* n : {"S1", "Far", "._Fake", "Pipe"}) AddListRecord(v, n);
+    FSSpec list = WriteListFile(home, "Tricky", v);
+    ListFileReport report;
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(main.block->entryCount, 1);
+    EXPECT_EQ(report.missing, 3);
+    EXPECT_EQ(Text(main.block->entries[1].name), "S1");
+}
+
+namespace {
+std::vector<std::string> gShown;
+void RecordShown(ConstStr255Param s) { gShown.emplace_back(reinterpret_cast<const char*>(s + 1), s[0]); }
+// A preferences file for the list to be remembered in; closed at the end.
+struct ScratchPrefs {
+    explicit ScratchPrefs(const ScratchHome& home) {
+        FSSpec prefs = Spec(home, "Prefs");
+        FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+        g.prefsResFile = KWOpenResFile(prefs);
+    }
+    ~ScratchPrefs() {
+        if (g.prefsResFile != -1) CloseResFile(g.prefsResFile);
+        g.prefsResFile = -1;
+    }
+};
+}  // namespace
+
+// What a reading leaves out is named to the user, and the list is not written back over itself
+// without a yes: a 6-record list with 4 entries that did not load stays 6 records.
+TEST_F(ListFileTest, LeftOutEntriesAreNamedAndSavingAsksFirst) {
+    ScratchPrefs prefs(home);
+    ResetListServices();
+    gListServices.stopAlert = RecordShown;
+    gShown.clear();
+    MakeDataFile(home, "S1");
+    MakeDataFile(home, "S2");
+    auto v = ListHeader(6);
+    for (const char* n : {"S1", "Gone1", "S2", "Gone2"}) AddListRecord(v, n);
+    AddListRecord(v, "Bad", 0);
+    AddListRecord(v, "Gone3");
+    FSSpec list = WriteListFile(home, "Six", v);
+    g.alertAutoDismiss = 1;  // not into the recent menu
+    ASSERT_EQ(OpenListInto(list, main.rec.get()), noErr);
+    g.alertAutoDismiss = 0;
+    EXPECT_EQ(main.block->entryCount, 2);
+    ASSERT_EQ(gShown.size(), 1u);
+    EXPECT_NE(gShown[0].find("3 without a data file in the list's folder (Gone1, Gone2, Gone3)"), std::string::npos)
+        << gShown[0];
+    EXPECT_NE(gShown[0].find("1 whose names are not file names"), std::string::npos) << gShown[0];
+    NameList names;  // the membership dialog's reading says what it leaves out too
+    ListFileReport report;
+    ASSERT_EQ(GetTheList(list, &names, &report), noErr);
+    EXPECT_EQ(names.rows.size(), 2u);
+    EXPECT_EQ(report.missing, 3);
+    EXPECT_EQ(report.badNames, 1);
+    int asked = 0;
+    int16_t answer = 3;
+    KWSetMessageBoxHook([&](const std::string&) { ++asked; return answer; });
+    EXPECT_EQ(SaveListFrom(main.rec.get()), errCancelled);
+    EXPECT_EQ(ReadBytes(home.Path("Six")).size(), 7u * 128);  // untouched
+    answer = 1;  // the user's word
+    EXPECT_EQ(SaveListFrom(main.rec.get()), noErr);
+    EXPECT_EQ(ReadBytes(home.Path("Six")).size(), 3u * 128);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(SaveListFrom(main.rec.get()), noErr);  // what was saved is whole: no question
+    EXPECT_EQ(asked, 2);
+    KWSetMessageBoxHook(nullptr);
+    ResetListServices();
+}
+
+// Open List refuses what is not a list file and remembers nothing of it; the list shown stays.
+TEST_F(ListFileTest, FilesThatAreNotListsAreRefused) {
+    ScratchPrefs prefs(home);
+    MakeDataFile(home, "S1");
+    auto v = ListHeader(1);
+    AddListRecord(v, "S1");
+    FSSpec good = WriteListFile(home, "Good", v);
+    g.alertAutoDismiss = 1;
+    ASSERT_EQ(OpenListInto(good, main.rec.get()), noErr);
+    std::string readme = "# Orravel\n\nA program for following markets.\n";
+    WriteBytes(home.Path("README.md"), std::vector<uint8_t>(readme.begin(), readme.end()));
+    WriteBytes(home.Path("Damaged"), v);
+    WriteBytes(home.Path("._Damaged"), {0, 5, 0x16, 7, 9, 9});
+    ASSERT_EQ(mkfifo(home.Path("Pipe").c_str(), 0600), 0);
+    WriteBytes(home.Path("Bare"), v);  // a list without its sidecar still opens by its contents
+    std::vector<uint8_t> padded(readme.begin(), readme.end());
+    padded.resize(256, ' ');
+    WriteBytes(home.Path("Padded"), padded);  // whole records, but text
+    struct Case { const char* name; OSErr want; } cases[] = {
+        {"README.md", errNotAListFile}, {"Padded", errNotAListFile}, {"S1", errNotAListFile},
+        {"Damaged", errDamagedFile}, {"Pipe", notAFileErr}, {"Bare", noErr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenListInto(Spec(home, c.name), main.rec.get()), c.want) << c.name;
+        if (c.want) EXPECT_EQ(Text(main.rec->fileSpec.name), c.name == std::string("Bare") ? "Bare" : "Good") << c.name;
+    }
+    g.alertAutoDismiss = 0;
 }

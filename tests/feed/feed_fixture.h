@@ -127,7 +127,8 @@ struct Simulator {
     uint16_t port = 0;
     explicit Simulator(std::vector<std::string> extra) {
         std::string path = SimulatorPath();
-        std::vector<std::string> args = {path, "--port", "0", "--account", "tester", "--password", "s3cret-pw"};
+        std::vector<std::string> args = {path, "--port", "0", "--account", "tester"};
+        setenv("ORRAVEL_FEEDSIM_PASSWORD", "s3cret-pw", 1);  // never on the command line
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

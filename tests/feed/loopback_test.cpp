@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "records/securityrec.h"
 #include "feed/messages.h"
@@ -279,6 +280,27 @@ TEST_F(Loopback, ASlowServerStillAnswers) {
     ASSERT_TRUE(Collect(got, [](auto& r) { return !r.empty(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(140));
     EXPECT_EQ(got[0].type(), kFeedLogon);
+}
+
+// A simulator sleeping through a slow backlog still stops within a second of SIGTERM, and its
+// password never shows in the process list.
+TEST_F(Loopback, ASlowSimulatorStopsAtOnceOnSigterm) {
+    Simulator sim({"--fault", "slow", "--delay", "3000"});
+    ASSERT_GT(sim.pid, 0);
+    std::ifstream cmdline("/proc/" + std::to_string(sim.pid) + "/cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(args.find("s3cret-pw"), std::string::npos);
+    StartAndConnect(sim.port);
+    for (int i = 0; i < 10; ++i) LogOn();
+    for (int i = 0; i < 20; ++i) fdTickle();  // the backlog reaches the server
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto t0 = std::chrono::steady_clock::now();
+    kill(sim.pid, SIGTERM);
+    int status = 0;
+    waitpid(sim.pid, &status, 0);
+    sim.pid = -1;
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+    EXPECT_TRUE(WIFEXITED(status));
 }
 
 }  // namespace

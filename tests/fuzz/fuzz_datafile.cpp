@@ -1,5 +1,6 @@
 // Fuzz target for the data-file opener and the loaders: the input's first byte picks the
-// loader and the stored periodicity, the rest is the data part; nothing may crash or leak.
+// loader and the stored periodicity, the rest is cut into the resource part (its sidecar) and
+// the data part; nothing may crash or leak.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,22 +13,22 @@
 #include "platform/files.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
+    const std::string& dir = fuzzsupport::Scratch("fuzz_datafile");
+    if (dir.empty()) return 0;
     static std::string path;
     if (path.empty()) {
-        char tmpl[] = "/tmp/fuzz_datafile_XXXXXX";
-        if (!mkdtemp(tmpl)) return 0;
-        path = std::string(tmpl) + "/Security";
+        path = dir + "/Security";
         g.barsToLoad = 999;
         g.today = 8000;
         g.tradingDay = 8000;
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
+    // The resource part first (up to 255 x 64 bytes, by the input's second byte), then the data.
+    auto parts = fuzzsupport::Slices(data + 1, size - 1, 2, 64);
+    fuzzsupport::WriteWithFork(path, parts[1], "KSW1KSWV", parts[0]);
     g.generalPrefs.adjustForDistributions = data[0] & 4;
     FSSpec spec{};
     KWFSSpecFromPath(path, &spec);

@@ -67,6 +67,61 @@ write(ad, "full", appledouble([(9, finfo), (8, dates), (2, two)]))
 write(ad, "finfo_only", appledouble([(9, finfo)]))
 write(ad, "empty", appledouble([]))
 
+# The resource decoders: the first byte picks the kind, the second is spare (PAT# index).
+rs = os.path.join(here, "corpus", "fuzz_resources")
+menu = struct.pack(">hhhhhI", 128, 0, 0, 0, 0, 0xFFFFFFFF) + b"\x04File" + b"\x04Open\0O\0\0" + b"\x05Close\0W\0\0" + b"\0"
+write(rs, "menu", b"\0\0" + menu)
+write(rs, "mbar", b"\1\0" + struct.pack(">Hhh", 2, 128, 129))
+write(rs, "snd", b"\2\0" + struct.pack(">hhhIhHhI", 1, 1, 5, 0x80, 1, 0x8051, 0, 20) +
+      struct.pack(">IIIIIBB", 0, 8, 0x56EE8BA3, 0, 0, 0, 0x3C) + bytes(range(8)))
+write(rs, "pict1", b"\3\0" + struct.pack(">hhhhh", 0, 0, 0, 20, 30) + b"\x11\x01" + b"\x22\0\1\0\2\x05\x05" + b"\xff")
+write(rs, "pict2", b"\3\0" + struct.pack(">hhhhh", 0, 0, 0, 20, 30) + b"\x00\x11\x02\xff" + b"\x00\x31" +
+      struct.pack(">hhhh", 1, 1, 10, 10) + b"\x00\xff")
+write(rs, "curs", b"\4\0" + bytes(64) + struct.pack(">hh", 3, 4))
+write(rs, "pltt", b"\5\0" + struct.pack(">h", 2) + bytes(14) + struct.pack(">HHHhh", 65535, 0, 0, 2, 0) + bytes(6) +
+      struct.pack(">HHHhh", 0, 65535, 0, 2, 0) + bytes(6))
+write(rs, "patlist", b"\6\x09" + struct.pack(">H", 2) + b"\xaa\x55" * 4 + b"\xff" * 8)
+ditl = struct.pack(">h", 1) + struct.pack(">Ihhhh", 0, 60, 100, 80, 160) + b"\x04\x02OK" + \
+       struct.pack(">Ihhhh", 0, 10, 10, 50, 200) + b"\x88\x05Hello" + b"\0"
+write(rs, "ditl", b"\7\0" + ditl)
+
+# Lists read from disk: three entries, and more than the 1,500 a list holds.
+def list_file(names):
+    out = struct.pack(">h", len(names)) + bytes(126)
+    for n in names:
+        r = bytearray(128)
+        r[0:min(16, len(n))] = n[:16]
+        r[16:18] = struct.pack(">h", len(n))
+        r[20:20 + len(n)] = n
+        out += bytes(r)
+    return out
+lr = os.path.join(here, "corpus", "fuzz_listread")
+write(lr, "three", list_file([b"A", b"B", b"C"]))
+write(lr, "over_the_limit", list_file([b"A", b"B", b"C"] * 501))
+write(lr, "missing_and_bad", list_file([b"A", b"Gone", b"a/b", b"._A"]))
+
+# Settings blocks: seven length bytes (times 4), then the blocks' bytes.
+st = os.path.join(here, "corpus", "fuzz_settings")
+write(st, "all", bytes([5, 50, 50, 50, 50, 14, 12]) + bytes(range(20)) + b"\0\1" * 100 * 4 + bytes(56) + bytes(48))
+write(st, "general_only", bytes([0, 0, 0, 0, 0, 0, 12]) + b"\0\3" * 24)
+
+# Drawn lines: the periodicity byte, six length bytes (times 8), the lines' bytes.
+dl = os.path.join(here, "corpus", "fuzz_drawnlines")
+write(dl, "daily", bytes([0, 4, 4, 0, 0, 4, 0]) + bytes(range(64)) + bytes(range(64)) + bytes(range(32)))
+
+# Intraday stores: four length bytes (times 16), then the tables, a tick ring and the data.
+it = os.path.join(here, "corpus", "fuzz_intraday")
+tables = struct.pack(">" + "i" * 4, 0, 1, 1, 0) + struct.pack(">" + "i" * 4, 0, 2, 2**31 - 8, 0)
+write(it, "two_slots", bytes([1, 1, 0]) + tables + bytes(26 * 8))
+
+# The folder-id table.
+ft = os.path.join(here, "corpus", "fuzz_foldertable")
+write(ft, "lines", b"100\t/tmp\n101\t/tmp/a\\nb\\tc\n102\t/x\\\\y\n1000\t/bad\tline\n")
+
+# Aliases: an empty record; the fuzzer grows it.
+write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
+
+
 # Layout files: a header and chart records of 484 bytes.
 lay = os.path.join(here, "corpus", "fuzz_layout")
 def layout_header(count, signature=b"Orravel Pro", version=1):

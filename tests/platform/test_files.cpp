@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "platform/aliases.h"
+#include "platform/appledouble.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 #include "tests/support/forkbytes.h"
 
 namespace {
@@ -244,3 +247,85 @@ TEST(Files, AliasesResolveByPathThenRelativeToTheListFolder) {
     DisposeHandle(alias);
 }
 }  // namespace
+
+// Anything but a regular file is refused at once with a status: a FIFO would block open()
+// for good, a device or socket is no document. The type is checked on the open descriptor.
+TEST(Files, OnlyRegularFilesOpenAndNothingBlocks) {
+    ScratchHome home;
+    ASSERT_EQ(mkfifo(home.Path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(home.Path("._side").c_str(), 0600), 0);  // a sidecar that is a pipe
+    WriteBytes(home.Path("side"), {1, 2, 3});
+    std::filesystem::create_directory(home.Path("folder"));
+    struct Case { std::string path; int8_t perm; OSErr want; } cases[] = {
+        {home.Path("pipe"), fsRdPerm, notAFileErr},
+        {home.Path("pipe"), fsRdWrPerm, notAFileErr},
+        {home.Path("pipe"), fsCurPerm, notAFileErr},
+        {"/dev/null", fsRdPerm, notAFileErr},
+        {home.Path("folder"), fsRdPerm, fnfErr},
+        {home.Path("folder"), fsRdWrPerm, fnfErr},
+        {home.Path("side"), fsRdWrPerm, noErr},
+    };
+    for (const Case& c : cases) {
+        FSSpec spec;
+        KWFSSpecFromPath(c.path, &spec);
+        int16_t ref = 0;
+        EXPECT_EQ(FSpOpenDF(&spec, c.perm, &ref), c.want) << c.path << " " << int(c.perm);
+        if (ref) FSClose(ref);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(KWReadWholeFile(home.Path("pipe"), &bytes), notAFileErr);
+    FSSpec side;
+    KWFSSpecFromPath(home.Path("side"), &side);
+    KWCatInfo info;
+    EXPECT_EQ(FSpGetCatInfo(&side, &info), notAFileErr);  // the pipe sidecar is refused, at once
+    EXPECT_EQ(FSpOpenResFile(&side, fsRdPerm), -1);
+}
+
+// A list entry is a regular file of the list's own folder, not a sidecar, and a link only when
+// it ends in that folder.
+TEST(Files, EntriesStayInsideTheirFolder) {
+    ScratchHome home;
+    std::filesystem::create_directories(home.Path("list"));
+    std::filesystem::create_directories(home.Path("elsewhere"));
+    WriteBytes(home.Path("list/Real"), {1});
+    WriteBytes(home.Path("list/._Real"), {1});
+    WriteBytes(home.Path("elsewhere/Secret"), {1});
+    std::filesystem::create_symlink(home.Path("elsewhere/Secret"), home.Path("list/Out"));
+    std::filesystem::create_symlink("Real", home.Path("list/Alias"));
+    std::filesystem::create_symlink("._Real", home.Path("list/ToSidecar"));
+    ASSERT_EQ(mkfifo(home.Path("list/Pipe").c_str(), 0600), 0);
+    struct Case { const char* name; OSErr want; } cases[] = {
+        {"Real", noErr}, {"Alias", noErr}, {"._Real", fnfErr}, {"Out", notAFileErr},
+        {"ToSidecar", notAFileErr}, {"Pipe", notAFileErr}, {"Gone", fnfErr},
+    };
+    for (const Case& c : cases) {
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path(std::string("list/") + c.name), &spec);
+        EXPECT_EQ(KWCheckEntryFile(&spec), c.want) << c.name;
+    }
+}
+
+// A folder whose name holds a newline and a tab cannot plant a line of its own in the id table,
+// and a line that does not parse is refused.
+TEST(Files, FolderTableEntriesCannotBePlanted) {
+    ScratchHome home;
+    std::string evil = home.Path("x\n77777\t/etc\tand\\more");
+    std::filesystem::create_directories(evil);
+    int32_t id = FolderID(evil);
+    KWResetFolderTable();
+    std::string path;
+    EXPECT_EQ(KWPathFromFolderID(77777, &path), dirNFErr) << path;
+    ASSERT_EQ(KWPathFromFolderID(id, &path), noErr);
+    EXPECT_EQ(path, evil);
+    // Hand-made lines: a raw tab in the path and an unknown escape are refused.
+    std::string table = home.Path("config/Kestrelwave/folder-ids");
+    std::vector<uint8_t> bytes = ReadBytes(table);
+    for (const char* line : {"88888\t/tmp\tx\n", "88889\t/tmp\\q\n", "88890\t/tmp/ok\\\\\n"})
+        bytes.insert(bytes.end(), line, line + std::strlen(line));
+    WriteBytes(table, bytes);
+    KWResetFolderTable();
+    EXPECT_EQ(KWPathFromFolderID(88888, &path), dirNFErr);
+    EXPECT_EQ(KWPathFromFolderID(88889, &path), dirNFErr);
+    ASSERT_EQ(KWPathFromFolderID(88890, &path), noErr);
+    EXPECT_EQ(path, "/tmp/ok\\");
+}

@@ -4,8 +4,13 @@
 
 #include <vector>
 
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/qdport.h"
 #include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "tests/support/forkbytes.h"
 #include "tests/support/qt_app.h"
 
 namespace {
@@ -224,4 +229,75 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
     EXPECT_EQ(KWDecodePicture(bits.data(), bits.size()), nullptr);
     DisposeGWorld(dst);
 }
+// A picture's frame sizes an off-screen image: frames past 16,384 pixels a side or the
+// memory cap are refused before anything is allocated, and so are such worlds.
+TEST(QDPictures, HugeFramesAreRefused) {
+    KWTestApp();
+    struct Case { int16_t top, left, bottom, right; bool ok; } cases[] = {
+        {0, 0, 20, 20, true},
+        {0, 0, 8192, 8192, true},               // 256 MiB: the cap itself
+        {0, 0, 8192, 8193, false},
+        {0, 0, 16385, 10, false},
+        {-32768, -32768, 32767, 32767, false},  // about 17 GB
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> v1;
+        Put16(v1, 0);
+        PutRect(v1, c.top, c.left, c.bottom, c.right);
+        v1.push_back(0x11); v1.push_back(0x01);
+        v1.push_back(0xFF);
+        Rect r{c.top, c.left, c.bottom, c.right};
+        EXPECT_EQ(KWWorldSizeAllowed(r), c.ok) << c.bottom << "x" << c.right;
+        if (c.ok && c.bottom > 100) continue;  // the big allowed one is not worth allocating here
+        PicHandle pic = KWDecodePicture(v1.data(), v1.size());
+        EXPECT_EQ(pic != nullptr, c.ok) << c.bottom << "x" << c.right;
+        KillPicture(pic);
+        GWorldPtr world = nullptr;
+        EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0) == noErr, c.ok);
+        DisposeGWorld(world);
+    }
+}
+
+// A dialog's picture item comes from the file the dialog came from (the application's
+// resources), not from the preferences file that is current and holds a 'PICT' of that number.
+TEST(QDPictures, DialogPicturesComeFromTheDialogsOwnFile) {
+    KWTestApp();
+    ScratchHome home;
+    std::vector<uint8_t> dlog;
+    PutRect(dlog, 50, 50, 150, 250);
+    Put16(dlog, 1);
+    dlog.insert(dlog.end(), {0, 0, 0, 0, 0, 0, 0, 0});  // hidden, no close box, refCon
+    Put16(dlog, 700);
+    dlog.insert(dlog.end(), {4, 'P', 'i', 'c', 't'});
+    std::vector<uint8_t> ditl;
+    Put16(ditl, 0);
+    ditl.insert(ditl.end(), {0, 0, 0, 0});
+    PutRect(ditl, 10, 10, 30, 30);
+    ditl.insert(ditl.end(), {kPictureDialogItem, 2});
+    Put16(ditl, 700);
+    std::vector<uint8_t> blank;  // a version 1 picture that draws nothing
+    Put16(blank, 0);
+    PutRect(blank, 0, 0, 20, 20);
+    blank.insert(blank.end(), {0x11, 0x01, 0xFF});
+    WriteBytes(home.Path("app.rsrc"), BuildFork({{"DLOG", 700, nullptr, 0, dlog}, {"DITL", 700, nullptr, 0, ditl},
+                                                 {"PICT", 700, nullptr, 0, PictV2()}}));
+    WriteBytes(home.Path("prefs.rsrc"), BuildFork({{"PICT", 700, nullptr, 0, blank}}));
+    int16_t app = KWOpenResForkFile(home.Path("app.rsrc"), fsRdPerm);
+    int16_t prefs = KWOpenResForkFile(home.Path("prefs.rsrc"), fsRdPerm);
+    ASSERT_NE(app, -1);
+    ASSERT_NE(prefs, -1);
+    UseResFile(prefs);
+    DialogRef d = GetNewDialog(700, nullptr, WindowRef(-1));
+    ASSERT_NE(d, nullptr);
+    SetPortWindowPort(d);
+    DrawDialog(d);
+    RGBColor c;
+    KWGetPixel(GetWindowPort(d), 14, 14, &c);  // inside the picture's black square
+    EXPECT_EQ(c.red, 0);
+    EXPECT_EQ(CurResFile(), prefs);
+    DisposeDialog(d);
+    CloseResFile(prefs);
+    CloseResFile(app);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/carbonevents.h"
 #include "platform/events.h"
 #include "platform/windowwidget.h"
+#include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "tests/support/qt_app.h"
 
@@ -221,4 +222,21 @@ TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
     a->widget->close();
     EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
 }
+// A window resized by the program is repainted whole from a clean page: nothing the old size
+// showed is left where the new drawing does not reach.
+TEST_F(TwoWindows, ResizedWindowStartsFromACleanPage) {
+    SetPortWindowPort(a);
+    Rect all{0, 0, 200, 300};
+    PaintRect(&all);  // black with the default pen
+    SizeWindow(a, 250, 150, true);
+    RGBColor c;
+    KWGetPixel(GetWindowPort(a), 10, 10, &c);
+    EXPECT_EQ(c.red, 65535);
+    KWGetPixel(GetWindowPort(a), 240, 140, &c);
+    EXPECT_EQ(c.red, 65535);
+    std::vector<EventRecord> got = DrainAll(updateMask);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(WindowRef(got[0].message), a);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // changes nothing, the load-time corrections, and the fatal cases of a damaged or held file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -168,19 +169,20 @@ TEST_F(PrefsStart, ElementsEightyFiveToNinetyFourNeverZero) {
 }
 
 // Each damaged or held preferences file gives the in-use alert and the program's end.
-TEST_F(PrefsStart, DamagedOrHeldFileEndsWithTheAlert) {
+// A damaged file is kept aside under a new name, said once, and the program starts on fresh
+// defaults; a file another running copy holds still ends the start with the alert.
+TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
     ASSERT_EQ(Start(), 0);
     Quit();
     std::string sidecar = home.Path("config/Kestrelwave/._Orravel Preferences");
+    std::string aside = home.Path("config/Kestrelwave/Orravel Preferences damaged");
     std::vector<uint8_t> good = ReadBytes(sidecar);
     struct Damage {
         const char* what;
         std::function<void()> apply;
-        std::function<void()> undo;
     };
-    int32_t hold = -1;
     const Damage damages[] = {
-        {"truncated", [&] { std::vector<uint8_t> b = good; b.resize(b.size() - 40); WriteBytes(sidecar, b); }, [] {}},
+        {"truncated", [&] { std::vector<uint8_t> b = good; b.resize(b.size() - 40); WriteBytes(sidecar, b); }},
         {"map past the end",
          [&] {
              // The fork's header begins with the map offset (bytes 4..7): push it past the end.
@@ -190,29 +192,41 @@ TEST_F(PrefsStart, DamagedOrHeldFileEndsWithTheAlert) {
              KWReadResourcePart(&spec, &part);
              part[4] = 0x7F;
              KWWriteResourcePart(&spec, part);
-         },
-         [] {}},
-        {"held by another process",
-         [&] {
-             WriteBytes(sidecar, good);
-             FSSpec spec;
-             KWFSSpecFromPath(PrefsPath(), &spec);
-             ASSERT_EQ(KWHoldFile(&spec, &hold), noErr);
-         },
-         [&] { KWReleaseFile(&hold); }},
+         }},
+        {"not a sidecar at all", [&] { WriteBytes(sidecar, {'h', 'e', 'l', 'l', 'o'}); }},
     };
     for (const Damage& d : damages) {
         WriteBytes(sidecar, good);
         d.apply();
+        std::vector<uint8_t> damaged = ReadBytes(sidecar);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(home.Path("config/Kestrelwave/._Orravel Preferences damaged"));
         alerts.clear();
         exits = 0;
-        EXPECT_NE(Start(), 0) << d.what;
+        EXPECT_EQ(Start(), 0) << d.what;
         ASSERT_EQ(alerts.size(), 1u) << d.what;
-        EXPECT_EQ(alerts[0], kPrefsInUseText) << d.what;
-        EXPECT_EQ(exits, 1) << d.what;
-        EXPECT_EQ(g.prefsResFile, -1) << d.what;
-        d.undo();
+        EXPECT_EQ(alerts[0], kPrefsDamagedText) << d.what;
+        EXPECT_EQ(exits, 0) << d.what;
+        EXPECT_NE(g.prefsResFile, -1) << d.what;
+        EXPECT_EQ(ReadBytes(home.Path("config/Kestrelwave/._Orravel Preferences damaged")), damaged) << d.what;
+        Quit();
+        alerts.clear();
+        EXPECT_EQ(Start(), 0) << d.what;  // the fresh file opens without a word next time
+        EXPECT_TRUE(alerts.empty()) << d.what;
+        Quit();
     }
+    int32_t hold = -1;
+    FSSpec spec;
+    KWFSSpecFromPath(PrefsPath(), &spec);
+    ASSERT_EQ(KWHoldFile(&spec, &hold), noErr);
+    alerts.clear();
+    exits = 0;
+    EXPECT_NE(Start(), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], kPrefsInUseText);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(g.prefsResFile, -1);
+    KWReleaseFile(&hold);
 }
 
 TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {
@@ -220,5 +234,23 @@ TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {
     WriteBytes(home.Path("config/Kestrelwave"), {1, 2, 3});
     KWResetFolderTable();
     EXPECT_EQ(Start(), 1038);
+}
+}  // namespace
+
+namespace {
+// What a killed run's safe rewrites left beside the settings goes at the next start; a file
+// that only looks like one (its file is not there) stays.
+TEST_F(PrefsStart, LeftoverTemporariesGoAtStart) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    std::string dir = home.Path("config/Kestrelwave/");
+    WriteBytes(dir + "._Orravel Preferences.tmpAbC123", {1, 2, 3});
+    WriteBytes(dir + "Unrelated.tmpQwErTy", {1});
+    for (const char* n : {"._Orravel Preferences.tmpAbC123", "Unrelated.tmpQwErTy"})
+        std::filesystem::last_write_time(dir + n, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(Start(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "._Orravel Preferences.tmpAbC123"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "Unrelated.tmpQwErTy"));
+    Quit();
 }
 }  // namespace

@@ -145,3 +145,60 @@ TEST(StartupPaint, ThePaintNoticeComesOnceTheMainWindowShowsItsList) {
     EXPECT_EQ(rest, "open-files 0\n") << "painted once, then quit cleanly";
     std::filesystem::remove_all(root);
 }
+
+// A second launch hands its document to the running program and ends with status 0 (its
+// application object must go before the runtime's exit handlers).
+TEST(SecondLaunch, HandsOffAndExitsWithStatusZero) {
+    std::string root = std::filesystem::temp_directory_path() / ("orravel-second-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+    std::FILE* plain = std::fopen((root + "/plain").c_str(), "w");  // not one of ours: skipped without an alert
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    Child first = Launch(root, false);
+    ASSERT_GT(first.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, first.out), nullptr);
+    pid_t second = fork();
+    if (second == 0) {
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        setenv("HOME", root.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::string exe = BuildDir() + "/bin/orravel";
+        execl(exe.c_str(), exe.c_str(), (root + "/plain").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(second, &status, 0);
+    kill(first.pid, SIGTERM);
+    ReadRest(first.out);
+    int firstStatus = 0;
+    waitpid(first.pid, &firstStatus, 0);
+    fclose(first.out);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::filesystem::remove_all(root);
+}
+
+// A runtime folder others may write takes no hand-off socket: another user could have bound
+// one there first and received the documents.
+TEST(SecondLaunch, NoSocketInAFolderOthersCanWrite) {
+    std::string root = std::filesystem::temp_directory_path() / ("orravel-open-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::all);
+    Child c = Launch(root, false);
+    ASSERT_GT(c.pid, 0);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, c.out), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root + "/orravel-instance"));
+    kill(c.pid, SIGTERM);
+    ReadRest(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    fclose(c.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::filesystem::remove_all(root);
+}

@@ -3,7 +3,9 @@
 // the loop runs, a grab of the main window, and the end through File > Quit.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,8 @@
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
+#include "platform/windowwidget.h"
+#include "platform/eventsink.h"
 #include "shell/appevents.h"
 #include "records/globals.h"
 #include "shell/mainloop.h"
@@ -189,4 +193,61 @@ TEST_F(StartupRun, ItemTextsKeepMarkCharacters) {
     GetItemCmd(m, 1, &cmd);
     EXPECT_EQ(cmd, 0);
     DisposeMenu(m);
+}
+
+// The idle program sleeps in its waits: two seconds with the pointer resting over a window
+// cost a small part of a core, and the mouse region holds the pointer.
+class IdleRun : public StartupRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IdleRun, IdleLoopSleepsWithThePointerOverTheWindow) {
+    std::string doc = GetParam();
+    double cpu = -1;
+    bool holdsPointer = false;
+    KWLaunchOptions options;
+    options.answerStartup = true;
+    KWSetFirstIdleHook([&] {
+        if (!doc.empty()) Documents(kAEOpenDocuments, {appFolder + "/Demo Data/" + doc});
+        WindowRef front = FrontWindow();
+        if (!front) { g.quitRequested = 1; return; }
+        for (int x = 100; x < 106; ++x) KWTestMouseMove(front->widget->content, QPoint(x, 70));
+        timespec start{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+        QTimer::singleShot(2000, [&, start] {
+            timespec now{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            cpu = double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
+            holdsPointer = g.mouseRegion && PtInRgn(KWMouseGlobal(), g.mouseRegion);
+            g.quitRequested = 1;
+        });
+    });
+    EXPECT_EQ(KWRunSession(appFolder + "/Orravel.rsrc", options), 0);
+    ASSERT_GE(cpu, 0) << "the loop never idled";
+    EXPECT_LT(cpu, 0.25) << "seconds of CPU in 2 s of idle turns";
+    EXPECT_TRUE(holdsPointer);
+}
+INSTANTIATE_TEST_SUITE_P(WindowKinds, IdleRun, ::testing::Values("", "Acme Industries"),
+                         [](const auto& info) { return std::string(info.param).empty() ? "MainList" : "Chart"; });
+
+// A chart made smaller is drawn anew on a clean page, grabbed for a person to look at.
+TEST_F(StartupRun, ChartShrunkIsRepaintedWhole) {
+    bool grabbed = false;
+    Rect port{};
+    int status = Run([&] {
+        if (Documents(kAEOpenDocuments, {appFolder + "/Demo Data/Acme Industries"}) != noErr) return;
+        WindowRef w = FrontWindow();
+        Rect big{60, 60, 660, 960}, small{60, 60, 360, 560};
+        SetWindowBounds(w, kWindowContentRgn, &big);
+        ForceRedraw(w);
+        SetWindowBounds(w, kWindowContentRgn, &small);
+        EventRecord ev{};
+        while (WaitNextEvent(updateMask, &ev, 0, nullptr)) HandleEvent(&ev);
+        std::string dir = BuildDir() + "/grabs";
+        std::filesystem::create_directories(dir);
+        grabbed = KWGrabWindowToPNG(w, (dir + "/chart_after_shrink.png").c_str());
+        GetPortBounds(GetWindowPort(w), &port);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(grabbed);
+    EXPECT_EQ(port.right, 500);
+    EXPECT_EQ(port.bottom, 300);
 }

@@ -196,3 +196,33 @@ TEST_F(WindowTest, OpeningAndClosing300WindowsOfEveryKindLeavesNothing) {
     CloseTickerTape();
     EXPECT_EQ(g.tickerWindow, nullptr);
 }
+
+// A window taken from the pool still holds its last drawing: it comes back as a clean page,
+// wholly invalid, so nothing of the last chart lingers where the new one draws nothing.
+TEST_F(WindowTest, APooledWindowComesBackCleanAndWhollyInvalid) {
+    WindowRef w = OpenChart(DataFile("First"), "First");
+    ASSERT_NE(w, nullptr);
+    SetPortWindowPort(w);
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    PaintRect(&port);
+    GetKWWindowPtr(w)->noSavePrompt = 1;
+    CloseAnyWindow(w);
+    ASSERT_EQ(g.windowPoolTop, 0);
+    WindowRef again = OpenChart(DataFile("Second"), "Second");
+    ASSERT_EQ(again, w);
+    GetPortBounds(GetWindowPort(again), &port);
+    for (Point p : {Point{int16_t(port.bottom - 2), int16_t(port.right / 2)}, Point{5, 5}, Point{int16_t(port.bottom / 2), 30}}) {
+        RGBColor c;
+        KWGetPixel(GetWindowPort(again), p.h, p.v, &c);
+        EXPECT_EQ(c.red, 65535) << p.h << "," << p.v;
+    }
+    EventRecord e;
+    bool update = false;
+    while (WaitNextEvent(updateMask, &e, 0, nullptr)) {
+        update |= WindowRef(e.message) == again;
+        BeginUpdate(WindowRef(e.message));
+        EndUpdate(WindowRef(e.message));
+    }
+    EXPECT_TRUE(update);
+}

@@ -1,5 +1,5 @@
-// Command line of orravel-feedsim. The password comes from the command line and is never
-// echoed: errors name the option, not its value.
+// Command line of orravel-feedsim. The password comes from a file or the environment, never
+// from the command line, where every user of the machine could read it; it is never echoed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,8 @@
 namespace {
 void Usage() {
     std::fprintf(stderr,
-                 "usage: orravel-feedsim --account NAME --password TEXT [--port N] [--data FOLDER]\n"
+                 "usage: orravel-feedsim --account NAME (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
+                 "       [--port N] [--data FOLDER]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent]... [--delay MS]\n");
 }
@@ -44,6 +45,18 @@ bool ParseNumber(const char* s, long lo, long hi, long* out) {
     *out = v;
     return true;
 }
+// The first line of the file, without its line end.
+bool ReadPasswordFile(const char* path, std::string* out) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return false;
+    char buf[256] = {};
+    bool got = std::fgets(buf, sizeof buf, f) != nullptr;
+    std::fclose(f);
+    if (!got) return false;
+    *out = buf;
+    while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
+    return !out->empty();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +71,12 @@ int main(int argc, char** argv) {
         else if (a == "--help") { Usage(); return 0; }
         else if (!(v = value())) ok = false;
         else if (a == "--account") o.account = v;
-        else if (a == "--password") o.password = v;
+        else if (a == "--password") {
+            std::fprintf(stderr, "orravel-feedsim: the password is read from --password-file or "
+                                 "ORRAVEL_FEEDSIM_PASSWORD, not from the command line\n");
+            return 2;
+        }
+        else if (a == "--password-file") ok = ReadPasswordFile(v, &o.password);
         else if (a == "--data") o.dataFolder = v;
         else if (a == "--record") o.recordFile = v;
         else if (a == "--message") o.serverMessage = v;
@@ -79,8 +97,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.password.empty())
+        if (const char* env = std::getenv("ORRAVEL_FEEDSIM_PASSWORD")) o.password = env;
     if (o.account.empty() || o.password.empty()) {
-        std::fprintf(stderr, "orravel-feedsim: --account and --password are required\n");
+        std::fprintf(stderr, "orravel-feedsim: --account and a password (--password-file or "
+                             "ORRAVEL_FEEDSIM_PASSWORD) are required\n");
         Usage();
         return 2;
     }

@@ -25,6 +25,14 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// The slow fault's wait, in short slices so SIGTERM stops the simulator within one.
+void SleepUnlessStopped(int ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!gStop && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(20), end - std::chrono::steady_clock::now()));
+}
+
 using Clock = std::chrono::steady_clock;
 
 struct Subscription {
@@ -397,8 +405,9 @@ void Session::PushTicks(int n) {
 }
 
 void Session::Handle(const uint8_t* msg, int length) {
-    if (o_.silent) return;
-    if (o_.slow) std::this_thread::sleep_for(std::chrono::milliseconds(o_.delayMs));
+    if (o_.silent || gStop) return;
+    if (o_.slow) SleepUnlessStopped(o_.delayMs);
+    if (gStop) return;
     FeedRequest r;
     uint8_t out[kFeedMaxMessage] = {};
     if (!fdDecodeRequest(msg, length, &r)) {

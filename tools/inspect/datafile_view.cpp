@@ -9,6 +9,7 @@
 
 #include "database/datafile.h"
 #include "foundation/prices.h"
+#include "platform/appledouble.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 
@@ -35,15 +36,11 @@ std::string PriceText(float value, int16_t storedFormat, int16_t kind, float tic
 }
 
 int InspectDataFile(const std::string& path, long first, long last) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (KWReadWholeFile(path, &bytes) != noErr) {  // never blocks on a pipe
         std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(f);
     long records = long(bytes.size() / kDataRecordSize);
     if (records < 1) {
         std::fprintf(stderr, "%s: no header record (%zu bytes)\n", path.c_str(), bytes.size());

@@ -10,6 +10,7 @@
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
+#include "platform/files.h"
 #include "platform/macroman.h"
 #include "tools/inspect/datafile_view.h"
 
@@ -51,10 +52,17 @@ void ListView(const std::string& path, const std::vector<uint8_t>& d) {
     for (size_t at = 128, k = 1; at + 128 <= end; at += 128, ++k) {
         int16_t len = GetI16BE(d.data() + at + 16);
         if (len < 1 || len > 31) { std::printf("%4zu  (bad name length %d)\n", k, len); continue; }
-        std::string name = MacRomanToUtf8(d.data() + at + (len <= 16 ? 0 : 20), size_t(len));
+        const uint8_t* raw = d.data() + at + (len <= 16 ? 0 : 20);
+        std::string name = MacRomanToUtf8(raw, size_t(len));
         std::vector<uint8_t> file;
+        // The program's own checks: a name never leaves the list's folder or names a sidecar.
+        Str255 pname;
+        pname[0] = uint8_t(len);
+        std::memcpy(pname + 1, raw, size_t(len));
+        if (KWCheckName(pname, 31) != noErr) { std::printf("%4zu  (bad name)\n", k); continue; }
         std::printf("%4zu  %-32s ", k, name.c_str());
-        if (KWReadWholeFile(folder + name, &file) != noErr) std::printf("(no data file)\n");
+        if (KWCheckEntryPath(folder + name) != noErr || KWReadWholeFile(folder + name, &file) != noErr)
+            std::printf("(no data file)\n");
         else DataFileLine(file);
     }
     if (end < size_t(count + 1) * 128) std::printf("(the file ends before record %d)\n", count);

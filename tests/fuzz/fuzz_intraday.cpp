@@ -1,0 +1,54 @@
+// libFuzzer target for the intraday store: an old store built from the input (its slot tables
+// 'GNRL' 128 and 129, a tick ring and the data part), rebuilt for a two-security list.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "database/intraday.h"
+#include "database/listwindow.h"
+#include "foundation/fileutil.h"
+#include "platform/files.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "tests/fuzz/fuzz_support.h"
+
+using namespace fuzzsupport;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& dir = Scratch("fuzz_intraday");
+    if (dir.empty()) return 0;
+    static KWWindowRec* main = nullptr;
+    if (!main) {
+        main = MainList();
+        RegisterMainListRecord(main);
+        FSSpec folder;
+        KWFSSpecFromPath(dir + "/x", &folder);
+        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        g.prefsResFile = g.appResFile = -1;
+    }
+    ListBlock* block = main->listBlock;
+    for (int i = 1; i <= 2; ++i) {
+        SecurityRec& e = block->entries[i];
+        e = SecurityRec{};
+        e.name[0] = 4;
+        e.name[1] = 'S'; e.name[2] = 'e'; e.name[3] = 'c'; e.name[4] = uint8_t('0' + i);
+    }
+    block->entryCount = 2;
+    g.intradayFileRef = -1;
+    g.modifierMode = 0;
+    g.sessionTimes[0] = 570; g.sessionTimes[1] = 960; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
+    g.nowMinute = 600;
+    g.today = g.tradingDay = 8000;
+    auto parts = Slices(data, size, 4, 16);
+    std::vector<KWResItem> items = {
+        Item(FOUR_CC("STR "), 1, {4, 'S', 'e', 'c', '2'}), Item(FOUR_CC("STR "), 2, {4, 'S', 'e', 'c', '1'}),
+        Item(FOUR_CC("GNRL"), 128, parts[0]), Item(FOUR_CC("GNRL"), 129, parts[1]),
+        Item(FOUR_CC("tdat"), kTickRingBaseID + 1, parts[2]),
+    };
+    WriteWithFork(dir + "/Intraday1", parts[3], "KSW6KSWV", Fork(items));
+    SetUpIntraDayFile(nullptr, nullptr);
+    if (g.intradayFileRef != -1) FSClose(g.intradayFileRef);
+    g.intradayFileRef = -1;
+    return 0;
+}

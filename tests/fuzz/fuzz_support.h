@@ -1,0 +1,121 @@
+// What the file-based fuzz targets share: one scratch folder per run, removed at exit, input
+// cut into slices, and a file written with its sidecar (Finder type and resource part).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/appledouble.h"
+#include "platform/bigendian.h"
+#include "platform/resources.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+
+namespace fuzzsupport {
+inline std::string& ScratchPath() {
+    static std::string path;
+    return path;
+}
+inline void RemoveScratch() {
+    if (!ScratchPath().empty()) std::filesystem::remove_all(ScratchPath());
+}
+// The run's scratch folder (made on first use); gone when the fuzzer exits.
+inline const std::string& Scratch(const char* name) {
+    if (ScratchPath().empty()) {
+        std::string tmpl = std::string("/tmp/") + name + "_XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data())) ScratchPath() = buf.data();
+        std::atexit(RemoveScratch);
+    }
+    return ScratchPath();
+}
+
+// Cuts the input into `count` slices: the first `count` bytes are the lengths (times `unit`),
+// the last slice takes what is left.
+inline std::vector<std::vector<uint8_t>> Slices(const uint8_t* data, size_t size, size_t count, size_t unit) {
+    std::vector<std::vector<uint8_t>> out(count);
+    if (size < count) return out;
+    size_t at = count;
+    for (size_t i = 0; i < count; ++i) {
+        size_t want = i + 1 == count ? size - at : std::min(size - at, size_t(data[i]) * unit);
+        out[i].assign(data + at, data + at + want);
+        at += want;
+    }
+    return out;
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+// The data part, and a sidecar with the Finder type and creator and the fork's bytes.
+inline void WriteWithFork(const std::string& path, const std::vector<uint8_t>& dataPart, const char* typeCreator,
+                          const std::vector<uint8_t>& fork) {
+    WriteBytes(path, dataPart);
+    AppleDouble ad;
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    for (int i = 0; i < 8; ++i) finfo[size_t(i)] = uint8_t(typeCreator[i]);
+    ADSet(&ad, kADFinderInfo, finfo);
+    if (!fork.empty()) ADSet(&ad, kADResourceFork, fork);
+    WriteBytes(ADSidecarPath(path), ADSerialise(ad));
+}
+
+// A resource fork holding the given resources (nothing when it cannot be serialised).
+inline std::vector<uint8_t> Fork(const std::vector<KWResItem>& items) {
+    KWResFork fork;
+    fork.items = items;
+    std::vector<uint8_t> bytes;
+    if (KWSerialiseResFork(fork, &bytes) != noErr) bytes.clear();
+    return bytes;
+}
+inline KWResItem Item(ResType type, int16_t id, std::vector<uint8_t> data) {
+    KWResItem it;
+    it.type = type;
+    it.id = id;
+    it.data = std::move(data);
+    return it;
+}
+}  // namespace fuzzsupport
+
+namespace fuzzsupport {
+// A security data file of one bar ('KSW1'), as a list entry or an intraday slot names.
+inline void WriteDataFile(const std::string& path) {
+    std::vector<uint8_t> v(52, 0);
+    PutU16BE(v.data(), 1);                // one bar
+    PutU32BE(v.data() + 4, 0x3C23D70A);  // increment and tick 0.01
+    PutU32BE(v.data() + 8, 0x3C23D70A);
+    PutU16BE(v.data() + 12, 2);          // price format
+    PutU16BE(v.data() + 16, 1);          // a stock
+    PutU32BE(v.data() + 18, 0x3F800000); // point value 1
+    PutU32BE(v.data() + 26, 0x41300000); // high 11, low 9, close 10
+    PutU32BE(v.data() + 30, 0x41100000);
+    PutU32BE(v.data() + 34, 0x41200000);
+    PutU16BE(v.data() + 42, 7000);
+    PutU32BE(v.data() + 44, 0x41200000);
+    WriteWithFork(path, v, "KSW1KSWV", Fork({Item(FOUR_CC("STR "), 103, {3, 'A', 'B', 'C'})}));
+}
+}  // namespace fuzzsupport
+
+namespace fuzzsupport {
+// One main list record with its block for the whole run (the block is 18 MB: made once).
+inline KWWindowRec* MainList() {
+    static std::unique_ptr<ListBlock> block;
+    static std::unique_ptr<KWWindowRec> main;
+    if (!main) {
+        block = std::make_unique<ListBlock>();
+        main = std::make_unique<KWWindowRec>();
+        main->listBlock = block.get();
+        main->windowKind = kindMainList;
+    }
+    return main.get();
+}
+}  // namespace fuzzsupport
