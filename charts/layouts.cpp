@@ -27,7 +27,7 @@
 #include "records/securityrec.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
-#include "ui/save.h"
+#include "database/standardput.h"
 #include "ui/windows.h"
 
 namespace {

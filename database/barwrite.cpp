@@ -1,10 +1,16 @@
 // Bar writers: the inverse of the daily loader's mapping, written with read-write access
 // the writers open themselves; the reference OpnDF left for the loader is never used here.
+// Only bars the user changed are rebuilt: an untouched bar keeps its stored record, so the
+// loader's fills, a fund's distribution adjustment and market-breadth open interest never
+// reach the file.
 #include "database/barwrite.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "database/dataload.h"
 #include "records/barblock.h"
 #include "database/datafile.h"
 #include "platform/files.h"
@@ -17,6 +23,59 @@ constexpr int32_t kMaxWrittenBars = 1000;
 OSErr CloseKeeping(int16_t ref, OSErr err) {
     OSErr closeErr = FSClose(ref);
     return err ? err : closeErr;
+}
+
+bool SameBar(const BarBlock& a, const BarBlock& b, int i, bool withOpenInterest) {
+    return a.high[i] == b.high[i] && a.low[i] == b.low[i] && a.close[i] == b.close[i] && a.open[i] == b.open[i] &&
+           a.date[i] == b.date[i] && a.volume[i] == b.volume[i] &&
+           (!withOpenInterest || a.openInterest[i] == b.openInterest[i]);
+}
+
+// The records of bars 1..n of the chart's window as they go back: the stored bytes of every
+// bar that still is what the loader made of them, a record rebuilt from the bar otherwise.
+OSErr WindowRecords(KWWindowRec* chart, int16_t ref, int32_t n, std::vector<uint8_t>* out) {
+    out->assign(size_t(n) * kDataRecordSize, 0);
+    int32_t bytes = int32_t(out->size());
+    OSErr err = n > 0 ? KWReadAt(ref, int64_t(chart->firstRecord) * kDataRecordSize, &bytes, out->data()) : noErr;
+    if (err && err != eofErr) return err;
+    const int32_t stored = bytes / kDataRecordSize;
+    const int16_t kind = chart->securityKind;
+    const bool adjust = LoadAdjustsDistributions(kind);
+    const bool breadth = kind == kKindGeneralMarket;  // the loader puts the close in its OI
+    auto loaded = std::make_unique<BarBlock>();
+    loaded->close[0] = chart->bars->close[0];
+    std::vector<BarRecord> records(size_t(stored) + 1);
+    for (int32_t i = 1; i <= stored; ++i) {
+        UnpackBar(out->data() + size_t(i - 1) * kDataRecordSize, &records[size_t(i)]);
+        ConvertDailyRecord(records[size_t(i)], kind, adjust, *loaded, int(i));
+    }
+    // A fund's bar carries the distributions of the later records taken off; an edited one
+    // gets them back before it is stored.
+    std::vector<float> later(size_t(n) + 2, 0.0f);
+    if (adjust)
+        for (int32_t i = stored; i >= 1; --i) {
+            int32_t oi = loaded->openInterest[i];
+            later[size_t(i - 1)] = later[size_t(i)] + (oi > 0 ? float(oi / 1000.0) : 0.0f);
+        }
+    const BarBlock& bars = *chart->bars;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (i <= stored && SameBar(bars, *loaded, int(i), !breadth)) continue;
+        BarRecord rec;
+        BarToRecord(bars, int16_t(i), kind, &rec);
+        float d = i <= stored ? later[size_t(i)] : 0.0f;
+        rec.high += d;
+        rec.low += d;
+        rec.close += d;
+        rec.open += d;
+        if (breadth && i <= stored) rec.openInterest = records[size_t(i)].openInterest;
+        PackBar(rec, out->data() + size_t(i - 1) * kDataRecordSize);
+    }
+    return noErr;
+}
+
+int32_t WindowBars(const KWWindowRec* chart) {
+    return std::clamp<int32_t>(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, 0,
+                               kMaxWrittenBars);
 }
 }  // namespace
 
@@ -40,10 +99,17 @@ OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
     if (err) return err;
-    BarRecord rec;
-    BarToRecord(*chart->bars, bar, chart->securityKind, &rec);
     uint8_t bytes[kDataRecordSize];
-    PackBar(rec, bytes);
+    const int32_t n = WindowBars(chart);
+    if (bar >= 1 && bar <= n) {
+        std::vector<uint8_t> records;
+        if ((err = WindowRecords(chart, ref, n, &records))) return CloseKeeping(ref, err);
+        std::memcpy(bytes, records.data() + size_t(bar - 1) * kDataRecordSize, kDataRecordSize);
+    } else {
+        BarRecord rec;
+        BarToRecord(*chart->bars, bar, chart->securityKind, &rec);
+        PackBar(rec, bytes);
+    }
     return CloseKeeping(ref, WriteDataRecord(ref, chart->firstRecord + bar - 1, bytes));
 }
 
@@ -52,17 +118,12 @@ OSErr PutDailyData(KWWindowRec* chart) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
     if (err) return err;
-    int32_t n = std::min(chart->endRecord, chart->recordCount) - chart->firstRecord;
-    n = std::clamp<int32_t>(n, 0, kMaxWrittenBars);
+    const int32_t n = WindowBars(chart);
     if (n == 0) return CloseKeeping(ref, noErr);
+    std::vector<uint8_t> buffer;
+    if ((err = WindowRecords(chart, ref, n, &buffer))) return CloseKeeping(ref, err);
     err = SetFPos(ref, fsFromStart, chart->firstRecord * kDataRecordSize);
     if (err) return CloseKeeping(ref, err);
-    std::vector<uint8_t> buffer(size_t(n) * kDataRecordSize);
-    for (int32_t i = 1; i <= n; ++i) {
-        BarRecord rec;
-        BarToRecord(*chart->bars, int16_t(i), chart->securityKind, &rec);
-        PackBar(rec, buffer.data() + size_t(i - 1) * kDataRecordSize);
-    }
     int32_t count = int32_t(buffer.size());
     err = FSWrite(ref, &count, buffer.data());
     return CloseKeeping(ref, err);

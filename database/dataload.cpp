@@ -38,10 +38,8 @@ int32_t Saturate(double v) {
     return int32_t(v);  // truncates toward zero
 }
 
-ListBlock* MainList() {
-    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
-    return main ? main->listBlock : nullptr;
-}
+// The list the loader's lookups by file go through, as SearchList sees it.
+ListBlock* MainList() { return MainListBlock(); }
 
 // Volume and open interest of a record as the block holds them (futures swapped back).
 void RecordFigures(const BarRecord& r, int16_t kind, bool noFiguresAnyKind, int64_t* volume, int64_t* oi) {
@@ -295,6 +293,29 @@ bool LoadNodes(ResType type, Node** head) {
 }
 }  // namespace
 
+void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i) {
+    b.high[i] = r.high;
+    b.low[i] = r.low;
+    b.close[i] = r.close;
+    b.open[i] = r.open;
+    if (kind == kKindStock && r.volume < 1.0f && r.low < 0.01f) {
+        b.high[i] = b.low[i] = b.close[i] = b.open[i] = b.close[i - 1];
+    } else if (r.high == 0.0f && r.low == 0.0f && r.close != 0.0f) {
+        b.high[i] = b.low[i] = r.close;
+    } else if (r.open == 0.0f) {
+        HoldOpenInRange(b, i, b.close[i - 1]);
+    }
+    b.date[i] = r.date;
+    int64_t volume, oi;
+    RecordFigures(r, kind, false, &volume, &oi);  // both already within 32 bits
+    b.volume[i] = int32_t(volume);
+    b.openInterest[i] = int32_t(oi);
+    if (adjustDistributions && b.openInterest[i] > 0)
+        SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+}
+
+bool LoadAdjustsDistributions(int16_t kind) { return AdjustsDistributions(kind); }
+
 namespace {
 OSErr LoadDaily(KWWindowRec* chart) {
     if (!chart->bars) {
@@ -317,24 +338,7 @@ OSErr LoadDaily(KWWindowRec* chart) {
         for (int i = 1; i <= count; ++i) {
             BarRecord r;
             UnpackBar(buf + size_t(i - 1) * kDataRecordSize, &r);
-            b.high[i] = r.high;
-            b.low[i] = r.low;
-            b.close[i] = r.close;
-            b.open[i] = r.open;
-            if (kind == kKindStock && r.volume < 1.0f && r.low < 0.01f) {
-                b.high[i] = b.low[i] = b.close[i] = b.open[i] = b.close[i - 1];
-            } else if (r.high == 0.0f && r.low == 0.0f && r.close != 0.0f) {
-                b.high[i] = b.low[i] = r.close;
-            } else if (r.open == 0.0f) {
-                HoldOpenInRange(b, i, b.close[i - 1]);
-            }
-            b.date[i] = r.date;
-            int64_t volume, oi;
-            RecordFigures(r, kind, false, &volume, &oi);  // both already within 32 bits
-            b.volume[i] = int32_t(volume);
-            b.openInterest[i] = int32_t(oi);
-            if (adjust && b.openInterest[i] > 0)
-                SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+            ConvertDailyRecord(r, kind, adjust, b, i);
             if (b.date[i] > cutoff) {
                 if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }
                 if (b.low[i] < yearLow) { yearLow = b.low[i]; lowDate = b.date[i]; }

@@ -42,6 +42,11 @@ struct CompareList {
 // Each closes the data part OpnDF left open and returns 0 or the status of positioning or
 // reading it (the weekly loader returns GetDailyData's result for non-daily files).
 OSErr GetDailyData(KWWindowRec* chart);
+// What the daily loader makes of record r as bar i (fills, the open held in range, figures,
+// and a fund's distribution taken off the bars before it); the bar writers compare with it.
+struct BarRecord;
+void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i);
+bool LoadAdjustsDistributions(int16_t kind);  // a fund, with the preference set
 OSErr GetWeeklyData(KWWindowRec* chart);
 OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);

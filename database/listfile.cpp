@@ -1,6 +1,7 @@
 // Reading, saving, searching and creating list files. A list file only names data files;
 // every entry is rebuilt from its data file when the list is read.
 #include "database/listfile.h"
+#include "database/standardput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -406,7 +407,8 @@ OSErr SaveListFrom(KWWindowRec* main) {
         CopyPStrings(e.name, previousName);
         bool keep = !duplicate;
         if (keep && !InListFolder(e.dataFile, list)) {
-            if (answer == 0) answer = g.quietListCopy ? 3 : gListServices.askCopyDataFiles();
+            // The flag means copies are made without a caution, not that the entries go.
+            if (answer == 0) answer = g.quietListCopy ? 1 : gListServices.askCopyDataFiles();
             if (answer == 1 || answer == 2) {
                 OSErr err = CopyFile(e.dataFile, list.vRefNum, list.parID);
                 FSSpec copy;
@@ -512,8 +514,9 @@ OSErr NewList() {
     SetPString(name, " Untitled");
     FSSpec spec{};
     Boolean replacing = false;
-    OSErr err = gListServices.standardPut(name, &spec, kListFileType, &replacing);
-    if (err) return noErr;  // cancelled, or no save dialog yet
+    OSErr err = OurStandardPut(name, &spec, kListFileType, &replacing);
+    if (err == errCancelled) return noErr;
+    if (err) return err;
     return NewListAt(spec, replacing);
 }
 

@@ -15,7 +15,6 @@ int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(coun
 int16_t SkipCopies() { return 3; }
 int16_t CancelQuestion() { return 3; }
 OSErr NoSave(WindowRef) { return errCancelled; }
-OSErr NoPut(Str255, FSSpec*, OSType, Boolean*) { return errCancelled; }
 void NoAlert(ConstStr255Param) {}
 int16_t KeepIntraday(ConstStr255Param, ConstStr255Param) { return 2; }
 void NoWindow(WindowRef) {}
@@ -32,7 +31,7 @@ void NoStatus(OSErr) {}
 ListServices gListServices;
 
 void ResetListServices() {
-    gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoPut, NoAlert,
+    gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoAlert,
                                  KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
                                  NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog,
                                  KeepIntraday, NoStatus};

@@ -32,7 +32,6 @@ struct ListServices {
     int16_t (*askCopyDataFiles)();                 // caution alert 309: 1 copy, 2 move, 3 skip
     int16_t (*askSaveList)();                      // caution alert 306: 1 save, 2 don't, 3 cancel
     OSErr (*doSave)(WindowRef main);               // 1028: not saved
-    OSErr (*standardPut)(Str255 name, FSSpec* spec, OSType type, Boolean* replacing);  // 1028
     void (*stopAlert)(ConstStr255Param message);   // stop alert 307 with a message
     int16_t (*askReplaceIntraday)(ConstStr255Param text1, ConstStr255Param text2);  // alert 301
     void (*forceRedraw)(WindowRef w);

@@ -213,8 +213,8 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
 
 void RebuildPath(Pass& p, uint32_t id) {
     int16_t r = ConvertRebuild();
-    // Any 32-bit id can arrive: only the rebuild band 3001-4000 names a slot.
-    int32_t s = id >= 3001 && id <= 4000 ? int32_t(id - 3000) : 0;
+    // Slots 1..1000 ride on ids 3001..4000; any other id (however large) names none.
+    int32_t s = id > 3000 && id <= 4000 ? int32_t(id - 3000) : 0;
     if ((r == 1 || r == 2) && s >= 1 && s <= 1000) {
         int16_t row = RowOfSlot(p.block, s);
         SecurityRec* e = row ? &p.block->entries[row] : nullptr;

@@ -59,6 +59,7 @@ constexpr int16_t kMembershipDialogID = 298;
 constexpr int16_t kErrorAlertID = 300;        // stop alert with four parameters, used while live
 constexpr int16_t kReplaceAlertID = 301;      // replace an existing file or store
 constexpr int16_t kListLimitAlertID = 307;
+constexpr int16_t kOtherFolderAlertID = 309;  // a list's data file elsewhere: copy, move, leave out
 constexpr int16_t kNoStartListAlert = 311;
 constexpr int16_t kPortfolioDialogID = 408;
 constexpr int16_t kStudyPrefsDialogID = 132;
@@ -78,7 +79,12 @@ constexpr int16_t kAppNamesList = 136;        // file and folder names, the defa
 constexpr int16_t kStyleNamesList = 140;      // style names, 15 compare, 18 data list
 constexpr int16_t kPeriodNamesList = 141;     // 1-3 periods, 4 minutes suffix, 6 tick
 constexpr int16_t kLiveLabelsID = 142;        // 15 labels of the live column set
-constexpr int16_t kFeedSymbolListID = 146;    // the feed's index and indicator symbols
+constexpr int16_t kFeedSymbolListID = 146;
+constexpr int16_t kImportFieldNamesList = 153;  // the bar fields an import maps columns to
+constexpr int16_t kProgressTextList = 200;    // progress messages; item 82 the bar export's
+constexpr int16_t kExportProgressItem = 82;
+constexpr int16_t kExportLabelsList = 201;    // export column labels; 9 holiday, 10 missing figure
+constexpr int16_t kDataListLabelsList = 202;    // the feed's index and indicator symbols
 constexpr int16_t kGMTemplateListId = 152;
 constexpr int16_t kReplaceTextsListID = 301;  // the two texts of the replace alert
 constexpr int16_t kErrorTextList = 1000;      // error texts, item = status - 1000
@@ -100,6 +106,8 @@ constexpr int16_t kOldPasswordID = 1001;      // where a password was once kept
 
 // 'GNRL' ids.
 constexpr int16_t kColumnWidthsID = 2023;     // 20 big-endian widths in characters
+constexpr int16_t kExportSettingsID = 2500;   // 30 bytes
+constexpr int16_t kImportMapID = 5523;        // 32 bytes
 constexpr int16_t kGeneralPrefsID = 3900;
 constexpr int16_t kElementColorsID = 2021;    // elemColor 0..99
 constexpr int16_t kListColorsID = 1998;       // the four list colours and six more words

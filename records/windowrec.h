@@ -13,6 +13,7 @@ struct ManualLineNode;
 struct DropLineNode;
 struct CompareList;
 struct StudyRec;
+struct TradeRecord;
 
 enum WindowKind : int16_t {
     kindNoWindow = 0, kindChart = 1, kindText = 2, kindMainList = 10, kindChartDataList = 11,
@@ -131,7 +132,8 @@ struct KWWindowRec {
     Ptr pfBlock;                 // point-and-figure columns (new uint8_t[]; freed with delete[])
     Ptr scaleTable;              // log-scale table (new uint8_t[]); non-null = log scale
     CompareList* compareList;    // style-14 charts: the securities compared
-    Ptr optionBlock, tradeList, orderBlock, projection;  // new uint8_t[]; freed with delete[]
+    Ptr optionBlock, orderBlock, projection;  // new uint8_t[]; freed with delete[]
+    TradeRecord* tradeList;      // the security's trades, a chain of new TradeRecord
 };
 
 // The viewer keeps its line counters in the load-state slots.

@@ -35,6 +35,7 @@
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
 #include "shell/maintcommands.h"
+#include "ui/export.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
@@ -187,6 +188,21 @@ Handle ReCheckAlias(ConstStr255Param name) {
     return copy;
 }
 
+void HandleIO(Boolean import) {
+    if (import) {
+        ErrorHandler(errNotAvailable);  // the import dialog comes with the text windows
+        return;
+    }
+    WindowRef front = FrontWindow();
+    if (!front) return;
+    if (front == g.mainWindow) {
+        SetExport(front);
+        return;
+    }
+    OSErr status = DoSave(front, true);
+    ErrorHandler(status == errCancelled ? OSErr(noErr) : status);
+}
+
 void HandleFileMenu(int16_t item) {
     OSErr status = noErr;
     WindowRef front = FrontWindow();
@@ -223,6 +239,13 @@ void HandleFileMenu(int16_t item) {
             }
             break;
         case 11: status = HandleRecoverCommand(); break;
+        case 12:
+        case 13:
+            HandleIO(item == 12);
+            return;
+        case 14:
+            status = AutoExport();
+            break;
         case 15: {
             SetTypes({kTextFileType});
             Str255 name = {0};

@@ -9,6 +9,8 @@ constexpr int16_t kFileSaveItem = 6, kFileQuitItem = 26;
 
 void HandleFileMenu(int16_t item);
 void GetAndSetNewListRects();
+// File > Import (true) and Export (false).
+void HandleIO(Boolean import);
 Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount);
 Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity);
 Handle ReCheckAlias(ConstStr255Param name);

@@ -16,6 +16,7 @@
 #include "feed/services.h"
 #include "platform/messagebox.h"
 #include "platform/files.h"
+#include "shell/filecommands.h"
 #include "shell/handlers.h"
 #include "database/listblock.h"
 #include "database/listwindow.h"
@@ -72,6 +73,8 @@ int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); 
 
 void InstallWindowProcs() {
     WindowProcs& p = gWindowProcs;
+    p.progressEvent = ProgressEvent;
+    p.filePicker = FilePicker;
     p.adjustMenusMain = AdjustMenusMain;
     p.adjustMenusNoWindow = AdjustMenusNoWindow;
     p.adjustMenusGraph = AdjustMenusGraph;

@@ -20,6 +20,7 @@
 #include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/resourceids.h"
+#include "ui/save.h"
 
 
 namespace {
@@ -61,6 +62,9 @@ void InstallAlertHooks() {
     InstallDialogKit();
     gListServices.dataFileAlert = ErrorHandler;
     gListServices.askReplaceFile = AskReplaceFile;
+    gListServices.askSaveList = [] { return AskUser(MainListRecord()); };
+    gListServices.askCopyDataFiles = [] { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); };
+    gListServices.doSave = [](WindowRef w) { return DoSave(w, false); };
 }
 
 Boolean ErrorAlertText(OSErr status, Str255 text) {

@@ -1,7 +1,127 @@
-// Stand-in until saving lands: nothing is saved, and the caller is told so.
+// Saving by window kind: a daily chart's bars into its data file, the main list into its
+// list file, Save As of a chart or data list as a text export; a new document asks its file.
 #include "ui/save.h"
 
-#include "foundation/status.h"
+#include <cstring>
 
-OSErr DoSave(WindowRef, Boolean) { return errNotAvailable; }
-OSErr OurStandardPut(Str255, FSSpec*, OSType, Boolean*) { return errNotAvailable; }
+#include "database/barwrite.h"
+#include "database/editchanges.h"
+#include "database/listfile.h"
+#include "database/standardput.h"
+#include "foundation/status.h"
+#include "foundation/strings.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/windowrec.h"
+#include "ui/errors.h"
+#include "ui/export.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int16_t kSaveItem = 6;
+constexpr int16_t kDailyPeriod = 1;
+
+bool IsUntitled(ConstStr255Param name) {
+    static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
+    return EqualString(name, kUntitled, false, false);
+}
+
+// Asks the file a window is saved to and makes it the window's file.
+OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
+    const OSType type = rec->windowKind == kindMainList ? kListFileType : kTextFileType;
+    Str255 proposed;
+    std::memcpy(proposed, name, size_t(name[0]) + 1);
+    FSSpec spec{};
+    Boolean replacing = false;
+    if (OurStandardPut(proposed, &spec, type, &replacing) != noErr) return errCancelled;
+    FInfo info{};
+    if (replacing && FSpGetFInfo(&spec, &info) == noErr && info.fdType == kDataFileType)
+        return wrPermErr;  // a security's data file is never given over to another document
+    OSErr err = noErr;
+    if (replacing) {
+        // The old file stays until the new contents are written over it.
+        info.fdType = type;
+        info.fdCreator = kProgramSignature;
+        err = FSpSetFInfo(&spec, &info);
+    } else {
+        err = FSpCreate(&spec, kProgramSignature, type, 0);
+        if (!err) FSpCreateResFile(&spec, kProgramSignature, type, 0);
+    }
+    if (err) return err;
+    SetWTitle(w, spec.name);
+    std::memcpy(rec->title, spec.name, size_t(spec.name[0]) + 1);
+    std::memcpy(rec->fileName, spec.name, size_t(spec.name[0]) + 1);
+    rec->fileSpec = spec;
+    rec->hasFile = 1;
+    return noErr;
+}
+
+void FollowModified(const KWWindowRec* rec) {
+    if (rec->modified) return;
+    if (MenuRef file = GetMenuHandle(kFileMenuID)) DisableMenuItem(file, kSaveItem);
+}
+}  // namespace
+
+OSErr DoSave(WindowRef w, Boolean saveAs) {
+    if (!IsAppWindow(w)) return noErr;
+    KWWindowRec* rec = GetKWWindowPtr(w);
+    if (!rec) return noErr;
+    const int16_t kind = rec->windowKind;
+    OSErr status = noErr;
+    if (kind == kindModeless) {
+        FollowModified(rec);
+        return noErr;
+    }
+    if ((kind == kindChart || kind == kindChartDataList) && saveAs) {
+        status = kind == kindChart ? ExportTheChart(rec) : ExportTimeSale(rec);
+        FollowModified(rec);
+        return status;
+    }
+    // Text windows, journals, statistics and reports have no document writer yet.
+    if (kind != kindChart && kind != kindChartDataList && kind != kindMainList && kind != kindListView)
+        return errNotAvailable;
+    Str255 name;
+    if (rec->hasFile) std::memcpy(name, rec->fileName, size_t(rec->fileName[0]) + 1);
+    else GetWTitle(w, name);
+    // A chart's file is its security's; only the main list takes a new one.
+    if (kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name))) {
+        status = ChooseFile(w, rec, name);
+        if (status) return status;
+    }
+    switch (kind) {
+        case kindChart:
+        case kindChartDataList:
+            if (kind == kindChartDataList) GetListEditChanges(rec);
+            if (rec->periodicity == kDailyPeriod) {
+                status = PutDailyData(rec);
+                if (!status) rec->modified = 0;
+            }
+            break;
+        case kindListView:
+            status = GetPTTEditChanges(rec);
+            break;
+        default:
+            status = SaveListData(w);
+            if (!status) rec->modified = 0;
+    }
+    FollowModified(rec);
+    return status;
+}
+
+OSErr CheckWithUserFirst(KWWindowRec* chart) {
+    if (!chart || !chart->modified || chart->noSavePrompt) return noErr;
+    if (chart->periodicity != kDailyPeriod) return noErr;  // only daily bars are ever saved
+    switch (AskUser(chart)) {
+        case 1:
+            return PutDailyData(chart);
+        case 2:
+            chart->modified = 0;
+            return noErr;
+        default:
+            return errCancelled;
+    }
+}

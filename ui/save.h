@@ -1,10 +1,13 @@
-// Saving a window's document by its kind: the close prompt, File > Save and Save As.
+// Saving a window's document by its kind: the close prompt, File > Save and Save As, and the
+// question before a modified chart is reloaded.
 #pragma once
 
 #include "platform/types.h"
 
-// 0 when saved; 1028 when the user cancelled; 1027 while saving is not available.
+struct KWWindowRec;
+
+// 0 when saved; 1028 when the user cancelled; else the first failing status (1027 for the
+// kinds whose documents cannot be saved yet: text windows, journals, reports).
 OSErr DoSave(WindowRef w, Boolean saveAs);
-// The save-file dialog: name proposed, fileType and creator 'KSWV'; fills spec and whether
-// the file exists. 1028 when cancelled; 1027 while the dialog is not available.
-OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing);
+// Asks before a modified daily chart is reloaded: 0, the bar write's status, or 1028.
+OSErr CheckWithUserFirst(KWWindowRec* chart);

@@ -16,6 +16,7 @@
 #include "ui/errors.h"
 #include "records/globals.h"
 #include "records/studyrec.h"
+#include "records/traderec.h"
 #include "ui/windows.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
@@ -320,11 +321,12 @@ void KWFreeRecordBlocks(KWWindowRec* rec) {
     rec->charsText = nullptr;
     DisposeStyleScrap(rec->styleScrap);
     rec->styleScrap = nullptr;
-    for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock, &rec->tradeList,
+    for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock,
                    &rec->orderBlock, &rec->projection}) {
         ClearAPointer(*p);
         *p = nullptr;
     }
+    DisposeTradeList(rec->tradeList);
     delete rec->compareList;
     rec->compareList = nullptr;
 }

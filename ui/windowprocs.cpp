@@ -19,6 +19,8 @@ void NoLines(KWWindowRec*, int16_t) {}
 void NoQuoteLine(SecurityRec*, KWWindowRec*, WindowRef) {}
 OSErr NoStats(FSSpec, WindowRef) { return errNotAvailable; }
 int32_t NoNews(uint32_t, uint8_t) { return 3; }  // not connected
+int16_t NoEvent(uint16_t, WindowRef) { return 0; }
+Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t) { return false; }
 
 constexpr WindowProcs kStandIns{
     Nothing, Nothing, NothingGraph, Nothing, Nothing, Nothing, Nothing,
@@ -27,6 +29,7 @@ constexpr WindowProcs kStandIns{
     NothingWindow, NoPref, NoChartsMenu, NothingRecWindow, NoLines, NoQuoteLine, Nothing, NothingWindow, NothingWindow,
     NoStats, Nothing, NoNews,
     nullptr, nullptr,
+    NoEvent, NoPick,
 };
 
 }  // namespace

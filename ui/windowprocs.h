@@ -47,6 +47,10 @@ struct WindowProcs {
     // windows' updates and drags; null: the dialog kit's own handling (drag only).
     void (*dialogIdle)();
     void (*dialogEvent)(EventRecord* event);
+    // Long tasks' event polling (0, 1024 to stop, 1048 to redraw) and the security a command
+    // means (the shell's main loop and pickers).
+    int16_t (*progressEvent)(uint16_t mask, WindowRef progressWindow);
+    Boolean (*filePicker)(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity);
 };
 extern WindowProcs gWindowProcs;
 void ResetWindowProcs();  // back to the stand-ins

@@ -561,9 +561,9 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
                            "", "", "10512.00", "10513.00", "", ""};
     for (const char* name : {"Dow Industrials", "Crude Oil"}) {
         SecurityRec& e = block->entries[Row(name)];
-        for (int i = 0; i < 14; ++i) SetCell(e, i, i == 0 ? name : cells[i]);
         WindowRef qw = Open(name, 105, 1);
         ASSERT_NE(qw, nullptr);
+        for (int i = 0; i < 14; ++i) SetCell(e, i, i == 0 ? name : cells[i]);  // after the opener's row refresh
         KWWindowRec* qc = GetKWWindowPtr(qw);
         qc->quoteLine = 1;
         qc->quoteLineWidth = 0;

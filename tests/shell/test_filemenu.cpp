@@ -113,11 +113,37 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
     KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
-    for (int16_t item : {10, 12, 13, 14, 17, 18}) {
+    for (int16_t item : {10, 12, 17, 18}) {
         prompts = 0;
         HandleFileMenu(item);
         EXPECT_EQ(prompts, 1) << item;
     }
+}
+
+TEST_F(FileMenuTest, ExportWithAChartInFrontAsksForItsTextAndACancelIsSilent) {
+    int asked = 0;
+    KWSetNavHook([&](const KWNavRequest& r, std::string*) {
+        ++asked;
+        EXPECT_TRUE(r.save);
+        return false;
+    });
+    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    auto* rec = new KWWindowRec{};
+    rec->windowKind = kindChart;
+    rec->signature = kProgramSignature;
+    rec->bars = new BarBlock{};
+    WindowRef chart = CreateWindow(rec);
+    ShowWindow(chart);
+    SelectWindow(chart);
+    prompts = 0;
+    HandleFileMenu(13);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(prompts, 0);
+    KWSetNavHook(nullptr);
+    CloseAnyWindow(chart);
+    // No export settings in the preferences: the automatic export says so.
+    HandleFileMenu(14);
+    EXPECT_EQ(prompts, 1);
 }
 
 TEST(NavFilter, FilesMatchByTheirSidecarType) {

@@ -1,0 +1,81 @@
+// The save-file dialog over the platform's navigation services, and files written whole to a
+// temporary beside the chosen one so that a failure or a kill never leaves half a file.
+#include "database/standardput.h"
+
+#include <cstring>
+#include <string>
+
+#include "foundation/fileutil.h"
+#include "foundation/status.h"
+#include "platform/files.h"
+#include "platform/macroman.h"
+#include "platform/navservices.h"
+#include "records/resourceids.h"
+
+namespace {
+constexpr int kMaxFileName = 31;
+
+// "#" + the target's name cut to 26 bytes + ".tmp": at most 31 bytes, in the same folder.
+void TempName(ConstStr255Param name, Str255 temp) {
+    int n = std::min<int>(name[0], kMaxFileName - 5);
+    temp[0] = uint8_t(n + 5);
+    temp[1] = '#';
+    std::memcpy(temp + 2, name + 1, size_t(n));
+    std::memcpy(temp + 2 + n, ".tmp", 4);
+}
+}  // namespace
+
+void MakeFileName(ConstStr255Param from, Str255 name) {
+    int n = std::min<int>(from[0], kMaxFileName);
+    name[0] = uint8_t(n);
+    for (int i = 1; i <= n; ++i) name[i] = from[i] == '/' ? uint8_t('-') : from[i];
+}
+
+OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing) {
+    Str255 proposed;
+    MakeFileName(name, proposed);
+    KWNavRequest request;
+    request.save = true;
+    request.types.push_back(fileType);
+    request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
+    std::string path;
+    if (!KWNavChooseFile(request, &path)) return errCancelled;
+    FSSpec chosen{};
+    OSErr err = KWFSSpecFromPath(path, &chosen);
+    if (err != noErr && err != fnfErr) return errCancelled;  // no valid choice in the reply
+    *spec = chosen;
+    *replacing = err == noErr;
+    return noErr;
+}
+
+OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file) {
+    file->target = target;
+    file->refNum = 0;
+    FInfo info{};
+    file->replacing = FSpGetFInfo(&target, &info) == noErr;
+    if (file->replacing && info.fdType == kDataFileType) return wrPermErr;
+    Str255 temp;
+    TempName(target.name, temp);
+    OSErr err = FSMakeFSSpec(target.vRefNum, target.parID, temp, &file->temp);
+    if (err != noErr && err != fnfErr) return err;
+    if (err == noErr) FSpDelete(&file->temp);  // left by an earlier run that was killed
+    err = FSpCreate(&file->temp, creator, fileType, 0);
+    if (err) return err;
+    err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum);
+    if (err) {
+        FSpDelete(&file->temp);
+        file->refNum = 0;
+    }
+    return err;
+}
+
+OSErr EndReplacedFile(ReplacedFile* file, OSErr status) {
+    if (file->refNum) {
+        OSErr err = FSClose(file->refNum);
+        if (!status) status = err;
+        file->refNum = 0;
+    }
+    if (!status) status = KWRenameOver(&file->temp, &file->target);
+    if (status) FSpDelete(&file->temp);
+    return status;
+}

@@ -1,0 +1,57 @@
+// A security's trades and its order-entry block: the 38-byte trade record stored whole as
+// 'trdu' 128, 129, ..., and the 590-byte block whose four slices are settings blocks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bigendian.h"
+#include "platform/types.h"
+
+constexpr int kTradeRecordSize = 38;
+constexpr ResType kTradeType = FOUR_CC("trdu");
+constexpr int16_t kFirstTradeID = 128;
+enum : int16_t { kTradeLong = 1, kTradeShort = 2, kNoPosition = 3 };
+
+// One trade of a chart's trade list; `next` stands for the stored link field, which means
+// nothing on disk.
+struct TradeRecord {
+    int32_t quantity;
+    int16_t state;       // 1 long, 2 short
+    int16_t entryDay;    // DayNumber
+    double entryPrice;
+    double exitPrice;
+    int16_t exitDay;
+    double thirdPrice;
+    TradeRecord* next;
+};
+
+inline void PackTrade(const TradeRecord& t, uint8_t out[kTradeRecordSize]) {
+    auto f64 = [](uint8_t* p, double d) {
+        uint64_t u;
+        __builtin_memcpy(&u, &d, 8);
+        PutU32BE(p, uint32_t(u >> 32));
+        PutU32BE(p + 4, uint32_t(u));
+    };
+    PutU32BE(out, uint32_t(t.quantity));
+    PutU16BE(out + 4, uint16_t(t.state));
+    PutU16BE(out + 6, uint16_t(t.entryDay));
+    f64(out + 8, t.entryPrice);
+    f64(out + 16, t.exitPrice);
+    PutU16BE(out + 24, uint16_t(t.exitDay));
+    f64(out + 26, t.thirdPrice);
+    PutU32BE(out + 34, 0);
+}
+
+// Frees a chain of trades (new TradeRecord) and empties it.
+inline void DisposeTradeList(TradeRecord*& list) {
+    while (TradeRecord* t = list) {
+        list = t->next;
+        delete t;
+    }
+}
+
+// The order-entry block (new uint8_t[kOrderBlockSize]) and where its stored slices lie.
+constexpr int kOrderBlockSize = 590;
+constexpr int kOrderSlice1 = 2, kOrderSlice103 = 202, kOrderSlice2 = 254, kOrderSlice104 = 490;
+constexpr int kOrderSlice1Bytes = 200, kOrderSlice103Bytes = 40, kOrderSlice2Bytes = 200, kOrderSlice104Bytes = 80;
+constexpr int16_t kOrderSettingsID = 1, kPositionStateID = 103, kPriceLevelsID = 2, kPositionPricesID = 104;

@@ -1,0 +1,112 @@
+// The export settings dialog: the block's words shown in its pop-ups, number and check box;
+// OK stores the block in the preferences file and runs the bar export with it.
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/dates.h"
+#include "foundation/resfile.h"
+#include "platform/controls.h"
+#include "platform/cursors.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/quickdraw.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "ui/dialogkit.h"
+#include "ui/errors.h"
+#include "ui/export.h"
+
+namespace {
+constexpr int16_t kExportDialogID = 295;
+enum : int16_t {
+    kOK = 1, kCancel = 2, kTargetItem = 3, kBarsItem = 4, kFirstColumnItem = 5, kDateItem = 13,
+    kPeriodItem = 14, kScopeItem = 15, kDelimiterItem = 16, kHeaderItem = 17,
+};
+constexpr int16_t kNoColumn = 9;  // the column pop-up's "None": a code the exports leave out
+
+void ToWords(const ExportSettings& s, int16_t w[15]) {
+    uint8_t bytes[kExportSettingsBytes];
+    PackExportSettings(s, bytes);
+    for (int i = 0; i < 15; ++i) w[i] = int16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+}
+
+void FromWords(const int16_t w[15], ExportSettings* s) {
+    uint8_t bytes[kExportSettingsBytes];
+    for (int i = 0; i < 15; ++i) {
+        bytes[2 * i] = uint8_t(uint16_t(w[i]) >> 8);
+        bytes[2 * i + 1] = uint8_t(w[i]);
+    }
+    UnpackExportSettings(bytes, s);
+}
+
+struct PortKeeper {
+    GrafPtr saved;
+    PortKeeper() { GetPort(&saved); }
+    ~PortKeeper() { SetPort(saved); }
+};
+}  // namespace
+
+void DefaultExportSettings(ExportSettings* s) {
+    *s = ExportSettings{};
+    s->barsPerSecurity = 1;
+    for (int i = 0; i < 8; ++i) s->exportColumns[i] = int16_t(i + 1);
+}
+
+void SetExport(WindowRef window) {
+    ExportSettings s{};
+    if (LoadExportSettings(&s) != noErr) DefaultExportSettings(&s);
+    int16_t w[15];
+    ToWords(s, w);
+    PortKeeper keep;
+    DialogRef d = GetNewDialog(kExportDialogID, nullptr, WindowRef(-1));
+    if (!d) {
+        ErrorHandler(resNotFound);
+        return;
+    }
+    pDialogID = kExportDialogID;
+    SetDialogDefaultItem(d, kOK);
+    for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item) {
+        if (item == kDateItem) continue;
+        // An empty column shows "None": its pop-up's first item would make it a symbol column.
+        int16_t value = item < kDateItem && w[item - 4] == 0 ? kNoColumn : w[item - 4];
+        SetItemState(d, item, value, nullptr);
+    }
+    // The target is shown too, so that what OK reads back is what the user saw.
+    SetItemState(d, kTargetItem, w[13], nullptr);
+    SetItemState(d, kHeaderItem, w[14] ? 1 : 0, nullptr);
+    Str255 text;
+    NumToString(w[0], text);
+    SetEditString(d, kBarsItem, text);
+    ReDate(g.today, text);
+    SetDialogItemText(d, kDateItem, text);
+    ShowWindow(d);
+    DrawDialog(d);
+    InitCursor();
+    int16_t hit = 0;
+    for (;;) {
+        ModalDialog(MyModalFilter, &hit);
+        if (hit == kOK || hit == kCancel || hit < 0) break;
+        if (hit == kHeaderItem) SetItemState(d, kHeaderItem, GetItemState(d, kHeaderItem) ? 0 : 1, nullptr);
+        if (hit == kDelimiterItem && GetItemState(d, kDelimiterItem) == 3) SetItemState(d, kScopeItem, 2, nullptr);
+    }
+    if (hit == kOK) {
+        for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item)
+            if (item != kDateItem) w[item - 4] = GetItemState(d, item);
+        w[13] = GetItemState(d, kTargetItem);
+        w[14] = GetItemState(d, kHeaderItem);
+        GetEditString(d, kBarsItem, text);
+        int32_t n = 0;
+        StringToNum(text, &n);
+        w[0] = int16_t(std::clamp<int32_t>(n, 0, 32767));
+    }
+    DisposeDialog(d);
+    pDialogID = 0;
+    InitCursor();
+    if (hit != kOK) return;
+    FromWords(w, &s);
+    uint8_t bytes[kExportSettingsBytes];
+    PackExportSettings(s, bytes);
+    OSErr err = SaveArray(g.prefsResFile, kGNRLType, kExportSettingsID, bytes, kExportSettingsBytes);
+    if (!err) err = ExportTheData(window, &s);
+    ErrorHandler(err);
+}
