@@ -3,6 +3,7 @@
 #include "feed/sequencer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "charts/quoteline.h"
@@ -110,7 +111,8 @@ void TickPath(Pass& p, int32_t slot) {
         if (e->kind == 4) {
             e->tradeSize = 0;
         } else {
-            e->volume += e->tradeSize;
+            // A wild trade size from the wire saturates the day's volume instead of wrapping it.
+            e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
             NumToString(e->volume, e->cells[8]);
             NumToString(e->tradeSize, e->cells[9]);
         }
