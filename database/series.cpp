@@ -129,6 +129,14 @@ void MakeContract(SecurityRec* rec, ConstStr255Param displayName, int16_t month)
     rec->kind = 2;
 }
 
+void XferDitlInfo(const SecurityRec* src, SecurityRec* dst) {
+    if (src != dst) *dst = *src;
+    uint8_t* sym = dst->symbol;
+    if (sym[0] == 0 || sym[1] != '!') return;
+    std::memmove(sym + 1, sym + 2, sym[0] - 1);
+    --sym[0];
+}
+
 void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec) {
     Str255 s;
     CopyPStrings(typed, s);

@@ -18,6 +18,10 @@ int16_t SeriesYear(int16_t month);
 void MakeOptions(SecurityRec* rec, ConstStr255Param base, char sideLetter, int16_t month, int16_t strike);
 void MakeContract(SecurityRec* rec, ConstStr255Param displayName, int16_t month);
 
+// Copies a whole security record, dropping the '!' the feed puts on a symbol it refused,
+// so that a refused symbol is shown and saved without the mark.
+void XferDitlInfo(const SecurityRec* src, SecurityRec* dst);
+
 // Splits a feed-notation futures symbol (root, separator, month letter, year) into the
 // stored root in rec->symbol and "MM/YY" in rec->contractMonth.
 void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec);

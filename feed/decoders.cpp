@@ -95,6 +95,19 @@ bool EndsWith(ConstStr255Param s, const char* tail) {
 }
 }  // namespace
 
+void RefuseSymbol(SecurityRec* e) {
+    if (EndsWith(e->symbol, "-P") || EndsWith(e->symbol, "-S")) return;
+    MessageTickerC(" WARNING...invalid symbol", e->symbol, false);
+    if (e->symbol[0] < 15) {
+        std::memmove(e->symbol + 2, e->symbol + 1, e->symbol[0]);
+        e->symbol[1] = '!';
+        e->symbol[0] = uint8_t(e->symbol[0] + 1);
+    } else {
+        e->symbol[1] = '!';
+    }
+    std::memcpy(e->cells[1], e->symbol, size_t(e->symbol[0]) + 1);
+}
+
 void ForgetCorrections() { std::memset(gCorrectionAsked, 0, sizeof gCorrectionAsked); }
 
 int16_t ConvertQuotes(SecurityRec* e) {
@@ -160,16 +173,8 @@ int16_t ConvertQuotes(SecurityRec* e) {
             e->symbol[0] = uint8_t(e->symbol[0] - 1);
             FeedSymbolField f;
             if (BuildEntrySymbol(e, f)) g.feedResult = fdAskForQuote(t.id, f);
-        } else if (!EndsWith(s, "-P") && !EndsWith(s, "-S")) {
-            MessageTickerC(" WARNING...invalid symbol", e->symbol, false);
-            if (e->symbol[0] < 15) {
-                std::memmove(e->symbol + 2, e->symbol + 1, e->symbol[0]);
-                e->symbol[1] = '!';
-                e->symbol[0] = uint8_t(e->symbol[0] + 1);
-            } else {
-                e->symbol[1] = '!';
-            }
-            std::memcpy(e->cells[1], e->symbol, size_t(e->symbol[0]) + 1);
+        } else {
+            RefuseSymbol(e);
         }
     } else if (q.status != 0) {
         HandleFDError(q.status);

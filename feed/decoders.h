@@ -18,5 +18,8 @@ void ConvertComposite(SecurityRec* entry);
 // The server error code of the queued error report after HandleFDError; 0 when none waits.
 int16_t ReceiveErrorReport();
 void ReceiveOddMessages();
+// A symbol the server does not know (other than a preferred or a stock with "-P", "-S"): the
+// ticker says so and the symbol gets the leading '!' that keeps it from being asked again.
+void RefuseSymbol(SecurityRec* entry);
 // Forgets the correcting quotes that wait (a reconnect asks again when needed).
 void ForgetCorrections();

@@ -3,7 +3,6 @@
 #include "feed/sequencer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "charts/quoteline.h"
@@ -111,7 +110,7 @@ void TickPath(Pass& p, int32_t slot) {
         if (e->kind == 4) {
             e->tradeSize = 0;
         } else {
-            // A wild trade size from the wire saturates the day's volume instead of wrapping it.
+            // A damaged size must not wrap the day's volume round to a negative figure.
             e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
             NumToString(e->volume, e->cells[8]);
             NumToString(e->tradeSize, e->cells[9]);

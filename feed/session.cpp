@@ -424,6 +424,10 @@ void StopAmbrel(int16_t full) {
     uint8_t reply[kFeedMaxMessage];
     while (fdGetResponse(reply) == kFeedOK) {}
     ListBlock* block = main ? main->listBlock : nullptr;
+    // The history replies that were still due cannot come any more.
+    for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)
+        fdDisposeHistoryBuffer(&block->entries[row]);
+    g.historiesPending = 0;
     if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
         for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {
             int16_t row = g.slotToRow[s];

@@ -8,6 +8,7 @@
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
+#include "feed/hotlists.h"
 #include "feed/services.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"

@@ -74,6 +74,30 @@ TEST_F(SeriesTest, FuturesSymbolsSplitIntoRootAndMonth) {
     }
 }
 
+namespace {
+struct Row2 { const char* in; const char* out; };
+}  // namespace
+
+TEST_F(SeriesTest, TransferDropsTheRefusedMarkOnly) {
+    auto copy = std::make_unique<SecurityRec>();
+    const Row2 rows[] = {{"!IBM", "IBM"}, {"IBM", "IBM"}, {"!", ""}, {"", ""}, {"A!", "A!"}};
+    for (const Row2& r : rows) {
+        SetP(rec->symbol, r.in);
+        SetP(rec->name, "Intl Business");
+        rec->kind = 1;
+        rec->tick = 0.01f;
+        XferDitlInfo(rec.get(), copy.get());
+        EXPECT_EQ(T(copy->symbol), r.out) << r.in;
+        EXPECT_EQ(T(copy->name), "Intl Business");
+        EXPECT_EQ(copy->kind, 1);
+        EXPECT_FLOAT_EQ(copy->tick, 0.01f);
+        EXPECT_EQ(T(rec->symbol), r.in) << "the source keeps its mark";
+    }
+    SetP(rec->symbol, "!ES");
+    XferDitlInfo(rec.get(), rec.get());
+    EXPECT_EQ(T(rec->symbol), "ES");
+}
+
 TEST_F(SeriesTest, FutiDefaultsAndTheirAbsence) {
     ScratchHome home;
     std::vector<uint8_t> futi = Pstr("Natural Gas");

@@ -15,6 +15,7 @@
 #include "feed/idstore.h"
 #include "feed/livehooks.h"
 #include "feed/messages.h"
+#include "feed/requests.h"
 #include "feed/session.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
@@ -108,6 +109,7 @@ struct LiveFixture : ::testing::Test {
         UpdateStepSucceeded();
     }
     void TearDown() override {
+        for (int i = 1; i < kListEntryCount; ++i) fdDisposeHistoryBuffer(&main.block->entries[i]);
         fdShutdown();
         if (g.intradayFileRef != -1) FSClose(g.intradayFileRef);
         g.intradayFileRef = -1;

@@ -185,6 +185,17 @@ TEST_F(Sequencer, ATradeUpdatesCellsRingAndStore) {
     EXPECT_EQ(Calls("UpdateTheCharts"), 0);  // no chart open on it
 }
 
+TEST_F(Sequencer, TheDaysVolumeStopsAtItsLargestFigure) {
+    OpenStore(1);
+    SecurityRec& e = Add(1, "IBM");
+    e.last = 10;
+    e.volume = INT32_MAX - 10;
+    e.minuteBar = BarRecord{10, 10, 10, 0, g.tradingDay, 10, 599};
+    QueueTick(1, 10.25, 1000, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(e.volume, INT32_MAX);
+}
+
 TEST_F(Sequencer, DamagedRepliesAreDropped) {
     SecurityRec& e = Add(1, "IBM");
     e.last = 10;
