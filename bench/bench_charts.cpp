@@ -1,16 +1,23 @@
-// Speed of the chart renderer (a 1,000-bar daily chart at 1,000 x 600) and of opening a
-// chart of the demo list end to end, from the opener to the recorded picture.
+// Speed of the chart renderer (a 1,000-bar daily chart at 1,000 x 600), of opening charts of
+// the demo list end to end, and of the later views, layouts and live pieces beside them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 #include "bench/bench_app.h"
+#include "charts/geometry.h"
 #include "charts/graph.h"
+#include "charts/layouts.h"
+#include "charts/pointfigure.h"
+#include "charts/quoteline.h"
+#include "charts/volumebar.h"
 #include "charts/opener.h"
 #include "charts/studytables.h"
 #include "database/listblock.h"
@@ -23,6 +30,8 @@
 #include "shell/clock.h"
 #include "studies/studyprocs.h"
 #include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/studyrec.h"
 #include "ui/windows.h"
 
 
@@ -219,4 +228,111 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The later views and live pieces against the work they stand beside: the point-and-figure
+// layout against the bar layout of the same 1,000 bars, the live volume bar and the quote box
+// against the full rendering a trade avoids, and a layout of ten charts against ten opened
+// one by one.
+void BM_LayoutBars1000(benchmark::State& state) {
+    BenchChart c;
+    c.rec->contentWidth = 1000, c.rec->contentHeight = 600;
+    for (auto _ : state) {
+        c.rec->barSpacing = 1, c.rec->firstBar = 0;
+        GetPTDH(c.rec.get());
+        benchmark::DoNotOptimize(c.rec->pixelsPerUnit);
+    }
+}
+BENCHMARK(BM_LayoutBars1000)->Unit(benchmark::kMicrosecond);
+
+// Every call rebuilds the columns (the box is automatic again), as a new chart does.
+void BM_PFPreset1000(benchmark::State& state) {
+    BenchChart c;
+    c.rec->chartStyle = stylePointFigure;
+    c.rec->pfReversal = 3;
+    c.rec->contentWidth = 1000, c.rec->contentHeight = 600;
+    for (auto _ : state) {
+        c.rec->pfBoxSize = 0;
+        PFPreset(c.rec.get());
+        benchmark::DoNotOptimize(c.rec->pixelsPerUnit);
+    }
+    state.counters["columns"] = reinterpret_cast<PFColumnBlock*>(c.rec->pfBlock)->columnCount;
+}
+BENCHMARK(BM_PFPreset1000)->Unit(benchmark::kMicrosecond);
+
+void BM_AddToVolume(benchmark::State& state) {
+    BenchChart c;
+    c.Draw();
+    StudyRec s{};
+    s.studyTop = 450, s.studyBottom = 580, s.scaleMax = 3000, s.studySpacing = 1;
+    s.studyRect = Rect{450, 0, 580, 960};
+    s.lineOn[0] = s.lineOn[1] = 1;
+    SetPortWindowPort(c.w);
+    int32_t v = 100;
+    for (auto _ : state) {
+        AddToVolume(&s, int16_t(v & 1), c.rec->lastBarX, v, c.rec->lastBar);
+        v = v % 2900 + 7;
+    }
+    for (float*& p : s.series) delete[] p, p = nullptr;
+    DisposeRgn(g.savedClipRgn);
+    g.savedClipRgn = nullptr;
+}
+BENCHMARK(BM_AddToVolume)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateQuoteLine(benchmark::State& state) {
+    BenchChart c;
+    c.Draw();
+    g.monacoFont = kFontIDMonaco;
+    g.listMetrics[3] = 12;
+    auto entry = std::make_unique<SecurityRec>();
+    entry->kind = 1;
+    for (int i = 0; i <= 13; ++i) {
+        const char* t = i == 0 ? "Acme Industries" : "123.45";
+        entry->cells[i][0] = uint8_t(std::strlen(t));
+        std::memcpy(entry->cells[i] + 1, t, entry->cells[i][0]);
+    }
+    for (auto _ : state) UpdateQuoteLine(entry.get(), c.rec.get(), c.w);
+}
+BENCHMARK(BM_UpdateQuoteLine)->Unit(benchmark::kMicrosecond);
+
+void CloseCharts(ListBlock* block) {
+    for (WindowRef w; (w = FrontWindow());) {
+        if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
+        CloseAnyWindow(w);
+    }
+    for (int i = 1; i <= block->entryCount; ++i)
+        for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
+}
+
+void BM_OpenTenChartsBaseline(benchmark::State& state) {
+    DemoList demo(10);
+    if (!demo.Ready(state)) return;
+    for (auto _ : state) {
+        for (int i = 1; i <= 10; ++i) HandleChartsMenu(demo.block->entries[i].dataFile, 105, 1, nullptr);
+        state.PauseTiming();
+        CloseCharts(demo.block.get());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTenChartsBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_UseLayoutTen(benchmark::State& state) {
+    DemoList demo(10);
+    if (!demo.Ready(state)) return;
+    for (int i = 1; i <= 10; ++i) HandleChartsMenu(demo.block->entries[i].dataFile, 105, 1, nullptr);
+    std::string path = std::filesystem::temp_directory_path().string() + "/orravel-bench-ten.layout";
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    OSErr saved = SaveLayoutTo(spec);
+    CloseCharts(demo.block.get());
+    if (saved != noErr) return state.SkipWithError("layout not written");
+    int failures = 0;
+    for (auto _ : state) {
+        failures += UseLayout(spec) != noErr;
+        state.PauseTiming();
+        CloseCharts(demo.block.get());
+        state.ResumeTiming();
+    }
+    state.counters["failures"] = failures;
+    FSpDelete(&spec);
+}
+BENCHMARK(BM_UseLayoutTen)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -64,6 +64,9 @@ void ElementFore(int16_t element);     // only the colour of an element
 void GridPen();                        // element 1, dotted, 1 by 1
 void Circle(int16_t x, int16_t y, int16_t radius);
 
+// Appends a C string to a length-prefixed one, stopping at 255 characters.
+void CatText(Str255 s, const char* text);
+
 // A float clamped into the i16 pixel range; NaN gives 0.
 int16_t ClampToI16(double v);
 

@@ -90,3 +90,7 @@ int16_t ClampToI16(double v) {
     if (v < -32768.0) return -32768;
     return int16_t(v);
 }
+
+void CatText(Str255 s, const char* t) {
+    for (; *t && s[0] < 255; ++t) s[++s[0]] = uint8_t(*t);
+}

@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "charts/combine.h"
+#include "charts/compareview.h"
+#include "charts/pointfigure.h"
 #include "charts/scales.h"
 #include "records/barblock.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 
-ChartPresetProc gPFPreset = nullptr;
-ChartPresetProc gMVPreset = nullptr;
 
 namespace {
 // Price share and share of each lower pane by pane count (0..15); every row sums to 1.
@@ -114,14 +114,13 @@ void GetPTDH(KWWindowRec* c) {
     c->firstBar = int16_t(std::clamp<int>(c->firstBar, 1, kMaxChartBars));
 
     if (style == 3) {
-        if (gPFPreset) gPFPreset(c);
+        PFPreset(c);
         c->noSavePrompt = 1;
     } else if (style == 14) {
         c->paneTop[0] = int16_t(c->paneTop[0] - 35);
         c->paneBottom[0] = int16_t(c->paneBottom[0] - 35);
-        if (gMVPreset) gMVPreset(c);
+        MVPreset(c);
         c->noSavePrompt = 1;
-        if (!gMVPreset) goto ratio;  // without the compare view the scale stays as it was
         return;
     } else if (c->userTop != 0 && c->userBottom != 0 && !c->scaleTable) {
         c->scaleTop = c->userTop;
@@ -150,7 +149,6 @@ void GetPTDH(KWWindowRec* c) {
             if (c->userBottom != 0) c->scaleBottom = c->userBottom;
         }
     }
-ratio:
     if (c->scaleTop == c->scaleBottom) c->pixelsPerUnit = c->paneTop[0];
     else c->pixelsPerUnit = float(c->paneTop[0] - c->plotTop) / (c->scaleTop - c->scaleBottom);
 }

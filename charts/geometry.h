@@ -15,6 +15,3 @@ float ChartYPrice(const KWWindowRec* chart, int16_t y);
 int16_t ChartBarX(const KWWindowRec* chart, int16_t index);
 
 // Hooks of the views whose drawings come later (point and figure, compare); null = none.
-using ChartPresetProc = void (*)(KWWindowRec* chart);
-extern ChartPresetProc gPFPreset;
-extern ChartPresetProc gMVPreset;

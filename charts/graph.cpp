@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "charts/axes.h"
+#include "charts/compareview.h"
+#include "charts/pointfigure.h"
 #include "charts/drawnlines.h"
 #include "charts/geometry.h"
 #include "charts/legend.h"
@@ -21,15 +23,6 @@ ChartDrawProcs gChartDrawProcs{};
 
 namespace {
 int32_t gRenders = 0;
-
-void Notice(KWWindowRec* c, const char* text) {
-    Str255 s;
-    s[0] = 0;
-    for (const char* p = text; *p && s[0] < 255; ++p) s[++s[0]] = uint8_t(*p);
-    ElementFore(1);
-    MoveTo(int16_t(c->plotLeft + 10), int16_t(c->plotTop + (c->paneTop[0] - c->plotTop) / 2));
-    DrawString(s);
-}
 
 void DrawBars(KWWindowRec* c) {
     const BarBlock* b = c->bars;
@@ -158,11 +151,10 @@ void DrawChart(KWWindowRec* c) {
         if (s && gChartDrawProcs.breadth[k - 1]) gChartDrawProcs.breadth[k - 1](c, s);
         PenNormal();
     } else if (style == stylePointFigure || style == styleCompare || style == styleRegression) {
-        ChartDrawProc proc = style == stylePointFigure ? gChartDrawProcs.pointAndFigure
-                             : style == styleCompare ? gChartDrawProcs.compare : gChartDrawProcs.regression;
-        if (proc) proc(c), axis = false;
-        else Notice(c, style == stylePointFigure ? "Point and figure charts are not available yet."
-                      : style == styleCompare ? "Compare charts are not available yet." : "Regression views are not available yet.");
+        if (style == stylePointFigure) DrawPF(c);
+        else if (style == styleCompare) DrawCompare(c);
+        else DrawRegression(c);
+        axis = false;
     } else {
         DrawBars(c);
         for (int k = 0; k < kPaneSlots; ++k) RunStudy(c, c->overStudies[k]);

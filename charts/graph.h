@@ -19,12 +19,10 @@ int32_t KWGraphRenderCount();
 // 7..9 the three margins.
 constexpr int kPlotRectSlot = 0, kZoneRectSlot = 1, kMarginRectSlot = 7;
 
-// The renderer's procedures of the layers above it, filled once at start-up: the drawings of
-// later views by style (null: the frame with a notice), and the breadth studies of styles
-// 10..13 (index style - 10), called directly with the series record of overlay slot style - 10.
-using ChartDrawProc = void (*)(KWWindowRec* chart);
+// The renderer's procedures of the layers above it, filled once at start-up: the breadth
+// studies of styles 10..13 (index style - 10), called directly with the series record of
+// overlay slot style - 10.
 struct ChartDrawProcs {
-    ChartDrawProc pointAndFigure, compare, regression;
     StudyProc breadth[4];
 };
 extern ChartDrawProcs gChartDrawProcs;

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "charts/axes.h"
+#include "charts/compareview.h"
+#include "charts/pointfigure.h"
 #include "charts/geometry.h"
 #include "records/studyrec.h"
 #include "records/barblock.h"
@@ -112,7 +114,6 @@ void LegendText(const KWWindowRec* c, int16_t index, Str255 out) {
 }
 
 void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
-    (void)x;
     if (!c->bars || c->lastBar < 1 || index < 1) return;
     RGBColor fore, back;
     GetForeColor(&fore);
@@ -149,8 +150,16 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
         CatS(text, t);
         EraseLegend(int16_t(c->plotTop / 2), c->plotRight);
         DrawAt(text, 2, base);
-    } else if (style == 14 || style == 3) {
-        c->activeItem = index;  // compare: no legend; point and figure: its own view's
+    } else if (style == stylePointFigure) {
+        c->activeItem = index;
+        PFLegendText(c, PFColumnAt(c, x), text);
+        EraseLegend(base, c->plotRight);
+        DrawAt(text, 2, base);
+    } else if (style == styleRegression) {
+        c->activeItem = index;
+        RegressionLegend(c, index);
+    } else if (style == styleCompare) {
+        c->activeItem = index;  // the compare chart's key names its lines
     } else if (style >= 9 && style <= 13) {
         c->activeItem = index;
         const BarBlock* b = c->bars;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "charts/quotebug.h"
+#include "charts/quoteline.h"
 #include "database/datacreate.h"
 #include "database/intraday.h"
 #include "database/listrows.h"

@@ -51,6 +51,8 @@ enum : int16_t {
     kPatternMenuID = 151, kPenMenuID = 152, kColorMenuID = 153,  // the graphic pop-ups
     kPeriodMenuID = 605,  // the periodicity pop-up of dialogs 132 and 137; STR# 605 its display names
 };
+// Charts menu items the program retitles or checks.
+constexpr int16_t kChartsSuiteItem = 11, kChartsQuoteBoxItem = 12;
 
 // Dialogs and alerts.
 constexpr int16_t kMembershipDialogID = 298;
@@ -65,6 +67,7 @@ constexpr int16_t kDisplayPrefsDialogID = 137;
 constexpr int16_t kMarketViewDialogID = 142;
 constexpr int16_t kGeneralDialogID = 335;
 constexpr int16_t kColorsDialogID = 500;
+constexpr int16_t kQuoteBugDialogID = 800;   // the ticker's side window
 
 // 'STR#' lists.
 constexpr int16_t kCancelledTitleListID = 129;

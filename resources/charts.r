@@ -157,3 +157,207 @@ resource 'STR#' 2021
   string ""
   string ""
 end
+
+# Suites: the question before the charts open on a security are saved as the suite.
+resource 'DLOG' 143 "Save suite" purgeable
+  rect 80 80 200 440
+  i16 1
+  u8 1
+  u8 0
+  u8 0
+  u8 0
+  u32 0
+  i16 143
+  pstring "Suite"
+  align 2
+end
+
+resource 'DITL' 143 "Save suite" purgeable
+  i16 2
+  u32 0
+  rect 84 270 104 350
+  u8 4
+  pstring "Save"
+  align 2
+  u32 0
+  rect 84 180 104 260
+  u8 4
+  pstring "Cancel"
+  align 2
+  u32 0
+  rect 14 20 74 350
+  u8 136
+  pstring "Save the charts open on ^0 as the suite? Their places, periodicities and studies will be used whenever a suite is opened."
+  align 2
+end
+
+# Compare charts: four securities and the periodicity they are compared in.
+resource 'MENU' 236 "Compare periodicity"
+  i16 236
+  i16 0
+  i16 0
+  i16 0
+  i16 0
+  u32 0xFFFFFFFF
+  pstring "Periodicity"
+  pstring "Daily"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Weekly"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Monthly"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  u8 0
+end
+
+resource 'CNTL' 236 "Compare periodicity"
+  rect 0 0 20 160
+  i16 1
+  u8 1
+  u8 0
+  i16 0
+  i16 236
+  i16 1008
+  i32 0
+  pstring "Periodicity:"
+end
+
+resource 'DLOG' 236 "Compare" purgeable
+  rect 70 70 330 470
+  i16 1
+  u8 1
+  u8 0
+  u8 0
+  u8 0
+  u32 0
+  i16 236
+  pstring "Compare"
+  align 2
+end
+
+resource 'DITL' 236 "Compare" purgeable
+  i16 12
+  u32 0
+  rect 222 300 242 380
+  u8 4
+  pstring "OK"
+  align 2
+  u32 0
+  rect 222 210 242 290
+  u8 4
+  pstring "Cancel"
+  align 2
+  u32 0
+  rect 12 20 30 380
+  u8 136
+  pstring "Compare up to four securities in per cent."
+  align 2
+  u32 0
+  rect 0 0 0 0
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 40 20 60 130
+  u8 4
+  pstring "Security 1…"
+  align 2
+  u32 0
+  rect 75 20 95 130
+  u8 4
+  pstring "Security 2…"
+  align 2
+  u32 0
+  rect 110 20 130 130
+  u8 4
+  pstring "Security 3…"
+  align 2
+  u32 0
+  rect 145 20 165 130
+  u8 4
+  pstring "Security 4…"
+  align 2
+  u32 0
+  rect 42 145 58 380
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 77 145 93 380
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 112 145 128 380
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 147 145 163 380
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 185 20 205 220
+  u8 7
+  u8 2
+  i16 236
+  align 2
+end
+
+# The quote bug beside the ticker tape, 89 x 42: three rows, each a symbol (items 1-3) on the
+# left and its quote text (items 4-6) on the right.
+resource 'DLOG' 800 "Quote bug" purgeable
+  rect 0 0 42 89
+  i16 2
+  u8 0
+  u8 0
+  u8 0
+  u8 0
+  u32 0
+  i16 800
+  pstring ""
+  align 2
+end
+
+resource 'DITL' 800 "Quote bug" purgeable
+  i16 5
+  u32 0
+  rect 1 2 14 44
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 14 2 27 44
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 27 2 40 44
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 1 44 14 87
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 14 44 27 87
+  u8 136
+  pstring ""
+  align 2
+  u32 0
+  rect 27 44 40 87
+  u8 136
+  pstring ""
+  align 2
+end

@@ -240,7 +240,7 @@ resource 'MENU' 131 "Charts"
   i16 0
   i16 0
   i16 0
-  u32 0x00000FFF
+  u32 0x00001FFF
   pstring "Charts"
   pstring "Bars"
     u8 0
@@ -295,6 +295,11 @@ resource 'MENU' 131 "Charts"
   pstring "Suite"
     u8 0
     u8 0x55
+    u8 0
+    u8 0
+  pstring "Quote Box"
+    u8 0
+    u8 0
     u8 0
     u8 0
   u8 0

@@ -80,6 +80,10 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         return HandleChartsMenu(spec, 1, 17, nullptr);
     }
     if (code == 19) return HandleSuite();
+    if (code == ChartsMenuCode(kChartsQuoteBoxItem)) {
+        ToggleQuoteLine(FrontWindow());
+        return noErr;
+    }
     if (code == 14) {
         DefineCompare(nullptr);
         return noErr;

@@ -42,6 +42,14 @@ void TitleFromList(MenuRef m, int16_t item, int16_t index) {
 void ReofferSizes() {
     for (int16_t i = 1; i <= CountMenuItems(g.menuSize); ++i) EnableMenuItem(g.menuSize, i);
 }
+// Charts item 12, the quote box: on with a chart in front, checked while that chart shows it.
+void QuoteBoxItem() {
+    KWWindowRec* r = GetKWWindowPtr(FrontWindow());
+    bool chart = r && r->windowKind == kindChart;
+    Set(g.menuCharts, kChartsQuoteBoxItem, chart);
+    CheckMenuItem(g.menuCharts, kChartsQuoteBoxItem, chart && r->quoteLine);
+}
+
 // The Font, Size and Style marks of what is continuous over the selection.
 void MarkTextStyle(TEHandle te) {
     TextStyle s{};
@@ -69,6 +77,7 @@ void MarkTextStyle(TEHandle te) {
 }  // namespace
 
 void AdjustMenusMain() {
+    QuoteBoxItem();
     KWWindowRec* rec = MainListRecord();
     ListBlock* list = rec ? rec->listBlock : nullptr;
     bool any = list && list->entryCount > 0;
@@ -92,6 +101,7 @@ void AdjustMenusMain() {
 }
 
 void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle) {
+    QuoteBoxItem();
     Items(g.menuFile, {5, 7, 18}, true);
     Set(g.menuFile, 6, false);
     KWEnableMenu(g.menuEdit);
@@ -109,6 +119,7 @@ void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle) {
 }
 
 void AdjustMenusText() {
+    QuoteBoxItem();
     WindowRef front = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(front);
     Items(g.menuFile, {5, 18}, true);
@@ -126,6 +137,7 @@ void AdjustMenusText() {
 }
 
 void AdjustMenusList() {
+    QuoteBoxItem();
     Items(g.menuFile, {5, 7}, true);
     KWEnableMenu(g.menuEdit);
     Titles(false, false, false);
@@ -133,6 +145,7 @@ void AdjustMenusList() {
 }
 
 void AdjustMenusModeless() {
+    QuoteBoxItem();
     Set(g.menuFile, 5, true);
     Items(g.menuFile, {6, 7, 18}, false);
     KWEnableMenu(g.menuEdit);
@@ -143,6 +156,7 @@ void AdjustMenusModeless() {
 }
 
 void AdjustMenusNoWindow() {
+    QuoteBoxItem();
     Items(g.menuFile, {5, 6, 7, 13}, false);
     Items(g.menuEdit, {1, 3, 4, 5}, false);
     KWDisableMenu(g.menuAnalysis);
@@ -156,7 +170,7 @@ void AdjustMenusNoWindow() {
 
 void AdjustMenusModified() {
     MenuRef charts = g.menuCharts, list = g.menuListManagement, special = g.menuSpecial, file = g.menuFile;
-    int16_t last = CountMenuItems(charts);
+    int16_t last = kChartsSuiteItem;  // the quote box follows it
     bool live = g.feedConnected;
     switch (g.modifierMode) {
         case 0:

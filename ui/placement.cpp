@@ -2,7 +2,12 @@
 // centring on the main screen, Tile and Stack screen by screen, and the ticker's layout.
 #include <algorithm>
 
+#include "database/listwindow.h"
 #include "foundation/fileutil.h"
+#include "platform/dialogs.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
@@ -182,7 +187,7 @@ WindowRef SetTickerWindow() {
     SizeWindow(ticker, Width(g.tickerBounds), Height(g.tickerBounds), false);
     MoveWindow(ticker, g.tickerBounds.left, g.tickerBounds.top, false);
     g.tickerWindow = ticker;
-    // The quote dialog of the side window (800) comes with the dialog kit.
+    g.quoteBugDialog = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     Rect sideRect{sideTop, int16_t(g.tickerBounds.right + 2), int16_t(sideTop + 42), int16_t(g.tickerBounds.right + 2 + 89)};
     if (CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &sideRect, &side) == noErr) {
         SetWRefCon(side, rec);
@@ -191,6 +196,11 @@ WindowRef SetTickerWindow() {
         TextSize(10);
         g.tickerBugWindow = side;
     }
+    // The quote bug starts with the first three securities of the main list.
+    KWWindowRec* main = MainListRecord();
+    if (g.quoteBugDialog && main && main->listBlock)
+        for (int16_t i = 1; i <= 3 && i <= main->listBlock->entryCount; ++i)
+            SetEditString(g.quoteBugDialog, i, main->listBlock->entries[i].cells[0]);
     if (placement == 3) {
         g.tickerBounds.right = int16_t(g.tickerBounds.right - g.tickerBounds.left);
         g.tickerBounds.left = 0;

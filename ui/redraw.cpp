@@ -51,7 +51,7 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
         else AdjustGraphControl(w, rec);
         rec->quoteLineWidth = 0;
     }
-    if (rec->quoteLine) gWindowProcs.updateQuoteLine(0, rec, w);
+    if (rec->quoteLine) gWindowProcs.updateQuoteLine(nullptr, rec, w);
     DrawControls(w);
 }
 

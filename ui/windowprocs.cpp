@@ -16,7 +16,7 @@ void NothingWindow(WindowRef) {}
 OSErr NoPref(KWWindowRec*) { return errNotAvailable; }
 OSErr NoChartsMenu(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
 void NoLines(KWWindowRec*, int16_t) {}
-void NoQuoteLine(int16_t, KWWindowRec*, WindowRef) {}
+void NoQuoteLine(SecurityRec*, KWWindowRec*, WindowRef) {}
 OSErr NoStats(FSSpec, WindowRef) { return errNotAvailable; }
 int32_t NoNews(uint32_t, uint8_t) { return 3; }  // not connected
 int16_t NoEvent(uint16_t, WindowRef) { return 0; }

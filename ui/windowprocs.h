@@ -11,6 +11,7 @@
 
 struct KWWindowRec;
 struct StudyRec;
+struct SecurityRec;
 
 struct WindowProcs {
     // Menu enabling and cursors (the shell's menus).
@@ -34,7 +35,7 @@ struct WindowProcs {
     OSErr (*handleChartsMenu)(FSSpec file, int16_t code, int16_t item, WindowRef window);  // 1027
     void (*titleChart)(KWWindowRec* chart, WindowRef window);
     void (*storeManualLines)(KWWindowRec* chart, int16_t refNum);
-    void (*updateQuoteLine)(int16_t mode, KWWindowRec* chart, WindowRef window);
+    void (*updateQuoteLine)(SecurityRec* entry, KWWindowRec* chart, WindowRef window);
     void (*setBugSymbols)();
     void (*handleListEdit)(WindowRef window);
     void (*ants)(WindowRef chart);

@@ -39,6 +39,7 @@ struct Chart {
             bars->date[i] = int16_t(4400 + i);
         }
     }
+    ~Chart() { delete[] rec.pfBlock; }
 };
 
 struct ChartsMath : ::testing::Test {

@@ -34,6 +34,22 @@
 #include "charts/datalist.h"
 #include "charts/marquee.h"
 #include "charts/quoteline.h"
+#include "charts/pointfigure.h"
+#include "charts/layouts.h"
+#include "charts/compare.h"
+#include "records/resourceids.h"
+#include "platform/dialogs.h"
+#include "platform/aliases.h"
+#include "foundation/strings.h"
+#include "platform/alerts.h"
+#include <algorithm>
+#include <set>
+#include <tuple>
+#include "charts/volumebar.h"
+#include "foundation/prices.h"
+#include "platform/lists.h"
+#include "records/studyrec.h"
+#include <cstring>
 #include "records/windowrec.h"
 #include "shell/drawer.h"
 #include "shell/mainlist.h"
@@ -464,4 +480,562 @@ TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
         EXPECT_TRUE(computed) << "the renderer ran the breadth study of style " << r.style;
         Grab(w, r.file);
     }
+}
+
+namespace {
+void Restyle(WindowRef w, int16_t style) {
+    KWWindowRec* c = GetKWWindowPtr(w);
+    c->chartStyle = style;
+    c->barSpacing = 0;
+    c->firstBar = 0;
+    Graph(w);
+}
+void SetCell(SecurityRec& e, int i, const char* text) {
+    e.cells[i][0] = uint8_t(std::strlen(text));
+    std::memcpy(e.cells[i] + 1, text, e.cells[i][0]);
+}
+}  // namespace
+
+// Point and figure, compare, regression, the quote box and the live volume bar on the demo
+// charts, grabbed for a person to look at.
+TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
+    g.elemColor[91] = 2;
+    WindowRef w = Open("Acme Industries", 105, 1);
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    c->pfReversal = 3;
+    Restyle(w, stylePointFigure);
+    const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);
+    ASSERT_NE(p, nullptr);
+    EXPECT_GE(p->columnCount, 3);
+    EXPECT_LE(c->lastBarX, c->plotRight);
+    EXPECT_EQ(c->noSavePrompt, 1);
+    Grab(w, "chart_pf_daily.png");
+    ASSERT_EQ(MakeDataListPF(w), noErr);
+    ASSERT_NE(c->listHandle, nullptr);
+    EXPECT_EQ(KWListRows(c->listHandle), p->columnCount);
+    char cell[40];
+    int16_t len = sizeof cell;
+    LGetCell(cell, &len, Cell{0, 1}, c->listHandle);
+    Str255 last;
+    FloatToString(p->colEnd[p->columnCount], c->priceFormat, last);
+    EXPECT_EQ(std::string(cell, len), std::string(reinterpret_cast<char*>(last + 1), last[0])) << "newest column first";
+    Rect all{0, 0, 2000, 2000};
+    EraseRect(&all);
+    LUpdate(nullptr, c->listHandle);
+    Grab(w, "chart_pf_list.png");
+    LDispose(c->listHandle);
+    c->listHandle = nullptr;
+
+    IntradayStore("Acme Industries", 3);
+    WindowRef m5 = Open("Acme Industries", 105, 5);
+    ASSERT_NE(m5, nullptr);
+    GetKWWindowPtr(m5)->pfReversal = 3;
+    Restyle(m5, stylePointFigure);
+    EXPECT_LT(GetKWWindowPtr(m5)->pfBoxSize, 1.0f) << "a tenth of the daily box";
+    Grab(m5, "chart_pf_5min.png");
+
+    WindowRef cw = Open("Dow Industrials", 105, 1);
+    ASSERT_NE(cw, nullptr);
+    KWWindowRec* cc = GetKWWindowPtr(cw);
+    cc->compareList = new CompareList{};
+    const char* names[] = {"Acme Industries", "Borealis Energy", "Cobalt Systems"};
+    cc->compareList->count = 3;
+    for (int s = 0; s < 3; ++s) cc->compareList->specs[s] = block->entries[Row(names[s])].dataFile;
+    ASSERT_EQ(LoadMVData(cc), noErr);
+    Restyle(cw, styleCompare);
+    EXPECT_EQ(cc->priceFormat, 2);
+    EXPECT_LE(cc->scaleBottom, 0.0f);
+    EXPECT_GE(cc->scaleTop, 0.0f);
+    Grab(cw, "chart_compare_three.png");
+
+    WindowRef rw = Open("Dow Industrials", 105, 1);
+    ASSERT_NE(rw, nullptr);
+    Restyle(rw, styleRegression);
+    KWWindowRec* rc = GetKWWindowPtr(rw);
+    EXPECT_GT(rc->firstBar, 1);
+    Grab(rw, "chart_regression.png");
+
+    // The quote box of an index and of a future, drawn over the rendered chart.
+    const char* cells[] = {"Dow Industrials", "", "10512.30", "+45.20", "0.43", "10530.10", "10440.00", "10466.00",
+                           "", "", "10512.00", "10513.00", "", ""};
+    for (const char* name : {"Dow Industrials", "Crude Oil"}) {
+        SecurityRec& e = block->entries[Row(name)];
+        WindowRef qw = Open(name, 105, 1);
+        ASSERT_NE(qw, nullptr);
+        for (int i = 0; i < 14; ++i) SetCell(e, i, i == 0 ? name : cells[i]);  // after the opener's row refresh
+        KWWindowRec* qc = GetKWWindowPtr(qw);
+        qc->quoteLine = 1;
+        qc->quoteLineWidth = 0;
+        UpdateQuoteLine(nullptr, qc, qw);
+        EXPECT_EQ(qc->quoteLineWidth, (8 + 2) * 6 + 2) << "cells 1-13 measured, not the heading: " << name;
+        // The Charts menu's switch turns it off and asks for a fresh rendering.
+        ToggleQuoteLine(qw);
+        EXPECT_EQ(qc->quoteLine, 0);
+        EXPECT_EQ(qc->contentHeight, 0);
+        ToggleQuoteLine(qw);
+        EXPECT_EQ(qc->quoteLine, 1);
+        Graph(qw);
+        UpdateQuoteLine(nullptr, qc, qw);
+        Grab(qw, e.kind == 2 ? "chart_quotebox_future.png" : "chart_quotebox_index.png");
+    }
+
+    // A trade far above the volume pane's maximum: drawn clipped at its top.
+    WindowRef vw = Open("Acme Industries", 105, 1);
+    ASSERT_NE(vw, nullptr);
+    KWWindowRec* vc = GetKWWindowPtr(vw);
+    InstallStudyProcs();
+    ASSERT_EQ(ToggleUnderStudy(vc, underVolume), noErr);
+    Graph(vw);
+    StudyRec* vol = vc->underStudies[underVolume];
+    ASSERT_NE(vol, nullptr);
+    vol->lineOn[0] = 1;
+    vol->lineColour[0] = 2;  // the fixture palette leaves the volume elements white
+    SetPortWindowPort(vw);
+    AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
+    EXPECT_EQ(vol->computedFrom, 0);
+    Grab(vw, "chart_volume_live.png");
+    DisposeRgn(g.savedClipRgn);
+    g.savedClipRgn = nullptr;
+}
+
+namespace {
+std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+
+// Layout bytes written here field by field, independently of the program's own writer.
+struct LayoutBytes {
+    std::vector<uint8_t> bytes;
+    static void U16(uint8_t* p, int v) { p[0] = uint8_t(uint16_t(v) >> 8), p[1] = uint8_t(v); }
+    static void Spec(uint8_t* p, const FSSpec& s) {
+        U16(p, s.vRefNum);
+        for (int i = 0; i < 4; ++i) p[2 + i] = uint8_t(uint32_t(s.parID) >> (24 - 8 * i));
+        std::memcpy(p + 6, s.name, size_t(s.name[0]) + 1);
+    }
+    explicit LayoutBytes(int count, const char* signature = "Orravel Pro", int version = 1) : bytes(484, 0) {
+        U16(&bytes[0], version);
+        bytes[6] = uint8_t(std::strlen(signature));
+        std::memcpy(&bytes[7], signature, bytes[6]);
+        U16(&bytes[70], count);
+    }
+    // One chart: style, periodicity, bounds, overlay and pane kinds set, compared securities.
+    uint8_t* Chart(const FSSpec& file, int style, int period, Rect bounds, std::vector<int> overlays = {},
+                   std::vector<int> panes = {}, std::vector<FSSpec> compared = {}) {
+        size_t at = bytes.size();
+        bytes.resize(at + 484, 0);
+        uint8_t* r = &bytes[at];
+        Spec(r, file);
+        U16(r + 70, style), U16(r + 72, period), U16(r + 74, period == 5 ? 5 : 0);
+        const char* type = period == 2 ? "wprf" : period == 3 ? "mprf" : "dprf";
+        std::memcpy(r + 76, type, 4);
+        U16(r + 80, bounds.top), U16(r + 82, bounds.left), U16(r + 84, bounds.bottom), U16(r + 86, bounds.right);
+        for (int k : overlays) U16(r + 88 + 2 * k, 1);
+        for (int k : panes) U16(r + 138 + 2 * k, 1);
+        for (size_t s = 0; s < compared.size(); ++s) Spec(r + 202 + 70 * s, compared[s]);
+        U16(r + 482, int(compared.size()));
+        return r;
+    }
+};
+}  // namespace
+
+struct ChartsLayouts : ChartsOpen {
+    std::vector<std::string> alerts;
+    void SetUp() override {
+        ChartsOpen::SetUp();
+        InstallStudyProcs();
+        KWSetMessageBoxHook([this](const std::string& s) { alerts.push_back(s); return int16_t(1); });
+    }
+    FSSpec Spec(const char* name) { return block->entries[Row(name)].dataFile; }
+    // Writes the layout file with an alias per chart record of `aliases` (1-based record order).
+    FSSpec Write(const char* name, const LayoutBytes& l, const std::vector<FSSpec>& aliases = {}) {
+        FSSpec spec{};
+        KWFSSpecFromPath(home.Path(name), &spec);
+        FSpDelete(&spec);
+        EXPECT_EQ(FSpCreate(&spec, kProgramSignature, kLayoutFileType, 0), noErr);
+        int16_t ref = -1;
+        EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+        int32_t n = int32_t(l.bytes.size());
+        EXPECT_EQ(FSWrite(ref, &n, l.bytes.data()), noErr);
+        FSClose(ref);
+        if (!aliases.empty()) {
+            FSpCreateResFile(&spec, kProgramSignature, kLayoutFileType, 0);
+            int16_t res = KWOpenResFile(spec);
+            for (size_t i = 0; i < aliases.size(); ++i) {
+                Handle alias = nullptr;
+                EXPECT_EQ(NewAlias(nullptr, &aliases[i], &alias), noErr);
+                Str255 aliasName;
+                CopyPStrings(aliases[i].name, aliasName);
+                EXPECT_EQ(RandRResource(res, kAlisType, int16_t(i + 1), alias, aliasName), noErr);
+                DisposeHandle(alias);
+            }
+            CloseResFile(res);
+        }
+        return spec;
+    }
+    std::vector<KWWindowRec*> Charts() {
+        std::vector<KWWindowRec*> out;
+        for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+            if (GetKWWindowPtr(w)->windowKind == kindChart) out.push_back(GetKWWindowPtr(w));
+        return out;
+    }
+    WindowRef WindowOf(const KWWindowRec* c) {
+        for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+            if (GetKWWindowPtr(w) == c) return w;
+        return nullptr;
+    }
+};
+
+TEST_F(ChartsLayouts, ThreeDailyChartsAndACompareReopenAtTheirPlaces) {
+    LayoutBytes l(4);
+    Rect places[4] = {{60, 20, 360, 520}, {100, 60, 400, 560}, {140, 100, 440, 600}, {180, 140, 480, 700}};
+    l.Chart(Spec("Acme Industries"), styleBars, periodDaily, places[0], {}, {underVolume});
+    l.Chart(Spec("Borealis Energy"), styleCandles, periodDaily, places[1], {overMovingAverages});
+    l.Chart(Spec("Cobalt Systems"), styleLine, periodDaily, places[2]);
+    l.Chart(Spec("Acme Industries"), styleCompare, periodDaily, places[3], {}, {},
+            {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems")});
+    FSSpec file = Write("Four.layout", l, {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems"), Spec("Acme Industries")});
+    ASSERT_EQ(UseLayout(file), noErr);
+    std::vector<KWWindowRec*> charts = Charts();
+    ASSERT_EQ(charts.size(), 4u);
+    std::sort(charts.begin(), charts.end(), [&](KWWindowRec* a, KWWindowRec* b) {
+        Rect ra, rb;
+        GetWindowStructureRect(&ra, WindowOf(a), false);
+        GetWindowStructureRect(&rb, WindowOf(b), false);
+        return ra.top < rb.top;
+    });
+    for (int i = 0; i < 4; ++i) {
+        Rect r;
+        GetWindowStructureRect(&r, WindowOf(charts[i]), false);
+        EXPECT_EQ(r.top, places[i].top) << i;
+        EXPECT_EQ(r.left, places[i].left) << i;
+        EXPECT_EQ(charts[i]->dataRefNum, -1);
+    }
+    EXPECT_EQ(charts[0]->chartStyle, styleBars);
+    EXPECT_NE(charts[0]->underStudies[underVolume], nullptr);
+    EXPECT_EQ(charts[1]->chartStyle, styleCandles);
+    EXPECT_NE(charts[1]->overStudies[overMovingAverages], nullptr);
+    EXPECT_EQ(charts[3]->chartStyle, styleCompare);
+    ASSERT_NE(charts[3]->compareList, nullptr);
+    EXPECT_EQ(charts[3]->compareList->count, 3);
+    EXPECT_EQ(charts[3]->noSavePrompt, 1);
+    EXPECT_EQ(charts[3]->hasFile, 0);
+    Str255 compareTitle;
+    GetIndString(compareTitle, kStyleNamesList, 15);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(charts[3]->title + 1), compareTitle[0]),
+              std::string(reinterpret_cast<char*>(compareTitle + 1), compareTitle[0]));
+    Grab(WindowOf(charts[3]), "layout_compare.png");
+
+    // Saved again, the file holds the same four charts at the same offsets, written in chain order.
+    FSSpec again{};
+    KWFSSpecFromPath(home.Path("Again.layout"), &again);
+    ASSERT_EQ(SaveLayoutTo(again), noErr);
+    ASSERT_EQ(SaveLayoutTo(again), noErr) << "saving over an existing layout";
+    int16_t ref = -1;
+    ASSERT_EQ(FSpOpenDF(&again, fsRdPerm, &ref), noErr);
+    int32_t size = 0;
+    GetEOF(ref, &size);
+    EXPECT_EQ(size, 5 * 484);
+    std::vector<uint8_t> raw(static_cast<size_t>(size));
+    FSRead(ref, &size, raw.data());
+    FSClose(ref);
+    EXPECT_EQ(raw[6], 11);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&raw[7]), 11), "Orravel Pro");
+    EXPECT_EQ(raw[71], 4);
+    int n = 0;
+    for (WindowRef w = g.firstWindow; w && GetKWWindowPtr(w)->signature == kProgramSignature; w = GetKWWindowPtr(w)->nextWindow) {
+        KWWindowRec* c = GetKWWindowPtr(w);
+        if (c->windowKind != kindChart) continue;
+        const uint8_t* r = &raw[size_t(484 * ++n)];
+        EXPECT_EQ(r[71], c->chartStyle) << n;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 7), r[6]), std::string(reinterpret_cast<char*>(c->fileSpec.name + 1), c->fileSpec.name[0]));
+        if (c->chartStyle == styleCompare) EXPECT_EQ(r[483], 3);
+        if (c->underStudies[underVolume]) EXPECT_EQ(r[138 + 2 * underVolume + 1], 1);
+    }
+    EXPECT_EQ(n, 4);
+    // The inspector shows the layout it is given.
+    std::string cmd = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/orravel-inspect '" + home.Path("Again.layout") + "' 2>&1";
+    std::string shown;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (size_t got; (got = fread(buf, 1, sizeof buf, p)) > 0;) shown.append(buf, got);
+        pclose(p);
+    }
+    EXPECT_NE(shown.find("layout: version 1, signature \"Orravel Pro\", 4 chart records (4 held)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("compared 3: \"Cobalt Systems\""), std::string::npos) << shown;
+    FSSpec temp{};
+    EXPECT_NE(FSMakeFSSpec(again.vRefNum, again.parID, reinterpret_cast<const uint8_t*>("\x0d~Again.layout"), &temp), noErr)
+        << "no temporary file is left";
+}
+
+TEST_F(ChartsLayouts, HeadersCountsAndOfflineCharts) {
+    auto windows = [&] { return Charts().size(); };
+    LayoutBytes capitals(0, "ORRAVEL PRO");
+    EXPECT_EQ(UseLayout(Write("Caps", capitals)), errNoChartsOpened) << "the signature's case is ignored; no charts";
+    LayoutBytes v2(1, "Orravel Pro", 2);
+    v2.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("V2", v2)), errBadLayoutFile);
+    LayoutBytes other(1, "Orravel Pri");
+    other.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("Other", other)), errBadLayoutFile);
+    EXPECT_EQ(windows(), 0u);
+
+    // Offline: the intraday chart is skipped with the alert and not counted as a failure.
+    g.feedConnected = 0;
+    LayoutBytes mixed(2);
+    mixed.Chart(Spec("Acme Industries"), styleBars, period5Min, Rect{60, 20, 360, 520});
+    mixed.Chart(Spec("Borealis Energy"), styleBars, periodDaily, Rect{80, 40, 380, 540});
+    EXPECT_EQ(UseLayout(Write("Mixed", mixed)), noErr);
+    EXPECT_EQ(windows(), 1u);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("This Layout contained charts that require connection to the server and you are not currently connected."),
+              std::string::npos) << alerts[0];
+}
+
+TEST_F(ChartsLayouts, AMissingSecurityJoinsTheList) {
+    std::filesystem::create_directories(home.Path("Elsewhere"));
+    FSSpec from = Spec("Acme Industries");
+    std::string src = home.Path("Demo/Acme Industries");
+    std::filesystem::copy_file(src, home.Path("Elsewhere/Zephyr Corp"));
+    std::filesystem::copy_file(home.Path("Demo/._Acme Industries"), home.Path("Elsewhere/._Zephyr Corp"));
+    FSSpec zephyr{};
+    KWFSSpecFromPath(home.Path("Elsewhere/Zephyr Corp"), &zephyr);
+    (void)from;
+    int before = block->entryCount;
+    LayoutBytes l(1);
+    l.Chart(zephyr, styleBars, periodDaily, Rect{60, 20, 360, 520});
+    EXPECT_EQ(UseLayout(Write("Zephyr", l)), noErr);
+    EXPECT_EQ(block->entryCount, before + 1);
+    EXPECT_EQ(Charts().size(), 1u);
+}
+
+TEST_F(ChartsLayouts, DamagedLayoutsOpenNothingFromAWrongFile) {
+    // A text file a record's alias points to.
+    FSSpec text{};
+    KWFSSpecFromPath(home.Path("notes.txt"), &text);
+    FSpCreate(&text, FOUR_CC("ttxt"), kTextFileType, 0);
+    FSpCreateResFile(&text, FOUR_CC("ttxt"), kTextFileType, 0);
+
+    LayoutBytes truncated(1);
+    truncated.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    truncated.bytes.resize(484 + 200);
+    LayoutBytes huge(30000);
+    huge.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    LayoutBytes longName(1);
+    longName.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520})[6] = 200;
+    LayoutBytes toText(1);
+    toText.Chart(Spec("Acme Industries"), styleBars, periodDaily, Rect{60, 20, 360, 520});
+    LayoutBytes header(1);
+    header.bytes.resize(100);
+
+    EXPECT_EQ(UseLayout(Write("Truncated", truncated)), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("Long name", longName)), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("To text", toText, {text})), errNoChartsOpened);
+    EXPECT_EQ(UseLayout(Write("Header", header)), errBadLayoutFile);
+    EXPECT_EQ(Charts().size(), 0u) << "nothing opened from a wrong file";
+    EXPECT_EQ(UseLayout(Write("Huge", huge)), noErr) << "the count is bounded by the records held";
+    EXPECT_EQ(Charts().size(), 1u);
+    FSSpec missing{};
+    KWFSSpecFromPath(home.Path("no such layout"), &missing);
+    EXPECT_NE(UseLayout(missing), noErr);
+}
+
+struct ChartsSuites : ChartsLayouts {
+    int16_t prefs = -1;
+    void SetUp() override {
+        ChartsLayouts::SetUp();
+        FSSpec spec{};
+        KWFSSpecFromPath(home.Path("Prefs"), &spec);
+        FSpCreate(&spec, kProgramSignature, FOUR_CC("pref"), 0);
+        FSpCreateResFile(&spec, kProgramSignature, FOUR_CC("pref"), 0);
+        prefs = KWOpenResFile(spec);
+        g.prefsResFile = prefs;
+    }
+    void TearDown() override {
+        g.prefsResFile = -1;
+        if (prefs != -1) CloseResFile(prefs);
+        ChartsLayouts::TearDown();
+    }
+    std::vector<std::pair<int16_t, int16_t>> Saved(ResType type) {  // id and periodicity of each record
+        std::vector<std::pair<int16_t, int16_t>> out;
+        for (int16_t id = 128; id < 140; ++id) {
+            uint8_t raw[132];
+            if (LoadArray(prefs, type, 132, id, raw) != noErr) break;
+            out.emplace_back(id, int16_t(raw[2] << 8 | raw[3]));
+        }
+        return out;
+    }
+};
+
+TEST_F(ChartsSuites, SavedInChainOrderAndOpenedForAnotherSecurity) {
+    g.feedConnected = 0;
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
+    ASSERT_NE(Open("Borealis Energy", 105, 1), nullptr);
+    ASSERT_NE(Open("Acme Industries", 106, 3), nullptr);
+    ASSERT_NE(daily, nullptr);
+    std::vector<int16_t> chain;  // periodicities of Acme's charts in chain order
+    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) {
+        KWWindowRec* c = GetKWWindowPtr(w);
+        if (c->windowKind == kindChart && Text(c->fileSpec.name) == "Acme Industries") chain.push_back(c->periodicity);
+    }
+    ASSERT_EQ(chain.size(), 3u);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+    auto saved = Saved(FOUR_CC("ste0"));
+    ASSERT_EQ(saved.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(saved[i], std::make_pair(int16_t(128 + i), chain[i]));
+    EXPECT_TRUE(Saved(FOUR_CC("ste1")).empty()) << "the connected suite is another";
+
+    // A smaller suite replaces it whole: no old record is left beyond the new ones.
+    WindowRef other = nullptr;
+    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+        if (Text(GetKWWindowPtr(w)->fileSpec.name) == "Borealis Energy") other = w;
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(other)), noErr);
+    EXPECT_EQ(Saved(FOUR_CC("ste0")).size(), 1u);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+
+    // Opened for Cobalt Systems: three charts of it with Acme's periodicities.
+    size_t before = Charts().size();
+    ASSERT_EQ(OpenSuite(Spec("Cobalt Systems")), noErr);
+    std::vector<int16_t> opened;
+    for (KWWindowRec* c : Charts())
+        if (Text(c->fileSpec.name) == "Cobalt Systems") opened.push_back(c->periodicity);
+    EXPECT_EQ(Charts().size(), before + 3);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(ChartsSuites, WithoutASuiteTheDefaultPeriodicitiesOpen) {
+    g.feedConnected = 0;
+    ASSERT_EQ(OpenSuite(Spec("Cobalt Systems")), noErr);
+    std::vector<int16_t> periods;
+    for (KWWindowRec* c : Charts()) periods.push_back(c->periodicity);
+    std::sort(periods.begin(), periods.end());
+    EXPECT_EQ(periods, (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(ChartsSuites, AReadOnlyPreferencesFileKeepsTheOldSuite) {
+    g.feedConnected = 0;
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(daily, nullptr);
+    ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
+    CloseResFile(prefs);
+    FSSpec spec{};
+    KWFSSpecFromPath(home.Path("Prefs"), &spec);
+    prefs = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_NE(prefs, -1);
+    g.prefsResFile = prefs;
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
+    EXPECT_NE(SaveSuite(GetKWWindowPtr(daily)), noErr) << "the failed write is reported";
+    EXPECT_EQ(Saved(FOUR_CC("ste0")).size(), 1u) << "the old suite stays";
+}
+
+TEST_F(ChartsLayouts, CompareSlotsFromTheOpenChartsAndTheList) {
+    WindowRef daily = Open("Acme Industries", 105, 1);
+    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr) << "a second chart of the same security";
+    ASSERT_NE(daily, nullptr);
+    block->currentRow = int16_t(Row("Borealis Energy"));
+    FSSpec picks[kCompareSlots];
+    int16_t period = 0;
+    EXPECT_TRUE(CollectCompareSlots(nullptr, picks, &period));
+    EXPECT_EQ(Text(picks[0].name), "Acme Industries");
+    EXPECT_EQ(picks[1].name[0], 0) << "the second chart of Acme gives it once; no list window in the chain";
+
+    // Chosen by hand: the list's Borealis in slot 2, then OK makes the chart of the two.
+    ChooseCompareSlot(picks, 1, &block->entries[Row("Borealis Energy")].dataFile);
+    WindowRef made = nullptr;
+    ASSERT_EQ(MakeCompareChart(nullptr, nullptr, picks, periodDaily, &made), noErr);
+    ASSERT_NE(made, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(made);
+    EXPECT_EQ(c->chartStyle, styleCompare);
+    EXPECT_EQ(c->compareList->count, 2);
+    EXPECT_EQ(c->dataRefNum, -1);
+    EXPECT_EQ(c->hasFile, 0);
+    EXPECT_EQ(c->noSavePrompt, 1);
+    Graph(made);
+
+    // Emptying slot 1 and filling slot 3 puts slot 3 first.
+    ChooseCompareSlot(picks, 0, nullptr);
+    ChooseCompareSlot(picks, 2, &block->entries[Row("Cobalt Systems")].dataFile);
+    ASSERT_EQ(MakeCompareChart(c, made, picks, periodWeekly, &made), noErr);
+    EXPECT_EQ(c->compareList->count, 2);
+    EXPECT_EQ(Text(c->compareList->specs[0].name), "Borealis Energy");
+    EXPECT_EQ(Text(c->compareList->specs[1].name), "Cobalt Systems");
+    EXPECT_EQ(c->compareList->specs[2].name[0], 0);
+    EXPECT_EQ(Text(c->fileName), "Borealis Energy");
+    EXPECT_EQ(c->periodicity, periodWeekly);
+    EXPECT_TRUE(CollectCompareSlots(c, picks, &period) == false);
+    EXPECT_EQ(period, periodWeekly);
+
+    // A security from outside the list joins it.
+    std::filesystem::create_directories(home.Path("Elsewhere"));
+    std::filesystem::copy_file(home.Path("Demo/Acme Industries"), home.Path("Elsewhere/Zephyr Corp"));
+    std::filesystem::copy_file(home.Path("Demo/._Acme Industries"), home.Path("Elsewhere/._Zephyr Corp"));
+    FSSpec zephyr{};
+    KWFSSpecFromPath(home.Path("Elsewhere/Zephyr Corp"), &zephyr);
+    int before = block->entryCount;
+    ChooseCompareSlot(picks, 3, &zephyr);
+    EXPECT_EQ(block->entryCount, before + 1);
+}
+
+// The dialogs of this module, drawn for a person to look at.
+TEST_F(ChartsLayouts, DialogsGrabbed) {
+    auto grab = [&](DialogRef d, const char* file) {
+        ASSERT_NE(d, nullptr) << file;
+        ShowWindow(d);
+        DrawDialog(d);
+        Grab(d, file);
+        DisposeDialog(d);
+    };
+    ParamText(reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"), nullptr, nullptr, nullptr);
+    grab(GetNewDialog(143, nullptr, reinterpret_cast<WindowRef>(-1)), "dialog_143_suite.png");
+    DialogRef compare = GetNewDialog(kCompareDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    SetDialogItemText(compare, 9, reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"));
+    SetDialogItemText(compare, 10, reinterpret_cast<const uint8_t*>("\x0f" "Borealis Energy"));
+    grab(compare, "dialog_236_compare.png");
+    DialogRef bug = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    for (int16_t i = 1; i <= 3; ++i) SetDialogItemText(bug, i, block->entries[i].name);
+    grab(bug, "dialog_800_quotebug.png");
+}
+
+// The quote bug: the first three securities of the list, and their quote texts with a change
+// below 0 in colour 35 and one of 0 in colour 1.
+TEST_F(ChartsOpen, QuoteBugColoursByChange) {
+    std::vector<RGBColor> colours(40, RGBColor{65535, 65535, 65535});
+    colours[1] = {0, 0, 0};
+    colours[35] = {60000, 0, 0};
+    PaletteHandle big = NewPalette(40, colours.data());
+    g.palette = big;
+    for (int i = 1; i <= 3; ++i) {
+        SecurityRec& e = block->entries[i];
+        std::memcpy(e.cells[0], e.name, size_t(e.name[0]) + 1);
+    }
+    WindowRef ticker = SetTickerWindow();
+    ASSERT_NE(ticker, nullptr);
+    ASSERT_NE(g.quoteBugDialog, nullptr);
+    ASSERT_NE(g.tickerBugWindow, nullptr);
+    Str255 first;
+    GetDialogItemText(g.quoteBugDialog, 1, first);
+    EXPECT_EQ(Text(first), Text(block->entries[1].name));
+    SetBugSymbols();
+    SetBugString(-0.5f, 5, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
+    SetBugString(0, 6, reinterpret_cast<const uint8_t*>("\x04" "0.00"));
+    auto inks = [&](int16_t item) {  // the colours drawn in the item's rectangle
+        DialogItemType type;
+        void* handle;
+        Rect box;
+        GetDialogItem(g.quoteBugDialog, item, &type, &handle, &box);
+        std::set<std::tuple<int, int, int>> seen;
+        for (int16_t v = box.top; v < box.bottom; ++v)
+            for (int16_t h = box.left; h < box.right; ++h) {
+                RGBColor c{};
+                KWGetPixel(GetWindowPort(g.tickerBugWindow), h, v, &c);
+                if (c.red != 65535 || c.green != 65535 || c.blue != 65535) seen.insert({c.red >> 12, c.green >> 12, c.blue >> 12});
+            }
+        return seen;
+    };
+    auto down = inks(5), unchanged = inks(6);  // the quote texts of rows 2 and 3
+    EXPECT_TRUE(down.count({60000 >> 12, 0, 0})) << "a negative change in colour 35";
+    EXPECT_FALSE(unchanged.count({60000 >> 12, 0, 0}));
+    EXPECT_TRUE(unchanged.count({0, 0, 0})) << "no change in colour 1";
+    g.palette = palette;
+    DisposePalette(big);
 }

@@ -121,6 +121,26 @@ write(ft, "lines", b"100\t/tmp\n101\t/tmp/a\\nb\\tc\n102\t/x\\\\y\n1000\t/bad\tl
 # Aliases: an empty record; the fuzzer grows it.
 write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
 
+
+# Layout files: a header and chart records of 484 bytes.
+lay = os.path.join(here, "corpus", "fuzz_layout")
+def layout_header(count, signature=b"Orravel Pro", version=1):
+    h = struct.pack(">H", version) + b"\0" * 4 + bytes([len(signature)]) + signature
+    h += b"\0" * (70 - len(h)) + struct.pack(">H", count)
+    return h + b"\0" * (484 - len(h))
+def layout_chart(name, style, period, compared=()):
+    def spec(n):
+        return struct.pack(">hi", -1, 2) + bytes([len(n)]) + n + b"\0" * (63 - len(n))
+    r = spec(name) + struct.pack(">hhh", style, period, 0) + b"dprf" + struct.pack(">hhhh", 60, 20, 360, 520)
+    r += struct.pack(">25h", *([0] * 25)) + struct.pack(">25h", *([0] * 12 + [1] + [0] * 12))
+    r += b"\0" * (202 - len(r))
+    for i in range(4):
+        r += spec(compared[i]) if i < len(compared) else spec(b"")
+    return r + struct.pack(">h", len(compared))
+write(lay, "two_charts", layout_header(2) + layout_chart(b"Acme Industries", 0, 1) +
+      layout_chart(b"Acme Industries", 14, 1, (b"Acme Industries", b"Gold")))
+write(lay, "count_too_big", layout_header(30000) + layout_chart(b"Gold", 1, 2))
+write(lay, "no_charts", layout_header(0, b"ORRAVEL PRO"))
 def styl(runs):
     out = struct.pack(">h", len(runs))
     for start, font, face, size in runs:

@@ -9,6 +9,7 @@
 
 #include "foundation/status.h"
 #include "platform/menus.h"
+#include "platform/dialogs.h"
 #include "platform/navservices.h"
 #include "records/globals.h"
 #include "shell/handlers.h"

@@ -1,5 +1,5 @@
 // Views of the data parts orravel-inspect shows by their file type: list files ('KSW3')
-// with a line on each data file they name, and the intraday store ('KSW6').
+// with a line on each data file they name, layouts ('ksw4') and the intraday store ('KSW6').
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -89,15 +89,48 @@ void StoreView(const std::vector<uint8_t>& d) {
                     GetI32BE(z + 22) / 60, GetI32BE(z + 22) % 60, F32(z + 8));
     }
 }
+// A layout: its header, then per chart record the security, style, periodicity, settings
+// type, window frame, the study kinds flagged and, for compare charts, the securities compared.
+void LayoutView(const std::vector<uint8_t>& d) {
+    constexpr size_t kRec = 484;
+    if (d.size() < kRec) {
+        std::printf("layout: %zu bytes, shorter than its header\n", d.size());
+        return;
+    }
+    auto name = [](const uint8_t* spec) {
+        size_t n = std::min<size_t>(spec[6], 63);
+        return MacRomanToUtf8(spec + 7, n);
+    };
+    std::string signature = MacRomanToUtf8(d.data() + 7, std::min<size_t>(d[6], 11));
+    int count = GetI16BE(d.data() + 70);
+    size_t held = d.size() / kRec - 1;
+    std::printf("layout: version %d, signature \"%s\", %d chart records (%zu held)\n", GetI16BE(d.data()), signature.c_str(),
+                count, held);
+    for (size_t n = 1; n <= held && int(n) <= count; ++n) {
+        const uint8_t* r = d.data() + n * kRec;
+        std::string over, pane;
+        for (int k = 0; k < 25; ++k) {
+            if (GetI16BE(r + 88 + 2 * k) == 1) over += " " + std::to_string(k);
+            if (GetI16BE(r + 138 + 2 * k) == 1) pane += " " + std::to_string(k);
+        }
+        std::printf("  %zu: \"%s\" (folder %d) style %d periodicity %d minutes %d %.4s frame %d,%d,%d,%d overlays%s panes%s\n", n,
+                    name(r).c_str(), GetI32BE(r + 2), GetI16BE(r + 70), GetI16BE(r + 72), GetI16BE(r + 74),
+                    reinterpret_cast<const char*>(r + 76), GetI16BE(r + 80), GetI16BE(r + 82), GetI16BE(r + 84), GetI16BE(r + 86),
+                    over.empty() ? " none" : over.c_str(), pane.empty() ? " none" : pane.c_str());
+        if (GetI16BE(r + 70) == 14)
+            for (int s = 0; s < std::min(4, int(GetI16BE(r + 482))); ++s) std::printf("     compared %d: \"%s\"\n", s + 1, name(r + 202 + 70 * s).c_str());
+    }
+}
 }  // namespace
 
 // Prints the view of the file's data part when its Finder type is one of ours.
 void PrintDataPartView(const std::string& path, const std::vector<uint8_t>& finderInfo) {
     if (finderInfo.size() < 4) return;
     std::string type(finderInfo.begin(), finderInfo.begin() + 4);
-    if (type != "KSW3" && type != "KSW6") return;
+    if (type != "KSW3" && type != "KSW6" && type != "ksw4") return;
     std::vector<uint8_t> data;
     if (KWReadWholeFile(path, &data) != noErr) return;
     if (type == "KSW3") ListView(path, data);
+    else if (type == "ksw4") LayoutView(data);
     else StoreView(data);
 }
