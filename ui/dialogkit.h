@@ -7,6 +7,7 @@
 #include "database/listedit.h"  // kMembershipDialogID
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
+#include "platform/quickdraw.h"
 #include "platform/lists.h"
 
 // State of the running dialog, set by each dialog before its loop.
@@ -37,3 +38,10 @@ Boolean KWIsCancelTitle(ConstStr255Param title);
 // event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
 // Installs the filter as the program's (g.modalFilterUPP and the alerts the platform raises).
 void InstallDialogKit();
+
+// Keeps the current port for a scope and puts it back at the end, on every path.
+struct KWPortKeeper {
+    GrafPtr saved;
+    KWPortKeeper() { GetPort(&saved); }
+    ~KWPortKeeper() { SetPort(saved); }
+};

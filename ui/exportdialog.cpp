@@ -39,11 +39,6 @@ void FromWords(const int16_t w[15], ExportSettings* s) {
     UnpackExportSettings(bytes, s);
 }
 
-struct PortKeeper {
-    GrafPtr saved;
-    PortKeeper() { GetPort(&saved); }
-    ~PortKeeper() { SetPort(saved); }
-};
 }  // namespace
 
 void DefaultExportSettings(ExportSettings* s) {
@@ -57,7 +52,7 @@ void SetExport(WindowRef window) {
     if (LoadExportSettings(&s) != noErr) DefaultExportSettings(&s);
     int16_t w[15];
     ToWords(s, w);
-    PortKeeper keep;
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kExportDialogID, nullptr, WindowRef(-1));
     if (!d) {
         ErrorHandler(resNotFound);

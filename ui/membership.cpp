@@ -96,15 +96,10 @@ void ApplyItem(DialogRef d, int16_t item) {
     KWDrawDialogItem(d, kNotInListItem);
 }
 
-struct PortKeeper {
-    GrafPtr saved;
-    PortKeeper() { GetPort(&saved); }
-    ~PortKeeper() { SetPort(saved); }
-};
 }  // namespace
 
 OSErr RunMembershipDialog(FSSpec list) {
-    PortKeeper keep;
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kMembershipDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;
     pDialogID = kMembershipDialogID;
