@@ -22,7 +22,7 @@
 
 namespace {
 constexpr int16_t kHandleCursorID = 3001;
-constexpr int16_t kScaleTableBytes = 342;
+constexpr size_t kScaleTableBytes = sizeof(ScaleSegmentTable);
 constexpr uint8_t kStripes[8] = {0x1F, 0x3E, 0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F};
 constexpr uint8_t kDelta = 0xC6;  // ∆ in Mac Roman
 

@@ -30,7 +30,7 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int kScaleTableBytes = 342;
+constexpr size_t kScaleTableBytes = sizeof(ScaleSegmentTable);  // the log scale's segments
 
 int16_t FirstShown(const KWWindowRec* c) { return int16_t(std::abs(int(c->firstBar))); }
 
