@@ -264,6 +264,7 @@ WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, 
         SetNewWindowBounds(w, outer);
     }
     ShowWindow(w);
+    KWSelectWindow(w);
     AddWindowToList(w);
     n->contentHeight = 0;
     return w;
