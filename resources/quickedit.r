@@ -105,7 +105,7 @@ resource 'DITL' 202 "What-if bar" purgeable
   u32 0
   rect 10 20 28 235
   u8 8
-  pstring "Prices of the bar after the last one:"
+  pstring "Prices of the what-if bar:"
   align 2
   u32 0
   rect 38 110 54 220

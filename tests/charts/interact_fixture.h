@@ -40,6 +40,7 @@ struct InteractTest : WindowTest {
         g.generalPrefs.defaultPeriodicity = 1;
         g.prefsResFile = -1;
         g.genevaFont = kFontIDGeneva;
+        g.monacoFont = kFontIDMonaco;
         g.intradayFileRef = -1;
         g.today = g.tradingDay = 15000;
         g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;

@@ -31,7 +31,7 @@ struct ChartEditors : InteractTest {
             Str255 t;
             GetDialogItemText(d, item, t);
             shown = Text(t);
-            if (grab) Grab(d, grab);
+            if (grab) DrawDialog(d), Grab(d, grab);
             t[0] = uint8_t(text.size());
             std::memcpy(t + 1, text.data(), text.size());
             SetDialogItemText(d, item, t);
@@ -134,6 +134,7 @@ TEST_F(ChartEditors, PaneParametersAndTheScale) {
 
     // The two-field scale editor: a typed range becomes the fixed scale.
     steps.push_back([this](DialogRef d) {
+        DrawDialog(d);
         Grab(d, "editor_699.png");
         SetDialogItemText(d, 4, reinterpret_cast<const uint8_t*>("\x05" "80.00"));
         SetDialogItemText(d, 5, reinterpret_cast<const uint8_t*>("\x05" "40.00"));
@@ -171,7 +172,7 @@ TEST_F(ChartEditors, TheWhatIfBarNeverReachesTheFile) {
     const std::vector<uint8_t> before = ReadBytes(home.Path("Editors"));
     auto type = [this](const char* close, const char* grab = nullptr) {
         steps.push_back([close, grab, this](DialogRef d) {
-            if (grab) Grab(d, grab);
+            if (grab) DrawDialog(d), Grab(d, grab);
             const char* v[4] = {"60.00", "62.00", "59.00", close};
             for (int k = 0; k < 4; ++k) {
                 Str255 t;
