@@ -248,13 +248,13 @@ void KWSetMouseScript(const KWMouseSample* samples, int count) {
 }
 
 Boolean Button() {
-    if (!S().script.empty()) return ScriptedButton();
     KWPumpEvents(0);
+    if (!S().script.empty()) return ScriptedButton();
     return S().buttonDown;
 }
 Boolean StillDown() {
+    KWPumpEvents(0);  // the window shows what the tracking loop drew so far
     if (!S().script.empty()) return ScriptedButton();
-    KWPumpEvents(0);
     for (const EventRecord& e : S().queue) if (e.what == mouseUp) return false;
     return S().buttonDown;
 }
