@@ -235,8 +235,8 @@ Boolean PointClickOneDialog(KWWindowRec* c, Point where, Point click, int16_t co
         case 3: changed = MoveStart(c, typed); break;
         case 4: {
             int32_t n = ReadNumber(typed);
-            if (n != 0 && n != c->barSpacing && n > 0 && n <= 50) {
-                c->barSpacing = int16_t(n);
+            if (n != 0 && n != c->barSpacing) {  // the renderer resets what it cannot use
+                c->barSpacing = int16_t(std::clamp<int32_t>(n, -1, 51));
                 c->contentHeight = 0;
                 changed = true;
             }

@@ -13,8 +13,14 @@
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "records/studyrec.h"
+#include "platform/menus.h"
 #include "shell/chartclicks.h"
 #include "tests/charts/interact_fixture.h"
+
+// Qt last: its keywords would clash with the program's field names.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 struct ChartTools : InteractTest {
@@ -215,5 +221,31 @@ TEST_F(ChartTools, GrabLinesBandAndTip) {
     Script({{b, true}, {beyond, true}, {beyond, false}});
     MouseTrack(c);
     Grab(w, "chart_tools_band_tip.png");
+}
+TEST_F(ChartTools, APlotClickShowsTheLegendAndThePatternName) {
+    w = Open(BarFile("Patterns", 300), 1);
+    ASSERT_NE(w, nullptr);
+    c = GetKWWindowPtr(w);
+    FlushEvents(everyEvent, 0);
+    ASSERT_EQ(MakeOverStudy(c, overCandlePatterns), noErr);
+    StudyRec* p = c->overStudies[overCandlePatterns];
+    if (!p->series[0]) p->series[0] = new float[kSeriesEntries]();
+    const int bar = c->lastBar - 4;
+    p->series[0][bar] = 22.0f;  // shown by menu 221
+    int popUps = 0;
+    bool present = false;
+    QTimer::singleShot(100, [&] {
+        present = GetMenuHandle(221) != nullptr;
+        if (QWidget* up = QApplication::activePopupWidget()) ++popUps, up->close();
+    });
+    Click(0, Point{Mid(), X(bar)}, {});
+    EXPECT_EQ(popUps, 1);
+    EXPECT_TRUE(present);
+    EXPECT_EQ(GetMenuHandle(221), nullptr) << "removed again";
+    // A bar without a pattern pops nothing up.
+    QTimer::singleShot(100, [&] { if (QWidget* up = QApplication::activePopupWidget()) ++popUps, up->close(); });
+    Click(0, Point{Mid(), X(bar - 1)}, {});
+    KWTestWait(150);
+    EXPECT_EQ(popUps, 1);
 }
 }  // namespace
