@@ -6,6 +6,7 @@
 
 #include "charts/shifting.h"
 #include "shell/chartclicks.h"
+#include "shell/mainloop.h"
 #include "tests/charts/interact_fixture.h"
 
 namespace {
@@ -145,5 +146,25 @@ TEST_F(ChartRange, IntradayShiftsByDaysAndTheStripZonesShift) {
     const int16_t firstDate = DateAt(d, First(d));
     ASSERT_EQ(ChartContentClick(w, d, Point{int16_t((z2.top + z2.bottom) / 2), int16_t((z2.left + z2.right) / 2)}), noErr);
     EXPECT_EQ(DateAt(d, First(d)), firstDate - 7);
+}
+TEST_F(ChartRange, TheWheelAndTheArrowKeysShiftTheFrontChart) {
+    WindowRef w = Open(BarFile("Wheel", 600));
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    FlushEvents(everyEvent, 0);
+    c->firstBar = 300, c->lastBar = 400;
+    g.generalPrefs.shiftUnit = 1;
+    SetPortWindowPort(w);
+    Point over{int16_t(c->plotTop + 50), 200};
+    LocalToGlobal(&over);
+    const int16_t firstDate = DateAt(c, 300);
+    EventRecord wheel{kKWWheelEvt, uintptr_t(uint16_t(int16_t(2))), TickCount(), over, btnState};
+    HandleEvent(&wheel);  // two notches away from the user: two days back
+    EXPECT_LT(DateAt(c, First(c)), firstDate);
+    EXPECT_GE(DateAt(c, First(c)), firstDate - 4) << "two one-day steps, weekends skipped";
+    const int16_t lastDate = DateAt(c, c->lastBar);
+    EventRecord right{keyDown, uintptr_t(0x1D) | (uintptr_t(0x7C) << 8), TickCount(), over, btnState};
+    HandleEvent(&right);
+    EXPECT_GT(DateAt(c, c->lastBar), lastDate);
 }
 }  // namespace
