@@ -214,6 +214,7 @@ KWWindowRec* CopyChartRecord(const KWWindowRec* c) {
     n->quickQuoteBlock = n->pfBlock = n->optionBlock = n->orderBlock = n->projection = nullptr;
     n->tradeList = nullptr;
     n->contentHeight = 0;
+    n->modified = 0;  // unsaved changes stay the source's to save: the copy never writes them
     n->bars = c->bars ? new (std::nothrow) BarBlock(*c->bars) : new (std::nothrow) BarBlock{};
     for (int k = 0; k < kPaneSlots; ++k) {
         n->underStudies[k] = k == 0 ? nullptr : CopyStudy(c->underStudies[k]);  // slot 0 holds no pane

@@ -147,6 +147,7 @@ TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
     const int16_t x1 = ChartBarX(c, int16_t(c->lastBar - 60)), x2 = ChartBarX(c, int16_t(c->lastBar - 10));
     const Point a{int16_t(c->plotTop + 20), x2}, b{int16_t(c->paneTop[0] - 20), x1};
     Script({{a, true}, {b, true}, {b, false}});
+    c->modified = 1;
     g.modifierMode = 5;
     ChartContentClick(w, c, a);
     g.modifierMode = 0;
@@ -156,6 +157,8 @@ TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
     EXPECT_EQ(-d->firstBar, c->lastBar - 59);
     EXPECT_EQ(d->lastBar, c->lastBar - 11);
     EXPECT_EQ(d->derivedChart, 1);
+    EXPECT_EQ(d->modified, 0) << "the source's changes stay the source's to save";
+    c->modified = 0;
     EXPECT_NE(d->bars, c->bars);
     EXPECT_EQ(d->bars->close[5], c->bars->close[5]);
     ASSERT_NE(d->overStudies[1], nullptr);
