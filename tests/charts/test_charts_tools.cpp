@@ -248,4 +248,16 @@ TEST_F(ChartTools, APlotClickShowsTheLegendAndThePatternName) {
     KWTestWait(150);
     EXPECT_EQ(popUps, 1);
 }
+TEST_F(ChartTools, ResetToolsOnlyForTheChangedSettingsBlock) {
+    OpenDaily();
+    ASSERT_EQ(MakeOverStudy(c, 1), noErr);
+    g.dialogChanged = int16_t(kStudyParamBase + 100 * c->chartStyle + c->periodicity + 1);
+    ResetChartTools(w);
+    EXPECT_NE(c->overStudies[1], nullptr) << "another block changed";
+    g.dialogChanged = int16_t(kStudyParamBase + 100 * c->chartStyle + c->periodicity);
+    const int32_t renders = KWGraphRenderCount();
+    ResetChartTools(w);
+    EXPECT_EQ(c->overStudies[1], nullptr);
+    EXPECT_GT(KWGraphRenderCount(), renders);
+}
 }  // namespace
