@@ -234,18 +234,25 @@ TEST_F(ChartTools, APlotClickShowsTheLegendAndThePatternName) {
     p->series[0][bar] = 22.0f;  // shown by menu 221
     int popUps = 0;
     bool present = false;
-    QTimer::singleShot(100, [&] {
-        present = GetMenuHandle(221) != nullptr;
-        if (QWidget* up = QApplication::activePopupWidget()) ++popUps, up->close();
+    // Whatever pops up is closed at the next turn of the event loop, as a user would.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* up = QApplication::activePopupWidget()) {
+            present = GetMenuHandle(221) != nullptr;
+            ++popUps;
+            up->close();
+        }
     });
+    closer.start();
     Click(0, Point{Mid(), X(bar)}, {});
     EXPECT_EQ(popUps, 1);
     EXPECT_TRUE(present);
     EXPECT_EQ(GetMenuHandle(221), nullptr) << "removed again";
     // A bar without a pattern pops nothing up.
-    QTimer::singleShot(100, [&] { if (QWidget* up = QApplication::activePopupWidget()) ++popUps, up->close(); });
     Click(0, Point{Mid(), X(bar - 1)}, {});
-    KWTestWait(150);
+    KWTestWait(60);
+    closer.stop();
     EXPECT_EQ(popUps, 1);
 }
 TEST_F(ChartTools, ResetToolsOnlyForTheChangedSettingsBlock) {
