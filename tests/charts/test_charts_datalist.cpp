@@ -68,6 +68,18 @@ TEST_F(ChartDataList, ColumnsByKindAndTheLabelLine) {
         EXPECT_EQ(labels.substr(a.at, std::strlen(a.text)), a.text) << a.at;
     ForceRedraw(sw);
     Grab(sw, "datalist_stock.png");
+    // The bar below the list scrolls it by columns; the label line follows the first shown.
+    ControlRef across = GetListHorizontalScrollBar(s->listHandle);
+    ASSERT_NE(across, nullptr);
+    Rect view;
+    GetListViewBounds(s->listHandle, &view);
+    LSize(2 * 82, int16_t(view.bottom - view.top), s->listHandle);  // two columns wide
+    EXPECT_EQ(GetControlMaximum(across), 5);
+    LScroll(0, 2, s->listHandle);
+    Rect shown;
+    GetListVisibleCells(s->listHandle, &shown);
+    EXPECT_EQ(shown.left, 2);
+    EXPECT_EQ(GetControlValue(across), 2);
 }
 
 TEST_F(ChartDataList, HolidaysPatternsAndLiveRows) {
