@@ -96,7 +96,7 @@ resource 'DITL' 131 "Import" purgeable
   pstring "Columns past the twelfth are left out."
   align 2
   u32 0
-  rect 156 350 174 490
+  rect 156 350 174 498
   u8 5
   pstring "First line holds labels"
   align 2
