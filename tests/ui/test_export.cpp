@@ -31,9 +31,7 @@
 #include "ui/windowprocs.h"
 
 // Qt last: its "signals" keyword would clash with the study record's field.
-#include <QPoint>
-#include <QWidget>
-#include "platform/windowwidget.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 using namespace listtest;
@@ -333,18 +331,7 @@ TEST(ExportText, StripZeroAndPadding) {
 }  // namespace
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
+using namespace dialogsteps;
 
 // The settings dialog over a scratch preferences file holding a block whose target is 3.
 class ExportDialog : public Export {

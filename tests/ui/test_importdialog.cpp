@@ -26,25 +26,12 @@
 #include "ui/importdialog.h"
 #include "ui/windowprocs.h"
 
-#include <QPoint>
-#include <QWidget>
-#include "platform/windowwidget.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 using namespace listtest;
 
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
+using namespace dialogsteps;
 std::string GrabPath(const char* name) {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
     std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
