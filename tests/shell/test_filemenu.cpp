@@ -180,6 +180,9 @@ TEST_F(FileMenuTest, ImportShowsItsTextThenAnyFileGoesToTheDialog) {
     EXPECT_EQ(fields, 2);
     ASSERT_NE(textBehind, nullptr);
     EXPECT_EQ(GetKWWindowPtr(textBehind)->title[0], 14);  // "Importing Text"
+    const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+    std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
+    EXPECT_TRUE(KWGrabWindowToPNG(textBehind, (std::string(bin ? bin : ".") + "/grabs/import_text.png").c_str()));
     // Cancelled at the picker: nothing more.
     p.answer.clear();
     HandleFileMenu(12);
