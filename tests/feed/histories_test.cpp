@@ -399,7 +399,8 @@ TEST_P(HistoryLoopback, UnderAFaultTheFilesStayWhole) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Server, HistoryLoopback,
-                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"));
+                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent",
+                                           "short-history", "news-length", "short-pulse"));
 
 TEST(HistoryDates, CharDateTakesTheYearWindow) {
     const uint8_t a[3] = {1, 2, 95}, b[3] = {1, 2, 5}, bad[3] = {2, 30, 5};
