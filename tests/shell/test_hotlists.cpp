@@ -69,7 +69,13 @@ struct CompanionHotLists : HotListTest {
         ASSERT_EQ(KWPathFromFolderID(dir, &prefs), noErr);
     }
     void TearDown() override {
-        if (g.mainWindow) GetKWWindowPtr(g.mainWindow)->listBlock = nullptr;
+        if (WindowRef w = g.mainWindow) {
+            KWWindowRec* r = GetKWWindowPtr(w);
+            RemoveWindowFromMenu(w);
+            DisposeWindow(w);
+            delete r;
+            g.mainWindow = nullptr;
+        }
         HotListTest::TearDown();
     }
     void Main(const std::string& listName, const std::vector<int32_t>& bars) {

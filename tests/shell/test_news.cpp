@@ -14,6 +14,7 @@
 #include "feed/pulse.h"
 #include "feed/sequencer.h"
 #include "feed/transport.h"
+#include "foundation/apptexts.h"
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/controls.h"
@@ -21,7 +22,10 @@
 #include "platform/textedit.h"
 #include "platform/ticks.h"
 #include "shell/find.h"
+#include "shell/handlers.h"
 #include "shell/livecommands.h"
+#include "shell/menubar.h"
+#include "platform/menus.h"
 #include "tests/feed/feed_fixture.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
@@ -388,6 +392,19 @@ TEST_F(News, AServerMessageShowsOnceAndClosesItselfAfterAMinute) {
     EXPECT_EQ(alerts[0].substr(0, 80), std::string(80, 'm'));
     EXPECT_NE(alerts[0].find("help desk"), std::string::npos);
     EXPECT_EQ(g.alertAutoDismiss, 0);
+    {   // The alert as the user sees it, with the texts a message sets.
+        Str255 m, call, e;
+        GetAppIndString(call, kServerMessageTexts, 1);
+        e[0] = 0;
+        ParamText(*PS("Markets close at 1:00 PM Eastern today for the holiday.", m), call, e, e);
+        DialogRef d = KWNewAlertDialog(kErrorAlertID, 0);
+        ASSERT_NE(d, nullptr);
+        ShowWindow(d);
+        DrawDialog(d);
+        Grab(d, "server_message_alert.png");
+        DisposeDialog(d);
+        ParamText(e, e, e, e);
+    }
 
     // Without the hook the alert runs and answers itself once 3,600 ticks have passed.
     KWSetMessageBoxHook(nullptr);
@@ -433,4 +450,83 @@ TEST_F(News, ThePageDialogSavesOnOKOnlyAndNegatesWhatWasSwitchedOff) {
     EXPECT_EQ(GetI16BE(raw + 2 * 3), 104);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
+    g.menuAutoPilot = GetMenu(kLiveMenuID);
+    struct Dispose { ~Dispose() { DisposeMenu(g.menuAutoPilot); g.menuAutoPilot = nullptr; } } dispose;
+    Connect({"--message", "Markets close early today"});
+    ASSERT_TRUE(Until([&] { return alerts.size() == 1; }));  // the server message over loopback
+    EXPECT_EQ(alerts[0].rfind("Markets close early today\r", 0), 0u) << alerts[0];
+    auto choose = [](int16_t menu, int16_t item) { return KWMenuChoice(int32_t(menu) << 16 | item); };
+    EXPECT_EQ(choose(kLiveMenuID, kLiveHeadlinesItem), noErr);
+    EXPECT_EQ(Titled("Headline News"), g.newsWindow);
+    Main()->listBlock->currentRow = 1;
+    SelectWindow(g.mainWindow);
+    EXPECT_EQ(choose(kLiveMenuID, kLiveSecurityNewsItem), noErr);
+    EXPECT_NE(Titled("Search News for\xC9IBM"), nullptr);
+    Main()->listBlock->currentRow = 2;
+    SelectWindow(g.mainWindow);
+    EXPECT_EQ(choose(kLiveMenuID, kLiveSecurityNewsItem), errStocksOnly);
+    EXPECT_EQ(choose(kMarketPulseMenuID, 2), noErr);
+    EXPECT_STREQ(KWLastHandlerCall().name, "StartMP");
+    ASSERT_NE(Titled("Market Pulse"), nullptr);
+    EXPECT_EQ(GetKWWindowPtr(Titled("Market Pulse"))->intradaySlot, 204);
+    gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });
+    EXPECT_EQ(choose(kLiveMenuID, kLivePulsePagesItem), noErr);
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_EQ(choose(kLiveMenuID, kLiveAutoPilotItem), noErr);
+    EXPECT_EQ(g.autoPilotOn, 1);
+    Str255 text;
+    GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
+    EXPECT_EQ(P2S(text), "Disable AutoPilot");
+    g.autoPilotDue = 1;
+    EXPECT_EQ(choose(kLiveMenuID, kLiveAutoPilotItem), noErr);
+    EXPECT_EQ(g.autoPilotOn, 0);
+    EXPECT_EQ(g.autoPilotDue, 0);
+    GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
+    EXPECT_EQ(P2S(text), "Enable AutoPilot");
+    for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem, kLiveAlertSoundsItem,
+                         kLiveQuickQuoteItem, kLivePortfolioItem, kLiveTradeItem, kLiveIntradayDaysItem,
+                         kLiveAlertSystemItem, kLiveTestSystemsItem})
+        EXPECT_EQ(choose(kLiveMenuID, item), errNotAvailable) << item;
+    // The menu as built from its resource: 22 items, 7 carrying the group submenu.
+    ASSERT_NE(g.menuAutoPilot, nullptr);
+    EXPECT_EQ(CountMenuItems(g.menuAutoPilot), 22);
+    MenuID sub = 0;
+    GetMenuItemHierarchicalID(g.menuAutoPilot, kLivePulseItem, &sub);
+    EXPECT_EQ(sub, kMarketPulseMenuID);
+}
+}  // namespace
+
+namespace {
+TEST_F(News, AStoryNumberAmongTheNewsIdsReachesItsStoryWhenNoNewsWindowHoldsIt) {
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    Str255 t;
+    OSErr status;
+    WindowRef story = KWMakeHeadlineWindow(*PS("6002", t), &status);
+    ASSERT_NE(story, nullptr);
+    GetKWWindowPtr(story)->intradaySlot = 6002;
+    auto queue = [](uint32_t id, const char* text) {
+        uint8_t msg[kFeedMaxMessage] = {};
+        fdPutHeader(msg, {kFeedStory, 1, id});
+        msg[8] = 0;
+        msg[9] = 0;
+        msg[10] = uint8_t(std::strlen(text));  // a story line: L characters
+        std::memcpy(msg + 11, text, std::strlen(text));
+        QueueRaw(msg, 11 + int(std::strlen(text)));
+    };
+    queue(6002, "story text");  // slot 2 is the fund: it has no news window
+    ProcessAmbrel();
+    EXPECT_EQ(Text(story), "story text\r");
+    // With the security's news window open the same id is its news (L - 1 characters).
+    ASSERT_EQ(StartNewsHistory(Entry(3)), noErr);
+    WindowRef news = Titled("Search News for\xC9Microsoft");
+    ASSERT_NE(news, nullptr);
+    queue(6003, "news lineX");
+    ProcessAmbrel();
+    EXPECT_EQ(Text(news), "Searching Today's News\rnews line\r");
+    EXPECT_EQ(g.ringCount, 0);
+}
 }  // namespace
