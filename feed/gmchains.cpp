@@ -28,14 +28,12 @@ void WholeCell(float v, Str255 cell) {
 }  // namespace
 
 int16_t ConvertGM(SecurityRec* e) {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-    g.feedResult = fdGetResponse(msg, &length);
-    if (g.feedResult != kFeedOK || !e) return 0;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t) || !e) return 0;
     QuoteReply q;
     double value;
-    if (!fdDecodeQuoteReply(msg, length, &q) || q.status != 0 || !fdDecodePrice(q.last, q.priceCode, &value)) return 0;
-    const uint32_t id = fdGetHeader(msg).requestId;
+    if (!fdDecodeQuoteReply(t.msg, t.length, &q) || q.status != 0 || !fdDecodePrice(q.last, q.priceCode, &value)) return 0;
+    const uint32_t id = t.id;
     e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
     const float v = float(value);
     int16_t result = 0;

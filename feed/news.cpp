@@ -28,15 +28,6 @@ constexpr char kToday[] = "Searching Today's News";
 constexpr char kHistorical[] = "Searching Historical News";
 constexpr int kStoryDigitsMax = 9;  // a u32 request id holds every 9-digit number
 
-struct Taken {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-};
-bool Take(Taken* t) {
-    g.feedResult = fdGetResponse(t->msg, &t->length);
-    return g.feedResult == kFeedOK;
-}
-
 void Title(const char* head, ConstStr255Param tail, Str255 out) {
     out[0] = 0;
     AppendCString(out, head);
@@ -152,8 +143,8 @@ WindowRef FindNewsWindow(ConstStr255Param title, int32_t id) {
 }
 
 void HeadlinesIn() {
-    Taken t;
-    if (!Take(&t)) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t)) return;
     NewsLine n;
     WindowRef w = g.newsWindow;
     if (!w || !IsOpen(w) || !TextRec(w) || !fdDecodeHeadline(t.msg, t.length, &n)) return;
@@ -169,8 +160,8 @@ void HeadlinesIn() {
 }
 
 void HeadHistoryIn(SecurityRec* entry, int16_t type, uint32_t requestId) {
-    Taken t;
-    if (!Take(&t) || !entry) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t) || !entry) return;
     NewsLine n;
     if (!fdDecodeNewsLineAs(t.msg, t.length, true, &n)) return;
     Str255 title;
@@ -191,8 +182,8 @@ void HeadHistoryIn(SecurityRec* entry, int16_t type, uint32_t requestId) {
 }
 
 void StoryIn() {
-    Taken t;
-    if (!Take(&t)) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t)) return;
     NewsLine n;
     if (!fdDecodeNewsLineAs(t.msg, t.length, false, &n) || n.status != 0) return;
     if (n.requestId > 999999999u) return;
@@ -212,8 +203,8 @@ void SecurityNewsOrStoryIn(SecurityRec* entry, uint32_t requestId) {
 }
 
 void SpecialStoryIn(SecurityRec* entry) {
-    Taken t;
-    if (!Take(&t) || !entry) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t) || !entry) return;
     NewsLine n;
     if (!fdDecodeNewsLineAs(t.msg, t.length, false, &n)) return;
     Str255 title;
@@ -223,8 +214,8 @@ void SpecialStoryIn(SecurityRec* entry) {
 }
 
 void FindNewsIn() {
-    Taken t;
-    if (!Take(&t)) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t)) return;
     KWWindowRec* find = g.findDialog ? GetKWWindowPtr(g.findDialog) : nullptr;
     WindowRef w = find ? find->nextWindow : nullptr;
     if (!w || !IsOpen(w)) return;

@@ -157,12 +157,10 @@ void StartMP(int16_t group) {
 }
 
 void MarketPulseIn() {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-    g.feedResult = fdGetResponse(msg, &length);
-    if (g.feedResult != kFeedOK) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t)) return;
     MarketPulseReply p;
-    if (!fdDecodeMarketPulse(msg, length, &p) || p.status != 0) return;
+    if (!fdDecodeMarketPulse(t.msg, t.length, &p) || p.status != 0) return;
     Str255 title;
     Title(title);
     WindowRef w = FindNewsWindow(title, kAnyWindowId);
@@ -225,13 +223,11 @@ void ConvertTokens(char* line) {
 }
 
 void ServerSideMessage() {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-    g.feedResult = fdGetResponse(msg, &length);
-    if (g.feedResult != kFeedOK) return;
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t)) return;
     const uint8_t* text;
     int n;
-    if (!fdDecodeServerMessage(msg, length, &text, &n)) return;
+    if (!fdDecodeServerMessage(t.msg, t.length, &text, &n)) return;
     if (g.alertAutoDismiss) return;  // one self-closing alert at a time; later ones are dropped
     Str255 message, call;
     message[0] = 0;

@@ -32,17 +32,12 @@ struct GMChains : LiveFixture {
     // Ids and symbols of the quote requests sent since the last call.
     std::vector<std::pair<uint32_t, std::string>> Asked() {
         std::vector<std::pair<uint32_t, std::string>> out;
-        fdTickle();
-        for (;;) {
-            pollfd p{peer.peer, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) return out;
-            std::vector<uint8_t> prefix = peer.Read(2);
-            if (prefix.size() < 2) return out;
-            std::vector<uint8_t> b = peer.Read(size_t(prefix[0] << 8 | prefix[1]));
+        for (const auto& b : feedtest::SentRequests(peer)) {
             FeedRequest r;
             if (fdDecodeRequest(b.data(), int(b.size()), &r) && r.header.type == kFeedQuote)
                 out.push_back({r.header.requestId, std::string(reinterpret_cast<char*>(r.symbol + 1), r.symbol[0])});
         }
+        return out;
     }
     static std::string Cell(const SecurityRec& e, int c) { return std::string(reinterpret_cast<const char*>(e.cells[c] + 1), e.cells[c][0]); }
 };

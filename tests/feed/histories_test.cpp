@@ -79,15 +79,9 @@ struct Histories : LiveFixture {
     // The history requests the client sent so far: id and day count.
     std::vector<std::pair<uint32_t, int>> Asked() {
         std::vector<std::pair<uint32_t, int>> out;
-        fdTickle();
-        for (;;) {
-            pollfd p{peer.peer, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) return out;
-            std::vector<uint8_t> prefix = peer.Read(2);
-            if (prefix.size() < 2) return out;
-            std::vector<uint8_t> b = peer.Read(size_t(prefix[0] << 8 | prefix[1]));
+        for (const auto& b : feedtest::SentRequests(peer))
             if (b.size() >= 28 && fdGet16(b.data()) == kFeedHistory) out.push_back({fdGet32(b.data() + 4), b[27]});
-        }
+        return out;
     }
     void Buffer(SecurityRec& e) {
         fdDisposeHistoryBuffer(&e);

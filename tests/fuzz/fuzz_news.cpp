@@ -20,6 +20,7 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/textwindows.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "ui/windows.h"
 
 #include <QApplication>
@@ -32,8 +33,8 @@ struct Route {
 constexpr Route kRoutes[8] = {{10, 0}, {11, 6001}, {11, 12345}, {11, 6003}, {30, 6001}, {30, 6501}, {8, 1099}, {14, 0}};
 
 struct Fixture {
-    std::unique_ptr<ListBlock> block{new ListBlock()};
-    std::unique_ptr<KWWindowRec> rec{new KWWindowRec()};
+    KWWindowRec* rec = fuzzsupport::MainList();
+    ListBlock* block = rec->listBlock;
     WindowRef windows[5] = {};
     Fixture() {
         static int argc = 1;
@@ -44,10 +45,8 @@ struct Fixture {
         (void)app;
         InitWindowPool();
         KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
-        rec->listBlock = block.get();
-        rec->windowKind = kindMainList;
         rec->contentHeight = 16 + 12 * 5;
-        RegisterMainListRecord(rec.get());
+        RegisterMainListRecord(rec);
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
         g.intradayFileRef = -1;
