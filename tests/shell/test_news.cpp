@@ -530,3 +530,34 @@ TEST_F(News, AStoryNumberAmongTheNewsIdsReachesItsStoryWhenNoNewsWindowHoldsIt) 
     EXPECT_EQ(g.ringCount, 0);
 }
 }  // namespace
+
+namespace {
+TEST_F(News, APageThatWouldPassTheTextLimitEndsTheFetch) {
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    Str255 t;
+    OSErr status;
+    WindowRef w = KWMakeNewsWindow(*PS("Market Pulse", t), kFontIDMonaco, 10, &status);
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* r = GetKWWindowPtr(w);
+    DefaultPulseTable(r->studyParams);
+    r->firstFileDate = 3;
+    r->lastFileDate = 20;
+    auto queuePage = [] {
+        uint8_t msg[kFeedMaxMessage] = {};
+        uint8_t lines[kPulseLines * kPulseLineWidth];
+        std::memset(lines, 'p', sizeof lines);
+        fdPutHeader(msg, {kFeedMarketPulse, 1, 1099});
+        QueueRaw(msg, fdEncodeMarketPulse(msg, 0, lines));
+    };
+    queuePage();
+    MarketPulseIn();
+    EXPECT_EQ(TEGetTextLength(r->textEdit), 24 * 81);
+    EXPECT_EQ(r->firstFileDate, 4);  // the next switched-on entry (105) was asked
+    std::string big(size_t(32767 - 24 * 81), 'x');
+    TESetText(big.data(), int32_t(big.size()), r->textEdit);
+    queuePage();
+    MarketPulseIn();
+    EXPECT_EQ(TEGetTextLength(r->textEdit), int32_t(big.size()));
+    EXPECT_EQ(r->firstFileDate, 4);  // nothing more asked
+}
+}  // namespace
