@@ -368,6 +368,8 @@ TEST_F(HistoryLoopback, ADayBehindGainsExactlyThatDay) {
         EXPECT_EQ(bars[6].date, 7000);
         EXPECT_FLOAT_EQ(bars[6].close, 16.0f);
         EXPECT_FLOAT_EQ(bars[6].high, 17.0f);
+        // Hundreds of shares in the file, shares on the wire, hundreds again in the file.
+        if (i != 2) EXPECT_FLOAT_EQ(bars[6].volume, 1000.0f);
         EXPECT_EQ(main.block->entries[i + 1].historyDate, 7000);
         EXPECT_EQ(main.block->entries[i + 1].historyBuffer, nullptr);
     }
