@@ -290,6 +290,15 @@ TEST_F(News, HeadlinesStackNewestFirstAndBadLengthsAreDropped) {
     // A second choice of the item brings the same window forward.
     ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
     EXPECT_EQ(g.newsWindow, w);
+    // Edit > Copy of a headline's story number opens that story.
+    const int32_t at = int32_t(Text(w).find("012394"));
+    ASSERT_GT(at, 0);
+    SelectWindow(w);
+    TESetSelect(at, at + 6, GetKWWindowPtr(w)->textEdit);
+    HandleEditMenu(2);
+    WindowRef story = Titled("12394");
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(Until([&] { return Lines(Text(story)).size() >= 6; }));
 
     // The limit is inclusive: 160 characters are kept, 161 dropped.
     for (int L : {161, 160, 1}) {
