@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "charts/chartsettings.h"
+#include "shell/chartsettings.h"
 #include "charts/compare.h"
 #include "charts/geometry.h"
 #include "charts/layouts.h"

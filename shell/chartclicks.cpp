@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "charts/chartsettings.h"
+#include "shell/chartsettings.h"
 #include "charts/charttools.h"
 #include "charts/compare.h"
 #include "charts/datalist.h"

@@ -2,7 +2,7 @@
 // portfolio manager's function keys, then keys by the kind of the front window.
 #include <cstring>
 
-#include "charts/chartsettings.h"
+#include "shell/chartsettings.h"
 #include "charts/compare.h"
 #include "charts/geometry.h"
 #include "charts/layouts.h"

@@ -2,7 +2,7 @@
 // reports a change, brings the windows that show those settings up to date.
 #include "shell/handlers.h"
 
-#include "charts/chartsettings.h"
+#include "shell/chartsettings.h"
 #include "platform/cursors.h"
 #include "platform/windows.h"
 #include "records/globals.h"

@@ -1,0 +1,23 @@
+// The chart-settings dialog of one chart and the default-study templates of new charts by
+// periodicity; the lower-pane and price-pane dialogs of a chart's double clicks.
+#pragma once
+
+#include "platform/types.h"
+
+struct KWWindowRec;
+
+// Dialog 140: edits the default template of each periodicity and re-applies a changed one to
+// the open charts of that periodicity. True when any template was saved.
+Boolean PreSetCharts();
+// Re-applies template 'GNRL' templateId to every open chart of its periodicity.
+void ResetChartDefaults(int16_t templateId);
+// One pane switch of dialog 139: makes, keeps (marked for recomputation) or frees pane kind.
+void AdjustForResestButton(KWWindowRec* chart, int16_t on, int16_t kind);
+// Dialog 139 on a bar, candle or line chart: nonzero when anything changed (the caller redraws).
+uint8_t ResetCharts(WindowRef window, KWWindowRec* chart);
+// The price-pane settings of a double click in the price plot: 1 when the chart must be
+// redrawn. Not built yet: 0.
+int16_t DoubleClickMain(KWWindowRec* chart);
+// The lower-pane settings of a double click below the price plot: nonzero when anything
+// changed. Not built yet: 0.
+uint8_t DoubleClickDialog(KWWindowRec* chart, Point point);

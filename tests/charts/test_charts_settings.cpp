@@ -1,0 +1,270 @@
+// The chart-settings dialog and the default-study templates run through their dialogs with
+// scripted steps: switches, fields shown and stored, cancel, storing, templates by periodicity.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "charts/chartdefs.h"
+#include "charts/settings.h"
+#include "foundation/resfile.h"
+#include "platform/bigendian.h"
+#include "platform/controls.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "records/studyrec.h"
+#include "shell/chartsettings.h"
+#include "ui/dialogkit.h"
+#include "tests/charts/interact_fixture.h"
+#include "tests/support/dialog_steps.h"
+
+namespace {
+int gBeeps = 0;
+using dialogsteps::ClickItem;
+
+struct ChartSettings : InteractTest {
+    WindowRef w = nullptr;
+    KWWindowRec* c = nullptr;
+    FSSpec dataSpec{};
+    int16_t prefs = -1;
+
+    void SetUp() override {
+        InteractTest::SetUp();
+        gBeeps = 0;
+        KWSetBeepHook([](int16_t) { ++gBeeps; });
+        FSSpec spec = DataFile("Prefs");
+        prefs = KWOpenResFile(spec);
+        ASSERT_NE(prefs, -1);
+        g.prefsResFile = prefs;
+    }
+    void TearDown() override {
+        KWSetBeepHook(nullptr);
+        KWSetControlTrackHook(nullptr);
+        InteractTest::TearDown();
+        g.prefsResFile = -1;
+        if (prefs != -1) CloseResFile(prefs);
+    }
+    void OpenChart(const char* name = "Settings", int16_t period = 1) {
+        dataSpec = BarFile(name, 300);
+        w = Open(dataSpec, 0, period);
+        ASSERT_NE(w, nullptr);
+        c = GetKWWindowPtr(w);
+        FlushEvents(everyEvent, 0);
+    }
+    static std::string Field(DialogRef d, int16_t item) {
+        Str255 t;
+        GetEditString(d, item, t);
+        return Text(t);
+    }
+    static void Type(DialogRef d, int16_t item, const std::string& text) {
+        Str255 t;
+        t[0] = uint8_t(text.size());
+        std::memcpy(t + 1, text.data(), text.size());
+        SetEditString(d, item, t);
+    }
+    // Clicks each item in turn (one step each), then the button.
+    void Clicks(std::vector<int16_t> items, int16_t button) {
+        for (int16_t item : items) steps.push_back([item](DialogRef d) { ClickItem(d, item); });
+        steps.push_back([button](DialogRef d) { ClickItem(d, button); });
+    }
+    std::array<int16_t, 50> Template(int16_t id) {
+        uint8_t raw[100] = {};
+        EXPECT_EQ(LoadArray(prefs, kGNRLType, 100, id, raw), noErr) << id;
+        std::array<int16_t, 50> words{};
+        for (int i = 0; i < 50; ++i) words[size_t(i)] = GetI16BE(raw + 2 * i);
+        return words;
+    }
+    void WriteTemplate(int16_t id, std::vector<std::pair<int, int16_t>> words, int bytes = 100) {
+        uint8_t raw[100] = {};
+        for (auto [word, value] : words) PutU16BE(raw + 2 * word, uint16_t(value));
+        ASSERT_EQ(SaveArray(prefs, kGNRLType, id, raw, bytes), noErr);
+    }
+};
+
+TEST_F(ChartSettings, SwitchesMakeAndFreeStudies) {
+    OpenChart();
+    ASSERT_EQ(c->overStudies[overFibonacci], nullptr);
+    // Only the arcs box: Fibonacci with only its arcs setting.
+    steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "chart_settings_139.png"), ClickItem(d, 34); });
+    Clicks({82}, 1);
+    EXPECT_EQ(ResetCharts(w, c), 1);
+    StudyRec* f = c->overStudies[overFibonacci];
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lineOn[1], 0);
+    EXPECT_EQ(f->lineOn[2], 0);
+    EXPECT_EQ(f->lineOn[3], 1);
+    EXPECT_EQ(f->drawn, 0);
+    // Item 82 brings bull and bear power together; every pane laid out is counted.
+    ASSERT_NE(c->underStudies[underBull], nullptr);
+    ASSERT_NE(c->underStudies[underBear], nullptr);
+    int panes = 0;
+    for (int k = 1; k < kPaneSlots; ++k) panes += c->underStudies[k] != nullptr;
+    EXPECT_EQ(c->paneCount, panes);
+    // Confirming again keeps the count; turning arcs and 82 off removes both.
+    Clicks({}, 1);
+    EXPECT_EQ(ResetCharts(w, c), 0) << "nothing changed";
+    Clicks({34, 82}, 1);
+    EXPECT_EQ(ResetCharts(w, c), 1);
+    EXPECT_EQ(c->overStudies[overFibonacci], nullptr);
+    EXPECT_EQ(c->underStudies[underBull], nullptr);
+    EXPECT_EQ(c->underStudies[underBear], nullptr);
+}
+
+TEST_F(ChartSettings, FieldsShowSizesAndStoreWhatWasTyped) {
+    OpenChart();
+    c->studyParams[2] = -14;
+    c->studyParams[11] = 150;
+    c->studyParams[6] = INT16_MIN;
+    std::string rsi, width, macd;
+    steps.push_back([&](DialogRef d) {
+        rsi = Field(d, 41), width = Field(d, 63), macd = Field(d, 48);
+        Type(d, 63, "2.345");
+        Type(d, 57, "40000");  // beyond a word: refused, the dialog stays
+        ClickItem(d, 1);
+    });
+    steps.push_back([&](DialogRef d) {
+        EXPECT_EQ(gBeeps, 1);
+        Type(d, 57, "21");
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(ResetCharts(w, c), 1);
+    EXPECT_EQ(rsi, "14");
+    EXPECT_EQ(width, "1.50");
+    EXPECT_EQ(macd, "32767");
+    EXPECT_EQ(c->studyParams[2], 14) << "confirmed unchanged, stored as shown";
+    EXPECT_EQ(c->studyParams[11], 234);
+    EXPECT_EQ(c->studyParams[13], 21);
+    EXPECT_EQ(c->studyParams[6], 32767);
+}
+
+TEST_F(ChartSettings, CancelLeavesTheChartAsItWas) {
+    OpenChart();
+    ASSERT_EQ(MakeOverStudy(c, overMovingAverages), noErr);
+    std::array<StudyRec*, kPaneSlots> over{}, under{};
+    for (int k = 0; k < kPaneSlots; ++k) over[size_t(k)] = c->overStudies[k], under[size_t(k)] = c->underStudies[k];
+    std::array<int16_t, 100> params{};
+    std::copy(c->studyParams, c->studyParams + 100, params.begin());
+    const int16_t panes = c->paneCount;
+    steps.push_back([](DialogRef d) { Type(d, 41, "3"); });
+    Clicks({5, 23, 34, 82}, 3);
+    EXPECT_EQ(ResetCharts(w, c), 0);
+    for (int k = 0; k < kPaneSlots; ++k) {
+        EXPECT_EQ(c->overStudies[k], over[size_t(k)]) << k;
+        EXPECT_EQ(c->underStudies[k], under[size_t(k)]) << k;
+    }
+    EXPECT_TRUE(std::equal(params.begin(), params.end(), c->studyParams));
+    EXPECT_EQ(c->paneCount, panes);
+}
+
+TEST_F(ChartSettings, OkAndStoreWritesTemplateBlocksAndPreferences) {
+    WriteTemplate(5587, {{34, 2}, {35, 7}, {42, 9}, {49, 1}});
+    OpenChart();
+    c->barSpacing = 6;
+    g.generalPrefs.rightMarginBars = 3;
+    const bool stochOn = c->underStudies[underStochastics] != nullptr;
+    steps.push_back([](DialogRef d) { Type(d, 71, "5"); });
+    Clicks({5, 26}, 2);  // stochastics flipped, Gann's first setting on
+    EXPECT_EQ(ResetCharts(w, c), 1);
+    auto t = Template(5587);
+    EXPECT_EQ(t[0], 6);
+    EXPECT_EQ(t[1], stochOn ? 1 : 2);
+    EXPECT_EQ(t[2], c->underStudies[underRSI] ? 2 : 1);
+    EXPECT_EQ(t[24], 0) << "no Fibonacci setting";
+    EXPECT_EQ(t[25], 2) << "a Gann setting";
+    EXPECT_EQ(t[47], 1);
+    EXPECT_EQ(t[48], 0);
+    // Words without a control keep the stored template's values.
+    EXPECT_EQ(t[34], 2);
+    EXPECT_EQ(t[35], 7);
+    EXPECT_EQ(t[42], 9);
+    EXPECT_EQ(t[49], 1);
+    int16_t block[100];
+    int16_t data = KWOpenResFile(dataSpec);
+    ASSERT_NE(data, -1);
+    ASSERT_EQ(LoadStudyParams(data, 3000, block), noErr);
+    CloseResFile(data);
+    EXPECT_TRUE(std::equal(block, block + 100, c->studyParams));
+    ASSERT_EQ(LoadStudyParams(prefs, 3000, block), noErr);
+    EXPECT_TRUE(std::equal(block, block + 100, c->studyParams));
+    uint8_t general[kGeneralPrefsSize];
+    ASSERT_EQ(LoadArray(prefs, kGNRLType, kGeneralPrefsSize, kGeneralPrefsID, general), noErr);
+    EXPECT_EQ(GetI16BE(general), 5);
+    EXPECT_EQ(g.generalPrefs.rightMarginBars, 5);
+}
+
+TEST_F(ChartSettings, TemplatesByPeriodicityReachTheirOwnCharts) {
+    WriteTemplate(5587, {{12, 1}});
+    WriteTemplate(5588, {{12, 2}});  // weekly: volume on
+    OpenChart("Daily");
+    WindowRef daily = w;
+    KWWindowRec* dailyRec = c;
+    OpenChart("Weekly", 2);
+    KWWindowRec* weeklyRec = c;
+    ASSERT_EQ(dailyRec->underStudies[underVolume], nullptr);
+    ASSERT_NE(weeklyRec->underStudies[underVolume], nullptr);
+    bool weeklyShown = false;
+    // Daily: MACD on; switching to weekly saves 5587 and shows 5588.
+    steps.push_back([](DialogRef d) {
+        EXPECT_EQ(GetItemState(d, 4), 1);
+        EXPECT_EQ(GetItemState(d, 10), 0);
+        DrawDialog(d);
+        ClickItem(d, 10);
+    });
+    steps.push_back([](DialogRef d) {
+        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(2); });
+        ClickItem(d, 4);
+    });
+    steps.push_back([this, &weeklyShown](DialogRef d) {
+        KWSetControlTrackHook(nullptr);
+        weeklyShown = GetItemState(d, 16) == 1 && GetItemState(d, 10) == 0;
+        DrawDialog(d);
+        Grab(d, "default_studies_140.png");
+        ClickItem(d, 2);  // cancel: the weekly template stays as it is
+    });
+    EXPECT_TRUE(PreSetCharts());
+    EXPECT_TRUE(weeklyShown);
+    EXPECT_EQ(Template(5587)[6], 2);
+    EXPECT_EQ(Template(5588)[6], 0) << "untouched";
+    EXPECT_NE(dailyRec->underStudies[underMACD], nullptr) << "open daily chart takes it";
+    EXPECT_EQ(weeklyRec->underStudies[underMACD], nullptr);
+    EXPECT_NE(weeklyRec->underStudies[underVolume], nullptr);
+    (void)daily;
+
+    // Once changed, each later switch saves the template shown.
+    steps.push_back([](DialogRef d) { ClickItem(d, 9); });
+    steps.push_back([](DialogRef d) {
+        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(2); });
+        ClickItem(d, 4);
+    });
+    steps.push_back([](DialogRef d) {
+        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(3); });
+        ClickItem(d, 4);
+    });
+    steps.push_back([](DialogRef d) { KWSetControlTrackHook(nullptr), ClickItem(d, 1); });
+    EXPECT_TRUE(PreSetCharts());
+    EXPECT_EQ(Template(5587)[5], 2);
+    EXPECT_EQ(Template(5588)[12], 2) << "shown, saved unchanged";
+    EXPECT_EQ(Template(5589)[12], 2) << "absent: the boxes as they were, now monthly's";
+}
+
+TEST_F(ChartSettings, DamagedTemplatesAndWordsNeverCrash) {
+    // A template of 20 bytes: the words it holds, the rest read as 0.
+    WriteTemplate(5587, {{1, 2}, {9, 2}}, 20);
+    bool shown = false;
+    steps.push_back([&](DialogRef d) {
+        shown = GetItemState(d, 5) == 1 && GetItemState(d, 13) == 1 && GetItemState(d, 26) == 0;
+        ClickItem(d, 1);
+    });
+    EXPECT_FALSE(PreSetCharts());
+    EXPECT_TRUE(shown);
+    // OK and store over the short template writes a whole one.
+    OpenChart();
+    c->studyParams[69] = 99;  // no such average type: the pop-up's minimum, a change
+    Clicks({}, 2);
+    EXPECT_EQ(ResetCharts(w, c), 1);
+    EXPECT_EQ(Template(5587)[49], 0);
+    EXPECT_EQ(c->studyParams[69], 1);
+    // No dialog to show: nothing changes.
+    steps.clear();
+    ASSERT_EQ(ResetCharts(nullptr, nullptr), 0);
+}
+}  // namespace
