@@ -367,4 +367,3 @@ void ResetChartDefaults(int16_t templateId) {
 }
 
 int16_t DoubleClickMain(KWWindowRec*) { return 0; }
-uint8_t DoubleClickDialog(KWWindowRec*, Point) { return 0; }

@@ -18,6 +18,6 @@ uint8_t ResetCharts(WindowRef window, KWWindowRec* chart);
 // The price-pane settings of a double click in the price plot: 1 when the chart must be
 // redrawn. Not built yet: 0.
 int16_t DoubleClickMain(KWWindowRec* chart);
-// The lower-pane settings of a double click below the price plot: nonzero when anything
-// changed. Not built yet: 0.
+// Dialog 600 for the pane study under point (none with a page: 0): nonzero when anything was
+// changed, on Cancel too, so that the caller redraws.
 uint8_t DoubleClickDialog(KWWindowRec* chart, Point point);

@@ -35,8 +35,6 @@ const char kPrefsDamagedText[] =
 
 namespace {
 constexpr int16_t kSystemScript = -1;
-constexpr int kStoredPenEntries = 99;    // 'GNRL' 2018-2020: 198 bytes
-constexpr int kStoredColorEntries = 100; // 'GNRL' 2021: 200 bytes
 
 std::string gAppFolder;
 int32_t gPrefsHold = -1;  // keeps a second copy of the program off the preferences file
@@ -74,6 +72,8 @@ OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec
     return bdNamErr;
 }
 
+}  // namespace
+
 // The i16 table `values` (n stored entries) from one file; the entries it does not hold keep
 // their values.
 OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
@@ -91,6 +91,7 @@ OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
     return SaveArray(refNum, kGNRLType, id, block, 2 * n);
 }
 
+namespace {
 template <typename Prefs, typename F>
 void EachGeneralField(Prefs& p, F f) {
     f(0x00, p.rightMarginBars);

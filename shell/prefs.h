@@ -36,5 +36,11 @@ void DecodeGeneralPrefs(const uint8_t block[kGeneralPrefsSize], GeneralPrefs* pr
 void FixGeneralPrefs(GeneralPrefs* prefs);
 // `generalPrefs` to the preferences file.
 OSErr SaveGeneralPrefs();
+// The element tables' stored forms: colours 'GNRL' 2021 (100 entries), pen widths, heights and
+// patterns 2018-2020 (99 each).
+constexpr int kStoredPenEntries = 99;
+constexpr int kStoredColorEntries = 100;
+OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n);
+OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n);
 // At quit: `generalPrefs` is written, then every file the set-up opened is flushed and closed.
 OSErr ClosePrefsFiles();

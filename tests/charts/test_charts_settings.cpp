@@ -5,6 +5,7 @@
 #include <array>
 
 #include "charts/chartdefs.h"
+#include "charts/graph.h"
 #include "charts/settings.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
@@ -266,5 +267,80 @@ TEST_F(ChartSettings, DamagedTemplatesAndWordsNeverCrash) {
     // No dialog to show: nothing changes.
     steps.clear();
     ASSERT_EQ(ResetCharts(nullptr, nullptr), 0);
+}
+}  // namespace
+
+namespace {
+struct LowerPane : ChartSettings {
+    Point InPane(int16_t kind) {
+        Graph(w);
+        return Point{int16_t((c->paneTop[kind] + c->paneBottom[kind]) / 2), 100};
+    }
+};
+
+TEST_F(LowerPane, MacdPageShowsItsStylesAndNumbersAndStoresTheBlock) {
+    OpenChart();
+    ASSERT_EQ(MakeUnderStudy(c, underMACD), noErr);
+    c->studyParams[6] = 9, c->studyParams[55] = 12, c->studyParams[56] = 26;
+    const Point at = InPane(underMACD);
+    std::string shown;
+    int styleBoxes = 0;
+    steps.push_back([&](DialogRef d) {
+        for (int16_t item = 6; item <= 8; ++item) shown += Field(d, item) + " ";
+        for (int16_t item = 9; item <= 17; ++item) {
+            DialogItemType type = 99;
+            GetDialogItem(d, item, &type, nullptr, nullptr);
+            styleBoxes += type == kUserDialogItem;
+        }
+        DrawDialog(d);
+        Grab(d, "lower_pane_macd_600.png");
+        Type(d, 6, "7");
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickDialog(c, at), 1);
+    EXPECT_EQ(shown, "9 12 26 ");
+    EXPECT_EQ(styleBoxes, 9) << "three line styles";
+    EXPECT_EQ(c->studyParams[6], 7);
+    EXPECT_EQ(c->underStudies[underMACD]->computedFrom, 0);
+    int16_t block[100];
+    int16_t data = KWOpenResFile(dataSpec);
+    ASSERT_NE(data, -1);
+    ASSERT_EQ(LoadStudyParams(data, 3000, block), noErr);
+    CloseResFile(data);
+    EXPECT_EQ(block[6], 7);
+    int16_t colours[100] = {};
+    EXPECT_EQ(LoadArray(prefs, kGNRLType, 200, 2021, colours), noErr) << "element tables saved";
+
+    // A number beyond a word is refused; Cancel after a change still reports it.
+    steps.push_back([](DialogRef d) { Type(d, 7, "70000"), ClickItem(d, 1); });
+    steps.push_back([](DialogRef d) { ClickItem(d, 7), ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickDialog(c, at), 1);
+    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(c->studyParams[55], 12);
+}
+
+TEST_F(LowerPane, PanesWithoutAPageOpenNothingAndStochasticsOffersTwo) {
+    OpenChart();
+    ASSERT_EQ(MakeUnderStudy(c, underBull), noErr);
+    steps.push_back([](DialogRef d) { ADD_FAILURE() << "a dialog opened"; ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickDialog(c, InPane(underBull)), 0);
+    EXPECT_EQ(DoubleClickDialog(c, Point{2, 100}), 0) << "the price plot";
+    steps.clear();
+    ASSERT_EQ(MakeUnderStudy(c, underStochastics), noErr);
+    ASSERT_EQ(MakeUnderStudy(c, underVolume), noErr);
+    g.generalPrefs.studyOptions[2] = 1;  // a stored choice outside the menu would be a change
+    for (int run = 0; run < 2; ++run) {
+        int16_t choices = 0;
+        steps.push_back([&](DialogRef d) {
+            ControlRef ctl = nullptr;
+            GetDialogItemAsControl(d, 18, &ctl);
+            choices = ctl ? GetControlMaximum(ctl) : 0;
+            ClickItem(d, 2);
+        });
+        EXPECT_EQ(DoubleClickDialog(c, InPane(underStochastics)), 0);
+        EXPECT_EQ(choices, 2) << "run " << run;
+    }
+    steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "lower_pane_volume_600.png"), ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickDialog(c, InPane(underVolume)), 0);
 }
 }  // namespace
