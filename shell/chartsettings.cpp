@@ -366,4 +366,3 @@ void ResetChartDefaults(int16_t templateId) {
     }
 }
 
-int16_t DoubleClickMain(KWWindowRec*) { return 0; }

@@ -15,8 +15,8 @@ void ResetChartDefaults(int16_t templateId);
 void AdjustForResestButton(KWWindowRec* chart, int16_t on, int16_t kind);
 // Dialog 139 on a bar, candle or line chart: nonzero when anything changed (the caller redraws).
 uint8_t ResetCharts(WindowRef window, KWWindowRec* chart);
-// The price-pane settings of a double click in the price plot: 1 when the chart must be
-// redrawn. Not built yet: 0.
+// Dialog 601 for a double click in the price plot: the chart's page first, an overlay's by
+// the pop-up. 1 when something was applied and the chart must be redrawn.
 int16_t DoubleClickMain(KWWindowRec* chart);
 // Dialog 600 for the pane study under point (none with a page: 0): nonzero when anything was
 // changed, on Cancel too, so that the caller redraws.

@@ -17,6 +17,7 @@
 #include "records/resourceids.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
+#include "shell/linestyles.h"
 #include "shell/prefs.h"
 #include "shell/settingsdialogs.h"
 #include "ui/dialogkit.h"
@@ -25,7 +26,7 @@
 
 namespace {
 constexpr int16_t kLowerPaneDialog = 600;
-constexpr int16_t kFirstField = 6, kFirstStyleItem = 9, kFirstOptionItem = 18;
+constexpr int16_t kFirstField = 6, kFirstOptionItem = 18;
 constexpr int16_t kNoOption = -1;
 
 // One page: the pane kind, its item list, the elements of its lines, the studyParams
@@ -60,8 +61,6 @@ constexpr PanePage kPages[] = {
 // The stochastics page offers only the first two display variants.
 constexpr int16_t kStochasticsPage = 2001, kStochasticsChoices = 2;
 
-// The dialog record the element boxes read: 16 bytes, then 8 bytes for each item from 9.
-constexpr size_t kRecordBytes = 16 + 8 * 24;
 
 int Lines(const PanePage& p) {
     int n = 0;
@@ -76,28 +75,6 @@ const PanePage* PageAt(const KWWindowRec* c, int16_t v) {
     return nullptr;
 }
 
-void FillStyles(void* record, const PanePage& p) {
-    for (int j = 0; j < Lines(p); ++j) {
-        const int16_t e = p.elements[j], item = int16_t(kFirstStyleItem + 3 * j);
-        KWElementSlotOf(record, item)->value = g.elemPattern[e];
-        KWElementSlot* pen = KWElementSlotOf(record, int16_t(item + 1));
-        pen->first = g.elemPenHeight[e];
-        pen->value = g.elemPenWidth[e];
-        KWElementSlotOf(record, int16_t(item + 2))->value = g.elemColor[e];
-    }
-}
-
-void TakeStyles(void* record, const PanePage& p) {
-    for (int j = 0; j < Lines(p); ++j) {
-        const int16_t e = p.elements[j], item = int16_t(kFirstStyleItem + 3 * j);
-        g.elemPattern[e] = KWElementSlotOf(record, item)->value;
-        const KWElementSlot* pen = KWElementSlotOf(record, int16_t(item + 1));
-        g.elemPenHeight[e] = pen->first;
-        g.elemPenWidth[e] = pen->value;
-        g.elemColor[e] = KWElementSlotOf(record, int16_t(item + 2))->value;
-    }
-}
-
 // Appends the page and sets its boxes, fields and options; true when a shown option was out
 // of its control's range (a change).
 bool SetUpPage(DialogRef d, const PanePage& p, const KWWindowRec* c, bool pageShown) {
@@ -107,12 +84,7 @@ bool SetUpPage(DialogRef d, const PanePage& p, const KWWindowRec* c, bool pageSh
         else KWShowNumber(d, item, c->studyParams[p.params[i]]);
     }
     if (!pageShown) return false;
-    for (int j = 0; j < 3 * Lines(p); ++j) {
-        const int16_t item = int16_t(kFirstStyleItem + j);
-        Rect box;
-        GetDialogItem(d, item, nullptr, nullptr, &box);
-        SetDialogItem(d, item, kUserDialogItem, reinterpret_cast<void*>(&DrawPatternBox), &box);
-    }
+    KWInstallStyleBoxes(d, Lines(p));
     Boolean outOfRange = false;
     for (int i = 0; i < 2; ++i) {
         if (p.options[i] == kNoOption) continue;
@@ -140,24 +112,13 @@ Boolean ReadPageFields(DialogRef d, const PanePage& p, const KWWindowRec* c, int
     return true;
 }
 
-// The element tables and general preferences to the preferences file; the study block to
-// the security's file. A file that cannot take its block is reported.
+// The general preferences and element tables to the preferences file, the study block to the
+// security's file.
 void SavePaneSettings(const KWWindowRec* c) {
     OSErr err = SaveGeneralPrefs();
-    if (!err) err = SaveTable(g.prefsResFile, 2021, g.elemColor, kStoredColorEntries);
-    if (!err) err = SaveTable(g.prefsResFile, 2018, g.elemPenWidth, kStoredPenEntries);
-    if (!err) err = SaveTable(g.prefsResFile, 2019, g.elemPenHeight, kStoredPenEntries);
-    if (!err) err = SaveTable(g.prefsResFile, 2020, g.elemPattern, kStoredPenEntries);
+    if (!err) err = KWSaveElementTables();
     if (err) ErrorHandler(err);
-    const int16_t previous = CurResFile();
-    const int16_t ref = KWOpenResFile(c->fileSpec);
-    if (ref == kNoResFile) {
-        ErrorHandler(errResFileNotOpen);
-    } else {
-        if (OSErr e = SaveStudyParams(ref, StudyParamID(c->chartStyle, c->periodicity), c->studyParams)) ErrorHandler(e);
-        CloseResFile(ref);
-    }
-    if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    KWSaveChartStudyBlock(c);
     if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
 }
 }  // namespace
@@ -170,9 +131,9 @@ uint8_t DoubleClickDialog(KWWindowRec* c, Point point) {
     const int16_t savedBrings = g.generalPrefs.alertBringsChart;
     g.generalPrefs.alertBringsChart = 0;
     KWPortKeeper port;
-    auto record = std::make_unique<uint8_t[]>(kRecordBytes);
-    std::fill(record.get(), record.get() + kRecordBytes, uint8_t(0));
-    FillStyles(record.get(), p);
+    auto record = std::make_unique<uint8_t[]>(kStyleRecordBytes);
+    std::fill(record.get(), record.get() + kStyleRecordBytes, uint8_t(0));
+    KWFillLineStyles(record.get(), p.elements, Lines(p));
     DialogRef d = GetNewDialog(kLowerPaneDialog, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) {
         g.generalPrefs.alertBringsChart = savedBrings;
@@ -201,7 +162,7 @@ uint8_t DoubleClickDialog(KWWindowRec* c, Point point) {
             DialogPopUp(d, hit);
     }
     if (hit == 1 && changed) {
-        TakeStyles(record.get(), p);
+        KWTakeLineStyles(record.get(), p.elements, Lines(p));
         for (int i = 0; i < 3; ++i)
             if (p.params[i] != kNone) c->studyParams[p.params[i]] = fields[i];
         if (items)

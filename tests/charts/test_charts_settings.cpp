@@ -15,6 +15,7 @@
 #include "records/studyrec.h"
 #include "shell/chartsettings.h"
 #include "ui/dialogkit.h"
+#include "ui/dialogwindows.h"
 #include "tests/charts/interact_fixture.h"
 #include "tests/support/dialog_steps.h"
 
@@ -342,5 +343,133 @@ TEST_F(LowerPane, PanesWithoutAPageOpenNothingAndStochasticsOffersTwo) {
     }
     steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "lower_pane_volume_600.png"), ClickItem(d, 2); });
     EXPECT_EQ(DoubleClickDialog(c, InPane(underVolume)), 0);
+}
+}  // namespace
+
+namespace {
+struct PricePane : ChartSettings {
+    std::array<float, 6> Display(int16_t id) {
+        std::array<float, 6> v{};
+        int16_t data = KWOpenResFile(dataSpec);
+        EXPECT_NE(data, -1);
+        EXPECT_EQ(LoadDisplayBlock(data, id, v.data()), noErr) << id;
+        CloseResFile(data);
+        return v;
+    }
+    static void ChoosePage(DialogRef d, int16_t entry) {
+        static int16_t chosen;
+        chosen = entry;
+        // The hook answers when the click is handled, after this step: TearDown clears it.
+        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return chosen; });
+        ClickItem(d, 5);
+    }
+};
+
+TEST_F(PricePane, ScaleFieldsAutoAndPageSwitchApplyFirst) {
+    OpenChart();
+    c->userTop = 80, c->userBottom = 40;
+    Graph(w);
+    std::string top;
+    steps.push_back([&](DialogRef d) {
+        top = Field(d, 6);
+        DrawDialog(d), Grab(d, "price_pane_bars_2900.png");
+        ClickItem(d, 1);  // nothing changed
+    });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    EXPECT_EQ(top, "80.00");
+    steps.push_back([](DialogRef d) { Type(d, 6, "auto"), ClickItem(d, 1); });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(c->userTop, 0) << "automatic again";
+    EXPECT_EQ(c->userBottom, 40);
+    EXPECT_EQ(Display(3050)[3], 0);
+    EXPECT_EQ(Display(3050)[4], 40);
+
+    // A changed scale is applied and saved at the switch to an overlay page; Cancel keeps it.
+    ASSERT_EQ(MakeOverStudy(c, overLines), noErr);
+    bool onOverlay = false;
+    steps.push_back([](DialogRef d) { Type(d, 7, "35"), ChoosePage(d, 2); });
+    steps.push_back([&](DialogRef d) {
+        onOverlay = CountDITL(d) > 8 && Field(d, 6) == std::to_string(c->studyParams[73]);
+        KWElementSlotOf(GetWRefCon(d), 9)->value = 5;  // a pattern chosen for the first pair
+        ClickItem(d, 2);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_TRUE(onOverlay);
+    EXPECT_EQ(c->userBottom, 35);
+    EXPECT_EQ(Display(3050)[4], 35);
+    EXPECT_NE(g.elemPattern[28], 5) << "cancelled on the overlay page";
+
+    // The pattern reaches element 28 and the stored table on OK (the test sets the box's
+    // record slot where a click would pop up the pattern menu).
+    steps.push_back([](DialogRef d) { ChoosePage(d, 2); });
+    steps.push_back([](DialogRef d) {
+        KWElementSlotOf(GetWRefCon(d), 9)->value = 5;
+        Type(d, 6, "9");
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(g.elemPattern[28], 5);
+    EXPECT_EQ(c->studyParams[73], 9);
+    int16_t patterns[99] = {};
+    uint8_t raw[198];
+    ASSERT_EQ(LoadArray(prefs, kGNRLType, 198, 2020, raw), noErr);
+    for (int i = 0; i < 99; ++i) patterns[i] = GetI16BE(raw + 2 * i);
+    EXPECT_EQ(patterns[28], 5);
+}
+
+TEST_F(PricePane, PagesByStyleAndPointAndFigureBlock) {
+    OpenChart();
+    c->chartStyle = styleCandles;
+    Graph(w);
+    steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "price_pane_candles_2901.png"), ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    c->chartStyle = stylePointFigure;
+    c->pfBoxSize = 0.5f, c->pfReversal = 3;
+    c->userTop = 70, c->userBottom = 45;
+    Graph(w);
+    steps.push_back([this](DialogRef d) {
+        DrawDialog(d), Grab(d, "price_pane_pf_2903.png");
+        Type(d, 6, "1.00"), Type(d, 7, "Auto"), ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_FLOAT_EQ(c->pfBoxSize, 1.0f);
+    EXPECT_EQ(c->pfReversal, 3);
+    const auto v = Display(DisplayBlockID(stylePointFigure, 1));
+    EXPECT_EQ(v, (std::array<float, 6>{1.0f, 0, 3, 70, 45, 0}));
+    // The regression view opens on its own page with no fields.
+    c->chartStyle = styleRegression;
+    int16_t items = 0;
+    DialogItemType six = 99;
+    steps.push_back([&](DialogRef d) {
+        items = CountDITL(d);
+        GetDialogItem(d, 6, &six, nullptr, nullptr);
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    EXPECT_GT(items, 5);
+    EXPECT_NE(six & 0x7F, kEditTextDialogItem);
+}
+
+TEST_F(PricePane, BreadthChartsOfferOnlyTheChartPage) {
+    dataSpec = BarFile("Breadth", 300, 9000, 7);
+    w = Open(dataSpec, 0, 1);
+    ASSERT_NE(w, nullptr);
+    c = GetKWWindowPtr(w);
+    ASSERT_EQ(c->chartStyle, 10);
+    ASSERT_EQ(MakeOverStudy(c, overMovingAverages), noErr);
+    int enabled = 0;
+    std::string period;
+    steps.push_back([&](DialogRef d) {
+        ControlRef ctl = nullptr;
+        GetDialogItemAsControl(d, 5, &ctl);
+        MenuRef m = GetControlPopupMenuHandle(ctl);
+        for (int16_t i = 1; i <= CountMenuItems(m); ++i) enabled += IsMenuItemEnabled(m, i);
+        period = Field(d, 6);
+        Type(d, 6, "21");
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(g.generalPrefs.breadthPeriods[0], 21);
 }
 }  // namespace

@@ -1,0 +1,352 @@
+// The price-pane settings dialog of a double click in the price plot: a page for the chart's
+// own look and scale and one for each of its overlays, chosen by the dialog's pop-up.
+#include "shell/chartsettings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "charts/chartdefs.h"
+#include "charts/studytables.h"
+#include "foundation/apptexts.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/studyrec.h"
+#include "records/windowrec.h"
+#include "shell/linestyles.h"
+#include "shell/settingsdialogs.h"
+#include "ui/dialogkit.h"
+#include "ui/dialogwindows.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int16_t kPricePaneDialog = 601, kPageItem = 5, kFixedItems = 5, kFirstField = 6;
+constexpr int16_t kChartPages = 2900, kBreadthPages = 2910, kRegressionPage = 2915, kOverlayPages = 3000;
+constexpr int16_t kNoKindEntry = 16, kDrawnLinesEntry = 17;
+constexpr int16_t kNone = -1;
+
+// How a page's fields read and show.
+enum FieldKind : int16_t { fieldsNone, fieldsScale, fieldsPointFigure, fieldsBreadth, fieldsWhole, fieldsTenths };
+struct ControlParam {
+    int16_t item, index;
+};
+struct MainPage {
+    int16_t id;
+    int16_t elements[4];
+    FieldKind fields;
+    int16_t params[3];
+    ControlParam controls[4];
+};
+constexpr MainPage kMainPages[] = {
+    {2900, {2, kNone, kNone, kNone}, fieldsScale, {}, {}},
+    {2901, {3, 4, 55, kNone}, fieldsScale, {}, {}},
+    {2902, {90, kNone, kNone, kNone}, fieldsScale, {}, {}},
+    {2903, {91, kNone, kNone, kNone}, fieldsPointFigure, {}, {}},
+    {2910, {85, kNone, kNone, kNone}, fieldsBreadth, {}, {}},
+    {2911, {86, kNone, kNone, kNone}, fieldsBreadth, {}, {}},
+    {2912, {87, kNone, kNone, kNone}, fieldsBreadth, {}, {}},
+    {2913, {88, 89, kNone, kNone}, fieldsBreadth, {}, {}},
+    {2915, {kNone, kNone, kNone, kNone}, fieldsNone, {}, {}},
+    {3000, {28, 29, 30, kNone}, fieldsWhole, {73, 74, 75}, {}},
+    {3001, {10, 11, 12, kNone}, fieldsWhole, {70, 71, 72}, {{18, 68}, {20, 69}, {21, 66}, {22, 67}}},
+    {3002, {31, kNone, kNone, kNone}, fieldsTenths, {11, kNone, kNone}, {}},
+    {3005, {32, kNone, kNone, kNone}, fieldsNone, {}, {}},
+    {3006, {33, kNone, kNone, kNone}, fieldsTenths, {27, kNone, kNone}, {}},
+    {3007, {34, kNone, kNone, kNone}, fieldsTenths, {28, kNone, kNone}, {}},
+    {3008, {13, kNone, kNone, kNone}, fieldsNone, {}, {}},
+    {3011, {64, kNone, kNone, kNone}, fieldsWhole, {76, kNone, kNone}, {{13, 77}}},
+    {3012, {67, kNone, kNone, kNone}, fieldsWhole, {78, kNone, kNone}, {}},
+    {3013, {61, kNone, kNone, kNone}, fieldsWhole, {29, kNone, kNone}, {}},
+};
+constexpr int16_t kCandlePage = 2901;
+
+const MainPage* FindPage(int16_t id) {
+    for (const MainPage& p : kMainPages)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+int Lines(const MainPage& p) {
+    int n = 0;
+    while (n < 4 && p.elements[n] != kNone) ++n;
+    return n;
+}
+int FieldCount(const MainPage& p) {
+    switch (p.fields) {
+        case fieldsScale: return 3;
+        case fieldsPointFigure: return 2;
+        case fieldsBreadth: return 1;
+        case fieldsWhole: case fieldsTenths: {
+            int n = 0;
+            while (n < 3 && p.params[n] != kNone) ++n;
+            return n;
+        }
+        default: return 0;
+    }
+}
+bool IsControl(const MainPage& p, int16_t item) {
+    for (const ControlParam& cp : p.controls)
+        if (cp.item && cp.item == item) return true;
+    return false;
+}
+bool IsBreadth(const KWWindowRec* c) { return c->chartStyle >= 10 && c->chartStyle <= 13; }
+int16_t OverlayKind(int16_t page) { return int16_t(page - kOverlayPages); }
+
+// The dialog's running state: the page shown, whether its item list was there, and the
+// texts its fields showed when it opened.
+struct PriceDialog {
+    DialogRef dialog = nullptr;
+    KWWindowRec* chart = nullptr;
+    int16_t page = 0;
+    bool pageShown = false;
+    Str255 shown[3] = {};
+    std::unique_ptr<uint8_t[]> record;
+};
+
+void ScaleText(float value, int16_t format, Str255 out, bool autoWhenZero) {
+    if (autoWhenZero && value == 0) {
+        GetAppIndString(out, kAppNamesList, kAutoTextItem);
+        return;
+    }
+    FloatToString(value, format, out);
+}
+
+void FieldTexts(const PriceDialog& pd, const MainPage& p, Str255 texts[3]) {
+    const KWWindowRec* c = pd.chart;
+    switch (p.fields) {
+        case fieldsScale:
+            ScaleText(c->scaleTop, c->priceFormat, texts[0], false);
+            ScaleText(c->scaleBottom, c->priceFormat, texts[1], false);
+            ScaleText(std::fabs(c->scaleStep), c->priceFormat, texts[2], true);
+            break;
+        case fieldsPointFigure:
+            ScaleText(c->pfBoxSize, c->priceFormat, texts[0], true);
+            NumToString(c->pfReversal, texts[1]);
+            break;
+        case fieldsBreadth: NumToString(g.generalPrefs.breadthPeriods[c->chartStyle - 10], texts[0]); break;
+        case fieldsWhole:
+            for (int i = 0; i < FieldCount(p); ++i) NumToString(c->studyParams[p.params[i]], texts[i]);
+            break;
+        case fieldsTenths:
+            for (int i = 0; i < FieldCount(p); ++i) FloatToString(float(c->studyParams[p.params[i]]) / 100.0f, 1, texts[i]);
+            break;
+        default: break;
+    }
+}
+
+// Replaces the page items with those of page and fills them from the chart and the elements.
+void ChangeDITL(PriceDialog* pd, int16_t page) {
+    DialogRef d = pd->dialog;
+    const int16_t count = CountDITL(d);
+    if (count > kFixedItems) {
+        ShortenDITL(d, int16_t(count - kFixedItems));
+        KWInvalRect(d);
+        KWEraseRect(d);
+    }
+    pd->page = page;
+    for (Str255& s : pd->shown) s[0] = 0;
+    Handle items = GetResource(FOUR_CC("DITL"), page);
+    pd->pageShown = items != nullptr;
+    const MainPage* p = FindPage(page);
+    if (!items || !p) return;
+    AppendDITL(d, items, overlayDITL);
+    std::fill(pd->record.get(), pd->record.get() + kStyleRecordBytes, uint8_t(0));
+    KWFillLineStyles(pd->record.get(), p->elements, Lines(*p));
+    if (page == kCandlePage)
+        for (int j = 0; j < Lines(*p); ++j) {
+            KWElementSlot* pen = KWElementSlotOf(pd->record.get(), int16_t(kFirstStyleItem + 1 + 3 * j));
+            pen->first = pen->value = 2;
+        }
+    KWInstallStyleBoxes(d, Lines(*p));
+    FieldTexts(*pd, *p, pd->shown);
+    for (int i = 0; i < FieldCount(*p); ++i) SetEditString(d, int16_t(kFirstField + i), pd->shown[i]);
+    for (const ControlParam& cp : p->controls)
+        if (cp.item) SetItemState(d, cp.item, pd->chart->studyParams[cp.index], nullptr);
+    if (FieldCount(*p) > 0) SelectDialogItemText(d, kFirstField, 0, 32767);
+    DrawDialog(d);
+}
+
+bool IsAuto(ConstStr255Param s) {
+    Str255 text;
+    GetAppIndString(text, kAppNamesList, kAutoTextItem);
+    return text[0] > 0 && EqualString(s, text, false, false);
+}
+// A price field: "Auto" gives autoValue; a text as shown keeps the value.
+float ReadPrice(DialogRef d, int16_t item, ConstStr255Param shown, float current, float autoValue) {
+    Str255 text;
+    GetEditString(d, item, text);
+    if (EqualString(text, shown, true, true)) return current;
+    if (IsAuto(text)) return autoValue;
+    float v = 0;
+    StringToFloat(text, &v);
+    return v;
+}
+
+// Applies the page shown and saves it; false (nothing applied, the field selected) while a
+// number does not fit its word.
+Boolean GetMainDITL(PriceDialog* pd) {
+    const MainPage* p = FindPage(pd->page);
+    if (!p || !pd->pageShown) return true;
+    DialogRef d = pd->dialog;
+    KWWindowRec* c = pd->chart;
+    int16_t words[3] = {};
+    for (int i = 0; i < FieldCount(*p); ++i) {
+        const int16_t item = int16_t(kFirstField + i);
+        if (p->fields == fieldsWhole && !KWReadNumber(d, item, &words[i])) return false;
+        if (p->fields == fieldsTenths && !KWReadHundredths(d, item, &words[i])) return false;
+        if (p->fields == fieldsBreadth && !KWReadNumber(d, item, &words[i])) return false;
+    }
+    if (p->id == kCandlePage) {
+        // Candles keep their pens: only pattern and colour are taken.
+        for (int j = 0; j < Lines(*p); ++j) {
+            const int16_t e = p->elements[j], item = int16_t(kFirstStyleItem + 3 * j);
+            g.elemPattern[e] = KWElementSlotOf(pd->record.get(), item)->value;
+            g.elemColor[e] = KWElementSlotOf(pd->record.get(), int16_t(item + 2))->value;
+        }
+    } else {
+        KWTakeLineStyles(pd->record.get(), p->elements, Lines(*p));
+    }
+    StudyRec* overlay = pd->page >= kOverlayPages ? c->overStudies[OverlayKind(pd->page)] : nullptr;
+    switch (p->fields) {
+        case fieldsScale:
+            c->userTop = ReadPrice(d, 6, pd->shown[0], c->userTop, 0);
+            c->userBottom = ReadPrice(d, 7, pd->shown[1], c->userBottom, 0);
+            c->scaleStep = ReadPrice(d, 8, pd->shown[2], c->scaleStep, 0);
+            break;
+        case fieldsPointFigure: {
+            c->pfBoxSize = ReadPrice(d, 6, pd->shown[0], c->pfBoxSize, 0);
+            const float reversal = ReadPrice(d, 7, pd->shown[1], c->pfReversal, 3);
+            c->pfReversal = ClampToI16(reversal);
+            break;
+        }
+        case fieldsBreadth:
+            g.generalPrefs.breadthPeriods[c->chartStyle - 10] = words[0];
+            KWMarkStudyStale(c->overStudies[c->chartStyle - 10]);
+            break;
+        case fieldsWhole: case fieldsTenths:
+            for (int i = 0; i < FieldCount(*p); ++i) c->studyParams[p->params[i]] = words[i];
+            break;
+        default: break;
+    }
+    for (const ControlParam& cp : p->controls)
+        if (cp.item) c->studyParams[cp.index] = GetItemState(d, cp.item);
+    if (overlay && pd->page != 3005) KWMarkStudyStale(overlay);
+    if (OSErr err = KWSaveElementTables()) ErrorHandler(err);
+    if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
+    if (pd->page < kOverlayPages) {
+        float values[6] = {0, 0, float(c->barSpacing), c->userTop, c->userBottom, 0};
+        if (c->chartStyle == stylePointFigure) values[0] = c->pfBoxSize, values[2] = float(c->pfReversal);
+        else values[0] = c->scaleStep < 0 ? 0 : c->scaleStep;
+        KWSaveChartDisplayBlock(c, values);
+    } else {
+        KWSaveChartStudyBlock(c);
+    }
+    return true;
+}
+
+int16_t FirstPage(const KWWindowRec* c) {
+    if (c->chartStyle == styleRegression) return kRegressionPage;
+    if (IsBreadth(c)) return int16_t(kBreadthPages + c->chartStyle - 10);
+    return int16_t(kChartPages + c->chartStyle);
+}
+
+// Entry k + 2 is overlay kind k; entry 16 names no page; entry 17 is the drawn-line editor.
+void DisableMissingPages(DialogRef d, const KWWindowRec* c) {
+    ControlRef ctl = nullptr;
+    if (GetDialogItemAsControl(d, kPageItem, &ctl) != noErr || !ctl) return;
+    MenuRef menu = GetControlPopupMenuHandle(ctl);
+    if (!menu) return;
+    for (int16_t k = 0; k <= 13; ++k)
+        if (IsBreadth(c) || !c->overStudies[k] || !FindPage(int16_t(kOverlayPages + k)))
+            DisableMenuItem(menu, int16_t(k + 2));
+    DisableMenuItem(menu, kNoKindEntry);
+    // The drawn-line page is not offered until its editor is built.
+    DisableMenuItem(menu, kDrawnLinesEntry);
+}
+
+int16_t PageOfEntry(const KWWindowRec* c, int16_t entry) {
+    return entry == 1 ? FirstPage(c) : int16_t(entry + 2998);
+}
+
+// Whether any field's text differs from what it showed: a typed change counts even when the
+// keystrokes reached no item hit.
+bool FieldsEdited(const PriceDialog& pd) {
+    const MainPage* p = FindPage(pd.page);
+    if (!p || !pd.pageShown) return false;
+    for (int i = 0; i < FieldCount(*p); ++i) {
+        Str255 text;
+        GetEditString(pd.dialog, int16_t(kFirstField + i), text);
+        if (!EqualString(text, pd.shown[i], true, true)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+int16_t DoubleClickMain(KWWindowRec* c) {
+    if (!c) return 0;
+    const int16_t savedBrings = g.generalPrefs.alertBringsChart;
+    g.generalPrefs.alertBringsChart = 0;
+    KWPortKeeper port;
+    PriceDialog pd;
+    pd.chart = c;
+    pd.record = std::make_unique<uint8_t[]>(kStyleRecordBytes);
+    std::fill(pd.record.get(), pd.record.get() + kStyleRecordBytes, uint8_t(0));
+    pd.dialog = GetNewDialog(kPricePaneDialog, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!pd.dialog) {
+        g.generalPrefs.alertBringsChart = savedBrings;
+        ErrorHandler(errNotAvailable);
+        return 0;
+    }
+    DialogRef d = pd.dialog;
+    SetWRefCon(d, pd.record.get());
+    SetPortWindowPort(d);
+    SetDialogDefaultItem(d, 1);
+    DisableMissingPages(d, c);
+    SetItemState(d, kPageItem, 1, nullptr);
+    ShowWindow(d);
+    ChangeDITL(&pd, FirstPage(c));
+    bool changed = false;
+    int16_t redraw = 0, entry = 1;
+    DialogItemIndex hit = 0;
+    for (;;) {
+        ModalDialog(MyModalFilter, &hit);
+        if (hit == -1 || hit == 2 || hit == 3) break;
+        if (hit == 1) {
+            changed = changed || FieldsEdited(pd);
+            if (changed && !GetMainDITL(&pd)) continue;
+            if (changed) redraw = 1;
+            break;
+        }
+        if (hit == kPageItem) {
+            const int16_t chosen = GetItemState(d, kPageItem);
+            if (chosen == entry) continue;
+            changed = changed || FieldsEdited(pd);
+            if (changed && !GetMainDITL(&pd)) {
+                SetItemState(d, kPageItem, entry, nullptr);
+                continue;
+            }
+            if (changed) redraw = 1;
+            changed = false;
+            entry = chosen;
+            ChangeDITL(&pd, PageOfEntry(c, chosen));
+            continue;
+        }
+        if (hit > kFixedItems) changed = true;
+        const MainPage* p = FindPage(pd.page);
+        if (!p || !pd.pageShown || IsControl(*p, hit)) continue;
+        const int styleEnd = kFirstStyleItem + 3 * Lines(*p);
+        const bool penBox = (hit - kFirstStyleItem) % 3 == 1;
+        if (hit >= kFirstStyleItem && hit < styleEnd && !(p->id == kCandlePage && penBox)) DialogPopUp(d, hit);
+    }
+    DisposeDialog(d);
+    g.generalPrefs.alertBringsChart = savedBrings;
+    return redraw;
+}
