@@ -675,7 +675,7 @@ resource 'DITL' 3000 "Automatic lines" purgeable
 end
 
 resource 'DITL' 3001 "Moving averages" purgeable
-  i16 25
+  i16 24
   u32 0                 # 6
   rect 50 312 66 390
   u8 16
@@ -728,7 +728,7 @@ resource 'DITL' 3001 "Moving averages" purgeable
   u8 0
   u8 0
   u32 0                 # 18
-  rect 140 300 160 390
+  rect 140 222 160 390
   u8 7
   u8 2
   i16 608
@@ -778,21 +778,16 @@ resource 'DITL' 3001 "Moving averages" purgeable
   pstring "Period 3"
   align 2
   u32 0                 # 28
-  rect 142 225 158 298
-  u8 136
-  pstring "Price"
-  align 2
-  u32 0                 # 29
   rect 168 225 184 298
   u8 136
   pstring "Type 1"
   align 2
-  u32 0                 # 30
+  u32 0                 # 29
   rect 194 225 210 298
   u8 136
   pstring "Type 2"
   align 2
-  u32 0                 # 31
+  u32 0                 # 30
   rect 220 225 236 298
   u8 136
   pstring "Type 3"
@@ -837,6 +832,338 @@ resource 'DITL' 3002 "Regression channel" purgeable
   rect 50 222 66 308
   u8 136
   pstring "Width (sd)"
+  align 2
+end
+
+resource 'DITL' 3003 "Fibonacci" purgeable
+  i16 24
+  u32 0                 # 6
+  rect 50 312 66 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 7
+  rect 78 312 94 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 8
+  rect 0 0 0 0
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 9
+  rect 48 95 68 135
+  u8 0
+  u8 0
+  u32 0                 # 10
+  rect 48 140 68 180
+  u8 0
+  u8 0
+  u32 0                 # 11
+  rect 48 185 68 215
+  u8 0
+  u8 0
+  u32 0                 # 12
+  rect 76 95 96 135
+  u8 0
+  u8 0
+  u32 0                 # 13
+  rect 76 140 96 180
+  u8 0
+  u8 0
+  u32 0                 # 14
+  rect 76 185 96 215
+  u8 0
+  u8 0
+  u32 0                 # 15
+  rect 104 95 124 135
+  u8 0
+  u8 0
+  u32 0                 # 16
+  rect 104 140 124 180
+  u8 0
+  u8 0
+  u32 0                 # 17
+  rect 104 185 124 215
+  u8 0
+  u8 0
+  u32 0                 # 18
+  rect 132 95 152 135
+  u8 0
+  u8 0
+  u32 0                 # 19
+  rect 132 140 152 180
+  u8 0
+  u8 0
+  u32 0                 # 20
+  rect 132 185 152 215
+  u8 0
+  u8 0
+  u32 0                 # 21
+  rect 106 222 124 300
+  u8 4
+  pstring "Show high"
+  align 2
+  u32 0                 # 22
+  rect 132 222 150 300
+  u8 4
+  pstring "Show low"
+  align 2
+  u32 0                 # 23
+  rect 107 312 123 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 24
+  rect 133 312 149 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 25
+  rect 50 10 66 92
+  u8 136
+  pstring "Fans"
+  align 2
+  u32 0                 # 26
+  rect 78 10 94 92
+  u8 136
+  pstring "Time zones"
+  align 2
+  u32 0                 # 27
+  rect 106 10 122 92
+  u8 136
+  pstring "Arcs"
+  align 2
+  u32 0                 # 28
+  rect 134 10 150 92
+  u8 136
+  pstring "Retracements"
+  align 2
+  u32 0                 # 29
+  rect 50 222 66 308
+  u8 136
+  pstring "High date"
+  align 2
+  u32 0                 # 30
+  rect 78 222 94 308
+  u8 136
+  pstring "Low date"
+  align 2
+end
+
+resource 'DITL' 3004 "Gann" purgeable
+  i16 16
+  u32 0                 # 6
+  rect 50 312 66 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 7
+  rect 78 312 94 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 8
+  rect 0 0 0 0
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 9
+  rect 48 95 68 135
+  u8 0
+  u8 0
+  u32 0                 # 10
+  rect 48 140 68 180
+  u8 0
+  u8 0
+  u32 0                 # 11
+  rect 48 185 68 215
+  u8 0
+  u8 0
+  u32 0                 # 12
+  rect 76 95 96 135
+  u8 0
+  u8 0
+  u32 0                 # 13
+  rect 76 140 96 180
+  u8 0
+  u8 0
+  u32 0                 # 14
+  rect 76 185 96 215
+  u8 0
+  u8 0
+  u32 0                 # 15
+  rect 106 222 124 300
+  u8 4
+  pstring "Show high"
+  align 2
+  u32 0                 # 16
+  rect 132 222 150 300
+  u8 4
+  pstring "Show low"
+  align 2
+  u32 0                 # 17
+  rect 107 312 123 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 18
+  rect 133 312 149 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 19
+  rect 50 10 66 92
+  u8 136
+  pstring "Angles"
+  align 2
+  u32 0                 # 20
+  rect 78 10 94 92
+  u8 136
+  pstring "Grid"
+  align 2
+  u32 0                 # 21
+  rect 50 222 66 308
+  u8 136
+  pstring "High date"
+  align 2
+  u32 0                 # 22
+  rect 78 222 94 308
+  u8 136
+  pstring "Low date"
+  align 2
+end
+
+resource 'DITL' 3009 "Speed lines" purgeable
+  i16 12
+  u32 0                 # 6
+  rect 50 312 66 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 7
+  rect 78 312 94 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 8
+  rect 0 0 0 0
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 9
+  rect 48 95 68 135
+  u8 0
+  u8 0
+  u32 0                 # 10
+  rect 48 140 68 180
+  u8 0
+  u8 0
+  u32 0                 # 11
+  rect 48 185 68 215
+  u8 0
+  u8 0
+  u32 0                 # 12
+  rect 106 222 124 300
+  u8 4
+  pstring "Show high"
+  align 2
+  u32 0                 # 13
+  rect 132 222 150 300
+  u8 4
+  pstring "Show low"
+  align 2
+  u32 0                 # 14
+  rect 107 312 123 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 15
+  rect 133 312 149 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 16
+  rect 50 10 66 92
+  u8 136
+  pstring "Lines"
+  align 2
+  u32 0                 # 17
+  rect 50 222 66 308
+  u8 136
+  pstring "High date"
+  align 2
+  u32 0                 # 18
+  rect 78 222 94 308
+  u8 136
+  pstring "Low date"
+  align 2
+end
+
+resource 'DITL' 3010 "Trident" purgeable
+  i16 12
+  u32 0                 # 6
+  rect 50 312 66 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 7
+  rect 78 312 94 390
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 8
+  rect 0 0 0 0
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 9
+  rect 48 95 68 135
+  u8 0
+  u8 0
+  u32 0                 # 10
+  rect 48 140 68 180
+  u8 0
+  u8 0
+  u32 0                 # 11
+  rect 48 185 68 215
+  u8 0
+  u8 0
+  u32 0                 # 12
+  rect 106 222 124 300
+  u8 4
+  pstring "Show high"
+  align 2
+  u32 0                 # 13
+  rect 132 222 150 300
+  u8 4
+  pstring "Show low"
+  align 2
+  u32 0                 # 14
+  rect 107 312 123 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 15
+  rect 133 312 149 390
+  u8 136
+  pstring ""
+  align 2
+  u32 0                 # 16
+  rect 50 10 66 92
+  u8 136
+  pstring "Trident"
+  align 2
+  u32 0                 # 17
+  rect 50 222 66 308
+  u8 136
+  pstring "High date"
+  align 2
+  u32 0                 # 18
+  rect 78 222 94 308
+  u8 136
+  pstring "Low date"
   align 2
 end
 

@@ -18,6 +18,9 @@ uint8_t ResetCharts(WindowRef window, KWWindowRec* chart);
 // Dialog 601 for a double click in the price plot: the chart's page first, an overlay's by
 // the pop-up. 1 when something was applied and the chart must be redrawn.
 int16_t DoubleClickMain(KWWindowRec* chart);
+// Searching from the last shown bar down to the first, the first bar not dated after day; 0
+// when there is none.
+int16_t FindIndexFromDate(const KWWindowRec* chart, int16_t day);
 // Dialog 600 for the pane study under point (none with a page: 0): nonzero when anything was
 // changed, on Cancel too, so that the caller redraws.
 uint8_t DoubleClickDialog(KWWindowRec* chart, Point point);

@@ -2,13 +2,17 @@
 // own look and scale and one for each of its overlays, chosen by the dialog's pop-up.
 #include "shell/chartsettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "charts/chartdefs.h"
 #include "charts/studytables.h"
 #include "foundation/apptexts.h"
+#include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
@@ -17,6 +21,7 @@
 #include "platform/menus.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
+#include "records/barblock.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "records/studyrec.h"
@@ -35,7 +40,10 @@ constexpr int16_t kNoKindEntry = 16, kDrawnLinesEntry = 17;
 constexpr int16_t kNone = -1;
 
 // How a page's fields read and show.
-enum FieldKind : int16_t { fieldsNone, fieldsScale, fieldsPointFigure, fieldsBreadth, fieldsWhole, fieldsTenths };
+enum FieldKind : int16_t {
+    fieldsNone, fieldsScale, fieldsPointFigure, fieldsBreadth, fieldsWhole, fieldsTenths,
+    fieldsDates,  // 6, 7 the anchor dates; params: the first "show" button, the first price item
+};
 struct ControlParam {
     int16_t item, index;
 };
@@ -59,10 +67,14 @@ constexpr MainPage kMainPages[] = {
     {3000, {28, 29, 30, kNone}, fieldsWhole, {73, 74, 75}, {}},
     {3001, {10, 11, 12, kNone}, fieldsWhole, {70, 71, 72}, {{18, 68}, {20, 69}, {21, 66}, {22, 67}}},
     {3002, {31, kNone, kNone, kNone}, fieldsTenths, {11, kNone, kNone}, {}},
+    {3003, {46, 47, 48, 49}, fieldsDates, {21, 23, kNone}, {}},
+    {3004, {50, 51, kNone, kNone}, fieldsDates, {15, 17, kNone}, {}},
     {3005, {32, kNone, kNone, kNone}, fieldsNone, {}, {}},
     {3006, {33, kNone, kNone, kNone}, fieldsTenths, {27, kNone, kNone}, {}},
     {3007, {34, kNone, kNone, kNone}, fieldsTenths, {28, kNone, kNone}, {}},
     {3008, {13, kNone, kNone, kNone}, fieldsNone, {}, {}},
+    {3009, {53, kNone, kNone, kNone}, fieldsDates, {12, 14, kNone}, {}},
+    {3010, {52, kNone, kNone, kNone}, fieldsDates, {12, 14, kNone}, {}},
     {3011, {64, kNone, kNone, kNone}, fieldsWhole, {76, kNone, kNone}, {{13, 77}}},
     {3012, {67, kNone, kNone, kNone}, fieldsWhole, {78, kNone, kNone}, {}},
     {3013, {61, kNone, kNone, kNone}, fieldsWhole, {29, kNone, kNone}, {}},
@@ -84,6 +96,7 @@ int FieldCount(const MainPage& p) {
         case fieldsScale: return 3;
         case fieldsPointFigure: return 2;
         case fieldsBreadth: return 1;
+        case fieldsDates: return 2;
         case fieldsWhole: case fieldsTenths: {
             int n = 0;
             while (n < 3 && p.params[n] != kNone) ++n;
@@ -108,8 +121,70 @@ struct PriceDialog {
     int16_t page = 0;
     bool pageShown = false;
     Str255 shown[3] = {};
+    Str255 accepted[2] = {};  // the anchor date texts last accepted
     std::unique_ptr<uint8_t[]> record;
 };
+
+// The dialog record's first 16 bytes: the two anchor days, the first and last shown bars' days.
+enum RecordDay : int { dayFirstAnchor = 0, daySecondAnchor = 1, dayFirstShown = 2, dayLastShown = 3 };
+DayNumber RecordDayOf(const PriceDialog& pd, RecordDay which) {
+    int32_t v = 0;
+    std::memcpy(&v, pd.record.get() + 4 * which, 4);
+    return DayNumber(v);
+}
+void SetRecordDay(PriceDialog* pd, RecordDay which, DayNumber day) {
+    const int32_t v = day;
+    std::memcpy(pd->record.get() + 4 * which, &v, 4);
+}
+
+int LastShown(const KWWindowRec* c) { return std::clamp<int>(c->lastBar, 0, kBarBlockEntries - 1); }
+int FirstShown(const KWWindowRec* c) { return std::clamp<int>(std::abs(int(c->firstBar)), 1, std::max(LastShown(c), 1)); }
+bool BarShown(const KWWindowRec* c, int bar) { return c->bars && bar >= 1 && bar <= LastShown(c); }
+
+// The price item shows the high of the first anchor's bar or the low of the second's.
+void ShowAnchorPrice(PriceDialog* pd, const MainPage& p, int which) {
+    const KWWindowRec* c = pd->chart;
+    const int bar = FindIndexFromDate(pd->chart, RecordDayOf(*pd, which == 0 ? dayFirstAnchor : daySecondAnchor));
+    Str255 text = {0};
+    if (BarShown(c, bar)) FloatToString(which == 0 ? c->bars->high[bar] : c->bars->low[bar], c->priceFormat, text);
+    SetDialogItemText(pd->dialog, int16_t(p.params[1] + which), text);
+}
+
+// The date of item 6 (which 0) or 7 (which 1) is accepted when it changed and lies within the
+// shown bars; the second anchor may not repeat the stored second anchor's day.
+int16_t CheckAnchorDate(PriceDialog* pd, int which) {
+    const int16_t item = int16_t(kFirstField + which);
+    Str255 text;
+    GetEditString(pd->dialog, item, text);
+    if (EqualString(text, pd->accepted[which], true, true)) return 0;
+    const DayNumber day = MakeJulian(text);
+    if (day == kUnreadableDate || day < RecordDayOf(*pd, dayFirstShown) || day > RecordDayOf(*pd, dayLastShown)) return 0;
+    if (which == 1 && day == RecordDayOf(*pd, daySecondAnchor)) return 0;
+    SetRecordDay(pd, which == 0 ? dayFirstAnchor : daySecondAnchor, day);
+    CopyPStrings(text, pd->accepted[which]);
+    return 1;
+}
+int16_t CheckAltDate(PriceDialog* pd) { return CheckAnchorDate(pd, 0); }
+int16_t CheckCurDate(PriceDialog* pd) { return CheckAnchorDate(pd, 1); }
+
+// The anchors of a date page: the study's high anchor bar (variant) and low one (auxWords 0).
+void FillAnchors(PriceDialog* pd, const MainPage& p) {
+    const KWWindowRec* c = pd->chart;
+    const StudyRec* s = c->overStudies[OverlayKind(pd->page)];
+    SetRecordDay(pd, dayFirstShown, c->bars ? c->bars->date[FirstShown(c)] : 0);
+    SetRecordDay(pd, dayLastShown, c->bars ? c->bars->date[LastShown(c)] : 0);
+    const int bars[2] = {s ? s->variant : 0, s ? s->auxWords[0] : 0};
+    for (int i = 0; i < 2; ++i) {
+        pd->shown[i][0] = 0;
+        SetRecordDay(pd, i == 0 ? dayFirstAnchor : daySecondAnchor, 0);
+        if (BarShown(c, bars[i])) {
+            SetRecordDay(pd, i == 0 ? dayFirstAnchor : daySecondAnchor, c->bars->date[bars[i]]);
+            ReDate(c->bars->date[bars[i]], pd->shown[i]);
+        }
+        CopyPStrings(pd->shown[i], pd->accepted[i]);
+    }
+    for (int i = 0; i < 2; ++i) ShowAnchorPrice(pd, p, i);
+}
 
 void ScaleText(float value, int16_t format, Str255 out, bool autoWhenZero) {
     if (autoWhenZero && value == 0) {
@@ -166,7 +241,8 @@ void ChangeDITL(PriceDialog* pd, int16_t page) {
             pen->first = pen->value = 2;
         }
     KWInstallStyleBoxes(d, Lines(*p));
-    FieldTexts(*pd, *p, pd->shown);
+    if (p->fields == fieldsDates) FillAnchors(pd, *p);
+    else FieldTexts(*pd, *p, pd->shown);
     for (int i = 0; i < FieldCount(*p); ++i) SetEditString(d, int16_t(kFirstField + i), pd->shown[i]);
     for (const ControlParam& cp : p->controls)
         if (cp.item) SetItemState(d, cp.item, pd->chart->studyParams[cp.index], nullptr);
@@ -234,11 +310,21 @@ Boolean GetMainDITL(PriceDialog* pd) {
         case fieldsWhole: case fieldsTenths:
             for (int i = 0; i < FieldCount(*p); ++i) c->studyParams[p->params[i]] = words[i];
             break;
+        case fieldsDates:
+            CheckAltDate(pd), CheckCurDate(pd);
+            if (overlay) {
+                const int high = FindIndexFromDate(c, RecordDayOf(*pd, dayFirstAnchor));
+                const int low = FindIndexFromDate(c, RecordDayOf(*pd, daySecondAnchor));
+                if (high > 0) overlay->variant = int16_t(high), overlay->levels[0] = c->bars->high[high];
+                if (low > 0) overlay->auxWords[0] = int16_t(low), overlay->levels[2] = c->bars->low[low];
+            }
+            break;
         default: break;
     }
     for (const ControlParam& cp : p->controls)
         if (cp.item) c->studyParams[cp.index] = GetItemState(d, cp.item);
-    if (overlay && pd->page != 3005) KWMarkStudyStale(overlay);
+    // Date pages keep what was computed from the anchors (1); others compute afresh (0).
+    if (overlay && pd->page != 3005) overlay->computedFrom = p->fields == fieldsDates ? 1 : 0;
     if (OSErr err = KWSaveElementTables()) ErrorHandler(err);
     if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
     if (pd->page < kOverlayPages) {
@@ -252,6 +338,16 @@ Boolean GetMainDITL(PriceDialog* pd) {
     return true;
 }
 
+}  // namespace
+
+int16_t FindIndexFromDate(const KWWindowRec* c, DayNumber day) {
+    if (!c || !c->bars) return 0;
+    for (int i = LastShown(c); i >= FirstShown(c) && i >= 1; --i)
+        if (c->bars->date[i] <= day) return int16_t(i);
+    return 0;
+}
+
+namespace {
 int16_t FirstPage(const KWWindowRec* c) {
     if (c->chartStyle == styleRegression) return kRegressionPage;
     if (IsBreadth(c)) return int16_t(kBreadthPages + c->chartStyle - 10);
@@ -342,6 +438,11 @@ int16_t DoubleClickMain(KWWindowRec* c) {
         if (hit > kFixedItems) changed = true;
         const MainPage* p = FindPage(pd.page);
         if (!p || !pd.pageShown || IsControl(*p, hit)) continue;
+        if (p->fields == fieldsDates) {
+            if (hit == kFirstField && CheckAltDate(&pd)) ShowAnchorPrice(&pd, *p, 0);
+            if (hit == kFirstField + 1 && CheckCurDate(&pd)) ShowAnchorPrice(&pd, *p, 1);
+            if (hit == p->params[0] || hit == p->params[0] + 1) ShowAnchorPrice(&pd, *p, hit - p->params[0]);
+        }
         const int styleEnd = kFirstStyleItem + 3 * Lines(*p);
         const bool penBox = (hit - kFirstStyleItem) % 3 == 1;
         if (hit >= kFirstStyleItem && hit < styleEnd && !(p->id == kCandlePage && penBox)) DialogPopUp(d, hit);

@@ -7,6 +7,8 @@
 #include "charts/chartdefs.h"
 #include "charts/graph.h"
 #include "charts/settings.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
 #include "platform/controls.h"
@@ -471,5 +473,61 @@ TEST_F(PricePane, BreadthChartsOfferOnlyTheChartPage) {
     EXPECT_EQ(DoubleClickMain(c), 1);
     EXPECT_EQ(enabled, 1);
     EXPECT_EQ(g.generalPrefs.breadthPeriods[0], 21);
+}
+}  // namespace
+
+namespace {
+TEST_F(PricePane, AnchorDatesWithinTheShownBarsMoveTheAnchors) {
+    OpenChart();
+    ASSERT_EQ(MakeOverStudy(c, overFibonacci), noErr);
+    ASSERT_EQ(MakeOverStudy(c, overMovingAverages), noErr);
+    StudyRec* f = c->overStudies[overFibonacci];
+    f->variant = 250, f->auxWords[0] = 280;
+    Graph(w);
+    const int first = FindIndexFromDate(c, c->bars->date[std::abs(c->firstBar)]);
+    ASSERT_GT(first, 1);
+    auto date = [&](int bar) { Str255 t; ReDate(c->bars->date[bar], t); return Text(t); };
+    auto price = [&](float v) { Str255 t; FloatToString(v, c->priceFormat, t); return Text(t); };
+    std::string shownHigh, keptHigh, movedHigh, high, low;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 3); });
+    steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "price_pane_averages_3001.png"), ChoosePage(d, 5); });
+    steps.push_back([&](DialogRef d) {
+        high = Field(d, 6), low = Field(d, 7);
+        Str255 t;
+        GetDialogItemText(d, 23, t);
+        shownHigh = Text(t);
+        DrawDialog(d), Grab(d, "price_pane_fibonacci_3003.png");
+        Type(d, 6, date(first - 1));  // before the first shown bar: refused
+        ClickItem(d, 6);
+    });
+    steps.push_back([&](DialogRef d) {
+        Str255 t;
+        GetDialogItemText(d, 23, t);
+        keptHigh = Text(t);
+        Type(d, 6, date(260));
+        ClickItem(d, 6);
+    });
+    steps.push_back([&](DialogRef d) {
+        Str255 t;
+        GetDialogItemText(d, 23, t);
+        movedHigh = Text(t);
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(high, date(250));
+    EXPECT_EQ(low, date(280));
+    EXPECT_EQ(shownHigh, price(c->bars->high[250]));
+    EXPECT_EQ(keptHigh, shownHigh) << "a refused date keeps the price";
+    EXPECT_EQ(movedHigh, price(c->bars->high[260]));
+    EXPECT_EQ(f->variant, 260);
+    EXPECT_FLOAT_EQ(f->levels[0], c->bars->high[260]);
+    EXPECT_EQ(f->auxWords[0], 280) << "the second anchor as it was";
+    EXPECT_EQ(f->computedFrom, 1);
+    // An anchor bar outside the loaded bars shows empty fields.
+    f->variant = 5000;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 5); });
+    steps.push_back([&](DialogRef d) { high = Field(d, 6), ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    EXPECT_EQ(high, "");
 }
 }  // namespace
