@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/calculators.h"
+#include "analysis/calculator.h"
+#include "analysis/optionchains.h"
 #include "database/baredit.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
