@@ -244,8 +244,8 @@ void CalcStats(KWWindowRec* calc) {
     DialogRef d = Dialog();
     if (!d || !calc) return;
     DayNumber d1 = FieldDate(d, kFirstField), d2 = FieldDate(d, kSecondField);
-    if (d1 == kUnreadableDate) d1 = calc->firstFileDate;
-    if (d2 == kUnreadableDate) d2 = calc->lastFileDate;
+    // A date that cannot be read is clamped to the shown range like one outside it.
+    if (d2 == kUnreadableDate) d2 = DayNumber(calc->lastFileDate + 1);
     if (d2 < d1) std::swap(d1, d2);
     if (d1 < calc->firstFileDate) {
         d1 = calc->firstFileDate;

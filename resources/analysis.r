@@ -116,7 +116,7 @@ resource 'DITL' 403 "Option chains" purgeable
   u32 0
   rect 118 10 134 104
   u8 136
-  pstring "Value at target"
+  pstring "At target"
   align 2
   u32 0
   rect 144 10 160 104
