@@ -153,6 +153,7 @@ void Screening() {
     int16_t field = 1, op = kScreenOutside;
     ShowFieldDefaults(d, field, &op);
     ShowComparison(d, op);
+    DrawDialog(d);
     DialogItemIndex item = 0;
     do {
         ModalDialog(MyModalFilter, &item);

@@ -949,7 +949,7 @@ end
 # the value of 20 increments, 11 the chart's increment, 12 and 13 the switches, 14 pivot levels.
 
 resource 'DLOG' 206 "Audit" purgeable
-  rect 70 90 350 450
+  rect 70 90 350 490
   i16 5
   u8 0
   u8 0
@@ -964,57 +964,57 @@ end
 resource 'DITL' 206 "Audit" purgeable
   i16 20
   u32 0
-  rect 244 280 264 350
+  rect 244 316 264 386
   u8 4
   pstring "OK"
   align 2
   u32 0
-  rect 244 190 264 260
+  rect 244 226 264 296
   u8 4
   pstring "Cancel"
   align 2
   u32 0
-  rect 244 100 264 170
+  rect 244 136 264 206
   u8 4
   pstring "Skip"
   align 2
   u32 0
-  rect 14 170 30 200
+  rect 14 180 30 210
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 14 216 30 246
+  rect 14 226 30 256
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 14 262 30 292
+  rect 14 272 30 302
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 44 170 60 246
+  rect 44 180 60 256
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 74 170 90 246
+  rect 74 180 90 256
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 104 170 120 246
+  rect 104 180 120 256
   u8 16
   pstring ""
   align 2
   u32 0
-  rect 134 170 150 300
+  rect 134 180 150 300
   u8 8
   pstring ""
   align 2
   u32 0
-  rect 44 262 60 350
+  rect 44 330 60 390
   u8 8
   pstring ""
   align 2
@@ -1024,7 +1024,7 @@ resource 'DITL' 206 "Audit" purgeable
   pstring "Audit this security"
   align 2
   u32 0
-  rect 164 200 182 350
+  rect 164 210 182 390
   u8 5
   pstring "Audit option"
   align 2
@@ -1035,34 +1035,34 @@ resource 'DITL' 206 "Audit" purgeable
   i16 2061
   align 2
   u32 0
-  rect 14 16 30 160
+  rect 14 16 30 170
   u8 136
   pstring "Time frames (5-52)"
   align 2
   u32 0
-  rect 44 16 60 160
+  rect 44 16 60 170
   u8 136
   pstring "Increment"
   align 2
   u32 0
-  rect 74 16 90 160
+  rect 74 16 90 170
   u8 136
   pstring "Point value"
   align 2
   u32 0
-  rect 104 16 120 160
+  rect 104 16 120 170
   u8 136
   pstring "Commission"
   align 2
   u32 0
-  rect 134 16 150 160
+  rect 134 16 150 176
   u8 136
   pstring "Value of 20 increments"
   align 2
   u32 0
-  rect 28 262 44 350
+  rect 44 270 60 326
   u8 136
-  pstring "Chart increment"
+  pstring "Chart"
   align 2
   u32 0
   rect 200 16 216 116
