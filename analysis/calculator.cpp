@@ -117,8 +117,8 @@ void CalculatorDefault(KWWindowRec* calc) {
     const int16_t first = FirstBar(chart), last = std::max(LastBar(chart), first);
     calc->firstFileDate = chart->bars->date[first];
     calc->lastFileDate = chart->bars->date[last];
-    SetFieldDate(d, kFirstField, calc->firstFileDate);
-    SetFieldDate(d, kSecondField, calc->lastFileDate);
+    SetItemDate(d, kFirstField, calc->firstFileDate);
+    SetItemDate(d, kSecondField, calc->lastFileDate);
     CountDays(true, false);
     ResultLine range;
     range << "Range = ";
@@ -249,11 +249,11 @@ void CalcStats(KWWindowRec* calc) {
     if (d2 < d1) std::swap(d1, d2);
     if (d1 < calc->firstFileDate) {
         d1 = calc->firstFileDate;
-        SetFieldDate(d, kFirstField, d1);
+        SetItemDate(d, kFirstField, d1);
     }
     if (d2 > calc->lastFileDate) {
         d2 = calc->lastFileDate;
-        SetFieldDate(d, kSecondField, d2);
+        SetItemDate(d, kSecondField, d2);
     }
     const int16_t lastBar = LastBar(calc);
     int16_t first = 1, last = lastBar;

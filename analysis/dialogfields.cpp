@@ -61,12 +61,6 @@ void SetFieldDecimals(DialogRef d, int16_t item, double value, int decimals) {
     SetDialogItemText(d, item, t);
 }
 
-void SetFieldDate(DialogRef d, int16_t item, DayNumber day) {
-    Str255 t;
-    ReDate(day, t);
-    SetDialogItemText(d, item, t);
-}
-
 void SetFieldText(DialogRef d, int16_t item, const char* text) {
     Str255 t;
     t[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));

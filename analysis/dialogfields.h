@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "database/baredit.h"  // SetItemDate, SetItemNumber
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
 
@@ -20,7 +21,6 @@ void SetFieldNumber(DialogRef d, int16_t item, double value, int16_t format);
 void SetFieldDecimals(DialogRef d, int16_t item, double value, int decimals);
 // The value rounded to that many decimals as text; empty when it is not finite.
 void DecimalText(double value, int decimals, Str255 out);
-void SetFieldDate(DialogRef d, int16_t item, DayNumber day);
 void SetFieldText(DialogRef d, int16_t item, const char* text);
 void ClearField(DialogRef d, int16_t item);
 // The value of a pop-up or check box item (0 for an item that is no control), and setting it.

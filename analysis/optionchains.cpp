@@ -130,7 +130,7 @@ void GetExpiration(DialogRef d, int16_t mode) {
         if (DayOf(year, chosen, 1) <= g.today) ++year;
         expiration = Expiration(year, chosen);
     }
-    SetFieldDate(d, kExpiration, expiration);
+    SetItemDate(d, kExpiration, expiration);
     SetFieldNumber(d, kDays, int32_t(expiration) - g.today + 1, 0);
 }
 
@@ -236,7 +236,7 @@ void OptionModelDefault(KWWindowRec* rec) {
     SetFieldNumber(d, kPrice, close, rec->priceFormat);
     SetControlItemValue(d, kSideItem, kOptionCall);
     GetExpiration(d, 0);
-    SetFieldDate(d, kWhatIfDate, g.today);
+    SetItemDate(d, kWhatIfDate, g.today);
     double base = std::isfinite(close) ? std::max(0.0, std::trunc(double(close) - 10.0)) : 0.0;
     base = std::min(std::ceil(base / 5.0) * 5.0, 1e9);
     for (int16_t k = 0; k < 5; ++k) SetFieldNumber(d, int16_t(kStrikes + 1 + k), base + 5.0 * k, 0);
