@@ -25,6 +25,7 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int16_t kKindNamesList = 138, kCandleNamesList = 208, kNoSectorItem = 44, kNoGapItem = 48;
@@ -265,6 +266,7 @@ void SortandRank(int16_t code) {
             }
         }
     }
+    if (g.mainWindow) KWInvalRect(g.mainWindow);
     InitCursor();
     if (stale > 1) StopAlert(kStaleAnalysisAlertID, MyModalFilter);
 }

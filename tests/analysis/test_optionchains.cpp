@@ -6,6 +6,7 @@
 
 #include "analysis/optionchains.h"
 #include "analysis/optionmodel.h"
+#include "analysis/services.h"
 #include "platform/datetime.h"
 
 namespace {
@@ -139,4 +140,20 @@ TEST_F(OptionChainsTest, AnUnreadableDataFileShowsItsErrorAndLeavesTheFieldsEmpt
     // Then a good one fills the fields.
     Open("Good", Closes(30, 20.0f, 1.0f));
     EXPECT_EQ(antest::Text(d, 21), "10");
+}
+
+TEST_F(OptionChainsTest, MoneyTextFollowsTheFormatOfTheResources) {
+    Str255 out;
+    FloatToDollars(1234.5f, out);
+    const std::string shown = listtest::Text(out);
+    EXPECT_NE(shown.find("1,234.50"), std::string::npos) << shown;
+    EXPECT_LE(shown.size(), 12u);
+    FloatToDollars(-98765432.25f, out);
+    EXPECT_LE(out[0], 12) << "cut to 12 characters";
+    // Without the application's resources there is no format: two decimals, nothing else.
+    CloseResFile(g.appResFile);
+    FloatToDollars(1234.5f, out);
+    EXPECT_EQ(listtest::Text(out), "1234.50");
+    g.appResFile = KWOpenResForkFile(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
+    ASSERT_NE(g.appResFile, -1);
 }
