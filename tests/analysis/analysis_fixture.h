@@ -12,27 +12,14 @@
 #include "analysis/dialogfields.h"
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
-#include "platform/windowwidget.h"
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/windowprocs.h"
 #include "ui/windows.h"
+#include "tests/support/dialog_steps.h"
 
 namespace antest {
-inline std::deque<std::function<void(DialogRef)>>& Steps() {
-    static std::deque<std::function<void(DialogRef)>> steps;
-    return steps;
-}
-inline void RunStep() {
-    if (Steps().empty()) return;
-    auto step = std::move(Steps().front());
-    Steps().pop_front();
-    step(FrontWindow());
-}
-inline void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
+using dialogsteps::ClickItem;
+inline std::deque<std::function<void(DialogRef)>>& Steps() { return dialogsteps::gSteps; }
 inline void SetText(DialogRef d, int16_t item, const std::string& t) {
     Str255 s;
     listtest::SetP(s, t);
@@ -70,7 +57,7 @@ struct AnalysisTest : MainListTest {
         ASSERT_EQ(InitMainWindow(), noErr);
         dftest::PinGlobals();
         antest::Steps().clear();
-        gWindowProcs.dialogIdle = antest::RunStep;
+        gWindowProcs.dialogIdle = dialogsteps::RunStep;
         KWSetModalIdleLimit(60);
         KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
     }
