@@ -8,6 +8,12 @@
 #include "analysis/optionmodel.h"
 #include "analysis/services.h"
 #include "platform/datetime.h"
+#include "platform/quickdraw.h"
+#include "shell/find.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 DayNumber Day(int16_t y, int16_t m, int16_t d) {
@@ -156,4 +162,58 @@ TEST_F(OptionChainsTest, MoneyTextFollowsTheFormatOfTheResources) {
     EXPECT_EQ(listtest::Text(out), "1234.50");
     g.appResFile = KWOpenResForkFile(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
     ASSERT_NE(g.appResFile, -1);
+}
+
+namespace {
+// Picks item `index` (0-based) of the pop-up menu that a click is about to open.
+void ChooseFromPopUp(int index) {
+    QTimer::singleShot(100, [index] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) {
+                m->actions().at(index)->trigger();
+                m->close();
+            }
+    });
+}
+EventRecord ClickOn(DialogRef d, int16_t item) {
+    Rect r;
+    GetDialogItem(d, item, nullptr, nullptr, &r);
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(d);
+    Point p{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)};
+    LocalToGlobal(&p);
+    SetPort(saved);
+    EventRecord e{};
+    e.what = mouseDown;
+    e.where = p;
+    return e;
+}
+}  // namespace
+
+TEST_F(OptionChainsTest, SwitchingSidesKeepsEachSidesMarketPricesAndTarget) {
+    DialogRef d = Open("Sides", Closes(300, 100.0f, 3.0f));
+    ASSERT_NE(d, nullptr);
+    for (int16_t k = 1; k <= 5; ++k) antest::SetText(d, int16_t(30 + k), "1." + std::to_string(k));
+    antest::SetText(d, 67, "104");
+    ChooseFromPopUp(1);
+    EventRecord click = ClickOn(d, 19);
+    EXPECT_TRUE(ModelessEventHandler(&click));
+    EXPECT_EQ(ControlItemValue(d, 19), kOptionPut);
+    EXPECT_EQ(antest::Text(d, 21), "110") << "the strikes run the other way for puts";
+    for (int16_t item = 31; item <= 35; ++item) EXPECT_EQ(antest::Text(d, item), "") << item;
+    EXPECT_EQ(antest::Text(d, 67), "");
+    antest::SetText(d, 31, "9.9");
+    ChooseFromPopUp(0);
+    click = ClickOn(d, 19);
+    EXPECT_TRUE(ModelessEventHandler(&click));
+    EXPECT_EQ(ControlItemValue(d, 19), kOptionCall);
+    EXPECT_EQ(antest::Text(d, 21), "90");
+    for (int16_t k = 1; k <= 5; ++k) EXPECT_EQ(antest::Text(d, int16_t(30 + k)), "1." + std::to_string(k)) << k;
+    EXPECT_EQ(antest::Text(d, 67), "104");
+    // And the puts' own price came back with them.
+    ChooseFromPopUp(1);
+    click = ClickOn(d, 19);
+    ModelessEventHandler(&click);
+    EXPECT_EQ(antest::Text(d, 31), "9.9");
 }
