@@ -159,8 +159,7 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     } else {
         Step(3);
     }
-    KWFlushFolderOf(a);
-    ::unlink(journal.c_str());
-    KWFlushFolderOf(journal);
+    KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
+    ::unlink(journal.c_str());   // a journal a power loss brings back finds nothing to do
     return result;
 }

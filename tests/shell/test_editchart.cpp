@@ -3,16 +3,12 @@
 // cancelled edit, and a weekly chart's, write nothing; the live bar is counted in the header.
 #include "records/studyrec.h"   // before Qt, whose "signals" macro would rename a field
 #include "tests/shell/test_window_fixture.h"
-
-#include <QWidget>
-#include <deque>
-#include <functional>
+#include "tests/shell/dialog_steps.h"
 
 #include "database/dataload.h"
 #include "database/datafile.h"
 #include "platform/bigendian.h"
 #include "platform/dialogs.h"
-#include "platform/windowwidget.h"
 #include "records/barblock.h"
 #include "tests/database/list_fixture.h"
 #include "ui/dialogkit.h"
@@ -20,28 +16,6 @@
 #include "ui/windowprocs.h"
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-void SetText(DialogRef d, int16_t item, const std::string& t) {
-    Str255 s;
-    listtest::SetP(s, t);
-    SetDialogItemText(d, item, s);
-}
-std::string Text(DialogRef d, int16_t item) {
-    Str255 s;
-    GetDialogItemText(d, item, s);
-    return std::string(reinterpret_cast<char*>(s + 1), s[0]);
-}
 // Types a bar into items 6 to 11 and presses `button`.
 void TypeBar(const char* close, const char* high, const char* low, int16_t button) {
     gSteps.push_back([=](DialogRef d) {

@@ -2,11 +2,9 @@
 // fields, the tick choice, the futures parser, the prefill from a planted quick-quote dialog,
 // add and modify runs driven by steps on the dialog's idle events, and grabs of the dialog.
 #include "tests/shell/mainlist_fixture.h"
+#include "tests/shell/dialog_steps.h"
 
-#include <QWidget>
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <map>
 
 #include "database/datafile.h"
@@ -14,7 +12,6 @@
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/navservices.h"
-#include "platform/windowwidget.h"
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
 #include "ui/dialogkit.h"
@@ -22,52 +19,16 @@
 #include "ui/windowprocs.h"
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-void SetText(DialogRef d, int16_t item, const std::string& t) {
-    Str255 s;
-    listtest::SetP(s, t);
-    SetDialogItemText(d, item, s);
-}
-std::string Text(DialogRef d, int16_t item) {
-    Str255 s;
-    GetDialogItemText(d, item, s);
-    return std::string(reinterpret_cast<char*>(s + 1), s[0]);
-}
 std::string T(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 void Pop(DialogRef d, int16_t item, int16_t v) {
     Boolean out = false;
     SetItemState(d, item, v, &out);
 }
-std::string Out(const char* name) { return std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/" + name; }
 int16_t DayOf(int16_t y, int16_t m, int16_t d) {
     DateTimeRec r{y, m, d, 0, 0, 0, 0};
     int64_t secs = 0;
     DateToSeconds(&r, &secs);
     return int16_t(secs / 86400 - 29585);
-}
-// A 'DITL' of n edit fields, 20 pixels a row: the planted quick-quote dialog.
-std::vector<uint8_t> EditItems(int n) {
-    std::vector<uint8_t> b{uint8_t((n - 1) >> 8), uint8_t(n - 1)};
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 4; ++k) b.push_back(0);
-        const int16_t r[4] = {int16_t(4 + 20 * (i % 20)), int16_t(4 + 90 * (i / 20)), int16_t(20 + 20 * (i % 20)),
-                              int16_t(90 + 90 * (i / 20))};
-        for (int16_t v : r) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
-        b.push_back(16);
-        b.push_back(0);
-    }
-    return b;
 }
 int gSpreadCalls = 0;
 int16_t CancelSpread(FSSpec) { return ++gSpreadCalls, int16_t(2); }
@@ -117,20 +78,6 @@ struct SecurityDialog : MainListTest {
     }
     DialogRef Open() { return GetNewDialog(kSecurityDialogID, nullptr, reinterpret_cast<WindowRef>(-1)); }
     bool Exists(const std::string& name) { return std::filesystem::exists(home.Path(name)); }
-    // Entries S1.. with data files of `bars` bars each, entry 1 current.
-    void Files(int n, int bars) {
-        FillEntries(n);
-        for (int i = 1; i <= n; ++i) {
-            SecurityRec& e = Main()->listBlock->entries[i];
-            e.dataFile = listtest::MakeDataFile(home, "S" + std::to_string(i), bars);
-            e.barCount = bars;
-            e.kind = 1;
-            e.tick = 0.01f;
-            e.priceFormat = 2;
-            listtest::SetP(e.symbol, "S" + std::to_string(i));
-        }
-        Main()->listBlock->currentRow = 1;
-    }
     void PlantQuote(const std::map<int16_t, std::string>& items) {
         std::vector<uint8_t> ditl = EditItems(50);
         Rect r{60, 600, 480, 1000};
