@@ -22,6 +22,8 @@ void Step(int n) {
     if (gExchangeHook) gExchangeHook(n);
 }
 
+// Leaf names only, both in the journal's folder: a journal found in a folder never reaches
+// files elsewhere.
 struct Journal {
     std::string a, b;
     uint64_t dataA = 0, dataB = 0, sideA = 0, sideB = 0;   // inode numbers, 0 for none
@@ -32,7 +34,14 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+std::string LeafOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 std::string JournalIn(const std::string& folder) { return folder + "/" + kKWExchangeJournalName; }
+bool IsLeafName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos && n.find('\0') == std::string::npos;
+}
 
 uint64_t InodeOf(const std::string& path) {
     struct stat st;
@@ -71,6 +80,7 @@ bool Decode(const std::vector<uint8_t>& v, Journal* j) {
         at += 4;
         if (n == 0 || v.size() - at < n) return false;
         p->assign(reinterpret_cast<const char*>(v.data() + at), n);
+        if (!IsLeafName(*p)) return false;
         at += n;
     }
     if (v.size() - at != 32) return false;
@@ -113,10 +123,11 @@ void Finish(const std::string& folder) {
     std::vector<uint8_t> bytes;
     Journal j;
     if (KWReadWholeFile(journal, &bytes) == noErr && Decode(bytes, &j)) {
-        std::string ca = ADSidecarPath(j.a), cb = ADSidecarPath(j.b);
-        MendHalfSwap(j.a, j.b);
+        const std::string a = folder + "/" + j.a, b = folder + "/" + j.b;
+        const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
+        MendHalfSwap(a, b);
         MendHalfSwap(ca, cb);
-        bool dataSwapped = Swapped(j.a, j.b, j.dataA, j.dataB), dataAsWere = AsWere(j.a, j.b, j.dataA, j.dataB);
+        bool dataSwapped = Swapped(a, b, j.dataA, j.dataB), dataAsWere = AsWere(a, b, j.dataA, j.dataB);
         bool sideSwapped = Swapped(ca, cb, j.sideA, j.sideB), sideAsWere = AsWere(ca, cb, j.sideA, j.sideB);
         // Only the sidecars' step can be missing or extra; the data parts decide which.
         if ((dataSwapped && sideAsWere && !sideSwapped) || (dataAsWere && sideSwapped && !sideAsWere))
@@ -142,12 +153,16 @@ void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
 OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     const std::string folder = FolderOf(a);
     Finish(folder);
-    if (FolderOf(b) != folder) Finish(FolderOf(b));
+    const bool sameFolder = FolderOf(b) == folder;
+    if (!sameFolder) Finish(FolderOf(b));
     const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
-    Journal j{a, b, InodeOf(a), InodeOf(b), InodeOf(ca), InodeOf(cb)};
+    Journal j{LeafOf(a), LeafOf(b), InodeOf(a), InodeOf(b), InodeOf(ca), InodeOf(cb)};
     const std::string journal = JournalIn(folder);
-    std::vector<uint8_t> bytes = Encode(j);
-    if (OSErr err = KWWriteFileSafely(journal, bytes.data(), bytes.size())) return err;
+    // The rewrites exchange a file with a copy beside it; files of two folders go unjournalled.
+    if (sameFolder) {
+        std::vector<uint8_t> bytes = Encode(j);
+        if (OSErr err = KWWriteFileSafely(journal, bytes.data(), bytes.size())) return err;
+    }
     Step(1);
     OSErr result = noErr;
     if (KWExchangePaths(a, b) != 0) {
@@ -160,6 +175,6 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
         Step(3);
     }
     KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
-    ::unlink(journal.c_str());   // a journal a power loss brings back finds nothing to do
+    if (sameFolder) ::unlink(journal.c_str());   // one a power loss brings back finds nothing to do
     return result;
 }

@@ -270,14 +270,13 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         SetPopUp(d, kKindPopUp, rec->kind);
         SetPopUp(d, kDisplayPopUp, rec->priceFormat < 0 ? kFractions : kDecimals);
         p = int16_t(rec->dataPeriodicity + 1);
-    } else {
-        SetPopUp(d, kStoredPopUp, 1);   // a new security always stores daily data
     }
     if (p > 1) {
         HideDialogItem(d, kStoredName);
         SetPopUp(d, kStoredPopUp, p);
         ShowDialogItem(d, kStoredPopUp);
     } else {
+        SetPopUp(d, kStoredPopUp, 1);   // not a value left from the entry shown before
         HideDialogItem(d, kStoredPopUp);
         StoredDataName(d, p < 1 ? int16_t(1) : p, t);
         SetDialogItemText(d, kStoredName, t);
