@@ -1,37 +1,20 @@
-// Modal dialogs driven from a test: steps queued here run one per idle event of the dialog,
-// each on the front window; a step clicks at most once, at its end, since the click is handled
-// only after the step returns. Also the item helpers the steps use and the grabs' folder.
+// The shell's suites drive modal dialogs with the shared steps (tests/support/dialog_steps.h;
+// a step clicks at most once, at its end, since the click is handled after the step returns),
+// plus the item texts, the grabs' folder and planted item lists they use.
 #pragma once
 
-#include <QPoint>
-#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/windows.h"
-#include "platform/windowwidget.h"
-#include "tests/support/qt_app.h"
+#include "tests/support/dialog_steps.h"
 
-inline std::deque<std::function<void(DialogRef)>> gSteps;
+using dialogsteps::ClickItem;
+using dialogsteps::gSteps;
+using dialogsteps::RunStep;
 
-// Installed as the dialog kit's idle procedure (gWindowProcs.dialogIdle).
-inline void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-inline void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
 inline void SetText(DialogRef d, int16_t item, const std::string& t) {
     Str255 s;
     s[0] = uint8_t(std::min<size_t>(t.size(), 255));
