@@ -450,6 +450,11 @@ TEST_F(PricePane, PagesByStyleAndPointAndFigureBlock) {
     EXPECT_EQ(DoubleClickMain(c), 0);
     EXPECT_GT(items, 5);
     EXPECT_NE(six & 0x7F, kEditTextDialogItem);
+    // A style without a page item list leaves the dialog its fixed items.
+    c->chartStyle = 5;
+    steps.push_back([&](DialogRef d) { items = CountDITL(d), ClickItem(d, 1); });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    EXPECT_EQ(items, 5);
 }
 
 TEST_F(PricePane, BreadthChartsOfferOnlyTheChartPage) {
