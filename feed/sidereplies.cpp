@@ -11,8 +11,7 @@ void Drop() {
 }
 }  // namespace
 
-void ConvertBackground(uint32_t) { Drop(); }
-void ConvertQuickQuote(uint32_t) { Drop(); }
+// Quick quotes and backgrounds are decoded in feed/quickquote.cpp.
 int16_t ConvertGM(SecurityRec*) {
     Drop();
     return 0;

@@ -7,8 +7,7 @@
 
 struct SecurityRec;
 
-void ConvertBackground(uint32_t requestId);     // type 7
-void ConvertQuickQuote(uint32_t requestId);     // type 9, ids 1001 and 1003
+#include "feed/quickquote.h"  // ConvertBackground (type 7), ConvertQuickQuote (type 9, 1001, 1003)
 // Type 9, ids 901..1000: 1 when the reply completed its chain's four values, else 0.
 int16_t ConvertGM(SecurityRec* entry);
 void ReceiveMarketPulse();                      // type 8

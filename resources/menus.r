@@ -741,7 +741,7 @@ resource 'MENU' 137 "Live"
   i16 0
   i16 0
   i16 0
-  u32 0x00000FFF
+  u32 0x0007FFFF
   pstring "Live"
   pstring "Start Live Quotes"
     u8 0
@@ -794,6 +794,42 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
   pstring "Enable AutoPilot"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  # 12-15 the side services; 16-18 the trading windows
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Quick Quote…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Portfolio Manager…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Trade Management…"
     u8 0
     u8 0
     u8 0

@@ -13,6 +13,7 @@
 #include "shell/filecommands.h"
 #include "records/globals.h"
 #include "shell/mainlist.h"
+#include "trading/tradeedit.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
@@ -99,7 +100,7 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
 
 void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
     if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
-        EditTrade(rec, LLastClick(rec->listHandle).v);
+        EditTrade(window, rec, LLastClick(rec->listHandle));
 }
 }  // namespace
 
@@ -154,4 +155,3 @@ void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 int16_t HandleRankPopUp() { return 0; }
 void SortandRank(KWWindowRec*, int16_t) {}
 Boolean SetUpQM() { return false; }
-void EditTrade(KWWindowRec*, int16_t) {}

@@ -18,7 +18,10 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
+#include "shell/trademanage.h"
 #include "trading/liveprocs.h"
+#include "trading/portfolio.h"
+#include "trading/quotedialog.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
@@ -135,6 +138,9 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveStartItem: return StartLiveQuotes();
         case kLiveStopItem: StopLiveQuotes(); return noErr;
         case kLiveRebuildItem: RecoverIntraday(); return noErr;
+        case kLiveQuickQuoteItem: QuickQuote(); return noErr;
+        case kLivePortfolioItem: OpenPM(); return noErr;
+        case kLiveTradeSettingsItem: return SetETMPrefs();
         default: return errNotAvailable;
     }
 }

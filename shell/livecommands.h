@@ -8,6 +8,8 @@
 
 constexpr int16_t kLiveMenuID = 137;
 enum : int16_t { kLiveStartItem = 1, kLiveStopItem = 2, kLiveRebuildItem = 3, kLiveAutoPilotItem = 11 };
+// The trading windows.
+enum : int16_t { kLiveQuickQuoteItem = 16, kLivePortfolioItem = 17, kLiveTradeSettingsItem = 18 };
 constexpr int16_t kPasswordDialogID = 231;
 constexpr int16_t kIntradayQuestionAlert = 301;
 

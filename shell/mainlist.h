@@ -71,8 +71,7 @@ using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t ite
 void KWSetChartOpener(KWChartOpener opener);
 
 // Services of the analysis and feed layers the clicks call; until they land each does
-// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged), no trade editor.
+// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged).
 int16_t HandleRankPopUp();
 void SortandRank(KWWindowRec* main, int16_t code);
 Boolean SetUpQM();
-void EditTrade(KWWindowRec* view, int16_t row);
