@@ -92,6 +92,11 @@ bool Decoded(int32_t raw, uint8_t code, float* out) {
     return true;
 }
 
+// The server pads its text fields with blanks.
+void TrimRight(uint8_t* s) {
+    while (s[0] > 0 && s[s[0]] == ' ') --s[0];
+}
+
 void PutF32(uint8_t* b, int at, float v) { PutF32BE(b + at, v); }
 float F32(const uint8_t* b, int at) { return GetF32BE(b + at); }
 
@@ -244,24 +249,16 @@ void ConvertQuickQuote(uint32_t requestId) {
     if (!fdDecodeQuoteReply(msg, length, &q)) return;
     if (!r->quickQuoteBlock) r->quickQuoteBlock = new (std::nothrow) uint8_t[kQuickQuoteBlockSize]();
     if (!r->quickQuoteBlock) return;
-    // Decoded into a copy: a reply with an unreadable price leaves the shown quote as it was.
-    uint8_t b[kQuickQuoteBlockSize];
-    std::memcpy(b, r->quickQuoteBlock, sizeof b);
-    const int16_t format = r->priceFormat;
-    const float tick = r->tick;
-    const uint8_t labelsDue = r->modified;
+    // Every price is read before anything is written, so a reply with an unreadable price
+    // leaves the shown quote as it was.
+    uint8_t* b = r->quickQuoteBlock;
     if (!quick) {
         Str255 form;
         NumToString(q.form, form);
         ShowIfChanged(d, 58, form);
     }
     const bool ok = fdQuoteIsShort(q) ? ShortForm(r, b, q, quick, d) : FullForm(r, b, q, quick, d);
-    if (!ok) {
-        r->priceFormat = format;
-        r->tick = tick;
-        r->modified = labelsDue;
-        return;
-    }
+    if (!ok) return;
     gRetry[Which(requestId)] = Retry{};
     const float last = F32(b, kQQLast), prev = F32(b, kQQPrevClose);
     PutF32(b, kQQNetChange, last == 0 ? 0.0f : last - prev);
@@ -283,7 +280,6 @@ void ConvertQuickQuote(uint32_t requestId) {
         PutWhole(b, 14, GetI32BE(b + kQQBidSize));
         PutWhole(b, 15, GetI32BE(b + kQQAskSize));
     }
-    std::memcpy(r->quickQuoteBlock, b, sizeof b);
     if (quick) {
         for (int16_t item = 3; item <= 22; ++item) ShowIfChanged(d, item, QQText(b, item));
     } else {
@@ -317,6 +313,9 @@ void ConvertBackground(uint32_t requestId) {
         }
         return;
     }
+    TrimRight(reply.name);
+    TrimRight(reply.code12);
+    TrimRight(reply.code6);
     PutText(b, 23, reply.name);
     Str255 category{};
     if (reply.category <= 61) GetAppIndString(category, kCategoryList, int16_t(reply.category + 1));
