@@ -892,7 +892,7 @@ resource 'DITL' 133 "Trade management" purgeable
   u32 0      # item 4
   rect 10 20 26 440
   u8 136
-  pstring "Distances in the security's price format; the contracts of each position."
+  pstring "Distances shown as prices; the contracts of each position."
   align 2
   u32 0      # item 5
   rect 62 130 78 220
