@@ -34,6 +34,11 @@ struct Retry {
     bool pending = false;
 };
 Retry gRetry[2];
+// The label set the quick quote shows (none, stock, option). A reply of the symbol asked
+// before may still arrive after a new one was asked, so the shown set is kept apart from
+// the kind of symbol asked.
+enum Labels : uint8_t { kNoLabels, kStockLabels, kOptionLabels };
+Labels gLabelsShown = kNoLabels;
 
 int Which(uint32_t id) { return id == kQuickQuoteId ? 0 : 1; }
 
@@ -127,11 +132,12 @@ bool ShortForm(KWWindowRec* r, uint8_t* b, const QuoteReply& q, bool quick, Dial
     PutWhole(b, 16, q.shortCount76);
     PutWhole(b, 17, q.shortCount56);
     PutWhole(b, 21, q.shortCount44);
-    if (quick && !(r->modified == 0 && r->securityKind == 6)) {
+    if (quick && (r->modified || gLabelsShown != kOptionLabels)) {
         ShowIfChanged(d, 23, QQText(b, 23));
         const int16_t items[4] = {40, 41, 48, 49}, labels[4] = {6, 8, 10, 2};
         for (int k = 0; k < 4; ++k) ShowLabel(d, items[k], labels[k]);
         ShowLabel(d, 50, 4);
+        gLabelsShown = kOptionLabels;
         r->modified = 0;
     }
     return true;
@@ -191,10 +197,11 @@ bool FullForm(KWWindowRec* r, uint8_t* b, const QuoteReply& q, bool quick, Dialo
     }
     PutPrice(b, 21, yearHigh, r->priceFormat);
     PutPrice(b, 22, yearLow, r->priceFormat);
-    if (quick && !(r->modified == 0 && r->securityKind == 0)) {
+    if (quick && (r->modified || gLabelsShown != kStockLabels)) {
         const int16_t items[4] = {40, 41, 48, 49}, labels[4] = {5, 7, 9, 1};
         for (int k = 0; k < 4; ++k) ShowLabel(d, items[k], labels[k]);
         ShowLabel(d, 50, 3);
+        gLabelsShown = kStockLabels;
         r->modified = 0;
     }
     return true;
@@ -352,4 +359,5 @@ uint32_t QuickQuoteRetryDelay(uint32_t requestId) { return gRetry[Which(requestI
 
 void ForgetQuickQuoteRetries() {
     for (Retry& t : gRetry) t = Retry{};
+    gLabelsShown = kNoLabels;
 }

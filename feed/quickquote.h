@@ -35,4 +35,4 @@ void DetermineQQFormat(KWWindowRec* record);
 // starts over after a good reply. The sequencer calls the poll on each pass.
 void PollQuickQuoteRetry();
 uint32_t QuickQuoteRetryDelay(uint32_t requestId);  // the wait the next refusal gets
-void ForgetQuickQuoteRetries();
+void ForgetQuickQuoteRetries();  // and the label set shown (tests)

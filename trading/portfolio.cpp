@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "analysis/services.h"
 #include "database/listwindow.h"
@@ -32,6 +33,11 @@
 namespace {
 constexpr int kColumns = 9;
 PMTotals gTotals{};
+// The last price each position row has been accounted at. A quote can move an entry's last
+// price between two trades without a row update, so the next trade's step is taken from the
+// price the row last showed, not from the entry's previous trade; the totals then stay equal
+// to a recomputation from the entries.
+std::vector<float> gRowLast;
 
 void Put(Str255 s, const char* text) {
     s[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
@@ -178,6 +184,8 @@ void SetPMOrderRow(SecurityRec* e, ListHandle list) {
 void SetPMRow(SecurityRec* e, ListHandle list, PMTotals* totals) {
     const int16_t row = AddRow(list);
     e->portfolioRow = row;
+    if (gRowLast.size() <= size_t(row)) gRowLast.resize(size_t(row) + 1, 0.0f);
+    gRowLast[size_t(row)] = e->last;
     PositionColumns(e, list, row);
     const double q = e->positionQty, s = Sign(e), v = PointValue(e);
     const bool today = e->positionDate == g.tradingDay;
@@ -232,6 +240,7 @@ ListHandle FreshList(KWWindowRec* pm) {
         LDelRow(0, 0, pm->listHandle);
     }
     gTotals = PMTotals{};
+    gRowLast.clear();
     return pm->listHandle;
 }
 void Finish(ListHandle list) {
@@ -295,7 +304,9 @@ void UpdatePMRow(SecurityRec* e) {
     if (e->portfolioRow > 0) {
         const double q = e->positionQty, sign = Sign(e), v = PointValue(e);
         const double open = (double(e->last) - e->positionPrice) * q * sign * v;
-        const double step = (double(e->last) - e->prevLast) * q * sign * v;
+        const float before = size_t(row) < gRowLast.size() ? gRowLast[size_t(row)] : e->prevLast;
+        if (size_t(row) < gRowLast.size()) gRowLast[size_t(row)] = e->last;
+        const double step = (double(e->last) - before) * q * sign * v;
         gTotals.value[0] += step;
         gTotals.value[2] += step;
         Money(open, 10, s);
@@ -310,7 +321,7 @@ void UpdatePMRow(SecurityRec* e) {
             SetCell(list, row, 7, changeText);
         }
         if (!IsFuture(e)) {
-            gTotals.value[1] += (double(e->last) - e->prevLast) * q;
+            gTotals.value[1] += (double(e->last) - before) * q;
             Money(q * e->last, 11, s);
             SetCell(list, row, 8, s);
         }
