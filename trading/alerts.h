@@ -6,7 +6,12 @@
 
 #include "platform/types.h"
 
+struct KWWindowRec;
 struct SecurityRec;
 
 // Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
+
+// Writes the entry's position into the order-entry blocks of its data file (from the alerts
+// dialog). Not here yet: nothing is written.
+void RecordOEFromAlert(KWWindowRec* mainRecord, SecurityRec* entry);

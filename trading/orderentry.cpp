@@ -139,14 +139,20 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
     int16_t tradeSide = side;
     int16_t tradeEntryDay = 0;
 
-    if (side == kNoPosition) {
+    // No direction: the position and the order are gone (the position state, the opening day,
+    // and one more word: the last direction, or the position price).
+    auto clear = [&](bool direction) {
         SetOEWord(block, 1, 0);
-        SetOEWord(block, 5, 0);
         SetOEWord(block, 2, 0);
+        if (direction) SetOEWord(block, 5, 0);
+        else SetOEPrice(block, 0, 0);
         h.positionQty = 0;
         h.positionSide = 0;
         h.orderQty = 0;
         h.orderSide = 0;
+    };
+    if (side == kNoPosition) {
+        clear(true);
     } else {
         if (q <= 0) return Refuse("Quantity must greater than zero, please fix.", kOEQuantityItem);
         Str255 entryText;
@@ -181,13 +187,7 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
             tradeSide = inPosition ? e->positionSide : side;
             tradeEntryDay = inPosition ? OEWord(block, 2) : day;
         } else if (side > 2) {
-            SetOEWord(block, 1, 0);
-            SetOEPrice(block, 0, 0);
-            SetOEWord(block, 2, 0);
-            h.positionQty = 0;
-            h.positionSide = 0;
-            h.orderQty = 0;
-            h.orderSide = 0;
+            clear(false);
         } else if (day > T || objective <= T) {
             SetOEWord(block, 1, kNoPosition);
             h.orderPrice = OEPrice(block, 4);

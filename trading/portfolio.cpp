@@ -507,13 +507,7 @@ void OpenPM() {
         if (!d) return;
         g.pmDialog = d;
         KWWindowRec* pm = GetKWWindowPtr(d);
-        pm->tickMode = kPMListFace;
-        GrafPtr saved;
-        GetPort(&saved);
-        SetPortWindowPort(d);
-        TextFont(g.monacoFont);
-        TextSize(9);
-        SetPort(saved);
+        pm->tickMode = kPMListFace;  // the dialog maker set monaco 9 in its port
         ResetPMList();
         if (pm->listHandle) {
             pm->prevWindow = front == d ? nullptr : front;

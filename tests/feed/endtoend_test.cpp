@@ -20,10 +20,6 @@
 using namespace livetest;
 
 namespace {
-int Loopback(const char*, uint32_t* out, int) {
-    out[0] = 0x7F000001;
-    return 1;
-}
 
 const char* kSymbols[10] = {"IBM", "MSFT", "AAPL", "GE", "XOM", "KO", "PEP", "WMT", "JNJ", "PG"};
 
@@ -33,19 +29,7 @@ struct EndToEnd : LiveFixture {
     void SetUp() override {
         LiveFixture::SetUp();
         savedPrefs = g.prefsResFile;
-        FSSpec prefs = Spec(home, "Prefs");
-        FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
-        g.prefsResFile = FSpOpenResFile(&prefs, fsRdWrPerm);
-        Str255 a, p;
-        SetP(a, "tester");
-        SetP(p, "s3cret-pw");
-        SaveAnyString(g.prefsResFile, 1000, a);
-        KWCredentialsUseMemory();
-        KWSetPassword(a, p);
-        std::strcpy(g.serverHostName, "feed.example");
-        TCPSetResolver(Loopback);
-        FSSpec folder = Spec(home, "x");
-        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        UseSimulatorAccount(home);
         DayNumber day = 0;
         ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));  // a Tuesday
         ASSERT_LT(day % 7, 5);

@@ -19,8 +19,12 @@
 #include "feed/session.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/tcp.h"
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "tests/database/list_fixture.h"
@@ -228,5 +232,27 @@ inline QuoteReply FullQuote(double last, double prev, double high, double low, d
     q.volume = 1000;
     q.lastTradeHour = 0;
     return q;
+}
+// What a session against the simulator logs on with: a preferences file naming the account,
+// the password in a memory store, the server's name resolved to loopback, and the program's
+// folder in the scratch home. The caller keeps and restores g.prefsResFile.
+inline int LoopbackResolver(const char*, uint32_t* out, int) {
+    out[0] = 0x7F000001;
+    return 1;
+}
+inline void UseSimulatorAccount(const ScratchHome& home) {
+    FSSpec prefs = Spec(home, "Prefs");
+    FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+    g.prefsResFile = FSpOpenResFile(&prefs, fsRdWrPerm);
+    Str255 a, p;
+    SetP(a, "tester");
+    SetP(p, "s3cret-pw");
+    SaveAnyString(g.prefsResFile, 1000, a);
+    KWCredentialsUseMemory();
+    KWSetPassword(a, p);
+    std::strcpy(g.serverHostName, "feed.example");
+    TCPSetResolver(LoopbackResolver);
+    FSSpec folder = Spec(home, "x");
+    PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
 }
 }  // namespace livetest

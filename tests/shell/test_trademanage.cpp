@@ -1,48 +1,21 @@
 // The trade-management dialog over the main list: corrected contract values shown and saved
 // untouched, the position numbers written back, the step to the next security past the
 // general-market entries, the refusal of those entries, a failed save, and a grab.
-#include <deque>
-#include <functional>
-
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/dialogs.h"
 #include "shell/trademanage.h"
 #include "tests/shell/mainlist_fixture.h"
+#include "tests/trading/trading_fixture.h"
 #include "ui/windowprocs.h"
 
-#include <QWidget>
-
-#include "platform/windowwidget.h"
-
 namespace {
-using Step = std::function<void(DialogRef)>;
-std::deque<Step> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    Step s = std::move(gSteps.front());
-    gSteps.pop_front();
-    s(FrontWindow());
-}
-std::string ItemText(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    return listtest::Text(t);
-}
-void SetText(DialogRef d, int16_t item, const std::string& text) {
-    Str255 t;
-    listtest::SetP(t, text);
-    SetDialogItemText(d, item, t);
-}
-void Click(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
+using namespace tradetest;
+
 std::string Title(WindowRef w) {
     Str255 t;
     GetWTitle(w, t);
-    return listtest::Text(t);
+    return Text(t);
 }
 
 struct TradeManagement : MainListTest {
@@ -125,7 +98,7 @@ TEST_F(TradeManagement, CorrectedValuesAreShownAndSavedUntouched) {
 TEST_F(TradeManagement, PositionNumbersAreWrittenBackAndCloseSavesNothing) {
     SecurityRec& e = Entry(1, "ACME");
     gSteps.push_back([](DialogRef d) {
-        SetText(d, 10, "7");
+        SetItem(d, 10, "7");
         Click(d, 10);
         Click(d, 3);
     });
@@ -135,8 +108,8 @@ TEST_F(TradeManagement, PositionNumbersAreWrittenBackAndCloseSavesNothing) {
     EXPECT_NE(LoadArray(ref, FOUR_CC("GNRL"), 200, 1, probe), noErr) << "close writes nothing";
     CloseResFile(ref);
     gSteps.push_back([](DialogRef d) {
-        SetText(d, 10, "7");
-        SetText(d, 13, "70000");   // low 16 bits
+        SetItem(d, 10, "7");
+        SetItem(d, 13, "70000");   // low 16 bits
         Click(d, 10);
         Click(d, 2);
     });
@@ -182,7 +155,7 @@ TEST_F(TradeManagement, AFailedSaveIsShownAndTheDialogStaysOnTheSecurity) {
     gSteps.push_back([&](DialogRef d) {
         std::remove(home.Path("GONE").c_str());
         std::remove(home.Path("._GONE").c_str());
-        SetText(d, 7, "3");
+        SetItem(d, 7, "3");
         Click(d, 7);
         Click(d, 1);
     });

@@ -22,18 +22,9 @@
 
 namespace {
 using namespace livetest;
+using tradetest::CellText;
 using tradetest::ItemText;
 
-int Loopback(const char*, uint32_t* out, int) {
-    out[0] = 0x7F000001;
-    return 1;
-}
-std::string CellText(ListHandle list, int16_t row, int16_t column) {
-    char buf[256];
-    int16_t len = 255;
-    LGetCell(buf, &len, Cell{row, column}, list);
-    return std::string(buf, size_t(len));
-}
 // The figure of a money cell, separators and currency marks left out.
 double Figure(const std::string& s) {
     std::string digits;
@@ -46,25 +37,9 @@ struct LiveTrading : LiveFixture {
     int16_t savedPrefs = 0;
     void SetUp() override {
         LiveFixture::SetUp();
-        KWTestApp();
-        Rect screen{0, 0, 768, 1024};
-        KWSetTestScreens(&screen, 1);
-        g.appResFile = KWOpenResForkFile(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
-        ASSERT_NE(g.appResFile, -1);
+        tradetest::OpenTradingSession();
         savedPrefs = g.prefsResFile;
-        FSSpec prefs = Spec(home, "Prefs");
-        FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
-        g.prefsResFile = FSpOpenResFile(&prefs, fsRdWrPerm);
-        Str255 a, p;
-        SetP(a, "tester");
-        SetP(p, "s3cret-pw");
-        SaveAnyString(g.prefsResFile, 1000, a);
-        KWCredentialsUseMemory();
-        KWSetPassword(a, p);
-        std::strcpy(g.serverHostName, "feed.example");
-        TCPSetResolver(Loopback);
-        FSSpec folder = Spec(home, "x");
-        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        UseSimulatorAccount(home);
         DayNumber day = 0;
         ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));
         g.today = g.tradingDay = day;
@@ -86,25 +61,12 @@ struct LiveTrading : LiveFixture {
     void TearDown() override {
         KWSetTickSource(nullptr);
         StopAmbrel(1);
-        for (DialogRef* slot : {&g.pmDialog, &g.quickQuoteDialog}) {
-            if (!*slot) continue;
-            if (KWWindowRec* r = GetKWWindowPtr(*slot)) {
-                LDispose(r->listHandle);
-                r->listHandle = nullptr;
-                KWFreeRecordBlocks(r);
-                delete r;
-            }
-            DisposeDialog(*slot);
-            *slot = nullptr;
-        }
+        tradetest::CloseTradingSession();
         TCPSetResolver(nullptr);
         fdSetSessionPort(0);
         LiveFixture::TearDown();
         CloseResFile(g.prefsResFile);
         g.prefsResFile = savedPrefs;
-        CloseResFile(g.appResFile);
-        g.appResFile = -1;
-        KWSetTestScreens(nullptr, 0);
     }
     void Begin(uint16_t port) {
         fdSetSessionPort(port);

@@ -9,12 +9,6 @@
 namespace {
 using namespace tradetest;
 
-std::string CellText(ListHandle list, int16_t row, int16_t column) {
-    char buf[256];
-    int16_t len = 255;
-    LGetCell(buf, &len, Cell{row, column}, list);
-    return std::string(buf, size_t(len));
-}
 std::string Money(double v, int16_t width) {
     Str255 s;
     FloatToDollars(float(v), s);

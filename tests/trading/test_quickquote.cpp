@@ -25,11 +25,7 @@ struct QuickQuotes : LiveFixture {
     KWWindowRec* rec = nullptr;
     void SetUp() override {
         LiveFixture::SetUp();
-        KWTestApp();
-        Rect screen{0, 0, 768, 1024};
-        KWSetTestScreens(&screen, 1);
-        g.appResFile = KWOpenResForkFile(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
-        ASSERT_NE(g.appResFile, -1);
+        tradetest::OpenTradingSession();
         ForgetQuickQuoteRetries();
         QuickQuote();
         d = g.quickQuoteDialog;
@@ -41,22 +37,8 @@ struct QuickQuotes : LiveFixture {
         rec->quickQuoteBlock = new uint8_t[kQuickQuoteBlockSize]();
     }
     void TearDown() override {
-        for (DialogRef* slot : {&g.quickQuoteDialog, &g.pmDialog}) {
-            if (!*slot) continue;
-            KWWindowRec* r = GetKWWindowPtr(*slot);
-            if (r) {
-                LDispose(r->listHandle);
-                r->listHandle = nullptr;
-                KWFreeRecordBlocks(r);
-                delete r;
-            }
-            DisposeDialog(*slot);
-            *slot = nullptr;
-        }
         ForgetQuickQuoteRetries();
-        CloseResFile(g.appResFile);
-        g.appResFile = -1;
-        KWSetTestScreens(nullptr, 0);
+        tradetest::CloseTradingSession();
         LiveFixture::TearDown();
     }
     static QuoteReply Full(double last, double prev, uint8_t form = 0) {

@@ -10,12 +10,6 @@
 namespace {
 using namespace tradetest;
 
-std::string CellText(ListHandle list, int16_t row, int16_t column) {
-    char buf[256];
-    int16_t len = 255;
-    LGetCell(buf, &len, Cell{row, column}, list);
-    return std::string(buf, size_t(len));
-}
 void PutCell(ListHandle list, int16_t row, int16_t column, const std::string& s) {
     LSetCell(s.data(), int16_t(s.size()), Cell{row, column}, list);
 }

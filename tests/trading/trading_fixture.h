@@ -67,6 +67,12 @@ inline void Click(DialogRef d, int16_t item) {
     GetDialogItem(d, item, nullptr, nullptr, &r);
     KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
 }
+inline std::string CellText(ListHandle list, int16_t row, int16_t column) {
+    char buf[256];
+    int16_t len = 255;
+    LGetCell(buf, &len, Cell{row, column}, list);
+    return std::string(buf, size_t(len));
+}
 inline std::string DateText(int16_t day) {
     Str255 t;
     ReDate(day, t);
@@ -80,6 +86,35 @@ inline std::string Grab(WindowRef w, const char* name) {
     return path;
 }
 
+// The offscreen session the trading windows need: a test screen and the application's
+// resources; and the disposal of the two trading dialogs with their records.
+inline void OpenTradingSession() {
+    KWTestApp();
+    Rect screen{0, 0, 768, 1024};
+    KWSetTestScreens(&screen, 1);
+    g.appResFile = KWOpenResForkFile(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
+    ASSERT_NE(g.appResFile, -1);
+    Str255 monaco;
+    SetP(monaco, "monaco");
+    GetFNum(monaco, &g.monacoFont);
+}
+inline void CloseTradingSession() {
+    for (DialogRef* slot : {&g.pmDialog, &g.quickQuoteDialog}) {
+        if (!*slot) continue;
+        if (KWWindowRec* r = GetKWWindowPtr(*slot)) {
+            LDispose(r->listHandle);
+            r->listHandle = nullptr;
+            KWFreeRecordBlocks(r);
+            delete r;
+        }
+        DisposeDialog(*slot);
+        *slot = nullptr;
+    }
+    if (g.appResFile != -1) CloseResFile(g.appResFile);
+    g.appResFile = -1;
+    KWSetTestScreens(nullptr, 0);
+}
+
 struct TradingTest : ::testing::Test {
     ScratchHome home;
     MainList main;
@@ -87,18 +122,11 @@ struct TradingTest : ::testing::Test {
     int32_t beepsAtStart = 0;
 
     void SetUp() override {
-        KWTestApp();
         ::setenv("HOME", home.root.c_str(), 1);
         g = GlobalRec{};
         PinGlobals();
         g.hasColorQD = 1;
-        Rect screen{0, 0, 768, 1024};
-        KWSetTestScreens(&screen, 1);
-        g.appResFile = KWOpenResForkFile(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
-        ASSERT_NE(g.appResFile, -1);
-        Str255 monaco;
-        SetP(monaco, "monaco");
-        GetFNum(monaco, &g.monacoFont);
+        OpenTradingSession();
         KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
@@ -106,24 +134,12 @@ struct TradingTest : ::testing::Test {
         beepsAtStart = KWBeepCount();
     }
     void TearDown() override {
-        for (DialogRef* slot : {&g.pmDialog, &g.quickQuoteDialog}) {
-            if (!*slot) continue;
-            if (KWWindowRec* r = GetKWWindowPtr(*slot)) {
-                LDispose(r->listHandle);
-                r->listHandle = nullptr;
-                KWFreeRecordBlocks(r);
-                delete r;
-            }
-            DisposeDialog(*slot);
-            *slot = nullptr;
-        }
         KWSetModalIdleLimit(0);
         gWindowProcs.dialogIdle = nullptr;
         KWSetControlTrackHook(nullptr);
         gSteps.clear();
         KWSetMessageBoxHook(nullptr);
-        if (g.appResFile != -1) CloseResFile(g.appResFile);
-        KWSetTestScreens(nullptr, 0);
+        CloseTradingSession();
     }
     int32_t Beeps() const { return KWBeepCount() - beepsAtStart; }
 
