@@ -4,6 +4,8 @@
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/dialogs.h"
+#include "shell/livecommands.h"
+#include "shell/menubar.h"
 #include "shell/trademanage.h"
 #include "tests/shell/mainlist_fixture.h"
 #include "tests/trading/trading_fixture.h"
@@ -166,5 +168,19 @@ TEST_F(TradeManagement, AFailedSaveIsShownAndTheDialogStaysOnTheSecurity) {
     EXPECT_NE(titles[0].find("GONE"), std::string::npos) << titles[0];
     EXPECT_EQ(Main()->listBlock->currentRow, 1);
     (void)e;
+}
+TEST_F(TradeManagement, TheLiveMenuOpensTheTradingWindows) {
+    Entry(1, "BREADTH", 7);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveQuickQuoteItem), noErr);
+    ASSERT_NE(g.quickQuoteDialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(g.quickQuoteDialog));
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLivePortfolioItem), noErr);
+    ASSERT_NE(g.pmDialog, nullptr);
+    EXPECT_EQ(GetKWWindowPtr(g.pmDialog)->prevWindow, g.quickQuoteDialog) << "the window it came from";
+    bool shown = false;
+    gSteps.push_back([&](DialogRef d) { shown = true; Click(d, 3); });
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveTradeSettingsItem), errNotForBreadth);
+    EXPECT_FALSE(shown);
+    CloseTradingDialogs();
 }
 }  // namespace

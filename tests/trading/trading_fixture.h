@@ -98,7 +98,7 @@ inline void OpenTradingSession() {
     SetP(monaco, "monaco");
     GetFNum(monaco, &g.monacoFont);
 }
-inline void CloseTradingSession() {
+inline void CloseTradingDialogs() {
     for (DialogRef* slot : {&g.pmDialog, &g.quickQuoteDialog}) {
         if (!*slot) continue;
         if (KWWindowRec* r = GetKWWindowPtr(*slot)) {
@@ -110,6 +110,9 @@ inline void CloseTradingSession() {
         DisposeDialog(*slot);
         *slot = nullptr;
     }
+}
+inline void CloseTradingSession() {
+    CloseTradingDialogs();
     if (g.appResFile != -1) CloseResFile(g.appResFile);
     g.appResFile = -1;
     KWSetTestScreens(nullptr, 0);
