@@ -86,7 +86,7 @@ TEST_F(TradeManagement, CorrectedValuesAreShownAndSavedUntouched) {
         std::string dir = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/grabs";
         std::system(("mkdir -p '" + dir + "'").c_str());
         EXPECT_TRUE(KWGrabWindowToPNG(d, (dir + "/trade_management.png").c_str()));
-        Click(d, 2);
+        ClickItem(d, 2);
     });
     EXPECT_EQ(SetETMPrefs(), noErr);
     EXPECT_TRUE(gSteps.empty());
@@ -101,8 +101,8 @@ TEST_F(TradeManagement, PositionNumbersAreWrittenBackAndCloseSavesNothing) {
     SecurityRec& e = Entry(1, "ACME");
     gSteps.push_back([](DialogRef d) {
         SetItem(d, 10, "7");
-        Click(d, 10);
-        Click(d, 3);
+        ClickItem(d, 10);
+        ClickItem(d, 3);
     });
     EXPECT_EQ(SetETMPrefs(), noErr);
     int16_t ref = KWOpenResFile(e.dataFile);
@@ -112,8 +112,8 @@ TEST_F(TradeManagement, PositionNumbersAreWrittenBackAndCloseSavesNothing) {
     gSteps.push_back([](DialogRef d) {
         SetItem(d, 10, "7");
         SetItem(d, 13, "70000");   // low 16 bits
-        Click(d, 10);
-        Click(d, 2);
+        ClickItem(d, 10);
+        ClickItem(d, 2);
     });
     EXPECT_EQ(SetETMPrefs(), noErr);
     auto g1 = Block1(e.dataFile);
@@ -128,8 +128,8 @@ TEST_F(TradeManagement, SaveAndNextGoesOnPastTheLastToTheFirstNotGeneralMarket) 
     Entry(3, "LAST");
     Main()->listBlock->currentRow = 3;
     std::vector<std::string> titles;
-    for (int i = 0; i < 2; ++i) gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); Click(d, 1); });
-    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); Click(d, 3); });
+    for (int i = 0; i < 2; ++i) gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 1); });
+    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 3); });
     EXPECT_EQ(SetETMPrefs(), noErr);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_NE(titles[0].find("LAST"), std::string::npos);
@@ -143,7 +143,7 @@ TEST_F(TradeManagement, GeneralMarketEntriesAreRefusedWithoutADialog) {
     for (int16_t kind : {7, 8}) {
         Entry(1, "GM", kind);
         bool shown = false;
-        gSteps.push_back([&](DialogRef d) { shown = true; Click(d, 3); });
+        gSteps.push_back([&](DialogRef d) { shown = true; ClickItem(d, 3); });
         EXPECT_EQ(SetETMPrefs(), errNotForBreadth) << kind;
         EXPECT_FALSE(shown);
         gSteps.clear();
@@ -158,10 +158,10 @@ TEST_F(TradeManagement, AFailedSaveIsShownAndTheDialogStaysOnTheSecurity) {
         std::remove(home.Path("GONE").c_str());
         std::remove(home.Path("._GONE").c_str());
         SetItem(d, 7, "3");
-        Click(d, 7);
-        Click(d, 1);
+        ClickItem(d, 7);
+        ClickItem(d, 1);
     });
-    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); Click(d, 3); });
+    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 3); });
     EXPECT_EQ(SetETMPrefs(), noErr);
     EXPECT_FALSE(alerts.empty()) << "the failure is shown";
     ASSERT_EQ(titles.size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(TradeManagement, TheLiveMenuOpensTheTradingWindows) {
     ASSERT_NE(g.pmDialog, nullptr);
     EXPECT_EQ(GetKWWindowPtr(g.pmDialog)->prevWindow, g.quickQuoteDialog) << "the window it came from";
     bool shown = false;
-    gSteps.push_back([&](DialogRef d) { shown = true; Click(d, 3); });
+    gSteps.push_back([&](DialogRef d) { shown = true; ClickItem(d, 3); });
     EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveTradeSettingsItem), errNotForBreadth);
     EXPECT_FALSE(shown);
     CloseTradingDialogs();

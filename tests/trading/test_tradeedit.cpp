@@ -72,7 +72,7 @@ TEST_F(TradeEditor, ADirectionOfNeitherSideLeavesTheProfitColumns) {
         DrawDialog(d);
         grab = Grab(d, "trade_editor.png");
         SetPopUp(d, 5, 3);
-        Click(d, 1);
+        ClickItem(d, 1);
     });
     EditTrade(window, rec, Cell{1, 3});
     EXPECT_TRUE(gSteps.empty());
@@ -95,7 +95,7 @@ TEST_F(TradeEditor, TypedCellsGoBackPaddedAndCancelChangesNothing) {
     gSteps.push_back([](DialogRef d) {
         SetItem(d, 4, "999");
         SetPopUp(d, 5, 1);
-        Click(d, 2);
+        ClickItem(d, 2);
     });
     EditTrade(window, rec, Cell{1, 0});
     EXPECT_EQ(CellText(rec->listHandle, 1, 0), "   50");
@@ -107,7 +107,7 @@ TEST_F(TradeEditor, TypedCellsGoBackPaddedAndCancelChangesNothing) {
     gSteps.push_back([](DialogRef d) {
         SetItem(d, 4, "200");
         SetItem(d, 8, "13.00");
-        Click(d, 1);
+        ClickItem(d, 1);
     });
     EditTrade(window, rec, Cell{0, 0});
     EXPECT_EQ(CellText(rec->listHandle, 0, 0), "   200");
@@ -124,7 +124,7 @@ TEST_F(TradeEditor, ARowPastTheChainGetsAClearedTrade) {
     LAddRow(1, 32767, rec->listHandle);
     gSteps.push_back([](DialogRef d) {
         EXPECT_EQ(PopUp(d, 5), 3);
-        Click(d, 2);
+        ClickItem(d, 2);
     });
     EditTrade(window, rec, Cell{3, 0});
     ASSERT_NE(Trade(3), nullptr);

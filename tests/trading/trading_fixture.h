@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +19,6 @@
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
-#include "platform/windowwidget.h"
 #include "records/globals.h"
 #include "records/traderec.h"
 #include "tests/database/list_fixture.h"
@@ -30,17 +27,12 @@
 #include "ui/windowprocs.h"
 #include "ui/windows.h"
 
+#include "tests/support/dialog_steps.h"  // brings in Qt: after the program's headers
+
 namespace tradetest {
 using namespace listtest;
 
-using Step = std::function<void(DialogRef)>;
-inline std::deque<Step> gSteps;
-inline void RunStep() {
-    if (gSteps.empty()) return;
-    Step s = std::move(gSteps.front());
-    gSteps.pop_front();
-    s(FrontWindow());
-}
+using namespace dialogsteps;
 
 inline std::string ItemText(DialogRef d, int16_t item) {
     Str255 t;
@@ -61,11 +53,6 @@ inline int16_t PopUp(DialogRef d, int16_t item) {
     ControlRef c = nullptr;
     GetDialogItemAsControl(d, item, &c);
     return c ? GetControlValue(c) : int16_t(-1);
-}
-inline void Click(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
 }
 inline std::string CellText(ListHandle list, int16_t row, int16_t column) {
     char buf[256];
