@@ -46,16 +46,6 @@ struct EndToEnd : LiveFixture {
         CloseResFile(g.prefsResFile);
         g.prefsResFile = savedPrefs;
     }
-    // The store set up, the session wanted; the sequencer does the rest (its reconnect logs on).
-    void Begin(uint16_t port) {
-        fdSetSessionPort(port);
-        OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
-        ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
-        storePath = home.Path("Intraday1");
-        g.updateIndex = 0;
-        g.updateReady = 1;
-        g.quoteMonitorOn = 1;
-    }
     // Runs the main loop's feed turns for at most ms of real time or until done(); the
     // longest turn in milliseconds, and in longTurns those over 250 ms (a loaded machine can
     // delay any one turn).
@@ -106,7 +96,7 @@ struct EndToEnd : LiveFixture {
 TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheStore) {
     feedtest::Simulator sim({"--tick-rate", "20000", "--record", record, "--date", "2026-12-15", "--seed", "7"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     auto halfHour = [&] {
         for (int i = 1; i <= 10; ++i)
             if (main.block->entries[i].lastTradeMinute < 600) return false;
@@ -136,7 +126,7 @@ struct Faults : EndToEnd, ::testing::WithParamInterface<const char*> {};
 TEST_P(Faults, NoTurnWaitsLongAndTheStoreStaysReadable) {
     feedtest::Simulator sim({"--tick-rate", "2000", "--date", "2026-12-15", "--fault", GetParam(), "--delay", "50"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     // A turn that waits on the server repeats with every reply; one the machine delayed does not.
     double longest = Turns(4000, [] { return false; });
     EXPECT_LE(longTurns, 2) << GetParam() << ", the longest " << longest << " ms";

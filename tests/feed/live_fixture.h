@@ -124,6 +124,18 @@ struct LiveFixture : ::testing::Test {
         g.quoteMonitorOn = 0;
     }
 
+    // A session against the simulator at port: the store set up, the session wanted; the
+    // sequencer does the rest (its reconnect logs on).
+    void BeginSession(uint16_t port) {
+        fdSetSessionPort(port);
+        OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
+        ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
+        storePath = home.Path("Intraday1");
+        g.updateIndex = 0;
+        g.updateReady = 1;
+        g.quoteMonitorOn = 1;
+    }
+
     SecurityRec& Add(int16_t row, const char* symbol, int16_t kind = 1, int32_t slot = -1) {
         SecurityRec& e = main.block->entries[row];
         e = SecurityRec{};

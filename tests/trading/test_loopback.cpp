@@ -68,15 +68,6 @@ struct LiveTrading : LiveFixture {
         CloseResFile(g.prefsResFile);
         g.prefsResFile = savedPrefs;
     }
-    void Begin(uint16_t port) {
-        fdSetSessionPort(port);
-        OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
-        ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
-        storePath = home.Path("Intraday1");
-        g.updateIndex = 0;
-        g.updateReady = 1;
-        g.quoteMonitorOn = 1;
-    }
     template <class Done>
     void Turns(int ms, Done done) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -104,7 +95,7 @@ struct LiveTrading : LiveFixture {
 TEST_F(LiveTrading, ThreePositionsFollowTheTradesAndTheirTotalsAddUp) {
     feedtest::Simulator sim({"--tick-rate", "5000", "--date", "2026-12-15", "--seed", "11"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     OpenPM();
     ASSERT_NE(g.pmDialog, nullptr);
     ListHandle list = GetKWWindowPtr(g.pmDialog)->listHandle;
@@ -144,7 +135,7 @@ TEST_F(LiveTrading, ThreePositionsFollowTheTradesAndTheirTotalsAddUp) {
 TEST_F(LiveTrading, QuickQuotesOfAStockAnOptionAndAnUnknownSymbol) {
     feedtest::Simulator sim({"--tick-rate", "200", "--date", "2026-12-15"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     Turns(20000, [&] { return g.feedConnected && main.block->entries[1].last != 0; });
     QuickQuote();
     DialogRef d = g.quickQuoteDialog;
@@ -174,7 +165,7 @@ struct TradingFaults : LiveTrading, ::testing::WithParamInterface<const char*> {
 TEST_P(TradingFaults, NothingCrashesAndNoPositionChanges) {
     feedtest::Simulator sim({"--tick-rate", "2000", "--date", "2026-12-15", "--fault", GetParam(), "--delay", "50"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     OpenPM();
     QuickQuote();
     AskQuickQuote("IBM");
