@@ -68,7 +68,7 @@ inline int32_t OEQuantity(const uint8_t* block) {
 }
 inline void SetOEQuantity(uint8_t* block, int32_t q) {
     SetOEWord(block, 0, int16_t(q < 32768 ? q : q % 1000));
-    SetOEWord(block, 10, int16_t(q < 32768 ? 0 : q / 1000));
+    SetOEWord(block, 10, int16_t(q < 32768 ? 0 : q / 1000 < 32767 ? q / 1000 : 32767));  // the word's bound
 }
 
 // The trading test's working copy of a security: its order-entry block (the settings slices
