@@ -515,9 +515,13 @@ void OpenPM() {
             SelectWindow(d);
         }
     } else {
+        // The window in front now gives the symbol: the one in front at the first opening may
+        // have been closed since.
+        WindowRef front = FrontWindow();
+        KWWindowRec* pm = PMRecord();
+        if (pm && front != g.pmDialog) pm->prevWindow = front;
         ShowWindow(g.pmDialog);
         SelectWindow(g.pmDialog);
-        KWWindowRec* pm = PMRecord();
         if (pm && pm->tickMode == kPMEntryFace) InitPMOrder(pm);
     }
     InitCursor();

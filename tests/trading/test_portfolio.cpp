@@ -5,6 +5,7 @@
 #include "tests/trading/trading_fixture.h"
 #include "trading/orderentry.h"
 #include "trading/portfolio.h"
+#include "trading/quotedialog.h"
 
 namespace {
 using namespace tradetest;
@@ -191,5 +192,20 @@ TEST_F(Portfolio, FacesSwitchBetweenTheListOrdersAndOrderEntry) {
     EXPECT_EQ(CountDITL(d), 2);
     EXPECT_EQ(pm->tickMode, kPMListFace);
     EXPECT_EQ(KWListRows(list), 8) << "header, order, two label rows, two positions, totals";
+}
+TEST_F(Portfolio, OrderEntryStartsWithTheSymbolOfTheWindowInFront) {
+    Long();
+    Open();
+    DialogRef d = g.pmDialog;
+    SetPopUp(d, kPMFaceItem, kPMEntryFace);
+    HandlePManager(kPMFaceItem);
+    EXPECT_EQ(ItemText(d, kOESymbolItem), "") << "nothing was in front";
+    QuickQuote();
+    SetItem(g.quickQuoteDialog, 2, "lng");
+    OpenPM();
+    EXPECT_EQ(ItemText(d, kOESymbolItem), "lng");
+    EXPECT_EQ(Text(GetKWWindowPtr(d)->symbolText), "lng");
+    EXPECT_EQ(ItemText(d, kPMNameItem), "LNG Corp");
+    EXPECT_EQ(GetKWWindowPtr(d)->auxIndex, 1);
 }
 }  // namespace
