@@ -741,7 +741,7 @@ resource 'MENU' 137 "Live"
   i16 0
   i16 0
   i16 0
-  u32 0x0007FFFF
+  u32 0x007FFFFF
   pstring "Live"
   pstring "Start Live Quotes"
     u8 0
@@ -763,7 +763,22 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Headline News"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "News for Security…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Market Pulse"
+    u8 0
+    u8 0x1B
+    u8 138
+    u8 0
+  pstring "Market Pulse Pages…"
     u8 0
     u8 0
     u8 0
@@ -773,22 +788,7 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
+  pstring "Server Settings…"
     u8 0
     u8 0
     u8 0
@@ -798,18 +798,17 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  # 12-15 the side services; 16-18 the trading windows
-  pstring "-"
+  pstring "Server Name…"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Ticker Settings…"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Alert Sounds…"
     u8 0
     u8 0
     u8 0
@@ -824,12 +823,32 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "Portfolio Manager…"
+  pstring "Portfolio Manager"
     u8 0
     u8 0
     u8 0
     u8 0
   pstring "Trade Management…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Days of Intraday Data…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Buy and Sell Alert System…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Test Trading Systems…"
     u8 0
     u8 0
     u8 0

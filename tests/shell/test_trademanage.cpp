@@ -179,7 +179,7 @@ TEST_F(TradeManagement, TheLiveMenuOpensTheTradingWindows) {
     EXPECT_EQ(GetKWWindowPtr(g.pmDialog)->prevWindow, g.quickQuoteDialog) << "the window it came from";
     bool shown = false;
     gSteps.push_back([&](DialogRef d) { shown = true; ClickItem(d, 3); });
-    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveTradeSettingsItem), errNotForBreadth);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveTradeItem), errNotForBreadth);
     EXPECT_FALSE(shown);
     CloseTradingDialogs();
 }
