@@ -71,13 +71,24 @@ inline void SetOEQuantity(uint8_t* block, int32_t q) {
     SetOEWord(block, 10, int16_t(q < 32768 ? 0 : q / 1000 < 32767 ? q / 1000 : 32767));  // the word's bound
 }
 
-// The trading test's working copy of a security: its order-entry block (the settings slices
-// and 'GNRL' 103, 104) and two values of the test itself.
+// The trading-test block of one security: its order-entry block as read from the data file
+// (the four slices above, big-endian as stored), then the run's own values. Cleared when made.
 struct TradeTestBlock {
-    uint8_t orderBlock[kOrderBlockSize];
-    double tickRiskValue;
+    uint8_t orderEntry[kOrderBlockSize];  // 'GNRL' 1 at kOrderSlice1, 103, 2 and 104
+    double pointValue;
+    double increment;
+    double tick;
+    double commission;
+    double priceMultiplier;               // FindMultiplier of the tick
+    int16_t securityKind;
+    double openProfit;                    // of the paper position
+    double shortMarketValue;
+    double longMarketValue;
+    FSSpec dataFile;
+    TradeRecord* tradeBuffer;             // one trade record
+    double tickRiskValue;                 // money value of 20 increments
     uint8_t auditEnabled;
 };
-// The trade-management words of 'GNRL' 1 inside a block: G1[k].
-inline int16_t TMWord(const uint8_t* block, int k) { return GetI16BE(block + kOrderSlice1 + 2 * k); }
-inline void SetTMWord(uint8_t* block, int k, int16_t v) { PutU16BE(block + kOrderSlice1 + 2 * k, uint16_t(v)); }
+// Word k of the trade-management values 'GNRL' 1 in the block.
+inline int16_t TradeManagementWord(const TradeTestBlock& b, int k) { return GetI16BE(b.orderEntry + kOrderSlice1 + 2 * k); }
+inline void SetTradeManagementWord(TradeTestBlock& b, int k, int16_t v) { PutU16BE(b.orderEntry + kOrderSlice1 + 2 * k, uint16_t(v)); }

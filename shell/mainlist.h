@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/types.h"
+#include "analysis/sortrank.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
@@ -70,8 +71,7 @@ void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null 
 using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
 void KWSetChartOpener(KWChartOpener opener);
 
-// Services of the analysis and feed layers the clicks call; until they land each does
-// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged).
-int16_t HandleRankPopUp();
-void SortandRank(KWWindowRec* main, int16_t code);
+// Services of the feed layer the clicks call; until they land each does nothing: no set-up
+// dialog (false: layout unchanged). Sorting and the rank pop-up are the analysis layer's
+// (analysis/sortrank.h), the trade editor the trading layer's (trading/tradeedit.h).
 Boolean SetUpQM();

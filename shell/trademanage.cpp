@@ -53,11 +53,12 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     CatenatePStrings(title, e->dataFile.name);
     SetWTitle(d, title);
 
-    std::memset(block, 0, sizeof *block);
+    *block = TradeTestBlock{};
+    block->dataFile = e->dataFile;
     const int16_t previous = CurResFile();
     const int16_t ref = KWOpenResFile(e->dataFile);
     if (ref != kNoResFile) {
-        LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderBlock + kOrderSlice1);
+        LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderEntry + kOrderSlice1);
         CloseResFile(ref);
         if (previous != kNoResFile && previous != ref) UseResFile(previous);
     }
@@ -74,13 +75,12 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
         e->increment = e->tick;
         corrected = 1;
     }
-    const uint8_t* o = block->orderBlock;
     for (int p = 0; p < 3; ++p) {
         const int16_t row = int16_t(5 + 3 * p);
-        SetPrice(d, row, float(TMWord(o, 3 + p)) * e->increment, e->priceFormat);
-        SetPrice(d, int16_t(row + 1), float(TMWord(o, p)) * e->increment, e->priceFormat);
+        SetPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
+        SetPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
         Str255 s;
-        NumToString(TMWord(o, 72 + p), s);
+        NumToString(TradeManagementWord(*block, 72 + p), s);
         SetDialogItemText(d, int16_t(row + 2), s);
     }
     SetPrice(d, kPointValueItem, e->pointValue, 2);
@@ -90,11 +90,11 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
 }
 
 OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
-    uint8_t* o = block->orderBlock;
+    uint8_t* o = block->orderEntry;
     for (int p = 0; p < 3; ++p) {
         Str255 s;
         GetDialogItemText(d, int16_t(7 + 3 * p), s);
-        SetTMWord(o, 72 + p, int16_t(uint16_t(uint32_t(s[0] ? StringToLong(s) : 0))));
+        SetTradeManagementWord(*block, 72 + p, int16_t(uint16_t(uint32_t(s[0] ? StringToLong(s) : 0))));
     }
     e->pointValue = ItemFloat(d, kPointValueItem);
     e->commission = ItemFloat(d, kCommissionItem);
