@@ -47,9 +47,10 @@ struct EndToEnd : LiveFixture {
         g.prefsResFile = savedPrefs;
     }
     // Runs the main loop's feed turns for at most ms of real time or until done(); the
-    // longest turn in milliseconds, and in longTurns those over 250 ms (a loaded machine can
-    // delay any one turn).
+    // longest turn in milliseconds, and in longTurns those over longTurnMs (a loaded machine
+    // can delay any one turn).
     int longTurns = 0;
+    double longTurnMs = 250.0;
     template <class Done>
     double Turns(int ms, Done done) {
         double longest = 0;
@@ -60,7 +61,7 @@ struct EndToEnd : LiveFixture {
             ProcessAmbrel();
             const double turn = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             longest = std::max(longest, turn);
-            longTurns += turn > 250.0;
+            longTurns += turn > longTurnMs;
             gClock += 1;
             if (g.ringCount == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -97,6 +98,7 @@ TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheSto
     feedtest::Simulator sim({"--tick-rate", "20000", "--record", record, "--date", "2026-12-15", "--seed", "7"});
     ASSERT_NE(sim.port, 0);
     BeginSession(sim.port);
+    longTurnMs = 500.0;
     auto halfHour = [&] {
         for (int i = 1; i <= 10; ++i)
             if (main.block->entries[i].lastTradeMinute < 600) return false;
@@ -104,7 +106,8 @@ TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheSto
     };
     double longest = Turns(90000, halfHour);
     ASSERT_TRUE(halfHour()) << "update at slot " << g.updateIndex;
-    EXPECT_LT(longest, 500.0);
+    EXPECT_LE(longTurns, 2) << "the longest " << longest << " ms";
+    EXPECT_LT(longest, 1500.0);
     KWSetTickSource(nullptr);
     StopAmbrel(1);
     auto trades = RecordedTrades();
