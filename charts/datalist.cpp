@@ -1,4 +1,6 @@
-// Stand-in until the data-list view lands: a chart shows no data list.
+// Stand-in until the bars' data list lands: no list is built, and the caller is told so.
 #include "charts/datalist.h"
 
-void HandleListEdit(WindowRef) {}
+#include "foundation/status.h"
+
+OSErr MakeDataList(WindowRef) { return errNotAvailable; }

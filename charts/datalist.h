@@ -3,5 +3,7 @@
 
 #include "platform/types.h"
 
-// Opens the chart's data list or brings it forward; does nothing until the view lands.
+// Switches a chart to its data list and back (a list's edits go to the data file first).
 void HandleListEdit(WindowRef window);
+// Builds the list of the chart's bars with its cell editor; 0 on success.
+OSErr MakeDataList(WindowRef chart);

@@ -97,8 +97,10 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
             EXPECT_EQ(got.name, want.name) << id << "/" << item;
             EXPECT_EQ(got.first, want.first) << id << "/" << item;
             EXPECT_EQ(got.second, want.second) << id << "/" << item;
-            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027.
-            EXPECT_TRUE(status == noErr || status == errNotAvailable) << id << "/" << item << ": " << status;
+            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027,
+            // or for Help the cancelled search for the help program.
+            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errCancelled))
+                << id << "/" << item << ": " << status;
             ++chosen;
         }
     }
