@@ -113,7 +113,7 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
     KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
-    for (int16_t item : {10, 12, 17, 18}) {
+    for (int16_t item : {10, 12}) {
         prompts = 0;
         HandleFileMenu(item);
         EXPECT_EQ(prompts, 1) << item;

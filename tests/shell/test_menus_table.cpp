@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/dialogs.h"
 #include "platform/navservices.h"
+#include "platform/print.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
@@ -64,8 +65,10 @@ struct MenuTable : MenuBarFixture {
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
         KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
+        KWSetPrintHooks([](KWPageFormat*) { return false; }, [](KWPrintSettings*, std::string*) { return false; });
     }
     void TearDown() override {
+        KWSetPrintHooks(nullptr, nullptr);
         KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
