@@ -33,12 +33,12 @@ resource 'DITL' 212 "Step interval" purgeable
   pstring "Make each security of the list current in turn, once through the list."
   align 2
   u32 0
-  rect 54 14 70 150
+  rect 54 14 70 172
   u8 136
   pstring "Seconds between steps:"
   align 2
   u32 0
-  rect 54 158 70 214
+  rect 54 178 70 234
   u8 16
   pstring ""
   align 2
@@ -75,12 +75,12 @@ resource 'DITL' 538 "Remove multiple" purgeable
   pstring "Remove securities from the list, starting with the current one."
   align 2
   u32 0
-  rect 54 14 70 150
+  rect 54 14 70 172
   u8 136
   pstring "Number to remove:"
   align 2
   u32 0
-  rect 54 158 70 214
+  rect 54 178 70 234
   u8 16
   pstring ""
   align 2

@@ -103,7 +103,11 @@ void RemoveEntries() {
     ListBlock* b = main ? main->listBlock : nullptr;
     if (!b) return;
     if (g.modifierMode == kControl) {
+        const int16_t from = b->currentRow;
         HandleRemove(3, g.mainWindow);
+        // As after removing one: the entry that followed the removed ones is current, not
+        // the last one moved up.
+        if (from >= 1 && from <= b->entryCount) b->currentRow = from;
     } else {
         if (b->currentRow < 1 || b->currentRow > b->entryCount) {
             SysBeep(30);  // nothing is current: nothing to remove
