@@ -10,7 +10,16 @@ void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct,
             p.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.painter.setPen(Qt::NoPen);
             p.painter.setBrush(Qt::NoBrush);
+            // Qt plays a picture at its physical size: on a device of another resolution (the
+            // 72-dot printer) the recorded pixels would shrink. They are pixels here.
+            const QPaintDevice* device = p.painter.device();
+            const double k = device ? double(part.picture->logicalDpiX()) / device->logicalDpiX() : 1.0;
+            if (k != 1.0) {
+                p.painter.save();
+                p.painter.scale(k, k);
+            }
             p.painter.drawPicture(0, 0, *part.picture);
+            if (k != 1.0) p.painter.restore();
             p.brushKey = ~0ull;
         } else if (part.text) {
             KWDrawPictureText(p.painter, *part.text);

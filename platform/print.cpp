@@ -175,6 +175,7 @@ OSErr KWBeginPrintPage(KWPrintJob* job) {
     if (job->error) return job->error;
     if (job->firstPage) {
         if (!job->out->painter.begin(&job->printer)) return job->error = kPrintFailed;
+        job->out->painter.setPen(Qt::NoPen);  // the fills expect no pen, as on a port
         job->firstPage = false;
     } else if (!job->printer.newPage()) {
         return job->error = kPrintFailed;
