@@ -2,6 +2,7 @@
 // on a test clock, Remove Multiple through dialog 538, the market menu's choice of security,
 // the bar spacing keys, the items without a command, and grabs of dialogs 212 and 538.
 #include "tests/shell/mainlist_fixture.h"
+#include "tests/shell/dialog_steps.h"
 
 #include <QWidget>
 #include <deque>
@@ -23,28 +24,8 @@
 #include "ui/windowprocs.h"
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-std::string ItemText(DialogRef d, int16_t item) {
-    Str255 s;
-    GetDialogItemText(d, item, s);
-    return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-void SetText(DialogRef d, int16_t item, const std::string& t) {
-    Str255 s;
-    listtest::SetP(s, t);
-    SetDialogItemText(d, item, s);
-}
+using namespace dialogsteps;
+auto& gSteps = Steps();
 std::string Grab(const char* name) {
     std::string dir = std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/";
     std::filesystem::create_directories(dir);

@@ -2,6 +2,7 @@
 // recovery of a file and of the list, block delete and the list holiday, driven by steps
 // on the dialogs' idle events, with grabs of the dialogs and of a recovery's progress.
 #include "tests/shell/mainlist_fixture.h"
+#include "tests/shell/dialog_steps.h"
 
 #include <QWidget>
 #include <deque>
@@ -24,23 +25,8 @@
 #include "ui/windowprocs.h"
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-void SetText(DialogRef d, int16_t item, const std::string& t) {
-    Str255 s;
-    listtest::SetP(s, t);
-    SetDialogItemText(d, item, s);
-}
+using namespace dialogsteps;
+auto& gSteps = Steps();
 std::string Out(const char* name) {
     return std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/" + name;
 }
