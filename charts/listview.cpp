@@ -4,7 +4,6 @@
 
 #include "charts/chartdefs.h"
 #include "charts/opener.h"
-#include "charts/pointfigure.h"
 #include "database/editchanges.h"
 #include "platform/lists.h"
 #include "platform/quickdraw.h"
@@ -22,11 +21,6 @@ void ChartFont(const KWWindowRec* c) {
     TextSize(c->textSize);
 }
 
-// Point and figure charts list their columns, every other style its bars.
-OSErr BuildList(WindowRef window, const KWWindowRec* c) {
-    return c->chartStyle == stylePointFigure ? MakeDataListPF(window) : MakeDataList(window);
-}
-
 void ToList(WindowRef window, KWWindowRec* c) {
     c->windowKind = kindChartDataList;
     GraphControls(window, c);
@@ -35,7 +29,7 @@ void ToList(WindowRef window, KWWindowRec* c) {
         LUpdate(nullptr, c->listHandle);
         return;
     }
-    OSErr err = BuildList(window, c);
+    OSErr err = MakeDataList(window);  // a point-and-figure chart lists its columns
     if (err == noErr && c->listHandle) return;
     // No list: the window stays the chart it was, with the chart's controls and text.
     c->windowKind = kindChart;

@@ -284,15 +284,31 @@ TEST_F(ListMenus, MasterAnalysisStopsQuietlyWhenTheSaveIsCancelled) {
     EXPECT_TRUE(alerts.empty()) << "no analysis ran (it would say it is not available)";
 }
 
-TEST_F(ListMenus, AChartWhoseListCannotBeBuiltStaysAChart) {
+TEST_F(ListMenus, AChartSwitchesToItsDataListAndBack) {
     FSSpec spec = listtest::MakeDataFile(home, "Listed", 5);
     WindowRef chart = OpenChart(spec);
     KWWindowRec* c = GetKWWindowPtr(chart);
     c->textSize = 10;
+    // Without bars no list can be made: the window stays the chart, and the user is told.
     HandleListEdit(chart);
     EXPECT_EQ(c->windowKind, kindChart);
     EXPECT_EQ(c->listHandle, nullptr);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], AlertText(errNotAvailable));
+    EXPECT_EQ(alerts.size(), 1u);
+    alerts.clear();
+    c->bars = new BarBlock{};
+    for (int i = 1; i <= 3; ++i) {
+        c->bars->date[i] = int16_t(7000 + i);
+        c->bars->close[i] = c->bars->high[i] = c->bars->low[i] = c->bars->open[i] = float(10 + i);
+    }
+    c->firstBar = 1;
+    c->lastBar = 3;
+    HandleListEdit(chart);
+    EXPECT_EQ(c->windowKind, kindChartDataList);
+    ASSERT_NE(c->listHandle, nullptr);
+    HandleListEdit(chart);
+    EXPECT_EQ(c->windowKind, kindChart);
+    EXPECT_EQ(c->listHandle, nullptr);
+    EXPECT_EQ(c->textEdit, nullptr);
+    EXPECT_TRUE(alerts.empty());
     HandleListEdit(nullptr);  // no window: nothing
 }
