@@ -89,8 +89,10 @@ Boolean KWUnflattenPageFormat(const uint8_t* in, size_t size, KWPageFormat* f) {
         *values[i] = GetF64BE(in + 6 + 8 * i);
         if (!Sane(*values[i])) return false;
     }
-    if (r.paperWidth < 72 || r.paperHeight < 72 || r.marginLeft + r.marginRight >= r.paperWidth - 36 ||
-        r.marginTop + r.marginBottom >= r.paperHeight - 36)
+    // The margins lie on the page as it is turned: across a landscape page runs the paper's height.
+    const double across = r.orientation ? r.paperHeight : r.paperWidth, down = r.orientation ? r.paperWidth : r.paperHeight;
+    if (r.paperWidth < 72 || r.paperHeight < 72 || r.marginLeft + r.marginRight >= across - 36 ||
+        r.marginTop + r.marginBottom >= down - 36)
         return false;
     *f = r;
     return true;

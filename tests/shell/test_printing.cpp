@@ -302,6 +302,11 @@ TEST_F(Printing, StoredFormatsReadBackOnlyWhenSound) {
     std::memcpy(bad, bytes, sizeof bad);
     std::memset(bad + 6, 0xFF, 8);
     EXPECT_FALSE(KWUnflattenPageFormat(bad, sizeof bad, &back)) << "no paper of that width";
+    // Margins that fit the upright sheet but leave nothing of the turned page.
+    KWPageFormat turned = f;
+    turned.marginTop = 300, turned.marginBottom = 290;
+    KWFlattenPageFormat(turned, bad);
+    EXPECT_FALSE(KWUnflattenPageFormat(bad, sizeof bad, &back)) << "landscape: the page is the paper's width tall";
     // The real dialogs, for a person to look at.
     EXPECT_TRUE(KWGrabPrintDialogs(f, Grab("dialog_page_setup.png").c_str(), Grab("dialog_print.png").c_str()));
 }
