@@ -9,6 +9,7 @@
 #include "shell/find.h"
 #include "shell/handlers.h"
 #include "tests/feed/feed_fixture.h"
+#include "tests/shell/dialog_steps.h"
 #include "tests/shell/text_fixture.h"
 
 namespace {
@@ -28,19 +29,6 @@ void SetItem(DialogRef d, int16_t item, const char* text) {
     SetDialogItemText(d, item, t);
 }
 
-// A 'DITL' of n edit fields, 20 pixels a row, written out by its layout.
-std::vector<uint8_t> EditItems(int n) {
-    std::vector<uint8_t> b{uint8_t((n - 1) >> 8), uint8_t(n - 1)};
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 4; ++k) b.push_back(0);
-        const int16_t r[4] = {int16_t(4 + 20 * (i % 20)), int16_t(4 + 90 * (i / 20)), int16_t(20 + 20 * (i % 20)),
-                              int16_t(90 + 90 * (i / 20))};
-        for (int16_t v : r) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
-        b.push_back(16);
-        b.push_back(0);  // empty text, already even
-    }
-    return b;
-}
 
 struct FindTest : TextWindowTest {
     std::unique_ptr<ListBlock> list = std::make_unique<ListBlock>();

@@ -24,12 +24,9 @@
 #include "ui/windowprocs.h"
 
 namespace {
-using namespace dialogsteps;
-auto& gSteps = Steps();
 std::string Grab(const char* name) {
-    std::string dir = std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/";
-    std::filesystem::create_directories(dir);
-    return dir + name;
+    std::filesystem::create_directories(Out(""));
+    return Out(name);
 }
 // The test clock stands still between steps; while a dialog runs it moves, so that the
 // dialog's waits end.
@@ -126,7 +123,7 @@ TEST_F(ListMenus, TimedSteppingOffersThirtySecondsAndEndsAfterOnePass) {
     Kinds({1, 1, 1, 1, 1}, 2);
     B()->autoAdvanceSeconds = 0;
     std::string offered;
-    gSteps.push_back([&](DialogRef d) { offered = ItemText(d, 5); });
+    gSteps.push_back([&](DialogRef d) { offered = Text(d, 5); });
     gSteps.push_back([&](DialogRef d) {
         KWGrabWindowToPNG(d, Grab("dialog212_step_interval.png").c_str());
         SetText(d, 5, "2");
@@ -191,7 +188,7 @@ TEST_F(ListMenus, RemoveMultipleTakesTheCountFromTheCurrentEntry) {
     g.modifierMode = 8;
     std::string offered;
     gSteps.push_back([&](DialogRef d) {
-        offered = ItemText(d, 5);
+        offered = Text(d, 5);
         SetText(d, 5, "3");
         KWGrabWindowToPNG(d, Grab("dialog538_remove_multiple.png").c_str());
         ClickItem(d, 1);

@@ -25,12 +25,6 @@
 #include "ui/windowprocs.h"
 
 namespace {
-using namespace dialogsteps;
-auto& gSteps = Steps();
-std::string Out(const char* name) {
-    return std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/" + name;
-}
-WindowRef (*gRealOpen)() = nullptr;
 void (*gRealClose)(WindowRef) = nullptr;
 int gProgressGrabs = 0;
 void GrabAndClose(WindowRef w) {
@@ -69,18 +63,6 @@ struct MaintCommands : MainListTest {
         ResetListServices();
         ResetWindowProcs();
         MainListTest::TearDown();
-    }
-    // n entries whose data files hold `bars` weekday bars each; entry 1 current.
-    void Files(int n, int bars) {
-        FillEntries(n);
-        for (int i = 1; i <= n; ++i) {
-            SecurityRec& e = Main()->listBlock->entries[i];
-            e.dataFile = listtest::MakeDataFile(home, "S" + std::to_string(i), bars);
-            e.barCount = bars;
-            e.kind = 1;
-        }
-        Main()->listBlock->currentRow = 1;
-        Main()->listBlock->latestDate = 7000;
     }
 };
 
