@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/audit.h"
 #include "analysis/masteranalysis.h"
 #include "analysis/optionchains.h"
 #include "analysis/screening.h"
+#include "analysis/sortrank.h"
 #include "analysis/statistics.h"
 #include "charts/multipurpose.h"
 #include "database/datafile.h"
@@ -32,7 +34,7 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kNext = 12, kPrevious = 13, kTimed = 14, kRepoint = 99;
+constexpr int16_t kNext = 12, kPrevious = 13, kTimed = 14, kAutoAuditItem = 19, kRepoint = 99;
 constexpr int16_t kShift = 1, kOption = 4, kOptionShift = 5, kControl = 8;
 constexpr int16_t kStepDialogID = 212, kRemoveDialogID = 538, kNumberItem = 5;
 constexpr int16_t kDefaultStepSeconds = 30;
@@ -168,7 +170,8 @@ void KWTimedStepTurn() {
 void HandleListMgmt(int16_t code) {
     KWNoteHandlerCall("HandleListMgmt", code);
     if (code > 100) {
-        SortandRank(GetKWWindowPtr(g.mainWindow), code);
+        KWNoteHandlerCall("SortandRank", code);
+        SortandRank(code);  // a code it does not know changes nothing
         return;
     }
     OSErr status = noErr;
@@ -178,8 +181,13 @@ void HandleListMgmt(int16_t code) {
         case kNext: case kPrevious: KWStepList(code); break;
         case kTimed: StartOrStopTimedStepping(); break;
         case 16:
+            KWNoteHandlerCall("Screening", 0);
             CloseAllWindows(false);
-            status = Screening();
+            Screening();
+            break;
+        case kAutoAuditItem:
+            KWNoteHandlerCall("AutoAuditDialog", 0);
+            status = AutoAuditDialog(0);
             break;
         case kRepoint: RepointByFile(); break;
         default:
@@ -207,7 +215,8 @@ void HandleSpecialMenu(int16_t item) {
             break;
         case 6: status = MasterAnalysisCommand(); break;
         case 8:
-            if (PickForReport(&spec)) status = OptionChains(spec);
+            KWNoteHandlerCall("OptionChains", item);
+            if (PickForReport(&spec)) OptionChains(spec);
             break;
         case 9: break;
         default: status = errNotAvailable; break;
