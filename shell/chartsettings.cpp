@@ -259,9 +259,7 @@ uint8_t ResetCharts(WindowRef window, KWWindowRec* c) {
             OSErr saved = StoreChartSettings(c);
             if (saved) status = saved;
         }
-    } else {
-        changed = 0;  // cancel applies nothing, so the chart needs no redraw
-    }
+    }  // cancel applies nothing; its answer still says whether anything was touched
     DisposeDialog(d);
     ErrorHandler(status);
     return changed;

@@ -150,7 +150,7 @@ TEST_F(ChartSettings, CancelLeavesTheChartAsItWas) {
     const int16_t panes = c->paneCount;
     steps.push_back([](DialogRef d) { Type(d, 41, "3"); });
     Clicks({5, 23, 34, 82}, 3);
-    EXPECT_EQ(ResetCharts(w, c), 0);
+    EXPECT_EQ(ResetCharts(w, c), 1) << "the toggles are reported, not applied";
     for (int k = 0; k < kPaneSlots; ++k) {
         EXPECT_EQ(c->overStudies[k], over[size_t(k)]) << k;
         EXPECT_EQ(c->underStudies[k], under[size_t(k)]) << k;
