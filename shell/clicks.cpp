@@ -58,7 +58,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
         return false;
     }
     g.doubleClick = 0;
-    return SetUpQM();
+    return SetUpQM(main) != 0;
 }
 
 OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
@@ -153,5 +153,4 @@ void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 
 int16_t HandleRankPopUp() { return 0; }
 void SortandRank(KWWindowRec*, int16_t) {}
-Boolean SetUpQM() { return false; }
 void EditTrade(KWWindowRec*, int16_t) {}

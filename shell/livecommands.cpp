@@ -2,6 +2,9 @@
 // up, asks the password for this run when no credential store keeps one, and logs on.
 #include "shell/livecommands.h"
 
+#include "shell/alertsystems.h"
+#include "shell/feedsettings.h"
+
 #include <cstring>
 
 #include "database/intraday.h"
@@ -103,7 +106,11 @@ OSErr StartLiveQuotes() {
         g.updateIndex = 0;
     } else if (status == errNotAvailable) {
         g.updateIndex = 0;
-        g.resumeRebuild = 1;
+        // The day's store was interrupted: the user says whether to resume or rebuild it.
+        if (!AskUserB4Update()) {
+            CloseProgressWindow(progress);
+            return noErr;
+        }
     } else if (status != noErr) {
         CloseProgressWindow(progress);
         return status;
@@ -135,6 +142,13 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveStartItem: return StartLiveQuotes();
         case kLiveStopItem: StopLiveQuotes(); return noErr;
         case kLiveRebuildItem: RecoverIntraday(); return noErr;
+        // Settings and alert systems.
+        case kLiveServerItem: SetServer(); return noErr;
+        case kLiveHostItem: ChangeDNS(); return noErr;
+        case kLiveTickerItem: SetTicker(); return noErr;
+        case kLiveBuySystemItem: return KWEditCurrentAlertSystem(14);
+        case kLiveSellSystemItem: return KWEditCurrentAlertSystem(15);
+        case kLiveTestSystemItem: return KWTestCurrentAlertSystem();
         default: return errNotAvailable;
     }
 }

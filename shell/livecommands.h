@@ -8,6 +8,9 @@
 
 constexpr int16_t kLiveMenuID = 137;
 enum : int16_t { kLiveStartItem = 1, kLiveStopItem = 2, kLiveRebuildItem = 3, kLiveAutoPilotItem = 11 };
+// The feed settings and the current entry's alert systems.
+enum : int16_t { kLiveServerItem = 10, kLiveHostItem = 12, kLiveTickerItem = 13,
+                 kLiveBuySystemItem = 20, kLiveSellSystemItem = 21, kLiveTestSystemItem = 22 };
 constexpr int16_t kPasswordDialogID = 231;
 constexpr int16_t kIntradayQuestionAlert = 301;
 

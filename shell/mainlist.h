@@ -71,8 +71,9 @@ using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t ite
 void KWSetChartOpener(KWChartOpener opener);
 
 // Services of the analysis and feed layers the clicks call; until they land each does
-// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged), no trade editor.
+// nothing: no rank pop-up (0), no sort, no trade editor.
 int16_t HandleRankPopUp();
 void SortandRank(KWWindowRec* main, int16_t code);
-Boolean SetUpQM();
+// Dialog 138 on the record's columns (null: the main window's): 1 when they were laid out anew.
+uint8_t SetUpQM(KWWindowRec* rec);
 void EditTrade(KWWindowRec* view, int16_t row);
