@@ -146,13 +146,14 @@ bool CurrentHasNoBars() {
 }
 
 // The run over the bars is not part of this program yet: done, without a report.
-OSErr RunTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, bool, bool, FSSpec* report) {
+OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
     *report = FSSpec{};
     return noErr;
 }
+KWTradingTestProc gRunTest = EmptyTradingTest;
 
 // Dialog 208: the starting amount and the two options; false when cancelled.
-bool AskTestOptions(float* amount, bool* closeAtEnd, bool* reverse) {
+bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     DialogRef d = GetNewDialog(kTradingTestDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return ErrorHandler(resNotFound), false;
     SetDialogDefaultItem(d, 1);
@@ -454,10 +455,10 @@ OSErr TestAlertDialog(FSSpec file) {
     ParamText(nullptr, nullptr, nullptr, nullptr);
     if (status == noErr && buy.stageCount && sell.stageCount) {
         float amount = kDefaultTestAmount;
-        bool closeAtEnd = false, reverse = false;
+        Boolean closeAtEnd = false, reverse = false;
         if (AskTestOptions(&amount, &closeAtEnd, &reverse)) {
             FSSpec report{};
-            OSErr run = RunTradingTest(file, amount, buy, sell, closeAtEnd, reverse, &report);
+            OSErr run = gRunTest(file, amount, buy, sell, closeAtEnd, reverse, &report);
             if (run == noErr && report.name[0]) HandleTextViewer(report);
             else if (run != noErr && run != errCancelled) ErrorHandler(run);
         }
@@ -466,6 +467,8 @@ OSErr TestAlertDialog(FSSpec file) {
     if (status == errCancelled) return noErr;
     return status == noErr ? noErr : errAlertTestFailed;
 }
+
+void KWSetTradingTestProc(KWTradingTestProc proc) { gRunTest = proc ? proc : EmptyTradingTest; }
 
 OSErr KWEditCurrentAlertSystem(int16_t which) {
     const SecurityRec* e = CurrentEntry();

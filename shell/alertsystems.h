@@ -37,6 +37,13 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest);
 // 0, 1050 (no buy system to read) or 1053 (the current entry has no bars).
 OSErr TestAlertDialog(FSSpec file);
 
+// The test's run over the security's bars: its status (0, 1028 cancelled quietly, else an
+// error) and, when it wrote one, its report. Until that run is built the test does nothing
+// and makes no report; tests install their own.
+using KWTradingTestProc = OSErr (*)(FSSpec file, float amount, const AlertSystemRec& buy, const AlertSystemRec& sell,
+                                    Boolean closeAtEnd, Boolean reverse, FSSpec* report);
+void KWSetTradingTestProc(KWTradingTestProc proc);  // null: the empty run again
+
 // The Live menu's commands on the main list's current entry.
 OSErr KWEditCurrentAlertSystem(int16_t which);
 OSErr KWTestCurrentAlertSystem();

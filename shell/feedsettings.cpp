@@ -41,7 +41,7 @@ constexpr int16_t kIconItem = 7, kAlertsOnlyItem = 12, kStockSizeItem = 14, kOth
                   kPlacementItem = 16;
 
 const uint8_t kTimesText[] = "\x20" "Times need to be in hh:mm format";
-const uint8_t kAccountText[] = "\x22" "Account ID must be in Knnnnn format";
+const uint8_t kAccountText[] = "\x23" "Account ID must be in Knnnnn format";
 const uint8_t kDisableAutoPilot[] = "\x11" "Disable AutoPilot";
 const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
@@ -372,7 +372,7 @@ Boolean SetTicker() {
             int16_t on = TestAndSetButton(d, hit);
             if (hit == kAlertsOnlyItem)
                 for (int16_t item = 8; item <= 11; ++item) SetItemState(d, item, on ? 0 : boxes[item], nullptr);
-            else if (hit >= 8 && on)
+            else if (hit >= 8)
                 SetItemState(d, kAlertsOnlyItem, 0, nullptr);
             if (hit >= 8 && hit <= 11) boxes[hit] = int16_t(on);
         }

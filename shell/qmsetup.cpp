@@ -148,8 +148,8 @@ uint8_t SetUpQM(KWWindowRec* rec) {
             continue;
         }
         pCurrentField = hit;
-        // The field being typed in counts once another field, or OK, is hit.
-        if (s.editing && hit != PlaceItem(s.editing) && (hit > 27 || hit == kOK)) EndPlaceEdit(s);
+        // The place being typed counts once another field, or OK, is hit.
+        if (s.editing && hit != PlaceItem(s.editing) && (hit >= pMinField || hit == kOK)) EndPlaceEdit(s);
         if (hit == kOK) break;
         if (IsPlaceItem(hit, s.n)) s.editing = int16_t((hit - 20) / 2);
     }
