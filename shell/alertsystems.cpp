@@ -162,7 +162,8 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     SetPortWindowPort(d);
     DialogItemIndex hit = 0;
     do {
-        ModalDialog(nullptr, &hit);
+        // The shared filter, so that a live feed goes on being read while the user decides.
+        ModalDialog(MyModalFilter, &hit);
         if (hit == 4 || hit == 5) TestAndSetButton(d, hit);
     } while (hit > 3 || hit == 0);
     Str255 t;
@@ -198,7 +199,7 @@ void KWDecodeAlertSystem(const uint8_t* bytes, size_t size, AlertSystemRec* rec)
     auto word = [&](int offset, int k) { return GetI16BE(raw + offset + 2 * k); };
     *rec = AlertSystemRec{};
     rec->stageCount = std::clamp<int16_t>(word(0, 0), 0, kMaxAlertStages);
-    for (int k = 0; k <= kMaxAlertStages; ++k) {
+    for (int k = 1; k <= kMaxAlertStages; ++k) {  // entry 0 is never used: left zero
         rec->stageTest[k] = Within(word(2, k), 1, kNoTest, kNoTest);
         rec->stageParam[k] = word(32, k);
         rec->stageCompare[k] = Within(word(62, k), 1, kNoCompare, kNoCompare);
