@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "database/listrows.h"
+#include "feed/session.h"
 #include "foundation/dates.h"
 #include "platform/aliases.h"
 #include "platform/bigendian.h"
@@ -45,8 +46,9 @@ std::string Grabs() {
 void Grab(DialogRef d, const char* name) { EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "/" + name).c_str())); }
 std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
+// A clock that moves one tick each time it is read, so that a minute passes in a few thousand turns.
 uint32_t gTicks = 0;
-uint32_t PinnedTicks() { return gTicks; }
+uint32_t SteppingTicks() { return gTicks++; }
 
 struct FeedSettings : MainListTest {
     std::vector<std::string> alerts;
@@ -329,12 +331,14 @@ TEST_F(FeedSettings, TickerPlacementAtTheTopLeavesRoomForTheSideWindow) {
 
 TEST_F(FeedSettings, ShutdownAnswersItselfAfterAMinuteAndCancelStopsAutoPilot) {
     gTicks = 1000;
-    KWSetTickSource(PinnedTicks);
+    KWSetTickSource(SteppingTicks);
+    KWSetModalIdleLimit(0);
     g.autoPilotOn = 1;
     g.autoPilotDue = 1;
-    gSteps.push_back([](DialogRef d) { Grab(d, "dialog129_shutdown.png"); gTicks += 3000; });
-    gSteps.push_back([](DialogRef) { gTicks += 601; });
+    uint32_t shownAt = 0;
+    gSteps.push_back([&](DialogRef d) { shownAt = g.alertShownTicks; Grab(d, "dialog129_shutdown.png"); });
     EXPECT_TRUE(TimeToShutdown(1));
+    EXPECT_GT(gTicks - shownAt, 3600u);
     EXPECT_EQ(g.alertAutoDismiss, 0);
     EXPECT_EQ(g.autoPilotOn, 1);
     gSteps.push_back([](DialogRef d) { Grab(d, "dialog130_quit.png"); ClickItem(d, 2); });
@@ -416,5 +420,38 @@ TEST_F(QuoteMonitorSetUp, RefusesAPlaceOutsideTheRangeAndCancelRestores) {
     EXPECT_EQ(SetUpQM(Main()), 0);
     EXPECT_EQ(shown, "4");
     EXPECT_EQ(std::memcmp(before, Main()->columnRects, sizeof before), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(QuoteMonitorSetUp, LiveShowsFifteenColumns) {
+    g.quoteMonitorOn = 1;
+    g.listColumnCount = 13;
+    ResetDefaultRects(Main());
+    bool shown = false;
+    std::string last;
+    gSteps.push_back([&](DialogRef d) {
+        shown = !KWIsDialogItemHidden(d, 17) && !KWIsDialogItemHidden(d, 18) && !KWIsDialogItemHidden(d, 51);
+        last = Text(d, 18);
+        Grab(d, "dialog138_setup_live.png");
+        ClickItem(d, 2);
+    });
+    EXPECT_EQ(SetUpQM(Main()), 0);
+    EXPECT_TRUE(shown);
+    Str255 label;
+    GetColumnLabel(true, 15, label);
+    EXPECT_EQ(last, PString(label));
+    EXPECT_EQ(g.listColumnCount, 15);
+    g.quoteMonitorOn = 0;
+}
+
+TEST_F(FeedSettings, LiveMenuOpensTheSettings) {
+    struct Row { int16_t item; int16_t dialogItems; };
+    for (const Row& row : {Row{kLiveServerItem, 27}, Row{kLiveTickerItem, 18}}) {
+        int16_t count = 0;
+        gSteps.push_back([&](DialogRef d) { count = CountDITL(d); ClickItem(d, 2); });
+        EXPECT_EQ(HandleLiveMenu(row.item), noErr);
+        EXPECT_EQ(count, row.dialogItems) << row.item;
+    }
 }
 }  // namespace
