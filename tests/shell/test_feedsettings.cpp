@@ -455,3 +455,28 @@ TEST_F(FeedSettings, LiveMenuOpensTheSettings) {
     }
 }
 }  // namespace
+
+namespace {
+int16_t gPlacementChoice = 0;
+
+TEST_F(FeedSettings, PlacementPreviewsWhileLiveAndCancelPutsTheTickerBack) {
+    g.generalPrefs.tickerPlacement = 1;
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    g.quoteMonitorOn = 1;
+    KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPlacementChoice; });
+    gPlacementChoice = 2;
+    Rect preview{}, after{};
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 16); });
+    gSteps.push_back([&](DialogRef d) {
+        GetWindowBounds(g.tickerWindow, kWindowContentRgn, &preview);
+        ClickItem(d, 2);
+    });
+    EXPECT_FALSE(SetTicker());
+    GetWindowBounds(g.tickerWindow, kWindowContentRgn, &after);
+    EXPECT_EQ(preview.top, 22);
+    EXPECT_EQ(after.top, 768 - 27);
+    EXPECT_EQ(g.generalPrefs.tickerPlacement, 1);
+    g.quoteMonitorOn = 0;
+    CloseTickerTape();
+}
+}  // namespace
