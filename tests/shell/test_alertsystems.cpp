@@ -15,28 +15,16 @@
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
+constexpr auto Text = dialogsteps::ItemText;
+constexpr auto Put = dialogsteps::PutText;
 
 namespace {
-std::string Text(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    return std::string(reinterpret_cast<char*>(t + 1), t[0]);
-}
-void Put(DialogRef d, int16_t item, const std::string& text) {
-    Str255 t;
-    listtest::SetP(t, text);
-    SetDialogItemText(d, item, t);
-}
 int16_t gPopUpValue = 0;
 void Choose(DialogRef d, int16_t item, int16_t value) {
     gPopUpValue = value;
     ClickItem(d, item);
 }
-void Grab(DialogRef d, const char* name) {
-    std::string dir = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/grabs";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(KWGrabWindowToPNG(d, (dir + "/" + name).c_str()));
-}
+void Grab(DialogRef d, const char* name) { EXPECT_TRUE(dialogsteps::GrabTo(d, name)); }
 int16_t Stage(int16_t k, int16_t offset) { return int16_t(13 * k + offset); }
 
 // A valid stage k: test, comparison 5 (">") and a value; another stage follows unless last.

@@ -26,24 +26,11 @@
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
+constexpr auto Text = dialogsteps::ItemText;
+constexpr auto Put = dialogsteps::PutText;
 
 namespace {
-std::string Text(DialogRef d, int16_t item) {
-    Str255 t;
-    GetDialogItemText(d, item, t);
-    return std::string(reinterpret_cast<char*>(t + 1), t[0]);
-}
-void Put(DialogRef d, int16_t item, const std::string& text) {
-    Str255 t;
-    listtest::SetP(t, text);
-    SetDialogItemText(d, item, t);
-}
-std::string Grabs() {
-    std::string dir = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/grabs";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-void Grab(DialogRef d, const char* name) { EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "/" + name).c_str())); }
+void Grab(DialogRef d, const char* name) { EXPECT_TRUE(dialogsteps::GrabTo(d, name)); }
 std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 // A clock that moves one tick each time it is read, so that a minute passes in a few thousand turns.
