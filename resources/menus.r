@@ -578,7 +578,7 @@ resource 'MENU' 134 "List"
   i16 0
   i16 0
   i16 0
-  u32 0x00077779
+  u32 0x000F7779
   pstring "List"
   pstring "-"
     u8 0
@@ -670,6 +670,11 @@ resource 'MENU' 134 "List"
     u8 0x1B
     u8 113
     u8 0
+  pstring "Automatic Audit…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   u8 0
 end
 
@@ -741,7 +746,7 @@ resource 'MENU' 137 "Live"
   i16 0
   i16 0
   i16 0
-  u32 0x00000FFF
+  u32 0x007FFFFF
   pstring "Live"
   pstring "Start Live Quotes"
     u8 0
@@ -763,7 +768,22 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Headline News"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "News for Security…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Market Pulse"
+    u8 0
+    u8 0x1B
+    u8 138
+    u8 0
+  pstring "Market Pulse Pages…"
     u8 0
     u8 0
     u8 0
@@ -773,27 +793,67 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
+  pstring "Server Settings…"
     u8 0
     u8 0
     u8 0
     u8 0
   pstring "Enable AutoPilot"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Server Name…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Ticker Settings…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Alert Sounds…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Quick Quote…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Portfolio Manager"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Trade Management…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Days of Intraday Data…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Buy and Sell Alert System…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Test Trading Systems…"
     u8 0
     u8 0
     u8 0
@@ -1165,7 +1225,7 @@ resource 'MENU' 112 "Sort By"
   i16 0
   i16 0
   i16 0
-  u32 0x000007FF
+  u32 0x000002FF
   pstring "Sort By"
   pstring "Symbol"
     u8 0
@@ -1177,42 +1237,37 @@ resource 'MENU' 112 "Sort By"
     u8 0
     u8 0
     u8 0
-  pstring "Last"
+  pstring "Kind"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Change"
+  pstring "Sector"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Percent Change"
+  pstring "Date"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volume"
+  pstring "Candle Pattern"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "High"
+  pstring "Open Gap"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Low"
+  pstring "-"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Open"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Rank"
+  pstring "List Order"
     u8 0
     u8 0
     u8 0
@@ -1226,23 +1281,8 @@ resource 'MENU' 113 "Then By"
   i16 0
   i16 0
   i16 0
-  u32 0x000007FF
+  u32 0x07FFEFDF
   pstring "Then By"
-  pstring "Symbol"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Name"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Last"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
   pstring "Change"
     u8 0
     u8 0
@@ -1253,27 +1293,122 @@ resource 'MENU' 113 "Then By"
     u8 0
     u8 0
     u8 0
+  pstring "Percent of Year High"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Percent of Year Low"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Year Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   pstring "Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "High"
+  pstring "Open Interest"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Low"
+  pstring "Volume Change"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Open"
+  pstring "Average Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Rank"
+  pstring "Volume to Average"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stochastic %K"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "RSI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KSI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "ADX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rate of Change"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "MACD Histogram"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "CCI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KMI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Williams %R"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "TRIX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "True Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Volatility"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Channel Position"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rating"
     u8 0
     u8 0
     u8 0
@@ -1287,49 +1422,54 @@ resource 'MENU' 114 "Rank"
   i16 0
   i16 0
   i16 0
-  u32 0x00003FFF
+  u32 0x01FFFFFF
   pstring "Rank"
-  pstring "Close"
+  pstring "Kind"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Change"
+  pstring "Sector"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Percent Change"
+  pstring "Date"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volume"
+  pstring "Candle Pattern"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Range"
+  pstring "Open Gap"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volatility"
+  pstring "Year Range"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Order Profit"
+  pstring "Volume Change"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Order Value"
+  pstring "Average Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Position"
+  pstring "Volume to Average"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stochastic %K"
     u8 0
     u8 0
     u8 0
@@ -1339,12 +1479,62 @@ resource 'MENU' 114 "Rank"
     u8 0
     u8 0
     u8 0
-  pstring "Stochastics"
+  pstring "KSI"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "MACD"
+  pstring "ADX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rate of Change"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "MACD Histogram"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "CCI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KMI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Williams %R"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "TRIX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "True Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Volatility"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Channel Position"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rating"
     u8 0
     u8 0
     u8 0
@@ -1357,20 +1547,21 @@ resource 'MENU' 114 "Rank"
   u8 0
 end
 
+# Items in the order of the study's line switches; the last item switches every line.
 resource 'MENU' 116 "Fibonacci"
   i16 116
   i16 0
   i16 0
   i16 0
   i16 0
-  u32 0x0000001F
+  u32 0x0000003F
   pstring "Fibonacci"
-  pstring "Retracements"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
   pstring "Fans"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Time Zones"
     u8 0
     u8 0
     u8 0
@@ -1380,7 +1571,12 @@ resource 'MENU' 116 "Fibonacci"
     u8 0
     u8 0
     u8 0
-  pstring "Time Zones"
+  pstring "Retracements"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "All Lines"
     u8 0
     u8 0
     u8 0
@@ -1394,14 +1590,19 @@ resource 'MENU' 117 "Gann"
   i16 0
   i16 0
   i16 0
-  u32 0x00000007
+  u32 0x0000000F
   pstring "Gann"
   pstring "Fan"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Grid"
+  pstring "Range Lines"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "All Lines"
     u8 0
     u8 0
     u8 0

@@ -13,6 +13,7 @@
 #include "shell/filecommands.h"
 #include "records/globals.h"
 #include "shell/mainlist.h"
+#include "trading/tradeedit.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
@@ -24,6 +25,7 @@
 #include "charts/quoteline.h"
 #include "charts/settings.h"
 #include "records/windowrec.h"
+#include "shell/chartclicks.h"
 #include "shell/drawer.h"
 #include "shell/menubar.h"
 #include "ui/save.h"
@@ -53,7 +55,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     }
     if (g.modifierMode == 0 && !g.doubleClick) {
         if (int16_t k = PointInMRects(local, main->columnRects)) return ActiveLables(main->columnRects, k);
-        if (int16_t code = MyDragLabels(main, local)) SortandRank(main, code);
+        if (int16_t code = MyDragLabels(main, local)) SortandRank(code);
         main->listBlock->currentRow = 0;
         return false;
     }
@@ -99,7 +101,7 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
 
 void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
     if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
-        EditTrade(rec, LLastClick(rec->listHandle).v);
+        EditTrade(window, rec, LLastClick(rec->listHandle));
 }
 }  // namespace
 
@@ -143,7 +145,8 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
         case kindListView: DataListClick(window, rec, local, event); break;
         case kindText:
         case kindStatistics: KWTextContentClick(window, rec, event); break;
-        default: break;   // charts wait for their tools
+        case kindChart: status = ChartContentClick(window, rec, local); break;
+        default: break;
     }
     SetPort(saved);
     return status;
@@ -151,6 +154,3 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
 
 void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 
-int16_t HandleRankPopUp() { return 0; }
-void SortandRank(KWWindowRec*, int16_t) {}
-void EditTrade(KWWindowRec*, int16_t) {}

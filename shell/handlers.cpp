@@ -1,50 +1,10 @@
-// Stand-ins for the handlers later modules build: each notes that it was reached and reports
-// "not available" (1027) through the error alert, as an unknown item would.
+// The record of the last handler a menu choice or key reached, which the menu tests read to
+// check that every item goes where it should.
 #include "shell/handlers.h"
 
-#include "records/securityrec.h"
-#include "database/listwindow.h"
-#include "records/resourceids.h"
-#include "ui/errors.h"
-#include "shell/maintcommands.h"
-#include "records/globals.h"
-#include "shell/find.h"
-#include "ui/textwindows.h"
-
 namespace {
-constexpr int16_t kFindItem = 3, kJournalItem = 4, kOptionMode = 4;
 KWHandlerCall gLast{"", 0, 0};
-
-void NotYet(const char* name, int32_t a, int32_t b = 0) {
-    KWNoteHandlerCall(name, a, b);
-    ErrorHandler(errNotAvailable);
-}
 }  // namespace
 
 const KWHandlerCall& KWLastHandlerCall() { return gLast; }
 void KWNoteHandlerCall(const char* name, int32_t first, int32_t second) { gLast = KWHandlerCall{name, first, second}; }
-
-void HandleWindowsMenu(int16_t item) { NotYet("HandleWindowsMenu", item); }
-void HandleListMgmt(int16_t code) {
-    if (code == kFindItem) {
-        KWNoteHandlerCall("HandleListMgmt", code);
-        FindRequest(g.modifierMode == kOptionMode);  // Option: the news form
-        return;
-    }
-    if (!HandleMaintenanceListItem(code)) NotYet("HandleListMgmt", code);
-}
-void HandleSpecialMenu(int16_t item) {
-    if (item == kJournalItem) {
-        KWNoteHandlerCall("HandleSpecialMenu", item);
-        FSSpec spec;
-        if (FilePicker(&spec, kDataFileType, 0, 0, 0)) DoJournal(spec);
-        return;
-    }
-    if (!HandleMaintenanceSpecialItem(item)) NotYet("HandleSpecialMenu", item);
-}
-void HandleGMMenu(int16_t item) { NotYet("HandleGMMenu", item); }
-OSErr LaunchAHelper(OSType creator) {
-    KWNoteHandlerCall("LaunchAHelper", int32_t(creator));
-    return errNotAvailable;
-}
-

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/types.h"
+#include "analysis/sortrank.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
@@ -25,6 +26,11 @@ Rect KWClampMainBounds(Rect saved, Rect screen);
 // Drawing.
 void WriteMainHeader(KWWindowRec* main);
 void RewriteMain(KWWindowRec* main, WindowRef window);
+// The rows a port of that bottom holds below the label band, and their drawing from row on
+// into the current port (the printed page leaves the current row unmarked); the first row
+// not drawn.
+int16_t KWMainRowsFitting(int16_t bottom);
+int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool markCurrent);
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row);
 void StreamingOut(WindowRef window, Rect area, ConstStr255Param text);
 void ResetColors();
@@ -70,10 +76,7 @@ void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null 
 using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
 void KWSetChartOpener(KWChartOpener opener);
 
-// Services of the analysis and feed layers the clicks call; until they land each does
-// nothing: no rank pop-up (0), no sort, no trade editor.
-int16_t HandleRankPopUp();
-void SortandRank(KWWindowRec* main, int16_t code);
+// Sorting and the rank pop-up are the analysis layer's (analysis/sortrank.h), the trade
+// editor the trading layer's (trading/tradeedit.h).
 // Dialog 138 on the record's columns (null: the main window's): 1 when they were laid out anew.
 uint8_t SetUpQM(KWWindowRec* rec);
-void EditTrade(KWWindowRec* view, int16_t row);

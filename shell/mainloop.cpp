@@ -1,6 +1,7 @@
 // The main loop: one thread waits for events, hands each to HandleEvent and gives the front
 // window its idle work; long tasks poll ProgressEvent; quitting ends in HandleShutDown.
 #include "shell/mainloop.h"
+#include "shell/listmenus.h"
 
 #include "database/listfile.h"
 #include "database/listwindow.h"
@@ -121,12 +122,7 @@ void MainLoop() {
             HandleShutDown();
             return;
         }
-        ListBlock* list = MainListBlock();
-        if (g.autoAdvance && list && TickCount() > list->autoAdvanceNextTick) {
-            HandleListMgmt(12);
-            list->autoAdvanceNextTick += uint32_t(list->autoAdvanceSeconds) * 60u;
-            if (list->currentRow == list->autoAdvanceStart) g.autoAdvance = 0;
-        }
+        KWTimedStepTurn();
         EventRecord ev{};
         // While the feed is live the loop never sleeps on waiting replies, and data arriving
         // on the link ends the sleep.
@@ -158,8 +154,11 @@ static void HandleWheelEvent(EventRecord* ev) {
         return;
     }
     const int notches = int16_t(uint16_t(ev->message & 0xFFFF));
-    for (int i = 0; i < std::min(std::abs(notches), 100); ++i) ShiftChart(rec, notches > 0 ? 0 : 1);
+    OSErr status = noErr;
+    for (int i = 0; i < std::min(std::abs(notches), 100) && status == noErr; ++i)
+        status = ShiftChart(rec, notches > 0 ? 0 : 1);
     KWInvalRect(w);
+    ErrorHandler(status);
 }
 
 void HandleEvent(EventRecord* ev) {

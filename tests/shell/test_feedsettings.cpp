@@ -433,8 +433,10 @@ TEST_F(QuoteMonitorSetUp, LiveShowsFifteenColumns) {
 }
 
 TEST_F(FeedSettings, LiveMenuOpensTheSettings) {
+    KWFSSpecFromPath(home.Path("Server"), &g.feedSettingsSpec);
+    FSpCreateResFile(&g.feedSettingsSpec, FOUR_CC("KSWV"), FOUR_CC("rsrc"), 0);
     struct Row { int16_t item; int16_t dialogItems; };
-    for (const Row& row : {Row{kLiveServerItem, 27}, Row{kLiveTickerItem, 18}}) {
+    for (const Row& row : {Row{kLiveServerItem, 27}, Row{kLiveTickerItem, 18}, Row{kLiveServerNameItem, 4}, Row{kLiveIntradayDaysItem, 4}}) {
         int16_t count = 0;
         gSteps.push_back([&](DialogRef d) { count = CountDITL(d); ClickItem(d, 2); });
         EXPECT_EQ(HandleLiveMenu(row.item), noErr);

@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/dialogs.h"
 #include "platform/navservices.h"
+#include "platform/print.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
@@ -39,15 +40,16 @@ Expect Route(int16_t id, int16_t item) {
         case kAnalysisMenuID:
             return item == 32 ? Expect{"Calculator", 0, 0} : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
         case kWindowsMenuID: return {"HandleWindowsMenu", item, 0};
-        case kListMenuID: return {"HandleListMgmt", item, 0};
-        case kSpecialMenuID: return {"HandleSpecialMenu", item, 0};
+        case kListMenuID:
+            return item == 16 ? Expect{"Screening", 0, 0} : item == 19 ? Expect{"AutoAuditDialog", 0, 0} : Expect{"HandleListMgmt", item, 0};
+        case kSpecialMenuID: return {item == 8 ? "OptionChains" : "HandleSpecialMenu", item, 0};
         case kInfoMenuID: return {"HandleOurTextMessage", 131, 0};
         case kAnalysisSub1ID: return {"HandleAnalysisMenu", 103, item + 8};
         case kAnalysisSub2ID: return {"HandleAnalysisMenu", 104, item + 11};
         case kRecentListsID: return {"RecentLists", item, 0};
         case kRecentLayoutsID: return {"RecentLayouts", item, 0};
-        case kSortFirstID: return {"HandleListMgmt", item + 100, 0};
-        case kSortSecondID: return {"HandleListMgmt", item + 200, 0};
+        case kSortFirstID: return {"SortandRank", item + 100, 0};
+        case kSortSecondID: return {"SortandRank", item + 200, 0};
         case kFibonacciID: case kGannID: return {"HandleFibGann", id, item};
         case kSizeMenuID: return {"HandleSizeMenu", item, 0};
         case kStyleMenuID: return {"HandleStyleMenu", item, 0};
@@ -64,8 +66,10 @@ struct MenuTable : MenuBarFixture {
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
         KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
+        KWSetPrintHooks([](KWPageFormat*) { return false; }, [](KWPrintSettings*, std::string*) { return false; });
     }
     void TearDown() override {
+        KWSetPrintHooks(nullptr, nullptr);
         KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
@@ -97,8 +101,10 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
             EXPECT_EQ(got.name, want.name) << id << "/" << item;
             EXPECT_EQ(got.first, want.first) << id << "/" << item;
             EXPECT_EQ(got.second, want.second) << id << "/" << item;
-            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027.
-            EXPECT_TRUE(status == noErr || status == errNotAvailable) << id << "/" << item << ": " << status;
+            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027,
+            // or for Help the cancelled search for the help program.
+            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errCancelled))
+                << id << "/" << item << ": " << status;
             ++chosen;
         }
     }
