@@ -15,8 +15,8 @@
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
-constexpr auto Text = dialogsteps::ItemText;
-constexpr auto Put = dialogsteps::PutText;
+constexpr auto Text = dialogsteps::FieldText;
+constexpr auto Put = dialogsteps::PutField;
 
 namespace {
 int16_t gPopUpValue = 0;

@@ -26,8 +26,8 @@
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
-constexpr auto Text = dialogsteps::ItemText;
-constexpr auto Put = dialogsteps::PutText;
+constexpr auto Text = dialogsteps::FieldText;
+constexpr auto Put = dialogsteps::PutField;
 
 namespace {
 void Grab(DialogRef d, const char* name) { EXPECT_TRUE(dialogsteps::GrabTo(d, name)); }

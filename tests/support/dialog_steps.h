@@ -33,12 +33,12 @@ inline void ClickItem(DialogRef d, int16_t item) {
     KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
 }
 // An item's text, and a text put into it (at most 255 characters).
-inline std::string ItemText(DialogRef d, int16_t item) {
+inline std::string FieldText(DialogRef d, int16_t item) {
     Str255 t;
     GetDialogItemText(d, item, t);
     return std::string(reinterpret_cast<char*>(t + 1), t[0]);
 }
-inline void PutText(DialogRef d, int16_t item, const std::string& text) {
+inline void PutField(DialogRef d, int16_t item, const std::string& text) {
     Str255 t;
     t[0] = uint8_t(std::min<size_t>(text.size(), 255));
     std::memcpy(t + 1, text.data(), t[0]);
