@@ -60,7 +60,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
         return false;
     }
     g.doubleClick = 0;
-    return SetUpQM();
+    return SetUpQM(main) != 0;
 }
 
 OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
@@ -154,4 +154,3 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
 
 void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 
-Boolean SetUpQM() { return false; }

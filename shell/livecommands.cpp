@@ -2,6 +2,9 @@
 // up, asks the password for this run when no credential store keeps one, and logs on.
 #include "shell/livecommands.h"
 
+#include "shell/alertsystems.h"
+#include "shell/feedsettings.h"
+
 #include <cstring>
 
 #include "database/intraday.h"
@@ -113,7 +116,11 @@ OSErr StartLiveQuotes() {
         g.updateIndex = 0;
     } else if (status == errNotAvailable) {
         g.updateIndex = 0;
-        g.resumeRebuild = 1;
+        // The day's store was interrupted: the user says whether to resume or rebuild it.
+        if (!AskUserB4Update()) {
+            CloseProgressWindow(progress);
+            return noErr;
+        }
     } else if (status != noErr) {
         CloseProgressWindow(progress);
         return status;
@@ -181,7 +188,14 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveQuickQuoteItem: QuickQuote(); return noErr;
         case kLivePortfolioItem: OpenPM(); return noErr;
         case kLiveTradeItem: return SetETMPrefs();
-        // The feed settings, alert sounds and alert systems come with their own modules.
+        // The feed settings and the alert systems (with Option: the sell system).
+        case kLiveServerItem: SetServer(); return noErr;
+        case kLiveServerNameItem: ChangeDNS(); return noErr;
+        case kLiveTickerItem: SetTicker(); return noErr;
+        case kLiveIntradayDaysItem: return ChangeID12();
+        case kLiveAlertSystemItem: return KWEditCurrentAlertSystem(g.modifierMode == 4 ? kSellSystem : kBuySystem);
+        case kLiveTestSystemsItem: return KWTestCurrentAlertSystem();
+        // The alert sounds come with their own module.
         default: return errNotAvailable;
     }
 }

@@ -76,7 +76,7 @@ void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null 
 using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
 void KWSetChartOpener(KWChartOpener opener);
 
-// Services of the feed layer the clicks call; until they land each does nothing: no set-up
-// dialog (false: layout unchanged). Sorting and the rank pop-up are the analysis layer's
-// (analysis/sortrank.h), the trade editor the trading layer's (trading/tradeedit.h).
-Boolean SetUpQM();
+// Sorting and the rank pop-up are the analysis layer's (analysis/sortrank.h), the trade
+// editor the trading layer's (trading/tradeedit.h).
+// Dialog 138 on the record's columns (null: the main window's): 1 when they were laid out anew.
+uint8_t SetUpQM(KWWindowRec* rec);

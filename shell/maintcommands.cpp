@@ -2,6 +2,8 @@
 // roll, and recovery of one file or the list, each reporting its status through the alert.
 #include "shell/maintcommands.h"
 
+#include "shell/feedsettings.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -121,8 +123,6 @@ OSErr DeleteFromOne(KWWindowRec* main, int16_t n) {
     return err;
 }
 }  // namespace
-
-OSErr ChangeID12() { return errNotAvailable; }
 
 OSErr BlockDelete(KWWindowRec* mainRec) {
     if (!mainRec || !mainRec->listBlock) return noErr;

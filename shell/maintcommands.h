@@ -14,7 +14,5 @@ bool HandleMaintenanceSpecialItem(int16_t item);
 OSErr HandleRecoverCommand();
 // Dialog 135: the newest n records of every entry or of one security.
 OSErr BlockDelete(KWWindowRec* mainRec);
-// The intraday-days setting of the feed's settings; not available until they are built.
-OSErr ChangeID12();
 // The feed's fresh-quote request for the rewrites (start-up).
 void InstallMaintenanceServices();

@@ -158,6 +158,33 @@ void StackTheWindow(WindowRef w) {
 void DoTileWindows() { ForEachWindowPerScreenDo(TileSetup, TileTheWindow, nullptr); }
 void DoStackWindows() { ForEachWindowPerScreenDo(StackSetup, StackTheWindow, nullptr); }
 
+void ResetTickerPlacement(int16_t placement) {
+    GetMainScreenRect(&g.tickerBounds);
+    int16_t sideTop;
+    if (placement == 2) {
+        g.tickerBounds.top = int16_t(g.tickerBounds.top + GetMBarHeight());
+        g.tickerBounds.bottom = int16_t(g.tickerBounds.top + kTickerHeight);
+        sideTop = g.tickerBounds.top;
+    } else {
+        if (placement == 3) GetAvailableWindowPositioningBounds(GetMainDevice(), &g.tickerBounds);
+        g.tickerBounds.top = int16_t(g.tickerBounds.bottom - kTickerHeight);
+        sideTop = int16_t(g.tickerBounds.bottom - 40);
+    }
+    g.tickerBounds.right = int16_t(g.tickerBounds.right - kTickerSideRoom);
+    if (g.tickerWindow) {
+        SizeWindow(g.tickerWindow, Width(g.tickerBounds), Height(g.tickerBounds), false);
+        MoveWindow(g.tickerWindow, g.tickerBounds.left, g.tickerBounds.top, false);
+    }
+    if (g.tickerBugWindow) MoveWindow(g.tickerBugWindow, int16_t(g.tickerBounds.right + 2), sideTop, false);
+    if (placement == 3) {
+        g.tickerBounds.right = int16_t(g.tickerBounds.right - g.tickerBounds.left);
+        g.tickerBounds.left = 0;
+    }
+    // The text band the ticker draws in, in its own coordinates.
+    g.tickerBounds.top = 14;
+    g.tickerBounds.bottom = 26;
+}
+
 WindowRef SetTickerWindow() {
     auto* rec = new KWWindowRec{};
     rec->windowKind = kindTicker;
@@ -171,24 +198,9 @@ WindowRef SetTickerWindow() {
     SetPortWindowPort(ticker);
     TextFont(kFontIDGeneva);
     TextSize(10);
-    GetMainScreenRect(&g.tickerBounds);
-    int16_t sideTop;
-    int16_t placement = g.generalPrefs.tickerPlacement;
-    if (placement == 2) {
-        g.tickerBounds.top = int16_t(g.tickerBounds.top + GetMBarHeight());
-        g.tickerBounds.bottom = int16_t(g.tickerBounds.top + kTickerHeight);
-        sideTop = g.tickerBounds.top;
-    } else {
-        if (placement == 3) GetAvailableWindowPositioningBounds(GetMainDevice(), &g.tickerBounds);
-        g.tickerBounds.top = int16_t(g.tickerBounds.bottom - kTickerHeight);
-        sideTop = int16_t(g.tickerBounds.bottom - 40);
-    }
-    g.tickerBounds.right = int16_t(g.tickerBounds.right - kTickerSideRoom);
-    SizeWindow(ticker, Width(g.tickerBounds), Height(g.tickerBounds), false);
-    MoveWindow(ticker, g.tickerBounds.left, g.tickerBounds.top, false);
     g.tickerWindow = ticker;
     g.quoteBugDialog = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    Rect sideRect{sideTop, int16_t(g.tickerBounds.right + 2), int16_t(sideTop + 42), int16_t(g.tickerBounds.right + 2 + 89)};
+    Rect sideRect{0, 0, 42, 89};
     if (CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &sideRect, &side) == noErr) {
         SetWRefCon(side, rec);
         SetPortWindowPort(side);
@@ -196,17 +208,12 @@ WindowRef SetTickerWindow() {
         TextSize(10);
         g.tickerBugWindow = side;
     }
+    ResetTickerPlacement(g.generalPrefs.tickerPlacement);
     // The quote bug starts with the first three securities of the main list.
     KWWindowRec* main = MainListRecord();
     if (g.quoteBugDialog && main && main->listBlock)
         for (int16_t i = 1; i <= 3 && i <= main->listBlock->entryCount; ++i)
             SetEditString(g.quoteBugDialog, i, main->listBlock->entries[i].cells[0]);
-    if (placement == 3) {
-        g.tickerBounds.right = int16_t(g.tickerBounds.right - g.tickerBounds.left);
-        g.tickerBounds.left = 0;
-    }
-    g.tickerBounds.top = 14;
-    g.tickerBounds.bottom = 26;
     return ticker;
 }
 

@@ -78,6 +78,9 @@ void StackSetup();
 void TileTheWindow(WindowRef w);
 void StackTheWindow(WindowRef w);
 WindowRef SetTickerWindow();
+// Moves the ticker and its side window: 2 top of the screen, 3 bottom of the usable area, else
+// bottom of the screen; leaves tickerBounds as the band the ticker draws its text in.
+void ResetTickerPlacement(int16_t placement);
 GDHandle GetRectDevice(Rect r);
 GDHandle GetWindowDevice(WindowRef window);
 Rect* GetWindowDeviceRect(Rect* out, WindowRef window);

@@ -169,3 +169,20 @@ write(ti, "blanks_no_last_cr", b"1/5/04   10.5   11\r1/6/04   10.7   12")
 write(ti, "twenty_fields", b",".join(str(i).encode() for i in range(1, 21)) + b"\r")
 write(ti, "long_line", b"7" * 300 + b"," + b"8" * 40 + b"\r\n")
 write(ti, "letters", b"a" * 200 + b"1" * 300)
+
+def alert_system(count, stages):
+    """stages: (test, param, compare, value, join, test2, param2, compare2, next) for 1..14."""
+    cols = [[0] * 15 for _ in range(9)]
+    for k, s in enumerate(stages, 1):
+        for f in range(9):
+            cols[f][k] = s[f]
+    out = struct.pack(">h", count)
+    for f in range(9):
+        out += struct.pack(">15f", *cols[f]) if f == 3 else struct.pack(">15h", *cols[f])
+    return out
+
+al = os.path.join(here, "corpus", "fuzz_alertsystem")
+two = alert_system(2, [(1, 10, 5, 12.0, 4, 31, 0, 8, 2), (2, 5, 8, 0.0, 1, 4, 9, 3, 1)])
+write(al, "two_stages", bytes([151, 0]) + two + alert_system(1, [(10, 0, 8, 0.0, 4, 31, 0, 8, 1)]))
+write(al, "count_300", bytes([151, 0]) + struct.pack(">h", 300) + b"\x03\xe7" * 150)
+write(al, "short", bytes([50, 0]) + two[:100])

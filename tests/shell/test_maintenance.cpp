@@ -183,8 +183,11 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     EXPECT_EQ(ReadBytes(home.Path("S2")), two);
     g.modifierMode = 8;
     texts.clear();
-    HandleFileMenu(11);   // the intraday-days setting: not available yet
-    EXPECT_EQ(texts.size(), 1u);
+    int16_t shown = 0;
+    gSteps.push_back([&shown](DialogRef d) { shown = CountDITL(d); ClickItem(d, 2); });
+    HandleFileMenu(11);   // the intraday-days setting, cancelled
+    EXPECT_EQ(shown, 4);
+    EXPECT_TRUE(texts.empty());
     g.modifierMode = 0;
     HandleListMgmt(8);    // without modifiers: the data-edit dialog for the current entry
     ASSERT_NE(g.editDataDialog, nullptr);

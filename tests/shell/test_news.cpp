@@ -496,10 +496,9 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     EXPECT_EQ(g.autoPilotDue, 0);
     GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
     EXPECT_EQ(P2S(text), "Enable AutoPilot");
-    // The trading items open their windows (the trading-settings tests).
-    for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem, kLiveAlertSoundsItem,
-                         kLiveIntradayDaysItem, kLiveAlertSystemItem, kLiveTestSystemsItem})
-        EXPECT_EQ(choose(kLiveMenuID, item), errNotAvailable) << item;
+    // The feed settings and alert systems open their dialogs (their own tests); the alert
+    // sounds are not here yet.
+    EXPECT_EQ(choose(kLiveMenuID, kLiveAlertSoundsItem), errNotAvailable);
     // The menu as built from its resource: 22 items, 7 carrying the group submenu.
     ASSERT_NE(g.menuAutoPilot, nullptr);
     EXPECT_EQ(CountMenuItems(g.menuAutoPilot), 22);
