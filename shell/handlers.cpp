@@ -9,6 +9,7 @@
 #include "shell/maintcommands.h"
 #include "records/globals.h"
 #include "shell/find.h"
+#include "shell/reportcommands.h"
 #include "ui/textwindows.h"
 
 namespace {
@@ -34,6 +35,7 @@ void HandleListMgmt(int16_t code) {
     if (!HandleMaintenanceListItem(code)) NotYet("HandleListMgmt", code);
 }
 void HandleSpecialMenu(int16_t item) {
+    if (HandleReportSpecialItem(item)) return;  // statistics and the reports (5, 6, 11-13)
     if (item == kJournalItem) {
         KWNoteHandlerCall("HandleSpecialMenu", item);
         FSSpec spec;
