@@ -57,6 +57,8 @@ void AllocateSeries(StudyRec* s, int count) {
         if (!s->series[k]) s->series[k] = new (std::nothrow) float[kSeriesEntries]();
 }
 
+}  // namespace
+
 OSErr SetUpAnalysisRecord(KWWindowRec* r) {
     r->bars = new (std::nothrow) BarBlock{};
     if (!r->bars) return errNoMemory;
@@ -84,6 +86,8 @@ void FreeAnalysisRecord(KWWindowRec* r) {
     r->bars = nullptr;
     KWFreeRecordBlocks(r);
 }
+
+namespace {
 
 struct OpenText {
     FSSpec spec{};
