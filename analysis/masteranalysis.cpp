@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "analysis/headers.h"
 #include "analysis/pivots.h"
@@ -462,19 +463,26 @@ OSErr MasterAnalysisAll() {
     DisposeDialog(d);
     if (hit == 2) return noErr;
 
+    // Opening a list moves it to the top of the recent lists: the chosen ones are resolved
+    // before the first opens, so that each is the list the user checked.
+    struct Chosen {
+        OSErr status;
+        FSSpec list;
+    };
+    std::vector<Chosen> chosen;
+    for (int16_t j = 1; j <= c - 2 && j + 2 <= kLastListItem; ++j) {
+        if (!checked[j + 2]) continue;
+        Chosen one{errAliasNotFound, {}};
+        Boolean changed = false;
+        if (Handle alias = g.recentListAliases[j]) one.status = ResolveAlias(nullptr, alias, &one.list, &changed);
+        chosen.push_back(one);
+    }
     OSErr status = noErr;
     g.autoAdvance = 1;
-    for (int16_t j = 1; j <= c - 2 && j + 2 <= kLastListItem && !status && g.autoAdvance; ++j) {
-        if (!checked[j + 2]) continue;
-        Handle alias = g.recentListAliases[j];
-        if (!alias) {
-            status = errAliasNotFound;
-            break;
-        }
-        FSSpec list{};
-        Boolean changed = false;
-        status = ResolveAlias(nullptr, alias, &list, &changed);
-        if (!status) status = OpenList(list, g.mainWindow);
+    for (const Chosen& one : chosen) {
+        if (status || !g.autoAdvance) break;
+        status = one.status;
+        if (!status) status = OpenList(one.list, g.mainWindow);
         if (!status) status = MasterAnalysis(g.mainWindow, kCompleteReport);
     }
     g.autoAdvance = 0;

@@ -205,6 +205,9 @@ OSErr DisplayStats(FSSpec spec, WindowRef window) {
         }
     }
     if (rec) {
+        // The window moves to the new security's chain; left on the old one it would be
+        // reached there after it closed.
+        RemoveWindowFromList(w);
         rec->fileSpec = spec;
         CopyPStrings(spec.name, g.curName);
         SetTitle(rec, spec.name);
