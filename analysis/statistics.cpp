@@ -67,30 +67,22 @@ struct Filler {
         if (next < 0) going = false;
         else offset = next;
     }
+    // The value's text made by fill, then put in place of the next marker.
+    template <typename Fill>
+    void Text(Fill fill, bool date, int16_t justify = 0, int cut = 0) {
+        Str255 t;
+        RSet(t, "");
+        fill(t);
+        Put(t, date, justify, cut);
+    }
     void Number(double v, int decimals, int16_t justify = 0, int cut = 0) {
-        Str255 s;
-        RSet(s, "");
-        RAddFixed(s, v, decimals);
-        Put(s, false, justify, cut);
+        Text([&](Str255 t) { RAddFixed(t, v, decimals); }, false, justify, cut);
     }
-    void Integer(double v, int cut = 0) {
-        Str255 s;
-        RSet(s, "");
-        RAddInt(s, TruncToLong(v));
-        Put(s, false, 0, cut);
-    }
+    void Integer(double v, int cut = 0) { Text([&](Str255 t) { RAddInt(t, TruncToLong(v)); }, false, 0, cut); }
     void Price(float v, int16_t pf, int16_t justify = 0, int cut = 0) {
-        Str255 s;
-        RSet(s, "");
-        RAddPrice(s, v, pf);
-        Put(s, false, justify, cut);
+        Text([&](Str255 t) { RAddPrice(t, v, pf); }, false, justify, cut);
     }
-    void Date(int16_t day, int16_t justify = 0) {
-        Str255 s;
-        RSet(s, "");
-        RAddDate(s, day);
-        Put(s, true, justify);
-    }
+    void Date(int16_t day, int16_t justify = 0) { Text([&](Str255 t) { RAddDate(t, day); }, true, justify); }
 };
 }  // namespace
 
