@@ -125,7 +125,23 @@ OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* e) {
     uint8_t values[200], scores[100];
     for (int k = 0; k < 50; ++k) PutF32BE(values + 4 * k, e->stockAlerts[k]);
     for (int k = 0; k < 50; ++k) PutU16BE(scores + 2 * k, uint16_t(e->alertExtras[k]));
-    SaveArray(refNum, kAprfType, kAnalysisValuesID, values, sizeof values);
+    // Each save is a safe rewrite of the whole resource part: the values go in memory first
+    // and reach the disk with the scores' save, one rewrite for both.
+    int16_t previous = CurResFile();
+    UseResFile(refNum);
+    if (CurResFile() == refNum) {
+        Handle h = Get1Resource(kAprfType, kAnalysisValuesID);
+        if (h) {
+            h->data.assign(values, values + sizeof values);
+            ChangedResource(h);
+        } else if ((h = NewHandle(sizeof values))) {
+            std::memcpy(HandleBytes(h), values, sizeof values);
+            Str255 noName = {0};
+            AddResource(h, kAprfType, kAnalysisValuesID, noName);
+            if (ResError() != noErr) DisposeHandle(h);
+        }
+    }
+    if (previous != kNoResFile) UseResFile(previous);
     return SaveArray(refNum, kAprfType, kAnalysisScoresID, scores, sizeof scores);
 }
 

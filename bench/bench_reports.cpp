@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,13 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int kSecurities = 1500, kBars = 261;
+constexpr int kBars = 261;
+// 1,500 unless ORRAVEL_BENCH_SECURITIES names fewer (for a quick profile).
+const int kSecurities = [] {
+    const char* n = std::getenv("ORRAVEL_BENCH_SECURITIES");
+    int v = n ? std::atoi(n) : 0;
+    return v >= 1 && v <= 1500 ? v : 1500;
+}();
 constexpr double kGoalMs = 5.0;
 
 struct Setup {

@@ -203,6 +203,14 @@ TEST_F(StatsFile, ASecondAnalysisOfTheSameDataKeepsThePreviousRating) {
     Section();
     EXPECT_EQ(entry.alertExtras[14], 42) << "the same data: the rating before the first run stays the previous one";
     EXPECT_EQ(entry.stockAlerts[14], first);
+    entry.stockAlerts[12] = 0;
+    Section();  // both blocks now replace stored ones
+    SecurityRec back{};
+    ASSERT_EQ(GetSymbol(entry.dataFile, &back), noErr);
+    for (int k = 0; k < 50; ++k) {
+        EXPECT_EQ(back.stockAlerts[k], entry.stockAlerts[k]) << k;
+        EXPECT_EQ(back.alertExtras[k], entry.alertExtras[k]) << k;
+    }
 }
 
 TEST_F(StatsFile, AFundGetsNoCandleLine) {
