@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +71,13 @@ void RemoveLeftovers(const std::string& dir, const std::string& target) {
         struct stat beside;
         bool ours = of == target ||
                     (now - st.st_mtime > kForeignLeftoverAge && ::lstat((dir + "/" + of).c_str(), &beside) == 0);
-        if (ours) ::unlink(path.c_str());
+        if (!ours) continue;
+        // A writer holds its temporary locked until the rename: one that is locked belongs to a
+        // write still running in another process (a killed one has lost its lock).
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
     }
     ::closedir(d);
 }
@@ -248,23 +255,31 @@ OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t le
     std::string dir = DirOf(path);
     RemoveLeftovers(dir, path.substr(path.rfind('/') + 1));
     std::string tmpl = path + kTempMark + std::string(kTempRandom, 'X');
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return KWErrnoToOSErr(errno);
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    else ::fchmod(fd, 0644);
-    bool ok = WriteAll(fd, bytes, len);
-    int savedErrno = errno;
-    if (ok && gSafeWriteHook) gSafeWriteHook(1);
-    if (ok && ::fsync(fd) != 0) { ok = false; savedErrno = errno; }
-    ::close(fd);
-    if (ok && gSafeWriteHook) gSafeWriteHook(2);
-    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
-        if (ok) savedErrno = errno;
-        ::unlink(name.data());
-        return KWErrnoToOSErr(savedErrno);
+    // Another copy's clean-up can take a temporary in the moment before it is locked; the write
+    // then starts again on a new one.
+    for (int attempt = 0;; ++attempt) {
+        std::vector<char> name(tmpl.begin(), tmpl.end());
+        name.push_back('\0');
+        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return KWErrnoToOSErr(errno);
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        struct stat old;
+        if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+        else ::fchmod(fd, 0644);
+        bool ok = WriteAll(fd, bytes, len);
+        int savedErrno = errno;
+        if (ok && gSafeWriteHook) gSafeWriteHook(1);
+        if (ok && ::fsync(fd) != 0) { ok = false; savedErrno = errno; }
+        if (ok && gSafeWriteHook) gSafeWriteHook(2);
+        if (!ok || ::rename(name.data(), path.c_str()) != 0) {
+            if (ok) savedErrno = errno;
+            ::unlink(name.data());
+            ::close(fd);
+            if (ok && savedErrno == ENOENT && attempt < 3) continue;
+            return KWErrnoToOSErr(savedErrno);
+        }
+        ::close(fd);
+        break;
     }
     if (gSafeWriteHook) gSafeWriteHook(3);
     FlushFolder(dir);

@@ -1,7 +1,11 @@
 // AppleDouble sidecars: hand-built sidecars parse, ours follow the layout, damage is a status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/appledouble.h"
 #include "tests/support/forkbytes.h"
@@ -49,4 +53,34 @@ TEST(AppleDouble, SafeWriteReplacesWholeAndLeavesNoTemporary) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(home.root)) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+// Two copies of the program writing one file: the temporary another process is still writing
+// (it holds it locked) survives this one's clean-up; once that process is gone it is removed.
+TEST(AppleDouble, SafeWriteLeavesAnotherProcesssTemporaryWhileItIsWritten) {
+    ScratchHome home;
+    std::string path = home.Path("file");
+    std::string theirs = path + ".tmpAbC123";
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = ::open(theirs.c_str(), O_CREAT | O_RDWR, 0644);
+        ::flock(fd, LOCK_EX);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(go[0], &c, 1);
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(KWWriteFileSafely(path, reinterpret_cast<const uint8_t*>("ours"), 4), noErr);
+    EXPECT_TRUE(std::filesystem::exists(theirs));
+    (void)!::write(go[1], &c, 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_EQ(KWWriteFileSafely(path, reinterpret_cast<const uint8_t*>("again"), 5), noErr);
+    EXPECT_FALSE(std::filesystem::exists(theirs));
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
 }
