@@ -163,6 +163,8 @@ TEST_F(ReportRun, ACompleteReportLeavesItsFilesAndShowsTheReport) {
     ASSERT_GE(positions.size(), 2u);
     EXPECT_EQ(positions[0], "Positions Report for Tour Copy, made " + DateText(g.today));
     EXPECT_EQ(positions[1].substr(0, 4), "Long");
+    EXPECT_TRUE(Has(positions, "Report Exits")) << "the section files end up in the positions file";
+    EXPECT_TRUE(Has(positions, "Report Orders"));
     std::vector<std::string> summary = Lines(home.Path("Demo/Tour Copy Summary"));
     ASSERT_FALSE(summary.empty());
     EXPECT_EQ(summary[0], "Tour Copy Summary " + DateText(latest));
@@ -175,6 +177,16 @@ TEST_F(ReportRun, ACompleteReportLeavesItsFilesAndShowsTheReport) {
     EXPECT_EQ(Main()->listBlock->currentRow, 25);
     for (int i = 1; i <= 25; ++i) EXPECT_EQ(Text(Main()->listBlock->entries[i].name), before[size_t(i - 1)]) << i;
     EXPECT_EQ(prompts, 0);
+}
+
+TEST_F(ReportRun, TwentySecuritiesGetNoTopTenAndTwentyOneDo) {
+    for (int n : {20, 21}) {
+        const std::string folder = "L" + std::to_string(n);
+        Open(Demo(folder, "Top"  , n));
+        ASSERT_EQ(MasterAnalysis(g.mainWindow, kCompleteReport), noErr);
+        CloseAllWindows(false);
+        EXPECT_EQ(Has(Lines(home.Path(folder + "/Top Summary")), "Top Ten Gainers"), n > 20) << n;
+    }
 }
 
 TEST_F(ReportRun, ALongListNameKeepsSuffixAndDateAndALockedOldReportIsMovedAside) {
@@ -358,6 +370,25 @@ TEST_F(StatsWindow, NeverAnalysedShowsZerosAndSteppingRefillsInPlace) {
     GetWTitle(w, title);
     EXPECT_EQ(Text(title), Text(second.name) + " Statistics");
     EXPECT_NE(Shown(w).find("Rating 55 "), std::string::npos);
+}
+
+TEST_F(StatsWindow, ShortOrGarbageBlocksOfTheDataFileReadWithoutHarm) {
+    FSSpec list = Demo("Demo", "Tour Copy", 2);
+    Open(list);
+    const SecurityRec& e = Main()->listBlock->entries[1];
+    for (size_t n : {size_t(0), size_t(3), size_t(90)}) {
+        std::vector<uint8_t> junk(n, 0xEE);
+        std::vector<uint8_t> finfo(32, 0);
+        std::memcpy(finfo.data(), "KSW1KSWV", 8);
+        WriteBytes(home.Path("Demo/._" + Text(e.name)),
+                   BuildAppleDouble({{9, finfo}, {2, BuildFork({{"GNRL", 3998, nullptr, 0, junk}, {"STR ", 98, nullptr, 0, junk},
+                                                                {"aprf", 128, nullptr, 0, junk}})}}));
+        DisplayStats(e.dataFile, nullptr);
+        KWWindowRec* rec = GetKWWindowPtr(FrontWindow());
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->windowKind, kindStatistics);
+        CloseAnyWindow(FrontWindow());
+    }
 }
 
 TEST_F(StatsWindow, ATemplateMissingAMarkerShowsTheTextUpToTheLastValuePlaced) {
