@@ -140,7 +140,8 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
         } else if (method >= 1 && method <= 3 && !outOfOrder) {
             double d = std::fabs(double(e->last) - a);
             if (a > lb) d = -d;
-            if (d != 0) score = int16_t(std::clamp(double(average) / d * 90.0, -100.0, 100.0));
+            // A stored value that is not a number scores 0.
+            if (d != 0) score = int16_t(TruncToLong(std::clamp(double(average) / d * 90.0, -100.0, 100.0)));
             else score = a > lb ? -100 : 100;
         } else if (method == 4) {
             if (std::fabs(double(e->last) - lb) <= average) e->alertExtras[34] = 1;
