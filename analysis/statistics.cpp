@@ -171,7 +171,7 @@ void GetStatTemplate(KWWindowRec* rec) {
     f.Integer(sa[14], 4);
     f.Integer(ae[14], 4);
     for (int i = 0; i < 16; ++i) f.Integer(rec->studyParams[i], 3);
-    f.Price(sa[25], 2, 1, 9);
+    f.Price(sa[25], pf, 1, 9);
     Str255 verdict = {0};
     if (ae[25] > 0) GetAppIndString(verdict, kReportLinesList, ae[25]);
     f.Put(verdict, false, 1, 5);

@@ -2,6 +2,7 @@
 // lines, the money of futures-like kinds, the trade-management lines and their scores.
 #include "analysis/tradetests.h"
 #include "analysis/services.h"
+#include "charts/drawnlines.h"
 #include "tests/analysis/report_fixture.h"
 
 using listtest::SetP;
@@ -183,4 +184,27 @@ TEST_F(TradeTest, SlicesReadFromAFileShortOrGarbageWithoutRunningPast) {
         EXPECT_EQ(TTG1(&b, 100), 0) << "outside the slice";
         EXPECT_EQ(TTP(&b, 20), 0.0f);
     }
+}
+
+TEST_F(TradeTest, DrawnLinesAgainstTheLastClose) {
+    rec->periodicity = 1;
+    rec->lastBar = rec->loadedBars = 20;
+    for (int i = 1; i <= 20; ++i) {
+        rec->bars->date[i] = int16_t(7000 + i);
+        rec->bars->close[i] = rec->bars->high[i] = rec->bars->low[i] = 50;
+    }
+    rec->barSpacing = 5, rec->firstBar = 1, rec->plotLeft = 0, rec->plotTop = 0;
+    rec->scaleTop = 100, rec->scaleBottom = 0, rec->pixelsPerUnit = 4;
+    rec->lastBarX = int16_t(100);
+    struct Row { std::vector<float> starts; int16_t want; } rows[] = {
+        {{}, 0}, {{40}, 9}, {{40, 45}, 1}, {{60, 70}, -1}, {{40, 60}, 0},
+    };
+    for (const Row& r : rows) {
+        DisposeDrawnLines(rec.get());
+        for (float p : r.starts) AppendManualLine(rec.get(), ManualLine{7005, 10, p, p, 0, 0});
+        entry.alertExtras[44] = 9;
+        TestDrawnLines(rec.get(), &entry);
+        EXPECT_EQ(entry.alertExtras[44], r.want) << r.starts.size() << " lines";
+    }
+    DisposeDrawnLines(rec.get());
 }
