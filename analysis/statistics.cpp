@@ -243,7 +243,7 @@ OSErr DisplayStats(FSSpec spec, WindowRef window) {
         ErrorHandler(resNotFound);
     } else {
         KWEraseRect(w);
-        if (!window) MakeScrollBar(w, 1);
+        if (!window && !rec->vScroll) MakeScrollBar(w, 1);  // a refilled window keeps its bar
         AdjustTextDocument(w);
         ShowWindow(w);
         AddWindowToList(w);

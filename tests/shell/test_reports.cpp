@@ -321,6 +321,8 @@ TEST_F(ReportRun, SpecialItemsReachTheirReportsAndTheStatisticsWindow) {
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->windowKind, kindStatistics);
     EXPECT_EQ(Text(stats->title), names[1] + " Statistics");
+    EXPECT_NE(Main()->listBlock->entries[2].alertExtras[0], 0) << "analysed by item 6";
+    EXPECT_TRUE(KWGrabWindowToPNG(FrontWindow(), (Grabs() + "statistics_window_analysed.png").c_str()));
     EXPECT_EQ(prompts, 0) << "no item answered 1027";
 }
 
