@@ -8,7 +8,7 @@ resource 'STR#' 1000 "Error texts"
   string "This system is too old, or its number formats are missing."  # 4
   string ""                                       # 5
   string "A list may not be named \"Intraday\"."  # 6
-  string "There is nothing to do."  # 7
+  string "There is nothing to do. (A file to import must hold price text: dates, prices and volumes.)"  # 7
   string "A resource could not be found or the resources of a file could not be opened."  # 8
   string "That information text does not exist."  # 9
   string "The default settings could not be copied into the preferences file."  # 10

@@ -37,6 +37,7 @@
 #include "shell/menubar.h"
 #include "shell/maintcommands.h"
 #include "ui/export.h"
+#include "ui/importdialog.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "records/resourceids.h"
@@ -191,7 +192,11 @@ Handle ReCheckAlias(ConstStr255Param name) {
 
 void HandleIO(Boolean import) {
     if (import) {
-        ErrorHandler(errNotAvailable);  // the import dialog comes with the text windows
+        // What the import does comes first; any file may be chosen, with or without a sidecar.
+        ErrorHandler(HandleOurTextMessage(kImportInfoTextID));
+        FSSpec spec{};
+        Str255 name = {0};
+        if (FilePicker2(&spec, name, 0)) UTI(spec);
         return;
     }
     WindowRef front = FrontWindow();

@@ -2,6 +2,7 @@
 // buffered and written to a temporary file that replaces the chosen one when done.
 #include "ui/export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "platform/lists.h"
 #include "platform/macroman.h"
 #include "platform/quickdraw.h"
+#include "platform/ticks.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -131,6 +133,17 @@ OSErr AutoExportFile(FSSpec* spec) {
 struct Progress {
     WindowRef window = nullptr;
     Str255 message{};
+    uint32_t polledAt = 0;
+    bool polled = false;
+    // The user's events once a tick (and after the first line): a pass over the event queue
+    // costs far more than a line, and a sixtieth of a second keeps a cancel immediate.
+    int16_t Poll() {
+        uint32_t now = TickCount();
+        if (polled && now == polledAt) return 0;
+        polled = true;
+        polledAt = now;
+        return gWindowProcs.progressEvent(everyEvent, window);
+    }
     void Draw(ConstStr255Param security) {
         if (!window) return;
         SetPortWindowPort(window);
@@ -208,16 +221,25 @@ OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e
         opened = false;
         OSErr err;
         int32_t want;
+        int32_t first = 1;  // the chunk's first bar to write
         if (s.exportPeriodicity == 1) {
             want = std::min<int32_t>(kDailyChunk, count - written);
             c.firstRecord = n - count + written;
             c.endRecord = c.firstRecord + want;
+            // The newest chunk is loaded whole, as a chart loads it, and only its last bars are
+            // written: the loader brings the entry's 52-week high and low up to date from
+            // what it loaded, and a short chunk would store the range of those few bars.
+            if (c.endRecord >= n) {
+                c.firstRecord = std::max<int32_t>(1, n - kDailyChunk);
+                first = c.endRecord - want - c.firstRecord + 1;
+            }
             err = GetDailyData(&c);
             // One bar while live: the loader's live bar stands for the stored one.
-            if (count == 1 && g.feedConnected && c.lastBar >= 2) {
+            if (count == 1 && g.feedConnected && c.lastBar >= first + 1) {
                 BarBlock& b = *c.bars;
-                b.high[1] = b.high[2]; b.low[1] = b.low[2]; b.open[1] = b.open[2];
-                b.close[1] = b.close[2]; b.volume[1] = b.volume[2]; b.date[1] = b.date[2];
+                const int i = first, j = first + 1;
+                b.high[i] = b.high[j]; b.low[i] = b.low[j]; b.open[i] = b.open[j];
+                b.close[i] = b.close[j]; b.volume[i] = b.volume[j]; b.date[i] = b.date[j];
             }
         } else {
             int32_t span = s.exportPeriodicity == 2 ? 5 : 20;
@@ -228,10 +250,10 @@ OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e
         }
         DisposeDrawnLines(&c);
         if (err) break;
-        int32_t lines = std::min<int32_t>(want, c.lastBar);
-        for (int32_t i = 1; i <= lines; ++i) {
+        int32_t lines = std::clamp<int32_t>(c.lastBar - first + 1, 0, want);
+        for (int32_t i = first; i < first + lines; ++i) {
             AddBarLine(out, s, *c.bars, int(i), symbol, format, d, holiday, missing);
-            int16_t event = gWindowProcs.progressEvent(everyEvent, progress.window);
+            int16_t event = progress.Poll();
             if (event == errStopped) {
                 result = errStopped;
                 break;

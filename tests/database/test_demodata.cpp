@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "database/datafile.h"
@@ -19,9 +20,12 @@ TEST(DemoData, EveryDataFileHasRisingDatesAndBarsThatBracketTheirPrices) {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
     ASSERT_NE(bin, nullptr);
     ScratchHome home;  // the folder-id table of this run
+    // Read from a copy: reading a list stores into its sidecar, and other suites copy the
+    // build's folder while this one runs.
+    std::filesystem::copy(std::string(bin) + "/bin/Demo Data", home.Path("Demo"), std::filesystem::copy_options::recursive);
     MainList main;
     FSSpec list{};
-    ASSERT_EQ(KWFSSpecFromPath(std::string(bin) + "/bin/Demo Data/A Tour List", &list), noErr);
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
     ListFileReport report;
     ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
     ASSERT_GE(main.block->entryCount, 15);

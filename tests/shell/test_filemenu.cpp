@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "database/textimport.h"
+#include "platform/dialogs.h"
 #include "platform/navservices.h"
+#include "ui/windowprocs.h"
 #include "shell/filecommands.h"
 
 namespace {
@@ -113,7 +116,7 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
     KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
-    for (int16_t item : {10, 12, 17, 18}) {
+    for (int16_t item : {10, 17, 18}) {
         prompts = 0;
         HandleFileMenu(item);
         EXPECT_EQ(prompts, 1) << item;
@@ -144,6 +147,47 @@ TEST_F(FileMenuTest, ExportWithAChartInFrontAsksForItsTextAndACancelIsSilent) {
     // No export settings in the preferences: the automatic export says so.
     HandleFileMenu(14);
     EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(FileMenuTest, ImportShowsItsTextThenAnyFileGoesToTheDialog) {
+    WriteBytes(home.Path("quotes.csv"), {'1', '/', '5', '/', '0', '4', ',', '1', '0', '.', '5', '\n'});
+    Picker p;
+    p.answer = home.Path("quotes.csv");  // no sidecar
+    p.Install();
+    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    static int16_t fields;
+    static WindowRef textBehind;
+    fields = -1;
+    textBehind = nullptr;
+    gWindowProcs.dialogIdle = [] {
+        DialogRef d = FrontWindow();
+        if (!KWIsDialog(d)) return;
+        fields = static_cast<ImportRec*>(GetWRefCon(d))->importFieldCount;
+        textBehind = g.infoTextWindow;
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = 0x1B;  // Escape: Cancel
+        KWPostEvent(key);
+    };
+    KWSetModalIdleLimit(40);
+    prompts = 0;
+    HandleFileMenu(12);
+    KWSetModalIdleLimit(0);
+    ResetWindowProcs();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(p.asked, 1);
+    EXPECT_TRUE(p.types.empty());
+    EXPECT_EQ(fields, 2);
+    ASSERT_NE(textBehind, nullptr);
+    EXPECT_EQ(GetKWWindowPtr(textBehind)->title[0], 14);  // "Importing Text"
+    const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+    std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
+    EXPECT_TRUE(KWGrabWindowToPNG(textBehind, (std::string(bin ? bin : ".") + "/grabs/import_text.png").c_str()));
+    // Cancelled at the picker: nothing more.
+    p.answer.clear();
+    HandleFileMenu(12);
+    EXPECT_EQ(p.asked, 2);
+    EXPECT_EQ(prompts, 0);
 }
 
 TEST(NavFilter, FilesMatchByTheirSidecarType) {

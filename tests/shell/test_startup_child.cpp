@@ -21,7 +21,33 @@ struct Child {
     FILE* out = nullptr;
 };
 
+// The program in a folder of the test's own: it rewrites its demo list's sidecar as it quits,
+// and the build's folder is read by other suites at the same time. The program and its
+// resources are linked (copied where links fail), the demo data copied.
+std::string PrivateProgram(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::string bin = root + "/bin";
+    if (fs::exists(bin + "/orravel")) return bin + "/orravel";
+    fs::create_directories(bin);
+    for (const char* name : {"orravel", "Orravel.rsrc"}) {
+        std::error_code ec;
+        fs::create_hard_link(BuildDir() + "/bin/" + name, bin + "/" + name, ec);
+        if (ec) fs::copy_file(BuildDir() + "/bin/" + name, bin + "/" + name);
+    }
+    for (const char* name : {"Demo Data", "Intraday1"}) {
+        if (!fs::exists(BuildDir() + "/bin/" + name)) continue;
+        std::error_code ec;  // a temporary of a rewrite going on may vanish under the copy
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            fs::remove_all(bin + "/" + name);
+            fs::copy(BuildDir() + "/bin/" + name, bin + "/" + name, fs::copy_options::recursive, ec);
+            if (!ec) break;
+        }
+    }
+    return bin + "/orravel";
+}
+
 Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice") {
+    const std::string exe = PrivateProgram(root);
     int fds[2];
     Child c;
     if (pipe(fds) != 0) return c;
@@ -34,7 +60,6 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::string exe = BuildDir() + "/bin/orravel";
         execl(exe.c_str(), exe.c_str(), "--no-splash", notice, "--report-files",
               quitWhenIdle ? "--quit-when-idle" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
@@ -166,7 +191,7 @@ TEST(SecondLaunch, HandsOffAndExitsWithStatusZero) {
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::string exe = BuildDir() + "/bin/orravel";
+        std::string exe = PrivateProgram(root);
         execl(exe.c_str(), exe.c_str(), (root + "/plain").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -22,6 +22,7 @@
 #include "ui/dialogkit.h"
 #include "platform/navservices.h"
 #include "platform/resources.h"
+#include "platform/ticks.h"
 #include "platform/windows.h"
 #include "records/resourceids.h"
 #include "records/studyrec.h"
@@ -31,9 +32,7 @@
 #include "ui/windowprocs.h"
 
 // Qt last: its "signals" keyword would clash with the study record's field.
-#include <QPoint>
-#include <QWidget>
-#include "platform/windowwidget.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 using namespace listtest;
@@ -202,9 +201,45 @@ TEST_F(Export, CancelKeepsTheLinesWritten) {
         }
         return int16_t(polls == 3 ? errStopped : 0);
     };
+    // The export looks at the events once a tick: here every line is a tick later.
+    static uint32_t ticks;
+    ticks = 0;
+    KWSetTickSource([] { return ++ticks; });
     ExportSettings s = Settings({6});
     EXPECT_EQ(ExportTheData(kAsk, &s), noErr);
+    KWSetTickSource(nullptr);
     EXPECT_EQ(Lines(chosen).size(), 4u);  // the header and three bars
+
+    // Within one tick the first line alone polls, so a cancel pressed early still stops it.
+    KWSetTickSource([] { return uint32_t(7); });
+    polls = 0;
+    gWindowProcs.progressEvent = [](uint16_t, WindowRef) { return int16_t(++polls == 1 ? errStopped : 0); };
+    EXPECT_EQ(ExportTheData(kAsk, &s), noErr);
+    KWSetTickSource(nullptr);
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(Lines(chosen).size(), 2u);
+}
+
+TEST_F(Export, FewBarsLeaveTheYearHighAndLowAlone) {
+    // 300 weekdays, closes 10 .. 309: the year's range lies in the newest chunk, not in the
+    // last bar or two an export asks for.
+    std::vector<Bar> bars = Weekdays(6990, 300);
+    FSSpec file = File("Year", bars);
+    AddEntry(file, "Year");
+    g.today = g.tradingDay = bars.back().date;
+    SecurityRec& e = main.block->entries[1];
+    ExportSettings s = Settings({6}, 2);
+    s.exportHeader = 0;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    EXPECT_EQ(Lines(chosen), (std::vector<std::string>{"308.00", "309.00"}));
+    const float high = e.yearHigh, low = e.yearLow;
+    EXPECT_EQ(high, 310.0f);  // the year's highest high, not the last bar's
+    EXPECT_LT(low, 200.0f);
+    s.barsPerSecurity = 1;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    EXPECT_EQ(Lines(chosen), std::vector<std::string>{"309.00"});
+    EXPECT_EQ(e.yearHigh, high);
+    EXPECT_EQ(e.yearLow, low);
 }
 
 TEST_F(Export, DelimiterInAFieldIsQuotedAndFormulasStayText) {
@@ -333,18 +368,7 @@ TEST(ExportText, StripZeroAndPadding) {
 }  // namespace
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
+using namespace dialogsteps;
 
 // The settings dialog over a scratch preferences file holding a block whose target is 3.
 class ExportDialog : public Export {

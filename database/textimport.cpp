@@ -1,0 +1,148 @@
+// The text import's reading side: the price-text check over a file's first 500 bytes, the
+// line reader, the splitting of a line into sample fields, and the stored column map.
+#include "database/textimport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/resfile.h"
+#include "foundation/status.h"
+#include "platform/bigendian.h"
+#include "platform/files.h"
+#include "platform/windows.h"
+#include "records/resourceids.h"
+
+namespace {
+bool IsPriceText(uint8_t c) {
+    return (c >= '0' && c <= '9') || c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == ',' || c == '.';
+}
+
+// Field `index` (0-based) of the line is s[from, to); fields past the twelfth are dropped and
+// a longer field keeps its first 32 characters.
+void TakeField(ImportRec* rec, int index, const uint8_t* s, int from, int to) {
+    if (index >= kImportColumns) return;
+    uint8_t* sample = rec->importSamples[index + 1];
+    int n = std::min(std::max(to - from, 0), int(sizeof(Str32)) - 1);
+    std::memcpy(sample + 1, s + from, size_t(n));
+    sample[0] = uint8_t(n);
+}
+
+int16_t Counted(int fields) { return int16_t(std::min(fields, int(kImportColumns))); }
+
+void PackMap(const int16_t map[kImportMapWords], uint8_t bytes[kImportMapBytes]) {
+    for (int i = 0; i < kImportMapWords; ++i) PutU16BE(bytes + 2 * i, uint16_t(map[i]));
+}
+}  // namespace
+
+void KWDefaultImportMap(int16_t map[kImportMapWords]) {
+    std::fill(map, map + kImportMapWords, int16_t(0));
+    for (int16_t k = 1; k <= kImportColumns; ++k) map[k] = k;
+    map[kImportCheck13Word] = 1;
+}
+
+OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]) {
+    // A short block keeps the defaults past its end.
+    KWDefaultImportMap(map);
+    uint8_t bytes[kImportMapBytes];
+    PackMap(map, bytes);
+    OSErr err = LoadArray(resFile, kGNRLType, kImportMapBytes, kImportMapID, bytes);
+    if (err != noErr) return err;
+    for (int i = 0; i < kImportMapWords; ++i) map[i] = GetI16BE(bytes + 2 * i);
+    return noErr;
+}
+
+OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]) {
+    uint8_t bytes[kImportMapBytes];
+    PackMap(map, bytes);
+    return SaveArray(resFile, kGNRLType, kImportMapID, bytes, kImportMapBytes);
+}
+
+OSErr PreFlightText(int16_t refNum, char*) {
+    uint8_t bytes[kPreFlightBytes];
+    int32_t count = kPreFlightBytes;
+    OSErr readErr = KWReadAt(refNum, 0, &count, bytes);
+    OSErr err = SetFPos(refNum, fsFromStart, 0);
+    if (readErr != noErr && readErr != eofErr) return readErr;
+    if (err != noErr) return err;
+    // An empty file holds no price either, though it passes the proportion.
+    if (count <= 0) return errNothingToDo;
+    int32_t counted = int32_t(std::count_if(bytes, bytes + count, IsPriceText));
+    return counted < count / 3 * 2 ? errNothingToDo : noErr;
+}
+
+OSErr LineInput(int16_t refNum, char* scratch, Str255 line) {
+    line[0] = 0;
+    char local[kImportScratchBytes];
+    char* buf = scratch ? scratch : local;
+    for (;;) {
+        int32_t start = 0;
+        if (OSErr err = GetFPos(refNum, &start)) return err;
+        int32_t count = kImportScratchBytes;
+        OSErr err = FSRead(refNum, &count, buf);
+        if (err != noErr && err != eofErr) return err;
+        for (int32_t i = 0; i < count; ++i) {
+            uint8_t c = uint8_t(buf[i]);
+            if (c != '\r' && c != '\n') {
+                if (line[0] < 255) line[++line[0]] = c;
+                continue;
+            }
+            if (line[0] < 255) line[++line[0]] = '\r';
+            int32_t next = i + 1;
+            if (c == '\r') {
+                // CR LF is one line end; the LF may lie past what this read brought in.
+                if (next < count) {
+                    if (buf[next] == '\n') ++next;
+                } else if (err == noErr) {
+                    char peek = 0;
+                    int32_t one = 1;
+                    if (FSRead(refNum, &one, &peek) == noErr && one == 1 && peek == '\n') ++next;
+                }
+            }
+            return SetFPos(refNum, fsFromStart, start + next);
+        }
+        if (err == eofErr || count == 0) return eofErr;
+    }
+}
+
+int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
+    for (Str32& sample : rec->importSamples) sample[0] = 0;
+    rec->importDelimiter = 0;
+    // The line's own CR is no part of a field; a last line without one keeps all it holds.
+    int n = line[0];
+    if (n > 0 && line[n] == '\r') --n;
+    n = std::min(n, 254);
+    const uint8_t* s = line + 1;
+    for (int16_t pass : {kImportByCommas, kImportByTabs}) {
+        const uint8_t delimiter = pass == kImportByCommas ? ',' : '\t';
+        int fields = 0, from = 0;
+        for (int i = 0; i < n; ++i) {
+            if (s[i] != delimiter) continue;
+            TakeField(rec, fields++, s, from, i);
+            from = i + 1;
+        }
+        if (fields == 0) continue;
+        TakeField(rec, fields++, s, from, n);
+        rec->importDelimiter = pass;
+        return Counted(fields);
+    }
+    int fields = 0, from = 0;
+    for (int i = 0; i < n;) {
+        if (s[i] != ' ' || i + 1 >= n || s[i + 1] != ' ') {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (i < n && s[i] == ' ') ++i;
+        TakeField(rec, fields++, s, from, end);
+        from = i;
+    }
+    if (fields == 0) return 0;
+    TakeField(rec, fields++, s, from, n);
+    rec->importDelimiter = kImportByBlanks;
+    return Counted(fields);
+}
+
+int16_t PreScanALine(DialogRef d, ConstStr255Param line) {
+    ImportRec* rec = d ? static_cast<ImportRec*>(GetWRefCon(d)) : nullptr;
+    return rec ? KWSplitImportLine(rec, line) : int16_t(0);
+}

@@ -1,0 +1,170 @@
+// The text import's reading side: which files count as price text, the lines the reader
+// gives for every kind of line end, the fields a first line splits into, the column map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/textimport.h"
+#include "foundation/resfile.h"
+#include "foundation/status.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "records/resourceids.h"
+#include "tests/database/datafile_fixture.h"
+#include "tests/database/list_fixture.h"
+
+namespace {
+using listtest::Text;
+
+std::vector<std::string> Samples(const ImportRec& rec, int count) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) out.push_back(Text(rec.importSamples[i]));
+    return out;
+}
+
+Str255 gLine;
+const uint8_t* P(const std::string& s) {
+    gLine[0] = uint8_t(s.size());
+    std::memcpy(gLine + 1, s.data(), s.size());
+    return gLine;
+}
+
+struct SplitCase {
+    const char* what;
+    std::string line;
+    int16_t delimiter;
+    std::vector<std::string> fields;
+};
+
+TEST(ImportSplit, FieldsAndDelimiterOfAFirstLine) {
+    const std::string longField(100, '7');
+    const SplitCase cases[] = {
+        {"six comma fields, CR not in the last", "1/5/04,10.5,11,10,10.75,12000\r", kImportByCommas,
+         {"1/5/04", "10.5", "11", "10", "10.75", "12000"}},
+        {"tabs", "1/5/04\t10.5\t11\r", kImportByTabs, {"1/5/04", "10.5", "11"}},
+        {"commas win over tabs", "a\tb,c\r", kImportByCommas, {"a\tb", "c"}},
+        {"three blanks, fields without them", "1/5/04   10.5   11\r", kImportByBlanks, {"1/5/04", "10.5", "11"}},
+        {"one blank stays inside a field", "Jan 5  10.5\r", kImportByBlanks, {"Jan 5", "10.5"}},
+        {"empty fields between delimiters", "a,,b,\r", kImportByCommas, {"a", "", "b", ""}},
+        {"a last line without CR keeps its last character", "1,2,35", kImportByCommas, {"1", "2", "35"}},
+        {"a field is cut to 32 characters", "x," + longField + "\r", kImportByCommas, {"x", longField.substr(0, 32)}},
+        {"no delimiter: no field", "12000\r", 0, {}},
+        {"an empty line", "\r", 0, {}},
+    };
+    for (const SplitCase& c : cases) {
+        ImportRec rec{};
+        int16_t n = KWSplitImportLine(&rec, P(c.line));
+        EXPECT_EQ(n, int16_t(c.fields.size())) << c.what;
+        EXPECT_EQ(rec.importDelimiter, c.delimiter) << c.what;
+        EXPECT_EQ(Samples(rec, n), c.fields) << c.what;
+        EXPECT_EQ(rec.importSamples[0][0], 0) << c.what;
+    }
+}
+
+TEST(ImportSplit, TwentyFieldsKeepTheFirstTwelve) {
+    std::string line;
+    for (int i = 1; i <= 20; ++i) line += std::to_string(i) + (i < 20 ? "," : "\r");
+    ImportRec rec{};
+    ASSERT_EQ(KWSplitImportLine(&rec, P(line)), 12);
+    EXPECT_EQ(Text(rec.importSamples[12]), "12");
+    // A second, shorter line leaves nothing of the first behind.
+    ASSERT_EQ(KWSplitImportLine(&rec, P("a,b\r")), 2);
+    EXPECT_EQ(Text(rec.importSamples[3]), "");
+}
+
+class ImportFile : public ::testing::Test {
+protected:
+    ScratchHome home;
+    int16_t refNum = 0;
+    char scratch[kImportScratchBytes];
+    OSErr Open(const std::string& bytes) {
+        WriteBytes(home.Path("in.txt"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        FSSpec spec = dftest::Spec(home, "in.txt");
+        return FSpOpenDF(&spec, fsRdPerm, &refNum);
+    }
+    void TearDown() override {
+        if (refNum) FSClose(refNum);
+    }
+    // Every line the reader gives, its closing CR shown as "|".
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        for (int guard = 0; guard < 100; ++guard) {
+            Str255 line;
+            OSErr err = LineInput(refNum, scratch, line);
+            std::string s = Text(line);
+            for (char& c : s) if (c == '\r') c = '|';
+            if (line[0] > 0) out.push_back(s);
+            if (err != noErr) {
+                EXPECT_EQ(err, eofErr);
+                break;
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(ImportFile, PriceTextCheck) {
+    struct { const char* what; std::string bytes; OSErr want; } cases[] = {
+        {"200 letters and 300 digits (300 < 332)", std::string(200, 'a') + std::string(300, '1'), errNothingToDo},
+        {"100 letters and 400 digits", std::string(100, 'a') + std::string(400, '1'), noErr},
+        {"only the first 500 bytes count", std::string(100, 'a') + std::string(400, '1') + std::string(900, 'z'), noErr},
+        {"an empty file", "", errNothingToDo},
+        {"a binary file", std::string("\x00\x05\x16\x07\xff\xfe\x80\x81", 8) + std::string(300, '\x01'), errNothingToDo},
+        {"lines of prices", "1/5/04,10.5,11,10,10.75,12000\r\n1/6/04,10.7,11.2,10.1,11,9000\r\n", noErr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Open(c.bytes), noErr) << c.what;
+        EXPECT_EQ(PreFlightText(refNum, scratch), c.want) << c.what;
+        int32_t mark = -1;
+        GetFPos(refNum, &mark);
+        EXPECT_EQ(mark, 0) << c.what;  // the first line is read next
+        FSClose(refNum);
+        refNum = 0;
+    }
+}
+
+TEST_F(ImportFile, EveryLineEndReadsAsOneCR) {
+    struct { const char* what; std::string bytes; std::vector<std::string> lines; } cases[] = {
+        {"CR", "a,1\rb,2\r", {"a,1|", "b,2|"}},
+        {"CR LF", "a,1\r\nb,2\r\n", {"a,1|", "b,2|"}},
+        {"LF only", "a,1\nb,2\n", {"a,1|", "b,2|"}},
+        {"a last line without CR", "a,1\rb,2", {"a,1|", "b,2"}},
+        {"an empty line between", "a\r\rb\r", {"a|", "|", "b|"}},
+        // The read buffer ends between the CR and its LF.
+        {"CR LF across a read", std::string(255, 'x') + "\r\nb\r", {std::string(255, 'x'), "b|"}},
+        {"a long line is cut to 255", std::string(300, 'y') + "\rz\r", {std::string(255, 'y'), "z|"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Open(c.bytes), noErr) << c.what;
+        EXPECT_EQ(Lines(), c.lines) << c.what;
+        FSClose(refNum);
+        refNum = 0;
+    }
+}
+
+TEST_F(ImportFile, ColumnMapDefaultsAndStores) {
+    FSSpec prefs = dftest::Spec(home, "Prefs");
+    FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+    int16_t res = FSpOpenResFile(&prefs, fsRdWrPerm);
+    ASSERT_NE(res, -1);
+    int16_t map[kImportMapWords];
+    EXPECT_EQ(KWLoadImportMap(res, map), resNotFound);
+    const int16_t defaults[kImportMapWords] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 0, 0};
+    EXPECT_TRUE(std::equal(map, map + kImportMapWords, defaults));
+    map[0] = 1;
+    map[3] = 40;
+    map[15] = 1;
+    ASSERT_EQ(KWSaveImportMap(res, map), noErr);
+    int16_t back[kImportMapWords];
+    ASSERT_EQ(KWLoadImportMap(res, back), noErr);
+    EXPECT_TRUE(std::equal(map, map + kImportMapWords, back));
+    uint8_t raw[kImportMapBytes];
+    ASSERT_EQ(LoadArray(res, kGNRLType, kImportMapBytes, kImportMapID, raw), noErr);
+    EXPECT_EQ(raw[6], 0);  // big-endian, word 3 at offset 6
+    EXPECT_EQ(raw[7], 40);
+    CloseResFile(res);
+}
+}  // namespace
