@@ -1,11 +1,7 @@
 // The Master Analysis end to end over a copy of the demo list grown to 25 securities: the
 // files a complete report leaves, the viewer, a cancel, damaged and short files, a report
 // over several lists, the Special-menu commands and the statistics window; grabs to look at.
-#include <QWidget>
-
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <sys/stat.h>
 
 #include "analysis/masteranalysis.h"
@@ -25,19 +21,16 @@
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "tests/support/dialog_steps.h"
 
 namespace fs = std::filesystem;
 using listtest::SetP;
 using listtest::Text;
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
+using dialogsteps::ClickItem;
+using dialogsteps::gSteps;
+using dialogsteps::RunStep;
 
 std::string Grabs() {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
@@ -268,16 +261,12 @@ TEST_F(ReportRun, AllListsRunsEachChosenListAndOpensNoViewer) {
             Str255 t;
             GetDialogItemText(d, 24, t);
             EXPECT_EQ(Text(t), "Second");
-            Rect r;
-            GetDialogItem(d, 5, nullptr, nullptr, &r);
-            KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            ClickItem(d, 5);
         },
         [](DialogRef d) {
             EXPECT_EQ(GetItemState(d, 5), 0) << "the third list unchecked";
             EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "report_lists_dialog.png").c_str()));
-            Rect r;
-            GetDialogItem(d, 1, nullptr, nullptr, &r);
-            KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+            ClickItem(d, 1);
         },
     };
     g.today = 20000;
