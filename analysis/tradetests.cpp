@@ -44,7 +44,19 @@ void AddMoney(Str255 s, double value, int16_t width) {
     if (width) PadLeft(t, width);
     RAddP(s, t);
 }
-void Tab(Str255 s) { RAdd(s, "\t"); }
+// Fields separated by tab characters, for a spreadsheet.
+struct TabLine {
+    Str255 s = {0};
+    bool first = true;
+    void Next() {
+        if (!first) RAdd(s, "\t");
+        first = false;
+    }
+    void Text(const char* t) { Next(), RAdd(s, t); }
+    void P(ConstStr255Param t) { Next(), RAddP(s, t); }
+    void Price(float v, int16_t pf) { Next(), RAddPrice(s, v, pf); }
+    void Date(int16_t day) { Next(), RAddDate(s, day); }
+};
 bool DateDue(int16_t day) { return day >= 1 && day <= g.today; }
 bool PaysPerPoint(int16_t kind) { return kind == kKindFuture || kind == kKindFutureOption || kind == kKindSpread; }
 bool BuyOrder(int16_t type) { return type == 1 || type == 4 || type == 6; }
@@ -203,56 +215,29 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
         WritePString(s, reportRef);
 
         if (DateDue(TTO(b, 18)) && ordersRef) {
-            RSet(s, "");
-            RAddDate(s, TTO(b, 18));
-            Tab(s);
-            RAddP(s, b->fileSpec.name);
-            Tab(s);
-            RAddP(s, e->symbol);
-            Tab(s);
-            RAdd(s, "Objective");
-            Tab(s);
-            RAddPrice(s, TTP(b, 5), pf);
-            Tab(s);
-            RAdd(s, "Stop");
-            Tab(s);
-            RAddPrice(s, TTP(b, 6), pf);
-            WritePString(s, ordersRef);
+            // Objective and stop of the open position.
+            TabLine l;
+            l.Date(TTO(b, 18)), l.P(b->fileSpec.name), l.P(e->symbol), l.Text("Objective");
+            l.Price(TTP(b, 5), pf), l.Text("Stop"), l.Price(TTP(b, 6), pf);
+            WritePString(l.s, ordersRef);
         }
     } else if (DateDue(TTO(b, 9))) {
         if (ordersRef) {
-            RSet(s, "");
-            RAddDate(s, TTO(b, 9));
-            Tab(s);
-            RAddP(s, b->fileSpec.name);
-            Tab(s);
-            RAddP(s, e->symbol);
-            Tab(s);
-            RAdd(s, BuyOrder(type) ? "Buy" : "Sell");
-            Tab(s);
-            RAddInt(s, q);
-            Tab(s);
+            TabLine l;
+            l.Date(TTO(b, 9)), l.P(b->fileSpec.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Buy" : "Sell");
+            l.Next(), RAddInt(l.s, q);
             const int16_t stopKind = TTO(b, 5);
-            if (type == 6 || type == 7) RAdd(s, "Market on Open");
-            else if (stopKind == 4 || stopKind == 5) RAdd(s, "On Stop");
-            else RAddPrice(s, TTP(b, 4), pf);
-            Tab(s);
-            RAdd(s, "Stop");
-            Tab(s);
-            RAddPrice(s, TTP(b, 6), pf);
-            WritePString(s, ordersRef);
+            if (type == 6 || type == 7) l.Text("Market on Open");
+            else if (stopKind == 4 || stopKind == 5) l.Text("On Stop");
+            else l.Price(TTP(b, 4), pf);
+            l.Text("Stop"), l.Price(TTP(b, 6), pf);
+            WritePString(l.s, ordersRef);
         }
     } else if (TTO(b, 3) == TTO(b, 19)) {
         if (exitsRef) {
-            RSet(s, "");
-            RAddP(s, b->fileSpec.name);
-            Tab(s);
-            RAddP(s, e->symbol);
-            Tab(s);
-            RAdd(s, BuyOrder(type) ? "Sold" : "Covered Short");
-            Tab(s);
-            RAddPrice(s, TTP(b, 1), pf);
-            WritePString(s, exitsRef);
+            TabLine l;
+            l.P(b->fileSpec.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"), l.Price(TTP(b, 1), pf);
+            WritePString(l.s, exitsRef);
         }
     }
     e->stockAlerts[38] = TTP(b, 3) + e->stockAlerts[39];
