@@ -1,4 +1,272 @@
-// Stand-in until chart selection lands: there is no marquee to animate.
+// Marquee zoom: a frame of moving stripes over the price plot with a handle at each side,
+// run in its own event loop; and the derived chart window it (and the rubber band) opens.
 #include "charts/marquee.h"
 
-void KWAnts(WindowRef) {}
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "charts/geometry.h"
+#include "charts/opener.h"
+#include "database/dataload.h"
+#include "platform/cursors.h"
+#include "platform/events.h"
+#include "platform/geometry.h"
+#include "platform/quickdraw.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/studyrec.h"
+#include "records/windowrec.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int16_t kHandleCursorID = 3001;
+constexpr size_t kScaleTableBytes = sizeof(ScaleSegmentTable);
+constexpr uint8_t kStripes[8] = {0x1F, 0x3E, 0x7C, 0xF8, 0xF1, 0xE3, 0xC7, 0x8F};
+constexpr uint8_t kDelta = 0xC6;  // ∆ in Mac Roman
+
+void Rotate(Pattern* p) {
+    uint8_t last = p->pat[7];
+    std::memmove(p->pat + 1, p->pat, 7);
+    p->pat[0] = last;
+}
+
+void Zones(MarqueeRects* r) {
+    r->leftZone = r->plot;
+    r->leftZone.right = int16_t(r->marquee.left + 5);
+    r->rightZone = r->plot;
+    r->rightZone.left = int16_t(r->marquee.right - 5);
+}
+
+void FrameInset(Rect r) {
+    InsetRect(&r, 1, 1);
+    FrameRect(&r);
+}
+
+StudyRec* CopyStudy(const StudyRec* s) {
+    if (!s) return nullptr;
+    auto* copy = new (std::nothrow) StudyRec(*s);
+    if (!copy) return nullptr;
+    for (float*& p : copy->series) p = nullptr;
+    copy->computedFrom = 0;
+    return copy;
+}
+
+CompareList* CopyCompare(const CompareList* from) {
+    if (!from) return nullptr;
+    auto* to = new (std::nothrow) CompareList{};
+    if (!to) return nullptr;
+    to->count = from->count;
+    for (int i = 0; i < kCompareMax; ++i) {
+        to->specs[i] = from->specs[i];
+        to->barCount[i] = from->barCount[i];
+        to->firstDate[i] = from->firstDate[i];
+        to->lastDate[i] = from->lastDate[i];
+        if (from->series[i]) to->series[i].reset(new (std::nothrow) CompareSeries(*from->series[i]));
+    }
+    return to;
+}
+
+// Ends the loop on an event it leaves to the main event handler.
+bool Hand(const EventRecord& ev) {
+    KWPostEventFirst(ev);
+    return false;
+}
+}  // namespace
+
+MarqueeRects MarqueeStart(const KWWindowRec* c) {
+    MarqueeRects r{};
+    r.plot = Rect{c->plotTop, 1, c->paneTop[0], c->plotRight};
+    r.marquee = r.plot;
+    InsetRect(&r.marquee, 25, 5);
+    Zones(&r);
+    r.content = Rect{0, 0, c->contentHeight, c->contentWidth};
+    return r;
+}
+
+void ActiveAnts(MarqueeRects* r, KWWindowRec* c, Point click, int16_t mode) {
+    Rect m = r->marquee;
+    const Rect saved = r->leftZone;
+    const int16_t lo = 1, hi = int16_t(std::max(c->plotRight - 1, 2));
+    PenNormal();
+    PenMode(patXor);
+    while (StillDown()) {
+        Point p;
+        GetMouse(&p);
+        Rect next = m;
+        if (mode == 0) {
+            next.left = int16_t(std::clamp<int>(p.h, lo, std::max(next.right - 1, int(lo))));
+        } else if (mode == 1) {
+            next.right = int16_t(std::clamp<int>(p.h, std::min(next.left + 1, int(hi)), hi));
+        } else {
+            const int d = click.h - p.h, width = saved.right - saved.left;
+            int left = saved.left - d;
+            left = std::clamp(left, int(lo), std::max(hi - width, int(lo)));
+            next.left = int16_t(left);
+            next.right = int16_t(std::min(left + width, int(hi)));
+        }
+        if (std::memcmp(&next, &m, sizeof m) == 0) continue;
+        FrameInset(m);
+        m = next;
+        FrameInset(m);
+    }
+    PenNormal();
+    if (c->picture) DrawPicture(c->picture, &r->content);
+    r->marquee = m;
+    Zones(r);
+}
+
+void KWAnts(WindowRef window) {
+    KWWindowRec* c = GetKWWindowPtr(window);
+    if (!c || c->windowKind != kindChart) return;
+    Cursor handle{};
+    const bool haveHandle = KWGetCursor(kHandleCursorID, &handle) == noErr;
+    const uint32_t half = GetDblTime() / 2;
+    MarqueeRects r = MarqueeStart(c);
+    Pattern stripes;
+    std::memcpy(stripes.pat, kStripes, 8);
+    SetPortWindowPort(window);
+    bool zoom = false, running = true, onHandle = false;
+    while (running) {
+        Rotate(&stripes);
+        PenNormal();
+        PenPat(&stripes);
+        FrameRect(&r.marquee);
+        PenNormal();
+        EventRecord ev;
+        WaitNextEvent(everyEvent, &ev, 3, nullptr);
+        Point local = ev.where;
+        GlobalToLocal(&local);
+        const bool over = PtInRect(local, &r.leftZone) || PtInRect(local, &r.rightZone);
+        if (over != onHandle) {
+            onHandle = over;
+            if (over && haveHandle) SetCursor(&handle);
+            else InitCursor();
+        }
+        switch (ev.what) {
+            case mouseDown: {
+                WindowRef hit = nullptr;
+                if (FindWindow(ev.where, &hit) != inContent || hit != window || !PtInRect(local, &r.plot)) {
+                    running = Hand(ev);
+                    break;
+                }
+                g.lastClickPoint = ev.where;
+                if (PtInRect(local, &r.leftZone)) {
+                    ActiveAnts(&r, c, local, 0);
+                } else if (PtInRect(local, &r.rightZone)) {
+                    ActiveAnts(&r, c, local, 1);
+                } else if (uint32_t(ev.when - g.lastMouseUpTicks) < half) {
+                    g.doubleClick = 1;
+                    zoom = true;
+                    running = false;
+                } else {
+                    g.doubleClick = 0;
+                    if (StillDown()) {
+                        r.leftZone = r.marquee;
+                        ActiveAnts(&r, c, local, 2);
+                        Zones(&r);
+                        g.lastMouseUpTicks = ev.when;
+                    }
+                }
+                break;
+            }
+            case mouseUp: g.lastMouseUpTicks = ev.when; break;
+            case keyDown: {
+                const uint8_t ch = uint8_t(ev.message & charCodeMask);
+                if (ch == 0x0D || ch == 0x03) zoom = true, running = false;
+                else running = Hand(ev);
+                break;
+            }
+            case updateEvt: {
+                WindowRef w = reinterpret_cast<WindowRef>(ev.message);
+                BeginUpdate(w);
+                if (w != window && IsAppWindow(w) && IsWindowVisible(w)) RefreshWindow(w);
+                EndUpdate(w);
+                SetPortWindowPort(window);
+                break;
+            }
+            case autoKey: case diskEvt: case activateEvt: case osEvt: case kHighLevelEvent:
+                running = Hand(ev);
+                break;
+            default: break;
+        }
+    }
+    InitCursor();
+    SetPortWindowPort(window);
+    if (zoom) CreateAChartFromAnother(window, c, r.marquee.left, r.marquee.right);
+}
+
+KWWindowRec* CopyChartRecord(const KWWindowRec* c) {
+    auto* n = new (std::nothrow) KWWindowRec(*c);
+    if (!n) return nullptr;
+    n->nextWindow = n->prevWindow = n->drawerWindow = nullptr;
+    n->picture = nullptr;
+    n->textEdit = nullptr;
+    n->charsText = nullptr;
+    n->listHandle = nullptr;
+    n->styleScrap = nullptr;
+    n->hScroll = n->vScroll = n->zoomControl = n->folderControl = nullptr;
+    n->offscreen = nullptr;
+    n->manualLines = nullptr;
+    n->dropLines = nullptr;
+    n->listBlock = nullptr;
+    n->quickQuoteBlock = n->pfBlock = n->optionBlock = n->orderBlock = n->projection = nullptr;
+    n->tradeList = nullptr;
+    n->contentHeight = 0;
+    n->modified = 0;  // unsaved changes stay the source's to save: the copy never writes them
+    n->bars = c->bars ? new (std::nothrow) BarBlock(*c->bars) : new (std::nothrow) BarBlock{};
+    for (int k = 0; k < kPaneSlots; ++k) {
+        n->underStudies[k] = k == 0 ? nullptr : CopyStudy(c->underStudies[k]);  // slot 0 holds no pane
+        n->overStudies[k] = CopyStudy(c->overStudies[k]);
+    }
+    n->scaleTable = nullptr;
+    if (c->scaleTable) {
+        n->scaleTable = new (std::nothrow) uint8_t[kScaleTableBytes];
+        if (n->scaleTable) std::memcpy(n->scaleTable, c->scaleTable, kScaleTableBytes);
+    }
+    n->compareList = CopyCompare(c->compareList);
+    return n;
+}
+
+WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, int16_t x2) {
+    if (!c || !c->bars) return nullptr;
+    const int16_t shown = int16_t(std::abs(int(c->firstBar)));
+    const int first = std::max<int>(PointToIndex(x1, c->plotLeft, c->barSpacing, shown) + 1, std::max<int>(shown, 1));
+    const int last = std::min<int>(PointToIndex(x2, c->plotLeft, c->barSpacing, shown) - 1,
+                                   std::min<int>(c->lastBar, c->loadedBars));
+    if (first > last) return nullptr;
+    KWWindowRec* n = CopyChartRecord(c);
+    if (!n) return nullptr;
+    auto discard = [n] {
+        DisposeWindowData(n);
+        KWFreeRecordBlocks(n);
+        delete n;
+        return nullptr;
+    };
+    if (!n->bars) return discard();
+    if (window) GetWTitle(window, n->title);
+    n->signature = kProgramSignature;
+    n->derivedChart = 1;
+    WindowRef w = CreateWindow(n);
+    if (!w) return discard();
+    if (n->title[0] < 255) n->title[++n->title[0]] = kDelta;
+    SetWTitle(w, n->title);
+    SetPortWindowPort(w);
+    TextFont(g.genevaFont);
+    TextSize(c->textSize);
+    n->firstBar = int16_t(-first);
+    n->lastBar = int16_t(last);
+    n->barSpacing = c->barSpacing;
+    if (window) {
+        Rect outer;
+        GetWindowStructureRect(&outer, window, false);
+        n->bounds = outer;
+        SetNewWindowBounds(w, outer);
+    }
+    ShowWindow(w);
+    KWSelectWindow(w);
+    AddWindowToList(w);
+    n->contentHeight = 0;
+    return w;
+}

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "platform/eventsink.h"
 #include "platform/keys.h"
@@ -28,6 +29,8 @@ struct EventState {
     QPointer<QTimer> wake;
     QPointer<QSocketNotifier> readable;  // a descriptor whose data ends the wait
     bool woken = false;
+    std::vector<KWMouseSample> script;  // the tracking loops' test script; empty = the real mouse
+    size_t scriptNext = 0;              // samples GetMouse has handed out
 };
 EventState& S() { static EventState s; return s; }
 
@@ -94,6 +97,7 @@ void KWEnsureEventHooks() {
 }
 
 void KWPostEvent(const EventRecord& event) { S().queue.push_back(event); }
+void KWPostEventFirst(const EventRecord& event) { S().queue.push_front(event); }
 
 void KWForgetWindowEvents(uintptr_t window) {
     auto& q = S().queue;
@@ -230,9 +234,27 @@ Boolean KWKeyIsDown(const KeyMap keys, int code) {
 }
 uint16_t KWCurrentModifiers() { return Mods(); }
 
-Boolean Button() { KWPumpEvents(0); return S().buttonDown; }
-Boolean StillDown() {
+namespace {
+bool ScriptedButton() {
+    const auto& s = S();
+    size_t at = s.scriptNext == 0 ? 0 : s.scriptNext - 1;
+    return at < s.script.size() && s.script[at].down;
+}
+}  // namespace
+
+void KWSetMouseScript(const KWMouseSample* samples, int count) {
+    S().script.assign(samples, samples + std::max(count, 0));
+    S().scriptNext = 0;
+}
+
+Boolean Button() {
     KWPumpEvents(0);
+    if (!S().script.empty()) return ScriptedButton();
+    return S().buttonDown;
+}
+Boolean StillDown() {
+    KWPumpEvents(0);  // the window shows what the tracking loop drew so far
+    if (!S().script.empty()) return ScriptedButton();
     for (const EventRecord& e : S().queue) if (e.what == mouseUp) return false;
     return S().buttonDown;
 }
@@ -243,6 +265,11 @@ Boolean WaitMouseUp() {
 }
 void GetMouse(Point* local) {
     if (!local) return;
+    if (auto& s = S(); !s.script.empty()) {
+        *local = s.script[std::min(s.scriptNext, s.script.size() - 1)].where;
+        if (s.scriptNext <= s.script.size()) ++s.scriptNext;
+        return;
+    }
     KWPumpEvents(0);
     *local = S().mouse;
     GlobalToLocal(local);

@@ -66,6 +66,14 @@ Boolean Button();
 Boolean StillDown();
 Boolean WaitMouseUp();
 void GetMouse(Point* local);   // in the current port's coordinates
+// Test hook for the tracking loops: while a script is set, each GetMouse takes the next sample
+// (a point in the current port's coordinates) and Button and StillDown report that sample's
+// button; after the last sample the button is up at the last point. An empty script ends it.
+struct KWMouseSample {
+    Point where;
+    Boolean down;
+};
+void KWSetMouseScript(const KWMouseSample* samples, int count);
 uint32_t GetDblTime();          // ticks
 uint32_t GetCaretTime();
 uint16_t KWCurrentModifiers();
@@ -82,4 +90,7 @@ Boolean KWGetNumberParts(KWNumberParts* parts);
 
 // Queue access for the widgets and the other toolbox services.
 void KWPostEvent(const EventRecord& event);
+// Puts an event back at the head of the queue: a loop that ends on an event it does not use
+// leaves it for the main event handler.
+void KWPostEventFirst(const EventRecord& event);
 void KWPumpEvents(uint32_t waitMs);  // runs Qt's loop once, waiting at most waitMs for work

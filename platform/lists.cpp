@@ -1,5 +1,5 @@
 // Lists: cells in a flat row-major table with a selection bit each, drawn one text per cell
-// into the owner's port; the scroll bar is a Control Manager scroll bar right of the view.
+// into the owner's port; the scroll bars are Control Manager scroll bars right of and below the view.
 #include "platform/lists.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@ struct ListRec {
     int16_t selFlags = 0;
     bool drawIt = true, active = true;
     ControlRef vScroll = nullptr;
+    ControlRef hScroll = nullptr;  // below the view; it scrolls by whole columns
     Cell lastClick{-1, -1};
     uint32_t lastClickTicks = 0;
 };
@@ -39,10 +40,19 @@ int16_t VisibleRows(const ListRec* l) {
     return int16_t(l->cellSize.v > 0 ? (l->view.bottom - l->view.top) / l->cellSize.v : 0);
 }
 
+int16_t VisibleCols(const ListRec* l) {
+    return int16_t(l->cellSize.h > 0 ? (l->view.right - l->view.left) / l->cellSize.h : 0);
+}
+
 void SyncScroll(ListRec* l) {
-    if (!l->vScroll) return;
-    SetControlMaximum(l->vScroll, int16_t(std::max(0, l->rows - VisibleRows(l))));
-    SetControlValue(l->vScroll, l->top);
+    if (l->vScroll) {
+        SetControlMaximum(l->vScroll, int16_t(std::max(0, l->rows - VisibleRows(l))));
+        SetControlValue(l->vScroll, l->top);
+    }
+    if (l->hScroll) {
+        SetControlMaximum(l->hScroll, int16_t(std::max(0, l->cols - VisibleCols(l))));
+        SetControlValue(l->hScroll, l->left);
+    }
 }
 
 void DrawAll(ListRec* l) {
@@ -54,6 +64,7 @@ void DrawAll(ListRec* l) {
         for (int16_t c = l->left; c < l->cols; ++c) LDraw(Cell{r, c}, l);
     SyncScroll(l);
     if (l->vScroll) Draw1Control(l->vScroll);
+    if (l->hScroll) Draw1Control(l->hScroll);
 }
 
 // A control's reference is 32 bits: the scroll bars find their lists here.
@@ -64,15 +75,17 @@ std::map<ControlRef, ListRec*>& ScrollOwners() {
 
 void ScrollAction(ControlRef c, ControlPartCode part) {
     ListRec* l = ScrollOwners()[c];
-    int16_t page = int16_t(std::max<int>(1, VisibleRows(l) - 1));
+    const bool across = c == l->hScroll;
+    int16_t page = int16_t(std::max<int>(1, (across ? VisibleCols(l) : VisibleRows(l)) - 1));
     int16_t d = part == kControlUpButtonPart ? -1 : part == kControlDownButtonPart ? 1
               : part == kControlPageUpPart ? int16_t(-page) : part == kControlPageDownPart ? page : 0;
-    LScroll(d, 0, l);
+    if (across) LScroll(0, d, l);
+    else LScroll(d, 0, l);
 }
 }  // namespace
 
 ListHandle LNew(const Rect* view, const Rect* dataBounds, Point cellSize, int16_t, WindowRef window, Boolean drawIt,
-                Boolean, Boolean, Boolean scrollVert) {
+                Boolean, Boolean scrollHoriz, Boolean scrollVert) {
     if (!view || !window) return nullptr;
     auto* l = new ListRec;
     l->window = window;
@@ -94,6 +107,12 @@ ListHandle LNew(const Rect* view, const Rect* dataBounds, Point cellSize, int16_
         SetControlAction(l->vScroll, ScrollAction);
         ScrollOwners()[l->vScroll] = l;
     }
+    if (scrollHoriz) {
+        Rect sb{view->bottom, int16_t(view->left - 1), int16_t(view->bottom + kControlScrollBarWidth), int16_t(view->right + 1)};
+        l->hScroll = NewControl(window, &sb, nullptr, true, 0, 0, 0, scrollBarProc, 0);
+        SetControlAction(l->hScroll, ScrollAction);
+        ScrollOwners()[l->hScroll] = l;
+    }
     LAddColumn(cols, 0, l);
     LAddRow(rows, 0, l);
     return l;
@@ -101,9 +120,10 @@ ListHandle LNew(const Rect* view, const Rect* dataBounds, Point cellSize, int16_
 
 void LDispose(ListHandle l) {
     if (!l) return;
-    if (l->vScroll) {
-        ScrollOwners().erase(l->vScroll);
-        DisposeControl(l->vScroll);
+    for (ControlRef bar : {l->vScroll, l->hScroll}) {
+        if (!bar) continue;
+        ScrollOwners().erase(bar);
+        DisposeControl(bar);
     }
     delete l;
 }
@@ -196,12 +216,13 @@ Boolean LGetSelect(Boolean next, Cell* c, ListHandle l) {
 
 Boolean LClick(Point pt, uint16_t modifiers, ListHandle l) {
     if (!l) return false;
-    if (l->vScroll) {
+    for (ControlRef bar : {l->vScroll, l->hScroll}) {
+        if (!bar) continue;
         ControlRef hit = nullptr;
         Rect sb;
-        GetControlBounds(l->vScroll, &sb);
+        GetControlBounds(bar, &sb);
         if (PtInRect(pt, &sb)) {
-            if (FindControl(pt, l->window, &hit) && hit == l->vScroll) TrackControl(hit, pt, nullptr);
+            if (FindControl(pt, l->window, &hit) && hit == bar) TrackControl(hit, pt, nullptr);
             return false;
         }
     }
@@ -302,6 +323,7 @@ void LActivate(Boolean act, ListHandle l) {
     if (!l || l->active == act) return;
     l->active = act;
     if (l->vScroll) HiliteControl(l->vScroll, act ? 0 : kControlInactivePart);
+    if (l->hScroll) HiliteControl(l->hScroll, act ? 0 : kControlInactivePart);
     DrawAll(l);
 }
 
@@ -312,6 +334,10 @@ void LSize(int16_t w, int16_t h, ListHandle l) {
     if (l->vScroll) {
         MoveControl(l->vScroll, l->view.right, int16_t(l->view.top - 1));
         SizeControl(l->vScroll, kControlScrollBarWidth, int16_t(h + 2));
+    }
+    if (l->hScroll) {
+        MoveControl(l->hScroll, int16_t(l->view.left - 1), l->view.bottom);
+        SizeControl(l->hScroll, int16_t(w + 2), kControlScrollBarWidth);
     }
     DrawAll(l);
 }
@@ -335,6 +361,7 @@ Rect* GetListViewBounds(ListHandle l, Rect* v) {
     return v;
 }
 ControlRef GetListVerticalScrollBar(ListHandle l) { return l ? l->vScroll : nullptr; }
+ControlRef GetListHorizontalScrollBar(ListHandle l) { return l ? l->hScroll : nullptr; }
 int16_t GetListSelectionFlags(ListHandle l) { return l ? l->selFlags : 0; }
 void SetListSelectionFlags(ListHandle l, int16_t f) { if (l) l->selFlags = f; }
 WindowRef GetListWindow(ListHandle l) { return l ? l->window : nullptr; }

@@ -1,5 +1,5 @@
 // List Manager: a list record of rows and columns of cells with selection, scrolling, search
-// and drawing into its window's port, with a vertical scroll bar beside its view.
+// and drawing into its window's port, with scroll bars beside and below its view.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,7 @@ Rect* GetListDataBounds(ListHandle list, Rect* bounds);
 Rect* GetListVisibleCells(ListHandle list, Rect* visible);
 Rect* GetListViewBounds(ListHandle list, Rect* view);
 ControlRef GetListVerticalScrollBar(ListHandle list);
+ControlRef GetListHorizontalScrollBar(ListHandle list);
 int16_t GetListSelectionFlags(ListHandle list);
 void SetListSelectionFlags(ListHandle list, int16_t flags);
 WindowRef GetListWindow(ListHandle list);

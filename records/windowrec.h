@@ -78,6 +78,7 @@ struct KWWindowRec {
     uint8_t formFlag;            // charts: symbol-form flag of the data file
     uint8_t repeatQuote;
     uint8_t hideGrid;            // price scales without grid lines
+    uint8_t derivedChart;        // 1 = zoomed from another chart: its drawn lines stay unstored
 
     // Rectangle table: main list rows and labels; chart hit zones; viewer text.
     Rect columnRects[kRecordRects];

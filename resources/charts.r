@@ -29,6 +29,8 @@ resource 'STR#' 141 "Chart periods"
   string "-Minute"
   string "Minutes"
   string "Tick"
+  string "-Day"                           # 7: size text of n-day bars
+  string "-Tick"                          # 8: size text of n-tick bars
 end
 
 resource 'STR#' 2001

@@ -24,6 +24,7 @@
 #include "charts/quoteline.h"
 #include "charts/settings.h"
 #include "records/windowrec.h"
+#include "shell/chartclicks.h"
 #include "shell/drawer.h"
 #include "shell/menubar.h"
 #include "ui/save.h"
@@ -143,7 +144,8 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
         case kindListView: DataListClick(window, rec, local, event); break;
         case kindText:
         case kindStatistics: KWTextContentClick(window, rec, event); break;
-        default: break;   // charts wait for their tools
+        case kindChart: status = ChartContentClick(window, rec, local); break;
+        default: break;
     }
     SetPort(saved);
     return status;

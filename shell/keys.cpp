@@ -144,8 +144,9 @@ void HandleKeyPress(EventRecord* ev) {
             if (ch == 0x1F) HandleListMgmt(12);
             else if (ch == 0x1E) HandleListMgmt(13);
             else if (ch == 0x1C || ch == 0x1D) {
-                ShiftChart(rec, ch == 0x1D ? 1 : 0);
+                OSErr status = ShiftChart(rec, ch == 0x1D ? 1 : 0);
                 KWInvalRect(front);
+                ErrorHandler(status);
             } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(99);
             return;
         case kindListView: case kindChartDataList:

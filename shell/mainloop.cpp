@@ -158,8 +158,11 @@ static void HandleWheelEvent(EventRecord* ev) {
         return;
     }
     const int notches = int16_t(uint16_t(ev->message & 0xFFFF));
-    for (int i = 0; i < std::min(std::abs(notches), 100); ++i) ShiftChart(rec, notches > 0 ? 0 : 1);
+    OSErr status = noErr;
+    for (int i = 0; i < std::min(std::abs(notches), 100) && status == noErr; ++i)
+        status = ShiftChart(rec, notches > 0 ? 0 : 1);
     KWInvalRect(w);
+    ErrorHandler(status);
 }
 
 void HandleEvent(EventRecord* ev) {

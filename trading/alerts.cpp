@@ -4,3 +4,4 @@
 #include "trading/liveprocs.h"
 
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef) { TradingStubCalls().push_back({"TriggerAlert", entry, kind}); }
+void SetAlertsDialog() {}

@@ -10,3 +10,6 @@ struct SecurityRec;
 
 // Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
+// The alert and order dialog of the main list's current entry, opened from a chart's top band
+// right of the plot. Nothing until the alert module lands.
+void SetAlertsDialog();

@@ -226,7 +226,7 @@ void CloseAnyWindow(WindowRef window) {
         if (ref != kNoResFile) {
             Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
-                gWindowProcs.storeManualLines(rec, ref);
+                if (!rec->derivedChart) gWindowProcs.storeManualLines(rec, ref);
                 ListBlock* list = MainListBlock();
                 if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
             }

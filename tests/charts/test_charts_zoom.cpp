@@ -1,0 +1,189 @@
+// Marquee zoom and derived charts: the marquee as first drawn, its drags and limits, clicks
+// and keys that end it, the derived window's range, title and blocks, and closing both.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "charts/charttools.h"
+#include "charts/drawnlines.h"
+#include "charts/geometry.h"
+#include "charts/marquee.h"
+#include "foundation/resfile.h"
+#include "platform/resources.h"
+#include "records/studyrec.h"
+#include "shell/chartclicks.h"
+#include "studies/studyprocs.h"
+#include "tests/charts/interact_fixture.h"
+
+namespace {
+struct ChartZoom : InteractTest {
+    FSSpec spec{};
+    WindowRef w = nullptr;
+    KWWindowRec* c = nullptr;
+    void OpenDaily() {
+        spec = BarFile("Zoom", 400);
+        w = Open(spec);
+        ASSERT_NE(w, nullptr);
+        c = GetKWWindowPtr(w);
+        SetPortWindowPort(w);
+        FlushEvents(everyEvent, 0);  // the opening's activation would end a marquee at once
+    }
+    int16_t Index(int16_t x) const { return PointToIndex(x, c->plotLeft, c->barSpacing, int16_t(std::abs(c->firstBar))); }
+    static std::string Title(WindowRef win) {
+        Str255 t;
+        GetWTitle(win, t);
+        return Text(t);
+    }
+    int16_t StoredLines() {
+        int16_t ref = KWOpenResFile(spec);
+        EXPECT_NE(ref, kNoResFile);
+        UseResFile(ref);
+        int16_t n = Count1Resources(ManualLineType(periodDaily));
+        CloseResFile(ref);
+        return n;
+    }
+    static void PostAt(uint16_t what, Point global, uint32_t when) {
+        EventRecord e{what, 0, when, global, uint16_t(what == mouseDown ? 0 : btnState)};
+        KWPostEvent(e);
+    }
+};
+
+TEST_F(ChartZoom, ReturnAtOnceOpensTheBarsUnderTheFirstMarquee) {
+    OpenDaily();
+    const MarqueeRects r = MarqueeStart(c);
+    EXPECT_EQ(r.marquee.left, 26);
+    EXPECT_EQ(r.marquee.right, c->plotRight - 25);
+    const int first = std::max<int>(Index(r.marquee.left) + 1, std::abs(c->firstBar));
+    const int last = std::min<int>(Index(r.marquee.right) - 1, c->lastBar);
+    const std::string title = Title(w);
+    PressReturn();
+    KWAnts(w);
+    Grab(w, "chart_marquee.png");
+    WindowRef z = FrontWindow();
+    ASSERT_NE(z, w);
+    KWWindowRec* d = GetKWWindowPtr(z);
+    EXPECT_EQ(-d->firstBar, first);
+    EXPECT_EQ(d->lastBar, last);
+    EXPECT_EQ(d->contentHeight, 0);
+    EXPECT_EQ(Title(z), title + "\xC6");
+    EXPECT_EQ(Title(w), title) << "the source keeps its title";
+    // A second zoom gives a second window, again with one mark after the source's title.
+    FlushEvents(everyEvent, 0);
+    PressReturn();
+    KWAnts(w);
+    WindowRef z2 = FrontWindow();
+    ASSERT_NE(z2, z);
+    EXPECT_EQ(Title(z2), title + "\xC6");
+    RefreshWindow(z);
+    Grab(z, "chart_derived.png");
+    EXPECT_GT(GetKWWindowPtr(z)->barSpacing, 0);
+    EXPECT_NE(GetKWWindowPtr(z)->zoomControl, nullptr) << "its controls come with its first refresh";
+}
+
+TEST_F(ChartZoom, AClickOutsideThePlotEndsItAndIsHandedOn) {
+    OpenDaily();
+    Point strip{int16_t(c->paneTop[0] + 3), 100};
+    LocalToGlobal(&strip);
+    PostAt(mouseDown, strip, TickCount());
+    const int16_t windows = g.windowPoolTop;
+    KWAnts(w);
+    EXPECT_EQ(FrontWindow(), w);
+    EXPECT_EQ(g.windowPoolTop, windows);
+    EventRecord e;
+    ASSERT_TRUE(EventAvail(mDownMask, &e)) << "left for the main event handler";
+    EXPECT_EQ(e.where.h, strip.h);
+    FlushEvents(everyEvent, 0);
+    // A key other than Return ends it the same way.
+    EventRecord key{keyDown, uintptr_t('x') | (uintptr_t(7) << 8), TickCount(), Point{0, 0}, btnState};
+    KWPostEvent(key);
+    KWAnts(w);
+    EXPECT_EQ(FrontWindow(), w);
+    EXPECT_TRUE(EventAvail(keyDownMask, &e));
+    FlushEvents(everyEvent, 0);
+}
+
+TEST_F(ChartZoom, DragsStopAtThePlotsEdgesAndKeepTheirOrder) {
+    OpenDaily();
+    struct Case { int16_t mode; int16_t to; int16_t left, right; };
+    MarqueeRects start = MarqueeStart(c);
+    const int16_t width = int16_t(start.marquee.right - start.marquee.left);
+    const Case cases[] = {
+        {2, -2000, 1, int16_t(1 + width)},                                    // whole, far left
+        {2, 2000, int16_t(c->plotRight - 1 - width), int16_t(c->plotRight - 1)},  // whole, far right
+        {0, 2000, int16_t(start.marquee.right - 1), start.marquee.right},     // left edge past the right
+        {1, -2000, start.marquee.left, int16_t(start.marquee.left + 1)},      // right edge past the left
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << k.mode << " to " << k.to);
+        MarqueeRects r = MarqueeStart(c);
+        r.leftZone = r.marquee;
+        const Point click{int16_t(c->plotTop + 30), int16_t((r.marquee.left + r.marquee.right) / 2)};
+        const Point to{click.v, int16_t(click.h + k.to)};
+        Script({{click, true}, {to, true}, {to, false}});
+        ActiveAnts(&r, c, click, k.mode);
+        EXPECT_EQ(r.marquee.left, k.left);
+        EXPECT_EQ(r.marquee.right, k.right);
+        EXPECT_EQ(r.leftZone.right, k.left + 5);
+        EXPECT_EQ(r.rightZone.left, k.right - 5);
+    }
+    // First above last opens nothing.
+    EXPECT_EQ(CreateAChartFromAnother(w, c, 200, 200 + c->barSpacing), nullptr);
+}
+
+TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
+    OpenDaily();
+    InstallStudyProcs();
+    ASSERT_EQ(MakeOverStudy(c, 1), noErr);
+    if (!c->overStudies[1]->series[0]) c->overStudies[1]->series[0] = new float[kSeriesEntries]();
+    AppendManualLine(c, ManualLine{c->bars->date[c->lastBar - 30], 10, 55.0f, 60.0f, 0, 0});
+    int16_t ref = KWOpenResFile(spec);
+    StoreManualLines(c, ref);
+    CloseResFile(ref);
+    ASSERT_EQ(StoredLines(), 1);
+    c->scaleTable = new uint8_t[sizeof(ScaleSegmentTable)]();
+
+    // The rubber band from right to left opens the same bars as from left to right.
+    SetPortWindowPort(w);
+    const int16_t x1 = ChartBarX(c, int16_t(c->lastBar - 60)), x2 = ChartBarX(c, int16_t(c->lastBar - 10));
+    const Point a{int16_t(c->plotTop + 20), x2}, b{int16_t(c->paneTop[0] - 20), x1};
+    Script({{a, true}, {b, true}, {b, false}});
+    c->modified = 1;
+    g.modifierMode = 5;
+    ChartContentClick(w, c, a);
+    g.modifierMode = 0;
+    WindowRef z = FrontWindow();
+    ASSERT_NE(z, w);
+    KWWindowRec* d = GetKWWindowPtr(z);
+    EXPECT_EQ(-d->firstBar, c->lastBar - 59);
+    EXPECT_EQ(d->lastBar, c->lastBar - 11);
+    EXPECT_EQ(d->derivedChart, 1);
+    EXPECT_EQ(d->modified, 0) << "the source's changes stay the source's to save";
+    c->modified = 0;
+    EXPECT_NE(d->bars, c->bars);
+    EXPECT_EQ(d->bars->close[5], c->bars->close[5]);
+    ASSERT_NE(d->overStudies[1], nullptr);
+    EXPECT_NE(d->overStudies[1], c->overStudies[1]);
+    EXPECT_EQ(d->overStudies[1]->series[0], nullptr);
+    EXPECT_EQ(d->overStudies[1]->computedFrom, 0);
+    EXPECT_NE(d->scaleTable, nullptr);
+    EXPECT_NE(d->scaleTable, c->scaleTable);
+    EXPECT_EQ(d->manualLines, nullptr);
+    EXPECT_EQ(d->picture, nullptr);
+    EXPECT_EQ(d->offscreen, nullptr);
+    EXPECT_EQ(d->projection, nullptr);
+
+    // The copy's own lines are never written; closing both in either order frees each once.
+    AppendManualLine(d, ManualLine{d->bars->date[d->lastBar - 3], 2, 55.0f, 56.0f, 0, 0});
+    AppendManualLine(d, ManualLine{d->bars->date[d->lastBar - 5], 2, 55.0f, 56.0f, 0, 0});
+    RefreshWindow(z);
+    CloseAnyWindow(z);
+    EXPECT_EQ(StoredLines(), 1);
+    WindowRef z2 = CreateAChartFromAnother(w, c, x1, x2);
+    ASSERT_NE(z2, nullptr);
+    CloseAnyWindow(w);
+    EXPECT_EQ(StoredLines(), 1);
+    RefreshWindow(z2);
+    CloseAnyWindow(z2);
+    EXPECT_EQ(StoredLines(), 1);
+}
+}  // namespace
