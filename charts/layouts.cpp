@@ -14,6 +14,7 @@
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
+#include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/alerts.h"
@@ -35,14 +36,6 @@ const uint8_t kSignature[] = "\x0bOrravel Pro";
 const uint8_t kOfflineText[] = "\x67This Layout contained charts that require connection to the server and you are not currently connected.";
 static_assert(sizeof kOfflineText - 2 == 0x67);
 
-void PackSpec(const FSSpec& s, uint8_t* p) {
-    std::memset(p, 0, kFSSpecStoredSize);
-    PutU16BE(p, uint16_t(s.vRefNum));
-    PutU32BE(p + 2, uint32_t(s.parID));
-    int n = std::min<int>(s.name[0], 63);
-    p[6] = uint8_t(n);
-    std::memcpy(p + 7, s.name + 1, size_t(n));
-}
 bool UnpackSpec(const uint8_t* p, FSSpec* s) {
     *s = FSSpec{};
     s->vRefNum = GetI16BE(p);
@@ -126,9 +119,9 @@ OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
 
 void PackLayoutRecord(const LayoutChartRecord& r, uint8_t out[kLayoutRecordSize]) {
     std::memset(out, 0, kLayoutRecordSize);
-    PackSpec(r.file, out);
+    KWPackFSSpec(r.file, out);
     PackSettings(r.settings, out + 70);
-    for (int s = 0; s < 4; ++s) PackSpec(r.compared[s], out + 202 + 70 * s);
+    for (int s = 0; s < 4; ++s) KWPackFSSpec(r.compared[s], out + 202 + 70 * s);
     PutU16BE(out + 482, uint16_t(r.comparedCount));
 }
 

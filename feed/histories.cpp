@@ -202,14 +202,12 @@ void AutoUpdateHistories() {
 }
 
 int16_t ConvertHistory(SecurityRec* e) {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-    g.feedResult = fdGetResponse(msg, &length);
-    if (g.feedResult != kFeedOK || !e) return 2;
-    uint32_t id;
-    std::memcpy(&id, msg + 4, 4);  // the ring keeps the header in host order
+    FeedTakenReply t;
+    if (!fdTakeResponse(&t) || !e) return 2;
+    const uint32_t id = t.id;
+    const uint8_t* msg = t.msg;
     HistoryReply h{};
-    if (!fdDecodeHistoryReply(msg, length, &h)) return 2;
+    if (!fdDecodeHistoryReply(msg, t.length, &h)) return 2;
     if (h.status == 0) {
         uint8_t* buf = e->historyBuffer;
         if (!buf) return 2;

@@ -329,9 +329,14 @@ int fdEncodeHeadline(uint8_t* msg, const uint8_t* text, int textLength) {
 
 bool fdDecodeNewsLine(const uint8_t* msg, int length, NewsLine* n) {
     if (!Fits(length, 11)) return false;
+    return fdDecodeNewsLineAs(msg, length, fdIsSecurityNewsId(fdGetHeader(msg).requestId), n);
+}
+
+bool fdDecodeNewsLineAs(const uint8_t* msg, int length, bool securityNews, NewsLine* n) {
+    if (!Fits(length, 11)) return false;
     FeedMessageHeader h = fdGetHeader(msg);
     int L = msg[10];
-    int count = fdIsSecurityNewsId(h.requestId) ? L - 1 : L;
+    int count = securityNews ? L - 1 : L;
     if (L > kNewsMaxLine || count < 0 || 11 + count > length) return false;
     *n = NewsLine{h.requestId, msg[8], msg[9], msg + 11, count};
     return true;
@@ -339,8 +344,8 @@ bool fdDecodeNewsLine(const uint8_t* msg, int length, NewsLine* n) {
 
 int fdEncodeNewsLine(uint8_t* msg, uint16_t type, const NewsLine& n) {
     (void)type;
-    FeedMessageHeader h = fdGetHeader(msg);
-    bool less = fdIsSecurityNewsId(h.requestId);
+    // The line's own id decides, not the header: a sender writes the header after the body.
+    bool less = fdIsSecurityNewsId(n.requestId);
     msg[8] = n.status;
     msg[9] = n.lastLine;
     msg[10] = uint8_t(less ? n.textLength + 1 : n.textLength);

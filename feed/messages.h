@@ -115,6 +115,9 @@ bool fdDecodeBackgroundReply(const uint8_t* msg, int length, BackgroundReply* b)
 bool fdDecodeHeadline(const uint8_t* msg, int length, NewsLine* n);
 // Story (type 11) and news-history (type 30) lines; the request id decides the text length.
 bool fdDecodeNewsLine(const uint8_t* msg, int length, NewsLine* n);
+// The same read as security news (L - 1 characters) or as a story line (L), whatever the id:
+// a story whose number falls among the security-news ids is read as a story.
+bool fdDecodeNewsLineAs(const uint8_t* msg, int length, bool securityNews, NewsLine* n);
 bool fdDecodeMarketPulse(const uint8_t* msg, int length, MarketPulseReply* p);
 bool fdDecodeServerMessage(const uint8_t* msg, int length, const uint8_t** text, int* textLength);
 

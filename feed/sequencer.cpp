@@ -13,7 +13,11 @@
 #include "feed/decoders.h"
 #include "feed/histories.h"
 #include "feed/idstore.h"
+#include "feed/gmchains.h"
 #include "feed/livehooks.h"
+#include "feed/messages.h"
+#include "feed/news.h"
+#include "feed/pulse.h"
 #include "feed/quoterows.h"
 #include "feed/requests.h"
 #include "feed/session.h"
@@ -264,7 +268,7 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
             else Drop();
             return kGoOn;
         case 7: ConvertBackground(id); return kGoOn;
-        case 8: ReceiveMarketPulse(); return kGoOn;
+        case 8: MarketPulseIn(); return kGoOn;
         case 9:
             if (id >= 1 && id <= 900) {
                 QuotePath(p, int32_t(id), false);
@@ -290,9 +294,16 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 Drop();
             }
             return kGoOn;
-        case 10: ReceiveHeadline(); return kGoOn;
-        case 11: ReceiveStory(id); return kGoOn;
-        case 14: ReceiveServerMessage(); return kGoOn;
+        case 10: HeadlinesIn(); return kGoOn;
+        case 11:
+            if (fdIsSecurityNewsId(id)) {
+                int16_t row = RowOfSlot(p.block, int32_t(id) - kNewsHistoryBase);
+                SecurityNewsOrStoryIn(row ? &p.block->entries[row] : nullptr, id);
+            } else {
+                StoryIn();
+            }
+            return kGoOn;
+        case 14: ServerSideMessage(); return kGoOn;
         case 23: Drop(); return kGoOn;
         case 28: {
             int16_t row = id <= 1000 ? RowOfSlot(p.block, int32_t(id)) : 0;
@@ -309,8 +320,17 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
             }
             return kGoOn;
         case 30:
-            if (id >= 6001 && id <= 7000) ReceiveNewsHistory(id);
-            else Drop();
+            if (id == kFindNewsRequestId) {
+                FindNewsIn();
+            } else if (id > kNewsHistoryBase && id <= kNewsHistoryBase + 1000) {
+                const bool special = id > kSpecialStoryBase;
+                int16_t row = RowOfSlot(p.block, int32_t(id) - (special ? kSpecialStoryBase : kNewsHistoryBase));
+                if (!row) Drop();
+                else if (special) SpecialStoryIn(&p.block->entries[row]);
+                else HeadHistoryIn(&p.block->entries[row], kFeedNewsHistory, id);
+            } else {
+                Drop();
+            }
             return kGoOn;
         case 31: ProcessQuillon(); return kGoOn;
         case 32: {

@@ -13,12 +13,5 @@ void Drop() {
 
 void ConvertBackground(uint32_t) { Drop(); }
 void ConvertQuickQuote(uint32_t) { Drop(); }
-int16_t ConvertGM(SecurityRec*) {
-    Drop();
-    return 0;
-}
-void ReceiveMarketPulse() { Drop(); }
-void ReceiveServerMessage() { Drop(); }
-void ReceiveHeadline() { Drop(); }
-void ReceiveStory(uint32_t) { Drop(); }
-void ReceiveNewsHistory(uint32_t) { Drop(); }
+// The general-market chains are feed/gmchains, news feed/news, market pulse and server
+// messages feed/pulse.

@@ -9,10 +9,3 @@ struct SecurityRec;
 
 void ConvertBackground(uint32_t requestId);     // type 7
 void ConvertQuickQuote(uint32_t requestId);     // type 9, ids 1001 and 1003
-// Type 9, ids 901..1000: 1 when the reply completed its chain's four values, else 0.
-int16_t ConvertGM(SecurityRec* entry);
-void ReceiveMarketPulse();                      // type 8
-void ReceiveServerMessage();                    // type 14
-void ReceiveHeadline();                         // type 10
-void ReceiveStory(uint32_t requestId);          // type 11: news history (6001..6500) or story
-void ReceiveNewsHistory(uint32_t requestId);    // type 30

@@ -250,6 +250,13 @@ int32_t fdGetResponse(uint8_t* buffer, int16_t* length) {
     return kFeedOK;
 }
 
+bool fdTakeResponse(FeedTakenReply* t) {
+    g.feedResult = fdGetResponse(t->msg, &t->length);
+    if (g.feedResult != kFeedOK) return false;
+    std::memcpy(&t->id, t->msg + 4, 4);  // the ring keeps the header in host order
+    return true;
+}
+
 void fdTickle() {
     if (!g.feedConnected) return;
     TCPEndpoint* ep = g.otEndpoint;

@@ -48,6 +48,14 @@ int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId);
 // Copies the oldest message's whole slot (kFeedMaxMessage bytes) into buffer and removes it;
 // length, when given, receives the message's own length.
 int32_t fdGetResponse(uint8_t* buffer, int16_t* length = nullptr);
+// A reply taken out of the ring by a decoder: the whole slot, its length and request id.
+struct FeedTakenReply {
+    uint8_t msg[kFeedMaxMessage];
+    int16_t length = 0;
+    uint32_t id = 0;
+};
+// fdGetResponse into t, its result kept in g.feedResult; false when nothing was taken.
+bool fdTakeResponse(FeedTakenReply* t);
 // The receiver and the link watch; called on every pass of the sequencer and while waiting.
 void fdTickle();
 

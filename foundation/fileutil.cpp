@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "platform/pstring.h"
 #include "foundation/strings.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "platform/cursors.h"
@@ -177,3 +178,12 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     FSClose(ref);
 }
 
+
+void KWPackFSSpec(const FSSpec& s, uint8_t* p) {
+    std::memset(p, 0, kFSSpecStoredSize);
+    PutU16BE(p, uint16_t(s.vRefNum));
+    PutU32BE(p + 2, uint32_t(s.parID));
+    int n = std::min<int>(s.name[0], 63);
+    p[6] = uint8_t(n);
+    std::memcpy(p + 7, s.name + 1, size_t(n));
+}

@@ -50,6 +50,7 @@ enum : int16_t {
     kHelpMenuID = -16490, kApplicationMenuID = -20213,
     kPatternMenuID = 151, kPenMenuID = 152, kColorMenuID = 153,  // the graphic pop-ups
     kPeriodMenuID = 605,  // the periodicity pop-up of dialogs 132 and 137; STR# 605 its display names
+    kMarketPulseMenuID = 138, kPulseGroupMenuID = 598,  // the Live menu's page groups; dialog 602's pop-up
 };
 // Charts menu items the program retitles or checks.
 constexpr int16_t kChartsSuiteItem = 11, kChartsQuoteBoxItem = 12;

@@ -1,6 +1,7 @@
 # Dialogs and alerts of the program, with their item lists.
 
-# Status alert while a live session runs: the text as ^0; it answers itself after a minute.
+# Status alert while a live session runs: the text as ^0, a second line as ^1 (a server
+# message's); it answers itself after a minute.
 resource 'ALRT' 300 "Status" purgeable
   rect 90 110 210 470
   i16 300
@@ -17,7 +18,7 @@ resource 'DITL' 300 "Status" purgeable
   u32 0
   rect 10 74 76 340
   u8 136
-  pstring "^0"
+  pstring "^0\r^1"
   align 2
 end
 

@@ -756,7 +756,7 @@ resource 'MENU' 137 "Live"
   i16 0
   i16 0
   i16 0
-  u32 0x00000FFF
+  u32 0x007FFFFF
   pstring "Live"
   pstring "Start Live Quotes"
     u8 0
@@ -778,7 +778,22 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
+  pstring "Headline News"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "News for Security…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Market Pulse"
+    u8 0
+    u8 0x1B
+    u8 138
+    u8 0
+  pstring "Market Pulse Pages…"
     u8 0
     u8 0
     u8 0
@@ -788,27 +803,67 @@ resource 'MENU' 137 "Live"
     u8 0
     u8 0
     u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "-"
+  pstring "Server Settings…"
     u8 0
     u8 0
     u8 0
     u8 0
   pstring "Enable AutoPilot"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Server Name…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Ticker Settings…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Alert Sounds…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Quick Quote…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Portfolio Manager"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Trade Management…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Days of Intraday Data…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Buy and Sell Alert System…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Test Trading Systems…"
     u8 0
     u8 0
     u8 0

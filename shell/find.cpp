@@ -164,6 +164,8 @@ void DoRequestHeadForUser(KWWindowRec* rec) {
         ErrorHandler(status);
         return;
     }
+    // The reply comes back to this window by that id (a closed or reused window takes none).
+    GetKWWindowPtr(w)->intradaySlot = kFindNewsRequest;
     g.feedResult = fdRequestNewsHistory(uint32_t(kFindNewsRequest), text);
     ShowWindow(w);
     HideWindow(d);

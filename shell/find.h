@@ -2,12 +2,13 @@
 // again, and the news headlines of a symbol; and the modeless-dialog dispatcher.
 #pragma once
 
+#include "feed/news.h"
 #include "platform/events.h"
 #include "platform/types.h"
 #include "records/windowrec.h"
 
 constexpr int16_t kFindDialogID = 220;
-constexpr int32_t kFindNewsRequest = 1047;
+constexpr int32_t kFindNewsRequest = kFindNewsRequestId;
 
 void FindRequest(Boolean news);
 void DoFindForUser(KWWindowRec* dialogRecord);

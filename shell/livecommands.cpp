@@ -7,6 +7,8 @@
 #include "database/intraday.h"
 #include "database/listwindow.h"
 #include "feed/histories.h"
+#include "feed/news.h"
+#include "feed/pulse.h"
 #include "feed/sequencer.h"
 #include "feed/session.h"
 #include "feed/transport.h"
@@ -14,13 +16,18 @@
 #include "platform/alerts.h"
 #include "platform/credentials.h"
 #include "platform/dialogs.h"
+#include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/windowrec.h"
+#include "shell/filecommands.h"
 #include "records/securityrec.h"
 #include "trading/liveprocs.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
+#include "ui/textwindows.h"
 #include "ui/windows.h"
 
 namespace {
@@ -130,11 +137,52 @@ void EndLiveSessionForQuit() {
     g.quitRequested = was;
 }
 
+namespace {
+OSErr HeadlineNews() {
+    if (g.newsWindow) {
+        KWSelectWindow(g.newsWindow);
+        return noErr;
+    }
+    return HeadlineViewer();
+}
+
+OSErr SecurityNews() {
+    FSSpec spec{};
+    if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (!block || block->currentRow < 1 || block->currentRow > block->entryCount) return noErr;
+    return StartNewsHistory(&block->entries[block->currentRow]);
+}
+
+void FlipAutoPilot() {
+    g.autoPilotOn = g.autoPilotOn ? 0 : 1;
+    if (!g.autoPilotOn) g.autoPilotDue = 0;
+    if (g.menuAutoPilot) {
+        Str255 text;
+        SetPString(text, g.autoPilotOn ? "Disable AutoPilot" : "Enable AutoPilot");
+        SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
+    }
+}
+}  // namespace
+
 OSErr HandleLiveMenu(int16_t item) {
     switch (item) {
         case kLiveStartItem: return StartLiveQuotes();
         case kLiveStopItem: StopLiveQuotes(); return noErr;
         case kLiveRebuildItem: RecoverIntraday(); return noErr;
+        case kLiveHeadlinesItem: return HeadlineNews();
+        case kLiveSecurityNewsItem: return SecurityNews();
+        case kLivePulsePagesItem: SetMP(); return noErr;
+        case kLiveAutoPilotItem: FlipAutoPilot(); return noErr;
+        // The feed settings, alert sounds, quick quote, portfolio, trade management and alert
+        // systems come with their own modules.
         default: return errNotAvailable;
     }
+}
+
+OSErr HandleMarketPulseMenu(int16_t item) {
+    if (item < 1 || item > 6) return errNotAvailable;
+    StartMP(item);
+    return noErr;
 }

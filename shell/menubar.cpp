@@ -52,7 +52,8 @@ constexpr Attach kSubmenus[] = {
 };
 // Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
 constexpr int16_t kOtherSubmenus[] = {105, 106, 107, 108, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
-                                      kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID};
+                                      kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID,
+                                      kMarketPulseMenuID};
 
 MenuRef Load(int16_t id) {
     MenuRef m = GetMenuHandle(id);
@@ -253,6 +254,10 @@ OSErr KWMenuChoice(int32_t choice) {
         case kLiveMenuID:
             KWNoteHandlerCall("HandleLiveMenu", item);
             status = HandleLiveMenu(item);
+            break;
+        case kMarketPulseMenuID:
+            KWNoteHandlerCall("StartMP", item);
+            status = HandleMarketPulseMenu(item);
             break;
         case kInfoMenuID:
             KWNoteHandlerCall("HandleOurTextMessage", kInfoText);

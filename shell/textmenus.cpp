@@ -4,6 +4,7 @@
 
 #include "database/dataload.h"
 #include "database/listwindow.h"
+#include "feed/news.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/sound.h"
@@ -50,7 +51,10 @@ void TextEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
             TECut(te);
             AdjustTextDocument(w);
             break;
-        case 2: TECopy(te); break;
+        case 2:
+            TECopy(te);
+            NewsCopyMade(w);
+            break;
         case 3: {
             if (info || stats) return;
             rec->modified = 1;

@@ -92,8 +92,17 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     Rect visible{0, 0, 0, 0};
     if (rec->listHandle) GetListVisibleCells(rec->listHandle, &visible);
     const int16_t skip = int16_t(std::clamp(10 * visible.left, 0, 255));  // ten characters a column
-    MoveTo(17, 45);
-    if (rec->listHeader[0] > skip) DrawText(rec->listHeader + 1, skip, int16_t(rec->listHeader[0] - skip));
+    // The line places a label every ten characters, one list column (82 pixels) apart: each
+    // label starts where its character position falls on that pitch, whatever the font's width.
+    const uint8_t* header = rec->listHeader;
+    for (int i = skip + 1; i <= header[0];) {
+        if (header[i] == ' ') { ++i; continue; }
+        int end = i;
+        while (end <= header[0] && !(header[end] == ' ' && (end == header[0] || header[end + 1] == ' '))) ++end;
+        MoveTo(int16_t(17 + (i - 1 - skip) * 82 / 10), 45);
+        DrawText(header + i, 0, int16_t(end - i));
+        i = end;
+    }
     ClipRect(&port);
 }
 

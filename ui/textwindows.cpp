@@ -185,6 +185,10 @@ void DoJournal(FSSpec dataFile) {
 }
 
 WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status) {
+    return KWMakeNewsWindow(title, kFontIDGeneva, 12, status);
+}
+
+WindowRef KWMakeNewsWindow(ConstStr255Param title, int16_t font, int16_t size, OSErr* status) {
     *status = noErr;
     auto* rec = new (std::nothrow) KWWindowRec{};
     if (!rec) { *status = errNoMemory; return nullptr; }
@@ -197,8 +201,8 @@ WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status) {
         return nullptr;
     }
     SetPortWindowPort(w);
-    TextFont(kFontIDGeneva);
-    TextSize(12);
+    TextFont(font);
+    TextSize(size);
     *status = MakeScrollBar(w, 1);
     SetWTitle(w, rec->title);
     Rect r{5, 5, int16_t(rec->contentHeight - 20), int16_t(rec->contentWidth - 20)};

@@ -16,6 +16,8 @@ OSErr HeadlineViewer();                       // "Headline News" as newsWindow
 // A headline window titled title: geneva 12, a scroll bar and an empty text; null and *status
 // 1039 when no window could be made.
 WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status);
+// The same in another font and size (the market pulse's pages are monaco 10).
+WindowRef KWMakeNewsWindow(ConstStr255Param title, int16_t font, int16_t size, OSErr* status);
 void AdjustTextDocument(WindowRef window);
 void TextScrollAction(ControlRef control, ControlPartCode part);
 // A content click in a text window: into the text when inside its view.

@@ -86,6 +86,20 @@ struct RawPeer {
 };
 
 
+// The messages the client sent the peer so far (each without its length prefix), after sending
+// what the transport holds; waits 100 ms for each further one.
+inline std::vector<std::vector<uint8_t>> SentRequests(RawPeer& peer) {
+    std::vector<std::vector<uint8_t>> out;
+    fdTickle();
+    for (;;) {
+        pollfd p{peer.peer, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) return out;
+        std::vector<uint8_t> prefix = peer.Read(2);
+        if (prefix.size() < 2) return out;
+        out.push_back(peer.Read(size_t(prefix[0] << 8 | prefix[1])));
+    }
+}
+
 // Calls fdTickle until pred holds or a second of real time passes.
 template <class Pred>
 bool PumpUntil(Pred pred, int ms = 1000) {

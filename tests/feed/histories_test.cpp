@@ -79,15 +79,9 @@ struct Histories : LiveFixture {
     // The history requests the client sent so far: id and day count.
     std::vector<std::pair<uint32_t, int>> Asked() {
         std::vector<std::pair<uint32_t, int>> out;
-        fdTickle();
-        for (;;) {
-            pollfd p{peer.peer, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) return out;
-            std::vector<uint8_t> prefix = peer.Read(2);
-            if (prefix.size() < 2) return out;
-            std::vector<uint8_t> b = peer.Read(size_t(prefix[0] << 8 | prefix[1]));
+        for (const auto& b : feedtest::SentRequests(peer))
             if (b.size() >= 28 && fdGet16(b.data()) == kFeedHistory) out.push_back({fdGet32(b.data() + 4), b[27]});
-        }
+        return out;
     }
     void Buffer(SecurityRec& e) {
         fdDisposeHistoryBuffer(&e);
@@ -374,6 +368,8 @@ TEST_F(HistoryLoopback, ADayBehindGainsExactlyThatDay) {
         EXPECT_EQ(bars[6].date, 7000);
         EXPECT_FLOAT_EQ(bars[6].close, 16.0f);
         EXPECT_FLOAT_EQ(bars[6].high, 17.0f);
+        // Hundreds of shares in the file, shares on the wire, hundreds again in the file.
+        if (i != 2) EXPECT_FLOAT_EQ(bars[6].volume, 1000.0f);
         EXPECT_EQ(main.block->entries[i + 1].historyDate, 7000);
         EXPECT_EQ(main.block->entries[i + 1].historyBuffer, nullptr);
     }
@@ -399,7 +395,8 @@ TEST_P(HistoryLoopback, UnderAFaultTheFilesStayWhole) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Server, HistoryLoopback,
-                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"));
+                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent",
+                                           "short-history", "news-length", "short-pulse"));
 
 TEST(HistoryDates, CharDateTakesTheYearWindow) {
     const uint8_t a[3] = {1, 2, 95}, b[3] = {1, 2, 5}, bad[3] = {2, 30, 5};

@@ -90,7 +90,7 @@ TEST_F(ErrorAlerts, LiveSessionAlertLeavesAutoDismissClear) {
     g.quoteMonitorOn = 1;
     ErrorHandler(1031);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], ErrorText(31));
+    EXPECT_EQ(shown[0], ErrorText(31) + "\r");  // the alert's second line (^1) stays empty
     EXPECT_EQ(g.alertAutoDismiss, 0);
 }
 

@@ -332,7 +332,10 @@ TEST_F(LiveWindows, TheLiveMenuReachesItsCommands) {
     Main()->listBlock->currentRow = 2;
     EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveRebuildItem), noErr);
     EXPECT_EQ(g.pendingRequestType, 29);  // the selected entry's one-minute rebuild was asked
-    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveAutoPilotItem), errNotAvailable);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveAutoPilotItem), noErr);
+    EXPECT_EQ(g.autoPilotOn, 1);
+    EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveAutoPilotItem), noErr);
+    EXPECT_EQ(g.autoPilotOn, 0);
     EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStopItem), noErr);
     EXPECT_EQ(g.quoteMonitorOn, 0);
     EXPECT_EQ(g.tickerWindow, nullptr);

@@ -14,7 +14,9 @@ void Usage() {
                  "usage: orravel-feedsim --account NAME (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
                  "       [--port N] [--data FOLDER]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
-                 "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent]... [--delay MS]\n");
+                 "       [--headlines N]\n"
+                 "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
+                 "                short-pulse]... [--delay MS]\n");
 }
 
 bool SetFault(SimOptions& o, const std::string& f) {
@@ -24,6 +26,9 @@ bool SetFault(SimOptions& o, const std::string& f) {
     else if (f == "no-echo") o.noEcho = true;
     else if (f == "slow") o.slow = true;
     else if (f == "silent") o.silent = true;
+    else if (f == "short-history") o.shortHistory = true;
+    else if (f == "news-length") o.newsLength = true;
+    else if (f == "short-pulse") o.shortPulse = true;
     else return false;
     return true;
 }
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
         else if (a == "--port") ok = ParseNumber(v, 0, 65535, &n) && (o.port = uint16_t(n), true);
         else if (a == "--tick-rate") ok = ParseNumber(v, 0, 1000000, &n) && (o.tickRate = int(n), true);
         else if (a == "--seed") ok = ParseNumber(v, 0, 0x7FFFFFFF, &n) && (o.seed = uint32_t(n), true);
+        else if (a == "--headlines") ok = ParseNumber(v, 0, 10000, &n) && (o.headlines = int(n), true);
         else if (a == "--delay") ok = ParseNumber(v, 0, 600000, &n) && (o.delayMs = int(n), true);
         else if (a == "--fault") ok = SetFault(o, v);
         else if (a == "--date") ok = ParseDate(v, &o.date);

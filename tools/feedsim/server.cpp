@@ -79,6 +79,8 @@ private:
     void AnswerOneMinute(const FeedRequest& r);
     void AnswerNews(const FeedRequest& r);
     void AnswerPulse(const FeedRequest& r);
+    void SendBadNewsLengths(uint16_t type, uint32_t id);
+    void PushHeadlines();
     void AnswerBackground(const FeedRequest& r);
     void PushTicks(int n);
     bool Flush();
@@ -226,6 +228,13 @@ std::vector<SimBar> ReadDataFile(const std::string& path) {
     return bars;
 }
 
+// A data file keeps volume in hundreds of shares; the wire carries shares.
+int32_t Shares(float hundreds) {
+    double v = double(hundreds) * 100.0;
+    if (!(v > 0)) return 0;
+    return v >= 2147483647.0 ? 2147483647 : int32_t(v + 0.5);
+}
+
 void Session::AnswerHistory(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     std::vector<HistoryRecord> recs;  // newest first
@@ -237,7 +246,7 @@ void Session::AnswerHistory(const FeedRequest& r) {
             if (it->date > r.endDate) continue;
             recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
                             fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2),
-                            int32_t(it->volume / 100), 1});
+                            Shares(it->volume), 1});
         }
     } else {
         uint32_t h = Hash(sym);
@@ -254,6 +263,15 @@ void Session::AnswerHistory(const FeedRequest& r) {
     HistoryReply head{};
     head.recordKind = 0;
     head.adjustment = 1;
+    if (o_.shortHistory && !recs.empty()) {
+        // 255 records claimed, 100 bytes sent: the client must read only what arrived.
+        head.count = 255;
+        head.completion = 1;
+        fdEncodeHistoryReply(msg, head);
+        for (int k = 0; k < 3; ++k) fdEncodeHistoryRecord(msg, head, k, recs[size_t(k) % recs.size()]);
+        Send(kFeedHistory, r.header.requestId, msg, 100);
+        return;
+    }
     if (recs.empty()) {
         head.status = kServerNoPeriod;
         head.completion = 1;
@@ -307,11 +325,25 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
     }
 }
 
+// Lines whose length byte is 0 and 200: neither may reach a window.
+void Session::SendBadNewsLengths(uint16_t type, uint32_t id) {
+    uint8_t msg[kFeedMaxMessage] = {};
+    std::memset(msg, 'X', sizeof msg);
+    for (uint8_t length : {uint8_t(0), uint8_t(200)}) {
+        int at = type == kFeedHeadlines ? 8 : 10;
+        msg[8] = msg[9] = 0;
+        if (type == kFeedHeadlines) msg[8] = length;
+        else msg[10] = length;
+        Send(type, id, msg, at + 1 + 200);
+    }
+}
+
 void Session::AnswerNews(const FeedRequest& r) {
     uint8_t msg[kFeedMaxMessage] = {};
     char text[kNewsMaxLine + 1];
     uint32_t id = r.header.requestId;
     std::string sym = SymbolText(r.symbol);
+    if (o_.newsLength) SendBadNewsLengths(r.header.type, id);
     if (r.header.type == kFeedHeadlines) {
         for (int i = 0; i < 5; ++i) {
             int n = std::snprintf(text, sizeof text, "10:%02d Market headline %d  story %05d", i, i + 1, 12340 + i);
@@ -329,6 +361,18 @@ void Session::AnswerNews(const FeedRequest& r) {
                               i + 1, 100000 + i);
         NewsLine line{id, 0, uint8_t(i == lines - 1), reinterpret_cast<uint8_t*>(text), n};
         Send(r.header.type, id, msg, fdEncodeNewsLine(msg, r.header.type, line));
+    }
+}
+
+// Running headlines as the server pushes them after a logon, each naming a story number.
+void Session::PushHeadlines() {
+    uint8_t msg[kFeedMaxMessage] = {};
+    char text[kNewsMaxLine + 1];
+    if (o_.newsLength) SendBadNewsLengths(kFeedHeadlines, 0);
+    for (int i = 0; i < o_.headlines; ++i) {
+        int n = std::snprintf(text, sizeof text, "%02d:%02d Simulated headline %d  story %06d", 9 + i / 60 % 8, i % 60,
+                              i + 1, 12345 + i);
+        Send(kFeedHeadlines, 0, msg, fdEncodeHeadline(msg, reinterpret_cast<uint8_t*>(text), n));
     }
 }
 
@@ -355,7 +399,8 @@ void Session::AnswerPulse(const FeedRequest& r) {
             lines[i * kPulseLineWidth + n + 1] = uint8_t(0xE1 + 2 * (k - 1));
         }
     }
-    Send(kFeedMarketPulse, r.header.requestId, msg, fdEncodeMarketPulse(msg, 0, lines));
+    int length = fdEncodeMarketPulse(msg, 0, lines);
+    Send(kFeedMarketPulse, r.header.requestId, msg, o_.shortPulse ? 1000 : length);
 }
 
 void Session::AnswerBackground(const FeedRequest& r) {
@@ -429,6 +474,7 @@ void Session::Handle(const uint8_t* msg, int length) {
                 for (uint16_t type : {uint16_t(23), uint16_t(31), uint16_t(99), uint16_t(32), uint16_t(5)})
                     Send(type, 0, out, 12);
             }
+            if (o_.headlines > 0) PushHeadlines();
             if (!o_.serverMessage.empty()) {
                 std::string m = o_.serverMessage.substr(0, kServerMessageMax);
                 Send(kFeedServerMessage, 0, out,

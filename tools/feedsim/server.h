@@ -17,6 +17,7 @@ struct SimOptions {
     int delayMs = 200;           // the "slow" fault's delay before each answer
     bool once = false;           // exit after the first client leaves
     int32_t date = 0;            // the day the server serves as today (DayNumber); 0 = the clock's
+    int headlines = 0;           // running headlines pushed after each accepted logon
     // Fault switches.
     bool closeMidMessage = false;
     bool badLength = false;
@@ -24,6 +25,9 @@ struct SimOptions {
     bool noEcho = false;
     bool slow = false;
     bool silent = false;
+    bool shortHistory = false;   // a history reply claims 255 records in 100 bytes
+    bool newsLength = false;     // news lines with length bytes 0 and 200 come first
+    bool shortPulse = false;     // a market-pulse page of 1,000 bytes
 };
 
 // Returns the process exit status.
