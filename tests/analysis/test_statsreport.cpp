@@ -1,5 +1,6 @@
 // The statistics section: its scoring tables, the averages and gaps on bars made here, and
 // whole sections over data files with their saved blocks read back by the list loader.
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/statsreport.h"
@@ -224,6 +225,8 @@ TEST_F(StatsFile, AFundGetsNoCandleLine) {
         return false;
     };
     EXPECT_TRUE(hasCandle(stock));
+    EXPECT_NE(std::find(stock.begin(), stock.end(), label + Item(206, entry.alertExtras[22])), stock.end())
+        << "the pattern's name follows the label";
     entry.kind = kKindFund;
     EXPECT_FALSE(hasCandle(Section()));
 }
