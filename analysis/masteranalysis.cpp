@@ -148,14 +148,14 @@ OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progre
         delete trade;
         return errNoMemory;
     }
-    block->trade = trade;
-    block->fileSpec = r->fileSpec;
+    block->tradeBuffer = trade;
+    block->dataFile = r->fileSpec;
     block->pointValue = r->pointValue;
     block->increment = r->increment;
     block->tick = r->tick;
     block->commission = r->commission;
     block->securityKind = r->securityKind;
-    block->multiplier = FindMultiplier(r->tick);
+    block->priceMultiplier = FindMultiplier(r->tick);
     r->paneTop[0] = 1000;
     r->pixelsPerUnit = r->scaleTop != r->scaleBottom ? 1000.0f / (r->scaleTop - r->scaleBottom) : 1.0f;
     OSErr status = noErr;
@@ -180,8 +180,8 @@ OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progre
             } else if (mode == kPositionsReport) {
                 PTTReportOpen(block, e, reportRef, ordersRef, exitsRef);
             }
-            totals->longValue += block->longValue;
-            totals->shortValue += block->shortValue;
+            totals->longValue += block->longMarketValue;
+            totals->shortValue += block->shortMarketValue;
             totals->openProfit += block->openProfit;
             if (mode != kPositionsReport) Empty(reportRef);
         }

@@ -31,10 +31,10 @@ constexpr Slice kG1{kOrderSlice1, kOrderSlice1Bytes}, kO{kOrderSlice103, kOrderS
 
 bool In(const Slice& s, int k, int width) { return k >= 0 && (k + 1) * width <= s.bytes; }
 int16_t I16(const TradeTestBlock* b, const Slice& s, int k) {
-    return In(s, k, 2) ? int16_t(GetU16BE(b->order + s.offset + 2 * k)) : 0;
+    return In(s, k, 2) ? int16_t(GetU16BE(b->orderEntry + s.offset + 2 * k)) : 0;
 }
 float F32(const TradeTestBlock* b, const Slice& s, int k) {
-    return In(s, k, 4) ? GetF32BE(b->order + s.offset + 4 * k) : 0.0f;
+    return In(s, k, 4) ? GetF32BE(b->orderEntry + s.offset + 4 * k) : 0.0f;
 }
 
 void AddItem199(Str255 s, int16_t item) { GetAndAddString(kTradeTextsList, item, s); }
@@ -66,10 +66,10 @@ int16_t TTG1(const TradeTestBlock* b, int k) { return I16(b, kG1, k); }
 int16_t TTO(const TradeTestBlock* b, int k) { return I16(b, kO, k); }
 float TTF2(const TradeTestBlock* b, int k) { return F32(b, kF2, k); }
 float TTP(const TradeTestBlock* b, int k) { return F32(b, kP, k); }
-void SetTTG1(TradeTestBlock* b, int k, int16_t v) { if (In(kG1, k, 2)) PutU16BE(b->order + kG1.offset + 2 * k, uint16_t(v)); }
-void SetTTO(TradeTestBlock* b, int k, int16_t v) { if (In(kO, k, 2)) PutU16BE(b->order + kO.offset + 2 * k, uint16_t(v)); }
-void SetTTF2(TradeTestBlock* b, int k, float v) { if (In(kF2, k, 4)) PutF32BE(b->order + kF2.offset + 4 * k, v); }
-void SetTTP(TradeTestBlock* b, int k, float v) { if (In(kP, k, 4)) PutF32BE(b->order + kP.offset + 4 * k, v); }
+void SetTTG1(TradeTestBlock* b, int k, int16_t v) { if (In(kG1, k, 2)) PutU16BE(b->orderEntry + kG1.offset + 2 * k, uint16_t(v)); }
+void SetTTO(TradeTestBlock* b, int k, int16_t v) { if (In(kO, k, 2)) PutU16BE(b->orderEntry + kO.offset + 2 * k, uint16_t(v)); }
+void SetTTF2(TradeTestBlock* b, int k, float v) { if (In(kF2, k, 4)) PutF32BE(b->orderEntry + kF2.offset + 4 * k, v); }
+void SetTTP(TradeTestBlock* b, int k, float v) { if (In(kP, k, 4)) PutF32BE(b->orderEntry + kP.offset + 4 * k, v); }
 
 void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum) {
     const struct { int16_t id; Slice s; } parts[] = {
@@ -77,15 +77,15 @@ void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum) {
     for (const auto& p : parts) {
         std::vector<uint8_t> raw(size_t(p.s.bytes), 0);
         if (LoadArray(refNum, kGNRLType, p.s.bytes, p.id, raw.data()) != noErr) std::fill(raw.begin(), raw.end(), 0);
-        std::memcpy(b->order + p.s.offset, raw.data(), raw.size());
+        std::memcpy(b->orderEntry + p.s.offset, raw.data(), raw.size());
     }
 }
 
 OSErr SaveTradeTestSlices(const TradeTestBlock* b, int16_t refNum) {
-    OSErr err = SaveArray(refNum, kGNRLType, kOrderSettingsID, b->order + kG1.offset, kG1.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPriceLevelsID, b->order + kF2.offset, kF2.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPositionStateID, b->order + kO.offset, kO.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPositionPricesID, b->order + kP.offset, kP.bytes);
+    OSErr err = SaveArray(refNum, kGNRLType, kOrderSettingsID, b->orderEntry + kG1.offset, kG1.bytes);
+    if (!err) err = SaveArray(refNum, kGNRLType, kPriceLevelsID, b->orderEntry + kF2.offset, kF2.bytes);
+    if (!err) err = SaveArray(refNum, kGNRLType, kPositionStateID, b->orderEntry + kO.offset, kO.bytes);
+    if (!err) err = SaveArray(refNum, kGNRLType, kPositionPricesID, b->orderEntry + kP.offset, kP.bytes);
     return err;
 }
 
@@ -189,15 +189,15 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
         else value = double(q) * e->last;
         b->openProfit = profit;
         e->stockAlerts[39] = float(profit);
-        b->shortValue = isShort ? value : 0;
-        b->longValue = isShort ? 0 : value;
+        b->shortMarketValue = isShort ? value : 0;
+        b->longMarketValue = isShort ? 0 : value;
 
         RSet(s, isShort ? "          " : "");
         RSet(t, "");
         RAddInt(t, q);
         RFit(t, isShort ? 10 : 20);
         RAddP(s, t);
-        RAddP(s, b->fileSpec.name);
+        RAddP(s, b->dataFile.name);
         RFit(s, 39);
         RFit(s, 40);
         RSet(t, "");
@@ -217,14 +217,14 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
         if (DateDue(TTO(b, 18)) && ordersRef) {
             // Objective and stop of the open position.
             TabLine l;
-            l.Date(TTO(b, 18)), l.P(b->fileSpec.name), l.P(e->symbol), l.Text("Objective");
+            l.Date(TTO(b, 18)), l.P(b->dataFile.name), l.P(e->symbol), l.Text("Objective");
             l.Price(TTP(b, 5), pf), l.Text("Stop"), l.Price(TTP(b, 6), pf);
             WritePString(l.s, ordersRef);
         }
     } else if (DateDue(TTO(b, 9))) {
         if (ordersRef) {
             TabLine l;
-            l.Date(TTO(b, 9)), l.P(b->fileSpec.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Buy" : "Sell");
+            l.Date(TTO(b, 9)), l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Buy" : "Sell");
             l.Next(), RAddInt(l.s, q);
             const int16_t stopKind = TTO(b, 5);
             if (type == 6 || type == 7) l.Text("Market on Open");
@@ -236,7 +236,7 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
     } else if (TTO(b, 3) == TTO(b, 19)) {
         if (exitsRef) {
             TabLine l;
-            l.P(b->fileSpec.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"), l.Price(TTP(b, 1), pf);
+            l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"), l.Price(TTP(b, 1), pf);
             WritePString(l.s, exitsRef);
         }
     }

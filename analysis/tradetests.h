@@ -12,20 +12,8 @@
 
 constexpr int16_t kTradeTextsList = 199;
 
-// Made cleared. The order-entry block keeps its four slices in their stored (big-endian) form:
-// 'GNRL' 1 G1 (i16[100]), 103 O (i16[20]), 2 F2 (f32[50]), 104 P (f32[20]).
-struct TradeTestBlock {
-    uint8_t order[kOrderBlockSize];
-    double pointValue, increment, tick, commission;
-    double multiplier;       // FindMultiplier of the tick
-    int16_t securityKind;
-    double openProfit, shortValue, longValue;  // of the paper position
-    FSSpec fileSpec;         // the security data file; its name is the security's file name
-    TradeRecord* trade;      // one trade record's buffer
-    double tickRiskValue;    // the audit's money per tick of risk
-    uint8_t auditEnabled;
-};
-
+// The sections read a security's TradeTestBlock (records/traderec.h) slice by slice:
+// G1 'GNRL' 1 (i16[100]), O 'GNRL' 103 (i16[20]), F2 'GNRL' 2 (f32[50]), P 'GNRL' 104 (f32[20]).
 // Values of the slices by index; an index outside its slice reads 0 and writes nothing.
 int16_t TTG1(const TradeTestBlock* b, int k);
 int16_t TTO(const TradeTestBlock* b, int k);

@@ -13,7 +13,7 @@ struct TradeTest : ReportTest {
     SecurityRec entry{};
     void SetUp() override {
         ReportTest::SetUp();
-        SetP(block.fileSpec.name, "Acme Corp");
+        SetP(block.dataFile.name, "Acme Corp");
         SetP(entry.symbol, "ACME");
         entry.priceFormat = 2;
         entry.last = 25;
@@ -47,7 +47,7 @@ TEST_F(TradeTest, PositionLinesLongShortAndFuturesLike) {
     };
     for (const Row& r : rows) {
         block = TradeTestBlock{};
-        SetP(block.fileSpec.name, "Acme Corp");
+        SetP(block.dataFile.name, "Acme Corp");
         block.pointValue = 50;
         block.securityKind = r.kind;
         Position(r.type, 200, 20);
@@ -61,7 +61,7 @@ TEST_F(TradeTest, PositionLinesLongShortAndFuturesLike) {
                                  Right(Money(r.profit), 15);
         EXPECT_EQ(lines[0], want) << "type " << r.type << " kind " << r.kind;
         EXPECT_DOUBLE_EQ(block.openProfit, r.profit);
-        EXPECT_DOUBLE_EQ(r.type == 2 ? block.shortValue : block.longValue, r.value);
+        EXPECT_DOUBLE_EQ(r.type == 2 ? block.shortMarketValue : block.longMarketValue, r.value);
         EXPECT_FLOAT_EQ(entry.stockAlerts[39], float(r.profit));
         EXPECT_FLOAT_EQ(entry.stockAlerts[38], float(7 + r.profit));
     }
@@ -77,7 +77,7 @@ TEST_F(TradeTest, OrdersDueUpToTodayAreListedAndExitsByTheirOrder) {
     };
     for (const Row& r : rows) {
         block = TradeTestBlock{};
-        SetP(block.fileSpec.name, "Acme Corp");
+        SetP(block.dataFile.name, "Acme Corp");
         SetTTO(&block, 0, 300);
         SetTTO(&block, 1, r.type);
         SetTTO(&block, 5, r.stopKind);
@@ -95,7 +95,7 @@ TEST_F(TradeTest, OrdersDueUpToTodayAreListedAndExitsByTheirOrder) {
         EXPECT_TRUE(Read(exits, "Exits").empty());
     }
     block = TradeTestBlock{};
-    SetP(block.fileSpec.name, "Acme Corp");
+    SetP(block.dataFile.name, "Acme Corp");
     SetTTO(&block, 1, 2);
     SetTTO(&block, 3, 6995);
     SetTTO(&block, 19, 6995);

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PTTReportOpen(&block, &entry, out, out, out);
     Str255 line;
     PTTMA(&block, entry.last, line);
-    PTTSummary(block.longValue, block.shortValue, block.openProfit, out);
+    PTTSummary(block.longMarketValue, block.shortMarketValue, block.openProfit, out);
     FSClose(out);
     if (entry.alertExtras[31] < -100 || entry.alertExtras[31] > 100) std::abort();
     return 0;
