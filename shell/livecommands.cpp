@@ -24,7 +24,10 @@
 #include "records/windowrec.h"
 #include "shell/filecommands.h"
 #include "records/securityrec.h"
+#include "shell/trademanage.h"
 #include "trading/liveprocs.h"
+#include "trading/portfolio.h"
+#include "trading/quotedialog.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/textwindows.h"
@@ -175,8 +178,10 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveSecurityNewsItem: return SecurityNews();
         case kLivePulsePagesItem: SetMP(); return noErr;
         case kLiveAutoPilotItem: FlipAutoPilot(); return noErr;
-        // The feed settings, alert sounds, quick quote, portfolio, trade management and alert
-        // systems come with their own modules.
+        case kLiveQuickQuoteItem: QuickQuote(); return noErr;
+        case kLivePortfolioItem: OpenPM(); return noErr;
+        case kLiveTradeItem: return SetETMPrefs();
+        // The feed settings, alert sounds and alert systems come with their own modules.
         default: return errNotAvailable;
     }
 }

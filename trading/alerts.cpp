@@ -5,3 +5,4 @@
 
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef) { TradingStubCalls().push_back({"TriggerAlert", entry, kind}); }
 void SetAlertsDialog() {}
+void RecordOEFromAlert(KWWindowRec*, SecurityRec*) {}

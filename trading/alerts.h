@@ -6,6 +6,7 @@
 
 #include "platform/types.h"
 
+struct KWWindowRec;
 struct SecurityRec;
 
 // Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
@@ -13,3 +14,6 @@ void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
 // The alert and order dialog of the main list's current entry, opened from a chart's top band
 // right of the plot. Nothing until the alert module lands.
 void SetAlertsDialog();
+// Writes the entry's position into the order-entry blocks of its data file (from the alerts
+// dialog). Not here yet: nothing is written.
+void RecordOEFromAlert(KWWindowRec* mainRecord, SecurityRec* entry);

@@ -496,9 +496,9 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     EXPECT_EQ(g.autoPilotDue, 0);
     GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
     EXPECT_EQ(P2S(text), "Enable AutoPilot");
+    // The trading items open their windows (the trading-settings tests).
     for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem, kLiveAlertSoundsItem,
-                         kLiveQuickQuoteItem, kLivePortfolioItem, kLiveTradeItem, kLiveIntradayDaysItem,
-                         kLiveAlertSystemItem, kLiveTestSystemsItem})
+                         kLiveIntradayDaysItem, kLiveAlertSystemItem, kLiveTestSystemsItem})
         EXPECT_EQ(choose(kLiveMenuID, item), errNotAvailable) << item;
     // The menu as built from its resource: 22 items, 7 carrying the group submenu.
     ASSERT_NE(g.menuAutoPilot, nullptr);
