@@ -30,28 +30,6 @@ resource 'STR#' 147 "Report files"
   string " Summary"                                # 17
 end
 
-# Trade-management section: 6 heading, 7 after the setting, 8 a level out of order,
-# 10-12 sides (none, long, short), 13-17 methods 0-4.
-resource 'STR#' 199 "Trading tests"
-  string ""                                        # 1
-  string ""                                        # 2
-  string ""                                        # 3
-  string ""                                        # 4
-  string ""                                        # 5
-  string "Trade Management"                        # 6
-  string ": "                                      # 7
-  string "out of order"                            # 8
-  string ""                                        # 9
-  string "None"                                    # 10
-  string "Long"                                    # 11
-  string "Short"                                   # 12
-  string "No method"                               # 13
-  string "Method 1"                                # 14
-  string "Method 2"                                # 15
-  string "Method 3"                                # 16
-  string "Method 4"                                # 17
-end
-
 # Lists for the complete report: 1 OK, 2 Cancel, 3-22 a check box per remembered list,
 # 23-42 the list names beside them.
 resource 'DLOG' 147 "Report lists" purgeable
