@@ -1,7 +1,490 @@
-// Stand-in until the reports land: no report is made, and the caller is told so.
+// Master Analysis run. Everything made for the run (studies, bars, section files) is undone on
+// every way out, and barsToLoad is back at 999 whatever ends the run.
 #include "analysis/masteranalysis.h"
 
-#include "foundation/status.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
 
-OSErr MasterAnalysis(WindowRef, int16_t) { return errNotAvailable; }
-OSErr MasterAnalysisAll() { return errNotAvailable; }
+#include "analysis/headers.h"
+#include "analysis/pivots.h"
+#include "analysis/reportfiles.h"
+#include "analysis/services.h"
+#include "analysis/statsreport.h"
+#include "analysis/summaries.h"
+#include "analysis/tradetests.h"
+#include "charts/studytables.h"
+#include "database/datafile.h"
+#include "database/dataload.h"
+#include "database/listfile.h"
+#include "database/listrows.h"
+#include "database/spread.h"
+#include "foundation/apptexts.h"
+#include "foundation/numbers.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/aliases.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+#include "ui/dialogwindows.h"
+#include "ui/viewer.h"
+#include "ui/windowprocs.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr uint16_t kProgressMask = 0x16a;
+constexpr int kMinimumBars = 20;
+constexpr int16_t kFewBars = 30, kYearOfBars = 261;
+constexpr int16_t kPaneKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16, 17};
+constexpr int kPaneSeries[] = {3, 2, 2, 4, 2, 3, 4, 4, 1, 4, 2, 2};
+constexpr int16_t kOverKinds[] = {overMovingAverages, overRegression, overParabolics, overCandlePatterns};
+constexpr int kOverSeries[] = {4, 0, 1, 1};
+constexpr int16_t kFirstListItem = 3, kLastListItem = 22, kListTextOffset = 20;
+
+void Empty(int16_t ref) { RWrite("", ref); }
+
+void AllocateSeries(StudyRec* s, int count) {
+    for (int k = 0; k < count && k < kStudySeriesCount; ++k)
+        if (!s->series[k]) s->series[k] = new (std::nothrow) float[kSeriesEntries]();
+}
+
+}  // namespace
+
+OSErr SetUpAnalysisRecord(KWWindowRec* r) {
+    r->bars = new (std::nothrow) BarBlock{};
+    if (!r->bars) return errNoMemory;
+    r->periodicity = 1;
+    for (size_t i = 0; i < std::size(kPaneKinds); ++i) {
+        if (OSErr err = MakeUnderStudy(r, kPaneKinds[i])) return err;
+        AllocateSeries(r->underStudies[kPaneKinds[i]], kPaneSeries[i]);
+    }
+    for (size_t i = 0; i < std::size(kOverKinds); ++i) {
+        if (OSErr err = MakeOverStudy(r, kOverKinds[i])) return err;
+        AllocateSeries(r->overStudies[kOverKinds[i]], kOverSeries[i]);
+    }
+    auto* empty = new (std::nothrow) StudyRec{};
+    if (!empty) return errNoMemory;
+    empty->proc = KWEmptyStudy;
+    r->overStudies[overLines] = empty;
+    return noErr;
+}
+
+void FreeAnalysisRecord(KWWindowRec* r) {
+    if (!r) return;
+    for (int16_t k = 1; k < kPaneSlots; ++k) FreeUnderStudy(r, k);
+    for (int16_t k = 0; k < kPaneSlots; ++k) FreeOverStudy(r, k);
+    delete r->bars;
+    r->bars = nullptr;
+    KWFreeRecordBlocks(r);
+}
+
+namespace {
+
+struct OpenText {
+    FSSpec spec{};
+    int16_t ref = 0;  // 0: not made and opened
+    bool made = false;
+};
+
+// Creates and opens one report file in the list's folder; false when either fails.
+OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
+    f->spec = folder;
+    std::memcpy(f->spec.name, name, size_t(std::min<int>(name[0], 63)) + 1);
+    OSErr err = CreateReportFile(f->spec);
+    if (err) return err;
+    f->made = true;
+    int16_t ref = 0;
+    err = FSpOpenDF(&f->spec, fsRdWrPerm, &ref);
+    if (!err) f->ref = ref;
+    return err;
+}
+
+void CloseText(OpenText* f) {
+    if (f->ref) FSClose(f->ref);
+    f->ref = 0;
+}
+
+void Line147(int16_t item, int16_t ref) {
+    Str255 s;
+    GetAppIndString(s, kReportTextsList, item);
+    WritePString(s, ref);
+}
+
+struct ProgressLines {
+    WindowRef window;
+    KWWindowRec* rec;
+    Str255 prefix;
+    void DrawFirst() { KWTextBox(window, rec->title, rec->columnRects[0], 0); }
+    void DrawSecond(int i) {
+        Str255 s;
+        RSet(s, "");
+        RAddP(s, prefix);
+        RAddInt(s, i);
+        KWTextBox(window, s, rec->columnRects[1], 0);
+    }
+};
+
+struct RunTotals {
+    double longValue = 0, shortValue = 0, openProfit = 0;
+};
+
+// The trading test of one security; a non-zero status ends its sections.
+OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+                  int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
+    auto* block = new (std::nothrow) TradeTestBlock{};
+    auto* trade = new (std::nothrow) TradeRecord{};
+    if (!block || !trade) {
+        delete block;
+        delete trade;
+        return errNoMemory;
+    }
+    block->tradeBuffer = trade;
+    block->dataFile = r->fileSpec;
+    block->pointValue = r->pointValue;
+    block->increment = r->increment;
+    block->tick = r->tick;
+    block->commission = r->commission;
+    block->securityKind = r->securityKind;
+    block->priceMultiplier = FindMultiplier(r->tick);
+    r->paneTop[0] = 1000;
+    r->pixelsPerUnit = r->scaleTop != r->scaleBottom ? 1000.0f / (r->scaleTop - r->scaleBottom) : 1.0f;
+    OSErr status = noErr;
+    const int16_t previousFile = CurResFile();
+    int16_t res = KWOpenResFile(r->fileSpec);
+    if (res != kNoResFile) {
+        LoadTradeTestSlices(block, res);
+        CloseResFile(res);
+        if (previousFile != kNoResFile && previousFile != res) UseResFile(previousFile);
+        if (TTF2(block, 49) == 0.0f) SetTTF2(block, 49, GetAveChange(r, 39));
+        UpdateRecs(block, progress, r, 0);
+        if ((mode == kTradeManagementReport || mode == kCompleteReport) && TTG1(block, 45) != 0)
+            status = ETMReport(block, e, *r->overStudies[overLines], reportRef);
+        if (status == noErr) {
+            if (mode == kCompleteReport) {
+                Empty(reportRef);
+                Str255 line;
+                PTTMA(block, e->last, line);
+                PTTReportOpen(block, e, positionsRef, ordersRef, exitsRef);
+                WritePString(line, reportRef);
+                Pivots(r, reportRef, r->lastBar);
+            } else if (mode == kPositionsReport) {
+                PTTReportOpen(block, e, reportRef, ordersRef, exitsRef);
+            }
+            totals->longValue += block->longMarketValue;
+            totals->shortValue += block->shortMarketValue;
+            totals->openProfit += block->openProfit;
+            if (mode != kPositionsReport) Empty(reportRef);
+        }
+    }
+    delete trade;
+    delete block;
+    return status;
+}
+
+// One security's sections.
+void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+                    int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
+    CopyPStrings(e->name, g.curName);
+    std::memcpy(r->fileName, e->name, size_t(e->name[0]) + 1);
+    r->fileSpec = e->dataFile;
+    OSErr status = OpnDF(r->fileSpec, r);
+    if (status == errNoResourceFork) {
+        // The bars are readable but the rest of the file is not: say so instead of skipping.
+        WriteHeaderInfo(*e, reportRef);
+        RWrite("This file is damaged, try using the recover function ", reportRef);
+        Empty(reportRef);
+        return;
+    }
+    if (status) return;
+    r->barSpacing = 4;
+    r->settingsType = kDprfType;
+    if (r->endRecord - 1 <= kMinimumBars) {
+        FSClose(r->dataRefNum);
+        r->dataRefNum = -1;
+        WriteHeaderInfo(*e, reportRef);
+        RWrite("This security does not contain enough data for analysis ", reportRef);
+        Empty(reportRef);
+        return;
+    }
+    r->firstRecord = std::max<int32_t>(1, r->endRecord - g.barsToLoad);
+    if (GetDailyData(r) != noErr) return;
+    r->priceFormat = e->priceFormat;
+    if (mode == kPivotReport) {
+        WriteHeaderInfo(*e, reportRef);
+        Pivots(r, reportRef, r->lastBar);
+        Empty(reportRef);
+        return;
+    }
+    if (mode != kPositionsReport) WriteHeaderInfo(*e, reportRef);
+    if (mode == kPositionsReport || mode == kTradeManagementReport || mode == kCompleteReport)
+        status = TradingTest(r, e, mode, progress, reportRef, positionsRef, ordersRef, exitsRef, totals);
+    if (status == errNoMemory) status = noErr;  // the trading test is skipped, the rest goes on
+    if ((mode == kStatisticsReport || mode == kCompleteReport) && status == noErr) {
+        if (StatsReport(r, e, reportRef) != noErr) {
+            RWrite("An error has prevented the statistical analysis section for this security.", reportRef);
+            Empty(reportRef);
+        }
+    }
+}
+
+void ReportHeading(int16_t item, ConstStr255Param listName, ConstStr255Param today, int16_t ref, bool tail) {
+    Str255 s;
+    RSet(s, "");
+    GetAndAddString(kReportTextsList, item, s);
+    RAddP(s, listName);
+    RAddItem(s, 2);
+    RAddP(s, today);
+    if (tail) RAddItem(s, 3);
+    WritePString(s, ref);
+}
+}  // namespace
+
+OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
+    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    if (!main || !main->listBlock) return noErr;
+    ListBlock* list = main->listBlock;
+    const int16_t n = list->entryCount;
+    if (n < 1) return noErr;
+
+    KWPortKeeper port;
+    WindowRef progress = CreateProgressWindow(1003);
+    if (!progress) return errNoMemory;
+    KWWindowRec* r = GetKWWindowPtr(progress);
+    SetPortWindowPort(progress);
+    FontInfo font{};
+    GetFontInfo(&font);
+    const int16_t h = int16_t(font.ascent + font.descent + 1);
+    Str255 title;
+    RSet(title, "Creating Report");
+    SetWTitle(progress, title);
+    ShowWindow(progress);
+
+    auto finish = [&](OSErr status) {
+        g.barsToLoad = kDefaultBarsToLoad;
+        FreeAnalysisRecord(r);
+        CloseProgressWindow(progress);
+        g.studyComputeOnly = 0;
+        return status;
+    };
+    g.studyComputeOnly = mode;
+    if (OSErr err = SetUpAnalysisRecord(r)) return finish(err);
+
+    ProgressLines lines{progress, r, {0}};
+    r->columnRects[0] = Rect{10, 15, int16_t(15 + h), 265};
+    r->columnRects[1] = Rect{int16_t(r->columnRects[0].bottom + 5), 15, int16_t(r->columnRects[0].bottom + 5 + h), 265};
+    GetAppIndString(r->title, kReportProgressList, 1);
+    RAddInt(r->title, n);
+    GetAppIndString(lines.prefix, kReportProgressList, 2);
+    lines.DrawFirst();
+    g.barsToLoad = mode == kPositionsReport || mode == kPivotReport ? kFewBars : kYearOfBars;
+
+    // File names: the list's name shortened to leave room for the suffix and the date.
+    ConstStr255Param listName = main->fileSpec.name;
+    Str255 latest, today, name, suffix;
+    ReDate(list->latestDate, latest);
+    ReDate(g.today, today);
+    if (mode == kPositionsReport) {
+        MakeCutReportName(listName, 20, 14, name);
+    } else {
+        GetAppIndString(suffix, kReportTextsList, mode);
+        MakeReportName(listName, suffix, latest, name);
+    }
+    OpenText report, orders, exits, positions;
+    report.spec = main->fileSpec;
+    std::memcpy(report.spec.name, name, size_t(name[0]) + 1);
+    if (OSErr err = CreateReportFile(report.spec)) return finish(err);
+
+    auto sectionName = [&](int16_t item, Str255 out) {
+        GetAppIndString(out, kReportTextsList, item);
+        for (int i = 1; i <= out[0]; ++i) if (out[i] == '/') out[i] = '-';
+    };
+    Str255 sectionFile;
+    sectionName(15, sectionFile);
+    if (MakeReportFile(main->fileSpec, sectionFile, &orders) == noErr) {
+        Empty(orders.ref);
+        Line147(15, orders.ref);
+        sectionName(16, sectionFile);
+        if (MakeReportFile(main->fileSpec, sectionFile, &exits) == noErr) Line147(16, exits.ref);
+    }
+    auto dropSections = [&]() {
+        CloseText(&orders);
+        CloseText(&exits);
+        OSErr last = noErr;
+        if (orders.made) last = FSpDelete(&orders.spec);
+        if (exits.made) last = FSpDelete(&exits.spec);
+        return last;
+    };
+
+    int16_t ref = 0;
+    if (OSErr err = FSpOpenDF(&report.spec, fsRdWrPerm, &ref)) {
+        dropSections();
+        return finish(err);
+    }
+    report.ref = ref;
+    report.made = true;
+    SetFPos(report.ref, fsFromStart, 0);
+
+    if (mode == kCompleteReport) {
+        MakeCutReportName(listName, 20, 14, name);
+        if (OSErr err = MakeReportFile(main->fileSpec, name, &positions)) {
+            CloseText(&report);
+            dropSections();
+            return finish(err);
+        }
+        Str255 s;
+        RSet(s, "");
+        GetAndAddString(kReportTextsList, 8, s);
+        RAddP(s, listName);
+        RAddItem(s, 2);
+        RAddP(s, today);
+        WritePString(s, positions.ref);
+        RSet(s, "");
+        RAddItem(s, 71);
+        WritePString(s, positions.ref);
+    }
+
+    ReportHeading(int16_t(mode + 7), listName, today, report.ref, true);
+    Empty(report.ref);
+    if (mode == kPositionsReport) {
+        Str255 s;
+        RSet(s, "");
+        RAddItem(s, 71);
+        WritePString(s, report.ref);
+    }
+
+    RunTotals totals;
+    bool cancelled = false;
+    for (int16_t i = 1; i <= n; ++i) {
+        int16_t event = gWindowProcs.progressEvent(kProgressMask, progress);
+        if (event == errUpdateRunning) {
+            BeginUpdate(progress);
+            lines.DrawFirst();
+            EndUpdate(progress);
+        } else if (event == errStopped) {
+            cancelled = true;
+            break;
+        }
+        SecurityRec* e = &list->entries[i];
+        list->currentRow = i;
+        RefreshWindow(mainWindow);
+        if (e->kind == kKindSpread) {
+            if (AppendSpread(main, e) == noErr) {
+                SetList(e, list->columnWidths, e->rowLine);
+                InvalWindowRect(mainWindow, &main->columnRects[0]);
+            }
+            SetPortWindowPort(progress);
+        }
+        if (e->kind == kKindGeneralMarket) {
+            WriteGMHeaderInfo(*e, report.ref);
+            continue;
+        }
+        if (e->kind == kKindNoBars) continue;
+        lines.DrawSecond(i);
+        ReportSecurity(r, e, mode, progress, report.ref, positions.ref, orders.ref, exits.ref, &totals);
+    }
+
+    if (mode == kCompleteReport && !cancelled) {
+        OpenText summary;
+        MakeCutReportName(listName, 19, 17, name);
+        MakeReportFile(main->fileSpec, name, &summary);
+        if (summary.ref) {
+            Str255 s;
+            RSet(s, "");
+            RAddP(s, summary.spec.name);
+            RAdd(s, " ");
+            RAddP(s, latest);
+            WritePString(s, summary.ref);
+            if (n > kMinimumBars) DoTopTen(summary.ref, main);
+            Empty(summary.ref);
+            RSet(s, "");
+            RAddItem(s, 53);
+            WritePString(s, summary.ref);
+            WriteReportSummaries(summary.ref, list);
+            Empty(summary.ref);
+            Empty(summary.ref);
+            XFerSummary(report.ref, summary.ref);
+            CloseText(&summary);
+        }
+        if (positions.ref) PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, positions.ref);
+    } else if (mode == kPositionsReport) {
+        PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, report.ref);
+    } else {
+        Empty(report.ref);
+    }
+    const int16_t target = positions.ref ? positions.ref : report.ref;
+    if (exits.ref) XFerSummary(target, exits.ref);
+    if (orders.ref) XFerSummary(target, orders.ref);
+    CloseText(&positions);
+    FSFlushFile(report.ref);
+    CloseText(&report);
+    OSErr status = dropSections();
+
+    finish(status);
+    if (status == noErr || status == errNoBars) {
+        status = noErr;
+        if (!g.autoAdvance) status = HandleTextViewer(report.spec);
+    }
+    return status;
+}
+
+OSErr MasterAnalysisAll() {
+    DialogRef d = GetNewDialog(kReportListsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!d) return resNotFound;
+    const int16_t c = g.menuRecentLists ? CountMenuItems(g.menuRecentLists) : 0;
+    for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) {
+        if (k <= c) {
+            SetItemState(d, k, 1, nullptr);
+            Str255 text;
+            GetMenuItemText(g.menuRecentLists, int16_t(k - 2), text);
+            SetEditString(d, int16_t(k + kListTextOffset), text);
+        } else {
+            SetItemState(d, k, 0, nullptr);
+        }
+    }
+    SetDialogDefaultItem(d, 1);
+    ShowWindow(GetDialogWindow(d));
+    int16_t hit = 0;
+    bool checked[kLastListItem + 1] = {false};
+    do {
+        ModalDialog(MyModalFilter, &hit);
+        if (hit >= kFirstListItem && hit <= c && hit <= kLastListItem) TestAndSetButton(d, hit);
+    } while (hit != 1 && hit != 2);
+    for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) checked[k] = GetItemState(d, k) != 0;
+    DisposeDialog(d);
+    if (hit == 2) return noErr;
+
+    // Opening a list moves it to the top of the recent lists: the chosen ones are resolved
+    // before the first opens, so that each is the list the user checked.
+    struct Chosen {
+        OSErr status;
+        FSSpec list;
+    };
+    std::vector<Chosen> chosen;
+    for (int16_t j = 1; j <= c - 2 && j + 2 <= kLastListItem; ++j) {
+        if (!checked[j + 2]) continue;
+        Chosen one{errAliasNotFound, {}};
+        Boolean changed = false;
+        if (Handle alias = g.recentListAliases[j]) one.status = ResolveAlias(nullptr, alias, &one.list, &changed);
+        chosen.push_back(one);
+    }
+    OSErr status = noErr;
+    g.autoAdvance = 1;
+    for (const Chosen& one : chosen) {
+        if (status || !g.autoAdvance) break;
+        status = one.status;
+        if (!status) status = OpenList(one.list, g.mainWindow);
+        if (!status) status = MasterAnalysis(g.mainWindow, kCompleteReport);
+    }
+    g.autoAdvance = 0;
+    return status;
+}

@@ -1,6 +1,7 @@
 // Handles over std::vector: the size cap stands in for the classic memory check.
 #include "platform/memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -88,3 +89,16 @@ OSErr PtrAndHand(const void* src, Handle h, int32_t size) {
 }
 
 OSErr MemError() { return gMemErr; }
+
+int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const void* ptr2, int32_t len2) {
+    if (!h || offset < 0 || len1 <= 0 || len2 < 0 || offset > int32_t(h->data.size())) return -1;
+    auto& d = h->data;
+    const auto* pattern = static_cast<const uint8_t*>(ptr1);
+    auto at = std::search(d.begin() + offset, d.end(), pattern, pattern + len1);
+    if (at == d.end()) return -1;
+    const size_t start = size_t(at - d.begin());
+    const auto* with = static_cast<const uint8_t*>(ptr2);
+    d.erase(d.begin() + std::ptrdiff_t(start), d.begin() + std::ptrdiff_t(start) + len1);
+    d.insert(d.begin() + std::ptrdiff_t(start), with, with + len2);
+    return int32_t(start) + len2;
+}

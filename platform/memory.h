@@ -24,5 +24,8 @@ OSErr HandToHand(Handle* h);           // *h becomes a new copy of itself
 OSErr PtrToHand(const void* src, Handle* dst, int32_t size);
 OSErr PtrAndHand(const void* src, Handle h, int32_t size);  // appends
 OSErr MemError();
+// Finds len1 bytes of ptr1 at or after offset and puts len2 bytes of ptr2 in their place; the
+// offset just past the bytes put in, or a negative number when ptr1 is not found.
+int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const void* ptr2, int32_t len2);
 
 inline uint8_t* HandleBytes(Handle h) { return h ? h->data.data() : nullptr; }

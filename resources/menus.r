@@ -684,7 +684,7 @@ resource 'MENU' 135 "Special"
   i16 0
   i16 0
   i16 0
-  u32 0x000005F7
+  u32 0x00003DF7
   pstring "Special"
   pstring "Split…"
     u8 0
@@ -735,6 +735,21 @@ resource 'MENU' 135 "Special"
     u8 0
     u8 0x1B
     u8 125
+    u8 0
+  pstring "Pivot Report"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Trade Management Report"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Positions Report"
+    u8 0
+    u8 0
+    u8 0
     u8 0
   u8 0
 end

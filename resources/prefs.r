@@ -18,8 +18,8 @@ resource 'STR#' 136 "Names"
   string "5.0"                                  # 12: the option model's interest rate when the preferences have none
   string ""                                     # 13
   string ""                                     # 14
-  string ""                                     # 15
-  string ""                                     # 16
+  string "@@@@@@@@@@"                           # 15: statistics window marker of dates and texts
+  string "##########"                           # 16: statistics window marker of numbers
   string "Orravel Temporary"                    # 17: temporary copy of a security file while its history is rebuilt
   string "Recovery done."                     # 18: end of a recovery, line 4
   string "The old history is kept as a backup." # 19: end of a recovery, line 5

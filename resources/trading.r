@@ -1094,26 +1094,27 @@ resource 'STR#' 145 "Portfolio columns"
   string "----------"    # 10
 end
 
-# Trade texts: 18 a trade without direction, 21-24 the order-entry position labels (the
-# reports add their own items).
+# Trade texts: 6-8 and 10-17 the reports' trade-management section (heading, separator, a
+# level out of order, sides none/long/short, methods 0-4), 18 a trade without direction,
+# 21-24 the order-entry position labels.
 resource 'STR#' 199 "Trade texts"
   string ""    # 1
   string ""    # 2
   string ""    # 3
   string ""    # 4
   string ""    # 5
-  string ""    # 6
-  string ""    # 7
-  string ""    # 8
+  string "Trade Management"    # 6
+  string ": "    # 7
+  string "out of order"    # 8
   string ""    # 9
-  string ""    # 10
-  string ""    # 11
-  string ""    # 12
-  string ""    # 13
-  string ""    # 14
-  string ""    # 15
-  string ""    # 16
-  string ""    # 17
+  string "None"    # 10
+  string "Long"    # 11
+  string "Short"    # 12
+  string "No method"    # 13
+  string "Method 1"    # 14
+  string "Method 2"    # 15
+  string "Method 3"    # 16
+  string "Method 4"    # 17
   string "None"    # 18
   string ""    # 19
   string ""    # 20

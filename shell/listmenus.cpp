@@ -122,13 +122,14 @@ void RemoveEntries() {
     AdjustMenusMain();
 }
 
-OSErr MasterAnalysisCommand() {
+// Special items 6 and 11-13: the report of the mode over the saved list.
+OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontWindow();
     if (front && front != g.mainWindow) return noErr;  // a save prompt was cancelled
     if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
-    if (g.modifierMode == kOptionShift) return MasterAnalysisAll();
-    return MasterAnalysis(g.mainWindow, 3);
+    if (mode == kStatisticsReport && g.modifierMode == kOptionShift) return MasterAnalysisAll();
+    return MasterAnalysis(g.mainWindow, mode);
 }
 
 // The security items 4, 5 and 8 work on: the front chart's or journal's, else the list's.
@@ -213,7 +214,11 @@ void HandleSpecialMenu(int16_t item) {
         case 5:
             if (PickForReport(&spec)) status = DisplayStats(spec, nullptr);
             break;
-        case 6: status = MasterAnalysisCommand(); break;
+        case 6: status = MasterAnalysisCommand(kStatisticsReport); break;
+        // The reports no other command starts.
+        case 11: status = MasterAnalysisCommand(kPivotReport); break;
+        case 12: status = MasterAnalysisCommand(kTradeManagementReport); break;
+        case 13: status = MasterAnalysisCommand(kPositionsReport); break;
         case 8:
             KWNoteHandlerCall("OptionChains", item);
             if (PickForReport(&spec)) OptionChains(spec);
