@@ -24,6 +24,7 @@
 #include "records/windowrec.h"
 #include "shell/filecommands.h"
 #include "records/securityrec.h"
+#include "trading/alerts.h"
 #include "trading/liveprocs.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
@@ -175,7 +176,9 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveSecurityNewsItem: return SecurityNews();
         case kLivePulsePagesItem: SetMP(); return noErr;
         case kLiveAutoPilotItem: FlipAutoPilot(); return noErr;
-        // The feed settings, alert sounds, quick quote, portfolio, trade management and alert
+        // Alert sounds.
+        case kLiveAlertSoundsItem: SetAlertSounds(); return noErr;
+        // The feed settings, quick quote, portfolio, trade management and alert
         // systems come with their own modules.
         default: return errNotAvailable;
     }

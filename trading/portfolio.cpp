@@ -7,4 +7,6 @@
 void OpenPM() {}
 void HandlePManager(int16_t) {}
 
+void ResetPMList() {}
+
 void UpdatePMRow(SecurityRec* entry) { TradingStubCalls().push_back({"UpdatePMRow", entry, 0}); }
