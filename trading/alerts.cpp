@@ -47,6 +47,13 @@ float At(const StudyRec* s, int k, int n) {
 bool HasSeries(const StudyRec* s, int k) { return s && s->series[k]; }
 }  // namespace
 
+int16_t AlertSoundFor(const SecurityRec* e, int16_t kind) {
+    if (kind == alertAboveLevel) return e->alertSound1 ? e->alertSound1 : g.alertSounds[1];
+    if (kind == alertBelowLevel) return e->alertSound2 ? e->alertSound2 : g.alertSounds[2];
+    if (kind >= 3 && kind < kSoundOfHigherKinds) return g.alertSounds[kind];
+    return g.alertSounds[kSoundOfHigherKinds];
+}
+
 void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
     if (!e) return;
     if (g.generalPrefs.alertBringsChart) {
@@ -61,11 +68,7 @@ void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
     }
     Str255& text = e->cells[kLastAlertCell];
     GetIndString(text, kAlertTextsID, kind);
-    int16_t sound = kind == alertAboveLevel   ? e->alertSound1
-                    : kind == alertBelowLevel ? e->alertSound2
-                    : kind <= kSoundOfHigherKinds && kind >= 3 ? g.alertSounds[kind]
-                                                               : g.alertSounds[kSoundOfHigherKinds];
-    AlertSoundProc(sound);
+    AlertSoundProc(AlertSoundFor(e, kind));
     if (kind == alertCandle) return;
     Str255 title;
     if (window) GetWTitle(window, title);

@@ -24,6 +24,9 @@ constexpr int16_t kAlertSoundsDialogID = 299;
 constexpr int16_t kAlertSoundsResID = 2015;  // 'GNRL' in the preferences file
 constexpr int16_t kLastAlertCell = 14;       // the quote monitor's last column shows the alert
 
+// The sound alert kind plays for the entry: its own for kinds 1 and 2, else the table's
+// (kinds 10 and above share entry 10).
+int16_t AlertSoundFor(const SecurityRec* entry, int16_t kind);
 // Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
 // The study tests after a full redraw of a one-minute or n-minute chart, then the line tests.
