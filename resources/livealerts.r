@@ -158,7 +158,7 @@ resource 'MENU' 2131 "Sound"
   u8 0
 end
 
-resource 'CNTL' 2130 "Position:"
+resource 'CNTL' 2130 "pop-up"
   rect 118 200 138 330
   i16 1
   u8 1
@@ -167,7 +167,7 @@ resource 'CNTL' 2130 "Position:"
   i16 2130
   i16 1008
   i32 0
-  pstring "Position:"
+  pstring ""
 end
 
 resource 'CNTL' 2131 "Above:"

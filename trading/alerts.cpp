@@ -58,7 +58,8 @@ void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
     if (!e) return;
     if (g.generalPrefs.alertBringsChart) {
         WindowRef front = FrontWindow();
-        if (front && IsDialogWindow(front)) {
+        // The platform's dialogs keep their own window kind: either test makes it a dialog.
+        if (front && (IsDialogWindow(front) || KWIsDialog(front))) {
             SysBeep(10);
             SysBeep(10);
         } else {
