@@ -159,7 +159,13 @@ void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount
     if (!b || n < 1 || n > kMaxChartBars) return;
     SetPortWindowPort(w);
     if (b->date[n] < c->lastFileDate) return;  // scrolled back to an older stretch
-    if (e->last == b->close[n] && b->date[n] == g.tradingDay) return;
+    if (e->last == b->close[n] && b->date[n] == g.tradingDay) {
+        // Nothing to draw, but the trade's volume still counts: a weekly or monthly bar would
+        // otherwise lose it for good.
+        if (c->periodicity == periodDaily) b->volume[n] = e->volume;
+        else b->volume[n] += e->tradeSize;
+        return;
+    }
     Boolean redraw = 0;
     bool merge = false;
     if (b->date[n] == g.tradingDay) {

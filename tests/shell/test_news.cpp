@@ -496,7 +496,10 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     EXPECT_EQ(g.autoPilotDue, 0);
     GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
     EXPECT_EQ(P2S(text), "Enable AutoPilot");
-    for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem, kLiveAlertSoundsItem,
+    gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });  // the alert sounds, cancelled
+    EXPECT_EQ(choose(kLiveMenuID, kLiveAlertSoundsItem), noErr);
+    EXPECT_TRUE(gSteps.empty());
+    for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem,
                          kLiveQuickQuoteItem, kLivePortfolioItem, kLiveTradeItem, kLiveIntradayDaysItem,
                          kLiveAlertSystemItem, kLiveTestSystemsItem})
         EXPECT_EQ(choose(kLiveMenuID, item), errNotAvailable) << item;

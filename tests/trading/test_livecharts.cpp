@@ -1,5 +1,7 @@
 // Live chart updates: a trade extends or starts the newest bar by periodicity, draws only that
 // bar while it fits, and renders the chart whole (ending the pass) when it does not.
+#include <map>
+
 #include "tests/trading/live_fixture.h"
 
 namespace {
@@ -22,8 +24,9 @@ TEST_F(LiveCharts, DailyBarTakesTheDayAndRedrawsOnlyWhenItDoesNotFit) {
     EXPECT_FLOAT_EQ(c->bars->close[c->lastBar], mid + 0.01f);
     EXPECT_EQ(c->bars->volume[c->lastBar], 150);
     EXPECT_FALSE(c->picture);
-    Trade(mid + 0.01f, 10, 602);  // the same price on the same day changes nothing
-    EXPECT_EQ(c->bars->volume[c->lastBar], 150);
+    Trade(mid + 0.01f, 10, 602);  // the same price on the same day draws nothing, keeps the volume
+    EXPECT_EQ(pass, 0);
+    EXPECT_EQ(c->bars->volume[c->lastBar], 160);
     Trade(c->scaleTop + 5, 10, 603);  // outside the scale
     EXPECT_EQ(pass, 1000);
     EXPECT_FLOAT_EQ(c->bars->high[c->lastBar], entry->high);
@@ -184,5 +187,85 @@ TEST_F(LiveCharts, DamagedPricesAndMinutesDrawWithoutACrash) {
     MakeIntraday(c, 11, 1, 99999, 55);
     Trade(0, 10, 1500);
     SUCCEED();
+}
+}  // namespace
+
+namespace {
+// A stream of trades into four charts of one security: the one- and five-minute bars must
+// equal the trades of their intervals, the daily bar the entry's day values.
+struct Stream : LiveTest {
+    struct Tick { float price; int32_t size; int16_t minute; };
+    static std::vector<Tick> Ticks(int count) {
+        std::vector<Tick> out;
+        uint32_t seed = 12345;
+        float p = 55;
+        int16_t minute = 600;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            int step = int(seed >> 16) % 7 - 3;
+            p = std::max(50.0f, std::min(60.0f, p + 0.05f * float(step)));
+            if ((seed >> 8) % 5 == 0) minute = int16_t(minute + 1 + (seed >> 4) % 3);
+            out.push_back({p, int32_t(100 + (seed >> 20) % 900), minute});
+        }
+        return out;
+    }
+    struct Interval { float high = -1e9f, low = 1e9f, close = 0; };
+    static std::map<int, Interval> ByInterval(const std::vector<Tick>& ticks, int length) {
+        std::map<int, Interval> out;
+        for (const Tick& t : ticks) {
+            int end = (t.minute + length - 1) / length * length;  // bars end on multiples of length
+            Interval& v = out[end];
+            v.high = std::max(v.high, t.price), v.low = std::min(v.low, t.price), v.close = t.price;
+        }
+        return out;
+    }
+    static void Matches(const KWWindowRec* c, const std::map<int, Interval>& want, const char* what) {
+        const BarBlock* b = c->bars;
+        size_t seen = 0;
+        for (int n = 1; n <= c->lastBar; ++n) {
+            auto it = want.find(b->openInterest[n]);
+            if (b->date[n] != g.tradingDay || it == want.end()) continue;
+            ++seen;
+            EXPECT_FLOAT_EQ(b->high[n], it->second.high) << what << " bar " << n;
+            EXPECT_FLOAT_EQ(b->low[n], it->second.low) << what << " bar " << n;
+            EXPECT_FLOAT_EQ(b->close[n], it->second.close) << what << " bar " << n;
+        }
+        EXPECT_EQ(seen, want.size()) << what;
+    }
+};
+
+TEST_F(Stream, ThreeChartsAndAPointAndFigureChartFollowTheTrades) {
+    List("STREAM", 150);
+    WindowRef w1 = Open(entry->dataFile, 1, 1);   // one-minute candles
+    ASSERT_TRUE(w1);
+    MakeIntraday(Chart(w1), 11, 1, 599, 55);
+    WindowRef w5 = Open(entry->dataFile, 0, 1);   // five-minute bars
+    ASSERT_TRUE(w5 && w5 != w1);
+    MakeIntraday(Chart(w5), 5, 5, 595, 55);
+    WindowRef wd = Open(entry->dataFile, 2, 1);   // daily line
+    ASSERT_TRUE(wd && wd != w5);
+    WindowRef wp = Open(entry->dataFile, 3, 1);   // tick point and figure
+    ASSERT_TRUE(wp && wp != wd);
+    MakeIntraday(Chart(wp), 10, 1, 599, 55);
+    std::vector<Tick> ticks = Ticks(500);
+    int full = 0;
+    for (const Tick& t : ticks) {
+        Trade(t.price, t.size, t.minute);
+        full += pass == 1000;
+    }
+    Matches(GetKWWindowPtr(w1), ByInterval(ticks, 1), "one-minute");
+    Matches(GetKWWindowPtr(w5), ByInterval(ticks, 5), "five-minute");
+    KWWindowRec* d = GetKWWindowPtr(wd);
+    int16_t n = d->lastBar;
+    EXPECT_EQ(d->bars->date[n], g.tradingDay);
+    EXPECT_FLOAT_EQ(d->bars->high[n], entry->high);
+    EXPECT_FLOAT_EQ(d->bars->low[n], entry->low);
+    EXPECT_FLOAT_EQ(d->bars->close[n], entry->last);
+    EXPECT_EQ(d->bars->volume[n], entry->volume);
+    EXPECT_LT(full, 500) << "most trades draw in place";
+    Grab(w1, "live_1min_candles.png");
+    Grab(w5, "live_5min_bars.png");
+    Grab(wd, "live_daily_line.png");
+    Grab(wp, "live_tick_pf.png");
 }
 }  // namespace
