@@ -113,6 +113,31 @@ OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     return CloseKeeping(ref, WriteDataRecord(ref, chart->firstRecord + bar - 1, bytes));
 }
 
+OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
+    const int32_t record = chart->firstRecord + bar - 1;
+    if (record < chart->recordCount) return noErr;
+    if (record > INT16_MAX) return paramErr;   // the header counts bars in 16 bits
+    int16_t ref = 0;
+    OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
+    if (err) return err;
+    uint8_t bytes[kDataRecordSize];
+    err = ReadDataRecord(ref, 0, bytes);
+    if (!err) {
+        DataFileHeader h;
+        UnpackHeader(bytes, &h);
+        if (h.barCount < record) {
+            h.barCount = int16_t(record);
+            PackHeader(h, bytes);
+            err = WriteDataRecord(ref, 0, bytes);
+        }
+    }
+    err = CloseKeeping(ref, err);
+    if (err) return err;
+    chart->recordCount = record + 1;
+    chart->endRecord = std::max(chart->endRecord, record + 1);
+    return noErr;
+}
+
 OSErr PutDailyData(KWWindowRec* chart) {
     if (!chart->bars) return paramErr;
     int16_t ref = 0;

@@ -136,20 +136,22 @@ int16_t RowOf(FSSpec file, KWWindowRec* main) {
     return (row >= 1 && row <= main->listBlock->entryCount) ? row : 0;
 }
 
+void ReleaseListEntry(SecurityRec* e) {
+    if (!e || !ValidSlot(e->slot)) return;
+    g.slotToRow[e->slot] = kRemovedSlotRow;
+    if (g.feedConnected) {
+        g.feedResult = gListServices.stopTicks(e->slot, e);
+        Str255 deleted;
+        SetPString(deleted, "Deleted");
+        SetIntradaySlotName(e->slot, deleted);
+    }
+}
+
 void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
     int16_t row = RowOf(file, main);
     if (!row) return;
     ListBlock* block = main->listBlock;
-    SecurityRec& e = block->entries[row];
-    if (ValidSlot(e.slot)) {
-        g.slotToRow[e.slot] = kRemovedSlotRow;
-        if (g.feedConnected) {
-            g.feedResult = gListServices.stopTicks(e.slot, &e);
-            Str255 deleted;
-            SetPString(deleted, "Deleted");
-            SetIntradaySlotName(e.slot, deleted);
-        }
-    }
+    ReleaseListEntry(&block->entries[row]);
     DeleteRow(block, row);
     if (block->currentRow > block->entryCount) block->currentRow = block->entryCount;
     if (block->topRow > 1) block->topRow = int16_t(block->topRow - 1);

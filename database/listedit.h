@@ -10,6 +10,7 @@
 #include "records/resourceids.h"
 
 struct ListFileReport;
+struct SecurityRec;
 
 struct KWWindowRec;
 
@@ -27,6 +28,9 @@ void ResetMainScrollParameters(KWWindowRec* main);
 // The same on a record directly. AddToListIn answers whether an entry was added.
 bool AddToListIn(FSSpec file, KWWindowRec* main);
 void RemoveFromListIn(FSSpec file, KWWindowRec* main);
+// What leaving the list takes of an entry while it is still in its row: its quote slot goes
+// to the removed row, its ticks are stopped and its intraday slot named "Deleted" (connected).
+void ReleaseListEntry(SecurityRec* entry);
 void HandleRemoveIn(int16_t mode, KWWindowRec* main);
 void AdjustListDataIn(FSSpec file, KWWindowRec* main);
 

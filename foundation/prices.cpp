@@ -18,8 +18,8 @@ namespace {
 // formats, so each must read back through StringToFloat as that many eighths.
 const char* const kTickTexts[kTickTextCount] = {
     " 1/8", " 1/4", " 3/8", " 1/2", " 5/8", " 3/4", " 7/8",
-    "1/16", "1/32", "1/64", ".1", ".05", ".025", ".01", ".005", ".001",
-    ".0005", ".0001", ".00001", ".25", ".5", "1", "5", "10",
+    "1/16", ".01", ".05", ".1", ".025", "1/32", "1/64", ".5", ".005",
+    ".25", ".0001", ".0005", ".00001", "1", "5", ".001", "10",
 };
 
 // By number of decimals 0..6: multiplier, epsilon (a tenth of the last unit shown) and the

@@ -145,6 +145,10 @@ void KWDrawItem(KWDialogRec* rec, int index) {
         }
         break;
     case kStaticTextDialogItem: {
+        if (std::find(it.text.begin(), it.text.end(), uint8_t('^')) == it.text.end()) {
+            TETextBox(it.text.data(), int32_t(it.text.size()), &it.rect, teFlushDefault);
+            break;
+        }
         Str255 x;
         KWExpandParamText(it.text.data(), it.text.size(), x);
         TETextBox(x + 1, x[0], &it.rect, teFlushDefault);

@@ -221,6 +221,21 @@ void SetDialogItemText(DialogRef d, DialogItemIndex item, ConstStr255Param text)
     Redraw(d, item);
 }
 
+std::vector<uint8_t> KWDialogItemLongText(DialogRef d, DialogItemIndex item) {
+    KWDialogItem* it = ItemOf(d, item);
+    return it && !it->control ? it->text : std::vector<uint8_t>{};
+}
+
+void KWAppendDialogItemText(DialogRef d, DialogItemIndex item, const uint8_t* bytes, size_t count) {
+    KWDialogItem* it = ItemOf(d, item);
+    if (!it || it->control || !bytes) return;
+    count = std::min(count, size_t(32767) - std::min(it->text.size(), size_t(32767)));
+    it->text.insert(it->text.end(), bytes, bytes + count);
+    KWDialogRec* rec = KWDialogRecOf(d);
+    if (rec->focus == item) rec->selStart = rec->selEnd = int16_t(it->text.size());
+    Redraw(d, item);
+}
+
 void SelectDialogItemText(DialogRef d, DialogItemIndex item, int16_t start, int16_t end) {
     KWDialogRec* rec = KWDialogRecOf(d);
     KWDialogItem* it = ItemOf(d, item);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/toolboxrefs.h"
 #include "platform/controls.h"
@@ -57,6 +58,10 @@ void GetDialogItemText(DialogRef dialog, DialogItemIndex item, Str255 text);
 void SetDialogItemText(DialogRef dialog, DialogItemIndex item, ConstStr255Param text);
 // Makes the edit item the keyboard focus and selects start .. end (32767 = to the end).
 void SelectDialogItemText(DialogRef dialog, DialogItemIndex item, int16_t start, int16_t end);
+// A results area's text past 255 characters (at most 32,767): the whole text, and bytes added
+// at its end (a static item without ^ marks is drawn whole, carriage returns breaking lines).
+std::vector<uint8_t> KWDialogItemLongText(DialogRef dialog, DialogItemIndex item);
+void KWAppendDialogItemText(DialogRef dialog, DialogItemIndex item, const uint8_t* bytes, size_t count);
 DialogItemIndex GetDialogKeyboardFocusItem(DialogRef dialog);  // 0 when no edit item has it
 void KWGetDialogSelection(DialogRef dialog, int16_t* start, int16_t* end);
 void KWSetDialogItemPassword(DialogRef dialog, DialogItemIndex item, Boolean password);  // shown as bullets

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/appledouble.h"
+#include "platform/exchange.h"
 
 namespace {
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
@@ -79,15 +80,6 @@ bool Exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Swaps two directory entries; falls back to three renames where the filesystem cannot.
-int ExchangePaths(const std::string& a, const std::string& b) {
-    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    std::string tmp = a + ".xchg";
-    if (::rename(a.c_str(), tmp.c_str()) != 0) return -1;
-    if (::rename(b.c_str(), a.c_str()) != 0) { ::rename(tmp.c_str(), a.c_str()); return -1; }
-    return ::rename(tmp.c_str(), b.c_str());
-}
 }  // namespace
 
 int16_t KWNewFileRefNum() {
@@ -101,6 +93,7 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar
     OSErr err = noErr;
     int fd = -1;
     bool writable = false;
@@ -267,6 +260,7 @@ OSErr FSpDelete(const FSSpec* spec) {
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    KWFinishExchangeBeside(path);   // a half-exchanged file's other half may be this one
     if (S_ISDIR(st.st_mode)) {
         if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? OSErr(fBsyErr) : KWErrnoToOSErr(errno);
         return noErr;
@@ -283,6 +277,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     std::string from, to;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &from, &st)) return err;
+    KWFinishExchangeBeside(from);
     FSSpec target = *spec;
     std::memcpy(target.name, newName, size_t(newName[0]) + 1);
     if (OSErr err = KWPathFromFSSpec(&target, &to)) return err;
@@ -303,6 +298,7 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
     if (OSErr err = ExistingPath(from, &a, &st)) return err;
     if (OSErr err = KWPathFromFSSpec(to, &b)) return err;
     if (S_ISDIR(st.st_mode)) return paramErr;
+    KWFinishExchangeBeside(a);
     // The sidecar goes first: a kill between the two leaves the old data under the new
     // resource part only for a file the caller is replacing anyway.
     if (Exists(ADSidecarPath(a))) {
@@ -322,14 +318,9 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
     if (OSErr err = ExistingPath(b, &pb, &sb)) return err;
     if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return paramErr;
-    if (ExchangePaths(pa, pb) != 0) return KWErrnoToOSErr(errno);
-    std::string ca = ADSidecarPath(pa), cb = ADSidecarPath(pb);
-    bool ha = Exists(ca), hb = Exists(cb);
-    int rc = 0;
-    if (ha && hb) rc = ExchangePaths(ca, cb);
-    else if (ha) rc = ::rename(ca.c_str(), cb.c_str());
-    else if (hb) rc = ::rename(cb.c_str(), ca.c_str());
-    return rc == 0 ? OSErr(noErr) : KWErrnoToOSErr(errno);
+    // A kill between the data parts and the sidecars would leave each file with the
+    // other's resources; the journal lets the next touch of the folder finish the step.
+    return KWExchangeJournalled(pa, pb);
 }
 
 OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {
@@ -421,6 +412,7 @@ OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes) {
     std::string path;
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    KWFinishExchangeBeside(path);
     AppleDouble ad;
     OSErr err = ADReadSidecar(path, &ad);
     if (err == fnfErr) return noErr;
@@ -468,5 +460,7 @@ OSErr KWCheckEntryFile(const FSSpec* spec) {
 
 void KWRemoveLeftoversIn(int32_t dirID) {
     std::string path;
-    if (KWPathFromFolderID(dirID, &path) == noErr) KWRemoveSafeWriteLeftovers(path);
+    if (KWPathFromFolderID(dirID, &path) != noErr) return;
+    KWFinishExchangeBeside(path + "/");
+    KWRemoveSafeWriteLeftovers(path);
 }

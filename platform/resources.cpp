@@ -9,6 +9,7 @@
 //  4. The file on disk is the old fork or the new one, never a mix: writes go to a temporary
 //     file renamed over the container.
 #include "platform/resources.h"
+#include "platform/exchange.h"
 #include "platform/bigendian.h"
 
 #include <algorithm>
@@ -584,6 +585,7 @@ void KWDetachResourceEntry(Handle h) {
 int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
+    KWFinishExchangeBeside(path);   // the resource part read is the data part's own
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) { gResErr = fnfErr; return -1; }
     auto f = std::make_unique<ResFile>();

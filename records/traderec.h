@@ -55,3 +55,25 @@ constexpr int kOrderBlockSize = 590;
 constexpr int kOrderSlice1 = 2, kOrderSlice103 = 202, kOrderSlice2 = 254, kOrderSlice104 = 490;
 constexpr int kOrderSlice1Bytes = 200, kOrderSlice103Bytes = 40, kOrderSlice2Bytes = 200, kOrderSlice104Bytes = 80;
 constexpr int16_t kOrderSettingsID = 1, kPositionStateID = 103, kPriceLevelsID = 2, kPositionPricesID = 104;
+
+// The trading-test block of one security: its order-entry block as read from the data file
+// (the four slices above, big-endian as stored), then the run's own values. Cleared when made.
+struct TradeTestBlock {
+    uint8_t orderEntry[kOrderBlockSize];  // 'GNRL' 1 at kOrderSlice1, 103, 2 and 104
+    double pointValue;
+    double increment;
+    double tick;
+    double commission;
+    double priceMultiplier;               // FindMultiplier of the tick
+    int16_t securityKind;
+    double openProfit;                    // of the paper position
+    double shortMarketValue;
+    double longMarketValue;
+    FSSpec dataFile;
+    TradeRecord* tradeBuffer;             // one trade record
+    double tickRiskValue;                 // money value of 20 increments
+    uint8_t auditEnabled;
+};
+// Word k of the trade-management values 'GNRL' 1 in the block.
+inline int16_t TradeManagementWord(const TradeTestBlock& b, int k) { return GetI16BE(b.orderEntry + kOrderSlice1 + 2 * k); }
+inline void SetTradeManagementWord(TradeTestBlock& b, int k, int16_t v) { PutU16BE(b.orderEntry + kOrderSlice1 + 2 * k, uint16_t(v)); }

@@ -578,7 +578,7 @@ resource 'MENU' 134 "List"
   i16 0
   i16 0
   i16 0
-  u32 0x00077779
+  u32 0x000F7779
   pstring "List"
   pstring "-"
     u8 0
@@ -669,6 +669,11 @@ resource 'MENU' 134 "List"
     u8 0
     u8 0x1B
     u8 113
+    u8 0
+  pstring "Automatic Audit…"
+    u8 0
+    u8 0
+    u8 0
     u8 0
   u8 0
 end
@@ -1220,7 +1225,7 @@ resource 'MENU' 112 "Sort By"
   i16 0
   i16 0
   i16 0
-  u32 0x000007FF
+  u32 0x000002FF
   pstring "Sort By"
   pstring "Symbol"
     u8 0
@@ -1232,42 +1237,37 @@ resource 'MENU' 112 "Sort By"
     u8 0
     u8 0
     u8 0
-  pstring "Last"
+  pstring "Kind"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Change"
+  pstring "Sector"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Percent Change"
+  pstring "Date"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volume"
+  pstring "Candle Pattern"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "High"
+  pstring "Open Gap"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Low"
+  pstring "-"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Open"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Rank"
+  pstring "List Order"
     u8 0
     u8 0
     u8 0
@@ -1281,23 +1281,8 @@ resource 'MENU' 113 "Then By"
   i16 0
   i16 0
   i16 0
-  u32 0x000007FF
+  u32 0x07FFEFDF
   pstring "Then By"
-  pstring "Symbol"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Name"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Last"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
   pstring "Change"
     u8 0
     u8 0
@@ -1308,27 +1293,122 @@ resource 'MENU' 113 "Then By"
     u8 0
     u8 0
     u8 0
+  pstring "Percent of Year High"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Percent of Year Low"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Year Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   pstring "Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "High"
+  pstring "Open Interest"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Low"
+  pstring "Volume Change"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Open"
+  pstring "Average Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Rank"
+  pstring "Volume to Average"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "-"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stochastic %K"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "RSI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KSI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "ADX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rate of Change"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "MACD Histogram"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "CCI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KMI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Williams %R"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "TRIX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "True Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Volatility"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Channel Position"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rating"
     u8 0
     u8 0
     u8 0
@@ -1342,49 +1422,54 @@ resource 'MENU' 114 "Rank"
   i16 0
   i16 0
   i16 0
-  u32 0x00003FFF
+  u32 0x01FFFFFF
   pstring "Rank"
-  pstring "Close"
+  pstring "Kind"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Change"
+  pstring "Sector"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Percent Change"
+  pstring "Date"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volume"
+  pstring "Candle Pattern"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Range"
+  pstring "Open Gap"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Volatility"
+  pstring "Year Range"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Order Profit"
+  pstring "Volume Change"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Order Value"
+  pstring "Average Volume"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Position"
+  pstring "Volume to Average"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Stochastic %K"
     u8 0
     u8 0
     u8 0
@@ -1394,12 +1479,62 @@ resource 'MENU' 114 "Rank"
     u8 0
     u8 0
     u8 0
-  pstring "Stochastics"
+  pstring "KSI"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "MACD"
+  pstring "ADX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rate of Change"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "MACD Histogram"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "CCI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "KMI"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Williams %R"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "TRIX"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "True Range"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Volatility"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Channel Position"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Rating"
     u8 0
     u8 0
     u8 0

@@ -13,9 +13,9 @@ resource 'STR#' 136 "Names"
   string ""                                     # 7
   string ""                                     # 8
   string ""                                     # 9
-  string ""                                     # 10
+  string "Option Chains: "                      # 10: the option-chains title, the security's file name follows
   string ""                                     # 11
-  string ""                                     # 12
+  string "5.0"                                  # 12: the option model's interest rate when the preferences have none
   string ""                                     # 13
   string ""                                     # 14
   string ""                                     # 15

@@ -209,8 +209,9 @@ resource 'MENU' 609 "Text Size"
   u8 0
 end
 
-resource 'MENU' 610 "Shift Unit"
-  i16 610
+# Menu 610 is the security dialog's stored-data periodicity.
+resource 'MENU' 612 "Shift Unit"
+  i16 612
   i16 0
   i16 0
   i16 0
@@ -336,13 +337,13 @@ resource 'CNTL' 609 "Text size"
   pstring "Chart text:"
 end
 
-resource 'CNTL' 610 "Shift unit"
+resource 'CNTL' 612 "Shift unit"
   rect 0 0 20 200
   i16 1
   u8 1
   u8 0
   i16 0
-  i16 610
+  i16 612
   i16 1008
   i32 0
   pstring "Shift by:"
@@ -858,7 +859,7 @@ resource 'DITL' 335 "General preferences" purgeable
   rect 92 20 112 230
   u8 7
   u8 2
-  i16 610
+  i16 612
   u32 0
   rect 118 140 138 320
   u8 7

@@ -54,7 +54,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     }
     if (g.modifierMode == 0 && !g.doubleClick) {
         if (int16_t k = PointInMRects(local, main->columnRects)) return ActiveLables(main->columnRects, k);
-        if (int16_t code = MyDragLabels(main, local)) SortandRank(main, code);
+        if (int16_t code = MyDragLabels(main, local)) SortandRank(code);
         main->listBlock->currentRow = 0;
         return false;
     }
@@ -153,7 +153,5 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
 
 void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 
-int16_t HandleRankPopUp() { return 0; }
-void SortandRank(KWWindowRec*, int16_t) {}
 Boolean SetUpQM() { return false; }
 void EditTrade(KWWindowRec*, int16_t) {}

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/types.h"
+#include "analysis/sortrank.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
@@ -70,9 +71,8 @@ void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null 
 using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t item, WindowRef window)>;
 void KWSetChartOpener(KWChartOpener opener);
 
-// Services of the analysis and feed layers the clicks call; until they land each does
-// nothing: no rank pop-up (0), no sort, no set-up dialog (false: layout unchanged), no trade editor.
-int16_t HandleRankPopUp();
-void SortandRank(KWWindowRec* main, int16_t code);
+// Services of the feed layer the clicks call; until they land each does nothing: no set-up
+// dialog (false: layout unchanged), no trade editor. Sorting and the rank pop-up are the
+// analysis layer's (analysis/sortrank.h).
 Boolean SetUpQM();
 void EditTrade(KWWindowRec* view, int16_t row);

@@ -23,10 +23,12 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/handlers.h"
+#include "shell/spreaddialog.h"
 #include "ui/dialogkit.h"
 #include "ui/editdata.h"
 #include "ui/errors.h"
 #include "ui/maintdialogs.h"
+#include "ui/securitydialog.h"
 #include "ui/seriesdialogs.h"
 #include "ui/windows.h"
 
@@ -94,6 +96,17 @@ OSErr DeleteFromWholeList(KWWindowRec* main, int16_t n) {
     return err;
 }
 
+// The picked security becomes the current entry, then the dialog steps on from it.
+OSErr ModifySecurities() {
+    FSSpec spec{};
+    if (PickSecurity(&spec) != noErr) return noErr;
+    ListBlock* list = MainListBlock();
+    int16_t row = SearchList(spec, g.mainWindow);
+    if (list && row >= 1 && row <= list->entryCount) list->currentRow = row;
+    AddOrModify(g.mainWindow, 0);
+    return noErr;
+}
+
 OSErr DeleteFromOne(KWWindowRec* main, int16_t n) {
     FSSpec spec{};
     if (PickSecurity(&spec) != noErr) return noErr;
@@ -155,8 +168,9 @@ bool HandleMaintenanceListItem(int16_t code) {
         case 4:
             if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);
             else if (g.modifierMode == kOptionShift) AddFuturesContracts(g.mainWindow);
-            else return false;   // the security dialog: not here
+            else AddOrModify(g.mainWindow, 1);
             break;
+        case 5: status = ModifySecurities(); break;
         case 9: status = BlockDelete(GetKWWindowPtr(g.mainWindow)); break;
         case 10: AddDeleteOptions(g.mainWindow, 1); break;
         default: return false;
@@ -188,4 +202,5 @@ OSErr HandleRecoverCommand() {
 void InstallMaintenanceServices() {
     InstallMaintenanceDialogs();
     gRewriteProgress.askQuote = AskQuote;
+    gSecurityDialogProcs.defineSpread = DefineSpread;
 }

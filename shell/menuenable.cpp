@@ -88,7 +88,7 @@ void AdjustMenusMain() {
     Set(g.menuFile, 13, any);
     KWDisableMenu(g.menuAnalysis);
     Items(g.menuWindows, {1, 2, 3}, false);
-    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 16}, any);
+    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 16, 19}, any);
     Set(g.menuListManagement, 14, false);
     for (int16_t id : {kSortSecondID, kRankPopUpID}) any ? KWEnableMenu(Menu(id)) : KWDisableMenu(Menu(id));
     Titles(true, false, true);

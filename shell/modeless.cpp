@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "analysis/calculators.h"
+#include "analysis/calculator.h"
+#include "analysis/optionchains.h"
 #include "database/baredit.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
@@ -27,9 +28,8 @@ namespace {
 constexpr int16_t kQuoteSymbolItem = 2, kCalculatorNoteItem = 11, kListMessageItem = 60;
 constexpr int32_t kQuickQuoteRequest = 1001;
 constexpr int16_t kRecordBarAlert = 320;
-// The option-model block: texts 0-11 of 33 bytes, then the volatility, format and mode.
-constexpr size_t kOptionText = 33, kVolatilityAt = 12 * kOptionText, kFormatAt = kVolatilityAt + 8,
-                 kModeAt = kFormatAt + 2;
+// The option-model block's layout is the option chains' (analysis/optionchains.h).
+constexpr size_t kOptionText = kOptionTextSize, kModeAt = kOptionSideAt;
 
 void Put(Str255 s, const char* text) {
     s[0] = uint8_t(std::strlen(text));
@@ -150,14 +150,9 @@ void Calculator(DialogRef d, KWWindowRec* rec, int16_t item) {
 uint8_t* OptionText(KWWindowRec* rec, int k) { return rec->optionBlock + size_t(k) * kOptionText; }
 
 void Recalculate(DialogRef d, KWWindowRec* rec) {
-    double vol = 0;
-    int16_t format = 0;
-    if (rec->optionBlock) {
-        uint64_t bits = (uint64_t(GetU32BE(rec->optionBlock + kVolatilityAt)) << 32) | GetU32BE(rec->optionBlock + kVolatilityAt + 4);
-        std::memcpy(&vol, &bits, sizeof vol);
-        format = GetI16BE(rec->optionBlock + kFormatAt);
-    }
-    CalculateCalls(d, vol, format, rec->tick);
+    OptionBlock block{};
+    if (rec->optionBlock) ReadOptionBlock(reinterpret_cast<const uint8_t*>(rec->optionBlock), &block);
+    CalculateCalls(d, block.volatility, block.priceFormat, rec->tick);
 }
 
 void SaveAndFill(DialogRef d, KWWindowRec* rec, int16_t item, int saveTo, int fillFrom) {

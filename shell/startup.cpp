@@ -98,6 +98,7 @@ void InstallWindowProcs() {
     p.ants = KWAnts;
     p.displayStats = DisplayStats;
     p.calculator = Calculator;
+    p.bumpSelectforNext = BumpSelectforNext;
     p.newsHeadlines = fdNewsHeadlines;
     p.dialogIdle = ProcessAmbrel;
     p.dialogEvent = HandleEventHook;

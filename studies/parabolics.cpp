@@ -20,6 +20,8 @@ constexpr ResType kGNRL = FOUR_CC("GNRL");
 constexpr float kRising = 1.0f, kFalling = 2.0f;
 constexpr int kSaveAfter = 9;  // a kept reversal lies after the ninth bar of its run
 
+constexpr float kLargestStoredPrice = 2147483648.0f;  // 2^31: FloatToString shows nothing beyond
+
 void Step(float& acceleration) {
     acceleration = float(acceleration + 0.02);
     if (acceleration > 0.2) acceleration = 0.2f;
@@ -42,6 +44,11 @@ ParabolicState DecodeParabolicState(const uint8_t* bytes, int32_t size) {
     // A date is a whole DayNumber; anything else was not written by this program.
     if ((f[0] != kRising && f[0] != kFalling) || f[5] != std::trunc(f[5]) || f[5] < -32768 || f[5] > 32767)
         return none;
+    // Nor was an acceleration past the step's cap, or a price beyond what price text can show:
+    // carried on over the bars such values overflow the stops.
+    if (!(f[1] >= 0.0f && f[1] <= 0.2f)) return none;
+    for (int k = 2; k <= 4; ++k)
+        if (std::fabs(f[k]) > kLargestStoredPrice) return none;
     return ParabolicState{f[0], f[1], f[2], f[3], f[4], f[5]};
 }
 

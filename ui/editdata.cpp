@@ -104,6 +104,7 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
         } else if (chart->periodicity == kDaily) {
             b.openInterest[bar] = ItemNumber(d, 11);
             err = WriteARecord(chart, bar);
+            if (!err) err = CountWrittenBar(chart, bar);
         }
         for (int i = 0; i < kPaneSlots; ++i) {
             if (chart->underStudies[i]) chart->underStudies[i]->computedFrom = 0;

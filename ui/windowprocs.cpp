@@ -21,6 +21,7 @@ OSErr NoStats(FSSpec, WindowRef) { return errNotAvailable; }
 int32_t NoNews(uint32_t, uint8_t) { return 3; }  // not connected
 int16_t NoEvent(uint16_t, WindowRef) { return 0; }
 Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t) { return false; }
+int16_t NoBump(KWWindowRec*, WindowRef) { return 0; }
 
 constexpr WindowProcs kStandIns{
     Nothing, Nothing, NothingGraph, Nothing, Nothing, Nothing, Nothing,
@@ -29,7 +30,7 @@ constexpr WindowProcs kStandIns{
     NothingWindow, NoPref, NoChartsMenu, NothingRecWindow, NoLines, NoQuoteLine, Nothing, NothingWindow, NothingWindow,
     NoStats, Nothing, NoNews,
     nullptr, nullptr,
-    NoEvent, NoPick,
+    NoEvent, NoPick, NoBump,
 };
 
 }  // namespace

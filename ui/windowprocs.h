@@ -51,6 +51,9 @@ struct WindowProcs {
     // means (the shell's main loop and pickers).
     int16_t (*progressEvent)(uint16_t mask, WindowRef progressWindow);
     Boolean (*filePicker)(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity);
+    // Steps the main list to its next entry as the settings dialogs do (the shell's main list):
+    // the new current row; the stand-in leaves the list as it is and answers 0.
+    int16_t (*bumpSelectforNext)(KWWindowRec* main, WindowRef dialog);
 };
 extern WindowProcs gWindowProcs;
 void ResetWindowProcs();  // back to the stand-ins

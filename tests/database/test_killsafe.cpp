@@ -1,5 +1,6 @@
-// A writer killed at random moments, 200 times each, over the list save, the bar writer and the
-// sidecar update: every file is found whole, old or new, and the next write leaves no temporary.
+// A writer killed at random moments, 200 times each, over the list save, the bar writer, the
+// sidecar update, the contract roll and the recovery: every file is found whole, old or new and
+// with its own sidecar once it is next opened, and the next write leaves no temporary.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,8 +12,12 @@
 
 #include "database/barwrite.h"
 #include "database/listfile.h"
+#include "database/repair.h"
+#include "database/split.h"
 #include "platform/appledouble.h"
+#include "platform/exchange.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 #include "records/barblock.h"
 #include "tests/database/list_fixture.h"
 
@@ -25,7 +30,7 @@ constexpr int kKills = 200;
 // checks the files with `whole` and writes once more in this process, after which `clean` must
 // hold. The pauses spread over the time one write takes, so kills land in every step of it.
 template <typename Write, typename Whole, typename Clean>
-void KillWhileWriting(Write write, Whole whole, Clean clean) {
+void KillWhileWriting(Write write, Whole whole, Clean clean, uint32_t longestPauseMicros = 3000) {
     std::mt19937 rng(1234);
     for (int k = 0; k < kKills; ++k) {
         pid_t pid = fork();
@@ -33,7 +38,7 @@ void KillWhileWriting(Write write, Whole whole, Clean clean) {
             for (int i = 0;; ++i) write(i);
         }
         ASSERT_GT(pid, 0);
-        usleep(useconds_t(rng() % 3000));
+        usleep(useconds_t(rng() % longestPauseMicros));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -48,7 +53,9 @@ void KillWhileWriting(Write write, Whole whole, Clean clean) {
 bool NoLeftovers(const ScratchHome& home) {
     for (const auto& e : std::filesystem::directory_iterator(home.root)) {
         std::string n = e.path().filename().string();
-        if (n.find(".tmp") != std::string::npos || n.find("~Orravel") != std::string::npos) return false;
+        if (n.find(".tmp") != std::string::npos || n.find("~Orravel") != std::string::npos ||
+            n.find("Orravel Temporary") != std::string::npos || n == kKWExchangeJournalName)
+            return false;
     }
     return true;
 }
@@ -61,6 +68,25 @@ protected:
         g.prefsResFile = -1;
         g.listColumnCount = 13;
         g.quietListCopy = 1;
+        g.appResFile = -1;
+    }
+    // The file's resource part as read by the program, which first finishes an exchange a
+    // killed rewrite left half done; false when it does not read.
+    bool Resources(const FSSpec& spec, KWResFork* fork) {
+        std::vector<uint8_t> part;
+        return KWReadResourcePart(&spec, &part) == noErr && KWParseResFork(part.data(), part.size(), fork) == noErr;
+    }
+    static const KWResItem* Find(const KWResFork& fork, ResType type, int16_t id) {
+        for (const KWResItem& r : fork.items)
+            if (r.type == type && r.id == id) return &r;
+        return nullptr;
+    }
+    static float CloseOf(const std::vector<uint8_t>& b, int record) {
+        uint32_t u = uint32_t(b[26 * record + 8]) << 24 | uint32_t(b[26 * record + 9]) << 16 |
+                     uint32_t(b[26 * record + 10]) << 8 | b[26 * record + 11];
+        float close;
+        std::memcpy(&close, &u, 4);
+        return close;
     }
 };
 
@@ -140,5 +166,70 @@ TEST_F(KillSafe, SidecarUpdate) {
                                 FSpGetFInfo(&spec, &info) == noErr;
                      },
                      [&] { return NoLeftovers(home); });
+}
+// A roll of +1.5 with one contract month, then -1.5 with another, and so on: the prices and
+// the month stored in the sidecar always change together.
+TEST_F(KillSafe, ContractRoll) {
+    FSSpec spec = MakeDataFile(home, "Roll", 5);
+    WriteSidecar(home, "Roll", {{"STR ", 103, nullptr, 0, Pstr("ABC")}, {"STR ", 104, nullptr, 0, Pstr("09/27")}});
+    auto shifted = [&] { return CloseOf(ReadBytes(home.Path("Roll")), 1) != 10.0f; };
+    auto roll = [&](int) {
+        bool up = !shifted();
+        Str255 month;
+        SetP(month, up ? "06/27" : "09/27");
+        SplitFile(spec, up ? 1.5f : -1.5f, 6996, month, 0);
+    };
+    KillWhileWriting(
+        roll,
+        [&] {
+            KWResFork fork;
+            if (!Resources(spec, &fork)) return false;
+            const KWResItem* month = Find(fork, FOUR_CC("STR "), 104);
+            std::vector<uint8_t> b = ReadBytes(home.Path("Roll"));
+            if (!month || b.size() != 6 * 26) return false;
+            float base = CloseOf(b, 1) == 10.0f ? 10.0f : 11.5f;
+            for (int k = 1; k <= 5; ++k)
+                if (CloseOf(b, k) != base + float(k - 1)) return false;
+            return month->data == Pstr(base == 10.0f ? "09/27" : "06/27");
+        },
+        [&] { return NoLeftovers(home); }, 20000);
+}
+
+// Each round damages the file (a weekend bar in the data part, then an oversized settings
+// block in the resource part), then recovers it: a recovered history never sits with the
+// damaged resource part.
+TEST_F(KillSafe, Recovery) {
+    std::vector<uint8_t> damaged = Header(6, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+    std::vector<Bar> bars = Weekdays(6990, 5);
+    bars.insert(bars.begin() + 1, Bar{12, 10, 11, 500, 6991, 11, 0});   // a Saturday
+    for (const Bar& b : bars) AddBar(damaged, b);
+    WriteBytes(home.Path("Rec"), damaged);
+    WriteSidecar(home, "Rec", {});
+    FSSpec spec = Spec(home, "Rec");
+    const std::vector<uint8_t> oversized = BuildFork({{"STR ", 103, nullptr, 0, Pstr("ABC")},
+                                                      {"GNRL", 3, nullptr, 0, std::vector<uint8_t>(100, 7)}});
+    auto damage = [&] {
+        KWWriteFileSafely(home.Path("Rec"), damaged.data(), damaged.size());
+        KWWriteResourcePart(&spec, oversized);
+    };
+    auto recover = [&](int) {
+        damage();
+        RecoverFile(nullptr, spec, kRecoverFromFirst, 32767, 0, 0);
+    };
+    recover(0);
+    const std::vector<uint8_t> recovered = ReadBytes(home.Path("Rec"));
+    ASSERT_EQ(recovered.size(), 6u * 26);
+    KillWhileWriting(
+        recover,
+        [&] {
+            KWResFork fork;
+            if (!Resources(spec, &fork) || !Find(fork, FOUR_CC("STR "), 103)) return false;
+            const KWResItem* block = Find(fork, FOUR_CC("GNRL"), 3);
+            bool damagedPart = block && block->data.size() > 38;
+            std::vector<uint8_t> b = ReadBytes(home.Path("Rec"));
+            if (b == damaged) return true;   // the damage is made data part first
+            return b == recovered && !damagedPart;
+        },
+        [&] { return NoLeftovers(home); }, 20000);
 }
 }  // namespace

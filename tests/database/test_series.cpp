@@ -63,7 +63,7 @@ TEST_F(SeriesTest, FuturesSymbolsSplitIntoRootAndMonth) {
     const Row rows[] = {
         {"ES`H99", "ES", "03/99"}, {"ABC`H05", "ABC", "03/05"}, {"C`H5", "C", "03/27"},
         {"C`H05", "C", "03/05"}, {"SZ07", "SZ07", "05/26"}, {"ESU07", "E", "09/07"}, {"ES.U07", "ES", "09/07"},
-        {"es`z26", "ES", "12/26"}, {"GOLD", "GOLD", "05/26"},
+        {"es`z26", "ES", "12/26"}, {"GOLD", "GOLD", "05/26"}, {"ES`H9", "ES", "03/27"}, {"ABC`H", "ABC", "03/27"},
     };
     for (const Row& r : rows) {
         Str255 s;

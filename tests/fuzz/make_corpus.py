@@ -118,6 +118,16 @@ write(it, "two_slots", bytes([1, 1, 0]) + tables + bytes(26 * 8))
 ft = os.path.join(here, "corpus", "fuzz_foldertable")
 write(ft, "lines", b"100\t/tmp\n101\t/tmp/a\\nb\\tc\n102\t/x\\\\y\n1000\t/bad\tline\n")
 
+# The exchange journal: magic, two leaf names, four inode numbers.
+def journal(a, b, inodes):
+    j = b"KWX1"
+    for n in (a, b):
+        j += struct.pack(">I", len(n)) + n
+    return j + struct.pack(">4Q", *inodes)
+ex = os.path.join(here, "corpus", "fuzz_exchange")
+write(ex, "two_files", journal(b"A", b"B", (1, 2, 3, 4)))
+write(ex, "a_path", journal(b"../A", b"B", (1, 2, 0, 0)))
+
 # Aliases: an empty record; the fuzzer grows it.
 write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
 

@@ -66,6 +66,22 @@ struct MainListTest : WindowTest {
             e.last = last; e.high = high; e.low = low; e.open = 0;
         }
     }
+    // n entries S1.. whose data files (in the home folder) hold `bars` weekday bars each, as
+    // stocks of tick 0.01; entry 1 current.
+    void Files(int n, int bars) {
+        FillEntries(n);
+        for (int i = 1; i <= n; ++i) {
+            SecurityRec& e = Main()->listBlock->entries[i];
+            e.dataFile = listtest::MakeDataFile(home, "S" + std::to_string(i), bars);
+            e.barCount = bars;
+            e.kind = 1;
+            e.tick = 0.01f;
+            e.priceFormat = 2;
+            listtest::SetP(e.symbol, "S" + std::to_string(i));
+        }
+        Main()->listBlock->currentRow = 1;
+        Main()->listBlock->latestDate = 7000;
+    }
     void LayOutColumns() {
         Rect* r = Main()->columnRects;
         int16_t left = 16;

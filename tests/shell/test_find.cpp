@@ -9,6 +9,7 @@
 #include "shell/find.h"
 #include "shell/handlers.h"
 #include "tests/feed/feed_fixture.h"
+#include "tests/shell/dialog_steps.h"
 #include "tests/shell/text_fixture.h"
 
 namespace {
@@ -28,19 +29,6 @@ void SetItem(DialogRef d, int16_t item, const char* text) {
     SetDialogItemText(d, item, t);
 }
 
-// A 'DITL' of n edit fields, 20 pixels a row, written out by its layout.
-std::vector<uint8_t> EditItems(int n) {
-    std::vector<uint8_t> b{uint8_t((n - 1) >> 8), uint8_t(n - 1)};
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 4; ++k) b.push_back(0);
-        const int16_t r[4] = {int16_t(4 + 20 * (i % 20)), int16_t(4 + 90 * (i / 20)), int16_t(20 + 20 * (i % 20)),
-                              int16_t(90 + 90 * (i / 20))};
-        for (int16_t v : r) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
-        b.push_back(16);
-        b.push_back(0);  // empty text, already even
-    }
-    return b;
-}
 
 struct FindTest : TextWindowTest {
     std::unique_ptr<ListBlock> list = std::make_unique<ListBlock>();
@@ -302,19 +290,19 @@ TEST_F(FindTest, SwitchingTheOptionChainTwiceBringsBackTheFirstRows) {
     rec->optionBlock[12 * 33 + 8 + 2 + 1] = 1;  // mode 1
     for (int16_t i = 31; i <= 40; ++i) SetItem(d, i, ("call " + std::to_string(i)).c_str());
     SetItem(d, 67, "strike");
-    SetItem(d, 21, "Calls");
-    SetItem(d, 25, "Puts");
+    // Strikes that price: a row without a strike is emptied by the recalculation.
+    for (int16_t i = 21; i <= 25; ++i) SetItem(d, i, std::to_string(100 + 5 * (i - 21)).c_str());
     ControlRef none = nullptr;
     ASSERT_NE(GetDialogItemAsControl(d, 19, &none), noErr);  // the test dialog has no switch control
     SelectDialogItemText(d, 19, 0, 0);
     EventRecord key = Key('x');
     ModelessEventHandler(&key);  // hits item 19: to mode 2
-    EXPECT_EQ(ItemText(d, 21), "Puts");
+    EXPECT_EQ(ItemText(d, 21), "120");
     EXPECT_EQ(ItemText(d, 36), "");
     EXPECT_EQ(rec->activeItem, 67);
     SelectDialogItemText(d, 19, 0, 0);
     ModelessEventHandler(&key);  // back to mode 1
-    EXPECT_EQ(ItemText(d, 21), "Calls");
+    EXPECT_EQ(ItemText(d, 21), "100");
     for (int16_t i = 31; i <= 35; ++i) EXPECT_EQ(ItemText(d, i), "call " + std::to_string(i)) << i;
     EXPECT_EQ(ItemText(d, 67), "strike");
     delete[] rec->optionBlock;

@@ -2,6 +2,7 @@
 // recovery of a file and of the list, block delete and the list holiday, driven by steps
 // on the dialogs' idle events, with grabs of the dialogs and of a recovery's progress.
 #include "tests/shell/mainlist_fixture.h"
+#include "tests/shell/dialog_steps.h"
 
 #include <QWidget>
 #include <deque>
@@ -24,27 +25,6 @@
 #include "ui/windowprocs.h"
 
 namespace {
-std::deque<std::function<void(DialogRef)>> gSteps;
-void RunStep() {
-    if (gSteps.empty()) return;
-    auto step = std::move(gSteps.front());
-    gSteps.pop_front();
-    step(FrontWindow());
-}
-void ClickItem(DialogRef d, int16_t item) {
-    Rect r;
-    GetDialogItem(d, item, nullptr, nullptr, &r);
-    KWTestClick(d->widget->content, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-void SetText(DialogRef d, int16_t item, const std::string& t) {
-    Str255 s;
-    listtest::SetP(s, t);
-    SetDialogItemText(d, item, s);
-}
-std::string Out(const char* name) {
-    return std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/grabs/" + name;
-}
-WindowRef (*gRealOpen)() = nullptr;
 void (*gRealClose)(WindowRef) = nullptr;
 int gProgressGrabs = 0;
 void GrabAndClose(WindowRef w) {
@@ -83,18 +63,6 @@ struct MaintCommands : MainListTest {
         ResetListServices();
         ResetWindowProcs();
         MainListTest::TearDown();
-    }
-    // n entries whose data files hold `bars` weekday bars each; entry 1 current.
-    void Files(int n, int bars) {
-        FillEntries(n);
-        for (int i = 1; i <= n; ++i) {
-            SecurityRec& e = Main()->listBlock->entries[i];
-            e.dataFile = listtest::MakeDataFile(home, "S" + std::to_string(i), bars);
-            e.barCount = bars;
-            e.kind = 1;
-        }
-        Main()->listBlock->currentRow = 1;
-        Main()->listBlock->latestDate = 7000;
     }
 };
 

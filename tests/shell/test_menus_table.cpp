@@ -39,15 +39,16 @@ Expect Route(int16_t id, int16_t item) {
         case kAnalysisMenuID:
             return item == 32 ? Expect{"Calculator", 0, 0} : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
         case kWindowsMenuID: return {"HandleWindowsMenu", item, 0};
-        case kListMenuID: return {"HandleListMgmt", item, 0};
-        case kSpecialMenuID: return {"HandleSpecialMenu", item, 0};
+        case kListMenuID:
+            return item == 16 ? Expect{"Screening", 0, 0} : item == 19 ? Expect{"AutoAuditDialog", 0, 0} : Expect{"HandleListMgmt", item, 0};
+        case kSpecialMenuID: return {item == 8 ? "OptionChains" : "HandleSpecialMenu", item, 0};
         case kInfoMenuID: return {"HandleOurTextMessage", 131, 0};
         case kAnalysisSub1ID: return {"HandleAnalysisMenu", 103, item + 8};
         case kAnalysisSub2ID: return {"HandleAnalysisMenu", 104, item + 11};
         case kRecentListsID: return {"RecentLists", item, 0};
         case kRecentLayoutsID: return {"RecentLayouts", item, 0};
-        case kSortFirstID: return {"HandleListMgmt", item + 100, 0};
-        case kSortSecondID: return {"HandleListMgmt", item + 200, 0};
+        case kSortFirstID: return {"SortandRank", item + 100, 0};
+        case kSortSecondID: return {"SortandRank", item + 200, 0};
         case kFibonacciID: case kGannID: return {"HandleFibGann", id, item};
         case kSizeMenuID: return {"HandleSizeMenu", item, 0};
         case kStyleMenuID: return {"HandleStyleMenu", item, 0};

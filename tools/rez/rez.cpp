@@ -141,6 +141,21 @@ void Field(const Source& src, const std::vector<std::string>& w, KWResItem* item
         if (KWReadWholeFile(path, &bytes) != noErr) Fail(src, "cannot read " + path);
         d.insert(d.end(), bytes.begin(), bytes.end());
     }
+    else if (k == "strings") {  // one 'STR#' item per line of a UTF-8 text file beside the source
+        need(1);
+        std::vector<uint8_t> name = Text(src, w[1]);
+        std::string path = FolderOf(src.path) + "/" + std::string(name.begin(), name.end());
+        std::ifstream lines(path);
+        if (!lines) Fail(src, "cannot read " + path);
+        std::string l;
+        while (std::getline(lines, l)) {
+            std::vector<uint8_t> t = Text(src, "\"" + l + "\"");
+            if (t.size() > 255) Fail(src, "a length-prefixed string holds at most 255 characters");
+            d.push_back(uint8_t(t.size()));
+            d.insert(d.end(), t.begin(), t.end());
+            ++*strings;
+        }
+    }
     else if (k == "image") { Fail(src, "'PICT' from an image file is not yet supported; use file with ready bytes"); }
     else Fail(src, "unknown field " + k);
 }

@@ -1,0 +1,181 @@
+// Screening (dialog 294): the main list cut down to the entries whose value of one field
+// passes a comparison, ranked by that field, as an unsaved list titled "Untitled".
+#include "analysis/screening.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "analysis/dialogfields.h"
+#include "analysis/sortrank.h"
+#include "database/listedit.h"
+#include "database/listwindow.h"
+#include "foundation/prices.h"
+#include "foundation/strings.h"
+#include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/pstring.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+
+namespace {
+enum : int16_t { kOK = 1, kCancel = 2, kFieldItem = 4, kOpItem = 5, kFirstValue = 6, kSecondValue = 7,
+                 kFirstOpText = 8, kSecondOpText = 9 };
+constexpr int16_t kDefaultsList = 203, kAlwaysNonZeroField = 29;
+constexpr const char* kNotEqual = "\xAD";  // the not-equal sign
+
+double Ratio(double a, double b) { return b == 0 ? 0.0 : a / b; }
+
+bool Passes(double x, int16_t op, double A, double B) {
+    switch (op) {
+        case kScreenOutside: return x > A || x < B;
+        case kScreenInside: return x < A && x > B;
+        case kScreenAbove: return x > A;
+        case kScreenBelow: return x < A;
+        case kScreenEqual: return x == A;
+        case kScreenNotEqual: return x != A;
+        default: return false;
+    }
+}
+
+// The comparison's texts, and the second value shown only for the two band comparisons.
+void ShowComparison(DialogRef d, int16_t op) {
+    static const char* const kFirst[7] = {"", ">", "<", ">", "<", "=", kNotEqual};
+    SetFieldText(d, kFirstOpText, kFirst[std::clamp<int16_t>(op, 1, 6)]);
+    SetFieldText(d, kSecondOpText, op == kScreenOutside ? " OR <" : op == kScreenInside ? "AND >" : "");
+    if (op == kScreenOutside || op == kScreenInside) {
+        ShowDialogItem(d, kSecondValue);
+        ShowDialogItem(d, kSecondOpText);
+    } else {
+        HideDialogItem(d, kSecondValue);
+        HideDialogItem(d, kSecondOpText);
+    }
+}
+
+void ShowFieldDefaults(DialogRef d, int16_t field, int16_t* op) {
+    if (field >= 1 && field <= 15) {
+        const int16_t f = std::min<int16_t>(field, 14);
+        Str255 t;
+        GetIndString(t, kDefaultsList, int16_t(2 * f - 1));
+        SetDialogItemText(d, kFirstValue, t);
+        GetIndString(t, kDefaultsList, int16_t(2 * f));
+        SetDialogItemText(d, kSecondValue, t);
+    } else if (field == kAlwaysNonZeroField) {
+        SetFieldText(d, kFirstValue, "0");
+        *op = kScreenNotEqual;
+        SetControlItemValue(d, kOpItem, *op);
+        ShowComparison(d, *op);
+    }
+}
+}  // namespace
+
+double ScreenValue(const SecurityRec& e, int16_t f) {
+    if (f >= 1 && f <= 14) return e.stockAlerts[f];
+    switch (f) {
+        case 17: return e.last;
+        case 18: return e.netChange;
+        case 19: return Ratio(e.netChange, double(e.last) - e.netChange) * 100.0;
+        case 20: return Ratio(e.last, e.yearHigh) * 100.0;
+        case 21: return Ratio(e.last, e.yearLow) * 100.0;
+        case 22: return double(e.yearHigh) - e.yearLow;
+        case 23: return e.volume;
+        case 24: return e.openInterest;
+        case 25: return e.volumeChange;
+        case 26: return e.stockAlerts[16];  // the average volume, as rank code 210 shows it
+        case 27: return Ratio(double(e.volume), e.stockAlerts[16]) * 100.0;
+        default: return e.stockAlerts[49];
+    }
+}
+
+int16_t ScreenRankCode(int16_t f) {
+    if (f >= 1 && f <= 14) return int16_t(212 + f);
+    static const int16_t kCodes[] = {92, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211};  // fields 17..27
+    return f >= 17 && f <= 27 ? kCodes[f - 17] : 0;
+}
+
+void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, ConstStr255Param secondText) {
+    KWWindowRec* main = MainListRecord();
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (!block) return;
+    Str255 a, b;
+    CopyPStrings(firstText, a);
+    CopyPStrings(secondText, b);
+    float A = 0, B = 0;
+    if (a[0]) StringToFloat(a, &A);
+    if (b[0]) StringToFloat(b, &B);
+    const int16_t code = ScreenRankCode(field);
+    if (code) block->rankColumn = code;
+    const bool keepsValue = (field >= 17 && field <= 25) || field == 27;
+
+    const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
+    int16_t k = 0;
+    for (int16_t i = 1; i <= count; ++i) {
+        SecurityRec& e = block->entries[i];
+        const double x = ScreenValue(e, field);
+        if (keepsValue) e.stockAlerts[49] = float(x);
+        if (!Passes(x, op, A, B)) {
+            ReleaseListEntry(&e);
+            continue;
+        }
+        ++k;
+        if (k != i) block->entries[k] = e;
+        SecurityRec& kept = block->entries[k];
+        if (kept.slot >= 1 && kept.slot < kQuoteSlotCount) g.slotToRow[kept.slot] = k;
+    }
+    if (k == count) return;
+    // The rows past the survivors held copies or dropped entries: nothing of them may stay.
+    for (int16_t r = int16_t(k + 1); r <= count; ++r) std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
+    for (int16_t r = 1; r <= k; ++r) block->entries[r].listIndex = r;
+    block->entryCount = k;
+    block->currentRow = 0;
+    SortandRank(code ? code : block->rankColumn);
+    main->hasFile = 0;
+    SetPString(main->title, "Untitled");
+    main->modified = 1;
+    if (WindowRef w = g.mainWindow) {
+        InvalWindowRect(w, &main->controlRect);
+        gListServices.setWindowTitle(w, main->title);
+    }
+    ResetMainScrollParameters(main);
+}
+
+void Screening() {
+    DialogRef d = GetNewDialog(kScreeningDialogID, nullptr, WindowRef(-1));
+    if (!d) return;
+    KWPortKeeper port;
+    SetPortWindowPort(d);
+    SetDialogDefaultItem(d, kOK);
+    ShowWindow(d);
+    int16_t field = 1, op = kScreenOutside;
+    ShowFieldDefaults(d, field, &op);
+    ShowComparison(d, op);
+    DrawDialog(d);
+    DialogItemIndex item = 0;
+    do {
+        ModalDialog(MyModalFilter, &item);
+        if (item == kFieldItem) {
+            field = ControlItemValue(d, kFieldItem);
+            ShowFieldDefaults(d, field, &op);
+        } else if (item == kOpItem) {
+            op = ControlItemValue(d, kOpItem);
+            ShowComparison(d, op);
+        }
+    } while (item != kOK && item != kCancel && item >= 0);
+    if (item == kOK) {
+        if (g.cursors[0]) SetCursor(g.cursors[0]);
+        Str255 first, second;
+        GetDialogItemText(d, kFirstValue, first);
+        GetDialogItemText(d, kSecondValue, second);
+        if (field == kAlwaysNonZeroField) {
+            op = kScreenNotEqual;
+            SetPString(first, "0");
+        }
+        BuildListFromScreen(field, op, first, second);
+    }
+    DisposeDialog(d);
+    InitCursor();
+}

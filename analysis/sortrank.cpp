@@ -1,0 +1,272 @@
+// Sorting and ranking the main list: the rank column's text for a rank code, the selection
+// sort of the entries by the code's key, and the rank pop-up of the column labels.
+#include "analysis/sortrank.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "database/datafile.h"
+#include "database/listedit.h"
+#include "database/listrows.h"
+#include "database/listwindow.h"
+#include "foundation/numbers.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/alerts.h"
+#include "platform/cursors.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int16_t kKindNamesList = 138, kCandleNamesList = 208, kNoSectorItem = 44, kNoGapItem = 48;
+constexpr int16_t kUnknownPattern = 29, kSectorCount = 500;
+
+enum class Order { kNone, kDescending, kAscending, kTextAscending };
+
+// What a code ranks by: its order, and whether its text is a one-decimal percent.
+struct RankPlan {
+    Order order = Order::kNone;
+    bool percentKey = false;   // the key is the percent x 1000, truncated (also alertExtras[49])
+    bool analysis = false;     // an analysis value: its age against the list is checked
+};
+
+RankPlan PlanOf(int16_t code) {
+    RankPlan p;
+    switch (code) {
+        case 92: case 95: case 96: case 97: case 104: case 105: case 106: case 107: case 201:
+        case 206: case 207: case 208: case 209: case 210: case 224:
+            p.order = Order::kDescending; break;
+        case 101: case 102: p.order = Order::kTextAscending; break;
+        case 103: case 109: p.order = Order::kAscending; break;
+        case 202: case 203: case 204: case 211:
+            p.order = Order::kDescending; p.percentKey = true; break;
+        case 999: break;
+        default:
+            if (code >= 213 && code <= 261) {
+                p.order = Order::kDescending;
+                const int k = code - 212;
+                p.analysis = k != 1 && k != 4 && k != 9;
+            }
+            break;
+    }
+    return p;
+}
+
+double Ratio(double a, double b) { return b == 0 ? 0.0 : a / b; }
+
+// The one-decimal percent of a code as its 32-bit key (value x 1000, truncated).
+int32_t PercentKey(const SecurityRec& e, int16_t code) {
+    double v = 0;
+    switch (code) {
+        case 202: v = Ratio(e.netChange, double(e.last) - e.netChange); break;
+        case 203: v = Ratio(e.last, e.yearHigh); break;
+        case 204: v = Ratio(e.last, e.yearLow); break;
+        case 211: v = Ratio(double(e.volume), e.stockAlerts[16]); break;
+        default: break;
+    }
+    bool ok = true;
+    return TruncToLong(v * 1000.0, &ok);
+}
+
+double NumericKey(const SecurityRec& e, int16_t code, int32_t percentKey) {
+    switch (code) {
+        case 92: return e.last;
+        case 95: return e.high;
+        case 96: return e.low;
+        case 97: return e.open;
+        case 103: return e.kind;
+        case 104: return e.sector;
+        case 105: return g.feedConnected ? e.historyDate : e.lastDate;
+        case 106: return e.alertExtras[22];
+        case 107: return e.stockAlerts[47];
+        case 109: return e.listIndex;
+        case 201: return e.netChange;
+        case 202: return e.percentChange;
+        case 203: case 204: case 211: return percentKey;
+        case 206: return e.stockAlerts[49];
+        case 207: return e.volume;
+        case 208: return e.openInterest;
+        case 209: return e.volumeChange;
+        case 210: return e.stockAlerts[16];
+        case 224: return e.volatility;
+        default: return code > 212 && code - 212 < 50 ? e.stockAlerts[code - 212] : 0.0;
+    }
+}
+
+void Whole(double v, Str255 out) {
+    bool ok = true;
+    NumToString(TruncToLong(v, &ok), out);
+}
+
+// Text padded with "." to the rank column's width.
+void Dotted(ConstStr255Param text, int16_t width, Str255 out) {
+    CopyPStrings(text, out);
+    if (width > 0 && width < 255) PadRight(out, width, '.');
+}
+
+void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, Str255 out) {
+    const int16_t f = e.priceFormat;
+    switch (code) {
+        case 101:
+            if (g.quoteMonitorOn && !g.listShowsNames) Dotted(e.symbol, width, out);
+            break;
+        case 102:
+            if (g.quoteMonitorOn && g.listShowsNames) Dotted(e.name, width, out);
+            break;
+        case 103: GetIndString(out, kKindNamesList, e.kind); break;
+        case 104:
+            out[0] = 0;
+            if (e.sector >= 1 && e.sector <= kSectorCount) LoadAnyString(g.sectorsResFile, e.sector, out);
+            if (out[0] == 0) GetIndString(out, kAppNamesList, kNoSectorItem);
+            break;
+        case 105: ReDate(g.feedConnected ? e.historyDate : e.lastDate, out); break;
+        case 106: {
+            const int16_t p = e.alertExtras[22];
+            GetIndString(out, kCandleNamesList, p >= 1 && p <= 28 ? p : kUnknownPattern);
+            break;
+        }
+        case 107:
+            if (e.stockAlerts[47] != 0) {
+                FloatToString(e.stockAlerts[47], f, out);
+                Str255 date;
+                ReDate(e.alertExtras[47], date);
+                out[++out[0]] = ' ';
+                CatenatePStrings(out, date);
+            } else {
+                GetIndString(out, kProgressTextList, kNoGapItem);
+                out[0] = std::min<uint8_t>(out[0], 4);
+            }
+            break;
+        case 202: case 203: case 204: case 211: OneDecimalText(percentKey, out); break;
+        case 206: FloatToString(e.stockAlerts[49], f, out); break;
+        case 209: Whole(e.volumeChange, out); break;
+        case 210: Whole(e.stockAlerts[16], out); break;
+        case 224: Whole(e.volatility, out); break;
+        case 999: out[0] = 0; break;
+        default:
+            if (code >= 213 && code <= 261) {
+                const int k = code - 212;
+                if (k == 1 || k == 4 || k == 9) Whole(e.stockAlerts[k], out);
+                else FloatToString(e.stockAlerts[k], 2, out);
+            }
+            break;
+    }
+}
+
+bool HasText(int16_t code) {
+    switch (code) {
+        case 92: case 95: case 96: case 97: case 109: case 201: case 207: case 208: return false;
+        case 101: case 102: return g.quoteMonitorOn != 0;
+        default: return true;
+    }
+}
+
+// Case-blind text order of two Pascal strings.
+int CompareText(ConstStr255Param a, ConstStr255Param b) {
+    const int n = std::min(a[0], b[0]);
+    for (int i = 1; i <= n; ++i) {
+        const int x = std::tolower(a[i]), y = std::tolower(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a[0] == b[0] ? 0 : (a[0] < b[0] ? -1 : 1);
+}
+}  // namespace
+
+int16_t RankCodeOfItem(int16_t item, int16_t count) {
+    if (item < 1 || item > count) return 0;
+    if (item == count) return 999;
+    if (item <= 5) return int16_t(item + 102);
+    if (item == 6) return 206;
+    if (item <= 9) return int16_t(item + 202);
+    return int16_t(item + 203);
+}
+
+int16_t HandleRankPopUp() {
+    MenuRef m = g.menuRankPopUp ? g.menuRankPopUp : GetMenuHandle(kRankMenuID);
+    if (!m) return 0;
+    const int32_t choice = PopUpMenuSelect(m, g.lastClickPoint.v, int16_t(g.lastClickPoint.h - 20), 1);
+    return RankCodeOfItem(int16_t(choice & 0xFFFF), CountMenuItems(m));
+}
+
+void SortandRank(int16_t code) {
+    if (code == 93) code = 201;
+    if (code == 94) code = 202;
+    const RankPlan plan = PlanOf(code);
+    KWWindowRec* main = MainListRecord();
+    ListBlock* block = main ? main->listBlock : nullptr;
+    if (!block || (plan.order == Order::kNone && code != 999)) return;
+    if (WindowRef w = g.mainWindow) {
+        ShowWindow(w);
+        SelectWindow(w);
+        SetPortWindowPort(w);
+        InvalWindowRect(w, &main->controlRect);
+    }
+    if (code >= 202 && code <= 204) block->rankColumn = code;
+    else if ((code >= 103 && code <= 105) || code == 224 || code == 999) block->rankColumn = 0;
+
+    const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
+    if (count == 0) return;
+    main->modified = 1;
+    if (g.menuFile) EnableMenuItem(g.menuFile, 6);
+    const bool watch = code == 101 || code == 102;
+    if (watch && g.cursors[0]) SetCursor(g.cursors[0]);
+
+    const int cell = std::clamp<int>(g.listColumnCount - 1, 0, 19);
+    const Rect& column = main->columnRects[std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1)];
+    const int16_t width = int16_t((column.right - column.left) / 6 - 1);
+    std::vector<double> keys(size_t(count) + 1);
+    int stale = 0;
+    const bool text = HasText(code);
+    for (int16_t i = 1; i <= count; ++i) {
+        SecurityRec& e = block->entries[i];
+        if (code == 206) e.stockAlerts[49] = e.yearHigh - e.yearLow;
+        int32_t percentKey = 0;
+        if (plan.percentKey) {
+            percentKey = PercentKey(e, code);
+            // The stored score keeps its 16-bit field: the key saturates there.
+            e.alertExtras[49] = int16_t(std::clamp<int32_t>(percentKey, -32767, 32767));
+        }
+        if (text) RankText(e, code, percentKey, width, e.cells[cell]);
+        if (plan.analysis && e.alertExtras[0] < block->latestDate) ++stale;
+        const double k = NumericKey(e, code, percentKey);
+        keys[size_t(i)] = std::isfinite(k) ? k : -HUGE_VAL;
+    }
+
+    if (code != 999) {
+        // Selection sort: at most count - 1 exchanges of whole entries; the first of equal
+        // keys found wins its place.
+        for (int16_t p = 1; p < count; ++p) {
+            int16_t best = p;
+            for (int16_t j = int16_t(p + 1); j <= count; ++j) {
+                bool better;
+                if (plan.order == Order::kTextAscending) {
+                    const SecurityRec& a = block->entries[j];
+                    const SecurityRec& b = block->entries[best];
+                    better = code == 101 ? CompareText(a.symbol, b.symbol) < 0 : CompareText(a.name, b.name) < 0;
+                } else if (plan.order == Order::kAscending) {
+                    better = keys[size_t(j)] < keys[size_t(best)];
+                } else {
+                    better = keys[size_t(j)] > keys[size_t(best)];
+                }
+                if (better) best = j;
+            }
+            if (best != p) {
+                SwapListItems(main, p, best);
+                std::swap(keys[size_t(p)], keys[size_t(best)]);
+            }
+        }
+    }
+    if (g.mainWindow) KWInvalRect(g.mainWindow);
+    InitCursor();
+    if (stale > 1) StopAlert(kStaleAnalysisAlertID, MyModalFilter);
+}

@@ -1,0 +1,23 @@
+// Exchanging two files together with their sidecars so that a kill midway is repaired: a
+// journal beside them records what each was, and the next touch of that folder finishes it.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// Swaps two directory entries; falls back to three renames where the filesystem cannot.
+// 0, or -1 with errno set.
+int KWExchangePaths(const std::string& a, const std::string& b);
+// Exchanges data parts and sidecars of a and b under a journal in a's folder. On a failure
+// nothing is exchanged (or the journal stays for the next touch to finish).
+OSErr KWExchangeJournalled(const std::string& a, const std::string& b);
+// Finishes an exchange a killed run left in the folder of path: afterwards each data part
+// is with its own sidecar again. One lstat when there is nothing to do.
+void KWFinishExchangeBeside(const std::string& path);
+// Test hook: called with a step number (1 journal written, 2 data parts exchanged, 3 sidecars
+// exchanged) during each journalled exchange.
+void KWSetExchangeHook(void (*hook)(int step));
+// The journal's name: a sidecar-like name longer than any file name the program opens, so
+// folder listings pass over it and no file of the user's can own it.
+extern const char kKWExchangeJournalName[];

@@ -1,0 +1,103 @@
+// The option model against textbook Black-Scholes figures (S = K = 100, one year, sigma 0.2,
+// rate 5 %), its limits without volatility, the volatility search and damaged inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analysis/optionmodel.h"
+
+namespace {
+struct PriceCase {
+    float price, strike;
+    int16_t days;
+    double sigma;
+    int16_t type;
+    double expected;  // to the cent
+};
+}  // namespace
+
+TEST(OptionModel, ValuesMatchTheTextbookAndPutCallParity) {
+    const PriceCase cases[] = {
+        {100, 100, 365, 0.2, kOptionCall, 10.45},
+        {100, 100, 365, 0.2, kOptionPut, 5.57},   // call + K e^-rT - S
+        {100, 110, 365, 0.2, kOptionPut, 10.68},
+        {100, 90, 365, 0.2, kOptionCall, 16.70},
+        {200, 100, 30, 0.2, kOptionPut, 0.01},    // far out of the money: the floor
+        // Without volatility the value is the limit: the discounted intrinsic value.
+        {100, 90, 365, 0.0, kOptionCall, 14.39},
+        {100, 100, 365, 0.0, kOptionPut, 0.01},
+        {100, 110, 365, 0.0, kOptionPut, 4.64},
+        {100, 110, 0, 0.2, kOptionPut, 10.00},    // expiry: the intrinsic value
+    };
+    for (const PriceCase& c : cases)
+        EXPECT_NEAR(GetValue(c.price, c.strike, c.days, c.sigma, 5.0f, c.type), c.expected, 0.006)
+            << c.price << " " << c.strike << " " << c.days << " " << c.sigma << " " << c.type;
+    // Parity holds wherever the floor does not.
+    for (float k : {80.0f, 95.0f, 100.0f, 120.0f}) {
+        double call = GetValue(100, k, 200, 0.3, 4.0f, kOptionCall), put = GetValue(100, k, 200, 0.3, 4.0f, kOptionPut);
+        EXPECT_NEAR(put, call + k * std::exp(-0.04 * 200 / 365.0) - 100, 1e-9) << k;
+    }
+}
+
+TEST(OptionModel, ProbabilitiesOfReachingAPrice) {
+    EXPECT_NEAR(GetProbability(100, 100, 365, 0.2), 50.0, 0.01);
+    EXPECT_NEAR(GetProbability(100, 120, 365, 0.2), 18.1, 0.05);
+    EXPECT_NEAR(GetProbability(100, 80, 365, 0.2), 13.2, 0.05);
+    // No volatility, no time or no price: nothing can be told but the price itself.
+    EXPECT_EQ(GetProbability(100, 120, 365, 0.0), 0.0f);
+    EXPECT_EQ(GetProbability(100, 100, 365, 0.0), 50.0f);
+    EXPECT_EQ(GetProbability(100, 120, 0, 0.2), 0.0f);
+    EXPECT_EQ(GetProbability(0, 120, 365, 0.2), 0.0f);
+    EXPECT_EQ(GetProbability(100, -5, 365, 0.2), 0.0f);
+}
+
+TEST(OptionModel, HistoricalVolatilityOverTheLastYearOfCloses) {
+    std::vector<float> closes(400, 0.0f);
+    for (int i = 1; i < 400; ++i) closes[size_t(i)] = 50.0f + float(i % 7) + (i > 300 ? 10.0f : 0.0f);
+    // Oracle: the sample deviation over the mean of the closes it should take.
+    auto oracle = [&](int first, int last) {
+        double sum = 0, sq = 0;
+        for (int i = first; i <= last; ++i) sum += closes[size_t(i)];
+        double mean = sum / (last - first + 1);
+        for (int i = first; i <= last; ++i) sq += (closes[size_t(i)] - mean) * (closes[size_t(i)] - mean);
+        return std::sqrt(sq / (last - first)) / mean;
+    };
+    EXPECT_NEAR(GetTV(closes.data(), 100), oracle(1, 100), 1e-12) << "fewer than 261 bars: all from bar 1";
+    EXPECT_NEAR(GetTV(closes.data(), 399), oracle(139, 399), 1e-12) << "the last 261";
+    std::vector<float> flat(300, 42.0f);
+    EXPECT_EQ(GetTV(flat.data(), 299), 0.0);
+    std::vector<float> zero(300, 0.0f);
+    EXPECT_EQ(GetTV(zero.data(), 299), 0.0) << "a zero mean is never divided by";
+    EXPECT_EQ(GetTV(closes.data(), 1), 0.0);
+}
+
+TEST(OptionModel, ImpliedVolatilityOfAPutIsSearchedWithThePutModel) {
+    const double market = GetValue(100, 100, 365, 0.2, 5.0f, kOptionPut);
+    const double v = GetValue(100, 100, 365, 0.35, 5.0f, kOptionPut);
+    const double iv = GetIV(v, float(market), 0.01, 100, 100, 365, 0.35, 5.0f, kOptionPut);
+    EXPECT_GE(iv, 0.19);
+    EXPECT_LE(iv, 0.21);
+    // The call model lands far off: a put's price is below the call's at every volatility.
+    EXPECT_LT(GetIV(v, float(market), 0.01, 100, 100, 365, 0.35, 5.0f, kOptionCall), 0.1);
+    // Calls: up from below.
+    const double call = GetValue(100, 100, 365, 0.3, 5.0f, kOptionCall);
+    EXPECT_NEAR(GetIV(GetValue(100, 100, 365, 0.2, 5.0f, kOptionCall), float(call), 0.01, 100, 100, 365, 0.2, 5.0f), 0.3, 0.011);
+    // Within tolerance: no search.
+    EXPECT_EQ(GetIV(call, float(call + 0.005), 0.01, 100, 100, 365, 0.3, 5.0f), 0.3);
+    // No fit within (0, 9.98]: the historical value.
+    EXPECT_EQ(GetIV(call, 1000.0f, 0.01, 100, 100, 365, 0.3, 5.0f), 0.3);
+    EXPECT_EQ(GetIV(call, 0.0f, 0.01, 100, 100, 365, 0.3, 5.0f), 0.3);
+}
+
+TEST(OptionModel, DamagedInputsGiveFiguresAndEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {GetValue(1e30f, 100, 365, 0.2, 5, kOptionCall), GetValue(100, 1e30f, 365, 0.2, 5, kOptionPut),
+                     GetValue(100, 100, -40, 0.2, 5, kOptionCall), GetValue(100, 100, 365, nan, 5, kOptionPut),
+                     GetValue(100, 100, 365, 1e300, 5, kOptionCall), GetValue(-5, 100, 365, 0.2, 5, kOptionPut),
+                     double(GetProbability(100, 120, 365, nan)), double(GetProbability(1e30f, 1e-30f, 365, 0.2))})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_TRUE(std::isnan(GetIV(5, 10, 0.01, 100, 100, 365, nan, 5)));  // returned as given, at once
+    EXPECT_EQ(GetIV(5, float(nan), 0.01, 100, 100, 365, 0.2, 5), 0.2);
+}

@@ -1,0 +1,115 @@
+// Screening the main list: bands and thresholds on analysis and quote fields, the survivors'
+// ranking and their quote slots, a list left alone when all pass; the dialog with its defaults.
+#include "tests/analysis/analysis_fixture.h"
+
+#include "analysis/screening.h"
+#include "database/listedit.h"
+#include "platform/pstring.h"
+
+namespace {
+const uint8_t* P(const char* s) {
+    static Str255 buf[2];
+    static int k = 0;
+    uint8_t* b = buf[k++ % 2];
+    listtest::SetP(b, s);
+    return b;
+}
+}  // namespace
+
+struct ScreeningTest : AnalysisTest {
+    ListBlock* List() { return Main()->listBlock; }
+    SecurityRec& E(int i) { return List()->entries[i]; }
+    std::vector<std::string> Order() {
+        std::vector<std::string> o;
+        for (int i = 1; i <= List()->entryCount; ++i) o.push_back(listtest::Text(E(i).name));
+        return o;
+    }
+    void SetUp() override {
+        AnalysisTest::SetUp();
+        SetPString(Main()->title, "Stocks");
+        Main()->hasFile = 1;
+    }
+};
+
+TEST_F(ScreeningTest, RSIOutsideABandKeepsBothEndsRankedHighestFirst) {
+    FillEntries(5);
+    const float rsi[] = {80, 50, 20, 90, 40};
+    for (int i = 1; i <= 5; ++i) { E(i).stockAlerts[2] = rsi[i - 1]; E(i).listIndex = int16_t(i); }
+    BuildListFromScreen(2, kScreenOutside, P("70"), P("30"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S4", "S1", "S3"}));
+    EXPECT_EQ(listtest::Text(Main()->title), "Untitled");
+    EXPECT_EQ(Main()->hasFile, 0);
+    EXPECT_EQ(Main()->modified, 1);
+    EXPECT_EQ(List()->currentRow, 0);
+    EXPECT_EQ(listtest::Text(E(1).cells[g.listColumnCount - 1]), "90.00");
+    for (int r = 4; r <= 5; ++r) EXPECT_EQ(E(r).name[0], 0) << "rows past the survivors are cleared";
+}
+
+TEST_F(ScreeningTest, ThresholdsOnQuoteFields) {
+    FillEntries(4);
+    const float last[] = {96, 90, 99, 50}, high[] = {100, 100, 100, 0};
+    for (int i = 1; i <= 4; ++i) { E(i).last = last[i - 1]; E(i).yearHigh = high[i - 1]; }
+    BuildListFromScreen(20, kScreenAbove, P("95"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S3", "S1"})) << "within 5 % of the year high, a year high of 0 out";
+    EXPECT_FLOAT_EQ(E(1).stockAlerts[49], 99.0f) << "the field's value is kept for the ranking";
+    EXPECT_EQ(listtest::Text(E(1).cells[g.listColumnCount - 1]), "99.0");
+    // Inside a band, equal, not equal; texts that are no numbers read as 0.
+    FillEntries(4);
+    const float change[] = {1, -2, 0, 3};
+    for (int i = 1; i <= 4; ++i) E(i).netChange = change[i - 1];
+    BuildListFromScreen(18, kScreenInside, P("2"), P("-1"));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S3"}));
+    BuildListFromScreen(18, kScreenEqual, P("abc"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S3"}));
+    BuildListFromScreen(18, kScreenNotEqual, P("0"), P(""));
+    EXPECT_TRUE(Order().empty()) << "no survivor: an empty list";
+}
+
+TEST_F(ScreeningTest, AllPassingLeavesListTitleAndOrder) {
+    FillEntries(3);
+    for (int i = 1; i <= 3; ++i) E(i).stockAlerts[2] = float(10 * i);
+    BuildListFromScreen(2, kScreenAbove, P("5"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S2", "S3"}));
+    EXPECT_EQ(listtest::Text(Main()->title), "Stocks");
+    EXPECT_EQ(Main()->hasFile, 1);
+    EXPECT_EQ(Main()->modified, 0);
+}
+
+TEST_F(ScreeningTest, KeptSlotsFollowTheirRowsAndDroppedOnesLeave) {
+    FillEntries(4);
+    for (int i = 1; i <= 4; ++i) {
+        E(i).slot = 10 + i;
+        g.slotToRow[10 + i] = int16_t(i);
+        E(i).listIndex = int16_t(10 * i);
+        E(i).stockAlerts[1] = i % 2 ? 90.0f : 50.0f;
+    }
+    BuildListFromScreen(1, kScreenAbove, P("80"), P(""));
+    ASSERT_EQ(Order(), (std::vector<std::string>{"S1", "S3"}));
+    EXPECT_EQ(g.slotToRow[11], 1);
+    EXPECT_EQ(g.slotToRow[13], 2);
+    EXPECT_EQ(g.slotToRow[12], kRemovedSlotRow);
+    EXPECT_EQ(g.slotToRow[14], kRemovedSlotRow);
+    EXPECT_EQ(E(1).listIndex, 1);
+    EXPECT_EQ(E(2).listIndex, 2);
+    EXPECT_EQ(E(3).slot, 0) << "no second row holds a kept entry's slot";
+}
+
+TEST_F(ScreeningTest, TheDialogOffersTheFieldsDefaultsAndScreens) {
+    FillEntries(3);
+    const float k[] = {85, 50, 10};
+    for (int i = 1; i <= 3; ++i) E(i).stockAlerts[1] = k[i - 1];
+    antest::Steps().push_back([](DialogRef d) {
+        EXPECT_EQ(antest::Text(d, 6), "80");
+        EXPECT_EQ(antest::Text(d, 7), "20");
+        EXPECT_EQ(antest::Text(d, 8), ">");
+        EXPECT_EQ(antest::Text(d, 9), " OR <");
+        EXPECT_FALSE(KWIsDialogItemHidden(d, 7));
+        EXPECT_TRUE(KWGrabWindowToPNG(d, antest::Grab("screening294.png").c_str()));
+        antest::ClickItem(d, 1);
+    });
+    Screening();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S3"}));
+    antest::Steps().push_back([](DialogRef d) { antest::ClickItem(d, 2); });
+    Screening();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S3"})) << "cancel changes nothing";
+}
