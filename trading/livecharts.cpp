@@ -6,6 +6,7 @@
 
 #include "charts/chartdefs.h"
 #include "charts/datalist.h"
+#include "charts/geometry.h"
 #include "charts/quoteline.h"
 #include "feed/idstore.h"
 #include "platform/quickdraw.h"
@@ -30,6 +31,9 @@ void DiscardPicture(KWWindowRec* c) {
 void FullRedraw(WindowRef window, int16_t* passCount) {
     if (passCount) *passCount = kFullRedrawPass;
     RefreshWindow(window);
+    // The rendering drew the newest close: the next live segment replaces that one.
+    KWWindowRec* c = GetKWWindowPtr(window);
+    if (c && c->bars && c->lastBar >= 1 && c->lastBar <= kMaxChartBars) c->lastCloseY = ChartPriceY(c, c->bars->close[c->lastBar]);
 }
 
 // The intraday loader's correction: a bar length below one minute is one minute, so the
@@ -212,6 +216,7 @@ void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) 
         SetBar(b, n, p, p, p, p, e->tradeSize);
         b->openInterest[n] = int32_t(t < INT32_MAX ? t : INT32_MAX);
         c->lastBarX = int16_t(c->lastBarX + c->barSpacing);
+        c->lastCloseY = kNoLiveSegment;
         if (AfterNewBar(c, p, &redraw)) return;
     } else if (b->date[n] == g.tradingDay) {
         MergePrice(b, n, p);
@@ -250,6 +255,7 @@ void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount)
         SetBar(b, n, mb.high, mb.low, mb.open, mb.close, int32_t(mb.volume));
         b->openInterest[n] = int32_t(t < INT32_MAX ? t : INT32_MAX);
         c->lastBarX = int16_t(c->lastBarX + c->barSpacing);
+        c->lastCloseY = kNoLiveSegment;
         if (AfterNewBar(c, mb.close, &redraw)) return;
     } else {
         if (mb.high > b->high[n]) b->high[n] = mb.high;
@@ -272,6 +278,7 @@ void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passC
     Boolean redraw = 0;
     SetPortWindowPort(w);
     auto newBar = [&] {
+        c->lastCloseY = kNoLiveSegment;
         int16_t n = ++c->lastBar;
         b->date[n] = g.tradingDay;
         SetBar(b, n, e->last, e->last, e->last, e->last, e->tradeSize);

@@ -70,9 +70,13 @@ void DrawOHLC(int16_t x, int16_t yO, int16_t yH, int16_t yL, int16_t yC) {
 void DrawCloseLine(KWWindowRec* c, int16_t x, int16_t yC) {
     int16_t yP = ChartPriceY(c, c->bars->close[c->lastBar - 1]);
     int16_t x0 = int16_t(x - c->barSpacing);
-    KWPmForeColor(g.elemColor[0]);
-    Line(x0, yP, x, c->lastCloseY);
-    ElementPen(90);
+    // Only a segment this bar already drew live is taken off: a bar just begun has none, and
+    // erasing one would cut a line across the plot.
+    if (c->lastCloseY > c->plotTop && c->lastCloseY < c->paneTop[0]) {
+        KWPmForeColor(g.elemColor[0]);
+        Line(x0, yP, x, c->lastCloseY);
+        ElementPen(90);
+    }
     Line(x0, yP, x, yC);
     c->lastCloseY = yC;
 }

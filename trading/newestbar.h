@@ -10,6 +10,9 @@ struct SecurityRec;
 struct KWWindowRec;
 struct PFColumnBlock;
 
+// lastCloseY when no live segment of the newest bar is on the window (a bar just begun).
+constexpr int16_t kNoLiveSegment = -32768;
+
 // Draws the newest bar into the current port, tests the line alerts, labels the time axis.
 void UpdateMostRecent(SecurityRec* entry, KWWindowRec* chart, WindowRef window);
 // Adds the newest bar's range to the columns; allowReversal 1 may start an opposite column.

@@ -141,3 +141,37 @@ TEST_F(NewestBar, PointAndFigureBoxesOnATickChartForceTheFullRedraw) {
     EXPECT_EQ(pass, 1000);
 }
 }  // namespace
+
+namespace {
+// A line chart's first live segment of a bar takes nothing else off the window.
+TEST_F(NewestBar, ANewLineSegmentErasesNothingElse) {
+    OpenChart(2);
+    RefreshWindow(w);  // rendered whole, as a new bar that does not fit would be
+    int16_t x = c->lastBarX, x0 = int16_t(x - c->barSpacing);
+    std::vector<RGBColor> before;
+    auto column = [&](std::vector<RGBColor>& out) {
+        out.clear();
+        for (int16_t px = int16_t(x0 - 3); px <= x + 3; ++px)
+            for (int16_t py = 0; py < c->paneTop[0]; ++py) {
+                RGBColor v;
+                KWGetPixel(GetWindowPort(w), px, py, &v);
+                out.push_back(v);
+            }
+    };
+    c->lastCloseY = 0;  // as a record fresh from the opener holds it
+    column(before);
+    Draw();
+    std::vector<RGBColor> after;
+    column(after);
+    int16_t yP = ChartPriceY(c, c->bars->close[c->lastBar - 1]), yC = ChartPriceY(c, c->bars->close[c->lastBar]);
+    int16_t top = std::min(yP, yC) - 3, bottom = std::max(yP, yC) + 3;
+    size_t i = 0, changedOutside = 0;
+    for (int16_t px = int16_t(x0 - 3); px <= x + 3; ++px)
+        for (int16_t py = 0; py < c->paneTop[0]; ++py, ++i) {
+            bool same = before[i].red == after[i].red && before[i].green == after[i].green && before[i].blue == after[i].blue;
+            if (!same && (py < top || py > bottom)) ++changedOutside;
+        }
+    EXPECT_EQ(changedOutside, 0u);
+    EXPECT_EQ(c->lastCloseY, yC);
+}
+}  // namespace
