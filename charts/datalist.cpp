@@ -22,8 +22,7 @@
 #include "records/windowrec.h"
 #include "ui/export.h"
 
-// HandleListEdit stays with the list-edit commands: this module only builds the view.
-void HandleListEdit(WindowRef) {}
+// HandleListEdit, the switch between chart and list, is in charts/listview.cpp.
 
 namespace {
 constexpr Point kCellSize{16, 82};

@@ -209,3 +209,29 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
     ItemsOf(slots).clear();
     if (previous != kNoResFile) UseResFile(previous);
 }
+
+OSErr MoveRecentAliasFrom(int16_t id) {
+    if (g.prefsResFile == kNoResFile) return noErr;
+    Item* owner = nullptr;
+    for (auto& [slots, items] : gItems)
+        for (Item& item : items)
+            if (item.aliasID == id) owner = &item;
+    if (!owner) return noErr;
+    int16_t previous = CurResFile();
+    UseResFile(g.prefsResFile);
+    OSErr err = noErr;
+    Handle h = Get1Resource(kAlisType, id);
+    Handle copy = h ? CopyOf(h) : nullptr;
+    if (h) ReleaseResource(h);
+    const int16_t to = copy ? NewRecentID() : int16_t(0);
+    if (!copy) err = h ? OSErr(memFullErr) : OSErr(noErr);
+    else if (!to) err = addResFailed;
+    // Stored at its new id before the old one goes: a failure loses nothing.
+    else if (!(err = RandRResource(g.prefsResFile, kAlisType, to, copy, owner->text.data()))) {
+        err = RemoveAResource(g.prefsResFile, kAlisType, id);
+        owner->aliasID = to;
+    }
+    DisposeHandle(copy);
+    if (previous != kNoResFile) UseResFile(previous);
+    return err;
+}

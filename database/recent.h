@@ -22,3 +22,6 @@ int16_t CountRecentItems(Handle slots[]);
 void GetRecentItemText(Handle slots[], int16_t item, Str255 out);
 int16_t GetRecentItemAliasID(Handle slots[], int16_t item);
 void ForgetRecentItems();  // empties both tables and disposes their slots (tests, quitting)
+// Before another alias is stored at id: a recent item's alias found there moves to a free id,
+// and the item follows it. 0, or the status of the move (the alias then stays where it was).
+OSErr MoveRecentAliasFrom(int16_t id);

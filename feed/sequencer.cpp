@@ -18,10 +18,10 @@
 #include "feed/messages.h"
 #include "feed/news.h"
 #include "feed/pulse.h"
+#include "feed/quickquote.h"
 #include "feed/quoterows.h"
 #include "feed/requests.h"
 #include "feed/session.h"
-#include "feed/sidereplies.h"
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/prices.h"
@@ -405,6 +405,7 @@ void ProcessAmbrel() {
     Pass p{main, main->listBlock, int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
     const int16_t budget = SequencerBudget(main);
     bool step = true;
+    if (g.feedConnected) PollQuickQuoteRetry();
     for (p.turns = 0; p.turns == 0 || p.turns < budget; ++p.turns) {
         fdTickle();
         // A logon under way owns the ring; replies left from a dropped link are taken first,

@@ -77,7 +77,17 @@ OSErr InitDateCache(DateCacheRecord* cache) {
     return noErr;
 }
 
+namespace {
+uint32_t (*gClockSource)() = nullptr;
+}  // namespace
+
+void KWSetClockSource(uint32_t (*source)()) { gClockSource = source; }
+
 void GetDateTime(uint32_t* secs) {
+    if (gClockSource) {
+        *secs = gClockSource();
+        return;
+    }
     time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);

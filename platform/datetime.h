@@ -41,6 +41,8 @@ enum : int16_t {
 
 // The clock: seconds since 1 January 1904, 00:00 local time (civil, no DST jumps inside).
 void GetDateTime(uint32_t* secs);
+// Replaces the clock (nullptr restores the system's). For tests only.
+void KWSetClockSource(uint32_t (*source)());
 
 // Seconds here are 64-bit so that days before 1904 and after 6 February 2040 convert too;
 // the clock's own range is 0 .. 2^32 - 1. Conversions are plain civil arithmetic:

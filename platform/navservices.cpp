@@ -1,6 +1,7 @@
 // The file dialogs over QFileDialog with a proxy model that keeps folders and the files whose
 // Finder type is offered; a scripted hook stands in for the dialog in tests.
 #include "platform/navservices.h"
+#include "platform/process.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -35,6 +36,8 @@ private:
 
 bool KWNavTypeMatches(const std::string& path, const std::vector<OSType>& types) {
     if (types.empty()) return true;
+    // Programs carry no Finder info here: an executable file is an application.
+    if (std::find(types.begin(), types.end(), FOUR_CC("APPL")) != types.end() && KWIsExecutableFile(path)) return true;
     FSSpec spec{};
     if (KWFSSpecFromPath(path, &spec) != noErr) return false;
     FInfo info{};

@@ -3,6 +3,36 @@
 #include "platform/qdport.h"
 #include "platform/toolboxres.h"
 
+void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct, QPoint offset) {
+    for (const PicturePart& part : pic.parts) {
+        if (part.picture) {
+            // A part starts from a fresh painter's state: only changes from it were recorded.
+            p.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.painter.setPen(Qt::NoPen);
+            p.painter.setBrush(Qt::NoBrush);
+            // Qt plays a picture at its physical size: on a device of another resolution (the
+            // 72-dot printer) the recorded pixels would shrink. They are pixels here.
+            const QPaintDevice* device = p.painter.device();
+            const double k = device ? double(part.picture->logicalDpiX()) / device->logicalDpiX() : 1.0;
+            if (k != 1.0) {
+                p.painter.save();
+                p.painter.scale(k, k);
+            }
+            p.painter.drawPicture(0, 0, *part.picture);
+            if (k != 1.0) p.painter.restore();
+            p.brushKey = ~0ull;
+        } else if (part.text) {
+            KWDrawPictureText(p.painter, *part.text);
+            p.brushKey = ~0ull;
+        } else if (direct && KWFillSolid(direct, part.rects, part.pat, part.mode, part.fore, part.back, offset,
+                                         direct->clipRect)) {
+            continue;
+        } else if (KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) {
+            p.painter.drawRects(part.rects.constData(), int(part.rects.size()));
+        }
+    }
+}
+
 PicHandle OpenPicture(const Rect* frame) {
     GrafPtr port = KWCurrentPort();
     if (!port || !frame) return nullptr;
@@ -47,24 +77,7 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
         } else if (dst->left != f.left || dst->top != f.top) {
             p.painter.translate(dst->left - f.left, dst->top - f.top);
         }
-        for (const PicturePart& part : pic->parts) {
-            if (part.picture) {
-                // A part starts from a fresh painter's state: only changes from it were recorded.
-                p.painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                p.painter.setPen(Qt::NoPen);
-                p.painter.setBrush(Qt::NoBrush);
-                p.painter.drawPicture(0, 0, *part.picture);
-                p.brushKey = ~0ull;
-            } else if (part.text) {
-                KWDrawPictureText(p.painter, *part.text);
-                p.brushKey = ~0ull;
-            } else if (direct && KWFillSolid(port, part.rects, part.pat, part.mode, part.fore, part.back, offset,
-                                             port->clipRect)) {
-                continue;
-            } else if (KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) {
-                p.painter.drawRects(part.rects.constData(), int(part.rects.size()));
-            }
-        }
+        KWReplayPictureParts(p, *pic, direct ? port : nullptr, offset);
         p.painter.restore();
         p.hasPen = hadPen;
         p.brushKey = ~0ull;

@@ -127,6 +127,9 @@ QDPainter* KWPortPainter(GrafPort* port);      // without a clip, for fills, pic
 QDPainter* KWPortTextPainter(GrafPort* port);  // as text left it
 QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
 void KWEndPicturePart(GrafPort* port);
+// Paints a picture's parts with p as it stands (transform and clip set by the caller); with
+// direct, solid fills go straight into that port's pixels where they can.
+void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct, QPoint offset);
 void KWDrawPictureText(QPainter& painter, const PictureText& t);  // as drawn on the port's image
 // The face the text of a port with that font number, pixel size and face bits is drawn in.
 QFont KWMakeQFont(int16_t num, int16_t size, int16_t face);

@@ -126,8 +126,16 @@ OSErr SndPlay(void*, Handle sound, Boolean) {
     return noErr;
 }
 
+namespace {
+void (*gSoundHook)(int16_t) = nullptr;
+}  // namespace
+
+void KWSetSoundHook(void (*hook)(int16_t id)) { gSoundHook = hook; }
+
 OSErr KWPlaySoundID(int16_t id) {
     Handle h = KWToolboxGetResource(FOUR_CC("snd "), id);
     if (!h) return resNotFound;
-    return SndPlay(nullptr, h, true);
+    OSErr err = SndPlay(nullptr, h, true);
+    if (!err && gSoundHook) gSoundHook(id);
+    return err;
 }

@@ -172,30 +172,30 @@ void Draw(TERec* te, const Rect& area) {
     if (!SectRect(&area, &te->viewRect, &clip)) return;
     PortKeeper keep(port);
     EraseRect(&clip);
-    KWPortFlush(port);
-    QDPainter* p = KWPortPainter(port);
-    QPainter& q = p->painter;
-    q.save();
-    q.setClipRect(KWQRect(clip));
-    q.translate(te->destRect.left, te->destRect.top);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(KWQRect(clip).translated(-te->destRect.left, -te->destRect.top));
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    if (te->active && te->selStart == te->selEnd) ctx.cursorPosition = te->selStart;
-    if (te->active && te->selStart < te->selEnd) {
-        QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = QTextCursor(&te->doc->doc);
-        sel.cursor.setPosition(te->selStart);
-        sel.cursor.setPosition(te->selEnd, QTextCursor::KeepAnchor);
-        sel.format.setBackground(QColor(0xA0, 0xC8, 0xFF));
-        ctx.selections.push_back(sel);
-    }
-    te->doc->doc.documentLayout()->draw(&q, ctx);
-    q.restore();
-    p->brushKey = ~0ull;
-    p->font = nullptr;
-    p->hasPen = false;
-    KWMarkPortDirty(port);
+    // The text reaches a picture being recorded as well as the port, as every drawing does.
+    KWForEachPainter(port, [&](QDPainter& p) {
+        QPainter& q = p.painter;
+        q.save();
+        q.setClipRect(KWQRect(clip));
+        q.translate(te->destRect.left, te->destRect.top);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(KWQRect(clip).translated(-te->destRect.left, -te->destRect.top));
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        if (te->active && te->selStart == te->selEnd) ctx.cursorPosition = te->selStart;
+        if (te->active && te->selStart < te->selEnd) {
+            QAbstractTextDocumentLayout::Selection sel;
+            sel.cursor = QTextCursor(&te->doc->doc);
+            sel.cursor.setPosition(te->selStart);
+            sel.cursor.setPosition(te->selEnd, QTextCursor::KeepAnchor);
+            sel.format.setBackground(QColor(0xA0, 0xC8, 0xFF));
+            ctx.selections.push_back(sel);
+        }
+        te->doc->doc.documentLayout()->draw(&q, ctx);
+        q.restore();
+        p.brushKey = ~0ull;
+        p.font = nullptr;
+        p.hasPen = false;
+    });
 }
 
 void Redraw(TERec* te) { Draw(te, te->viewRect); }

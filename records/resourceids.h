@@ -123,4 +123,5 @@ constexpr int16_t kLiveColumnLayoutID = 2024; // the same while live
 constexpr int16_t kMarketHoursID = 1028;
 constexpr int16_t kTickRingBaseID = 127;      // 'tdat' 127 + slot
 constexpr int16_t kPrefsAutoListAlias = 128, kPrefsLastListAlias = 129;  // in the preferences
-constexpr int16_t kFirstRecentID = 131;
+constexpr int16_t kCompanionAlias = 130, kSharedCompanionAlias = 131;  // companions in the preferences
+constexpr int16_t kFirstRecentID = 132;      // recent lists and layouts: above the companions

@@ -56,6 +56,21 @@ constexpr int kOrderSlice1 = 2, kOrderSlice103 = 202, kOrderSlice2 = 254, kOrder
 constexpr int kOrderSlice1Bytes = 200, kOrderSlice103Bytes = 40, kOrderSlice2Bytes = 200, kOrderSlice104Bytes = 80;
 constexpr int16_t kOrderSettingsID = 1, kPositionStateID = 103, kPriceLevelsID = 2, kPositionPricesID = 104;
 
+// The order-entry words of the block: O[k] is 'GNRL' 103's i16 k, P[k] is 'GNRL' 104's f32 k.
+inline int16_t OEWord(const uint8_t* block, int k) { return GetI16BE(block + kOrderSlice103 + 2 * k); }
+inline void SetOEWord(uint8_t* block, int k, int16_t v) { PutU16BE(block + kOrderSlice103 + 2 * k, uint16_t(v)); }
+inline float OEPrice(const uint8_t* block, int k) { return GetF32BE(block + kOrderSlice104 + 4 * k); }
+inline void SetOEPrice(uint8_t* block, int k, float v) { PutF32BE(block + kOrderSlice104 + 4 * k, v); }
+// The quantity kept in O[0] (units) and O[10] (thousands once it passes 32,767).
+inline int32_t OEQuantity(const uint8_t* block) {
+    const int32_t thousands = OEWord(block, 10), units = OEWord(block, 0);
+    return thousands > 0 ? thousands * 1000 + units : units;
+}
+inline void SetOEQuantity(uint8_t* block, int32_t q) {
+    SetOEWord(block, 0, int16_t(q < 32768 ? q : q % 1000));
+    SetOEWord(block, 10, int16_t(q < 32768 ? 0 : q / 1000 < 32767 ? q / 1000 : 32767));  // the word's bound
+}
+
 // The trading-test block of one security: its order-entry block as read from the data file
 // (the four slices above, big-endian as stored), then the run's own values. Cleared when made.
 struct TradeTestBlock {

@@ -34,8 +34,8 @@ resource 'STR#' 200 "Progress"
   string ""                                       # 30
   string ""                                       # 31
   string ""                                       # 32
-  string ""                                       # 33
-  string ""                                       # 34
+  string "Long"                                       # 33 a long trade
+  string "Short"                                       # 34 a short trade
   string ""                                       # 35
   string ""                                       # 36
   string ""                                       # 37

@@ -1547,20 +1547,21 @@ resource 'MENU' 114 "Rank"
   u8 0
 end
 
+# Items in the order of the study's line switches; the last item switches every line.
 resource 'MENU' 116 "Fibonacci"
   i16 116
   i16 0
   i16 0
   i16 0
   i16 0
-  u32 0x0000001F
+  u32 0x0000003F
   pstring "Fibonacci"
-  pstring "Retracements"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
   pstring "Fans"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Time Zones"
     u8 0
     u8 0
     u8 0
@@ -1570,7 +1571,12 @@ resource 'MENU' 116 "Fibonacci"
     u8 0
     u8 0
     u8 0
-  pstring "Time Zones"
+  pstring "Retracements"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "All Lines"
     u8 0
     u8 0
     u8 0
@@ -1584,14 +1590,19 @@ resource 'MENU' 117 "Gann"
   i16 0
   i16 0
   i16 0
-  u32 0x00000007
+  u32 0x0000000F
   pstring "Gann"
   pstring "Fan"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Grid"
+  pstring "Range Lines"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "All Lines"
     u8 0
     u8 0
     u8 0

@@ -49,6 +49,28 @@ resource 'STR#' 136 "Names"
   string "Kestrelwave/Orravel Sectors"          # 43: the sectors file, likewise
   string "No Sector"                            # 44: the text of a sector nobody has named
   string "Auto"                                 # 45: an automatic value; read back as such, so it must stay "Auto"
+  string ""                                   # 46
+  string ""                                   # 47
+  string ""                                   # 48
+  string ""                                   # 49
+  string ""                                   # 50
+  string ""                                   # 51
+  string ""                                   # 52
+  string ""                                   # 53
+  string ""                                   # 54
+  string ""                                   # 55
+  string ""                                   # 56
+  string "Orravel Scanner"                    # 57: the scanner companion ('KWxr') in the program's folder
+  string "orravel-scanner"                    # 58: its second name
+  string "Orravel Quotes"                     # 59: the quotes companion ('KWvq')
+  string "orravel-quotes"                     # 60: its second name
+  string "Orravel Investor"                   # 61: the investor companion ('KSWi')
+  string "orravel-investor"                   # 62: its second name
+  string "The program could not be found. "   # 63: a companion not found, before the picker
+  string "Please show where Orravel Scanner is." # 64: then: the scanner
+  string "Please show where Orravel Quotes is." # 65: then: the quotes companion
+  string "Please show where Orravel Investor is." # 66: then: the investor companion
+  string "Please show where the Orravel Help program is." # 67: then: the help program
 end
 
 # The server file's host name, copied into a new server file. The installation points it at

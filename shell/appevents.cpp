@@ -3,6 +3,7 @@
 #include "shell/appevents.h"
 
 #include <cstring>
+#include <vector>
 
 #include "charts/chartsettings.h"
 #include "charts/compare.h"
@@ -36,10 +37,10 @@
 #include "shell/mainlist.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
+#include "shell/printing.h"
 #include "records/resourceids.h"
 
 namespace {
-constexpr OSErr kPrintingNotAvailable = 1027;
 const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
@@ -82,6 +83,21 @@ OSErr OpenDocument(const FSSpec& file) {
         err = HandleTextViewer(file);
     }
     if (restore) std::memcpy(g.appFolderPath, saved, sizeof saved);
+    return err;
+}
+// Opened as an open-documents event would open it, its window printed, and a window the
+// opening brought up closed again (the main list stays).
+OSErr PrintDocument(const FSSpec& file) {
+    OSType type = 0;
+    if (QVGetFileType(&file, &type) == noErr && type == kFuturesFileType) return OpenDocument(file);
+    WindowRef before = FrontWindow();
+    OSErr err = OpenDocument(file);
+    WindowRef opened = FrontWindow();
+    if (err || !opened || !IsAppWindow(opened)) return err;
+    // A list shows in the main window; any other document brings a window of its own.
+    if (type == kListFileType ? opened != g.mainWindow : opened == before) return noErr;
+    err = PrintFullPage(opened);
+    if (opened != g.mainWindow) CloseAnyWindow(opened);
     return err;
 }
 }  // namespace
@@ -131,12 +147,20 @@ OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     int32_t count = 0;
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
+    std::vector<FSSpec> files;
     for (int32_t i = 1; i <= count; ++i) {
         FSSpec file{};
         if (OSErr err = AEGetNthFSSpec(event, i, &file)) return err;
+        files.push_back(file);
     }
-    // Nothing is printed yet: saying so is better than a silent success.
-    return count > 0 ? kPrintingNotAvailable : noErr;
+    int failed = 0;
+    OSErr kept = noErr;
+    for (const FSSpec& file : files) {
+        OSErr err = PrintDocument(file);
+        if (err && !failed++) kept = err;
+    }
+    InitCursor();
+    return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
 }
 
 OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {

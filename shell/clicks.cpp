@@ -13,6 +13,7 @@
 #include "shell/filecommands.h"
 #include "records/globals.h"
 #include "shell/mainlist.h"
+#include "trading/tradeedit.h"
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
@@ -100,7 +101,7 @@ OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
 
 void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
     if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
-        EditTrade(rec, LLastClick(rec->listHandle).v);
+        EditTrade(window, rec, LLastClick(rec->listHandle));
 }
 }  // namespace
 
@@ -154,4 +155,3 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
 void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
 
 Boolean SetUpQM() { return false; }
-void EditTrade(KWWindowRec*, int16_t) {}

@@ -1,5 +1,5 @@
-// The File menu: new, open and modify list, close, save, quit; the items whose work comes
-// later answer 1027. The pickers: the open-file dialog and the security a command means.
+// The File menu: lists, closing, saving, recovery, import and export, text files, printing
+// and quitting. The pickers: the open-file dialog and the security a command means.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +36,7 @@
 #include "shell/mainlist.h"
 #include "shell/menubar.h"
 #include "shell/maintcommands.h"
+#include "shell/printing.h"
 #include "ui/export.h"
 #include "ui/importdialog.h"
 #include "ui/save.h"
@@ -267,7 +268,14 @@ void HandleFileMenu(int16_t item) {
             CloseAllWindows(true);
             if (!FrontWindow()) g.quitRequested = 1;
             break;
-        default:   // recovery, import, export, the text viewer, printing: not yet here
+        case 17:
+            status = DoPageSetup();
+            if (status == kPrintCancelled) status = noErr;
+            break;
+        case 18:
+            if (front && IsAppWindow(front)) status = PrintFullPage(front);
+            break;
+        default:   // items without a command (10 among them)
             ErrorHandler(errNotAvailable);
             return;
     }

@@ -1,5 +1,5 @@
-// Menu and command handlers that later modules build (File items but Quit, List, Special,
-// Setup, Windows, analysis, text, help, Find). Until then each reports 1027 itself.
+// The menu and command handlers of the shell (File, List, Special, Setup, Windows, market,
+// text, help, Find); each reports its own status, an item it does not know as 1027.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);
 void HandleFontsMenu(int16_t item);
 void KWApplyListSizeAndFont(WindowRef main);  // the list's font and size items into its metrics
-OSErr LaunchAHelper(OSType creator);          // 1027
+OSErr LaunchAHelper(OSType creator);          // 0 launched, 1028 the pick cancelled
 void Refind();
 
 // File pickers. FilePicker takes the main list's current entry when the main list (or no

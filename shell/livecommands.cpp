@@ -24,8 +24,11 @@
 #include "records/windowrec.h"
 #include "shell/filecommands.h"
 #include "records/securityrec.h"
+#include "shell/trademanage.h"
 #include "trading/alerts.h"
 #include "trading/liveprocs.h"
+#include "trading/portfolio.h"
+#include "trading/quotedialog.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/textwindows.h"
@@ -176,10 +179,12 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveSecurityNewsItem: return SecurityNews();
         case kLivePulsePagesItem: SetMP(); return noErr;
         case kLiveAutoPilotItem: FlipAutoPilot(); return noErr;
+        case kLiveQuickQuoteItem: QuickQuote(); return noErr;
+        case kLivePortfolioItem: OpenPM(); return noErr;
+        case kLiveTradeItem: return SetETMPrefs();
         // Alert sounds.
         case kLiveAlertSoundsItem: SetAlertSounds(); return noErr;
-        // The feed settings, quick quote, portfolio, trade management and alert
-        // systems come with their own modules.
+        // The feed settings and alert systems come with their own modules.
         default: return errNotAvailable;
     }
 }

@@ -61,7 +61,7 @@ int16_t ColumnCount() { return int16_t(std::clamp<int>(g.listColumnCount, 1, kRe
 
 // One row's cells at baseline y; the full redraw widens each box one pixel and cuts the
 // long column 12, the one-row redraw does neither.
-void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full) {
+void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurrent = true) {
     ListBlock* block = main->listBlock;
     const SecurityRec& e = block->entries[row];
     const Rect* rects = main->columnRects;
@@ -101,13 +101,32 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full) {
         Box(text, box, just);
     }
     TextFace(normal);
-    if (row == block->currentRow) {
+    if (markCurrent && row == block->currentRow) {
         Rect band{top, 16, y, int16_t(main->controlRect.right - 1)};
         InvertRect(&band);
     }
     Back(g.listColors[0]);
 }
 }  // namespace
+
+int16_t KWMainRowsFitting(int16_t bottom) {
+    const int16_t* m = g.listMetrics;
+    const int16_t pitch = std::max<int16_t>(m[3], 1), limit = int16_t(bottom - m[3] - 3);
+    int16_t n = 0;
+    for (int32_t y = m[0] + 3; y < limit && n < kListEntryCount; y += pitch) ++n;
+    return n;
+}
+
+int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool markCurrent) {
+    ListBlock* block = main->listBlock;
+    const int16_t pitch = std::max<int16_t>(g.listMetrics[3], 1);
+    int16_t y = int16_t(g.listMetrics[0] + 3);
+    row = std::max<int16_t>(row, 1);
+    for (int16_t n = KWMainRowsFitting(bottom); n > 0 && row <= block->entryCount && row < kListEntryCount;
+         --n, ++row, y = int16_t(y + pitch))
+        DrawRow(main, row, y, true, markCurrent);
+    return row;
+}
 
 void WriteMainHeader(KWWindowRec* main) {
     if (!main || !main->listBlock) return;
@@ -186,12 +205,7 @@ void RewriteMain(KWWindowRec* main, WindowRef window) {
     clip.right = int16_t(clip.right - 16);
     ClipRect(&clip);
     ListBlock* block = main->listBlock;
-    int16_t row = std::max<int16_t>(block->topRow, 1);
-    int16_t y = int16_t(m[0] + 3);
-    const int16_t limit = int16_t(port.bottom - m[3] - 3);
-    const int16_t pitch = std::max<int16_t>(m[3], 1);
-    for (; row <= block->entryCount && row < kListEntryCount && y < limit; ++row, y = int16_t(y + pitch))
-        DrawRow(main, row, y, true);
+    KWDrawMainRows(main, block->topRow, port.bottom, true);
     ClipRect(&port);
     // The marker stands beside a visible row only: never over the label band or past the list.
     const int16_t quoted = block->lastQuotedRow;

@@ -26,6 +26,11 @@ Rect KWClampMainBounds(Rect saved, Rect screen);
 // Drawing.
 void WriteMainHeader(KWWindowRec* main);
 void RewriteMain(KWWindowRec* main, WindowRef window);
+// The rows a port of that bottom holds below the label band, and their drawing from row on
+// into the current port (the printed page leaves the current row unmarked); the first row
+// not drawn.
+int16_t KWMainRowsFitting(int16_t bottom);
+int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool markCurrent);
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row);
 void StreamingOut(WindowRef window, Rect area, ConstStr255Param text);
 void ResetColors();
@@ -72,7 +77,6 @@ using KWChartOpener = std::function<OSErr(FSSpec file, int16_t menu, int16_t ite
 void KWSetChartOpener(KWChartOpener opener);
 
 // Services of the feed layer the clicks call; until they land each does nothing: no set-up
-// dialog (false: layout unchanged), no trade editor. Sorting and the rank pop-up are the
-// analysis layer's (analysis/sortrank.h).
+// dialog (false: layout unchanged). Sorting and the rank pop-up are the analysis layer's
+// (analysis/sortrank.h), the trade editor the trading layer's (trading/tradeedit.h).
 Boolean SetUpQM();
-void EditTrade(KWWindowRec* view, int16_t row);

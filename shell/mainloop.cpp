@@ -1,6 +1,7 @@
 // The main loop: one thread waits for events, hands each to HandleEvent and gives the front
 // window its idle work; long tasks poll ProgressEvent; quitting ends in HandleShutDown.
 #include "shell/mainloop.h"
+#include "shell/listmenus.h"
 
 #include "database/listfile.h"
 #include "database/listwindow.h"
@@ -121,12 +122,7 @@ void MainLoop() {
             HandleShutDown();
             return;
         }
-        ListBlock* list = MainListBlock();
-        if (g.autoAdvance && list && TickCount() > list->autoAdvanceNextTick) {
-            HandleListMgmt(12);
-            list->autoAdvanceNextTick += uint32_t(list->autoAdvanceSeconds) * 60u;
-            if (list->currentRow == list->autoAdvanceStart) g.autoAdvance = 0;
-        }
+        KWTimedStepTurn();
         EventRecord ev{};
         // While the feed is live the loop never sleeps on waiting replies, and data arriving
         // on the link ends the sleep.

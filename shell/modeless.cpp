@@ -70,10 +70,10 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         std::memcpy(rec->symbolText + 1, symbol + 1, size_t(n));
         SelectDialogItemText(d, kQuoteSymbolItem, 0, 32767);
         bool option = false;
-        for (int i = 2; i <= n; ++i) if (rec->symbolText[i] == ' ') option = true;
+        for (int i = 4; i <= n; ++i) if (rec->symbolText[i] == ' ') option = true;
         rec->securityKind = n > 3 && option ? 6 : 0;
         RequestQuickQuote(rec, kQuickQuoteRequest);
-        rec->formFlag = 1;
+        rec->formFlag = rec->repeatQuote = 1;
         if (!EqualString(rec->symbolText, rec->securityName, false, true)) {
             std::memcpy(rec->securityName, rec->symbolText, size_t(n) + 1);
             for (int16_t i = 3; i <= 30; ++i) Empty(d, i);

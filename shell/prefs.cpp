@@ -274,6 +274,10 @@ void LoadSettingsBlocks() {
 }
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
+OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
+    return ProgramFolder(vRef, prefsDir, programDir);
+}
+std::string KWApplicationFolder() { return gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder; }
 
 void EncodeGeneralPrefs(const GeneralPrefs& prefs, uint8_t block[kGeneralPrefsSize]) {
     EachGeneralField(prefs, [&](int offset, const int16_t& v) { StoreI16(block, offset, v); });
@@ -340,7 +344,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs) {
 
 OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
-    std::string sample = (gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder) +
+    std::string sample = KWApplicationFolder() +
                          "/Demo Data/A Tour List";
     std::string mac = Utf8ToMacRoman(sample);
     SetPString(g.appFolderPath, mac.c_str());

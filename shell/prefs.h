@@ -2,6 +2,8 @@
 // start-up, seeding a new preferences file, loading the settings blocks that live in `g`.
 #pragma once
 
+#include <string>
+
 #include "platform/types.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -19,6 +21,9 @@ extern const char kPrefsNotCreatedText[];
 
 // The folder that holds the program (POSIX, UTF-8); the platform's by default.
 void SetApplicationFolder(const char* posixPath);
+std::string KWApplicationFolder();
+// The preferences folder and the program's own folder inside it; 1038 when not to be had.
+OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir);
 
 // 0; 1038 when the program folder cannot be found or made. On the fatal cases it shows the
 // stop alert and calls ExitToShell; when that returns (tests) the failing status comes back.

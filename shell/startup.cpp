@@ -58,6 +58,8 @@
 #include "feed/requests.h"
 #include "shell/drawer.h"
 #include "shell/maintcommands.h"
+#include "shell/listmenus.h"
+#include "shell/companions.h"
 
 namespace {
 constexpr int kZeroSeriesBytes = 8004;
@@ -122,7 +124,6 @@ OSErr LoadCursors() {
 
 OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
 
-void APBAddress() { g.companionAppSpec.name[0] = 0; }  // companions are found with their module
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
@@ -178,6 +179,7 @@ OSErr InitToolbox() {
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
         gListServices.stopAlert = KWStopAlertBox;  // what a list reading left out, a full list
+        gListServices.askRemoveCount = KWAskRemoveCount;
         InstallLiveServices();
         InstallMaintenanceServices();
         status = GetNumParts();

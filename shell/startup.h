@@ -16,7 +16,6 @@ OSErr InitToolbox();
 OSErr CheckSystem();
 OSErr LoadCursors();
 OSErr GetNumParts();
-void APBAddress();
 void InstallStudyProcedures();
 // Fills the window services' table of the routines above them (menus, main list, charts...).
 void InstallWindowProcs();

@@ -48,7 +48,8 @@ OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
 
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
-    if (!c) return errNoTextWindow;
+    // No chart or no pane kind: a stray choice, nothing to say about it.
+    if (!c || kind < 1 || kind > 24) return noErr;
     const OSErr err = ToggleUnderStudy(c, kind);
     if (err) {
         ErrorHandler(err);

@@ -1,12 +1,612 @@
-// Stand-ins for the portfolio manager until the trading modules provide it: the opener does
-// nothing, the live row records its call.
+// The portfolio manager's dialog: its list of orders, positions and totals, kept live by
+// UpdatePMRow between rebuilds, and its order-entry face.
 #include "trading/portfolio.h"
 
-#include "trading/liveprocs.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
-void OpenPM() {}
-void HandlePManager(int16_t) {}
+#include "analysis/services.h"
+#include "database/listwindow.h"
+#include "database/series.h"
+#include "feed/requests.h"
+#include "foundation/apptexts.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/controls.h"
+#include "platform/cursors.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/quickdraw.h"
+#include "platform/resources.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/securityrec.h"
+#include "records/traderec.h"
+#include "records/windowrec.h"
+#include "trading/orderentry.h"
+#include "ui/dialogwindows.h"
 
-void ResetPMList() {}
+namespace {
+constexpr int kColumns = 9;
+PMTotals gTotals{};
+// The last price each position row has been accounted at. A quote can move an entry's last
+// price between two trades without a row update, so the next trade's step is taken from the
+// price the row last showed, not from the entry's previous trade; the totals then stay equal
+// to a recomputation from the entries.
+std::vector<float> gRowLast;
 
-void UpdatePMRow(SecurityRec* entry) { TradingStubCalls().push_back({"UpdatePMRow", entry, 0}); }
+void Put(Str255 s, const char* text) {
+    s[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
+    std::memcpy(s + 1, text, s[0]);
+}
+void SetCell(ListHandle list, int16_t row, int16_t column, ConstStr255Param text) {
+    LSetCell(text + 1, text[0], ::Cell{row, column}, list);
+}
+void CellC(ListHandle list, int16_t row, int16_t column, const char* text) {
+    Str255 s;
+    Put(s, text);
+    SetCell(list, row, column, s);
+}
+void Money(double v, int16_t width, Str255 out) {
+    FloatToDollars(float(v), out);
+    PadLeft(out, width);
+}
+void PriceText(float v, int16_t format, int16_t width, Str255 out) {
+    FloatToString(v, format, out);
+    PadLeft(out, width);
+}
+void Whole(int32_t n, int16_t width, Str255 out) {
+    NumToString(n, out);
+    PadLeft(out, width);
+}
+void DateText(int16_t day, Str255 out) {
+    out[0] = 0;
+    if (day > 0) ReDate(day, out);
+}
+int16_t AddRow(ListHandle list) { return LAddRow(1, 32767, list); }
+
+bool IsFuture(const SecurityRec* e) { return e->kind == 2; }
+float Sign(const SecurityRec* e) { return e->positionSide == kTradeShort ? -1.0f : 1.0f; }
+float PointValue(const SecurityRec* e) { return IsFuture(e) ? e->pointValue : 1.0f; }
+
+void SetText(DialogRef d, int16_t item, ConstStr255Param s) {
+    if (d && item <= CountDITL(d)) SetDialogItemText(d, item, s);
+}
+void SetTextC(DialogRef d, int16_t item, const char* text) {
+    Str255 s;
+    Put(s, text);
+    SetText(d, item, s);
+}
+void SetPrice(DialogRef d, int16_t item, float v, int16_t format) {
+    Str255 s;
+    FloatToString(v, format, s);
+    SetText(d, item, s);
+}
+void SetDate(DialogRef d, int16_t item, int16_t day) {
+    Str255 s;
+    DateText(day, s);
+    SetText(d, item, s);
+}
+void SetPopUp(DialogRef d, int16_t item, int16_t value) {
+    ControlRef c = nullptr;
+    if (d && item <= CountDITL(d) && GetDialogItemAsControl(d, item, &c) == noErr && c) SetControlValue(c, value);
+}
+int16_t PopUpValue(DialogRef d, int16_t item) {
+    ControlRef c = nullptr;
+    if (d && item <= CountDITL(d) && GetDialogItemAsControl(d, item, &c) == noErr && c) return GetControlValue(c);
+    return 0;
+}
+
+// Symbols with a space after their third character are options.
+bool IsOptionSymbol(ConstStr255Param s) {
+    for (int i = 4; i <= s[0]; ++i)
+        if (s[i] == ' ') return true;
+    return false;
+}
+
+void PositionColumns(SecurityRec* e, ListHandle list, int16_t row) {
+    Str255 s;
+    SetCell(list, row, 0, e->symbol);
+    Whole(e->positionQty, 6, s);
+    SetCell(list, row, 1, s);
+    CellC(list, row, 2, e->positionSide == kTradeShort ? " Short" : "  Long");
+    PriceText(e->positionPrice, e->priceFormat, 7, s);
+    SetCell(list, row, 3, s);
+    PriceText(e->last, e->priceFormat, 7, s);
+    SetCell(list, row, 4, s);
+}
+
+void TotalsRow(ListHandle list, int16_t row, const PMTotals* t, bool withBestMove) {
+    Str255 s;
+    Money(t->value[0], 10, s);
+    SetCell(list, row, 5, s);
+    Money(t->value[2], 10, s);
+    SetCell(list, row, 6, s);
+    if (withBestMove) {
+        Money(t->value[3], 10, s);
+        SetCell(list, row, 7, s);
+    }
+    Money(t->value[1], 11, s);
+    SetCell(list, row, 8, s);
+}
+
+KWWindowRec* PMRecord() { return GetKWWindowPtr(g.pmDialog); }
+
+// The window behind the dialog, for the symbol the order entry starts with.
+bool SymbolFromWindow(WindowRef w, Str255 symbol) {
+    symbol[0] = 0;
+    if (!w) return false;
+    if (w == g.quickQuoteDialog) {
+        GetDialogItemText(w, 2, symbol);
+    } else if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) {
+        std::memcpy(symbol, r->symbolText, size_t(r->symbolText[0]) + 1);
+    } else if (r && r->windowKind == kindMainList && r->listBlock) {
+        const ListBlock* b = r->listBlock;
+        if (b->currentRow >= 1 && b->currentRow <= b->entryCount && b->currentRow < kListEntryCount) {
+            const uint8_t* cell = b->entries[b->currentRow].cells[g.feedConnected ? 1 : 0];
+            std::memcpy(symbol, cell, size_t(cell[0]) + 1);
+        }
+    }
+    return symbol[0] > 0;
+}
+}  // namespace
+
+PMTotals* PortfolioTotals() { return &gTotals; }
+
+void SetPMHeader(ListHandle list, int16_t mode) {
+    const int16_t row = AddRow(list);
+    const int16_t last = mode == 2 ? 5 : 9;
+    for (int16_t k = 1; k <= last; ++k) {
+        Str255 s;
+        GetAppIndString(s, kPMColumnTexts, k);
+        SetCell(list, row, int16_t(k - 1), s);
+    }
+}
+
+void SetPMOrderRow(SecurityRec* e, ListHandle list) {
+    const int16_t row = AddRow(list);
+    e->portfolioRow = int16_t(-row);
+    Str255 s;
+    SetCell(list, row, 0, e->symbol);
+    Whole(e->orderQty, 6, s);
+    SetCell(list, row, 1, s);
+    CellC(list, row, 2, e->orderType == 2 ? "  Sell" : "  Buy");
+    PriceText(e->orderPrice, e->priceFormat, 7, s);
+    SetCell(list, row, 3, s);
+    PriceText(e->last, e->priceFormat, 7, s);
+    SetCell(list, row, 4, s);
+}
+
+void SetPMRow(SecurityRec* e, ListHandle list, PMTotals* totals) {
+    const int16_t row = AddRow(list);
+    e->portfolioRow = row;
+    if (gRowLast.size() <= size_t(row)) gRowLast.resize(size_t(row) + 1, 0.0f);
+    gRowLast[size_t(row)] = e->last;
+    PositionColumns(e, list, row);
+    const double q = e->positionQty, s = Sign(e), v = PointValue(e);
+    const bool today = e->positionDate == g.tradingDay;
+    Str255 t;
+    const double open = (double(e->last) - e->positionPrice) * q * s * v;
+    totals->value[0] += open;
+    Money(open, 10, t);
+    SetCell(list, row, 5, t);
+    const double change = today ? open : q * e->netChange * s * v;
+    totals->value[2] += change;
+    Money(change, 10, t);
+    SetCell(list, row, 6, t);
+    const double reference = today ? e->positionPrice : e->prevClose;
+    const double best = e->positionSide == kTradeShort ? (reference - e->low) * q * v : (double(e->high) - reference) * q * v;
+    totals->value[3] += best;
+    Money(best, 10, t);
+    SetCell(list, row, 7, t);
+    if (!IsFuture(e)) {
+        const double value = q * e->last;
+        totals->value[1] += value;
+        Money(value, 11, t);
+        SetCell(list, row, 8, t);
+    }
+}
+
+void SetPMOrderLabel(ListHandle list) {
+    AddRow(list);
+    CellC(list, AddRow(list), 0, "Positions");
+}
+
+void SetPMTotals(ListHandle list, PMTotals* totals) {
+    const int16_t rule = AddRow(list);
+    Str255 s;
+    GetAppIndString(s, kPMColumnTexts, 10);
+    for (int16_t c = 5; c <= 8; ++c) SetCell(list, rule, c, s);
+    const int16_t row = AddRow(list);
+    CellC(list, row, 0, "Totals");
+    TotalsRow(list, row, totals, true);
+}
+
+namespace {
+ListHandle FreshList(KWWindowRec* pm) {
+    if (!pm) return nullptr;
+    if (!pm->listHandle) {
+        Rect port;
+        GetPortBounds(GetWindowPort(g.pmDialog), &port);
+        Rect view{int16_t(port.top + 30), port.left, int16_t(port.bottom - 20), int16_t(port.right - 20)};
+        Rect bounds{0, 0, 0, kColumns};
+        pm->listHandle = LNew(&view, &bounds, Point{0, int16_t((view.right - view.left) / kColumns)}, 0, g.pmDialog,
+                              false, false, false, true);
+    } else {
+        LDelRow(0, 0, pm->listHandle);
+    }
+    gTotals = PMTotals{};
+    gRowLast.clear();
+    return pm->listHandle;
+}
+void Finish(ListHandle list) {
+    LScroll(KWListRows(list), 0, list);
+    LSetDrawingMode(true, list);
+}
+}  // namespace
+
+void ResetPMList() {
+    KWWindowRec* pm = PMRecord();
+    ListBlock* block = MainListBlock();
+    ListHandle list = FreshList(pm);
+    if (!list || !block) return;
+    SetPMHeader(list, 1);
+    const int16_t n = std::min<int16_t>(block->entryCount, int16_t(kListEntryCount - 1));
+    bool orders = false;
+    for (int16_t i = 1; i <= n; ++i) {
+        SecurityRec* e = &block->entries[i];
+        e->portfolioRow = 0;
+        if (e->orderQty > 0 && e->orderDate >= g.today) {
+            SetPMOrderRow(e, list);
+            orders = true;
+        }
+    }
+    if (orders) SetPMOrderLabel(list);
+    for (int16_t i = 1; i <= n; ++i) {
+        SecurityRec* e = &block->entries[i];
+        if (e->positionQty < 1) e->portfolioRow = e->portfolioRow < 0 ? e->portfolioRow : int16_t(0);
+        else SetPMRow(e, list, &gTotals);
+    }
+    SetPMTotals(list, &gTotals);
+    Finish(list);
+}
+
+void ResetPMOrderList() {
+    KWWindowRec* pm = PMRecord();
+    ListBlock* block = MainListBlock();
+    ListHandle list = FreshList(pm);
+    if (!list || !block) return;
+    SetPMHeader(list, 2);
+    const int16_t n = std::min<int16_t>(block->entryCount, int16_t(kListEntryCount - 1));
+    for (int16_t i = 1; i <= n; ++i) {
+        SecurityRec* e = &block->entries[i];
+        e->portfolioRow = 0;
+        if (e->orderQty > 0 && e->orderDate >= g.today) SetPMOrderRow(e, list);
+    }
+    Finish(list);
+}
+
+void UpdatePMRow(SecurityRec* e) {
+    KWWindowRec* pm = PMRecord();
+    if (!e || !pm || !pm->listHandle || e->portfolioRow == 0) return;
+    ListHandle list = pm->listHandle;
+    const int16_t rows = KWListRows(list);
+    const int16_t row = int16_t(e->portfolioRow < 0 ? -e->portfolioRow : e->portfolioRow);
+    if (row >= rows) return;
+    Str255 s;
+    PriceText(e->last, e->priceFormat, 7, s);
+    SetCell(list, row, 4, s);
+    bool extreme = false;
+    if (e->portfolioRow > 0) {
+        const double q = e->positionQty, sign = Sign(e), v = PointValue(e);
+        const double open = (double(e->last) - e->positionPrice) * q * sign * v;
+        const float before = size_t(row) < gRowLast.size() ? gRowLast[size_t(row)] : e->prevLast;
+        if (size_t(row) < gRowLast.size()) gRowLast[size_t(row)] = e->last;
+        const double step = (double(e->last) - before) * q * sign * v;
+        gTotals.value[0] += step;
+        gTotals.value[2] += step;
+        Money(open, 10, s);
+        SetCell(list, row, 5, s);
+        const double change = e->positionDate != g.tradingDay ? q * e->netChange * sign * v : open;
+        Str255 changeText;
+        Money(change, 10, changeText);
+        SetCell(list, row, 6, changeText);
+        extreme = e->positionSide == kTradeShort ? e->last < e->low : e->last > e->high;
+        if (extreme) {
+            gTotals.value[3] += step;
+            SetCell(list, row, 7, changeText);
+        }
+        if (!IsFuture(e)) {
+            gTotals.value[1] += (double(e->last) - before) * q;
+            Money(q * e->last, 11, s);
+            SetCell(list, row, 8, s);
+        }
+        TotalsRow(list, int16_t(rows - 1), &gTotals, extreme);
+    }
+    if (pm->tickMode != kPMEntryFace) {
+        GrafPtr saved;
+        GetPort(&saved);
+        SetPortWindowPort(g.pmDialog);
+        LUpdate(nullptr, list);
+        SetPort(saved);
+    }
+}
+
+void IsPMFuture(KWWindowRec* pm, DialogRef d) {
+    if (!pm || !d || CountDITL(d) < kPMPointLabelItem) return;
+    if (pm->securityKind == 2) {
+        Str255 s;
+        FloatToDollars(pm->pointValue, s);
+        SetText(d, kOEPointValueItem, s);
+        ShowDialogItem(d, kPMPointLabelItem);
+        ShowDialogItem(d, kOEPointValueItem);
+    } else {
+        HideDialogItem(d, kPMPointLabelItem);
+        HideDialogItem(d, kOEPointValueItem);
+    }
+}
+
+void ClearPMFields() {
+    DialogRef d = g.pmDialog;
+    if (!d || CountDITL(d) < kPMPositionLabelItem) return;
+    static const uint8_t kEmpty[1] = {0};
+    for (int16_t i = kOESymbolItem; i <= kOEAmountItem + 1; ++i) SetText(d, i, kEmpty);
+    for (int16_t i = kPMNameItem; i <= kPMQuoteItem + 7; ++i) SetText(d, i, kEmpty);
+    SetText(d, kPMPositionLabelItem, kEmpty);
+    SelectDialogItemText(d, kOESymbolItem, 0, 0);
+}
+
+void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
+    DialogRef d = g.pmDialog;
+    ListBlock* block = MainListBlock();
+    if (!pm || !symbol) return;
+    int16_t found = 0;
+    if (block) {
+        const int16_t n = std::min<int16_t>(block->entryCount, int16_t(kListEntryCount - 1));
+        const int16_t cur = std::clamp<int16_t>(block->currentRow, 1, std::max<int16_t>(n, 1));
+        for (int16_t i = cur; i <= n && !found; ++i)
+            if (EqualString(block->entries[i].symbol, symbol, false, true)) found = i;
+        for (int16_t i = 1; i < cur && !found; ++i)
+            if (EqualString(block->entries[i].symbol, symbol, false, true)) found = i;
+    }
+    static const uint8_t kEmpty[1] = {0};
+    if (!found) {
+        SetTextC(d, kPMNameItem, "Symbol not in active List");
+        pm->auxIndex = kNotListed;
+        for (int16_t i = kPMQuoteItem; i <= kPMQuoteItem + 7; ++i) SetText(d, i, kEmpty);
+        if ((symbol[0] >= 2 && symbol[2] == '`') || (symbol[0] >= 3 && symbol[3] == '`')) {
+            pm->securityKind = 2;
+            LoadFInfo4PM(symbol, pm);
+        }
+        return;
+    }
+    SecurityRec* e = &block->entries[found];
+    const int16_t n = std::min<int16_t>(symbol[0], int16_t(sizeof pm->symbolText - 1));
+    pm->symbolText[0] = uint8_t(n);
+    std::memcpy(pm->symbolText + 1, symbol + 1, size_t(n));
+    pm->fileSpec = e->dataFile;
+    pm->priceFormat = e->priceFormat;
+    pm->securityKind = e->kind == 2 ? 2 : e->kind == 6 ? 6 : 0;
+    pm->tick = e->tick;
+    pm->auxIndex = found;
+    if (!pm->orderBlock) pm->orderBlock = new uint8_t[kOrderBlockSize]();
+    uint8_t* o = pm->orderBlock;
+    int32_t quantity = 0;
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(e->dataFile);
+    if (ref != kNoResFile) {
+        // What a short or missing block does not hold reads as zero.
+        std::memset(o + kOrderSlice103, 0, kOrderSlice103Bytes);
+        std::memset(o + kOrderSlice104, 0, kOrderSlice104Bytes);
+        LoadArray(ref, kGNRLType, kOrderSlice103Bytes, kPositionStateID, o + kOrderSlice103);
+        LoadArray(ref, kGNRLType, kOrderSlice104Bytes, kPositionPricesID, o + kOrderSlice104);
+        CloseResFile(ref);
+        if (previous != kNoResFile && previous != ref) UseResFile(previous);
+        quantity = OEQuantity(o);
+    }
+    SetText(d, kPMNameItem, e->name);
+    // The quote items: last, change, bid, bid size, ask, ask size, high, low; no bid or ask offline.
+    const int16_t f = e->priceFormat;
+    SetPrice(d, 28, e->last, f);
+    if (e->netChange == 0) SetTextC(d, 29, "Unch");
+    else SetPrice(d, 29, e->netChange, f);
+    if (g.feedConnected) {
+        Str255 s;
+        SetPrice(d, 30, e->bid, f);
+        NumToString(e->bidSize, s);
+        SetText(d, 31, s);
+        SetPrice(d, 32, e->ask, f);
+        NumToString(e->askSize, s);
+        SetText(d, 33, s);
+    } else {
+        for (int16_t i = 30; i <= 33; ++i) SetText(d, i, kEmpty);
+    }
+    SetPrice(d, 34, e->high, f);
+    SetPrice(d, 35, e->low, f);
+    if (pm->securityKind == 2) {
+        pm->pointValue = e->pointValue;
+        Str255 s;
+        FloatToDollars(pm->pointValue, s);
+        SetText(d, kOEPointValueItem, s);
+    }
+    Str255 label;
+    Str255 s;
+    if (e->positionSide == 0) {
+        if (OEWord(o, 2) == 0 && OEWord(o, 5) > 0 && quantity > 0) {
+            SetPopUp(d, kOEDirectionItem, OEWord(o, 5));
+            SetDate(d, kOEEntryDateItem, OEWord(o, 9));
+            SetPrice(d, kOEEntryPriceItem, OEPrice(o, 4), f);
+            NumToString(quantity, s);
+            SetText(d, kOEQuantityItem, s);
+            SetPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
+            SetPrice(d, kOEStopItem, OEPrice(o, 6), f);
+            SetDate(d, kOEObjectiveDateItem, OEWord(o, 18));
+            SetPrice(d, kOEAmountItem, OEPrice(o, 2), f);
+            GetAppIndString(label, kTradeTexts, 24);
+        } else {
+            SetPopUp(d, kOEDirectionItem, 1);
+            SetText(d, kOEQuantityItem, kEmpty);
+            SetDate(d, kOEEntryDateItem, g.tradingDay);
+            SetDate(d, kOEObjectiveDateItem, int16_t(g.tradingDay + 7));
+            Str255 last;
+            last[0] = 0;
+            if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
+            SetText(d, kOEEntryPriceItem, last);
+            GetAppIndString(label, kTradeTexts, 23);
+        }
+    } else {
+        SetPopUp(d, kOEDirectionItem, int16_t(3 - e->positionSide));
+        SetDate(d, kOEEntryDateItem, g.tradingDay);
+        SetDate(d, kOEObjectiveDateItem, g.tradingDay);
+        NumToString(e->positionQty, s);
+        SetText(d, kOEQuantityItem, s);
+        SetPrice(d, kOEEntryPriceItem, e->positionPrice, f);
+        SetPrice(d, kOEAmountItem, OEPrice(o, 2), f);
+        if (OEWord(o, 9) < g.tradingDay) {
+            Str255 last;
+            last[0] = 0;
+            if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
+            SetText(d, kOEObjectiveItem, last);
+            SetText(d, kOEStopItem, kEmpty);
+            SetDate(d, kOEObjectiveDateItem, g.tradingDay);
+        } else {
+            SetDate(d, kOEEntryDateItem, OEWord(o, 9));
+            SetText(d, kOEObjectiveDateItem, kEmpty);
+            SetPrice(d, kOEObjectiveItem, OEPrice(o, 5), f);
+            SetPrice(d, kOEStopItem, OEPrice(o, 6), f);
+        }
+        GetAppIndString(label, kTradeTexts, e->positionSide == kTradeLong ? 21 : 22);
+        DateText(OEWord(o, 2), s);
+        CatenatePStrings(label, s);
+    }
+    SetText(d, kPMPositionLabelItem, label);
+}
+
+void InitPMOrder(KWWindowRec* pm) {
+    DialogRef d = g.pmDialog;
+    if (!pm || !d) return;
+    Str255 symbol;
+    if (!SymbolFromWindow(pm->prevWindow, symbol)) return;
+    SetText(d, kOESymbolItem, symbol);
+    if (pm->prevWindow == g.quickQuoteDialog) {
+        const int16_t n = std::min<int16_t>(symbol[0], int16_t(sizeof pm->symbolText - 1));
+        pm->symbolText[0] = uint8_t(n);
+        std::memcpy(pm->symbolText + 1, symbol + 1, size_t(n));
+    }
+    HandlePManager(kPMSymbolLeft);
+}
+
+void OpenPM() {
+    if (!g.pmDialog) {
+        WindowRef front = FrontWindow();
+        DialogRef d = CreateMovableDialog(kPortfolioDialogID);
+        if (!d) return;
+        g.pmDialog = d;
+        KWWindowRec* pm = GetKWWindowPtr(d);
+        pm->tickMode = kPMListFace;  // the dialog maker set monaco 9 in its port
+        ResetPMList();
+        if (pm->listHandle) {
+            pm->prevWindow = front == d ? nullptr : front;
+            ShowWindow(d);
+            SelectWindow(d);
+        }
+    } else {
+        // The window in front now gives the symbol: the one in front at the first opening may
+        // have been closed since.
+        WindowRef front = FrontWindow();
+        KWWindowRec* pm = PMRecord();
+        if (pm && front != g.pmDialog) pm->prevWindow = front;
+        ShowWindow(g.pmDialog);
+        SelectWindow(g.pmDialog);
+        if (pm && pm->tickMode == kPMEntryFace) InitPMOrder(pm);
+    }
+    InitCursor();
+}
+
+void HandlePManager(int16_t item) {
+    DialogRef d = g.pmDialog;
+    KWWindowRec* pm = PMRecord();
+    if (!d || !pm) return;
+    switch (item) {
+        case kPMSymbolLeft: {
+            Str255 symbol;
+            GetDialogItemText(d, kOESymbolItem, symbol);
+            const int16_t n = std::min<int16_t>(symbol[0], int16_t(sizeof pm->symbolText - 1));
+            pm->symbolText[0] = uint8_t(n);
+            std::memcpy(pm->symbolText + 1, symbol + 1, size_t(n));
+            if (n == 0) return;
+            SelectDialogItemText(d, kOEQuantityItem, 0, 32767);
+            if (g.feedConnected) {
+                pm->securityKind = IsOptionSymbol(pm->symbolText) ? 6 : 0;
+                pm->priceFormat = 2;
+                RequestQuickQuote(pm, kPortfolioQuote);
+                pm->repeatQuote = 1;
+            }
+            DoFindForPM(pm->symbolText, pm);
+            IsPMFuture(pm, d);
+            return;
+        }
+        case kPMFaceItem: {
+            const int16_t value = PopUpValue(d, kPMFaceItem);
+            if (value == pm->tickMode || value < kPMListFace || value > kPMEntryFace) return;
+            GrafPtr saved;
+            GetPort(&saved);
+            SetPortWindowPort(d);
+            Rect port;
+            GetPortBounds(GetWindowPort(d), &port);
+            if (value == kPMEntryFace) {
+                Str255 face;
+                Put(face, "lucida grande");
+                int16_t font = 0;
+                GetFNum(face, &font);
+                TextFont(font);
+                TextSize(12);
+                if (pm->listHandle) {
+                    LSetDrawingMode(false, pm->listHandle);
+                    LActivate(false, pm->listHandle);
+                }
+                HideDialogItem(d, 1);
+                EraseRect(&port);
+                if (Handle ditl = GetResource(FOUR_CC("DITL"), kOrderEntryDITL)) AppendDITL(d, ditl, 0);
+                SetDialogDefaultItem(d, kOERecordItem);
+                IsPMFuture(pm, d);
+                pm->activeItem = kOESymbolItem;
+                pm->plotLeft = kOESymbolItem;
+                pm->plotRight = kOEObjectiveItem;
+                pm->tickMode = kPMEntryFace;
+                InitPMOrder(pm);
+            } else {
+                if (pm->tickMode == kPMEntryFace) {
+                    ShortenDITL(d, int16_t(CountDITL(d) - 2));
+                    TextFont(g.monacoFont);
+                    TextSize(9);
+                    pm->repeatQuote = 0;
+                }
+                ShowDialogItem(d, 1);
+                EraseRect(&port);
+                if (value == kPMOrdersFace) ResetPMOrderList();
+                else ResetPMList();
+                if (pm->listHandle) {
+                    LActivate(true, pm->listHandle);
+                    LSetDrawingMode(true, pm->listHandle);
+                    LUpdate(nullptr, pm->listHandle);
+                }
+                pm->tickMode = value;
+            }
+            DrawDialog(d);
+            SetPort(saved);
+            return;
+        }
+        case kOERecordItem:
+            if (pm->auxIndex == kNotListed) return;
+            if (RecordOEChanges(pm) != 0) return;
+            ClearPMFields();
+            return;
+        case kOEClearItem: ClearPMFields(); return;
+        default: return;
+    }
+}

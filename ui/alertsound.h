@@ -1,6 +1,9 @@
-// The player of the alert sounds: 'snd ' 127 + n for sounds 1 to 18, the beep for 19.
+// The alert sounds of price and news alerts: eighteen tones of the application's own and the
+// system beep.
 #pragma once
 
 #include <cstdint>
 
+// 1 to 18 plays 'snd ' 127 + sound without waiting for it to end; 19 beeps; any other
+// number does nothing. A missing sound plays nothing.
 void AlertSoundProc(int16_t sound);

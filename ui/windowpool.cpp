@@ -169,6 +169,8 @@ void CloseAnyWindow(WindowRef window) {
         if (window == g.pmDialog) {
             if (rec) {
                 LDispose(rec->listHandle);
+                delete[] rec->quickQuoteBlock;
+                delete[] rec->orderBlock;
                 delete rec;
             }
             KillControls(window);
@@ -177,7 +179,7 @@ void CloseAnyWindow(WindowRef window) {
         } else {
             HideWindow(window);
             if (window == g.infoTextWindow) RemoveWindowFromMenu(window);
-            if (window == g.quickQuoteDialog && rec) rec->formFlag = 0;
+            if (window == g.quickQuoteDialog && rec) rec->formFlag = rec->repeatQuote = 0;  // polling stops
         }
         ErrorHandler(status);
         return;

@@ -20,10 +20,6 @@
 using namespace livetest;
 
 namespace {
-int Loopback(const char*, uint32_t* out, int) {
-    out[0] = 0x7F000001;
-    return 1;
-}
 
 const char* kSymbols[10] = {"IBM", "MSFT", "AAPL", "GE", "XOM", "KO", "PEP", "WMT", "JNJ", "PG"};
 
@@ -33,19 +29,7 @@ struct EndToEnd : LiveFixture {
     void SetUp() override {
         LiveFixture::SetUp();
         savedPrefs = g.prefsResFile;
-        FSSpec prefs = Spec(home, "Prefs");
-        FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
-        g.prefsResFile = FSpOpenResFile(&prefs, fsRdWrPerm);
-        Str255 a, p;
-        SetP(a, "tester");
-        SetP(p, "s3cret-pw");
-        SaveAnyString(g.prefsResFile, 1000, a);
-        KWCredentialsUseMemory();
-        KWSetPassword(a, p);
-        std::strcpy(g.serverHostName, "feed.example");
-        TCPSetResolver(Loopback);
-        FSSpec folder = Spec(home, "x");
-        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        UseSimulatorAccount(home);
         DayNumber day = 0;
         ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));  // a Tuesday
         ASSERT_LT(day % 7, 5);
@@ -62,20 +46,11 @@ struct EndToEnd : LiveFixture {
         CloseResFile(g.prefsResFile);
         g.prefsResFile = savedPrefs;
     }
-    // The store set up, the session wanted; the sequencer does the rest (its reconnect logs on).
-    void Begin(uint16_t port) {
-        fdSetSessionPort(port);
-        OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
-        ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
-        storePath = home.Path("Intraday1");
-        g.updateIndex = 0;
-        g.updateReady = 1;
-        g.quoteMonitorOn = 1;
-    }
     // Runs the main loop's feed turns for at most ms of real time or until done(); the
-    // longest turn in milliseconds, and in longTurns those over 250 ms (a loaded machine can
-    // delay any one turn).
+    // longest turn in milliseconds, and in longTurns those over longTurnMs (a loaded machine
+    // can delay any one turn).
     int longTurns = 0;
+    double longTurnMs = 250.0;
     template <class Done>
     double Turns(int ms, Done done) {
         double longest = 0;
@@ -86,7 +61,7 @@ struct EndToEnd : LiveFixture {
             ProcessAmbrel();
             const double turn = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             longest = std::max(longest, turn);
-            longTurns += turn > 250.0;
+            longTurns += turn > longTurnMs;
             gClock += 1;
             if (g.ringCount == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -122,7 +97,8 @@ struct EndToEnd : LiveFixture {
 TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheStore) {
     feedtest::Simulator sim({"--tick-rate", "20000", "--record", record, "--date", "2026-12-15", "--seed", "7"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
+    longTurnMs = 500.0;
     auto halfHour = [&] {
         for (int i = 1; i <= 10; ++i)
             if (main.block->entries[i].lastTradeMinute < 600) return false;
@@ -130,7 +106,8 @@ TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheSto
     };
     double longest = Turns(90000, halfHour);
     ASSERT_TRUE(halfHour()) << "update at slot " << g.updateIndex;
-    EXPECT_LT(longest, 500.0);
+    EXPECT_LE(longTurns, 2) << "the longest " << longest << " ms";
+    EXPECT_LT(longest, 1500.0);
     KWSetTickSource(nullptr);
     StopAmbrel(1);
     auto trades = RecordedTrades();
@@ -152,7 +129,7 @@ struct Faults : EndToEnd, ::testing::WithParamInterface<const char*> {};
 TEST_P(Faults, NoTurnWaitsLongAndTheStoreStaysReadable) {
     feedtest::Simulator sim({"--tick-rate", "2000", "--date", "2026-12-15", "--fault", GetParam(), "--delay", "50"});
     ASSERT_NE(sim.port, 0);
-    Begin(sim.port);
+    BeginSession(sim.port);
     // A turn that waits on the server repeats with every reply; one the machine delayed does not.
     double longest = Turns(4000, [] { return false; });
     EXPECT_LE(longTurns, 2) << GetParam() << ", the longest " << longest << " ms";

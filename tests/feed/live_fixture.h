@@ -19,8 +19,12 @@
 #include "feed/session.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "foundation/fileutil.h"
+#include "foundation/resfile.h"
+#include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/tcp.h"
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "tests/database/list_fixture.h"
@@ -118,6 +122,18 @@ struct LiveFixture : ::testing::Test {
         gFeedLive = FeedLiveProcs{};
         KWSetTickSource(nullptr);
         g.quoteMonitorOn = 0;
+    }
+
+    // A session against the simulator at port: the store set up, the session wanted; the
+    // sequencer does the rest (its reconnect logs on).
+    void BeginSession(uint16_t port) {
+        fdSetSessionPort(port);
+        OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
+        ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
+        storePath = home.Path("Intraday1");
+        g.updateIndex = 0;
+        g.updateReady = 1;
+        g.quoteMonitorOn = 1;
     }
 
     SecurityRec& Add(int16_t row, const char* symbol, int16_t kind = 1, int32_t slot = -1) {
@@ -228,5 +244,27 @@ inline QuoteReply FullQuote(double last, double prev, double high, double low, d
     q.volume = 1000;
     q.lastTradeHour = 0;
     return q;
+}
+// What a session against the simulator logs on with: a preferences file naming the account,
+// the password in a memory store, the server's name resolved to loopback, and the program's
+// folder in the scratch home. The caller keeps and restores g.prefsResFile.
+inline int LoopbackResolver(const char*, uint32_t* out, int) {
+    out[0] = 0x7F000001;
+    return 1;
+}
+inline void UseSimulatorAccount(const ScratchHome& home) {
+    FSSpec prefs = Spec(home, "Prefs");
+    FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+    g.prefsResFile = FSpOpenResFile(&prefs, fsRdWrPerm);
+    Str255 a, p;
+    SetP(a, "tester");
+    SetP(p, "s3cret-pw");
+    SaveAnyString(g.prefsResFile, 1000, a);
+    KWCredentialsUseMemory();
+    KWSetPassword(a, p);
+    std::strcpy(g.serverHostName, "feed.example");
+    TCPSetResolver(LoopbackResolver);
+    FSSpec folder = Spec(home, "x");
+    PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
 }
 }  // namespace livetest

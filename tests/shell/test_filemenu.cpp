@@ -116,7 +116,7 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
     KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
-    for (int16_t item : {10, 17, 18}) {
+    for (int16_t item : {10}) {
         prompts = 0;
         HandleFileMenu(item);
         EXPECT_EQ(prompts, 1) << item;

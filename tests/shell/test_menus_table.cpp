@@ -11,6 +11,7 @@
 #include "platform/menus.h"
 #include "platform/dialogs.h"
 #include "platform/navservices.h"
+#include "platform/print.h"
 #include "records/globals.h"
 #include "shell/handlers.h"
 #include "shell/menubar.h"
@@ -65,8 +66,10 @@ struct MenuTable : MenuBarFixture {
         // The File menu's commands are real: every file dialog they open is cancelled.
         KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
         KWSetModalIdleLimit(5);  // the set-up items run their dialogs: each gives up at once
+        KWSetPrintHooks([](KWPageFormat*) { return false; }, [](KWPrintSettings*, std::string*) { return false; });
     }
     void TearDown() override {
+        KWSetPrintHooks(nullptr, nullptr);
         KWSetModalIdleLimit(0);
         KWSetNavHook(nullptr);
         MenuBarFixture::TearDown();
@@ -98,8 +101,10 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
             EXPECT_EQ(got.name, want.name) << id << "/" << item;
             EXPECT_EQ(got.first, want.first) << id << "/" << item;
             EXPECT_EQ(got.second, want.second) << id << "/" << item;
-            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027.
-            EXPECT_TRUE(status == noErr || status == errNotAvailable) << id << "/" << item << ": " << status;
+            // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027,
+            // or for Help the cancelled search for the help program.
+            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errCancelled))
+                << id << "/" << item << ": " << status;
             ++chosen;
         }
     }

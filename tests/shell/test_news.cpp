@@ -499,9 +499,9 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });  // the alert sounds, cancelled
     EXPECT_EQ(choose(kLiveMenuID, kLiveAlertSoundsItem), noErr);
     EXPECT_TRUE(gSteps.empty());
+    // The trading items open their windows (the trading-settings tests).
     for (int16_t item : {kLiveServerItem, kLiveServerNameItem, kLiveTickerItem,
-                         kLiveQuickQuoteItem, kLivePortfolioItem, kLiveTradeItem, kLiveIntradayDaysItem,
-                         kLiveAlertSystemItem, kLiveTestSystemsItem})
+                         kLiveIntradayDaysItem, kLiveAlertSystemItem, kLiveTestSystemsItem})
         EXPECT_EQ(choose(kLiveMenuID, item), errNotAvailable) << item;
     // The menu as built from its resource: 22 items, 7 carrying the group submenu.
     ASSERT_NE(g.menuAutoPilot, nullptr);

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/menus.h"
+#include "platform/print.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
@@ -29,6 +30,7 @@
 #include "ui/windows.h"
 #include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/pdftools.h"
 #include "tests/support/qt_app.h"
 
 namespace {
@@ -139,6 +141,8 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
     ASSERT_EQ(FSpCreate(&textSpec, FOUR_CC("ttxt"), FOUR_CC("TEXT"), 0), noErr);
     struct Seen {
         OSErr data = 1, text = 1, list = 1, print = 1, printNone = 1, two = 1, foreign = 1, missing = 1;
+        int printedPages = 0;
+        bool frontAfterPrint = false;
         int frontKind = -1, frontAfterList = -1;
         std::string folderBefore, folderAfterData, folderAfterList, curName;
     } s;
@@ -155,7 +159,17 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
         s.foreign = Documents(kAEOpenDocuments, {CompiledAppResources()});  // not one of ours: skipped
         s.missing = Documents(kAEOpenDocuments, {home.Path("gone")});
         s.two = Documents(kAEOpenDocuments, {home.Path("notes.txt"), home.Path("gone")});
+        // Printed as it would open: the chart on one page of a PDF, its window closed again.
+        const std::string pdf = home.Path("printed.pdf");
+        KWSetPrintHooks([](KWPageFormat*) { return true; }, [pdf](KWPrintSettings*, std::string* to) {
+            *to = pdf;
+            return true;
+        });
+        WindowRef frontBefore = FrontWindow();
         s.print = Documents(kAEPrintDocuments, {demo + "/Acme Industries"});
+        KWSetPrintHooks(nullptr, nullptr);
+        s.printedPages = PdfPageCount(pdf);
+        s.frontAfterPrint = FrontWindow() == frontBefore;
         s.printNone = Documents(kAEPrintDocuments, {});
         // A list file becomes the list, and its folder the application folder from then on.
         s.list = Documents(kAEOpenDocuments, {demo + "/A Tour List"});
@@ -172,7 +186,9 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
     EXPECT_EQ(s.foreign, noErr);
     EXPECT_EQ(s.missing, fnfErr);
     EXPECT_EQ(s.two, fnfErr);  // one of the two failed: its own status
-    EXPECT_EQ(s.print, errNotAvailable);  // never a success for what was not printed
+    EXPECT_EQ(s.print, noErr);
+    EXPECT_EQ(s.printedPages, 1);
+    EXPECT_TRUE(s.frontAfterPrint);
     EXPECT_EQ(s.printNone, noErr);
     EXPECT_EQ(s.list, noErr);
     EXPECT_NE(s.folderAfterList.find("Demo Data"), std::string::npos) << s.folderAfterList;

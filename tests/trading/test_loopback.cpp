@@ -1,173 +1,186 @@
-// Live charts over loopback: the simulated server's trades reach three charts of one security
-// through the whole live engine; the bars must equal the trades in the security's tick ring,
-// also while the server misbehaves.
+// The trading windows against the simulated server as a child process: three positions follow
+// its trades and their "Totals" row equals a recomputation, quick quotes and backgrounds of a
+// stock, an option and an unknown symbol fill the dialog, and under each of the server's
+// faults nothing crashes and no position changes.
 #include <chrono>
-#include <map>
 #include <thread>
 
 #include "database/intraday.h"
-#include "feed/livehooks.h"
+#include "feed/quickquote.h"
 #include "feed/sequencer.h"
 #include "feed/session.h"
-#include "feed/transport.h"
-#include "feed/wire.h"
+#include "foundation/apptexts.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
 #include "platform/credentials.h"
 #include "platform/tcp.h"
-#include "platform/ticks.h"
 #include "tests/feed/feed_fixture.h"
-#include "tests/trading/live_fixture.h"
-#include "trading/liveprocs.h"
+#include "tests/feed/live_fixture.h"
+#include "tests/trading/trading_fixture.h"
+#include "trading/portfolio.h"
+#include "trading/quotedialog.h"
 
 namespace {
-uint32_t gNow = 1000;
-uint32_t Now() { return gNow; }
-int ToLoopback(const char*, uint32_t* out, int) {
-    out[0] = 0x7F000001;
-    return 1;
-}
-SecurityRec* gWatched = nullptr;
-int gTrades = 0;
-void CountingCharts(SecurityRec* e, int16_t* pass) {
-    if (e == gWatched) ++gTrades;
-    UpdateTheCharts(e, pass);
+using namespace livetest;
+using tradetest::CellText;
+using tradetest::ItemText;
+
+// The figure of a money cell, separators and currency marks left out.
+double Figure(const std::string& s) {
+    std::string digits;
+    for (char c : s)
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') digits += c;
+    return digits.empty() ? 0.0 : std::stod(digits);
 }
 
-struct Loopback : LiveTest, ::testing::WithParamInterface<const char*> {
+struct LiveTrading : LiveFixture {
+    int16_t savedPrefs = 0;
     void SetUp() override {
-        LiveTest::SetUp();
-        KWSetTickSource(Now);
-        ASSERT_EQ(fdStartup(), kFeedOK);
-        FSSpec prefs = DataFile("Prefs");
-        g.prefsResFile = KWOpenResFile(prefs);
-        Str255 a, p;
-        LiveTest::SetText(a, "tester");
-        LiveTest::SetText(p, "s3cret-pw");
-        SaveAnyString(g.prefsResFile, 1000, a);
-        KWCredentialsUseMemory();
-        KWSetPassword(a, p);
-        std::strcpy(g.serverHostName, "feed.example");
-        TCPSetResolver(ToLoopback);
-        FSSpec folder = DataFile("x");
-        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
-        const int16_t times[4] = {555, 975, 570, 960};
-        std::memcpy(g.sessionTimes, times, sizeof times);
-        const int16_t metrics[5] = {26, 16, 17, 12, 11};
-        std::memcpy(g.listMetrics, metrics, sizeof metrics);
+        LiveFixture::SetUp();
+        tradetest::OpenTradingSession();
+        savedPrefs = g.prefsResFile;
+        UseSimulatorAccount(home);
+        DayNumber day = 0;
+        ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));
+        g.today = g.tradingDay = day;
+        g.nowMinute = 960;
         g.generalPrefs.intradayDays = 1;
-        g.intradayFileRef = -1;
-        InstallTradingLiveProcs();
-        gFeedLive.updateTheCharts = CountingCharts;
-        gTrades = 0;
+        const struct { const char* symbol; int16_t side; int32_t qty; float price; } held[] = {
+            {"IBM", 1, 100, 100}, {"MSFT", 2, 50, 200}, {"AAPL", 1, 10, 50}};
+        for (int i = 0; i < 3; ++i) {
+            SecurityRec& e = Add(int16_t(i + 1), held[i].symbol);
+            e.positionSide = held[i].side;
+            e.positionQty = held[i].qty;
+            e.positionPrice = held[i].price;
+            e.positionDate = int16_t(day - 3);
+            e.dataFile = MakeDataFile(home, held[i].symbol, 5, 1, held[i].symbol);
+        }
+        gFeedLive.updatePMRow = UpdatePMRow;
+        ForgetQuickQuoteRetries();
     }
     void TearDown() override {
+        KWSetTickSource(nullptr);
         StopAmbrel(1);
-        fdShutdown();
+        tradetest::CloseTradingSession();
         TCPSetResolver(nullptr);
         fdSetSessionPort(0);
-        gFeedLive = FeedLiveProcs{};
-        KWSetTickSource(nullptr);
-        if (g.intradayFileRef != -1) FSClose(g.intradayFileRef);
-        g.intradayFileRef = -1;
+        LiveFixture::TearDown();
         CloseResFile(g.prefsResFile);
-        g.prefsResFile = -1;
-        g.quoteMonitorOn = 0;
-        LiveTest::TearDown();
+        g.prefsResFile = savedPrefs;
+    }
+    template <class Done>
+    void Turns(int ms, Done done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end && !done()) {
+            ProcessAmbrel();
+            gClock += 1;
+            if (g.ringCount == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    int TradesSeen() const {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i) n += main.block->entries[i].last != main.block->entries[i].prevLast;
+        return n;
+    }
+    void AskQuickQuote(const char* symbol) {
+        KWWindowRec* q = GetKWWindowPtr(g.quickQuoteDialog);
+        SetP(q->symbolText, symbol);
+        q->securityKind = std::strchr(symbol, ' ') ? 6 : 0;
+        q->modified = 1;
+        q->repeatQuote = 1;
+        RequestQuickQuote(q, 1001);
     }
 };
 
-struct Interval { float high = -1e9f, low = 1e9f, close = 0; };
-
-TEST_P(Loopback, BarsEqualTheTradesInTheTickRing) {
-    List("IBM", 150);
-    DayNumber day = 0;
-    ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));
-    g.today = g.tradingDay = day;
-    g.nowMinute = 960;
-    entry->slot = 1;
-    entry->lastIntradayIndex = -1;
-    entry->tick = 0.01f;
-    g.slotToRow[1] = 1;
-    g.quoteSlotCount = 1;
-    gWatched = entry;
-    WindowRef w1 = Open(entry->dataFile, 1, 1);
-    ASSERT_TRUE(w1);
-    MakeIntraday(Chart(w1), 11, 1, 550, 100);
-    WindowRef w5 = Open(entry->dataFile, 0, 1);
-    ASSERT_TRUE(w5 && w5 != w1);
-    MakeIntraday(Chart(w5), 5, 5, 550, 100);
-    WindowRef wd = Open(entry->dataFile, 2, 1);
-    ASSERT_TRUE(wd && wd != w5);
-
-    LiveTest::SetText(entry->symbol, "IBM");  // the opener leaves the entry's texts to the list
-    std::vector<std::string> args = {"--tick-rate", "20000", "--date", "2026-12-15", "--seed", "11"};
-    if (GetParam()[0]) args.insert(args.end(), {"--fault", GetParam()});
-    feedtest::Simulator sim(args);
+TEST_F(LiveTrading, ThreePositionsFollowTheTradesAndTheirTotalsAddUp) {
+    feedtest::Simulator sim({"--tick-rate", "5000", "--date", "2026-12-15", "--seed", "11"});
     ASSERT_NE(sim.port, 0);
-    fdSetSessionPort(sim.port);
-    OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
-    ASSERT_TRUE(setUp == errFullUpdateDue || setUp == noErr) << setUp;
-    g.updateIndex = 0;
-    g.updateReady = 1;
-    g.quoteMonitorOn = 1;
-    // A faulty server may send no trade at all: those runs only have to survive a few seconds.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(GetParam()[0] ? 6 : 25);
-    while (std::chrono::steady_clock::now() < end && gTrades < 400) {
-        ProcessAmbrel();
-        gNow += 1;
-        if (g.ringCount == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    BeginSession(sim.port);
+    OpenPM();
+    ASSERT_NE(g.pmDialog, nullptr);
+    ListHandle list = GetKWWindowPtr(g.pmDialog)->listHandle;
+    auto quoted = [&] {
+        for (int i = 1; i <= 3; ++i)
+            if (main.block->entries[i].last == 0) return false;
+        return true;
+    };
+    Turns(20000, quoted);
+    ASSERT_TRUE(quoted());
+    ResetPMList();  // the rows from the first quotes; from here on only trades move them
+    const std::string before = CellText(list, int16_t(KWListRows(list) - 1), 5);
+    const uint32_t start = uint32_t(main.block->entries[1].lastTradeMinute);
+    Turns(30000, [&] {
+        for (int i = 1; i <= 3; ++i)
+            if (main.block->entries[i].lastTradeMinute < int16_t(start + 20)) return false;
+        return true;
+    });
+    const int16_t rows = KWListRows(list);
+    ASSERT_EQ(rows, 6) << "header, three positions, rule and totals";
+    for (int16_t r = 1; r <= 3; ++r) {
+        const SecurityRec& e = main.block->entries[r];
+        EXPECT_EQ(e.portfolioRow, r);
+        const double s = e.positionSide == 2 ? -1 : 1;
+        EXPECT_NEAR(Figure(CellText(list, r, 5)), (double(e.last) - e.positionPrice) * e.positionQty * s, 0.011) << r;
+        EXPECT_NEAR(Figure(CellText(list, r, 4)), e.last, 0.005) << r;
     }
-    StopAmbrel(1);
-    if (GetParam()[0] == 0)
-        ASSERT_GT(gTrades, 50) << "connected " << int(g.feedConnected) << " update " << g.updateIndex << " last "
-                               << entry->last << " minute " << entry->lastTradeMinute << " ticks "
-                               << int(entry->ticksRequested) << " symbol " << Text(entry->symbol) << " ring "
-                               << entry->tickRing.nextIndex << " rows " << block->entryCount;
-    ASSERT_LE(gTrades, kTickRingLength);
-    // The ring's trades from its start (it has not wrapped), by the interval they end in.
-    std::map<int, Interval> one, five;
-    const TickRing& ring = entry->tickRing;
-    int count = std::min<int>(gTrades, ring.nextIndex);
-    for (int i = 0; i < count; ++i) {
-        int m = ring.minutes[i];
-        for (auto* by : {&one, &five}) {
-            int len = by == &one ? 1 : 5;
-            Interval& v = (*by)[(m + len - 1) / len * len];
-            v.high = std::max(v.high, ring.prices[i]), v.low = std::min(v.low, ring.prices[i]), v.close = ring.prices[i];
-        }
-    }
-    int compared = 0;
-    for (auto [w, want] : {std::pair{w1, &one}, std::pair{w5, &five}}) {
-        const KWWindowRec* c = GetKWWindowPtr(w);
-        for (int n = 1; n <= c->lastBar; ++n) {
-            auto it = want->find(c->bars->openInterest[n]);
-            if (c->bars->date[n] != g.tradingDay || it == want->end()) continue;
-            ++compared;
-            EXPECT_FLOAT_EQ(c->bars->high[n], it->second.high) << n;
-            EXPECT_FLOAT_EQ(c->bars->low[n], it->second.low) << n;
-            EXPECT_FLOAT_EQ(c->bars->close[n], it->second.close) << n;
-        }
-    }
-    EXPECT_EQ(compared, int(one.size() + five.size())) << "every interval has its bar";
-    if (gTrades > 0) {
-        const KWWindowRec* d = GetKWWindowPtr(wd);
-        EXPECT_FLOAT_EQ(d->bars->high[d->lastBar], entry->high);
-        EXPECT_FLOAT_EQ(d->bars->low[d->lastBar], entry->low);
-        EXPECT_FLOAT_EQ(d->bars->close[d->lastBar], entry->last);
-    }
-    if (GetParam()[0] == 0) {
-        Grab(w1, "loopback_1min_candles.png");
-        Grab(w5, "loopback_5min_bars.png");
-        Grab(wd, "loopback_daily_line.png");
-    }
+    const double open = Figure(CellText(list, int16_t(rows - 1), 5)), today = Figure(CellText(list, int16_t(rows - 1), 6)),
+                 value = Figure(CellText(list, int16_t(rows - 1), 8));
+    EXPECT_NE(CellText(list, int16_t(rows - 1), 5), before) << "the trades moved the totals";
+    ResetPMList();
+    EXPECT_NEAR(Figure(CellText(list, int16_t(rows - 1), 5)), open, 0.05);
+    EXPECT_NEAR(Figure(CellText(list, int16_t(rows - 1), 6)), today, 0.05);
+    EXPECT_NEAR(Figure(CellText(list, int16_t(rows - 1), 8)), value, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, Loopback,
-                         ::testing::Values("", "close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"),
-                         [](const auto& info) {
-                             std::string name = info.param[0] ? info.param : "clean";
-                             for (char& ch : name) if (ch == '-') ch = '_';
-                             return name;
-                         });
+TEST_F(LiveTrading, QuickQuotesOfAStockAnOptionAndAnUnknownSymbol) {
+    feedtest::Simulator sim({"--tick-rate", "200", "--date", "2026-12-15"});
+    ASSERT_NE(sim.port, 0);
+    BeginSession(sim.port);
+    Turns(20000, [&] { return g.feedConnected && main.block->entries[1].last != 0; });
+    QuickQuote();
+    DialogRef d = g.quickQuoteDialog;
+    ASSERT_NE(d, nullptr);
+    AskQuickQuote("DELL");
+    Turns(10000, [&] { return ItemText(d, 23) == "DELL Simulated Corp" && !ItemText(d, 4).empty(); });
+    EXPECT_EQ(ItemText(d, 23), "DELL Simulated Corp");
+    EXPECT_FALSE(ItemText(d, 4).empty());
+    EXPECT_EQ(ItemText(d, 25), "SIMEXCHANGE1");
+    Str255 stock;
+    GetAppIndString(stock, kQuoteLabelsList, 3);
+    EXPECT_EQ(ItemText(d, 50), Text(stock));
+    AskQuickQuote("DELL X");
+    Turns(10000, [&] { return ItemText(d, 50).rfind("#", 0) == 0; });
+    EXPECT_EQ(ItemText(d, 50).rfind("#", 0), 0u) << "the option's labels";
+    EXPECT_EQ(GetKWWindowPtr(d)->priceFormat, 1);
+    AskQuickQuote("ZZTOP");
+    Turns(5000, [&] { return ItemText(d, 23) == "ZZTOP Simulated Corp"; });
+    Turns(300, [] { return false; });
+    EXPECT_EQ(ItemText(d, 23), "ZZTOP Simulated Corp");
+    EXPECT_EQ(QuickQuoteRetryDelay(1001), 60u) << "an unknown symbol is not asked again";
+    EXPECT_TRUE(g.feedConnected);
+}
+
+struct TradingFaults : LiveTrading, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TradingFaults, NothingCrashesAndNoPositionChanges) {
+    feedtest::Simulator sim({"--tick-rate", "2000", "--date", "2026-12-15", "--fault", GetParam(), "--delay", "50"});
+    ASSERT_NE(sim.port, 0);
+    BeginSession(sim.port);
+    OpenPM();
+    QuickQuote();
+    AskQuickQuote("IBM");
+    Turns(3000, [] { return false; });
+    EXPECT_LE(g.ringCount, kFeedRingSlots);
+    const int32_t qty[3] = {100, 50, 10};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(main.block->entries[i].positionQty, qty[i - 1]) << GetParam();
+        EXPECT_GE(main.block->entries[i].last, 0.0f);
+    }
+    ListHandle list = GetKWWindowPtr(g.pmDialog)->listHandle;
+    EXPECT_EQ(KWListRows(list), 6);
+    EXPECT_EQ(CellText(list, 5, 0), "Totals");
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, TradingFaults,
+                         ::testing::Values("close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"));
 }  // namespace

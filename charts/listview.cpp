@@ -1,0 +1,67 @@
+// A chart's switch between its picture and its editable data list: the list is built on the
+// way there, and on the way back its edits go to the data file before the list is dropped.
+#include "charts/datalist.h"
+
+#include "charts/chartdefs.h"
+#include "charts/opener.h"
+#include "database/editchanges.h"
+#include "platform/lists.h"
+#include "platform/quickdraw.h"
+#include "platform/textedit.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/windowrec.h"
+#include "ui/errors.h"
+#include "ui/windowprocs.h"
+#include "ui/windows.h"
+
+namespace {
+void ChartFont(const KWWindowRec* c) {
+    TextFont(g.genevaFont);
+    TextSize(c->textSize);
+}
+
+void ToList(WindowRef window, KWWindowRec* c) {
+    c->windowKind = kindChartDataList;
+    GraphControls(window, c);
+    if (c->listHandle) {
+        LActivate(true, c->listHandle);
+        LUpdate(nullptr, c->listHandle);
+        return;
+    }
+    OSErr err = MakeDataList(window);  // a point-and-figure chart lists its columns
+    if (err == noErr && c->listHandle) return;
+    // No list: the window stays the chart it was, with the chart's controls and text.
+    c->windowKind = kindChart;
+    GraphControls(window, c);
+    ChartFont(c);
+    ErrorHandler(err);
+}
+
+void ToChart(WindowRef window, KWWindowRec* c) {
+    if (c->modified) GetListEditChanges(c);
+    c->windowKind = kindChart;
+    ChartFont(c);
+    if (c->listHandle) LDispose(c->listHandle);
+    c->listHandle = nullptr;
+    TEDispose(c->textEdit);
+    c->textEdit = nullptr;
+    InvalidateScrollbars(window);
+    GraphControls(window, c);
+    if (gWindowProcs.adjustMenusGraph) gWindowProcs.adjustMenusGraph(c->hasVolume, c->chartStyle);
+    c->contentHeight = 0;
+}
+}  // namespace
+
+void HandleListEdit(WindowRef window) {
+    KWWindowRec* c = GetKWWindowPtr(window);
+    if (!c) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(window);
+    if (c->windowKind == kindChart) ToList(window, c);
+    else if (c->windowKind == kindChartDataList) ToChart(window, c);
+    if (c->windowKind == kindChart || c->windowKind == kindChartDataList) RefreshWindow(window);
+    TitleChart(c, window);
+    SetPort(saved);
+}

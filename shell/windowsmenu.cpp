@@ -1,0 +1,94 @@
+// The Windows menu (tiling, layouts, bar spacing, the window items) and the general-market
+// menu, which charts a breadth style of the list's general-market security.
+#include <cstring>
+
+#include "charts/layouts.h"
+#include "charts/opener.h"
+#include "database/datafile.h"
+#include "database/recent.h"
+#include "platform/aliases.h"
+#include "platform/events.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "shell/filecommands.h"
+#include "shell/handlers.h"
+#include "shell/menubar.h"
+#include "ui/errors.h"
+#include "ui/windows.h"
+
+namespace {
+constexpr int16_t kWiderItem = 7, kNarrowerItem = 8, kMainListItem = 17;
+constexpr int16_t kFirstBreadthStyle = 9;  // item + 9: item 1 the advance/decline line
+
+OSErr OpenLayoutCommand() {
+    g.navTypeList.types[0] = kLayoutFileType;
+    g.curName[0] = 0;
+    FSSpec spec{};
+    if (!FilePicker2(&spec, g.curName, 1)) return noErr;
+    Handle alias = nullptr;
+    if (OSErr err = NewAlias(nullptr, &spec, &alias)) return err;
+    UpdateRecentMenu(alias, spec, g.recentLayoutAliases + 1, g.menuRecentLayouts, kRecentLayoutMax);
+    KWSyncRecentMenus();
+    CloseAllWindows(false);
+    return UseLayout(spec);
+}
+
+void ChangeBarSpacing(int16_t item) {
+    WindowRef front = FrontWindow();
+    KWWindowRec* c = GetKWWindowPtr(front);
+    if (!c || c->windowKind != kindChart) return;
+    if (item == kWiderItem) c->barSpacing = int16_t(c->barSpacing + 1);
+    else if (c->barSpacing > 1) c->barSpacing = int16_t(c->barSpacing - 1);
+    c->contentHeight = 0;
+    ForceRedraw(front);
+}
+}  // namespace
+
+void HandleWindowsMenu(int16_t item) {
+    KWNoteHandlerCall("HandleWindowsMenu", item);
+    OSErr status = noErr;
+    switch (item) {
+        case 1: DoTileWindows(); break;
+        case 2: DoStackWindows(); break;
+        case 3: status = SaveLayout(); break;
+        case 4: status = OpenLayoutCommand(); break;
+        case kWiderItem: case kNarrowerItem: ChangeBarSpacing(item); break;
+        case kMainListItem:
+            if (g.mainWindow) {
+                SelectWindow(g.mainWindow);
+                ShowWindow(g.mainWindow);
+            }
+            AdjustMenusList();
+            break;
+        default:
+            DoSelectFromWindowsMenu(item);
+            FlushEvents(osMask, 0);
+            break;
+    }
+    ErrorHandler(status);
+}
+
+void HandleGMMenu(int16_t item) {
+    KWNoteHandlerCall("HandleGMMenu", item);
+    const int16_t style = int16_t(item + kFirstBreadthStyle);
+    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+    ListBlock* b = main ? main->listBlock : nullptr;
+    if (!b) return;
+    auto isMarket = [b](int16_t row) {
+        return row >= 1 && row <= b->entryCount && b->entries[row].kind == kKindGeneralMarket;
+    };
+    if (!isMarket(b->currentRow)) {
+        b->currentRow = 0;
+        for (int16_t r = 1; r <= b->entryCount && r <= kListMaxSecurities; ++r)
+            if (isMarket(r)) {
+                b->currentRow = r;
+                break;
+            }
+    }
+    FSSpec spec{};
+    if (!FilePicker(&spec, kDataFileType, 1, style, 0)) return;
+    ErrorHandler(isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket));
+}

@@ -1,0 +1,282 @@
+// Order entry: the typed fields are checked, then applied to copies of the entry's position
+// and of the order-entry block; only when the data file is open are the copies made current.
+#include "trading/orderentry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "database/listwindow.h"
+#include "foundation/dates.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "foundation/strings.h"
+#include "platform/alerts.h"
+#include "platform/bigendian.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/securityrec.h"
+#include "records/traderec.h"
+#include "records/windowrec.h"
+#include "ui/dialogkit.h"
+#include "ui/errors.h"
+
+namespace {
+constexpr int16_t kPositionBlockID = 1997, kOrderEntryID = 1995;
+
+// What order entry changes in a list entry; kept apart so that a refusal leaves the entry whole.
+struct Holding {
+    int32_t positionQty;
+    float positionPrice;
+    int16_t positionSide, positionDate;
+    int32_t orderQty;
+    float orderPrice;
+    int16_t orderSide, orderDate;
+};
+Holding HoldingOf(const SecurityRec& e) {
+    return {e.positionQty, e.positionPrice, e.positionSide, e.positionDate,
+            e.orderQty, e.orderPrice, e.orderType, e.orderDate};
+}
+void Apply(const Holding& h, SecurityRec* e) {
+    e->positionQty = h.positionQty;
+    e->positionPrice = h.positionPrice;
+    e->positionSide = h.positionSide;
+    e->positionDate = h.positionDate;
+    e->orderQty = h.orderQty;
+    e->orderPrice = h.orderPrice;
+    e->orderType = h.orderSide;
+    e->orderDate = h.orderDate;
+}
+
+void Text(DialogRef d, int16_t item, Str255 out) {
+    out[0] = 0;
+    if (d) GetDialogItemText(d, item, out);
+}
+float Price(DialogRef d, int16_t item) {
+    Str255 t;
+    Text(d, item, t);
+    float v = 0;
+    if (t[0]) StringToFloat(t, &v);
+    return v;
+}
+// An empty or unreadable date is no date (0).
+int16_t Day(DialogRef d, int16_t item) {
+    Str255 t;
+    Text(d, item, t);
+    if (t[0] == 0) return 0;
+    DayNumber day = MakeJulian(t);
+    return day == kUnreadableDate ? int16_t(0) : day;
+}
+int16_t PopUp(DialogRef d, int16_t item) {
+    ControlRef c = nullptr;
+    if (d && GetDialogItemAsControl(d, item, &c) == noErr && c) return GetControlValue(c);
+    return 0;
+}
+int16_t Refuse(const char* text, int16_t item) {
+    Str255 t;
+    t[0] = uint8_t(std::strlen(text));
+    std::memcpy(t + 1, text, t[0]);
+    return ReportPMError(t, item);
+}
+
+void PutFloats(uint8_t* out, const float* v, int n) {
+    for (int i = 0; i < n; ++i) PutF32BE(out + 4 * i, v[i]);
+}
+
+// The next trade id: 128 + the trades the file holds, or the next free one above it.
+int16_t NextTradeID(int16_t ref) {
+    UseResFile(ref);
+    int16_t id = int16_t(kFirstTradeID + Count1Resources(kTradeType));
+    for (; id < 32767; ++id) {
+        Handle h = Get1Resource(kTradeType, id);
+        if (!h) break;
+        ReleaseResource(h);
+    }
+    return id;
+}
+
+OSErr WriteTrade(int16_t ref, const TradeRecord& t) {
+    uint8_t bytes[kTradeRecordSize];
+    PackTrade(t, bytes);
+    return SaveArray(ref, kTradeType, NextTradeID(ref), bytes, kTradeRecordSize);
+}
+}  // namespace
+
+int16_t ReportPMError(ConstStr255Param text, int16_t item) {
+    ParamText(text, nullptr, nullptr, nullptr);
+    SysBeep(5);
+    StopAlert(kPMErrorAlertID, MyModalFilter);
+    if (DialogRef d = g.pmDialog) {
+        if (item > 0) SelectDialogItemText(d, item, 0, 32767);
+        DrawDialog(d);
+    }
+    return 1;
+}
+
+int16_t RecordOEChanges(KWWindowRec* pm) {
+    ListBlock* list = MainListBlock();
+    const int32_t index = pm ? int32_t(pm->auxIndex & 0xFFFF) : 0;
+    if (!pm || !list || index < 1 || index > list->entryCount || index >= kListEntryCount)
+        return Refuse("Please enter a symbol that is in your List", kOESymbolItem);
+    SecurityRec* e = &list->entries[index];
+    DialogRef d = g.pmDialog;
+    const int16_t T = g.feedConnected ? g.tradingDay : e->lastDate;
+
+    const int16_t side = PopUp(d, kOEDirectionItem);
+    Str255 qtyText;
+    Text(d, kOEQuantityItem, qtyText);
+    for (int i = 1; i <= qtyText[0]; ++i)
+        if (qtyText[i] == '.') return Refuse("Quantity must be in whole numbers, please fix.", kOEQuantityItem);
+    int32_t q = qtyText[0] ? StringToLong(qtyText) : 0;
+
+    uint8_t block[kOrderBlockSize] = {};
+    if (pm->orderBlock) std::memcpy(block, pm->orderBlock, sizeof block);
+    Holding h = HoldingOf(*e);
+    bool trade = false;
+    int16_t tradeSide = side;
+    int16_t tradeEntryDay = 0;
+
+    // No direction: the position and the order are gone (the position state, the opening day,
+    // and one more word: the last direction, or the position price).
+    auto clear = [&](bool direction) {
+        SetOEWord(block, 1, 0);
+        SetOEWord(block, 2, 0);
+        if (direction) SetOEWord(block, 5, 0);
+        else SetOEPrice(block, 0, 0);
+        h.positionQty = 0;
+        h.positionSide = 0;
+        h.orderQty = 0;
+        h.orderSide = 0;
+    };
+    if (side == kNoPosition) {
+        clear(true);
+    } else {
+        if (q <= 0) return Refuse("Quantity must greater than zero, please fix.", kOEQuantityItem);
+        Str255 entryText;
+        Text(d, kOEEntryPriceItem, entryText);
+        if (entryText[0] == 0) return Refuse("Need entry price please.", kOEEntryPriceItem);
+        const bool inPosition = e->positionSide == kTradeLong || e->positionSide == kTradeShort;
+        const float p0 = OEPrice(block, 0);
+        const int32_t q0 = OEQuantity(block);
+        float entry = Price(d, kOEEntryPriceItem);
+        if (e->positionSide == side) {
+            const int32_t added = q;
+            q = q0 + added;
+            entry = q > 0 ? (p0 * float(q0) + float(added) * entry) / float(q) : entry;
+            h.positionPrice = entry;
+            h.positionQty = q;
+        }
+        SetOEPrice(block, 4, entry);
+        SetOEQuantity(block, q);
+        SetOEWord(block, 5, side);
+        SetOEPrice(block, 2, Price(d, kOEAmountItem));
+        SetOEWord(block, 9, Day(d, kOEEntryDateItem));
+        SetOEPrice(block, 5, Price(d, kOEObjectiveItem));
+        SetOEWord(block, 18, Day(d, kOEObjectiveDateItem));
+        SetOEPrice(block, 6, Price(d, kOEStopItem));
+        if (inPosition && OEWord(block, 2) <= OEWord(block, 18)) SetOEWord(block, 9, OEWord(block, 18));
+        const int16_t day = OEWord(block, 9), objective = OEWord(block, 18);
+        if (day <= T && objective >= day && objective <= T) {
+            if (side > 2) return Refuse("Trade direction must be long or short", 0);
+            trade = true;
+            // A trade closing a position keeps its side and opening day; one entered on its
+            // own takes the direction chosen and the entry date typed.
+            tradeSide = inPosition ? e->positionSide : side;
+            tradeEntryDay = inPosition ? OEWord(block, 2) : day;
+        } else if (side > 2) {
+            clear(false);
+        } else if (day > T || objective <= T) {
+            SetOEWord(block, 1, kNoPosition);
+            h.orderPrice = OEPrice(block, 4);
+            h.orderQty = q;
+            h.orderSide = OEWord(block, 5);
+            h.orderDate = day;
+        } else {
+            SetOEWord(block, 1, OEWord(block, 5));
+            SetOEWord(block, 2, day);
+            SetOEWord(block, 9, 0);
+            SetOEPrice(block, 0, OEPrice(block, 4));
+            h.positionDate = day;
+            h.positionPrice = OEPrice(block, 4);
+            h.positionQty = q;
+            h.positionSide = side;
+            h.orderQty = 0;
+            if (OEPrice(block, 5) > 0) {
+                h.orderPrice = OEPrice(block, 5);
+                h.orderQty = q;
+                h.orderSide = int16_t(3 - h.positionSide);
+                h.orderDate = objective;
+                SetOEWord(block, 9, objective);
+            } else if (OEPrice(block, 6) > 0) {
+                SetOEWord(block, 9, objective);
+            }
+        }
+    }
+
+    // Nothing changes until the file is open: a security whose file cannot be written keeps
+    // what it had, and the user is told.
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(pm->fileSpec);
+    if (ref == kNoResFile) {
+        Str255 text;
+        if (!ErrorAlertText(errResFileNotOpen, text)) text[0] = 0;
+        return ReportPMError(text, 0);
+    }
+    OSErr err = noErr;
+    if (trade) {
+        TradeRecord t{};
+        t.quantity = q;
+        t.state = tradeSide;
+        t.entryDay = tradeEntryDay;
+        t.entryPrice = OEPrice(block, 4);
+        t.exitPrice = OEPrice(block, 5);
+        t.exitDay = OEWord(block, 18);
+        t.thirdPrice = OEPrice(block, 2);
+        err = WriteTrade(ref, t);
+        SetOEWord(block, 1, kNoPosition);
+        for (int k : {5, 2, 10, 0}) SetOEWord(block, k, 0);
+        double profit = (double(OEPrice(block, 5)) - OEPrice(block, 4)) * q;
+        if (pm->securityKind == 2) profit *= pm->pointValue;
+        if (tradeSide == kTradeShort) profit = -profit;
+        const float p = float(profit);
+        if (p >= 0) {
+            SetOEWord(block, 6, int16_t(OEWord(block, 6) + 1));
+            SetOEPrice(block, 7, OEPrice(block, 7) + p);
+        } else {
+            SetOEWord(block, 7, int16_t(OEWord(block, 7) + 1));
+            SetOEPrice(block, 10, OEPrice(block, 10) + p);
+        }
+        SetOEPrice(block, 11, std::max(0.0f, OEPrice(block, 11) - p));
+        if (OEPrice(block, 11) > OEPrice(block, 12)) SetOEPrice(block, 12, OEPrice(block, 11));
+        SetOEPrice(block, 3, OEPrice(block, 3) + p);
+        h.positionQty = std::max<int32_t>(0, h.positionQty - q);
+        if (h.positionQty == 0) {
+            h.positionSide = h.positionDate = 0;
+            h.orderPrice = 0;
+            h.orderSide = h.orderDate = 0;
+        }
+    }
+    uint8_t position[28], order[28];
+    const float positionWords[7] = {e->lowerAlert, e->upperAlert, h.positionPrice, float(h.positionQty),
+                                    float(h.positionSide), float(h.positionDate), e->pointValue};
+    const float orderWords[7] = {h.orderPrice, float(h.orderQty), float(h.orderSide), float(h.orderDate), 0, 0, 0};
+    PutFloats(position, positionWords, 7);
+    PutFloats(order, orderWords, 7);
+    if (!err) err = SaveArray(ref, kGNRLType, kPositionStateID, block + kOrderSlice103, kOrderSlice103Bytes);
+    if (!err) err = SaveArray(ref, kGNRLType, kPositionPricesID, block + kOrderSlice104, kOrderSlice104Bytes);
+    if (!err) err = SaveArray(ref, kGNRLType, kPositionBlockID, position, 28);
+    if (!err) err = SaveArray(ref, kGNRLType, kOrderEntryID, order, 28);
+    CloseResFile(ref);
+    if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    if (err) {
+        ErrorHandler(err);
+        return 1;
+    }
+    Apply(h, e);
+    if (!pm->orderBlock) pm->orderBlock = new uint8_t[kOrderBlockSize]();
+    std::memcpy(pm->orderBlock, block, sizeof block);
+    return 0;
+}
