@@ -37,6 +37,9 @@
 #include "charts/pointfigure.h"
 #include "charts/layouts.h"
 #include "charts/compare.h"
+#include "platform/navservices.h"
+#include "shell/handlers.h"
+#include "ui/windows.h"
 #include "records/resourceids.h"
 #include "platform/dialogs.h"
 #include "platform/aliases.h"
@@ -1038,4 +1041,45 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     EXPECT_TRUE(unchanged.count({0, 0, 0})) << "no change in colour 1";
     g.palette = palette;
     DisposePalette(big);
+}
+
+// Windows > Save Layout asks where to write the open charts; Windows > Open Layout closes
+// the charts and reopens those the chosen file holds, at their places.
+TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
+    WindowRef a = Open("Acme Industries", 105, 1);
+    WindowRef b = Open("Borealis Energy", 106, 1);
+    ASSERT_TRUE(a && b);
+    MoveWindow(b, 140, 90, false);
+    Rect placed;
+    GetWindowStructureRect(&placed, b, false);
+    const std::string file = home.Path("Menu.layout");
+    int asked = 0;
+    KWSetNavHook([&](const KWNavRequest& request, std::string* path) {
+        ++asked;
+        EXPECT_EQ(request.save, asked == 1);
+        *path = file;
+        return true;
+    });
+    HandleWindowsMenu(3);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(alerts.empty());
+    CloseAllWindows(false);
+    ASSERT_TRUE(Charts().empty());
+    HandleWindowsMenu(4);
+    KWSetNavHook(nullptr);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(alerts.empty());
+    std::vector<KWWindowRec*> charts = Charts();
+    ASSERT_EQ(charts.size(), 2u);
+    bool candles = false;
+    for (KWWindowRec* c : charts) {
+        if (c->chartStyle != styleCandles) continue;
+        candles = true;
+        Rect r;
+        GetWindowStructureRect(&r, WindowOf(c), false);
+        EXPECT_EQ(r.left, placed.left);
+        EXPECT_EQ(r.top, placed.top);
+    }
+    EXPECT_TRUE(candles);
 }
