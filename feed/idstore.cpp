@@ -213,7 +213,8 @@ void ShiftRebuildData(RebuildBlock* block, int16_t n) {
 void ShiftChartData(KWWindowRec* chart, int16_t n) {
     if (!chart || !chart->bars || n < 1) return;
     BarBlock* b = chart->bars;
-    chart->lastBar = std::min<int16_t>(chart->lastBar, int16_t(kMaxChartBars - 1));
+    // Entry 2,000 holds a bar: clamping below it would drop the newest bar of a full block.
+    chart->lastBar = std::min<int16_t>(chart->lastBar, int16_t(kMaxChartBars));
     int moved = 0;
     for (int k = n; k <= chart->lastBar; ++k) {
         ++moved;

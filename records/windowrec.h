@@ -65,6 +65,7 @@ struct KWWindowRec {
     int16_t activeItem;          // charts: bar in the legend; dialogs: current text item
     int16_t lastTimeLabelX;
     int16_t lastBarX;
+    int16_t lastCloseY;          // line charts: y of the newest close as last drawn live
     int16_t minutesPerBar;
     int16_t paneTop[kPaneSlots];
     int16_t paneBottom[kPaneSlots];

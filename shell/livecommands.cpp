@@ -28,6 +28,7 @@
 #include "shell/filecommands.h"
 #include "records/securityrec.h"
 #include "shell/trademanage.h"
+#include "trading/alerts.h"
 #include "trading/liveprocs.h"
 #include "trading/portfolio.h"
 #include "trading/quotedialog.h"
@@ -195,7 +196,7 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveIntradayDaysItem: return ChangeID12();
         case kLiveAlertSystemItem: return KWEditCurrentAlertSystem(g.modifierMode == 4 ? kSellSystem : kBuySystem);
         case kLiveTestSystemsItem: return KWTestCurrentAlertSystem();
-        // The alert sounds come with their own module.
+        case kLiveAlertSoundsItem: SetAlertSounds(); return noErr;
         default: return errNotAvailable;
     }
 }

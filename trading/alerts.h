@@ -1,19 +1,43 @@
-// Alerts raised by live prices. The alert module is not here yet: its entry point records
-// the call and raises nothing.
+// Alerts raised by live prices: the one alert routine, the study tests after a full redraw,
+// the per-security alerts dialog, the order-entry blocks it writes, and the alert sounds.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/toolboxrefs.h"
 #include "platform/types.h"
 
-struct KWWindowRec;
 struct SecurityRec;
+struct KWWindowRec;
 
+// The alert kinds; the text of kind k is item k of STR# 209.
+enum AlertKind : int16_t {
+    alertAboveLevel = 1, alertBelowLevel = 2, alertCandle = 3, alertPivot1 = 4, alertPivot2 = 5,
+    alertPivot3 = 6, alertPivot4 = 7, alertUpperAutoLine = 8, alertLowerAutoLine = 9, alertMACDUp = 10,
+    alertMACDDown = 11, alertStochUp = 12, alertStochDown = 13, alertSAR = 14, alertROC = 15,
+    alertKeltner = 16, alertUpperDrawnLine = 17, alertLowerDrawnLine = 18, alertMACross = 19,
+};
+constexpr int16_t kAlertTextsID = 209;     // STR#: alert texts by kind
+constexpr int16_t kCandleNamesID = 208;    // STR#: candle-pattern names by code
+constexpr int16_t kAlertsDialogID = 213;
+constexpr int16_t kAlertSoundsDialogID = 299;
+constexpr int16_t kAlertSoundsResID = 2015;  // 'GNRL' in the preferences file
+constexpr int16_t kLastAlertCell = 14;       // the quote monitor's last column shows the alert
+
+// The sound alert kind plays for the entry: its own for kinds 1 and 2, else the table's
+// (kinds 10 and above share entry 10).
+int16_t AlertSoundFor(const SecurityRec* entry, int16_t kind);
 // Raises alert kind for the entry; window is the chart that saw it, or null from the tick path.
 void TriggerAlert(SecurityRec* entry, int16_t kind, WindowRef window);
-// The alert and order dialog of the main list's current entry, opened from a chart's top band
-// right of the plot. Nothing until the alert module lands.
+// The study tests after a full redraw of a one-minute or n-minute chart, then the line tests.
+void AlertPatterns(SecurityRec* entry, KWWindowRec* chart, WindowRef window);
+// The live line tests after a full redraw.
+void AfterRedrawCheck(SecurityRec* entry, KWWindowRec* chart, WindowRef window);
+// The alerts dialog (213) of the main list's current entry; Next steps through the list.
 void SetAlertsDialog();
-// Writes the entry's position into the order-entry blocks of its data file (from the alerts
-// dialog). Not here yet: nothing is written.
+void SetInfoAlerts(DialogRef dialog, SecurityRec* entry);
+// The global alert sounds (dialog 299); OK writes them to the preferences.
+void SetAlertSounds();
+// Writes the entry's position into 'GNRL' 103 and 104 of its data file, through mainRecord's
+// order block (allocated cleared when missing).
 void RecordOEFromAlert(KWWindowRec* mainRecord, SecurityRec* entry);

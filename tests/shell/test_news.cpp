@@ -496,9 +496,10 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     EXPECT_EQ(g.autoPilotDue, 0);
     GetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
     EXPECT_EQ(P2S(text), "Enable AutoPilot");
-    // The feed settings and alert systems open their dialogs (their own tests); the alert
-    // sounds are not here yet.
-    EXPECT_EQ(choose(kLiveMenuID, kLiveAlertSoundsItem), errNotAvailable);
+    // The feed settings and alert systems open their dialogs (their own tests).
+    gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });  // the alert sounds, cancelled
+    EXPECT_EQ(choose(kLiveMenuID, kLiveAlertSoundsItem), noErr);
+    EXPECT_TRUE(gSteps.empty());
     // The menu as built from its resource: 22 items, 7 carrying the group submenu.
     ASSERT_NE(g.menuAutoPilot, nullptr);
     EXPECT_EQ(CountMenuItems(g.menuAutoPilot), 22);

@@ -1,0 +1,271 @@
+// Live chart updates: a trade extends or starts the newest bar by periodicity, draws only that
+// bar while it fits, and renders the chart whole (ending the pass) when it does not.
+#include <map>
+
+#include "tests/trading/live_fixture.h"
+
+namespace {
+struct LiveCharts : LiveTest {};
+
+TEST_F(LiveCharts, DailyBarTakesTheDayAndRedrawsOnlyWhenItDoesNotFit) {
+    List("DAILY", 120);
+    WindowRef w = Open(entry->dataFile, 0, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    int16_t before = c->lastBar;
+    float mid = (c->scaleTop + c->scaleBottom) / 2;
+    Trade(mid, 100, 600);  // the first trade of a new day: a new bar, drawn whole
+    EXPECT_EQ(c->lastBar, before + 1);
+    EXPECT_EQ(c->bars->date[c->lastBar], g.tradingDay);
+    EXPECT_EQ(pass, 1000);
+    Trade(mid + 0.01f, 50, 601);  // inside the scale: drawn in place
+    EXPECT_EQ(pass, 0);
+    EXPECT_EQ(c->lastBar, before + 1);
+    EXPECT_FLOAT_EQ(c->bars->close[c->lastBar], mid + 0.01f);
+    EXPECT_EQ(c->bars->volume[c->lastBar], 150);
+    EXPECT_FALSE(c->picture);
+    Trade(mid + 0.01f, 10, 602);  // the same price on the same day draws nothing, keeps the volume
+    EXPECT_EQ(pass, 0);
+    EXPECT_EQ(c->bars->volume[c->lastBar], 160);
+    Trade(c->scaleTop + 5, 10, 603);  // outside the scale
+    EXPECT_EQ(pass, 1000);
+    EXPECT_FLOAT_EQ(c->bars->high[c->lastBar], entry->high);
+}
+
+TEST_F(LiveCharts, DailyChartScrolledBackIsLeftAlone) {
+    List("BACK", 120);
+    WindowRef w = Open(entry->dataFile, 0, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    c->lastFileDate = int16_t(c->bars->date[c->lastBar] + 10);
+    BarBlock copy = *c->bars;
+    int16_t last = c->lastBar;
+    Trade(55, 100, 600);
+    EXPECT_EQ(c->lastBar, last);
+    EXPECT_EQ(std::memcmp(&copy, c->bars, sizeof copy), 0);
+    EXPECT_EQ(pass, 0);
+}
+
+TEST_F(LiveCharts, FullDailyBlockDropsElevenBarsAndTakesTheTradeAs1990) {
+    List("FULL", 500);
+    WindowRef w = Open(entry->dataFile, 0, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    FillBlock(c);
+    c->bars->close[2000] = 51.25f;
+    float newest = c->bars->close[2000];
+    Trade(56, 100, 600);
+    EXPECT_EQ(c->lastBar, 1990);
+    EXPECT_FLOAT_EQ(c->bars->close[1989], newest);  // the old newest bar survives the shift
+    EXPECT_FLOAT_EQ(c->bars->close[1990], 56);
+    EXPECT_EQ(pass, 1000);
+}
+
+TEST_F(LiveCharts, AWeekOfTradesMakesOneWeeklyBarAndTheNextMondayANewOne) {
+    List("WEEKLY", 300);
+    WindowRef w = Open(entry->dataFile, 0, 2);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    // Start on the Monday after the last bar's week.
+    DayNumber monday = DayNumber(c->bars->date[c->lastBar] - WeekdayIndex(c->bars->date[c->lastBar]) + 7);
+    int16_t before = c->lastBar;
+    for (int day = 0; day < 5; ++day) {
+        g.tradingDay = DayNumber(monday + day);
+        NewDay();
+        float p = 50.0f + float(day);
+        Trade(p, 100, 600);
+        Trade(p - 0.5f, 100, 601);
+        EXPECT_EQ(c->lastBar, before + 1) << day;
+    }
+    int16_t n = c->lastBar;
+    EXPECT_FLOAT_EQ(c->bars->high[n], 54.0f);
+    EXPECT_FLOAT_EQ(c->bars->low[n], 49.5f);
+    EXPECT_FLOAT_EQ(c->bars->close[n], 53.5f);
+    EXPECT_EQ(c->bars->date[n], monday + 4);
+    g.tradingDay = DayNumber(monday + 7);
+    NewDay();
+    Trade(60, 100, 600);
+    EXPECT_EQ(c->lastBar, n + 1);
+    EXPECT_FLOAT_EQ(c->bars->open[n + 1], 60);
+}
+
+TEST_F(LiveCharts, OneMinuteBarsFollowTheMinuteAndIgnoreARepeat) {
+    List("MINUTE", 60);
+    WindowRef w = Open(entry->dataFile, 1, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    MakeIntraday(c, 11, 1, 600, 55);
+    int16_t n = c->lastBar, x = c->lastBarX;
+    entry->last = 55, entry->high = 56, entry->low = 54, entry->open = 55;
+    entry->minuteBar = BarRecord{55, 55, 55, 0, g.tradingDay, 55, 600};
+    Trade(55, 10, 600);  // same price, same minute
+    EXPECT_EQ(c->lastBar, n);
+    EXPECT_EQ(c->bars->volume[n], int32_t(c->bars->volume[n]));
+    int32_t vol = c->bars->volume[n];
+    EXPECT_EQ(pass, 0);
+    Trade(55.1f, 10, 600);
+    EXPECT_EQ(c->lastBar, n);
+    EXPECT_EQ(c->bars->volume[n], vol + 10);
+    Trade(55.2f, 10, 603);
+    EXPECT_EQ(c->lastBar, n + 1);
+    EXPECT_EQ(c->bars->openInterest[n + 1], 603);
+    EXPECT_EQ(c->lastBarX, x + c->barSpacing);
+    // A bar length below one minute counts as one, so the boundary loop ends.
+    c->minutesPerBar = 0;
+    Trade(55.3f, 10, 605);
+    EXPECT_EQ(c->bars->openInterest[c->lastBar], 605);
+}
+
+TEST_F(LiveCharts, FirstFiveMinuteBarOfTheDayCountsFromTheCollectStart) {
+    List("FIVE", 60);
+    WindowRef w = Open(entry->dataFile, 0, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    MakeIntraday(c, 5, 5, 955, 55);
+    c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
+    g.sessionTimes[0] = 571;                                 // 9:31
+    int16_t n = c->lastBar;
+    Trade(55, 100, 572);
+    EXPECT_EQ(c->lastBar, n + 1);
+    EXPECT_EQ(c->bars->openInterest[n + 1], 575);
+    EXPECT_EQ(pass, 1000);
+    Trade(55.05f, 100, 574);  // same bar: merged
+    EXPECT_EQ(c->lastBar, n + 1);
+    EXPECT_FLOAT_EQ(c->bars->close[n + 1], 55.05f);
+    EXPECT_EQ(c->bars->volume[n + 1], 200);
+    Trade(55.1f, 100, 577);
+    EXPECT_EQ(c->bars->openInterest[n + 2], 580);
+}
+
+TEST_F(LiveCharts, APaneStudyOtherThanVolumeRedrawsEveryNewBar) {
+    List("PANE", 60);
+    WindowRef w = Open(entry->dataFile, 0, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    MakeIntraday(c, 11, 1, 600, 55);
+    entry->last = 55, entry->high = 55, entry->low = 55;
+    Trade(55.1f, 10, 601);
+    EXPECT_EQ(pass, 0) << "room on the right and inside the scale";
+    StudyRec pane{};
+    pane.computedFrom = 5;
+    c->underStudies[underRSI] = &pane;
+    Trade(55.15f, 10, 602);
+    EXPECT_EQ(pass, 1000);
+    EXPECT_EQ(pane.computedFrom, 0);
+    c->underStudies[underRSI] = nullptr;
+}
+
+TEST_F(LiveCharts, TickChartsCombineAndSkipEqualPrices) {
+    List("TICKS", 60);
+    WindowRef w = Open(entry->dataFile, 2, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    MakeIntraday(c, 10, 2, 600, 55);
+    c->pfReversal = 2;  // the newest bar is full
+    int16_t n = c->lastBar;
+    for (int i = 0; i < 6; ++i) Trade(55.0f + 0.01f * float(i), 1, 601);
+    EXPECT_EQ(c->lastBar, n + 2) << "three trades a bar";
+    EXPECT_FLOAT_EQ(c->bars->high[n + 1], 55.02f);
+    EXPECT_EQ(c->bars->volume[n + 2], 3);
+    // One tick a bar, tickMode 2: an equal price is kept but not drawn.
+    c->minutesPerBar = 1;
+    c->tickMode = 2;
+    int16_t x = c->lastBarX;
+    Trade(55.05f, 1, 602);
+    EXPECT_EQ(c->lastBar, n + 3);
+    EXPECT_EQ(c->lastBarX, x);
+}
+
+TEST_F(LiveCharts, DamagedPricesAndMinutesDrawWithoutACrash) {
+    List("DAMAGE", 60);
+    WindowRef w = Open(entry->dataFile, 2, 1);
+    ASSERT_TRUE(w);
+    KWWindowRec* c = Chart(w);
+    MakeIntraday(c, 5, 5, -2000000000, 55);
+    Trade(0, 10, 32000);
+    Trade(55, 10, -5);
+    MakeIntraday(c, 11, 1, 99999, 55);
+    Trade(0, 10, 1500);
+    SUCCEED();
+}
+}  // namespace
+
+namespace {
+// A stream of trades into four charts of one security: the one- and five-minute bars must
+// equal the trades of their intervals, the daily bar the entry's day values.
+struct Stream : LiveTest {
+    struct Tick { float price; int32_t size; int16_t minute; };
+    static std::vector<Tick> Ticks(int count) {
+        std::vector<Tick> out;
+        uint32_t seed = 12345;
+        float p = 55;
+        int16_t minute = 600;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            int step = int(seed >> 16) % 7 - 3;
+            p = std::max(50.0f, std::min(60.0f, p + 0.05f * float(step)));
+            if ((seed >> 8) % 5 == 0) minute = int16_t(minute + 1 + (seed >> 4) % 3);
+            out.push_back({p, int32_t(100 + (seed >> 20) % 900), minute});
+        }
+        return out;
+    }
+    struct Interval { float high = -1e9f, low = 1e9f, close = 0; };
+    static std::map<int, Interval> ByInterval(const std::vector<Tick>& ticks, int length) {
+        std::map<int, Interval> out;
+        for (const Tick& t : ticks) {
+            int end = (t.minute + length - 1) / length * length;  // bars end on multiples of length
+            Interval& v = out[end];
+            v.high = std::max(v.high, t.price), v.low = std::min(v.low, t.price), v.close = t.price;
+        }
+        return out;
+    }
+    static void Matches(const KWWindowRec* c, const std::map<int, Interval>& want, const char* what) {
+        const BarBlock* b = c->bars;
+        size_t seen = 0;
+        for (int n = 1; n <= c->lastBar; ++n) {
+            auto it = want.find(b->openInterest[n]);
+            if (b->date[n] != g.tradingDay || it == want.end()) continue;
+            ++seen;
+            EXPECT_FLOAT_EQ(b->high[n], it->second.high) << what << " bar " << n;
+            EXPECT_FLOAT_EQ(b->low[n], it->second.low) << what << " bar " << n;
+            EXPECT_FLOAT_EQ(b->close[n], it->second.close) << what << " bar " << n;
+        }
+        EXPECT_EQ(seen, want.size()) << what;
+    }
+};
+
+TEST_F(Stream, ThreeChartsAndAPointAndFigureChartFollowTheTrades) {
+    List("STREAM", 150);
+    WindowRef w1 = Open(entry->dataFile, 1, 1);   // one-minute candles
+    ASSERT_TRUE(w1);
+    MakeIntraday(Chart(w1), 11, 1, 599, 55);
+    WindowRef w5 = Open(entry->dataFile, 0, 1);   // five-minute bars
+    ASSERT_TRUE(w5 && w5 != w1);
+    MakeIntraday(Chart(w5), 5, 5, 595, 55);
+    WindowRef wd = Open(entry->dataFile, 2, 1);   // daily line
+    ASSERT_TRUE(wd && wd != w5);
+    WindowRef wp = Open(entry->dataFile, 3, 1);   // tick point and figure
+    ASSERT_TRUE(wp && wp != wd);
+    MakeIntraday(Chart(wp), 10, 1, 599, 55);
+    std::vector<Tick> ticks = Ticks(500);
+    int full = 0;
+    for (const Tick& t : ticks) {
+        Trade(t.price, t.size, t.minute);
+        full += pass == 1000;
+    }
+    Matches(GetKWWindowPtr(w1), ByInterval(ticks, 1), "one-minute");
+    Matches(GetKWWindowPtr(w5), ByInterval(ticks, 5), "five-minute");
+    KWWindowRec* d = GetKWWindowPtr(wd);
+    int16_t n = d->lastBar;
+    EXPECT_EQ(d->bars->date[n], g.tradingDay);
+    EXPECT_FLOAT_EQ(d->bars->high[n], entry->high);
+    EXPECT_FLOAT_EQ(d->bars->low[n], entry->low);
+    EXPECT_FLOAT_EQ(d->bars->close[n], entry->last);
+    EXPECT_EQ(d->bars->volume[n], entry->volume);
+    EXPECT_LT(full, 500) << "most trades draw in place";
+    Grab(w1, "live_1min_candles.png");
+    Grab(w5, "live_5min_bars.png");
+    Grab(wd, "live_daily_line.png");
+    Grab(wp, "live_tick_pf.png");
+}
+}  // namespace
