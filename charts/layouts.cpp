@@ -29,6 +29,7 @@
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "database/standardput.h"
+#include "ui/windowprocs.h"
 #include "ui/windows.h"
 
 namespace {
@@ -398,6 +399,8 @@ OSErr UseLayout(FSSpec spec) {
     FSClose(ref);
     if (res != -1) CloseResFile(res);
     if (previous != -1 && previous != res) UseResFile(previous);
+    // The charts made their securities current in the list; show the last of them.
+    if (KWWindowRec* main = MainListRecord()) gWindowProcs.autoAdjustMainScroll(main);
     if (result == noErr) {
         if (failed > 0 && failed == tried) result = errNoChartsOpened;
         else if (count == 0) result = errNoChartsOpened;

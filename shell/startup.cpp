@@ -101,6 +101,7 @@ void InstallWindowProcs() {
     p.displayStats = DisplayStats;
     p.calculator = Calculator;
     p.bumpSelectforNext = BumpSelectforNext;
+    p.autoAdjustMainScroll = AutoAdjustMainScroll;
     p.newsHeadlines = fdNewsHeadlines;
     p.dialogIdle = ProcessAmbrel;
     p.dialogEvent = HandleEventHook;

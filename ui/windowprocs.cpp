@@ -30,7 +30,7 @@ constexpr WindowProcs kStandIns{
     NothingWindow, NoPref, NoChartsMenu, NothingRecWindow, NoLines, NoQuoteLine, Nothing, NothingWindow, NothingWindow,
     NoStats, Nothing, NoNews,
     nullptr, nullptr,
-    NoEvent, NoPick, NoBump,
+    NoEvent, NoPick, NoBump, NothingRec,
 };
 
 }  // namespace

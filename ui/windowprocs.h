@@ -54,6 +54,8 @@ struct WindowProcs {
     // Steps the main list to its next entry as the settings dialogs do (the shell's main list):
     // the new current row; the stand-in leaves the list as it is and answers 0.
     int16_t (*bumpSelectforNext)(KWWindowRec* main, WindowRef dialog);
+    // Scrolls the main list so its current row shows (the shell's main list).
+    void (*autoAdjustMainScroll)(KWWindowRec* main);
 };
 extern WindowProcs gWindowProcs;
 void ResetWindowProcs();  // back to the stand-ins

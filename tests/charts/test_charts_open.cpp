@@ -39,6 +39,7 @@
 #include "charts/compare.h"
 #include "platform/navservices.h"
 #include "shell/handlers.h"
+#include "ui/windowprocs.h"
 #include "ui/windows.h"
 #include "records/resourceids.h"
 #include "platform/dialogs.h"
@@ -1066,8 +1067,13 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
     EXPECT_TRUE(alerts.empty());
     CloseAllWindows(false);
     ASSERT_TRUE(Charts().empty());
+    static int scrolled;
+    scrolled = 0;
+    gWindowProcs.autoAdjustMainScroll = [](KWWindowRec*) { ++scrolled; };
     HandleWindowsMenu(4);
+    ResetWindowProcs();
     KWSetNavHook(nullptr);
+    EXPECT_EQ(scrolled, 1) << "the list is scrolled to its current row once the charts are open";
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(alerts.empty());
     std::vector<KWWindowRec*> charts = Charts();
