@@ -17,6 +17,7 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/traderec.h"
+#include "database/baredit.h"
 #include "shell/mainlist.h"
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
@@ -26,18 +27,6 @@ constexpr int16_t kSaveNextItem = 1, kSaveItem = 2, kCloseItem = 3;
 constexpr int16_t kPointValueItem = 14, kCommissionItem = 15, kIncrementItem = 16;
 constexpr int kTitleKept = 15;
 
-void SetPrice(DialogRef d, int16_t item, float v, int16_t format) {
-    Str255 s;
-    FloatToString(v, format, s);
-    SetDialogItemText(d, item, s);
-}
-float ItemFloat(DialogRef d, int16_t item) {
-    Str255 s;
-    GetDialogItemText(d, item, s);
-    float v = 0;
-    if (s[0]) StringToFloat(s, &v);
-    return v;
-}
 
 SecurityRec* CurrentEntry() {
     ListBlock* b = MainListBlock();
@@ -77,15 +66,15 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     }
     for (int p = 0; p < 3; ++p) {
         const int16_t row = int16_t(5 + 3 * p);
-        SetPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
-        SetPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
+        SetItemPrice(d, row, float(TradeManagementWord(*block, 3 + p)) * e->increment, e->priceFormat);
+        SetItemPrice(d, int16_t(row + 1), float(TradeManagementWord(*block, p)) * e->increment, e->priceFormat);
         Str255 s;
         NumToString(TradeManagementWord(*block, 72 + p), s);
         SetDialogItemText(d, int16_t(row + 2), s);
     }
-    SetPrice(d, kPointValueItem, e->pointValue, 2);
-    SetPrice(d, kCommissionItem, e->commission, 2);
-    SetPrice(d, kIncrementItem, e->increment, e->priceFormat);
+    SetItemPrice(d, kPointValueItem, e->pointValue, 2);
+    SetItemPrice(d, kCommissionItem, e->commission, 2);
+    SetItemPrice(d, kIncrementItem, e->increment, e->priceFormat);
     return corrected;
 }
 
@@ -96,9 +85,9 @@ OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
         GetDialogItemText(d, int16_t(7 + 3 * p), s);
         SetTradeManagementWord(*block, 72 + p, int16_t(uint16_t(uint32_t(s[0] ? StringToLong(s) : 0))));
     }
-    e->pointValue = ItemFloat(d, kPointValueItem);
-    e->commission = ItemFloat(d, kCommissionItem);
-    e->increment = ItemFloat(d, kIncrementItem);
+    e->pointValue = ItemPrice(d, kPointValueItem);
+    e->commission = ItemPrice(d, kCommissionItem);
+    e->increment = ItemPrice(d, kIncrementItem);
     OSErr err = noErr;
     const int16_t previous = CurResFile();
     const int16_t ref = KWOpenResFile(e->dataFile);
