@@ -515,8 +515,9 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     EXPECT_LE(c->lastBarX, c->plotRight);
     EXPECT_EQ(c->noSavePrompt, 1);
     Grab(w, "chart_pf_daily.png");
-    ASSERT_EQ(MakeDataListPF(w), noErr);
+    HandleListEdit(w);  // the data-list command hands a point-and-figure chart its column list
     ASSERT_NE(c->listHandle, nullptr);
+    EXPECT_EQ(c->windowKind, kindChartDataList);
     EXPECT_EQ(KWListRows(c->listHandle), p->columnCount);
     char cell[40];
     int16_t len = sizeof cell;
@@ -528,8 +529,9 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     EraseRect(&all);
     LUpdate(nullptr, c->listHandle);
     Grab(w, "chart_pf_list.png");
-    LDispose(c->listHandle);
-    c->listHandle = nullptr;
+    HandleListEdit(w);
+    EXPECT_EQ(c->windowKind, kindChart) << "and back to the chart";
+    EXPECT_EQ(c->listHandle, nullptr);
 
     IntradayStore("Acme Industries", 3);
     WindowRef m5 = Open("Acme Industries", 105, 5);
