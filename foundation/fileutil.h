@@ -13,6 +13,6 @@ int16_t GetPermission(int16_t refNum);
 OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID);
 void KWCopyName(ConstStr255Param sourceName, Str255 copyName);  // the name of a copy in its own folder
 void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status);
-// A file specification as files store it: 70 bytes, i16 volume, i32 folder, the name as a
+// A file reference (FSSpec) as files store it: 70 bytes, i16 volume, i32 folder, the name as a
 // length byte and up to 63 characters, zeros after.
 void KWPackFSSpec(const FSSpec& spec, uint8_t* out);
