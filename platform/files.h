@@ -56,7 +56,7 @@ struct KWFolderItem {
     OSType creator;
 };
 
-// Specifications. A name is a leaf name (Mac Roman); an empty name names folder dirID itself.
+// File references (FSSpec). A name is a leaf name (Mac Roman); an empty name names folder dirID itself.
 // noErr when the item exists, fnfErr when only its folder does (spec still filled in),
 // dirNFErr when the folder id is unknown, bdNamErr for a bad name.
 OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec* spec);

@@ -1,5 +1,5 @@
 // Plain toolbox types shared by every layer: length-prefixed strings, points, rectangles,
-// four-character codes, file specifications and the classic status codes.
+// four-character codes, file references (FSSpec) and the classic status codes.
 #pragma once
 
 #include <cstdint>
