@@ -103,15 +103,7 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
         entry->netChange += stored.close - previous;
         err = FSClose(ref);
     }
-    entry->lastDate = stored.date;
-    entry->last = typed.close;
-    entry->high = typed.high;
-    entry->low = typed.low;
-    entry->open = typed.open;
-    entry->volume = int32_t(typed.volume);
-    entry->openInterest = typed.openInterest;
-    if (typed.high > entry->yearHigh) entry->yearHigh = typed.high;
-    if (typed.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = typed.low;
+    TakeNewestBar(entry, stored.date, typed);
     return err;
 }
 

@@ -128,6 +128,18 @@ void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]) {
     PutU32BE(out + kBROpenInterest, uint32_t(b.openInterest));
 }
 
+void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar) {
+    entry->lastDate = date;
+    entry->last = bar.close;
+    entry->high = bar.high;
+    entry->low = bar.low;
+    entry->open = bar.open;
+    entry->volume = int32_t(bar.volume);
+    entry->openInterest = bar.openInterest;
+    if (bar.high > entry->yearHigh) entry->yearHigh = bar.high;
+    if (bar.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = bar.low;
+}
+
 OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
     int32_t count = kDataRecordSize;

@@ -53,6 +53,9 @@ void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]);  // rese
 // The fields as stored: for futures volume holds open interest and openInterest the volume.
 void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b);
 void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]);
+// The list entry takes a bar written as its file's newest: last date, prices, volume and open
+// interest, and the 52-week range widened to hold it.
+void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar);
 
 // Record `index` (0 = header) of an open data part; eofErr when it is not there whole.
 OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]);

@@ -308,15 +308,7 @@ OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
         if (!all) continue;
         BarRecord bar = sb.Finish();
         AppendBar(&bytes, bar);
-        entry->lastDate = day;
-        entry->last = bar.close;
-        entry->high = bar.high;
-        entry->low = bar.low;
-        entry->open = bar.open;
-        entry->volume = int32_t(bar.volume);
-        entry->openInterest = bar.openInterest;
-        if (bar.high > entry->yearHigh) entry->yearHigh = bar.high;
-        if (bar.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = bar.low;
+        TakeNewestBar(entry, day, bar);
         if (bytes.size() / kDataRecordSize > 32767) break;
     }
     PutU16BE(bytes.data() + kDHBarCount, uint16_t(bytes.size() / kDataRecordSize - 1));
