@@ -21,6 +21,7 @@
 #include "charts/opener.h"
 #include "charts/studytables.h"
 #include "database/listblock.h"
+#include "foundation/resfile.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "platform/files.h"
@@ -32,6 +33,11 @@
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/studyrec.h"
+#include "shell/prefs.h"
+#include "shell/startup.h"
+#include "shell/mainloop.h"
+#include "shell/menubar.h"
+#include "platform/events.h"
 #include "ui/windows.h"
 
 
@@ -118,18 +124,27 @@ BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->
     ->Unit(benchmark::kMillisecond);
 
 // The demo list read into a main list record, with the window pool and the application's
-// resources, as the program has them when a chart is opened from the list.
+// resources, as the program has them when a chart is opened from the list. With the defaults
+// of a new preferences file (copied there from the application's file, so read from it here),
+// a chart gets the panes and overlays its chart template and general preferences give.
 struct DemoList {
     std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
     std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
-    bool read = false;
-    explicit DemoList(int atLeast) {
+    bool read = false, withMenus = false;
+    explicit DemoList(int atLeast, bool userDefaults = false) {
         BenchApp();
         Globals();
         Rect screen{0, 0, 900, 1400};
         KWSetTestScreens(&screen, 1);
         InitWindowPool();
         g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+        if (userDefaults && g.appResFile != kNoResFile) {
+            g.prefsResFile = g.appResFile;
+            LoadSettingsBlocks();
+            FixGeneralPrefs(&g.generalPrefs);
+            InstallWindowProcs();
+            withMenus = SetUpMenuBar() == noErr;
+        }
         main->windowKind = kindMainList;
         main->listBlock = block.get();
         RegisterMainListRecord(main.get());
@@ -143,6 +158,8 @@ struct DemoList {
         return read;
     }
     ~DemoList() {
+        g.prefsResFile = kNoResFile;
+        if (withMenus) KWDisposeMenus();
         RegisterMainListRecord(nullptr);
         DisposeWindowPool();
         CloseResFile(g.appResFile);
@@ -180,12 +197,14 @@ double ResidentBytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-// The three figures of charts and memory, once: the resident bytes one chart window adds
-// (14 open) against its budget, three times its own pixels plus its bar block; the time to
-// close the 14 as quitting does; and the resident size after opening and closing 100 charts
-// against where it started.
+// The three figures of charts and memory, once, with charts opened as a user opens them from
+// the list: the default panes and overlays, drawn once as their first update draws them (picture,
+// off-screen world, study series). The resident bytes one chart window adds (14 open) against its
+// budget, three times its own pixels plus its bar block; the time to close the 14 as quitting
+// does, against the start-up to a painted window (bench_startup); and the resident size after
+// opening and closing 100 charts against where it started.
 void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
-    DemoList demo(14);
+    DemoList demo(14, true);
     if (!demo.Ready(state)) return;
     ListBlock* block = demo.block.get();
     auto closeAll = [&] {
@@ -196,7 +215,20 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         for (int i = 1; i <= block->entryCount; ++i)
             for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
     };
-    auto open = [&](int row) { return HandleChartsMenu(block->entries[row].dataFile, 131, 0, nullptr) == noErr; };
+    int panes = 0, overlays = 0;
+    auto open = [&](int row) {
+        if (HandleChartsMenu(block->entries[row].dataFile, 131, 0, nullptr) != noErr) return false;
+        WindowRef w = FrontWindow();
+        // The events the opening queued (activation, menus, the first update), as the main loop
+        // takes them.
+        for (EventRecord e; WaitNextEvent(everyEvent, &e, 0, nullptr);) HandleEvent(&e);
+        if (KWWindowRec* c = GetKWWindowPtr(w)) {
+            panes = 0, overlays = 0;
+            for (StudyRec* s : c->underStudies) panes += s != nullptr;
+            for (StudyRec* s : c->overStudies) overlays += s != nullptr;
+        }
+        return true;
+    };
     // One chart opened and closed first: fonts, resources and the pool are then in place.
     open(1);
     closeAll();
@@ -220,6 +252,8 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         }
         const double end = ResidentBytes();
         const double perChart = (fourteen - before) / 14, budget = 3 * pixels / 14 + double(sizeof(BarBlock));
+        state.counters["panes"] = panes;
+        state.counters["overlays"] = overlays;
         state.counters["chart_MB"] = perChart / 1e6;
         state.counters["budget_MB"] = budget / 1e6;
         state.counters["chart_vs_budget"] = perChart / budget;

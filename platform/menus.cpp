@@ -110,6 +110,10 @@ QPixmap DrawItemImage(MenuRef m, int16_t item, bool hilited) {
 }
 
 void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* actions = nullptr) {
+    // clear() leaves the submenus made by addMenu, which are the menu's children: without this
+    // every opening of a menu with submenus would keep the last ones' widgets for good.
+    for (QAction* a : qm->actions())
+        if (QMenu* sm = a->menu(); sm && sm->parent() == qm) sm->deleteLater();
     qm->clear();
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItemRec& it = m->items[i];
@@ -149,18 +153,38 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
         if (actions) actions->push_back(a);
     }
 }
+
+// Whether the bar already shows these menus, in this order, under these titles.
+bool BarShows(QMenuBar* bar) {
+    const QList<QAction*> titles = bar->actions();
+    if (size_t(titles.size()) != gBar.size()) return false;
+    for (size_t i = 0; i < gBar.size(); ++i) {
+        QAction* a = titles[qsizetype(i)];
+        if (!a->menu() || a->data().value<quintptr>() != quintptr(gBar[i]) || a->text() != Shown(gBar[i]->title))
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
+// The bar holds one QMenu per menu record, made again only when the bar's menus change; each
+// menu is filled from its record when it opens (aboutToShow), so a redraw of the bar costs no
+// items, and the windows' old menus go with their titles instead of piling up under the bar.
 void KWBuildMenuBar(OpaqueWindowPtr* w) {
     QMenuBar* bar = w->widget->menuBar;
     if (!bar) return;
-    bar->clear();
-    for (MenuRef m : gBar) {
-        QMenu* qm = bar->addMenu(Shown(m->title));
-        qm->menuAction()->setEnabled(m->enabled);
-        QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, m, w] { Populate(qm, m, w); });
-        Populate(qm, m, w);
+    if (!BarShows(bar)) {
+        for (QAction* a : bar->actions())
+            if (QMenu* old = a->menu(); old && old->parent() == bar) old->deleteLater();
+        bar->clear();
+        for (MenuRef m : gBar) {
+            QMenu* qm = bar->addMenu(Shown(m->title));
+            qm->menuAction()->setData(QVariant::fromValue(quintptr(m)));
+            QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, m, w] { Populate(qm, m, w); });
+        }
     }
+    const QList<QAction*> titles = bar->actions();
+    for (size_t i = 0; i < gBar.size(); ++i) titles[qsizetype(i)]->setEnabled(gBar[i]->enabled);
 }
 
 MenuRef NewMenu(MenuID id, ConstStr255Param title) {
