@@ -148,6 +148,39 @@ TEST_F(MenuFixture, ItemCallsChangeTheRecords) {
     EXPECT_FALSE(qm->actions().at(5)->isEnabled());
 }
 
+// The program redraws the bar on every activation and opens menus many times in a session: the
+// widgets under a window's bar stay as many as its menus, and a title follows its record.
+TEST_F(MenuFixture, RedrawsAndOpeningsKeepTheWidgetCountFlat) {
+    QMenuBar* bar = w->widget->menuBar;
+    auto count = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bar->findChildren<QMenu*>().size();
+    };
+    QMenu* charts = BarMenu(1);
+    emit charts->aboutToShow();
+    const qsizetype made = count();  // File, Charts and its Period submenu
+    EXPECT_EQ(made, 3);
+    for (int i = 0; i < 20; ++i) {
+        DrawMenuBar();
+        emit BarMenu(1)->aboutToShow();
+    }
+    EXPECT_EQ(count(), made);
+    EXPECT_EQ(BarMenu(1), charts);  // the same menus, not new ones
+    DisableMenuItem(GetMenuHandle(131), 0);
+    DrawMenuBar();
+    EXPECT_FALSE(bar->actions().at(1)->isEnabled());
+    MenuRef extra = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04" "Help"));
+    InsertMenu(extra, 0);
+    DrawMenuBar();
+    ASSERT_EQ(bar->actions().size(), 3);
+    EXPECT_EQ(bar->actions().at(2)->text(), "Help");
+    DeleteMenu(140);
+    DisposeMenu(extra);
+    DrawMenuBar();
+    EXPECT_EQ(bar->actions().size(), 2);
+    EXPECT_LE(count(), made);
+}
+
 TEST_F(MenuFixture, ClickOnAnItemArrivesAsTheMenuChoice) {
     QMenuBar* bar = w->widget->menuBar;
     QAction* fileTitle = bar->actions().at(0);
