@@ -296,8 +296,10 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             g.rebuildBlock = nullptr;
             g.quietListCopy = 1;
             // CreateWindow has entered the main window in the Windows menu already.
-            // The list's font and size are applied by the Font and Size handlers once the
-            // text module provides them; their stand-ins would only raise 1027 here.
+            // The saved list font and size go on the main window's port before any list is
+            // read: the column rectangles are measured in the port's font when the first row
+            // comes, and rows drawn in a wider font than they were measured in are cut.
+            KWApplyListSizeAndFont(g.mainWindow);
             AppendTrailingMenus();
             KWInstallQuitSources();
             KWPostLaunchEvents(options);
