@@ -1,13 +1,8 @@
-// 'snd ' decoding and asynchronous playback through Qt Multimedia: each sound plays from its
-// own buffer on its own sink, which is released when it has played out.
+// 'snd ' decoding and asynchronous playback: the samples go to the player module (Qt
+// Multimedia), loaded the first time a sound plays.
 #include <QApplication>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
-#include <list>
-#include <memory>
+#include <dlfcn.h>
+#include <string>
 
 #include "platform/sound.h"
 #include "platform/bigendian.h"
@@ -44,40 +39,32 @@ bool DecodeHeader(const uint8_t* d, size_t size, size_t at, KWSampledSound* out)
     return true;
 }
 
-struct Playing {
-    std::unique_ptr<QBuffer> buffer;
-    std::unique_ptr<QAudioSink> sink;
-    QByteArray pcm;
-};
-std::list<std::unique_ptr<Playing>>& Active() { static std::list<std::unique_ptr<Playing>> a; return a; }
+using PlayProc = void (*)(const int16_t* samples, size_t count, uint32_t rate, uint16_t channels);
+
+// The player module, beside the program or in the build's program folder (where the tests find
+// it); loaded once, on the first sound. Without it sounds are silent, as without a device.
+PlayProc Player() {
+    static const PlayProc proc = []() -> PlayProc {
+        const std::string dirs[] = {QCoreApplication::applicationDirPath().toStdString(), ORRAVEL_SOUND_MODULE_DIR};
+        for (const std::string& dir : dirs) {
+            if (dir.empty()) continue;
+            void* module = dlopen((dir + "/" ORRAVEL_SOUND_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) continue;
+            if (auto play = reinterpret_cast<PlayProc>(dlsym(module, "KWSoundModulePlay"))) return play;
+            dlclose(module);
+        }
+        return nullptr;
+    }();
+    return proc;
+}
 
 void Play(const KWSampledSound& snd) {
     if (!QApplication::instance() || snd.samples.empty() || snd.sampleRate == 0) return;
-    QAudioDevice dev = QMediaDevices::defaultAudioOutput();
-    if (dev.isNull()) return;
-    QAudioFormat fmt;
-    fmt.setSampleRate(int(snd.sampleRate));
-    fmt.setChannelCount(snd.channels);
-    fmt.setSampleFormat(QAudioFormat::Int16);
-    if (!dev.isFormatSupported(fmt)) return;
-    auto p = std::make_unique<Playing>();
-    p->pcm = QByteArray(reinterpret_cast<const char*>(snd.samples.data()), qsizetype(snd.samples.size() * 2));
-    p->buffer = std::make_unique<QBuffer>(&p->pcm);
-    p->buffer->open(QIODevice::ReadOnly);
-    p->sink = std::make_unique<QAudioSink>(dev, fmt);
-    Playing* raw = p.get();
-    QObject::connect(p->sink.get(), &QAudioSink::stateChanged, p->sink.get(), [raw](QAudio::State st) {
-        if (st != QAudio::IdleState && st != QAudio::StoppedState) return;
-        // Released on the next turn of the loop, not inside the sink's own signal.
-        QMetaObject::invokeMethod(QApplication::instance(), [raw] {
-            Active().remove_if([raw](const std::unique_ptr<Playing>& x) { return x.get() == raw; });
-        }, Qt::QueuedConnection);
-    });
-    p->sink->start(p->buffer.get());
-    if (p->sink->error() != QAudio::NoError) return;
-    Active().push_back(std::move(p));
+    if (PlayProc play = Player()) play(snd.samples.data(), snd.samples.size(), snd.sampleRate, snd.channels);
 }
 }  // namespace
+
+bool KWSoundPlayerAvailable() { return Player() != nullptr; }
 
 bool KWDecodeSound(const uint8_t* d, size_t size, KWSampledSound* out) {
     if (!d || !out || size < 6) return false;

@@ -26,6 +26,7 @@ void KWSetBeepHook(void (*hook)(int16_t duration));
 // Plays the sound in the handle asynchronously; noErr also when no device could play it.
 OSErr SndPlay(void* channel, Handle sound, Boolean async);
 OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing
+bool KWSoundPlayerAvailable();    // whether the player module is loaded (loads it), for tests
 // Test hook: the id of every sound KWPlaySoundID found and started (null: none).
 void KWSetSoundHook(void (*hook)(int16_t id));
 enum : OSErr { badFormat = -206 };

@@ -81,6 +81,7 @@ TEST(SoundResources, PlayingNeverBlocksOrFailsLoudly) {
     KWTestApp();
     std::vector<uint8_t> snd = Format1(StandardHeader(std::vector<uint8_t>(2205, 0xA0), 22050));
     KWRegisterToolboxResource(FOUR_CC("snd "), 1, snd.data(), snd.size());
+    EXPECT_TRUE(KWSoundPlayerAvailable());  // the module the first sound loads is found
     EXPECT_EQ(KWPlaySoundID(1), noErr);  // with or without an audio device
     EXPECT_EQ(KWPlaySoundID(2), resNotFound);
     SysBeep(30);
