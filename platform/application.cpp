@@ -4,12 +4,37 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QString>
 #include <memory>
 #include <string>
 
 namespace {
 std::unique_ptr<QApplication> gApp;
+
+// The style of the platform, but for the chevron of a menu bar's overflow button: the style
+// reads it from an image file, and reading an image file first loads every image-format and
+// icon-engine plugin to ask which can read it, which each window's menu bar would then pay on
+// the way to the first paint. The same chevron, drawn.
+class KWStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+        if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QPixmap chevron(16, 16);
+        chevron.fill(Qt::transparent);
+        QPainter p(&chevron);
+        p.setPen(QPen(widget ? widget->palette().color(QPalette::ButtonText) : QColor(Qt::black), 1.5));
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int x : {4, 8}) {
+            if (which == SP_ToolBarHorizontalExtensionButton) p.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
+            else p.drawPolyline(QPolygonF({QPointF(4, x), QPointF(8, x + 4), QPointF(12, x)}));
+        }
+        return QIcon(chevron);
+    }
+};
 int gArgc = 1;
 char gArg0[] = "orravel";
 char* gArgvStore[] = {gArg0, nullptr};
@@ -24,6 +49,7 @@ void KWPlatformInit(int argc, char** argv) {
     } else {
         gApp = std::make_unique<QApplication>(gArgc, gArgvStore);
     }
+    QApplication::setStyle(new KWStyle);  // the application owns it
     gAppFolder = QCoreApplication::applicationDirPath().toStdString();
 }
 

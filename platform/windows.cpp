@@ -49,7 +49,17 @@ void SetContentSize(OpaqueWindowPtr* w, int width, int height) {
     w->widget->resize(width, height + mb);
     w->widget->layoutChildren();
     w->ownResize = false;
-    KWPortSetImage(&w->port, Rect{0, 0, int16_t(height), int16_t(width)});
+    const Rect bounds{0, 0, int16_t(height), int16_t(width)};
+    if (w->port.image.size() == QSize(width, height)) {
+        // Same size (a window placed at its saved bounds): the pixels stay, the clip is reset as
+        // a new image would have it, and no second image is made and cleared.
+        KWPortEndPainting(&w->port);
+        w->port.portRect = bounds;
+        w->port.clip = w->port.visible = QRegion(KWQRect(bounds));
+        KWPortClipChanged(&w->port);
+    } else {
+        KWPortSetImage(&w->port, bounds);
+    }
     w->updateRgn &= QRegion(0, 0, width, height);
 }
 }  // namespace
