@@ -8,9 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string Program(const char* name = "orravel") {
@@ -67,28 +69,35 @@ void Run(benchmark::State& state, bool freshPrefs) {
 void BM_StartupFirstRun(benchmark::State& state) { Run(state, true); }
 
 // Launch to the main window's first paint with the demo list drawn, and launch to the first
-// paint of a plain Qt window of the same size, in turns; the ratio is the program's figure.
+// paint of a plain Qt window of the same size, in turns; the ratio is the program's figure. The
+// median pair is reported beside the means: on a shared machine one slow launch moves a mean.
 void BM_FirstPaintAgainstMinimalQt(benchmark::State& state) {
     std::string exe = Program(), minimal = Program("orravel-minimal-window");
     std::string root = (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(root);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all);
     LaunchOnce(exe, root, true);  // the preferences exist from an earlier run
-    double ours = 0, plain = 0;
+    std::vector<double> ours, plain;
     for (auto _ : state) {
         double a = LaunchOnce(exe, root, false, "--paint-notice"), b = LaunchOnce(minimal, root, false, nullptr);
         if (a < 0 || b < 0) {
             state.SkipWithError("a program did not paint its window");
             break;
         }
-        ours += a;
-        plain += b;
+        ours.push_back(a);
+        plain.push_back(b);
         state.SetIterationTime(a);
     }
-    const double n = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["orravel_ms"] = 1000 * ours / n;
-    state.counters["minimal_qt_ms"] = 1000 * plain / n;
-    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+    auto mean = [](const std::vector<double>& v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    state.counters["orravel_ms"] = 1000 * mean(ours);
+    state.counters["minimal_qt_ms"] = 1000 * mean(plain);
+    state.counters["ratio"] = mean(plain) > 0 ? mean(ours) / mean(plain) : 0;
+    state.counters["median_ratio"] = median(plain) > 0 ? median(ours) / median(plain) : 0;
     std::filesystem::remove_all(root);
 }
 void BM_StartupWithPrefs(benchmark::State& state) { Run(state, false); }
@@ -96,4 +105,4 @@ void BM_StartupWithPrefs(benchmark::State& state) { Run(state, false); }
 
 BENCHMARK(BM_StartupFirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupWithPrefs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FirstPaintAgainstMinimalQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPaintAgainstMinimalQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
