@@ -9,6 +9,46 @@ namespace {
 
 double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
 
+// Bar i's plus movement, minus movement and true range in lanes 0 to 2 (lane 3 is zero). Which
+// move counts is picked by lane masks: a random walk mispredicts every other branch. Up
+// counts when it rises and the low does not fall further, down the mirror, neither on a tie.
+inline Lanes4 DirectionMoves(const float* high, const float* low, const float* close, int i) {
+    const float up = high[i] - high[i - 1], fall = -(low[i] - low[i - 1]);
+    const Lanes4 a{up, fall, StudyTrueRange(high, low, close, i), 0.0f}, b{fall, up, 0.0f, 0.0f};
+    const Lanes4Mask keep = ((a > 0.0f) & ((b <= 0.0f) | (a > b))) | Lanes4Mask{0, 0, -1, 0};
+    return (Lanes4)((Lanes4Mask)a & keep);
+}
+
+// `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
+inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
+    const Lanes4Mask m = a > b;
+    return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
+}
+
+// DirectionMoves for bars from .. to into moves[from .. to], four bars per step: the same
+// operations lane by lane, then turned from one vector per quantity to one per bar.
+void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
+                       Lanes4* moves) {
+    int i = from;
+    for (; i + 3 <= to; i += 4) {
+        const Lanes4 h = LoadLanes(high + i), l = LoadLanes(low + i), c1 = LoadLanes(close + i - 1);
+        const Lanes4 up = h - LoadLanes(high + i - 1), fall = -(l - LoadLanes(low + i - 1));
+        const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
+        const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
+        const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+        const Lanes4 zero{};
+        const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
+        const Lanes4 pm23 = __builtin_shufflevector(plus, minus, 2, 6, 3, 7);
+        const Lanes4 t01 = __builtin_shufflevector(tr, zero, 0, 4, 1, 5);
+        const Lanes4 t23 = __builtin_shufflevector(tr, zero, 2, 6, 3, 7);
+        moves[i] = __builtin_shufflevector(pm01, t01, 0, 1, 4, 5);
+        moves[i + 1] = __builtin_shufflevector(pm01, t01, 2, 3, 6, 7);
+        moves[i + 2] = __builtin_shufflevector(pm23, t23, 0, 1, 4, 5);
+        moves[i + 3] = __builtin_shufflevector(pm23, t23, 2, 3, 6, 7);
+    }
+    for (; i <= to; ++i) moves[i] = DirectionMoves(high, low, close, i);
+}
+
 }  // namespace
 
 void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
@@ -16,28 +56,23 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const float fn = float(n);
-    // The three smoothed sums (true range, plus and minus movement) side by side in one
-    // vector: each lane takes exactly the scalar steps, and one division serves all three.
-    Lanes4 sums{};  // sTR, sPlus, sMinus, unused
+    // The three smoothed sums side by side: each lane takes exactly the scalar steps, and
+    // one division serves all three.
+    Lanes4 sums{};  // sPlus, sMinus, sTR, unused
+    Lanes4 moves[kSeriesEntries];
+    AllDirectionMoves(high, low, close, 2, last, moves);
+    int i = 2;
+    for (; i < n && i <= last; ++i) sums += moves[i];
+    if (i > last) return;
+    // Bar i - 1's values stay in registers; before the first smoothed bar they are the
+    // series' own.
+    float lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
     float dx = 0, dxSum = 0;
-    float lastPlus = 0, lastMinus = 0, lastAdx = 0;  // bar i - 1's values, kept in registers
-    for (int i = 2; i <= last; ++i) {
-        const float tr = StudyTrueRange(high, low, close, i);
-        const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
-        // Which move counts, without branches (a random walk mispredicts every other one):
-        // up when it rises and the low does not fall further; down the mirror; neither on a tie.
-        const bool plus = (up > 0) & ((down >= 0) | (up > -down));
-        const bool minus = (down < 0) & ((up <= 0) | (-down > up));
-        const Lanes4 moves{tr, plus ? up : 0.0f, minus ? -down : 0.0f, 0.0f};
-        if (i < n) {
-            sums += moves;
-            continue;
-        }
-        if (i == std::max(2, n)) lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
-        sums = sums - sums / fn + moves;
-        const float sTR = sums[0];
+    auto step = [&](int bar) {
+        sums = sums - sums / fn + moves[bar];
+        const float sTR = sums[2];
         if (sTR != 0.0f) {
-            const Lanes4 di = (100.0f * Lanes4{sums[1], sums[2], 0.0f, 0.0f}) / Lanes4{sTR, sTR, 1.0f, 1.0f};
+            const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
             lastPlus = di[0];
             lastMinus = di[1];
             const float sum = lastPlus + lastMinus;
@@ -46,14 +81,29 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
                 dxSum += dx;
             }
         }
-        plusDI[i] = lastPlus;
-        minusDI[i] = lastMinus;
-        if (i == 2 * n)
-            lastAdx = dxSum / fn;
-        else if (i > 2 * n)
-            lastAdx = ((fn - 1.0f) * lastAdx + dx) / fn;
-        adx[i] = lastAdx;
-        adxr[i] = (lastAdx + adx[i - n]) / 2.0f;
+        plusDI[bar] = lastPlus;
+        minusDI[bar] = lastMinus;
+    };
+    // The phases of the ADX in their own loops: before bar 2n it holds, at 2n it is the
+    // mean of the DX so far, then it is smoothed.
+    auto finish = [&](int bar) {
+        adx[bar] = lastAdx;
+        adxr[bar] = (lastAdx + adx[bar - n]) / 2.0f;
+    };
+    for (; i < 2 * n && i <= last; ++i) {
+        step(i);
+        finish(i);
+    }
+    if (i == 2 * n && i <= last) {
+        step(i);
+        lastAdx = dxSum / fn;
+        finish(i++);
+    }
+    const float keep = fn - 1.0f;
+    for (; i <= last; ++i) {
+        step(i);
+        lastAdx = (keep * lastAdx + dx) / fn;
+        finish(i);
     }
 }
 
@@ -67,12 +117,20 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     const int from = std::clamp(p + 1, first, last + 1), to = p < 0 ? std::min(last, last + p) : last;
     for (int i = first; i < from; ++i) roc[i] = 100.0f;
     for (int i = std::max(to + 1, from); i <= last; ++i) roc[i] = 100.0f;
+    // The zero closes are looked for in the same vector pass: a scalar test per bar cost
+    // more than the divisions.
     int i = from;
-    for (; i + 3 <= to; i += 4)
-        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / LoadLanes(close + i - p));
-    for (; i <= to; ++i) roc[i] = 100.0f * close[i] / close[i - p];
-    bool zero = false;
-    for (int j = from - p; j <= to - p; ++j) zero |= close[j] == 0.0f;
+    Lanes4Mask zeros{};
+    for (; i + 3 <= to; i += 4) {
+        const Lanes4 before = LoadLanes(close + i - p);
+        zeros |= before == 0.0f;
+        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / before);
+    }
+    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    for (; i <= to; ++i) {
+        zero |= close[i - p] == 0.0f;
+        roc[i] = 100.0f * close[i] / close[i - p];
+    }
     if (zero)
         for (int i = from; i <= to; ++i)
             if (close[i - p] == 0.0f) roc[i] = roc[i - 1];

@@ -217,16 +217,23 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
             }
             for (int k = 0; k < 4; ++k) ExpectSame(want[k], got[k], "dmi");
         }
-    for (const Case& c : kCases) {
-        Bars b = Walk(c.bars, c.seed, c.zeros);
-        std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
-        ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
-        int64_t total = 0;
-        for (int i = 2; i <= c.bars; ++i) {
-            if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
-            if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
-            want[size_t(i)] = float(total);
+    // Small volumes take 32-bit running totals. Volumes at the limit of their field on a
+    // steady rise or fall (totals far past 32 bits), or one volume just past the narrow
+    // bound, must give the same figures.
+    for (const Case& c : kCases)
+        for (int32_t large : {0, 2147483600, -2147483600, 107374182}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            if (large == 107374182) b.volume[size_t(c.bars)] = large;
+            else if (large != 0)
+                for (int i = 1; i <= c.bars; ++i) b.close[size_t(i)] = float(i), b.volume[size_t(i)] = large;
+            std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
+            ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
+            int64_t total = 0;
+            for (int i = 2; i <= c.bars; ++i) {
+                if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
+                if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
+                want[size_t(i)] = float(total);
+            }
+            ExpectSame(want, got, "obv");
         }
-        ExpectSame(want, got, "obv");
-    }
 }
