@@ -96,6 +96,57 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
     }
 }
 
+// %D from %K and slow %D from %D, both the smoothed form, in one pass when both take the
+// unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
+// Every %D lies between 0 and the largest %K (each is a mean of such values), so the
+// conditions of the second smoothing follow from those of the first with p3 for p2.
+void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d,
+                      float* slowD) {
+    // Unordered values fail `whole` too, and go the separate way.
+    float largest = 0.0f;
+    bool whole = true;
+    for (int i = first + 1; i <= last; ++i) {
+        largest = std::max(largest, k[i]);
+        whole &= k[i] >= 0.0f;
+    }
+    float seed = 0.0f;
+    for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
+    const float d0 = TruncWhole(seed / float(p2));
+    largest = std::max(largest, d0);
+    if (!whole || !(d0 >= 0.0f) || !(largest * float(p2) < 16777216.0f) ||
+        !(largest * float(p3) < 16777216.0f) || p2 >= 65536 || p3 >= 65536) {
+        SmoothWhole(k, first, last, p2, d);
+        SmoothWhole(d, first, last, p3, slowD);
+        return;
+    }
+    const uint64_t m2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
+    const uint64_t m3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
+    const uint64_t keep2 = uint64_t(p2 - 1) * m2, keep3 = uint64_t(p3 - 1) * m3;
+    d[first] = d0;
+    uint64_t previousD = uint64_t(d0);
+    // %D alone up to the last bar the seed of slow %D reads, then both.
+    const int seeded = std::min(first + p3 - 1, last);
+    int i = first + 1;
+    for (; i <= seeded; ++i) {
+        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        d[i] = float(previousD);
+    }
+    float seed3 = 0.0f;
+    for (int j = first; j <= seeded; ++j) seed3 += d[j];
+    slowD[first] = TruncWhole(seed3 / float(p3));
+    uint64_t previousSlow = uint64_t(slowD[first]);
+    for (int j = first + 1; j <= seeded; ++j) {
+        previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
+        slowD[j] = float(previousSlow);
+    }
+    for (; i <= last; ++i) {
+        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        d[i] = float(previousD);
+        previousSlow = (previousSlow * keep3 + previousD * m3) >> 40;
+        slowD[i] = float(previousSlow);
+    }
+}
+
 }  // namespace
 
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
@@ -120,8 +171,7 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
         SmoothSimple(k, first, last, p2, d);
         SmoothSimple(d, first, last, p3, slowD);
     } else {
-        SmoothWhole(k, first, last, p2, d);
-        SmoothWhole(d, first, last, p3, slowD);
+        SmoothWholeTwice(k, first, last, p2, p3, d, slowD);
     }
     return first;
 }

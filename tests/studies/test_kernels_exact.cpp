@@ -2,9 +2,11 @@
 // precision: long random charts with flat bars, zero closes and ties, against plain loops here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "studies/studykernels.h"
@@ -235,5 +237,32 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
                 want[size_t(i)] = float(total);
             }
             ExpectSame(want, got, "obv");
+        }
+}
+
+// Both smoothings of the smoothed stochastics, seeds included, for %D and slow %D periods
+// alike or apart; zero closes put %K below zero, which the whole-number steps do not take.
+TEST(ExactKernels, SmoothedStochasticsBothLines) {
+    for (const Case& c : kCases)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {13, 1}}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+                                                 p2, p3, 0, k.data(), d.data(), slow.data());
+            if (first > c.bars) continue;
+            std::vector<float> wantD = d, wantSlow = slow;
+            // Whole numbers toward zero, a zero always +0.
+            auto whole = [](float x) { return std::trunc(x) + 0.0f; };
+            auto smooth = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
+                float seed = 0.0f;
+                for (int j = first; j <= std::min(first + p - 1, c.bars); ++j) seed += src[size_t(j)];
+                dst[size_t(first)] = whole(seed / float(p));
+                for (int i = first + 1; i <= c.bars; ++i)
+                    dst[size_t(i)] = whole((float(p - 1) * dst[size_t(i - 1)] + src[size_t(i)]) / float(p));
+            };
+            smooth(k, p2, wantD);
+            smooth(wantD, p3, wantSlow);
+            ExpectSame(wantD, d, "%D");
+            ExpectSame(wantSlow, slow, "slow %D");
         }
 }
