@@ -144,17 +144,18 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
     last = StudyLastBar(last);
     if (last < 1) return;
     const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
-    float slow = close[1], fast = close[1];
-    float sig = 0.0f;
-    for (int i = 1; i <= last; ++i) {
-        slow = EmaStep(close[i], slow, kb);
-        fast = EmaStep(close[i], fast, ka);
-        const float line = fast - slow;
-        if (i == 1) sig = line;
-        sig = EmaStep(line, sig, ks);
+    // Bar 1 seeds each average with its own first value; the loop then has no test in it.
+    float slow = EmaStep(close[1], close[1], kb), fast = EmaStep(close[1], close[1], ka);
+    float line = fast - slow, sig = EmaStep(line, line, ks);
+    for (int i = 1;;) {
         macd[i] = line;
         signal[i] = sig;
         histogram[i] = line - sig;
+        if (++i > last) break;
+        slow = EmaStep(close[i], slow, kb);
+        fast = EmaStep(close[i], fast, ka);
+        line = fast - slow;
+        sig = EmaStep(line, sig, ks);
     }
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
@@ -165,26 +166,33 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
     if (last < 1) return;
     // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
     const double k = EmaFactor(n);
-    float e1 = close[1], e2 = 0.0f, e3 = 0.0f, previousE3 = 100.0f, value = 100.0f;
-    for (int i = 1; i <= last; ++i) {
-        e1 = EmaStep(close[i], e1, k);
-        if (i == 1) e2 = e1;
-        e2 = EmaStep(e1, e2, k);
-        if (i == 1) e3 = e2;
-        e3 = EmaStep(e2, e3, k);
+    // Bar 1 seeds each average with its own first value; the loop then has no test in it.
+    float e1 = EmaStep(close[1], close[1], k);
+    float e2 = EmaStep(e1, e1, k);
+    float e3 = EmaStep(e2, e2, k);
+    float previousE3 = 100.0f, value = 100.0f;
+    for (int i = 1;;) {
         if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
         trix[i] = value;
         signal[i] = e3;
         previousE3 = e3;
+        if (++i > last) break;
+        e1 = EmaStep(close[i], e1, k);
+        e2 = EmaStep(e1, e2, k);
+        e3 = EmaStep(e2, e3, k);
     }
     trix[0] = signal[0] = 100.0f;
     if (!signalOn) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
-    std::fill(signal, signal + kSeriesEntries, 0.0f);
-    if (last < 2) return;
+    // Bars 1 .. last are written below; only those after them are cleared.
+    if (last < 2) {
+        std::fill(signal, signal + kSeriesEntries, 0.0f);
+        return;
+    }
+    std::fill(signal + last + 1, signal + kSeriesEntries, 0.0f);
     const double ks = EmaFactor(m);
-    signal[1] = trix[2];
-    for (int i = 2; i <= last; ++i) signal[i] = EmaStep(trix[i], signal[i - 1], ks);
+    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
+    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
     signal[0] = 1.0f;
 }
 

@@ -266,3 +266,53 @@ TEST(ExactKernels, SmoothedStochasticsBothLines) {
             ExpectSame(wantSlow, slow, "slow %D");
         }
 }
+
+// MACD and TRIX (with its signal line and without) as three single-precision averages each,
+// every one seeded with its own first value; the signal clears whatever lies past the last bar.
+TEST(ExactKernels, MACDAndTRIX) {
+    auto step = [](float x, float previous, int n) {
+        const double k = 2.0 / (double(n) + 1.0);
+        return float(x * k + previous * (1.0 - k));
+    };
+    for (const Case& c : kCases) {
+        Bars b = Walk(c.bars, c.seed, false);
+        const float* close = b.close.data();
+        std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+        std::vector<float> want[3] = {got[0], got[1], got[2]};
+        ComputeMACD(close, c.bars, 12, 26, 9, got[0].data(), got[1].data(), got[2].data());
+        float fast = close[1], slow = close[1], sig = 0.0f;
+        for (int i = 1; i <= c.bars; ++i) {
+            fast = step(close[i], fast, 12);
+            slow = step(close[i], slow, 26);
+            const float line = fast - slow;
+            sig = step(line, i == 1 ? line : sig, 9);
+            want[1][size_t(i)] = line, want[2][size_t(i)] = sig, want[0][size_t(i)] = line - sig;
+        }
+        want[1][0] = want[2][0] = 1.0f;
+        for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+
+        for (bool signalOn : {false, true}) {
+            std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f), wantTrix = trix, wantSignal = signal;
+            ComputeTRIX(close, c.bars, 9, 12, signalOn, trix.data(), signal.data());
+            float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
+            for (int i = 1; i <= c.bars; ++i) {
+                e1 = step(close[i], e1, 9);
+                e2 = step(e1, i == 1 ? e1 : e2, 9);
+                e3 = step(e2, i == 1 ? e2 : e3, 9);
+                if (previous != 0.0f) value = 100.0f * e3 / previous;
+                wantTrix[size_t(i)] = value, wantSignal[size_t(i)] = previous = e3;
+            }
+            wantTrix[0] = wantSignal[0] = 100.0f;
+            if (signalOn) {
+                std::fill(wantSignal.begin(), wantSignal.end(), 0.0f);
+                if (c.bars >= 2) {
+                    wantSignal[1] = wantTrix[2];
+                    for (int i = 2; i <= c.bars; ++i) wantSignal[size_t(i)] = step(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], 12);
+                    wantSignal[0] = 1.0f;
+                }
+            }
+            ExpectSame(wantTrix, trix, "trix");
+            ExpectSame(wantSignal, signal, signalOn ? "trix signal" : "smoothed price");
+        }
+    }
+}
