@@ -17,17 +17,18 @@ void SlideHighLow(const float* high, const float* low, int from, int to, int n, 
     float preH[kSeriesEntries], preL[kSeriesEntries], sufH[kSeriesEntries], sufL[kSeriesEntries];
     for (int b = base; b <= to; b += n) {
         const int e = std::min(b + n - 1, to);
-        preH[b] = high[b];
-        preL[b] = low[b];
+        // The running extremes stay in registers: read back from the arrays, each step
+        // became a compare and a branch, which a fresh chart mispredicts half the time.
+        float h = preH[b] = high[b], l = preL[b] = low[b];
         for (int j = b + 1; j <= e; ++j) {
-            preH[j] = std::max(preH[j - 1], high[j]);
-            preL[j] = std::min(preL[j - 1], low[j]);
+            preH[j] = h = std::max(h, high[j]);
+            preL[j] = l = std::min(l, low[j]);
         }
-        sufH[e] = high[e];
-        sufL[e] = low[e];
+        h = sufH[e] = high[e];
+        l = sufL[e] = low[e];
         for (int j = e - 1; j >= b; --j) {
-            sufH[j] = std::max(sufH[j + 1], high[j]);
-            sufL[j] = std::min(sufL[j + 1], low[j]);
+            sufH[j] = h = std::max(h, high[j]);
+            sufL[j] = l = std::min(l, low[j]);
         }
     }
     for (int i = from; i <= to; ++i) {
@@ -207,15 +208,22 @@ void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
     }
     const float keep = float(n - 1), fn = float(n);
     float previous = index[i - 1];
-    // Both outcomes of each step are computed and one is kept: the direction of a close is
-    // a coin toss that a branch would mispredict every other bar.
+    // Gain and loss side by side in one vector: each lane takes exactly the scalar steps and
+    // one division serves both. The direction of a close, a coin toss on a chart seen once,
+    // only picks by a lane mask which lane the move joins (a plain choice here became a
+    // branch); the other lane adds -0, which leaves every value as it is.
     if (mode == 1) {
+        const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
+        const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
+        Lanes4 state{gain, loss, 0.0f, 0.0f};
         for (; i <= last; ++i) {
             const float d = close[i] - close[i - 1];
-            const bool up = d > 0.0f;
-            const float g = keep * gain, l = keep * loss;
-            gain = (up ? g + d : g) / fn;
-            loss = (up ? l : l - d) / fn;
+            const Lanes4Mask joins = ((Lanes4{d, d, 0.0f, 0.0f} > 0.0f) ^ otherLane) & twoLanes;
+            const Lanes4 move = (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) |
+                                         ((Lanes4Mask)minusZero & ~joins));
+            state = (keep * state + move) / fn;
+            gain = state[0];
+            loss = state[1];
             index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
         }
     } else {

@@ -26,10 +26,10 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
         const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        // Thirty-two bars at a time, each summed oldest first as the formula reads: the same
-        // results as one bar at a time, in eight four-lane vectors of independent chains (with
-        // fewer, each step waits on the add before it instead of on the adder).
-        constexpr int kChains = 8;
+        // Forty-eight bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, in twelve four-lane vectors of independent chains
+        // (with fewer, each step waits on the add before it instead of on the adder).
+        constexpr int kChains = 12;
         int i = start + n;
         for (; i + 4 * kChains - 1 <= end; i += 4 * kChains) {
             Lanes4 sums[kChains] = {};
