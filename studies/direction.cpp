@@ -144,18 +144,26 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
     last = StudyLastBar(last);
     if (last < 1) return;
     const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
-    // Bar 1 seeds each average with its own first value; the loop then has no test in it.
+    // Bar 1 seeds each average with its own first value. The loop works the signal of bar i
+    // and the two averages of bar i + 1, so that its steps wait only on the turn before; the
+    // step past the last bar reads the last close and is thrown away.
+    auto at = [close, last](int i) { return close[std::min(i, last)]; };
     float slow = EmaStep(close[1], close[1], kb), fast = EmaStep(close[1], close[1], ka);
     float line = fast - slow, sig = EmaStep(line, line, ks);
-    for (int i = 1;;) {
+    auto put = [&](int i) {
         macd[i] = line;
         signal[i] = sig;
         histogram[i] = line - sig;
-        if (++i > last) break;
-        slow = EmaStep(close[i], slow, kb);
-        fast = EmaStep(close[i], fast, ka);
-        line = fast - slow;
-        sig = EmaStep(line, sig, ks);
+    };
+    put(1);
+    slow = EmaStep(at(2), slow, kb);  // bar 2
+    fast = EmaStep(at(2), fast, ka);
+    for (int i = 2; i <= last; ++i) {
+        line = fast - slow;               // bar i
+        slow = EmaStep(at(i + 1), slow, kb);  // bar i + 1
+        fast = EmaStep(at(i + 1), fast, ka);
+        sig = EmaStep(line, sig, ks);     // bar i
+        put(i);
     }
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
@@ -166,20 +174,32 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
     if (last < 1) return;
     // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
     const double k = EmaFactor(n);
-    // Bar 1 seeds each average with its own first value; the loop then has no test in it.
+    // Bar 1 seeds each average with its own first value. The loop works E3 of bar i, E2 of
+    // bar i + 1 and E1 of bar i + 2, so that its three steps wait only on the turn before
+    // and not on one another; the steps past the last bar read the last close and are
+    // thrown away.
+    auto at = [close, last](int i) { return close[std::min(i, last)]; };
     float e1 = EmaStep(close[1], close[1], k);
     float e2 = EmaStep(e1, e1, k);
     float e3 = EmaStep(e2, e2, k);
     float previousE3 = 100.0f, value = 100.0f;
-    for (int i = 1;;) {
+    auto put = [&](int i) {
         if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
         trix[i] = value;
         signal[i] = e3;
         previousE3 = e3;
-        if (++i > last) break;
-        e1 = EmaStep(close[i], e1, k);
-        e2 = EmaStep(e1, e2, k);
-        e3 = EmaStep(e2, e3, k);
+    };
+    put(1);
+    e1 = EmaStep(at(2), e1, k);   // bar 2
+    e2 = EmaStep(e1, e2, k);      // bar 2
+    e1 = EmaStep(at(3), e1, k);   // bar 3
+    for (int i = 2; i <= last; ++i) {
+        const float nextE3 = EmaStep(e2, e3, k);    // bar i
+        const float nextE2 = EmaStep(e1, e2, k);    // bar i + 1
+        e1 = EmaStep(at(i + 2), e1, k);             // bar i + 2
+        e2 = nextE2;
+        e3 = nextE3;
+        put(i);
     }
     trix[0] = signal[0] = 100.0f;
     if (!signalOn) return;
