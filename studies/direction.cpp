@@ -9,44 +9,46 @@ namespace {
 
 double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
 
-// Bar i's plus movement, minus movement and true range in lanes 0 to 2 (lane 3 is zero). Which
-// move counts is picked by lane masks: a random walk mispredicts every other branch. Up
-// counts when it rises and the low does not fall further, down the mirror, neither on a tie.
-inline Lanes4 DirectionMoves(const float* high, const float* low, const float* close, int i) {
-    const float up = high[i] - high[i - 1], fall = -(low[i] - low[i - 1]);
-    const Lanes4 a{up, fall, StudyTrueRange(high, low, close, i), 0.0f}, b{fall, up, 0.0f, 0.0f};
-    const Lanes4Mask keep = ((a > 0.0f) & ((b <= 0.0f) | (a > b))) | Lanes4Mask{0, 0, -1, 0};
-    return (Lanes4)((Lanes4Mask)a & keep);
-}
-
 // `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
 inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
     const Lanes4Mask m = a > b;
     return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
 }
 
-// DirectionMoves for bars from .. to into moves[from .. to], four bars per step: the same
-// operations lane by lane, then turned from one vector per quantity to one per bar.
+// For bars 0 .. 3 of the arrays (each reading the bar before it): plus movement, minus
+// movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
+// counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
+// rises and the low does not fall further, down the mirror, neither on a tie.
+inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
+    const Lanes4 h = LoadLanes(high), l = LoadLanes(low), c1 = LoadLanes(close - 1);
+    const Lanes4 up = h - LoadLanes(high - 1), fall = -(l - LoadLanes(low - 1));
+    const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
+    const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
+    const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+    // From one vector per quantity to one per bar.
+    const Lanes4 zero{};
+    const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
+    const Lanes4 pm23 = __builtin_shufflevector(plus, minus, 2, 6, 3, 7);
+    const Lanes4 t01 = __builtin_shufflevector(tr, zero, 0, 4, 1, 5);
+    const Lanes4 t23 = __builtin_shufflevector(tr, zero, 2, 6, 3, 7);
+    moves[0] = __builtin_shufflevector(pm01, t01, 0, 1, 4, 5);
+    moves[1] = __builtin_shufflevector(pm01, t01, 2, 3, 6, 7);
+    moves[2] = __builtin_shufflevector(pm23, t23, 0, 1, 4, 5);
+    moves[3] = __builtin_shufflevector(pm23, t23, 2, 3, 6, 7);
+}
+
+// The moves of bars from .. to into moves[from .. to], four bars per step; the last few
+// bars are copied into a window padded past the chart's end.
 void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
                        Lanes4* moves) {
     int i = from;
-    for (; i + 3 <= to; i += 4) {
-        const Lanes4 h = LoadLanes(high + i), l = LoadLanes(low + i), c1 = LoadLanes(close + i - 1);
-        const Lanes4 up = h - LoadLanes(high + i - 1), fall = -(l - LoadLanes(low + i - 1));
-        const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
-        const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
-        const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
-        const Lanes4 zero{};
-        const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
-        const Lanes4 pm23 = __builtin_shufflevector(plus, minus, 2, 6, 3, 7);
-        const Lanes4 t01 = __builtin_shufflevector(tr, zero, 0, 4, 1, 5);
-        const Lanes4 t23 = __builtin_shufflevector(tr, zero, 2, 6, 3, 7);
-        moves[i] = __builtin_shufflevector(pm01, t01, 0, 1, 4, 5);
-        moves[i + 1] = __builtin_shufflevector(pm01, t01, 2, 3, 6, 7);
-        moves[i + 2] = __builtin_shufflevector(pm23, t23, 0, 1, 4, 5);
-        moves[i + 3] = __builtin_shufflevector(pm23, t23, 2, 3, 6, 7);
-    }
-    for (; i <= to; ++i) moves[i] = DirectionMoves(high, low, close, i);
+    for (; i + 3 <= to; i += 4) FourDirectionMoves(high + i, low + i, close + i, moves + i);
+    if (i > to) return;
+    float h[5] = {}, l[5] = {}, c[5] = {};
+    for (int j = 0; j <= to - i + 1; ++j) h[j] = high[i - 1 + j], l[j] = low[i - 1 + j], c[j] = close[i - 1 + j];
+    Lanes4 window[4];
+    FourDirectionMoves(h + 1, l + 1, c + 1, window);
+    for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
 }
 
 }  // namespace
