@@ -253,6 +253,37 @@ VERSUS(Ultimate_7_14_28, Ultimate, ti_ultosc, "hlc", 7, 14, 28);
 VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
 #endif
 
+// The bare step that carries from bar to bar, alone in a loop over the same closes: ours
+// as the studies take it (the value rounded to single precision and stored every bar) and
+// the form Tulip uses in double. No kernel built on the step can run faster than its step.
+enum Step { kOurAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
+void BM_StepAlone(benchmark::State& state, Step step) {
+    Chart chart;
+    const float* close = chart.bars->close;
+    float* out = chart.S(0);
+    std::vector<double> outDouble(kSeriesEntries);
+    const double k = 2.0 / 21.0;
+    const float keep = 10.0f, n = 11.0f;
+    for (auto _ : state) {
+        float v = close[1];
+        double w = close[1];
+        for (int i = 1; i <= kBars; ++i) {
+            switch (step) {
+                case kOurAverageStep: out[i] = v = EmaStep(close[i], v, k); break;
+                case kDoubleAverageStep: outDouble[size_t(i)] = w = (close[i] - w) * k + w; break;
+                case kOurWilderStep: out[i] = v = (keep * v + close[i]) / n; break;
+                case kDoubleWilderStep: outDouble[size_t(i)] = w = (close[i] - w) * (1.0 / 11.0) + w; break;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    PerBar(state, kBars);
+}
+BENCHMARK_CAPTURE(BM_StepAlone, OurAverageStep, kOurAverageStep);
+BENCHMARK_CAPTURE(BM_StepAlone, DoubleAverageStep, kDoubleAverageStep);
+BENCHMARK_CAPTURE(BM_StepAlone, OurWilderStep, kOurWilderStep);
+BENCHMARK_CAPTURE(BM_StepAlone, DoubleWilderStep, kDoubleWilderStep);
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Study, SimpleAverage, Sma);
