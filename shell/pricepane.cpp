@@ -1,5 +1,5 @@
 // The price-pane settings dialog of a double click in the price plot: a page for the chart's
-// own look and scale and one for each of its overlays, chosen by the dialog's pop-up.
+// own look and scale, one for each of its overlays and one for its drawn lines.
 #include "shell/chartsettings.h"
 
 #include <algorithm>
