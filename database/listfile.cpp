@@ -182,8 +182,13 @@ Boolean IsReservedListName(ConstStr255Param name) {
 
 void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
+    // The entry check finds whether the file is there; FSMakeFSSpec would ask the same again.
     FSSpec file;
-    if (FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, g.curName, &file)) return;
+    std::memset(&file, 0, sizeof file);
+    if (KWCheckName(g.curName, kKWMaxOpenName)) return;
+    file.vRefNum = kKWVolumeRefNum;
+    file.parID = main->fileSpec.parID;
+    std::memcpy(file.name, g.curName, size_t(g.curName[0]) + 1);
     if (KWCheckEntryFile(&file)) return;  // no sidecar, pipe or link out of the folder
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];

@@ -76,6 +76,18 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF);
 OSErr FSFlushFile(int16_t refNum);
 OSErr FSClose(int16_t refNum);
 Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that names no open file
+// The path and status of an open data part as they were when it opened, and a number no other
+// open of any file shares; false for a refNum that names no open file.
+bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
+// The data part's length as it was when it opened: GetEOF without asking the system again.
+OSErr KWOpenedLength(int16_t refNum, int32_t* length);
+// Reads `length` bytes at `offset` (KWReadAt's results in *err, the bytes that came in *got)
+// into memory kept for the open file until its close or the next read ahead; nullptr for a
+// refNum that names no open file.
+const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32_t* got, OSErr* err);
+// The kept bytes for offset..offset+length, as a read there would give them; nullptr when
+// they were not read ahead, or any data part was written since.
+const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length);
 
 // Files and folders. Creating writes a sidecar holding the Finder info and dates.
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
