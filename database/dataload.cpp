@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -340,6 +343,53 @@ inline uint32_t Word(const uint8_t* p) {
     return __builtin_bswap32(u);
 }
 inline float Real(const uint8_t* p) { return std::bit_cast<float>(Word(p)); }
+
+// The first pass below for four records at a time where the processor can turn bytes round
+// in one step: high, low, close and volume of four records are one 4 x 4 transpose, open and
+// OI two more. Returns how many records it moved; the rest go one by one.
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen bytes as four big-endian words.
+__attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
+    const __m128i turn = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), turn);
+}
+
+__attribute__((target("ssse3"))) int32_t MoveFourAtATimeSsse3(const uint8_t* in, int32_t n, BarBlock& b, int at) {
+    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
+                  kBROpenInterest == 22);
+    const auto load = LoadWords;
+    int32_t k = 0;
+    // Each group reads 8 bytes past its fourth record: a fifth record must follow.
+    for (; k + 4 < n; k += 4) {
+        const uint8_t* p = in + size_t(k) * kDataRecordSize;
+        __m128 r0 = _mm_castsi128_ps(load(p)), r1 = _mm_castsi128_ps(load(p + kDataRecordSize));
+        __m128 r2 = _mm_castsi128_ps(load(p + 2 * kDataRecordSize)), r3 = _mm_castsi128_ps(load(p + 3 * kDataRecordSize));
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const int i = at + int(k);
+        _mm_storeu_ps(b.high + i, r0);
+        _mm_storeu_ps(b.low + i, r1);
+        _mm_storeu_ps(b.close + i, r2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.volume + i), _mm_castps_si128(r3));
+        const __m128i o0 = load(p + kBROpen), o1 = load(p + kDataRecordSize + kBROpen);
+        const __m128i o2 = load(p + 2 * kDataRecordSize + kBROpen), o3 = load(p + 3 * kDataRecordSize + kBROpen);
+        const __m128i low01 = _mm_unpacklo_epi32(o0, o1), low23 = _mm_unpacklo_epi32(o2, o3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.open + i), _mm_unpacklo_epi64(low01, low23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.openInterest + i), _mm_unpackhi_epi64(low01, low23));
+        for (int j = 0; j < 4; ++j) {
+            const uint8_t* d = p + size_t(j) * kDataRecordSize + kBRDate;
+            b.date[i + j] = int16_t(uint16_t(d[0] << 8 | d[1]));
+        }
+    }
+    return k;
+}
+
+int32_t MoveFourAtATime(const uint8_t* in, int32_t n, BarBlock& b, int at) {
+    static const bool able = __builtin_cpu_supports("ssse3");
+    return able ? MoveFourAtATimeSsse3(in, n, b, at) : 0;
+}
+#else
+int32_t MoveFourAtATime(const uint8_t*, int32_t, BarBlock&, int) { return 0; }
+#endif
 }  // namespace
 
 void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i) {
@@ -376,7 +426,7 @@ void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool a
         const int32_t n = std::min(count - from, kBufferRecords);
         const uint8_t* in = raw + size_t(from) * kDataRecordSize;
         const int at = first + int(from);
-        for (int32_t k = 0; k < n; ++k) {
+        for (int32_t k = MoveFourAtATime(in, n, b, at); k < n; ++k) {
             const uint8_t* p = in + size_t(k) * kDataRecordSize;
             b.high[at + k] = Real(p + kBRHigh);
             b.low[at + k] = Real(p + kBRLow);

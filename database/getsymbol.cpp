@@ -95,7 +95,9 @@ void EmptyTickRing(SecurityRec* rec) {
     rec->tickRing.prices[kTickRingLength - 1] = 0;
 }
 
-OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+namespace {
+// GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
+OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
     int16_t previousRes = CurResFile();
     rec->dataFile = spec;
     Str255 yearText[2] = {{0}, {0}};
@@ -105,8 +107,6 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
 
     // The data part first: the resource part then opens beside it without asking the system
     // about the file again. One that will not open still leaves the texts to be read.
-    int16_t ref;
-    OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
     int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
     if (res == kNoResFile) {
         rec->dataPeriodicity = 0;
@@ -285,3 +285,12 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     OSErr closed = FSClose(ref);
     return err ? err : closed;
 }
+}  // namespace
+
+OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+    int16_t ref;
+    OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
+    return FillEntry(spec, dataErr, ref, rec);
+}
+
+OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }

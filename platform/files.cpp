@@ -128,6 +128,45 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     return noErr;
 }
 
+namespace {
+std::string gRunFolder;  // the folder of KWBeginFolderRun while its run lasts, else ""
+
+std::string FolderPart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+}  // namespace
+
+void KWBeginFolderRun(int32_t dirID) {
+    gRunFolder.clear();
+    std::string folder;
+    if (KWPathFromFolderID(dirID, &folder) != noErr) return;
+    KWFinishExchangeBeside(folder + "/");
+    gRunFolder = folder;
+}
+
+void KWEndFolderRun() { gRunFolder.clear(); }
+
+OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
+    *refNum = 0;
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    const std::string folder = FolderPart(path);
+    if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
+    if (gRunFolder.empty() || folder != gRunFolder) KWFinishExchangeBeside(path);
+    // A name that is no link opens at once; a link, or any failure, takes the full check.
+    OSErr err;
+    struct stat st;
+    int fd = KWOpenRegularFile(path, O_RDONLY | O_NOFOLLOW, &err, &st);
+    if (fd < 0) {
+        if (OSErr bad = KWCheckEntryPath(path)) return bad;
+        return FSpOpenDF(spec, fsRdPerm, refNum);
+    }
+    *refNum = KWNewFileRefNum();
+    gOpen[*refNum] = OpenFile{fd, false, 0, std::move(path), st, ++gOpens};
+    return noErr;
+}
+
 OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
     OpenFile* f = Find(refNum);
     *length = 0;
@@ -382,6 +421,7 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
     if (OSErr err = ExistingPath(b, &pb, &sb)) return err;
     if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return paramErr;
+    KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
     // A kill between the data parts and the sidecars would leave each file with the
     // other's resources; the journal lets the next touch of the folder finish the step.
     return KWExchangeJournalled(pa, pb);
