@@ -344,9 +344,6 @@ inline uint32_t Word(const uint8_t* p) {
 }
 inline float Real(const uint8_t* p) { return std::bit_cast<float>(Word(p)); }
 
-// The first pass below for four records at a time where the processor can turn bytes round
-// in one step: high, low, close and volume of four records are one 4 x 4 transpose, open and
-// OI two more. Returns how many records it moved; the rest go one by one.
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen bytes as four big-endian words.
 __attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
@@ -354,6 +351,9 @@ __attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), turn);
 }
 
+// The first pass below for four records at a time where the processor can turn bytes round
+// in one step: high, low, close and volume of four records are one 4 x 4 transpose, open and
+// OI two more. Returns how many records it moved; the rest go one by one.
 __attribute__((target("ssse3"))) int32_t MoveFourAtATimeSsse3(const uint8_t* in, int32_t n, BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
                   kBROpenInterest == 22);
@@ -487,7 +487,7 @@ OSErr LoadDaily(KWWindowRec* chart) {
         records = buf;
     }
     if (!err) {
-        ConvertDailyRecords(records, count, kind, adjust, b, 1);
+        if (count > 0) ConvertDailyRecords(records, count, kind, adjust, b, 1);
         for (int i = 1; i <= count; ++i) {
             if (b.date[i] > cutoff) {
                 if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }
