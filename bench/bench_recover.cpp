@@ -82,14 +82,16 @@ void BM_RecoverFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RecoverFile)->Unit(benchmark::kMicrosecond);
 
+void CopyBeside(const std::string& path) {
+    std::filesystem::copy_file(path, path + " copy", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Dir() + "/._Bench", Dir() + "/._Bench copy",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // The baseline: the file and its sidecar copied beside them.
 void BM_CopyFile(benchmark::State& state) {
     std::string path = MakeFile();
-    for (auto _ : state) {
-        std::filesystem::copy_file(path, path + " copy", std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(Dir() + "/._Bench", Dir() + "/._Bench copy",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    for (auto _ : state) CopyBeside(path);
 }
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMicrosecond);
 
@@ -105,9 +107,7 @@ void Flush(const std::string& path) {
 void BM_CopyFileFlushed(benchmark::State& state) {
     std::string path = MakeFile();
     for (auto _ : state) {
-        std::filesystem::copy_file(path, path + " copy", std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(Dir() + "/._Bench", Dir() + "/._Bench copy",
-                                   std::filesystem::copy_options::overwrite_existing);
+        CopyBeside(path);
         Flush(path + " copy");
         Flush(Dir() + "/._Bench copy");
         Flush(Dir());

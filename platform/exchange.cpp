@@ -315,6 +315,8 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
         // The data parts go back to their sidecars; if even that fails the journal stays.
         if (KWExchangePaths(a, b) != 0) return err;
         ::unlink(journal.c_str());
+        ::unlink(b.c_str());
+        ::unlink(cb.c_str());
         FlushFolder(folder);
         return err;
     }
@@ -322,10 +324,9 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     // The old pair becomes the backup, its sidecar first, as a rename over one does.
     const std::string cbak = ADSidecarPath(bak);
     OSErr result = noErr;
-    if (InodeOf(cb) != 0 ? ::rename(cb.c_str(), cbak.c_str()) != 0 : (::unlink(cbak.c_str()), false))
-        result = KWErrnoToOSErr(errno);
-    else if (::rename(b.c_str(), bak.c_str()) != 0)
-        result = KWErrnoToOSErr(errno);
+    if (!Exists(cb)) ::unlink(cbak.c_str());   // a file that had none leaves no older one beside its backup
+    else if (::rename(cb.c_str(), cbak.c_str()) != 0) result = KWErrnoToOSErr(errno);
+    if (!result && ::rename(b.c_str(), bak.c_str()) != 0) result = KWErrnoToOSErr(errno);
     // The journal goes with the renames; one a power loss brings back finds nothing to do.
     ::unlink(journal.c_str());
     FlushFolder(folder);

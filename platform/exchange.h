@@ -1,5 +1,6 @@
-// Exchanging two files together with their sidecars so that a kill midway is repaired: a
-// journal beside them records what each was, and the next touch of that folder finishes it.
+// Exchanging two files together with their sidecars, or a file with new contents from memory,
+// so that a kill midway is repaired: a journal beside them records what each was, and the next
+// touch of that folder finishes it.
 #pragma once
 
 #include <string>
