@@ -63,7 +63,7 @@ void RewriteLineDate(WindowRef w, int16_t line, ConstStr255Param prefix, int16_t
 bool RewriteCancelled() { return gListServices.progressEvent(0xFFFF) != 0; }
 
 namespace {
-// The copy's place beside the file (noErr for one not yet there, which is the rule).
+// The copy's place beside the file: fnfErr while there is none, which is the rule.
 OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
