@@ -449,7 +449,8 @@ int16_t DoubleClickMain(KWWindowRec* c) {
     for (;;) {
         ModalDialog(MyModalFilter, &hit);
         if (hit == -1 || hit == 2 || hit == 3) {
-            if (pd.page == kShiftLinesPage) RestoreShiftLines(&pd.record->lines, c);
+            // Done keeps the edits the page made straight into the lines; Cancel takes them back.
+            if (hit != 3 && pd.page == kShiftLinesPage) RestoreShiftLines(&pd.record->lines, c);
             break;
         }
         if (hit == 1) {

@@ -691,7 +691,7 @@ TEST_F(DrawnLines, EditsDatesPricesSlopeAndExtends) {
     EXPECT_TRUE(PlaceManualLine(c, Lines()[0], &x1, &y1, &x2, &y2));
 }
 
-TEST_F(DrawnLines, CancelPutsBackTheLinesThePageFound) {
+TEST_F(DrawnLines, CancelPutsBackTheLinesThePageFoundDoneKeepsThem) {
     // Neither line is in the file yet: Cancel must not fall back on what is stored there.
     OpenWithLines({At(260, 10, 57, 58), At(280, -5, 59, 58)});
     const std::vector<ManualLine> before = Lines();
@@ -704,6 +704,13 @@ TEST_F(DrawnLines, CancelPutsBackTheLinesThePageFound) {
     const std::vector<ManualLine> after = Lines();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(Same(after[i], before[i])) << i;
+
+    // Done keeps what the buttons did.
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 12); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 3); });
+    DoubleClickMain(c);
+    EXPECT_EQ(Lines().size(), before.size() - 1);
 }
 
 TEST_F(DrawnLines, IntradayLinesShowAndTakeTimesOfDay) {
