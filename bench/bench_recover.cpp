@@ -1,9 +1,12 @@
 // Recovering a 5,000-bar data file (rebuild, resources carried over, exchange, backup) against
-// copying the same file and its sidecar; the recovery's goal is within five times the copy.
+// copying the same file and its sidecar; the recovery's goal is within five times the copy. The
+// plain copy is not flushed; the flushed copy beside it has the recovery's durability.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,14 +82,36 @@ void BM_RecoverFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RecoverFile)->Unit(benchmark::kMicrosecond);
 
+void CopyBeside(const std::string& path) {
+    std::filesystem::copy_file(path, path + " copy", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Dir() + "/._Bench", Dir() + "/._Bench copy",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // The baseline: the file and its sidecar copied beside them.
 void BM_CopyFile(benchmark::State& state) {
     std::string path = MakeFile();
-    for (auto _ : state) {
-        std::filesystem::copy_file(path, path + " copy", std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(Dir() + "/._Bench", Dir() + "/._Bench copy",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    for (auto _ : state) CopyBeside(path);
 }
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMicrosecond);
+
+void Flush(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The same copy made as durable as a recovery leaves its file: both copies and the folder flushed.
+void BM_CopyFileFlushed(benchmark::State& state) {
+    std::string path = MakeFile();
+    for (auto _ : state) {
+        CopyBeside(path);
+        Flush(path + " copy");
+        Flush(Dir() + "/._Bench copy");
+        Flush(Dir());
+    }
+}
+BENCHMARK(BM_CopyFileFlushed)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -172,8 +172,8 @@ struct Rebuild {
 
 // The whole resource part of the old file, then the settings that are missing, empty or too
 // large taken from the application's file. A damaged part gives the table alone. The fork is
-// put together in memory and written once.
-OSErr CarryResources(const FSSpec& from, const FSSpec& to) {
+// put together in memory, to be written once with the rebuilt bars.
+OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
     std::vector<uint8_t> part;
     KWResFork fork;
     if (KWReadResourcePart(&from, &part) != noErr || part.empty() ||
@@ -207,9 +207,7 @@ OSErr CarryResources(const FSSpec& from, const FSSpec& to) {
         }
     }
     if (previous != kNoResFile) UseResFile(previous);
-    std::vector<uint8_t> bytes;
-    OSErr err = KWSerialiseResFork(fork, &bytes);
-    return err ? err : KWWriteResourcePart(&to, bytes);
+    return KWSerialiseResFork(fork, bytes);
 }
 
 OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
@@ -220,26 +218,17 @@ OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, 
     if (err) return err;
     int32_t n = int32_t(in.size() / kDataRecordSize);
     if (n < 1) return eofErr;
-    FSSpec copy{};
-    err = MakeRewriteCopy(security, &copy);
-    if (err) return err;
     DataFileHeader header;
     UnpackHeader(in.data(), &header);
     Rebuild rebuild{in, n, {}, header.kind, StoredPeriodicity(security) != 0, holidays != 0, progress};
-    if (!rebuild.Run(fromDate, toDate)) {
-        FSpDelete(&copy);
-        return errStopped;
-    }
+    if (!rebuild.Run(fromDate, toDate)) return errStopped;
     PutU16BE(rebuild.out.data() + kDHBarCount, uint16_t(rebuild.OutCount() - 1));
-    err = WriteWholeDataPart(copy, rebuild.out);
     RewriteLineText(progress, 4, kDoneItem1);
     RewriteLineText(progress, 5, kDoneItem2);
-    if (!err) err = CarryResources(security, copy);
-    if (err) {
-        FSpDelete(&copy);
-        return err;
-    }
-    return PutCopyInPlace(security, copy, security.name);
+    std::vector<uint8_t> resources;
+    if ((err = CarryResources(security, &resources))) return err;
+    // Bars and settings go to the copy together and are made durable with one flush each.
+    return PutBytesInPlace(security, rebuild.out, resources, security.name);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "foundation/dates.h"
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "platform/exchange.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/resourceids.h"
@@ -61,10 +62,23 @@ void RewriteLineDate(WindowRef w, int16_t line, ConstStr255Param prefix, int16_t
 
 bool RewriteCancelled() { return gListServices.progressEvent(0xFFFF) != 0; }
 
-OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+namespace {
+// The copy's place beside the file: fnfErr while there is none, which is the rule.
+OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
-    OSErr err = FSMakeFSSpec(file.vRefNum, file.parID, name, copy);
+    return FSMakeFSSpec(file.vRefNum, file.parID, name, copy);
+}
+OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* backup) {
+    Str255 name;
+    BackupName(securityName, name);
+    OSErr err = FSMakeFSSpec(file.vRefNum, file.parID, name, backup);
+    return err == fnfErr ? OSErr(noErr) : err;
+}
+}  // namespace
+
+OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+    OSErr err = CopySpec(file, copy);
     if (err == noErr) err = FSpDelete(copy);
     else if (err == fnfErr) err = noErr;
     if (err) return err;
@@ -86,12 +100,18 @@ OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param se
         FSpDelete(&copy);
         return err;
     }
-    Str255 name;
-    BackupName(securityName, name);
     FSSpec backup{};
-    err = FSMakeFSSpec(file.vRefNum, file.parID, name, &backup);
-    if (err && err != fnfErr) return err;
+    if ((err = BackupSpec(file, securityName, &backup))) return err;
     return KWRenameOver(&copy, &backup);
+}
+
+OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+                      ConstStr255Param securityName) {
+    FSSpec copy{}, backup{};
+    OSErr err = CopySpec(file, &copy);
+    if (err && err != fnfErr) return err;
+    if ((err = BackupSpec(file, securityName, &backup))) return err;
+    return KWReplaceKeepingOld(&file, &copy, &backup, data, resourcePart, kDataFileType, kProgramSignature);
 }
 
 OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {

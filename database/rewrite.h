@@ -37,6 +37,12 @@ void BackupName(ConstStr255Param securityName, Str255 out);
 // becomes the backup, replacing an older one. On a failed exchange the copy is deleted.
 OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName);
 
+// The same from memory, for a rewrite that has the whole new file: the copy is written with
+// `data` and `resourcePart`, made durable together with the exchange's journal and exchanged
+// in; the old contents become the backup. A failure before the exchange leaves the file as it was.
+OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+                      ConstStr255Param securityName);
+
 // The whole data part of a file; the file is closed again.
 OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);
 // Writes bytes as the whole data part of an existing file and flushes it.

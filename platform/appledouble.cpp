@@ -22,17 +22,6 @@ void PutU32BE(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(uint8_t(x >> 8)); v.push_back(uint8_t(x));
 }
 
-bool WriteAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
 std::string DirOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -90,6 +79,18 @@ void FlushFolder(const std::string& dir) {
     }
 }
 }  // namespace
+
+bool KWWriteAllTo(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = EIO;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
 
 void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, std::string()); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
@@ -265,7 +266,7 @@ OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t le
         struct stat old;
         if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
         else ::fchmod(fd, 0644);
-        bool ok = WriteAll(fd, bytes, len);
+        bool ok = KWWriteAllTo(fd, bytes, len);
         int savedErrno = errno;
         if (ok && gSafeWriteHook) gSafeWriteHook(1);
         if (ok && ::fsync(fd) != 0) { ok = false; savedErrno = errno; }

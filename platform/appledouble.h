@@ -56,6 +56,8 @@ OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
 // Writes bytes as the new contents of path: a temporary file in the same folder, flushed,
 // renamed over path, then the folder flushed. A failure before the rename leaves path as it was.
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
+// Writes all len bytes to fd, going on after short writes; false with errno set.
+bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
 // Removes the temporaries killed safe writes left in folder (the preferences folder at start).
 void KWRemoveSafeWriteLeftovers(const std::string& folder);
 // Flushes the folder that holds path, so renames in it survive a power loss.

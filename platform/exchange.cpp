@@ -2,8 +2,11 @@
 // names both paths and the inode each entry had, so a half-done exchange is told from either end.
 #include "platform/exchange.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +14,14 @@
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
+#include "platform/files.h"
 #include "platform/resources.h"
 
 const char kKWExchangeJournalName[] = "._Orravel exchange journal, finished when either file is next opened";
 
 namespace {
 constexpr uint32_t kJournalMagic = 0x4B575831;   // 'KWX1'
+constexpr int64_t kSidecarEpochFromUnix = 946684800;   // sidecar dates count from 2000-01-01 UTC
 void (*gExchangeHook)(int) = nullptr;
 void Step(int n) {
     if (gExchangeHook) gExchangeHook(n);
@@ -39,6 +44,7 @@ std::string LeafOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 std::string JournalIn(const std::string& folder) { return folder + "/" + kKWExchangeJournalName; }
+void FlushFolder(const std::string& folder) { KWFlushFolderOf(JournalIn(folder)); }
 bool IsLeafName(const std::string& n) {
     return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos && n.find('\0') == std::string::npos;
 }
@@ -88,6 +94,30 @@ bool Decode(const std::vector<uint8_t>& v, Journal* j) {
     j->dataB = GetU64(v.data() + at + 8);
     j->sideA = GetU64(v.data() + at + 16);
     j->sideB = GetU64(v.data() + at + 24);
+    return true;
+}
+
+// The journal at its own name, not through a renamed temporary: a torn one does not decode and
+// is dropped by the next touch, before which nothing was exchanged. The caller flushes the
+// folder before exchanging. -1 with errno set on a failure.
+int WriteJournal(const std::string& folder, const Journal& j) {
+    std::vector<uint8_t> bytes = Encode(j);
+    const std::string journal = JournalIn(folder);
+    int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (KWWriteAllTo(fd, bytes.data(), bytes.size())) return fd;
+    int saved = errno;
+    ::close(fd);
+    ::unlink(journal.c_str());
+    errno = saved;
+    return -1;
+}
+
+// Starts the writeback of every descriptor before waiting on any, so the writes go out together.
+bool SyncAll(const std::vector<int>& fds) {
+    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (int fd : fds)
+        if (::fsync(fd) != 0) return false;
     return true;
 }
 
@@ -160,8 +190,15 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     const std::string journal = JournalIn(folder);
     // The rewrites exchange a file with a copy beside it; files of two folders go unjournalled.
     if (sameFolder) {
-        std::vector<uint8_t> bytes = Encode(j);
-        if (OSErr err = KWWriteFileSafely(journal, bytes.data(), bytes.size())) return err;
+        int fd = WriteJournal(folder, j);
+        bool synced = fd >= 0 && SyncAll({fd});
+        int saved = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) {
+            if (fd >= 0) ::unlink(journal.c_str());
+            return KWErrnoToOSErr(saved);
+        }
+        FlushFolder(folder);
     }
     Step(1);
     OSErr result = noErr;
@@ -176,5 +213,122 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     }
     KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
     if (sameFolder) ::unlink(journal.c_str());   // one a power loss brings back finds nothing to do
+    return result;
+}
+
+namespace {
+// The sidecar a replacement puts in place: the file's own entries where they read, the Finder
+// info's type and creator set as a created file's are, and the new resource part.
+std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vector<uint8_t>& resourcePart,
+                                        OSType type, OSType creator) {
+    AppleDouble ad;
+    if (ADReadSidecar(path, &ad) != noErr) ad.entries.clear();
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    if (const ADEntry* e = ADFind(ad, kADFinderInfo))
+        std::copy(e->bytes.begin(), e->bytes.begin() + long(std::min(e->bytes.size(), finfo.size())), finfo.begin());
+    PutU32BE(finfo.data(), type);
+    PutU32BE(finfo.data() + 4, creator);
+    ADSet(&ad, kADFinderInfo, std::move(finfo));
+    // Modified and accessed now; a file without dates gets them as a created one does.
+    std::vector<uint8_t> dates(16, 0);
+    const ADEntry* d = ADFind(ad, kADFileDates);
+    const uint32_t now = uint32_t(int32_t(::time(nullptr) - kSidecarEpochFromUnix));
+    if (d && d->bytes.size() == dates.size()) {
+        dates = d->bytes;
+    } else {
+        PutU32BE(dates.data(), now);
+        PutU32BE(dates.data() + 8, 0x80000000u);   // never backed up
+    }
+    PutU32BE(dates.data() + 4, now);
+    PutU32BE(dates.data() + 12, now);
+    ADSet(&ad, kADFileDates, std::move(dates));
+    ADSet(&ad, kADResourceFork, resourcePart);
+    return ADSerialise(ad);
+}
+
+// The scratch pair written whole, then made durable with the journal and the folder. On a
+// failure nothing of it is left and errno tells why.
+bool WriteScratch(const std::string& file, const std::string& scratch, const std::vector<uint8_t>& data,
+                  const std::vector<uint8_t>& sidecar) {
+    const std::string folder = FolderOf(file), cs = ADSidecarPath(scratch);
+    ::unlink(scratch.c_str());   // what an earlier, killed rewrite left
+    ::unlink(cs.c_str());
+    std::vector<int> fds;
+    bool ok = true;
+    for (const auto& [path, bytes] : {std::pair{&scratch, &data}, std::pair{&cs, &sidecar}}) {
+        int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 || (fds.push_back(fd), !KWWriteAllTo(fd, bytes->data(), bytes->size()))) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) {
+        Journal j{LeafOf(file), LeafOf(scratch), InodeOf(file), InodeOf(scratch), InodeOf(ADSidecarPath(file)),
+                  InodeOf(cs)};
+        int fd = WriteJournal(folder, j);
+        if (fd < 0) ok = false;
+        else fds.push_back(fd);
+    }
+    ok = ok && SyncAll(fds);
+    int saved = errno;
+    for (int fd : fds) ::close(fd);
+    if (ok) {
+        FlushFolder(folder);
+        return true;
+    }
+    ::unlink(JournalIn(folder).c_str());
+    ::unlink(scratch.c_str());
+    ::unlink(cs.c_str());
+    errno = saved;
+    return false;
+}
+}  // namespace
+
+OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
+                          const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+                          OSType type, OSType creator) {
+    KWForgetResourceSnapshots();
+    std::string a, b, bak;
+    if (OSErr err = KWPathFromFSSpec(file, &a)) return err;
+    if (OSErr err = KWPathFromFSSpec(scratch, &b)) return err;
+    if (OSErr err = KWPathFromFSSpec(backup, &bak)) return err;
+    const std::string folder = FolderOf(a);
+    if (FolderOf(b) != folder || FolderOf(bak) != folder || a == b || b == bak || a == bak) return paramErr;
+    Finish(folder);
+    struct stat st;
+    if (::stat(a.c_str(), &st) != 0) return KWErrnoToOSErr(errno);
+    if (!S_ISREG(st.st_mode)) return paramErr;
+    const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
+    if (!WriteScratch(a, b, data, ReplacementSidecar(a, resourcePart, type, creator))) return KWErrnoToOSErr(errno);
+    Step(1);
+    const std::string journal = JournalIn(folder);
+    if (KWExchangePaths(a, b) != 0) {
+        OSErr err = KWErrnoToOSErr(errno);
+        ::unlink(journal.c_str());
+        ::unlink(b.c_str());
+        ::unlink(cb.c_str());
+        return err;
+    }
+    Step(2);
+    if (SwapOrMove(ca, cb) != 0) {
+        OSErr err = KWErrnoToOSErr(errno);
+        // The data parts go back to their sidecars; if even that fails the journal stays.
+        if (KWExchangePaths(a, b) != 0) return err;
+        ::unlink(journal.c_str());
+        ::unlink(b.c_str());
+        ::unlink(cb.c_str());
+        FlushFolder(folder);
+        return err;
+    }
+    Step(3);
+    // The old pair becomes the backup, its sidecar first, as a rename over one does.
+    const std::string cbak = ADSidecarPath(bak);
+    OSErr result = noErr;
+    if (!Exists(cb)) ::unlink(cbak.c_str());   // a file that had none leaves no older one beside its backup
+    else if (::rename(cb.c_str(), cbak.c_str()) != 0) result = KWErrnoToOSErr(errno);
+    if (!result && ::rename(b.c_str(), bak.c_str()) != 0) result = KWErrnoToOSErr(errno);
+    // The journal goes with the renames; one a power loss brings back finds nothing to do.
+    ::unlink(journal.c_str());
+    FlushFolder(folder);
     return result;
 }

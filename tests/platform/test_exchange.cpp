@@ -1,7 +1,9 @@
-// The journalled exchange of two files with their sidecars, ended by a child's exit after each
-// of its steps: the next open in that folder leaves each data part with its own sidecar.
+// The journalled exchange of two files with their sidecars, and the replacement of a file from
+// memory, ended by a child's exit after each of their steps: the next open in that folder
+// leaves each data part with its own sidecar.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,4 +81,106 @@ TEST(Exchange, ADamagedJournalIsDroppedAndAWholeExchangeLeavesNone) {
     for (const KWFolderItem& item : items)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(item.spec.name + 1), item.spec.name[0]).find("exchange"),
                   std::string::npos) << "the journal is never listed";
+}
+
+namespace {
+// A file with its own sidecar (Finder flags, dates, a resource part), to be replaced from memory.
+struct Replacing {
+    ScratchHome home;
+    FSSpec file{}, scratch{}, backup{};
+    const std::vector<uint8_t> oldData{'o', 'l', 'd'}, newData{'n', 'e', 'w', '!'};
+    const std::vector<uint8_t> oldPart{1, 2, 3}, newPart{9, 8, 7, 6};
+    Replacing() {
+        WriteBytes(home.Path("Acme"), oldData);
+        KWFSSpecFromPath(home.Path("Acme"), &file);
+        KWFSSpecFromPath(home.Path("Scratch"), &scratch);
+        KWFSSpecFromPath(home.Path("Acme Bak"), &backup);
+        std::vector<uint8_t> finfo(32, 0);
+        std::memcpy(finfo.data(), "TEXTttxt\x01\x40", 10);
+        std::vector<uint8_t> dates = {0, 0, 0, 100, 0, 0, 0, 100, 0x80, 0, 0, 0, 0, 0, 0, 100};
+        WriteBytes(home.Path("._Acme"), BuildAppleDouble({{9, finfo}, {8, dates}, {2, oldPart}}));
+    }
+    OSErr Replace() {
+        return KWReplaceKeepingOld(&file, &scratch, &backup, newData, newPart, FOUR_CC("KSW1"), FOUR_CC("KSWV"));
+    }
+    std::vector<uint8_t> Part(const FSSpec& spec) {
+        std::vector<uint8_t> part;
+        EXPECT_EQ(KWReadResourcePart(&spec, &part), noErr);
+        return part;
+    }
+    bool Journal() { return std::filesystem::exists(home.Path(kKWExchangeJournalName)); }
+};
+}  // namespace
+
+TEST(Exchange, AReplacementFromMemoryKeepsTheOldPairAsTheBackup) {
+    Replacing r;
+    WriteBytes(r.home.Path("Scratch"), {'x'});   // what a killed run left
+    ASSERT_EQ(r.Replace(), noErr);
+    EXPECT_EQ(ReadBytes(r.home.Path("Acme")), r.newData);
+    EXPECT_EQ(r.Part(r.file), r.newPart);
+    FInfo info{};
+    ASSERT_EQ(FSpGetFInfo(&r.file, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CC("KSW1"));
+    EXPECT_EQ(info.fdCreator, FOUR_CC("KSWV"));
+    EXPECT_EQ(info.fdFlags, 0x0140) << "the file's own Finder flags stay";
+    KWCatInfo cat{};
+    ASSERT_EQ(FSpGetCatInfo(&r.file, &cat), noErr);
+    EXPECT_GT(cat.modifyDate, cat.createDate) << "created long ago, modified now";
+    EXPECT_EQ(ReadBytes(r.home.Path("Acme Bak")), r.oldData);
+    EXPECT_EQ(r.Part(r.backup), r.oldPart);
+    EXPECT_FALSE(std::filesystem::exists(r.home.Path("Scratch")));
+    EXPECT_FALSE(std::filesystem::exists(r.home.Path("._Scratch")));
+    EXPECT_FALSE(r.Journal());
+
+    // Again, over the backup just made, and for a file that has no sidecar.
+    ASSERT_EQ(r.Replace(), noErr);
+    EXPECT_EQ(ReadBytes(r.home.Path("Acme Bak")), r.newData);
+    std::filesystem::remove(r.home.Path("._Acme"));
+    ASSERT_EQ(r.Replace(), noErr);
+    EXPECT_EQ(r.Part(r.file), r.newPart);
+    ASSERT_EQ(FSpGetFInfo(&r.file, &info), noErr);
+    EXPECT_EQ(info.fdType, FOUR_CC("KSW1"));
+    EXPECT_FALSE(std::filesystem::exists(r.home.Path("._Acme Bak"))) << "no older sidecar beside the backup";
+}
+
+TEST(Exchange, AReplacementThatCannotWriteItsScratchLeavesTheFileAsItWas) {
+    Replacing r;
+    std::filesystem::create_directory(r.home.Path("Scratch"));
+    std::vector<uint8_t> sidecar = ReadBytes(r.home.Path("._Acme"));
+    EXPECT_NE(r.Replace(), noErr);
+    EXPECT_EQ(ReadBytes(r.home.Path("Acme")), r.oldData);
+    EXPECT_EQ(ReadBytes(r.home.Path("._Acme")), sidecar);
+    EXPECT_FALSE(std::filesystem::exists(r.home.Path("._Scratch")));
+    EXPECT_FALSE(std::filesystem::exists(r.home.Path("Acme Bak")));
+    EXPECT_FALSE(r.Journal());
+    FSSpec elsewhere{};
+    std::filesystem::create_directory(r.home.Path("sub"));
+    KWFSSpecFromPath(r.home.Path("sub/Scratch"), &elsewhere);
+    EXPECT_EQ(KWReplaceKeepingOld(&r.file, &elsewhere, &r.backup, r.newData, r.newPart, 0, 0), paramErr);
+}
+
+TEST(Exchange, AKillAtEachStepOfAReplacementLeavesTheFileWithItsOwnSidecar) {
+    // Step 1: scratch and journal durable, nothing exchanged; 2: data parts only; 3: both.
+    for (int step : {1, 2, 3}) {
+        Replacing r;
+        gStopAt = step;
+        pid_t pid = fork();
+        if (pid == 0) {
+            KWSetExchangeHook(StopAt);
+            r.Replace();
+            _exit(1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child stopped at step " << step;
+        EXPECT_TRUE(r.Journal()) << step;
+        bool replaced = step > 1;
+        EXPECT_EQ(r.Part(r.file), replaced ? r.newPart : r.oldPart) << step;
+        EXPECT_EQ(ReadBytes(r.home.Path("Acme")), replaced ? r.newData : r.oldData) << step;
+        EXPECT_FALSE(r.Journal()) << step;
+        ASSERT_EQ(r.Replace(), noErr) << "the next replacement goes through: " << step;
+        EXPECT_EQ(ReadBytes(r.home.Path("Acme")), r.newData) << step;
+        EXPECT_FALSE(std::filesystem::exists(r.home.Path("Scratch"))) << step;
+    }
 }
