@@ -59,6 +59,7 @@ struct ResFile {
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
     bool dirty = false;
+    bool held = false;          // its rewrites wait for KWReleaseResFile (see KWHoldResFile)
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
     std::unordered_map<uint64_t, ResourceEntry*> index;
 };
@@ -68,6 +69,9 @@ constexpr OSErr inputOutOfBounds = -190;
 constexpr OSErr writingPastEnd = -203;
 
 std::vector<std::unique_ptr<ResFile>> gChain;  // newest first
+// Held files their callers closed: out of the chain, their map and unwritten changes kept
+// until the next open of the same container or the release.
+std::vector<std::unique_ptr<ResFile>> gHeldClosed;
 int16_t gCurRefNum = -1;
 OSErr gResErr = noErr;
 bool gResLoad = true;
@@ -532,6 +536,23 @@ bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
     return true;
 }
 
+// A held file closed by its caller comes back, with its unwritten changes, as the newest file.
+int16_t ReopenHeld(const std::string& containerPath) {
+    for (size_t i = 0; i < gHeldClosed.size(); ++i)
+        if (gHeldClosed[i]->containerPath == containerPath) {
+            const int16_t ref = gHeldClosed[i]->refNum;
+            gChain.insert(gChain.begin(), std::move(gHeldClosed[i]));
+            gHeldClosed.erase(gHeldClosed.begin() + long(i));
+            gCurRefNum = ref;
+            gResErr = noErr;
+            return ref;
+        }
+    return -1;
+}
+
+// A held file's rewrite waits for its release; every other write goes to disk at once.
+OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
+
 // mayWrite: nothing but the container's own permissions stands in the way of writing.
 int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     for (auto& open : gChain)
@@ -540,6 +561,7 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
             gResErr = noErr;
             return open->refNum;
         }
+    if (int16_t held = ReopenHeld(f->containerPath); held != -1) return held;
     f->openForWrite = mayWrite && permission != fsRdPerm;
     if (OSErr err = OpenContainer(f.get())) {
         if (f->fd >= 0) ::close(f->fd);
@@ -623,8 +645,13 @@ void CloseResFile(int16_t refNum) {
     size_t i = ChainIndex(refNum);
     if (i == gChain.size()) { gResErr = resFNotFound; return; }
     ResFile* f = gChain[i].get();
-    gResErr = f->dirty && f->writable ? Flush(f) : OSErr(noErr);
-    DropFile(f);
+    if (f->held) {  // leaves the chain as a closed file does; its map waits for the release
+        gResErr = noErr;
+        gHeldClosed.push_back(std::move(gChain[i]));
+    } else {
+        gResErr = f->dirty && f->writable ? Flush(f) : OSErr(noErr);
+        DropFile(f);
+    }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {
         if (gChain.empty()) gCurRefNum = -1;
@@ -658,7 +685,30 @@ Boolean KWResFileWritable(int16_t refNum) {
 void UpdateResFile(int16_t refNum) {
     ResFile* f = FileOf(refNum);
     if (!f) { gResErr = resFNotFound; return; }
-    gResErr = f->dirty ? Flush(f) : OSErr(noErr);
+    gResErr = f->dirty ? FlushUnlessHeld(f) : OSErr(noErr);
+}
+
+void KWHoldResFile(int16_t refNum) {
+    ResFile* f = FileOf(refNum);
+    if (!f) { gResErr = resFNotFound; return; }
+    f->held = true;
+    gResErr = noErr;
+}
+
+OSErr KWReleaseResFile(int16_t refNum) {
+    for (size_t i = 0; i < gHeldClosed.size(); ++i)
+        if (gHeldClosed[i]->refNum == refNum) {  // back in the chain only to be closed
+            const int16_t current = gCurRefNum;
+            gChain.insert(gChain.begin(), std::move(gHeldClosed[i]));
+            gHeldClosed.erase(gHeldClosed.begin() + long(i));
+            gCurRefNum = current;
+            break;
+        }
+    ResFile* f = FileOf(refNum);
+    if (!f) { gResErr = resFNotFound; return resFNotFound; }
+    f->held = false;
+    CloseResFile(refNum);
+    return gResErr;
 }
 
 Handle Get1Resource(ResType type, int16_t id) {
@@ -842,7 +892,7 @@ void WriteResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
     if (!e) { gResErr = resNotFound; return; }
     if (!(e->attrs & resChanged) && !e->file->dirty) { gResErr = noErr; return; }
-    gResErr = Flush(e->file);
+    gResErr = FlushUnlessHeld(e->file);
 }
 
 void ReleaseResource(Handle h) {
@@ -959,7 +1009,7 @@ void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t 
     std::memcpy(data.data() + offset, buffer, size_t(count));
     e->attrs |= resChanged;
     e->file->dirty = true;
-    if (OSErr err = Flush(e->file)) {  // the file still holds the old bytes; so does memory
+    if (OSErr err = FlushUnlessHeld(e->file)) {  // the file still holds the old bytes; so does memory
         std::memcpy(data.data() + offset, old.data(), old.size());
         e->attrs = oldAttrs;
         e->file->dirty = oldDirty;

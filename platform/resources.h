@@ -33,6 +33,13 @@ Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no 
 void KWForgetResourceSnapshots();
 void SetResLoad(Boolean load);
 void UpdateResFile(int16_t refNum);
+// Gathers the rewrites of one file's resource part into one: until KWReleaseResFile, its
+// WriteResource, UpdateResFile and CloseResFile keep the changes in memory (CloseResFile takes
+// it out of the chain as ever), and opening the same file again gives back the held map. The
+// release writes every change in one safe rewrite, closes the file and returns the rewrite's
+// status; nothing is written before it, so a failed release leaves the file as it was.
+void KWHoldResFile(int16_t refNum);
+OSErr KWReleaseResFile(int16_t refNum);
 
 // Finding resources.
 Handle GetResource(ResType type, int16_t id);
