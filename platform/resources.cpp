@@ -431,8 +431,9 @@ OSErr ReadMap(ResFile* f) {
 }
 
 // Rebuilds the fork from the entries and replaces the container; entries then point at the
-// new file. On failure nothing on disk has changed and the entries are as they were.
-OSErr Flush(ResFile* f) {
+// new file, unless the file is closing (then nothing reads it again). On failure nothing on
+// disk has changed and the entries are as they were.
+OSErr Flush(ResFile* f, bool closing = false) {
     if (!f->writable) return wrPermErr;
     KWResFork fork;
     fork.attrs = f->attrs;
@@ -462,6 +463,7 @@ OSErr Flush(ResFile* f) {
         }
     }
     if (err) return err;
+    if (closing) return noErr;
     if (f->fd >= 0) ::close(f->fd);
     f->openForWrite = true;
     OSErr reopen = OpenContainer(f);
@@ -649,7 +651,7 @@ void CloseResFile(int16_t refNum) {
         gResErr = noErr;
         gHeldClosed.push_back(std::move(gChain[i]));
     } else {
-        gResErr = f->dirty && f->writable ? Flush(f) : OSErr(noErr);
+        gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
         DropFile(f);
     }
     gChain.erase(gChain.begin() + long(i));
