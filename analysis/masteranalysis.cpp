@@ -247,15 +247,10 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
 void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                     int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     const int16_t previous = CurResFile();
-    const int16_t held = KWOpenResFile(e->dataFile);
-    if (held != kNoResFile) {
-        KWHoldResFile(held);
-        CloseResFile(held);
-        if (previous != kNoResFile) UseResFile(previous);
-    }
+    const int16_t held = KWOpenHeldResFile(&e->dataFile);
     const bool statsDone = ReportSections(r, e, mode, progress, reportRef, positionsRef, ordersRef, exitsRef, totals);
-    if (held != kNoResFile && KWReleaseResFile(held) != noErr && statsDone) StatsSaveFailed(reportRef);
-    if (held != kNoResFile && previous != kNoResFile && previous != held) UseResFile(previous);
+    if (held != -1 && KWReleaseResFile(held) != noErr && statsDone) StatsSaveFailed(reportRef);
+    if (held != -1 && previous != kNoResFile && previous != held) UseResFile(previous);
 }
 
 

@@ -136,6 +136,7 @@ void BM_CompleteReport(benchmark::State& state) {
     double report = 0, studies = 0, saves = 0, separateSaves = 0;
     for (auto _ : state) {
         g.autoAdvance = 1;  // as over several lists: no viewer at the end
+        ::sync();  // each timed part starts with nothing left to write back
         auto t0 = std::chrono::steady_clock::now();
         OSErr err = MasterAnalysis(s.window, kCompleteReport);
         report = Seconds(t0);
@@ -149,15 +150,14 @@ void BM_CompleteReport(benchmark::State& state) {
         SetUpAnalysisRecord(&rec);
         g.studyComputeOnly = kCompleteReport;
         double loads = 0;
+        ::sync();
         auto t1 = std::chrono::steady_clock::now();
         for (int i = 1; i <= kSecurities; ++i) {
             SecurityRec& e = s.list->entries[i];
             auto l0 = std::chrono::steady_clock::now();
             g.barsToLoad = 261;
             rec.fileSpec = e.dataFile;
-            const int16_t held = KWOpenResFile(rec.fileSpec);
-            KWHoldResFile(held);
-            CloseResFile(held);
+            const int16_t held = KWOpenHeldResFile(&rec.fileSpec);
             if (OpnDF(rec.fileSpec, &rec) != noErr) continue;
             rec.firstRecord = std::max<int32_t>(1, rec.endRecord - 261);
             GetDailyData(&rec);
@@ -185,16 +185,17 @@ void BM_CompleteReport(benchmark::State& state) {
         uint8_t sar[24] = {0};
         Str255 plan = {10, ' ', 'F', 'o', 'r', ' ', 'a', ' ', 'p', 'l', 'n'};
         auto saveAll = [&](bool hold) {
+            ::sync();
             auto t2 = std::chrono::steady_clock::now();
             for (int i = 1; i <= kSecurities; ++i) {
                 SecurityRec& e = s.list->entries[i];
+                int16_t held = hold ? KWOpenHeldResFile(&e.dataFile) : -1;
                 int16_t res = KWOpenResFile(e.dataFile);
-                if (hold) KWHoldResFile(res);
                 SaveAnalysisBlocks(res, &e);
                 SaveAnyString(res, kPivotPlanID, plan);
                 SaveArray(res, kGNRLType, 404, sar, sizeof sar);
-                if (hold) KWReleaseResFile(res);
-                else CloseResFile(res);
+                CloseResFile(res);
+                if (held != -1) KWReleaseResFile(held);
             }
             return Seconds(t2);
         };

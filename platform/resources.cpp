@@ -59,7 +59,7 @@ struct ResFile {
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
     bool dirty = false;
-    bool held = false;          // its rewrites wait for KWReleaseResFile (see KWHoldResFile)
+    bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
     std::unordered_map<uint64_t, ResourceEntry*> index;
 };
@@ -690,11 +690,22 @@ void UpdateResFile(int16_t refNum) {
     gResErr = f->dirty ? FlushUnlessHeld(f) : OSErr(noErr);
 }
 
-void KWHoldResFile(int16_t refNum) {
-    ResFile* f = FileOf(refNum);
-    if (!f) { gResErr = resFNotFound; return; }
-    f->held = true;
+int16_t KWOpenHeldResFile(const FSSpec* spec) {
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
+    const std::string container = ADSidecarPath(path);
     gResErr = noErr;
+    for (auto& open : gChain)
+        if (open->containerPath == container) return -1;  // its opener's writes and close stay as they are
+    for (auto& held : gHeldClosed)
+        if (held->containerPath == container) return -1;
+    const int16_t current = gCurRefNum;
+    const int16_t ref = FSpOpenResFile(spec, fsCurPerm);
+    if (ref == -1) return -1;
+    FileOf(ref)->held = true;
+    CloseResFile(ref);  // out of the chain until the next open
+    gCurRefNum = current;
+    return ref;
 }
 
 OSErr KWReleaseResFile(int16_t refNum) {

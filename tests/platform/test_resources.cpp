@@ -438,11 +438,10 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
 
     gRenames = 0;
     const int16_t app = FSpOpenResFile(&other, fsRdPerm);
-    int16_t ref = FSpOpenResFile(&held, fsCurPerm);
-    KWHoldResFile(ref);
-    ASSERT_EQ(ResError(), noErr);
-    CloseResFile(ref);
-    EXPECT_EQ(CurResFile(), app) << "the held file leaves the chain as a closed one does";
+    EXPECT_EQ(KWOpenHeldResFile(&other), -1) << "a file open already is not held";
+    const int16_t ref = KWOpenHeldResFile(&held);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(CurResFile(), app) << "the held file is out of the chain as a closed one is";
     EXPECT_EQ(GetResource(FOUR_CC("GNRL"), 1), nullptr);
     SaveAll(held);
     EXPECT_EQ(gRenames, 0);
@@ -467,10 +466,10 @@ TEST(ResourceFork, AReleaseThatCannotWriteLeavesTheFileAsItWas) {
     SaveBlock(spec, "STR ", 1987, Bytes("\x04" "plan"));
     const std::vector<uint8_t> saved = ReadBytes(home.Path("._Big"));
     ASSERT_NE(saved, before);
-    int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
-    KWHoldResFile(ref);
+    int16_t ref = KWOpenHeldResFile(&spec);
+    ASSERT_GT(ref, 0);
     SaveBlock(spec, "GNRL", 1, std::vector<uint8_t>(10, 1));
-    ref = FSpOpenResFile(&spec, fsCurPerm);  // still open when released: closed by the release
+    EXPECT_EQ(FSpOpenResFile(&spec, fsCurPerm), ref);  // still open when released: closed by the release
     Handle big = NewHandle(int32_t(kResForkMaxData) + 1);
     AddResource(big, FOUR_CC("BIG "), 1, P("\0"));
     ASSERT_EQ(ResError(), noErr);
