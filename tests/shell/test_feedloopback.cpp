@@ -14,6 +14,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/resfile.h"
+#include "platform/alerts.h"
 #include "platform/credentials.h"
 #include "platform/tcp.h"
 #include "platform/ticks.h"
@@ -25,6 +26,7 @@
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/mainlist_fixture.h"
+#include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
 #include "tests/support/dialog_steps.h"
 
@@ -53,9 +55,12 @@ uint32_t FastTicks() {
 // longest feed turn is kept.
 double gLongestTurnMs = 0;
 int gFeedTurns = 0;
+int gDepth = 0, gDeepest = 0;   // feed turns inside the idle of a dialog a feed turn showed
 void FeedThenStep() {
     auto t0 = Clock::now();
+    gDeepest = std::max(gDeepest, ++gDepth);
     ProcessAmbrel();
+    --gDepth;
     gLongestTurnMs = std::max(gLongestTurnMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     ++gFeedTurns;
     dialogsteps::RunStep();
@@ -234,6 +239,48 @@ TEST_F(FeedLoopback, TheSavedAccountLogsOnWithoutAQuestionAndAWrongPasswordIsRef
     EXPECT_EQ(g.quoteMonitorOn, 0);
     EXPECT_FALSE(g.feedConnected);
     EXPECT_EQ(g.tickerWindow, nullptr);
+}
+
+// A wrong password saved while live, then the server drops the link: the reconnect is refused.
+// Its alert is shown as the user sees it, not stacked again by the feed read under it, and the
+// session given up puts the list back to its normal set, so that a later start shifts it once.
+TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
+    StartSimulator({"--fault", "close-mid"});
+    SaveServer(kAccount, kPassword);
+    ASSERT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
+    SaveServer(kAccount, "not-the-password");
+    KWSetMessageBoxHook(nullptr);
+    const ModalFilterProcPtr savedFilter = KWAppModalFilter();
+    InstallDialogKit();   // alerts run the program's modal filter, as after start-up
+    std::string shown;
+    int alertsSeen = 0;
+    gDeepest = 0;
+    gSteps.push_back([&](DialogRef d) {
+        ++alertsSeen;
+        shown = Text(d, 2);
+    });
+    gSteps.push_back(Dwell{1500});
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    Until([&] { return gSteps.empty(); }, 4000);
+    KWSetAppModalFilter(savedFilter);
+    EXPECT_EQ(alertsSeen, 1);
+    EXPECT_EQ(shown, "Invalid password/account number combination.");
+    EXPECT_LE(gDeepest, 1) << "an alert was shown over the alert";
+    EXPECT_EQ(g.quoteMonitorOn, 0);
+    EXPECT_FALSE(g.feedConnected);
+    // The session given up, the list shows its normal set again: symbol first, 13 columns.
+    const SecurityRec& e = Main()->listBlock->entries[1];
+    EXPECT_EQ(listtest::Text(e.cells[0]), "S1");
+    EXPECT_EQ(g.listColumnCount, 13);
+    StopLiveQuotes();
+    EXPECT_EQ(listtest::Text(e.cells[0]), "S1");
+    // The right password again: the next start shifts the cells once, the time first.
+    SaveServer(kAccount, kPassword);
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });   // resume the day's store, if asked
+    EXPECT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
+    gSteps.clear();
+    EXPECT_EQ(g.listColumnCount, 15);
+    EXPECT_EQ(listtest::Text(e.cells[1]), "S1");
 }
 
 // Every settings dialog opened from the live list and saved, each kept up a while so that the
