@@ -25,6 +25,7 @@
 #include "shell/mainlist.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
+#include "tests/shell/alertsystem_fixture.h"
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
@@ -294,23 +295,7 @@ struct Opened {
 };
 
 void Stage1(DialogRef d);
-uint32_t gAmountBits = 0;
-int gRuns = 0;
-OSErr RecordRun(FSSpec, float amount, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
-    std::memcpy(&gAmountBits, &amount, 4);
-    ++gRuns;
-    *report = FSSpec{};
-    return noErr;
-}
-AlertSystemRec Stored(const FSSpec& f, OSType type) {
-    AlertSystemRec r{};
-    r.stageCount = -1;
-    int16_t ref = KWOpenResFile(f);
-    uint8_t b[kAlertSystemSize];
-    if (LoadArray(ref, type, kAlertSystemSize, 128, b) == noErr) KWDecodeAlertSystem(b, sizeof b, &r);
-    CloseResFile(ref);
-    return r;
-}
+using alerttest::gRuns;
 
 const std::vector<Opened>& Dialogs() {
     static const std::vector<Opened> table = {
@@ -339,14 +324,12 @@ const std::vector<Opened>& Dialogs() {
              EXPECT_EQ(r.right - r.left, 44);
          }},
         {"150 buy system", [](FeedLoopback&) { EXPECT_EQ(HandleLiveMenu(kLiveAlertSystemItem), noErr); }, Stage1, 2,
-         [](FeedLoopback& t) { EXPECT_EQ(Stored(t.Main()->listBlock->entries[1].dataFile, kBuySystemType).stageCount, 1); }},
+         [](FeedLoopback& t) { EXPECT_EQ(alerttest::ReadSystem(t.Main()->listBlock->entries[1].dataFile, false).stageCount, 1); }},
         {"208 test options", [](FeedLoopback&) { EXPECT_EQ(HandleLiveMenu(kLiveTestSystemsItem), noErr); },
          [](DialogRef d) { Put(d, 6, "12500"); ClickItem(d, 5); }, 1,
          [](FeedLoopback&) {
-             float amount;
-             std::memcpy(&amount, &gAmountBits, 4);
              EXPECT_EQ(gRuns, 1);
-             EXPECT_EQ(amount, 12500.0f);
+             EXPECT_EQ(alerttest::RunAmount(), 12500.0f);
          }},
     };
     return table;
@@ -373,22 +356,9 @@ TEST_P(FaultDialogs, EverySettingsDialogOpensAndSavesWhileTheFeedIsRead) {
     const Fault fault = GetParam();
     StartSimulator({"--fault", fault.name, "--delay", "50"});
     SaveServer(kAccount, kPassword);
-    KWSetTradingTestProc(RecordRun);
+    KWSetTradingTestProc(alerttest::RecordRun);
     gRuns = 0;
-    AlertSystemRec sell{};
-    sell.stageCount = 1;
-    sell.stageTest[1] = 1;
-    sell.stageCompare[1] = 5;
-    sell.stageValue[1] = 1.0f;
-    sell.stageJoin[1] = 4;
-    sell.stageTest2[1] = 31;
-    sell.stageCompare2[1] = 8;
-    sell.stageNext[1] = 1;
-    uint8_t bytes[kAlertSystemSize];
-    KWEncodeAlertSystem(sell, bytes);
-    int16_t ref = KWOpenResFile(Main()->listBlock->entries[1].dataFile);
-    ASSERT_EQ(SaveArray(ref, kSellSystemType, 128, bytes, kAlertSystemSize), noErr);
-    CloseResFile(ref);
+    alerttest::PutSystem(Main()->listBlock->entries[1].dataFile, true, alerttest::System(1));
 
     auto started = Clock::now();
     OSErr start = HandleLiveMenu(kLiveStartItem);
