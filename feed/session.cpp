@@ -63,6 +63,7 @@ uint16_t gPort = kFeedServerPort;
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
 SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
+bool gRefusalShown = false;     // a refused logon's alert is up
 
 void PText(const char* s, Str255 out) {
     size_t n = std::min<size_t>(std::strlen(s), 255);
@@ -399,6 +400,9 @@ void ForgetSessionStart() { gStart = StartState{}; }
 OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     if (!window) {
         if (!gStart.pending && fdIsConnected()) return noErr;
+        // The feed read under a refusal's alert must not log on again (and be refused again,
+        // alert over alert) while the user has not answered: the start under way waits.
+        if (gRefusalShown) return noErr;
         g.feedResult = 0;  // an old failure does not stop a new start
         OSErr err = WindowlessStep();
         // A refused reconnect ends the session: the list goes back to its normal set now, not
@@ -497,7 +501,10 @@ void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
     SysBeep(30);
     InitCursor();
     DialogItemIndex hit = 0;
+    const bool nested = gRefusalShown;
+    gRefusalShown = true;
     StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+    gRefusalShown = nested;
 }
 
 void HandleFDError(int16_t code) {

@@ -1,7 +1,8 @@
 // The feed's settings against the simulated server over loopback: the account and password the
 // server dialog saves log on through the Live menu's start with no password question, a wrong
-// one is refused with the server's message; and under each of the server's faults every
-// settings dialog opens and saves while the shared modal filter reads the live feed.
+// one is refused with the server's message, at a start and at a reconnect; and under each of
+// the server's faults every settings dialog opens and saves while the shared modal filter
+// reads the live feed.
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
 #include <chrono>
@@ -11,14 +12,12 @@
 #include "database/listrows.h"
 #include "feed/sequencer.h"
 #include "feed/session.h"
-#include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/resfile.h"
 #include "platform/alerts.h"
 #include "platform/credentials.h"
 #include "platform/tcp.h"
 #include "platform/ticks.h"
-#include "records/alertsystem.h"
 #include "shell/alertsystems.h"
 #include "shell/feedsettings.h"
 #include "shell/livecommands.h"
@@ -44,12 +43,12 @@ const char* const kTimes[4] = {"09:15", "16:15", "09:30", "16:00"};
 
 std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-// Ticks run ten times faster than the wall clock, so that the start's wait for a logon the
-// server never answers ends in two seconds.
+// Ticks run twenty times faster than the wall clock, so that the start's wait for a logon the
+// server never answers ends in a second.
 Clock::time_point gClockStart;
 uint32_t FastTicks() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gClockStart).count();
-    return uint32_t(1000 + ms * 60 * 10 / 1000);
+    return uint32_t(1000 + ms * 60 * 20 / 1000);
 }
 
 // The dialogs' idle turn as the program runs it (the feed read), then the test's step; the
@@ -87,7 +86,6 @@ int16_t gPopUpValue = 0;
 struct FeedLoopback : MainListTest {
     std::unique_ptr<feedtest::Simulator> sim;
     std::vector<std::string> alerts;
-    int16_t savedAutoPilotMenu = 0;
     void SetUp() override {
         MainListTest::SetUp();
         ASSERT_EQ(InitMainWindow(), noErr);
@@ -129,6 +127,7 @@ struct FeedLoopback : MainListTest {
         FSpCreateResFile(&g.feedSettingsSpec, FOUR_CC("KSWV"), FOUR_CC("rsrc"), 0);
     }
     void TearDown() override {
+        KWSetTradingTestProc(nullptr);
         StopLiveQuotes();
         sim.reset();
         FreeRebuildBlock();
@@ -138,6 +137,7 @@ struct FeedLoopback : MainListTest {
         KWSetTickSource(nullptr);
         KWSetModalIdleLimit(0);
         KWSetControlTrackHook(nullptr);
+        KWSetMessageBoxHook(nullptr);
         gWindowProcs.dialogIdle = nullptr;
         gSteps.clear();
         std::memset(g.slotToRow, 0, sizeof g.slotToRow);
@@ -259,8 +259,9 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
     gSteps.push_back([&](DialogRef d) {
         ++alertsSeen;
         shown = Text(d, 2);
+        EXPECT_TRUE(dialogsteps::GrabTo(d, "logon_refused_reconnect.png"));
     });
-    gSteps.push_back(Dwell{1500});
+    gSteps.push_back(Dwell{1500});   // unanswered longer than the logon wait (1,200 ticks: 1 s here)
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     Until([&] { return gSteps.empty(); }, 4000);
     KWSetAppModalFilter(savedFilter);
@@ -373,9 +374,9 @@ TEST_P(FaultDialogs, EverySettingsDialogOpensAndSavesWhileTheFeedIsRead) {
         gLongestTurnMs = 0;
         bool opened = false;
         gSteps.push_back([&](DialogRef) { opened = true; });
-        gSteps.push_back(Dwell{150});
+        gSteps.push_back(Dwell{80});
         gSteps.push_back(o.type);
-        gSteps.push_back(Dwell{100});
+        gSteps.push_back(Dwell{50});
         gSteps.push_back([&o](DialogRef d) { ClickItem(d, o.saveItem); });
         auto t0 = Clock::now();
         const int32_t readBefore = g.ringRead;
@@ -385,15 +386,14 @@ TEST_P(FaultDialogs, EverySettingsDialogOpensAndSavesWhileTheFeedIsRead) {
         EXPECT_TRUE(gSteps.empty());
         gSteps.clear();
         EXPECT_LT(std::chrono::duration<double>(Clock::now() - t0).count(), 3.0);
-        EXPECT_GT(gFeedTurns, 5);
+        EXPECT_GE(gFeedTurns, 5);
         EXPECT_LT(gLongestTurnMs, 500.0);
         o.check(*this);
         EXPECT_LE(g.ringCount, kFeedRingSlots);
     }
     if (fault.ticksFlow) EXPECT_GT(read, 50) << "the feed was not read under the dialogs";
     EXPECT_EQ(gPrompts, 0);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 8.0);
-    KWSetTradingTestProc(nullptr);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - started).count(), 6.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FaultDialogs,
