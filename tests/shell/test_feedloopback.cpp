@@ -351,6 +351,7 @@ struct Fault {
     const char* name;
     bool logsOn, ticksFlow;
 };
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 struct FaultDialogs : FeedLoopback, ::testing::WithParamInterface<Fault> {};
 
 TEST_P(FaultDialogs, EverySettingsDialogOpensAndSavesWhileTheFeedIsRead) {
