@@ -65,13 +65,15 @@ void FeedThenStep() {
     ++gFeedTurns;
     dialogsteps::RunStep();
 }
-// A step that keeps the dialog up for ms of real time, the feed read all the while.
+// A step that keeps the dialog up for ms of real time, or until done() holds, the feed read
+// all the while.
 struct Dwell {
     int ms;
+    std::function<bool()> done = nullptr;
     Clock::time_point until{};
     void operator()(DialogRef) {
         if (until == Clock::time_point{}) until = Clock::now() + std::chrono::milliseconds(ms);
-        if (Clock::now() < until) gSteps.push_front(*this);
+        if (!(done && done()) && Clock::now() < until) gSteps.push_front(*this);
     }
 };
 
@@ -283,6 +285,31 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
     gSteps.clear();
     EXPECT_EQ(g.listColumnCount, 15);
     EXPECT_EQ(listtest::Text(e.cells[1]), "S1");
+}
+
+// The set-up dialog open over the live list when a refused reconnect gives the session up: the
+// live layout typed in it no longer applies to the list's normal columns, which OK leaves as
+// the session's end put them.
+TEST_F(FeedLoopback, TheSetUpKeepsTheNormalColumnsWhenTheSessionEndsUnderIt) {
+    StartSimulator({"--fault", "close-mid"});
+    SaveServer(kAccount, kPassword);
+    ASSERT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
+    SaveServer(kAccount, "not-the-password");
+    Rect normal[kRecordRects] = {};
+    bool ended = false;
+    gSteps.push_back(Dwell{2000, [] { return g.quoteMonitorOn == 0; }});
+    gSteps.push_back([&](DialogRef d) {
+        ended = g.quoteMonitorOn == 0;
+        std::memcpy(normal, Main()->columnRects, sizeof normal);
+        Put(d, 25, "44");
+        ClickItem(d, 27);
+    });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    EXPECT_EQ(SetUpQM(nullptr), 0);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(std::memcmp(normal, Main()->columnRects, sizeof normal), 0);
+    EXPECT_EQ(g.listColumnCount, 13);
 }
 
 // Every settings dialog opened from the live list and saved, each kept up a while so that the
