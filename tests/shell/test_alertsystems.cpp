@@ -9,9 +9,9 @@
 #include "platform/bigendian.h"
 #include "shell/alertsystems.h"
 #include "tests/shell/alertsystem_fixture.h"
-#include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
 
 using dialogsteps::ClickItem;
@@ -36,28 +36,16 @@ using alerttest::PutSystem;
 using alerttest::ReadSystem;
 using alerttest::RecordRun;
 
-struct AlertSystems : MainListTest {
-    std::vector<std::string> alerts;
-    int16_t alertAnswer = 1;
+struct AlertSystems : DialogsTest {
     void SetUp() override {
-        MainListTest::SetUp();
-        ASSERT_EQ(InitMainWindow(), noErr);
-        FlushEvents(everyEvent, 0);
-        gSteps.clear();
-        gWindowProcs.dialogIdle = dialogsteps::RunStep;
-        KWSetModalIdleLimit(60);
+        DialogsTest::SetUp();
         KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPopUpValue; });
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return alertAnswer; });
         gRuns = 0;
         KWSetTradingTestProc(RecordRun);
     }
     void TearDown() override {
         KWSetTradingTestProc(nullptr);
-        KWSetModalIdleLimit(0);
-        KWSetControlTrackHook(nullptr);
-        gWindowProcs.dialogIdle = nullptr;
-        gSteps.clear();
-        MainListTest::TearDown();
+        DialogsTest::TearDown();
     }
     void Entries(const std::vector<int16_t>& kinds) {
         ListBlock* b = Main()->listBlock;

@@ -25,9 +25,9 @@
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/alertsystem_fixture.h"
-#include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
 
 using dialogsteps::ClickItem;
@@ -85,17 +85,12 @@ bool CountPrompt(ConstStr255Param, Str255 password) {
 }
 int16_t gPopUpValue = 0;
 
-struct FeedLoopback : MainListTest {
+struct FeedLoopback : DialogsTest {
     std::unique_ptr<feedtest::Simulator> sim;
-    std::vector<std::string> alerts;
     void SetUp() override {
-        MainListTest::SetUp();
-        ASSERT_EQ(InitMainWindow(), noErr);
-        FlushEvents(everyEvent, 0);
-        gSteps.clear();
+        DialogsTest::SetUp();
         gWindowProcs.dialogIdle = FeedThenStep;
         KWSetModalIdleLimit(600);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
         KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPopUpValue; });
         KWCredentialsUseMemory();
         gPrompts = 0;
@@ -137,16 +132,11 @@ struct FeedLoopback : MainListTest {
         fdSetSessionPort(0);
         KWSetPasswordAsker(nullptr);
         KWSetTickSource(nullptr);
-        KWSetModalIdleLimit(0);
-        KWSetControlTrackHook(nullptr);
-        KWSetMessageBoxHook(nullptr);
-        gWindowProcs.dialogIdle = nullptr;
-        gSteps.clear();
         std::memset(g.slotToRow, 0, sizeof g.slotToRow);
         g.quoteSlotCount = 0;
         g.quoteMonitorOn = 0;
         g.feedSettingsSpec = FSSpec{};
-        MainListTest::TearDown();
+        DialogsTest::TearDown();
     }
     // The simulator for the account, its password in a file (never on the command line).
     void StartSimulator(std::vector<std::string> extra) {
