@@ -153,3 +153,21 @@ void BM_OpnDFOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OpnDFOnly);
 }  // namespace
+
+namespace {
+// The conversion of the 999-record window alone, from bytes in memory.
+void BM_ConvertDailyWindow(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    std::vector<uint8_t> raw(999 * kDataRecordSize);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 4002L * kDataRecordSize, SEEK_SET);
+    if (std::fread(raw.data(), 1, raw.size(), f) != raw.size()) state.SkipWithError("short read");
+    std::fclose(f);
+    auto bars = std::make_unique<BarBlock>();
+    for (auto _ : state) {
+        ConvertDailyRecords(raw.data(), 999, kKindStock, false, *bars, 1);
+        benchmark::DoNotOptimize(bars->close[999]);
+    }
+}
+BENCHMARK(BM_ConvertDailyWindow);
+}  // namespace

@@ -1,6 +1,7 @@
 // Speed of every lower-pane study over a 2,000-bar chart, reported as time per bar (goal:
 // 10 ns for the averages, RSI, MACD and stochastics), and of all of them for one chart; and,
-// where Tulip Indicators is compiled in, each study timed against Tulip's interleaved on the same bars.
+// where Tulip Indicators is compiled in, each study timed against Tulip's interleaved on the
+// same bars, with the clearing of our series timed apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,26 +18,38 @@ namespace {
 
 constexpr int kBars = 2000;
 
+// A random walk of kBars bars; each seed gives another chart.
+void FillBars(BarBlock& b, uint32_t seed) {
+    uint32_t x = seed;
+    float close = 50.0f;
+    for (int i = 1; i <= kBars; ++i) {
+        x = x * 1664525u + 1013904223u;
+        close = std::max(1.0f, close + float(int(x >> 24) - 128) / 128.0f);
+        b.close[i] = close;
+        b.high[i] = close + float((x >> 8) % 7) * 0.125f;
+        b.low[i] = close - float((x >> 4) % 7) * 0.125f;
+        b.open[i] = (x & 1) ? b.high[i] : b.low[i];
+        b.volume[i] = int32_t(1000 + x % 900000);
+        b.openInterest[i] = int32_t(x % 5000);
+    }
+}
+
 struct Chart {
     std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
     std::vector<float> s[4];
     Chart() {
-        uint32_t x = 99;
-        float close = 50.0f;
-        for (int i = 1; i <= kBars; ++i) {
-            x = x * 1664525u + 1013904223u;
-            close = std::max(1.0f, close + float(int(x >> 24) - 128) / 128.0f);
-            bars->close[i] = close;
-            bars->high[i] = close + float((x >> 8) % 7) * 0.125f;
-            bars->low[i] = close - float((x >> 4) % 7) * 0.125f;
-            bars->open[i] = (x & 1) ? bars->high[i] : bars->low[i];
-            bars->volume[i] = int32_t(1000 + x % 900000);
-            bars->openInterest[i] = int32_t(x % 5000);
-        }
+        FillBars(*bars, 99);
         for (auto& v : s) v.assign(kSeriesEntries, 0.0f);
     }
-    // What a procedure does before it recomputes: the series it uses start from zero.
+    // What a procedure does before it recomputes: the series it uses start from zero. With
+    // `clearApart` the study only notes how many; the caller clears them and times that alone.
+    bool clearApart = false;
+    int cleared = 0;
     void Clear(int count) {
+        cleared = count;
+        if (!clearApart) ClearNow(count);
+    }
+    void ClearNow(int count) {
         for (int i = 0; i < count; ++i) std::memset(s[i].data(), 0, sizeof(float) * kSeriesEntries);
     }
     float* S(int i) { return s[i].data(); }
@@ -122,7 +135,6 @@ namespace {
 // The same bars in Tulip's form: 0-based double arrays.
 struct TulipBars {
     std::vector<double> high, low, close, volume;
-    std::vector<double> out[3];
     explicit TulipBars(const BarBlock& b) {
         for (int i = 1; i <= kBars; ++i) {
             high.push_back(b.high[i]);
@@ -130,7 +142,6 @@ struct TulipBars {
             close.push_back(b.close[i]);
             volume.push_back(b.volume[i]);
         }
-        for (auto& v : out) v.assign(kBars, 0.0);
     }
 };
 
@@ -141,45 +152,91 @@ struct TulipCall {
     const char* inputs;  // h, l, c, v in Tulip's input order
 };
 
-void RunTulip(TulipBars& t, const TulipCall& call) {
+void RunTulip(const TulipBars& t, std::vector<double>* out, const TulipCall& call) {
     const double* in[4];
     int n = 0;
     for (const char* p = call.inputs; *p; ++p)
         in[n++] = *p == 'h' ? t.high.data() : *p == 'l' ? t.low.data() : *p == 'c' ? t.close.data() : t.volume.data();
-    double* out[3] = {t.out[0].data(), t.out[1].data(), t.out[2].data()};
-    call.fn(kBars, in, call.options.data(), out);
+    double* o[3] = {out[0].data(), out[1].data(), out[2].data()};
+    call.fn(kBars, in, call.options.data(), o);
 }
 
-// Ours and Tulip's alternately, each timed on its own; the figures are ns per bar and the ratio.
+// Reads every input of one side into the cache, outside the timed parts.
+template <typename T>
+void Touch(const T* p, int count) {
+    T sum{};
+    for (int i = 0; i < count; ++i) sum += p[i];
+    benchmark::DoNotOptimize(sum);
+}
+
+// Ours and Tulip's alternately on the same bars, each timed on its own; the figures are ns
+// per bar. With range(0) = 1 the same chart comes back every time, and the branch predictor
+// learns its bars: Tulip's branches on the direction of each move, a coin toss on a chart
+// seen once, are then predicted. With 16 the bars change every turn, as they do between the
+// charts a user opens; each side's inputs are read into the cache before it is timed.
+// Tulip writes into arrays it is given and clears nothing, so `ratio` sets our computation
+// against its; the clearing of our series before it (what the pane procedure does) is timed
+// apart, and `ratio_with_clear` is what a chart pays against Tulip.
 void BM_VersusTulip(benchmark::State& state, Study ours, TulipCall theirs) {
+    const int charts = int(state.range(0));
     Chart chart;
-    TulipBars tulip(*chart.bars);
+    std::vector<std::unique_ptr<BarBlock>> bars;
+    std::vector<TulipBars> tulip;
+    for (int k = 0; k < charts; ++k) {
+        bars.push_back(std::make_unique<BarBlock>());
+        FillBars(*bars.back(), 99 + 7919u * uint32_t(k));
+        tulip.emplace_back(*bars.back());
+    }
+    std::vector<double> out[3];
+    for (auto& v : out) v.assign(kBars, 0.0);
+    ours(chart);  // notes how many series the study clears
+    chart.clearApart = true;
     using Clock = std::chrono::steady_clock;
-    Clock::duration a{}, b{};
+    Clock::duration a{}, b{}, c{};
+    int k = 0;
     for (auto _ : state) {
+        std::swap(chart.bars, bars[size_t(k)]);
+        const BarBlock& own = *chart.bars;
+        for (const float* p : {own.high, own.low, own.close, own.open}) Touch(p + 1, kBars);
+        Touch(own.volume + 1, kBars);
+        Touch(own.openInterest + 1, kBars);
         auto t0 = Clock::now();
-        ours(chart);
+        chart.ClearNow(chart.cleared);
         benchmark::ClobberMemory();
         auto t1 = Clock::now();
-        RunTulip(tulip, theirs);
+        ours(chart);
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
-        a += t1 - t0;
-        b += t2 - t1;
+        const TulipBars& theirBars = tulip[size_t(k)];
+        for (const auto* v : {&theirBars.high, &theirBars.low, &theirBars.close, &theirBars.volume})
+            Touch(v->data(), kBars);
+        auto t3 = Clock::now();
+        RunTulip(theirBars, out, theirs);
+        benchmark::ClobberMemory();
+        auto t4 = Clock::now();
+        std::swap(chart.bars, bars[size_t(k)]);
+        c += t1 - t0;
+        a += t2 - t1;
+        b += t4 - t3;
+        k = (k + 1) % charts;
     }
     const double n = double(state.iterations()) * kBars;
-    const double oursNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(a).count()) / n;
-    const double tulipNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(b).count()) / n;
+    auto perBar = [n](Clock::duration d) {
+        return double(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count()) / n;
+    };
+    const double oursNs = perBar(a), clearNs = perBar(c), tulipNs = perBar(b);
     state.counters["ours_ns_bar"] = oursNs;
+    state.counters["clear_ns_bar"] = clearNs;
     state.counters["tulip_ns_bar"] = tulipNs;
     state.counters["ratio"] = tulipNs > 0 ? oursNs / tulipNs : 0;
+    state.counters["ratio_with_clear"] = tulipNs > 0 ? (oursNs + clearNs) / tulipNs : 0;
 }
 
 // Tulip's TRIX has no signal line.
 void Trix9(Chart& c) { c.Clear(2); ComputeTRIX(c.bars->close, kBars, 9, 12, false, c.S(0), c.S(1)); }
 
 #define VERSUS(name, ours, fn, inputs, ...) \
-    BENCHMARK_CAPTURE(BM_VersusTulip, name, ours, TulipCall{fn, {__VA_ARGS__}, inputs})
+    BENCHMARK_CAPTURE(BM_VersusTulip, name, ours, TulipCall{fn, {__VA_ARGS__}, inputs})->Arg(16)->Arg(1)
 VERSUS(SimpleAverage20, Sma, ti_sma, "c", 20);
 VERSUS(ExponentialAverage20, Ema, ti_ema, "c", 20);
 VERSUS(WeightedAverage20, Wma, ti_wma, "c", 20);
@@ -195,6 +252,37 @@ VERSUS(WilliamsR13, PercentR, ti_willr, "hlc", 13);
 VERSUS(Ultimate_7_14_28, Ultimate, ti_ultosc, "hlc", 7, 14, 28);
 VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
 #endif
+
+// The bare step that carries from bar to bar, alone in a loop over the same closes: ours
+// as the studies take it (the value rounded to single precision and stored every bar) and
+// the form Tulip uses in double. No kernel built on the step can run faster than its step.
+enum Step { kOurAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
+void BM_StepAlone(benchmark::State& state, Step step) {
+    Chart chart;
+    const float* close = chart.bars->close;
+    float* out = chart.S(0);
+    std::vector<double> outDouble(kSeriesEntries);
+    const double k = 2.0 / 21.0;
+    const float keep = 10.0f, n = 11.0f;
+    for (auto _ : state) {
+        float v = close[1];
+        double w = close[1];
+        for (int i = 1; i <= kBars; ++i) {
+            switch (step) {
+                case kOurAverageStep: out[i] = v = EmaStep(close[i], v, k); break;
+                case kDoubleAverageStep: outDouble[size_t(i)] = w = (close[i] - w) * k + w; break;
+                case kOurWilderStep: out[i] = v = (keep * v + close[i]) / n; break;
+                case kDoubleWilderStep: outDouble[size_t(i)] = w = (close[i] - w) * (1.0 / 11.0) + w; break;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    PerBar(state, kBars);
+}
+BENCHMARK_CAPTURE(BM_StepAlone, OurAverageStep, kOurAverageStep);
+BENCHMARK_CAPTURE(BM_StepAlone, DoubleAverageStep, kDoubleAverageStep);
+BENCHMARK_CAPTURE(BM_StepAlone, OurWilderStep, kOurWilderStep);
+BENCHMARK_CAPTURE(BM_StepAlone, DoubleWilderStep, kDoubleWilderStep);
 
 }  // namespace
 

@@ -166,11 +166,49 @@ void ShowDataFileAlert(OSErr status) {
     gListServices.dataFileAlert(status);
 }
 
+int16_t OpenResourcesBeside(int16_t dataRefNum) {
+    int16_t ref = KWOpenResFileBeside(dataRefNum, fsCurPerm);
+    return ref == -1 || ResError() != noErr ? kNoResFile : ref;
+}
+
 namespace {
+// The data part first, then the resource part beside it: the second open asks the system only
+// about the sidecar. A data part that will not open leaves the resource part to its own open,
+// as a chart still takes the texts of a file whose data it cannot read.
+OSErr OpenParts(const FSSpec& spec, int16_t* data, int16_t* res) {
+    OSErr err = FSpOpenDF(&spec, fsCurPerm, data);
+    if (err) {
+        *res = KWOpenResFile(spec);
+        return err;
+    }
+    *res = OpenResourcesBeside(*data);
+    return noErr;
+}
+
+// The bytes of records first..end-1 kept with the open data part for the loader that follows:
+// one read gives the window and its last date. False when it did not come whole.
+bool ReadWindowAhead(int16_t ref, int32_t first, int32_t end, int16_t* lastDate) {
+    if (end <= first) return false;
+    int32_t got = 0;
+    OSErr err;
+    const int32_t bytes = (end - first) * kDataRecordSize;
+    const uint8_t* window = KWReadAhead(ref, int64_t(first) * kDataRecordSize, bytes, &got, &err);
+    if (err || got != bytes || !window) return false;
+    *lastDate = GetI16BE(window + bytes - kDataRecordSize + kBRDate);
+    return true;
+}
+
+bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 || chart->periodicity == 3; }
+
 OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();
-    int16_t res = KWOpenResFile(spec);
-    if (res == kNoResFile && FallbackSpec(&spec)) res = KWOpenResFile(spec);
+    int16_t ref = 0, res = kNoResFile;
+    chart->dataRefNum = -1;  // -1 whenever the data part is not open
+    OSErr err = OpenParts(spec, &ref, &res);
+    if (res == kNoResFile && FallbackSpec(&spec)) {
+        if (!err) FSClose(ref);
+        err = OpenParts(spec, &ref, &res);
+    }
     bool noResourcePart = res == kNoResFile;
     if (!noResourcePart) {
         if (!KWResFileWritable(res)) chart->hasFile = 0;
@@ -183,18 +221,21 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
         SetFormFlag(chart);
     }
     if (previous != kNoResFile) UseResFile(previous);
-
-    int16_t ref = 0;
-    chart->dataRefNum = -1;  // -1 whenever the data part is not open
-    OSErr err = FSpOpenDF(&spec, fsCurPerm, &ref);
     if (err) return err;
     chart->dataRefNum = ref;
 
-    uint8_t rec[kDataRecordSize];
+    // The header and the first bar in one read.
+    uint8_t head[2 * kDataRecordSize], rec[kDataRecordSize];
     DataFileHeader header{};
-    int32_t fileRecords = 0;
-    CountDataRecords(ref, &fileRecords);
-    if (fileRecords >= 1 && ReadDataRecord(ref, 0, rec) == noErr) UnpackHeader(rec, &header);
+    int32_t length = 0;
+    KWOpenedLength(ref, &length);
+    int32_t fileRecords = length / kDataRecordSize;
+    int32_t headBytes = std::min<int32_t>(fileRecords, 2) * kDataRecordSize;
+    if (headBytes > 0) {
+        OSErr headErr = KWReadAt(ref, 0, &headBytes, head);
+        if (headErr && headErr != eofErr) headBytes = 0;
+    }
+    if (headBytes >= kDataRecordSize) UnpackHeader(head, &header);
     chart->recordCount = std::min<int32_t>(int32_t(header.barCount) + 1, fileRecords);
     int32_t first = chart->recordCount - g.barsToLoad;
     chart->firstRecord = first <= 0 ? 1 : first;
@@ -209,17 +250,27 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     } else {
         // Each bad leading record of the file moves the start of the window on by one.
         int32_t index = 1;
-        OSErr readErr = ReadDataRecord(ref, index, rec);
-        chart->firstFileDate = readErr ? 0 : GetI16BE(rec + kBRDate);
+        const uint8_t* second = head + kDataRecordSize;
+        OSErr readErr = noErr;
+        if (headBytes < 2 * kDataRecordSize) {
+            readErr = ReadDataRecord(ref, index, rec);
+            second = rec;
+        }
+        chart->firstFileDate = readErr ? 0 : GetI16BE(second + kBRDate);
         while (!readErr && BadLeadingDate(chart->firstFileDate) && chart->firstRecord < chart->endRecord) {
             chart->firstRecord += 1;
             readErr = ReadDataRecord(ref, ++index, rec);
             if (!readErr) chart->firstFileDate = GetI16BE(rec + kBRDate);
             badDates = true;
         }
-        result = ReadDataRecord(ref, chart->endRecord - 1, rec);
-        if (result == noErr) chart->lastFileDate = GetI16BE(rec + kBRDate);
-        else FSClose(ref);  // every result but 0 leaves no file open
+        int16_t lastDate = 0;
+        if (!LoadsOwnWindow(chart) && ReadWindowAhead(ref, chart->firstRecord, chart->endRecord, &lastDate)) {
+            chart->lastFileDate = lastDate;
+        } else {
+            result = ReadDataRecord(ref, chart->endRecord - 1, rec);
+            if (result == noErr) chart->lastFileDate = GetI16BE(rec + kBRDate);
+        }
+        if (result != noErr) FSClose(ref);  // every result but 0 leaves no file open
     }
 
     ConvertSymbolToFeed(chart);

@@ -63,6 +63,9 @@ OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecor
 // Records in the data part, header included (file length / 26), or a status.
 OSErr CountDataRecords(int16_t refNum, int32_t* records);
 
+// The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers).
+int16_t OpenResourcesBeside(int16_t dataRefNum);
+
 // Opens `spec` for the chart: header values, record window, first and last dates and the
 // symbol texts in feed notation; on 0 the data part stays open in chart->dataRefNum for the
 // loader that follows. Every other result leaves no file open.

@@ -4,6 +4,13 @@
 #include "platform/kwassert.h"
 
 #include <algorithm>
+#include <bit>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -90,6 +97,16 @@ struct MonthKeys {
         return key;
     }
 };
+
+// The chart file's resource part: beside its open data part when that is the chart's own file.
+int16_t OpenChartResources(const KWWindowRec* chart) {
+    std::string open, own;
+    struct stat st;
+    if (chart->dataRefNum == -1 || !KWOpenedFile(chart->dataRefNum, &open, &st) ||
+        KWPathFromFSSpec(&chart->fileSpec, &own) != noErr || open != own)
+        return KWOpenResFile(chart->fileSpec);
+    return OpenResourcesBeside(chart->dataRefNum);
+}
 
 void CloseDataPart(KWWindowRec* chart) {
     if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
@@ -293,11 +310,11 @@ bool LoadNodes(ResType type, Node** head) {
 }
 }  // namespace
 
-void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i) {
-    b.high[i] = r.high;
-    b.low[i] = r.low;
-    b.close[i] = r.close;
-    b.open[i] = r.open;
+namespace {
+// The loader's fill for record r as bar i, once its stored fields are in the block: a stock's
+// empty bar takes the close before it, a holiday its close, a missing open the close before
+// it held in range.
+inline void FillSpecialBar(const BarRecord& r, int16_t kind, BarBlock& b, int i) {
     if (kind == kKindStock && r.volume < 1.0f && r.low < 0.01f) {
         b.high[i] = b.low[i] = b.close[i] = b.open[i] = b.close[i - 1];
     } else if (r.high == 0.0f && r.low == 0.0f && r.close != 0.0f) {
@@ -305,6 +322,82 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
     } else if (r.open == 0.0f) {
         HoldOpenInRange(b, i, b.close[i - 1]);
     }
+}
+
+inline bool IsSpecialBar(float high, float low, float close, float open, float volume, bool stock) {
+    return (stock & (volume < 1.0f) & (low < 0.01f)) | ((high == 0.0f) & (low == 0.0f) & (close != 0.0f)) |
+           (open == 0.0f);
+}
+
+// As Saturate, for a float, without branches.
+inline int32_t SaturateFloat(float v) {
+    float c = v == v ? v : 0.0f;
+    c = std::min(std::max(c, -2147483648.0f), 2147483520.0f);
+    int32_t t = int32_t(c);
+    return v >= 2147483648.0f ? std::numeric_limits<int32_t>::max() : t;
+}
+
+inline uint32_t Word(const uint8_t* p) {
+    uint32_t u;
+    std::memcpy(&u, p, 4);
+    return __builtin_bswap32(u);
+}
+inline float Real(const uint8_t* p) { return std::bit_cast<float>(Word(p)); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen bytes as four big-endian words.
+__attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
+    const __m128i turn = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), turn);
+}
+
+// The first pass below for four records at a time where the processor can turn bytes round
+// in one step: high, low, close and volume of four records are one 4 x 4 transpose, open and
+// OI two more. Returns how many records it moved; the rest go one by one.
+__attribute__((target("ssse3"))) int32_t MoveFourAtATimeSsse3(const uint8_t* in, int32_t n, BarBlock& b, int at) {
+    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
+                  kBROpenInterest == 22);
+    const auto load = LoadWords;
+    int32_t k = 0;
+    // Each group reads 8 bytes past its fourth record: a fifth record must follow.
+    for (; k + 4 < n; k += 4) {
+        const uint8_t* p = in + size_t(k) * kDataRecordSize;
+        __m128 r0 = _mm_castsi128_ps(load(p)), r1 = _mm_castsi128_ps(load(p + kDataRecordSize));
+        __m128 r2 = _mm_castsi128_ps(load(p + 2 * kDataRecordSize)), r3 = _mm_castsi128_ps(load(p + 3 * kDataRecordSize));
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const int i = at + int(k);
+        _mm_storeu_ps(b.high + i, r0);
+        _mm_storeu_ps(b.low + i, r1);
+        _mm_storeu_ps(b.close + i, r2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.volume + i), _mm_castps_si128(r3));
+        const __m128i o0 = load(p + kBROpen), o1 = load(p + kDataRecordSize + kBROpen);
+        const __m128i o2 = load(p + 2 * kDataRecordSize + kBROpen), o3 = load(p + 3 * kDataRecordSize + kBROpen);
+        const __m128i low01 = _mm_unpacklo_epi32(o0, o1), low23 = _mm_unpacklo_epi32(o2, o3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.open + i), _mm_unpacklo_epi64(low01, low23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.openInterest + i), _mm_unpackhi_epi64(low01, low23));
+        for (int j = 0; j < 4; ++j) {
+            const uint8_t* d = p + size_t(j) * kDataRecordSize + kBRDate;
+            b.date[i + j] = int16_t(uint16_t(d[0] << 8 | d[1]));
+        }
+    }
+    return k;
+}
+
+int32_t MoveFourAtATime(const uint8_t* in, int32_t n, BarBlock& b, int at) {
+    static const bool able = __builtin_cpu_supports("ssse3");
+    return able ? MoveFourAtATimeSsse3(in, n, b, at) : 0;
+}
+#else
+int32_t MoveFourAtATime(const uint8_t*, int32_t, BarBlock&, int) { return 0; }
+#endif
+}  // namespace
+
+void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i) {
+    b.high[i] = r.high;
+    b.low[i] = r.low;
+    b.close[i] = r.close;
+    b.open[i] = r.open;
+    FillSpecialBar(r, kind, b, i);
     b.date[i] = r.date;
     int64_t volume, oi;
     RecordFigures(r, kind, false, &volume, &oi);  // both already within 32 bits
@@ -312,6 +405,60 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
     b.openInterest[i] = int32_t(oi);
     if (adjustDistributions && b.openInterest[i] > 0)
         SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+}
+
+void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
+                         int first) {
+    if (adjustDistributions) {  // each distribution reaches the bars before it: one by one
+        for (int32_t k = 0; k < count; ++k) {
+            BarRecord r;
+            UnpackBar(raw + size_t(k) * kDataRecordSize, &r);
+            ConvertDailyRecord(r, kind, true, b, first + int(k));
+        }
+        return;
+    }
+    // The first pass only moves the stored fields into the block (volume as its bits); the
+    // second works on the block's columns alone, so the compiler can do it several bars at a
+    // time. The fills then go in file order: each may take the close the one before it left.
+    const bool stock = kind == kKindStock, future = kind == kKindFuture;
+    uint8_t special[kBufferRecords + 7];
+    for (int32_t from = 0; from < count; from += kBufferRecords) {
+        const int32_t n = std::min(count - from, kBufferRecords);
+        const uint8_t* in = raw + size_t(from) * kDataRecordSize;
+        const int at = first + int(from);
+        for (int32_t k = MoveFourAtATime(in, n, b, at); k < n; ++k) {
+            const uint8_t* p = in + size_t(k) * kDataRecordSize;
+            b.high[at + k] = Real(p + kBRHigh);
+            b.low[at + k] = Real(p + kBRLow);
+            b.close[at + k] = Real(p + kBRClose);
+            b.open[at + k] = Real(p + kBROpen);
+            b.date[at + k] = int16_t(uint16_t(p[kBRDate] << 8 | p[kBRDate + 1]));
+            b.volume[at + k] = int32_t(Word(p + kBRVolume));
+            b.openInterest[at + k] = int32_t(Word(p + kBROpenInterest));
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            const int i = at + k;
+            const float volume = std::bit_cast<float>(b.volume[i]);
+            const int32_t oi = b.openInterest[i];
+            const int32_t figure = SaturateFloat(volume);
+            const bool none = future & (volume == kNoFiguresVolume) & (oi == kNoFiguresOpenInterest);
+            b.volume[i] = none ? 0 : future ? oi : figure;
+            b.openInterest[i] = none ? 0 : future ? figure : oi;
+            special[k] = IsSpecialBar(b.high[i], b.low[i], b.close[i], b.open[i], volume, stock);
+        }
+        std::memset(special + n, 0, 7);
+        for (int32_t k = 0; k < n; k += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, special + k, 8);
+            if (!eight) continue;  // most runs of eight bars need no fill
+            for (int32_t j = k; j < std::min(n, k + 8); ++j) {
+                if (!special[j]) continue;
+                BarRecord r;
+                UnpackBar(in + size_t(j) * kDataRecordSize, &r);
+                FillSpecialBar(r, kind, b, at + j);
+            }
+        }
+    }
 }
 
 bool LoadAdjustsDistributions(int16_t kind) { return AdjustsDistributions(kind); }
@@ -332,20 +479,22 @@ OSErr LoadDaily(KWWindowRec* chart) {
                                kBufferRecords - 1);
     uint8_t buf[kBufferRecords * kDataRecordSize];
     int32_t bytes = count * kDataRecordSize;
-    OSErr err = count > 0 ? KWReadAt(chart->dataRefNum, int64_t(chart->firstRecord) * kDataRecordSize, &bytes, buf)
-                          : OSErr(noErr);
+    const int64_t at = int64_t(chart->firstRecord) * kDataRecordSize;
+    const uint8_t* records = count > 0 ? KWAheadBytes(chart->dataRefNum, at, bytes) : buf;  // read at open
+    OSErr err = noErr;
+    if (!records) {
+        err = KWReadAt(chart->dataRefNum, at, &bytes, buf);
+        records = buf;
+    }
     if (!err) {
+        if (count > 0) ConvertDailyRecords(records, count, kind, adjust, b, 1);
         for (int i = 1; i <= count; ++i) {
-            BarRecord r;
-            UnpackBar(buf + size_t(i - 1) * kDataRecordSize, &r);
-            ConvertDailyRecord(r, kind, adjust, b, i);
             if (b.date[i] > cutoff) {
                 if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }
                 if (b.low[i] < yearLow) { yearLow = b.low[i]; lowDate = b.date[i]; }
             }
         }
     }
-    CloseDataPart(chart);
     delete[] chart->pfBlock;
     chart->pfBlock = nullptr;
 
@@ -386,7 +535,8 @@ OSErr LoadDaily(KWWindowRec* chart) {
     }
     chart->lastBar = chart->loadedBars = int16_t(count);
     chart->noSavePrompt = 0;
-    LoadManualLines(chart);
+    LoadManualLines(chart);  // while the data part is open, its resource part opens beside it
+    CloseDataPart(chart);
     if (kind == kKindGeneralMarket)
         for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
     return err;
@@ -468,7 +618,7 @@ void LoadManualLines(KWWindowRec* chart) {
     if (p > 9) return;
     char letter = p == 1 ? 'd' : p == 2 ? 'w' : p == 3 ? 'm' : p == 5 ? '1' : p == 6 ? '2' : p == 7 ? '3' : '4';
     int16_t previous = CurResFile();
-    int16_t ref = KWOpenResFile(chart->fileSpec);
+    int16_t ref = OpenChartResources(chart);
     if (ref == kNoResFile) return;
     DisposeDrawnLines(chart);
     ResType lines = kUpperLinesType & 0xFFFFFF00u;

@@ -46,6 +46,9 @@ OSErr GetDailyData(KWWindowRec* chart);
 // and a fund's distribution taken off the bars before it); the bar writers compare with it.
 struct BarRecord;
 void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i);
+// The same for `count` stored records in a row, as bars first.. of the block.
+void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
+                         int first);
 bool LoadAdjustsDistributions(int16_t kind);  // a fund, with the preference set
 OSErr GetWeeklyData(KWWindowRec* chart);
 OSErr GetMonthlyData(KWWindowRec* chart);

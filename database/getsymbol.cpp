@@ -41,6 +41,27 @@ int16_t PriorTradingDay(int16_t today) {
     }
 }
 
+// The newest bar and the one before it, which the entry nearly always wants, in one read;
+// any other record is read on its own.
+struct NewestRecords {
+    int16_t ref;
+    int32_t from = 0, count = 0;
+    uint8_t bytes[2 * kDataRecordSize];
+    NewestRecords(int16_t refNum, int32_t newest) : ref(refNum) {
+        if (newest <= 2) return;
+        int32_t n = sizeof bytes;
+        if (KWReadAt(ref, int64_t(newest - 1) * kDataRecordSize, &n, bytes) == noErr) {
+            from = newest - 1;
+            count = 2;
+        }
+    }
+    OSErr Read(int32_t index, uint8_t out[kDataRecordSize]) const {
+        if (index < from || index >= from + count) return ReadDataRecord(ref, index, out);
+        std::memcpy(out, bytes + size_t(index - from) * kDataRecordSize, kDataRecordSize);
+        return noErr;
+    }
+};
+
 void ClearQuote(SecurityRec* rec) {
     rec->open = rec->high = rec->low = rec->last = 0;
     rec->volume = rec->openInterest = 0;
@@ -74,7 +95,9 @@ void EmptyTickRing(SecurityRec* rec) {
     rec->tickRing.prices[kTickRingLength - 1] = 0;
 }
 
-OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+namespace {
+// GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
+OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
     int16_t previousRes = CurResFile();
     rec->dataFile = spec;
     Str255 yearText[2] = {{0}, {0}};
@@ -82,7 +105,9 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     bool blockRead = false;
     bool shortFuture = false;
 
-    int16_t res = KWOpenResFile(spec);
+    // The data part first: the resource part then opens beside it without asking the system
+    // about the file again. One that will not open still leaves the texts to be read.
+    int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
     if (res == kNoResFile) {
         rec->dataPeriodicity = 0;
         uint8_t n = std::min<uint8_t>(spec.name[0], 15);
@@ -149,12 +174,11 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     float defaultPointValue = (blockRead && buffer[6] != 0) ? buffer[6] : 1.0f;
     if (previousRes != kNoResFile && previousRes != res) UseResFile(previousRes);
 
-    int16_t ref;
-    OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
-    if (err) return err;
+    if (dataErr) return dataErr;
     uint8_t raw[kDataRecordSize];
     int32_t records = 0;
-    err = CountDataRecords(ref, &records);
+    OSErr err = KWOpenedLength(ref, &records);
+    records /= kDataRecordSize;
     if (!err) err = ReadDataRecord(ref, 0, raw);
     if (err) {
         FSClose(ref);
@@ -193,11 +217,12 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
         ClearQuote(rec);
     } else {
         BarRecord bar;
-        err = ReadDataRecord(ref, n, raw);
+        NewestRecords newest(ref, n);
+        err = newest.Read(n, raw);
         if (!err) UnpackBar(raw, &bar);
         while (!err && bar.date > g.today && n > 2) {
             --n;
-            err = ReadDataRecord(ref, n, raw);
+            err = newest.Read(n, raw);
             if (!err) UnpackBar(raw, &bar);
         }
         if (!err) {
@@ -224,7 +249,7 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
             while (p > 2) {
                 --p;
                 stepped = true;
-                if (ReadDataRecord(ref, p, raw) != noErr) break;
+                if (newest.Read(p, raw) != noErr) break;
                 UnpackBar(raw, &prev);
                 if (prev.volume >= 0) { found = true; break; }
             }
@@ -260,3 +285,12 @@ OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     OSErr closed = FSClose(ref);
     return err ? err : closed;
 }
+}  // namespace
+
+OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+    int16_t ref;
+    OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
+    return FillEntry(spec, dataErr, ref, rec);
+}
+
+OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }

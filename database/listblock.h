@@ -26,5 +26,7 @@ void SetPivotAlerts(float levels[5], float high, float low, float close);
 void AllowNegative(SecurityRec* rec);
 // Fills rec from the data file spec: 0, or the status of the file operation that failed.
 OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
+// The same for a data part already open read-only under ref (KWOpenEntryDF); it is closed.
+OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
 // The tick ring of a new or reused entry: nothing traded yet.
 void EmptyTickRing(SecurityRec* rec);

@@ -182,13 +182,19 @@ Boolean IsReservedListName(ConstStr255Param name) {
 
 void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
+    // Opening the entry finds whether the file is there; FSMakeFSSpec would ask the same again.
     FSSpec file;
-    if (FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, g.curName, &file)) return;
-    if (KWCheckEntryFile(&file)) return;  // no sidecar, pipe or link out of the folder
+    std::memset(&file, 0, sizeof file);
+    if (KWCheckName(g.curName, kKWMaxOpenName)) return;
+    file.vRefNum = kKWVolumeRefNum;
+    file.parID = main->fileSpec.parID;
+    std::memcpy(file.name, g.curName, size_t(g.curName[0]) + 1);
+    int16_t ref;
+    if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
     std::memset(static_cast<void*>(e), 0, sizeof *e);
-    if (GetSymbol(file, e) != noErr) {
+    if (GetSymbolOfOpenEntry(file, ref, e) != noErr) {
         std::memset(static_cast<void*>(e), 0, sizeof *e);
         return;
     }
@@ -238,6 +244,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         g.listLoading = 1;
         block->latestDate = 0;
         int16_t row = 0;
+        KWBeginFolderRun(list.parID);
         for (const auto& name : names) {
             if (gListServices.progressEvent(kListReadEventMask)) {
                 report->cancelled = true;
@@ -254,6 +261,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             }
             block->latestDate = std::max(block->latestDate, block->entries[row].lastDate);
         }
+        KWEndFolderRun();
         report->loaded = row;
         err = Keep(err, FSClose(ref));
         block->entryCount = row;

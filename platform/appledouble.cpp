@@ -182,36 +182,35 @@ std::string ADSidecarPath(const std::string& dataPath) {
     return dataPath.substr(0, slash + 1) + "._" + dataPath.substr(slash + 1);
 }
 
-int KWOpenRegularFile(const std::string& path, int flags, OSErr* err) {
+int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct stat* opened) {
     *err = noErr;
     // O_NONBLOCK: a FIFO would otherwise hold open() until a writer came. The type is checked
     // on the descriptor, so nothing can be swapped in between.
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), openFlags);
     if (fd < 0) {
         *err = errno == ENXIO ? notAFileErr : errno == EISDIR ? fnfErr : KWErrnoToOSErr(errno);
         return -1;
     }
-    struct stat st;
+    struct stat own;
+    struct stat& st = opened ? *opened : own;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         *err = S_ISDIR(st.st_mode) ? fnfErr : notAFileErr;
         ::close(fd);
         return -1;
     }
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // F_SETFL changes only the status flags, so the ones the file was opened with, less
+    // O_NONBLOCK, need no F_GETFL first.
+    ::fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK);
     return fd;
 }
 
 OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
     out->clear();
     OSErr err;
-    int fd = KWOpenRegularFile(path, O_RDONLY, &err);
-    if (fd < 0) return err;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return ioErr;
-    }
+    int fd = KWOpenRegularFile(path, O_RDONLY, &err, &st);
+    if (fd < 0) return err;
     out->resize(size_t(st.st_size));
     size_t got = 0;
     while (got < out->size()) {

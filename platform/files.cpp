@@ -21,13 +21,31 @@
 namespace {
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
 // positioning costs no system call.
+// The status taken at open answers the length and permission questions of whoever opens a
+// file only to read it once; `serial` tells one open from every other.
 struct OpenFile {
     int fd;
     bool writable;
     int64_t mark;
+    std::string path;
+    struct stat opened;
+    uint64_t serial;
 };
 std::map<int16_t, OpenFile> gOpen;
 int16_t gNextRefNum = 1;
+uint64_t gOpens = 0;
+
+// The one read ahead kept: it serves the reads that follow until any write through the
+// platform (gWrites counts them), the next read ahead, or its file's close.
+struct Ahead {
+    uint64_t serial = 0;  // of the open it belongs to; 0 when none is kept
+    int64_t at = 0;
+    int64_t length = 0;   // of the bytes it holds from `at`
+    uint64_t writes = 0;
+    std::vector<uint8_t> bytes;  // grown, never shrunk: one read ahead reuses the last one's
+};
+Ahead gAhead;
+uint64_t gWrites = 1;
 
 constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
@@ -97,16 +115,98 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     OSErr err = noErr;
     int fd = -1;
     bool writable = false;
+    struct stat st;
     if (permission != fsRdPerm) {
-        fd = KWOpenRegularFile(path, O_RDWR, &err);
+        fd = KWOpenRegularFile(path, O_RDWR, &err, &st);
         writable = fd >= 0;
         if (fd < 0 && !(permission == fsCurPerm && (err == permErr || err == vLckdErr))) return err;
     }
-    if (fd < 0) fd = KWOpenRegularFile(path, O_RDONLY, &err);
+    if (fd < 0) fd = KWOpenRegularFile(path, O_RDONLY, &err, &st);
     if (fd < 0) return err;
     *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = {fd, writable, 0};
+    gOpen[*refNum] = OpenFile{fd, writable, 0, std::move(path), st, ++gOpens};
     return noErr;
+}
+
+namespace {
+std::string gRunFolder;  // the folder of KWBeginFolderRun while its run lasts, else ""
+
+std::string FolderPart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+}  // namespace
+
+void KWBeginFolderRun(int32_t dirID) {
+    gRunFolder.clear();
+    std::string folder;
+    if (KWPathFromFolderID(dirID, &folder) != noErr) return;
+    KWFinishExchangeBeside(folder + "/");
+    gRunFolder = folder;
+}
+
+void KWEndFolderRun() { gRunFolder.clear(); }
+
+OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
+    *refNum = 0;
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    const std::string folder = FolderPart(path);
+    if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
+    if (gRunFolder.empty() || folder != gRunFolder) KWFinishExchangeBeside(path);
+    // A name that is no link opens at once; a link, or any failure, takes the full check.
+    OSErr err;
+    struct stat st;
+    int fd = KWOpenRegularFile(path, O_RDONLY | O_NOFOLLOW, &err, &st);
+    if (fd < 0) {
+        if (OSErr bad = KWCheckEntryPath(path)) return bad;
+        return FSpOpenDF(spec, fsRdPerm, refNum);
+    }
+    *refNum = KWNewFileRefNum();
+    gOpen[*refNum] = OpenFile{fd, false, 0, std::move(path), st, ++gOpens};
+    return noErr;
+}
+
+OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
+    OpenFile* f = Find(refNum);
+    *length = 0;
+    if (!f) return rfNumErr;
+    *length = int32_t(std::min<int64_t>(f->opened.st_size, INT32_MAX));
+    return noErr;
+}
+
+bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial) {
+    OpenFile* f = Find(refNum);
+    if (!f) return false;
+    *path = f->path;
+    *opened = f->opened;
+    if (serial) *serial = f->serial;
+    return true;
+}
+
+const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32_t* got, OSErr* err) {
+    *got = 0;
+    OpenFile* f = Find(refNum);
+    if (!f) { *err = rfNumErr; return nullptr; }
+    if (length < 0) { *err = paramErr; return nullptr; }
+    if (gAhead.bytes.size() < size_t(length)) gAhead.bytes.resize(size_t(length));
+    int32_t count = length;
+    *err = KWReadAt(refNum, offset, &count, gAhead.bytes.data());
+    gAhead.serial = f->serial;
+    gAhead.at = offset;
+    gAhead.length = count;
+    gAhead.writes = gWrites;
+    *got = count;
+    return gAhead.bytes.data();
+}
+
+const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length) {
+    OpenFile* f = Find(refNum);
+    if (!f || f->serial != gAhead.serial || gAhead.writes != gWrites || length < 0 || offset < gAhead.at ||
+        offset + length > gAhead.at + gAhead.length)
+        return nullptr;
+    f->mark = offset + length;  // as the read it stands for would have left it
+    return gAhead.bytes.data() + (offset - gAhead.at);
 }
 
 OSErr FSRead(int16_t refNum, int32_t* count, void* buffer) {
@@ -142,6 +242,7 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
 
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     KWForgetResourceSnapshots();
+    ++gWrites;
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -196,6 +297,7 @@ OSErr GetEOF(int16_t refNum, int32_t* logEOF) {
 
 OSErr SetEOF(int16_t refNum, int32_t logEOF) {
     KWForgetResourceSnapshots();
+    ++gWrites;
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -215,6 +317,7 @@ OSErr FSClose(int16_t refNum) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     int rc = ::close(f->fd);
+    if (gAhead.serial == f->serial) gAhead.serial = 0;
     gOpen.erase(refNum);
     return rc == 0 ? noErr : ioErr;
 }
@@ -318,6 +421,7 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     if (OSErr err = ExistingPath(a, &pa, &sa)) return err;
     if (OSErr err = ExistingPath(b, &pb, &sb)) return err;
     if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return paramErr;
+    KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
     // A kill between the data parts and the sidecars would leave each file with the
     // other's resources; the journal lets the next touch of the folder finish the step.
     return KWExchangeJournalled(pa, pb);

@@ -76,6 +76,25 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF);
 OSErr FSFlushFile(int16_t refNum);
 OSErr FSClose(int16_t refNum);
 Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that names no open file
+// The path and status of an open data part as they were when it opened, and a number no other
+// open of any file shares; false for a refNum that names no open file.
+bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
+// A list entry's data part, read-only: fnfErr or notAFileErr where KWCheckEntryFile refuses
+// the file, else FSpOpenDF's answers. A name that is no link costs no lookup beyond the open.
+OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum);
+// Around the opens of many entries of one folder: its unfinished exchange, if any, is finished
+// once at the start, not at every KWOpenEntryDF. An exchange through the platform ends the run.
+void KWBeginFolderRun(int32_t dirID);
+void KWEndFolderRun();
+// The data part's length as it was when it opened: GetEOF without asking the system again.
+OSErr KWOpenedLength(int16_t refNum, int32_t* length);
+// Reads `length` bytes at `offset` (KWReadAt's results in *err, the bytes that came in *got)
+// into memory kept for the open file until its close or the next read ahead; nullptr for a
+// refNum that names no open file.
+const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32_t* got, OSErr* err);
+// The kept bytes for offset..offset+length, as a read there would give them; nullptr when
+// they were not read ahead, or any data part was written since.
+const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length);
 
 // Files and folders. Creating writes a sidecar holding the Finder info and dates.
 OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);

@@ -49,6 +49,7 @@ struct ResFile {
     int16_t refNum = 0;
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
     std::string containerPath;  // the file that holds the fork bytes
+    uint64_t dataOpen = 0;      // the data part's open it was opened beside (KWOpenedFile), or 0
     bool writable = false;
     bool openForWrite = false;  // the container may be written: it opened read-write
     int fd = -1;
@@ -295,6 +296,7 @@ struct Snapshot {
     int64_t mtimeNs, ctimeNs;
     bool writeTried, writable;  // whether a read-write open was tried, and how it went
     std::vector<uint8_t> bytes;
+    uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
@@ -319,7 +321,8 @@ void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried) {
         Snapshots().clear();
         gSnapshotBytes = 0;
     }
-    Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head};
+    Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
+               f->dataOpen};
     auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
     (void)it;
     if (added) gSnapshotBytes += f->head.size();
@@ -345,14 +348,22 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
     return eofErr;
 }
 
-// A small container read before and unchanged since: its bytes without opening it.
+// A small container read before and unchanged since: its bytes without opening it. While one
+// open of the data part lasts (a chart's open and load), the stamp is checked once.
 bool FromSnapshot(ResFile* f) {
     auto it = Snapshots().find(f->containerPath);
     if (it == Snapshots().end()) return false;
     struct stat st;
-    const Snapshot& s = it->second;
-    if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st) || (f->openForWrite && !s.writeTried))
-        return false;
+    Snapshot& s = it->second;
+    if (f->openForWrite && !s.writeTried) return false;
+    if (f->dataOpen == 0 || s.checkedInOpen != f->dataOpen) {
+        if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+            gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
+            Snapshots().erase(it);  // no open, beside a data part or not, takes it again
+            return false;
+        }
+        s.checkedInOpen = f->dataOpen;
+    }
     f->head = s.bytes;
     f->openForWrite = f->openForWrite && s.writable;
     return true;
@@ -376,17 +387,16 @@ OSErr OpenContainer(ResFile* f) {
     const bool writeTried = f->openForWrite;
     bool missing = false;
     OSErr openErr = noErr;
+    struct stat st;
     if (f->openForWrite) {
-        f->fd = KWOpenRegularFile(f->containerPath, O_RDWR, &openErr);
+        f->fd = KWOpenRegularFile(f->containerPath, O_RDWR, &openErr, &st);
         if (f->fd < 0) {
             missing = openErr == fnfErr;
             f->openForWrite = false;
         }
     }
-    if (f->fd < 0 && !missing) f->fd = KWOpenRegularFile(f->containerPath, O_RDONLY, &openErr);
+    if (f->fd < 0 && !missing) f->fd = KWOpenRegularFile(f->containerPath, O_RDONLY, &openErr, &st);
     if (f->fd < 0) return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
-    struct stat st;
-    if (::fstat(f->fd, &st) != 0) return ioErr;
     uint64_t size = uint64_t(st.st_size);
     f->head.resize(size_t(std::min<uint64_t>(size, kHeadBytes)));
     ssize_t got = f->head.empty() ? 0 : ::pread(f->fd, f->head.data(), f->head.size(), 0);
@@ -591,6 +601,20 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     auto f = std::make_unique<ResFile>();
     f->dataPath = path;
     f->containerPath = ADSidecarPath(path);
+    bool mayWrite = st.st_mode & S_IWUSR;
+    return OpenFork(std::move(f), permission, mayWrite);
+}
+
+int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission) {
+    std::string path;
+    struct stat st;
+    uint64_t serial = 0;
+    if (!KWOpenedFile(dataRefNum, &path, &st, &serial)) { gResErr = rfNumErr; return -1; }
+    // Opening the data part finished its folder's exchange and found a regular file.
+    auto f = std::make_unique<ResFile>();
+    f->dataOpen = serial;
+    f->dataPath = std::move(path);
+    f->containerPath = ADSidecarPath(f->dataPath);
     bool mayWrite = st.st_mode & S_IWUSR;
     return OpenFork(std::move(f), permission, mayWrite);
 }

@@ -21,6 +21,9 @@ constexpr uint32_t kResForkMaxData = 0xFFFFFF;  // data offsets are 24-bit
 // current file towards the older ones, the Get1 calls the current file only.
 int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission);  // -1 and ResError on failure
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
+// FSpOpenResFile for the file whose data part dataRefNum names, taking what the data part's
+// open found (the file, its permission, its folder's finished exchange) instead of asking again.
+int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission);
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a plain fork file (UTF-8 path)
 void CloseResFile(int16_t refNum);
 int16_t CurResFile();                   // -1 when no file is open

@@ -1453,3 +1453,88 @@ resource 'DITL' 3013 "Cycles" purgeable
   pstring "Length"
   align 2
 end
+
+resource 'DITL' 3015 "Drawn lines" purgeable
+  i16 14
+  u32 0                 # 6
+  rect 70 90 86 170
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 7
+  rect 70 180 86 260
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 8
+  rect 98 90 114 170
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 9
+  rect 98 180 114 260
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 10
+  rect 126 90 142 170
+  u8 16
+  pstring ""
+  align 2
+  u32 0                 # 11
+  rect 96 290 116 380
+  u8 4
+  pstring "Extend"
+  align 2
+  u32 0                 # 12
+  rect 124 290 144 380
+  u8 4
+  pstring "Delete"
+  align 2
+  u32 0                 # 13
+  rect 68 290 88 380
+  u8 4
+  pstring "Previous"
+  align 2
+  u32 0                 # 14
+  rect 160 290 180 380
+  u8 4
+  pstring "Date/Time"
+  align 2
+  u32 0                 # 15
+  rect 50 90 66 170
+  u8 136
+  pstring "Date"
+  align 2
+  u32 0                 # 16
+  rect 50 180 66 260
+  u8 136
+  pstring "Price"
+  align 2
+  u32 0                 # 17
+  rect 126 10 142 85
+  u8 136
+  pstring "Slope"
+  align 2
+  u32 0                 # 18
+  rect 44 290 60 380
+  u8 136
+  pstring "Line"
+  align 2
+  u32 0                 # 19
+  rect 70 10 86 85
+  u8 136
+  pstring "Start"
+  align 2
+  u32 0                 # 20
+  rect 98 10 114 85
+  u8 136
+  pstring "End"
+  align 2
+end
+
+# Item 15 of page 3015 by the mode of its fields.
+resource 'STR#' 3015 "Drawn line texts"
+  string "Date"
+  string "Time"
+end

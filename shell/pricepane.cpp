@@ -1,5 +1,5 @@
 // The price-pane settings dialog of a double click in the price plot: a page for the chart's
-// own look and scale and one for each of its overlays, chosen by the dialog's pop-up.
+// own look and scale, one for each of its overlays and one for its drawn lines.
 #include "shell/chartsettings.h"
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "records/windowrec.h"
 #include "shell/linestyles.h"
 #include "shell/settingsdialogs.h"
+#include "shell/shiftlines.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
@@ -122,19 +123,19 @@ struct PriceDialog {
     bool pageShown = false;
     Str255 shown[3] = {};
     Str255 accepted[2] = {};  // the anchor date texts last accepted
-    std::unique_ptr<uint8_t[]> record;
+    std::unique_ptr<PricePaneRecord> record;
 };
 
 // The dialog record's first 16 bytes: the two anchor days, the first and last shown bars' days.
 enum RecordDay : int { dayFirstAnchor = 0, daySecondAnchor = 1, dayFirstShown = 2, dayLastShown = 3 };
 DayNumber RecordDayOf(const PriceDialog& pd, RecordDay which) {
     int32_t v = 0;
-    std::memcpy(&v, pd.record.get() + 4 * which, 4);
+    std::memcpy(&v, pd.record->styles + 4 * which, 4);
     return DayNumber(v);
 }
 void SetRecordDay(PriceDialog* pd, RecordDay which, DayNumber day) {
     const int32_t v = day;
-    std::memcpy(pd->record.get() + 4 * which, &v, 4);
+    std::memcpy(pd->record->styles + 4 * which, &v, 4);
 }
 
 int LastShown(const KWWindowRec* c) { return std::clamp<int>(c->lastBar, 0, kBarBlockEntries - 1); }
@@ -230,14 +231,20 @@ void ChangeDITL(PriceDialog* pd, int16_t page) {
     for (Str255& s : pd->shown) s[0] = 0;
     Handle items = GetResource(FOUR_CC("DITL"), page);
     pd->pageShown = items != nullptr;
+    if (items && page == kShiftLinesPage) {
+        AppendDITL(d, items, overlayDITL);
+        ShowShiftLinePage(&pd->record->lines, pd->chart, d);
+        DrawDialog(d);
+        return;
+    }
     const MainPage* p = FindPage(page);
     if (!items || !p) return;
     AppendDITL(d, items, overlayDITL);
-    std::fill(pd->record.get(), pd->record.get() + kStyleRecordBytes, uint8_t(0));
-    KWFillLineStyles(pd->record.get(), p->elements, Lines(*p));
+    std::fill(pd->record->styles, pd->record->styles + kStyleRecordBytes, uint8_t(0));
+    KWFillLineStyles(pd->record->styles, p->elements, Lines(*p));
     if (page == kCandlePage)
         for (int j = 0; j < Lines(*p); ++j) {
-            KWElementSlot* pen = KWElementSlotOf(pd->record.get(), int16_t(kFirstStyleItem + 1 + 3 * j));
+            KWElementSlot* pen = KWElementSlotOf(pd->record->styles, int16_t(kFirstStyleItem + 1 + 3 * j));
             pen->first = pen->value = 2;
         }
     KWInstallStyleBoxes(d, Lines(*p));
@@ -284,11 +291,11 @@ Boolean GetMainDITL(PriceDialog* pd) {
         // Candles keep their pens: only pattern and colour are taken.
         for (int j = 0; j < Lines(*p); ++j) {
             const int16_t e = p->elements[j], item = int16_t(kFirstStyleItem + 3 * j);
-            g.elemPattern[e] = KWElementSlotOf(pd->record.get(), item)->value;
-            g.elemColor[e] = KWElementSlotOf(pd->record.get(), int16_t(item + 2))->value;
+            g.elemPattern[e] = KWElementSlotOf(pd->record->styles, item)->value;
+            g.elemColor[e] = KWElementSlotOf(pd->record->styles, int16_t(item + 2))->value;
         }
     } else {
-        KWTakeLineStyles(pd->record.get(), p->elements, Lines(*p));
+        KWTakeLineStyles(pd->record->styles, p->elements, Lines(*p));
     }
     StudyRec* overlay = pd->page >= kOverlayPages ? c->overStudies[OverlayKind(pd->page)] : nullptr;
     switch (p->fields) {
@@ -364,17 +371,45 @@ void DisableMissingPages(DialogRef d, const KWWindowRec* c) {
         if (IsBreadth(c) || !c->overStudies[k] || !FindPage(int16_t(kOverlayPages + k)))
             DisableMenuItem(menu, int16_t(k + 2));
     DisableMenuItem(menu, kNoKindEntry);
-    // The drawn-line page is not offered until its editor is built.
-    DisableMenuItem(menu, kDrawnLinesEntry);
+    if (IsBreadth(c) || !c->manualLines) DisableMenuItem(menu, kDrawnLinesEntry);
 }
 
 int16_t PageOfEntry(const KWWindowRec* c, int16_t entry) {
     return entry == 1 ? FirstPage(c) : int16_t(entry + 2998);
 }
 
+// The shown page's values into the chart: the typed line edits on the drawn-line page.
+Boolean ApplyPage(PriceDialog* pd) {
+    if (pd->page != kShiftLinesPage) return GetMainDITL(pd);
+    if (pd->pageShown) GetShiftChanges(&pd->record->lines, pd->chart, pd->dialog);
+    return true;
+}
+
+// An item of the drawn-line page; true when its last line was deleted, which ends the dialog.
+bool ShiftLinesHit(PriceDialog* pd, DialogItemIndex hit, bool* changed) {
+    ShiftLineState* b = &pd->record->lines;
+    KWWindowRec* c = pd->chart;
+    DialogRef d = pd->dialog;
+    switch (hit) {
+        case 6: case 7: case 8: case 9: *changed = true; break;
+        case 10: *changed = true, AdjustLineToSlope(d, c); break;
+        case 11: *changed = true, ExtendShiftLine(b, c, d); break;
+        case 12: *changed = true, DeleteShiftLine(b, c, d); return b->count < 1;
+        case 13: case 14:
+            GetShiftChanges(b, c, d);  // applies only fields that differ from what they showed
+            *changed = false;
+            if (hit == 13) ChangeShiftLines(b, c, d);
+            else ToggleDateToTime(b, c, d);
+            break;
+        default: break;
+    }
+    return false;
+}
+
 // Whether any field's text differs from what it showed: a typed change counts even when the
 // keystrokes reached no item hit.
 bool FieldsEdited(const PriceDialog& pd) {
+    if (pd.page == kShiftLinesPage) return pd.pageShown && ShiftFieldsEdited(&pd.record->lines, pd.dialog);
     const MainPage* p = FindPage(pd.page);
     if (!p || !pd.pageShown) return false;
     for (int i = 0; i < FieldCount(*p); ++i) {
@@ -393,8 +428,7 @@ int16_t DoubleClickMain(KWWindowRec* c) {
     KWPortKeeper port;
     PriceDialog pd;
     pd.chart = c;
-    pd.record = std::make_unique<uint8_t[]>(kStyleRecordBytes);
-    std::fill(pd.record.get(), pd.record.get() + kStyleRecordBytes, uint8_t(0));
+    pd.record = std::make_unique<PricePaneRecord>();
     pd.dialog = GetNewDialog(kPricePaneDialog, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!pd.dialog) {
         g.generalPrefs.alertBringsChart = savedBrings;
@@ -414,10 +448,14 @@ int16_t DoubleClickMain(KWWindowRec* c) {
     DialogItemIndex hit = 0;
     for (;;) {
         ModalDialog(MyModalFilter, &hit);
-        if (hit == -1 || hit == 2 || hit == 3) break;
+        if (hit == -1 || hit == 2 || hit == 3) {
+            // Done keeps the edits the page made straight into the lines; Cancel takes them back.
+            if (hit != 3 && pd.page == kShiftLinesPage) RestoreShiftLines(&pd.record->lines, c);
+            break;
+        }
         if (hit == 1) {
             changed = changed || FieldsEdited(pd);
-            if (changed && !GetMainDITL(&pd)) continue;
+            if (changed && !ApplyPage(&pd)) continue;
             if (changed) redraw = 1;
             break;
         }
@@ -425,14 +463,22 @@ int16_t DoubleClickMain(KWWindowRec* c) {
             const int16_t chosen = GetItemState(d, kPageItem);
             if (chosen == entry) continue;
             changed = changed || FieldsEdited(pd);
-            if (changed && !GetMainDITL(&pd)) {
+            if (changed && !ApplyPage(&pd)) {
                 SetItemState(d, kPageItem, entry, nullptr);
                 continue;
             }
             if (changed) redraw = 1;
             changed = false;
             entry = chosen;
-            ChangeDITL(&pd, PageOfEntry(c, chosen));
+            const int16_t page = PageOfEntry(c, chosen);
+            if (page == kShiftLinesPage) InitializeShiftLines(&pd.record->lines, c);
+            ChangeDITL(&pd, page);
+            continue;
+        }
+        if (pd.page == kShiftLinesPage) {
+            if (!pd.pageShown || hit <= kFixedItems) continue;
+            redraw = 1;  // every item of the page marks the chart
+            if (ShiftLinesHit(&pd, hit, &changed)) break;
             continue;
         }
         if (hit > kFixedItems) changed = true;

@@ -9,6 +9,48 @@ namespace {
 
 double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
 
+// `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
+inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
+    const Lanes4Mask m = a > b;
+    return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
+}
+
+// For bars 0 .. 3 of the arrays (each reading the bar before it): plus movement, minus
+// movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
+// counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
+// rises and the low does not fall further, down the mirror, neither on a tie.
+inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
+    const Lanes4 h = LoadLanes(high), l = LoadLanes(low), c1 = LoadLanes(close - 1);
+    const Lanes4 up = h - LoadLanes(high - 1), fall = -(l - LoadLanes(low - 1));
+    const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
+    const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
+    const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+    // From one vector per quantity to one per bar.
+    const Lanes4 zero{};
+    const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
+    const Lanes4 pm23 = __builtin_shufflevector(plus, minus, 2, 6, 3, 7);
+    const Lanes4 t01 = __builtin_shufflevector(tr, zero, 0, 4, 1, 5);
+    const Lanes4 t23 = __builtin_shufflevector(tr, zero, 2, 6, 3, 7);
+    moves[0] = __builtin_shufflevector(pm01, t01, 0, 1, 4, 5);
+    moves[1] = __builtin_shufflevector(pm01, t01, 2, 3, 6, 7);
+    moves[2] = __builtin_shufflevector(pm23, t23, 0, 1, 4, 5);
+    moves[3] = __builtin_shufflevector(pm23, t23, 2, 3, 6, 7);
+}
+
+// The moves of bars from .. to into moves[from .. to], four bars per step; the last few
+// bars are copied into a window padded past the chart's end.
+void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
+                       Lanes4* moves) {
+    int i = from;
+    for (; i + 3 <= to; i += 4) FourDirectionMoves(high + i, low + i, close + i, moves + i);
+    if (i > to) return;
+    float h[5] = {}, l[5] = {}, c[5] = {};
+    for (int j = 0; j <= to - i + 1; ++j) h[j] = high[i - 1 + j], l[j] = low[i - 1 + j], c[j] = close[i - 1 + j];
+    Lanes4 window[4];
+    FourDirectionMoves(h + 1, l + 1, c + 1, window);
+    for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
+}
+
 }  // namespace
 
 void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
@@ -16,28 +58,23 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const float fn = float(n);
-    // The three smoothed sums (true range, plus and minus movement) side by side in one
-    // vector: each lane takes exactly the scalar steps, and one division serves all three.
-    Lanes4 sums{};  // sTR, sPlus, sMinus, unused
+    // The three smoothed sums side by side: each lane takes exactly the scalar steps, and
+    // one division serves all three.
+    Lanes4 sums{};  // sPlus, sMinus, sTR, unused
+    Lanes4 moves[kSeriesEntries];
+    AllDirectionMoves(high, low, close, 2, last, moves);
+    int i = 2;
+    for (; i < n && i <= last; ++i) sums += moves[i];
+    if (i > last) return;
+    // Bar i - 1's values stay in registers; before the first smoothed bar they are the
+    // series' own.
+    float lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
     float dx = 0, dxSum = 0;
-    float lastPlus = 0, lastMinus = 0, lastAdx = 0;  // bar i - 1's values, kept in registers
-    for (int i = 2; i <= last; ++i) {
-        const float tr = StudyTrueRange(high, low, close, i);
-        const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
-        // Which move counts, without branches (a random walk mispredicts every other one):
-        // up when it rises and the low does not fall further; down the mirror; neither on a tie.
-        const bool plus = (up > 0) & ((down >= 0) | (up > -down));
-        const bool minus = (down < 0) & ((up <= 0) | (-down > up));
-        const Lanes4 moves{tr, plus ? up : 0.0f, minus ? -down : 0.0f, 0.0f};
-        if (i < n) {
-            sums += moves;
-            continue;
-        }
-        if (i == std::max(2, n)) lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
-        sums = sums - sums / fn + moves;
-        const float sTR = sums[0];
+    auto step = [&](int bar) {
+        sums = sums - sums / fn + moves[bar];
+        const float sTR = sums[2];
         if (sTR != 0.0f) {
-            const Lanes4 di = (100.0f * Lanes4{sums[1], sums[2], 0.0f, 0.0f}) / Lanes4{sTR, sTR, 1.0f, 1.0f};
+            const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
             lastPlus = di[0];
             lastMinus = di[1];
             const float sum = lastPlus + lastMinus;
@@ -46,14 +83,29 @@ void ComputeDMI(const float* high, const float* low, const float* close, int las
                 dxSum += dx;
             }
         }
-        plusDI[i] = lastPlus;
-        minusDI[i] = lastMinus;
-        if (i == 2 * n)
-            lastAdx = dxSum / fn;
-        else if (i > 2 * n)
-            lastAdx = ((fn - 1.0f) * lastAdx + dx) / fn;
-        adx[i] = lastAdx;
-        adxr[i] = (lastAdx + adx[i - n]) / 2.0f;
+        plusDI[bar] = lastPlus;
+        minusDI[bar] = lastMinus;
+    };
+    // The phases of the ADX in their own loops: before bar 2n it holds, at 2n it is the
+    // mean of the DX so far, then it is smoothed.
+    auto finish = [&](int bar) {
+        adx[bar] = lastAdx;
+        adxr[bar] = (lastAdx + adx[bar - n]) / 2.0f;
+    };
+    for (; i < 2 * n && i <= last; ++i) {
+        step(i);
+        finish(i);
+    }
+    if (i == 2 * n && i <= last) {
+        step(i);
+        lastAdx = dxSum / fn;
+        finish(i++);
+    }
+    const float keep = fn - 1.0f;
+    for (; i <= last; ++i) {
+        step(i);
+        lastAdx = (keep * lastAdx + dx) / fn;
+        finish(i);
     }
 }
 
@@ -67,12 +119,20 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     const int from = std::clamp(p + 1, first, last + 1), to = p < 0 ? std::min(last, last + p) : last;
     for (int i = first; i < from; ++i) roc[i] = 100.0f;
     for (int i = std::max(to + 1, from); i <= last; ++i) roc[i] = 100.0f;
+    // The zero closes are looked for in the same vector pass: a scalar test per bar cost
+    // more than the divisions.
     int i = from;
-    for (; i + 3 <= to; i += 4)
-        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / LoadLanes(close + i - p));
-    for (; i <= to; ++i) roc[i] = 100.0f * close[i] / close[i - p];
-    bool zero = false;
-    for (int j = from - p; j <= to - p; ++j) zero |= close[j] == 0.0f;
+    Lanes4Mask zeros{};
+    for (; i + 3 <= to; i += 4) {
+        const Lanes4 before = LoadLanes(close + i - p);
+        zeros |= before == 0.0f;
+        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / before);
+    }
+    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    for (; i <= to; ++i) {
+        zero |= close[i - p] == 0.0f;
+        roc[i] = 100.0f * close[i] / close[i - p];
+    }
     if (zero)
         for (int i = from; i <= to; ++i)
             if (close[i - p] == 0.0f) roc[i] = roc[i - 1];
@@ -86,17 +146,26 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
     last = StudyLastBar(last);
     if (last < 1) return;
     const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
-    float slow = close[1], fast = close[1];
-    float sig = 0.0f;
-    for (int i = 1; i <= last; ++i) {
-        slow = EmaStep(close[i], slow, kb);
-        fast = EmaStep(close[i], fast, ka);
-        const float line = fast - slow;
-        if (i == 1) sig = line;
-        sig = EmaStep(line, sig, ks);
+    // Bar 1 seeds each average with its own first value. The loop works the signal of bar i
+    // and the two averages of bar i + 1, so that its steps wait only on the turn before; the
+    // step past the last bar reads the last close and is thrown away.
+    auto at = [close, last](int i) { return close[std::min(i, last)]; };
+    float slow = EmaStep(close[1], close[1], kb), fast = EmaStep(close[1], close[1], ka);
+    float line = fast - slow, sig = EmaStep(line, line, ks);
+    auto put = [&](int i) {
         macd[i] = line;
         signal[i] = sig;
         histogram[i] = line - sig;
+    };
+    put(1);
+    slow = EmaStep(at(2), slow, kb);  // bar 2
+    fast = EmaStep(at(2), fast, ka);
+    for (int i = 2; i <= last; ++i) {
+        line = fast - slow;               // bar i
+        slow = EmaStep(at(i + 1), slow, kb);  // bar i + 1
+        fast = EmaStep(at(i + 1), fast, ka);
+        sig = EmaStep(line, sig, ks);     // bar i
+        put(i);
     }
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
@@ -107,26 +176,45 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
     if (last < 1) return;
     // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
     const double k = EmaFactor(n);
-    float e1 = close[1], e2 = 0.0f, e3 = 0.0f, previousE3 = 100.0f, value = 100.0f;
-    for (int i = 1; i <= last; ++i) {
-        e1 = EmaStep(close[i], e1, k);
-        if (i == 1) e2 = e1;
-        e2 = EmaStep(e1, e2, k);
-        if (i == 1) e3 = e2;
-        e3 = EmaStep(e2, e3, k);
+    // Bar 1 seeds each average with its own first value. The loop works E3 of bar i, E2 of
+    // bar i + 1 and E1 of bar i + 2, so that its three steps wait only on the turn before
+    // and not on one another; the steps past the last bar read the last close and are
+    // thrown away.
+    auto at = [close, last](int i) { return close[std::min(i, last)]; };
+    float e1 = EmaStep(close[1], close[1], k);
+    float e2 = EmaStep(e1, e1, k);
+    float e3 = EmaStep(e2, e2, k);
+    float previousE3 = 100.0f, value = 100.0f;
+    auto put = [&](int i) {
         if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
         trix[i] = value;
         signal[i] = e3;
         previousE3 = e3;
+    };
+    put(1);
+    e1 = EmaStep(at(2), e1, k);   // bar 2
+    e2 = EmaStep(e1, e2, k);      // bar 2
+    e1 = EmaStep(at(3), e1, k);   // bar 3
+    for (int i = 2; i <= last; ++i) {
+        const float nextE3 = EmaStep(e2, e3, k);    // bar i
+        const float nextE2 = EmaStep(e1, e2, k);    // bar i + 1
+        e1 = EmaStep(at(i + 2), e1, k);             // bar i + 2
+        e2 = nextE2;
+        e3 = nextE3;
+        put(i);
     }
     trix[0] = signal[0] = 100.0f;
     if (!signalOn) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
-    std::fill(signal, signal + kSeriesEntries, 0.0f);
-    if (last < 2) return;
+    // Bars 1 .. last are written below; only those after them are cleared.
+    if (last < 2) {
+        std::fill(signal, signal + kSeriesEntries, 0.0f);
+        return;
+    }
+    std::fill(signal + last + 1, signal + kSeriesEntries, 0.0f);
     const double ks = EmaFactor(m);
-    signal[1] = trix[2];
-    for (int i = 2; i <= last; ++i) signal[i] = EmaStep(trix[i], signal[i - 1], ks);
+    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
+    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
     signal[0] = 1.0f;
 }
 

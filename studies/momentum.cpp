@@ -17,17 +17,18 @@ void SlideHighLow(const float* high, const float* low, int from, int to, int n, 
     float preH[kSeriesEntries], preL[kSeriesEntries], sufH[kSeriesEntries], sufL[kSeriesEntries];
     for (int b = base; b <= to; b += n) {
         const int e = std::min(b + n - 1, to);
-        preH[b] = high[b];
-        preL[b] = low[b];
+        // The running extremes stay in registers: read back from the arrays, each step
+        // became a compare and a branch, which a fresh chart mispredicts half the time.
+        float h = preH[b] = high[b], l = preL[b] = low[b];
         for (int j = b + 1; j <= e; ++j) {
-            preH[j] = std::max(preH[j - 1], high[j]);
-            preL[j] = std::min(preL[j - 1], low[j]);
+            preH[j] = h = std::max(h, high[j]);
+            preL[j] = l = std::min(l, low[j]);
         }
-        sufH[e] = high[e];
-        sufL[e] = low[e];
+        h = sufH[e] = high[e];
+        l = sufL[e] = low[e];
         for (int j = e - 1; j >= b; --j) {
-            sufH[j] = std::max(sufH[j + 1], high[j]);
-            sufL[j] = std::min(sufL[j + 1], low[j]);
+            sufH[j] = h = std::max(h, high[j]);
+            sufL[j] = l = std::min(l, low[j]);
         }
     }
     for (int i = from; i <= to; ++i) {
@@ -96,6 +97,57 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
     }
 }
 
+// %D from %K and slow %D from %D, both the smoothed form, in one pass when both take the
+// unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
+// Every %D lies between 0 and the largest %K (each is a mean of such values), so the
+// conditions of the second smoothing follow from those of the first with p3 for p2.
+void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d,
+                      float* slowD) {
+    // Unordered values fail `whole` too, and go the separate way.
+    float largest = 0.0f;
+    bool whole = true;
+    for (int i = first + 1; i <= last; ++i) {
+        largest = std::max(largest, k[i]);
+        whole &= k[i] >= 0.0f;
+    }
+    float seed = 0.0f;
+    for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
+    const float d0 = TruncWhole(seed / float(p2));
+    largest = std::max(largest, d0);
+    if (!whole || !(d0 >= 0.0f) || !(largest * float(p2) < 16777216.0f) ||
+        !(largest * float(p3) < 16777216.0f) || p2 >= 65536 || p3 >= 65536) {
+        SmoothWhole(k, first, last, p2, d);
+        SmoothWhole(d, first, last, p3, slowD);
+        return;
+    }
+    const uint64_t m2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
+    const uint64_t m3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
+    const uint64_t keep2 = uint64_t(p2 - 1) * m2, keep3 = uint64_t(p3 - 1) * m3;
+    d[first] = d0;
+    uint64_t previousD = uint64_t(d0);
+    // %D alone up to the last bar the seed of slow %D reads, then both.
+    const int seeded = std::min(first + p3 - 1, last);
+    int i = first + 1;
+    for (; i <= seeded; ++i) {
+        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        d[i] = float(previousD);
+    }
+    float seed3 = 0.0f;
+    for (int j = first; j <= seeded; ++j) seed3 += d[j];
+    slowD[first] = TruncWhole(seed3 / float(p3));
+    uint64_t previousSlow = uint64_t(slowD[first]);
+    for (int j = first + 1; j <= seeded; ++j) {
+        previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
+        slowD[j] = float(previousSlow);
+    }
+    for (; i <= last; ++i) {
+        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        d[i] = float(previousD);
+        previousSlow = (previousSlow * keep3 + previousD * m3) >> 40;
+        slowD[i] = float(previousSlow);
+    }
+}
+
 }  // namespace
 
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
@@ -120,8 +172,7 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
         SmoothSimple(k, first, last, p2, d);
         SmoothSimple(d, first, last, p3, slowD);
     } else {
-        SmoothWhole(k, first, last, p2, d);
-        SmoothWhole(d, first, last, p3, slowD);
+        SmoothWholeTwice(k, first, last, p2, p3, d, slowD);
     }
     return first;
 }
@@ -157,15 +208,22 @@ void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
     }
     const float keep = float(n - 1), fn = float(n);
     float previous = index[i - 1];
-    // Both outcomes of each step are computed and one is kept: the direction of a close is
-    // a coin toss that a branch would mispredict every other bar.
+    // Gain and loss side by side in one vector: each lane takes exactly the scalar steps and
+    // one division serves both. The direction of a close, a coin toss on a chart seen once,
+    // only picks by a lane mask which lane the move joins (a plain choice here became a
+    // branch); the other lane adds -0, which leaves every value as it is.
     if (mode == 1) {
+        const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
+        const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
+        Lanes4 state{gain, loss, 0.0f, 0.0f};
         for (; i <= last; ++i) {
             const float d = close[i] - close[i - 1];
-            const bool up = d > 0.0f;
-            const float g = keep * gain, l = keep * loss;
-            gain = (up ? g + d : g) / fn;
-            loss = (up ? l : l - d) / fn;
+            const Lanes4Mask joins = ((Lanes4{d, d, 0.0f, 0.0f} > 0.0f) ^ otherLane) & twoLanes;
+            const Lanes4 move = (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) |
+                                         ((Lanes4Mask)minusZero & ~joins));
+            state = (keep * state + move) / fn;
+            gain = state[0];
+            loss = state[1];
             index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
         }
     } else {

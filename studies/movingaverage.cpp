@@ -26,23 +26,24 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
         const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        // Sixteen bars at a time, each summed oldest first as the formula reads: the same
-        // results as one bar at a time, in four-lane vectors of independent chains.
+        // Forty-eight bars at a time, each summed oldest first as the formula reads: the same
+        // results as one bar at a time, in twelve four-lane vectors of independent chains
+        // (with fewer, each step waits on the add before it instead of on the adder).
+        constexpr int kChains = 12;
         int i = start + n;
-        for (; i + 15 <= end; i += 16) {
-            Lanes4 s0{}, s1{}, s2{}, s3{};
+        for (; i + 4 * kChains - 1 <= end; i += 4 * kChains) {
+            Lanes4 sums[kChains] = {};
             const float* x = source + (i - n);
             for (int w = 1; w <= n; ++w) {
                 const float weight = float(w);
-                s0 += weight * LoadLanes(x + w);
-                s1 += weight * LoadLanes(x + w + 4);
-                s2 += weight * LoadLanes(x + w + 8);
-                s3 += weight * LoadLanes(x + w + 12);
+                for (int k = 0; k < kChains; ++k) sums[k] += weight * LoadLanes(x + w + 4 * k);
             }
-            StoreLanes(destination + i, s0 / divisor);
-            StoreLanes(destination + i + 4, s1 / divisor);
-            StoreLanes(destination + i + 8, s2 / divisor);
-            StoreLanes(destination + i + 12, s3 / divisor);
+            for (int k = 0; k < kChains; ++k) StoreLanes(destination + i + 4 * k, sums[k] / divisor);
+        }
+        for (; i + 3 <= end; i += 4) {
+            Lanes4 sum{};
+            for (int w = 1; w <= n; ++w) sum += float(w) * LoadLanes(source + i - n + w);
+            StoreLanes(destination + i, sum / divisor);
         }
         for (; i <= end; ++i) {
             float sum = 0.0f;

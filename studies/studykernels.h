@@ -27,6 +27,7 @@ int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
 // Four floats side by side (the GCC and Clang vector extension): each lane is computed with
 // exactly the operations of the scalar code, four bars at once.
 typedef float Lanes4 __attribute__((vector_size(16)));
+typedef int32_t Lanes4Mask __attribute__((vector_size(16)));  // a lane comparison: 0 or -1
 inline Lanes4 LoadLanes(const float* p) {
     Lanes4 v;
     std::memcpy(&v, p, sizeof v);

@@ -1,6 +1,7 @@
 // Volume and accumulation studies: the volume pane with its average and open interest,
 // on-balance volume, force index, Williams accumulation-distribution and Chaikin's.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 #include "studies/studykernels.h"
@@ -30,11 +31,38 @@ void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const flo
 
 void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv) {
     last = StudyLastBar(last);
-    int64_t total = 0;  // hundreds of shares; 64 bits so a long chart cannot overflow
+    // Each bar's signed hundreds of shares in a pass of its own, which the compiler does four
+    // bars at a time (a branch on the move is mispredicted every other bar). While every
+    // volume is below 2^31 / (100 x 2,000) no running total can leave 32 bits.
+    constexpr int32_t kNarrow = 107374182;
+    int32_t move[kSeriesEntries];
+    int32_t wide = 0;
     for (int i = 2; i <= last; ++i) {
-        // The sign of the move as a number: a branch here is mispredicted every other bar.
-        const int64_t sign = int64_t(close[i] > close[i - 1]) - int64_t(close[i] < close[i - 1]);
-        total += sign * (volume[i] / 100);
+        const int32_t hundreds = volume[i] / 100;
+        move[i] = (close[i] > close[i - 1] ? hundreds : 0) - (close[i] < close[i - 1] ? hundreds : 0);
+        wide |= int32_t(volume[i] >= kNarrow) | int32_t(volume[i] <= -kNarrow);
+    }
+    int i = 2;
+    int64_t total = 0;  // 64 bits, so a long chart of large volumes cannot overflow
+    if (wide == 0) {
+        // Running totals four bars at a time: each lane adds the lanes before it, then the
+        // total so far.
+        typedef int32_t Ints4 __attribute__((vector_size(16)));
+        const Ints4 none{};
+        Ints4 carry{};
+        for (; i + 3 <= last; i += 4) {
+            Ints4 x;
+            std::memcpy(&x, move + i, sizeof x);
+            x += __builtin_shufflevector(none, x, 0, 4, 5, 6);
+            x += __builtin_shufflevector(none, x, 0, 1, 4, 5);
+            x += carry;
+            carry = __builtin_shufflevector(x, x, 3, 3, 3, 3);
+            StoreLanes(obv + i, __builtin_convertvector(x, Lanes4));
+        }
+        total = carry[0];
+    }
+    for (; i <= last; ++i) {
+        total += move[i];
         obv[i] = float(total);
     }
 }

@@ -1,10 +1,14 @@
-// The chart-settings dialog and the default-study templates run through their dialogs with
-// scripted steps: switches, fields shown and stored, cancel, storing, templates by periodicity.
+// The chart-settings dialog, the default-study templates, the pane dialogs and the drawn-line
+// page run through their dialogs with scripted steps: fields shown and stored, cancel, storing.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <limits>
 
 #include "charts/chartdefs.h"
+#include "charts/drawnlines.h"
+#include "charts/geometry.h"
 #include "charts/graph.h"
 #include "charts/settings.h"
 #include "foundation/dates.h"
@@ -16,6 +20,8 @@
 #include "platform/sound.h"
 #include "records/studyrec.h"
 #include "shell/chartsettings.h"
+#include "shell/shiftlines.h"
+#include "database/dataload.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 #include "tests/charts/interact_fixture.h"
@@ -534,5 +540,256 @@ TEST_F(PricePane, AnchorDatesWithinTheShownBarsMoveTheAnchors) {
     steps.push_back([&](DialogRef d) { high = Field(d, 6), ClickItem(d, 2); });
     EXPECT_EQ(DoubleClickMain(c), 0);
     EXPECT_EQ(high, "");
+}
+}  // namespace
+
+namespace {
+// The drawn-line page over a 300-bar daily chart whose newest bars are shown; bar n of the
+// file is dated NthWeekday(kFirstDay, n), which also dates the bars beyond the newest.
+struct DrawnLines : PricePane {
+    static constexpr DayNumber kFirstDay = 9000;
+    void OpenWithLines(const std::vector<ManualLine>& lines) {
+        OpenChart("Lines");
+        for (const ManualLine& l : lines) AppendManualLine(c, l);
+        Graph(w);
+        ASSERT_EQ(c->lastBar, 300);
+        ASSERT_LT(c->firstBar, 260);
+    }
+    static ManualLine At(int bar, int16_t length, float start, float end) {
+        return ManualLine{NthWeekday(kFirstDay, bar), length, start, end, 0, 0};
+    }
+    std::vector<ManualLine> Lines() const {
+        std::vector<ManualLine> v;
+        for (const ManualLineNode* n = c->manualLines; n; n = n->next) v.push_back(GetManualLine(n));
+        return v;
+    }
+    static std::string DateOf(int bar) {
+        Str255 t;
+        ReDate(NthWeekday(kFirstDay, bar), t);
+        return Text(t);
+    }
+    static std::string Label(DialogRef d, int16_t item) {
+        Str255 t;
+        GetDialogItemText(d, item, t);
+        return Text(t);
+    }
+    static bool Same(const ManualLine& a, const ManualLine& b) {
+        return a.startDate == b.startDate && a.lengthBars == b.lengthBars && a.startOffset == b.startOffset &&
+               a.startMinute == b.startMinute && std::memcmp(&a.startPrice, &b.startPrice, 4) == 0 &&
+               std::memcmp(&a.endPrice, &b.endPrice, 4) == 0;
+    }
+};
+
+TEST_F(DrawnLines, StepsThroughTheLinesAndDeletesThem) {
+    OpenWithLines({At(270, 10, 57, 58), At(275, 10, 58, 59), At(280, 10, 59, 60)});
+    std::vector<std::string> seen;  // the line label and the start price at each step
+    auto look = [&](DialogRef d) { seen.push_back(Label(d, 18) + " " + Field(d, 7)); };
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { look(d), DrawDialog(d), Grab(d, "price_pane_lines_3015.png"), ClickItem(d, 13); });
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });  // from line 1: a beep, line 3
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 12); });  // line 2 of 3
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 12); });  // line 2 of 2, the last
+    steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 12); });  // the only line: the dialog ends
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Line 3 59.00", "Line 2 58.00", "Line 1 57.00", "Line 3 59.00",
+                                              "Line 2 58.00", "Line 2 59.00", "Line 1 57.00"}));
+    EXPECT_EQ(gBeeps, 1);
+    EXPECT_EQ(c->manualLines, nullptr) << "deleted, not put back as on Cancel";
+}
+
+TEST_F(DrawnLines, EditsDatesPricesSlopeAndExtends) {
+    OpenWithLines({At(270, 10, 57, 58)});
+    int16_t x1, y1, x2, y2;
+    ASSERT_TRUE(PlaceManualLine(c, Lines()[0], &x1, &y1, &x2, &y2));
+    std::string start, end, startPrice, endPrice, slope;
+    bool toggleHidden = false;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) {
+        start = Field(d, 6), startPrice = Field(d, 7), end = Field(d, 8), endPrice = Field(d, 9), slope = Field(d, 10);
+        toggleHidden = KWIsDialogItemHidden(d, 14);
+        Type(d, 7, "57.5"), Type(d, 8, DateOf(285));
+        ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(start, DateOf(270));
+    EXPECT_EQ(end, DateOf(280));
+    EXPECT_EQ((std::vector<std::string>{startPrice, endPrice}), (std::vector<std::string>{"57.00", "58.00"}));
+    // The slope is shown against the plot's own proportions: its height over its width.
+    const float f = float(c->paneTop[0] - c->plotTop) / float(c->plotRight);
+    EXPECT_NEAR(std::stof(slope), float(y1 - y2) / float(x2 - x1) / f, 0.011);
+    EXPECT_TRUE(toggleHidden) << "no times of day on a daily chart";
+    EXPECT_FLOAT_EQ(Lines()[0].startPrice, 57.5f);
+    EXPECT_EQ(Lines()[0].lengthBars, 15);
+    EXPECT_EQ(Lines()[0].startDate, NthWeekday(kFirstDay, 270));
+
+    // A price is taken only within 100 ticks of the scale.
+    const struct { float price; bool taken; } prices[] = {
+        {c->scaleTop + 99 * c->tick, true}, {c->scaleTop + 101 * c->tick, false}, {c->scaleBottom - 101 * c->tick, false}};
+    for (const auto& row : prices) {
+        SCOPED_TRACE(row.price);
+        const float before = Lines()[0].startPrice;
+        steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+        steps.push_back([&](DialogRef d) {
+            Str255 t;
+            FloatToString(row.price, 2, t);
+            Type(d, 7, Text(t)), ClickItem(d, 1);
+        });
+        DoubleClickMain(c);
+        EXPECT_NEAR(Lines()[0].startPrice, row.taken ? row.price : before, 0.01);
+    }
+    SetManualLine(c->manualLines, At(270, 15, 57.5f, 58));
+
+    // A slope of 0 levels the line at its start; extending it reaches the plot's right edge,
+    // its end dated in weekdays past the newest bar.
+    std::string levelled, extended;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { Type(d, 10, "0"), ClickItem(d, 10); });
+    steps.push_back([&](DialogRef d) { levelled = Field(d, 9), ClickItem(d, 11); });
+    steps.push_back([&](DialogRef d) { extended = Field(d, 8), ClickItem(d, 1); });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    const ManualLine l = Lines()[0];
+    EXPECT_EQ(ChartPriceY(c, l.endPrice), ChartPriceY(c, l.startPrice));
+    Str255 t;
+    FloatToString(l.endPrice, 2, t);
+    EXPECT_EQ(levelled, Text(t));
+    const int right = PointToIndex(c->plotRight, c->plotLeft, c->barSpacing, c->firstBar);
+    ASSERT_GT(right, 300) << "the plot runs past the newest bar";
+    EXPECT_EQ(extended, DateOf(right));
+    EXPECT_EQ(l.lengthBars, (c->plotRight - ChartBarX(c, 270)) / c->barSpacing);
+
+    // An end date typed on a line that starts left of the shown bars counts from its own start.
+    const int early = c->firstBar - 20;
+    ASSERT_GT(early, 1);
+    SetManualLine(c->manualLines, At(early, 5, 57.5f, 58));
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { Type(d, 8, DateOf(early + 12)), ClickItem(d, 1); });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(Lines()[0].lengthBars, 12);
+    SetManualLine(c->manualLines, l);
+
+    // A start date without a bar: the line is kept unplaced with its date and prices shown,
+    // and comes back with a date that has one.
+    DayNumber saturday = NthWeekday(kFirstDay, 265) + 1;
+    while (WeekdayIndex(saturday) != 5) ++saturday;
+    Str255 satText;
+    ReDate(saturday, satText);
+    std::vector<std::string> unplaced;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { Type(d, 6, Text(satText)), ClickItem(d, 1); });
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) {
+        for (int16_t item = 6; item <= 10; ++item) unplaced.push_back(Field(d, item));
+        Type(d, 6, DateOf(272)), ClickItem(d, 1);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(Lines()[0].startDate, saturday);
+    EXPECT_FALSE(PlaceManualLine(c, Lines()[0], &x1, &y1, &x2, &y2));
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_EQ(unplaced, (std::vector<std::string>{Text(satText), "57.50", "", Text(t), ""}));
+    EXPECT_TRUE(PlaceManualLine(c, Lines()[0], &x1, &y1, &x2, &y2));
+}
+
+TEST_F(DrawnLines, CancelPutsBackTheLinesThePageFoundDoneKeepsThem) {
+    // Neither line is in the file yet: Cancel must not fall back on what is stored there.
+    OpenWithLines({At(260, 10, 57, 58), At(280, -5, 59, 58)});
+    const std::vector<ManualLine> before = Lines();
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { Type(d, 6, DateOf(276)), ClickItem(d, 13); });  // applied, then line 1
+    steps.push_back([&](DialogRef d) { ClickItem(d, 11); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 12); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 2); });
+    EXPECT_EQ(DoubleClickMain(c), 1) << "the chart is redrawn";
+    const std::vector<ManualLine> after = Lines();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(Same(after[i], before[i])) << i;
+
+    // Done keeps what the buttons did.
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 12); });
+    steps.push_back([&](DialogRef d) { ClickItem(d, 3); });
+    DoubleClickMain(c);
+    EXPECT_EQ(Lines().size(), before.size() - 1);
+}
+
+TEST_F(DrawnLines, IntradayLinesShowAndTakeTimesOfDay) {
+    OpenWithLines({});
+    c->periodicity = period5Min, c->minutesPerBar = 5;
+    g.hoursFromEastern = 0;
+    auto minute = [](int bar) { return int16_t(570 + 5 * (bar % 78)); };
+    for (int i = 1; i <= 300; ++i) c->bars->openInterest[i] = minute(i);
+    ManualLine l = At(270, 10, 57, 58);
+    l.startMinute = minute(270);  // 12:30; the end bar 280 is at 13:20
+    AppendManualLine(c, l);
+    bool toggleShown = false;
+    std::vector<std::string> timeMode, back;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([&](DialogRef d) { toggleShown = !KWIsDialogItemHidden(d, 14), ClickItem(d, 14); });
+    steps.push_back([&](DialogRef d) {
+        timeMode = {Label(d, 15), Field(d, 6), Field(d, 8)};
+        DrawDialog(d), Grab(d, "price_pane_lines_times_3015.png");
+        ClickItem(d, 11);  // to the newest bar, 15:00
+    });
+    steps.push_back([&](DialogRef d) {
+        timeMode.push_back(Field(d, 8));
+        Type(d, 6, "12:40");  // two bars on
+        ClickItem(d, 14);
+    });
+    steps.push_back([&](DialogRef d) { back = {Label(d, 15), Field(d, 6)}, ClickItem(d, 1); });
+    EXPECT_EQ(DoubleClickMain(c), 1);
+    EXPECT_TRUE(toggleShown);
+    EXPECT_EQ(timeMode, (std::vector<std::string>{"Time", "12:30", "13:20", "15:00"}));
+    EXPECT_EQ(back, (std::vector<std::string>{"Date", DateOf(272)}));
+    const ManualLine moved = Lines()[0];
+    EXPECT_EQ(moved.startDate, NthWeekday(kFirstDay, 272));
+    EXPECT_EQ(moved.startMinute, minute(272));
+    EXPECT_EQ(moved.lengthBars, 28) << "the end stays on the newest bar";
+}
+
+TEST_F(DrawnLines, NoLinesAndDamagedLinesNeverCrash) {
+    OpenWithLines({});
+    bool offered = true;
+    steps.push_back([&](DialogRef d) {
+        ControlRef ctl = nullptr;
+        GetDialogItemAsControl(d, 5, &ctl);
+        offered = IsMenuItemEnabled(GetControlPopupMenuHandle(ctl), 17);
+        ClickItem(d, 2);
+    });
+    EXPECT_EQ(DoubleClickMain(c), 0);
+    EXPECT_FALSE(offered) << "no drawn lines, no page";
+    ShiftLineState empty{};
+    InitializeShiftLines(&empty, c);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_EQ(empty.current, 0);
+    EXPECT_EQ(empty.node, nullptr);
+    GetShiftChanges(&empty, c, nullptr);
+    ExtendShiftLine(&empty, c, nullptr);
+    DeleteShiftLine(&empty, c, nullptr);
+    ChangeShiftLines(&empty, c, nullptr);
+    RecalcShortLines(nullptr, c, 0, 0);
+
+    // A line without a bar and with prices that are no numbers, and one ending 32,767 bars on:
+    // shown, stepped and edited without a crash, and left as they were.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AppendManualLine(c, ManualLine{-5, 32767, nan, nan, 32767, -1});
+    AppendManualLine(c, At(290, 32767, 57, 58));
+    const std::vector<ManualLine> before = Lines();
+    std::vector<std::string> broken;
+    steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
+    steps.push_back([](DialogRef d) { ClickItem(d, 11); });  // extended to the plot's edge
+    steps.push_back([](DialogRef d) { ClickItem(d, 13); });
+    steps.push_back([&](DialogRef d) {
+        for (int16_t item = 8; item <= 10; item += 2) broken.push_back(Field(d, item));
+        ClickItem(d, 11);
+    });
+    steps.push_back([](DialogRef d) { Type(d, 10, "1"), ClickItem(d, 10); });
+    steps.push_back([](DialogRef d) { ClickItem(d, 13); });
+    steps.push_back([](DialogRef d) { ClickItem(d, 2); });
+    DoubleClickMain(c);
+    EXPECT_EQ(broken, (std::vector<std::string>{"", ""}));
+    const std::vector<ManualLine> after = Lines();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(Same(after[i], before[i])) << i;
 }
 }  // namespace

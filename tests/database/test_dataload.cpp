@@ -2,11 +2,15 @@
 // distributions, weeks and months, drawn lines with gaps, and the compare load.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "database/dataload.h"
 #include "database/datafile.h"
 #include "foundation/dates.h"
+#include "platform/bigendian.h"
+#include "platform/files.h"
 #include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
 
@@ -69,6 +73,70 @@ TEST_F(LoadTest, DailyFillRules) {
     EXPECT_FLOAT_EQ(b.open[5], 12.5f);
     EXPECT_EQ(b.volume[5], 400);
     EXPECT_EQ(b.date[5], 6004);
+}
+
+// The whole-window conversion the loader uses gives, bit for bit, what converting one record
+// at a time gives, for every kind, over records that take each fill and the odd figures.
+TEST(DailyConversion, TheWindowAtOnceEqualsOneRecordAtATime) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<Bar> records = {
+        {11, 9, 10, 500, 6000, 9.5f, 0},
+        {12, 0.001f, 11, 0, 6001, 11.5f, 0},        // empty stock day
+        {12, 0.001f, 11, 0.5f, 6002, 0, 3},         // empty, and no open
+        {0, 0, 12.5f, 300, 6003, 12.0f, 0},         // close only
+        {14, 12, 13, 400, 6004, 0, 0},              // no open, below the range
+        {14, 12, 9, 400, 6005, 0, 0},               // no open, above it
+        {11, 9, 10, 643530.0f, 6006, 10, 128150},   // the no-figures mark
+        {11, 9, 10, 5e12f, 6007, 10, 7},            // beyond 32 bits
+        {11, 9, 10, -5e12f, 6008, 10, -7},
+        {11, 9, 10, nan, 6009, 10, 250},            // a fund's distribution in the OI
+        {11, 9, 10, inf, 6010, nan, INT32_MIN},
+        {0, 0, 0, 0, 6011, 0, 0},
+        {nan, nan, nan, 2147483520.0f, -1, 10, INT32_MAX},
+        {11, 0.004f, 10, 0.99f, 6013, 0, 1000},
+    };
+    std::vector<uint8_t> raw;
+    for (int copy = 0; copy < 3; ++copy)  // runs of more than eight, fills in each
+        for (const Bar& b : records) AddBar(raw, b);
+    const int32_t count = int32_t(raw.size() / kDataRecordSize);
+    auto one = std::make_unique<BarBlock>(), all = std::make_unique<BarBlock>();
+    for (int16_t kind = 0; kind <= 10; ++kind)
+        for (bool adjust : {false, true}) {
+            std::memset(static_cast<void*>(one.get()), 0x5A, sizeof(BarBlock));
+            std::memset(static_cast<void*>(all.get()), 0x5A, sizeof(BarBlock));
+            one->close[0] = all->close[0] = 7.25f;
+            for (int32_t k = 0; k < count; ++k) {
+                BarRecord r;
+                UnpackBar(raw.data() + size_t(k) * kDataRecordSize, &r);
+                ConvertDailyRecord(r, kind, adjust, *one, 1 + k);
+            }
+            ConvertDailyRecords(raw.data(), count, kind, adjust, *all, 1);
+            EXPECT_EQ(std::memcmp(one.get(), all.get(), sizeof(BarBlock)), 0) << "kind " << kind << " adjust " << adjust;
+        }
+}
+
+// The loader takes the window OpnDF read ahead only while no write came between the two.
+TEST_F(LoadTest, AWriteBetweenOpeningAndLoadingIsLoaded) {
+    auto v = Header(3, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+    for (const Bar& b : Weekdays(6000, 3)) AddBar(v, b);
+    WriteBytes(home.Path("Between"), v);
+    WriteSidecar(home, "Between", {{"STR ", 103, nullptr, 0, Pstr("Between")}});
+    chart = KWWindowRec{};
+    chart.bars = block.get();
+    chart.periodicity = 1;
+    chart.fileSpec = Spec(home, "Between");
+    ASSERT_EQ(OpnDF(chart.fileSpec, &chart), noErr);
+    int16_t writer;
+    ASSERT_EQ(FSpOpenDF(&chart.fileSpec, fsRdWrPerm, &writer), noErr);
+    uint8_t rec[kDataRecordSize];
+    ASSERT_EQ(ReadDataRecord(writer, 2, rec), noErr);
+    PutF32BE(rec + kBRClose, 10.5f);
+    ASSERT_EQ(WriteDataRecord(writer, 2, rec), noErr);
+    FSClose(writer);
+    ASSERT_EQ(GetDailyData(&chart), noErr);
+    EXPECT_EQ(chart.lastBar, 3);
+    EXPECT_FLOAT_EQ(block->close[2], 10.5f);
+    EXPECT_EQ(chart.dataRefNum, -1);
 }
 
 TEST_F(LoadTest, FuturesFiguresAndTheNoFiguresMark) {

@@ -149,6 +149,51 @@ TEST(Files, MarksPerRefNumAndPositionedReads) {
     }
 }
 
+TEST(Files, BytesReadAheadServeOnlyTheirOwnOpenUntilAWrite) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Ahead"), &spec);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+    int16_t w, r;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &w), noErr);
+    int32_t n = 8;
+    ASSERT_EQ(FSWrite(w, &n, "abcdefgh"), noErr);
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &r), noErr);
+    int32_t length = 0;
+    EXPECT_EQ(KWOpenedLength(r, &length), noErr);
+    EXPECT_EQ(length, 8);
+
+    int32_t got = 0;
+    OSErr err = noErr;
+    const uint8_t* kept = KWReadAhead(r, 2, 10, &got, &err);  // runs past the end
+    EXPECT_EQ(err, eofErr);
+    ASSERT_EQ(got, 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept), 6), "cdefgh");
+    const uint8_t* part = KWAheadBytes(r, 4, 3);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(part), 3), "efg");
+    int32_t pos = -1;
+    GetFPos(r, &pos);
+    EXPECT_EQ(pos, 7);  // as a read of those bytes leaves it
+    EXPECT_EQ(KWAheadBytes(r, 6, 3), nullptr) << "past what came";
+    EXPECT_EQ(KWAheadBytes(r, 1, 2), nullptr) << "before what was read";
+    EXPECT_EQ(KWAheadBytes(w, 4, 3), nullptr) << "another open of the same file";
+
+    // Any write through the platform drops them: the next read sees the new bytes.
+    n = 1;
+    SetFPos(w, fsFromStart, 4);
+    ASSERT_EQ(FSWrite(w, &n, "E"), noErr);
+    EXPECT_EQ(KWAheadBytes(r, 4, 3), nullptr);
+    KWReadAhead(r, 0, 8, &got, &err);
+    ASSERT_NE(KWAheadBytes(r, 4, 1), nullptr);
+    EXPECT_EQ(*KWAheadBytes(r, 4, 1), 'E');
+    // A close drops them too, even when the refNum comes back for another open.
+    FSClose(r);
+    EXPECT_EQ(KWAheadBytes(r, 4, 1), nullptr);
+    FSClose(w);
+    EXPECT_EQ(KWOpenedLength(r, &length), rfNumErr);
+}
+
 TEST(Files, RenameDeleteAndExchangeCarryTheSidecar) {
     ScratchHome home;
     FSSpec a, b, c;

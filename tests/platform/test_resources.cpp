@@ -393,3 +393,37 @@ TEST(ResourceFork, AChangeFromOutsideOrOurOwnWriteIsSeenOnTheNextOpen) {
     ASSERT_EQ(KWWriteResourcePart(&spec, BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03" "end")}})), noErr);
     EXPECT_EQ(Title(spec), "end");
 }
+
+TEST(ResourceFork, BesideAnOpenDataPartTheStampIsCheckedOncePerOpen) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Beside", BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03one")}}));
+    const std::string sidecar = home.Path("._Beside");
+    LetTheStampAge();
+    auto besideTitle = [](int16_t data) {
+        int16_t ref = KWOpenResFileBeside(data, fsCurPerm);
+        if (ref <= 0) return std::string("(not opened)");
+        Handle h = Get1Resource(FOUR_CC("STR "), 128);
+        std::string text = h && !h->data.empty() ? std::string(h->data.begin() + 1, h->data.end()) : "(none)";
+        CloseResFile(ref);
+        return text;
+    };
+    int16_t data;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &data), noErr);
+    EXPECT_EQ(besideTitle(data), "one");
+    // Changed from outside while the data part is open: this open goes on with what it read,
+    // an open of its own and the next open of the data part see the change.
+    WriteBytes(sidecar, TitleSidecar("\x03two"));
+    EXPECT_EQ(besideTitle(data), "one");
+    EXPECT_EQ(Title(spec), "two");
+    EXPECT_EQ(besideTitle(data), "two") << "what an open saw changed is not taken again";
+    FSClose(data);
+    LetTheStampAge();
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &data), noErr);
+    EXPECT_EQ(besideTitle(data), "two");
+    // Our own write is seen at once, during the same open.
+    ASSERT_EQ(KWWriteResourcePart(&spec, BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03six")}})), noErr);
+    EXPECT_EQ(besideTitle(data), "six");
+    FSClose(data);
+    EXPECT_EQ(KWOpenResFileBeside(data, fsCurPerm), -1) << "no data part open under that refNum";
+    EXPECT_EQ(ResError(), rfNumErr);
+}

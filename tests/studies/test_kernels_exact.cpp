@@ -2,9 +2,11 @@
 // precision: long random charts with flat bars, zero closes and ties, against plain loops here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "studies/studykernels.h"
@@ -217,16 +219,100 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
             }
             for (int k = 0; k < 4; ++k) ExpectSame(want[k], got[k], "dmi");
         }
-    for (const Case& c : kCases) {
-        Bars b = Walk(c.bars, c.seed, c.zeros);
-        std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
-        ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
-        int64_t total = 0;
-        for (int i = 2; i <= c.bars; ++i) {
-            if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
-            if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
-            want[size_t(i)] = float(total);
+    // Small volumes take 32-bit running totals. Volumes at the limit of their field on a
+    // steady rise or fall (totals far past 32 bits), or one volume just past the narrow
+    // bound, must give the same figures.
+    for (const Case& c : kCases)
+        for (int32_t large : {0, 2147483600, -2147483600, 107374182}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            if (large == 107374182) b.volume[size_t(c.bars)] = large;
+            else if (large != 0)
+                for (int i = 1; i <= c.bars; ++i) b.close[size_t(i)] = float(i), b.volume[size_t(i)] = large;
+            std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
+            ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
+            int64_t total = 0;
+            for (int i = 2; i <= c.bars; ++i) {
+                if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
+                if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
+                want[size_t(i)] = float(total);
+            }
+            ExpectSame(want, got, "obv");
         }
-        ExpectSame(want, got, "obv");
+}
+
+// Both smoothings of the smoothed stochastics, seeds included, for %D and slow %D periods
+// alike or apart; zero closes put %K below zero, which the whole-number steps do not take.
+TEST(ExactKernels, SmoothedStochasticsBothLines) {
+    for (const Case& c : kCases)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {13, 1}}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+                                                 p2, p3, 0, k.data(), d.data(), slow.data());
+            if (first > c.bars) continue;
+            std::vector<float> wantD = d, wantSlow = slow;
+            // Whole numbers toward zero, a zero always +0.
+            auto whole = [](float x) { return std::trunc(x) + 0.0f; };
+            auto smooth = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
+                float seed = 0.0f;
+                for (int j = first; j <= std::min(first + p - 1, c.bars); ++j) seed += src[size_t(j)];
+                dst[size_t(first)] = whole(seed / float(p));
+                for (int i = first + 1; i <= c.bars; ++i)
+                    dst[size_t(i)] = whole((float(p - 1) * dst[size_t(i - 1)] + src[size_t(i)]) / float(p));
+            };
+            smooth(k, p2, wantD);
+            smooth(wantD, p3, wantSlow);
+            ExpectSame(wantD, d, "%D");
+            ExpectSame(wantSlow, slow, "slow %D");
+        }
+}
+
+// MACD and TRIX (with its signal line and without) as three single-precision averages each,
+// every one seeded with its own first value; the signal clears whatever lies past the last bar.
+TEST(ExactKernels, MACDAndTRIX) {
+    auto step = [](float x, float previous, int n) {
+        const double k = 2.0 / (double(n) + 1.0);
+        return float(x * k + previous * (1.0 - k));
+    };
+    for (const Case& c : kCases) {
+        Bars b = Walk(c.bars, c.seed, false);
+        const float* close = b.close.data();
+        std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+        std::vector<float> want[3] = {got[0], got[1], got[2]};
+        ComputeMACD(close, c.bars, 12, 26, 9, got[0].data(), got[1].data(), got[2].data());
+        float fast = close[1], slow = close[1], sig = 0.0f;
+        for (int i = 1; i <= c.bars; ++i) {
+            fast = step(close[i], fast, 12);
+            slow = step(close[i], slow, 26);
+            const float line = fast - slow;
+            sig = step(line, i == 1 ? line : sig, 9);
+            want[1][size_t(i)] = line, want[2][size_t(i)] = sig, want[0][size_t(i)] = line - sig;
+        }
+        want[1][0] = want[2][0] = 1.0f;
+        for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+
+        for (bool signalOn : {false, true}) {
+            std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f), wantTrix = trix, wantSignal = signal;
+            ComputeTRIX(close, c.bars, 9, 12, signalOn, trix.data(), signal.data());
+            float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
+            for (int i = 1; i <= c.bars; ++i) {
+                e1 = step(close[i], e1, 9);
+                e2 = step(e1, i == 1 ? e1 : e2, 9);
+                e3 = step(e2, i == 1 ? e2 : e3, 9);
+                if (previous != 0.0f) value = 100.0f * e3 / previous;
+                wantTrix[size_t(i)] = value, wantSignal[size_t(i)] = previous = e3;
+            }
+            wantTrix[0] = wantSignal[0] = 100.0f;
+            if (signalOn) {
+                std::fill(wantSignal.begin(), wantSignal.end(), 0.0f);
+                if (c.bars >= 2) {
+                    wantSignal[1] = wantTrix[2];
+                    for (int i = 2; i <= c.bars; ++i) wantSignal[size_t(i)] = step(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], 12);
+                    wantSignal[0] = 1.0f;
+                }
+            }
+            ExpectSame(wantTrix, trix, "trix");
+            ExpectSame(wantSignal, signal, signalOn ? "trix signal" : "smoothed price");
+        }
     }
 }
