@@ -191,8 +191,13 @@ OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progre
     return status;
 }
 
-// One security's sections.
-void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+void StatsSaveFailed(int16_t reportRef) {
+    RWrite("An error has prevented the statistical analysis section for this security.", reportRef);
+    Empty(reportRef);
+}
+
+// One security's sections; true when its statistics section ran and ended well.
+bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                     int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     CopyPStrings(e->name, g.curName);
     std::memcpy(r->fileName, e->name, size_t(e->name[0]) + 1);
@@ -203,9 +208,9 @@ void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
         WriteHeaderInfo(*e, reportRef);
         RWrite("This file is damaged, try using the recover function ", reportRef);
         Empty(reportRef);
-        return;
+        return false;
     }
-    if (status) return;
+    if (status) return false;
     r->barSpacing = 4;
     r->settingsType = kDprfType;
     if (r->endRecord - 1 <= kMinimumBars) {
@@ -214,28 +219,40 @@ void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
         WriteHeaderInfo(*e, reportRef);
         RWrite("This security does not contain enough data for analysis ", reportRef);
         Empty(reportRef);
-        return;
+        return false;
     }
     r->firstRecord = std::max<int32_t>(1, r->endRecord - g.barsToLoad);
-    if (GetDailyData(r) != noErr) return;
+    if (GetDailyData(r) != noErr) return false;
     r->priceFormat = e->priceFormat;
     if (mode == kPivotReport) {
         WriteHeaderInfo(*e, reportRef);
         Pivots(r, reportRef, r->lastBar);
         Empty(reportRef);
-        return;
+        return false;
     }
     if (mode != kPositionsReport) WriteHeaderInfo(*e, reportRef);
     if (mode == kPositionsReport || mode == kTradeManagementReport || mode == kCompleteReport)
         status = TradingTest(r, e, mode, progress, reportRef, positionsRef, ordersRef, exitsRef, totals);
     if (status == errNoMemory) status = noErr;  // the trading test is skipped, the rest goes on
     if ((mode == kStatisticsReport || mode == kCompleteReport) && status == noErr) {
-        if (StatsReport(r, e, reportRef) != noErr) {
-            RWrite("An error has prevented the statistical analysis section for this security.", reportRef);
-            Empty(reportRef);
-        }
+        if (StatsReport(r, e, reportRef) == noErr) return true;
+        StatsSaveFailed(reportRef);
     }
+    return false;
 }
+
+// One security's sections. Its resource part is held over them, so that the 52-week texts, the
+// stop-and-reverse state, the pivot plan and the analysis blocks reach the disk in one safe
+// rewrite instead of one each; a rewrite that fails reads as the analysis save failing.
+void ReportSecurity(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+                    int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
+    const int16_t previous = CurResFile();
+    const int16_t held = KWOpenHeldResFile(&e->dataFile);
+    const bool statsDone = ReportSections(r, e, mode, progress, reportRef, positionsRef, ordersRef, exitsRef, totals);
+    if (held != -1 && KWReleaseResFile(held) != noErr && statsDone) StatsSaveFailed(reportRef);
+    if (held != -1 && previous != kNoResFile && previous != held) UseResFile(previous);
+}
+
 
 void ReportHeading(int16_t item, ConstStr255Param listName, ConstStr255Param today, int16_t ref, bool tail) {
     Str255 s;

@@ -1,10 +1,13 @@
 // The complete Master Analysis over 1,500 securities of 261 daily bars: time per security
 // against the 5 ms goal, and in the same run the share of the studies alone and of the four
-// per-security resource saves ('aprf' 128 and 129, 'STR ' 1987, 'GNRL' 404).
+// per-security resource saves ('aprf' 128 and 129, 'STR ' 1987, 'GNRL' 404), made as the run
+// makes them (one held rewrite) and, for comparison, as four rewrites of their own.
+// ORRAVEL_BENCH_REPORT_ONLY=1 runs the report alone and keeps its folder, to compare outputs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +45,10 @@ const int kSecurities = [] {
     return v >= 1 && v <= 1500 ? v : 1500;
 }();
 constexpr double kGoalMs = 5.0;
+const bool kReportOnly = [] {
+    const char* v = std::getenv("ORRAVEL_BENCH_REPORT_ONLY");
+    return v && *v == '1';
+}();
 
 struct Setup {
     std::string dir;
@@ -53,7 +60,8 @@ struct Setup {
         char tmpl[] = "/tmp/bench_reports_XXXXXX";
         dir = mkdtemp(tmpl);
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        std::atexit([] { std::filesystem::remove_all(Get().dir); });
+        if (kReportOnly) std::printf("report folder kept: %s\n", dir.c_str());
+        else std::atexit([] { std::filesystem::remove_all(Get().dir); });
         char exe[4096] = {0};
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
         std::string bin = std::filesystem::path(std::string(exe, size_t(std::max<ssize_t>(n, 0)))).parent_path().parent_path().string();
@@ -125,26 +133,31 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 void BM_CompleteReport(benchmark::State& state) {
     Setup& s = Setup::Get();
-    double report = 0, studies = 0, saves = 0;
+    double report = 0, studies = 0, saves = 0, separateSaves = 0;
     for (auto _ : state) {
         g.autoAdvance = 1;  // as over several lists: no viewer at the end
+        ::sync();  // each timed part starts with nothing left to write back
         auto t0 = std::chrono::steady_clock::now();
         OSErr err = MasterAnalysis(s.window, kCompleteReport);
         report = Seconds(t0);
         g.autoAdvance = 0;
         if (err) state.SkipWithError("report failed");
+        if (kReportOnly) continue;
 
-        // The same loads and studies without the report: what the studies cost.
+        // The same loads and studies without the report: what the studies cost. The file is
+        // held as the run holds it, its rewrite counted with the loads.
         KWWindowRec rec{};
         SetUpAnalysisRecord(&rec);
         g.studyComputeOnly = kCompleteReport;
         double loads = 0;
+        ::sync();
         auto t1 = std::chrono::steady_clock::now();
         for (int i = 1; i <= kSecurities; ++i) {
             SecurityRec& e = s.list->entries[i];
             auto l0 = std::chrono::steady_clock::now();
             g.barsToLoad = 261;
             rec.fileSpec = e.dataFile;
+            const int16_t held = KWOpenHeldResFile(&rec.fileSpec);
             if (OpnDF(rec.fileSpec, &rec) != noErr) continue;
             rec.firstRecord = std::max<int32_t>(1, rec.endRecord - 261);
             GetDailyData(&rec);
@@ -159,24 +172,35 @@ void BM_CompleteReport(benchmark::State& state) {
             RunStudy(&rec, rec.overStudies[overCandlePatterns]);
             for (int16_t k : {overMovingAverages, overRegression, overParabolics, overCandlePatterns})
                 rec.overStudies[k]->computedFrom = 0;
+            auto r0 = std::chrono::steady_clock::now();
+            KWReleaseResFile(held);
+            loads += Seconds(r0);
         }
         studies = Seconds(t1) - loads;
         g.barsToLoad = 999;
         g.studyComputeOnly = 0;
 
-        // The four per-security resource saves alone, each a safe rewrite of the sidecar.
-        auto t2 = std::chrono::steady_clock::now();
+        // The four per-security resource saves alone: held as the run holds them, one rewrite
+        // of the sidecar each security, and as four safe rewrites of their own.
         uint8_t sar[24] = {0};
         Str255 plan = {10, ' ', 'F', 'o', 'r', ' ', 'a', ' ', 'p', 'l', 'n'};
-        for (int i = 1; i <= kSecurities; ++i) {
-            SecurityRec& e = s.list->entries[i];
-            int16_t res = KWOpenResFile(e.dataFile);
-            SaveAnalysisBlocks(res, &e);
-            SaveAnyString(res, kPivotPlanID, plan);
-            SaveArray(res, kGNRLType, 404, sar, sizeof sar);
-            CloseResFile(res);
-        }
-        saves = Seconds(t2);
+        auto saveAll = [&](bool hold) {
+            ::sync();
+            auto t2 = std::chrono::steady_clock::now();
+            for (int i = 1; i <= kSecurities; ++i) {
+                SecurityRec& e = s.list->entries[i];
+                int16_t held = hold ? KWOpenHeldResFile(&e.dataFile) : -1;
+                int16_t res = KWOpenResFile(e.dataFile);
+                SaveAnalysisBlocks(res, &e);
+                SaveAnyString(res, kPivotPlanID, plan);
+                SaveArray(res, kGNRLType, 404, sar, sizeof sar);
+                CloseResFile(res);
+                if (held != -1) KWReleaseResFile(held);
+            }
+            return Seconds(t2);
+        };
+        saves = saveAll(true);
+        separateSaves = saveAll(false);
         FreeAnalysisRecord(&rec);
     }
     const double perSecurity = report / kSecurities * 1000.0;
@@ -184,6 +208,7 @@ void BM_CompleteReport(benchmark::State& state) {
     state.counters["ratio_to_5ms_goal"] = perSecurity / kGoalMs;
     state.counters["studies_share"] = studies / report;
     state.counters["saves_share"] = saves / report;
+    state.counters["separate_saves_ms"] = separateSaves / kSecurities * 1000.0;
 }
 BENCHMARK(BM_CompleteReport)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace

@@ -62,6 +62,8 @@ StartState gStart;
 uint16_t gPort = kFeedServerPort;
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
 SessionPasswordProc gPasswordSource = nullptr;
+bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
+bool gRefusalShown = false;     // a refused logon's alert is up
 
 void PText(const char* s, Str255 out) {
     size_t n = std::min<size_t>(std::strlen(s), 255);
@@ -260,6 +262,26 @@ void Retitle(KWWindowRec* main) {
     (void)main;
 }
 
+// The list back to its normal cells, columns and labels. A reconnect the server refused has
+// already cleared quoteMonitorOn, but the cells it left are still the live set.
+void EndLiveDisplay(KWWindowRec* main) {
+    ListBlock* block = main->listBlock;
+    if (g.quoteMonitorOn || gLiveCellsShown) {
+        NormalCells(block);
+        Rect* r = main->columnRects;
+        if (r[1].left < 16) {
+            int16_t d = int16_t(16 - r[1].left);
+            for (int k = 1; k <= 14; ++k) OffsetRect(&r[k], d, 0);
+        }
+        SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
+        LoadListRects(main, kNormalRectsID, true);
+    }
+    gLiveCellsShown = false;
+    g.quoteMonitorOn = 0;
+    NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
+    if (!g.quitRequested) Redraw(main);
+}
+
 // Goes on after the logon: subscriptions, and with a window the live display.
 OSErr Accepted(WindowRef window) {
     g.oddResponses = 0;
@@ -275,6 +297,7 @@ OSErr Accepted(WindowRef window) {
     if (!main || !main->listBlock) return noErr;
     Retitle(main);
     LiveCells(main->listBlock);
+    gLiveCellsShown = true;
     if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
     g.quoteMonitorOn = 1;
     NewSetMainLables(main->listBlock, main->columnRects);  // the live labels; 15 columns
@@ -377,8 +400,16 @@ void ForgetSessionStart() { gStart = StartState{}; }
 OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     if (!window) {
         if (!gStart.pending && fdIsConnected()) return noErr;
+        // The feed read under a refusal's alert must not log on again (and be refused again,
+        // alert over alert) while the user has not answered: the start under way waits.
+        if (gRefusalShown) return noErr;
         g.feedResult = 0;  // an old failure does not stop a new start
-        return WindowlessStep();
+        OSErr err = WindowlessStep();
+        // A refused reconnect ends the session: the list goes back to its normal set now, not
+        // left showing live columns that nothing updates (nor shifted again by the next start).
+        if (err == errFullUpdateDue && gLiveCellsShown)
+            if (KWWindowRec* main = MainListRecord(); main && main->listBlock) EndLiveDisplay(main);
+        return err;
     }
     if (fdIsConnected()) {
         if (window) CloseProgressWindow(window);
@@ -455,21 +486,10 @@ void StopAmbrel(int16_t full) {
     }
     if (!main || !block) {
         g.quoteMonitorOn = 0;
+        gLiveCellsShown = false;
         return;
     }
-    if (g.quoteMonitorOn) {
-        NormalCells(block);
-        Rect* r = main->columnRects;
-        if (r[1].left < 16) {
-            int16_t d = int16_t(16 - r[1].left);
-            for (int k = 1; k <= 14; ++k) OffsetRect(&r[k], d, 0);
-        }
-        SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
-        LoadListRects(main, kNormalRectsID, true);
-    }
-    g.quoteMonitorOn = 0;
-    NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
-    if (!g.quitRequested) Redraw(main);
+    EndLiveDisplay(main);
 }
 
 void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
@@ -481,7 +501,10 @@ void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
     SysBeep(30);
     InitCursor();
     DialogItemIndex hit = 0;
+    const bool nested = gRefusalShown;
+    gRefusalShown = true;
     StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+    gRefusalShown = nested;
 }
 
 void HandleFDError(int16_t code) {

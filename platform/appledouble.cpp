@@ -200,9 +200,8 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
         ::close(fd);
         return -1;
     }
-    // F_SETFL changes only the status flags, so the ones the file was opened with, less
-    // O_NONBLOCK, need no F_GETFL first.
-    ::fcntl(fd, F_SETFL, openFlags & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file's reads and writes, and clearing
+    // it would cost a call on every open.
     return fd;
 }
 

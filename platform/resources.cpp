@@ -60,6 +60,7 @@ struct ResFile {
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
     bool dirty = false;
+    bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
     std::unordered_map<uint64_t, ResourceEntry*> index;
 };
@@ -69,6 +70,9 @@ constexpr OSErr inputOutOfBounds = -190;
 constexpr OSErr writingPastEnd = -203;
 
 std::vector<std::unique_ptr<ResFile>> gChain;  // newest first
+// Held files their callers closed: out of the chain, their map and unwritten changes kept
+// until the next open of the same container or the release.
+std::vector<std::unique_ptr<ResFile>> gHeldClosed;
 int16_t gCurRefNum = -1;
 OSErr gResErr = noErr;
 bool gResLoad = true;
@@ -437,8 +441,9 @@ OSErr ReadMap(ResFile* f) {
 }
 
 // Rebuilds the fork from the entries and replaces the container; entries then point at the
-// new file. On failure nothing on disk has changed and the entries are as they were.
-OSErr Flush(ResFile* f) {
+// new file, unless the file is closing (then nothing reads it again). On failure nothing on
+// disk has changed and the entries are as they were.
+OSErr Flush(ResFile* f, bool closing = false) {
     if (!f->writable) return wrPermErr;
     KWResFork fork;
     fork.attrs = f->attrs;
@@ -468,6 +473,7 @@ OSErr Flush(ResFile* f) {
         }
     }
     if (err) return err;
+    if (closing) return noErr;
     if (f->fd >= 0) ::close(f->fd);
     f->openForWrite = true;
     OSErr reopen = OpenContainer(f);
@@ -542,6 +548,23 @@ bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
     return true;
 }
 
+// A held file closed by its caller comes back, with its unwritten changes, as the newest file.
+int16_t ReopenHeld(const std::string& containerPath) {
+    for (size_t i = 0; i < gHeldClosed.size(); ++i)
+        if (gHeldClosed[i]->containerPath == containerPath) {
+            const int16_t ref = gHeldClosed[i]->refNum;
+            gChain.insert(gChain.begin(), std::move(gHeldClosed[i]));
+            gHeldClosed.erase(gHeldClosed.begin() + long(i));
+            gCurRefNum = ref;
+            gResErr = noErr;
+            return ref;
+        }
+    return -1;
+}
+
+// A held file's rewrite waits for its release; every other write goes to disk at once.
+OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
+
 // mayWrite: nothing but the container's own permissions stands in the way of writing.
 int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     for (auto& open : gChain)
@@ -550,6 +573,7 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
             gResErr = noErr;
             return open->refNum;
         }
+    if (int16_t held = ReopenHeld(f->containerPath); held != -1) return held;
     f->openForWrite = mayWrite && permission != fsRdPerm;
     if (OSErr err = OpenContainer(f.get())) {
         if (f->fd >= 0) ::close(f->fd);
@@ -647,8 +671,13 @@ void CloseResFile(int16_t refNum) {
     size_t i = ChainIndex(refNum);
     if (i == gChain.size()) { gResErr = resFNotFound; return; }
     ResFile* f = gChain[i].get();
-    gResErr = f->dirty && f->writable ? Flush(f) : OSErr(noErr);
-    DropFile(f);
+    if (f->held) {  // leaves the chain as a closed file does; its map waits for the release
+        gResErr = noErr;
+        gHeldClosed.push_back(std::move(gChain[i]));
+    } else {
+        gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
+        DropFile(f);
+    }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {
         if (gChain.empty()) gCurRefNum = -1;
@@ -682,7 +711,41 @@ Boolean KWResFileWritable(int16_t refNum) {
 void UpdateResFile(int16_t refNum) {
     ResFile* f = FileOf(refNum);
     if (!f) { gResErr = resFNotFound; return; }
-    gResErr = f->dirty ? Flush(f) : OSErr(noErr);
+    gResErr = f->dirty ? FlushUnlessHeld(f) : OSErr(noErr);
+}
+
+int16_t KWOpenHeldResFile(const FSSpec* spec) {
+    std::string path;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
+    const std::string container = ADSidecarPath(path);
+    gResErr = noErr;
+    for (auto& open : gChain)
+        if (open->containerPath == container) return -1;  // its opener's writes and close stay as they are
+    for (auto& held : gHeldClosed)
+        if (held->containerPath == container) return -1;
+    const int16_t current = gCurRefNum;
+    const int16_t ref = FSpOpenResFile(spec, fsCurPerm);
+    if (ref == -1) return -1;
+    FileOf(ref)->held = true;
+    CloseResFile(ref);  // out of the chain until the next open
+    gCurRefNum = current;
+    return ref;
+}
+
+OSErr KWReleaseResFile(int16_t refNum) {
+    for (size_t i = 0; i < gHeldClosed.size(); ++i)
+        if (gHeldClosed[i]->refNum == refNum) {  // back in the chain only to be closed
+            const int16_t current = gCurRefNum;
+            gChain.insert(gChain.begin(), std::move(gHeldClosed[i]));
+            gHeldClosed.erase(gHeldClosed.begin() + long(i));
+            gCurRefNum = current;
+            break;
+        }
+    ResFile* f = FileOf(refNum);
+    if (!f) { gResErr = resFNotFound; return resFNotFound; }
+    f->held = false;
+    CloseResFile(refNum);
+    return gResErr;
 }
 
 Handle Get1Resource(ResType type, int16_t id) {
@@ -866,7 +929,7 @@ void WriteResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
     if (!e) { gResErr = resNotFound; return; }
     if (!(e->attrs & resChanged) && !e->file->dirty) { gResErr = noErr; return; }
-    gResErr = Flush(e->file);
+    gResErr = FlushUnlessHeld(e->file);
 }
 
 void ReleaseResource(Handle h) {
@@ -983,7 +1046,7 @@ void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t 
     std::memcpy(data.data() + offset, buffer, size_t(count));
     e->attrs |= resChanged;
     e->file->dirty = true;
-    if (OSErr err = Flush(e->file)) {  // the file still holds the old bytes; so does memory
+    if (OSErr err = FlushUnlessHeld(e->file)) {  // the file still holds the old bytes; so does memory
         std::memcpy(data.data() + offset, old.data(), old.size());
         e->attrs = oldAttrs;
         e->file->dirty = oldDirty;

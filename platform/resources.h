@@ -36,6 +36,16 @@ Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no 
 void KWForgetResourceSnapshots();
 void SetResLoad(Boolean load);
 void UpdateResFile(int16_t refNum);
+// Gathers the rewrites of one file's resource part into one. Opens it held, out of the chain
+// as if closed again (the current file stays): until KWReleaseResFile, opening the same file
+// gives back the held map, and its WriteResource, UpdateResFile and CloseResFile keep the
+// changes in memory. The release writes every change in one safe rewrite, closes the file and
+// returns the rewrite's status; nothing is written before it, so a failed release leaves the
+// file as it was. -1 (nothing held) when the part cannot be opened or is open already (its
+// opener's writes stay immediate). Only for work that changes the part through these calls:
+// a whole part written by other means while held would be written over at the release.
+int16_t KWOpenHeldResFile(const FSSpec* spec);
+OSErr KWReleaseResFile(int16_t refNum);
 
 // Finding resources.
 Handle GetResource(ResType type, int16_t id);
@@ -51,7 +61,8 @@ int16_t Unique1ID(ResType type);
 void LoadResource(Handle h);
 int16_t HomeResFile(Handle h);  // -1 when h is no resource
 
-// Changing resources. WriteResource and UpdateResFile rewrite the file crash-safely.
+// Changing resources. WriteResource and UpdateResFile rewrite the file crash-safely (a held
+// file's at its release).
 void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name);
 void RemoveResource(Handle h);
 void ChangedResource(Handle h);

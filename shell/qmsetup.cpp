@@ -153,9 +153,12 @@ uint8_t SetUpQM(KWWindowRec* rec) {
         if (hit == kOK) break;
         if (IsPlaceItem(hit, s.n)) s.editing = int16_t((hit - 20) / 2);
     }
-    uint8_t changed = hit == kOK ? 1 : 0;
+    // A session given up under the dialog (a refused reconnect) has put the normal columns
+    // back: the live layout edited here, or the one kept from before, no longer applies.
+    const bool sameSet = live == (g.quoteMonitorOn != 0);
+    uint8_t changed = hit == kOK && sameSet ? 1 : 0;
     if (changed) LayOut(s);
-    else std::memcpy(rec->columnRects, saved, sizeof saved);
+    else if (sameSet) std::memcpy(rec->columnRects, saved, sizeof saved);
     DisposeDialog(s.dialog);
     g.generalPrefs.alertBringsChart = keptAlertChart;
     return changed;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/appledouble.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tests/support/forkbytes.h"
@@ -426,4 +427,93 @@ TEST(ResourceFork, BesideAnOpenDataPartTheStampIsCheckedOncePerOpen) {
     FSClose(data);
     EXPECT_EQ(KWOpenResFileBeside(data, fsCurPerm), -1) << "no data part open under that refNum";
     EXPECT_EQ(ResError(), rfNumErr);
+}
+
+namespace {
+int gRenames = 0;
+void CountRenames(int step) { gRenames += step == 3; }
+
+// One replace-and-write of a block as the settings savers make it: open, swap, write, close.
+void SaveBlock(const FSSpec& spec, const char* type, int16_t id, const std::vector<uint8_t>& bytes) {
+    int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+    ASSERT_GT(ref, 0);
+    if (Handle old = Get1Resource(TypeOf(type), id)) {
+        RemoveResource(old);
+        DisposeHandle(old);
+    }
+    Handle h = NewHandle(int32_t(bytes.size()));
+    h->data = bytes;
+    AddResource(h, TypeOf(type), id, P("\0"));
+    WriteResource(h);
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+    DetachResource(h);
+    DisposeHandle(h);
+    CloseResFile(ref);
+}
+void SaveAll(const FSSpec& spec) {
+    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    SaveBlock(spec, "GNRL", 1, std::vector<uint8_t>(200, 9));
+    SaveBlock(spec, "STR ", 1987, Bytes("\x04" "plan"));
+    SaveBlock(spec, "STR ", 100, Bytes("\x05" "13.75"));  // the same block twice: the last counts
+}
+}  // namespace
+
+TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
+    ScratchHome home;
+    FSSpec apart = MakeFile(home, "Apart", BuildFork(SampleResources()));
+    FSSpec held = MakeFile(home, "Held", BuildFork(SampleResources()));
+    FSSpec other = MakeFile(home, "Other", BuildFork({{"STR ", 5, nullptr, 0, Bytes("\x01" "o")}}));
+    const std::vector<uint8_t> before = ReadBytes(home.Path("._Held"));
+    KWSetSafeWriteHook(CountRenames);
+    gRenames = 0;
+    SaveAll(apart);
+    EXPECT_EQ(gRenames, 4);
+
+    gRenames = 0;
+    const int16_t app = FSpOpenResFile(&other, fsRdPerm);
+    EXPECT_EQ(KWOpenHeldResFile(&other), -1) << "a file open already is not held";
+    const int16_t ref = KWOpenHeldResFile(&held);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(CurResFile(), app) << "the held file is out of the chain as a closed one is";
+    EXPECT_EQ(GetResource(FOUR_CC("GNRL"), 1), nullptr);
+    SaveAll(held);
+    EXPECT_EQ(gRenames, 0);
+    EXPECT_EQ(ReadBytes(home.Path("._Held")), before) << "nothing reaches the disk before the release";
+    EXPECT_EQ(FSpOpenResFile(&held, fsCurPerm), ref) << "opening again gives back the held map";
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05" "13.75"));
+    CloseResFile(ref);
+    EXPECT_EQ(KWReleaseResFile(ref), noErr);
+    EXPECT_EQ(gRenames, 1);
+    EXPECT_EQ(CurResFile(), app);
+    EXPECT_EQ(ReadBytes(home.Path("._Held")), ReadBytes(home.Path("._Apart")));
+    UseResFile(ref);
+    EXPECT_EQ(ResError(), resFNotFound) << "the release closes the file";
+    KWSetSafeWriteHook(nullptr);
+    CloseResFile(app);
+}
+
+TEST(ResourceFork, AReleaseThatCannotWriteLeavesTheFileAsItWas) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Big", BuildFork(SampleResources()));
+    const std::vector<uint8_t> before = ReadBytes(home.Path("._Big"));
+    SaveBlock(spec, "STR ", 1987, Bytes("\x04" "plan"));
+    const std::vector<uint8_t> saved = ReadBytes(home.Path("._Big"));
+    ASSERT_NE(saved, before);
+    int16_t ref = KWOpenHeldResFile(&spec);
+    ASSERT_GT(ref, 0);
+    SaveBlock(spec, "GNRL", 1, std::vector<uint8_t>(10, 1));
+    EXPECT_EQ(FSpOpenResFile(&spec, fsCurPerm), ref);  // still open when released: closed by the release
+    Handle big = NewHandle(int32_t(kResForkMaxData) + 1);
+    AddResource(big, FOUR_CC("BIG "), 1, P("\0"));
+    ASSERT_EQ(ResError(), noErr);
+    WriteResource(big);
+    EXPECT_EQ(ResError(), noErr) << "held: the write waits";
+    EXPECT_EQ(KWReleaseResFile(ref), addResFailed);
+    EXPECT_EQ(ReadBytes(home.Path("._Big")), saved);
+    EXPECT_EQ(KWReleaseResFile(ref), resFNotFound);
+    ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 1)->data, std::vector<uint8_t>(200, 7));
+    CloseResFile(ref);
 }

@@ -8,9 +8,10 @@
 #include "foundation/status.h"
 #include "platform/bigendian.h"
 #include "shell/alertsystems.h"
-#include "tests/shell/mainlist_fixture.h"
+#include "tests/shell/alertsystem_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
 
 using dialogsteps::ClickItem;
@@ -27,55 +28,24 @@ void Choose(DialogRef d, int16_t item, int16_t value) {
 void Grab(DialogRef d, const char* name) { EXPECT_TRUE(dialogsteps::GrabTo(d, name)); }
 int16_t Stage(int16_t k, int16_t offset) { return int16_t(13 * k + offset); }
 
-// A valid stage k: test, comparison 5 (">") and a value; another stage follows unless last.
-void ValidStage(AlertSystemRec* r, int16_t k, int16_t test, bool last) {
-    r->stageTest[k] = test;
-    r->stageParam[k] = 10;
-    r->stageCompare[k] = 5;
-    r->stageValue[k] = 42.0f;
-    r->stageJoin[k] = 4;
-    r->stageTest2[k] = 31;
-    r->stageCompare2[k] = 8;
-    r->stageNext[k] = last ? 1 : 2;
-}
-AlertSystemRec System(int16_t stages) {
-    AlertSystemRec r{};
-    r.stageCount = stages;
-    for (int16_t k = 1; k <= stages; ++k) ValidStage(&r, k, int16_t(k), k == stages);
-    return r;
-}
+using alerttest::System;
+using alerttest::ValidStage;
 
-uint32_t gAmountBits = 0;
-int gRuns = 0;
-OSErr RecordRun(FSSpec, float amount, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
-    std::memcpy(&gAmountBits, &amount, 4);
-    ++gRuns;
-    *report = FSSpec{};
-    return noErr;
-}
+using alerttest::gRuns;
+using alerttest::PutSystem;
+using alerttest::ReadSystem;
+using alerttest::RecordRun;
 
-struct AlertSystems : MainListTest {
-    std::vector<std::string> alerts;
-    int16_t alertAnswer = 1;
+struct AlertSystems : DialogsTest {
     void SetUp() override {
-        MainListTest::SetUp();
-        ASSERT_EQ(InitMainWindow(), noErr);
-        FlushEvents(everyEvent, 0);
-        gSteps.clear();
-        gWindowProcs.dialogIdle = dialogsteps::RunStep;
-        KWSetModalIdleLimit(60);
+        DialogsTest::SetUp();
         KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPopUpValue; });
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return alertAnswer; });
         gRuns = 0;
         KWSetTradingTestProc(RecordRun);
     }
     void TearDown() override {
         KWSetTradingTestProc(nullptr);
-        KWSetModalIdleLimit(0);
-        KWSetControlTrackHook(nullptr);
-        gWindowProcs.dialogIdle = nullptr;
-        gSteps.clear();
-        MainListTest::TearDown();
+        DialogsTest::TearDown();
     }
     void Entries(const std::vector<int16_t>& kinds) {
         ListBlock* b = Main()->listBlock;
@@ -93,22 +63,6 @@ struct AlertSystems : MainListTest {
         int16_t ref = KWOpenResFile(f);
         EXPECT_EQ(SaveArray(ref, type, 128, bytes.data(), int32_t(bytes.size())), noErr);
         CloseResFile(ref);
-    }
-    static void PutSystem(const FSSpec& f, bool sell, const AlertSystemRec& r) {
-        std::vector<uint8_t> b(kAlertSystemSize);
-        KWEncodeAlertSystem(r, b.data());
-        Put302(f, sell ? kSellSystemType : kBuySystemType, b);
-    }
-    // The stored system, or stageCount -1 when there is none.
-    static AlertSystemRec Read(const FSSpec& f, bool sell) {
-        AlertSystemRec r{};
-        r.stageCount = -1;
-        int16_t ref = KWOpenResFile(f);
-        uint8_t b[kAlertSystemSize];
-        if (LoadArray(ref, sell ? kSellSystemType : kBuySystemType, kAlertSystemSize, 128, b) == noErr)
-            KWDecodeAlertSystem(b, sizeof b, &r);
-        CloseResFile(ref);
-        return r;
     }
 };
 
@@ -188,7 +142,7 @@ TEST_F(AlertSystems, DoneDropsInvalidStagesAndKeepsASecondConditionAlone) {
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 2);
     EXPECT_EQ(shown, 7 + 3 * 13);
-    AlertSystemRec stored = Read(File(1), false);
+    AlertSystemRec stored = ReadSystem(File(1), false);
     ASSERT_EQ(stored.stageCount, 2);
     EXPECT_EQ(stored.stageTest[1], 1);
     EXPECT_EQ(stored.stageValue[1], 42.0f);
@@ -196,7 +150,7 @@ TEST_F(AlertSystems, DoneDropsInvalidStagesAndKeepsASecondConditionAlone) {
     EXPECT_EQ(stored.stageTest2[2], 4);
     EXPECT_EQ(stored.stageParam2[2], 9);
     EXPECT_EQ(stored.stageCompare[2], 8);
-    EXPECT_EQ(Read(File(1), true).stageCount, -1);   // the sell system untouched
+    EXPECT_EQ(ReadSystem(File(1), true).stageCount, -1);   // the sell system untouched
 }
 
 TEST_F(AlertSystems, NextStagePopUpAddsAndRemovesStages) {
@@ -211,7 +165,7 @@ TEST_F(AlertSystems, NextStagePopUpAddsAndRemovesStages) {
     EXPECT_EQ(heading, "Sell if (");
     EXPECT_EQ(counts[0], 7 + 3 * 13);
     EXPECT_EQ(counts[1], 7 + 4 * 13);
-    EXPECT_EQ(Read(File(1), true).stageCount, 5);   // Cancel stores nothing
+    EXPECT_EQ(ReadSystem(File(1), true).stageCount, 5);   // Cancel stores nothing
 }
 
 TEST_F(AlertSystems, FourteenStagesAndNoMore) {
@@ -226,7 +180,7 @@ TEST_F(AlertSystems, FourteenStagesAndNoMore) {
     gSteps.push_back([&](DialogRef d) { count = count * 1000 + CountDITL(d); ClickItem(d, 2); });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 2);
     EXPECT_EQ(count, (7 + 14 * 13) * 1001);
-    EXPECT_EQ(Read(File(1), false).stageCount, 14);
+    EXPECT_EQ(ReadSystem(File(1), false).stageCount, 14);
 }
 
 TEST_F(AlertSystems, SpecialTestsAndFixedComparisons) {
@@ -277,15 +231,15 @@ TEST_F(AlertSystems, ApplyToAllSkipsEntriesWithoutBars) {
     gSteps.push_back([](DialogRef d) { Put(d, 13, "101.5"); ClickItem(d, 3); });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 3);
     for (int i : {1, 4, 5}) {
-        AlertSystemRec r = Read(File(i), false);
+        AlertSystemRec r = ReadSystem(File(i), false);
         ASSERT_EQ(r.stageCount, 1) << i;
         EXPECT_EQ(r.stageTest[1], 2);
         EXPECT_EQ(r.stageParam[1], 14);
         EXPECT_EQ(r.stageCompare[1], 3);
         EXPECT_EQ(r.stageValue[1], 101.5f);
     }
-    EXPECT_EQ(Read(File(2), false).stageCount, -1);
-    EXPECT_EQ(Read(File(3), false).stageCount, -1);
+    EXPECT_EQ(ReadSystem(File(2), false).stageCount, -1);
+    EXPECT_EQ(ReadSystem(File(3), false).stageCount, -1);
 }
 
 TEST_F(AlertSystems, EntriesWithoutBarsAreRefused) {
@@ -319,9 +273,7 @@ TEST_F(AlertSystems, TradingTestPreflightAndOptions) {
     g.studyComputeOnly = 1;
     EXPECT_EQ(TestAlertDialog(File(1)), noErr);
     EXPECT_EQ(gRuns, 1);
-    float amount;
-    std::memcpy(&amount, &gAmountBits, 4);
-    EXPECT_EQ(amount, 30000.0f);
+    EXPECT_EQ(alerttest::RunAmount(), 30000.0f);
     EXPECT_EQ(g.studyComputeOnly, 0);
 }
 
@@ -339,7 +291,7 @@ TEST_F(AlertSystems, TheOfferOpensTheEditorFromTheTest) {
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });   // the options dialog, cancelled
     EXPECT_EQ(TestAlertDialog(File(1)), noErr);
     EXPECT_TRUE(nextHidden);
-    EXPECT_EQ(Read(File(1), false).stageCount, 1);
+    EXPECT_EQ(ReadSystem(File(1), false).stageCount, 1);
     EXPECT_EQ(gRuns, 0);
 }
 }  // namespace

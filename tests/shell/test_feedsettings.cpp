@@ -19,9 +19,9 @@
 #include "shell/feedsettings.h"
 #include "shell/livecommands.h"
 #include "shell/prefs.h"
-#include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
 
 using dialogsteps::ClickItem;
@@ -37,16 +37,9 @@ std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<cons
 uint32_t gTicks = 0;
 uint32_t SteppingTicks() { return gTicks++; }
 
-struct FeedSettings : MainListTest {
-    std::vector<std::string> alerts;
+struct FeedSettings : DialogsTest {
     void SetUp() override {
-        MainListTest::SetUp();
-        ASSERT_EQ(InitMainWindow(), noErr);
-        FlushEvents(everyEvent, 0);
-        gSteps.clear();
-        gWindowProcs.dialogIdle = dialogsteps::RunStep;
-        KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        DialogsTest::SetUp();
         KWCredentialsUseMemory();
         g.hoursFromEastern = 0;
         g.menuAutoPilot = NewMenu(137, reinterpret_cast<const uint8_t*>("\x04Live"));
@@ -54,15 +47,11 @@ struct FeedSettings : MainListTest {
         SetMenuItemText(g.menuAutoPilot, 11, reinterpret_cast<const uint8_t*>("\x10" "Enable AutoPilot"));
     }
     void TearDown() override {
-        KWSetModalIdleLimit(0);
-        KWSetControlTrackHook(nullptr);
         KWSetNavHook(nullptr);
         KWSetTickSource(nullptr);
-        gWindowProcs.dialogIdle = nullptr;
-        gSteps.clear();
         DisposeMenu(g.menuAutoPilot);
         g.menuAutoPilot = nullptr;
-        MainListTest::TearDown();
+        DialogsTest::TearDown();
     }
     std::vector<uint8_t> Otim() {
         std::vector<uint8_t> b(28, 0xEE);

@@ -6,14 +6,17 @@
 
 #include "analysis/masteranalysis.h"
 #include "analysis/statistics.h"
+#include "database/datafile.h"
 #include "database/listfile.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "platform/aliases.h"
+#include "platform/appledouble.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/menus.h"
+#include "platform/resources.h"
 #include "platform/textedit.h"
 #include "platform/windowwidget.h"
 #include "shell/handlers.h"
@@ -397,4 +400,48 @@ TEST_F(StatsWindow, ATemplateMissingAMarkerShowsTheTextUpToTheLastValuePlaced) {
     Str255 last;
     FloatToString(e.last, e.priceFormat, last);
     EXPECT_EQ(Shown(FrontWindow()), "Last bar " + DateText(e.lastDate) + " then " + Text(last));
+}
+
+namespace {
+int gSafeRenames = 0;
+void CountSafeRenames(int step) { gSafeRenames += step == 3; }
+}  // namespace
+
+// Every security's saves (52-week texts, stop-and-reverse, pivot plan, analysis blocks) reach
+// its file in one safe rewrite: two lists in one folder differ by one rewrite per security.
+TEST_F(ReportRun, EachSecurityOfACompleteReportIsRewrittenOnce) {
+    FSSpec eight = Demo("Demo", "Eight", 8);
+    auto v = listtest::ListHeader(3);
+    for (int i = 0; i < 3; ++i) listtest::AddListRecord(v, names[size_t(i)]);
+    FSSpec three = listtest::WriteListFile(home, "Demo/Three", v);
+    auto run = [&](const FSSpec& list, int* analysed) {
+        EXPECT_EQ(OpenList(list, g.mainWindow), noErr);
+        ListBlock* block = Main()->listBlock;
+        g.today = int16_t(block->latestDate + 1);
+        *analysed = 0;
+        for (int i = 1; i <= block->entryCount; ++i)
+            *analysed += block->entries[i].kind != kKindGeneralMarket && block->entries[i].kind != kKindNoBars;
+        g.autoAdvance = 1;  // no viewer
+        gSafeRenames = 0;
+        KWSetSafeWriteHook(CountSafeRenames);
+        EXPECT_EQ(MasterAnalysis(g.mainWindow, kCompleteReport), noErr);
+        KWSetSafeWriteHook(nullptr);
+        g.autoAdvance = 0;
+        return gSafeRenames;
+    };
+    int few = 0, many = 0;
+    const int fewRenames = run(three, &few);
+    const int manyRenames = run(eight, &many);
+    ASSERT_GT(many, few);
+    EXPECT_EQ(manyRenames - fewRenames, many - few);
+    // The held saves all landed: a fresh open reads them back.
+    int first = 1;
+    while (first < Main()->listBlock->entryCount && Main()->listBlock->entries[first].kind == kKindGeneralMarket) ++first;
+    FSSpec data = Main()->listBlock->entries[first].dataFile;
+    int16_t ref = FSpOpenResFile(&data, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    for (auto [type, id] : {std::pair<ResType, int16_t>{FOUR_CC("aprf"), 128}, {FOUR_CC("aprf"), 129},
+                            {FOUR_CC("STR "), 1987}, {FOUR_CC("STR "), 100}})
+        EXPECT_NE(Get1Resource(type, id), nullptr) << id;
+    CloseResFile(ref);
 }

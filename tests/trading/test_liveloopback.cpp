@@ -118,6 +118,9 @@ TEST_P(LiveChartsLoopback, BarsEqualTheTradesInTheTickRing) {
         gNow += 1;
         if (g.ringCount == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // The stop's echo wait runs on the real clock: on the test's, which only the loop above
+    // moves, a server that never answers the log-off would hold it for ever.
+    KWSetTickSource(nullptr);
     StopAmbrel(1);
     if (GetParam()[0] == 0)
         ASSERT_GT(gTrades, 50) << "connected " << int(g.feedConnected) << " update " << g.updateIndex << " last "
