@@ -80,19 +80,6 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
     Str255 oldName = {0};
     int16_t oldAttrs = 0;
     bool removed = false;
-    if (old && old != data) {
-        GetResInfo(old, nullptr, nullptr, oldName);
-        // The same bytes under the same name: the file would be written (and flushed to disk)
-        // as it is. Start-up stores the start list and the recent lists this way on every launch.
-        if (!(GetResAttrs(old) & resChanged) && old->data == data->data &&
-            std::equal(oldName, oldName + oldName[0] + 1, name)) {
-            ReleaseResource(old);
-            UpdateResFile(refNum);  // what else is pending still goes out, as it would have
-            err = ResError();
-            Restore(previous);
-            return err;
-        }
-    }
     if (old) {
         GetResInfo(old, nullptr, nullptr, oldName);
         oldAttrs = GetResAttrs(old);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sys/stat.h>
 
 #include "foundation/memory.h"
 #include "foundation/resfile.h"
@@ -67,41 +66,6 @@ TEST_F(ResFileFixture, SaveArrayReplacesWithOneUnnamedResource) {
     EXPECT_EQ(stored[0].id, 3900);
     EXPECT_EQ(names[0], "<none>");
     EXPECT_EQ(stored[0].data, std::vector<uint8_t>(48, 9));
-}
-
-// The settings are stored again on every launch: the same bytes under the same name leave the
-// file as it is (no rewrite, no flush); a change of bytes or of name is written.
-TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAlone) {
-    int16_t ref = Open("Prefs", {{"GNRL", 3900, nullptr, 0, std::vector<uint8_t>(8, 1)}});
-    ASSERT_GT(ref, 0);
-    auto inode = [&] {
-        struct stat st {};
-        return ::stat(home.Path("._Prefs").c_str(), &st) == 0 ? st.st_ino : ino_t(0);
-    };
-    const ino_t first = inode();
-    uint8_t same[8];
-    std::memset(same, 1, sizeof same);
-    ASSERT_EQ(SaveArray(ref, kGNRL, 3900, same, 8), noErr);
-    EXPECT_EQ(inode(), first);
-    Handle h = nullptr;
-    ASSERT_EQ(KWAllocateHandle(8, &h), noErr);
-    std::memset(HandleBytes(h), 1, 8);
-    Str255 named = {4, 'L', 'i', 's', 't'};
-    ASSERT_EQ(RandRResource(ref, kGNRL, 3900, h, named), noErr);  // a new name is a change
-    const ino_t renamed = inode();
-    EXPECT_NE(renamed, first);
-    ASSERT_EQ(RandRResource(ref, kGNRL, 3900, h, named), noErr);
-    EXPECT_EQ(inode(), renamed);
-    uint8_t other[8];
-    std::memset(other, 2, sizeof other);
-    ASSERT_EQ(SaveArray(ref, kGNRL, 3900, other, 8), noErr);
-    EXPECT_NE(inode(), renamed);
-    KWDisposeHandle(&h);
-    CloseResFile(ref);
-    std::vector<std::string> names;
-    std::vector<FixtureRes> stored = Stored("Prefs", &names);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].data, std::vector<uint8_t>(8, 2));
 }
 
 TEST_F(ResFileFixture, RandRResourceEmptiesLongNamesAndKeepsTheCallersBlock) {
