@@ -24,6 +24,15 @@ int32_t FolderID(const std::string& path) {
     return spec.parID;
 }
 
+// An empty data file made in home, opened for writing through *writer.
+FSSpec NewOpenFile(const ScratchHome& home, const char* name, int16_t* writer) {
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path(name), &spec);
+    EXPECT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+    EXPECT_EQ(FSpOpenDF(&spec, fsRdWrPerm, writer), noErr);
+    return spec;
+}
+
 TEST(Files, NamesAreCheckedAsTheProgramExpects) {
     ScratchHome home;
     int32_t dir = FolderID(home.root);
@@ -106,11 +115,8 @@ TEST(Files, DataPartsReadWriteSeekAndTruncate) {
 // and a write through one refNum is seen by another's positioning.
 TEST(Files, MarksPerRefNumAndPositionedReads) {
     ScratchHome home;
-    FSSpec spec;
-    KWFSSpecFromPath(home.Path("Marks"), &spec);
-    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
     int16_t a, b;
-    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &a), noErr);
+    const FSSpec spec = NewOpenFile(home, "Marks", &a);
     ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &b), noErr);
     int32_t n = 6;
     ASSERT_EQ(FSWrite(a, &n, "abcdef"), noErr);
@@ -151,11 +157,8 @@ TEST(Files, MarksPerRefNumAndPositionedReads) {
 
 TEST(Files, BytesReadAheadServeOnlyTheirOwnOpenUntilAWrite) {
     ScratchHome home;
-    FSSpec spec;
-    KWFSSpecFromPath(home.Path("Ahead"), &spec);
-    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
     int16_t w, r;
-    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &w), noErr);
+    const FSSpec spec = NewOpenFile(home, "Ahead", &w);
     int32_t n = 8;
     ASSERT_EQ(FSWrite(w, &n, "abcdefgh"), noErr);
     ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &r), noErr);
