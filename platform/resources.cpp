@@ -467,7 +467,10 @@ OSErr Flush(ResFile* f, bool closing = false) {
         AppleDouble ad;
         err = ADReadSidecar(f->dataPath, &ad);
         if (err == fnfErr) err = noErr;
-        if (!err) {
+        const ADEntry* stored = err ? nullptr : ADFind(ad, kADResourceFork);
+        // The settings are stored again on every launch, mostly as they were: a sidecar that
+        // already holds these bytes is left as it is, neither rewritten nor flushed again.
+        if (!err && !(stored && stored->bytes == bytes)) {
             ADSet(&ad, kADResourceFork, std::move(bytes));
             err = ADWriteSidecar(f->dataPath, ad);
         }

@@ -459,6 +459,28 @@ void SaveAll(const FSSpec& spec) {
 }
 }  // namespace
 
+// Settings stored again as they were leave the sidecar alone (no rewrite, no flush); any other
+// bytes are written.
+TEST(ResourceFork, StoringWhatIsStoredLeavesTheSidecarUnwritten) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Prefs", BuildFork(SampleResources()));
+    KWSetSafeWriteHook(CountRenames);
+    gRenames = 0;
+    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    EXPECT_EQ(gRenames, 1);
+    const std::vector<uint8_t> written = ReadBytes(home.Path("._Prefs"));
+    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    EXPECT_EQ(gRenames, 1) << "the same bytes again";
+    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.75"));
+    EXPECT_EQ(gRenames, 2);
+    KWSetSafeWriteHook(nullptr);
+    EXPECT_NE(ReadBytes(home.Path("._Prefs")), written);
+    const int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref, 0);
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05" "12.75"));
+    CloseResFile(ref);
+}
+
 TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     ScratchHome home;
     FSSpec apart = MakeFile(home, "Apart", BuildFork(SampleResources()));
