@@ -180,6 +180,24 @@ int KWExchangePaths(const std::string& a, const std::string& b) {
 void KWFinishExchangeBeside(const std::string& path) { Finish(FolderOf(path)); }
 void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
 
+namespace {
+// Exchanges the data parts, then their sidecars; when the sidecars fail the data parts go back
+// to them. 0, or the errno of the failure; *stuck when even going back failed (the journal must
+// stay for the next touch to finish).
+int ExchangePair(const std::string& a, const std::string& b, bool* stuck) {
+    *stuck = false;
+    if (KWExchangePaths(a, b) != 0) return errno;
+    Step(2);
+    if (SwapOrMove(ADSidecarPath(a), ADSidecarPath(b)) != 0) {
+        const int err = errno;
+        *stuck = KWExchangePaths(a, b) != 0;
+        return err;
+    }
+    Step(3);
+    return 0;
+}
+}  // namespace
+
 OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     const std::string folder = FolderOf(a);
     Finish(folder);
@@ -201,16 +219,10 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
         FlushFolder(folder);
     }
     Step(1);
-    OSErr result = noErr;
-    if (KWExchangePaths(a, b) != 0) {
-        result = KWErrnoToOSErr(errno);
-    } else if (Step(2), SwapOrMove(ca, cb) != 0) {
-        result = KWErrnoToOSErr(errno);
-        // The data parts go back to their sidecars; if even that fails the journal stays.
-        if (KWExchangePaths(a, b) != 0) return result;
-    } else {
-        Step(3);
-    }
+    bool stuck = false;
+    const int failed = ExchangePair(a, b, &stuck);
+    const OSErr result = failed ? KWErrnoToOSErr(failed) : OSErr(noErr);
+    if (stuck) return result;
     KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
     if (sameFolder) ::unlink(journal.c_str());   // one a power loss brings back finds nothing to do
     return result;
@@ -246,6 +258,13 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
     return ADSerialise(ad);
 }
 
+// The journal and the scratch pair of a replacement that did not happen.
+void DropScratch(const std::string& folder, const std::string& scratch) {
+    ::unlink(JournalIn(folder).c_str());
+    ::unlink(scratch.c_str());
+    ::unlink(ADSidecarPath(scratch).c_str());
+}
+
 // The scratch pair written whole, then made durable with the journal and the folder. On a
 // failure nothing of it is left and errno tells why.
 bool WriteScratch(const std::string& file, const std::string& scratch, const std::vector<uint8_t>& data,
@@ -276,9 +295,7 @@ bool WriteScratch(const std::string& file, const std::string& scratch, const std
         FlushFolder(folder);
         return true;
     }
-    ::unlink(JournalIn(folder).c_str());
-    ::unlink(scratch.c_str());
-    ::unlink(cs.c_str());
+    DropScratch(folder, scratch);
     errno = saved;
     return false;
 }
@@ -298,29 +315,17 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     struct stat st;
     if (::stat(a.c_str(), &st) != 0) return KWErrnoToOSErr(errno);
     if (!S_ISREG(st.st_mode)) return paramErr;
-    const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
+    const std::string cb = ADSidecarPath(b);
     if (!WriteScratch(a, b, data, ReplacementSidecar(a, resourcePart, type, creator))) return KWErrnoToOSErr(errno);
     Step(1);
-    const std::string journal = JournalIn(folder);
-    if (KWExchangePaths(a, b) != 0) {
-        OSErr err = KWErrnoToOSErr(errno);
-        ::unlink(journal.c_str());
-        ::unlink(b.c_str());
-        ::unlink(cb.c_str());
-        return err;
+    bool stuck = false;
+    if (const int failed = ExchangePair(a, b, &stuck)) {
+        if (!stuck) {
+            DropScratch(folder, b);
+            FlushFolder(folder);
+        }
+        return KWErrnoToOSErr(failed);
     }
-    Step(2);
-    if (SwapOrMove(ca, cb) != 0) {
-        OSErr err = KWErrnoToOSErr(errno);
-        // The data parts go back to their sidecars; if even that fails the journal stays.
-        if (KWExchangePaths(a, b) != 0) return err;
-        ::unlink(journal.c_str());
-        ::unlink(b.c_str());
-        ::unlink(cb.c_str());
-        FlushFolder(folder);
-        return err;
-    }
-    Step(3);
     // The old pair becomes the backup, its sidecar first, as a rename over one does.
     const std::string cbak = ADSidecarPath(bak);
     OSErr result = noErr;
@@ -328,7 +333,7 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     else if (::rename(cb.c_str(), cbak.c_str()) != 0) result = KWErrnoToOSErr(errno);
     if (!result && ::rename(b.c_str(), bak.c_str()) != 0) result = KWErrnoToOSErr(errno);
     // The journal goes with the renames; one a power loss brings back finds nothing to do.
-    ::unlink(journal.c_str());
+    ::unlink(JournalIn(folder).c_str());
     FlushFolder(folder);
     return result;
 }
