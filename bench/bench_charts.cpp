@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "bench/bench_app.h"
+#include "bench/bench_chartglobals.h"
 #include "charts/geometry.h"
 #include "charts/graph.h"
 #include "charts/layouts.h"
@@ -46,16 +47,6 @@ std::string BinDir() {
     const char* d = getenv("ORRAVEL_BINARY_DIR");
     return d ? std::string(d) + "/bin" : std::string("bin");
 }
-void Globals() {
-    g.chartTextSize = 9;
-    g.barsToLoad = 999;
-    g.genevaFont = kFontIDGeneva;
-    g.generalPrefs.rightMarginBars = 3;
-    g.generalPrefs.defaultPeriodicity = 1;
-    g.prefsResFile = -1;
-    g.today = g.tradingDay = GetToday();
-    InitStudyTables();
-}
 
 // The benchmark chart: 1,000 daily bars in a 1,000 x 600 window.
 struct BenchChart {
@@ -64,7 +55,7 @@ struct BenchChart {
     std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
     BenchChart() {
         BenchApp();
-        Globals();
+        BenchChartGlobals();
         Rect r{40, 40, 640, 1040};
         CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w);
         SizeWindow(w, 1020, 620, false);
@@ -133,7 +124,7 @@ struct DemoList {
     bool read = false, withMenus = false;
     explicit DemoList(int atLeast, bool userDefaults = false) {
         BenchApp();
-        Globals();
+        BenchChartGlobals();
         Rect screen{0, 0, 900, 1400};
         KWSetTestScreens(&screen, 1);
         InitWindowPool();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/bench_app.h"
+#include "bench/bench_chartglobals.h"
 #include "charts/graph.h"
 #include "charts/studytables.h"
 #include "platform/quickdraw.h"
@@ -19,15 +20,8 @@
 
 namespace {
 void Globals() {
-    g.chartTextSize = 9;
-    g.barsToLoad = 999;
-    g.genevaFont = kFontIDGeneva;
-    g.generalPrefs.rightMarginBars = 3;
-    g.generalPrefs.defaultPeriodicity = 1;
-    g.prefsResFile = -1;
-    g.today = g.tradingDay = GetToday();
+    BenchChartGlobals();
     g.sessionTimes[0] = 570;
-    InitStudyTables();
 }
 
 struct Chart {
