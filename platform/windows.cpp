@@ -206,6 +206,10 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bo
     // Modal dialogs and alerts show no menu bar: nothing in it can be chosen while they run.
     bool withMenu = cls == kDocumentWindowClass;
     w->widget = new KWWindowWidget(w, withMenu, flags);
+    // The native window exists from the start, so the platform reports the frame's margins
+    // before the first show: an outer frame set on a hidden window then leaves the content it
+    // will have once shown, and the frame does not grow around it at the show.
+    w->widget->winId();
     if (withMenu) KWBuildMenuBar(w);
     gOrder.insert(gOrder.begin(), w);
     SetContentSize(w, bounds->right - bounds->left, bounds->bottom - bounds->top);
@@ -277,7 +281,7 @@ void ShowWindow(WindowRef w) {
     GetWindowBounds(w, kWindowContentRgn, &content);
     w->visible = true;
     w->widget->show();
-    MoveWindow(w, content.left, content.top, false);  // the frame exists only once shown
+    MoveWindow(w, content.left, content.top, false);  // where the window system frames a window only once shown
     w->widget->content->setFocus();
     if (FrontWindow() == w) {
         if (oldFront) PostActivate(oldFront, false);

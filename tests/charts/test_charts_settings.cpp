@@ -650,7 +650,9 @@ TEST_F(DrawnLines, EditsDatesPricesSlopeAndExtends) {
     steps.push_back([&](DialogRef d) { extended = Field(d, 8), ClickItem(d, 1); });
     EXPECT_EQ(DoubleClickMain(c), 1);
     const ManualLine l = Lines()[0];
-    EXPECT_EQ(ChartPriceY(c, l.endPrice), ChartPriceY(c, l.startPrice));
+    // Level = the price of the start's pixel row. Pixels are truncated both ways, so that price
+    // need not map back to the same row: comparing rows would hold only for some chart heights.
+    EXPECT_FLOAT_EQ(l.endPrice, ChartYPrice(c, ChartPriceY(c, l.startPrice)));
     Str255 t;
     FloatToString(l.endPrice, 2, t);
     EXPECT_EQ(levelled, Text(t));

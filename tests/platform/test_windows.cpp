@@ -155,6 +155,41 @@ TEST_F(TwoWindows, BoundsRoundTripWithoutDrift) {
     EXPECT_TRUE(EqualRect(&got, &moved));
 }
 
+// An outer frame given to a window not yet shown is the frame it shows with: the margins the
+// window system draws around the content are taken off before the show, not added after it.
+TEST(HiddenWindowFrame, ShowsWithTheFrameItWasGiven) {
+    KWTestApp();
+    const struct { const char* name; WindowClass cls; } kinds[] = {
+        {"document, with its menu bar", kDocumentWindowClass},
+        {"floating", kFloatingWindowClass},
+        {"plain, without a frame", kPlainWindowClass},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const Rect created{60, 30, 260, 330}, frame{100, 50, 400, 650};
+        Rect outer = frame;
+        for (int run = 1; run <= 3; ++run) {  // the frame shown in one run is the next one's given frame
+            WindowRef w = nullptr;
+            ASSERT_EQ(CreateNewWindow(kind.cls, kWindowNoAttributes, &created, &w), noErr);
+            ASSERT_EQ(SetWindowBounds(w, kWindowStructureRgn, &outer), noErr);
+            Rect hidden, content, shownContent, shown;
+            GetWindowBounds(w, kWindowStructureRgn, &hidden);
+            GetWindowBounds(w, kWindowContentRgn, &content);
+            EXPECT_TRUE(EqualRect(&hidden, &outer)) << "run " << run;
+            ShowWindow(w);
+            DrainAll();
+            GetWindowBounds(w, kWindowContentRgn, &shownContent);
+            GetWindowBounds(w, kWindowStructureRgn, &shown);
+            EXPECT_TRUE(EqualRect(&shownContent, &content)) << "run " << run << ": the show leaves the content as set";
+            EXPECT_TRUE(EqualRect(&shown, &frame)) << "run " << run << ": " << shown.top << ", " << shown.left << ", "
+                                                   << shown.bottom << ", " << shown.right;
+            outer = shown;
+            DisposeWindow(w);
+            DrainAll();
+        }
+    }
+}
+
 TEST_F(TwoWindows, ZoomOutFillsTheUsableScreenAndZoomInRestores) {
     Rect before, usable, after;
     GetWindowBounds(a, kWindowContentRgn, &before);

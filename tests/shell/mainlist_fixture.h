@@ -41,20 +41,23 @@ struct MainListTest : WindowTest {
     void TearDown() override {
         KWSetDragTracker(nullptr);
         KWSetChartOpener(nullptr);
-        if (g.mainWindow) {
-            KWWindowRec* r = GetKWWindowPtr(g.mainWindow);
-            RemoveWindowFromMenu(g.mainWindow);
-            KillControls(g.mainWindow);
-            DisposeWindow(g.mainWindow);
-            if (r) { DisposeListBlock(r->listBlock); delete r; }
-            g.mainWindow = nullptr;
-        }
+        DisposeMain();
         WindowTest::TearDown();
         if (g.prefsResFile != -1) CloseResFile(g.prefsResFile);
         DisposePalette(g.palette);
         g.palette = nullptr;
     }
     KWWindowRec* Main() { return GetKWWindowPtr(g.mainWindow); }
+    // The main window and its record gone, as at the end of a run.
+    void DisposeMain() {
+        if (!g.mainWindow) return;
+        KWWindowRec* r = GetKWWindowPtr(g.mainWindow);
+        RemoveWindowFromMenu(g.mainWindow);
+        KillControls(g.mainWindow);
+        DisposeWindow(g.mainWindow);
+        if (r) { DisposeListBlock(r->listBlock); delete r; }
+        g.mainWindow = nullptr;
+    }
     // Entries named S1.. with row cells; last, high and low as given for every row.
     void FillEntries(int count, float last = 10, float high = 11, float low = 9) {
         ListBlock* b = Main()->listBlock;

@@ -47,12 +47,60 @@ TEST_F(MainListTest, StoredWidthsAndBoundsAreRead) {
     ASSERT_EQ(InitMainWindow(), noErr);
     EXPECT_EQ(Main()->listBlock->columnWidths[0], 3);
     EXPECT_EQ(Main()->listBlock->columnWidths[19], 22);
-    Rect b;
-    GetWindowBounds(g.mainWindow, kWindowContentRgn, &b);
+    // The stored rectangle is the outer frame: the content lies inside it.
+    Rect b, content;
+    GetWindowBounds(g.mainWindow, kWindowStructureRgn, &b);
     EXPECT_EQ(b.top, 100);
     EXPECT_EQ(b.left, 50);
     EXPECT_EQ(b.bottom, 400);
     EXPECT_EQ(b.right, 650);
+    GetWindowBounds(g.mainWindow, kWindowContentRgn, &content);
+    Rect inside;
+    SectRect(&content, &b, &inside);
+    EXPECT_TRUE(EqualRect(&inside, &content));
+}
+
+// Each launch reads 'wind' 128, shows the window there and stores its outer frame again on
+// closing: launch after launch the stored frame must stay where it was.
+TEST_F(MainListTest, TheStoredFrameStaysPutLaunchAfterLaunch) {
+    auto stored = [&] {
+        uint8_t bytes[8] = {};
+        EXPECT_EQ(LoadArray(g.prefsResFile, FOUR_CC("wind"), 8, 128, bytes), noErr);
+        return Rect{StoredI16(bytes, 0), StoredI16(bytes, 2), StoredI16(bytes, 4), StoredI16(bytes, 6)};
+    };
+    auto launchAndQuit = [&] {
+        EventRecord key{};
+        key.what = keyDown;
+        KWPostEvent(key);  // ends the splash at once
+        EXPECT_EQ(InitMainWindow(), noErr);
+        CloseAnyWindow(g.mainWindow);
+        DisposeMain();
+    };
+    const struct { const char* name; bool saved; Rect frame; } starts[] = {
+        {"first start", false, {}},
+        {"saved frame", true, {100, 50, 400, 650}},
+        {"saved at the screen's top left", true, {22, 5, 300, 400}},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        RemoveAResource(g.prefsResFile, FOUR_CC("wind"), 128);
+        if (start.saved) {
+            uint8_t bytes[8];
+            const int16_t v[4] = {start.frame.top, start.frame.left, start.frame.bottom, start.frame.right};
+            for (int i = 0; i < 4; ++i) StoreI16(bytes, 2 * i, v[i]);
+            ASSERT_EQ(SaveArray(g.prefsResFile, FOUR_CC("wind"), 128, bytes, 8), noErr);
+        }
+        launchAndQuit();
+        const Rect first = stored();
+        if (start.saved) EXPECT_TRUE(EqualRect(&first, &start.frame));
+        for (int launch = 2; launch <= 5; ++launch) {
+            launchAndQuit();
+            const Rect again = stored();
+            EXPECT_TRUE(EqualRect(&again, &first))
+                << "launch " << launch << ": " << again.top << ", " << again.left << ", " << again.bottom << ", "
+                << again.right << " after " << first.top << ", " << first.left << ", " << first.bottom << ", " << first.right;
+        }
+    }
 }
 
 TEST(MainBounds, ClampedSideBySideOrDefaultWhenWhollyOffScreen) {
