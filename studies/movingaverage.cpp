@@ -10,12 +10,12 @@ namespace {
 // Eight floats side by side, for the processors that run them as one vector (AVX2).
 typedef float Lanes8 __attribute__((vector_size(32)));
 
-// Loads and stores by reference: a 32-byte vector passed by value outside AVX code would
-// change the calling convention.
+// Loads into a reference: a 32-byte vector passed or returned by value outside AVX code
+// would change the calling convention.
 template <typename V>
 [[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
 
-// Weighted averages of the `chains` vectors of bars from bar i on, each bar summed oldest
+// Weighted averages of the kChains vectors of bars from bar i on, each bar summed oldest
 // first as the formula reads, exactly as one bar at a time. The chains are independent, so
 // each add waits on the adder and not on the add before it. The first weight is 1, and 1 x
 // a value is that value: its product needs no multiply, only the add to the zero sum.
@@ -66,6 +66,8 @@ template <typename V>
     return i;
 }
 
+// AVX2 alone, never FMA: a fused multiply-add rounds once where the average rounds each
+// product and then each sum.
 __attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, float* destination,
                                                         int n, int from, int to, float divisor) {
     return WeightedVectors<Lanes8>(source, destination, n, from, to, divisor);
