@@ -1,8 +1,96 @@
 // The moving-average engine every study uses: simple, exponential and weighted averages of
 // one bar-indexed series into another, with the start marker kept in entry 0.
 #include <algorithm>
+#include <cstring>
 
 #include "studies/studykernels.h"
+
+namespace {
+
+// Eight floats side by side, for the processors that run them as one vector (AVX2).
+typedef float Lanes8 __attribute__((vector_size(32)));
+
+// Loads into a reference: a 32-byte vector passed or returned by value outside AVX code
+// would change the calling convention.
+template <typename V>
+[[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+
+// Weighted averages of the kChains vectors of bars from bar i on, each bar summed oldest
+// first as the formula reads, exactly as one bar at a time. The chains are independent, so
+// each add waits on the adder and not on the add before it. The first weight is 1, and 1 x
+// a value is that value: its product needs no multiply, only the add to the zero sum.
+template <typename V, int kChains>
+[[gnu::always_inline]] inline void WeightedBlock(const float* source, float* destination, int n,
+                                                 int i, float divisor) {
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const float* x = source + (i - n);
+    V sums[kChains], v;
+    for (int k = 0; k < kChains; ++k) {
+        Load(v, x + 1 + kWidth * k);
+        sums[k] = V{} + v;
+    }
+    for (int w = 2; w <= n; ++w) {
+        const float weight = float(w);
+        for (int k = 0; k < kChains; ++k) {
+            Load(v, x + w + kWidth * k);
+            sums[k] += weight * v;
+        }
+    }
+    for (int k = 0; k < kChains; ++k) {
+        const V average = sums[k] / divisor;
+        std::memcpy(destination + i + kWidth * k, &average, sizeof average);
+    }
+}
+
+// Bars from .. to in vectors of V, twelve at a time while they last. Every bar's result is
+// the same whichever block computes it, so a last short stretch is covered by a block that
+// ends at `to` and overlaps bars already done. Returns the first bar left for one at a time
+// (only when fewer bars than one vector).
+template <typename V>
+[[gnu::always_inline]] inline int WeightedVectors(const float* source, float* destination, int n,
+                                                  int from, int to, float divisor) {
+    constexpr int kWidth = int(sizeof(V) / sizeof(float)), kChains = 12;
+    constexpr int kBlock = kWidth * kChains;
+    int i = from;
+    for (; i + kBlock - 1 <= to; i += kBlock)
+        WeightedBlock<V, kChains>(source, destination, n, i, divisor);
+    if (i <= to && to - from + 1 >= kBlock) {
+        WeightedBlock<V, kChains>(source, destination, n, to - kBlock + 1, divisor);
+        return to + 1;
+    }
+    for (; i + kWidth - 1 <= to; i += kWidth) WeightedBlock<V, 1>(source, destination, n, i, divisor);
+    if (i <= to && to - from + 1 >= kWidth) {
+        WeightedBlock<V, 1>(source, destination, n, to - kWidth + 1, divisor);
+        return to + 1;
+    }
+    return i;
+}
+
+// AVX2 alone, never FMA: a fused multiply-add rounds once where the average rounds each
+// product and then each sum.
+__attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, float* destination,
+                                                        int n, int from, int to, float divisor) {
+    return WeightedVectors<Lanes8>(source, destination, n, from, to, divisor);
+}
+
+}  // namespace
+
+bool StudyWideLanes() {
+    static const bool able = __builtin_cpu_supports("avx2");
+    return able;
+}
+
+void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
+                         bool wide) {
+    const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
+    int i = wide ? WeightedVectorsWide(source, destination, n, from, to, divisor)
+                 : WeightedVectors<Lanes4>(source, destination, n, from, to, divisor);
+    for (; i <= to; ++i) {
+        float sum = 0.0f;
+        for (int w = 1; w <= n; ++w) sum += float(w) * source[i - n + w];
+        destination[i] = sum / divisor;
+    }
+}
 
 int StudyLastBar(int last) { return std::clamp(last, 0, kSeriesEntries - 1); }
 
@@ -25,31 +113,7 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     }
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
-        const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
-        // Forty-eight bars at a time, each summed oldest first as the formula reads: the same
-        // results as one bar at a time, in twelve four-lane vectors of independent chains
-        // (with fewer, each step waits on the add before it instead of on the adder).
-        constexpr int kChains = 12;
-        int i = start + n;
-        for (; i + 4 * kChains - 1 <= end; i += 4 * kChains) {
-            Lanes4 sums[kChains] = {};
-            const float* x = source + (i - n);
-            for (int w = 1; w <= n; ++w) {
-                const float weight = float(w);
-                for (int k = 0; k < kChains; ++k) sums[k] += weight * LoadLanes(x + w + 4 * k);
-            }
-            for (int k = 0; k < kChains; ++k) StoreLanes(destination + i + 4 * k, sums[k] / divisor);
-        }
-        for (; i + 3 <= end; i += 4) {
-            Lanes4 sum{};
-            for (int w = 1; w <= n; ++w) sum += float(w) * LoadLanes(source + i - n + w);
-            StoreLanes(destination + i, sum / divisor);
-        }
-        for (; i <= end; ++i) {
-            float sum = 0.0f;
-            for (int w = 1; w <= n; ++w) sum += float(w) * source[i - n + w];
-            destination[i] = sum / divisor;
-        }
+        WeightedAverageBars(source, destination, n, start + n, end, StudyWideLanes());
         destination[0] = float(start + n);
         return;
     }

@@ -55,8 +55,8 @@ const Case kCases[] = {{2000, 1, false}, {2000, 7, true}, {1999, 3, false}, {37,
 
 TEST(ExactKernels, WeightedAverage) {
     for (const Case& c : kCases)
-        for (int16_t n : {int16_t(1), int16_t(3), int16_t(20), int16_t(50)})
-            for (int16_t first : {int16_t(1), int16_t(120)}) {
+        for (int16_t n : {int16_t(1), int16_t(2), int16_t(3), int16_t(7), int16_t(20), int16_t(50), int16_t(200)})
+            for (int16_t first : {int16_t(1), int16_t(120), int16_t(c.bars - 1)}) {
                 Bars b = Walk(c.bars, c.seed, c.zeros);
                 std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
                 want[0] = got[0] = 0.0f;
@@ -71,6 +71,54 @@ TEST(ExactKernels, WeightedAverage) {
                 want[0] = float(start + n);
                 ExpectSame(want, got, "weighted");
             }
+}
+
+// The eight-lane and four-lane weighted sums against one bar at a time, on closes strewn
+// with values that show any change in the order of operations: signed zeros, infinities,
+// the processor's NaN, subnormals, products that overflow and sums that cancel. Stretches
+// of every length around the vector and block sizes, from the earliest bar and ending at
+// the last; nothing outside the stretch is written.
+TEST(ExactKernels, WeightedAverageLanesAgree) {
+    uint32_t nanBits = 0xFFC00000u;  // what an invalid operation gives: every NaN here is alike
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {-0.0f, 0.0f, INFINITY, -INFINITY, nan, 1e-40f, -3e-39f, 3e38f, -3e38f,
+                         1e30f, -1e30f, 1e-30f, 16777217.0f, -0.125f};
+    Bars b = Walk(2000, 5, true);
+    uint32_t x = 77;
+    for (int i = 1; i <= 2000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        if ((x >> 24) < 40) b.close[size_t(i)] = odd[(x >> 8) % (sizeof odd / sizeof *odd)];
+        else if ((x >> 24) < 60) b.close[size_t(i)] = -b.close[size_t(i)];
+    }
+    // A stretch of zeros, one of negative zeros and one of subnormals: sums that stay there.
+    for (int i = 300; i < 330; ++i) b.close[size_t(i)] = 0.0f;
+    for (int i = 400; i < 430; ++i) b.close[size_t(i)] = -0.0f;
+    for (int i = 500; i < 530; ++i) b.close[size_t(i)] = 1e-44f;
+    const float* close = b.close.data();
+    const int counts[] = {1, 2, 3, 7, 8, 9, 15, 47, 48, 49, 95, 96, 97, 100, 143, 191, 193, 1000};
+    for (int n : {1, 2, 7, 20, 200})
+        for (int from : {n, n + 3, 295, 397, 1500})
+            for (int count : counts)
+                for (bool toLast : {false, true}) {
+                    const int to = toLast ? 2000 : std::min(2000, from + count - 1);
+                    const int start = toLast ? std::max(from, 2000 - count + 1) : from;
+                    if (start < n) continue;
+                    const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
+                    std::vector<float> want = Series(-1.0f), plain = want, wide = want;
+                    for (int i = start; i <= to; ++i) {
+                        float sum = 0.0f;
+                        for (int w = 1; w <= n; ++w) sum += float(w) * close[i - n + w];
+                        want[size_t(i)] = sum / divisor;
+                    }
+                    SCOPED_TRACE(testing::Message() << "n " << n << ", bars " << start << " to " << to);
+                    WeightedAverageBars(close, plain.data(), n, start, to, false);
+                    ExpectSame(want, plain, "four lanes");
+                    if (!StudyWideLanes()) continue;
+                    WeightedAverageBars(close, wide.data(), n, start, to, true);
+                    ExpectSame(want, wide, "eight lanes");
+                }
+    if (!StudyWideLanes()) GTEST_SKIP() << "no eight-lane vectors on this processor";
 }
 
 TEST(ExactKernels, SimpleAndExponentialAverages) {
