@@ -45,6 +45,13 @@ int32_t Saturate(double v) {
     return int32_t(v);  // truncates toward zero
 }
 
+// A 32-bit total and a figure RecordFigures gave (within 32 bits): exact in 64 bits, so the
+// same as Saturate of their sum as doubles.
+int32_t SaturateSum(int32_t total, int64_t figure) {
+    return int32_t(std::clamp<int64_t>(int64_t(total) + figure, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
 // The list the loader's lookups by file go through, as SearchList sees it.
 ListBlock* MainList() { return MainListBlock(); }
 
@@ -83,7 +90,7 @@ bool AdjustsDistributions(int16_t kind) { return kind == kKindFund && g.generalP
 int16_t Monday(int16_t day) { return int16_t(day - WeekdayIndex(day)); }
 
 // Year * 12 + month of a day. A load asks for every record's month; the calendar is asked once
-// per month only, since the 1st to the 28th of one month always share the key.
+// per month only, for the day's month and its length.
 struct MonthKeys {
     int32_t first = 1, last = 0, key = 0;  // days first..last have key; empty at the start
     int32_t Of(int16_t day) {
@@ -92,8 +99,7 @@ struct MonthKeys {
         SecondsToDate(DaySeconds(day), &d);
         key = int32_t(d.year) * 12 + d.month;
         first = int32_t(day) - (d.day - 1);
-        last = first + 27;
-        if (day > last) first = last = day;  // the 29th to the 31st: just this day
+        last = first + DaysInMonth(d.year, d.month) - 1;
         return key;
     }
 };
@@ -179,7 +185,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
         CloseDataPart(chart);
         return err;
     }
-    std::vector<uint8_t> buf(size_t(kBufferRecords) * kDataRecordSize);
+    uint8_t buf[kBufferRecords * kDataRecordSize];
     int n = 0;
     bool seeded = false, havePeriod = period == Period::kWeek;
     int32_t periodKey = 0;
@@ -189,15 +195,15 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
     bool firstRecord = true;
     while (remaining > 0 && n < kEnoughPeriods) {
         int32_t count = std::min(remaining, kBufferRecords);
-        err = ReadPiece(chart->dataRefNum, count, buf.data());
+        err = ReadPiece(chart->dataRefNum, count, buf);
         if (err) break;
         remaining -= count;
         if (!seeded) {
             int32_t s = 0;
             BarRecord r;
-            UnpackBar(buf.data(), &r);
+            UnpackBar(buf, &r);
             if (period == Period::kWeek) {
-                while (s < count - 1 && r.date > g.today) UnpackBar(buf.data() + size_t(++s) * kDataRecordSize, &r);
+                while (s < count - 1 && r.date > g.today) UnpackBar(buf + size_t(++s) * kDataRecordSize, &r);
             }
             b.date[0] = r.date;
             b.open[0] = r.open;
@@ -209,7 +215,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
         }
         for (int32_t k = 0; k < count; ++k) {
             BarRecord r;
-            UnpackBar(buf.data() + size_t(k) * kDataRecordSize, &r);
+            UnpackBar(buf + size_t(k) * kDataRecordSize, &r);
             if (firstRecord) {  // the window's first record only seeds
                 firstRecord = false;
                 previousClose = r.close;
@@ -235,8 +241,8 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
                 b.high[n] = std::max(b.high[n], r.high);
                 b.low[n] = std::min(b.low[n], r.low);
                 b.close[n] = r.close;
-                b.volume[n] = Saturate(double(b.volume[n]) + double(volume));
-                b.openInterest[n] = Saturate(double(b.openInterest[n]) + double(oi));
+                b.volume[n] = SaturateSum(b.volume[n], volume);
+                b.openInterest[n] = SaturateSum(b.openInterest[n], oi);
                 continue;
             }
             if (n >= kMaxChartBars) break;
@@ -248,8 +254,8 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
             b.low[n] = r.low;
             b.close[n] = r.close;
             if (r.open == 0.0f) HoldOpenInRange(b, n, before);
-            b.volume[n] = Saturate(double(volume));
-            b.openInterest[n] = Saturate(double(oi));
+            b.volume[n] = int32_t(volume);  // RecordFigures gives 32-bit figures
+            b.openInterest[n] = int32_t(oi);
             periodKey = key;
             havePeriod = true;
         }
@@ -337,34 +343,22 @@ inline int32_t SaturateFloat(float v) {
     return v >= 2147483648.0f ? std::numeric_limits<int32_t>::max() : t;
 }
 
-inline uint32_t Word(const uint8_t* p) {
-    uint32_t u;
-    std::memcpy(&u, p, 4);
-    return __builtin_bswap32(u);
-}
-inline float Real(const uint8_t* p) { return std::bit_cast<float>(Word(p)); }
-
 // Stored record p as bar i: RecordFigures for a daily load and the fill, in one go. Only a bar
 // that needs a fill costs a call.
 inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
-    const float high = Real(p + kBRHigh), low = Real(p + kBRLow), close = Real(p + kBRClose);
-    const float open = Real(p + kBROpen), volume = Real(p + kBRVolume);
-    const int32_t oi = int32_t(Word(p + kBROpenInterest));
+    BarRecord r;
+    UnpackBar(p, &r);
     const bool future = kind == kKindFuture;
-    b.high[i] = high;
-    b.low[i] = low;
-    b.close[i] = close;
-    b.open[i] = open;
-    b.date[i] = int16_t(uint16_t(p[kBRDate] << 8 | p[kBRDate + 1]));
-    const int32_t figure = SaturateFloat(volume);
-    const bool none = future & (volume == kNoFiguresVolume) & (oi == kNoFiguresOpenInterest);
-    b.volume[i] = none ? 0 : future ? oi : figure;
-    b.openInterest[i] = none ? 0 : future ? figure : oi;
-    if (IsSpecialBar(high, low, close, open, volume, kind == kKindStock)) {
-        BarRecord r;
-        UnpackBar(p, &r);
-        FillSpecialBar(r, kind, b, i);
-    }
+    b.high[i] = r.high;
+    b.low[i] = r.low;
+    b.close[i] = r.close;
+    b.open[i] = r.open;
+    b.date[i] = r.date;
+    const int32_t figure = SaturateFloat(r.volume);
+    const bool none = future & (r.volume == kNoFiguresVolume) & (r.openInterest == kNoFiguresOpenInterest);
+    b.volume[i] = none ? 0 : future ? r.openInterest : figure;
+    b.openInterest[i] = none ? 0 : future ? figure : r.openInterest;
+    if (IsSpecialBar(r.high, r.low, r.close, r.open, r.volume, kind == kKindStock)) FillSpecialBar(r, kind, b, i);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -374,11 +368,6 @@ bool HasAvx2() {
     return able;
 }
 
-// ConvertOne for eight records at a time, in file order; returns how many records it took (a
-// multiple of eight), the rest are left to ConvertOne. Each 128-bit lane holds four records: lane 0
-// records 0..3, lane 1 records 4..7. Bytes 0..15 of four records transpose into the high, low,
-// close and volume columns; bytes 10..25 give the date, open and OI, whose words then lie on
-// 4-byte boundaries. No load leaves its record.
 // Sixteen bytes at `offset` of record j in lane 0 and of record j + 4 in lane 1.
 __attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int offset) {
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j * kDataRecordSize + offset));
@@ -386,6 +375,11 @@ __attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int
     return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
+// ConvertOne for eight records at a time, in file order; returns how many records it took (a
+// multiple of eight), the rest are left to ConvertOne. Each 128-bit lane holds four records: lane 0
+// records 0..3, lane 1 records 4..7. Bytes 0..15 of four records transpose into the high, low,
+// close and volume columns; bytes 10..25 give the date, open and OI, whose words then lie on
+// 4-byte boundaries. No load leaves its record.
 __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind,
                                                                   BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 &&

@@ -374,6 +374,29 @@ TEST_F(LoadTest, MonthsCompareYearAndMonth) {
     EXPECT_FLOAT_EQ(block->high[2], 13);
 }
 
+// Month ends of every length, a leap day among them, each close to the 1st after it.
+TEST_F(LoadTest, MonthsEndOnTheirLastDay) {
+    struct Day { int year, month, day; };
+    const Day days[] = {{2004, 1, 29}, {2004, 1, 30}, {2004, 1, 31}, {2004, 2, 1},  {2004, 2, 28},
+                        {2004, 2, 29}, {2004, 3, 1},  {2004, 3, 31}, {2004, 4, 1},  {2004, 4, 30},
+                        {2004, 5, 1},  {2004, 12, 31}, {2005, 1, 1}, {2005, 2, 28}, {2005, 3, 1}};
+    std::vector<Bar> bars;
+    for (const Day& d : days) bars.push_back({11, 9, 10, 100, DayOf(d.year, d.month, d.day), 10, 0});
+    g.today = DayOf(2006, 1, 1);
+    ASSERT_EQ(Load("MonthEnds", bars, 1, 3), noErr);
+    // The window starts at record 2, which seeds; each month is its last day and the sum of its
+    // volumes.
+    const struct { Day last; int32_t volume; } months[] = {
+        {{2004, 1, 31}, 100}, {{2004, 2, 29}, 300}, {{2004, 3, 31}, 200}, {{2004, 4, 30}, 200},
+        {{2004, 5, 1}, 100},  {{2004, 12, 31}, 100}, {{2005, 1, 1}, 100}, {{2005, 2, 28}, 100},
+        {{2005, 3, 1}, 100}};
+    ASSERT_EQ(chart.lastBar, int16_t(std::size(months)));
+    for (int i = 0; i < int(std::size(months)); ++i) {
+        EXPECT_EQ(block->date[i + 1], DayOf(months[i].last.year, months[i].last.month, months[i].last.day)) << i;
+        EXPECT_EQ(block->volume[i + 1], months[i].volume) << i;
+    }
+}
+
 TEST_F(LoadTest, DrawnLinesAreReadPastAGap) {
     std::vector<uint8_t> line(22, 0), drop(12, 0);
     line[0] = 1;
