@@ -399,6 +399,7 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
     const __m256 lowest = _mm256_set1_ps(-2147483648.0f), highest = _mm256_set1_ps(2147483520.0f);
     const __m256 beyond = _mm256_set1_ps(2147483648.0f);
     const __m256i most = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
+    const __m256i previous = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);  // lane j takes lane j - 1
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
         const uint8_t* p = in + size_t(k) * kDataRecordSize;
@@ -425,24 +426,39 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
             future, _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
                                      _mm256_cmpeq_epi32(oi, noFiguresOI)));
         const int i = at + int(k);
-        _mm256_storeu_ps(b.high + i, high);
-        _mm256_storeu_ps(b.low + i, low);
-        _mm256_storeu_ps(b.close + i, close);
-        _mm256_storeu_ps(b.open + i, open);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.date + i), _mm256_castsi256_si128(date));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i),
                             _mm256_andnot_si256(none, _mm256_blendv_epi8(figure, oi, future)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i),
                             _mm256_andnot_si256(none, _mm256_blendv_epi8(oi, figure, future)));
-        // IsSpecialBar; the fills go in file order, each after the bar before it is whole.
+        // IsSpecialBar and FillSpecialBar. Without an empty stock day among the eight no fill
+        // changes a close, so the close before each bar is the stored one (the block's for the
+        // first) and the holidays and missing opens are filled here; else the fills go one by
+        // one in file order, each after the bar before it is whole.
         const __m256 empty = _mm256_and_ps(stock, _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
                                                                 _mm256_cmp_ps(low, cent, _CMP_LT_OQ)));
         const __m256 holiday = _mm256_and_ps(
             _mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
             _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
-        const __m256 special = _mm256_or_ps(_mm256_or_ps(empty, holiday), _mm256_cmp_ps(open, zero, _CMP_EQ_OQ));
-        for (unsigned fills = unsigned(_mm256_movemask_ps(special)); fills; fills &= fills - 1) {
-            const int j = std::countr_zero(fills);
+        const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
+        const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
+        if (fills && !_mm256_movemask_ps(empty)) {
+            const __m256 before = _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
+            const __m256 above = _mm256_cmp_ps(before, high, _CMP_GT_OQ);
+            const __m256 below = _mm256_andnot_ps(above, _mm256_cmp_ps(before, low, _CMP_LT_OQ));
+            const __m256 inRange = _mm256_blendv_ps(_mm256_blendv_ps(before, high, above), low, below);
+            _mm256_storeu_ps(b.open + i, _mm256_blendv_ps(open, inRange, _mm256_andnot_ps(holiday, noOpen)));
+            _mm256_storeu_ps(b.high + i, _mm256_blendv_ps(high, close, holiday));
+            _mm256_storeu_ps(b.low + i, _mm256_blendv_ps(low, close, holiday));
+            _mm256_storeu_ps(b.close + i, close);
+            continue;
+        }
+        _mm256_storeu_ps(b.high + i, high);
+        _mm256_storeu_ps(b.low + i, low);
+        _mm256_storeu_ps(b.close + i, close);
+        _mm256_storeu_ps(b.open + i, open);
+        for (unsigned left = fills; left; left &= left - 1) {
+            const int j = std::countr_zero(left);
             BarRecord r;
             UnpackBar(p + size_t(j) * kDataRecordSize, &r);
             FillSpecialBar(r, kind, b, i + j);
