@@ -343,8 +343,8 @@ inline int32_t SaturateFloat(float v) {
     return v >= 2147483648.0f ? std::numeric_limits<int32_t>::max() : t;
 }
 
-// Stored record p as bar i: RecordFigures for a daily load and the fill, in one go. Only a bar
-// that needs a fill costs a call.
+// Stored record p as bar i: RecordFigures for a daily load and the fill, in one go; only a bar
+// IsSpecialBar picks goes through FillSpecialBar's tests.
 inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
     BarRecord r;
     UnpackBar(p, &r);
@@ -443,7 +443,8 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
         const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
         const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
         if (fills && !_mm256_movemask_ps(empty)) {
-            const __m256 before = _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
+            const __m256 before =
+                _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
             const __m256 above = _mm256_cmp_ps(before, high, _CMP_GT_OQ);
             const __m256 below = _mm256_andnot_ps(above, _mm256_cmp_ps(before, low, _CMP_LT_OQ));
             const __m256 inRange = _mm256_blendv_ps(_mm256_blendv_ps(before, high, above), low, below);
@@ -668,8 +669,8 @@ OSErr LoadDaily(KWWindowRec* chart) {
     chart->noSavePrompt = 0;
     LoadManualLines(chart);  // while the data part is open, its resource part opens beside it
     CloseDataPart(chart);
-    if (kind == kKindGeneralMarket)
-        for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
+    if (kind == kKindGeneralMarket)  // SaturateFloat is Saturate for a float, and goes several bars at a time
+        for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = SaturateFloat(b.close[i]);
     return err;
 }
 }  // namespace

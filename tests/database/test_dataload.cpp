@@ -281,6 +281,23 @@ TEST_F(LoadTest, FuturesFiguresAndTheNoFiguresMark) {
     EXPECT_EQ(block->openInterest[3], INT32_MAX);
 }
 
+// A breadth file's bars carry their close, saturated into 32 bits, as open interest.
+TEST_F(LoadTest, GeneralMarketCloseBecomesOpenInterest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float close; int32_t oi; } rows[] = {
+        {12.7f, 12},   {-12.7f, -12},        {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {nan, 0},
+        {-0.0f, 0},    {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX}, {1500.5f, 1500}};
+    std::vector<Bar> bars = Weekdays(6000, int(std::size(rows)));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i].close = rows[i].close;
+        bars[i].open = 1;  // no fill takes the close before it
+        bars[i].oi = 77;
+    }
+    ASSERT_EQ(Load("Breadth", bars, kKindGeneralMarket, 1), noErr);
+    ASSERT_EQ(chart.lastBar, int16_t(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) EXPECT_EQ(block->openInterest[i + 1], rows[i].oi) << i;
+}
+
 TEST_F(LoadTest, FundDistributionsLowerEarlierBars) {
     std::vector<Bar> bars = Weekdays(6000, 8);
     bars[4].oi = 250;
