@@ -345,19 +345,24 @@ inline int32_t SaturateFloat(float v) {
 
 // Stored record p as bar i: RecordFigures for a daily load and the fill, in one go; only a bar
 // IsSpecialBar picks goes through FillSpecialBar's tests.
+// Bar i's volume and open interest from a stored volume and OI, as RecordFigures gives them
+// for a daily load.
+inline void PutFigures(BarBlock& b, int i, float volume, int32_t oi, bool future) {
+    const int32_t figure = SaturateFloat(volume);
+    const bool none = future & (volume == kNoFiguresVolume) & (oi == kNoFiguresOpenInterest);
+    b.volume[i] = none ? 0 : future ? oi : figure;
+    b.openInterest[i] = none ? 0 : future ? figure : oi;
+}
+
 inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
     BarRecord r;
     UnpackBar(p, &r);
-    const bool future = kind == kKindFuture;
     b.high[i] = r.high;
     b.low[i] = r.low;
     b.close[i] = r.close;
     b.open[i] = r.open;
     b.date[i] = r.date;
-    const int32_t figure = SaturateFloat(r.volume);
-    const bool none = future & (r.volume == kNoFiguresVolume) & (r.openInterest == kNoFiguresOpenInterest);
-    b.volume[i] = none ? 0 : future ? r.openInterest : figure;
-    b.openInterest[i] = none ? 0 : future ? figure : r.openInterest;
+    PutFigures(b, i, r.volume, r.openInterest, kind == kKindFuture);
     if (IsSpecialBar(r.high, r.low, r.close, r.open, r.volume, kind == kKindStock)) FillSpecialBar(r, kind, b, i);
 }
 
@@ -366,6 +371,82 @@ inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
 bool HasAvx2() {
     static const bool able = __builtin_cpu_supports("avx2");
     return able;
+}
+bool HasSsse3() {
+    static const bool able = __builtin_cpu_supports("ssse3");
+    return able;
+}
+
+// Sixteen bytes as four big-endian words.
+__attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
+    const __m128i turn = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), turn);
+}
+
+// ConvertOne for records 0..n-1 where the processor has SSSE3 but not AVX2, in three passes.
+// The first moves the stored fields into the block (volume as its bits), four records at a time:
+// high, low, close and volume of four records are one 4 x 4 transpose, open and OI two more;
+// each group reads 8 bytes past its fourth record, so a fifth must follow. The second works on
+// the block's columns alone, so the compiler does it several bars at a time. The fills then go
+// in file order: each may take the close the one before it left.
+__attribute__((target("ssse3"))) int32_t ConvertFourAtATimeSsse3(const uint8_t* in, int32_t n, int16_t kind,
+                                                                   BarBlock& b, int at) {
+    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
+                  kBROpenInterest == 22);
+    KW_ASSERT(at >= 1 && at + n <= kBarBlockEntries);
+    int32_t k = 0;
+    for (; k + 4 < n; k += 4) {
+        const uint8_t* p = in + size_t(k) * kDataRecordSize;
+        __m128 r0 = _mm_castsi128_ps(LoadWords(p)), r1 = _mm_castsi128_ps(LoadWords(p + kDataRecordSize));
+        __m128 r2 = _mm_castsi128_ps(LoadWords(p + 2 * kDataRecordSize));
+        __m128 r3 = _mm_castsi128_ps(LoadWords(p + 3 * kDataRecordSize));
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const int i = at + int(k);
+        _mm_storeu_ps(b.high + i, r0);
+        _mm_storeu_ps(b.low + i, r1);
+        _mm_storeu_ps(b.close + i, r2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.volume + i), _mm_castps_si128(r3));
+        const __m128i o0 = LoadWords(p + kBROpen), o1 = LoadWords(p + kDataRecordSize + kBROpen);
+        const __m128i o2 = LoadWords(p + 2 * kDataRecordSize + kBROpen);
+        const __m128i o3 = LoadWords(p + 3 * kDataRecordSize + kBROpen);
+        const __m128i low01 = _mm_unpacklo_epi32(o0, o1), low23 = _mm_unpacklo_epi32(o2, o3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.open + i), _mm_unpacklo_epi64(low01, low23));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.openInterest + i), _mm_unpackhi_epi64(low01, low23));
+        for (int j = 0; j < 4; ++j) b.date[i + j] = GetI16BE(p + size_t(j) * kDataRecordSize + kBRDate);
+    }
+    for (; k < n; ++k) {
+        BarRecord r;
+        UnpackBar(in + size_t(k) * kDataRecordSize, &r);
+        const int i = at + int(k);
+        b.high[i] = r.high;
+        b.low[i] = r.low;
+        b.close[i] = r.close;
+        b.open[i] = r.open;
+        b.date[i] = r.date;
+        b.volume[i] = std::bit_cast<int32_t>(r.volume);
+        b.openInterest[i] = r.openInterest;
+    }
+    const bool stock = kind == kKindStock, future = kind == kKindFuture;
+    uint8_t special[kBarBlockEntries + 7];
+    for (k = 0; k < n; ++k) {
+        const int i = at + int(k);
+        const float volume = std::bit_cast<float>(b.volume[i]);
+        PutFigures(b, i, volume, b.openInterest[i], future);
+        special[k] = IsSpecialBar(b.high[i], b.low[i], b.close[i], b.open[i], volume, stock);
+    }
+    std::memset(special + n, 0, 7);
+    for (k = 0; k < n; k += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, special + k, 8);
+        if (!eight) continue;  // most runs of eight bars need no fill
+        for (int32_t j = k; j < std::min(n, k + 8); ++j) {
+            if (!special[j]) continue;
+            BarRecord r;
+            UnpackBar(in + size_t(j) * kDataRecordSize, &r);
+            FillSpecialBar(r, kind, b, at + j);
+        }
+    }
+    return n;
 }
 
 // Sixteen bytes at `offset` of record j in lane 0 and of record j + 4 in lane 1.
@@ -468,11 +549,20 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
     return k;
 }
 
-int32_t ConvertAtSpeed(const uint8_t* in, int32_t n, int16_t kind, BarBlock& b, int at) {
-    return HasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : 0;
+// How many of the records `path` took, or -1 where the processor does not have it.
+int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, BarBlock& b, int at) {
+    if (path == ConvertPath::kFastest)
+        path = HasAvx2() ? ConvertPath::kEightAtATime : HasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
+    switch (path) {
+    case ConvertPath::kEightAtATime: return HasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
+    case ConvertPath::kFourAtATime: return HasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
+    default: return 0;
+    }
 }
 #else
-int32_t ConvertAtSpeed(const uint8_t*, int32_t, int16_t, BarBlock&, int) { return 0; }
+int32_t ConvertBy(ConvertPath path, const uint8_t*, int32_t, int16_t, BarBlock&, int) {
+    return path == ConvertPath::kPlain || path == ConvertPath::kFastest ? 0 : -1;
+}
 #endif
 
 // Each distribution reaches the bars before it. The fills never take an adjusted close (the
@@ -483,11 +573,13 @@ void TakeOffDistributions(BarBlock& b, int first, int32_t count) {
         if (b.openInterest[i] > 0) SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
 }
 
-void ConvertRecords(bool atSpeed, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
+bool ConvertRecords(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
                     BarBlock& b, int first) {
-    int32_t k = atSpeed ? ConvertAtSpeed(raw, count, kind, b, first) : 0;
+    int32_t k = ConvertBy(path, raw, count, kind, b, first);
+    if (k < 0) return false;
     for (; k < count; ++k) ConvertOne(raw + size_t(k) * kDataRecordSize, kind, b, first + int(k));
     if (adjustDistributions) TakeOffDistributions(b, first, count);
+    return true;
 }
 }  // namespace
 
@@ -508,12 +600,12 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
 
 void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
                          int first) {
-    ConvertRecords(true, raw, count, kind, adjustDistributions, b, first);
+    ConvertRecords(ConvertPath::kFastest, raw, count, kind, adjustDistributions, b, first);
 }
 
-void ConvertDailyRecordsPlain(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
-                              int first) {
-    ConvertRecords(false, raw, count, kind, adjustDistributions, b, first);
+bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
+                           BarBlock& b, int first) {
+    return ConvertRecords(path, raw, count, kind, adjustDistributions, b, first);
 }
 
 bool LoadAdjustsDistributions(int16_t kind) { return AdjustsDistributions(kind); }

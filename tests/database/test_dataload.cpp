@@ -156,34 +156,42 @@ void Scramble(BarBlock& b) {
 }
 }  // namespace
 
-// The processor's path, the plain path and one record at a time agree bit for bit, for every
-// kind, over windows of every length around the eight records the fast path takes at a time,
-// placed at an odd bar as well as bar 1.
+// Every route the processor offers, and one record at a time, agree bit for bit with the plain
+// route, for every kind, over windows of every length around the four and eight records the
+// faster routes take at a time, placed at an odd bar as well as bar 1.
 TEST(DailyConversion, EveryPathGivesTheSameBits) {
-    auto fast = std::make_unique<BarBlock>(), plain = std::make_unique<BarBlock>(), one = std::make_unique<BarBlock>();
+    auto plain = std::make_unique<BarBlock>(), other = std::make_unique<BarBlock>();
     const std::vector<uint8_t> raw = OddRecords(kMaxChartBars, 2024);
-    for (int32_t count : {0, 1, 7, 8, 9, 15, 16, 17, 23, 999, kMaxChartBars - 3})
+    for (int32_t count : {0, 1, 4, 5, 7, 8, 9, 15, 16, 17, 23, 999, kMaxChartBars - 3}) {
+        // A window of its own, ending where its last record does: a read past it is a fault the
+        // sanitizer build reports.
+        const std::vector<uint8_t> window(raw.begin(), raw.begin() + ptrdiff_t(count) * kDataRecordSize);
         for (int first : {1, 4}) {
             if (first + count > kBarBlockEntries) continue;
             for (int16_t kind = 0; kind <= 10; ++kind)
                 for (bool adjust : {false, true}) {
                     if (adjust && count > 100) continue;  // each distribution costs a pass over the bars before it
-                    Scramble(*fast);
-                    Scramble(*plain);
-                    Scramble(*one);
-                    ConvertDailyRecords(raw.data(), count, kind, adjust, *fast, first);
-                    ConvertDailyRecordsPlain(raw.data(), count, kind, adjust, *plain, first);
-                    for (int32_t k = 0; k < count; ++k) {
-                        BarRecord r;
-                        UnpackBar(raw.data() + size_t(k) * kDataRecordSize, &r);
-                        ConvertDailyRecord(r, kind, adjust, *one, first + k);
-                    }
                     SCOPED_TRACE(testing::Message() << "count " << count << " first " << first << " kind " << kind
                                                     << " adjust " << adjust);
-                    EXPECT_EQ(std::memcmp(fast.get(), plain.get(), sizeof(BarBlock)), 0);
-                    EXPECT_EQ(std::memcmp(one.get(), plain.get(), sizeof(BarBlock)), 0);
+                    Scramble(*plain);
+                    ASSERT_TRUE(
+                        ConvertDailyRecordsBy(ConvertPath::kPlain, window.data(), count, kind, adjust, *plain, first));
+                    Scramble(*other);
+                    for (int32_t k = 0; k < count; ++k) {
+                        BarRecord r;
+                        UnpackBar(window.data() + size_t(k) * kDataRecordSize, &r);
+                        ConvertDailyRecord(r, kind, adjust, *other, first + k);
+                    }
+                    EXPECT_EQ(std::memcmp(other.get(), plain.get(), sizeof(BarBlock)), 0) << "one at a time";
+                    for (ConvertPath path :
+                         {ConvertPath::kFourAtATime, ConvertPath::kEightAtATime, ConvertPath::kFastest}) {
+                        Scramble(*other);
+                        if (!ConvertDailyRecordsBy(path, window.data(), count, kind, adjust, *other, first)) continue;
+                        EXPECT_EQ(std::memcmp(other.get(), plain.get(), sizeof(BarBlock)), 0) << "route " << int(path);
+                    }
                 }
         }
+    }
 }
 
 namespace {
