@@ -64,7 +64,7 @@ struct YearRange {
     int16_t highDate, lowDate;
 };
 YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff);
-YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff);
+YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff);  // bar by bar, for the tests
 OSErr GetWeeklyData(KWWindowRec* chart);
 OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);
