@@ -108,16 +108,6 @@ void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]) {
     PutF32BE(out + kDHCommission, h.commission);
 }
 
-void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b) {
-    b->high = GetF32BE(in + kBRHigh);
-    b->low = GetF32BE(in + kBRLow);
-    b->close = GetF32BE(in + kBRClose);
-    b->volume = GetF32BE(in + kBRVolume);
-    b->date = GetI16BE(in + kBRDate);
-    b->open = GetF32BE(in + kBROpen);
-    b->openInterest = GetI32BE(in + kBROpenInterest);
-}
-
 void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]) {
     PutF32BE(out + kBRHigh, b.high);
     PutF32BE(out + kBRLow, b.low);

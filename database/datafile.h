@@ -51,7 +51,16 @@ void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h);
 void CorrectHeader(DataFileHeader* h);
 void PackHeader(const DataFileHeader& h, uint8_t out[kDataRecordSize]);  // reserved fields 0
 // The fields as stored: for futures volume holds open interest and openInterest the volume.
-void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b);
+// Inline: the loaders take every record through it.
+inline void UnpackBar(const uint8_t in[kDataRecordSize], BarRecord* b) {
+    b->high = GetF32BE(in + kBRHigh);
+    b->low = GetF32BE(in + kBRLow);
+    b->close = GetF32BE(in + kBRClose);
+    b->volume = GetF32BE(in + kBRVolume);
+    b->date = GetI16BE(in + kBRDate);
+    b->open = GetF32BE(in + kBROpen);
+    b->openInterest = GetI32BE(in + kBROpenInterest);
+}
 void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]);
 // The list entry takes a bar written as its file's newest: last date, prices, volume and open
 // interest, and the 52-week range widened to hold it.

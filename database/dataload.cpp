@@ -45,6 +45,13 @@ int32_t Saturate(double v) {
     return int32_t(v);  // truncates toward zero
 }
 
+// A 32-bit total and a figure RecordFigures gave (within 32 bits): exact in 64 bits, so the
+// same as Saturate of their sum as doubles.
+int32_t SaturateSum(int32_t total, int64_t figure) {
+    return int32_t(std::clamp<int64_t>(int64_t(total) + figure, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max()));
+}
+
 // The list the loader's lookups by file go through, as SearchList sees it.
 ListBlock* MainList() { return MainListBlock(); }
 
@@ -83,7 +90,7 @@ bool AdjustsDistributions(int16_t kind) { return kind == kKindFund && g.generalP
 int16_t Monday(int16_t day) { return int16_t(day - WeekdayIndex(day)); }
 
 // Year * 12 + month of a day. A load asks for every record's month; the calendar is asked once
-// per month only, since the 1st to the 28th of one month always share the key.
+// per month only, for the day's month and its length.
 struct MonthKeys {
     int32_t first = 1, last = 0, key = 0;  // days first..last have key; empty at the start
     int32_t Of(int16_t day) {
@@ -92,8 +99,7 @@ struct MonthKeys {
         SecondsToDate(DaySeconds(day), &d);
         key = int32_t(d.year) * 12 + d.month;
         first = int32_t(day) - (d.day - 1);
-        last = first + 27;
-        if (day > last) first = last = day;  // the 29th to the 31st: just this day
+        last = first + DaysInMonth(d.year, d.month) - 1;
         return key;
     }
 };
@@ -179,7 +185,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
         CloseDataPart(chart);
         return err;
     }
-    std::vector<uint8_t> buf(size_t(kBufferRecords) * kDataRecordSize);
+    uint8_t buf[kBufferRecords * kDataRecordSize];
     int n = 0;
     bool seeded = false, havePeriod = period == Period::kWeek;
     int32_t periodKey = 0;
@@ -189,15 +195,15 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
     bool firstRecord = true;
     while (remaining > 0 && n < kEnoughPeriods) {
         int32_t count = std::min(remaining, kBufferRecords);
-        err = ReadPiece(chart->dataRefNum, count, buf.data());
+        err = ReadPiece(chart->dataRefNum, count, buf);
         if (err) break;
         remaining -= count;
         if (!seeded) {
             int32_t s = 0;
             BarRecord r;
-            UnpackBar(buf.data(), &r);
+            UnpackBar(buf, &r);
             if (period == Period::kWeek) {
-                while (s < count - 1 && r.date > g.today) UnpackBar(buf.data() + size_t(++s) * kDataRecordSize, &r);
+                while (s < count - 1 && r.date > g.today) UnpackBar(buf + size_t(++s) * kDataRecordSize, &r);
             }
             b.date[0] = r.date;
             b.open[0] = r.open;
@@ -209,7 +215,7 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
         }
         for (int32_t k = 0; k < count; ++k) {
             BarRecord r;
-            UnpackBar(buf.data() + size_t(k) * kDataRecordSize, &r);
+            UnpackBar(buf + size_t(k) * kDataRecordSize, &r);
             if (firstRecord) {  // the window's first record only seeds
                 firstRecord = false;
                 previousClose = r.close;
@@ -235,8 +241,8 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
                 b.high[n] = std::max(b.high[n], r.high);
                 b.low[n] = std::min(b.low[n], r.low);
                 b.close[n] = r.close;
-                b.volume[n] = Saturate(double(b.volume[n]) + double(volume));
-                b.openInterest[n] = Saturate(double(b.openInterest[n]) + double(oi));
+                b.volume[n] = SaturateSum(b.volume[n], volume);
+                b.openInterest[n] = SaturateSum(b.openInterest[n], oi);
                 continue;
             }
             if (n >= kMaxChartBars) break;
@@ -248,8 +254,8 @@ OSErr LoadPeriods(KWWindowRec* chart, Period period) {
             b.low[n] = r.low;
             b.close[n] = r.close;
             if (r.open == 0.0f) HoldOpenInRange(b, n, before);
-            b.volume[n] = Saturate(double(volume));
-            b.openInterest[n] = Saturate(double(oi));
+            b.volume[n] = int32_t(volume);  // RecordFigures gives 32-bit figures
+            b.openInterest[n] = int32_t(oi);
             periodKey = key;
             havePeriod = true;
         }
@@ -337,59 +343,244 @@ inline int32_t SaturateFloat(float v) {
     return v >= 2147483648.0f ? std::numeric_limits<int32_t>::max() : t;
 }
 
-inline uint32_t Word(const uint8_t* p) {
-    uint32_t u;
-    std::memcpy(&u, p, 4);
-    return __builtin_bswap32(u);
+// Stored record p as bar i: RecordFigures for a daily load and the fill, in one go; only a bar
+// IsSpecialBar picks goes through FillSpecialBar's tests.
+// Bar i's volume and open interest from a stored volume and OI, as RecordFigures gives them
+// for a daily load.
+inline void PutFigures(BarBlock& b, int i, float volume, int32_t oi, bool future) {
+    const int32_t figure = SaturateFloat(volume);
+    const bool none = future & (volume == kNoFiguresVolume) & (oi == kNoFiguresOpenInterest);
+    b.volume[i] = none ? 0 : future ? oi : figure;
+    b.openInterest[i] = none ? 0 : future ? figure : oi;
 }
-inline float Real(const uint8_t* p) { return std::bit_cast<float>(Word(p)); }
+
+inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
+    BarRecord r;
+    UnpackBar(p, &r);
+    b.high[i] = r.high;
+    b.low[i] = r.low;
+    b.close[i] = r.close;
+    b.open[i] = r.open;
+    b.date[i] = r.date;
+    PutFigures(b, i, r.volume, r.openInterest, kind == kKindFuture);
+    if (IsSpecialBar(r.high, r.low, r.close, r.open, r.volume, kind == kKindStock)) FillSpecialBar(r, kind, b, i);
+}
 
 #if defined(__x86_64__) || defined(__i386__)
+// The program is built for the baseline processor; the loops below that need more ask first.
+bool HasAvx2() {
+    static const bool able = __builtin_cpu_supports("avx2");
+    return able;
+}
+bool HasSsse3() {
+    static const bool able = __builtin_cpu_supports("ssse3");
+    return able;
+}
+
 // Sixteen bytes as four big-endian words.
 __attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
     const __m128i turn = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), turn);
 }
 
-// The first pass below for four records at a time where the processor can turn bytes round
-// in one step: high, low, close and volume of four records are one 4 x 4 transpose, open and
-// OI two more. Returns how many records it moved; the rest go one by one.
-__attribute__((target("ssse3"))) int32_t MoveFourAtATimeSsse3(const uint8_t* in, int32_t n, BarBlock& b, int at) {
+// ConvertOne for records 0..n-1 where the processor has SSSE3 but not AVX2, in three passes.
+// The first moves the stored fields into the block (volume as its bits), four records at a time:
+// high, low, close and volume of four records are one 4 x 4 transpose, open and OI two more;
+// each group reads 8 bytes past its fourth record, so a fifth must follow. The second works on
+// the block's columns alone, so the compiler does it several bars at a time. The fills then go
+// in file order: each may take the close the one before it left.
+__attribute__((target("ssse3"))) int32_t ConvertFourAtATimeSsse3(const uint8_t* in, int32_t n, int16_t kind,
+                                                                   BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
                   kBROpenInterest == 22);
-    const auto load = LoadWords;
+    KW_ASSERT(at >= 1 && at + n <= kBarBlockEntries);
     int32_t k = 0;
-    // Each group reads 8 bytes past its fourth record: a fifth record must follow.
     for (; k + 4 < n; k += 4) {
         const uint8_t* p = in + size_t(k) * kDataRecordSize;
-        __m128 r0 = _mm_castsi128_ps(load(p)), r1 = _mm_castsi128_ps(load(p + kDataRecordSize));
-        __m128 r2 = _mm_castsi128_ps(load(p + 2 * kDataRecordSize)), r3 = _mm_castsi128_ps(load(p + 3 * kDataRecordSize));
+        __m128 r0 = _mm_castsi128_ps(LoadWords(p)), r1 = _mm_castsi128_ps(LoadWords(p + kDataRecordSize));
+        __m128 r2 = _mm_castsi128_ps(LoadWords(p + 2 * kDataRecordSize));
+        __m128 r3 = _mm_castsi128_ps(LoadWords(p + 3 * kDataRecordSize));
         _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
         const int i = at + int(k);
         _mm_storeu_ps(b.high + i, r0);
         _mm_storeu_ps(b.low + i, r1);
         _mm_storeu_ps(b.close + i, r2);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.volume + i), _mm_castps_si128(r3));
-        const __m128i o0 = load(p + kBROpen), o1 = load(p + kDataRecordSize + kBROpen);
-        const __m128i o2 = load(p + 2 * kDataRecordSize + kBROpen), o3 = load(p + 3 * kDataRecordSize + kBROpen);
+        const __m128i o0 = LoadWords(p + kBROpen), o1 = LoadWords(p + kDataRecordSize + kBROpen);
+        const __m128i o2 = LoadWords(p + 2 * kDataRecordSize + kBROpen);
+        const __m128i o3 = LoadWords(p + 3 * kDataRecordSize + kBROpen);
         const __m128i low01 = _mm_unpacklo_epi32(o0, o1), low23 = _mm_unpacklo_epi32(o2, o3);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.open + i), _mm_unpacklo_epi64(low01, low23));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.openInterest + i), _mm_unpackhi_epi64(low01, low23));
-        for (int j = 0; j < 4; ++j) {
-            const uint8_t* d = p + size_t(j) * kDataRecordSize + kBRDate;
-            b.date[i + j] = int16_t(uint16_t(d[0] << 8 | d[1]));
+        for (int j = 0; j < 4; ++j) b.date[i + j] = GetI16BE(p + size_t(j) * kDataRecordSize + kBRDate);
+    }
+    for (; k < n; ++k) {
+        BarRecord r;
+        UnpackBar(in + size_t(k) * kDataRecordSize, &r);
+        const int i = at + int(k);
+        b.high[i] = r.high;
+        b.low[i] = r.low;
+        b.close[i] = r.close;
+        b.open[i] = r.open;
+        b.date[i] = r.date;
+        b.volume[i] = std::bit_cast<int32_t>(r.volume);
+        b.openInterest[i] = r.openInterest;
+    }
+    const bool stock = kind == kKindStock, future = kind == kKindFuture;
+    uint8_t special[kBarBlockEntries + 7];
+    for (k = 0; k < n; ++k) {
+        const int i = at + int(k);
+        const float volume = std::bit_cast<float>(b.volume[i]);
+        PutFigures(b, i, volume, b.openInterest[i], future);
+        special[k] = IsSpecialBar(b.high[i], b.low[i], b.close[i], b.open[i], volume, stock);
+    }
+    std::memset(special + n, 0, 7);
+    for (k = 0; k < n; k += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, special + k, 8);
+        if (!eight) continue;  // most runs of eight bars need no fill
+        for (int32_t j = k; j < std::min(n, k + 8); ++j) {
+            if (!special[j]) continue;
+            BarRecord r;
+            UnpackBar(in + size_t(j) * kDataRecordSize, &r);
+            FillSpecialBar(r, kind, b, at + j);
+        }
+    }
+    return n;
+}
+
+// Sixteen bytes at `offset` of record j in lane 0 and of record j + 4 in lane 1.
+__attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int offset) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j * kDataRecordSize + offset));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (j + 4) * kDataRecordSize + offset));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// ConvertOne for eight records at a time, in file order; returns how many records it took (a
+// multiple of eight), the rest are left to ConvertOne. Each 128-bit lane holds four records: lane 0
+// records 0..3, lane 1 records 4..7. Bytes 0..15 of four records transpose into the high, low,
+// close and volume columns; bytes 10..25 give the date, open and OI, whose words then lie on
+// 4-byte boundaries. No load leaves its record.
+__attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind,
+                                                                  BarBlock& b, int at) {
+    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 &&
+                  kBROpen == 18 && kBROpenInterest == 22);
+    constexpr int kTail = 10;  // start of the second 16 bytes read of a record
+    const __m256i turn = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
+                                          3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    // The date is the last two bytes of the word at kTail + 4: turned and gathered low in each lane.
+    const __m256i dates = _mm256_setr_epi8(3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1,
+                                           3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 stock = _mm256_castsi256_ps(_mm256_set1_epi32(kind == kKindStock ? -1 : 0));
+    const __m256i future = _mm256_set1_epi32(kind == kKindFuture ? -1 : 0);
+    const __m256i noFiguresOI = _mm256_set1_epi32(kNoFiguresOpenInterest);
+    const __m256 noFiguresVolume = _mm256_set1_ps(kNoFiguresVolume);
+    const __m256 one = _mm256_set1_ps(1.0f), cent = _mm256_set1_ps(0.01f);
+    const __m256 lowest = _mm256_set1_ps(-2147483648.0f), highest = _mm256_set1_ps(2147483520.0f);
+    const __m256 beyond = _mm256_set1_ps(2147483648.0f);
+    const __m256i most = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
+    const __m256i previous = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);  // lane j takes lane j - 1
+    int32_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const uint8_t* p = in + size_t(k) * kDataRecordSize;
+        const __m256i a0 = Pair(p, 0, 0), a1 = Pair(p, 1, 0), a2 = Pair(p, 2, 0), a3 = Pair(p, 3, 0);
+        const __m256i t0 = _mm256_unpacklo_epi32(a0, a1), t1 = _mm256_unpackhi_epi32(a0, a1);
+        const __m256i t2 = _mm256_unpacklo_epi32(a2, a3), t3 = _mm256_unpackhi_epi32(a2, a3);
+        const __m256 high = _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_unpacklo_epi64(t0, t2), turn));
+        const __m256 low = _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(t0, t2), turn));
+        const __m256 close = _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_unpacklo_epi64(t1, t3), turn));
+        const __m256 volume = _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(t1, t3), turn));
+        const __m256i c0 = Pair(p, 0, kTail), c1 = Pair(p, 1, kTail), c2 = Pair(p, 2, kTail), c3 = Pair(p, 3, kTail);
+        const __m256i u0 = _mm256_unpacklo_epi32(c0, c1), u1 = _mm256_unpackhi_epi32(c0, c1);
+        const __m256i u2 = _mm256_unpacklo_epi32(c2, c3), u3 = _mm256_unpackhi_epi32(c2, c3);
+        const __m256 open = _mm256_castsi256_ps(_mm256_shuffle_epi8(_mm256_unpacklo_epi64(u1, u3), turn));
+        const __m256i oi = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u1, u3), turn);
+        const __m256i date = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(u0, u2), dates),
+                                                      _MM_SHUFFLE(3, 1, 2, 0));
+        // SaturateFloat and the figures of ConvertOne.
+        const __m256 held = _mm256_min_ps(
+            _mm256_max_ps(_mm256_and_ps(volume, _mm256_cmp_ps(volume, volume, _CMP_ORD_Q)), lowest), highest);
+        const __m256i figure = _mm256_blendv_epi8(_mm256_cvttps_epi32(held), most,
+                                                  _mm256_castps_si256(_mm256_cmp_ps(volume, beyond, _CMP_GE_OQ)));
+        const __m256i none = _mm256_and_si256(
+            future, _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
+                                     _mm256_cmpeq_epi32(oi, noFiguresOI)));
+        const int i = at + int(k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.date + i), _mm256_castsi256_si128(date));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i),
+                            _mm256_andnot_si256(none, _mm256_blendv_epi8(figure, oi, future)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i),
+                            _mm256_andnot_si256(none, _mm256_blendv_epi8(oi, figure, future)));
+        // IsSpecialBar and FillSpecialBar. Without an empty stock day among the eight no fill
+        // changes a close, so the close before each bar is the stored one (the block's for the
+        // first) and the holidays and missing opens are filled here; else the fills go one by
+        // one in file order, each after the bar before it is whole.
+        const __m256 empty = _mm256_and_ps(stock, _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
+                                                                _mm256_cmp_ps(low, cent, _CMP_LT_OQ)));
+        const __m256 holiday = _mm256_and_ps(
+            _mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
+            _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
+        const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
+        const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
+        if (fills && !_mm256_movemask_ps(empty)) {
+            const __m256 before =
+                _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
+            const __m256 above = _mm256_cmp_ps(before, high, _CMP_GT_OQ);
+            const __m256 below = _mm256_andnot_ps(above, _mm256_cmp_ps(before, low, _CMP_LT_OQ));
+            const __m256 inRange = _mm256_blendv_ps(_mm256_blendv_ps(before, high, above), low, below);
+            _mm256_storeu_ps(b.open + i, _mm256_blendv_ps(open, inRange, _mm256_andnot_ps(holiday, noOpen)));
+            _mm256_storeu_ps(b.high + i, _mm256_blendv_ps(high, close, holiday));
+            _mm256_storeu_ps(b.low + i, _mm256_blendv_ps(low, close, holiday));
+            _mm256_storeu_ps(b.close + i, close);
+            continue;
+        }
+        _mm256_storeu_ps(b.high + i, high);
+        _mm256_storeu_ps(b.low + i, low);
+        _mm256_storeu_ps(b.close + i, close);
+        _mm256_storeu_ps(b.open + i, open);
+        for (unsigned left = fills; left; left &= left - 1) {
+            const int j = std::countr_zero(left);
+            BarRecord r;
+            UnpackBar(p + size_t(j) * kDataRecordSize, &r);
+            FillSpecialBar(r, kind, b, i + j);
         }
     }
     return k;
 }
 
-int32_t MoveFourAtATime(const uint8_t* in, int32_t n, BarBlock& b, int at) {
-    static const bool able = __builtin_cpu_supports("ssse3");
-    return able ? MoveFourAtATimeSsse3(in, n, b, at) : 0;
+// How many of the records `path` took, or -1 where the processor does not have it.
+int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, BarBlock& b, int at) {
+    if (path == ConvertPath::kFastest)
+        path = HasAvx2() ? ConvertPath::kEightAtATime : HasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
+    switch (path) {
+    case ConvertPath::kEightAtATime: return HasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
+    case ConvertPath::kFourAtATime: return HasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
+    default: return 0;
+    }
 }
 #else
-int32_t MoveFourAtATime(const uint8_t*, int32_t, BarBlock&, int) { return 0; }
+int32_t ConvertBy(ConvertPath path, const uint8_t*, int32_t, int16_t, BarBlock&, int) {
+    return path == ConvertPath::kPlain || path == ConvertPath::kFastest ? 0 : -1;
+}
 #endif
+
+// Each distribution reaches the bars before it. The fills never take an adjusted close (the
+// bar before a record is adjusted only by later records), so the adjustments can follow the
+// whole conversion, in file order.
+void TakeOffDistributions(BarBlock& b, int first, int32_t count) {
+    for (int i = first; i < first + int(count); ++i)
+        if (b.openInterest[i] > 0) SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+}
+
+bool ConvertRecords(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
+                    BarBlock& b, int first) {
+    int32_t k = ConvertBy(path, raw, count, kind, b, first);
+    if (k < 0) return false;
+    for (; k < count; ++k) ConvertOne(raw + size_t(k) * kDataRecordSize, kind, b, first + int(k));
+    if (adjustDistributions) TakeOffDistributions(b, first, count);
+    return true;
+}
 }  // namespace
 
 void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributions, BarBlock& b, int i) {
@@ -409,59 +600,96 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
 
 void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
                          int first) {
-    if (adjustDistributions) {  // each distribution reaches the bars before it: one by one
-        for (int32_t k = 0; k < count; ++k) {
-            BarRecord r;
-            UnpackBar(raw + size_t(k) * kDataRecordSize, &r);
-            ConvertDailyRecord(r, kind, true, b, first + int(k));
-        }
-        return;
-    }
-    // The first pass only moves the stored fields into the block (volume as its bits); the
-    // second works on the block's columns alone, so the compiler can do it several bars at a
-    // time. The fills then go in file order: each may take the close the one before it left.
-    const bool stock = kind == kKindStock, future = kind == kKindFuture;
-    uint8_t special[kBufferRecords + 7];
-    for (int32_t from = 0; from < count; from += kBufferRecords) {
-        const int32_t n = std::min(count - from, kBufferRecords);
-        const uint8_t* in = raw + size_t(from) * kDataRecordSize;
-        const int at = first + int(from);
-        for (int32_t k = MoveFourAtATime(in, n, b, at); k < n; ++k) {
-            const uint8_t* p = in + size_t(k) * kDataRecordSize;
-            b.high[at + k] = Real(p + kBRHigh);
-            b.low[at + k] = Real(p + kBRLow);
-            b.close[at + k] = Real(p + kBRClose);
-            b.open[at + k] = Real(p + kBROpen);
-            b.date[at + k] = int16_t(uint16_t(p[kBRDate] << 8 | p[kBRDate + 1]));
-            b.volume[at + k] = int32_t(Word(p + kBRVolume));
-            b.openInterest[at + k] = int32_t(Word(p + kBROpenInterest));
-        }
-        for (int32_t k = 0; k < n; ++k) {
-            const int i = at + k;
-            const float volume = std::bit_cast<float>(b.volume[i]);
-            const int32_t oi = b.openInterest[i];
-            const int32_t figure = SaturateFloat(volume);
-            const bool none = future & (volume == kNoFiguresVolume) & (oi == kNoFiguresOpenInterest);
-            b.volume[i] = none ? 0 : future ? oi : figure;
-            b.openInterest[i] = none ? 0 : future ? figure : oi;
-            special[k] = IsSpecialBar(b.high[i], b.low[i], b.close[i], b.open[i], volume, stock);
-        }
-        std::memset(special + n, 0, 7);
-        for (int32_t k = 0; k < n; k += 8) {
-            uint64_t eight;
-            std::memcpy(&eight, special + k, 8);
-            if (!eight) continue;  // most runs of eight bars need no fill
-            for (int32_t j = k; j < std::min(n, k + 8); ++j) {
-                if (!special[j]) continue;
-                BarRecord r;
-                UnpackBar(in + size_t(j) * kDataRecordSize, &r);
-                FillSpecialBar(r, kind, b, at + j);
-            }
-        }
-    }
+    ConvertRecords(ConvertPath::kFastest, raw, count, kind, adjustDistributions, b, first);
+}
+
+bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
+                           BarBlock& b, int first) {
+    return ConvertRecords(path, raw, count, kind, adjustDistributions, b, first);
 }
 
 bool LoadAdjustsDistributions(int16_t kind) { return AdjustsDistributions(kind); }
+
+namespace {
+constexpr YearRange kNoYearRange{-100000.0f, 100000.0f, 0, 0};
+
+// Bars from..to taken into the range in file order.
+void ExtendYearRange(const BarBlock& b, int from, int to, int32_t cutoff, YearRange* y) {
+    for (int i = from; i <= to; ++i) {
+        if (b.date[i] <= cutoff) continue;
+        if (b.high[i] > y->high) { y->high = b.high[i]; y->highDate = b.date[i]; }
+        if (b.low[i] < y->low) { y->low = b.low[i]; y->lowDate = b.date[i]; }
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Of the lanes holding a bar, the one whose value `better` beats, or the earlier bar of two
+// equal values (0 and -0 are equal); -1 when no lane holds one.
+template <typename Better>
+int BestLane(const float* column, const float (&value)[8], const int32_t (&at)[8], Better better) {
+    int best = -1;
+    for (int lane = 0; lane < 8; ++lane) {
+        if (at[lane] < 0) continue;
+        if (best < 0 || better(value[lane], column[best]) || (value[lane] == column[best] && at[lane] < best))
+            best = at[lane];
+    }
+    return best;
+}
+
+// ExtendYearRange from bar 1 on, eight bars at a time: lane j keeps the highest high and the
+// lowest low of bars j+1, j+9 ..., each with the first bar that has it, and the lanes then give
+// what the bar-by-bar scan would. Returns the first bar left to scan.
+__attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t count, int32_t cutoff,
+                                                      YearRange* y) {
+    __m256 high = _mm256_set1_ps(y->high), low = _mm256_set1_ps(y->low);
+    __m256 highAt = _mm256_castsi256_ps(_mm256_set1_epi32(-1)), lowAt = highAt;
+    __m256i at = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
+    const __m256i eight = _mm256_set1_epi32(8), after = _mm256_set1_epi32(cutoff);
+    int i = 1;
+    for (; i + 7 <= count; i += 8) {
+        const __m256i d = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.date + i)));
+        const __m256 in = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, after));
+        const __m256 h = _mm256_loadu_ps(b.high + i), l = _mm256_loadu_ps(b.low + i);
+        const __m256 higher = _mm256_and_ps(in, _mm256_cmp_ps(h, high, _CMP_GT_OQ));
+        const __m256 lower = _mm256_and_ps(in, _mm256_cmp_ps(l, low, _CMP_LT_OQ));
+        high = _mm256_blendv_ps(high, h, higher);
+        low = _mm256_blendv_ps(low, l, lower);
+        highAt = _mm256_blendv_ps(highAt, _mm256_castsi256_ps(at), higher);
+        lowAt = _mm256_blendv_ps(lowAt, _mm256_castsi256_ps(at), lower);
+        at = _mm256_add_epi32(at, eight);
+    }
+    float highs[8], lows[8];
+    int32_t highBars[8], lowBars[8];
+    _mm256_storeu_ps(highs, high);
+    _mm256_storeu_ps(lows, low);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(highBars), _mm256_castps_si256(highAt));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowBars), _mm256_castps_si256(lowAt));
+    const int top = BestLane(b.high, highs, highBars, [](float v, float best) { return v > best; });
+    const int bottom = BestLane(b.low, lows, lowBars, [](float v, float best) { return v < best; });
+    if (top >= 0) { y->high = b.high[top]; y->highDate = b.date[top]; }
+    if (bottom >= 0) { y->low = b.low[bottom]; y->lowDate = b.date[bottom]; }
+    return i;
+}
+
+int ScanYearRangeAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {
+    return HasAvx2() ? ScanYearRangeAvx2(b, count, cutoff, y) : 1;
+}
+#else
+int ScanYearRangeAtSpeed(const BarBlock&, int32_t, int32_t, YearRange*) { return 1; }
+#endif
+}  // namespace
+
+YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
+    YearRange y = kNoYearRange;
+    ExtendYearRange(b, ScanYearRangeAtSpeed(b, count, cutoff, &y), count, cutoff, &y);
+    return y;
+}
+
+YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff) {
+    YearRange y = kNoYearRange;
+    ExtendYearRange(b, 1, count, cutoff, &y);
+    return y;
+}
 
 namespace {
 OSErr LoadDaily(KWWindowRec* chart) {
@@ -471,8 +699,6 @@ OSErr LoadDaily(KWWindowRec* chart) {
     }
     BarBlock& b = *chart->bars;
     int16_t kind = chart->securityKind;
-    float yearHigh = -100000.0f, yearLow = 100000.0f;
-    int16_t highDate = 0, lowDate = 0;
     int32_t cutoff = int32_t(chart->lastFileDate) - 366;
     const bool adjust = AdjustsDistributions(kind);
     int32_t count = std::clamp(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, int32_t(0),
@@ -486,15 +712,13 @@ OSErr LoadDaily(KWWindowRec* chart) {
         err = KWReadAt(chart->dataRefNum, at, &bytes, buf);
         records = buf;
     }
+    YearRange year = kNoYearRange;
     if (!err) {
         if (count > 0) ConvertDailyRecords(records, count, kind, adjust, b, 1);
-        for (int i = 1; i <= count; ++i) {
-            if (b.date[i] > cutoff) {
-                if (b.high[i] > yearHigh) { yearHigh = b.high[i]; highDate = b.date[i]; }
-                if (b.low[i] < yearLow) { yearLow = b.low[i]; lowDate = b.date[i]; }
-            }
-        }
+        year = FindYearRange(b, count, cutoff);
     }
+    const float yearHigh = year.high, yearLow = year.low;
+    const int16_t highDate = year.highDate, lowDate = year.lowDate;
     delete[] chart->pfBlock;
     chart->pfBlock = nullptr;
 
@@ -537,8 +761,8 @@ OSErr LoadDaily(KWWindowRec* chart) {
     chart->noSavePrompt = 0;
     LoadManualLines(chart);  // while the data part is open, its resource part opens beside it
     CloseDataPart(chart);
-    if (kind == kKindGeneralMarket)
-        for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = Saturate(b.close[i]);
+    if (kind == kKindGeneralMarket)  // SaturateFloat is Saturate for a float, and goes several bars at a time
+        for (int i = 1; i <= chart->lastBar; ++i) b.openInterest[i] = SaturateFloat(b.close[i]);
     return err;
 }
 }  // namespace

@@ -49,7 +49,22 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
 // The same for `count` stored records in a row, as bars first.. of the block.
 void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
                          int first);
+// The same by one route: the plain code, four or eight records at a time (SSSE3, AVX2), or the
+// fastest the processor offers, which ConvertDailyRecords takes. False, with the block as it
+// was, where the processor lacks the route; the tests hold each route to the plain one bit for bit.
+enum class ConvertPath { kPlain, kFourAtATime, kEightAtATime, kFastest };
+bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind,
+                           bool adjustDistributions, BarBlock& b, int first);
 bool LoadAdjustsDistributions(int16_t kind);  // a fund, with the preference set
+// The 52-week range of bars 1..count: the highest high and the lowest low among the bars dated
+// after cutoff, each with the date of the first bar that has it; -100000 and 100000, dated 0,
+// where no bar beats them. NaN prices never count.
+struct YearRange {
+    float high, low;
+    int16_t highDate, lowDate;
+};
+YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff);
+YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff);  // bar by bar, for the tests
 OSErr GetWeeklyData(KWWindowRec* chart);
 OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);

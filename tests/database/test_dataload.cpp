@@ -2,9 +2,13 @@
 // distributions, weeks and months, drawn lines with gaps, and the compare load.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "database/dataload.h"
 #include "database/datafile.h"
@@ -115,6 +119,138 @@ TEST(DailyConversion, TheWindowAtOnceEqualsOneRecordAtATime) {
         }
 }
 
+namespace {
+// Stored words that reach every branch of the conversion: zeros of both signs, NaNs with
+// payloads and signs, infinities, denormals, the edges of 32 bits, the no-figures marks, and
+// prices either side of the empty-day tests.
+const uint32_t kOddWords[] = {
+    0x00000000, 0x80000000, 0x7FC00000, 0x7FA00001, 0xFFC12345, 0xFF800001, 0x7F800000, 0xFF800000,
+    0x00000001, 0x807FFFFF, 0x4F000000, 0x4EFFFFFF, 0xCF000000, 0xCF000001, 0x491D1CA0 /* 643530 */,
+    0x0001F496 /* 128150 */, 0x3F800000 /* 1 */, 0x3F7FFFFF, 0x3C23D70A /* 0.01 */, 0x3C23D709,
+    0x41200000 /* 10 */, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000003, 0x000003E8 /* 1000 */};
+
+// `count` records whose 4-byte fields are a zero of either sign a quarter of the time (so that
+// the fills' tests meet NaNs and odd values together), an odd word a quarter, else any bits;
+// dates of any 16 bits.
+std::vector<uint8_t> OddRecords(int32_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> raw(size_t(count) * kDataRecordSize);
+    auto word = [&] {
+        switch (rng() % 4) {
+        case 0: return rng() % 2 ? 0x80000000u : 0u;
+        case 1: return kOddWords[rng() % std::size(kOddWords)];
+        default: return uint32_t(rng());
+        }
+    };
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t* p = raw.data() + size_t(k) * kDataRecordSize;
+        for (int at : {kBRHigh, kBRLow, kBRClose, kBRVolume, kBROpen, kBROpenInterest}) PutU32BE(p + at, word());
+        PutU16BE(p + kBRDate, uint16_t(rng()));
+    }
+    return raw;
+}
+
+void Scramble(BarBlock& b) {
+    std::memset(static_cast<void*>(&b), 0x5A, sizeof(BarBlock));
+    b.close[0] = 7.25f;
+}
+}  // namespace
+
+// Every route the processor offers, and one record at a time, agree bit for bit with the plain
+// route, for every kind, over windows of every length around the four and eight records the
+// faster routes take at a time, placed at an odd bar as well as bar 1.
+TEST(DailyConversion, EveryPathGivesTheSameBits) {
+    auto plain = std::make_unique<BarBlock>(), other = std::make_unique<BarBlock>();
+    const std::vector<uint8_t> raw = OddRecords(kMaxChartBars, 2024);
+    for (int32_t count : {0, 1, 4, 5, 7, 8, 9, 15, 16, 17, 23, 999, kMaxChartBars - 3}) {
+        // A window of its own, ending where its last record does: a read past it is a fault the
+        // sanitizer build reports.
+        const std::vector<uint8_t> window(raw.begin(), raw.begin() + ptrdiff_t(count) * kDataRecordSize);
+        for (int first : {1, 4}) {
+            if (first + count > kBarBlockEntries) continue;
+            for (int16_t kind = 0; kind <= 10; ++kind)
+                for (bool adjust : {false, true}) {
+                    if (adjust && count > 100) continue;  // each distribution costs a pass over the bars before it
+                    SCOPED_TRACE(testing::Message() << "count " << count << " first " << first << " kind " << kind
+                                                    << " adjust " << adjust);
+                    Scramble(*plain);
+                    ASSERT_TRUE(
+                        ConvertDailyRecordsBy(ConvertPath::kPlain, window.data(), count, kind, adjust, *plain, first));
+                    Scramble(*other);
+                    for (int32_t k = 0; k < count; ++k) {
+                        BarRecord r;
+                        UnpackBar(window.data() + size_t(k) * kDataRecordSize, &r);
+                        ConvertDailyRecord(r, kind, adjust, *other, first + k);
+                    }
+                    EXPECT_EQ(std::memcmp(other.get(), plain.get(), sizeof(BarBlock)), 0) << "one at a time";
+                    for (ConvertPath path :
+                         {ConvertPath::kFourAtATime, ConvertPath::kEightAtATime, ConvertPath::kFastest}) {
+                        Scramble(*other);
+                        if (!ConvertDailyRecordsBy(path, window.data(), count, kind, adjust, *other, first)) continue;
+                        EXPECT_EQ(std::memcmp(other.get(), plain.get(), sizeof(BarBlock)), 0) << "route " << int(path);
+                    }
+                }
+        }
+    }
+}
+
+namespace {
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+}  // namespace
+
+// The range the load carries outward: the first bar of the best value wins a tie, and of 0 and
+// -0 the one that came first; NaNs and bars on or before the cutoff never count.
+TEST(YearRange, FirstBarOfTheBestValue) {
+    auto b = std::make_unique<BarBlock>();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row { float high, low; int16_t date; };
+    const Row rows[] = {{50, -9, 100},  {nan, nan, 201}, {-0.0f, 0.0f, 202}, {0.0f, -0.0f, 203},
+                        {-0.0f, 0.0f, 204}, {nan, nan, 205}, {-1, 1, 206}, {0.0f, 0.0f, 207}, {nan, 0.0f, 208}};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        b->high[i + 1] = rows[i].high;
+        b->low[i + 1] = rows[i].low;
+        b->date[i + 1] = rows[i].date;
+    }
+    for (auto find : {FindYearRange, FindYearRangePlain}) {
+        YearRange y = find(*b, int32_t(std::size(rows)), 200);
+        EXPECT_EQ(Bits(y.high), Bits(-0.0f));
+        EXPECT_EQ(y.highDate, 202);
+        EXPECT_EQ(Bits(y.low), Bits(0.0f));
+        EXPECT_EQ(y.lowDate, 202);
+        y = find(*b, int32_t(std::size(rows)), 300);
+        EXPECT_EQ(y.high, -100000.0f);
+        EXPECT_EQ(y.low, 100000.0f);
+        EXPECT_EQ(y.highDate, 0);
+        EXPECT_EQ(y.lowDate, 0);
+    }
+}
+
+// The eight-at-a-time scan gives what the bar-by-bar scan gives, over odd prices and dates
+// around the cutoff, for every count near the lane width.
+TEST(YearRange, TheFastScanEqualsTheBarByBarScan) {
+    auto b = std::make_unique<BarBlock>();
+    std::mt19937 rng(99);
+    const float prices[] = {0.0f, -0.0f, 1.0f, -1.0f, 5.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            -100000.0f, 100000.0f, 1e30f, -1e30f};
+    for (int trial = 0; trial < 40; ++trial) {
+        for (int i = 0; i < kBarBlockEntries; ++i) {
+            b->high[i] = prices[rng() % std::size(prices)];
+            b->low[i] = prices[rng() % std::size(prices)];
+            b->date[i] = int16_t(rng() % 64 - 32 + (trial % 2 ? 0 : 30000));
+        }
+        const int32_t cutoff = trial % 2 ? int32_t(rng() % 64) - 32 : 30000 + int32_t(rng() % 64) - 32;
+        for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 999, kMaxChartBars}) {
+            const YearRange fast = FindYearRange(*b, count, cutoff), plain = FindYearRangePlain(*b, count, cutoff);
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " count " << count);
+            EXPECT_EQ(Bits(fast.high), Bits(plain.high));
+            EXPECT_EQ(Bits(fast.low), Bits(plain.low));
+            EXPECT_EQ(fast.highDate, plain.highDate);
+            EXPECT_EQ(fast.lowDate, plain.lowDate);
+        }
+    }
+}
+
 // The loader takes the window OpnDF read ahead only while no write came between the two.
 TEST_F(LoadTest, AWriteBetweenOpeningAndLoadingIsLoaded) {
     auto v = Header(3, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
@@ -151,6 +287,23 @@ TEST_F(LoadTest, FuturesFiguresAndTheNoFiguresMark) {
     EXPECT_EQ(block->volume[2], 0);
     EXPECT_EQ(block->openInterest[2], 0);
     EXPECT_EQ(block->openInterest[3], INT32_MAX);
+}
+
+// A breadth file's bars carry their close, saturated into 32 bits, as open interest.
+TEST_F(LoadTest, GeneralMarketCloseBecomesOpenInterest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float close; int32_t oi; } rows[] = {
+        {12.7f, 12},   {-12.7f, -12},        {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {nan, 0},
+        {-0.0f, 0},    {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX}, {1500.5f, 1500}};
+    std::vector<Bar> bars = Weekdays(6000, int(std::size(rows)));
+    for (size_t i = 0; i < bars.size(); ++i) {
+        bars[i].close = rows[i].close;
+        bars[i].open = 1;  // no fill takes the close before it
+        bars[i].oi = 77;
+    }
+    ASSERT_EQ(Load("Breadth", bars, kKindGeneralMarket, 1), noErr);
+    ASSERT_EQ(chart.lastBar, int16_t(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) EXPECT_EQ(block->openInterest[i + 1], rows[i].oi) << i;
 }
 
 TEST_F(LoadTest, FundDistributionsLowerEarlierBars) {
@@ -244,6 +397,29 @@ TEST_F(LoadTest, MonthsCompareYearAndMonth) {
     EXPECT_FLOAT_EQ(block->open[1], block->close[1]);
     EXPECT_EQ(block->date[2], DayOf(2005, 1, 5));
     EXPECT_FLOAT_EQ(block->high[2], 13);
+}
+
+// Month ends of every length, a leap day among them, each close to the 1st after it.
+TEST_F(LoadTest, MonthsEndOnTheirLastDay) {
+    struct Day { int year, month, day; };
+    const Day days[] = {{2004, 1, 29}, {2004, 1, 30}, {2004, 1, 31}, {2004, 2, 1},  {2004, 2, 28},
+                        {2004, 2, 29}, {2004, 3, 1},  {2004, 3, 31}, {2004, 4, 1},  {2004, 4, 30},
+                        {2004, 5, 1},  {2004, 12, 31}, {2005, 1, 1}, {2005, 2, 28}, {2005, 3, 1}};
+    std::vector<Bar> bars;
+    for (const Day& d : days) bars.push_back({11, 9, 10, 100, DayOf(d.year, d.month, d.day), 10, 0});
+    g.today = DayOf(2006, 1, 1);
+    ASSERT_EQ(Load("MonthEnds", bars, 1, 3), noErr);
+    // The window starts at record 2, which seeds; each month is its last day and the sum of its
+    // volumes.
+    const struct { Day last; int32_t volume; } months[] = {
+        {{2004, 1, 31}, 100}, {{2004, 2, 29}, 300}, {{2004, 3, 31}, 200}, {{2004, 4, 30}, 200},
+        {{2004, 5, 1}, 100},  {{2004, 12, 31}, 100}, {{2005, 1, 1}, 100}, {{2005, 2, 28}, 100},
+        {{2005, 3, 1}, 100}};
+    ASSERT_EQ(chart.lastBar, int16_t(std::size(months)));
+    for (int i = 0; i < int(std::size(months)); ++i) {
+        EXPECT_EQ(block->date[i + 1], DayOf(months[i].last.year, months[i].last.month, months[i].last.day)) << i;
+        EXPECT_EQ(block->volume[i + 1], months[i].volume) << i;
+    }
 }
 
 TEST_F(LoadTest, DrawnLinesAreReadPastAGap) {
