@@ -25,6 +25,7 @@
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
+#include "platform/processor.h"
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
@@ -367,16 +368,6 @@ inline void ConvertOne(const uint8_t* p, int16_t kind, BarBlock& b, int i) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The program is built for the baseline processor; the loops below that need more ask first.
-bool HasAvx2() {
-    static const bool able = __builtin_cpu_supports("avx2");
-    return able;
-}
-bool HasSsse3() {
-    static const bool able = __builtin_cpu_supports("ssse3");
-    return able;
-}
-
 // Sixteen bytes as four big-endian words.
 __attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
     const __m128i turn = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
@@ -552,10 +543,10 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
 // How many of the records `path` took, or -1 where the processor does not have it.
 int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, BarBlock& b, int at) {
     if (path == ConvertPath::kFastest)
-        path = HasAvx2() ? ConvertPath::kEightAtATime : HasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
+        path = KWProcessorHasAvx2() ? ConvertPath::kEightAtATime : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
     switch (path) {
-    case ConvertPath::kEightAtATime: return HasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
-    case ConvertPath::kFourAtATime: return HasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
+    case ConvertPath::kEightAtATime: return KWProcessorHasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
+    case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
     default: return 0;
     }
 }
@@ -672,7 +663,7 @@ __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t
 }
 
 int ScanYearRangeAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {
-    return HasAvx2() ? ScanYearRangeAvx2(b, count, cutoff, y) : 1;
+    return KWProcessorHasAvx2() ? ScanYearRangeAvx2(b, count, cutoff, y) : 1;
 }
 #else
 int ScanYearRangeAtSpeed(const BarBlock&, int32_t, int32_t, YearRange*) { return 1; }

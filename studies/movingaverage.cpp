@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -75,11 +76,6 @@ __attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, flo
 
 }  // namespace
 
-bool StudyWideLanes() {
-    static const bool able = __builtin_cpu_supports("avx2");
-    return able;
-}
-
 void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
                          bool wide) {
     const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
@@ -113,7 +109,7 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     }
     const int start = s < 1 ? 1 : s;
     if (type == 3) {
-        WeightedAverageBars(source, destination, n, start + n, end, StudyWideLanes());
+        WeightedAverageBars(source, destination, n, start + n, end, KWProcessorHasAvx2());
         destination[0] = float(start + n);
         return;
     }

@@ -18,10 +18,9 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
                       int16_t first, int16_t last);
 
 // The weighted average of bars from .. to (each bar's n-bar window inside the source), eight
-// bars to a vector where `wide` (only when StudyWideLanes()), else four: the same results.
+// bars to a vector where `wide` (only when KWProcessorHasAvx2()), else four: the same results.
 void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
                          bool wide);
-bool StudyWideLanes();  // the processor runs eight-float vectors (AVX2)
 
 // One step of the exponential average: the new value is stored as a float each bar.
 inline float EmaStep(float source, float previous, double k) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -114,11 +115,11 @@ TEST(ExactKernels, WeightedAverageLanesAgree) {
                     SCOPED_TRACE(testing::Message() << "n " << n << ", bars " << start << " to " << to);
                     WeightedAverageBars(close, plain.data(), n, start, to, false);
                     ExpectSame(want, plain, "four lanes");
-                    if (!StudyWideLanes()) continue;
+                    if (!KWProcessorHasAvx2()) continue;
                     WeightedAverageBars(close, wide.data(), n, start, to, true);
                     ExpectSame(want, wide, "eight lanes");
                 }
-    if (!StudyWideLanes()) GTEST_SKIP() << "no eight-lane vectors on this processor";
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no eight-lane vectors on this processor";
 }
 
 TEST(ExactKernels, SimpleAndExponentialAverages) {
