@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,16 +167,39 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
     return false;
 }
 
+// The status of regular files with one link as their last open found them, with the watch's
+// moment before it: while the name has no event since, an open of it finds the same file and
+// needs no fstat. Status only, never contents; past kKnownFiles names it starts again.
+struct KnownFile {
+    struct stat st;
+    uint64_t watched;
+};
+constexpr size_t kKnownFiles = 4096;
+std::unordered_map<std::string, KnownFile> gKnown;
+
 // KWOpenRegularFile, the name taken as no link first; *link when it is one (ELOOP), which
-// the open then follows. An open that finds the open-file limit reached closes the kept
-// descriptors and tries again.
-int OpenData(const std::string& path, int flags, bool follow, OSErr* err, struct stat* st, bool* link) {
+// the open then follows where `follow` allows. `now`: the watch's moment at the start of
+// this open. An open that finds the open-file limit reached closes the kept descriptors and
+// tries again.
+int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSErr* err, struct stat* st, bool* link) {
     *link = false;
     for (int attempt = 0;; ++attempt) {
-        int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
-        if (fd < 0 && follow && *err == ioErr && errno == ELOOP) {
-            *link = true;
-            fd = KWOpenRegularFile(path, flags, err, st);
+        int fd;
+        auto known = now ? gKnown.find(path) : gKnown.end();
+        if (known != gKnown.end() && KWWatchUnchangedSince(path, known->second.watched)) {
+            fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            *err = fd < 0 ? KWErrnoToOSErr(errno) : OSErr(noErr);
+            if (fd >= 0) *st = known->second.st;
+        } else {
+            fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
+            if (fd < 0 && follow && *err == ioErr && errno == ELOOP) {
+                *link = true;
+                fd = KWOpenRegularFile(path, flags, err, st);
+            }
+            if (fd >= 0 && now && !*link && st->st_nlink == 1) {
+                if (gKnown.size() >= kKnownFiles) gKnown.clear();
+                gKnown[path] = KnownFile{*st, now};
+            }
         }
         if (fd >= 0 || *err != tmfoErr || gKept.empty() || attempt > 0) return fd;
         while (!gKept.empty()) CloseKept(gKept.size() - 1);
@@ -204,12 +228,12 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     bool writable = false, refused = false, link = false;
     struct stat st;
     if (permission != fsRdPerm) {
-        fd = OpenData(path, O_RDWR, true, &err, &st, &link);
+        fd = OpenData(path, O_RDWR, true, now, &err, &st, &link);
         writable = fd >= 0;
         if (fd < 0 && !(permission == fsCurPerm && (err == permErr || err == vLckdErr))) return err;
         refused = fd < 0;
     }
-    if (fd < 0) fd = OpenData(path, O_RDONLY, true, &err, &st, &link);
+    if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
     if (fd < 0) return err;
     Opened(refNum, OpenFile{fd, writable, 0, std::move(path), st, ++gOpens, now, !link && st.st_nlink == 1, writable,
                             refused});
@@ -249,7 +273,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     OSErr err;
     struct stat st;
     bool link;
-    int fd = OpenData(path, O_RDONLY, false, &err, &st, &link);
+    int fd = OpenData(path, O_RDONLY, false, now, &err, &st, &link);
     if (fd < 0) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
@@ -259,6 +283,8 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
 }
 
 void KWDropKeptFiles(const std::string& path) {
+    if (path.empty()) gKnown.clear();
+    else gKnown.erase(path);
     for (size_t i = gKept.size(); i-- > 0;)
         if (path.empty() || gKept[i].path == path) CloseKept(i);
 }
@@ -424,7 +450,8 @@ OSErr FSClose(int16_t refNum) {
     if (gAhead.serial == f.serial) gAhead.serial = 0;
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
-        KWDropKeptFiles(f.path);   // one kept per name: the newest
+        for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
+            if (gKept[i].path == f.path) CloseKept(i);
         if (gKept.size() >= kKeptFiles) CloseKept(0);
         gKept.push_back(std::move(f));
     } else {
