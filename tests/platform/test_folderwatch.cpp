@@ -241,19 +241,38 @@ TEST(FolderWatch, AKeptDescriptorServesAnOpenAsAFreshOneWould) {
     EXPECT_EQ(DescriptorsOn(w.path), 1);
 }
 
-// A folder moved away, or one above it, with another put in its place holding a file of the
-// same name: the path now names the new file.
+// A folder moved away, or one above it, or deleted while something holds it open (its own
+// watch hears nothing until the last hold goes), with another put in its place holding a file
+// of the same name: the path names the new file, now and after it changes.
 TEST(FolderWatch, AFolderReplacedUnderThePathIsSeen) {
-    for (const char* moved : {"sub", "up"}) {
+    for (const char* how : {"moved", "one above moved", "deleted while held"}) {
         WatchedFile w("up/sub");
-        const std::string from = w.home.Path(std::string(moved) == "sub" ? "up/sub" : "up");
-        ASSERT_EQ(::rename(from.c_str(), (from + " old").c_str()), 0);
-        std::filesystem::create_directories(w.home.Path("up/sub"));
+        const std::string sub = w.home.Path("up/sub"), up = w.home.Path("up");
+        int held = ::open(sub.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(held, 0);
+        if (std::string(how) == "moved") {
+            ASSERT_EQ(::rename(sub.c_str(), (sub + " old").c_str()), 0);
+        } else if (std::string(how) == "one above moved") {
+            ASSERT_EQ(::rename(up.c_str(), (up + " old").c_str()), 0);
+        } else {
+            ::unlink(w.path.c_str());
+            ::unlink(w.sidecar.c_str());
+            ASSERT_EQ(::rmdir(sub.c_str()), 0);
+        }
+        std::filesystem::create_directories(sub);
         WriteBytes(w.path, Bytes("NEW"));
         WriteBytes(w.sidecar, TitleSidecar("new"));
+        LetTheStampAge();
         Seen s = OpenAndRead(w.spec);
-        EXPECT_EQ(s.data, "NEW") << moved;
-        EXPECT_EQ(s.title, "new") << moved;
+        EXPECT_EQ(s.data, "NEW") << how;
+        EXPECT_EQ(s.title, "new") << how;
+        OpenAndRead(w.spec);
+        WriteBytes(w.path, Bytes("NEWER"));
+        WriteBytes(w.sidecar, TitleSidecar("newer"));
+        s = OpenAndRead(w.spec);
+        EXPECT_EQ(s.data, "NEWER") << how;
+        EXPECT_EQ(s.title, "newer") << how;
+        ::close(held);
     }
 }
 
