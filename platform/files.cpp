@@ -38,7 +38,13 @@ struct OpenFile {
     bool keep = false;          // a regular file with one link, opened by a name that is no link
     bool readWrite = false;     // the descriptor is open read-write (whatever `writable` allows)
     bool writeRefused = false;  // a read-write open was refused, so fsCurPerm reads only
+    // The file's first bytes as a read at 0 found them while kept opens of the name follow one
+    // another (a chart's loads read the header first): they serve a read at 0 while no write
+    // went through the platform since (gWrites), the watch vouching for the rest.
+    std::vector<uint8_t> head;
+    uint64_t headWrites = 0;
 };
+constexpr int32_t kHeadBytes = 64;
 std::map<int16_t, OpenFile> gOpen;
 int16_t gNextRefNum = 1;
 uint64_t gOpens = 0;
@@ -46,8 +52,9 @@ uint64_t gOpens = 0;
 // Descriptors of closed data parts kept for the next open of the same name: a chart's loads
 // open the same file over and over. Only a regular file with one link, opened by a name that
 // is no link, in a watched folder: the watch then sees every change of the name, and reads
-// through the descriptor see every write in place. Most recently closed last; the oldest is
-// closed first. A change of the name closes the descriptor at the next open of any file.
+// through the descriptor see every write in place. The one opened longest ago is
+// closed first (O(kept) to find). A change of the name closes the descriptor at the next open
+// of any file.
 // Nothing locks through these descriptors (holds take their own), so keeping them open
 // changes no lock; they count against the open-file limit, and an open that meets it closes
 // them all and tries again.
@@ -126,9 +133,15 @@ int16_t KWNewFileRefNum() {
 }
 
 namespace {
+// In no order: the serial of an entry's open tells the least recently used.
+void RemoveKept(size_t i) {
+    if (i + 1 != gKept.size()) gKept[i] = std::move(gKept.back());
+    gKept.pop_back();
+}
+
 void CloseKept(size_t i) {
     ::close(gKept[i].fd);
-    gKept.erase(gKept.begin() + long(i));
+    RemoveKept(i);
 }
 
 // Closes the kept descriptors whose names had an event since: a file deleted or replaced
@@ -155,9 +168,10 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
         const bool fits = permission == fsRdPerm || k.readWrite || (permission == fsCurPerm && k.writeRefused);
         if (!fits) return false;   // a new open is made; its close takes this one's place
         OpenFile f = std::move(k);
-        gKept.erase(gKept.begin() + long(i));
+        RemoveKept(i);
         f.writable = permission != fsRdPerm && f.readWrite;
         f.mark = 0;
+        f.headWrites = gWrites;
         f.serial = ++gOpens;
         f.watched = now;
         *refNum = KWNewFileRefNum();
@@ -236,7 +250,7 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
     if (fd < 0) return err;
     Opened(refNum, OpenFile{fd, writable, 0, std::move(path), st, ++gOpens, now, !link && st.st_nlink == 1, writable,
-                            refused});
+                            refused, {}, 0});
     return noErr;
 }
 
@@ -278,7 +292,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1});
+    Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0});
     return noErr;
 }
 
@@ -348,6 +362,11 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     if (!f) return rfNumErr;
     if (*count < 0) return paramErr;
     if (offset < 0) return posErr;
+    if (offset == 0 && *count > 0 && size_t(*count) <= f->head.size() && f->headWrites == gWrites) {
+        std::memcpy(buffer, f->head.data(), size_t(*count));
+        f->mark = *count;
+        return noErr;
+    }
     int32_t want = *count, got = 0;
     while (got < want) {
         ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
@@ -358,6 +377,10 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     }
     *count = got;
     f->mark = offset + got;
+    if (offset == 0 && got == want && want <= kHeadBytes && f->keep && f->watched) {
+        f->head.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + got);
+        f->headWrites = gWrites;
+    }
     if (got < want) {
         // Short: the mark stops at the end, as a positioning past it would have left it.
         struct stat st;
@@ -452,7 +475,12 @@ OSErr FSClose(int16_t refNum) {
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
         for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
             if (gKept[i].path == f.path) CloseKept(i);
-        if (gKept.size() >= kKeptFiles) CloseKept(0);
+        if (gKept.size() >= kKeptFiles) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < gKept.size(); ++i)
+                if (gKept[i].serial < gKept[oldest].serial) oldest = i;
+            CloseKept(oldest);
+        }
         gKept.push_back(std::move(f));
     } else {
         rc = ::close(f.fd);
