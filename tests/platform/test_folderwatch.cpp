@@ -174,6 +174,20 @@ TEST(FolderWatch, AFileDeletedFromOutsideIsNotHeldOpen) {
 TEST(FolderWatch, OurOwnWritesAreSeenAtOnce) {
     WatchedFile w;
     int16_t ref;
+    // During one open of the kept file, a write through another refNum reaches the next read.
+    int16_t reader;
+    ASSERT_EQ(FSpOpenDF(&w.spec, fsRdPerm, &reader), noErr);
+    char head[5] = {};
+    int32_t four = 4;
+    ASSERT_EQ(KWReadAt(reader, 0, &four, head), noErr);
+    EXPECT_STREQ(head, "AAAA");
+    ASSERT_EQ(FSpOpenDF(&w.spec, fsRdWrPerm, &ref), noErr);
+    int32_t two = 2;
+    ASSERT_EQ(FSWrite(ref, &two, "QQ"), noErr);
+    FSClose(ref);
+    ASSERT_EQ(KWReadAt(reader, 0, &four, head), noErr);
+    EXPECT_STREQ(head, "QQAA");
+    FSClose(reader);
     ASSERT_EQ(FSpOpenDF(&w.spec, fsRdWrPerm, &ref), noErr);
     int32_t n = 6;
     ASSERT_EQ(FSWrite(ref, &n, "BBBBBB"), noErr);
