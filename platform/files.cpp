@@ -191,10 +191,9 @@ struct KnownFile {
 constexpr size_t kKnownFiles = 4096;
 std::unordered_map<std::string, KnownFile> gKnown;
 
-// KWOpenRegularFile, the name taken as no link first; *link when it is one (ELOOP), which
-// the open then follows where `follow` allows. `now`: the watch's moment at the start of
-// this open. An open that finds the open-file limit reached closes the kept descriptors and
-// tries again.
+// KWOpenNoLinkFirst, or with `follow` false KWOpenRegularFile refusing a link, and without
+// its fstat where gKnown answers. `now`: the watch's moment at the start of this open. An open
+// that finds the open-file limit reached closes the kept descriptors and tries again.
 int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSErr* err, struct stat* st, bool* link) {
     *link = false;
     for (int attempt = 0;; ++attempt) {
@@ -205,11 +204,8 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
             *err = fd < 0 ? KWErrnoToOSErr(errno) : OSErr(noErr);
             if (fd >= 0) *st = known->second.st;
         } else {
-            fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
-            if (fd < 0 && follow && *err == ioErr && errno == ELOOP) {
-                *link = true;
-                fd = KWOpenRegularFile(path, flags, err, st);
-            }
+            fd = follow ? KWOpenNoLinkFirst(path, flags, err, st, link)
+                        : KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
             if (fd >= 0 && now && !*link && st->st_nlink == 1) {
                 if (gKnown.size() >= kKnownFiles) gKnown.clear();
                 gKnown[path] = KnownFile{*st, now};
@@ -294,6 +290,16 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     }
     Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0});
     return noErr;
+}
+
+int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link) {
+    *link = false;
+    int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
+    if (fd < 0 && *err == ioErr && errno == ELOOP) {  // the only ioErr of a refused open that errno tells apart
+        *link = true;
+        fd = KWOpenRegularFile(path, flags, err, st);
+    }
+    return fd;
 }
 
 void KWDropKeptFiles(const std::string& path) {

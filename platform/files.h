@@ -150,6 +150,9 @@ void KWResetFolderTable();                                        // forget it (
 std::string KWConfigHome();
 int16_t KWNewFileRefNum();                                        // shared by data and resource refNums
 void KWNoteFolderRenamed(const std::string& oldPath, const std::string& newPath);
+// KWOpenRegularFile taking the name as no link first; where it is one (*link set) the open
+// follows it. Only a name that is no link is one the folder watch answers for.
+int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link);
 // Closes the descriptors FSClose kept for path (every one for ""): before the name is deleted,
 // renamed, exchanged or replaced through the platform.
 void KWDropKeptFiles(const std::string& path);

@@ -308,6 +308,7 @@ struct Snapshot {
     std::vector<uint8_t> bytes;
     uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
     uint64_t watched = 0;        // 0 where the watch does not answer for it
+    bool watchable = false;      // read through a name that is no link, with one link
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
@@ -333,7 +334,7 @@ void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried, uint
         gSnapshotBytes = 0;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen, watched};
+               f->dataOpen, watched, watched != 0};
     auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
     (void)it;
     if (added) gSnapshotBytes += f->head.size();
@@ -370,10 +371,15 @@ bool FromSnapshot(ResFile* f, uint64_t now) {
     if (f->openForWrite && !s.writeTried) return false;
     if (f->dataOpen == 0 || s.checkedInOpen != f->dataOpen) {
         const bool unchanged = now && KWWatchUnchangedSince(f->containerPath, s.watched);
-        if (!unchanged && (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st))) {
-            gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
-            Snapshots().erase(it);  // no open, beside a data part or not, takes it again
-            return false;
+        if (!unchanged) {
+            if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+                gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
+                Snapshots().erase(it);  // no open, beside a data part or not, takes it again
+                return false;
+            }
+            // Unchanged by its stamp as of a moment after `now`: the watch answers from there
+            // (a rename in or out changes the change time, so a link put in its place fails the stamp).
+            if (s.watchable && st.st_nlink == 1) s.watched = now;
         }
         s.checkedInOpen = f->dataOpen;
     }
@@ -392,16 +398,6 @@ void KWForgetResourceSnapshots() {
 namespace {
 // Opens the container read-write when the caller may write it (so a refusal needs no separate
 // permission check), else read-only, and reads its first bytes.
-// The container taken as no link first; *link when it is one (ELOOP), which the open follows.
-int OpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link) {
-    int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
-    if (fd < 0 && *err == ioErr && errno == ELOOP) {
-        *link = true;
-        fd = KWOpenRegularFile(path, flags, err, st);
-    }
-    return fd;
-}
-
 OSErr OpenContainer(ResFile* f) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
@@ -414,13 +410,13 @@ OSErr OpenContainer(ResFile* f) {
     OSErr openErr = noErr;
     struct stat st;
     if (f->openForWrite) {
-        f->fd = OpenNoLinkFirst(f->containerPath, O_RDWR, &openErr, &st, &link);
+        f->fd = KWOpenNoLinkFirst(f->containerPath, O_RDWR, &openErr, &st, &link);
         if (f->fd < 0) {
             missing = openErr == fnfErr;
             f->openForWrite = false;
         }
     }
-    if (f->fd < 0 && !missing) f->fd = OpenNoLinkFirst(f->containerPath, O_RDONLY, &openErr, &st, &link);
+    if (f->fd < 0 && !missing) f->fd = KWOpenNoLinkFirst(f->containerPath, O_RDONLY, &openErr, &st, &link);
     if (f->fd < 0) return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
     uint64_t size = uint64_t(st.st_size);
     f->head.resize(size_t(std::min<uint64_t>(size, kHeadBytes)));
