@@ -14,8 +14,12 @@
 namespace {
 // What can change what a name of the folder names or holds. IN_CLOSE_WRITE is left out: it
 // follows every read-write descriptor's close, ours included, and says nothing a write did not.
-constexpr uint32_t kWatchMask = IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+// A folder only above the ones asked for is watched for its entries alone: watching the
+// writes and attributes of a folder's files costs every access to them, by any process, a
+// look at the folder's watches.
+constexpr uint32_t kAboveMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                IN_ONLYDIR | IN_EXCL_UNLINK;
+constexpr uint32_t kWatchMask = kAboveMask | IN_MODIFY | IN_ATTRIB;
 constexpr uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 constexpr size_t kMaxNames = 4096;  // names remembered per folder; past it the folder starts again
 
@@ -27,6 +31,7 @@ template <class T> using ByName = std::unordered_map<std::string, T, Hash, std::
 
 struct Folder {
     int wd = -1;            // -1 when not watched
+    bool served = false;    // asked for (kWatchMask), not only above one that was (kAboveMask)
     bool trusted = false;   // watched on a trusted file system, a real folder, and so is every one above it
     bool stale = false;     // moved, deleted or reached another way: set up again when next asked for
     uint64_t since = 0;     // set up at this moment: nothing learnt before it counts
@@ -107,19 +112,21 @@ void StaleFrom(std::string_view top) {
 // Watches folder and, first, every folder above it, so that a change to the path after its
 // part was looked at is an event. The path must be a real folder at every step: the one above
 // has no link, and lstat shows this one is a folder, not a link to one.
-Folder& SetUp(const std::string& folder) {
+Folder& SetUp(const std::string& folder, bool served) {
     Watch& w = W();
     Folder& f = w.folders[folder];
-    if (f.since != 0 && !f.stale) return f;
+    served = served || f.served;
+    if (f.since != 0 && !f.stale && f.served == served) return f;
+    f.served = served;
     f.trusted = f.stale = false;
     f.names.clear();
     f.since = ++w.moment;
     bool ok = w.fd >= 0 && PlainPath(folder);
-    if (ok && folder != "/") ok = SetUp(std::string(FolderPart(folder))).trusted;
+    if (ok && folder != "/") ok = SetUp(std::string(FolderPart(folder)), false).trusted;
     struct statfs fs;
     ok = ok && ::statfs(folder.c_str(), &fs) == 0 && (w.trustedType ? w.trustedType : BuiltInTrusted)(long(fs.f_type));
     if (ok) {
-        int wd = ::inotify_add_watch(w.fd, folder.c_str(), kWatchMask);
+        int wd = ::inotify_add_watch(w.fd, folder.c_str(), served ? kWatchMask : kAboveMask);
         if (f.wd >= 0 && f.wd != wd) {
             ::inotify_rm_watch(w.fd, f.wd);
             w.byWd.erase(f.wd);
@@ -197,21 +204,21 @@ uint64_t KWWatchNow(const std::string& path) {
     if (!Open()) return 0;
     std::string_view folder = FolderPart(path);
     Folder* f = Lookup(folder);
-    if (!f || f->stale) f = &SetUp(std::string(folder));
+    if (!f || f->stale || !f->served) f = &SetUp(std::string(folder), true);
     Drain();
-    return f->trusted && !f->stale ? W().moment : 0;
+    return f->served && f->trusted && !f->stale ? W().moment : 0;
 }
 
 uint64_t KWWatchLast(const std::string& path) {
     Folder* f = W().fd >= 0 ? Lookup(FolderPart(path)) : nullptr;
-    return f && f->trusted && !f->stale ? W().moment : 0;
+    return f && f->served && f->trusted && !f->stale ? W().moment : 0;
 }
 
 bool KWWatchUnchangedSince(const std::string& path, uint64_t since) {
     Watch& w = W();
     if (since == 0 || w.fd < 0 || since < w.lost) return false;
     Folder* f = Lookup(FolderPart(path));
-    if (!f || !f->trusted || f->stale || since < f->since) return false;
+    if (!f || !f->served || !f->trusted || f->stale || since < f->since) return false;
     auto it = f->names.find(LeafPart(path));
     return it == f->names.end() || it->second <= since;
 }
