@@ -149,7 +149,7 @@ bool AsWere(const std::string& x, const std::string& y, uint64_t wasX, uint64_t 
 }
 
 // Folders seen without a journal, with the watch's moment of the look: while its name has no
-// event since, it is still not there (a journal is made under its own name, never renamed in).
+// event since (a create or a rename to it would be one), it is still not there.
 std::unordered_map<std::string, uint64_t> gNoJournal;
 constexpr size_t kNoJournalFolders = 256;
 

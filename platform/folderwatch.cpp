@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <pthread.h>
 #include <string_view>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -192,9 +193,20 @@ void Drain() {
     }
 }
 
+// A child made by fork shares the descriptor's queue with its parent: a read in either would
+// take events the other then never sees. The child starts again with a descriptor of its own.
+void ForgetInChild() { KWWatchReset(); }
+
 bool Open() {
     Watch& w = W();
-    if (w.fd == -2) w.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (w.fd == -2) {
+        w.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        static const bool registered = ::pthread_atfork(nullptr, nullptr, ForgetInChild) == 0;
+        if (!registered && w.fd >= 0) {
+            ::close(w.fd);
+            w.fd = -1;
+        }
+    }
     if (w.fd < 0) w.fd = -1;
     return w.fd >= 0;
 }

@@ -29,7 +29,8 @@ uint64_t KWWatchLast(const std::string& path);
 // (a write, its attributes, a create, delete or rename of it, a change of a folder above it,
 // a lost event) was taken after `since`.
 bool KWWatchUnchangedSince(const std::string& path, uint64_t since);
-// Increases at every event taken: callers that keep something per name look again when it moved.
+// Grows whenever the watch takes an event or sets a folder up: callers that keep something per
+// name need to look at it again only when this moved.
 uint64_t KWWatchEvents();
 
 // Test hooks: whether a file system type (statfs f_type) is trusted (nullptr restores the

@@ -358,3 +358,22 @@ TEST(FolderWatch, AJournalMadeAfterAnOpenIsFinishedByTheNext) {
         EXPECT_FALSE(std::filesystem::exists(w.home.Path(kKWExchangeJournalName))) << step;
     }
 }
+
+// A child made by fork that opens files of the folder does not take the events its parent is
+// owed: the parent still sees a change made before the child ran.
+TEST(FolderWatch, AForkedChildLeavesItsParentsEvents) {
+    WatchedFile w;
+    WriteBytes(w.path, Bytes("BBBBBB"));
+    WriteBytes(w.sidecar, TitleSidecar("two"));
+    pid_t pid = fork();
+    if (pid == 0) {
+        OpenAndRead(w.spec);
+        _exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Seen s = OpenAndRead(w.spec);
+    EXPECT_EQ(s.data, "BBBBBB");
+    EXPECT_EQ(s.title, "two");
+}
