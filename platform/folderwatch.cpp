@@ -217,6 +217,7 @@ uint64_t KWWatchNow(const std::string& path) {
     std::string_view folder = FolderPart(path);
     Folder* f = Lookup(folder);
     if (!f || f->stale || !f->served) f = &SetUp(std::string(folder), true);
+    if (!f->trusted) return 0;  // asks the system as before, at no cost for the watch
     Drain();
     return f->served && f->trusted && !f->stale ? W().moment : 0;
 }
