@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/datafile.h"
+#include "database/dataload.h"
 #include "database/listblock.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
@@ -171,4 +172,30 @@ void BM_ListAgainstPosix(benchmark::State& state) {
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(posix.count(), 1));
 }
 BENCHMARK(BM_ListAgainstPosix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A chart opened from the list once it has been read: the daily load of each entry in turn, so
+// that most opens find no descriptor kept from the list's own.
+void BM_ChartFromList(benchmark::State& state) {
+    Fixture& f = Shared();
+    ListReader reader;
+    reader.Read(state, f);
+    auto chart = std::make_unique<KWWindowRec>();
+    auto bars = std::make_unique<BarBlock>();
+    g.barsToLoad = 999;
+    std::vector<FSSpec> specs(f.paths.size());
+    for (size_t i = 0; i < specs.size(); ++i) KWFSSpecFromPath(f.paths[i], &specs[i]);
+    size_t next = 0;
+    for (auto _ : state) {
+        *chart = KWWindowRec{};
+        chart->bars = bars.get();
+        chart->fileSpec = specs[next];
+        chart->periodicity = 1;
+        OSErr err = OpnDF(chart->fileSpec, chart.get());
+        if (!err) err = GetDailyData(chart.get());
+        if (err) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(bars->close[chart->lastBar]);
+        next = (next + 7) % f.paths.size();
+    }
+}
+BENCHMARK(BM_ChartFromList)->MinTime(1.0);
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
 #include "platform/files.h"
+#include "platform/folderwatch.h"
 #include "platform/resources.h"
+#include <unordered_map>
 
 const char kKWExchangeJournalName[] = "._Orravel exchange journal, finished when either file is next opened";
 
@@ -146,10 +148,27 @@ bool AsWere(const std::string& x, const std::string& y, uint64_t wasX, uint64_t 
     return InodeOf(x) == wasX && InodeOf(y) == wasY;
 }
 
+// Folders seen without a journal, with the watch's moment of the look: while its name has no
+// event since (a create or a rename to it would be one), it is still not there.
+std::unordered_map<std::string, uint64_t> gNoJournal;
+constexpr size_t kNoJournalFolders = 256;
+
 void Finish(const std::string& folder) {
     std::string journal = JournalIn(folder);
-    if (!Exists(journal)) return;
+    const uint64_t now = KWWatchNow(journal);
+    if (now) {
+        auto known = gNoJournal.find(folder);
+        if (known != gNoJournal.end() && KWWatchUnchangedSince(journal, known->second)) return;
+    }
+    if (!Exists(journal)) {
+        if (now) {
+            if (gNoJournal.size() >= kNoJournalFolders) gNoJournal.clear();
+            gNoJournal[folder] = now;
+        }
+        return;
+    }
     KWForgetResourceSnapshots();
+    KWDropKeptFiles("");   // the names of the files it exchanges are not what they were
     std::vector<uint8_t> bytes;
     Journal j;
     if (KWReadWholeFile(journal, &bytes) == noErr && Decode(bytes, &j)) {
@@ -312,6 +331,7 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     const std::string folder = FolderOf(a);
     if (FolderOf(b) != folder || FolderOf(bak) != folder || a == b || b == bak || a == bak) return paramErr;
     Finish(folder);
+    for (const std::string* p : {&a, &b, &bak}) KWDropKeptFiles(*p);
     struct stat st;
     if (::stat(a.c_str(), &st) != 0) return KWErrnoToOSErr(errno);
     if (!S_ISREG(st.st_mode)) return paramErr;

@@ -12,17 +12,21 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
+#include "platform/folderwatch.h"
 
 namespace {
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
 // positioning costs no system call.
 // The status taken at open answers the length and permission questions of whoever opens a
 // file only to read it once; `serial` tells one open from every other.
+// `watched` is the folder watch's moment at the open (0 where the watch is not trusted): the
+// descriptor, and `opened`, are the name's while no later event touches it.
 struct OpenFile {
     int fd;
     bool writable;
@@ -30,10 +34,33 @@ struct OpenFile {
     std::string path;
     struct stat opened;
     uint64_t serial;
+    uint64_t watched = 0;
+    bool keep = false;          // a regular file with one link, opened by a name that is no link
+    bool readWrite = false;     // the descriptor is open read-write (whatever `writable` allows)
+    bool writeRefused = false;  // a read-write open was refused, so fsCurPerm reads only
+    // The file's first bytes as a read at 0 found them while kept opens of the name follow one
+    // another (a chart's loads read the header first): they serve a read at 0 while no write
+    // went through the platform since (gWrites), the watch vouching for the rest.
+    std::vector<uint8_t> head;
+    uint64_t headWrites = 0;
 };
+constexpr int32_t kHeadBytes = 64;
 std::map<int16_t, OpenFile> gOpen;
 int16_t gNextRefNum = 1;
 uint64_t gOpens = 0;
+
+// Descriptors of closed data parts kept for the next open of the same name: a chart's loads
+// open the same file over and over. Only a regular file with one link, opened by a name that
+// is no link, in a watched folder: the watch then sees every change of the name, and reads
+// through the descriptor see every write in place. The one opened longest ago is
+// closed first (O(kept) to find). A change of the name closes the descriptor at the next open
+// of any file.
+// Nothing locks through these descriptors (holds take their own), so keeping them open
+// changes no lock; they count against the open-file limit, and an open that meets it closes
+// them all and tries again.
+constexpr size_t kKeptFiles = 32;
+std::vector<OpenFile> gKept;
+uint64_t gKeptSwept = 0;  // KWWatchEvents() when the kept ones were last looked over
 
 // The one read ahead kept: it serves the reads that follow until any write through the
 // platform (gWrites counts them), the next read ahead, or its file's close.
@@ -105,26 +132,121 @@ int16_t KWNewFileRefNum() {
     return gNextRefNum++;
 }
 
+namespace {
+// In no order: the serial of an entry's open tells the least recently used.
+void RemoveKept(size_t i) {
+    if (i + 1 != gKept.size()) gKept[i] = std::move(gKept.back());
+    gKept.pop_back();
+}
+
+void CloseKept(size_t i) {
+    ::close(gKept[i].fd);
+    RemoveKept(i);
+}
+
+// Closes the kept descriptors whose names had an event since: a file deleted or replaced
+// behind the program's back gives its space back. O(kept), only after new events.
+void SweepKept() {
+    if (gKept.empty() || KWWatchEvents() == gKeptSwept) return;
+    gKeptSwept = KWWatchEvents();
+    for (size_t i = gKept.size(); i-- > 0;)
+        if (!KWWatchUnchangedSince(gKept[i].path, gKept[i].watched)) CloseKept(i);
+}
+
+// A kept descriptor of path that still names it and allows what the open asks for, given a
+// new refNum with a new serial and a fresh mark, as an open would give it. `now`: the
+// watch's moment taken at the start of this open.
+bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* refNum) {
+    if (!now) return false;
+    for (size_t i = 0; i < gKept.size(); ++i) {
+        OpenFile& k = gKept[i];
+        if (k.path != path) continue;
+        if (!KWWatchUnchangedSince(path, k.watched)) {
+            CloseKept(i);
+            return false;
+        }
+        const bool fits = permission == fsRdPerm || k.readWrite || (permission == fsCurPerm && k.writeRefused);
+        if (!fits) return false;   // a new open is made; its close takes this one's place
+        OpenFile f = std::move(k);
+        RemoveKept(i);
+        f.writable = permission != fsRdPerm && f.readWrite;
+        f.mark = 0;
+        f.headWrites = gWrites;
+        f.serial = ++gOpens;
+        f.watched = now;
+        *refNum = KWNewFileRefNum();
+        gOpen[*refNum] = std::move(f);
+        return true;
+    }
+    return false;
+}
+
+// The status of regular files with one link as their last open found them, with the watch's
+// moment before it: while the name has no event since, an open of it finds the same file and
+// needs no fstat. Status only, never contents; past kKnownFiles names it starts again.
+struct KnownFile {
+    struct stat st;
+    uint64_t watched;
+};
+constexpr size_t kKnownFiles = 4096;
+std::unordered_map<std::string, KnownFile> gKnown;
+
+// KWOpenNoLinkFirst, or with `follow` false KWOpenRegularFile refusing a link, and without
+// its fstat where gKnown answers. `now`: the watch's moment at the start of this open. An open
+// that finds the open-file limit reached closes the kept descriptors and tries again.
+int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSErr* err, struct stat* st, bool* link) {
+    *link = false;
+    for (int attempt = 0;; ++attempt) {
+        int fd;
+        auto known = now ? gKnown.find(path) : gKnown.end();
+        if (known != gKnown.end() && KWWatchUnchangedSince(path, known->second.watched)) {
+            fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            *err = fd < 0 ? KWErrnoToOSErr(errno) : OSErr(noErr);
+            if (fd >= 0) *st = known->second.st;
+        } else {
+            fd = follow ? KWOpenNoLinkFirst(path, flags, err, st, link)
+                        : KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
+            if (fd >= 0 && now && !*link && st->st_nlink == 1) {
+                if (gKnown.size() >= kKnownFiles) gKnown.clear();
+                gKnown[path] = KnownFile{*st, now};
+            }
+        }
+        if (fd >= 0 || *err != tmfoErr || gKept.empty() || attempt > 0) return fd;
+        while (!gKept.empty()) CloseKept(gKept.size() - 1);
+    }
+}
+
+void Opened(int16_t* refNum, OpenFile f) {
+    *refNum = KWNewFileRefNum();
+    gOpen[*refNum] = std::move(f);
+}
+}  // namespace
+
 // One open call where it can be: read-write first when writing is wanted, read-only where
-// the current permission allows falling back to it.
+// the current permission allows falling back to it. A descriptor kept from an earlier open
+// of the same name serves where the folder watch says the name is unchanged.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar
+    KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar; takes the folder's events
+    const uint64_t now = KWWatchLast(path);
+    SweepKept();
+    if (Reuse(path, permission, now, refNum)) return noErr;
     OSErr err = noErr;
     int fd = -1;
-    bool writable = false;
+    bool writable = false, refused = false, link = false;
     struct stat st;
     if (permission != fsRdPerm) {
-        fd = KWOpenRegularFile(path, O_RDWR, &err, &st);
+        fd = OpenData(path, O_RDWR, true, now, &err, &st, &link);
         writable = fd >= 0;
         if (fd < 0 && !(permission == fsCurPerm && (err == permErr || err == vLckdErr))) return err;
+        refused = fd < 0;
     }
-    if (fd < 0) fd = KWOpenRegularFile(path, O_RDONLY, &err, &st);
+    if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
     if (fd < 0) return err;
-    *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = OpenFile{fd, writable, 0, std::move(path), st, ++gOpens};
+    Opened(refNum, OpenFile{fd, writable, 0, std::move(path), st, ++gOpens, now, !link && st.st_nlink == 1, writable,
+                            refused, {}, 0});
     return noErr;
 }
 
@@ -153,18 +275,38 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     const std::string folder = FolderPart(path);
     if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
-    if (gRunFolder.empty() || folder != gRunFolder) KWFinishExchangeBeside(path);
+    const uint64_t now = gRunFolder.empty() || folder != gRunFolder ? (KWFinishExchangeBeside(path), KWWatchLast(path))
+                                                                    : KWWatchNow(path);
+    SweepKept();
+    if (Reuse(path, fsRdPerm, now, refNum)) return noErr;
     // A name that is no link opens at once; a link, or any failure, takes the full check.
     OSErr err;
     struct stat st;
-    int fd = KWOpenRegularFile(path, O_RDONLY | O_NOFOLLOW, &err, &st);
+    bool link;
+    int fd = OpenData(path, O_RDONLY, false, now, &err, &st, &link);
     if (fd < 0) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = OpenFile{fd, false, 0, std::move(path), st, ++gOpens};
+    Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0});
     return noErr;
+}
+
+int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link) {
+    *link = false;
+    int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
+    if (fd < 0 && *err == ioErr && errno == ELOOP) {  // the only ioErr of a refused open that errno tells apart
+        *link = true;
+        fd = KWOpenRegularFile(path, flags, err, st);
+    }
+    return fd;
+}
+
+void KWDropKeptFiles(const std::string& path) {
+    if (path.empty()) gKnown.clear();
+    else gKnown.erase(path);
+    for (size_t i = gKept.size(); i-- > 0;)
+        if (path.empty() || gKept[i].path == path) CloseKept(i);
 }
 
 OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
@@ -173,6 +315,11 @@ OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
     if (!f) return rfNumErr;
     *length = int32_t(std::min<int64_t>(f->opened.st_size, INT32_MAX));
     return noErr;
+}
+
+uint64_t KWOpenedMoment(int16_t refNum) {
+    OpenFile* f = Find(refNum);
+    return f ? f->watched : 0;
 }
 
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial) {
@@ -221,6 +368,11 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     if (!f) return rfNumErr;
     if (*count < 0) return paramErr;
     if (offset < 0) return posErr;
+    if (offset == 0 && *count > 0 && size_t(*count) <= f->head.size() && f->headWrites == gWrites) {
+        std::memcpy(buffer, f->head.data(), size_t(*count));
+        f->mark = *count;
+        return noErr;
+    }
     int32_t want = *count, got = 0;
     while (got < want) {
         ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
@@ -231,6 +383,10 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     }
     *count = got;
     f->mark = offset + got;
+    if (offset == 0 && got == want && want <= kHeadBytes && f->keep && f->watched) {
+        f->head.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + got);
+        f->headWrites = gWrites;
+    }
     if (got < want) {
         // Short: the mark stops at the end, as a positioning past it would have left it.
         struct stat st;
@@ -302,6 +458,7 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF) {
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
     if (logEOF < 0) return paramErr;
+    KWDropKeptFiles(f->path);   // their status no longer holds
     if (::ftruncate(f->fd, logEOF) != 0) return KWErrnoToOSErr(errno);
     if (f->mark > logEOF) f->mark = logEOF;
     return noErr;
@@ -313,12 +470,28 @@ OSErr FSFlushFile(int16_t refNum) {
     return ::fsync(f->fd) == 0 ? noErr : ioErr;
 }
 
+// A data part whose name the watch follows keeps its descriptor for the next open of the name
+// (see gKept); any other closes.
 OSErr FSClose(int16_t refNum) {
-    OpenFile* f = Find(refNum);
-    if (!f) return rfNumErr;
-    int rc = ::close(f->fd);
-    if (gAhead.serial == f->serial) gAhead.serial = 0;
-    gOpen.erase(refNum);
+    auto it = gOpen.find(refNum);
+    if (it == gOpen.end()) return rfNumErr;
+    OpenFile& f = it->second;
+    if (gAhead.serial == f.serial) gAhead.serial = 0;
+    int rc = 0;
+    if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
+        for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
+            if (gKept[i].path == f.path) CloseKept(i);
+        if (gKept.size() >= kKeptFiles) {
+            size_t oldest = 0;
+            for (size_t i = 1; i < gKept.size(); ++i)
+                if (gKept[i].serial < gKept[oldest].serial) oldest = i;
+            CloseKept(oldest);
+        }
+        gKept.push_back(std::move(f));
+    } else {
+        rc = ::close(f.fd);
+    }
+    gOpen.erase(it);
     return rc == 0 ? noErr : ioErr;
 }
 
@@ -364,6 +537,7 @@ OSErr FSpDelete(const FSSpec* spec) {
     struct stat st;
     if (OSErr err = ExistingPath(spec, &path, &st)) return err;
     KWFinishExchangeBeside(path);   // a half-exchanged file's other half may be this one
+    KWDropKeptFiles(path);
     if (S_ISDIR(st.st_mode)) {
         if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? OSErr(fBsyErr) : KWErrnoToOSErr(errno);
         return noErr;
@@ -385,6 +559,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     std::memcpy(target.name, newName, size_t(newName[0]) + 1);
     if (OSErr err = KWPathFromFSSpec(&target, &to)) return err;
     if (Exists(to)) return dupFNErr;
+    KWDropKeptFiles(from);
     if (::rename(from.c_str(), to.c_str()) != 0) return KWErrnoToOSErr(errno);
     if (S_ISDIR(st.st_mode)) {
         KWNoteFolderRenamed(from, to);
@@ -402,6 +577,8 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
     if (OSErr err = KWPathFromFSSpec(to, &b)) return err;
     if (S_ISDIR(st.st_mode)) return paramErr;
     KWFinishExchangeBeside(a);
+    KWDropKeptFiles(a);
+    KWDropKeptFiles(b);
     // The sidecar goes first: a kill between the two leaves the old data under the new
     // resource part only for a file the caller is replacing anyway.
     if (Exists(ADSidecarPath(a))) {
@@ -422,6 +599,8 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     if (OSErr err = ExistingPath(b, &pb, &sb)) return err;
     if (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode)) return paramErr;
     KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
+    KWDropKeptFiles(pa);
+    KWDropKeptFiles(pb);
     // A kill between the data parts and the sidecars would leave each file with the
     // other's resources; the journal lets the next touch of the folder finish the step.
     return KWExchangeJournalled(pa, pb);

@@ -79,6 +79,9 @@ Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that name
 // The path and status of an open data part as they were when it opened, and a number no other
 // open of any file shares; false for a refNum that names no open file.
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
+// The folder watch's moment taken when refNum opened (KWWatchNow): what its folder held then
+// is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
+uint64_t KWOpenedMoment(int16_t refNum);
 // A list entry's data part, read-only: fnfErr or notAFileErr where KWCheckEntryFile refuses
 // the file, else FSpOpenDF's answers. A name that is no link costs no lookup beyond the open.
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum);
@@ -147,3 +150,9 @@ void KWResetFolderTable();                                        // forget it (
 std::string KWConfigHome();
 int16_t KWNewFileRefNum();                                        // shared by data and resource refNums
 void KWNoteFolderRenamed(const std::string& oldPath, const std::string& newPath);
+// KWOpenRegularFile taking the name as no link first; where it is one (*link set) the open
+// follows it. Only a name that is no link is one the folder watch answers for.
+int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link);
+// Closes the descriptors FSClose kept for path (every one for ""): before the name is deleted,
+// renamed, exchanged or replaced through the platform.
+void KWDropKeptFiles(const std::string& path);

@@ -23,6 +23,7 @@
 
 #include "platform/appledouble.h"
 #include "platform/files.h"
+#include "platform/folderwatch.h"
 #include "platform/kwassert.h"
 
 struct ResFile;
@@ -50,6 +51,7 @@ struct ResFile {
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
     std::string containerPath;  // the file that holds the fork bytes
     uint64_t dataOpen = 0;      // the data part's open it was opened beside (KWOpenedFile), or 0
+    uint64_t dataMoment = 0;    // the folder watch's moment at that open (KWOpenedMoment)
     bool writable = false;
     bool openForWrite = false;  // the container may be written: it opened read-write
     int fd = -1;
@@ -293,6 +295,10 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // times were within kRacyNs of the moment it was read is not kept, since a change in that
 // same clock tick could leave the times as they were (kCoarseRacyNs where the file system
 // keeps whole seconds only). Every write through the platform forgets them all.
+// Where the folder watch is trusted, a snapshot of a container with one link, read through a
+// name that is no link, counts without a stat while its name has had no event since `watched`
+// (the watch's moment before it was read); a stat check finds what the watch does not see
+// (stores through a memory mapping).
 struct Snapshot {
     dev_t dev;
     ino_t ino;
@@ -301,6 +307,8 @@ struct Snapshot {
     bool writeTried, writable;  // whether a read-write open was tried, and how it went
     std::vector<uint8_t> bytes;
     uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
+    uint64_t watched = 0;        // 0 where the watch does not answer for it
+    bool watchable = false;      // read through a name that is no link, with one link
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
@@ -316,7 +324,7 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
            s.ctimeNs == Ns(st.st_ctim);
 }
 
-void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried) {
+void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
@@ -326,7 +334,7 @@ void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried) {
         gSnapshotBytes = 0;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen};
+               f->dataOpen, watched, watched != 0};
     auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
     (void)it;
     if (added) gSnapshotBytes += f->head.size();
@@ -353,18 +361,25 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
 }
 
 // A small container read before and unchanged since: its bytes without opening it. While one
-// open of the data part lasts (a chart's open and load), the stamp is checked once.
-bool FromSnapshot(ResFile* f) {
+// open of the data part lasts (a chart's open and load), the stamp is checked once; the watch,
+// at moment `now`, answers for it without a stat.
+bool FromSnapshot(ResFile* f, uint64_t now) {
     auto it = Snapshots().find(f->containerPath);
     if (it == Snapshots().end()) return false;
     struct stat st;
     Snapshot& s = it->second;
     if (f->openForWrite && !s.writeTried) return false;
     if (f->dataOpen == 0 || s.checkedInOpen != f->dataOpen) {
-        if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
-            gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
-            Snapshots().erase(it);  // no open, beside a data part or not, takes it again
-            return false;
+        const bool unchanged = now && KWWatchUnchangedSince(f->containerPath, s.watched);
+        if (!unchanged) {
+            if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+                gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
+                Snapshots().erase(it);  // no open, beside a data part or not, takes it again
+                return false;
+            }
+            // Unchanged by its stamp as of a moment after `now`: the watch answers from there
+            // (a rename in or out changes the change time, so a link put in its place fails the stamp).
+            if (s.watchable && st.st_nlink == 1) s.watched = now;
         }
         s.checkedInOpen = f->dataOpen;
     }
@@ -387,26 +402,29 @@ OSErr OpenContainer(ResFile* f) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;
-    if (FromSnapshot(f)) return LocateFork(f, f->head.size());
+    // Beside a data part, what the watch knew at its open; else what it knows now.
+    const uint64_t now = f->dataOpen ? f->dataMoment : KWWatchNow(f->containerPath);
+    if (FromSnapshot(f, now)) return LocateFork(f, f->head.size());
     const bool writeTried = f->openForWrite;
-    bool missing = false;
+    bool missing = false, link = false;
     OSErr openErr = noErr;
     struct stat st;
     if (f->openForWrite) {
-        f->fd = KWOpenRegularFile(f->containerPath, O_RDWR, &openErr, &st);
+        f->fd = KWOpenNoLinkFirst(f->containerPath, O_RDWR, &openErr, &st, &link);
         if (f->fd < 0) {
             missing = openErr == fnfErr;
             f->openForWrite = false;
         }
     }
-    if (f->fd < 0 && !missing) f->fd = KWOpenRegularFile(f->containerPath, O_RDONLY, &openErr, &st);
+    if (f->fd < 0 && !missing) f->fd = KWOpenNoLinkFirst(f->containerPath, O_RDONLY, &openErr, &st, &link);
     if (f->fd < 0) return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
     uint64_t size = uint64_t(st.st_size);
     f->head.resize(size_t(std::min<uint64_t>(size, kHeadBytes)));
     ssize_t got = f->head.empty() ? 0 : ::pread(f->fd, f->head.data(), f->head.size(), 0);
     while (got < 0 && errno == EINTR) got = ::pread(f->fd, f->head.data(), f->head.size(), 0);
     f->head.resize(got > 0 ? size_t(got) : 0);
-    if (f->head.size() == size && size < kHeadBytes && S_ISREG(st.st_mode)) KeepSnapshot(f, st, writeTried);
+    if (f->head.size() == size && size < kHeadBytes && S_ISREG(st.st_mode))
+        KeepSnapshot(f, st, writeTried, !link && st.st_nlink == 1 ? now : 0);
     return LocateFork(f, size);
 }
 
@@ -640,6 +658,7 @@ int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission) {
     // Opening the data part finished its folder's exchange and found a regular file.
     auto f = std::make_unique<ResFile>();
     f->dataOpen = serial;
+    f->dataMoment = KWOpenedMoment(dataRefNum);
     f->dataPath = std::move(path);
     f->containerPath = ADSidecarPath(f->dataPath);
     bool mayWrite = st.st_mode & S_IWUSR;
@@ -674,6 +693,10 @@ void CloseResFile(int16_t refNum) {
     size_t i = ChainIndex(refNum);
     if (i == gChain.size()) { gResErr = resFNotFound; return; }
     ResFile* f = gChain[i].get();
+    // The application's own resources (the one plain fork file) close last, at the end of a
+    // session: the data parts' descriptors kept for their next open go with them, so a
+    // session leaves no file open.
+    if (f->dataPath.empty()) KWDropKeptFiles("");
     if (f->held) {  // leaves the chain as a closed file does; its map waits for the release
         gResErr = noErr;
         gHeldClosed.push_back(std::move(gChain[i]));
