@@ -693,10 +693,6 @@ void CloseResFile(int16_t refNum) {
     size_t i = ChainIndex(refNum);
     if (i == gChain.size()) { gResErr = resFNotFound; return; }
     ResFile* f = gChain[i].get();
-    // The application's own resources (the one plain fork file) close last, at the end of a
-    // session: the data parts' descriptors kept for their next open go with them, so a
-    // session leaves no file open.
-    if (f->dataPath.empty()) KWDropKeptFiles("");
     if (f->held) {  // leaves the chain as a closed file does; its map waits for the release
         gResErr = noErr;
         gHeldClosed.push_back(std::move(gChain[i]));

@@ -332,6 +332,7 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     if (g.prefsResFile != kNoResFile) ClosePrefsFiles();
     CloseResFile(app);
     g.appResFile = kNoResFile;
+    KWDropKeptFiles("");  // the data parts' descriptors kept for a next open: a session leaves no file open
     return exitStatus;
 }
 
