@@ -12,6 +12,7 @@
 #include "database/listblock.h"
 #include "database/listwindow.h"
 #include "feed/decoders.h"
+#include "feed/livehooks.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
 #include "feed/session.h"
@@ -302,6 +303,7 @@ void RecordTheHistory(SecurityRec* e) {
     SetPivotAlerts(e->pivots, written->high, written->low, written->close);
     e->netChange = e->last - written->close;
     e->prevClose = written->close;
+    if (g.pmDialog && e->portfolioRow != 0 && gFeedLive.updatePMRow) gFeedLive.updatePMRow(e);  // its day's figure
 }
 
 int16_t XferTheHistory(SecurityRec* e) {

@@ -38,6 +38,7 @@ PMTotals gTotals{};
 // price the row last showed, not from the entry's previous trade; the totals then stay equal
 // to a recomputation from the entries.
 std::vector<float> gRowLast;
+std::vector<double> gRowChange;  // each position row's "today" figure as its cell shows it
 
 void Put(Str255 s, const char* text) {
     s[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
@@ -186,6 +187,7 @@ void SetPMRow(SecurityRec* e, ListHandle list, PMTotals* totals) {
     e->portfolioRow = row;
     if (gRowLast.size() <= size_t(row)) gRowLast.resize(size_t(row) + 1, 0.0f);
     gRowLast[size_t(row)] = e->last;
+    if (gRowChange.size() <= size_t(row)) gRowChange.resize(size_t(row) + 1, 0.0);
     PositionColumns(e, list, row);
     const double q = e->positionQty, s = Sign(e), v = PointValue(e);
     const bool today = e->positionDate == g.tradingDay;
@@ -196,6 +198,7 @@ void SetPMRow(SecurityRec* e, ListHandle list, PMTotals* totals) {
     SetCell(list, row, 5, t);
     const double change = today ? open : q * e->netChange * s * v;
     totals->value[2] += change;
+    gRowChange[size_t(row)] = change;
     Money(change, 10, t);
     SetCell(list, row, 6, t);
     const double reference = today ? e->positionPrice : e->prevClose;
@@ -241,6 +244,7 @@ ListHandle FreshList(KWWindowRec* pm) {
     }
     gTotals = PMTotals{};
     gRowLast.clear();
+    gRowChange.clear();
     return pm->listHandle;
 }
 void Finish(ListHandle list) {
@@ -308,10 +312,17 @@ void UpdatePMRow(SecurityRec* e) {
         if (size_t(row) < gRowLast.size()) gRowLast[size_t(row)] = e->last;
         const double step = (double(e->last) - before) * q * sign * v;
         gTotals.value[0] += step;
-        gTotals.value[2] += step;
         Money(open, 10, s);
         SetCell(list, row, 5, s);
         const double change = e->positionDate != g.tradingDay ? q * e->netChange * sign * v : open;
+        // The day's total moves by what the row's figure moved: a trade moves it by the step,
+        // a previous close that arrives later (a history brought in) by the change it makes.
+        if (size_t(row) < gRowChange.size()) {
+            gTotals.value[2] += change - gRowChange[size_t(row)];
+            gRowChange[size_t(row)] = change;
+        } else {
+            gTotals.value[2] += step;
+        }
         Str255 changeText;
         Money(change, 10, changeText);
         SetCell(list, row, 6, changeText);

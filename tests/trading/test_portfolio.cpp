@@ -146,6 +146,23 @@ TEST_F(Portfolio, ATradeMovesItsRowAndTheTotalsWithoutARebuild) {
     EXPECT_EQ(CellText(list, int16_t(rows - 1), 8), value);
 }
 
+// A history brought in after the list was built gives a position its previous close: the
+// row's day figure and the day's total move with it, though the last price did not.
+TEST_F(Portfolio, APreviousCloseArrivingLaterMovesTheDaysTotal) {
+    SecurityRec* lng = Long();
+    Short();
+    ListHandle list = Open();
+    const int16_t rows = KWListRows(list);
+    lng->prevClose = 11;
+    lng->netChange = 1;  // last 12 against the new previous close
+    UpdatePMRow(lng);
+    EXPECT_EQ(CellText(list, lng->portfolioRow, 6), Money(100, 10));
+    const std::string today = CellText(list, int16_t(rows - 1), 6);
+    EXPECT_EQ(today, Money(100 + 100, 10)) << "the short's 100 and the long's new 100";
+    ResetPMList();
+    EXPECT_EQ(CellText(list, int16_t(rows - 1), 6), today);
+}
+
 TEST_F(Portfolio, FacesSwitchBetweenTheListOrdersAndOrderEntry) {
     Long();
     SecurityRec* fut = Future();
