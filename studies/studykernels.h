@@ -73,6 +73,9 @@ void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const flo
                    int first, int last, int n, float* up, float* down, float* average,
                    float* oi);
 void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv);
+// ComputeOBV with the vector width chosen: eight bars at a time where `wide` (only when
+// KWProcessorHasAvx2()), else four: the same results.
+void ComputeOBVBars(const float* close, const int32_t* volume, int last, float* obv, bool wide);
 void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n,
                   float* force, float* raw);
 void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last,

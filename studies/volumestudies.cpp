@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdint>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close,
@@ -29,42 +30,81 @@ void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const flo
         if (down[i] != 0.0f) up[i] = 0.0f;
 }
 
-void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv) {
-    last = StudyLastBar(last);
-    // Each bar's signed hundreds of shares in a pass of its own, which the compiler does four
-    // bars at a time (a branch on the move is mispredicted every other bar). While every
-    // volume is below 2^31 / (100 x 2,000) no running total can leave 32 bits.
-    constexpr int32_t kNarrow = 107374182;
-    int32_t move[kSeriesEntries];
-    int32_t wide = 0;
-    for (int i = 2; i <= last; ++i) {
-        const int32_t hundreds = volume[i] / 100;
-        move[i] = (close[i] > close[i - 1] ? hundreds : 0) - (close[i] < close[i - 1] ? hundreds : 0);
-        wide |= int32_t(volume[i] >= kNarrow) | int32_t(volume[i] <= -kNarrow);
-    }
+namespace {
+// Signed hundreds of shares of each bar and their running total, a vector of bars at a time:
+// each lane adds the lanes before it, then the total so far. While every volume is below
+// 2^31 / (100 x 2,000) no running total can leave 32 bits; a larger volume makes the caller
+// work the chart again with 64-bit totals. Returns the bar after the last one written, or 0
+// when a volume was too large.
+constexpr int32_t kNarrowVolume = 107374182;
+template <class Ints, class Sums, class Floats>
+inline int ObvVectors(const float* close, const int32_t* volume, int last, float* obv, int64_t* total) {
+    constexpr int kLanes = int(sizeof(Ints) / sizeof(int32_t));
+    // The totals are added unsigned (Sums): a chart found too large for them has wrapped
+    // harmlessly by the time it is found, and is worked again.
+    const Sums none{};
+    Sums carry{};
+    Ints wide{};
     int i = 2;
-    int64_t total = 0;  // 64 bits, so a long chart of large volumes cannot overflow
-    if (wide == 0) {
-        // Running totals four bars at a time: each lane adds the lanes before it, then the
-        // total so far.
-        typedef int32_t Ints4 __attribute__((vector_size(16)));
-        const Ints4 none{};
-        Ints4 carry{};
-        for (; i + 3 <= last; i += 4) {
-            Ints4 x;
-            std::memcpy(&x, move + i, sizeof x);
+    for (; i + kLanes - 1 <= last; i += kLanes) {
+        Ints v, up, down;
+        Floats c, p;
+        std::memcpy(&v, volume + i, sizeof v);
+        std::memcpy(&c, close + i, sizeof c);
+        std::memcpy(&p, close + i - 1, sizeof p);
+        wide |= (v >= kNarrowVolume) | (v <= -kNarrowVolume);
+        const Ints hundreds = v / 100;
+        up = c > p;    // -1 in a lane that rose
+        down = c < p;
+        Sums x = Sums((hundreds & up) - (hundreds & down));
+        if constexpr (kLanes == 8) {
+            x += __builtin_shufflevector(none, x, 0, 8, 9, 10, 11, 12, 13, 14);
+            x += __builtin_shufflevector(none, x, 0, 1, 8, 9, 10, 11, 12, 13);
+            x += __builtin_shufflevector(none, x, 0, 1, 2, 3, 8, 9, 10, 11);
+        } else {
             x += __builtin_shufflevector(none, x, 0, 4, 5, 6);
             x += __builtin_shufflevector(none, x, 0, 1, 4, 5);
-            x += carry;
-            carry = __builtin_shufflevector(x, x, 3, 3, 3, 3);
-            StoreLanes(obv + i, __builtin_convertvector(x, Lanes4));
         }
-        total = carry[0];
+        x += carry;
+        if constexpr (kLanes == 8) carry = __builtin_shufflevector(x, x, 7, 7, 7, 7, 7, 7, 7, 7);
+        else carry = __builtin_shufflevector(x, x, 3, 3, 3, 3);
+        const Floats f = __builtin_convertvector(Ints(x), Floats);
+        std::memcpy(obv + i, &f, sizeof f);
     }
+    int32_t any = 0;
+    for (int k = 0; k < kLanes; ++k) any |= wide[k];
+    for (int j = i; j <= last; ++j) any |= int32_t(volume[j] >= kNarrowVolume) | int32_t(volume[j] <= -kNarrowVolume);
+    if (any) return 0;
+    *total = int32_t(carry[0]);
+    return i;  // the first bar the vectors left
+}
+
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+typedef int32_t Ints8 __attribute__((vector_size(32)));
+typedef uint32_t Sums4 __attribute__((vector_size(16)));
+typedef uint32_t Sums8 __attribute__((vector_size(32)));
+typedef float Floats8 __attribute__((vector_size(32)));
+__attribute__((target("avx2"))) int ObvVectorsWide(const float* close, const int32_t* volume, int last,
+                                                   float* obv, int64_t* total) {
+    return ObvVectors<Ints8, Sums8, Floats8>(close, volume, last, obv, total);
+}
+}  // namespace
+
+void ComputeOBVBars(const float* close, const int32_t* volume, int last, float* obv, bool wide) {
+    last = StudyLastBar(last);
+    int64_t total = 0;  // 64 bits, so a long chart of large volumes cannot overflow
+    int i = wide ? ObvVectorsWide(close, volume, last, obv, &total)
+                 : ObvVectors<Ints4, Sums4, Lanes4>(close, volume, last, obv, &total);
+    if (i == 0) total = 0, i = 2;
     for (; i <= last; ++i) {
-        total += move[i];
+        const int32_t hundreds = volume[i] / 100;
+        total += (close[i] > close[i - 1] ? hundreds : 0) - (close[i] < close[i - 1] ? hundreds : 0);
         obv[i] = float(total);
     }
+}
+
+void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv) {
+    ComputeOBVBars(close, volume, last, obv, KWProcessorHasAvx2());
 }
 
 void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n,

@@ -277,15 +277,19 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
             if (large == 107374182) b.volume[size_t(c.bars)] = large;
             else if (large != 0)
                 for (int i = 1; i <= c.bars; ++i) b.close[size_t(i)] = float(i), b.volume[size_t(i)] = large;
-            std::vector<float> got = Series(-1.0f), want = Series(-1.0f);
-            ComputeOBV(b.close.data(), b.volume.data(), c.bars, got.data());
+            std::vector<float> want = Series(-1.0f);
             int64_t total = 0;
             for (int i = 2; i <= c.bars; ++i) {
                 if (b.close[size_t(i)] > b.close[size_t(i - 1)]) total += b.volume[size_t(i)] / 100;
                 if (b.close[size_t(i)] < b.close[size_t(i - 1)]) total -= b.volume[size_t(i)] / 100;
                 want[size_t(i)] = float(total);
             }
-            ExpectSame(want, got, "obv");
+            for (bool wide : {false, true}) {
+                if (wide && !KWProcessorHasAvx2()) continue;
+                std::vector<float> got = Series(-1.0f);
+                ComputeOBVBars(b.close.data(), b.volume.data(), c.bars, got.data(), wide);
+                ExpectSame(want, got, wide ? "obv, eight bars at a time" : "obv, four bars at a time");
+            }
         }
 }
 
