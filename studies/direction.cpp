@@ -1,8 +1,11 @@
 // Direction and rate-of-change studies: directional movement with ADX and ADXR, rate of
 // change, MACD, TRIX and the commodity channel index.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -49,6 +52,64 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
     Lanes4 window[4];
     FourDirectionMoves(h + 1, l + 1, c + 1, window);
     for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
+}
+
+// The MACD's three averages side by side in the lanes of one vector of doubles (AVX2 and
+// FMA): the two averages of one bar and the signal of a bar some turns before. Each lane
+// takes EmaStep exactly: its value is carried as a double that holds a float, and the next
+// one is guessed by one fused multiply-add, half a float unit added to the sum's bits and the
+// low 29 bits cleared (the line crosses zero and binades too often for a guess of fixed
+// binade). The exact steps run beside the guesses,
+// off the carried chain, and check them bit for bit; when a lane misses (a tie, a value
+// outside float's normal range) the exact values take the guesses' place.
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int64_t DoubleBits4 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 MacdLaneStep(
+    Doubles4& value, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
+    Doubles4 share = __builtin_convertvector(source, Doubles4) * k, carried = value * keep;
+    asm("" : "+x"(share), "+x"(carried));  // exact products, fused with no add
+    const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
+    const Doubles4 sum = Doubles4(_mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share)));
+    const Doubles4 guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
+    const Lanes4 exact = __builtin_convertvector(share + carried, Lanes4);
+    const Doubles4 widened = __builtin_convertvector(exact, Doubles4);
+    const __m256i miss = _mm256_xor_si256(__m256i(guess), __m256i(widened));
+    value = guess;
+    if (__builtin_expect(!_mm256_testz_si256(miss, miss), 0)) {
+        value = widened;
+        asm("" : "+x"(value));  // a branch, not a select that waits on the check
+    }
+    return exact;
+}
+
+__attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
+                                                    double kb, double ks, float* histogram,
+                                                    float* macd, float* signal) {
+    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+    // The signal's lane works kLag bars behind the averages, on a line long since stored:
+    // a source from the turn before would put the exact steps on the carried chain.
+    constexpr int kLag = 6;
+    // Bar 1 seeds each average with its own first value; the signal's lane idles on zeros
+    // until its first bar, which it seeds with the first line. Turns past the last bar
+    // read the last close and their averages are thrown away.
+    const float first = close[1];
+    Doubles4 value = {first, first, 0.0, first};
+    int i = 1;
+    for (; i <= kLag; ++i) {
+        const float c = close[std::min(i, last)];
+        const Lanes4 exact = MacdLaneStep(value, Lanes4{c, c, 0.0f, c}, k, keep);
+        if (i <= last) macd[i] = exact[0] - exact[1];
+    }
+    value[2] = macd[1];
+    for (; i <= last + kLag; ++i) {
+        const int j = i - kLag;  // the signal's bar
+        const float c = close[std::min(i, last)], line = macd[j];
+        const Lanes4 exact = MacdLaneStep(value, Lanes4{c, c, line, c}, k, keep);
+        if (i <= last) macd[i] = exact[0] - exact[1];
+        signal[j] = exact[2];
+        histogram[j] = line - exact[2];
+    }
 }
 
 }  // namespace
@@ -146,6 +207,11 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
     last = StudyLastBar(last);
     if (last < 1) return;
     const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
+    if (KWProcessorHasAvx2() && KWProcessorHasFma()) {
+        MacdLanes(close, last, ka, kb, ks, histogram, macd, signal);
+        macd[0] = signal[0] = 1.0f;
+        return;
+    }
     // Bar 1 seeds each average with its own first value. The loop works the signal of bar i
     // and the two averages of bar i + 1, so that its steps wait only on the turn before; the
     // step past the last bar reads the last close and is thrown away.

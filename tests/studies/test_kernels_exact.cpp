@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,6 +224,45 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
             }
     EXPECT_GT(wrongTies, 1000);
     EXPECT_GE(steps, 1000000);
+}
+
+// The MACD's averages on closes that make its guesses miss: factors of one half, where the
+// sum of two floats of a few bits more than float's falls on ties; closes of every sign and
+// exponent, zeros, infinities and the processor's NaN; and lengths around the signal's lag.
+TEST(ExactKernels, MACDOnClosesThatMissTheGuesses) {
+    uint32_t nanBits = 0xFFC00000u;
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 3.4028235e38f};
+    uint32_t x = 4242;
+    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
+        for (int kind = 0; kind < 3; ++kind)
+            for (int bars : {1, 2, 6, 7, 8, 2000}) {
+                std::vector<float> close = Series();
+                for (int i = 1; i <= bars; ++i) {
+                    x = x * 1664525u + 1013904223u;
+                    uint32_t bits = kind == 0 ? 0x3F800000u + (x >> 8) + ((x & 1) << 23) : x;
+                    float c;
+                    std::memcpy(&c, &bits, 4);
+                    if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
+                    close[size_t(i)] = c != c ? nan : c;
+                }
+                std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                std::vector<float> want[3] = {got[0], got[1], got[2]};
+                ComputeMACD(close.data(), bars, a, b, s, got[0].data(), got[1].data(), got[2].data());
+                const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
+                float fast = close[1], slow = close[1], sig = 0.0f;
+                for (int i = 1; i <= bars; ++i) {
+                    fast = EmaStep(close[size_t(i)], fast, ka);
+                    slow = EmaStep(close[size_t(i)], slow, kb);
+                    const float line = fast - slow;
+                    sig = EmaStep(line, i == 1 ? line : sig, ks);
+                    want[1][size_t(i)] = line, want[2][size_t(i)] = sig, want[0][size_t(i)] = line - sig;
+                }
+                want[1][0] = want[2][0] = 1.0f;
+                SCOPED_TRACE(testing::Message() << "periods " << a << " " << b << " " << s << ", kind " << kind << ", bars " << bars);
+                for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+            }
 }
 
 TEST(ExactKernels, RateOfChange) {
