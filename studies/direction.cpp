@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/processor.h"
 #include "studies/studykernels.h"
@@ -54,35 +55,46 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
     for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
 }
 
-// The MACD's three averages side by side in the lanes of one vector of doubles (AVX2 and
-// FMA): the two averages of one bar and the signal of a bar some turns before. Each lane
-// takes EmaStep exactly: its value is carried as a double that holds a float, and the next
-// one is guessed by one fused multiply-add, half a float unit added to the sum's bits and the
-// low 29 bits cleared (the line crosses zero and binades too often for a guess of fixed
-// binade). The exact steps run beside the guesses,
-// off the carried chain, and check them bit for bit; when a lane misses (a tie, a value
-// outside float's normal range) the exact values take the guesses' place.
+// Exponential averages side by side in the lanes of one vector of doubles (AVX2 and FMA),
+// each lane taking EmaStep exactly. As in EmaChainStep, a lane's value is carried as a
+// double that holds a float and the next one is guessed by one fused multiply-add and a mask
+// of the low 29 bits; the exact steps run beside the guesses, off the carried chain, and
+// check them bit for bit, and when a lane misses the exact values take the guesses' place.
+// Half a float unit is added with the source's share at the binade of the value a lane last
+// missed on, or (kAnyBinade, for averages that cross zero and binades often) to the sum's
+// bits, an integer add more on the chain.
 typedef double Doubles4 __attribute__((vector_size(32)));
 typedef int64_t DoubleBits4 __attribute__((vector_size(32)));
 
-__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 MacdLaneStep(
-    Doubles4& value, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
-    Doubles4 share = __builtin_convertvector(source, Doubles4) * k, carried = value * keep;
+template <bool kAnyBinade>
+__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 LaneStep(
+    Doubles4& value, Doubles4& half, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
+    Doubles4 share = Doubles4(_mm256_cvtps_pd(__m128(source))) * k, carried = value * keep;
     asm("" : "+x"(share), "+x"(carried));  // exact products, fused with no add
     const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
-    const Doubles4 sum = Doubles4(_mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share)));
-    const Doubles4 guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
-    const Lanes4 exact = __builtin_convertvector(share + carried, Lanes4);
-    const Doubles4 widened = __builtin_convertvector(exact, Doubles4);
+    Doubles4 guess;
+    if constexpr (kAnyBinade) {
+        const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share));
+        guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
+    } else {
+        const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share + half));
+        guess = (Doubles4)(((DoubleBits4)sum) & ~low);
+    }
+    const Lanes4 exact = Lanes4(_mm256_cvtpd_ps(__m256d(share + carried)));
+    const Doubles4 widened = Doubles4(_mm256_cvtps_pd(__m128(exact)));
     const __m256i miss = _mm256_xor_si256(__m256i(guess), __m256i(widened));
     value = guess;
     if (__builtin_expect(!_mm256_testz_si256(miss, miss), 0)) {
         value = widened;
-        asm("" : "+x"(value));  // a branch, not a select that waits on the check
+        if constexpr (!kAnyBinade)
+            for (int lane = 0; lane < 4; ++lane) half[lane] = EmaHalfUnit(widened[lane])[0];
+        asm("" : "+x"(value), "+x"(half));  // a branch, not a select that waits on the check
     }
     return exact;
 }
 
+// The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
+// some turns before (the fourth lane repeats the first).
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
                                                     double kb, double ks, float* histogram,
                                                     float* macd, float* signal) {
@@ -94,22 +106,97 @@ __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last,
     // until its first bar, which it seeds with the first line. Turns past the last bar
     // read the last close and their averages are thrown away.
     const float first = close[1];
-    Doubles4 value = {first, first, 0.0, first};
+    Doubles4 value = {first, first, 0.0, first}, unused{};
     int i = 1;
     for (; i <= kLag; ++i) {
         const float c = close[std::min(i, last)];
-        const Lanes4 exact = MacdLaneStep(value, Lanes4{c, c, 0.0f, c}, k, keep);
+        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
         if (i <= last) macd[i] = exact[0] - exact[1];
     }
     value[2] = macd[1];
     for (; i <= last + kLag; ++i) {
         const int j = i - kLag;  // the signal's bar
         const float c = close[std::min(i, last)], line = macd[j];
-        const Lanes4 exact = MacdLaneStep(value, Lanes4{c, c, line, c}, k, keep);
+        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, line, c}, k, keep);
         if (i <= last) macd[i] = exact[0] - exact[1];
         signal[j] = exact[2];
         histogram[j] = line - exact[2];
     }
+}
+
+// The TRIX's three averages four lanes wide: E1 of bar i, E2 of bar i - kLag and E3 of bar
+// i - 2 kLag, each on values of the average before stored turns ago (a source from the turn
+// before would put the exact steps on the carried chain); the fourth lane repeats the first.
+// Each lane idles on zeros until its first bar, which seeds it with its own source. E3 goes
+// into `signal`, where the ratio pass reads it.
+constexpr int kTrixLag = 6;
+
+template <bool kEdge>  // a turn near the first or the last bar: seeds, bars clamped
+__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline void TrixTurn(
+    const float* close, int i, int last, float* e1, float* e2, float* e3, Doubles4& value,
+    Doubles4& half, const Doubles4& k, const Doubles4& keep) {
+    const int j2 = i - kTrixLag, j3 = i - 2 * kTrixLag;  // the bars of E2 and E3
+    float c, s2, s3;
+    if constexpr (kEdge) {
+        c = close[std::min(i, last)];
+        s2 = e1[std::clamp(j2, 0, last)];
+        s3 = e2[std::clamp(j3, 0, last)];
+        if (j2 == 1) value[1] = s2, half[1] = EmaHalfUnit(s2)[0];
+        if (j3 == 1) value[2] = s3, half[2] = EmaHalfUnit(s3)[0];
+    } else {
+        c = close[i], s2 = e1[j2], s3 = e2[j3];
+    }
+    const Lanes4 exact = LaneStep<false>(value, half, Lanes4{c, s2, s3, c}, k, keep);
+    if (!kEdge || i <= last) e1[i] = exact[0];
+    if (!kEdge || (j2 >= 1 && j2 <= last)) e2[j2] = exact[1];
+    if (!kEdge || (j3 >= 1 && j3 <= last)) e3[j3] = exact[2];
+}
+
+__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k,
+                                                    double ks, bool signalOn, float* trix,
+                                                    float* signal) {
+    const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
+    // E1 and E2 by bar; entry 0 is the zero the idle lanes read before their first bar.
+    float e1[kSeriesEntries], e2[kSeriesEntries];
+    e1[0] = e2[0] = 0.0f;
+    const float first = close[1];
+    const double firstHalf = EmaHalfUnit(first)[0];
+    Doubles4 value = {first, 0.0, 0.0, first}, half = {firstHalf, 0.0, 0.0, firstHalf};
+    const int edge = std::min(2 * kTrixLag + 1, last);  // through the seeding of E3
+    int i = 1;
+    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, e1, e2, signal, value, half, k4, keep);
+    for (; i <= last; ++i) TrixTurn<false>(close, i, last, e1, e2, signal, value, half, k4, keep);
+    for (; i <= last + 2 * kTrixLag; ++i)
+        TrixTurn<true>(close, i, last, e1, e2, signal, value, half, k4, keep);
+    // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
+    // is zero: divided in one pass, and only then mended in order where a zero was found.
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
+    trix[1] = 100.0f * signal[1] / 100.0f;
+    FloatBits8 zeros{};
+    int j = 2;
+    for (; j + 7 <= last; j += 8) {
+        Floats8 e, before;
+        std::memcpy(&e, signal + j, sizeof e);
+        std::memcpy(&before, signal + j - 1, sizeof before);
+        zeros |= before == 0.0f;
+        const Floats8 ratio = 100.0f * e / before;
+        std::memcpy(trix + j, &ratio, sizeof ratio);
+    }
+    bool zero = false;
+    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    for (; j <= last; ++j) {
+        zero |= signal[j - 1] == 0.0f;
+        trix[j] = 100.0f * signal[j] / signal[j - 1];
+    }
+    if (zero)
+        for (int j = 2; j <= last; ++j)
+            if (signal[j - 1] == 0.0f) trix[j] = trix[j - 1];
+    if (!signalOn || last < 2) return;
+    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
+    signal[1] = trix[2];
+    EmaChain line = EmaChainStart(trix[2], ks);
+    for (int j = 2; j <= last; ++j) signal[j] = EmaChainStep(line, trix[j]);
 }
 
 }  // namespace
@@ -242,6 +329,15 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
     if (last < 1) return;
     // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
     const double k = EmaFactor(n);
+    if (KWProcessorHasAvx2() && KWProcessorHasFma()) {
+        TrixLanes(close, last, k, EmaFactor(m), signalOn, trix, signal);
+        trix[0] = signal[0] = 100.0f;
+        if (!signalOn) return;
+        // Bars 1 .. last hold the signal; only those after them are cleared.
+        std::fill(signal + (last < 2 ? 0 : last + 1), signal + kSeriesEntries, 0.0f);
+        if (last >= 2) signal[0] = 1.0f;
+        return;
+    }
     // Bar 1 seeds each average with its own first value. The loop works E3 of bar i, E2 of
     // bar i + 1 and E1 of bar i + 2, so that its three steps wait only on the turn before
     // and not on one another; the steps past the last bar read the last close and are

@@ -226,10 +226,11 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
     EXPECT_GE(steps, 1000000);
 }
 
-// The MACD's averages on closes that make its guesses miss: factors of one half, where the
-// sum of two floats of a few bits more than float's falls on ties; closes of every sign and
-// exponent, zeros, infinities and the processor's NaN; and lengths around the signal's lag.
-TEST(ExactKernels, MACDOnClosesThatMissTheGuesses) {
+// The MACD's and the TRIX's averages on closes that make their guesses miss: factors of one
+// half, where the sum of two floats of a few bits more than float's falls on ties; closes of
+// every sign and exponent, zeros, infinities and the processor's NaN; and lengths around the
+// lags between their lanes.
+TEST(ExactKernels, MACDAndTRIXOnClosesThatMissTheGuesses) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
     std::memcpy(&nan, &nanBits, 4);
@@ -237,7 +238,7 @@ TEST(ExactKernels, MACDOnClosesThatMissTheGuesses) {
     uint32_t x = 4242;
     for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
         for (int kind = 0; kind < 3; ++kind)
-            for (int bars : {1, 2, 6, 7, 8, 2000}) {
+            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 2000}) {
                 std::vector<float> close = Series();
                 for (int i = 1; i <= bars; ++i) {
                     x = x * 1664525u + 1013904223u;
@@ -262,6 +263,30 @@ TEST(ExactKernels, MACDOnClosesThatMissTheGuesses) {
                 want[1][0] = want[2][0] = 1.0f;
                 SCOPED_TRACE(testing::Message() << "periods " << a << " " << b << " " << s << ", kind " << kind << ", bars " << bars);
                 for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+
+                for (bool signalOn : {false, true}) {
+                    std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f), wantTrix = trix, wantSignal = signal;
+                    ComputeTRIX(close.data(), bars, a, s, signalOn, trix.data(), signal.data());
+                    float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
+                    for (int i = 1; i <= bars; ++i) {
+                        e1 = EmaStep(close[size_t(i)], e1, ka);
+                        e2 = EmaStep(e1, i == 1 ? e1 : e2, ka);
+                        e3 = EmaStep(e2, i == 1 ? e2 : e3, ka);
+                        if (previous != 0.0f) value = 100.0f * e3 / previous;
+                        wantTrix[size_t(i)] = value, wantSignal[size_t(i)] = previous = e3;
+                    }
+                    wantTrix[0] = wantSignal[0] = 100.0f;
+                    if (signalOn) {
+                        std::fill(wantSignal.begin(), wantSignal.end(), 0.0f);
+                        if (bars >= 2) {
+                            wantSignal[1] = wantTrix[2];
+                            for (int i = 2; i <= bars; ++i) wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
+                            wantSignal[0] = 1.0f;
+                        }
+                    }
+                    ExpectSame(wantTrix, trix, "trix");
+                    ExpectSame(wantSignal, signal, signalOn ? "trix signal" : "smoothed price");
+                }
             }
 }
 
