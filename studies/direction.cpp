@@ -125,30 +125,30 @@ __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last,
 }
 
 // The TRIX's three averages four lanes wide: E1 of bar i, E2 of bar i - kLag and E3 of bar
-// i - 2 kLag, each on values of the average before stored turns ago (a source from the turn
-// before would put the exact steps on the carried chain); the fourth lane repeats the first.
-// Each lane idles on zeros until its first bar, which seeds it with its own source. E3 goes
-// into `signal`, where the ratio pass reads it.
+// i - 2 kLag (the fourth lane idles). The sources of E2 and E3 are what lanes 1 and 2 gave
+// kLag turns before, stored side by side: a source from the turn before would put the exact
+// steps on the carried chain. Each lane idles on zeros until its first bar, which seeds it
+// with its own source. E3 goes into `e3`, where the ratio pass reads it.
 constexpr int kTrixLag = 6;
 
 template <bool kEdge>  // a turn near the first or the last bar: seeds, bars clamped
 __attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline void TrixTurn(
-    const float* close, int i, int last, float* e1, float* e2, float* e3, Doubles4& value,
+    const float* close, int i, int last, float (*pairs)[2], float* e3, Doubles4& value,
     Doubles4& half, const Doubles4& k, const Doubles4& keep) {
-    const int j2 = i - kTrixLag, j3 = i - 2 * kTrixLag;  // the bars of E2 and E3
-    float c, s2, s3;
+    // pairs[t + kTrixLag] holds E1 and E2 as turn t gave them; the first kTrixLag are zeros.
+    // One load of the pair (two loads of floats stored apart stall the store forwarding).
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs[i]));
+    Lanes4 source = Lanes4(_mm_castsi128_ps(pair));
+    source = __builtin_shufflevector(source, source, 0, 0, 1, 2);
+    source[0] = close[kEdge ? std::min(i, last) : i];
     if constexpr (kEdge) {
-        c = close[std::min(i, last)];
-        s2 = e1[std::clamp(j2, 0, last)];
-        s3 = e2[std::clamp(j3, 0, last)];
-        if (j2 == 1) value[1] = s2, half[1] = EmaHalfUnit(s2)[0];
-        if (j3 == 1) value[2] = s3, half[2] = EmaHalfUnit(s3)[0];
-    } else {
-        c = close[i], s2 = e1[j2], s3 = e2[j3];
+        if (i - kTrixLag == 1) value[1] = source[1], half[1] = EmaHalfUnit(source[1])[0];
+        if (i - 2 * kTrixLag == 1) value[2] = source[2], half[2] = EmaHalfUnit(source[2])[0];
     }
-    const Lanes4 exact = LaneStep<false>(value, half, Lanes4{c, s2, s3, c}, k, keep);
-    if (!kEdge || i <= last) e1[i] = exact[0];
-    if (!kEdge || (j2 >= 1 && j2 <= last)) e2[j2] = exact[1];
+    const Lanes4 exact = LaneStep<false>(value, half, source, k, keep);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pairs[i + kTrixLag]),
+                     _mm_castps_si128(__m128(exact)));
+    const int j3 = i - 2 * kTrixLag;
     if (!kEdge || (j3 >= 1 && j3 <= last)) e3[j3] = exact[2];
 }
 
@@ -156,18 +156,16 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
                                                     double ks, bool signalOn, float* trix,
                                                     float* signal) {
     const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
-    // E1 and E2 by bar; entry 0 is the zero the idle lanes read before their first bar.
-    float e1[kSeriesEntries], e2[kSeriesEntries];
-    e1[0] = e2[0] = 0.0f;
+    float pairs[kSeriesEntries + 3 * kTrixLag][2];
+    for (int t = 0; t <= kTrixLag; ++t) pairs[t][0] = pairs[t][1] = 0.0f;
     const float first = close[1];
-    const double firstHalf = EmaHalfUnit(first)[0];
-    Doubles4 value = {first, 0.0, 0.0, first}, half = {firstHalf, 0.0, 0.0, firstHalf};
+    Doubles4 value = {first, 0.0, 0.0, 0.0}, half = {EmaHalfUnit(first)[0], 0.0, 0.0, 0.0};
     const int edge = std::min(2 * kTrixLag + 1, last);  // through the seeding of E3
     int i = 1;
-    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, e1, e2, signal, value, half, k4, keep);
-    for (; i <= last; ++i) TrixTurn<false>(close, i, last, e1, e2, signal, value, half, k4, keep);
+    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
+    for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, signal, value, half, k4, keep);
     for (; i <= last + 2 * kTrixLag; ++i)
-        TrixTurn<true>(close, i, last, e1, e2, signal, value, half, k4, keep);
+        TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
     // is zero: divided in one pass, and only then mended in order where a zero was found.
     typedef float Floats8 __attribute__((vector_size(32)));

@@ -119,7 +119,8 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
 
     if (type == 2) {
         // Always from bar 1, seeded with bar 1: the result never depends on `first`.
-        ExponentialAverageBars(source, destination, end, 2.0 / (double(n) + 1.0), KWProcessorHasFma());
+        ExponentialAverageBars(source, destination, end, 2.0 / (double(n) + 1.0),
+                               KWProcessorHasFma());
         destination[0] = 1.0f;
         return;
     }

@@ -58,7 +58,8 @@ inline EmaLanes EmaHalfUnit(double t) {
     uint64_t bits;
     std::memcpy(&bits, &t, sizeof bits);
     const uint64_t shift = uint64_t(24) << 52;
-    const uint64_t half = (bits & 0x7FF0000000000000u) > shift ? (bits & 0xFFF0000000000000u) - shift : 0;
+    const uint64_t half =
+        (bits & 0x7FF0000000000000u) > shift ? (bits & 0xFFF0000000000000u) - shift : 0;
     double h;
     std::memcpy(&h, &half, sizeof h);
     return EmaLanes{h, h};
