@@ -287,14 +287,11 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
 
 // The three exponential averages of the MACD run in one pass (the same steps as three calls
 // of the engine, each seeded at bar 1), so their dependency chains overlap.
-void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
-                 float* macd, float* signal) {
-    last = StudyLastBar(last);
+void MacdAverages(const float* close, int last, double ka, double kb, double ks,
+                  float* histogram, float* macd, float* signal, bool lanes) {
     if (last < 1) return;
-    const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
-    if (KWProcessorHasAvx2() && KWProcessorHasFma()) {
+    if (lanes) {
         MacdLanes(close, last, ka, kb, ks, histogram, macd, signal);
-        macd[0] = signal[0] = 1.0f;
         return;
     }
     // Bar 1 seeds each average with its own first value. The loop works the signal of bar i
@@ -318,22 +315,22 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
         sig = EmaStep(line, sig, ks);     // bar i
         put(i);
     }
+}
+
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
+                 float* macd, float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    MacdAverages(close, last, EmaFactor(a), EmaFactor(b), EmaFactor(s), histogram, macd, signal,
+                 KWProcessorHasAvx2() && KWProcessorHasFma());
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
 
-void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
-                 float* signal) {
-    last = StudyLastBar(last);
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
+                  float* trix, float* signal, bool lanes) {
     if (last < 1) return;
-    // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
-    const double k = EmaFactor(n);
-    if (KWProcessorHasAvx2() && KWProcessorHasFma()) {
-        TrixLanes(close, last, k, EmaFactor(m), signalOn, trix, signal);
-        trix[0] = signal[0] = 100.0f;
-        if (!signalOn) return;
-        // Bars 1 .. last hold the signal; only those after them are cleared.
-        std::fill(signal + (last < 2 ? 0 : last + 1), signal + kSeriesEntries, 0.0f);
-        if (last >= 2) signal[0] = 1.0f;
+    if (lanes) {
+        TrixLanes(close, last, k, ks, signalOn, trix, signal);
         return;
     }
     // Bar 1 seeds each average with its own first value. The loop works E3 of bar i, E2 of
@@ -363,18 +360,26 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
         e3 = nextE3;
         put(i);
     }
+    if (!signalOn || last < 2) return;
+    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
+    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
+    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
+}
+
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
+                 float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    TrixAverages(close, last, EmaFactor(n), EmaFactor(m), signalOn, trix, signal,
+                 KWProcessorHasAvx2() && KWProcessorHasFma());
     trix[0] = signal[0] = 100.0f;
     if (!signalOn) return;
-    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
-    // Bars 1 .. last are written below; only those after them are cleared.
+    // Bars 1 .. last hold the signal (from bar 2 on); only those after them are cleared.
     if (last < 2) {
         std::fill(signal, signal + kSeriesEntries, 0.0f);
         return;
     }
     std::fill(signal + last + 1, signal + kSeriesEntries, 0.0f);
-    const double ks = EmaFactor(m);
-    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
-    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
     signal[0] = 1.0f;
 }
 

@@ -137,6 +137,14 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
                  float* macd, float* signal);
 void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
                  float* signal);
+// Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without
+// the markers and the clearing past the last bar. With `lanes` (only when KWProcessorHasAvx2()
+// and KWProcessorHasFma()) the averages run side by side in vectors of doubles, each step
+// guessed and checked: the same results.
+void MacdAverages(const float* close, int last, double ka, double kb, double ks,
+                  float* histogram, float* macd, float* signal, bool lanes);
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
+                  float* trix, float* signal, bool lanes);
 void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
                 float* cci, float* tp, float* dev, float* meanDev);
 

@@ -226,15 +226,16 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
     EXPECT_GE(steps, 1000000);
 }
 
-// The MACD's and the TRIX's averages on closes that make their guesses miss: factors of one
-// half, where the sum of two floats of a few bits more than float's falls on ties; closes of
-// every sign and exponent, zeros, infinities and the processor's NaN; and lengths around the
-// lags between their lanes.
-TEST(ExactKernels, MACDAndTRIXOnClosesThatMissTheGuesses) {
+// The MACD's and the TRIX's averages, one step at a time and side by side in lanes, on closes
+// that make the lanes' guesses miss: factors of one half, where the sum of two floats of a
+// few bits more than float's falls on ties; closes of every sign and exponent, zeros,
+// infinities and the processor's NaN; and lengths around the lags between the lanes.
+TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
     std::memcpy(&nan, &nanBits, 4);
     const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 3.4028235e38f};
+    const bool lanes = KWProcessorHasAvx2() && KWProcessorHasFma();
     uint32_t x = 4242;
     for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
         for (int kind = 0; kind < 3; ++kind)
@@ -248,10 +249,8 @@ TEST(ExactKernels, MACDAndTRIXOnClosesThatMissTheGuesses) {
                     if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
                     close[size_t(i)] = c != c ? nan : c;
                 }
-                std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
-                std::vector<float> want[3] = {got[0], got[1], got[2]};
-                ComputeMACD(close.data(), bars, a, b, s, got[0].data(), got[1].data(), got[2].data());
                 const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
+                std::vector<float> want[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
                 float fast = close[1], slow = close[1], sig = 0.0f;
                 for (int i = 1; i <= bars; ++i) {
                     fast = EmaStep(close[size_t(i)], fast, ka);
@@ -260,34 +259,36 @@ TEST(ExactKernels, MACDAndTRIXOnClosesThatMissTheGuesses) {
                     sig = EmaStep(line, i == 1 ? line : sig, ks);
                     want[1][size_t(i)] = line, want[2][size_t(i)] = sig, want[0][size_t(i)] = line - sig;
                 }
-                want[1][0] = want[2][0] = 1.0f;
-                SCOPED_TRACE(testing::Message() << "periods " << a << " " << b << " " << s << ", kind " << kind << ", bars " << bars);
-                for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
-
-                for (bool signalOn : {false, true}) {
-                    std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f), wantTrix = trix, wantSignal = signal;
-                    ComputeTRIX(close.data(), bars, a, s, signalOn, trix.data(), signal.data());
-                    float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
-                    for (int i = 1; i <= bars; ++i) {
-                        e1 = EmaStep(close[size_t(i)], e1, ka);
-                        e2 = EmaStep(e1, i == 1 ? e1 : e2, ka);
-                        e3 = EmaStep(e2, i == 1 ? e2 : e3, ka);
-                        if (previous != 0.0f) value = 100.0f * e3 / previous;
-                        wantTrix[size_t(i)] = value, wantSignal[size_t(i)] = previous = e3;
+                std::vector<float> wantTrix = Series(-1.0f), wantE3 = Series(-1.0f), wantSignal;
+                float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
+                for (int i = 1; i <= bars; ++i) {
+                    e1 = EmaStep(close[size_t(i)], e1, ka);
+                    e2 = EmaStep(e1, i == 1 ? e1 : e2, ka);
+                    e3 = EmaStep(e2, i == 1 ? e2 : e3, ka);
+                    if (previous != 0.0f) value = 100.0f * e3 / previous;
+                    wantTrix[size_t(i)] = value, wantE3[size_t(i)] = previous = e3;
+                }
+                wantSignal = wantE3;
+                if (bars >= 2) {
+                    wantSignal[1] = wantTrix[2];
+                    for (int i = 2; i <= bars; ++i) wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
+                }
+                for (bool inLanes : {false, true}) {
+                    if (inLanes && !lanes) continue;
+                    SCOPED_TRACE(testing::Message() << "periods " << a << " " << b << " " << s << ", kind " << kind
+                                                    << ", bars " << bars << (inLanes ? ", lanes" : ""));
+                    std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                    MacdAverages(close.data(), bars, ka, kb, ks, got[0].data(), got[1].data(), got[2].data(), inLanes);
+                    for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+                    for (bool signalOn : {false, true}) {
+                        std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f);
+                        TrixAverages(close.data(), bars, ka, ks, signalOn, trix.data(), signal.data(), inLanes);
+                        ExpectSame(wantTrix, trix, "trix");
+                        ExpectSame(signalOn ? wantSignal : wantE3, signal, signalOn ? "trix signal" : "smoothed price");
                     }
-                    wantTrix[0] = wantSignal[0] = 100.0f;
-                    if (signalOn) {
-                        std::fill(wantSignal.begin(), wantSignal.end(), 0.0f);
-                        if (bars >= 2) {
-                            wantSignal[1] = wantTrix[2];
-                            for (int i = 2; i <= bars; ++i) wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
-                            wantSignal[0] = 1.0f;
-                        }
-                    }
-                    ExpectSame(wantTrix, trix, "trix");
-                    ExpectSame(wantSignal, signal, signalOn ? "trix signal" : "smoothed price");
                 }
             }
+    if (!lanes) GTEST_SKIP() << "no vectors of four doubles with fused multiply-adds on this processor";
 }
 
 TEST(ExactKernels, RateOfChange) {
