@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/processor.h"
 #include "records/studyrec.h"
 #include "records/barblock.h"
 #include "studies/studykernels.h"
@@ -256,7 +257,8 @@ VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
 // The bare step that carries from bar to bar, alone in a loop over the same closes: ours
 // as the studies take it (the value rounded to single precision and stored every bar) and
 // the form Tulip uses in double. No kernel built on the step can run faster than its step.
-enum Step { kOurAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
+// The guessed step is the engine's loop, its guesses checked against the exact step.
+enum Step { kOurAverageStep, kGuessedAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
 void BM_StepAlone(benchmark::State& state, Step step) {
     Chart chart;
     const float* close = chart.bars->close;
@@ -264,12 +266,19 @@ void BM_StepAlone(benchmark::State& state, Step step) {
     std::vector<double> outDouble(kSeriesEntries);
     const double k = 2.0 / 21.0;
     const float keep = 10.0f, n = 11.0f;
+    const bool fused = KWProcessorHasFma();
     for (auto _ : state) {
+        if (step == kGuessedAverageStep) {
+            ExponentialAverageBars(close, out, kBars, k, fused);
+            benchmark::ClobberMemory();
+            continue;
+        }
         float v = close[1];
         double w = close[1];
         for (int i = 1; i <= kBars; ++i) {
             switch (step) {
                 case kOurAverageStep: out[i] = v = EmaStep(close[i], v, k); break;
+                case kGuessedAverageStep: break;
                 case kDoubleAverageStep: outDouble[size_t(i)] = w = (close[i] - w) * k + w; break;
                 case kOurWilderStep: out[i] = v = (keep * v + close[i]) / n; break;
                 case kDoubleWilderStep: outDouble[size_t(i)] = w = (close[i] - w) * (1.0 / 11.0) + w; break;
@@ -280,6 +289,7 @@ void BM_StepAlone(benchmark::State& state, Step step) {
     PerBar(state, kBars);
 }
 BENCHMARK_CAPTURE(BM_StepAlone, OurAverageStep, kOurAverageStep);
+BENCHMARK_CAPTURE(BM_StepAlone, GuessedAverageStep, kGuessedAverageStep);
 BENCHMARK_CAPTURE(BM_StepAlone, DoubleAverageStep, kDoubleAverageStep);
 BENCHMARK_CAPTURE(BM_StepAlone, OurWilderStep, kOurWilderStep);
 BENCHMARK_CAPTURE(BM_StepAlone, DoubleWilderStep, kDoubleWilderStep);

@@ -11,7 +11,12 @@ inline bool KWProcessorHasSsse3() {
     static const bool able = __builtin_cpu_supports("ssse3");
     return able;
 }
+inline bool KWProcessorHasFma() {
+    static const bool able = __builtin_cpu_supports("fma");
+    return able;
+}
 #else
 inline bool KWProcessorHasAvx2() { return false; }
 inline bool KWProcessorHasSsse3() { return false; }
+inline bool KWProcessorHasFma() { return false; }
 #endif

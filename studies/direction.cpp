@@ -1,8 +1,12 @@
 // Direction and rate-of-change studies: directional movement with ADX and ADXR, rate of
 // change, MACD, TRIX and the commodity channel index.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -49,6 +53,148 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
     Lanes4 window[4];
     FourDirectionMoves(h + 1, l + 1, c + 1, window);
     for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
+}
+
+// Exponential averages side by side in the lanes of one vector of doubles (AVX2 and FMA),
+// each lane taking EmaStep exactly. As in EmaChainStep, a lane's value is carried as a
+// double that holds a float and the next one is guessed by one fused multiply-add and a mask
+// of the low 29 bits; the exact steps run beside the guesses, off the carried chain, and
+// check them bit for bit, and when a lane misses the exact values take the guesses' place.
+// Half a float unit is added with the source's share at the binade of the value a lane last
+// missed on, or (kAnyBinade, for averages that cross zero and binades often) to the sum's
+// bits, an integer add more on the chain.
+typedef double Doubles4 __attribute__((vector_size(32)));
+typedef int64_t DoubleBits4 __attribute__((vector_size(32)));
+
+template <bool kAnyBinade>
+__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 LaneStep(
+    Doubles4& value, Doubles4& half, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
+    Doubles4 share = Doubles4(_mm256_cvtps_pd(__m128(source))) * k, carried = value * keep;
+    asm("" : "+x"(share), "+x"(carried));  // exact products, fused with no add
+    const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
+    Doubles4 guess;
+    if constexpr (kAnyBinade) {
+        const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share));
+        guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
+    } else {
+        const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share + half));
+        guess = (Doubles4)(((DoubleBits4)sum) & ~low);
+    }
+    const Lanes4 exact = Lanes4(_mm256_cvtpd_ps(__m256d(share + carried)));
+    const Doubles4 widened = Doubles4(_mm256_cvtps_pd(__m128(exact)));
+    const __m256i miss = _mm256_xor_si256(__m256i(guess), __m256i(widened));
+    value = guess;
+    if (__builtin_expect(!_mm256_testz_si256(miss, miss), 0)) {
+        value = widened;
+        if constexpr (!kAnyBinade)
+            for (int lane = 0; lane < 4; ++lane) half[lane] = EmaHalfUnit(widened[lane])[0];
+        asm("" : "+x"(value), "+x"(half));  // a branch, not a select that waits on the check
+    }
+    return exact;
+}
+
+// The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
+// some turns before (the fourth lane repeats the first).
+__attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
+                                                    double kb, double ks, float* histogram,
+                                                    float* macd, float* signal) {
+    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+    // The signal's lane works kLag bars behind the averages, on a line long since stored:
+    // a source from the turn before would put the exact steps on the carried chain.
+    constexpr int kLag = 6;
+    // Bar 1 seeds each average with its own first value; the signal's lane idles on zeros
+    // until its first bar, which it seeds with the first line. Turns past the last bar
+    // read the last close and their averages are thrown away.
+    const float first = close[1];
+    Doubles4 value = {first, first, 0.0, first}, unused{};
+    int i = 1;
+    for (; i <= kLag; ++i) {
+        const float c = close[std::min(i, last)];
+        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
+        if (i <= last) macd[i] = exact[0] - exact[1];
+    }
+    value[2] = macd[1];
+    for (; i <= last + kLag; ++i) {
+        const int j = i - kLag;  // the signal's bar
+        const float c = close[std::min(i, last)], line = macd[j];
+        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, line, c}, k, keep);
+        if (i <= last) macd[i] = exact[0] - exact[1];
+        signal[j] = exact[2];
+        histogram[j] = line - exact[2];
+    }
+}
+
+// The TRIX's three averages four lanes wide: E1 of bar i, E2 of bar i - kLag and E3 of bar
+// i - 2 kLag (the fourth lane idles). The sources of E2 and E3 are what lanes 1 and 2 gave
+// kLag turns before, stored side by side: a source from the turn before would put the exact
+// steps on the carried chain. Each lane idles on zeros until its first bar, which seeds it
+// with its own source. E3 goes into `e3`, where the ratio pass reads it.
+constexpr int kTrixLag = 6;
+
+template <bool kEdge>  // a turn near the first or the last bar: seeds, bars clamped
+__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline void TrixTurn(
+    const float* close, int i, int last, float (*pairs)[2], float* e3, Doubles4& value,
+    Doubles4& half, const Doubles4& k, const Doubles4& keep) {
+    // pairs[t + kTrixLag] holds E1 and E2 as turn t gave them; the first kTrixLag are zeros.
+    // One load of the pair (two loads of floats stored apart stall the store forwarding).
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs[i]));
+    Lanes4 source = Lanes4(_mm_castsi128_ps(pair));
+    source = __builtin_shufflevector(source, source, 0, 0, 1, 2);
+    source[0] = close[kEdge ? std::min(i, last) : i];
+    if constexpr (kEdge) {
+        if (i - kTrixLag == 1) value[1] = source[1], half[1] = EmaHalfUnit(source[1])[0];
+        if (i - 2 * kTrixLag == 1) value[2] = source[2], half[2] = EmaHalfUnit(source[2])[0];
+    }
+    const Lanes4 exact = LaneStep<false>(value, half, source, k, keep);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pairs[i + kTrixLag]),
+                     _mm_castps_si128(__m128(exact)));
+    const int j3 = i - 2 * kTrixLag;
+    if (!kEdge || (j3 >= 1 && j3 <= last)) e3[j3] = exact[2];
+}
+
+__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k,
+                                                    double ks, bool signalOn, float* trix,
+                                                    float* signal) {
+    const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
+    float pairs[kSeriesEntries + 3 * kTrixLag][2];
+    for (int t = 0; t <= kTrixLag; ++t) pairs[t][0] = pairs[t][1] = 0.0f;
+    const float first = close[1];
+    Doubles4 value = {first, 0.0, 0.0, 0.0}, half = {EmaHalfUnit(first)[0], 0.0, 0.0, 0.0};
+    const int edge = std::min(2 * kTrixLag + 1, last);  // through the seeding of E3
+    int i = 1;
+    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
+    for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, signal, value, half, k4, keep);
+    for (; i <= last + 2 * kTrixLag; ++i)
+        TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
+    // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
+    // is zero: divided in one pass, and only then mended in order where a zero was found.
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
+    trix[1] = 100.0f * signal[1] / 100.0f;
+    FloatBits8 zeros{};
+    int j = 2;
+    for (; j + 7 <= last; j += 8) {
+        Floats8 e, before;
+        std::memcpy(&e, signal + j, sizeof e);
+        std::memcpy(&before, signal + j - 1, sizeof before);
+        zeros |= before == 0.0f;
+        const Floats8 ratio = 100.0f * e / before;
+        std::memcpy(trix + j, &ratio, sizeof ratio);
+    }
+    bool zero = false;
+    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    for (; j <= last; ++j) {
+        zero |= signal[j - 1] == 0.0f;
+        trix[j] = 100.0f * signal[j] / signal[j - 1];
+    }
+    if (zero)
+        for (int j = 2; j <= last; ++j)
+            if (signal[j - 1] == 0.0f) trix[j] = trix[j - 1];
+    if (!signalOn || last < 2) return;
+    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
+    signal[1] = trix[2];
+    EmaChain line = EmaChainStart(trix[2], ks);
+    for (int j = 2; j <= last; ++j) signal[j] = EmaChainStep(line, trix[j]);
 }
 
 }  // namespace
@@ -141,11 +287,13 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
 
 // The three exponential averages of the MACD run in one pass (the same steps as three calls
 // of the engine, each seeded at bar 1), so their dependency chains overlap.
-void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
-                 float* macd, float* signal) {
-    last = StudyLastBar(last);
+void MacdAverages(const float* close, int last, double ka, double kb, double ks,
+                  float* histogram, float* macd, float* signal, bool lanes) {
     if (last < 1) return;
-    const double ka = EmaFactor(a), kb = EmaFactor(b), ks = EmaFactor(s);
+    if (lanes) {
+        MacdLanes(close, last, ka, kb, ks, histogram, macd, signal);
+        return;
+    }
     // Bar 1 seeds each average with its own first value. The loop works the signal of bar i
     // and the two averages of bar i + 1, so that its steps wait only on the turn before; the
     // step past the last bar reads the last close and is thrown away.
@@ -167,15 +315,24 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
         sig = EmaStep(line, sig, ks);     // bar i
         put(i);
     }
+}
+
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
+                 float* macd, float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    MacdAverages(close, last, EmaFactor(a), EmaFactor(b), EmaFactor(s), histogram, macd, signal,
+                 KWProcessorHasAvx2() && KWProcessorHasFma());
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
 
-void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
-                 float* signal) {
-    last = StudyLastBar(last);
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
+                  float* trix, float* signal, bool lanes) {
     if (last < 1) return;
-    // E1, E2 and E3 in one pass: each is the engine's average of the one before, from bar 1.
-    const double k = EmaFactor(n);
+    if (lanes) {
+        TrixLanes(close, last, k, ks, signalOn, trix, signal);
+        return;
+    }
     // Bar 1 seeds each average with its own first value. The loop works E3 of bar i, E2 of
     // bar i + 1 and E1 of bar i + 2, so that its three steps wait only on the turn before
     // and not on one another; the steps past the last bar read the last close and are
@@ -203,18 +360,26 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
         e3 = nextE3;
         put(i);
     }
+    if (!signalOn || last < 2) return;
+    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
+    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
+    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
+}
+
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
+                 float* signal) {
+    last = StudyLastBar(last);
+    if (last < 1) return;
+    TrixAverages(close, last, EmaFactor(n), EmaFactor(m), signalOn, trix, signal,
+                 KWProcessorHasAvx2() && KWProcessorHasFma());
     trix[0] = signal[0] = 100.0f;
     if (!signalOn) return;
-    // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
-    // Bars 1 .. last are written below; only those after them are cleared.
+    // Bars 1 .. last hold the signal (from bar 2 on); only those after them are cleared.
     if (last < 2) {
         std::fill(signal, signal + kSeriesEntries, 0.0f);
         return;
     }
     std::fill(signal + last + 1, signal + kSeriesEntries, 0.0f);
-    const double ks = EmaFactor(m);
-    float line = signal[1] = trix[2];  // kept in a register, not read back from the series
-    for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
     signal[0] = 1.0f;
 }
 

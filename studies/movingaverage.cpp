@@ -74,7 +74,27 @@ __attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, flo
     return WeightedVectors<Lanes8>(source, destination, n, from, to, divisor);
 }
 
+template <bool>  // one instantiation per instruction set
+[[gnu::always_inline]] inline void ExponentialBars(const float* source, float* destination,
+                                                   int last, double k) {
+    EmaChain e = EmaChainStart(source[1], k);
+    for (int i = 1; i <= last; ++i) destination[i] = EmaChainStep(e, source[i]);
+}
+
+__attribute__((target("fma"))) void ExponentialBarsFused(const float* source, float* destination,
+                                                         int last, double k) {
+    ExponentialBars<true>(source, destination, last, k);
+}
+
 }  // namespace
+
+void ExponentialAverageBars(const float* source, float* destination, int last, double k,
+                            bool fused) {
+    if (fused)
+        ExponentialBarsFused(source, destination, last, k);
+    else
+        ExponentialBars<false>(source, destination, last, k);
+}
 
 void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
                          bool wide) {
@@ -99,11 +119,8 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
 
     if (type == 2) {
         // Always from bar 1, seeded with bar 1: the result never depends on `first`.
-        const double k = 2.0 / (double(n) + 1.0);
-        // The running value stays in a register: through memory each step would wait on the
-        // store of the one before.
-        float value = source[1];
-        for (int i = 1; i <= end; ++i) destination[i] = value = EmaStep(source[i], value, k);
+        ExponentialAverageBars(source, destination, end, 2.0 / (double(n) + 1.0),
+                               KWProcessorHasFma());
         destination[0] = 1.0f;
         return;
     }

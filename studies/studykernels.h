@@ -27,6 +27,78 @@ inline float EmaStep(float source, float previous, double k) {
     return float(source * k + previous * (1.0 - k));
 }
 
+// The exponential average of source bars 1 .. last into destination, seeded with bar 1, each
+// value exactly as EmaStep gives it. With `fused` (only when KWProcessorHasFma()) the guess of
+// each next value takes one fused multiply-add: the same results.
+void ExponentialAverageBars(const float* source, float* destination, int last, double k,
+                            bool fused);
+
+// The exponential average carried from bar to bar, for loops that run one or several.
+// EmaStep's chain from one bar to the next is a conversion to double, a multiply, an add and a
+// conversion back. Here the carried value stays in a double that holds a float, and the next
+// one is guessed by rounding the sum to float precision on its bits: half a float unit at the
+// values' binade is added with the source's share, and the low 29 bits are cleared, so the
+// chain is a multiply-add and a mask. The exact step runs beside it, off the
+// chain, and checks every guess bit for bit; a wrong one (a tie, a binade crossed, a value
+// outside float's normal range) is replaced by the exact value, so the results are EmaStep's.
+typedef double EmaLanes __attribute__((vector_size(16)));  // both lanes alike
+typedef int64_t EmaLaneBits __attribute__((vector_size(16)));
+
+// A product the compiler may not fuse with the add that takes it (code built for FMA would
+// otherwise round once where EmaStep rounds twice).
+[[gnu::always_inline]] inline double EmaProduct(double a, double b) {
+    double r = a * b;
+    asm("" : "+x"(r));
+    return r;
+}
+
+// Half a float unit in the last place at t's binade, with t's sign; zero where t is zero or
+// too small for the shift (the guesses then fail and take the exact steps).
+inline EmaLanes EmaHalfUnit(double t) {
+    uint64_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    const uint64_t shift = uint64_t(24) << 52;
+    const uint64_t half =
+        (bits & 0x7FF0000000000000u) > shift ? (bits & 0xFFF0000000000000u) - shift : 0;
+    double h;
+    std::memcpy(&h, &half, sizeof h);
+    return EmaLanes{h, h};
+}
+
+struct EmaChain {
+    EmaLanes value;  // the last value, a float held in double
+    EmaLanes half;   // EmaHalfUnit of the value the guesses last failed on (or the seed)
+    EmaLanes keep;   // 1 - k
+    double k;
+};
+
+inline EmaChain EmaChainStart(float seed, double k) {
+    return EmaChain{EmaLanes{double(seed), double(seed)}, EmaHalfUnit(seed),
+                    EmaLanes{1.0 - k, 1.0 - k}, k};
+}
+
+// EmaStep(source, the last value, k), and the chain moves on to it.
+[[gnu::always_inline]] inline float EmaChainStep(EmaChain& e, float source) {
+    const double share = EmaProduct(double(source), e.k);
+    // The guess: built for FMA, the multiply and the add below fuse into one instruction; the
+    // check makes either form exact.
+    const EmaLanes sum = e.value * e.keep + (EmaLanes{share, share} + e.half);
+    const EmaLaneBits low = {0x1FFFFFFF, 0x1FFFFFFF};
+    const EmaLanes guess = (EmaLanes)((EmaLaneBits)sum & ~low);
+    const float exact = float(share + EmaProduct(e.value[0], e.keep[0]));
+    const double widened = exact, guessed = guess[0];
+    uint64_t a, b;
+    std::memcpy(&a, &widened, sizeof a);
+    std::memcpy(&b, &guessed, sizeof b);
+    e.value = guess;
+    if (__builtin_expect(a != b, 0)) {
+        e.value = EmaLanes{widened, widened};
+        e.half = EmaHalfUnit(widened);
+        asm("" : "+x"(e.value), "+x"(e.half));  // a branch, not a select that waits on the check
+    }
+    return exact;
+}
+
 int StudyLastBar(int last);  // last clamped into 0 .. kSeriesEntries - 1
 
 // Four floats side by side (the GCC and Clang vector extension): each lane is computed with
@@ -65,6 +137,14 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
                  float* macd, float* signal);
 void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
                  float* signal);
+// Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without
+// the markers and the clearing past the last bar. With `lanes` (only when KWProcessorHasAvx2()
+// and KWProcessorHasFma()) the averages run side by side in vectors of doubles, each step
+// guessed and checked: the same results.
+void MacdAverages(const float* close, int last, double ka, double kb, double ks,
+                  float* histogram, float* macd, float* signal, bool lanes);
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
+                  float* trix, float* signal, bool lanes);
 void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
                 float* cci, float* tp, float* dev, float* meanDev);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,144 @@ TEST(ExactKernels, SimpleAndExponentialAverages) {
             for (int i = 1; i <= c.bars; ++i) want[size_t(i)] = e = float(b.close[size_t(i)] * k + e * (1.0 - k));
             ExpectSame(want, got, "exponential");
         }
+}
+
+// The exponential average's guessed chain against EmaStep bar by bar, both builds of it, on
+// sources made to catch every way the guess can miss: ties between two floats (periods whose
+// factors are exact, each source a few float units from the last value, so the sum falls on
+// a midpoint), walks across binades, values near float's largest and smallest normal ones
+// and below them, signed zeros, infinities and the processor's NaN, and values strewn over
+// the whole range. The ties the guess rounds the wrong way are counted, so the fixture is
+// known to hold them.
+TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
+    uint32_t nanBits = 0xFFC00000u;
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 1.1754944e-38f,
+                         -1.1754942e-38f, 3.4028235e38f, -3.4028235e38f, 1.7e38f, 1e-30f, 64.0f};
+    uint32_t x = 12345;
+    auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    auto anyFloat = [&] {  // every sign and exponent, subnormals and specials among them
+        const uint32_t bits = next();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f != f ? nan : f;
+    };
+    int wrongTies = 0, steps = 0;
+    for (int period : {1, 2, 3, 7, 15, 20, 26, 200})
+        for (int kind = 0; kind < 6; ++kind)
+            for (int round = 0; round < 12; ++round) {
+                const double k = 2.0 / (double(period) + 1.0);
+                std::vector<float> source = Series(), want = Series(-1.0f);
+                const float scales[] = {1.0f, 64.0f, 3e38f, 2e-38f, 1e-41f, -0.001f};
+                float v = 0.0f, walk = scales[round % 6];
+                for (int i = 1; i <= 2000; ++i) {
+                    const uint32_t r = next();
+                    float s;
+                    if (kind == 0) {  // a few float units from the last value: ties
+                        const float base = i == 1 ? walk : v;
+                        uint32_t bits;
+                        std::memcpy(&bits, &base, 4);
+                        bits += (r >> 28) - 8;
+                        std::memcpy(&s, &bits, 4);
+                    } else if (kind == 1) {  // a walk up and down across powers of two
+                        walk = walk * (1.0f + float(int(r >> 24) - 128) / 512.0f);
+                        s = walk;
+                    } else if (kind == 2) {  // oscillating around one power of two
+                        s = walk * ((r & 1) ? 1.0f + float(r >> 20) * 1e-7f : 1.0f - float(r >> 20) * 1e-7f);
+                    } else if (kind == 3) {
+                        s = anyFloat();
+                    } else if (kind == 4) {  // mostly a walk, now and then an odd value
+                        walk = walk * (1.0f + float(int(r >> 24) - 128) / 4096.0f);
+                        s = (r & 15) == 3 ? odd[(r >> 4) % (sizeof odd / sizeof *odd)] : walk;
+                    } else {  // stretches of zeros, of one value, and of halves of it
+                        s = (i / 100) % 3 == 0 ? 0.0f : (i / 100) % 3 == 1 ? walk : walk / float(1 << (r & 7));
+                    }
+                    source[size_t(i)] = s;
+                    if (i == 1) v = s;
+                    const double exact = s * k + v * (1.0 - k);
+                    uint64_t bits;
+                    std::memcpy(&bits, &exact, 8);
+                    if ((bits & 0x3FFFFFFF) == 0x10000000 && std::fabs(exact) > 1.2e-38 && std::fabs(exact) < 3e38) ++wrongTies;
+                    want[size_t(i)] = v = EmaStep(s, v, k);
+                }
+                SCOPED_TRACE(testing::Message() << "period " << period << ", kind " << kind << ", round " << round);
+                for (bool fused : {false, true}) {
+                    if (fused && !KWProcessorHasFma()) continue;
+                    std::vector<float> got = Series(-1.0f);
+                    ExponentialAverageBars(source.data(), got.data(), 2000, k, fused);
+                    got[0] = want[0];
+                    ExpectSame(want, got, fused ? "fused guesses" : "guesses");
+                    steps += 2000;
+                }
+            }
+    EXPECT_GT(wrongTies, 1000);
+    EXPECT_GE(steps, 1000000);
+}
+
+// The MACD's and the TRIX's averages, one step at a time and side by side in lanes, on closes
+// that make the lanes' guesses miss: factors of one half, where the sum of two floats of a
+// few bits more than float's falls on ties; closes of every sign and exponent, zeros,
+// infinities and the processor's NaN; and lengths around the lags between the lanes.
+TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
+    uint32_t nanBits = 0xFFC00000u;
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 3.4028235e38f};
+    const bool lanes = KWProcessorHasAvx2() && KWProcessorHasFma();
+    uint32_t x = 4242;
+    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
+        for (int kind = 0; kind < 3; ++kind)
+            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 2000}) {
+                std::vector<float> close = Series();
+                for (int i = 1; i <= bars; ++i) {
+                    x = x * 1664525u + 1013904223u;
+                    uint32_t bits = kind == 0 ? 0x3F800000u + (x >> 8) + ((x & 1) << 23) : x;
+                    float c;
+                    std::memcpy(&c, &bits, 4);
+                    if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
+                    close[size_t(i)] = c != c ? nan : c;
+                }
+                const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
+                std::vector<float> want[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                float fast = close[1], slow = close[1], sig = 0.0f;
+                for (int i = 1; i <= bars; ++i) {
+                    fast = EmaStep(close[size_t(i)], fast, ka);
+                    slow = EmaStep(close[size_t(i)], slow, kb);
+                    const float line = fast - slow;
+                    sig = EmaStep(line, i == 1 ? line : sig, ks);
+                    want[1][size_t(i)] = line, want[2][size_t(i)] = sig, want[0][size_t(i)] = line - sig;
+                }
+                std::vector<float> wantTrix = Series(-1.0f), wantE3 = Series(-1.0f), wantSignal;
+                float e1 = close[1], e2 = 0, e3 = 0, previous = 100.0f, value = 100.0f;
+                for (int i = 1; i <= bars; ++i) {
+                    e1 = EmaStep(close[size_t(i)], e1, ka);
+                    e2 = EmaStep(e1, i == 1 ? e1 : e2, ka);
+                    e3 = EmaStep(e2, i == 1 ? e2 : e3, ka);
+                    if (previous != 0.0f) value = 100.0f * e3 / previous;
+                    wantTrix[size_t(i)] = value, wantE3[size_t(i)] = previous = e3;
+                }
+                wantSignal = wantE3;
+                if (bars >= 2) {
+                    wantSignal[1] = wantTrix[2];
+                    for (int i = 2; i <= bars; ++i) wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
+                }
+                for (bool inLanes : {false, true}) {
+                    if (inLanes && !lanes) continue;
+                    SCOPED_TRACE(testing::Message() << "periods " << a << " " << b << " " << s << ", kind " << kind
+                                                    << ", bars " << bars << (inLanes ? ", lanes" : ""));
+                    std::vector<float> got[3] = {Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+                    MacdAverages(close.data(), bars, ka, kb, ks, got[0].data(), got[1].data(), got[2].data(), inLanes);
+                    for (int k = 0; k < 3; ++k) ExpectSame(want[k], got[k], "macd");
+                    for (bool signalOn : {false, true}) {
+                        std::vector<float> trix = Series(-1.0f), signal = Series(-1.0f);
+                        TrixAverages(close.data(), bars, ka, ks, signalOn, trix.data(), signal.data(), inLanes);
+                        ExpectSame(wantTrix, trix, "trix");
+                        ExpectSame(signalOn ? wantSignal : wantE3, signal, signalOn ? "trix signal" : "smoothed price");
+                    }
+                }
+            }
+    if (!lanes) GTEST_SKIP() << "no vectors of four doubles with fused multiply-adds on this processor";
 }
 
 TEST(ExactKernels, RateOfChange) {
