@@ -258,7 +258,9 @@ VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
 // as the studies take it (the value rounded to single precision and stored every bar) and
 // the form Tulip uses in double. No kernel built on the step can run faster than its step.
 // The guessed step is the engine's loop, its guesses checked against the exact step.
-enum Step { kOurAverageStep, kGuessedAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
+enum Step {
+    kOurAverageStep, kGuessedAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep
+};
 void BM_StepAlone(benchmark::State& state, Step step) {
     Chart chart;
     const float* close = chart.bars->close;

@@ -94,7 +94,9 @@ __attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 LaneSte
 }
 
 // The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
-// some turns before (the fourth lane repeats the first).
+// some turns before (the fourth lane repeats the first). The signal would often miss the
+// binade it last missed on, and the lanes share one chain, so all of them add the half unit
+// to the sum's bits.
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
                                                     double kb, double ks, float* histogram,
                                                     float* macd, float* signal) {
@@ -136,7 +138,8 @@ __attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline void TrixTurn(
     const float* close, int i, int last, float (*pairs)[2], float* e3, Doubles4& value,
     Doubles4& half, const Doubles4& k, const Doubles4& keep) {
     // pairs[t + kTrixLag] holds E1 and E2 as turn t gave them; the first kTrixLag are zeros.
-    // One load of the pair (two loads of floats stored apart stall the store forwarding).
+    // The pair is stored and loaded whole, so that the load takes it from the store (a load
+    // that spans two stores waits for both to reach the cache).
     const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs[i]));
     Lanes4 source = Lanes4(_mm_castsi128_ps(pair));
     source = __builtin_shufflevector(source, source, 0, 0, 1, 2);
@@ -188,13 +191,13 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
         trix[j] = 100.0f * signal[j] / signal[j - 1];
     }
     if (zero)
-        for (int j = 2; j <= last; ++j)
-            if (signal[j - 1] == 0.0f) trix[j] = trix[j - 1];
+        for (int bar = 2; bar <= last; ++bar)
+            if (signal[bar - 1] == 0.0f) trix[bar] = trix[bar - 1];
     if (!signalOn || last < 2) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
     signal[1] = trix[2];
     EmaChain line = EmaChainStart(trix[2], ks);
-    for (int j = 2; j <= last; ++j) signal[j] = EmaChainStep(line, trix[j]);
+    for (int bar = 2; bar <= last; ++bar) signal[bar] = EmaChainStep(line, trix[bar]);
 }
 
 }  // namespace

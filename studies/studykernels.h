@@ -38,9 +38,9 @@ void ExponentialAverageBars(const float* source, float* destination, int last, d
 // conversion back. Here the carried value stays in a double that holds a float, and the next
 // one is guessed by rounding the sum to float precision on its bits: half a float unit at the
 // values' binade is added with the source's share, and the low 29 bits are cleared, so the
-// chain is a multiply-add and a mask. The exact step runs beside it, off the
-// chain, and checks every guess bit for bit; a wrong one (a tie, a binade crossed, a value
-// outside float's normal range) is replaced by the exact value, so the results are EmaStep's.
+// chain is a multiply-add and a mask. The exact step runs beside it, off the chain, and
+// checks every guess bit for bit; a wrong one (a tie, a binade crossed, a value outside
+// float's normal range) is replaced by the exact value, so the results are EmaStep's.
 typedef double EmaLanes __attribute__((vector_size(16)));  // both lanes alike
 typedef int64_t EmaLaneBits __attribute__((vector_size(16)));
 
