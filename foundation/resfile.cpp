@@ -80,6 +80,13 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
     Str255 oldName = {0};
     int16_t oldAttrs = 0;
     bool removed = false;
+    // Start-up stores the start list and the last list as they mostly are already: the same
+    // bytes under the same name would only rewrite (and flush) the file as it is.
+    if (old && old != data && !data->resource && KWStoredAsIs(old, data->data, name)) {
+        ReleaseResource(old);
+        Restore(previous);
+        return noErr;
+    }
     if (old) {
         GetResInfo(old, nullptr, nullptr, oldName);
         oldAttrs = GetResAttrs(old);

@@ -3,17 +3,21 @@
 #include "platform/appevents.h"
 
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -26,7 +30,19 @@ struct Handler {
 std::map<std::pair<OSType, OSType>, Handler> gHandlers;
 std::map<uintptr_t, AppleEvent> gEvents;  // queued events by the id their record carries
 uintptr_t gNextId = 1;
-std::unique_ptr<QLocalServer> gServer;
+// The hand-off socket: a listening AF_UNIX socket and the connections of later launches, each
+// watched by a notifier of the event loop. A connection that has ended waits, disabled, for
+// the next accept or the end of listening to be freed (never inside its own notifier's signal).
+struct HandOffPeer {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QByteArray bytes;
+    bool ended = false;
+};
+std::string gListenPath;
+int gListenFd = -1;
+std::unique_ptr<QSocketNotifier> gListenNotifier;
+std::vector<std::unique_ptr<HandOffPeer>> gPeers;
 int gSignalPipe[2] = {-1, -1};
 std::unique_ptr<QSocketNotifier> gSignalNotifier;
 struct sigaction gOldTerm {};
@@ -62,11 +78,70 @@ std::string SocketPath() {
 }
 
 // The other end of a local socket runs as this user (the kernel's word, not the peer's).
-bool PeerIsThisUser(qintptr fd) {
+bool PeerIsThisUser(int fd) {
     struct ucred cred {};
     socklen_t len = sizeof cred;
-    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
+    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
            cred.uid == ::getuid();
+}
+
+// The socket's address; false when the path does not fit one.
+bool SocketAddress(const std::string& path, sockaddr_un* addr) {
+    std::memset(addr, 0, sizeof *addr);
+    addr->sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof addr->sun_path) return false;
+    std::memcpy(addr->sun_path, path.c_str(), path.size());
+    return true;
+}
+
+int Milliseconds(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// Waits up to `ms` for fd to become ready for `events`.
+bool WaitReady(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    int r;
+    do r = ::poll(&p, 1, ms);
+    while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & events);
+}
+
+// A connection to a running program's socket within `ms`; -1 when none listens there.
+int ConnectTo(const sockaddr_un& addr, int ms) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) return fd;
+        if (errno == EINTR) continue;
+        // A full backlog: the other run is busy; try again until the time is up.
+        if (errno != EAGAIN || Milliseconds(deadline) == 0) break;
+        ::usleep(1000);
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Writes the whole message within `ms`; false when the other end went or took too long.
+bool SendAll(int fd, const QByteArray& msg, int ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    qsizetype sent = 0;
+    while (sent < msg.size()) {
+        ssize_t n = ::send(fd, msg.constData() + sent, size_t(msg.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) { sent += n; continue; }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN && WaitReady(fd, POLLOUT, Milliseconds(deadline))) continue;
+        return false;
+    }
+    return true;
+}
+
+void FreeEndedPeers() {
+    for (size_t i = 0; i < gPeers.size();)
+        if (gPeers[i]->ended) gPeers.erase(gPeers.begin() + long(i));
+        else ++i;
 }
 
 // Lines of "odoc\t<path>" or "pdoc\t<path>"; a line "oapp" when the launch named nothing.
@@ -111,55 +186,97 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
     return o;
 }
 
+namespace {
+// Reads what a later launch sent; its end (or a failure) posts the events its lines name.
+void ReadPeer(HandOffPeer* peer) {
+    if (peer->ended) return;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(peer->fd, buf, sizeof buf);
+        if (n > 0) { peer->bytes.append(buf, qsizetype(n)); continue; }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;  // more to come
+        break;
+    }
+    peer->notifier->setEnabled(false);
+    ::close(peer->fd);
+    peer->fd = -1;
+    peer->ended = true;
+    PostMessageLines(peer->bytes);
+}
+
+void AcceptPeers() {
+    FreeEndedPeers();
+    for (;;) {
+        int fd = ::accept4(gListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        if (!PeerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto peer = std::make_unique<HandOffPeer>();
+        peer->fd = fd;
+        peer->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        HandOffPeer* p = peer.get();
+        QObject::connect(p->notifier.get(), &QSocketNotifier::activated, p->notifier.get(), [p] { ReadPeer(p); });
+        gPeers.push_back(std::move(peer));
+    }
+}
+
+// Binds and listens at `path` with the socket readable and writable by the user alone.
+int Listen(const sockaddr_un& addr) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    const mode_t old = ::umask(077);  // the socket's node is made with the user's bits only
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::umask(old);
+    if (!bound || ::listen(fd, 50) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
 bool KWHandOffToRunningInstance(const KWLaunchOptions& options) {
     std::string path = SocketPath();
-    if (path.empty() || !QCoreApplication::instance()) return false;
-    QString name = QString::fromStdString(path);
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(300)) {
-            if (!PeerIsThisUser(probe.socketDescriptor())) return false;  // not ours: start our own run
-            QByteArray msg;
-            for (const std::string& d : options.documents)
-                msg += (options.print ? "pdoc\t" : "odoc\t") + QByteArray::fromStdString(d) + '\n';
-            if (msg.isEmpty()) msg = "oapp\n";
-            probe.write(msg);
-            probe.waitForBytesWritten(1000);
-            probe.disconnectFromServer();
-            return true;
+    sockaddr_un addr;
+    if (path.empty() || !QCoreApplication::instance() || !SocketAddress(path, &addr)) return false;
+    if (int fd = ConnectTo(addr, 300); fd >= 0) {
+        if (!PeerIsThisUser(fd)) {  // not ours: start our own run
+            ::close(fd);
+            return false;
         }
+        QByteArray msg;
+        for (const std::string& d : options.documents)
+            msg += (options.print ? "pdoc\t" : "odoc\t") + QByteArray::fromStdString(d) + '\n';
+        if (msg.isEmpty()) msg = "oapp\n";
+        SendAll(fd, msg, 1000);
+        ::close(fd);
+        return true;
     }
-    QLocalServer::removeServer(name);  // a stale socket of an ended run
-    gServer = std::make_unique<QLocalServer>();
-    gServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!gServer->listen(name)) { gServer.reset(); return false; }
-    QObject::connect(gServer.get(), &QLocalServer::newConnection, gServer.get(), [] {
-        while (QLocalSocket* s = gServer->nextPendingConnection()) {
-            if (!PeerIsThisUser(s->socketDescriptor())) {
-                s->abort();
-                s->deleteLater();
-                continue;
-            }
-            auto* buffer = new QByteArray;
-            QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer] { *buffer += s->readAll(); });
-            QObject::connect(s, &QLocalSocket::disconnected, s, [s, buffer] {
-                *buffer += s->readAll();
-                PostMessageLines(*buffer);
-                delete buffer;
-                s->deleteLater();
-            });
-        }
-    });
+    ::unlink(path.c_str());  // a stale socket of an ended run
+    gListenFd = Listen(addr);
+    if (gListenFd < 0) return false;
+    gListenPath = path;
+    gListenNotifier = std::make_unique<QSocketNotifier>(gListenFd, QSocketNotifier::Read);
+    QObject::connect(gListenNotifier.get(), &QSocketNotifier::activated, gListenNotifier.get(), [] { AcceptPeers(); });
     return false;
 }
 
 void KWStopListening() {
-    if (!gServer) return;
-    QString name = gServer->fullServerName();
-    gServer->close();
-    gServer.reset();
-    QLocalServer::removeServer(name);
+    if (gListenFd < 0) return;
+    for (auto& peer : gPeers)
+        if (peer->fd >= 0) ::close(peer->fd);
+    gPeers.clear();
+    gListenNotifier.reset();
+    ::close(gListenFd);
+    gListenFd = -1;
+    ::unlink(gListenPath.c_str());
+    gListenPath.clear();
 }
 
 void KWPostLaunchEvents(const KWLaunchOptions& options) {

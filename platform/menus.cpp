@@ -154,34 +154,56 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
     }
 }
 
-// Whether the bar already shows these menus, in this order, under these titles.
-bool BarShows(QMenuBar* bar) {
+// Whether the title shows menu m.
+bool Shows(QAction* title, MenuRef m) {
+    return title->menu() && title->data().value<quintptr>() == quintptr(m) && title->text() == Shown(m->title);
+}
+
+// A title for m, before `before` (at the end when null).
+void AddTitle(QMenuBar* bar, MenuRef m, OpaqueWindowPtr* w, QAction* before) {
+    auto* qm = new QMenu(Shown(m->title), bar);
+    if (before) bar->insertMenu(before, qm);
+    else bar->addMenu(qm);
+    qm->menuAction()->setData(QVariant::fromValue(quintptr(m)));
+    QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, m, w] { Populate(qm, m, w); });
+}
+
+// Brings the bar's titles to the menu list by adding the menus added to it since, when every
+// title the bar has still shows its menu in the list's order; false (nothing done) otherwise.
+bool AddNewTitles(QMenuBar* bar, OpaqueWindowPtr* w) {
     const QList<QAction*> titles = bar->actions();
-    if (size_t(titles.size()) != gBar.size()) return false;
-    for (size_t i = 0; i < gBar.size(); ++i) {
-        QAction* a = titles[qsizetype(i)];
-        if (!a->menu() || a->data().value<quintptr>() != quintptr(gBar[i]) || a->text() != Shown(gBar[i]->title))
-            return false;
+    if (size_t(titles.size()) > gBar.size()) return false;
+    size_t at = 0;
+    for (QAction* a : titles) {
+        while (at < gBar.size() && !Shows(a, gBar[at])) ++at;
+        if (at == gBar.size()) return false;
+        ++at;
+    }
+    qsizetype next = 0;
+    for (MenuRef m : gBar) {
+        if (next < titles.size() && Shows(titles[next], m)) {
+            ++next;
+            continue;
+        }
+        AddTitle(bar, m, w, next < titles.size() ? titles[next] : nullptr);
     }
     return true;
 }
 }  // namespace
 
-// The bar holds one QMenu per menu record, made again only when the bar's menus change; each
-// menu is filled from its record when it opens (aboutToShow), so a redraw of the bar costs no
-// items, and the windows' old menus go with their titles instead of piling up under the bar.
+// The bar holds one QMenu per menu record, made again only when the bar's menus change other
+// than by additions; each menu is filled from its record when it opens (aboutToShow), so a
+// redraw of the bar costs no items, and the windows' old menus go with their titles instead of
+// piling up under the bar.
 void KWBuildMenuBar(OpaqueWindowPtr* w) {
     QMenuBar* bar = w->widget->menuBar;
     if (!bar) return;
-    if (!BarShows(bar)) {
+    // Titles already there stay as they are; a menu added to the bar comes in at its place.
+    if (!AddNewTitles(bar, w)) {
         for (QAction* a : bar->actions())
             if (QMenu* old = a->menu(); old && old->parent() == bar) old->deleteLater();
         bar->clear();
-        for (MenuRef m : gBar) {
-            QMenu* qm = bar->addMenu(Shown(m->title));
-            qm->menuAction()->setData(QVariant::fromValue(quintptr(m)));
-            QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, m, w] { Populate(qm, m, w); });
-        }
+        for (MenuRef m : gBar) AddTitle(bar, m, w, nullptr);
     }
     const QList<QAction*> titles = bar->actions();
     for (size_t i = 0; i < gBar.size(); ++i) titles[qsizetype(i)]->setEnabled(gBar[i]->enabled);

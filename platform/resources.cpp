@@ -1014,6 +1014,19 @@ void SetResAttrs(Handle h, int16_t attrs) {
     gResErr = noErr;
 }
 
+Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Param name) {
+    ResourceEntry* e = EntryOf(h);
+    if (!e || !name || !e->file->writable || e->file->dirty || e->attrs != 0 || !e->onDisk || e->hasOwnData) return false;
+    const size_t nameLength = name[0];
+    if (e->hasName != (nameLength > 0) || e->name.size() != nameLength ||
+        !std::equal(e->name.begin(), e->name.end(), name + 1))
+        return false;
+    if (DiskSize(e) != noErr || uint64_t(e->diskSize) != bytes.size()) return false;
+    std::vector<uint8_t> stored(bytes.size());
+    return ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4, stored.data(), stored.size()) &&
+           stored == bytes;
+}
+
 int32_t GetResourceSizeOnDisk(Handle h) {
     ResourceEntry* e = EntryOf(h);
     if (!e) { gResErr = resNotFound; return -1; }

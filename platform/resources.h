@@ -73,6 +73,11 @@ void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name);
 void SetResInfo(Handle h, int16_t id, ConstStr255Param name);
 int16_t GetResAttrs(Handle h);
 void SetResAttrs(Handle h, int16_t attrs);
+// True when storing `bytes` under `name` (no name when empty) in h's place would write h's file
+// as it is: the file is writable and holds no change yet to be written, h's attributes are all
+// clear (as a stored resource's are), and the file on disk holds exactly these bytes under
+// exactly this name for it. Whatever h holds in memory is not looked at.
+Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Param name);
 int32_t GetResourceSizeOnDisk(Handle h);
 int32_t GetMaxResourceSize(Handle h);
 void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count);

@@ -469,6 +469,11 @@ OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
     if (!EmptyRect(r)) w->updateRgn -= QRegion(KWQRect(*r));
     return noErr;
 }
+void KWValidDrawnContent(WindowRef w) {
+    if (!Known(w)) return;
+    const QRegion whole(KWQRect(w->port.portRect));
+    if ((whole - w->port.visible).isEmpty()) w->updateRgn = QRegion();
+}
 void BeginUpdate(WindowRef w) {
     if (!Known(w)) return;
     w->port.visible = w->updateRgn;

@@ -83,6 +83,10 @@ OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* bound
 OSStatus InvalWindowRect(WindowRef w, const Rect* r);  // local coordinates
 OSStatus InvalWindowRgn(WindowRef w, RgnHandle rgn);
 OSStatus ValidWindowRect(WindowRef w, const Rect* r);
+// For a caller that has just drawn the window's whole content: when that drawing could reach
+// the whole port (outside an update, or in an update of the whole window), no update event is
+// left to draw it again. Drawn inside a smaller update, the rest keeps its update.
+void KWValidDrawnContent(WindowRef w);
 void BeginUpdate(WindowRef w);
 void EndUpdate(WindowRef w);
 

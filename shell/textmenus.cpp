@@ -88,10 +88,8 @@ void DialogEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
     }
 }
 
-// The main list's rows, header and baseline follow its font.
-void ApplyListMetrics(WindowRef main) {
-    KWWindowRec* rec = GetKWWindowPtr(main);
-    if (!rec) return;
+// The main list's font and size on its port, and its rows, header and baseline measured in it.
+void SetListMetrics(WindowRef main) {
     SetPortWindowPort(main);
     if (g.menuFont && g.listFontItem > 0) {
         Str255 name;
@@ -107,9 +105,15 @@ void ApplyListMetrics(WindowRef main) {
     g.listMetrics[0] = int16_t(2 * row + 2);
     g.listMetrics[1] = int16_t(row + 4);
     g.listMetrics[2] = int16_t(g.listMetrics[1] + 1);
+}
+
+// A new font or size chosen for the list: measured, and the list drawn in it at once.
+void ApplyListMetrics(WindowRef main) {
+    KWWindowRec* rec = GetKWWindowPtr(main);
+    if (!rec) return;
+    SetListMetrics(main);
     ForceRedraw(main);
-    Rect* rects = MainColumnRects(rec);
-    rects[0].top = g.listMetrics[2];
+    MainColumnRects(rec)[0].top = g.listMetrics[2];
 }
 
 void Mark(MenuRef menu, int16_t item) {
@@ -206,4 +210,11 @@ void HandleStyleMenu(int16_t item) {
     TEUpdate(&rec->textEdit->viewRect, rec->textEdit);
 }
 
-void KWApplyListSizeAndFont(WindowRef main) { ApplyListMetrics(main); }
+// Start-up, and opening a list or adding to it, need the font and the measures only: each of
+// them draws the whole list itself once the rows are in.
+void KWApplyListSizeAndFont(WindowRef main) {
+    KWWindowRec* rec = GetKWWindowPtr(main);
+    if (!rec) return;
+    SetListMetrics(main);
+    MainColumnRects(rec)[0].top = g.listMetrics[2];
+}

@@ -56,7 +56,8 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
 }
 
 void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
-    if (SizeChanged(rec, h, wd)) {
+    const bool resized = SizeChanged(rec, h, wd);
+    if (resized) {
         rec->contentHeight = h;
         rec->contentWidth = wd;
         *MainContentHeight(rec) = h;
@@ -73,6 +74,8 @@ void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     rec->controlRect.right = rects[last].right;
     gWindowProcs.rewriteMain(rec, w);
     DrawControls(w);
+    // The whole list was erased and drawn again: an update would only draw the same once more.
+    if (resized) KWValidDrawnContent(w);
 }
 
 void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {

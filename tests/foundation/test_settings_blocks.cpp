@@ -2,7 +2,9 @@
 // without losing the old block, names, copies between files and 'GNRL' 1 slices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "foundation/memory.h"
 #include "foundation/resfile.h"
@@ -66,6 +68,91 @@ TEST_F(ResFileFixture, SaveArrayReplacesWithOneUnnamedResource) {
     EXPECT_EQ(stored[0].id, 3900);
     EXPECT_EQ(names[0], "<none>");
     EXPECT_EQ(stored[0].data, std::vector<uint8_t>(48, 9));
+}
+
+// Start-up stores the same settings on every launch. A store that would write the file as it
+// is leaves it alone (same bytes, inode and modification time); any difference is written:
+// bytes, size, name (case included), attributes a store clears, or a change still pending.
+TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
+    const std::vector<uint8_t> ones(8, 1);
+    struct Case {
+        const char* what;
+        const char* storedName;  // of GNRL 3900 in the file, nullptr for none
+        uint8_t storedAttrs;
+        std::vector<uint8_t> bytes;
+        const char* name;        // given to the store
+        bool pending;            // another resource added, not yet written
+        bool written;
+    };
+    const Case cases[] = {
+        {"same bytes, no name", nullptr, 0, ones, "", false, false},
+        {"same bytes, same name", "List", 0, ones, "List", false, false},
+        {"a name added", nullptr, 0, ones, "List", false, true},
+        {"the name dropped", "List", 0, ones, "", false, true},
+        {"the name's case changed", "List", 0, ones, "list", false, true},
+        {"other bytes", nullptr, 0, std::vector<uint8_t>(8, 2), "", false, true},
+        {"one byte longer", nullptr, 0, std::vector<uint8_t>(9, 1), "", false, true},
+        {"one byte shorter", nullptr, 0, std::vector<uint8_t>(7, 1), "", false, true},
+        {"attributes the store clears", nullptr, resPurgeable, ones, "", false, true},
+        {"a change pending in the file", nullptr, 0, ones, "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int16_t ref = Open("Prefs", {{"GNRL", 3900, c.storedName, c.storedAttrs, ones}, {"STR ", 1, nullptr, 0, {1, 'a'}}});
+        ASSERT_GT(ref, 0);
+        const std::string sidecar = home.Path("._Prefs");
+        const std::vector<uint8_t> before = ReadBytes(sidecar);
+        struct stat was {};
+        ASSERT_EQ(::stat(sidecar.c_str(), &was), 0);
+        Handle extra = nullptr;
+        if (c.pending) {
+            ASSERT_EQ(KWAllocateHandle(2, &extra), noErr);
+            UseResFile(ref);
+            AddResource(extra, FOUR_CC("STR "), 2, reinterpret_cast<const uint8_t*>("\0"));
+            ASSERT_EQ(ResError(), noErr);
+        }
+        Handle h = nullptr;
+        ASSERT_EQ(KWAllocateHandle(int32_t(c.bytes.size()), &h), noErr);
+        std::memcpy(HandleBytes(h), c.bytes.data(), c.bytes.size());
+        Str255 name = {uint8_t(std::strlen(c.name))};
+        std::memcpy(name + 1, c.name, name[0]);
+        ASSERT_EQ(RandRResource(ref, kGNRL, 3900, h, name), noErr);
+        KWDisposeHandle(&h);
+        struct stat now {};
+        ASSERT_EQ(::stat(sidecar.c_str(), &now), 0);
+        const bool same = ReadBytes(sidecar) == before && now.st_ino == was.st_ino &&
+                          now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec;
+        EXPECT_EQ(same, !c.written);
+        uint8_t back[16] = {};
+        EXPECT_EQ(LoadArray(ref, kGNRL, sizeof back, 3900, back), noErr);
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), back));
+        CloseResFile(ref);
+        std::vector<std::string> names;
+        std::vector<FixtureRes> stored = Stored("Prefs", &names);
+        ASSERT_EQ(stored.size(), c.pending ? 3u : 2u);
+        for (size_t i = 0; i < stored.size(); ++i) {
+            if (stored[i].type != "GNRL") continue;
+            EXPECT_EQ(stored[i].data, c.bytes);
+            EXPECT_EQ(names[i], c.name[0] ? std::string(c.name) : std::string("<none>"));
+            EXPECT_EQ(stored[i].attrs, c.written ? 0 : c.storedAttrs);
+        }
+    }
+}
+
+// A file that cannot be written refuses the store as before, even of what it holds already.
+TEST_F(ResFileFixture, StoringWhatIsStoredInAReadOnlyFileIsStillRefused) {
+    WriteBytes(home.Path("Locked"), {});
+    WriteBytes(home.Path("._Locked"), BuildAppleDouble({{2, BuildFork({{"GNRL", 3900, nullptr, 0, std::vector<uint8_t>(8, 1)}})}}));
+    ASSERT_EQ(::chmod(home.Path("Locked").c_str(), 0444), 0);
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Locked"), &spec);
+    int16_t ref = KWOpenResFile(spec);
+    ASSERT_GT(ref, 0);
+    ASSERT_FALSE(KWResFileWritable(ref));
+    uint8_t same[8];
+    std::memset(same, 1, sizeof same);
+    EXPECT_NE(SaveArray(ref, kGNRL, 3900, same, 8), noErr);
+    CloseResFile(ref);
 }
 
 TEST_F(ResFileFixture, RandRResourceEmptiesLongNamesAndKeepsTheCallersBlock) {

@@ -181,6 +181,50 @@ TEST_F(MenuFixture, RedrawsAndOpeningsKeepTheWidgetCountFlat) {
     EXPECT_LE(count(), made);
 }
 
+// Menus added to the bar come in at their places; the titles already there keep their menus.
+// A bar whose menus went or changed order is made again, in the records' order.
+TEST_F(MenuFixture, AddedMenusComeInBesideTheTitlesThere) {
+    QMenuBar* bar = w->widget->menuBar;
+    QMenu* file = BarMenu(0);
+    QMenu* charts = BarMenu(1);
+    MenuRef help = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04" "Help"));
+    AppendMenu(help, reinterpret_cast<const uint8_t*>("\x05" "About"));
+    MenuRef edit = NewMenu(129, reinterpret_cast<const uint8_t*>("\x04" "Edit"));
+    AppendMenu(edit, reinterpret_cast<const uint8_t*>("\x09" "Undo;Copy"));
+    InsertMenu(help, 0);
+    InsertMenu(edit, 131);  // before Charts
+    DrawMenuBar();
+    auto titles = [&] {
+        std::vector<std::string> t;
+        for (QAction* a : bar->actions()) t.push_back(a->text().toStdString());
+        return t;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Edit", "Charts", "Help"}));
+    EXPECT_EQ(BarMenu(0), file);
+    EXPECT_EQ(BarMenu(2), charts);
+    emit BarMenu(1)->aboutToShow();
+    ASSERT_EQ(BarMenu(1)->actions().size(), 2);
+    EXPECT_EQ(BarMenu(1)->actions().at(1)->text(), "Copy");
+    DisableMenuItem(edit, 0);
+    DrawMenuBar();
+    EXPECT_FALSE(bar->actions().at(1)->isEnabled());
+    EXPECT_TRUE(bar->actions().at(2)->isEnabled());
+    MenuRef chartsRecord = GetMenuHandle(131);
+    DeleteMenu(131);  // Charts goes: the rest stay in their order
+    DrawMenuBar();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Edit", "Help"}));
+    InsertMenu(chartsRecord, 140);  // back, before Help
+    DrawMenuBar();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Edit", "Charts", "Help"}));
+    for (MenuID id : {129, 140}) {
+        MenuRef m = GetMenuHandle(id);
+        DeleteMenu(id);
+        DisposeMenu(m);
+    }
+    DrawMenuBar();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Charts"}));
+}
+
 TEST_F(MenuFixture, ClickOnAnItemArrivesAsTheMenuChoice) {
     QMenuBar* bar = w->widget->menuBar;
     QAction* fileTitle = bar->actions().at(0);

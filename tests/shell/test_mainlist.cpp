@@ -7,6 +7,9 @@
 #include "platform/controls.h"
 #include "platform/windowwidget.h"
 #include "shell/mainloop.h"
+#include "shell/handlers.h"
+#include "database/listwindow.h"
+#include "ui/windowprocs.h"
 
 #include <QApplication>
 #include <QWheelEvent>
@@ -297,4 +300,73 @@ TEST_F(MainListTest, ResizingAColumnMovesTheColumnsRightOfIt) {
     EXPECT_EQ(rects[1].right, 66);
     KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{5, 130}; return Boolean(false); });
     EXPECT_FALSE(ActiveLables(rects, 2)) << "unchanged width";
+}
+
+namespace {
+int gListDraws = 0;
+void CountedRewriteMain(KWWindowRec* main, WindowRef w) {
+    ++gListDraws;
+    RewriteMain(main, w);
+}
+// The update events waiting for the main window, handled as the loop would; how many came.
+int HandleMainUpdates() {
+    int n = 0;
+    EventRecord e;
+    while (EventAvail(updateMask, &e) && WindowRef(e.message) == g.mainWindow && n < 10) {
+        GetNextEvent(updateMask, &e);
+        HandleUpdate(&e);
+        ++n;
+    }
+    return n;
+}
+}  // namespace
+
+// Opening a list draws it once, whole; no update is left to draw it again, and one would draw
+// just the same pixels. The font menu's redraw leaves none either, while a redraw at a new size
+// inside an update of part of the window leaves the whole window to an update of its own.
+TEST_F(MainListTest, AListOpensDrawnOnceAndLeavesNoUpdateBehind) {
+    struct Restore {
+        ~Restore() {
+            gWindowProcs.rewriteMain = RewriteMain;
+            ResetListServices();
+        }
+    } restore;
+    gListServices.refreshWindow = RefreshWindow;
+    gListServices.forceRedraw = ForceRedraw;
+    gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
+    gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
+    gWindowProcs.rewriteMain = CountedRewriteMain;
+    std::vector<uint8_t> list = listtest::ListHeader(12);
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "SEC" + std::to_string(i);
+        listtest::MakeDataFile(home, name, 6 + i % 4, 1, "S" + std::to_string(i));
+        listtest::AddListRecord(list, name);
+    }
+    FSSpec listSpec = listtest::WriteListFile(home, "Twelve", list);
+    ASSERT_EQ(InitMainWindow(), noErr);
+    KWApplyListSizeAndFont(g.mainWindow);
+    HandleMainUpdates();  // the empty window's first update
+    gListDraws = 0;
+    ASSERT_EQ(OpenList(listSpec, g.mainWindow), noErr);
+    ASSERT_EQ(Main()->listBlock->entryCount, 12);
+    EXPECT_EQ(gListDraws, 1) << "drawn as it opened";
+    EXPECT_EQ(HandleMainUpdates(), 0) << "and not again by an update";
+    const QImage opened = g.mainWindow->port.image.copy();
+    Rect port;
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    InvalWindowRect(g.mainWindow, &port);
+    EXPECT_EQ(HandleMainUpdates(), 1);
+    EXPECT_TRUE(g.mainWindow->port.image == opened) << "an update draws what the opening drew";
+
+    ForceRedraw(g.mainWindow);  // as a font or size chosen from the menu redraws it
+    EXPECT_EQ(HandleMainUpdates(), 0);
+    EXPECT_TRUE(g.mainWindow->port.image == opened);
+
+    const Rect corner{0, 0, 40, 40};
+    InvalWindowRect(g.mainWindow, &corner);
+    Main()->contentWidth = 0;  // the update finds the window at a new size
+    gListDraws = 0;
+    EXPECT_EQ(HandleMainUpdates(), 2) << "the whole window is drawn by an update of its own";
+    EXPECT_EQ(gListDraws, 2);
+    EXPECT_TRUE(g.mainWindow->port.image == opened);
 }
