@@ -67,7 +67,7 @@ typedef double Doubles4 __attribute__((vector_size(32)));
 typedef int64_t DoubleBits4 __attribute__((vector_size(32)));
 
 template <bool kAnyBinade>
-__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline Lanes4 LaneStep(
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
     Doubles4& value, Doubles4& half, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
     Doubles4 share = Doubles4(_mm256_cvtps_pd(__m128(source))) * k, carried = value * keep;
     asm("" : "+x"(share), "+x"(carried));  // exact products, fused with no add
@@ -134,7 +134,7 @@ __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last,
 constexpr int kTrixLag = 6;
 
 template <bool kEdge>  // a turn near the first or the last bar: seeds, bars clamped
-__attribute__((target("avx2,fma"))) [[gnu::always_inline]] inline void TrixTurn(
+__attribute__((target("avx2,fma"), always_inline)) inline void TrixTurn(
     const float* close, int i, int last, float (*pairs)[2], float* e3, Doubles4& value,
     Doubles4& half, const Doubles4& k, const Doubles4& keep) {
     // pairs[t + kTrixLag] holds E1 and E2 as turn t gave them; the first kTrixLag are zeros.
