@@ -614,52 +614,71 @@ void ExtendYearRange(const BarBlock& b, int from, int to, int32_t cutoff, YearRa
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Of the lanes holding a bar, the one whose value `better` beats, or the earlier bar of two
-// equal values (0 and -0 are equal); -1 when no lane holds one.
-template <typename Better>
-int BestLane(const float* column, const float (&value)[8], const int32_t (&at)[8], Better better) {
-    int best = -1;
-    for (int lane = 0; lane < 8; ++lane) {
-        if (at[lane] < 0) continue;
-        if (best < 0 || better(value[lane], column[best]) || (value[lane] == column[best] && at[lane] < best))
-            best = at[lane];
-    }
-    return best;
+// Lanes of bars i..i+7 dated after the cutoff.
+__attribute__((target("avx2"))) inline __m256 DatedAfter(const BarBlock& b, int i, __m256i after) {
+    const __m256i d = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.date + i)));
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, after));
 }
 
-// ExtendYearRange from bar 1 on, eight bars at a time: lane j keeps the highest high and the
-// lowest low of bars j+1, j+9 ..., each with the first bar that has it, and the lanes then give
-// what the bar-by-bar scan would. Returns the first bar left to scan.
+// Bars i..i+7 into the running extremes, dated ones only. A NaN never gets in: max and min
+// give their second operand, the extreme so far, when the first is NaN, and so no NaN is ever
+// the extreme. `first` keeps the least group start (`at`) that had a dated bar.
+__attribute__((target("avx2"))) inline void TakeExtremes(const BarBlock& b, int i, __m256i after, __m256 floorHigh,
+                                                         __m256 ceilLow, __m256i at, __m256* high, __m256* low,
+                                                         __m256i* first) {
+    const __m256 dated = DatedAfter(b, i, after);
+    *high = _mm256_max_ps(_mm256_blendv_ps(floorHigh, _mm256_loadu_ps(b.high + i), dated), *high);
+    *low = _mm256_min_ps(_mm256_blendv_ps(ceilLow, _mm256_loadu_ps(b.low + i), dated), *low);
+    *first = _mm256_min_epi32(*first, _mm256_blendv_epi8(*first, at, _mm256_castps_si256(dated)));
+}
+
+// ExtendYearRange from bar 1 on, eight bars at a time, in two passes with no value carried
+// from one group to the next but the running extremes: the first finds the highest high and
+// the lowest low among the dated bars, the second the first bar that has each, from the first
+// group with a dated bar. A bar that ties the best of the first pass is the first the
+// bar-by-bar scan keeps. Returns the first bar left to scan.
 __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t count, int32_t cutoff,
                                                       YearRange* y) {
-    __m256 high = _mm256_set1_ps(y->high), low = _mm256_set1_ps(y->low);
-    __m256 highAt = _mm256_castsi256_ps(_mm256_set1_epi32(-1)), lowAt = highAt;
-    __m256i at = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
-    const __m256i eight = _mm256_set1_epi32(8), after = _mm256_set1_epi32(cutoff);
+    const int end = 1 + 8 * int(std::max(count, int32_t(0)) / 8);  // bars 1..end-1 in whole groups
+    const __m256i after = _mm256_set1_epi32(cutoff);
+    const __m256 floorHigh = _mm256_set1_ps(y->high), ceilLow = _mm256_set1_ps(y->low);
+    // Two groups a turn: the extremes' chains are a max and a min each, taken in two halves.
+    __m256 high0 = floorHigh, high1 = floorHigh, low0 = ceilLow, low1 = ceilLow;
+    __m256i first = _mm256_set1_epi32(end), at = _mm256_set1_epi32(1);
+    const __m256i eight = _mm256_set1_epi32(8), sixteen = _mm256_set1_epi32(16);
     int i = 1;
-    for (; i + 7 <= count; i += 8) {
-        const __m256i d = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.date + i)));
-        const __m256 in = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, after));
-        const __m256 h = _mm256_loadu_ps(b.high + i), l = _mm256_loadu_ps(b.low + i);
-        const __m256 higher = _mm256_and_ps(in, _mm256_cmp_ps(h, high, _CMP_GT_OQ));
-        const __m256 lower = _mm256_and_ps(in, _mm256_cmp_ps(l, low, _CMP_LT_OQ));
-        high = _mm256_blendv_ps(high, h, higher);
-        low = _mm256_blendv_ps(low, l, lower);
-        highAt = _mm256_blendv_ps(highAt, _mm256_castsi256_ps(at), higher);
-        lowAt = _mm256_blendv_ps(lowAt, _mm256_castsi256_ps(at), lower);
-        at = _mm256_add_epi32(at, eight);
+    for (; i + 8 < end; i += 16) {
+        TakeExtremes(b, i, after, floorHigh, ceilLow, at, &high0, &low0, &first);
+        TakeExtremes(b, i + 8, after, floorHigh, ceilLow, _mm256_add_epi32(at, eight), &high1, &low1, &first);
+        at = _mm256_add_epi32(at, sixteen);
     }
+    if (i < end) TakeExtremes(b, i, after, floorHigh, ceilLow, at, &high0, &low0, &first);
     float highs[8], lows[8];
-    int32_t highBars[8], lowBars[8];
-    _mm256_storeu_ps(highs, high);
-    _mm256_storeu_ps(lows, low);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(highBars), _mm256_castps_si256(highAt));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowBars), _mm256_castps_si256(lowAt));
-    const int top = BestLane(b.high, highs, highBars, [](float v, float best) { return v > best; });
-    const int bottom = BestLane(b.low, lows, lowBars, [](float v, float best) { return v < best; });
-    if (top >= 0) { y->high = b.high[top]; y->highDate = b.date[top]; }
-    if (bottom >= 0) { y->low = b.low[bottom]; y->lowDate = b.date[bottom]; }
-    return i;
+    int32_t starts[8];
+    _mm256_storeu_ps(highs, _mm256_max_ps(high0, high1));
+    _mm256_storeu_ps(lows, _mm256_min_ps(low0, low1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts), first);
+    float top = y->high, bottom = y->low;
+    int from = end;
+    for (int lane = 0; lane < 8; ++lane) {  // none is NaN
+        top = std::max(top, highs[lane]);
+        bottom = std::min(bottom, lows[lane]);
+        from = std::min(from, int(starts[lane]));
+    }
+    const bool raised = top > y->high, lowered = bottom < y->low;
+    const __m256 topAll = _mm256_set1_ps(top), bottomAll = _mm256_set1_ps(bottom);
+    int highAt = raised ? -1 : 0, lowAt = lowered ? -1 : 0;
+    for (int j = from; j < end && (highAt < 0 || lowAt < 0); j += 8) {
+        const __m256 dated = DatedAfter(b, j, after);
+        const __m256 isTop = _mm256_and_ps(dated, _mm256_cmp_ps(_mm256_loadu_ps(b.high + j), topAll, _CMP_EQ_OQ));
+        const __m256 isBottom = _mm256_and_ps(dated, _mm256_cmp_ps(_mm256_loadu_ps(b.low + j), bottomAll, _CMP_EQ_OQ));
+        if (!_mm256_movemask_ps(_mm256_or_ps(isTop, isBottom))) continue;
+        if (const int m = _mm256_movemask_ps(isTop); highAt < 0 && m) highAt = j + std::countr_zero(unsigned(m));
+        if (const int m = _mm256_movemask_ps(isBottom); lowAt < 0 && m) lowAt = j + std::countr_zero(unsigned(m));
+    }
+    if (highAt > 0) { y->high = b.high[highAt]; y->highDate = b.date[highAt]; }
+    if (lowAt > 0) { y->low = b.low[lowAt]; y->lowDate = b.date[lowAt]; }
+    return end;
 }
 
 int ScanYearRangeAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {
