@@ -322,6 +322,13 @@ uint64_t KWOpenedMoment(int16_t refNum) {
     return f ? f->watched : 0;
 }
 
+bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view) {
+    OpenFile* f = Find(refNum);
+    if (!f) return false;
+    *view = KWOpenedView{&f->path, &f->opened, f->serial, f->watched};
+    return true;
+}
+
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial) {
     OpenFile* f = Find(refNum);
     if (!f) return false;

@@ -79,6 +79,14 @@ Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that name
 // The path and status of an open data part as they were when it opened, and a number no other
 // open of any file shares; false for a refNum that names no open file.
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
+// The same without copies, with KWOpenedMoment: valid until refNum's close.
+struct KWOpenedView {
+    const std::string* path;
+    const struct stat* opened;
+    uint64_t serial;
+    uint64_t moment;
+};
+bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view);
 // The folder watch's moment taken when refNum opened (KWWatchNow): what its folder held then
 // is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
 uint64_t KWOpenedMoment(int16_t refNum);

@@ -63,6 +63,7 @@ struct ResFile {
     uint16_t attrs = 0;
     bool dirty = false;
     bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
+    uint64_t snapshot = 0;      // the generation of the snapshot that holds `head` too, or 0
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
     std::unordered_map<uint64_t, ResourceEntry*> index;
 };
@@ -285,6 +286,11 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
     return noErr;
 }
 
+// Beside a data part, what the watch knew at its open; else what it knows now.
+uint64_t WatchMoment(const std::string& containerPath, uint64_t dataOpen, uint64_t dataMoment) {
+    return dataOpen ? dataMoment : KWWatchNow(containerPath);
+}
+
 // One read covers a whole small container, or the sidecar's header, entry table, the fork's
 // header and usually its map; a map further on costs one more read.
 constexpr size_t kHeadBytes = 64 * 1024;
@@ -309,6 +315,11 @@ struct Snapshot {
     uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
     uint64_t watched = 0;        // 0 where the watch does not answer for it
     bool watchable = false;      // read through a name that is no link, with one link
+    uint64_t generation = 0;     // told apart from every snapshot before it
+    // The file as its last close left it, map parsed, when nothing had changed it: the next
+    // open the stamp allows takes it whole. Null while the file is open.
+    std::unique_ptr<ResFile> parked;
+    size_t parkedBytes = 0;      // what `parked` counts against kSnapshotBytes
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
@@ -317,6 +328,13 @@ std::unordered_map<std::string, Snapshot>& Snapshots() {
     return *m;
 }
 size_t gSnapshotBytes = 0;
+uint64_t gSnapshotGenerations = 0;
+
+using SnapshotAt = std::unordered_map<std::string, Snapshot>::iterator;
+void EraseSnapshot(SnapshotAt it) {
+    gSnapshotBytes -= std::min(gSnapshotBytes, it->second.bytes.size() + it->second.parkedBytes);
+    Snapshots().erase(it);
+}
 
 int64_t Ns(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 bool SameStamp(const Snapshot& s, const struct stat& st) {
@@ -324,7 +342,7 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
            s.ctimeNs == Ns(st.st_ctim);
 }
 
-void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
+void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
@@ -334,10 +352,12 @@ void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried, uint
         gSnapshotBytes = 0;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen, watched, watched != 0};
-    auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
-    (void)it;
-    if (added) gSnapshotBytes += f->head.size();
+               f->dataOpen, watched, watched != 0, ++gSnapshotGenerations, nullptr, 0};
+    auto it = Snapshots().find(f->containerPath);
+    if (it != Snapshots().end()) EraseSnapshot(it);
+    Snapshots().emplace(f->containerPath, std::move(s));
+    gSnapshotBytes += f->head.size();
+    f->snapshot = gSnapshotGenerations;
 }
 
 // The fork's place in its container, from the container's first bytes (size: the whole).
@@ -360,32 +380,71 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
     return eofErr;
 }
 
-// A small container read before and unchanged since: its bytes without opening it. While one
-// open of the data part lasts (a chart's open and load), the stamp is checked once; the watch,
-// at moment `now`, answers for it without a stat.
-bool FromSnapshot(ResFile* f, uint64_t now) {
-    auto it = Snapshots().find(f->containerPath);
-    if (it == Snapshots().end()) return false;
+// The snapshot of a small container read before, when it still holds: while one open of the
+// data part lasts (a chart's open and load), the stamp is checked once; the watch, at moment
+// `now`, answers for it without a stat. A snapshot found changed is dropped.
+Snapshot* HoldingSnapshot(const std::string& containerPath, bool openForWrite, uint64_t dataOpen, uint64_t now) {
+    auto it = Snapshots().find(containerPath);
+    if (it == Snapshots().end()) return nullptr;
     struct stat st;
     Snapshot& s = it->second;
-    if (f->openForWrite && !s.writeTried) return false;
-    if (f->dataOpen == 0 || s.checkedInOpen != f->dataOpen) {
-        const bool unchanged = now && KWWatchUnchangedSince(f->containerPath, s.watched);
+    if (openForWrite && !s.writeTried) return nullptr;
+    if (dataOpen == 0 || s.checkedInOpen != dataOpen) {
+        const bool unchanged = now && KWWatchUnchangedSince(containerPath, s.watched);
         if (!unchanged) {
-            if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
-                gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
-                Snapshots().erase(it);  // no open, beside a data part or not, takes it again
-                return false;
+            if (::stat(containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+                EraseSnapshot(it);  // no open, beside a data part or not, takes it again
+                return nullptr;
             }
             // Unchanged by its stamp as of a moment after `now`: the watch answers from there
             // (a rename in or out changes the change time, so a link put in its place fails the stamp).
             if (s.watchable && st.st_nlink == 1) s.watched = now;
         }
-        s.checkedInOpen = f->dataOpen;
+        s.checkedInOpen = dataOpen;
     }
-    f->head = s.bytes;
-    f->openForWrite = f->openForWrite && s.writable;
+    return &s;
+}
+
+// A small container read before and unchanged since: its bytes without opening it.
+bool FromSnapshot(ResFile* f, uint64_t now) {
+    Snapshot* s = HoldingSnapshot(f->containerPath, f->openForWrite, f->dataOpen, now);
+    if (!s) return false;
+    f->head = s->bytes;
+    f->snapshot = s->generation;
+    f->openForWrite = f->openForWrite && s->writable;
     return true;
+}
+
+// What a clean close of the file left with its snapshot, taken whole where the snapshot still
+// holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
+std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
+                                    uint64_t dataOpen, uint64_t now) {
+    auto it = Snapshots().find(containerPath);
+    if (it == Snapshots().end() || !it->second.parked || it->second.parked->dataPath.empty() != plainFork)
+        return nullptr;
+    Snapshot* s = HoldingSnapshot(containerPath, openForWrite, dataOpen, now);
+    if (!s) return nullptr;
+    std::unique_ptr<ResFile> f = std::move(s->parked);
+    gSnapshotBytes -= std::min(gSnapshotBytes, s->parkedBytes);
+    s->parkedBytes = 0;
+    f->openForWrite = openForWrite && s->writable;
+    return f;
+}
+
+// A file closing clean leaves its map with the snapshot its bytes came from, for the next open.
+void Park(std::unique_ptr<ResFile> f) {
+    if (f->snapshot == 0 || f->dirty) return;
+    auto it = Snapshots().find(f->containerPath);
+    if (it == Snapshots().end() || it->second.generation != f->snapshot || it->second.parked) return;
+    size_t bytes = f->head.size() + sizeof(ResFile);
+    for (auto& e : f->entries) {
+        if (e->hasOwnData || e->handle) return;
+        bytes += sizeof(ResourceEntry) + e->name.size() + 16;  // and its place in the index
+    }
+    if (gSnapshotBytes + bytes > kSnapshotBytes) return;
+    gSnapshotBytes += bytes;
+    it->second.parkedBytes = bytes;
+    it->second.parked = std::move(f);
 }
 }  // namespace
 
@@ -398,12 +457,12 @@ void KWForgetResourceSnapshots() {
 namespace {
 // Opens the container read-write when the caller may write it (so a refusal needs no separate
 // permission check), else read-only, and reads its first bytes.
-OSErr OpenContainer(ResFile* f) {
+// `now`: WatchMoment of the file.
+OSErr OpenContainer(ResFile* f, uint64_t now) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;
-    // Beside a data part, what the watch knew at its open; else what it knows now.
-    const uint64_t now = f->dataOpen ? f->dataMoment : KWWatchNow(f->containerPath);
+    f->snapshot = 0;
     if (FromSnapshot(f, now)) return LocateFork(f, f->head.size());
     const bool writeTried = f->openForWrite;
     bool missing = false, link = false;
@@ -497,7 +556,7 @@ OSErr Flush(ResFile* f, bool closing = false) {
     if (closing) return noErr;
     if (f->fd >= 0) ::close(f->fd);
     f->openForWrite = true;
-    OSErr reopen = OpenContainer(f);
+    OSErr reopen = OpenContainer(f, WatchMoment(f->containerPath, f->dataOpen, f->dataMoment));
     f->dataOffset = layout.dataOffset;
     f->dataLength = 0;
     for (size_t i = 0; i < f->entries.size(); ++i) {
@@ -516,34 +575,62 @@ OSErr Flush(ResFile* f, bool closing = false) {
     return reopen;
 }
 
+// Blocks of released resources, kept for the next resource asked for with their bytes' room:
+// a file's texts and settings are read one after another, each released at once.
+constexpr size_t kSpareHandles = 32;
+std::vector<std::unique_ptr<HandleRec>> gSpareHandles;
+
+Handle NewResourceHandle() {
+    if (gSpareHandles.empty()) return new HandleRec;
+    Handle h = gSpareHandles.back().release();
+    gSpareHandles.pop_back();
+    return h;
+}
+
+void FreeResourceHandle(Handle h) {
+    if (gSpareHandles.size() >= kSpareHandles || h->data.capacity() > 4096) {
+        delete h;
+        return;
+    }
+    h->data.clear();
+    h->resource = nullptr;
+    gSpareHandles.emplace_back(h);
+}
+
+// Leaves the map as an unopened file's: no handle, no descriptor.
 void DropFile(ResFile* f) {
     for (auto& e : f->entries)
         if (e->handle) {
             e->handle->resource = nullptr;
-            delete e->handle;  // a loaded resource's memory goes with its file
+            FreeResourceHandle(e->handle);  // a loaded resource's memory goes with its file
+            e->handle = nullptr;
+            e->loaded = false;
         }
     if (f->fd >= 0) ::close(f->fd);
+    f->fd = -1;
 }
 
 ResourceEntry* EntryOf(Handle h) { return h ? h->resource : nullptr; }
 
+std::vector<uint8_t> gEntryBytes;  // a resource's bytes on their way into its handle
+
 Handle HandleFor(ResourceEntry* e) {
     if (!e->handle) {
-        e->handle = new HandleRec;
+        e->handle = NewResourceHandle();
         e->handle->resource = e;
         e->loaded = false;
     }
     if (gResLoad && !e->loaded) {
-        std::vector<uint8_t> bytes;
-        if (OSErr err = EntryData(e, &bytes)) {
+        if (OSErr err = EntryData(e, &gEntryBytes)) {
             gResErr = err;
             if (e->handle->data.empty()) {
-                delete e->handle;
+                FreeResourceHandle(e->handle);
                 e->handle = nullptr;
             }
             return nullptr;
         }
-        e->handle->data = std::move(bytes);
+        e->handle->data.swap(gEntryBytes);  // as a move would leave it, without giving up either room
+        gEntryBytes.clear();
         e->loaded = true;
         e->hasOwnData = false;
         e->ownData.clear();
@@ -586,30 +673,53 @@ int16_t ReopenHeld(const std::string& containerPath) {
 // A held file's rewrite waits for its release; every other write goes to disk at once.
 OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
 
+// What an open asks for: the container, and the data part whose sidecar it is ("" for a plain
+// fork), with the data part's open when it was opened beside one.
+struct ForkRequest {
+    const std::string& containerPath;
+    const std::string& dataPath;
+    uint64_t dataOpen = 0;    // KWOpenedFile's serial, or 0
+    uint64_t dataMoment = 0;  // KWOpenedMoment
+};
+
 // mayWrite: nothing but the container's own permissions stands in the way of writing.
-int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
+int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
     for (auto& open : gChain)
-        if (open->containerPath == f->containerPath) {
+        if (open->containerPath == r.containerPath) {
             gCurRefNum = open->refNum;
             gResErr = noErr;
             return open->refNum;
         }
-    if (int16_t held = ReopenHeld(f->containerPath); held != -1) return held;
-    f->openForWrite = mayWrite && permission != fsRdPerm;
-    if (OSErr err = OpenContainer(f.get())) {
-        if (f->fd >= 0) ::close(f->fd);
-        gResErr = err;
-        return -1;
-    }
-    if (OSErr err = ReadMap(f.get())) {
-        DropFile(f.get());
-        gResErr = err;
-        return -1;
+    if (int16_t held = ReopenHeld(r.containerPath); held != -1) return held;
+    const bool openForWrite = mayWrite && permission != fsRdPerm;
+    const uint64_t now = WatchMoment(r.containerPath, r.dataOpen, r.dataMoment);
+    std::unique_ptr<ResFile> f = TakeParked(r.containerPath, r.dataPath.empty(), openForWrite, r.dataOpen, now);
+    if (f) {
+        f->dataOpen = r.dataOpen;
+        f->dataMoment = r.dataMoment;
+    } else {
+        f = std::make_unique<ResFile>();
+        f->containerPath = r.containerPath;
+        f->dataPath = r.dataPath;
+        f->dataOpen = r.dataOpen;
+        f->dataMoment = r.dataMoment;
+        f->openForWrite = openForWrite;
+        if (OSErr err = OpenContainer(f.get(), now)) {
+            if (f->fd >= 0) ::close(f->fd);
+            gResErr = err;
+            return -1;
+        }
+        if (OSErr err = ReadMap(f.get())) {
+            DropFile(f.get());
+            gResErr = err;
+            return -1;
+        }
     }
     bool wantWrite = permission != fsRdPerm;
     bool canWrite = f->openForWrite && !(f->attrs & mapReadOnly);
     if (wantWrite && permission != fsCurPerm && !canWrite) {
         DropFile(f.get());
+        Park(std::move(f));
         gResErr = permErr;
         return -1;
     }
@@ -621,6 +731,8 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     gResErr = noErr;
     return ref;
 }
+
+std::string gSidecarPath;  // the container of the open under way, its room kept from one to the next
 
 }  // namespace
 
@@ -643,32 +755,23 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     KWFinishExchangeBeside(path);   // the resource part read is the data part's own
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) { gResErr = fnfErr; return -1; }
-    auto f = std::make_unique<ResFile>();
-    f->dataPath = path;
-    f->containerPath = ADSidecarPath(path);
+    ADSidecarPathInto(path, &gSidecarPath);
     bool mayWrite = st.st_mode & S_IWUSR;
-    return OpenFork(std::move(f), permission, mayWrite);
+    return OpenFork(ForkRequest{gSidecarPath, path}, permission, mayWrite);
 }
 
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission) {
-    std::string path;
-    struct stat st;
-    uint64_t serial = 0;
-    if (!KWOpenedFile(dataRefNum, &path, &st, &serial)) { gResErr = rfNumErr; return -1; }
+    KWOpenedView open;
+    if (!KWViewOpenedFile(dataRefNum, &open)) { gResErr = rfNumErr; return -1; }
     // Opening the data part finished its folder's exchange and found a regular file.
-    auto f = std::make_unique<ResFile>();
-    f->dataOpen = serial;
-    f->dataMoment = KWOpenedMoment(dataRefNum);
-    f->dataPath = std::move(path);
-    f->containerPath = ADSidecarPath(f->dataPath);
-    bool mayWrite = st.st_mode & S_IWUSR;
-    return OpenFork(std::move(f), permission, mayWrite);
+    ADSidecarPathInto(*open.path, &gSidecarPath);
+    bool mayWrite = open.opened->st_mode & S_IWUSR;
+    return OpenFork(ForkRequest{gSidecarPath, *open.path, open.serial, open.moment}, permission, mayWrite);
 }
 
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission) {
-    auto f = std::make_unique<ResFile>();
-    f->containerPath = path;
-    return OpenFork(std::move(f), permission, true);
+    static const std::string kNoDataPart;
+    return OpenFork(ForkRequest{path, kNoDataPart}, permission, true);
 }
 
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
@@ -699,6 +802,7 @@ void CloseResFile(int16_t refNum) {
     } else {
         gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
         DropFile(f);
+        Park(std::move(gChain[i]));
     }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {
@@ -957,7 +1061,7 @@ void WriteResource(Handle h) {
 void ReleaseResource(Handle h) {
     if (!EntryOf(h)) { gResErr = resNotFound; return; }
     KWDetachResourceEntry(h);
-    delete h;
+    FreeResourceHandle(h);
     gResErr = noErr;
 }
 
