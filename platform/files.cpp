@@ -43,7 +43,9 @@ struct OpenFile {
     // went through the platform since (gWrites), the watch vouching for the rest.
     std::vector<uint8_t> head;
     uint64_t headWrites = 0;
+    size_t pathHash = 0;        // PathHash(path): most names compared are told apart by it
 };
+size_t PathHash(const std::string& path) { return std::hash<std::string>{}(path); }
 constexpr int32_t kHeadBytes = 64;
 std::map<int16_t, OpenFile> gOpen;
 int16_t gNextRefNum = 1;
@@ -157,10 +159,11 @@ void SweepKept() {
 // new refNum with a new serial and a fresh mark, as an open would give it. `now`: the
 // watch's moment taken at the start of this open.
 bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* refNum) {
-    if (!now) return false;
+    if (!now || gKept.empty()) return false;
+    const size_t hash = PathHash(path);
     for (size_t i = 0; i < gKept.size(); ++i) {
         OpenFile& k = gKept[i];
-        if (k.path != path) continue;
+        if (k.pathHash != hash || k.path != path) continue;
         if (!KWWatchUnchangedSince(path, k.watched)) {
             CloseKept(i);
             return false;
@@ -217,6 +220,7 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
 }
 
 void Opened(int16_t* refNum, OpenFile f) {
+    f.pathHash = PathHash(f.path);
     *refNum = KWNewFileRefNum();
     gOpen[*refNum] = std::move(f);
 }
@@ -487,7 +491,7 @@ OSErr FSClose(int16_t refNum) {
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
         for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
-            if (gKept[i].path == f.path) CloseKept(i);
+            if (gKept[i].pathHash == f.pathHash && gKept[i].path == f.path) CloseKept(i);
         if (gKept.size() >= kKeptFiles) {
             size_t oldest = 0;
             for (size_t i = 1; i < gKept.size(); ++i)

@@ -37,6 +37,7 @@ struct Folder {
     bool stale = false;     // moved, deleted or reached another way: set up again when next asked for
     uint64_t since = 0;     // set up at this moment: nothing learnt before it counts
     ByName<uint64_t> names; // the moment of each name's last event
+    uint64_t latest = 0;    // the latest of those: what was learnt after it needs no look at a name
 };
 
 struct Watch {
@@ -171,7 +172,7 @@ void Take(const struct inotify_event* e) {
     }
     auto it = f.names.find(name);
     if (it == f.names.end()) it = f.names.emplace(std::string(name), 0).first;
-    it->second = ++w.moment;
+    it->second = f.latest = ++w.moment;
 }
 
 // One read takes every event queued when it ran, unless the buffer filled: a read that came
@@ -232,6 +233,7 @@ bool KWWatchUnchangedSince(const std::string& path, uint64_t since) {
     if (since == 0 || w.fd < 0 || since < w.lost) return false;
     Folder* f = Lookup(FolderPart(path));
     if (!f || !f->served || !f->trusted || f->stale || since < f->since) return false;
+    if (f->latest <= since) return true;
     auto it = f->names.find(LeafPart(path));
     return it == f->names.end() || it->second <= since;
 }

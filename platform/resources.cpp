@@ -27,6 +27,40 @@
 #include "platform/kwassert.h"
 
 struct ResFile;
+struct ResourceEntry;
+
+// A map's references by type and id, sorted: maps are small, and the lookups a file's texts and
+// settings make one after another then stay within a line or two of memory.
+class RefIndex {
+public:
+    ResourceEntry* Find(uint64_t key) const {
+        auto it = At(key);
+        return it != refs.end() && it->first == key ? it->second : nullptr;
+    }
+    bool Has(uint64_t key) const { return Find(key) != nullptr; }
+    void Put(uint64_t key, ResourceEntry* e) {
+        auto it = At(key);
+        if (it != refs.end() && it->first == key) it->second = e;
+        else refs.insert(it, {key, e});
+    }
+    void Erase(uint64_t key) {
+        auto it = At(key);
+        if (it != refs.end() && it->first == key) refs.erase(it);
+    }
+    // Keys all different, in any order, then sorted once (a map read from disk).
+    void Append(uint64_t key, ResourceEntry* e) { refs.push_back({key, e}); }
+    void Sort() { std::sort(refs.begin(), refs.end()); }
+
+private:
+    using Ref = std::pair<uint64_t, ResourceEntry*>;
+    std::vector<Ref>::const_iterator At(uint64_t key) const {
+        return std::lower_bound(refs.begin(), refs.end(), key, [](const Ref& r, uint64_t k) { return r.first < k; });
+    }
+    std::vector<Ref>::iterator At(uint64_t key) {
+        return std::lower_bound(refs.begin(), refs.end(), key, [](const Ref& r, uint64_t k) { return r.first < k; });
+    }
+    std::vector<Ref> refs;
+};
 
 // One reference of an open file's map. Data lives, in order of preference, in the loaded
 // handle, in ownData (changed bytes whose handle went away) or on disk.
@@ -65,7 +99,7 @@ struct ResFile {
     bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
     uint64_t snapshot = 0;      // the generation of the snapshot that holds `head` too, or 0
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
-    std::unordered_map<uint64_t, ResourceEntry*> index;
+    RefIndex index;
 };
 
 namespace {
@@ -123,7 +157,7 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
     uint16_t rawTypes = GetU16BE(map + typeList);
     uint32_t nTypes = rawTypes == 0xFFFF ? 0 : uint32_t(rawTypes) + 1;
     if (typeList + 2 + uint64_t(nTypes) * 8 > mapLen) return mapReadErr;
-    std::unordered_map<uint64_t, bool> seen;
+    std::vector<uint64_t> seen;  // every key once: a second reference of one is damage
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint8_t* te = map + typeList + 2 + t * 8;
         ResType type = GetU32BE(te);
@@ -144,11 +178,12 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
                 ref.name.assign(map + at + 1, map + at + 1 + map[at]);
             }
             if (uint64_t(ref.dataOffset) + 4 > dataLen) return mapReadErr;
-            if (!seen.emplace(Key(type, ref.id), true).second) return mapReadErr;
+            seen.push_back(Key(type, ref.id));
             refs->push_back(std::move(ref));
         }
     }
-    return noErr;
+    std::sort(seen.begin(), seen.end());
+    return std::adjacent_find(seen.begin(), seen.end()) == seen.end() ? OSErr(noErr) : OSErr(mapReadErr);
 }
 
 bool ReadFd(int fd, uint64_t at, void* buf, size_t n) {
@@ -383,8 +418,8 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
 // The snapshot of a small container read before, when it still holds: while one open of the
 // data part lasts (a chart's open and load), the stamp is checked once; the watch, at moment
 // `now`, answers for it without a stat. A snapshot found changed is dropped.
-Snapshot* HoldingSnapshot(const std::string& containerPath, bool openForWrite, uint64_t dataOpen, uint64_t now) {
-    auto it = Snapshots().find(containerPath);
+Snapshot* HoldingSnapshot(SnapshotAt it, const std::string& containerPath, bool openForWrite, uint64_t dataOpen,
+                          uint64_t now) {
     if (it == Snapshots().end()) return nullptr;
     struct stat st;
     Snapshot& s = it->second;
@@ -407,7 +442,7 @@ Snapshot* HoldingSnapshot(const std::string& containerPath, bool openForWrite, u
 
 // A small container read before and unchanged since: its bytes without opening it.
 bool FromSnapshot(ResFile* f, uint64_t now) {
-    Snapshot* s = HoldingSnapshot(f->containerPath, f->openForWrite, f->dataOpen, now);
+    Snapshot* s = HoldingSnapshot(Snapshots().find(f->containerPath), f->containerPath, f->openForWrite, f->dataOpen, now);
     if (!s) return false;
     f->head = s->bytes;
     f->snapshot = s->generation;
@@ -422,7 +457,7 @@ std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plain
     auto it = Snapshots().find(containerPath);
     if (it == Snapshots().end() || !it->second.parked || it->second.parked->dataPath.empty() != plainFork)
         return nullptr;
-    Snapshot* s = HoldingSnapshot(containerPath, openForWrite, dataOpen, now);
+    Snapshot* s = HoldingSnapshot(it, containerPath, openForWrite, dataOpen, now);
     if (!s) return nullptr;
     std::unique_ptr<ResFile> f = std::move(s->parked);
     gSnapshotBytes -= std::min(gSnapshotBytes, s->parkedBytes);
@@ -511,9 +546,10 @@ OSErr ReadMap(ResFile* f) {
         e->name = std::move(r.name);
         e->onDisk = true;
         e->diskOffset = r.dataOffset;
-        f->index[Key(e->type, e->id)] = e.get();
+        f->index.Append(Key(e->type, e->id), e.get());
         f->entries.push_back(std::move(e));
     }
+    f->index.Sort();
     return noErr;
 }
 
@@ -640,9 +676,8 @@ Handle HandleFor(ResourceEntry* e) {
 }
 
 Handle Find1(ResFile* f, ResType type, int16_t id) {
-    auto it = f->index.find(Key(type, id));
-    if (it == f->index.end()) return nullptr;
-    return HandleFor(it->second);
+    ResourceEntry* e = f->index.Find(Key(type, id));
+    return e ? HandleFor(e) : nullptr;
 }
 
 bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
@@ -963,7 +998,7 @@ Handle Get1IndResource(ResType type, int16_t index) {
 
 static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
     for (size_t i = from; i < to && i < gChain.size(); ++i)
-        if (gChain[i]->index.count(Key(type, id))) return true;
+        if (gChain[i]->index.Has(Key(type, id))) return true;
     return false;
 }
 
@@ -1001,7 +1036,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     if (!f) { gResErr = resFNotFound; return; }
     // Refused: no block, a block that is already a resource, a read-only file, or an id in use
     // (a second copy would leave readers disagreeing about which one counts).
-    if (!h || h->resource || !f->writable || f->index.count(Key(type, id))) { gResErr = addResFailed; return; }
+    if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) { gResErr = addResFailed; return; }
     auto e = std::make_unique<ResourceEntry>();
     e->file = f;
     e->type = type;
@@ -1014,7 +1049,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     e->handle = h;
     e->loaded = true;
     h->resource = e.get();
-    f->index[Key(type, id)] = e.get();
+    f->index.Put(Key(type, id), e.get());
     f->entries.push_back(std::move(e));
     f->dirty = true;
     gResErr = noErr;
@@ -1029,7 +1064,7 @@ void RemoveResource(Handle h) {
         std::vector<uint8_t> bytes;
         if (EntryData(e, &bytes) == noErr) h->data = std::move(bytes);
     }
-    f->index.erase(Key(e->type, e->id));
+    f->index.Erase(Key(e->type, e->id));
     for (size_t i = 0; i < f->entries.size(); ++i)
         if (f->entries[i].get() == e) {
             f->entries.erase(f->entries.begin() + long(i));
@@ -1090,10 +1125,10 @@ void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
     if (!e) { gResErr = resNotFound; return; }
     ResFile* f = e->file;
     if ((e->attrs & resProtected) || !f->writable) { gResErr = resAttrErr; return; }
-    if (id != e->id && f->index.count(Key(e->type, id))) { gResErr = addResFailed; return; }
-    f->index.erase(Key(e->type, e->id));
+    if (id != e->id && f->index.Has(Key(e->type, id))) { gResErr = addResFailed; return; }
+    f->index.Erase(Key(e->type, e->id));
     e->id = id;
-    f->index[Key(e->type, id)] = e;
+    f->index.Put(Key(e->type, id), e);
     if (name) {
         e->hasName = name[0] > 0;
         e->name.assign(name + 1, name + 1 + name[0]);
