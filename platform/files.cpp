@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +48,10 @@ struct OpenFile {
 };
 size_t PathHash(const std::string& path) { return std::hash<std::string>{}(path); }
 constexpr int32_t kHeadBytes = 64;
-std::map<int16_t, OpenFile> gOpen;
+// Open files by refNum, records never moved while open (KWViewOpenedFile hands out their
+// fields); a closed file's record serves the next open. RefNums stay below 30001.
+std::vector<std::unique_ptr<OpenFile>> gOpen;
+std::vector<std::unique_ptr<OpenFile>> gSpareRecords;
 int16_t gNextRefNum = 1;
 uint64_t gOpens = 0;
 
@@ -79,8 +83,7 @@ uint64_t gWrites = 1;
 constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
 OpenFile* Find(int16_t refNum) {
-    auto it = gOpen.find(refNum);
-    return it == gOpen.end() ? nullptr : &it->second;
+    return refNum > 0 && size_t(refNum) < gOpen.size() ? gOpen[size_t(refNum)].get() : nullptr;
 }
 
 
@@ -135,6 +138,18 @@ int16_t KWNewFileRefNum() {
 }
 
 namespace {
+// f as the open file refNum names.
+void Place(int16_t refNum, OpenFile&& f) {
+    if (gOpen.size() <= size_t(refNum)) gOpen.resize(size_t(refNum) + 1);
+    std::unique_ptr<OpenFile>& at = gOpen[size_t(refNum)];
+    if (!at && !gSpareRecords.empty()) {
+        at = std::move(gSpareRecords.back());
+        gSpareRecords.pop_back();
+    }
+    if (!at) at = std::make_unique<OpenFile>(std::move(f));
+    else *at = std::move(f);
+}
+
 // In no order: the serial of an entry's open tells the least recently used.
 void RemoveKept(size_t i) {
     if (i + 1 != gKept.size()) gKept[i] = std::move(gKept.back());
@@ -178,7 +193,7 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
         f.serial = ++gOpens;
         f.watched = now;
         *refNum = KWNewFileRefNum();
-        gOpen[*refNum] = std::move(f);
+        Place(*refNum, std::move(f));
         return true;
     }
     return false;
@@ -222,7 +237,7 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
 void Opened(int16_t* refNum, OpenFile f) {
     f.pathHash = PathHash(f.path);
     *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = std::move(f);
+    Place(*refNum, std::move(f));
 }
 }  // namespace
 
@@ -484,9 +499,9 @@ OSErr FSFlushFile(int16_t refNum) {
 // A data part whose name the watch follows keeps its descriptor for the next open of the name
 // (see gKept); any other closes.
 OSErr FSClose(int16_t refNum) {
-    auto it = gOpen.find(refNum);
-    if (it == gOpen.end()) return rfNumErr;
-    OpenFile& f = it->second;
+    OpenFile* open = Find(refNum);
+    if (!open) return rfNumErr;
+    OpenFile& f = *open;
     if (gAhead.serial == f.serial) gAhead.serial = 0;
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
@@ -502,7 +517,7 @@ OSErr FSClose(int16_t refNum) {
     } else {
         rc = ::close(f.fd);
     }
-    gOpen.erase(it);
+    gSpareRecords.push_back(std::move(gOpen[size_t(refNum)]));
     return rc == 0 ? noErr : ioErr;
 }
 
