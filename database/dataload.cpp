@@ -107,10 +107,7 @@ struct MonthKeys {
 
 // The chart file's resource part: beside its open data part when that is the chart's own file.
 int16_t OpenChartResources(const KWWindowRec* chart) {
-    std::string open, own;
-    struct stat st;
-    if (chart->dataRefNum == -1 || !KWOpenedFile(chart->dataRefNum, &open, &st) ||
-        KWPathFromFSSpec(&chart->fileSpec, &own) != noErr || open != own)
+    if (chart->dataRefNum == -1 || !KWOpenedFileIs(chart->dataRefNum, &chart->fileSpec))
         return KWOpenResFile(chart->fileSpec);
     return OpenResourcesBeside(chart->dataRefNum);
 }
@@ -622,14 +619,15 @@ __attribute__((target("avx2"))) inline __m256 DatedAfter(const BarBlock& b, int 
 
 // Bars i..i+7 into the running extremes, dated ones only. A NaN never gets in: max and min
 // give their second operand, the extreme so far, when the first is NaN, and so no NaN is ever
-// the extreme. `first` keeps the least group start (`at`) that had a dated bar.
+// the extreme. `first` keeps the least group start (`at`) that had a dated bar; `none` has every
+// bit of any `at` set.
 __attribute__((target("avx2"))) inline void TakeExtremes(const BarBlock& b, int i, __m256i after, __m256 floorHigh,
-                                                         __m256 ceilLow, __m256i at, __m256* high, __m256* low,
-                                                         __m256i* first) {
+                                                         __m256 ceilLow, __m256i at, __m256i none, __m256* high,
+                                                         __m256* low, __m256i* first) {
     const __m256 dated = DatedAfter(b, i, after);
     *high = _mm256_max_ps(_mm256_blendv_ps(floorHigh, _mm256_loadu_ps(b.high + i), dated), *high);
     *low = _mm256_min_ps(_mm256_blendv_ps(ceilLow, _mm256_loadu_ps(b.low + i), dated), *low);
-    *first = _mm256_min_epi32(*first, _mm256_blendv_epi8(*first, at, _mm256_castps_si256(dated)));
+    *first = _mm256_min_epi32(*first, _mm256_or_si256(at, _mm256_andnot_si256(_mm256_castps_si256(dated), none)));
 }
 
 // ExtendYearRange from bar 1 on, eight bars at a time, in two passes with no value carried
@@ -644,20 +642,21 @@ __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t
     const __m256 floorHigh = _mm256_set1_ps(y->high), ceilLow = _mm256_set1_ps(y->low);
     // Two groups a turn: the extremes' chains are a max and a min each, taken in two halves.
     __m256 high0 = floorHigh, high1 = floorHigh, low0 = ceilLow, low1 = ceilLow;
-    __m256i first = _mm256_set1_epi32(end), at = _mm256_set1_epi32(1);
+    const __m256i none = _mm256_set1_epi32(0x7FFF);  // above any group start: a block holds 2,001 bars
+    __m256i first0 = none, first1 = none, at = _mm256_set1_epi32(1);
     const __m256i eight = _mm256_set1_epi32(8), sixteen = _mm256_set1_epi32(16);
     int i = 1;
     for (; i + 8 < end; i += 16) {
-        TakeExtremes(b, i, after, floorHigh, ceilLow, at, &high0, &low0, &first);
-        TakeExtremes(b, i + 8, after, floorHigh, ceilLow, _mm256_add_epi32(at, eight), &high1, &low1, &first);
+        TakeExtremes(b, i, after, floorHigh, ceilLow, at, none, &high0, &low0, &first0);
+        TakeExtremes(b, i + 8, after, floorHigh, ceilLow, _mm256_add_epi32(at, eight), none, &high1, &low1, &first1);
         at = _mm256_add_epi32(at, sixteen);
     }
-    if (i < end) TakeExtremes(b, i, after, floorHigh, ceilLow, at, &high0, &low0, &first);
+    if (i < end) TakeExtremes(b, i, after, floorHigh, ceilLow, at, none, &high0, &low0, &first0);
     float highs[8], lows[8];
     int32_t starts[8];
     _mm256_storeu_ps(highs, _mm256_max_ps(high0, high1));
     _mm256_storeu_ps(lows, _mm256_min_ps(low0, low1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts), _mm256_min_epi32(first0, first1));
     float top = y->high, bottom = y->low;
     int from = end;
     for (int lane = 0; lane < 8; ++lane) {  // none is NaN

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
+#include "platform/macroman.h"
 
 namespace {
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
@@ -234,20 +236,70 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
     }
 }
 
-void Opened(int16_t* refNum, OpenFile f) {
-    f.pathHash = PathHash(f.path);
+// A new open of path: its record takes path into the room the record's last path left, and
+// finds its first bytes' room as the last open left it.
+void Opened(int16_t* refNum, OpenFile f, const std::string& path) {
     *refNum = KWNewFileRefNum();
-    Place(*refNum, std::move(f));
+    if (gOpen.size() <= size_t(*refNum)) gOpen.resize(size_t(*refNum) + 1);
+    std::unique_ptr<OpenFile>& at = gOpen[size_t(*refNum)];
+    if (!at && !gSpareRecords.empty()) {
+        at = std::move(gSpareRecords.back());
+        gSpareRecords.pop_back();
+    }
+    if (!at) at = std::make_unique<OpenFile>();
+    std::string room = std::move(at->path);
+    std::vector<uint8_t> headRoom = std::move(at->head);
+    *at = std::move(f);
+    room.assign(path);
+    headRoom.clear();
+    at->path = std::move(room);
+    at->head = std::move(headRoom);
+    at->pathHash = PathHash(at->path);
 }
+
+// A Mac Roman name in UTF-8, appended as MacRomanToUtf8 writes it.
+void AppendUtf8(const uint8_t* text, size_t len, std::string* out) {
+    for (size_t i = 0; i < len; ++i) {
+        const uint32_t cp = MacRomanToUnicode(text[i]);
+        if (cp < 0x80) {
+            out->push_back(char(cp));
+        } else if (cp < 0x800) {
+            out->push_back(char(0xC0 | (cp >> 6)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out->push_back(char(0xE0 | (cp >> 12)));
+            out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+// KWPathFromFSSpec into the room of *out (left unspecified on an error): an open's path is
+// built where the last one was, and kept opens are found without a new string.
+OSErr PathInto(const FSSpec* spec, std::string* out) {
+    if (OSErr err = KWPathFromFolderID(spec->parID, out)) return err;
+    if (spec->name[0] == 0) return noErr;
+    if (OSErr err = KWCheckName(spec->name, kKWMaxOpenName)) return err;
+    if (*out != "/") out->push_back('/');
+    AppendUtf8(spec->name + 1, spec->name[0], out);
+    return noErr;
+}
+std::string gDataPath, gEntryPath;  // the paths of the opens under way (PathInto)
 }  // namespace
+
+bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec) {
+    static std::string named;
+    OpenFile* f = Find(refNum);
+    return f && PathInto(spec, &named) == noErr && named == f->path;
+}
 
 // One open call where it can be: read-write first when writing is wanted, read-only where
 // the current permission allows falling back to it. A descriptor kept from an earlier open
 // of the same name serves where the folder watch says the name is unchanged.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
-    std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    std::string& path = gDataPath;
+    if (OSErr err = PathInto(spec, &path)) return err;
     KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar; takes the folder's events
     const uint64_t now = KWWatchLast(path);
     SweepKept();
@@ -264,17 +316,17 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     }
     if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
     if (fd < 0) return err;
-    Opened(refNum, OpenFile{fd, writable, 0, std::move(path), st, ++gOpens, now, !link && st.st_nlink == 1, writable,
-                            refused, {}, 0});
+    Opened(refNum, OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0},
+           path);
     return noErr;
 }
 
 namespace {
 std::string gRunFolder;  // the folder of KWBeginFolderRun while its run lasts, else ""
 
-std::string FolderPart(const std::string& path) {
+std::string_view FolderPart(const std::string& path) {
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    return slash == std::string::npos ? std::string_view(".") : std::string_view(path).substr(0, slash == 0 ? 1 : slash);
 }
 }  // namespace
 
@@ -290,9 +342,9 @@ void KWEndFolderRun() { gRunFolder.clear(); }
 
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     *refNum = 0;
-    std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    const std::string folder = FolderPart(path);
+    std::string& path = gEntryPath;
+    if (OSErr err = PathInto(spec, &path)) return err;
+    const std::string_view folder = FolderPart(path);
     if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
     const uint64_t now = gRunFolder.empty() || folder != gRunFolder ? (KWFinishExchangeBeside(path), KWWatchLast(path))
                                                                     : KWWatchNow(path);
@@ -307,7 +359,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0});
+    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0}, path);
     return noErr;
 }
 

@@ -87,6 +87,9 @@ struct KWOpenedView {
     uint64_t moment;
 };
 bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view);
+// Whether refNum's open was of the file spec names now (the same path); false for a refNum that
+// names no open file or a spec that names no path.
+bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec);
 // The folder watch's moment taken when refNum opened (KWWatchNow): what its folder held then
 // is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
 uint64_t KWOpenedMoment(int16_t refNum);
