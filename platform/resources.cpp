@@ -50,6 +50,8 @@ public:
     // Keys all different, in any order, then sorted once (a map read from disk).
     void Append(uint64_t key, ResourceEntry* e) { refs.push_back({key, e}); }
     void Sort() { std::sort(refs.begin(), refs.end()); }
+    const void* Data() const { return refs.data(); }
+    size_t Bytes() const { return refs.size() * sizeof(Ref); }
 
 private:
     using Ref = std::pair<uint64_t, ResourceEntry*>;
@@ -450,6 +452,19 @@ bool FromSnapshot(ResFile* f, uint64_t now) {
     return true;
 }
 
+// Asks for the memory of a parked map ahead of its lookups: a list's files are each opened once
+// a reading, so their maps are long out of the caches, and one wait then serves them all.
+template <typename T> void PrefetchBytes(const T* at, size_t count) {
+    const char* p = reinterpret_cast<const char*>(at);
+    for (size_t done = 0; done < count * sizeof(T); done += 64) __builtin_prefetch(p + done);
+}
+void Prefetch(const ResFile& f) {
+    PrefetchBytes(f.head.data(), f.head.size());
+    PrefetchBytes(f.entries.data(), f.entries.size());
+    PrefetchBytes(static_cast<const char*>(f.index.Data()), f.index.Bytes());
+    for (const auto& e : f.entries) PrefetchBytes(e.get(), 1);
+}
+
 // What a clean close of the file left with its snapshot, taken whole where the snapshot still
 // holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
 std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
@@ -460,6 +475,7 @@ std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plain
     Snapshot* s = HoldingSnapshot(it, containerPath, openForWrite, dataOpen, now);
     if (!s) return nullptr;
     std::unique_ptr<ResFile> f = std::move(s->parked);
+    Prefetch(*f);
     gSnapshotBytes -= std::min(gSnapshotBytes, s->parkedBytes);
     s->parkedBytes = 0;
     f->openForWrite = openForWrite && s->writable;
