@@ -449,6 +449,9 @@ __attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int
 // records 0..3, lane 1 records 4..7. Bytes 0..15 of four records transpose into the high, low,
 // close and volume columns; bytes 10..25 give the date, open and OI, whose words then lie on
 // 4-byte boundaries. No load leaves its record.
+// The kind's tests are settled outside the loop: only a stock has empty days, only a future
+// swaps its figures and has the no-figures marks.
+template <bool kStock, bool kFuture>
 __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind,
                                                                   BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 &&
@@ -460,14 +463,13 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
     const __m256i dates = _mm256_setr_epi8(3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1,
                                            3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 stock = _mm256_castsi256_ps(_mm256_set1_epi32(kind == kKindStock ? -1 : 0));
-    const __m256i future = _mm256_set1_epi32(kind == kKindFuture ? -1 : 0);
     const __m256i noFiguresOI = _mm256_set1_epi32(kNoFiguresOpenInterest);
     const __m256 noFiguresVolume = _mm256_set1_ps(kNoFiguresVolume);
     const __m256 one = _mm256_set1_ps(1.0f), cent = _mm256_set1_ps(0.01f);
     const __m256 lowest = _mm256_set1_ps(-2147483648.0f), highest = _mm256_set1_ps(2147483520.0f);
     const __m256 beyond = _mm256_set1_ps(2147483648.0f);
     const __m256i most = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
+    const __m256i lowestWord = _mm256_set1_epi32(std::numeric_limits<int32_t>::min());
     const __m256i previous = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);  // lane j takes lane j - 1
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -486,32 +488,40 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
         const __m256i oi = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u1, u3), turn);
         const __m256i date = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(u0, u2), dates),
                                                       _MM_SHUFFLE(3, 1, 2, 0));
-        // SaturateFloat and the figures of ConvertOne.
-        const __m256 held = _mm256_min_ps(
-            _mm256_max_ps(_mm256_and_ps(volume, _mm256_cmp_ps(volume, volume, _CMP_ORD_Q)), lowest), highest);
-        const __m256i figure = _mm256_blendv_epi8(_mm256_cvttps_epi32(held), most,
-                                                  _mm256_castps_si256(_mm256_cmp_ps(volume, beyond, _CMP_GE_OQ)));
-        const __m256i none = _mm256_and_si256(
-            future, _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
-                                     _mm256_cmpeq_epi32(oi, noFiguresOI)));
+        // SaturateFloat and the figures of ConvertOne. The truncation gives the saturated figure
+        // wherever it does not give its out-of-range word (NaNs, 2^31 and beyond, -2^31 and below).
+        __m256i figure = _mm256_cvttps_epi32(volume);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(figure, lowestWord))) {
+            const __m256 held = _mm256_min_ps(
+                _mm256_max_ps(_mm256_and_ps(volume, _mm256_cmp_ps(volume, volume, _CMP_ORD_Q)), lowest), highest);
+            figure = _mm256_blendv_epi8(_mm256_cvttps_epi32(held), most,
+                                        _mm256_castps_si256(_mm256_cmp_ps(volume, beyond, _CMP_GE_OQ)));
+        }
         const int i = at + int(k);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.date + i), _mm256_castsi256_si128(date));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i),
-                            _mm256_andnot_si256(none, _mm256_blendv_epi8(figure, oi, future)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i),
-                            _mm256_andnot_si256(none, _mm256_blendv_epi8(oi, figure, future)));
+        if constexpr (kFuture) {
+            const __m256i none =
+                _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
+                                 _mm256_cmpeq_epi32(oi, noFiguresOI));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i), _mm256_andnot_si256(none, oi));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i), _mm256_andnot_si256(none, figure));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i), figure);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i), oi);
+        }
         // IsSpecialBar and FillSpecialBar. Without an empty stock day among the eight no fill
         // changes a close, so the close before each bar is the stored one (the block's for the
         // first) and the holidays and missing opens are filled here; else the fills go one by
         // one in file order, each after the bar before it is whole.
-        const __m256 empty = _mm256_and_ps(stock, _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
-                                                                _mm256_cmp_ps(low, cent, _CMP_LT_OQ)));
+        const __m256 empty = kStock ? _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
+                                                    _mm256_cmp_ps(low, cent, _CMP_LT_OQ))
+                                    : zero;
         const __m256 holiday = _mm256_and_ps(
             _mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
             _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
         const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
         const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
-        if (fills && !_mm256_movemask_ps(empty)) {
+        if (fills && (!kStock || !_mm256_movemask_ps(empty))) {
             const __m256 before =
                 _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
             const __m256 above = _mm256_cmp_ps(before, high, _CMP_GT_OQ);
@@ -542,7 +552,11 @@ int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, 
     if (path == ConvertPath::kFastest)
         path = KWProcessorHasAvx2() ? ConvertPath::kEightAtATime : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
     switch (path) {
-    case ConvertPath::kEightAtATime: return KWProcessorHasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
+    case ConvertPath::kEightAtATime:
+        if (!KWProcessorHasAvx2()) return -1;
+        return kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>(in, n, kind, b, at)
+               : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>(in, n, kind, b, at)
+                                     : ConvertEightAtATimeAvx2<false, false>(in, n, kind, b, at);
     case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
     default: return 0;
     }
