@@ -509,10 +509,22 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i), figure);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i), oi);
         }
-        // IsSpecialBar and FillSpecialBar. Without an empty stock day among the eight no fill
-        // changes a close, so the close before each bar is the stored one (the block's for the
-        // first) and the holidays and missing opens are filled here; else the fills go one by
-        // one in file order, each after the bar before it is whole.
+        // IsSpecialBar and FillSpecialBar. Every special bar has a zero open, a zero high or (a
+        // stock's empty day) a volume under 1: eight bars with none of them are stored as read.
+        const __m256 maybe = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(open, zero, _CMP_EQ_OQ), _mm256_cmp_ps(high, zero, _CMP_EQ_OQ)),
+            kStock ? _mm256_cmp_ps(volume, one, _CMP_LT_OQ) : zero);
+        if (!_mm256_movemask_ps(maybe)) {
+            _mm256_storeu_ps(b.high + i, high);
+            _mm256_storeu_ps(b.low + i, low);
+            _mm256_storeu_ps(b.close + i, close);
+            _mm256_storeu_ps(b.open + i, open);
+            continue;
+        }
+        // Without an empty stock day among the eight no fill changes a close, so the close
+        // before each bar is the stored one (the block's for the first) and the holidays and
+        // missing opens are filled here; else the fills go one by one in file order, each after
+        // the bar before it is whole.
         const __m256 empty = kStock ? _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
                                                     _mm256_cmp_ps(low, cent, _CMP_LT_OQ))
                                     : zero;
