@@ -335,9 +335,10 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // Containers read before, whole, with the stamp they had: a data file's chart and its loads
 // open the same small sidecar several times running. A snapshot counts only while device,
 // inode, size, modification and change times in nanoseconds are all as they were; one whose
-// times were within kRacyNs of the moment it was read is not kept, since a change in that
-// same clock tick could leave the times as they were (kCoarseRacyNs where the file system
-// keeps whole seconds only). Every write through the platform forgets them all.
+// times were within kRacyNs of the moment it was read counts only while the watch answers for
+// it, since a change in that same clock tick could leave the times as they were (kCoarseRacyNs
+// where the file system keeps whole seconds only). Every write through the platform forgets
+// them all.
 // Where the folder watch is trusted, a snapshot of a container with one link, read through a
 // name that is no link, counts without a stat while its name has had no event since `watched`
 // (the watch's moment before it was read); a stat check finds what the watch does not see
@@ -352,6 +353,7 @@ struct Snapshot {
     uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
     uint64_t watched = 0;        // 0 where the watch does not answer for it
     bool watchable = false;      // read through a name that is no link, with one link
+    bool racy = false;           // its stamp proves nothing: only the watch answers for it
     uint64_t generation = 0;     // told apart from every snapshot before it
     // The file as its last close left it, map parsed, when nothing had changed it: the next
     // open the stamp allows takes it whole. Null while the file is open.
@@ -383,13 +385,14 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    if (Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs)) return;
+    const bool racy = Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs);
+    if (racy && watched == 0) return;
     if (gSnapshotBytes + f->head.size() > kSnapshotBytes) {
         Snapshots().clear();
         gSnapshotBytes = 0;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen, watched, watched != 0, ++gSnapshotGenerations, nullptr, 0};
+               f->dataOpen, watched, watched != 0, racy, ++gSnapshotGenerations, nullptr, 0};
     auto it = Snapshots().find(f->containerPath);
     if (it != Snapshots().end()) EraseSnapshot(it);
     Snapshots().emplace(f->containerPath, std::move(s));
@@ -429,7 +432,7 @@ Snapshot* HoldingSnapshot(SnapshotAt it, const std::string& containerPath, bool 
     if (dataOpen == 0 || s.checkedInOpen != dataOpen) {
         const bool unchanged = now && KWWatchUnchangedSince(containerPath, s.watched);
         if (!unchanged) {
-            if (::stat(containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+            if (s.racy || ::stat(containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
                 EraseSnapshot(it);  // no open, beside a data part or not, takes it again
                 return nullptr;
             }
