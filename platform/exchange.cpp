@@ -154,10 +154,10 @@ bool AsWere(const std::string& x, const std::string& y, uint64_t wasX, uint64_t 
 std::unordered_map<std::string, uint64_t> gNoJournal;
 constexpr size_t kNoJournalFolders = 256;
 
-// The folder last found without a journal, its journal's path and the moment of the look:
+// The folder last found without a journal and the moment of the look:
 // opens in one folder follow one another, and then ask the watch only.
 struct LastLook {
-    std::string folder, journal;
+    std::string folder;
     uint64_t moment = 0;  // 0 when none
 };
 LastLook gLastLook;
@@ -168,7 +168,7 @@ void Finish(const std::string& folder) {
     if (now) {
         auto known = gNoJournal.find(folder);
         if (known != gNoJournal.end() && KWWatchUnchangedSince(journal, known->second)) {
-            gLastLook = LastLook{folder, journal, known->second};
+            gLastLook = LastLook{folder, known->second};
             return;
         }
     }
@@ -176,7 +176,7 @@ void Finish(const std::string& folder) {
         if (now) {
             if (gNoJournal.size() >= kNoJournalFolders) gNoJournal.clear();
             gNoJournal[folder] = now;
-            gLastLook = LastLook{folder, journal, now};
+            gLastLook = LastLook{folder, now};
         }
         return;
     }
@@ -217,8 +217,8 @@ void KWFinishExchangeBeside(const std::string& path) {
                                     : slash == 0                ? std::string_view("/")
                                                                 : std::string_view(path).substr(0, slash);
     if (gLastLook.moment && folder == gLastLook.folder) {
-        const uint64_t now = KWWatchNow(gLastLook.journal);
-        if (now && KWWatchUnchangedSince(gLastLook.journal, gLastLook.moment)) return;
+        const uint64_t now = KWWatchNowIn(folder);  // the journal's folder, as JournalIn names it
+        if (now && KWWatchUnchangedSinceIn(folder, kKWExchangeJournalName, gLastLook.moment)) return;
     }
     Finish(std::string(folder));
 }

@@ -213,9 +213,10 @@ bool Open() {
 }
 }  // namespace
 
-uint64_t KWWatchNow(const std::string& path) {
+uint64_t KWWatchNow(const std::string& path) { return KWWatchNowIn(FolderPart(path)); }
+
+uint64_t KWWatchNowIn(std::string_view folder) {
     if (!Open()) return 0;
-    std::string_view folder = FolderPart(path);
     Folder* f = Lookup(folder);
     if (!f || f->stale || !f->served) f = &SetUp(std::string(folder), true);
     if (!f->trusted) return 0;  // asks the system as before, at no cost for the watch
@@ -229,12 +230,16 @@ uint64_t KWWatchLast(const std::string& path) {
 }
 
 bool KWWatchUnchangedSince(const std::string& path, uint64_t since) {
+    return KWWatchUnchangedSinceIn(FolderPart(path), LeafPart(path), since);
+}
+
+bool KWWatchUnchangedSinceIn(std::string_view folder, std::string_view leaf, uint64_t since) {
     Watch& w = W();
     if (since == 0 || w.fd < 0 || since < w.lost) return false;
-    Folder* f = Lookup(FolderPart(path));
+    Folder* f = Lookup(folder);
     if (!f || !f->served || !f->trusted || f->stale || since < f->since) return false;
     if (f->latest <= since) return true;
-    auto it = f->names.find(LeafPart(path));
+    auto it = f->names.find(leaf);
     return it == f->names.end() || it->second <= since;
 }
 
