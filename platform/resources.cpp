@@ -1015,6 +1015,23 @@ Handle Get1IndResource(ResType type, int16_t index) {
     return nullptr;
 }
 
+int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* size) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f || !gResLoad) return -1;
+    ResourceEntry* e = f->index.Find(Key(type, id));
+    if (!e) {
+        gResErr = resNotFound;
+        return 0;
+    }
+    if (e->handle || e->hasOwnData || !e->onDisk || DiskSize(e) != noErr) return -1;
+    const uint64_t at = f->forkBase + uint64_t(f->dataOffset) + e->diskOffset + 4;
+    if (at + uint64_t(e->diskSize) > f->head.size()) return -1;
+    *bytes = f->head.data() + at;
+    *size = int32_t(e->diskSize);
+    gResErr = noErr;
+    return 1;
+}
+
 static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
     for (size_t i = from; i < to && i < gChain.size(); ++i)
         if (gChain[i]->index.Has(Key(type, id))) return true;
