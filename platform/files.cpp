@@ -48,7 +48,7 @@ struct OpenFile {
     uint64_t headWrites = 0;
     size_t pathHash = 0;        // PathHash(path): most names compared are told apart by it
 };
-size_t PathHash(const std::string& path) { return std::hash<std::string>{}(path); }
+size_t PathHash(const std::string& path) { return KWPathHash(path); }
 constexpr int32_t kHeadBytes = 64;
 // Open files by refNum, records never moved while open (KWViewOpenedFile hands out their
 // fields); a closed file's record serves the next open. RefNums stay below 30001.
@@ -134,6 +134,21 @@ bool Exists(const std::string& p) {
 
 }  // namespace
 
+size_t KWPathHash(std::string_view path) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ path.size();
+    size_t at = 0;
+    for (; at + 8 <= path.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, path.data() + at, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, path.data() + at, path.size() - at);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return size_t(h ^ (h >> 29));
+}
+
 int16_t KWNewFileRefNum() {
     if (gNextRefNum <= 0 || gNextRefNum > 30000) gNextRefNum = 1;
     return gNextRefNum++;
@@ -209,7 +224,7 @@ struct KnownFile {
     uint64_t watched;
 };
 constexpr size_t kKnownFiles = 4096;
-std::unordered_map<std::string, KnownFile> gKnown;
+std::unordered_map<std::string, KnownFile, KWPathHasher> gKnown;
 
 // KWOpenNoLinkFirst, or with `follow` false KWOpenRegularFile refusing a link, and without
 // its fstat where gKnown answers. `now`: the watch's moment at the start of this open. An open

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -151,6 +152,12 @@ OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes)
 uint32_t KWMacSecondsFromUnix(int64_t unixSeconds);
 int64_t KWUnixFromMacSeconds(uint32_t macSeconds);
 uint32_t KWMacNow();
+
+// Inside the platform: a hash of a path for the tables kept by path, eight bytes a step.
+size_t KWPathHash(std::string_view path);
+struct KWPathHasher {
+    size_t operator()(const std::string& path) const { return KWPathHash(path); }
+};
 
 // Inside the platform: paths (UTF-8, absolute) and the folder-id table.
 OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);

@@ -28,6 +28,9 @@
 
 struct ResFile;
 struct ResourceEntry;
+namespace {
+struct Snapshot;
+}
 
 // A map's references by type and id, sorted: maps are small, and the lookups a file's texts and
 // settings make one after another then stay within a line or two of memory.
@@ -100,6 +103,8 @@ struct ResFile {
     bool dirty = false;
     bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
     uint64_t snapshot = 0;      // the generation of the snapshot that holds `head` too, or 0
+    Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
+    uint64_t snapshotDrops = 0;
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
     RefIndex index;
 };
@@ -362,17 +367,25 @@ struct Snapshot {
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
-std::unordered_map<std::string, Snapshot>& Snapshots() {
-    static auto* m = new std::unordered_map<std::string, Snapshot>;  // outlives every exit path
+using SnapshotMap = std::unordered_map<std::string, Snapshot, KWPathHasher>;
+SnapshotMap& Snapshots() {
+    static auto* m = new SnapshotMap;  // outlives every exit path
     return *m;
 }
 size_t gSnapshotBytes = 0;
 uint64_t gSnapshotGenerations = 0;
+uint64_t gSnapshotDrops = 0;  // grows whenever a snapshot goes: a pointer to one taken before may dangle
 
-using SnapshotAt = std::unordered_map<std::string, Snapshot>::iterator;
+void NoteSnapshotAt(ResFile* f, Snapshot* s) {
+    f->snapshotAt = s;
+    f->snapshotDrops = gSnapshotDrops;
+}
+
+using SnapshotAt = SnapshotMap::iterator;
 void EraseSnapshot(SnapshotAt it) {
     gSnapshotBytes -= std::min(gSnapshotBytes, it->second.bytes.size() + it->second.parkedBytes);
     Snapshots().erase(it);
+    ++gSnapshotDrops;
 }
 
 int64_t Ns(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
@@ -390,14 +403,16 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
     if (gSnapshotBytes + f->head.size() > kSnapshotBytes) {
         Snapshots().clear();
         gSnapshotBytes = 0;
+        ++gSnapshotDrops;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
                f->dataOpen, watched, watched != 0, racy, ++gSnapshotGenerations, nullptr, 0};
     auto it = Snapshots().find(f->containerPath);
     if (it != Snapshots().end()) EraseSnapshot(it);
-    Snapshots().emplace(f->containerPath, std::move(s));
+    auto added = Snapshots().emplace(f->containerPath, std::move(s)).first;
     gSnapshotBytes += f->head.size();
     f->snapshot = gSnapshotGenerations;
+    NoteSnapshotAt(f, &added->second);
 }
 
 // The fork's place in its container, from the container's first bytes (size: the whole).
@@ -451,6 +466,7 @@ bool FromSnapshot(ResFile* f, uint64_t now) {
     if (!s) return false;
     f->head = s->bytes;
     f->snapshot = s->generation;
+    NoteSnapshotAt(f, s);
     f->openForWrite = f->openForWrite && s->writable;
     return true;
 }
@@ -482,14 +498,19 @@ std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plain
     gSnapshotBytes -= std::min(gSnapshotBytes, s->parkedBytes);
     s->parkedBytes = 0;
     f->openForWrite = openForWrite && s->writable;
+    NoteSnapshotAt(f.get(), s);
     return f;
 }
 
 // A file closing clean leaves its map with the snapshot its bytes came from, for the next open.
 void Park(std::unique_ptr<ResFile> f) {
     if (f->snapshot == 0 || f->dirty) return;
-    auto it = Snapshots().find(f->containerPath);
-    if (it == Snapshots().end() || it->second.generation != f->snapshot || it->second.parked) return;
+    Snapshot* s = f->snapshotAt;
+    if (!s || f->snapshotDrops != gSnapshotDrops) {
+        auto it = Snapshots().find(f->containerPath);
+        s = it == Snapshots().end() ? nullptr : &it->second;
+    }
+    if (!s || s->generation != f->snapshot || s->parked) return;
     size_t bytes = f->head.size() + sizeof(ResFile);
     for (auto& e : f->entries) {
         if (e->hasOwnData || e->handle) return;
@@ -497,8 +518,8 @@ void Park(std::unique_ptr<ResFile> f) {
     }
     if (gSnapshotBytes + bytes > kSnapshotBytes) return;
     gSnapshotBytes += bytes;
-    it->second.parkedBytes = bytes;
-    it->second.parked = std::move(f);
+    s->parkedBytes = bytes;
+    s->parked = std::move(f);
 }
 }  // namespace
 
@@ -506,6 +527,7 @@ void KWForgetResourceSnapshots() {
     if (gSnapshotBytes == 0 && Snapshots().empty()) return;
     Snapshots().clear();
     gSnapshotBytes = 0;
+    ++gSnapshotDrops;
 }
 
 namespace {
