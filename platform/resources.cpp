@@ -435,20 +435,39 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
     return eofErr;
 }
 
+// The snapshot of containerPath, or null: the one found last is found again without a lookup
+// while no snapshot has gone since (the opens of a chart's load follow one another).
+struct LastFound {
+    std::string path;
+    Snapshot* snapshot = nullptr;
+    uint64_t drops = 0;
+};
+LastFound gLastFound;
+Snapshot* FindSnapshot(const std::string& containerPath) {
+    if (gLastFound.snapshot && gLastFound.drops == gSnapshotDrops && gLastFound.path == containerPath)
+        return gLastFound.snapshot;
+    auto it = Snapshots().find(containerPath);
+    if (it == Snapshots().end()) return nullptr;
+    gLastFound.path.assign(containerPath);
+    gLastFound.snapshot = &it->second;
+    gLastFound.drops = gSnapshotDrops;
+    return &it->second;
+}
+
 // The snapshot of a small container read before, when it still holds: while one open of the
 // data part lasts (a chart's open and load), the stamp is checked once; the watch, at moment
 // `now`, answers for it without a stat. A snapshot found changed is dropped.
-Snapshot* HoldingSnapshot(SnapshotAt it, const std::string& containerPath, bool openForWrite, uint64_t dataOpen,
+Snapshot* HoldingSnapshot(Snapshot* found, const std::string& containerPath, bool openForWrite, uint64_t dataOpen,
                           uint64_t now) {
-    if (it == Snapshots().end()) return nullptr;
+    if (!found) return nullptr;
     struct stat st;
-    Snapshot& s = it->second;
+    Snapshot& s = *found;
     if (openForWrite && !s.writeTried) return nullptr;
     if (dataOpen == 0 || s.checkedInOpen != dataOpen) {
         const bool unchanged = now && KWWatchUnchangedSince(containerPath, s.watched);
         if (!unchanged) {
             if (s.racy || ::stat(containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
-                EraseSnapshot(it);  // no open, beside a data part or not, takes it again
+                EraseSnapshot(Snapshots().find(containerPath));  // no open, beside a data part or not, takes it again
                 return nullptr;
             }
             // Unchanged by its stamp as of a moment after `now`: the watch answers from there
@@ -462,7 +481,7 @@ Snapshot* HoldingSnapshot(SnapshotAt it, const std::string& containerPath, bool 
 
 // A small container read before and unchanged since: its bytes without opening it.
 bool FromSnapshot(ResFile* f, uint64_t now) {
-    Snapshot* s = HoldingSnapshot(Snapshots().find(f->containerPath), f->containerPath, f->openForWrite, f->dataOpen, now);
+    Snapshot* s = HoldingSnapshot(FindSnapshot(f->containerPath), f->containerPath, f->openForWrite, f->dataOpen, now);
     if (!s) return false;
     f->head = s->bytes;
     f->snapshot = s->generation;
@@ -488,10 +507,9 @@ void Prefetch(const ResFile& f) {
 // holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
 std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
                                     uint64_t dataOpen, uint64_t now) {
-    auto it = Snapshots().find(containerPath);
-    if (it == Snapshots().end() || !it->second.parked || it->second.parked->dataPath.empty() != plainFork)
-        return nullptr;
-    Snapshot* s = HoldingSnapshot(it, containerPath, openForWrite, dataOpen, now);
+    Snapshot* found = FindSnapshot(containerPath);
+    if (!found || !found->parked || found->parked->dataPath.empty() != plainFork) return nullptr;
+    Snapshot* s = HoldingSnapshot(found, containerPath, openForWrite, dataOpen, now);
     if (!s) return nullptr;
     std::unique_ptr<ResFile> f = std::move(s->parked);
     Prefetch(*f);
@@ -506,10 +524,7 @@ std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plain
 void Park(std::unique_ptr<ResFile> f) {
     if (f->snapshot == 0 || f->dirty) return;
     Snapshot* s = f->snapshotAt;
-    if (!s || f->snapshotDrops != gSnapshotDrops) {
-        auto it = Snapshots().find(f->containerPath);
-        s = it == Snapshots().end() ? nullptr : &it->second;
-    }
+    if (!s || f->snapshotDrops != gSnapshotDrops) s = FindSnapshot(f->containerPath);
     if (!s || s->generation != f->snapshot || s->parked) return;
     size_t bytes = f->head.size() + sizeof(ResFile);
     for (auto& e : f->entries) {
