@@ -671,8 +671,17 @@ __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t
     const __m256i none = _mm256_set1_epi32(0x7FFF);  // above any group start: a block holds 2,001 bars
     __m256i first0 = none, first1 = none, at = _mm256_set1_epi32(1);
     const __m256i eight = _mm256_set1_epi32(8), sixteen = _mm256_set1_epi32(16);
+    // Sixteen bars with no date after the cutoff take one compare of their dates (where the
+    // cutoff is a 16-bit date or above them all) and leave the extremes as they were.
+    const bool skipUndated = cutoff >= -32768;
+    const __m256i after16 = _mm256_set1_epi16(int16_t(std::min(cutoff, int32_t(32767))));
     int i = 1;
     for (; i + 8 < end; i += 16) {
+        if (skipUndated && !_mm256_movemask_epi8(_mm256_cmpgt_epi16(
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.date + i)), after16))) {
+            at = _mm256_add_epi32(at, sixteen);
+            continue;
+        }
         TakeExtremes(b, i, after, floorHigh, ceilLow, at, none, &high0, &low0, &first0);
         TakeExtremes(b, i + 8, after, floorHigh, ceilLow, _mm256_add_epi32(at, eight), none, &high1, &low1, &first1);
         at = _mm256_add_epi32(at, sixteen);
