@@ -275,7 +275,7 @@ void Opened(int16_t* refNum, OpenFile f, const std::string& path) {
 // A Mac Roman name in UTF-8, appended as MacRomanToUtf8 writes it.
 void AppendUtf8(const uint8_t* text, size_t len, std::string* out) {
     for (size_t i = 0; i < len; ++i) {
-        const uint32_t cp = MacRomanToUnicode(text[i]);
+        const uint32_t cp = text[i] < 0x80 ? text[i] : MacRomanToUnicode(text[i]);  // the lower half is ASCII
         if (cp < 0x80) {
             out->push_back(char(cp));
         } else if (cp < 0x800) {
