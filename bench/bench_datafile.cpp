@@ -171,3 +171,23 @@ void BM_ConvertDailyWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertDailyWindow);
 }  // namespace
+
+namespace {
+// The 52-week range of the converted window alone: the newest year of 999 daily bars.
+void BM_YearRangeOfWindow(benchmark::State& state) {
+    static std::string path = MakeFile("Daily5000", 5000);
+    std::vector<uint8_t> raw(999 * kDataRecordSize);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 4002L * kDataRecordSize, SEEK_SET);
+    if (std::fread(raw.data(), 1, raw.size(), f) != raw.size()) state.SkipWithError("short read");
+    std::fclose(f);
+    auto bars = std::make_unique<BarBlock>();
+    ConvertDailyRecords(raw.data(), 999, kKindStock, false, *bars, 1);
+    const int32_t cutoff = int32_t(bars->date[999]) - 366;
+    for (auto _ : state) {
+        YearRange y = FindYearRange(*bars, 999, cutoff);
+        benchmark::DoNotOptimize(y);
+    }
+}
+BENCHMARK(BM_YearRangeOfWindow);
+}  // namespace

@@ -107,10 +107,7 @@ struct MonthKeys {
 
 // The chart file's resource part: beside its open data part when that is the chart's own file.
 int16_t OpenChartResources(const KWWindowRec* chart) {
-    std::string open, own;
-    struct stat st;
-    if (chart->dataRefNum == -1 || !KWOpenedFile(chart->dataRefNum, &open, &st) ||
-        KWPathFromFSSpec(&chart->fileSpec, &own) != noErr || open != own)
+    if (chart->dataRefNum == -1 || !KWOpenedFileIs(chart->dataRefNum, &chart->fileSpec))
         return KWOpenResFile(chart->fileSpec);
     return OpenResourcesBeside(chart->dataRefNum);
 }
@@ -452,6 +449,9 @@ __attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int
 // records 0..3, lane 1 records 4..7. Bytes 0..15 of four records transpose into the high, low,
 // close and volume columns; bytes 10..25 give the date, open and OI, whose words then lie on
 // 4-byte boundaries. No load leaves its record.
+// The kind's tests are settled outside the loop: only a stock has empty days, only a future
+// swaps its figures and has the no-figures marks.
+template <bool kStock, bool kFuture>
 __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind,
                                                                   BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 &&
@@ -463,14 +463,13 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
     const __m256i dates = _mm256_setr_epi8(3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1,
                                            3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 stock = _mm256_castsi256_ps(_mm256_set1_epi32(kind == kKindStock ? -1 : 0));
-    const __m256i future = _mm256_set1_epi32(kind == kKindFuture ? -1 : 0);
     const __m256i noFiguresOI = _mm256_set1_epi32(kNoFiguresOpenInterest);
     const __m256 noFiguresVolume = _mm256_set1_ps(kNoFiguresVolume);
     const __m256 one = _mm256_set1_ps(1.0f), cent = _mm256_set1_ps(0.01f);
     const __m256 lowest = _mm256_set1_ps(-2147483648.0f), highest = _mm256_set1_ps(2147483520.0f);
     const __m256 beyond = _mm256_set1_ps(2147483648.0f);
     const __m256i most = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
+    const __m256i lowestWord = _mm256_set1_epi32(std::numeric_limits<int32_t>::min());
     const __m256i previous = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);  // lane j takes lane j - 1
     int32_t k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -489,32 +488,52 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
         const __m256i oi = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(u1, u3), turn);
         const __m256i date = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(u0, u2), dates),
                                                       _MM_SHUFFLE(3, 1, 2, 0));
-        // SaturateFloat and the figures of ConvertOne.
-        const __m256 held = _mm256_min_ps(
-            _mm256_max_ps(_mm256_and_ps(volume, _mm256_cmp_ps(volume, volume, _CMP_ORD_Q)), lowest), highest);
-        const __m256i figure = _mm256_blendv_epi8(_mm256_cvttps_epi32(held), most,
-                                                  _mm256_castps_si256(_mm256_cmp_ps(volume, beyond, _CMP_GE_OQ)));
-        const __m256i none = _mm256_and_si256(
-            future, _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
-                                     _mm256_cmpeq_epi32(oi, noFiguresOI)));
+        // SaturateFloat and the figures of ConvertOne. The truncation gives the saturated figure
+        // wherever it does not give its out-of-range word (NaNs, 2^31 and beyond, -2^31 and below).
+        __m256i figure = _mm256_cvttps_epi32(volume);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(figure, lowestWord))) {
+            const __m256 held = _mm256_min_ps(
+                _mm256_max_ps(_mm256_and_ps(volume, _mm256_cmp_ps(volume, volume, _CMP_ORD_Q)), lowest), highest);
+            figure = _mm256_blendv_epi8(_mm256_cvttps_epi32(held), most,
+                                        _mm256_castps_si256(_mm256_cmp_ps(volume, beyond, _CMP_GE_OQ)));
+        }
         const int i = at + int(k);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b.date + i), _mm256_castsi256_si128(date));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i),
-                            _mm256_andnot_si256(none, _mm256_blendv_epi8(figure, oi, future)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i),
-                            _mm256_andnot_si256(none, _mm256_blendv_epi8(oi, figure, future)));
-        // IsSpecialBar and FillSpecialBar. Without an empty stock day among the eight no fill
-        // changes a close, so the close before each bar is the stored one (the block's for the
-        // first) and the holidays and missing opens are filled here; else the fills go one by
-        // one in file order, each after the bar before it is whole.
-        const __m256 empty = _mm256_and_ps(stock, _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
-                                                                _mm256_cmp_ps(low, cent, _CMP_LT_OQ)));
+        if constexpr (kFuture) {
+            const __m256i none =
+                _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(volume, noFiguresVolume, _CMP_EQ_OQ)),
+                                 _mm256_cmpeq_epi32(oi, noFiguresOI));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i), _mm256_andnot_si256(none, oi));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i), _mm256_andnot_si256(none, figure));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.volume + i), figure);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.openInterest + i), oi);
+        }
+        // IsSpecialBar and FillSpecialBar. Every special bar has a zero open, a zero high or (a
+        // stock's empty day) a volume under 1: eight bars with none of them are stored as read.
+        const __m256 maybe = _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(open, zero, _CMP_EQ_OQ), _mm256_cmp_ps(high, zero, _CMP_EQ_OQ)),
+            kStock ? _mm256_cmp_ps(volume, one, _CMP_LT_OQ) : zero);
+        if (!_mm256_movemask_ps(maybe)) {
+            _mm256_storeu_ps(b.high + i, high);
+            _mm256_storeu_ps(b.low + i, low);
+            _mm256_storeu_ps(b.close + i, close);
+            _mm256_storeu_ps(b.open + i, open);
+            continue;
+        }
+        // Without an empty stock day among the eight no fill changes a close, so the close
+        // before each bar is the stored one (the block's for the first) and the holidays and
+        // missing opens are filled here; else the fills go one by one in file order, each after
+        // the bar before it is whole.
+        const __m256 empty = kStock ? _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
+                                                    _mm256_cmp_ps(low, cent, _CMP_LT_OQ))
+                                    : zero;
         const __m256 holiday = _mm256_and_ps(
             _mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
             _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
         const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
         const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
-        if (fills && !_mm256_movemask_ps(empty)) {
+        if (fills && (!kStock || !_mm256_movemask_ps(empty))) {
             const __m256 before =
                 _mm256_blend_ps(_mm256_permutevar8x32_ps(close, previous), _mm256_set1_ps(b.close[i - 1]), 1);
             const __m256 above = _mm256_cmp_ps(before, high, _CMP_GT_OQ);
@@ -545,7 +564,11 @@ int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, 
     if (path == ConvertPath::kFastest)
         path = KWProcessorHasAvx2() ? ConvertPath::kEightAtATime : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
     switch (path) {
-    case ConvertPath::kEightAtATime: return KWProcessorHasAvx2() ? ConvertEightAtATimeAvx2(in, n, kind, b, at) : -1;
+    case ConvertPath::kEightAtATime:
+        if (!KWProcessorHasAvx2()) return -1;
+        return kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>(in, n, kind, b, at)
+               : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>(in, n, kind, b, at)
+                                     : ConvertEightAtATimeAvx2<false, false>(in, n, kind, b, at);
     case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
     default: return 0;
     }
@@ -614,52 +637,82 @@ void ExtendYearRange(const BarBlock& b, int from, int to, int32_t cutoff, YearRa
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Of the lanes holding a bar, the one whose value `better` beats, or the earlier bar of two
-// equal values (0 and -0 are equal); -1 when no lane holds one.
-template <typename Better>
-int BestLane(const float* column, const float (&value)[8], const int32_t (&at)[8], Better better) {
-    int best = -1;
-    for (int lane = 0; lane < 8; ++lane) {
-        if (at[lane] < 0) continue;
-        if (best < 0 || better(value[lane], column[best]) || (value[lane] == column[best] && at[lane] < best))
-            best = at[lane];
-    }
-    return best;
+// Lanes of bars i..i+7 dated after the cutoff.
+__attribute__((target("avx2"))) inline __m256 DatedAfter(const BarBlock& b, int i, __m256i after) {
+    const __m256i d = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.date + i)));
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, after));
 }
 
-// ExtendYearRange from bar 1 on, eight bars at a time: lane j keeps the highest high and the
-// lowest low of bars j+1, j+9 ..., each with the first bar that has it, and the lanes then give
-// what the bar-by-bar scan would. Returns the first bar left to scan.
+// Bars i..i+7 into the running extremes, dated ones only. A NaN never gets in: max and min
+// give their second operand, the extreme so far, when the first is NaN, and so no NaN is ever
+// the extreme. `first` keeps the least group start (`at`) that had a dated bar; `none` has every
+// bit of any `at` set.
+__attribute__((target("avx2"))) inline void TakeExtremes(const BarBlock& b, int i, __m256i after, __m256 floorHigh,
+                                                         __m256 ceilLow, __m256i at, __m256i none, __m256* high,
+                                                         __m256* low, __m256i* first) {
+    const __m256 dated = DatedAfter(b, i, after);
+    *high = _mm256_max_ps(_mm256_blendv_ps(floorHigh, _mm256_loadu_ps(b.high + i), dated), *high);
+    *low = _mm256_min_ps(_mm256_blendv_ps(ceilLow, _mm256_loadu_ps(b.low + i), dated), *low);
+    *first = _mm256_min_epi32(*first, _mm256_or_si256(at, _mm256_andnot_si256(_mm256_castps_si256(dated), none)));
+}
+
+// ExtendYearRange from bar 1 on, eight bars at a time, in two passes with no value carried
+// from one group to the next but the running extremes: the first finds the highest high and
+// the lowest low among the dated bars, the second the first bar that has each, from the first
+// group with a dated bar. A bar that ties the best of the first pass is the first the
+// bar-by-bar scan keeps. Returns the first bar left to scan.
 __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t count, int32_t cutoff,
                                                       YearRange* y) {
-    __m256 high = _mm256_set1_ps(y->high), low = _mm256_set1_ps(y->low);
-    __m256 highAt = _mm256_castsi256_ps(_mm256_set1_epi32(-1)), lowAt = highAt;
-    __m256i at = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
-    const __m256i eight = _mm256_set1_epi32(8), after = _mm256_set1_epi32(cutoff);
+    const int end = 1 + 8 * int(std::max(count, int32_t(0)) / 8);  // bars 1..end-1 in whole groups
+    const __m256i after = _mm256_set1_epi32(cutoff);
+    const __m256 floorHigh = _mm256_set1_ps(y->high), ceilLow = _mm256_set1_ps(y->low);
+    // Two groups a turn: the extremes' chains are a max and a min each, taken in two halves.
+    __m256 high0 = floorHigh, high1 = floorHigh, low0 = ceilLow, low1 = ceilLow;
+    const __m256i none = _mm256_set1_epi32(0x7FFF);  // above any group start: a block holds 2,001 bars
+    __m256i first0 = none, first1 = none, at = _mm256_set1_epi32(1);
+    const __m256i eight = _mm256_set1_epi32(8), sixteen = _mm256_set1_epi32(16);
+    // Sixteen bars with no date after the cutoff take one compare of their dates (where the
+    // cutoff is a 16-bit date or above them all) and leave the extremes as they were.
+    const bool skipUndated = cutoff >= -32768;
+    const __m256i after16 = _mm256_set1_epi16(int16_t(std::min(cutoff, int32_t(32767))));
     int i = 1;
-    for (; i + 7 <= count; i += 8) {
-        const __m256i d = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.date + i)));
-        const __m256 in = _mm256_castsi256_ps(_mm256_cmpgt_epi32(d, after));
-        const __m256 h = _mm256_loadu_ps(b.high + i), l = _mm256_loadu_ps(b.low + i);
-        const __m256 higher = _mm256_and_ps(in, _mm256_cmp_ps(h, high, _CMP_GT_OQ));
-        const __m256 lower = _mm256_and_ps(in, _mm256_cmp_ps(l, low, _CMP_LT_OQ));
-        high = _mm256_blendv_ps(high, h, higher);
-        low = _mm256_blendv_ps(low, l, lower);
-        highAt = _mm256_blendv_ps(highAt, _mm256_castsi256_ps(at), higher);
-        lowAt = _mm256_blendv_ps(lowAt, _mm256_castsi256_ps(at), lower);
-        at = _mm256_add_epi32(at, eight);
+    for (; i + 8 < end; i += 16) {
+        if (skipUndated && !_mm256_movemask_epi8(_mm256_cmpgt_epi16(
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.date + i)), after16))) {
+            at = _mm256_add_epi32(at, sixteen);
+            continue;
+        }
+        TakeExtremes(b, i, after, floorHigh, ceilLow, at, none, &high0, &low0, &first0);
+        TakeExtremes(b, i + 8, after, floorHigh, ceilLow, _mm256_add_epi32(at, eight), none, &high1, &low1, &first1);
+        at = _mm256_add_epi32(at, sixteen);
     }
+    if (i < end) TakeExtremes(b, i, after, floorHigh, ceilLow, at, none, &high0, &low0, &first0);
     float highs[8], lows[8];
-    int32_t highBars[8], lowBars[8];
-    _mm256_storeu_ps(highs, high);
-    _mm256_storeu_ps(lows, low);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(highBars), _mm256_castps_si256(highAt));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowBars), _mm256_castps_si256(lowAt));
-    const int top = BestLane(b.high, highs, highBars, [](float v, float best) { return v > best; });
-    const int bottom = BestLane(b.low, lows, lowBars, [](float v, float best) { return v < best; });
-    if (top >= 0) { y->high = b.high[top]; y->highDate = b.date[top]; }
-    if (bottom >= 0) { y->low = b.low[bottom]; y->lowDate = b.date[bottom]; }
-    return i;
+    int32_t starts[8];
+    _mm256_storeu_ps(highs, _mm256_max_ps(high0, high1));
+    _mm256_storeu_ps(lows, _mm256_min_ps(low0, low1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts), _mm256_min_epi32(first0, first1));
+    float top = y->high, bottom = y->low;
+    int from = end;
+    for (int lane = 0; lane < 8; ++lane) {  // none is NaN
+        top = std::max(top, highs[lane]);
+        bottom = std::min(bottom, lows[lane]);
+        from = std::min(from, int(starts[lane]));
+    }
+    const bool raised = top > y->high, lowered = bottom < y->low;
+    const __m256 topAll = _mm256_set1_ps(top), bottomAll = _mm256_set1_ps(bottom);
+    int highAt = raised ? -1 : 0, lowAt = lowered ? -1 : 0;
+    for (int j = from; j < end && (highAt < 0 || lowAt < 0); j += 8) {
+        const __m256 dated = DatedAfter(b, j, after);
+        const __m256 isTop = _mm256_and_ps(dated, _mm256_cmp_ps(_mm256_loadu_ps(b.high + j), topAll, _CMP_EQ_OQ));
+        const __m256 isBottom = _mm256_and_ps(dated, _mm256_cmp_ps(_mm256_loadu_ps(b.low + j), bottomAll, _CMP_EQ_OQ));
+        if (!_mm256_movemask_ps(_mm256_or_ps(isTop, isBottom))) continue;
+        if (const int m = _mm256_movemask_ps(isTop); highAt < 0 && m) highAt = j + std::countr_zero(unsigned(m));
+        if (const int m = _mm256_movemask_ps(isBottom); lowAt < 0 && m) lowAt = j + std::countr_zero(unsigned(m));
+    }
+    if (highAt > 0) { y->high = b.high[highAt]; y->highDate = b.date[highAt]; }
+    if (lowAt > 0) { y->low = b.low[lowAt]; y->lowDate = b.date[lowAt]; }
+    return end;
 }
 
 int ScanYearRangeAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {

@@ -178,9 +178,18 @@ void ADRemove(AppleDouble* ad, uint32_t id) {
 }
 
 std::string ADSidecarPath(const std::string& dataPath) {
-    size_t slash = dataPath.rfind('/');
-    if (slash == std::string::npos) return "._" + dataPath;
-    return dataPath.substr(0, slash + 1) + "._" + dataPath.substr(slash + 1);
+    std::string out;
+    ADSidecarPathInto(dataPath, &out);
+    return out;
+}
+
+void ADSidecarPathInto(const std::string& dataPath, std::string* out) {
+    const size_t slash = dataPath.rfind('/');
+    const size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+    out->reserve(dataPath.size() + 2);
+    out->assign(dataPath, 0, leaf);
+    out->append("._");
+    out->append(dataPath, leaf, std::string::npos);
 }
 
 int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct stat* opened) {

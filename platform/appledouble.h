@@ -46,6 +46,7 @@ void ADRemove(AppleDouble* ad, uint32_t id);
 
 // The sidecar path of a data file path ("dir/name" -> "dir/._name").
 std::string ADSidecarPath(const std::string& dataPath);
+void ADSidecarPathInto(const std::string& dataPath, std::string* out);  // the same, in out's room
 // Reads the sidecar of dataPath: fnfErr when there is none (ad left empty).
 OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad);
 // Replaces the sidecar of dataPath as a whole, crash-safely.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,20 +154,33 @@ bool AsWere(const std::string& x, const std::string& y, uint64_t wasX, uint64_t 
 std::unordered_map<std::string, uint64_t> gNoJournal;
 constexpr size_t kNoJournalFolders = 256;
 
+// The folder last found without a journal and the moment of the look:
+// opens in one folder follow one another, and then ask the watch only.
+struct LastLook {
+    std::string folder;
+    uint64_t moment = 0;  // 0 when none
+};
+LastLook gLastLook;
+
 void Finish(const std::string& folder) {
     std::string journal = JournalIn(folder);
     const uint64_t now = KWWatchNow(journal);
     if (now) {
         auto known = gNoJournal.find(folder);
-        if (known != gNoJournal.end() && KWWatchUnchangedSince(journal, known->second)) return;
+        if (known != gNoJournal.end() && KWWatchUnchangedSince(journal, known->second)) {
+            gLastLook = LastLook{folder, known->second};
+            return;
+        }
     }
     if (!Exists(journal)) {
         if (now) {
             if (gNoJournal.size() >= kNoJournalFolders) gNoJournal.clear();
             gNoJournal[folder] = now;
+            gLastLook = LastLook{folder, now};
         }
         return;
     }
+    gLastLook.moment = 0;
     KWForgetResourceSnapshots();
     KWDropKeptFiles("");   // the names of the files it exchanges are not what they were
     std::vector<uint8_t> bytes;
@@ -196,7 +210,18 @@ int KWExchangePaths(const std::string& a, const std::string& b) {
     return ::rename(tmp.c_str(), b.c_str());
 }
 
-void KWFinishExchangeBeside(const std::string& path) { Finish(FolderOf(path)); }
+void KWFinishExchangeBeside(const std::string& path) {
+    // Finish(FolderOf(path)) where the folder is the last one looked at, without its strings.
+    const size_t slash = path.rfind('/');
+    const std::string_view folder = slash == std::string::npos ? std::string_view(".")
+                                    : slash == 0                ? std::string_view("/")
+                                                                : std::string_view(path).substr(0, slash);
+    if (gLastLook.moment && folder == gLastLook.folder) {
+        const uint64_t now = KWWatchNowIn(folder);  // the journal's folder, as JournalIn names it
+        if (now && KWWatchUnchangedSinceIn(folder, kKWExchangeJournalName, gLastLook.moment)) return;
+    }
+    Finish(std::string(folder));
+}
 void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
 
 namespace {

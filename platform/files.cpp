@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
+#include "platform/macroman.h"
 
 namespace {
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
@@ -43,9 +46,14 @@ struct OpenFile {
     // went through the platform since (gWrites), the watch vouching for the rest.
     std::vector<uint8_t> head;
     uint64_t headWrites = 0;
+    size_t pathHash = 0;        // PathHash(path): most names compared are told apart by it
 };
+size_t PathHash(const std::string& path) { return KWPathHash(path); }
 constexpr int32_t kHeadBytes = 64;
-std::map<int16_t, OpenFile> gOpen;
+// Open files by refNum, records never moved while open (KWViewOpenedFile hands out their
+// fields); a closed file's record serves the next open. RefNums stay below 30001.
+std::vector<std::unique_ptr<OpenFile>> gOpen;
+std::vector<std::unique_ptr<OpenFile>> gSpareRecords;
 int16_t gNextRefNum = 1;
 uint64_t gOpens = 0;
 
@@ -77,8 +85,7 @@ uint64_t gWrites = 1;
 constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
 OpenFile* Find(int16_t refNum) {
-    auto it = gOpen.find(refNum);
-    return it == gOpen.end() ? nullptr : &it->second;
+    return refNum > 0 && size_t(refNum) < gOpen.size() ? gOpen[size_t(refNum)].get() : nullptr;
 }
 
 
@@ -127,12 +134,39 @@ bool Exists(const std::string& p) {
 
 }  // namespace
 
+size_t KWPathHash(std::string_view path) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ path.size();
+    size_t at = 0;
+    for (; at + 8 <= path.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, path.data() + at, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, path.data() + at, path.size() - at);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return size_t(h ^ (h >> 29));
+}
+
 int16_t KWNewFileRefNum() {
     if (gNextRefNum <= 0 || gNextRefNum > 30000) gNextRefNum = 1;
     return gNextRefNum++;
 }
 
 namespace {
+// f as the open file refNum names.
+void Place(int16_t refNum, OpenFile&& f) {
+    if (gOpen.size() <= size_t(refNum)) gOpen.resize(size_t(refNum) + 1);
+    std::unique_ptr<OpenFile>& at = gOpen[size_t(refNum)];
+    if (!at && !gSpareRecords.empty()) {
+        at = std::move(gSpareRecords.back());
+        gSpareRecords.pop_back();
+    }
+    if (!at) at = std::make_unique<OpenFile>(std::move(f));
+    else *at = std::move(f);
+}
+
 // In no order: the serial of an entry's open tells the least recently used.
 void RemoveKept(size_t i) {
     if (i + 1 != gKept.size()) gKept[i] = std::move(gKept.back());
@@ -157,10 +191,11 @@ void SweepKept() {
 // new refNum with a new serial and a fresh mark, as an open would give it. `now`: the
 // watch's moment taken at the start of this open.
 bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* refNum) {
-    if (!now) return false;
+    if (!now || gKept.empty()) return false;
+    const size_t hash = PathHash(path);
     for (size_t i = 0; i < gKept.size(); ++i) {
         OpenFile& k = gKept[i];
-        if (k.path != path) continue;
+        if (k.pathHash != hash || k.path != path) continue;
         if (!KWWatchUnchangedSince(path, k.watched)) {
             CloseKept(i);
             return false;
@@ -175,7 +210,7 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
         f.serial = ++gOpens;
         f.watched = now;
         *refNum = KWNewFileRefNum();
-        gOpen[*refNum] = std::move(f);
+        Place(*refNum, std::move(f));
         return true;
     }
     return false;
@@ -189,7 +224,7 @@ struct KnownFile {
     uint64_t watched;
 };
 constexpr size_t kKnownFiles = 4096;
-std::unordered_map<std::string, KnownFile> gKnown;
+std::unordered_map<std::string, KnownFile, KWPathHasher> gKnown;
 
 // KWOpenNoLinkFirst, or with `follow` false KWOpenRegularFile refusing a link, and without
 // its fstat where gKnown answers. `now`: the watch's moment at the start of this open. An open
@@ -216,19 +251,70 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
     }
 }
 
-void Opened(int16_t* refNum, OpenFile f) {
+// A new open of path: its record takes path into the room the record's last path left, and
+// finds its first bytes' room as the last open left it.
+void Opened(int16_t* refNum, OpenFile f, const std::string& path) {
     *refNum = KWNewFileRefNum();
-    gOpen[*refNum] = std::move(f);
+    if (gOpen.size() <= size_t(*refNum)) gOpen.resize(size_t(*refNum) + 1);
+    std::unique_ptr<OpenFile>& at = gOpen[size_t(*refNum)];
+    if (!at && !gSpareRecords.empty()) {
+        at = std::move(gSpareRecords.back());
+        gSpareRecords.pop_back();
+    }
+    if (!at) at = std::make_unique<OpenFile>();
+    std::string room = std::move(at->path);
+    std::vector<uint8_t> headRoom = std::move(at->head);
+    *at = std::move(f);
+    room.assign(path);
+    headRoom.clear();
+    at->path = std::move(room);
+    at->head = std::move(headRoom);
+    at->pathHash = PathHash(at->path);
 }
+
+// A Mac Roman name in UTF-8, appended as MacRomanToUtf8 writes it.
+void AppendUtf8(const uint8_t* text, size_t len, std::string* out) {
+    for (size_t i = 0; i < len; ++i) {
+        const uint32_t cp = text[i] < 0x80 ? text[i] : MacRomanToUnicode(text[i]);  // the lower half is ASCII
+        if (cp < 0x80) {
+            out->push_back(char(cp));
+        } else if (cp < 0x800) {
+            out->push_back(char(0xC0 | (cp >> 6)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out->push_back(char(0xE0 | (cp >> 12)));
+            out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+// KWPathFromFSSpec into the room of *out (left unspecified on an error): an open's path is
+// built where the last one was, and kept opens are found without a new string.
+OSErr PathInto(const FSSpec* spec, std::string* out) {
+    if (OSErr err = KWPathFromFolderID(spec->parID, out)) return err;
+    if (spec->name[0] == 0) return noErr;
+    if (OSErr err = KWCheckName(spec->name, kKWMaxOpenName)) return err;
+    if (*out != "/") out->push_back('/');
+    AppendUtf8(spec->name + 1, spec->name[0], out);
+    return noErr;
+}
+std::string gDataPath, gEntryPath;  // the paths of the opens under way (PathInto)
 }  // namespace
+
+bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec) {
+    static std::string named;
+    OpenFile* f = Find(refNum);
+    return f && PathInto(spec, &named) == noErr && named == f->path;
+}
 
 // One open call where it can be: read-write first when writing is wanted, read-only where
 // the current permission allows falling back to it. A descriptor kept from an earlier open
 // of the same name serves where the folder watch says the name is unchanged.
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
-    std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
+    std::string& path = gDataPath;
+    if (OSErr err = PathInto(spec, &path)) return err;
     KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar; takes the folder's events
     const uint64_t now = KWWatchLast(path);
     SweepKept();
@@ -245,17 +331,17 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     }
     if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
     if (fd < 0) return err;
-    Opened(refNum, OpenFile{fd, writable, 0, std::move(path), st, ++gOpens, now, !link && st.st_nlink == 1, writable,
-                            refused, {}, 0});
+    Opened(refNum, OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0},
+           path);
     return noErr;
 }
 
 namespace {
 std::string gRunFolder;  // the folder of KWBeginFolderRun while its run lasts, else ""
 
-std::string FolderPart(const std::string& path) {
+std::string_view FolderPart(const std::string& path) {
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    return slash == std::string::npos ? std::string_view(".") : std::string_view(path).substr(0, slash == 0 ? 1 : slash);
 }
 }  // namespace
 
@@ -271,9 +357,9 @@ void KWEndFolderRun() { gRunFolder.clear(); }
 
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     *refNum = 0;
-    std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    const std::string folder = FolderPart(path);
+    std::string& path = gEntryPath;
+    if (OSErr err = PathInto(spec, &path)) return err;
+    const std::string_view folder = FolderPart(path);
     if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
     const uint64_t now = gRunFolder.empty() || folder != gRunFolder ? (KWFinishExchangeBeside(path), KWWatchLast(path))
                                                                     : KWWatchNow(path);
@@ -288,7 +374,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    Opened(refNum, OpenFile{fd, false, 0, std::move(path), st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0});
+    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0}, path);
     return noErr;
 }
 
@@ -320,6 +406,13 @@ OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
 uint64_t KWOpenedMoment(int16_t refNum) {
     OpenFile* f = Find(refNum);
     return f ? f->watched : 0;
+}
+
+bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view) {
+    OpenFile* f = Find(refNum);
+    if (!f) return false;
+    *view = KWOpenedView{&f->path, &f->opened, f->serial, f->watched};
+    return true;
 }
 
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial) {
@@ -473,14 +566,14 @@ OSErr FSFlushFile(int16_t refNum) {
 // A data part whose name the watch follows keeps its descriptor for the next open of the name
 // (see gKept); any other closes.
 OSErr FSClose(int16_t refNum) {
-    auto it = gOpen.find(refNum);
-    if (it == gOpen.end()) return rfNumErr;
-    OpenFile& f = it->second;
+    OpenFile* open = Find(refNum);
+    if (!open) return rfNumErr;
+    OpenFile& f = *open;
     if (gAhead.serial == f.serial) gAhead.serial = 0;
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
         for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
-            if (gKept[i].path == f.path) CloseKept(i);
+            if (gKept[i].pathHash == f.pathHash && gKept[i].path == f.path) CloseKept(i);
         if (gKept.size() >= kKeptFiles) {
             size_t oldest = 0;
             for (size_t i = 1; i < gKept.size(); ++i)
@@ -491,7 +584,7 @@ OSErr FSClose(int16_t refNum) {
     } else {
         rc = ::close(f.fd);
     }
-    gOpen.erase(it);
+    gSpareRecords.push_back(std::move(gOpen[size_t(refNum)]));
     return rc == 0 ? noErr : ioErr;
 }
 

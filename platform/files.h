@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -79,6 +80,17 @@ Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that name
 // The path and status of an open data part as they were when it opened, and a number no other
 // open of any file shares; false for a refNum that names no open file.
 bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
+// The same without copies, with KWOpenedMoment: valid until refNum's close.
+struct KWOpenedView {
+    const std::string* path;
+    const struct stat* opened;
+    uint64_t serial;
+    uint64_t moment;
+};
+bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view);
+// Whether refNum's open was of the file spec names now (the same path); false for a refNum that
+// names no open file or a spec that names no path.
+bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec);
 // The folder watch's moment taken when refNum opened (KWWatchNow): what its folder held then
 // is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
 uint64_t KWOpenedMoment(int16_t refNum);
@@ -140,6 +152,12 @@ OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes)
 uint32_t KWMacSecondsFromUnix(int64_t unixSeconds);
 int64_t KWUnixFromMacSeconds(uint32_t macSeconds);
 uint32_t KWMacNow();
+
+// Inside the platform: a hash of a path for the tables kept by path, eight bytes a step.
+size_t KWPathHash(std::string_view path);
+struct KWPathHasher {
+    size_t operator()(const std::string& path) const { return KWPathHash(path); }
+};
 
 // Inside the platform: paths (UTF-8, absolute) and the folder-id table.
 OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);

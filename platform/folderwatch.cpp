@@ -37,6 +37,7 @@ struct Folder {
     bool stale = false;     // moved, deleted or reached another way: set up again when next asked for
     uint64_t since = 0;     // set up at this moment: nothing learnt before it counts
     ByName<uint64_t> names; // the moment of each name's last event
+    uint64_t latest = 0;    // the latest of those: what was learnt after it needs no look at a name
 };
 
 struct Watch {
@@ -171,7 +172,7 @@ void Take(const struct inotify_event* e) {
     }
     auto it = f.names.find(name);
     if (it == f.names.end()) it = f.names.emplace(std::string(name), 0).first;
-    it->second = ++w.moment;
+    it->second = f.latest = ++w.moment;
 }
 
 // One read takes every event queued when it ran, unless the buffer filled: a read that came
@@ -212,9 +213,10 @@ bool Open() {
 }
 }  // namespace
 
-uint64_t KWWatchNow(const std::string& path) {
+uint64_t KWWatchNow(const std::string& path) { return KWWatchNowIn(FolderPart(path)); }
+
+uint64_t KWWatchNowIn(std::string_view folder) {
     if (!Open()) return 0;
-    std::string_view folder = FolderPart(path);
     Folder* f = Lookup(folder);
     if (!f || f->stale || !f->served) f = &SetUp(std::string(folder), true);
     if (!f->trusted) return 0;  // asks the system as before, at no cost for the watch
@@ -228,11 +230,16 @@ uint64_t KWWatchLast(const std::string& path) {
 }
 
 bool KWWatchUnchangedSince(const std::string& path, uint64_t since) {
+    return KWWatchUnchangedSinceIn(FolderPart(path), LeafPart(path), since);
+}
+
+bool KWWatchUnchangedSinceIn(std::string_view folder, std::string_view leaf, uint64_t since) {
     Watch& w = W();
     if (since == 0 || w.fd < 0 || since < w.lost) return false;
-    Folder* f = Lookup(FolderPart(path));
+    Folder* f = Lookup(folder);
     if (!f || !f->served || !f->trusted || f->stale || since < f->since) return false;
-    auto it = f->names.find(LeafPart(path));
+    if (f->latest <= since) return true;
+    auto it = f->names.find(leaf);
     return it == f->names.end() || it->second <= since;
 }
 

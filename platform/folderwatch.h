@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Moments are numbers that only grow; 0 is "not watched". The watch covers a file's folder and
 // every folder above it, and is trusted only where inotify sees every change made through the
@@ -29,6 +30,9 @@ uint64_t KWWatchLast(const std::string& path);
 // (a write, its attributes, a create, delete or rename of it, a change of a folder above it,
 // a lost event) was taken after `since`.
 bool KWWatchUnchangedSince(const std::string& path, uint64_t since);
+// The same two for a path given as its folder and leaf name (a caller that has them apart).
+uint64_t KWWatchNowIn(std::string_view folder);
+bool KWWatchUnchangedSinceIn(std::string_view folder, std::string_view leaf, uint64_t since);
 // Grows whenever the watch takes an event or sets a folder up: callers that keep something per
 // name need to look at it again only when this moved.
 uint64_t KWWatchEvents();

@@ -27,6 +27,45 @@
 #include "platform/kwassert.h"
 
 struct ResFile;
+struct ResourceEntry;
+namespace {
+struct Snapshot;
+}
+
+// A map's references by type and id, sorted: maps are small, and the lookups a file's texts and
+// settings make one after another then stay within a line or two of memory.
+class RefIndex {
+public:
+    ResourceEntry* Find(uint64_t key) const {
+        auto it = At(key);
+        return it != refs.end() && it->first == key ? it->second : nullptr;
+    }
+    bool Has(uint64_t key) const { return Find(key) != nullptr; }
+    void Put(uint64_t key, ResourceEntry* e) {
+        auto it = At(key);
+        if (it != refs.end() && it->first == key) it->second = e;
+        else refs.insert(it, {key, e});
+    }
+    void Erase(uint64_t key) {
+        auto it = At(key);
+        if (it != refs.end() && it->first == key) refs.erase(it);
+    }
+    // Keys all different, in any order, then sorted once (a map read from disk).
+    void Append(uint64_t key, ResourceEntry* e) { refs.push_back({key, e}); }
+    void Sort() { std::sort(refs.begin(), refs.end()); }
+    const void* Data() const { return refs.data(); }
+    size_t Bytes() const { return refs.size() * sizeof(Ref); }
+
+private:
+    using Ref = std::pair<uint64_t, ResourceEntry*>;
+    std::vector<Ref>::const_iterator At(uint64_t key) const {
+        return std::lower_bound(refs.begin(), refs.end(), key, [](const Ref& r, uint64_t k) { return r.first < k; });
+    }
+    std::vector<Ref>::iterator At(uint64_t key) {
+        return std::lower_bound(refs.begin(), refs.end(), key, [](const Ref& r, uint64_t k) { return r.first < k; });
+    }
+    std::vector<Ref> refs;
+};
 
 // One reference of an open file's map. Data lives, in order of preference, in the loaded
 // handle, in ownData (changed bytes whose handle went away) or on disk.
@@ -63,8 +102,11 @@ struct ResFile {
     uint16_t attrs = 0;
     bool dirty = false;
     bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
+    uint64_t snapshot = 0;      // the generation of the snapshot that holds `head` too, or 0
+    Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
+    uint64_t snapshotDrops = 0;
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
-    std::unordered_map<uint64_t, ResourceEntry*> index;
+    RefIndex index;
 };
 
 namespace {
@@ -122,7 +164,7 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
     uint16_t rawTypes = GetU16BE(map + typeList);
     uint32_t nTypes = rawTypes == 0xFFFF ? 0 : uint32_t(rawTypes) + 1;
     if (typeList + 2 + uint64_t(nTypes) * 8 > mapLen) return mapReadErr;
-    std::unordered_map<uint64_t, bool> seen;
+    std::vector<uint64_t> seen;  // every key once: a second reference of one is damage
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint8_t* te = map + typeList + 2 + t * 8;
         ResType type = GetU32BE(te);
@@ -143,11 +185,12 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
                 ref.name.assign(map + at + 1, map + at + 1 + map[at]);
             }
             if (uint64_t(ref.dataOffset) + 4 > dataLen) return mapReadErr;
-            if (!seen.emplace(Key(type, ref.id), true).second) return mapReadErr;
+            seen.push_back(Key(type, ref.id));
             refs->push_back(std::move(ref));
         }
     }
-    return noErr;
+    std::sort(seen.begin(), seen.end());
+    return std::adjacent_find(seen.begin(), seen.end()) == seen.end() ? OSErr(noErr) : OSErr(mapReadErr);
 }
 
 bool ReadFd(int fd, uint64_t at, void* buf, size_t n) {
@@ -285,6 +328,11 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
     return noErr;
 }
 
+// Beside a data part, what the watch knew at its open; else what it knows now.
+uint64_t WatchMoment(const std::string& containerPath, uint64_t dataOpen, uint64_t dataMoment) {
+    return dataOpen ? dataMoment : KWWatchNow(containerPath);
+}
+
 // One read covers a whole small container, or the sidecar's header, entry table, the fork's
 // header and usually its map; a map further on costs one more read.
 constexpr size_t kHeadBytes = 64 * 1024;
@@ -292,9 +340,10 @@ constexpr size_t kHeadBytes = 64 * 1024;
 // Containers read before, whole, with the stamp they had: a data file's chart and its loads
 // open the same small sidecar several times running. A snapshot counts only while device,
 // inode, size, modification and change times in nanoseconds are all as they were; one whose
-// times were within kRacyNs of the moment it was read is not kept, since a change in that
-// same clock tick could leave the times as they were (kCoarseRacyNs where the file system
-// keeps whole seconds only). Every write through the platform forgets them all.
+// times were within kRacyNs of the moment it was read counts only while the watch answers for
+// it, since a change in that same clock tick could leave the times as they were (kCoarseRacyNs
+// where the file system keeps whole seconds only). Every write through the platform forgets
+// them all.
 // Where the folder watch is trusted, a snapshot of a container with one link, read through a
 // name that is no link, counts without a stat while its name has had no event since `watched`
 // (the watch's moment before it was read); a stat check finds what the watch does not see
@@ -309,14 +358,35 @@ struct Snapshot {
     uint64_t checkedInOpen = 0;  // the data part's open during which the stamp was last checked
     uint64_t watched = 0;        // 0 where the watch does not answer for it
     bool watchable = false;      // read through a name that is no link, with one link
+    bool racy = false;           // its stamp proves nothing: only the watch answers for it
+    uint64_t generation = 0;     // told apart from every snapshot before it
+    // The file as its last close left it, map parsed, when nothing had changed it: the next
+    // open the stamp allows takes it whole. Null while the file is open.
+    std::unique_ptr<ResFile> parked;
+    size_t parkedBytes = 0;      // what `parked` counts against kSnapshotBytes
 };
 constexpr int64_t kRacyNs = 100'000'000, kCoarseRacyNs = 2'100'000'000;
 constexpr size_t kSnapshotBytes = 16u << 20;  // all snapshots together; past it they start again
-std::unordered_map<std::string, Snapshot>& Snapshots() {
-    static auto* m = new std::unordered_map<std::string, Snapshot>;  // outlives every exit path
+using SnapshotMap = std::unordered_map<std::string, Snapshot, KWPathHasher>;
+SnapshotMap& Snapshots() {
+    static auto* m = new SnapshotMap;  // outlives every exit path
     return *m;
 }
 size_t gSnapshotBytes = 0;
+uint64_t gSnapshotGenerations = 0;
+uint64_t gSnapshotDrops = 0;  // grows whenever a snapshot goes: a pointer to one taken before may dangle
+
+void NoteSnapshotAt(ResFile* f, Snapshot* s) {
+    f->snapshotAt = s;
+    f->snapshotDrops = gSnapshotDrops;
+}
+
+using SnapshotAt = SnapshotMap::iterator;
+void EraseSnapshot(SnapshotAt it) {
+    gSnapshotBytes -= std::min(gSnapshotBytes, it->second.bytes.size() + it->second.parkedBytes);
+    Snapshots().erase(it);
+    ++gSnapshotDrops;
+}
 
 int64_t Ns(const struct timespec& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 bool SameStamp(const Snapshot& s, const struct stat& st) {
@@ -324,20 +394,25 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
            s.ctimeNs == Ns(st.st_ctim);
 }
 
-void KeepSnapshot(const ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
+void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    if (Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs)) return;
+    const bool racy = Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) < (coarse ? kCoarseRacyNs : kRacyNs);
+    if (racy && watched == 0) return;
     if (gSnapshotBytes + f->head.size() > kSnapshotBytes) {
         Snapshots().clear();
         gSnapshotBytes = 0;
+        ++gSnapshotDrops;
     }
     Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen, watched, watched != 0};
-    auto [it, added] = Snapshots().insert_or_assign(f->containerPath, std::move(s));
-    (void)it;
-    if (added) gSnapshotBytes += f->head.size();
+               f->dataOpen, watched, watched != 0, racy, ++gSnapshotGenerations, nullptr, 0};
+    auto it = Snapshots().find(f->containerPath);
+    if (it != Snapshots().end()) EraseSnapshot(it);
+    auto added = Snapshots().emplace(f->containerPath, std::move(s)).first;
+    gSnapshotBytes += f->head.size();
+    f->snapshot = gSnapshotGenerations;
+    NoteSnapshotAt(f, &added->second);
 }
 
 // The fork's place in its container, from the container's first bytes (size: the whole).
@@ -360,32 +435,106 @@ OSErr LocateFork(ResFile* f, uint64_t size) {
     return eofErr;
 }
 
-// A small container read before and unchanged since: its bytes without opening it. While one
-// open of the data part lasts (a chart's open and load), the stamp is checked once; the watch,
-// at moment `now`, answers for it without a stat.
-bool FromSnapshot(ResFile* f, uint64_t now) {
-    auto it = Snapshots().find(f->containerPath);
-    if (it == Snapshots().end()) return false;
+// The snapshot of containerPath, or null: the one found last is found again without a lookup
+// while no snapshot has gone since (the opens of a chart's load follow one another).
+struct LastFound {
+    std::string path;
+    Snapshot* snapshot = nullptr;
+    uint64_t drops = 0;
+};
+LastFound gLastFound;
+Snapshot* FindSnapshot(const std::string& containerPath) {
+    if (gLastFound.snapshot && gLastFound.drops == gSnapshotDrops && gLastFound.path == containerPath)
+        return gLastFound.snapshot;
+    auto it = Snapshots().find(containerPath);
+    if (it == Snapshots().end()) return nullptr;
+    gLastFound.path.assign(containerPath);
+    gLastFound.snapshot = &it->second;
+    gLastFound.drops = gSnapshotDrops;
+    return &it->second;
+}
+
+// The snapshot of a small container read before, when it still holds: while one open of the
+// data part lasts (a chart's open and load), the stamp is checked once; the watch, at moment
+// `now`, answers for it without a stat. A snapshot found changed is dropped.
+Snapshot* HoldingSnapshot(Snapshot* found, const std::string& containerPath, bool openForWrite, uint64_t dataOpen,
+                          uint64_t now) {
+    if (!found) return nullptr;
     struct stat st;
-    Snapshot& s = it->second;
-    if (f->openForWrite && !s.writeTried) return false;
-    if (f->dataOpen == 0 || s.checkedInOpen != f->dataOpen) {
-        const bool unchanged = now && KWWatchUnchangedSince(f->containerPath, s.watched);
+    Snapshot& s = *found;
+    if (openForWrite && !s.writeTried) return nullptr;
+    if (dataOpen == 0 || s.checkedInOpen != dataOpen) {
+        const bool unchanged = now && KWWatchUnchangedSince(containerPath, s.watched);
         if (!unchanged) {
-            if (::stat(f->containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
-                gSnapshotBytes -= std::min(gSnapshotBytes, s.bytes.size());
-                Snapshots().erase(it);  // no open, beside a data part or not, takes it again
-                return false;
+            if (s.racy || ::stat(containerPath.c_str(), &st) != 0 || !SameStamp(s, st)) {
+                EraseSnapshot(Snapshots().find(containerPath));  // no open, beside a data part or not, takes it again
+                return nullptr;
             }
             // Unchanged by its stamp as of a moment after `now`: the watch answers from there
             // (a rename in or out changes the change time, so a link put in its place fails the stamp).
             if (s.watchable && st.st_nlink == 1) s.watched = now;
         }
-        s.checkedInOpen = f->dataOpen;
+        s.checkedInOpen = dataOpen;
     }
-    f->head = s.bytes;
-    f->openForWrite = f->openForWrite && s.writable;
+    return &s;
+}
+
+// A small container read before and unchanged since: its bytes without opening it.
+bool FromSnapshot(ResFile* f, uint64_t now) {
+    Snapshot* s = HoldingSnapshot(FindSnapshot(f->containerPath), f->containerPath, f->openForWrite, f->dataOpen, now);
+    if (!s) return false;
+    f->head = s->bytes;
+    f->snapshot = s->generation;
+    NoteSnapshotAt(f, s);
+    f->openForWrite = f->openForWrite && s->writable;
     return true;
+}
+
+// Asks for the memory of a parked map ahead of its lookups: a list's files are each opened once
+// a reading, so their maps are long out of the caches, and one wait then serves them all.
+template <typename T> void PrefetchBytes(const T* at, size_t count) {
+    const char* p = reinterpret_cast<const char*>(at);
+    for (size_t done = 0; done < count * sizeof(T); done += 64) __builtin_prefetch(p + done);
+}
+void Prefetch(const ResFile& f) {
+    PrefetchBytes(f.head.data(), f.head.size());
+    PrefetchBytes(f.entries.data(), f.entries.size());
+    PrefetchBytes(static_cast<const char*>(f.index.Data()), f.index.Bytes());
+    for (const auto& e : f.entries) PrefetchBytes(e.get(), 1);
+}
+
+// What a clean close of the file left with its snapshot, taken whole where the snapshot still
+// holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
+std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
+                                    uint64_t dataOpen, uint64_t now) {
+    Snapshot* found = FindSnapshot(containerPath);
+    if (!found || !found->parked || found->parked->dataPath.empty() != plainFork) return nullptr;
+    Snapshot* s = HoldingSnapshot(found, containerPath, openForWrite, dataOpen, now);
+    if (!s) return nullptr;
+    std::unique_ptr<ResFile> f = std::move(s->parked);
+    Prefetch(*f);
+    gSnapshotBytes -= std::min(gSnapshotBytes, s->parkedBytes);
+    s->parkedBytes = 0;
+    f->openForWrite = openForWrite && s->writable;
+    NoteSnapshotAt(f.get(), s);
+    return f;
+}
+
+// A file closing clean leaves its map with the snapshot its bytes came from, for the next open.
+void Park(std::unique_ptr<ResFile> f) {
+    if (f->snapshot == 0 || f->dirty) return;
+    Snapshot* s = f->snapshotAt;
+    if (!s || f->snapshotDrops != gSnapshotDrops) s = FindSnapshot(f->containerPath);
+    if (!s || s->generation != f->snapshot || s->parked) return;
+    size_t bytes = f->head.size() + sizeof(ResFile);
+    for (auto& e : f->entries) {
+        if (e->hasOwnData || e->handle) return;
+        bytes += sizeof(ResourceEntry) + e->name.size() + 16;  // and its place in the index
+    }
+    if (gSnapshotBytes + bytes > kSnapshotBytes) return;
+    gSnapshotBytes += bytes;
+    s->parkedBytes = bytes;
+    s->parked = std::move(f);
 }
 }  // namespace
 
@@ -393,17 +542,18 @@ void KWForgetResourceSnapshots() {
     if (gSnapshotBytes == 0 && Snapshots().empty()) return;
     Snapshots().clear();
     gSnapshotBytes = 0;
+    ++gSnapshotDrops;
 }
 
 namespace {
 // Opens the container read-write when the caller may write it (so a refusal needs no separate
 // permission check), else read-only, and reads its first bytes.
-OSErr OpenContainer(ResFile* f) {
+// `now`: WatchMoment of the file.
+OSErr OpenContainer(ResFile* f, uint64_t now) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;
-    // Beside a data part, what the watch knew at its open; else what it knows now.
-    const uint64_t now = f->dataOpen ? f->dataMoment : KWWatchNow(f->containerPath);
+    f->snapshot = 0;
     if (FromSnapshot(f, now)) return LocateFork(f, f->head.size());
     const bool writeTried = f->openForWrite;
     bool missing = false, link = false;
@@ -452,9 +602,10 @@ OSErr ReadMap(ResFile* f) {
         e->name = std::move(r.name);
         e->onDisk = true;
         e->diskOffset = r.dataOffset;
-        f->index[Key(e->type, e->id)] = e.get();
+        f->index.Append(Key(e->type, e->id), e.get());
         f->entries.push_back(std::move(e));
     }
+    f->index.Sort();
     return noErr;
 }
 
@@ -497,7 +648,7 @@ OSErr Flush(ResFile* f, bool closing = false) {
     if (closing) return noErr;
     if (f->fd >= 0) ::close(f->fd);
     f->openForWrite = true;
-    OSErr reopen = OpenContainer(f);
+    OSErr reopen = OpenContainer(f, WatchMoment(f->containerPath, f->dataOpen, f->dataMoment));
     f->dataOffset = layout.dataOffset;
     f->dataLength = 0;
     for (size_t i = 0; i < f->entries.size(); ++i) {
@@ -516,34 +667,62 @@ OSErr Flush(ResFile* f, bool closing = false) {
     return reopen;
 }
 
+// Blocks of released resources, kept for the next resource asked for with their bytes' room:
+// a file's texts and settings are read one after another, each released at once.
+constexpr size_t kSpareHandles = 32;
+std::vector<std::unique_ptr<HandleRec>> gSpareHandles;
+
+Handle NewResourceHandle() {
+    if (gSpareHandles.empty()) return new HandleRec;
+    Handle h = gSpareHandles.back().release();
+    gSpareHandles.pop_back();
+    return h;
+}
+
+void FreeResourceHandle(Handle h) {
+    if (gSpareHandles.size() >= kSpareHandles || h->data.capacity() > 4096) {
+        delete h;
+        return;
+    }
+    h->data.clear();
+    h->resource = nullptr;
+    gSpareHandles.emplace_back(h);
+}
+
+// Leaves the map as an unopened file's: no handle, no descriptor.
 void DropFile(ResFile* f) {
     for (auto& e : f->entries)
         if (e->handle) {
             e->handle->resource = nullptr;
-            delete e->handle;  // a loaded resource's memory goes with its file
+            FreeResourceHandle(e->handle);  // a loaded resource's memory goes with its file
+            e->handle = nullptr;
+            e->loaded = false;
         }
     if (f->fd >= 0) ::close(f->fd);
+    f->fd = -1;
 }
 
 ResourceEntry* EntryOf(Handle h) { return h ? h->resource : nullptr; }
 
+std::vector<uint8_t> gEntryBytes;  // a resource's bytes on their way into its handle
+
 Handle HandleFor(ResourceEntry* e) {
     if (!e->handle) {
-        e->handle = new HandleRec;
+        e->handle = NewResourceHandle();
         e->handle->resource = e;
         e->loaded = false;
     }
     if (gResLoad && !e->loaded) {
-        std::vector<uint8_t> bytes;
-        if (OSErr err = EntryData(e, &bytes)) {
+        if (OSErr err = EntryData(e, &gEntryBytes)) {
             gResErr = err;
             if (e->handle->data.empty()) {
-                delete e->handle;
+                FreeResourceHandle(e->handle);
                 e->handle = nullptr;
             }
             return nullptr;
         }
-        e->handle->data = std::move(bytes);
+        e->handle->data.swap(gEntryBytes);  // as a move would leave it, without giving up either room
+        gEntryBytes.clear();
         e->loaded = true;
         e->hasOwnData = false;
         e->ownData.clear();
@@ -553,9 +732,8 @@ Handle HandleFor(ResourceEntry* e) {
 }
 
 Handle Find1(ResFile* f, ResType type, int16_t id) {
-    auto it = f->index.find(Key(type, id));
-    if (it == f->index.end()) return nullptr;
-    return HandleFor(it->second);
+    ResourceEntry* e = f->index.Find(Key(type, id));
+    return e ? HandleFor(e) : nullptr;
 }
 
 bool NameEquals(const ResourceEntry* e, ConstStr255Param name) {
@@ -586,30 +764,53 @@ int16_t ReopenHeld(const std::string& containerPath) {
 // A held file's rewrite waits for its release; every other write goes to disk at once.
 OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
 
+// What an open asks for: the container, and the data part whose sidecar it is ("" for a plain
+// fork), with the data part's open when it was opened beside one.
+struct ForkRequest {
+    const std::string& containerPath;
+    const std::string& dataPath;
+    uint64_t dataOpen = 0;    // KWOpenedFile's serial, or 0
+    uint64_t dataMoment = 0;  // KWOpenedMoment
+};
+
 // mayWrite: nothing but the container's own permissions stands in the way of writing.
-int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
+int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
     for (auto& open : gChain)
-        if (open->containerPath == f->containerPath) {
+        if (open->containerPath == r.containerPath) {
             gCurRefNum = open->refNum;
             gResErr = noErr;
             return open->refNum;
         }
-    if (int16_t held = ReopenHeld(f->containerPath); held != -1) return held;
-    f->openForWrite = mayWrite && permission != fsRdPerm;
-    if (OSErr err = OpenContainer(f.get())) {
-        if (f->fd >= 0) ::close(f->fd);
-        gResErr = err;
-        return -1;
-    }
-    if (OSErr err = ReadMap(f.get())) {
-        DropFile(f.get());
-        gResErr = err;
-        return -1;
+    if (int16_t held = ReopenHeld(r.containerPath); held != -1) return held;
+    const bool openForWrite = mayWrite && permission != fsRdPerm;
+    const uint64_t now = WatchMoment(r.containerPath, r.dataOpen, r.dataMoment);
+    std::unique_ptr<ResFile> f = TakeParked(r.containerPath, r.dataPath.empty(), openForWrite, r.dataOpen, now);
+    if (f) {
+        f->dataOpen = r.dataOpen;
+        f->dataMoment = r.dataMoment;
+    } else {
+        f = std::make_unique<ResFile>();
+        f->containerPath = r.containerPath;
+        f->dataPath = r.dataPath;
+        f->dataOpen = r.dataOpen;
+        f->dataMoment = r.dataMoment;
+        f->openForWrite = openForWrite;
+        if (OSErr err = OpenContainer(f.get(), now)) {
+            if (f->fd >= 0) ::close(f->fd);
+            gResErr = err;
+            return -1;
+        }
+        if (OSErr err = ReadMap(f.get())) {
+            DropFile(f.get());
+            gResErr = err;
+            return -1;
+        }
     }
     bool wantWrite = permission != fsRdPerm;
     bool canWrite = f->openForWrite && !(f->attrs & mapReadOnly);
     if (wantWrite && permission != fsCurPerm && !canWrite) {
         DropFile(f.get());
+        Park(std::move(f));
         gResErr = permErr;
         return -1;
     }
@@ -621,6 +822,8 @@ int16_t OpenFork(std::unique_ptr<ResFile> f, int8_t permission, bool mayWrite) {
     gResErr = noErr;
     return ref;
 }
+
+std::string gSidecarPath;  // the container of the open under way, its room kept from one to the next
 
 }  // namespace
 
@@ -643,32 +846,23 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     KWFinishExchangeBeside(path);   // the resource part read is the data part's own
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) { gResErr = fnfErr; return -1; }
-    auto f = std::make_unique<ResFile>();
-    f->dataPath = path;
-    f->containerPath = ADSidecarPath(path);
+    ADSidecarPathInto(path, &gSidecarPath);
     bool mayWrite = st.st_mode & S_IWUSR;
-    return OpenFork(std::move(f), permission, mayWrite);
+    return OpenFork(ForkRequest{gSidecarPath, path}, permission, mayWrite);
 }
 
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission) {
-    std::string path;
-    struct stat st;
-    uint64_t serial = 0;
-    if (!KWOpenedFile(dataRefNum, &path, &st, &serial)) { gResErr = rfNumErr; return -1; }
+    KWOpenedView open;
+    if (!KWViewOpenedFile(dataRefNum, &open)) { gResErr = rfNumErr; return -1; }
     // Opening the data part finished its folder's exchange and found a regular file.
-    auto f = std::make_unique<ResFile>();
-    f->dataOpen = serial;
-    f->dataMoment = KWOpenedMoment(dataRefNum);
-    f->dataPath = std::move(path);
-    f->containerPath = ADSidecarPath(f->dataPath);
-    bool mayWrite = st.st_mode & S_IWUSR;
-    return OpenFork(std::move(f), permission, mayWrite);
+    ADSidecarPathInto(*open.path, &gSidecarPath);
+    bool mayWrite = open.opened->st_mode & S_IWUSR;
+    return OpenFork(ForkRequest{gSidecarPath, *open.path, open.serial, open.moment}, permission, mayWrite);
 }
 
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission) {
-    auto f = std::make_unique<ResFile>();
-    f->containerPath = path;
-    return OpenFork(std::move(f), permission, true);
+    static const std::string kNoDataPart;
+    return OpenFork(ForkRequest{path, kNoDataPart}, permission, true);
 }
 
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
@@ -699,6 +893,7 @@ void CloseResFile(int16_t refNum) {
     } else {
         gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
         DropFile(f);
+        Park(std::move(gChain[i]));
     }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {
@@ -857,9 +1052,26 @@ Handle Get1IndResource(ResType type, int16_t index) {
     return nullptr;
 }
 
+int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* size) {
+    ResFile* f = FileOf(gCurRefNum);
+    if (!f || !gResLoad) return -1;
+    ResourceEntry* e = f->index.Find(Key(type, id));
+    if (!e) {
+        gResErr = resNotFound;
+        return 0;
+    }
+    if (e->handle || e->hasOwnData || !e->onDisk || DiskSize(e) != noErr) return -1;
+    const uint64_t at = f->forkBase + uint64_t(f->dataOffset) + e->diskOffset + 4;
+    if (at + uint64_t(e->diskSize) > f->head.size()) return -1;
+    *bytes = f->head.data() + at;
+    *size = int32_t(e->diskSize);
+    gResErr = noErr;
+    return 1;
+}
+
 static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
     for (size_t i = from; i < to && i < gChain.size(); ++i)
-        if (gChain[i]->index.count(Key(type, id))) return true;
+        if (gChain[i]->index.Has(Key(type, id))) return true;
     return false;
 }
 
@@ -897,7 +1109,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     if (!f) { gResErr = resFNotFound; return; }
     // Refused: no block, a block that is already a resource, a read-only file, or an id in use
     // (a second copy would leave readers disagreeing about which one counts).
-    if (!h || h->resource || !f->writable || f->index.count(Key(type, id))) { gResErr = addResFailed; return; }
+    if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) { gResErr = addResFailed; return; }
     auto e = std::make_unique<ResourceEntry>();
     e->file = f;
     e->type = type;
@@ -910,7 +1122,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     e->handle = h;
     e->loaded = true;
     h->resource = e.get();
-    f->index[Key(type, id)] = e.get();
+    f->index.Put(Key(type, id), e.get());
     f->entries.push_back(std::move(e));
     f->dirty = true;
     gResErr = noErr;
@@ -925,7 +1137,7 @@ void RemoveResource(Handle h) {
         std::vector<uint8_t> bytes;
         if (EntryData(e, &bytes) == noErr) h->data = std::move(bytes);
     }
-    f->index.erase(Key(e->type, e->id));
+    f->index.Erase(Key(e->type, e->id));
     for (size_t i = 0; i < f->entries.size(); ++i)
         if (f->entries[i].get() == e) {
             f->entries.erase(f->entries.begin() + long(i));
@@ -957,7 +1169,7 @@ void WriteResource(Handle h) {
 void ReleaseResource(Handle h) {
     if (!EntryOf(h)) { gResErr = resNotFound; return; }
     KWDetachResourceEntry(h);
-    delete h;
+    FreeResourceHandle(h);
     gResErr = noErr;
 }
 
@@ -986,10 +1198,10 @@ void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
     if (!e) { gResErr = resNotFound; return; }
     ResFile* f = e->file;
     if ((e->attrs & resProtected) || !f->writable) { gResErr = resAttrErr; return; }
-    if (id != e->id && f->index.count(Key(e->type, id))) { gResErr = addResFailed; return; }
-    f->index.erase(Key(e->type, e->id));
+    if (id != e->id && f->index.Has(Key(e->type, id))) { gResErr = addResFailed; return; }
+    f->index.Erase(Key(e->type, e->id));
     e->id = id;
-    f->index[Key(e->type, id)] = e;
+    f->index.Put(Key(e->type, id), e);
     if (name) {
         e->hasName = name[0] > 0;
         e->name.assign(name + 1, name + 1 + name[0]);

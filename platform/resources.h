@@ -56,6 +56,12 @@ int16_t Count1Resources(ResType type);
 int16_t Count1Types();
 void Get1IndType(ResType* type, int16_t index);
 Handle Get1IndResource(ResType type, int16_t index);  // 1-based, in file order
+// The stored bytes of (type, id) in the current file, where nothing but the bytes its open read
+// holds them: 1 with *bytes and *size set (valid until the file closes or changes) and ResError
+// noErr; 0 when the file has no such resource (ResError resNotFound); -1, changing nothing, when
+// only the calls above can tell (no current file, resources not loaded, a block or a change
+// holding it, bytes past those read at open, a damaged length).
+int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* size);
 int16_t UniqueID(ResType type);
 int16_t Unique1ID(ResType type);
 void LoadResource(Handle h);

@@ -226,7 +226,7 @@ TEST(YearRange, FirstBarOfTheBestValue) {
 }
 
 // The eight-at-a-time scan gives what the bar-by-bar scan gives, over odd prices and dates
-// around the cutoff, for every count near the lane width.
+// around the cutoff and at the ends of 16-bit dates, for every count near the lane width.
 TEST(YearRange, TheFastScanEqualsTheBarByBarScan) {
     auto b = std::make_unique<BarBlock>();
     std::mt19937 rng(99);
@@ -237,17 +237,19 @@ TEST(YearRange, TheFastScanEqualsTheBarByBarScan) {
         for (int i = 0; i < kBarBlockEntries; ++i) {
             b->high[i] = prices[rng() % std::size(prices)];
             b->low[i] = prices[rng() % std::size(prices)];
-            b->date[i] = int16_t(rng() % 64 - 32 + (trial % 2 ? 0 : 30000));
+            b->date[i] = rng() % 16 ? int16_t(rng() % 64 - 32 + (trial % 2 ? 0 : 30000))
+                                    : int16_t(rng() % 2 ? -32768 : 32767);  // the ends of 16-bit dates
         }
-        const int32_t cutoff = trial % 2 ? int32_t(rng() % 64) - 32 : 30000 + int32_t(rng() % 64) - 32;
-        for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 999, kMaxChartBars}) {
-            const YearRange fast = FindYearRange(*b, count, cutoff), plain = FindYearRangePlain(*b, count, cutoff);
-            SCOPED_TRACE(testing::Message() << "trial " << trial << " count " << count);
-            EXPECT_EQ(Bits(fast.high), Bits(plain.high));
-            EXPECT_EQ(Bits(fast.low), Bits(plain.low));
-            EXPECT_EQ(fast.highDate, plain.highDate);
-            EXPECT_EQ(fast.lowDate, plain.lowDate);
-        }
+        const int32_t near = trial % 2 ? int32_t(rng() % 64) - 32 : 30000 + int32_t(rng() % 64) - 32;
+        for (int32_t cutoff : {near, -40000, -32769, -32768, 32766, 32767, 40000})
+            for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 999, kMaxChartBars}) {
+                const YearRange fast = FindYearRange(*b, count, cutoff), plain = FindYearRangePlain(*b, count, cutoff);
+                SCOPED_TRACE(testing::Message() << "trial " << trial << " count " << count << " cutoff " << cutoff);
+                EXPECT_EQ(Bits(fast.high), Bits(plain.high));
+                EXPECT_EQ(Bits(fast.low), Bits(plain.low));
+                EXPECT_EQ(fast.highDate, plain.highDate);
+                EXPECT_EQ(fast.lowDate, plain.lowDate);
+            }
     }
 }
 

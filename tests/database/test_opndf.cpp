@@ -2,11 +2,14 @@
 // window, the leading-date check, damaged files, and the bar writers' stored bytes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "database/listwindow.h"
 #include "database/barwrite.h"
 #include "database/datafile.h"
+#include "foundation/resfile.h"
+#include "platform/resources.h"
 #include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
 
@@ -229,4 +232,76 @@ TEST_F(OpnDFTest, BarWritersStoreFuturesSwappedAndReportFailures) {
     c.fileSpec = gone;
     EXPECT_EQ(WriteARecord(&c, 1), fnfErr);
     EXPECT_EQ(PutDailyData(&c), fnfErr);
+}
+
+// The entry's and the chart's readers of a file just opened give what the settings routines
+// give, value and ResError alike, for stored, empty, short, cut and missing resources, and
+// while a block of the resource is held (when they leave it to those routines).
+TEST(OpenResources, ReadersGiveWhatTheSettingsRoutinesGive) {
+    ScratchHome home;
+    std::vector<uint8_t> gnrl(160, 0);
+    for (size_t i = 0; i < gnrl.size(); ++i) gnrl[i] = uint8_t(i * 7);
+    std::vector<uint8_t> longGnrl = gnrl;
+    longGnrl.resize(200, 9);
+    WriteBytes(home.Path("Readers"), Header(0, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f));
+    WriteSidecar(home, "Readers",
+                 {{"GNRL", 1, nullptr, 0, longGnrl},
+                  {"GNRL", 1995, nullptr, 0, std::vector<uint8_t>(28, 3)},
+                  {"GNRL", 1996, nullptr, 0, std::vector<uint8_t>(4, 5)},
+                  {"GNRL", 1997, nullptr, 0, {}},
+                  {"STR ", 103, nullptr, 0, Pstr("ABC")},
+                  {"STR ", 104, nullptr, 0, {}},
+                  {"STR ", 105, nullptr, 0, {9, 'x', 'y'}},
+                  {"aprf", 128, nullptr, 0, std::vector<uint8_t>(200, 1)}});
+    WriteBytes(home.Path("Short"), Header(0, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f));
+    WriteSidecar(home, "Short", {{"GNRL", 1, nullptr, 0, gnrl}});
+    struct Array { ResType type; int16_t id; int32_t max; };
+    const Array arrays[] = {{FOUR_CC("GNRL"), 1995, 28}, {FOUR_CC("GNRL"), 1995, 8}, {FOUR_CC("GNRL"), 1996, 8},
+                            {FOUR_CC("GNRL"), 1997, 8}, {FOUR_CC("GNRL"), 1998, 8}, {FOUR_CC("aprf"), 128, 200},
+                            {FOUR_CC("aprf"), 128, 0},  {FOUR_CC("aprf"), 129, 100}};
+    for (const char* name : {"Readers", "Short"})
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(testing::Message() << name << (held ? " with a block held" : ""));
+            FSSpec spec = Spec(home, name);
+            int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+            ASSERT_GT(ref, 0) << ResError();
+            Handle block = held ? Get1Resource(FOUR_CC("STR "), 103) : nullptr;
+            if (held) {
+                Handle g = Get1Resource(FOUR_CC("GNRL"), 1);
+                ASSERT_NE(g, nullptr);
+            }
+            for (int16_t id : {103, 104, 105, 106}) {
+                Str255 ours, theirs;
+                std::memset(ours, 0xEE, sizeof ours);
+                std::memset(theirs, 0xEE, sizeof theirs);
+                LoadOpenString(ref, id, ours);
+                const OSErr ourErr = ResError();
+                if (held && id == 103) block = Get1Resource(FOUR_CC("STR "), 103);  // the routine releases it
+                LoadAnyString(ref, id, theirs);
+                EXPECT_EQ(ourErr, ResError()) << "STR " << id;
+                EXPECT_EQ(std::memcmp(ours, theirs, size_t(theirs[0]) + 1), 0) << "STR " << id;
+            }
+            for (const Array& a : arrays) {
+                uint8_t ours[256], theirs[256];
+                std::memset(ours, 0xEE, sizeof ours);
+                std::memset(theirs, 0xEE, sizeof theirs);
+                const OSErr ourStatus = LoadOpenArray(ref, a.type, a.max, a.id, ours);
+                const OSErr ourErr = ResError();
+                EXPECT_EQ(ourStatus, LoadArray(ref, a.type, a.max, a.id, theirs)) << a.id;
+                EXPECT_EQ(ourErr, ResError()) << a.id;
+                EXPECT_EQ(std::memcmp(ours, theirs, sizeof ours), 0) << a.id;
+            }
+            for (int32_t offset : {0, 152, 158, 199}) {
+                uint8_t ours[4] = {0xEE, 0xEE, 0xEE, 0xEE}, theirs[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+                if (held) ASSERT_NE(Get1Resource(FOUR_CC("GNRL"), 1), nullptr);
+                LoadOpenByte(ours, offset, 2);
+                const OSErr ourErr = ResError();
+                if (held) ASSERT_NE(Get1Resource(FOUR_CC("GNRL"), 1), nullptr);
+                LoadAByte(theirs, offset, 2);
+                EXPECT_EQ(ourErr, ResError()) << "offset " << offset;
+                EXPECT_EQ(std::memcmp(ours, theirs, sizeof ours), 0) << "offset " << offset;
+            }
+            (void)block;
+            CloseResFile(ref);
+        }
 }

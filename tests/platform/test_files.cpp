@@ -111,6 +111,33 @@ TEST(Files, DataPartsReadWriteSeekAndTruncate) {
     EXPECT_EQ(info.fdCreator, FOUR_CC("KSWV"));
 }
 
+// An open finds the file of the name's UTF-8 form, whatever the Mac Roman bytes (one, two and
+// three UTF-8 bytes each), in a folder or at the root; the open then knows which spec it was.
+TEST(Files, OpensFindTheNamesUtf8FormAndKnowTheirSpec) {
+    ScratchHome home;
+    struct Row { const char* macRoman; const char* utf8; };
+    const Row rows[] = {{"Plain", "Plain"}, {"Caf\x8E", "Caf\xC3\xA9"}, {"\xA5 Dots\xC9", "\xE2\x80\xA2 Dots\xE2\x80\xA6"},
+                        {"A long name of a security, \x8A", "A long name of a security, \xC3\xA4"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.utf8);
+        WriteBytes(home.Path(row.utf8), {'x'});
+        FSSpec spec{}, other{};
+        ASSERT_EQ(KWFSSpecFromPath(home.Path("Plain"), &spec), noErr);
+        other = spec;
+        Name(spec.name, row.macRoman);
+        int16_t ref;
+        ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+        EXPECT_TRUE(KWOpenedFileIs(ref, &spec));
+        EXPECT_EQ(KWOpenedFileIs(ref, &other), std::string(row.utf8) == "Plain");
+        FSClose(ref);
+        EXPECT_FALSE(KWOpenedFileIs(ref, &spec)) << "closed";
+    }
+    FSSpec root{};
+    EXPECT_EQ(KWFSSpecFromPath("/", &root), noErr);
+    int16_t ref;
+    EXPECT_NE(FSpOpenDF(&root, fsRdPerm, &ref), noErr) << "the root is no data part";
+}
+
 // The mark lives beside the descriptor: each refNum keeps its own, positioned reads move it,
 // and a write through one refNum is seen by another's positioning.
 TEST(Files, MarksPerRefNumAndPositionedReads) {

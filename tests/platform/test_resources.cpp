@@ -395,6 +395,30 @@ TEST(ResourceFork, AChangeFromOutsideOrOurOwnWriteIsSeenOnTheNextOpen) {
     EXPECT_EQ(Title(spec), "end");
 }
 
+// A map kept from a clean close serves the next open of the file only: not the same container
+// read as a plain fork, and not after a change through the resource calls.
+TEST(ResourceFork, AMapKeptFromACloseServesOnlyTheSameKindOfOpen) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Parked", BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03one")}}));
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "one");
+    EXPECT_EQ(Title(spec), "one");
+    // The sidecar's own bytes are no fork.
+    EXPECT_EQ(KWOpenResForkFile(home.Path("._Parked"), fsRdPerm), -1);
+    EXPECT_EQ(ResError(), mapReadErr);
+    EXPECT_EQ(Title(spec), "one");
+    int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle h = Get1Resource(FOUR_CC("STR "), 128);
+    ASSERT_NE(h, nullptr);
+    h->data = Bytes("\x03two");
+    ChangedResource(h);
+    CloseResFile(ref);
+    LetTheStampAge();
+    EXPECT_EQ(Title(spec), "two");
+    EXPECT_EQ(Title(spec), "two");
+}
+
 TEST(ResourceFork, BesideAnOpenDataPartTheStampIsCheckedOncePerOpen) {
     ScratchHome home;
     FSSpec spec = MakeFile(home, "Beside", BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03one")}}));
