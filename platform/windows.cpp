@@ -367,12 +367,21 @@ void MoveWindow(WindowRef w, int16_t h, int16_t v, Boolean front) {
 }
 void SizeWindow(WindowRef w, int16_t width, int16_t height, Boolean update) {
     if (!Known(w)) return;
+    // Repainted whole from a clean page: what the old size showed must not linger where the
+    // new layout draws nothing. At a new size the old pixels are let go first, so the new
+    // image starts white and nothing is copied into it only to be cleared; at the same size
+    // the image is kept and cleared.
+    const bool sameSize = w->port.image.size() == QSize(std::max<int>(width, 1), std::max<int>(height, 1));
+    if (update) {
+        KWPortEndPainting(&w->port);
+        if (!sameSize) w->port.image = QImage();
+    }
     SetContentSize(w, width, height);
     if (update) {
-        // Repainted whole from a clean page: what the old size showed must not linger where
-        // the new layout draws nothing.
-        KWPortEndPainting(&w->port);
-        w->port.image.fill(Qt::white);
+        if (sameSize) {
+            KWPortEndPainting(&w->port);
+            w->port.image.fill(Qt::white);
+        }
         w->updateRgn = QRegion(KWQRect(w->port.portRect));
     }
     if (w->drawer && w->drawer->drawerOpen) KWPlaceDrawer(w->drawer);

@@ -116,7 +116,10 @@ void SplashTheScreen(uint32_t ticks) {
         OffsetRect(&frame, int16_t(-frame.left), int16_t(-frame.top));
     }
     WindowRef splash = nullptr;
+    // Made where it will stand, at the picture's size: a frameless window's frame is its content,
+    // and no first backing image is made only to be replaced.
     Rect at{0, 0, 260, 400};
+    if (!EmptyRect(&frame)) at = CenteredOnMain(frame);
     if (CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &at, &splash) != noErr || !splash) {
         if (pict) KillPicture(pict);
         return;
@@ -127,7 +130,9 @@ void SplashTheScreen(uint32_t ticks) {
         if (d.size() > 6 && size_t(d[6]) + 7 <= d.size()) std::copy(d.begin() + 6, d.begin() + 7 + d[6], version);
         ReleaseResource(vers);
     }
-    CenterOnMain(splash, frame);
+    Rect made;
+    GetWindowBounds(splash, kWindowStructureRgn, &made);
+    if (!EqualRect(&made, &at)) CenterOnMain(splash, frame);  // a frame the window system added
     ShowWindow(splash);
     GrafPtr saved;
     GetPort(&saved);

@@ -39,13 +39,17 @@ int16_t TickerRoom() { return g.quoteMonitorOn ? kTickerHeight : 0; }
 
 Rect* GetMainScreenRect(Rect* out) { return KWGetDeviceRect(GetMainDevice(), out); }
 
-void CenterOnMain(WindowRef window, Rect r) {
-    if (EmptyRect(&r)) return;
+Rect CenteredOnMain(Rect r) {
     Rect screen;
     GetMainScreenRect(&screen);
     int16_t w = Width(r), h = Height(r);
     int16_t left = int16_t((screen.right - w) / 2), top = int16_t((screen.bottom - h) / 2 + GetMBarHeight());
-    Rect frame{top, left, int16_t(top + h), int16_t(left + w)};
+    return Rect{top, left, int16_t(top + h), int16_t(left + w)};
+}
+
+void CenterOnMain(WindowRef window, Rect r) {
+    if (EmptyRect(&r)) return;
+    Rect frame = CenteredOnMain(r);
     SetWindowBounds(window, kWindowStructureRgn, &frame);
 }
 

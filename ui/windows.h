@@ -69,6 +69,8 @@ void KWRenameWindowItem(WindowRef window);  // the window's Windows-menu item ta
 // Placement and screens.
 Rect* GetMainScreenRect(Rect* out);
 void CenterOnMain(WindowRef window, Rect r);
+// The frame CenterOnMain gives a window of r's size.
+Rect CenteredOnMain(Rect r);
 void SetNewWindowBounds(WindowRef window, Rect r);
 void KWSetWindowBounds(WindowRef window, Rect r);
 void DoTileWindows();

@@ -9,6 +9,7 @@
 #include "platform/carbonevents.h"
 #include "platform/events.h"
 #include "platform/windowwidget.h"
+#include "platform/qdport.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "tests/support/qt_app.h"
@@ -260,18 +261,30 @@ TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
 // A window resized by the program is repainted whole from a clean page: nothing the old size
 // showed is left where the new drawing does not reach.
 TEST_F(TwoWindows, ResizedWindowStartsFromACleanPage) {
-    SetPortWindowPort(a);
-    Rect all{0, 0, 200, 300};
-    PaintRect(&all);  // black with the default pen
-    SizeWindow(a, 250, 150, true);
-    RGBColor c;
-    KWGetPixel(GetWindowPort(a), 10, 10, &c);
-    EXPECT_EQ(c.red, 65535);
-    KWGetPixel(GetWindowPort(a), 240, 140, &c);
-    EXPECT_EQ(c.red, 65535);
-    std::vector<EventRecord> got = DrainAll(updateMask);
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(WindowRef(got[0].message), a);
+    struct Case { int16_t width, height; };
+    const Case cases[] = {{250, 150}, {300, 200}, {400, 260}};  // smaller, the same size, larger
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.width);
+        SizeWindow(a, 300, 200, false);
+        SetPortWindowPort(a);
+        Rect all{0, 0, 200, 300};
+        PaintRect(&all);  // black with the default pen
+        SizeWindow(a, k.width, k.height, true);
+        Rect port;
+        GetPortBounds(GetWindowPort(a), &port);
+        EXPECT_EQ(port.right, k.width);
+        EXPECT_EQ(port.bottom, k.height);
+        KWPortFlush(GetWindowPort(a));  // anything still gathered lands first
+        const QImage& image = GetWindowPort(a)->image;
+        ASSERT_EQ(image.size(), QSize(k.width, k.height));
+        int dark = 0;
+        for (int y = 0; y < k.height; ++y)
+            for (int x = 0; x < k.width; ++x) dark += image.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(dark, 0);
+        std::vector<EventRecord> got = DrainAll(updateMask);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(WindowRef(got[0].message), a);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/windowprocs.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWheelEvent>
 
 TEST_F(MainListTest, FirstStartOpensTheDefaultWindowWithFourteenWidthsOfEight) {
@@ -37,6 +38,47 @@ TEST_F(MainListTest, FirstStartOpensTheDefaultWindowWithFourteenWidthsOfEight) {
     EXPECT_NE(m->hScroll, nullptr);
     EventRecord e;
     EXPECT_FALSE(EventAvail(keyDownMask, &e)) << "the key that ended the splash is consumed";
+}
+
+// The splash stands centred on the main screen at its picture's size, with the picture and
+// the version drawn, whatever size it was first asked for.
+TEST_F(MainListTest, SplashStandsCentredAtItsPicturesSizeWithThePictureDrawn) {
+    FlushEvents(everyEvent, 0);  // no key: the splash stays up for the event-loop turn
+    PicHandle pict = GetPicture(kSplashPictID);
+    ASSERT_NE(pict, nullptr);
+    Rect picture;
+    QDGetPictureBounds(pict, &picture);
+    KillPicture(pict);
+    const int width = picture.right - picture.left, height = picture.bottom - picture.top;
+    Rect content{}, outer{};
+    QImage shown;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        WindowRef w = FrontWindow();
+        if (!w) return;
+        seen = true;
+        GetWindowBounds(w, kWindowContentRgn, &content);
+        GetWindowBounds(w, kWindowStructureRgn, &outer);
+        KWPortFlush(GetWindowPort(w));
+        shown = GetWindowPort(w)->image.copy();
+    });
+    SplashTheScreen(1);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(FrontWindow(), nullptr) << "the splash is gone";
+    Rect screen;
+    GetMainScreenRect(&screen);
+    const int left = (screen.right - width) / 2, top = (screen.bottom - height) / 2 + GetMBarHeight();
+    EXPECT_EQ(outer.top, top);
+    EXPECT_EQ(outer.left, left);
+    EXPECT_EQ(outer.bottom, top + height);
+    EXPECT_EQ(outer.right, left + width);
+    EXPECT_TRUE(EqualRect(&content, &outer)) << "a plain window has no frame";
+    ASSERT_EQ(shown.size(), QSize(width, height));
+    // Drawn over: the picture's backdrop leaves no pixel of the page it was made on.
+    int white = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) white += shown.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_LT(white, width * height / 2);
 }
 
 TEST_F(MainListTest, StoredWidthsAndBoundsAreRead) {
