@@ -155,14 +155,20 @@ BENCHMARK(BM_OpnDFOnly);
 }  // namespace
 
 namespace {
-// The conversion of the 999-record window alone, from bytes in memory.
-void BM_ConvertDailyWindow(benchmark::State& state) {
+// The stored bytes of the newest 999 records of the 5,000-bar file, read once.
+std::vector<uint8_t> NewestWindowBytes(benchmark::State& state) {
     static std::string path = MakeFile("Daily5000", 5000);
     std::vector<uint8_t> raw(999 * kDataRecordSize);
     FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 4002L * kDataRecordSize, SEEK_SET);
     if (std::fread(raw.data(), 1, raw.size(), f) != raw.size()) state.SkipWithError("short read");
     std::fclose(f);
+    return raw;
+}
+
+// The conversion of the 999-record window alone, from bytes in memory.
+void BM_ConvertDailyWindow(benchmark::State& state) {
+    const std::vector<uint8_t> raw = NewestWindowBytes(state);
     auto bars = std::make_unique<BarBlock>();
     for (auto _ : state) {
         ConvertDailyRecords(raw.data(), 999, kKindStock, false, *bars, 1);
@@ -170,17 +176,10 @@ void BM_ConvertDailyWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertDailyWindow);
-}  // namespace
 
-namespace {
 // The 52-week range of the converted window alone: the newest year of 999 daily bars.
 void BM_YearRangeOfWindow(benchmark::State& state) {
-    static std::string path = MakeFile("Daily5000", 5000);
-    std::vector<uint8_t> raw(999 * kDataRecordSize);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 4002L * kDataRecordSize, SEEK_SET);
-    if (std::fread(raw.data(), 1, raw.size(), f) != raw.size()) state.SkipWithError("short read");
-    std::fclose(f);
+    const std::vector<uint8_t> raw = NewestWindowBytes(state);
     auto bars = std::make_unique<BarBlock>();
     ConvertDailyRecords(raw.data(), 999, kKindStock, false, *bars, 1);
     const int32_t cutoff = int32_t(bars->date[999]) - 366;
