@@ -152,50 +152,8 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     return err;
 }
 
-
 void ShowDataFileAlert(OSErr status) {
     gListServices.dataFileAlert(status);
-}
-
-namespace {
-// KWPeekResource of refNum when it is the current file (the routines above would make it so
-// first), else -1.
-int PeekIn(int16_t refNum, ResType type, int16_t id, const uint8_t** bytes, int32_t* size) {
-    return refNum != kNoResFile && CurResFile() == refNum ? KWPeekResource(type, id, bytes, size) : -1;
-}
-}  // namespace
-
-void LoadOpenString(int16_t refNum, int16_t id, Str255 out) {
-    const uint8_t* bytes;
-    int32_t size;
-    const int peek = PeekIn(refNum, kSTRType, id, &bytes, &size);
-    if (peek < 0) return LoadAnyString(refNum, id, out);
-    out[0] = 0;
-    if (peek == 0 || size == 0) return;
-    const uint8_t n = uint8_t(std::min<int32_t>(bytes[0], size - 1));
-    out[0] = n;
-    std::memcpy(out + 1, bytes + 1, n);
-}
-
-OSErr LoadOpenArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
-    const uint8_t* bytes;
-    int32_t size;
-    const int peek = PeekIn(refNum, type, id, &bytes, &size);
-    if (peek < 0) return LoadArray(refNum, type, maxBytes, id, dest);
-    if (peek == 0 || size <= 0) return resNotFound;
-    const int32_t n = std::min(size, std::max(maxBytes, int32_t(0)));
-    if (n > 0) std::memcpy(dest, bytes, size_t(n));
-    return noErr;
-}
-
-void LoadOpenByte(void* dest, int32_t offset, int32_t count) {
-    const uint8_t* bytes;
-    int32_t size;
-    const int peek = PeekIn(CurResFile(), kGNRLType, 1, &bytes, &size);
-    if (peek < 0) return LoadAByte(dest, offset, count);
-    if (peek == 0 || size <= offset) return;
-    if (offset >= 0 && count >= 0 && int64_t(offset) + count <= size && count > 0)
-        std::memcpy(dest, bytes + offset, size_t(count));
 }
 
 int16_t OpenResourcesBeside(int16_t dataRefNum) {
@@ -245,9 +203,9 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     if (!noResourcePart) {
         if (!KWResFileWritable(res)) chart->hasFile = 0;
         Str255 text;
-        LoadOpenString(res, kSymbolStringID, text);
+        LoadAnyString(res, kSymbolStringID, text);
         CopyToField(text, chart->symbolText, 32);
-        LoadOpenString(res, kContractStringID, text);
+        LoadAnyString(res, kContractStringID, text);
         CopyToField(text, chart->securityName, 32);
         CloseResFile(res);
         SetFormFlag(chart);

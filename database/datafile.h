@@ -74,12 +74,6 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records);
 
 // The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers).
 int16_t OpenResourcesBeside(int16_t dataRefNum);
-// LoadAnyString, LoadArray and LoadAByte with the same results and ResError, taking the bytes
-// the resource part's open read where nothing else holds them (KWPeekResource): the texts and
-// settings an entry or a chart reads from a file just opened.
-void LoadOpenString(int16_t refNum, int16_t id, Str255 out);
-OSErr LoadOpenArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest);
-void LoadOpenByte(void* dest, int32_t offset, int32_t count);  // from the current file's 'GNRL' 1
 
 // Opens `spec` for the chart: header values, record window, first and last dates and the
 // symbol texts in feed notation; on 0 the data part stays open in chart->dataRefNum for the

@@ -22,7 +22,7 @@ constexpr int kYearTextIds[2] = {100, 101};
 // A stored block of big-endian f32s, when the resource is there.
 bool LoadFloats(int16_t ref, ResType type, int16_t id, float* out, int n) {
     uint8_t raw[200];
-    if (LoadOpenArray(ref, type, 4 * n, id, raw) != noErr) return false;
+    if (LoadArray(ref, type, 4 * n, id, raw) != noErr) return false;
     for (int i = 0; i < n; ++i) out[i] = GetF32BE(raw + 4 * i);
     return true;
 }
@@ -119,30 +119,30 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
         shortFuture = ShortFutureSymbol(rec);
         uint8_t period[2] = {0, 0};
         UseResFile(res);
-        LoadOpenByte(period, 152, 2);
+        LoadAByte(period, 152, 2);
         rec->dataPeriodicity = GetI16BE(period);
         LoadFloats(res, kAprfType, 128, rec->stockAlerts, 50);
         uint8_t extras[100];
-        if (LoadOpenArray(res, kAprfType, 100, 129, extras) == noErr)
+        if (LoadArray(res, kAprfType, 100, 129, extras) == noErr)
             for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
         if (!g.generalPrefs.variantMode || rec->volatility == 0)
             rec->volatility = TruncToLong(rec->stockAlerts[12]);
         Str255 text;
-        LoadOpenString(res, 103, text);
+        LoadAnyString(res, 103, text);
         text[0] = std::min<uint8_t>(text[0], 15);
         if (text[0] > 0 && text[1] == '*') ConvertVQToAmbrel(text);
         else if (text[0] > 0 && text[1] == '$') ConvertSignalToAmbrel(text);
         text[0] = std::min<uint8_t>(text[0], 15);
         std::memcpy(rec->symbol, text, size_t(text[0]) + 1);
         AllowNegative(rec);
-        LoadOpenString(res, 104, text);
+        LoadAnyString(res, 104, text);
         text[0] = std::min<uint8_t>(text[0], 15);
         std::memcpy(rec->contractMonth, text, size_t(text[0]) + 1);
-        LoadOpenString(res, 106, text);
+        LoadAnyString(res, 106, text);
         rec->volumeChoice = (text[0] > 0 && text[1] == 'T') ? 'T' : 'Y';
-        LoadOpenString(res, 999, text);
+        LoadAnyString(res, 999, text);
         rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
-        for (int k = 0; k < 2; ++k) LoadOpenString(res, int16_t(kYearTextIds[k]), yearText[k]);
+        for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
         // 1997 holds the alert levels and the position (as the live alert store writes it),
         // 1995 the pending order, taken when it has a quantity and is not dated after today.
         if (LoadFloats(res, kGNRLType, 1997, buffer, 7)) {
@@ -162,7 +162,7 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
             rec->orderDate = int16_t(TruncToLong(order[3]));
         }
         uint8_t sounds[8];
-        if (LoadOpenArray(res, kGNRLType, 8, 1996, sounds) == noErr) {
+        if (LoadArray(res, kGNRLType, 8, 1996, sounds) == noErr) {
             rec->alertSound1 = GetI16BE(sounds);
             rec->alertSound2 = GetI16BE(sounds + 2);
         } else {

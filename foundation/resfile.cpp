@@ -50,10 +50,18 @@ int16_t KWOpenResFile(FSSpec spec) {
 OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     if (!Use(refNum)) return resFNotFound;
+    const uint8_t* bytes;
+    int32_t size;
+    if (const int peek = KWPeekResource(type, id, &bytes, &size); peek >= 0) {  // the bytes the open read
+        if (peek == 0 || size <= 0) return resNotFound;
+        const int32_t n = std::min(size, std::max(maxBytes, int32_t(0)));
+        if (n > 0) std::memcpy(dest, bytes, size_t(n));
+        return noErr;
+    }
     Handle h = GetQuietly(type, id);
     OSErr found = ResError();
     if (!h) return found && found != resNotFound ? found : OSErr(resNotFound);
-    int32_t size = GetResourceSizeOnDisk(h);
+    size = GetResourceSizeOnDisk(h);
     OSErr err = size <= 0 ? OSErr(resNotFound) : ReadSlice(h, 0, dest, std::min(size, std::max(maxBytes, 0)));
     ReleaseResource(h);
     return err;
@@ -128,6 +136,15 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
 void LoadAnyString(int16_t refNum, int16_t id, Str255 out) {
     out[0] = 0;
     if (refNum == kNoResFile || !Use(refNum)) return;
+    const uint8_t* bytes;
+    int32_t size;
+    if (const int peek = KWPeekResource(kSTRType, id, &bytes, &size); peek >= 0) {  // the bytes the open read
+        if (peek == 0 || size == 0) return;
+        const uint8_t n = uint8_t(std::min<int32_t>(bytes[0], size - 1));
+        out[0] = n;
+        std::memcpy(out + 1, bytes + 1, n);
+        return;
+    }
     Handle h = Get1Resource(kSTRType, id);
     if (!h) return;
     const std::vector<uint8_t>& d = h->data;
@@ -224,6 +241,13 @@ OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, Res
 }
 
 void LoadAByte(void* dest, int32_t offset, int32_t count) {
+    const uint8_t* bytes;
+    int32_t size;
+    if (const int peek = KWPeekResource(kGNRLType, 1, &bytes, &size); peek >= 0) {  // the bytes the open read
+        if (peek == 0 || size <= offset) return;
+        if (offset >= 0 && count > 0 && int64_t(offset) + count <= size) std::memcpy(dest, bytes + offset, size_t(count));
+        return;
+    }
     Handle h = GetQuietly(kGNRLType, 1);
     if (!h) return;
     if (GetResourceSizeOnDisk(h) > offset) ReadSlice(h, offset, dest, count);

@@ -1266,7 +1266,7 @@ void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) 
     if (offset < 0 || count < 0 || int64_t(offset) + count > size) { gResErr = inputOutOfBounds; return; }
     const std::vector<uint8_t>* mem = e->handle && e->loaded ? &e->handle->data : e->hasOwnData ? &e->ownData : nullptr;
     if (mem) {
-        std::memcpy(buffer, mem->data() + offset, size_t(count));
+        if (count > 0) std::memcpy(buffer, mem->data() + offset, size_t(count));  // none asked: buffer may be null
         gResErr = noErr;
         return;
     }
