@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/processor.h"
+#include "studies/chainstretches.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -23,12 +24,20 @@ inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
 // movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
 // counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
 // rises and the low does not fall further, down the mirror, neither on a tie.
-inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
+struct FourMoves {
+    Lanes4 plus, minus, tr;  // one lane a bar
+};
+inline FourMoves DirectionMovesOfFour(const float* high, const float* low, const float* close) {
     const Lanes4 h = LoadLanes(high), l = LoadLanes(low), c1 = LoadLanes(close - 1);
     const Lanes4 up = h - LoadLanes(high - 1), fall = -(l - LoadLanes(low - 1));
     const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
     const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
     const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+    return FourMoves{plus, minus, tr};
+}
+
+inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
+    const auto [plus, minus, tr] = DirectionMovesOfFour(high, low, close);
     // From one vector per quantity to one per bar.
     const Lanes4 zero{};
     const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
@@ -41,18 +50,37 @@ inline void FourDirectionMoves(const float* high, const float* low, const float*
     moves[3] = __builtin_shufflevector(pm23, t23, 2, 3, 6, 7);
 }
 
-// The moves of bars from .. to into moves[from .. to], four bars per step; the last few
-// bars are copied into a window padded past the chart's end.
-void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
-                       Lanes4* moves) {
+// Calls take(bar, high, low, close) for every fourth bar from .. to with the arrays (each
+// read from the bar before it) positioned at the bar; the last few bars come from a window
+// padded past the chart's end, and take then keeps only the bars up to `to`.
+template <class Take>
+void EveryFourBars(const float* high, const float* low, const float* close, int from, int to, Take take) {
     int i = from;
-    for (; i + 3 <= to; i += 4) FourDirectionMoves(high + i, low + i, close + i, moves + i);
+    for (; i + 3 <= to; i += 4) take(i, high + i, low + i, close + i);
     if (i > to) return;
     float h[5] = {}, l[5] = {}, c[5] = {};
     for (int j = 0; j <= to - i + 1; ++j) h[j] = high[i - 1 + j], l[j] = low[i - 1 + j], c[j] = close[i - 1 + j];
-    Lanes4 window[4];
-    FourDirectionMoves(h + 1, l + 1, c + 1, window);
-    for (int j = 0; i + j <= to; ++j) moves[i + j] = window[j];
+    take(i, h + 1, l + 1, c + 1);
+}
+
+// The moves of bars from .. to into moves[from .. to], four bars per step.
+void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
+                       Lanes4* moves) {
+    EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
+        Lanes4 four[4];
+        FourDirectionMoves(h, l, c, four);
+        for (int j = 0; j < 4 && bar + j <= to; ++j) moves[bar + j] = four[j];
+    });
+}
+
+// The same moves, each quantity in an array of its own.
+void DirectionMovesApart(const float* high, const float* low, const float* close, int from, int to,
+                         float* plus, float* minus, float* tr) {
+    EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
+        const FourMoves four = DirectionMovesOfFour(h, l, c);
+        for (int j = 0; j < 4 && bar + j <= to; ++j)
+            plus[bar + j] = four.plus[j], minus[bar + j] = four.minus[j], tr[bar + j] = four.tr[j];
+    });
 }
 
 // Exponential averages side by side in the lanes of one vector of doubles (AVX2 and FMA),
@@ -202,10 +230,101 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
 
 }  // namespace
 
+namespace {
+
+// The directional movement with its three smoothed sums and its ADX each run as stretches of
+// the chart side by side (see chainstretches.h); false, leaving everything as it was, where
+// the chart is too short for the stretches to gain.
+__attribute__((target("avx2"))) bool DMIInStretches(const float* high, const float* low,
+                                                    const float* close, int last, int n,
+                                                    float* adx, float* plusDI, float* minusDI,
+                                                    float* adxr) {
+    using chainstretches::ChainInStretches;
+    using chainstretches::Form;
+    const float fn = float(n), keep = fn - 1.0f;
+    const int from = std::max(n, 2);  // the first smoothed bar
+    if (last - from < 32 * n) return false;
+    // The moves padded past the chart's end for the stretches' last block.
+    float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
+    DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
+    for (float* m : {plus, minus, tr}) std::fill(m + last + 1, m + last + 8, 0.0f);
+    float start[3] = {};
+    for (int i = 2; i < from; ++i) start[0] += plus[i], start[1] += minus[i], start[2] += tr[i];
+    float sPlus[kSeriesEntries], sMinus[kSeriesEntries], sTR[kSeriesEntries];
+    const float* const moves[3] = {plus, minus, tr};
+    float* const sums[3] = {sPlus, sMinus, sTR};
+    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, 3 * n, 16 * n, sums))
+        return false;
+    // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
+    // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
+    // mended in order.
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
+    float dx[kSeriesEntries + 8];
+    std::fill(dx + last + 1, dx + last + 8, 0.0f);
+    FloatBits8 holds{};
+    int b = from;
+    for (; b + 7 <= last; b += 8) {
+        Floats8 range, up, down;
+        std::memcpy(&range, sTR + b, sizeof range);
+        std::memcpy(&up, sPlus + b, sizeof up);
+        std::memcpy(&down, sMinus + b, sizeof down);
+        const Floats8 p = 100.0f * up / range, m = 100.0f * down / range;
+        const Floats8 sum = p + m;
+        holds |= (range == 0.0f) | (sum == 0.0f);
+        const Floats8 apart = (Floats8)((FloatBits8)(p - m) & 0x7FFFFFFF);
+        const Floats8 d = 100.0f * apart / sum;
+        std::memcpy(plusDI + b, &p, sizeof p);
+        std::memcpy(minusDI + b, &m, sizeof m);
+        std::memcpy(dx + b, &d, sizeof d);
+    }
+    bool held = false;
+    for (int lane = 0; lane < 8; ++lane) held |= holds[lane] != 0;
+    for (; b <= last; ++b) {
+        const float p = 100.0f * sPlus[b] / sTR[b], m = 100.0f * sMinus[b] / sTR[b];
+        const float sum = p + m;
+        held |= (sTR[b] == 0.0f) | (sum == 0.0f);
+        plusDI[b] = p;
+        minusDI[b] = m;
+        dx[b] = 100.0f * std::fabs(p - m) / sum;
+    }
+    float lastPlus = plusDI[from - 1], lastMinus = minusDI[from - 1], lastDx = 0.0f;
+    auto moved = [&](int b) { return sTR[b] != 0.0f && plusDI[b] + minusDI[b] != 0.0f; };
+    if (held)
+        for (int b = from; b <= last; ++b) {
+            if (sTR[b] == 0.0f) plusDI[b] = lastPlus, minusDI[b] = lastMinus;
+            lastPlus = plusDI[b], lastMinus = minusDI[b];
+            if (moved(b)) lastDx = dx[b];
+            dx[b] = lastDx;
+        }
+    // The ADX holds before bar 2n, is the mean of the DX so far at 2n, then is smoothed.
+    const float before = adx[from - 1];
+    for (int b = from; b < 2 * n; ++b) adx[b] = before;
+    float dxSum = 0.0f;
+    for (int b = from; b <= 2 * n; ++b)
+        if (moved(b)) dxSum += dx[b];
+    adx[2 * n] = dxSum / fn;
+    const float* const dxs[1] = {dx};
+    float* const smoothed[1] = {adx};
+    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, 3 * n, 16 * n,
+                                             smoothed))
+        for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
+    for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
+    return true;
+}
+
+}  // namespace
+
 void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
                 float* adx, float* plusDI, float* minusDI, float* adxr) {
+    ComputeDMIBars(high, low, close, last, n, adx, plusDI, minusDI, adxr, KWProcessorHasAvx2());
+}
+
+void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n,
+                    float* adx, float* plusDI, float* minusDI, float* adxr, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
+    if (stretches && DMIInStretches(high, low, close, last, n, adx, plusDI, minusDI, adxr)) return;
     const float fn = float(n);
     // The three smoothed sums side by side: each lane takes exactly the scalar steps, and
     // one division serves all three.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "platform/processor.h"
+#include "studies/chainstretches.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -177,7 +180,66 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
     return first;
 }
 
+namespace {
+
+// The RSI's gain and loss from bar `from` on, as eight stretches side by side (see
+// chainstretches.h), and the index from them; false, leaving everything as it was, where the
+// chart is too short for the stretches to gain.
+__attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n,
+                                                    float gain, float loss, float previous,
+                                                    float* index) {
+    // The moves padded past the chart's end for the stretches' last block.
+    float gains[kSeriesEntries + 8], losses[kSeriesEntries + 8];
+    float g[kSeriesEntries], l[kSeriesEntries];
+    for (int b = from; b <= last; ++b) {
+        const float d = close[b] - close[b - 1];
+        gains[b] = d > 0.0f ? d : -0.0f;
+        losses[b] = d > 0.0f ? -0.0f : -d;
+    }
+    std::fill(gains + last + 1, gains + last + 8, 0.0f);
+    std::fill(losses + last + 1, losses + last + 8, 0.0f);
+    const float seed[2] = {gain, loss};
+    const float* const moves[2] = {gains, losses};
+    float* const held[2] = {g, l};
+    if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(
+            moves, from, last, seed, float(n - 1), float(n), 3 * n, 16 * n, held))
+        return false;
+    // The index divided in one pass; a bar whose gain and loss are both zero holds the value
+    // before it, mended in order where one was found.
+    typedef float Floats8 __attribute__((vector_size(32)));
+    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
+    FloatBits8 zeros{};
+    int b = from;
+    for (; b + 7 <= last; b += 8) {
+        Floats8 up, down;
+        std::memcpy(&up, g + b, sizeof up);
+        std::memcpy(&down, l + b, sizeof down);
+        const Floats8 sum = up + down, value = 100.0f * up / sum;
+        zeros |= sum == 0.0f;
+        std::memcpy(index + b, &value, sizeof value);
+    }
+    bool zero = false;
+    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    for (; b <= last; ++b) {
+        const float sum = g[b] + l[b];
+        zero |= sum == 0.0f;
+        index[b] = 100.0f * g[b] / sum;
+    }
+    if (zero)
+        for (int b = from; b <= last; ++b) {
+            if (g[b] + l[b] == 0.0f) index[b] = previous;
+            previous = index[b];
+        }
+    return true;
+}
+
+}  // namespace
+
 void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
+    ComputeRSIBars(close, last, n, mode, index, KWProcessorHasAvx2());
+}
+
+void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     float gain = 0.0f, loss = 0.0f;
@@ -213,6 +275,7 @@ void ComputeRSI(const float* close, int last, int n, int mode, float* index) {
     // only picks by a lane mask which lane the move joins (a plain choice here became a
     // branch); the other lane adds -0, which leaves every value as it is.
     if (mode == 1) {
+        if (stretches && RSIInStretches(close, i, last, n, gain, loss, previous, index)) return;
         const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
         const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
         Lanes4 state{gain, loss, 0.0f, 0.0f};

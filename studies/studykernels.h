@@ -124,6 +124,9 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
                        int last, int n, int p2, int p3, int variant, float* k, float* d,
                        float* slowD);
 void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
+// The same, the RSI's carried averages run as stretches of the chart side by side where
+// `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
+void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches);
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
                  int last, int p, float* pctR);
 void ComputeUltimate(const float* high, const float* low, const float* close, int last,
@@ -132,6 +135,10 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
 // Direction and rate of change. ComputeROC returns its first bar (raised to 1).
 void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
                 float* adx, float* plusDI, float* minusDI, float* adxr);
+// The same, the smoothed sums and the ADX run as stretches of the chart side by side where
+// `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
+void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n,
+                    float* adx, float* plusDI, float* minusDI, float* adxr, bool stretches);
 int ComputeROC(const float* close, int first, int last, int p, float* roc);
 void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
                  float* macd, float* signal);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/processor.h"
+#include "studies/chainstretches.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -360,6 +361,93 @@ TEST(ExactKernels, RSIAndKSI) {
                 }
             }
             ExpectSame(want, got, "rsi");
+        }
+}
+
+// The carried averages cut into stretches side by side land on the plain chain's values bit
+// for bit: with lanes that start too close to their stretch to settle (and are stepped again
+// from the exact value), without a guess, on moves that jump a million-fold, run flat to zero,
+// or hold a NaN or an infinity from one bar on; a chart too short for the stretches is left
+// untouched.
+TEST(ExactKernels, ChainStretchesLandOnThePlainChain) {
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    using chainstretches::Form;
+    const float kNaN = std::nanf(""), kInf = INFINITY;
+    struct Moves { const char* what; int jumpAt; float jump; };
+    const Moves kMoves[] = {{"walk", 0, 1.0f},       {"million-fold", 900, 1e6f},
+                            {"flat", 700, 0.0f},     {"nan", 1300, kNaN},
+                            {"infinite", 400, kInf}};
+    for (const Moves& m : kMoves)
+        for (int n : {2, 11, 30})
+            for (auto [settle, warm] : {std::pair{3 * n, 16 * n}, {1, 0}, {n, 8}})
+                for (Form form : {Form::kAverage, Form::kWilderSum}) {
+                    std::vector<float> moves(kSeriesEntries + 8, 0.0f);
+                    uint32_t x = uint32_t(n * 7 + settle);
+                    for (int b = 1; b < kSeriesEntries; ++b) {
+                        x = x * 1664525u + 1013904223u;
+                        float v = float(x >> 20) / 4096.0f;
+                        if (m.jumpAt && b >= m.jumpAt)
+                            v = m.jump == 0.0f ? 0.0f : b == m.jumpAt || m.jump == 1e6f ? v * m.jump : v;
+                        moves[size_t(b)] = v;
+                    }
+                    const float fn = float(n), keep = fn - 1.0f, start = 3.5f;
+                    std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+                    float value = start;
+                    for (int b = 5; b <= 2000; ++b) {
+                        value = form == Form::kAverage ? (keep * value + moves[size_t(b)]) / fn
+                                                       : value - value / fn + moves[size_t(b)];
+                        want[size_t(b)] = value;
+                    }
+                    const float* const in[1] = {moves.data()};
+                    float* const out[1] = {got.data()};
+                    const bool ran = form == Form::kAverage
+                        ? chainstretches::ChainInStretches<Form::kAverage, 1>(in, 5, 2000, &start, keep, fn, settle, warm, out)
+                        : chainstretches::ChainInStretches<Form::kWilderSum, 1>(in, 5, 2000, &start, keep, fn, settle, warm, out);
+                    ASSERT_TRUE(ran) << m.what << " n " << n;
+                    SCOPED_TRACE(::testing::Message() << m.what << " n " << n << " settle " << settle
+                                                      << " warm " << warm << " form " << int(form));
+                    ExpectSame(want, got, "chain");
+                }
+    // Too short: nothing written.
+    std::vector<float> moves(kSeriesEntries + 8, 1.0f), got = Series(-1.0f);
+    const float* const in[1] = {moves.data()};
+    float* const out[1] = {got.data()};
+    const float start = 0.0f;
+    EXPECT_FALSE((chainstretches::ChainInStretches<Form::kAverage, 1>(in, 1, 300, &start, 10.0f, 11.0f, 33, 176, out)));
+    ExpectSame(Series(-1.0f), got, "short chart");
+}
+
+// The RSI and the directional movement through their stretches give what their plain loops
+// give, on the charts above and on charts whose closes jump, run flat for hundreds of bars, or
+// hold a NaN.
+TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    std::vector<std::pair<Bars, int>> charts;
+    for (const Case& c : kCases) charts.emplace_back(Walk(c.bars, c.seed, c.zeros), c.bars);
+    for (int kind = 0; kind < 3; ++kind) {
+        Bars b = Walk(2000, 40u + uint32_t(kind), false);
+        for (int i = 1; i <= 2000; ++i)
+            for (std::vector<float>* field : {&b.high, &b.low, &b.close}) {
+                float& f = (*field)[size_t(i)];
+                if (kind == 0 && i >= 1200) f *= 4096.0f;          // a jump
+                if (kind == 1 && i >= 500 && i < 1400) f = 40.0f;  // flat for 900 bars
+                if (kind == 2 && i == 1500) f = std::nanf("");     // a NaN
+            }
+        charts.emplace_back(b, 2000);
+    }
+    for (const auto& [b, bars] : charts)
+        for (int n : {1, 2, 11, 14, 40}) {
+            std::vector<float> want = Series(-1.0f), got = Series(-1.0f);
+            ComputeRSIBars(b.close.data(), bars, n, 1, want.data(), false);
+            ComputeRSIBars(b.close.data(), bars, n, 1, got.data(), true);
+            ExpectSame(want, got, "rsi");
+            std::vector<float> w[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+            std::vector<float> g[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
+            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, w[0].data(), w[1].data(),
+                           w[2].data(), w[3].data(), false);
+            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, g[0].data(), g[1].data(),
+                           g[2].data(), g[3].data(), true);
+            for (int k = 0; k < 4; ++k) ExpectSame(w[k], g[k], "dmi");
         }
 }
 

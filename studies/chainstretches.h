@@ -1,0 +1,217 @@
+// Carried averages run as eight stretches of the chart side by side.
+//
+// Wilder's smoothings carry one value from bar to bar, so a chart of 2,000 bars is 2,000
+// dependent steps (a multiply, an add and a division each). Here the bars are cut into eight
+// stretches, one to a vector lane, and every lane takes the same steps at once. The first lane
+// starts from the true value; every other lane starts `settle` bars before its stretch from a
+// guess, and the carried value forgets the guess as the smoothing forgets old bars: after
+// enough bars its float steps land on exactly the value the chain from the first bar holds,
+// and from then on both take the same steps. The guess itself is the moves before the lane's
+// start weighed as the smoothing weighs them (multiply-adds side by side, no chain), so few
+// float steps are needed to land. Where a lane meets its stretch, its value is compared
+// bit for bit with the exact value the lane before it ends with; a lane that has not landed
+// yet is stepped again from that exact value, one bar at a time, until it meets its own
+// values. Every value is therefore the one the plain loop gives, whatever the bars hold
+// (a value that never settles, a NaN, a flat run merely take the slow steps).
+#pragma once
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace chainstretches {
+
+typedef float Floats8 __attribute__((vector_size(32)));
+
+enum class Form {
+    kAverage,   // x = ((n - 1) x + m) / n
+    kWilderSum  // x = x - x / n + m
+};
+
+constexpr int kLanes = 8;
+constexpr int kMaxWarm = 512;  // moves a guess weighs
+
+template <Form F>
+__attribute__((target("avx2"), always_inline)) inline Floats8 Next(Floats8 x, Floats8 m,
+                                                                    Floats8 keep, Floats8 fn) {
+    if constexpr (F == Form::kAverage) {
+        Floats8 product = keep * x;
+        asm("" : "+x"(product));  // rounded on its own, never fused with the add
+        return (product + m) / fn;
+    } else {
+        return x - x / fn + m;
+    }
+}
+
+// Eight floats from each of the eight rows, turned so that steps[i][j] = rows[j][i]. The
+// halves come straight from memory, so the turn takes two shuffles a vector.
+__attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* const (&rows)[8],
+                                                                      __m256 (&steps)[8]) {
+    for (int half = 0; half < 2; ++half) {
+        __m256 r[4];
+        for (int j = 0; j < 4; ++j)
+            r[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[j] + 4 * half)),
+                                        _mm_loadu_ps(rows[j + 4] + 4 * half), 1);
+        const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+        steps[4 * half] = _mm256_shuffle_ps(t0, t2, 0x44);
+        steps[4 * half + 1] = _mm256_shuffle_ps(t0, t2, 0xEE);
+        steps[4 * half + 2] = _mm256_shuffle_ps(t1, t3, 0x44);
+        steps[4 * half + 3] = _mm256_shuffle_ps(t1, t3, 0xEE);
+    }
+}
+
+// The way back: rows[j][i] = steps[i][j].
+__attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m256 (&steps)[8],
+                                                                       float* const (&rows)[8]) {
+    for (int half = 0; half < 2; ++half) {
+        const __m256* s = steps + 4 * half;
+        const __m256 t0 = _mm256_unpacklo_ps(s[0], s[1]), t1 = _mm256_unpackhi_ps(s[0], s[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(s[2], s[3]), t3 = _mm256_unpackhi_ps(s[2], s[3]);
+        const __m256 u[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE),
+                             _mm256_shuffle_ps(t1, t3, 0x44), _mm256_shuffle_ps(t1, t3, 0xEE)};
+        for (int j = 0; j < 4; ++j) {
+            _mm_storeu_ps(rows[j] + 4 * half, _mm256_castps256_ps128(u[j]));
+            _mm_storeu_ps(rows[j + 4] + 4 * half, _mm256_extractf128_ps(u[j], 1));
+        }
+    }
+}
+
+// The sum of each of the eight vectors, lane j of the result holding the sum of sums[j].
+__attribute__((target("avx2"), always_inline)) inline __m256 SumsOfEight(const __m256 (&sums)[8]) {
+    alignas(32) float lanes[8][8];
+    for (int j = 0; j < 8; ++j) _mm256_store_ps(lanes[j], sums[j]);
+    const float* const rows[8] = {lanes[0], lanes[1], lanes[2], lanes[3],
+                                  lanes[4], lanes[5], lanes[6], lanes[7]};
+    __m256 turned[8];
+    LoadTurned(rows, turned);
+    __m256 total = turned[0];
+    for (int i = 1; i < 8; ++i) total = _mm256_add_ps(total, turned[i]);
+    return total;
+}
+
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// How the bars from .. to are shared out. Lane j's steps take bars start[j] ..
+// start[j] + steps - 1 and its own stretch is own[j] .. own[j + 1] - 1 (the first lane's starts
+// at `from`, every other lane's `settle` bars after its start); the bars from own[kLanes] to
+// `to`, fewer than eight, follow one at a time. The guess of lane j >= 1 weighs the `warm`
+// moves before start[j].
+struct Stretches {
+    int start[kLanes], own[kLanes + 1];
+    int steps, settle, warm;
+};
+
+// False where the chart is too short for the stretches to gain on the plain loop.
+inline bool CutStretches(int from, int to, int settle, int warm, Stretches& s) {
+    settle = std::max(settle, 1);
+    const int bars = to - from + 1;
+    const int each = (bars - settle) / kLanes;
+    if (each < 2 * settle || each < 16) return false;
+    s.steps = each + settle;
+    s.settle = settle;
+    s.warm = std::min({warm, each, kMaxWarm}) / 8 * 8;
+    s.own[0] = s.start[0] = from;
+    for (int j = 1; j < kLanes; ++j) {
+        s.own[j] = from + settle + j * each;
+        s.start[j] = s.own[j] - settle;
+    }
+    s.own[kLanes] = from + settle + kLanes * each;
+    return true;
+}
+
+// states[c][b] = the chain's value after bar b, for bars from .. to and components c < C,
+// where the value before bar `from` is start[c] and bar b moves component c by moves[c][b].
+// Each component is its own chain, and its moves must be readable (whatever they hold) for
+// seven bars past `to`. `settle` is how many float steps a lane takes before its stretch,
+// `warm` how many moves its guess weighs. Returns false, computing nothing,
+// where the chart is too short for stretches.
+template <Form F, int C>
+__attribute__((target("avx2,fma"))) bool ChainInStretches(const float* const* moves, int from,
+                                                          int to, const float* start, float keep,
+                                                          float fn, int settle, int warm,
+                                                          float* const* states) {
+    Stretches s;
+    if (!CutStretches(from, to, settle, warm, s)) return false;
+    const Floats8 keep8 = {keep, keep, keep, keep, keep, keep, keep, keep};
+    const Floats8 fn8 = {fn, fn, fn, fn, fn, fn, fn, fn};
+    // The guesses: each lane's weighted sum of the `warm` moves before its first step, with
+    // the weights the smoothing gives them, plus what is left of the start value.
+    const double w = F == Form::kAverage ? double(keep) / double(fn) : 1.0 - 1.0 / double(fn);
+    const double share = F == Form::kAverage ? 1.0 / double(fn) : 1.0;
+    alignas(32) float weight[kMaxWarm];
+    double power = share;
+    for (int i = s.warm - 1; i >= 0; --i, power *= w) weight[i] = float(power);
+    Floats8 x[C];
+    for (int c = 0; c < C; ++c) {
+        __m256 sums[8];
+        for (int j = 0; j < 8; ++j) {
+            sums[j] = _mm256_setzero_ps();
+            if (j == 0) continue;
+            const float* m = moves[c] + s.start[j] - s.warm;
+            for (int i = 0; i < s.warm; i += 8)
+                sums[j] = _mm256_fmadd_ps(_mm256_loadu_ps(m + i), _mm256_load_ps(weight + i), sums[j]);
+        }
+        const float rest = float(power / share) * start[c];  // w to the power `warm`
+        x[c] = (Floats8)SumsOfEight(sums) + rest;
+        x[c][0] = start[c];
+    }
+    // The float steps, eight at a time: each lane's next eight moves are loaded as rows and
+    // turned into one vector a step, and each step's values turned back into eight rows.
+    Floats8 landed[C];  // each lane's value before its stretch
+    for (int k = 0; k < s.steps; k += 8) {
+        for (int c = 0; c < C; ++c) {
+            const float* const in[8] = {moves[c] + s.start[0] + k, moves[c] + s.start[1] + k,
+                                        moves[c] + s.start[2] + k, moves[c] + s.start[3] + k,
+                                        moves[c] + s.start[4] + k, moves[c] + s.start[5] + k,
+                                        moves[c] + s.start[6] + k, moves[c] + s.start[7] + k};
+            __m256 r[8];
+            LoadTurned(in, r);
+            for (int i = 0; i < 8; ++i) {
+                x[c] = Next<F>(x[c], (Floats8)r[i], keep8, fn8);
+                r[i] = (__m256)x[c];
+                if (k + i == s.settle - 1) landed[c] = x[c];
+            }
+            // In the order of the steps, so a bar a lane takes before its stretch is later
+            // written by the lane before it, which holds the exact value there. The last
+            // block may hold fewer steps.
+            if (s.steps - k < 8) {
+                for (int i = 0; i < s.steps - k; ++i)
+                    for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = r[i][j];
+                continue;
+            }
+            float* const out[8] = {states[c] + s.start[0] + k, states[c] + s.start[1] + k,
+                                   states[c] + s.start[2] + k, states[c] + s.start[3] + k,
+                                   states[c] + s.start[4] + k, states[c] + s.start[5] + k,
+                                   states[c] + s.start[6] + k, states[c] + s.start[7] + k};
+            StoreTurned(r, out);
+        }
+    }
+    // Each lane from the second on: where its value before its stretch is not the exact one,
+    // it is stepped from the exact value until it meets a value it holds.
+    for (int c = 0; c < C; ++c) {
+        float* out = states[c];
+        for (int j = 1; j <= kLanes; ++j) {
+            // The bars after the last stretch are always stepped one at a time.
+            if (j < kLanes && SameBits(out[s.own[j] - 1], landed[c][j])) continue;
+            float value = out[s.own[j] - 1];
+            const int end = j < kLanes ? s.own[j + 1] : to + 1;
+            for (int b = s.own[j]; b < end; ++b) {
+                const Floats8 one = {value}, m = {moves[c][b]};
+                value = Next<F>(one, m, keep8, fn8)[0];
+                if (j < kLanes && SameBits(value, out[b])) break;
+                out[b] = value;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace chainstretches
