@@ -33,6 +33,12 @@ enum class Form {
 constexpr int kLanes = 8;
 constexpr int kMaxWarm = 512;  // moves a guess weighs
 
+__attribute__((target("avx2"), always_inline)) inline Floats8 LoadEight(const float* p) {
+    Floats8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 template <Form F>
 __attribute__((target("avx2"), always_inline)) inline Floats8 Next(Floats8 x, Floats8 m,
                                                                     Floats8 keep, Floats8 fn) {
@@ -146,21 +152,29 @@ __attribute__((target("avx2,fma"))) bool ChainInStretches(const float* const* mo
     // the weights the smoothing gives them, plus what is left of the start value.
     const double w = F == Form::kAverage ? double(keep) / double(fn) : 1.0 - 1.0 / double(fn);
     const double share = F == Form::kAverage ? 1.0 / double(fn) : 1.0;
+    // weight[i] = share * w^(warm - 1 - i), eight at a time from the end.
     alignas(32) float weight[kMaxWarm];
+    alignas(32) float last8[8];
     double power = share;
-    for (int i = s.warm - 1; i >= 0; --i, power *= w) weight[i] = float(power);
+    for (int r = 7; r >= 0; --r, power *= w) last8[r] = float(power);
+    const double w8 = power / share;
+    __m256 block = _mm256_load_ps(last8);
+    const __m256 by = _mm256_set1_ps(float(w8));
+    double left = 1.0;  // w^warm, what is left of the start value
+    for (int i = s.warm - 8; i >= 0; i -= 8, left *= w8) {
+        _mm256_store_ps(weight + i, block);
+        block = _mm256_mul_ps(block, by);
+    }
     Floats8 x[C];
     for (int c = 0; c < C; ++c) {
         __m256 sums[8];
-        for (int j = 0; j < 8; ++j) {
-            sums[j] = _mm256_setzero_ps();
-            if (j == 0) continue;
-            const float* m = moves[c] + s.start[j] - s.warm;
-            for (int i = 0; i < s.warm; i += 8)
-                sums[j] = _mm256_fmadd_ps(_mm256_loadu_ps(m + i), _mm256_load_ps(weight + i), sums[j]);
+        for (int j = 0; j < 8; ++j) sums[j] = _mm256_setzero_ps();
+        for (int i = 0; i < s.warm; i += 8) {
+            const __m256 wi = _mm256_load_ps(weight + i);
+            for (int j = 1; j < 8; ++j)
+                sums[j] = _mm256_fmadd_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi, sums[j]);
         }
-        const float rest = float(power / share) * start[c];  // w to the power `warm`
-        x[c] = (Floats8)SumsOfEight(sums) + rest;
+        x[c] = (Floats8)SumsOfEight(sums) + float(left) * start[c];
         x[c][0] = start[c];
     }
     // The float steps, eight at a time: each lane's next eight moves are loaded as rows and

@@ -78,7 +78,11 @@ void DirectionMovesApart(const float* high, const float* low, const float* close
                          float* plus, float* minus, float* tr) {
     EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
         const FourMoves four = DirectionMovesOfFour(h, l, c);
-        for (int j = 0; j < 4 && bar + j <= to; ++j)
+        if (bar + 3 <= to) {
+            StoreLanes(plus + bar, four.plus), StoreLanes(minus + bar, four.minus), StoreLanes(tr + bar, four.tr);
+            return;
+        }
+        for (int j = 0; bar + j <= to; ++j)
             plus[bar + j] = four.plus[j], minus[bar + j] = four.minus[j], tr[bar + j] = four.tr[j];
     });
 }
@@ -246,6 +250,8 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     if (last - from < 32 * n) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
+    using chainstretches::Floats8;
+    using chainstretches::LoadEight;
     DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
     for (float* m : {plus, minus, tr}) std::fill(m + last + 1, m + last + 8, 0.0f);
     float start[3] = {};
@@ -258,18 +264,14 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
     // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
     // mended in order.
-    typedef float Floats8 __attribute__((vector_size(32)));
     typedef int32_t FloatBits8 __attribute__((vector_size(32)));
     float dx[kSeriesEntries + 8];
     std::fill(dx + last + 1, dx + last + 8, 0.0f);
     FloatBits8 holds{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        Floats8 range, up, down;
-        std::memcpy(&range, sTR + b, sizeof range);
-        std::memcpy(&up, sPlus + b, sizeof up);
-        std::memcpy(&down, sMinus + b, sizeof down);
-        const Floats8 p = 100.0f * up / range, m = 100.0f * down / range;
+        const Floats8 range = LoadEight(sTR + b);
+        const Floats8 p = 100.0f * LoadEight(sPlus + b) / range, m = 100.0f * LoadEight(sMinus + b) / range;
         const Floats8 sum = p + m;
         holds |= (range == 0.0f) | (sum == 0.0f);
         const Floats8 apart = (Floats8)((FloatBits8)(p - m) & 0x7FFFFFFF);

@@ -206,15 +206,13 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
-    typedef float Floats8 __attribute__((vector_size(32)));
+    using chainstretches::Floats8;
+    using chainstretches::LoadEight;
     typedef int32_t FloatBits8 __attribute__((vector_size(32)));
     FloatBits8 zeros{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        Floats8 up, down;
-        std::memcpy(&up, g + b, sizeof up);
-        std::memcpy(&down, l + b, sizeof down);
-        const Floats8 sum = up + down, value = 100.0f * up / sum;
+        const Floats8 up = LoadEight(g + b), sum = up + LoadEight(l + b), value = 100.0f * up / sum;
         zeros |= sum == 0.0f;
         std::memcpy(index + b, &value, sizeof value);
     }
