@@ -318,6 +318,9 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
 void ComputeUltimate(const float* high, const float* low, const float* close, int last,
                      float* ultimate, float* tr, float* bp) {
     last = StudyLastBar(last);
+    // The running sums carry from bar to bar; each bar's quotients do not, so they are kept
+    // apart and divided four bars at a time afterwards.
+    float sums[6][kSeriesEntries];  // bp7, tr7, bp14, tr14, bp28, tr28
     float bp7 = 0, tr7 = 0, bp14 = 0, tr14 = 0, bp28 = 0, tr28 = 0;
     for (int i = 2; i <= last; ++i) {
         tr[i] = StudyTrueRange(high, low, close, i);
@@ -328,12 +331,32 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
         if (i > 8) { bp7 -= bp[i - 7]; tr7 -= tr[i - 7]; }
         if (i > 15) { bp14 -= bp[i - 14]; tr14 -= tr[i - 14]; }
         if (i > 29) { bp28 -= bp[i - 28]; tr28 -= tr[i - 28]; }
-        if (i < 30) {
-            ultimate[i] = 0.0f;
-        } else if (tr7 == 0.0f || tr14 == 0.0f || tr28 == 0.0f) {
-            ultimate[i] = ultimate[i - 1];
-        } else {
-            ultimate[i] = 100.0f * (4.0f * bp7 / tr7 + 2.0f * bp14 / tr14 + bp28 / tr28) / 7.0f;
-        }
+        sums[0][i] = bp7, sums[1][i] = tr7, sums[2][i] = bp14;
+        sums[3][i] = tr14, sums[4][i] = bp28, sums[5][i] = tr28;
     }
+    for (int i = 2; i < 30 && i <= last; ++i) ultimate[i] = 0.0f;
+    // A bar where a range sum is zero holds the value before it, mended in order where one
+    // was found.
+    Lanes4Mask zeros{};
+    int i = 30;
+    for (; i + 3 <= last; i += 4) {
+        const Lanes4 t7 = LoadLanes(sums[1] + i), t14 = LoadLanes(sums[3] + i), t28 = LoadLanes(sums[5] + i);
+        zeros |= (t7 == 0.0f) | (t14 == 0.0f) | (t28 == 0.0f);
+        const Lanes4 u = 100.0f *
+                         (4.0f * LoadLanes(sums[0] + i) / t7 + 2.0f * LoadLanes(sums[2] + i) / t14 +
+                          LoadLanes(sums[4] + i) / t28) /
+                         7.0f;
+        StoreLanes(ultimate + i, u);
+    }
+    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    for (; i <= last; ++i) {
+        zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
+        ultimate[i] = 100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] +
+                                sums[4][i] / sums[5][i]) /
+                      7.0f;
+    }
+    if (zero)
+        for (int bar = 30; bar <= last; ++bar)
+            if (sums[1][bar] == 0.0f || sums[3][bar] == 0.0f || sums[5][bar] == 0.0f)
+                ultimate[bar] = ultimate[bar - 1];
 }

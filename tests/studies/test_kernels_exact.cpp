@@ -451,6 +451,38 @@ TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
         }
 }
 
+// The ultimate oscillator's quotients, divided apart from the running sums, are the plain
+// loop's; a flat stretch (every range sum zero for a while) holds the value before it.
+TEST(ExactKernels, UltimateOscillator) {
+    std::vector<std::pair<Bars, int>> charts;
+    for (const Case& c : kCases) charts.emplace_back(Walk(c.bars, c.seed, c.zeros), c.bars);
+    Bars flat = Walk(2000, 5, false);
+    for (int i = 600; i < 660; ++i)
+        for (std::vector<float>* field : {&flat.high, &flat.low, &flat.close}) (*field)[size_t(i)] = 40.0f;
+    charts.emplace_back(flat, 2000);
+    for (const auto& [b, bars] : charts) {
+        std::vector<float> want = Series(-1.0f), wantTr = Series(-1.0f), wantBp = Series(-1.0f);
+        std::vector<float> got = Series(-1.0f), gotTr = Series(-1.0f), gotBp = Series(-1.0f);
+        ComputeUltimate(b.high.data(), b.low.data(), b.close.data(), bars, got.data(), gotTr.data(), gotBp.data());
+        float bp7 = 0, tr7 = 0, bp14 = 0, tr14 = 0, bp28 = 0, tr28 = 0;
+        for (int i = 2; i <= bars; ++i) {
+            const float tr = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
+            const float bp = b.close[size_t(i)] - std::min(b.low[size_t(i)], b.close[size_t(i - 1)]);
+            wantTr[size_t(i)] = tr, wantBp[size_t(i)] = bp;
+            bp7 += bp, tr7 += tr, bp14 += bp, tr14 += tr, bp28 += bp, tr28 += tr;
+            if (i > 8) bp7 -= wantBp[size_t(i - 7)], tr7 -= wantTr[size_t(i - 7)];
+            if (i > 15) bp14 -= wantBp[size_t(i - 14)], tr14 -= wantTr[size_t(i - 14)];
+            if (i > 29) bp28 -= wantBp[size_t(i - 28)], tr28 -= wantTr[size_t(i - 28)];
+            if (i < 30) want[size_t(i)] = 0.0f;
+            else if (tr7 == 0.0f || tr14 == 0.0f || tr28 == 0.0f) want[size_t(i)] = want[size_t(i - 1)];
+            else want[size_t(i)] = 100.0f * (4.0f * bp7 / tr7 + 2.0f * bp14 / tr14 + bp28 / tr28) / 7.0f;
+        }
+        ExpectSame(want, got, "ultimate");
+        ExpectSame(wantTr, gotTr, "true range");
+        ExpectSame(wantBp, gotBp, "buying pressure");
+    }
+}
+
 TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
     for (const Case& c : kCases)
         for (int n : {1, 2, 11}) {
