@@ -7,7 +7,7 @@
 // guess, and the carried value forgets the guess as the smoothing forgets old bars: after
 // enough bars its float steps land on exactly the value the chain from the first bar holds,
 // and from then on both take the same steps. The guess itself is the moves before the lane's
-// start weighed as the smoothing weighs them (multiply-adds side by side, no chain), so few
+// start weighed as the smoothing weighs them (products summed side by side, no chain), so few
 // float steps are needed to land. Where a lane meets its stretch, its value is compared
 // bit for bit with the exact value the lane before it ends with; a lane that has not landed
 // yet is stepped again from that exact value, one bar at a time, until it meets its own
@@ -137,13 +137,12 @@ inline bool CutStretches(int from, int to, int settle, int warm, Stretches& s) {
 // where the value before bar `from` is start[c] and bar b moves component c by moves[c][b].
 // Each component is its own chain, and its moves must be readable (whatever they hold) for
 // seven bars past `to`. `settle` is how many float steps a lane takes before its stretch,
-// `warm` how many moves its guess weighs. Returns false, computing nothing,
-// where the chart is too short for stretches.
+// `warm` how many moves its guess weighs. Returns false, computing nothing, where the chart is
+// too short for stretches.
 template <Form F, int C>
-__attribute__((target("avx2,fma"))) bool ChainInStretches(const float* const* moves, int from,
-                                                          int to, const float* start, float keep,
-                                                          float fn, int settle, int warm,
-                                                          float* const* states) {
+__attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves, int from, int to,
+                                                      const float* start, float keep, float fn,
+                                                      int settle, int warm, float* const* states) {
     Stretches s;
     if (!CutStretches(from, to, settle, warm, s)) return false;
     const Floats8 keep8 = {keep, keep, keep, keep, keep, keep, keep, keep};
@@ -172,7 +171,8 @@ __attribute__((target("avx2,fma"))) bool ChainInStretches(const float* const* mo
         for (int i = 0; i < s.warm; i += 8) {
             const __m256 wi = _mm256_load_ps(weight + i);
             for (int j = 1; j < 8; ++j)
-                sums[j] = _mm256_fmadd_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi, sums[j]);
+                sums[j] = _mm256_add_ps(
+                    _mm256_mul_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi), sums[j]);
         }
         x[c] = (Floats8)SumsOfEight(sums) + float(left) * start[c];
         x[c][0] = start[c];
