@@ -71,6 +71,9 @@ Rect* GetMainScreenRect(Rect* out);
 void CenterOnMain(WindowRef window, Rect r);
 // The frame CenterOnMain gives a window of r's size.
 Rect CenteredOnMain(Rect r);
+// The frame a window set to r gets on r's screen (kept inside the screen's usable area below
+// the menu bar), with the screen taken as the current one; false when nothing of it is left.
+bool KWPlaceNewWindowBounds(Rect* r);
 void SetNewWindowBounds(WindowRef window, Rect r);
 void KWSetWindowBounds(WindowRef window, Rect r);
 void DoTileWindows();
