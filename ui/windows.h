@@ -31,6 +31,10 @@ int16_t KWGetWindowType();  // the front window's record kind, 0 for none
 void InitWindowPool();                       // start-up: empty pool, the reset template
 void DisposeWindowPool();                    // end of the run: pooled windows and the template
 WindowRef CreateWindow(KWWindowRec* rec);
+// A new window made at once where CenterOnMain puts a frame of `size`, as CreateWindow and then
+// CenterOnMain(w, size) would leave it, without first making it at the default size; the
+// record's bounds and content sizes are those of the frame it is made in.
+WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size);
 WindowRef GetWindex(KWWindowRec* rec);
 void CloseAnyWindow(WindowRef window);
 void CloseAllWindows(Boolean includeMain);
