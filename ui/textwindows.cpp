@@ -124,7 +124,12 @@ OSErr HandleOurTextMessage(int16_t id) {
         SetWTitle(w, rec->title);
         DisposeStyleScrap(rec->styleScrap);
         rec->styleScrap = nullptr;
-        if (!styl.empty()) KWApplyStyleResource(rec, styl.data(), styl.size());
+        // The styles go on undrawn: AdjustTextDocument below erases the view the text had and
+        // draws it in its new one.
+        if (StScrpHandle scrap = styl.empty() ? nullptr : KWParseStyleScrap(styl.data(), styl.size())) {
+            rec->styleScrap = scrap;
+            TEUseStyleScrap(0, rec->textEdit->teLength, scrap, false, rec->textEdit);
+        }
         TextFont(kFontIDGeneva);
         TextSize(9);
         status = MakeScrollBar(w, 1);
