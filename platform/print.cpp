@@ -1,29 +1,56 @@
-// QPrinter, QPageSetupDialog and QPrintDialog behind the program's page format and print
-// job; a page is the program's picture replayed onto the printer, so text stays text.
+// The program's page format and print job over the printer module (QPrinter and its dialogs,
+// loaded on the first print or page set-up); a page is the program's picture replayed onto the
+// printer, so text stays text.
 #include "platform/print.h"
 
 #include <QApplication>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
+#include <string>
 
 #include "platform/bigendian.h"
+#include "platform/printmodule.h"
 #include "platform/qdport.h"
 
+namespace {
+// The printer module, beside the program or in the build's program folder (where the tests find
+// it); loaded once. Without it there is no printer: nothing prints and the dialogs answer cancel.
+const KWPrintModuleProcs* Module() {
+    static const KWPrintModuleProcs* procs = []() -> const KWPrintModuleProcs* {
+        const std::string dirs[] = {QCoreApplication::applicationDirPath().toStdString(), ORRAVEL_PRINT_MODULE_DIR};
+        for (const std::string& dir : dirs) {
+            if (dir.empty()) continue;
+            void* module = dlopen((dir + "/" ORRAVEL_PRINT_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) continue;
+            if (auto entry = reinterpret_cast<KWPrintModuleEntry>(dlsym(module, KW_PRINT_MODULE_ENTRY))) return entry();
+            dlclose(module);
+        }
+        return nullptr;
+    }();
+    return procs;
+}
+}  // namespace
+
 struct KWPrintJob {
-    QPrinter printer{QPrinter::ScreenResolution};
+    const KWPrintModuleProcs* module = Module();
+    void* printer = module ? module->newPrinter() : nullptr;
     std::unique_ptr<QDPainter> out;  // while the document is open
     bool pageOpen = false, firstPage = true;
     OSErr error = noErr;
+    KWPrintJob() = default;
+    KWPrintJob(const KWPrintJob&) = delete;
+    KWPrintJob& operator=(const KWPrintJob&) = delete;
+    ~KWPrintJob() {
+        out.reset();  // the painter ends before its printer goes
+        if (printer) module->deletePrinter(printer);
+    }
 };
 
 namespace {
-constexpr int kDotsPerInch = 72;  // one dot a point
 KWPageSetupHook gSetupHook;
 KWPrintDialogHook gPrintHook;
 
@@ -62,11 +89,7 @@ KWPageFormat FormatOf(const QPageLayout& layout) {
     return f;
 }
 
-void Prepare(KWPrintJob* job, const KWPageFormat& f) {
-    job->printer.setResolution(kDotsPerInch);
-    job->printer.setFullPage(false);
-    job->printer.setPageLayout(LayoutOf(f));
-}
+void Prepare(KWPrintJob* job, const KWPageFormat& f) { job->module->prepare(job->printer, LayoutOf(f)); }
 
 bool Sane(double points) { return std::isfinite(points) && points >= 0 && points <= 14400; }  // 200 inches
 }  // namespace
@@ -99,8 +122,8 @@ Boolean KWUnflattenPageFormat(const uint8_t* in, size_t size, KWPageFormat* f) {
 }
 
 void KWDefaultPageFormat(KWPageFormat* f) {
-    QPrinter printer(QPrinter::ScreenResolution);
-    *f = FormatOf(printer.pageLayout());
+    KWPrintJob job;
+    if (job.printer) *f = FormatOf(job.module->pageLayout(job.printer));
 }
 
 void KWAdjustedPageRect(const KWPageFormat& f, double rect[4]) {
@@ -123,48 +146,33 @@ void KWDisposePrintJob(KWPrintJob* job) {
 Boolean KWPageSetupDialog(KWPrintJob* job, KWPageFormat* format) {
     if (!job || !format) return false;
     if (gSetupHook) return gSetupHook(format);
+    if (!job->printer) return false;
     Prepare(job, *format);
-    QPageSetupDialog dialog(&job->printer);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    *format = FormatOf(job->printer.pageLayout());
+    if (!job->module->pageSetupDialog(job->printer)) return false;
+    *format = FormatOf(job->module->pageLayout(job->printer));
     return true;
 }
 
 Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettings* s) {
-    if (!job || !s) return false;
+    if (!job || !s || !job->printer) return false;
     Prepare(job, format);
-    job->printer.setFromTo(s->firstPage, s->lastPage);
+    job->module->setFromTo(job->printer, s->firstPage, s->lastPage);
     if (gPrintHook) {
         std::string pdf;
         if (!gPrintHook(s, &pdf)) return false;
-        if (!pdf.empty()) {
-            job->printer.setOutputFormat(QPrinter::PdfFormat);
-            job->printer.setOutputFileName(QString::fromStdString(pdf));
-            job->printer.setPageLayout(LayoutOf(format));
-        }
+        if (!pdf.empty()) job->module->toPdf(job->printer, pdf.c_str(), LayoutOf(format));
         return true;
     }
-    QPrintDialog dialog(&job->printer);
-    dialog.setMinMax(s->minPage, s->maxPage);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setFromTo(s->firstPage, s->lastPage);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (job->printer.printRange() == QPrinter::PageRange) {
-        s->firstPage = job->printer.fromPage();
-        s->lastPage = job->printer.toPage();
-    } else {
-        s->firstPage = s->minPage;
-        s->lastPage = s->maxPage;
-    }
+    int first = s->firstPage, last = s->lastPage;
+    if (!job->module->printDialog(job->printer, s->minPage, s->maxPage, &first, &last)) return false;
+    s->firstPage = first;
+    s->lastPage = last;
     return true;
 }
 
 OSErr KWBeginPrintDocument(KWPrintJob* job) {
-    if (!job) return kPrintFailed;
-    job->printer.setResolution(kDotsPerInch);
-    // The program picks the pages itself: the printer is given no range of its own.
-    job->printer.setPrintRange(QPrinter::AllPages);
-    job->printer.setFromTo(0, 0);
+    if (!job || !job->printer) return kPrintFailed;
+    job->module->beginDocument(job->printer);
     job->out = std::make_unique<QDPainter>();
     job->firstPage = true;
     job->pageOpen = false;
@@ -176,10 +184,10 @@ OSErr KWBeginPrintPage(KWPrintJob* job) {
     if (!job || !job->out) return kPrintFailed;
     if (job->error) return job->error;
     if (job->firstPage) {
-        if (!job->out->painter.begin(&job->printer)) return job->error = kPrintFailed;
+        if (!job->out->painter.begin(job->module->device(job->printer))) return job->error = kPrintFailed;
         job->out->painter.setPen(Qt::NoPen);  // the fills expect no pen, as on a port
         job->firstPage = false;
-    } else if (!job->printer.newPage()) {
+    } else if (!job->module->newPage(job->printer)) {
         return job->error = kPrintFailed;
     }
     job->pageOpen = true;
@@ -223,23 +231,7 @@ void KWSetPrintHooks(KWPageSetupHook setup, KWPrintDialogHook print) {
 Boolean KWGrabPrintDialogs(const KWPageFormat& format, const char* setupPath, const char* printPath) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     KWPrintJob job;
+    if (!job.printer) return false;
     Prepare(&job, format);
-    bool ok = true;
-    {
-        QPageSetupDialog setup(&job.printer);
-        setup.show();
-        QApplication::processEvents();
-        ok &= setup.grab().save(QString::fromUtf8(setupPath), "PNG");
-        setup.close();
-    }
-    {
-        QPrintDialog print(&job.printer);
-        print.setMinMax(1, 5);
-        print.setFromTo(1, 5);
-        print.show();
-        QApplication::processEvents();
-        ok &= print.grab().save(QString::fromUtf8(printPath), "PNG");
-        print.close();
-    }
-    return ok;
+    return job.module->grabDialogs(job.printer, setupPath, printPath);
 }

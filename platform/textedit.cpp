@@ -22,7 +22,8 @@
 struct TEDocument {
     QTextDocument doc;
     std::vector<qreal> lineTops, lineHeights, lineAscents;  // per line, in destination coordinates
-    bool dirty = true;
+    bool dirty = true;  // the text or its styles changed since the last layout
+    int width = -1;     // the width the text was last laid out in
 };
 
 TERec::TERec() = default;
@@ -112,7 +113,8 @@ void Layout(TERec* te) {
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     d.doc.setDefaultTextOption(opt);
     d.doc.setDefaultFont(RunFont(te->styles.runs[0]));
-    d.doc.setTextWidth(std::max(1, te->destRect.right - te->destRect.left));
+    d.width = std::max(1, te->destRect.right - te->destRect.left);
+    d.doc.setTextWidth(d.width);
     QTextCursor cur(&d.doc);
     const auto& runs = te->styles.runs;
     for (size_t k = 0; k < runs.size(); ++k) {
@@ -482,9 +484,11 @@ void TEUpdate(const Rect* area, TEHandle te) {
     Draw(te, area ? *area : te->viewRect);
 }
 
+// The text, its styles and the width of destRect are all a layout reads: one laid out in the
+// width it has now, unchanged since, is laid out already.
 void TECalText(TEHandle te) {
     if (!te) return;
-    if (te->doc) te->doc->dirty = true;
+    if (te->doc && te->doc->width != std::max(1, te->destRect.right - te->destRect.left)) te->doc->dirty = true;
     Layout(te);
 }
 

@@ -191,8 +191,11 @@ void KWFlushWindows() {
         }
 }
 
-// Creation.
-OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
+// Creation. `bounds` is the content's, or with inFrame the outer frame's: the content then
+// lies inside it by the frame's and the menu bar's margins, known once the native window and
+// the bar exist, and the window is sized and placed once.
+namespace {
+OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
     if (!out || !bounds || EmptyRect(bounds) || !QGuiApplication::instance()) return paramErr;
     KWEnsureEventHooks();
     auto* w = new OpaqueWindowPtr;
@@ -212,10 +215,35 @@ OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bo
     w->widget->winId();
     if (withMenu) KWBuildMenuBar(w);
     gOrder.insert(gOrder.begin(), w);
-    SetContentSize(w, bounds->right - bounds->left, bounds->bottom - bounds->top);
-    MoveWindow(w, bounds->left, bounds->top, false);
+    Rect content = *bounds;
+    if (inFrame) {
+        const QRect outer = w->widget->frameGeometry(), inner = w->widget->geometry();
+        const int menuBar = w->widget->menuBarHeight();
+        content = Rect{int16_t(bounds->top + (inner.top() - outer.top()) + menuBar),
+                       int16_t(bounds->left + (inner.left() - outer.left())),
+                       int16_t(bounds->bottom - (outer.bottom() - inner.bottom())),
+                       int16_t(bounds->right - (outer.right() - inner.right()))};
+        if (EmptyRect(&content)) {
+            gOrder.erase(gOrder.begin());
+            delete w->widget;
+            delete w;
+            return paramErr;
+        }
+    }
+    SetContentSize(w, content.right - content.left, content.bottom - content.top);
+    // Placed at a frame, the window is to be drawn whole as one sized after it was made.
+    if (inFrame) w->updateRgn = QRegion(KWQRect(w->port.portRect));
+    MoveWindow(w, content.left, content.top, false);
     *out = w;
     return noErr;
+}
+}  // namespace
+
+OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
+    return MakeWindow(cls, attrs, bounds, false, out);
+}
+OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out) {
+    return MakeWindow(cls, attrs, frame, true, out);
 }
 
 WindowRef NewCWindow(void*, const Rect* bounds, ConstStr255Param title, Boolean visible, int16_t, WindowRef,

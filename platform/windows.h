@@ -44,6 +44,9 @@ inline int16_t GetMBarHeight() { return kMenuBarHeight; }  // the smallest conte
 
 // Content bounds are global. The window starts hidden unless visible is set.
 OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
+// The same window made at an outer frame (the structure region), as CreateNewWindow and then
+// SetWindowBounds(kWindowStructureRgn) would leave it, but sized and placed once.
+OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out);
 WindowRef NewCWindow(void* storage, const Rect* contentBounds, ConstStr255Param title, Boolean visible,
                      int16_t procID, WindowRef behind, Boolean goAwayFlag, SRefCon refCon);
 void DisposeWindow(WindowRef w);

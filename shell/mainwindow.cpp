@@ -64,21 +64,27 @@ OSErr InitMainWindow() {
     const WindowAttributes attrs = kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowCollapseBoxAttribute |
                                    kWindowResizableAttribute | kWindowInWindowMenuAttribute;
     Rect frame = kMainDefaultRect;
-    if (CreateNewWindow(kDocumentWindowClass, attrs, &frame, &w) != noErr || !w) {
+    Rect screen = g.screenRect;
+    if (EmptyRect(&screen)) GetMainScreenRect(&screen);
+    // A saved frame: the window is made there, at its size, instead of at the default size
+    // and then moved and sized again.
+    uint8_t saved[8];
+    const bool hasSaved = LoadArray(g.prefsResFile, kWindType, sizeof saved, kMainBoundsID, saved) == noErr;
+    Rect placed{};
+    if (hasSaved) {
+        Rect b{StoredI16(saved, 0), StoredI16(saved, 2), StoredI16(saved, 4), StoredI16(saved, 6)};
+        rec->bounds = placed = KWClampMainBounds(b, screen);
+        if (!KWPlaceNewWindowBounds(&placed) || KWCreateWindowInFrame(kDocumentWindowClass, attrs, &placed, &w) != noErr)
+            w = nullptr;
+    }
+    if (!w && (CreateNewWindow(kDocumentWindowClass, attrs, &frame, &w) != noErr || !w)) {
         DisposeListBlock(rec->listBlock);
         delete rec;
         return errNoMainWindow;
     }
     SetWRefCon(w, rec);
 
-    Rect screen = g.screenRect;
-    if (EmptyRect(&screen)) GetMainScreenRect(&screen);
-    uint8_t saved[8];
-    if (LoadArray(g.prefsResFile, kWindType, sizeof saved, kMainBoundsID, saved) == noErr) {
-        Rect b{StoredI16(saved, 0), StoredI16(saved, 2), StoredI16(saved, 4), StoredI16(saved, 6)};
-        rec->bounds = KWClampMainBounds(b, screen);
-        SetNewWindowBounds(w, rec->bounds);
-    } else {
+    if (!hasSaved) {
         rec->bounds = frame;
         if (rec->bounds.bottom > screen.bottom) {
             rec->bounds.bottom = screen.bottom;

@@ -53,8 +53,9 @@ void CenterOnMain(WindowRef window, Rect r) {
     SetWindowBounds(window, kWindowStructureRgn, &frame);
 }
 
-void SetNewWindowBounds(WindowRef window, Rect r) {
-    if (EmptyRect(&r)) return;
+bool KWPlaceNewWindowBounds(Rect* at) {
+    Rect& r = *at;
+    if (EmptyRect(&r)) return false;
     GDHandle device = g.hasColorQD ? GetRectDevice(r) : GetMainDevice();
     GDHandle mainDevice = GetMainDevice();
     Rect full;
@@ -80,8 +81,11 @@ void SetNewWindowBounds(WindowRef window, Rect r) {
     if (r.left < g.screenRect.left + 5) r.left = int16_t(g.screenRect.left + 5);
     if (r.top < g.screenRect.top) r.top = g.screenRect.top;
     if (r.bottom > g.screenRect.bottom) r.bottom = g.screenRect.bottom;
-    if (EmptyRect(&r)) return;
-    SetWindowBounds(window, kWindowStructureRgn, &r);
+    return !EmptyRect(&r);
+}
+
+void SetNewWindowBounds(WindowRef window, Rect r) {
+    if (KWPlaceNewWindowBounds(&r)) SetWindowBounds(window, kWindowStructureRgn, &r);
 }
 
 void KWSetWindowBounds(WindowRef window, Rect r) {

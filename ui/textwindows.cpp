@@ -89,13 +89,12 @@ OSErr HandleOurTextMessage(int16_t id) {
         if (!rec) return errNoMemory;
         rec->windowKind = kindText;
         CopyP(title, rec->title, sizeof rec->title);
-        w = CreateWindow(rec);
+        w = CreateCenteredWindow(rec, Rect{0, 0, 300, 500});
         if (!w) {
             delete rec;
             return errNoTextWindow;
         }
         g.infoTextWindow = w;
-        CenterOnMain(w, Rect{0, 0, 300, 500});
         GetPortBounds(GetWindowPort(w), &rec->bounds);
         rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
         rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
@@ -125,7 +124,12 @@ OSErr HandleOurTextMessage(int16_t id) {
         SetWTitle(w, rec->title);
         DisposeStyleScrap(rec->styleScrap);
         rec->styleScrap = nullptr;
-        if (!styl.empty()) KWApplyStyleResource(rec, styl.data(), styl.size());
+        // The styles go on undrawn: AdjustTextDocument below erases the view the text had and
+        // draws it in its new one.
+        if (StScrpHandle scrap = styl.empty() ? nullptr : KWParseStyleScrap(styl.data(), styl.size())) {
+            rec->styleScrap = scrap;
+            TEUseStyleScrap(0, rec->textEdit->teLength, scrap, false, rec->textEdit);
+        }
         TextFont(kFontIDGeneva);
         TextSize(9);
         status = MakeScrollBar(w, 1);

@@ -45,7 +45,23 @@ void Keep(OSErr* status, OSErr err) {
     if (*status == noErr) *status = err;
 }
 
-// Steps shared by a new and a pooled window: saved frame or centred default, title, sizes.
+// Steps shared by every new and pooled window once placed: title, sizes (from rec->bounds),
+// a clean page drawn whole, the Windows menu's item.
+void TitleAndList(WindowRef w, KWWindowRec* rec) {
+    SetWTitle(w, rec->title);
+    rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
+    rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
+    rec->modified = 0;
+    SetPortWindowPort(w);
+    // A reused window still shows its last chart: it is painted whole, from a clean page.
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    EraseRect(&port);
+    InvalWindowRect(w, &port);
+    AddWindowToMenu(w);
+}
+
+// Steps shared by a new and a pooled window: saved frame or centred default, then the rest.
 void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     bool placed = false;
     if (trySaved) {
@@ -59,17 +75,7 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     }
     GetPortBounds(GetWindowPort(w), &rec->bounds);
     if (!placed) CenterOnMain(w, rec->bounds);
-    SetWTitle(w, rec->title);
-    rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
-    rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
-    rec->modified = 0;
-    SetPortWindowPort(w);
-    // A reused window still shows its last chart: it is painted whole, from a clean page.
-    Rect port;
-    GetPortBounds(GetWindowPort(w), &port);
-    EraseRect(&port);
-    InvalWindowRect(w, &port);
-    AddWindowToMenu(w);
+    TitleAndList(w, rec);
 }
 
 // The main list's frame and column rectangles, saved also after a cancelled prompt.
@@ -142,6 +148,26 @@ WindowRef CreateWindow(KWWindowRec* rec) {
     SetPortWindowPort(w);
     SetWRefCon(w, rec);
     PlaceAndList(w, rec, rec->signature == kProgramSignature);
+    return w;
+}
+
+WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size) {
+    if (!rec) return nullptr;
+    WindowRef w = nullptr;
+    const Rect frame = CenteredOnMain(size);
+    // A record that may have a saved frame, or a frame the window could not be made in, goes
+    // the long way.
+    if (rec->signature == kProgramSignature || EmptyRect(&size) ||
+        KWCreateWindowInFrame(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowInWindowMenuAttribute,
+                              &frame, &w) != noErr || !w) {
+        w = CreateWindow(rec);
+        if (w) CenterOnMain(w, size);
+        return w;
+    }
+    SetPortWindowPort(w);
+    SetWRefCon(w, rec);
+    GetPortBounds(GetWindowPort(w), &rec->bounds);
+    TitleAndList(w, rec);
     return w;
 }
 

@@ -31,6 +31,10 @@ int16_t KWGetWindowType();  // the front window's record kind, 0 for none
 void InitWindowPool();                       // start-up: empty pool, the reset template
 void DisposeWindowPool();                    // end of the run: pooled windows and the template
 WindowRef CreateWindow(KWWindowRec* rec);
+// A new window made at once where CenterOnMain puts a frame of `size`, as CreateWindow and then
+// CenterOnMain(w, size) would leave it, without first making it at the default size; the
+// record's bounds and content sizes are those of the frame it is made in.
+WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size);
 WindowRef GetWindex(KWWindowRec* rec);
 void CloseAnyWindow(WindowRef window);
 void CloseAllWindows(Boolean includeMain);
@@ -71,6 +75,9 @@ Rect* GetMainScreenRect(Rect* out);
 void CenterOnMain(WindowRef window, Rect r);
 // The frame CenterOnMain gives a window of r's size.
 Rect CenteredOnMain(Rect r);
+// The frame a window set to r gets on r's screen (kept inside the screen's usable area below
+// the menu bar), with the screen taken as the current one; false when nothing of it is left.
+bool KWPlaceNewWindowBounds(Rect* r);
 void SetNewWindowBounds(WindowRef window, Rect r);
 void KWSetWindowBounds(WindowRef window, Rect r);
 void DoTileWindows();

@@ -197,3 +197,35 @@ TEST_F(TextEditTest, ClicksAndArrowsPlaceTheCaretAndScrollingIsPinned) {
     TEPinScroll(0, -30000, te);  // never past the text's end
     EXPECT_EQ(te->destRect.top + TEGetHeight(61, 1, te), te->viewRect.bottom);  // the empty last line too
 }
+
+// TECalText lays the text out again for what a layout reads: the width of destRect, the text
+// and its styles; the lines follow each change, and a width set back gives the lines back.
+TEST_F(TextEditTest, RecalculatedLinesFollowTheWidthTheTextAndItsStyles) {
+    Set("one two three four five six seven eight nine ten eleven twelve thirteen fourteen");
+    TECalText(te);
+    const int16_t wide = te->nLines;
+    const std::vector<int32_t> wideStarts = te->lineStarts;
+    te->destRect.right = int16_t(te->destRect.left + 60);
+    TECalText(te);
+    const int16_t narrow = te->nLines;
+    EXPECT_GT(narrow, wide);
+    TECalText(te);
+    EXPECT_EQ(te->nLines, narrow) << "nothing changed";
+    TESetSelect(0, te->teLength, te);
+    TextStyle big{kFontIDGeneva, normal, 18, RGBColor{0, 0, 0}};
+    TESetStyle(doSize, &big, false, te);
+    TECalText(te);
+    EXPECT_GT(te->nLines, narrow) << "a larger size in the same width";
+    EXPECT_GT(te->lineHeight, 18);
+    TextStyle small{kFontIDGeneva, normal, 9, RGBColor{0, 0, 0}};
+    TESetStyle(doSize, &small, false, te);
+    te->destRect.right = int16_t(te->destRect.left + 385);
+    TECalText(te);
+    EXPECT_EQ(te->nLines, wide);
+    EXPECT_EQ(te->lineStarts, wideStarts);
+    TESetSelect(0, 0, te);
+    const std::string more = "alpha beta gamma delta epsilon zeta eta theta ";
+    TEInsert(more.data(), int32_t(more.size()), te);
+    TECalText(te);
+    EXPECT_GT(te->nLines, wide) << "more text in the same width";
+}

@@ -191,6 +191,50 @@ TEST(HiddenWindowFrame, ShowsWithTheFrameItWasGiven) {
     }
 }
 
+// A window made at an outer frame is the window made elsewhere and then set to that frame:
+// the same frame and content, hidden and shown, the same white page, drawn whole at its update.
+TEST(WindowInFrame, IsTheWindowMadeAndThenSetToTheFrame) {
+    KWTestApp();
+    const struct { const char* name; WindowClass cls; Rect frame; } cases[] = {
+        {"document, with its menu bar", kDocumentWindowClass, {100, 50, 400, 650}},
+        {"document at the default main window's size", kDocumentWindowClass, {47, 10, 472, 770}},
+        {"floating", kFloatingWindowClass, {60, 30, 260, 330}},
+        {"plain, without a frame", kPlainWindowClass, {100, 50, 400, 650}},
+    };
+    auto bounds = [](WindowRef w) {
+        Rect outer, content;
+        GetWindowBounds(w, kWindowStructureRgn, &outer);
+        GetWindowBounds(w, kWindowContentRgn, &content);
+        return std::vector<int16_t>{outer.top, outer.left, outer.bottom, outer.right,
+                                    content.top, content.left, content.bottom, content.right};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect created{60, 30, 260, 330};
+        WindowRef set = nullptr, made = nullptr;
+        ASSERT_EQ(CreateNewWindow(c.cls, kWindowNoAttributes, &created, &set), noErr);
+        ASSERT_EQ(SetWindowBounds(set, kWindowStructureRgn, &c.frame), noErr);
+        ASSERT_EQ(KWCreateWindowInFrame(c.cls, kWindowNoAttributes, &c.frame, &made), noErr);
+        EXPECT_EQ(bounds(made), bounds(set));
+        Rect frame;
+        GetWindowBounds(made, kWindowStructureRgn, &frame);
+        EXPECT_TRUE(EqualRect(&frame, &c.frame));
+        EXPECT_EQ(GetWindowPort(made)->image, GetWindowPort(set)->image);
+        EXPECT_EQ(made->updateRgn, set->updateRgn);
+        ShowWindow(set);
+        ShowWindow(made);
+        DrainAll();
+        EXPECT_EQ(bounds(made), bounds(set)) << "shown";
+        DisposeWindow(set);
+        DisposeWindow(made);
+        DrainAll();
+    }
+    const Rect tooSmall{100, 50, 101, 650};  // no room for the content below the menu bar
+    WindowRef none = nullptr;
+    EXPECT_EQ(KWCreateWindowInFrame(kDocumentWindowClass, kWindowNoAttributes, &tooSmall, &none), paramErr);
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST_F(TwoWindows, ZoomOutFillsTheUsableScreenAndZoomInRestores) {
     Rect before, usable, after;
     GetWindowBounds(a, kWindowContentRgn, &before);

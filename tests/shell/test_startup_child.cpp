@@ -3,6 +3,9 @@
 // with status 0, its general preferences written and no file of its own left open.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +164,12 @@ TEST(StartupPaint, ThePaintNoticeComesOnceTheMainWindowShowsItsList) {
     char line[64] = {};
     ASSERT_NE(fgets(line, sizeof line, c.out), nullptr) << "the main window was never painted";
     EXPECT_STREQ(line, "painted\n");
+    // Printing and sound load their libraries when first used: the first paint maps neither.
+    std::ifstream maps("/proc/" + std::to_string(c.pid) + "/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_NE(mapped.find("libQt6Widgets"), std::string::npos);
+    EXPECT_EQ(mapped.find("libQt6PrintSupport"), std::string::npos);
+    EXPECT_EQ(mapped.find("libQt6Multimedia"), std::string::npos);
     kill(c.pid, SIGTERM);
     std::string rest = ReadRest(c.out);
     int status = 0;

@@ -4,6 +4,8 @@
 
 #include "foundation/fileutil.h"
 #include "platform/controls.h"
+#include "platform/qdport.h"
+#include "platform/windowwidget.h"
 
 namespace {
 Rect SavedFrame(const FSSpec& spec) {
@@ -30,6 +32,53 @@ TEST_F(WindowTest, SavedFrameUnder40PixelsOpensCentredAtTheDefaultSize) {
     EXPECT_EQ(g2.top, 100);
     EXPECT_EQ(g2.right, 500);
     EXPECT_EQ(g2.bottom, 400);
+}
+
+// A window made centred at once is the window made at the default size and then centred:
+// frame, content, a white page to be drawn whole, title and Windows menu item.
+TEST_F(WindowTest, AWindowMadeCentredIsTheOneMadeAndThenCentred) {
+    for (Rect size : {Rect{0, 0, 300, 500}, Rect{0, 0, 425, 760}, Rect{0, 0, 120, 200}}) {
+        SCOPED_TRACE(size.right);
+        auto* longWay = new KWWindowRec{};
+        auto* atOnce = new KWWindowRec{};
+        longWay->windowKind = atOnce->windowKind = kindText;
+        std::memcpy(longWay->title, "\x04" "Long", 5);
+        std::memcpy(atOnce->title, "\x04" "Once", 5);
+        WindowRef a = CreateWindow(longWay);
+        ASSERT_NE(a, nullptr);
+        CenterOnMain(a, size);
+        WindowRef b = CreateCenteredWindow(atOnce, size);
+        ASSERT_NE(b, nullptr);
+        opened.push_back(a);
+        opened.push_back(b);
+        for (WindowRegionCode region : {kWindowStructureRgn, kWindowContentRgn}) {
+            Rect ra, rb;
+            GetWindowBounds(a, region, &ra);
+            GetWindowBounds(b, region, &rb);
+            EXPECT_TRUE(EqualRect(&ra, &rb)) << region << ": " << rb.top << ", " << rb.left << ", " << rb.bottom << ", " << rb.right;
+        }
+        Rect frame = Frame(b), centred = CenteredOnMain(size);
+        EXPECT_TRUE(EqualRect(&frame, &centred));
+        KWPortFlush(GetWindowPort(a));
+        KWPortFlush(GetWindowPort(b));
+        EXPECT_EQ(GetWindowPort(a)->image, GetWindowPort(b)->image);
+        EXPECT_EQ(a->updateRgn, b->updateRgn);
+        Rect port;
+        GetPortBounds(GetWindowPort(b), &port);
+        EXPECT_TRUE(EqualRect(&atOnce->bounds, &port));
+        EXPECT_EQ(atOnce->contentHeight, port.bottom - 20);
+        EXPECT_EQ(atOnce->contentWidth, port.right - 20);
+        Str255 title;
+        GetWTitle(b, title);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Once");
+        EXPECT_GT(GetMenuItemForWindow(b), 0);
+        EXPECT_EQ(GetMenuItemForWindow(b), GetMenuItemForWindow(a) + 1);
+        for (WindowRef w : {a, b}) {
+            GetKWWindowPtr(w)->modified = 0;
+            CloseAnyWindow(w);
+        }
+        opened.clear();
+    }
 }
 
 TEST_F(WindowTest, CancelledPromptKeepsTheChartInFrontYetItsFrameIsWritten) {
