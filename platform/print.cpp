@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 #include <memory>
 #include <string>
 
 #include "platform/bigendian.h"
+#include "platform/modules.h"
 #include "platform/printmodule.h"
 #include "platform/qdport.h"
 
@@ -21,15 +21,8 @@ namespace {
 // it); loaded once. Without it there is no printer: nothing prints and the dialogs answer cancel.
 const KWPrintModuleProcs* Module() {
     static const KWPrintModuleProcs* procs = []() -> const KWPrintModuleProcs* {
-        const std::string dirs[] = {QCoreApplication::applicationDirPath().toStdString(), ORRAVEL_PRINT_MODULE_DIR};
-        for (const std::string& dir : dirs) {
-            if (dir.empty()) continue;
-            void* module = dlopen((dir + "/" ORRAVEL_PRINT_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            if (auto entry = reinterpret_cast<KWPrintModuleEntry>(dlsym(module, KW_PRINT_MODULE_ENTRY))) return entry();
-            dlclose(module);
-        }
-        return nullptr;
+        auto entry = reinterpret_cast<KWPrintModuleEntry>(KWModuleSymbol(ORRAVEL_PRINT_MODULE, KW_PRINT_MODULE_ENTRY));
+        return entry ? entry() : nullptr;
     }();
     return procs;
 }

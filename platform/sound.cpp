@@ -1,11 +1,11 @@
 // 'snd ' decoding and asynchronous playback: the samples go to the player module (Qt
 // Multimedia), loaded the first time a sound plays.
 #include <QApplication>
-#include <dlfcn.h>
 #include <string>
 
 #include "platform/sound.h"
 #include "platform/bigendian.h"
+#include "platform/modules.h"
 #include "platform/toolboxres.h"
 
 namespace {
@@ -44,17 +44,7 @@ using PlayProc = void (*)(const int16_t* samples, size_t count, uint32_t rate, u
 // The player module, beside the program or in the build's program folder (where the tests find
 // it); loaded once, on the first sound. Without it sounds are silent, as without a device.
 PlayProc Player() {
-    static const PlayProc proc = []() -> PlayProc {
-        const std::string dirs[] = {QCoreApplication::applicationDirPath().toStdString(), ORRAVEL_SOUND_MODULE_DIR};
-        for (const std::string& dir : dirs) {
-            if (dir.empty()) continue;
-            void* module = dlopen((dir + "/" ORRAVEL_SOUND_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) continue;
-            if (auto play = reinterpret_cast<PlayProc>(dlsym(module, "KWSoundModulePlay"))) return play;
-            dlclose(module);
-        }
-        return nullptr;
-    }();
+    static const PlayProc proc = reinterpret_cast<PlayProc>(KWModuleSymbol(ORRAVEL_SOUND_MODULE, "KWSoundModulePlay"));
     return proc;
 }
 
