@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "platform/processor.h"
 #include "studies/studykernels.h"
 
 namespace {
@@ -47,6 +49,133 @@ void SlideHighLow(const float* high, const float* low, int from, int to, int n, 
 // instruction, and std::trunc becomes a call); huge values keep std::trunc.
 float TruncWhole(float x) {
     return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
+}
+
+// Eight floats side by side, for the processors that run them as one vector (AVX2).
+typedef float Lanes8 __attribute__((vector_size(32)));
+typedef int32_t Lanes8Mask __attribute__((vector_size(32)));
+
+// The vector forms below take a reference or a pointer, never a 32-byte vector by value:
+// outside AVX code that would change the calling convention.
+template <typename V> struct MaskOf;
+template <> struct MaskOf<Lanes4> { using Type = Lanes4Mask; };
+template <> struct MaskOf<Lanes8> { using Type = Lanes8Mask; };
+
+template <typename V>
+[[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+template <typename V>
+[[gnu::always_inline]] inline void Store(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
+
+// The extremes of whole windows of n bars (bars i - n + 1 .. i for i in from .. to, with
+// from - n + 1 >= 1), a vector of bars at a time: after round r, entry j of hh holds the
+// highest of the 2^r highs ending at bar j (ll likewise); two spans of the largest power of
+// two not above n, ending at i and at i - n + 2^r, then cover the window. Each round goes
+// down the bars in place: an entry reads only itself and entries below it, which that round
+// has not yet written. Without NaN among the bars every order of comparison gives the same
+// extremes (a zero may come out with either sign, which the %K formula cannot tell apart:
+// it takes differences of the extremes, and whole numbers of them); a NaN makes the order
+// matter, and the caller then takes the block extremes. Returns false where it found one.
+template <typename V>
+[[gnu::always_inline]] inline void LargerSmaller(V& high, V& low, const V& high2, const V& low2) {
+    using M = typename MaskOf<V>::Type;
+    const M up = high2 > high, down = low2 < low;
+    high = (V)(((M)high2 & up) | ((M)high & ~up));
+    low = (V)(((M)low2 & down) | ((M)low & ~down));
+}
+
+// One round over entries lo .. to of hh and ll: each takes in the entry `span` below it,
+// read from the bars themselves in the first round (then `unordered` collects their NaNs).
+template <typename V, bool kFirst>
+[[gnu::always_inline]] inline void ExtremesRound(const float* high, const float* low, float* hh,
+                                                 float* ll, int lo, int to, int span,
+                                                 typename MaskOf<V>::Type& unordered) {
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const float* h = kFirst ? high : hh;
+    const float* l = kFirst ? low : ll;
+    int j = to - kWidth + 1;
+    for (; j >= lo; j -= kWidth) {
+        V a, b, c, d;
+        Load(a, h + j);
+        Load(b, l + j);
+        Load(c, h + j - span);
+        Load(d, l + j - span);
+        if constexpr (kFirst) unordered |= (a != a) | (b != b) | (c != c) | (d != d);
+        LargerSmaller(a, b, c, d);
+        Store(hh + j, a);
+        Store(ll + j, b);
+    }
+    for (j += kWidth - 1; j >= lo; --j) {
+        float a = h[j], b = l[j];
+        const float c = h[j - span], d = l[j - span];
+        if constexpr (kFirst)
+            if (a != a || b != b || c != c || d != d) unordered[0] = -1;
+        a = c > a ? c : a;
+        b = d < b ? d : b;
+        hh[j] = a;
+        ll[j] = b;
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline bool WindowExtremes(const float* high, const float* low, int from,
+                                                  int to, int n, float* hh, float* ll) {
+    const int base = from - n + 1;
+    if (n == 1) {
+        for (int i = from; i <= to; ++i) hh[i] = high[i], ll[i] = low[i];
+        return true;
+    }
+    typename MaskOf<V>::Type unordered{};
+    ExtremesRound<V, true>(high, low, hh, ll, base + 1, to, 1, unordered);
+    for (int lane = 0; lane < int(sizeof(V) / sizeof(float)); ++lane)
+        if (unordered[lane]) return false;
+    int span = 2;
+    for (; 2 * span <= n; span *= 2)
+        ExtremesRound<V, false>(high, low, hh, ll, base + 2 * span - 1, to, span, unordered);
+    if (span < n) ExtremesRound<V, false>(high, low, hh, ll, from, to, n - span, unordered);
+    return true;
+}
+
+// %K of bars from .. to from the extremes, a vector of bars at a time, each lane with the
+// scalar operations; a flat window (highest equal to lowest), which repeats the bar before,
+// is mended afterwards in order, and only where one was found. Truncation toward zero is
+// TruncWhole's: the conversion where |value| < 2^31, else the value itself, which is then
+// whole already (or not a number).
+template <typename V>
+[[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll,
+                                            int from, int to, float* k) {
+    using M = typename MaskOf<V>::Type;
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    M flat{};
+    int i = from;
+    for (; i + kWidth - 1 <= to; i += kWidth) {
+        V c, h, l;
+        Load(c, close + i);
+        Load(h, hh + i);
+        Load(l, ll + i);
+        flat |= h == l;
+        const V q = 100.0f * (c - l) / (h - l);
+        const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
+        const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
+        Store(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
+    }
+    bool any = false;
+    for (int lane = 0; lane < kWidth; ++lane) any |= flat[lane] != 0;
+    for (; i <= to; ++i) {
+        any |= hh[i] == ll[i];
+        k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+    }
+    if (any)
+        for (int j = from; j <= to; ++j)
+            if (hh[j] == ll[j]) k[j] = k[j - 1];
+}
+
+// AVX2 alone, never FMA: nothing here may be fused.
+__attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low,
+                                                      const float* close, int first, int last,
+                                                      int n, float* k, float* hh, float* ll) {
+    if (!WindowExtremes<Lanes8>(high, low, first, last, n, hh, ll)) return false;
+    PercentK<Lanes8>(close, hh, ll, first, last, k);
+    return true;
 }
 
 // %D from %K (or slow %D from %D): integer mean over p bars.
@@ -150,6 +279,24 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
 
 }  // namespace
 
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
+                  int n, float* k, int width) {
+    float hh[kSeriesEntries], ll[kSeriesEntries];
+    k[first - 1] = 0.0f;
+    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll)) return;
+    if (width == 4 && WindowExtremes<Lanes4>(high, low, first, last, n, hh, ll)) {
+        PercentK<Lanes4>(close, hh, ll, first, last, k);
+        return;
+    }
+    SlideHighLow(high, low, first, last, n, hh, ll);
+    for (int i = first; i <= last; ++i) {
+        if (hh[i] == ll[i])
+            k[i] = k[i - 1];
+        else
+            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+    }
+}
+
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
                        int last, int n, int p2, int p3, int variant, float* k, float* d,
                        float* slowD) {
@@ -159,15 +306,7 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
     last = StudyLastBar(last);
     if (first < n + 1) first = n + 1;
     if (first > last) return first;
-    float hh[kSeriesEntries], ll[kSeriesEntries];
-    SlideHighLow(high, low, first, last, n, hh, ll);
-    k[first - 1] = 0.0f;
-    for (int i = first; i <= last; ++i) {
-        if (hh[i] == ll[i])
-            k[i] = k[i - 1];
-        else
-            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
-    }
+    StochasticsK(high, low, close, first, last, n, k, KWProcessorHasAvx2() ? 8 : 4);
     if (variant == 1) {
         SmoothSimple(k, first, last, p2, d);
         SmoothSimple(d, first, last, p3, slowD);

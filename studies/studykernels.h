@@ -123,6 +123,12 @@ inline float StudyTrueRange(const float* high, const float* low, const float* cl
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
                        int last, int n, int p2, int p3, int variant, float* k, float* d,
                        float* slowD);
+// Its %K of bars first .. last (n >= 1, first > n, last clamped), k[first - 1] set to zero
+// for a flat first window to repeat: the extremes of each window and %K itself `width` bars
+// at a time, 8 (only when KWProcessorHasAvx2()) or 4, or else one bar at a time from block
+// extremes. The same results.
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
+                  int n, float* k, int width);
 void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
                  int last, int p, float* pctR);

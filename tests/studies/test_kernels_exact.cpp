@@ -432,6 +432,46 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
         }
 }
 
+// %K from the windows' extremes in vectors of eight and of four bars against the block
+// extremes one bar at a time: random walks with flat bars, runs of flat windows and ties,
+// then the same strewn with values where the order of comparison could show: zeros of both
+// signs, infinities, subnormals and (which send the vectors back to the block extremes) NaN.
+// Periods around the powers of two, stretches of every length around the vector widths.
+TEST(ExactKernels, StochasticsKInVectors) {
+    uint32_t nanBits = 0xFFC00000u;
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, 1e-40f, -1e-40f, 3e38f, -3e38f};
+    for (int kind = 0; kind < 4; ++kind) {
+        Bars b = Walk(2000, 9 + uint32_t(kind), kind == 1);
+        uint32_t x = 31;
+        for (int i = 1; i <= 2000; ++i) {
+            x = x * 1664525u + 1013904223u;
+            float* bar[] = {&b.high[size_t(i)], &b.low[size_t(i)], &b.close[size_t(i)]};
+            if (kind == 0 && i >= 700 && i < 760) *bar[0] = *bar[1] = *bar[2] = 12.5f;  // flat windows
+            if (kind >= 2 && (x >> 24) < 24) *bar[(x >> 4) % 3] = odd[(x >> 8) % (sizeof odd / sizeof *odd)];
+            if (kind == 3 && (x >> 24) < 6 && i > 1900) *bar[(x >> 4) % 3] = nan;
+        }
+        for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 17, 64, 250, 1999})
+            for (int from : {n + 1, n + 6, 1400, 1991})
+                for (int count : {1, 3, 4, 5, 8, 9, 15, 17, 2000}) {
+                    const int first = std::max(from, n + 1), last = std::min(2000, first + count - 1);
+                    if (first > last) continue;
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", n " << n << ", bars "
+                                                    << first << " to " << last);
+                    std::vector<float> want = Series(-1.0f);
+                    StochasticsK(b.high.data(), b.low.data(), b.close.data(), first, last, n, want.data(), 1);
+                    for (int width : {4, 8}) {
+                        if (width == 8 && !KWProcessorHasAvx2()) continue;
+                        std::vector<float> got = Series(-1.0f);
+                        StochasticsK(b.high.data(), b.low.data(), b.close.data(), first, last, n, got.data(), width);
+                        ExpectSame(want, got, width == 8 ? "%K, eight bars at a time" : "%K, four bars at a time");
+                    }
+                }
+    }
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no eight-lane vectors on this processor";
+}
+
 // Both smoothings of the smoothed stochastics, seeds included, for %D and slow %D periods
 // alike or apart; zero closes put %K below zero, which the whole-number steps do not take.
 TEST(ExactKernels, SmoothedStochasticsBothLines) {
