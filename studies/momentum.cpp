@@ -232,12 +232,27 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
 // conditions of the second smoothing follow from those of the first with p3 for p2.
 void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d,
                       float* slowD) {
-    // Unordered values fail `whole` too, and go the separate way.
+    // Unordered values fail `whole` too, and go the separate way (what `largest` then is
+    // does not matter, nor the sign of a zero in it): four bars at a time, in two vectors.
+    Lanes4 top[2] = {}, v;
+    Lanes4Mask below[2] = {};
+    int bar = first + 1;
+    for (; bar + 7 <= last; bar += 8)
+        for (int h = 0; h < 2; ++h) {
+            v = LoadLanes(k + bar + 4 * h);
+            const Lanes4Mask up = v > top[h];
+            top[h] = (Lanes4)(((Lanes4Mask)v & up) | ((Lanes4Mask)top[h] & ~up));
+            below[h] |= ~(v >= 0.0f);
+        }
     float largest = 0.0f;
     bool whole = true;
-    for (int i = first + 1; i <= last; ++i) {
-        largest = std::max(largest, k[i]);
-        whole &= k[i] >= 0.0f;
+    for (int lane = 0; lane < 8; ++lane) {
+        largest = std::max(largest, top[lane / 4][lane % 4]);
+        whole &= below[lane / 4][lane % 4] == 0;
+    }
+    for (; bar <= last; ++bar) {
+        largest = std::max(largest, k[bar]);
+        whole &= k[bar] >= 0.0f;
     }
     float seed = 0.0f;
     for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
