@@ -74,8 +74,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
     const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
     Doubles4 guess;
     if constexpr (kAnyBinade) {
+        // The mask in the floating-point domain: on the chain, it takes a cycle less after
+        // the integer add than the integer form.
         const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share));
-        guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
+        const __m256d bumped = __m256d(((DoubleBits4)sum) + (low >> 1) + 1);
+        guess = Doubles4(_mm256_and_pd(bumped, __m256d(~low)));
     } else {
         const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share + half));
         guess = (Doubles4)(((DoubleBits4)sum) & ~low);
@@ -96,7 +99,14 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
 // The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
 // some turns before (the fourth lane repeats the first). The signal would often miss the
 // binade it last missed on, and the lanes share one chain, so all of them add the half unit
-// to the sum's bits.
+// to the sum's bits. Each turn's source is two broadcasts and a blend, and the histogram is
+// the difference of the stored lines, taken eight bars at a time after the loop.
+// A close in the averages' lanes and a line in the signal's.
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdSource(const float* close,
+                                                                            const float* line) {
+    return Lanes4(_mm_blend_ps(_mm_broadcast_ss(close), _mm_broadcast_ss(line), 4));
+}
+
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
                                                     double kb, double ks, float* histogram,
                                                     float* macd, float* signal) {
@@ -116,14 +126,17 @@ __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last,
         if (i <= last) macd[i] = exact[0] - exact[1];
     }
     value[2] = macd[1];
-    for (; i <= last + kLag; ++i) {
-        const int j = i - kLag;  // the signal's bar
-        const float c = close[std::min(i, last)], line = macd[j];
-        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, line, c}, k, keep);
-        if (i <= last) macd[i] = exact[0] - exact[1];
-        signal[j] = exact[2];
-        histogram[j] = line - exact[2];
+    for (; i <= last; ++i) {
+        const Lanes4 exact = LaneStep<true>(value, unused, MacdSource(close + i, macd + i - kLag), k, keep);
+        macd[i] = exact[0] - exact[1];
+        signal[i - kLag] = exact[2];
     }
+    for (; i <= last + kLag; ++i)
+        signal[i - kLag] = LaneStep<true>(value, unused, MacdSource(close + last, macd + i - kLag), k, keep)[2];
+    int j = 1;
+    for (; j + 7 <= last; j += 8)
+        _mm256_storeu_ps(histogram + j, _mm256_loadu_ps(macd + j) - _mm256_loadu_ps(signal + j));
+    for (; j <= last; ++j) histogram[j] = macd[j] - signal[j];
 }
 
 // The TRIX's three averages four lanes wide: E1 of bar i, E2 of bar i - kLag and E3 of bar
