@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "platform/processor.h"
 #include "studies/studykernels.h"
 
@@ -226,6 +228,117 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
     }
 }
 
+// The two chains of SmoothWholeTwice for bars from `from` on, eight stretches of the bars
+// side by side (AVX2): each step of a smoothing is a mean of the step before and the new
+// value, so a chain started from a wrong value soon runs into the right one, and stays on
+// it. Lane L starts at bar from + L x S from the values at bar from - 1 and runs kWarm bars
+// before its own stretch of S bars; lane 0 starts right. Each lane's values at the bar
+// before its stretch are then checked against the end of the stretch before it (mended
+// first), and where they differ the stretch is worked again one bar at a time from the
+// right values, until it meets the lane's. So the values are the chains' own whatever the
+// bars, and only bars that hold a chain away from the right one cost the steps twice.
+// The quotients take a multiply and a shift sized for 32 x 32-bit multiplies:
+// floor(a x m / 2^s) = floor(a / p) for 0 <= a < 2^24, s = 24 + the bit length of p and
+// m = ceil(2^s / p), with (p - 1) x m below 2^32 for the periods taken here. Returns the
+// first bar left, with both chains' values at the bar before it.
+constexpr int kSmoothLanesPeriod = 8;
+constexpr int kWarm = 64;  // a multiple of 8
+
+__attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256i* rows) {
+    __m256 r[8], t[8];
+    for (int j = 0; j < 8; ++j) r[j] = _mm256_castsi256_ps(rows[j]);
+    for (int j = 0; j < 8; j += 2) {
+        t[j] = _mm256_unpacklo_ps(r[j], r[j + 1]);
+        t[j + 1] = _mm256_unpackhi_ps(r[j], r[j + 1]);
+    }
+    for (int j = 0; j < 8; j += 4) {
+        r[j] = _mm256_shuffle_ps(t[j], t[j + 2], 0x44);
+        r[j + 1] = _mm256_shuffle_ps(t[j], t[j + 2], 0xEE);
+        r[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0x44);
+        r[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0xEE);
+    }
+    for (int j = 0; j < 4; ++j) {
+        rows[j] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x20));
+        rows[j + 4] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x31));
+    }
+}
+
+__attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
+                                                     int p2, int p3, uint64_t& previousD,
+                                                     uint64_t& previousSlow, float* d,
+                                                     float* slowD) {
+    const int stretch = ((last - from + 1 - kWarm) / 8) & ~7;  // S, a multiple of 8
+    if (stretch < 32) return from;
+    const int steps = kWarm + stretch;
+    auto shiftFor = [](int p) { return 24 + (32 - __builtin_clz(uint32_t(p))); };
+    const int s2 = shiftFor(p2), s3 = shiftFor(p3);
+    const uint32_t m2 = uint32_t(((uint64_t(1) << s2) + uint64_t(p2) - 1) / uint64_t(p2));
+    const uint32_t m3 = uint32_t(((uint64_t(1) << s3) + uint64_t(p3) - 1) / uint64_t(p3));
+    // Step t of lane L is bar from + L x S + t; each row holds one step of all eight lanes.
+    alignas(32) uint32_t shares[kSeriesEntries + 8 * kWarm];
+    alignas(32) uint32_t rowsD[kSeriesEntries + 8 * kWarm];
+    alignas(32) uint32_t rowsSlow[kSeriesEntries + 8 * kWarm];
+    for (int t = 0; t < steps; t += 8) {
+        __m256i block[8];
+        for (int lane = 0; lane < 8; ++lane)
+            block[lane] = _mm256_castps_si256(_mm256_loadu_ps(k + from + lane * stretch + t));
+        Transpose8(block);
+        for (int j = 0; j < 8; ++j)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(shares + 8 * (t + j)),
+                               _mm256_cvttps_epi32(_mm256_castsi256_ps(block[j])));
+    }
+    // Even lanes in the low halves of one vector, odd lanes in another.
+    const __m256i mul2 = _mm256_set1_epi64x(m2), mul3 = _mm256_set1_epi64x(m3);
+    const __m256i keep2 = _mm256_set1_epi64x(int64_t(uint64_t(p2 - 1) * m2));
+    const __m256i keep3 = _mm256_set1_epi64x(int64_t(uint64_t(p3 - 1) * m3));
+    const __m256i shift2 = _mm256_set1_epi64x(s2), shift3 = _mm256_set1_epi64x(s3);
+    __m256i dEven = _mm256_set1_epi64x(int64_t(previousD)), dOdd = dEven;
+    __m256i slowEven = _mm256_set1_epi64x(int64_t(previousSlow)), slowOdd = slowEven;
+    for (int t = 0; t < steps; ++t) {
+        const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(shares + 8 * t));
+        const __m256i xOdd = _mm256_srli_epi64(x, 32);
+        dEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dEven, keep2), _mm256_mul_epu32(x, mul2)), shift2);
+        dOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dOdd, keep2), _mm256_mul_epu32(xOdd, mul2)), shift2);
+        slowEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowEven, keep3), _mm256_mul_epu32(dEven, mul3)), shift3);
+        slowOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowOdd, keep3), _mm256_mul_epu32(dOdd, mul3)), shift3);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsD + 8 * t), _mm256_or_si256(dEven, _mm256_slli_epi64(dOdd, 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsSlow + 8 * t), _mm256_or_si256(slowEven, _mm256_slli_epi64(slowOdd, 32)));
+    }
+    // Each lane's stretch into the series; lane 0's warm-up bars are right too.
+    for (uint32_t* rows : {rowsD, rowsSlow}) {
+        float* out = rows == rowsD ? d : slowD;
+        for (int t = 0; t < kWarm; ++t) out[from + t] = float(int32_t(rows[8 * t]));
+        for (int t = kWarm; t < steps; t += 8) {
+            __m256i block[8];
+            for (int j = 0; j < 8; ++j)
+                block[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 8 * (t + j)));
+            Transpose8(block);
+            for (int lane = 0; lane < 8; ++lane)
+                _mm256_storeu_ps(out + from + lane * stretch + t, _mm256_cvtepi32_ps(block[lane]));
+        }
+    }
+    // The checks, in order, and the stretches worked again where they fail.
+    const uint64_t w2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
+    const uint64_t w3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
+    const uint64_t wKeep2 = uint64_t(p2 - 1) * w2, wKeep3 = uint64_t(p3 - 1) * w3;
+    uint64_t rightD = rowsD[8 * (steps - 1)], rightSlow = rowsSlow[8 * (steps - 1)];
+    for (int lane = 1; lane < 8; ++lane) {
+        int t = kWarm - 1;
+        const int bar0 = from + lane * stretch;
+        while (t < steps && (rowsD[8 * t + lane] != rightD || rowsSlow[8 * t + lane] != rightSlow)) {
+            if (++t == steps) break;
+            rightD = (rightD * wKeep2 + uint64_t(k[bar0 + t]) * w2) >> 40;
+            rightSlow = (rightSlow * wKeep3 + rightD * w3) >> 40;
+            d[bar0 + t] = float(rightD);
+            slowD[bar0 + t] = float(rightSlow);
+        }
+        if (t < steps) rightD = rowsD[8 * (steps - 1) + lane], rightSlow = rowsSlow[8 * (steps - 1) + lane];
+    }
+    previousD = rightD;
+    previousSlow = rightSlow;
+    return from + 8 * stretch + kWarm;
+}
+
 // %D from %K and slow %D from %D, both the smoothed form, in one pass when both take the
 // unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
 // Every %D lies between 0 and the largest %K (each is a mean of such values), so the
@@ -284,6 +397,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
         previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
         slowD[j] = float(previousSlow);
     }
+    if (p2 <= kSmoothLanesPeriod && p3 <= kSmoothLanesPeriod && KWProcessorHasAvx2())
+        i = SmoothWholeLanes(k, i, last, p2, p3, previousD, previousSlow, d, slowD);
     for (; i <= last; ++i) {
         previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
         d[i] = float(previousD);

@@ -474,26 +474,46 @@ TEST(ExactKernels, StochasticsKInVectors) {
 
 // Both smoothings of the smoothed stochastics, seeds included, for %D and slow %D periods
 // alike or apart; zero closes put %K below zero, which the whole-number steps do not take.
+// Besides the random walks, charts of steady falls, rises and level stretches: %K stays at
+// 0, 100 or 50 for runs of bars, on which a smoothing that comes from below settles a
+// little short of the right value (every whole number up to a period below the run's value
+// repeats itself), for runs shorter and longer than the stretches of bars that are
+// smoothed side by side.
 TEST(ExactKernels, SmoothedStochasticsBothLines) {
-    for (const Case& c : kCases)
-        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {13, 1}}) {
-            Bars b = Walk(c.bars, c.seed, c.zeros);
+    std::vector<std::pair<Bars, int>> charts;
+    for (const Case& c : kCases) charts.push_back({Walk(c.bars, c.seed, c.zeros), c.bars});
+    for (int run : {90, 150, 700}) {
+        // A fall, a rise, a level stretch (%K 50) and so on, each `run` bars long.
+        Bars b = Walk(2000, 5, false);
+        float c = 500.0f;
+        for (int i = 1; i <= 2000; ++i) {
+            const int phase = (i / run) % 3;
+            c += phase == 0 ? -0.25f : phase == 1 ? 0.25f : 0.0f;
+            b.high[size_t(i)] = phase == 1 ? c : c + 1.0f;
+            b.low[size_t(i)] = phase == 0 ? c : c - 1.0f;
+            b.close[size_t(i)] = c;
+        }
+        charts.push_back({b, 2000});
+    }
+    for (const auto& [b, bars] : charts)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {8, 8}, {13, 1}}) {
             std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
-            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, bars, 13,
                                                  p2, p3, 0, k.data(), d.data(), slow.data());
-            if (first > c.bars) continue;
+            if (first > bars) continue;
             std::vector<float> wantD = d, wantSlow = slow;
             // Whole numbers toward zero, a zero always +0.
             auto whole = [](float x) { return std::trunc(x) + 0.0f; };
             auto smooth = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
                 float seed = 0.0f;
-                for (int j = first; j <= std::min(first + p - 1, c.bars); ++j) seed += src[size_t(j)];
+                for (int j = first; j <= std::min(first + p - 1, bars); ++j) seed += src[size_t(j)];
                 dst[size_t(first)] = whole(seed / float(p));
-                for (int i = first + 1; i <= c.bars; ++i)
+                for (int i = first + 1; i <= bars; ++i)
                     dst[size_t(i)] = whole((float(p - 1) * dst[size_t(i - 1)] + src[size_t(i)]) / float(p));
             };
             smooth(k, p2, wantD);
             smooth(wantD, p3, wantSlow);
+            SCOPED_TRACE(testing::Message() << bars << " bars, periods " << p2 << " and " << p3);
             ExpectSame(wantD, d, "%D");
             ExpectSame(wantSlow, slow, "slow %D");
         }
