@@ -96,43 +96,187 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
     return exact;
 }
 
-// The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
-// some turns before (the fourth lane repeats the first). The signal would often miss the
-// binade it last missed on, and the lanes share one chain, so all of them add the half unit
-// to the sum's bits. Each turn's source is two broadcasts and a blend, and the histogram is
-// the difference of the stored lines, taken eight bars at a time after the loop.
 // A close in the averages' lanes and a line in the signal's.
 __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdSource(const float* close,
                                                                             const float* line) {
     return Lanes4(_mm_blend_ps(_mm_broadcast_ss(close), _mm_broadcast_ss(line), 4));
 }
 
+// The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
+// some turns before (the fourth lane repeats the first). The signal would often miss the
+// binade it last missed on, and the lanes share one chain, so all of them add the half unit
+// to the sum's bits. The signal's lane works kMacdLag bars behind the averages, on a line
+// long since stored: a source from the turn before would put the exact steps on the
+// carried chain.
+constexpr int kMacdLag = 6;
+
+// The turns from bar `from` (> kMacdLag) on: the averages of bars from .. to and the signal
+// of bars from - kMacdLag .. to, with `value` holding the averages at bar from - 1 and the
+// signal at bar from - 1 - kMacdLag, and macd the lines before `from`. The turns past `to`
+// read the closes after it (the last close past the last bar) and their averages are thrown
+// away. Returns the averages of bar `to` (lanes 0 and 1).
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdTurns(
+    const float* close, int from, int to, int last, Doubles4& value, const Doubles4& k,
+    const Doubles4& keep, float* macd, float* signal) {
+    Doubles4 unused{};
+    Lanes4 atTo{};
+    int i = from;
+    for (; i <= to; ++i) {
+        atTo = LaneStep<true>(value, unused, MacdSource(close + i, macd + i - kMacdLag), k, keep);
+        macd[i] = atTo[0] - atTo[1];
+        signal[i - kMacdLag] = atTo[2];
+    }
+    for (; i <= to + kMacdLag; ++i) {
+        const Lanes4 source = MacdSource(close + std::min(i, last), macd + i - kMacdLag);
+        signal[i - kMacdLag] = LaneStep<true>(value, unused, source, k, keep)[2];
+    }
+    return atTo;
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline Doubles4 Widened(Lanes4 v) {
+    return Doubles4(_mm256_cvtps_pd(__m128(v)));
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline Doubles4 RoundedToFloats(const Doubles4& v) {
+    return Widened(Lanes4(_mm256_cvtpd_ps(__m256d(v))));
+}
+
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// The MACD over four stretches of the bars side by side, each average in a vector of its
+// own with a lane per stretch: the turns take about a quarter of the bars' count, and no
+// lane is idle. An exponential average forgets where it started, so each stretch but the
+// first is started `warm` bars early, from plain averages in doubles over the bars before
+// (which come within a few float units of the rounded ones), and the warm-up in the exact
+// steps closes those units. At the end the values of each stretch at the bar before it are
+// checked bit for bit against the end of the stretch before (mended first); where one
+// differs (closes that hold an average a unit or two away, a NaN), the stretch is worked
+// again in the one-vector turns from the right values. So the values are always the
+// averages' own. False where the bars are too few for the warm-ups to pay.
+constexpr int kStretches = 4;
+constexpr int kMostMacdTurns = kSeriesEntries * 2 / 5 + 8;  // more than the warm-ups allow
+
+__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka,
+                                                       double kb, double ks, float* macd,
+                                                       float* signal) {
+    const double kMin = std::min({ka, kb, ks});
+    if (!(kMin > 0.0)) return false;
+    // Bars for the slowest average to forget a start by a factor e.
+    const double forget = kMin >= 1.0 ? 1.0 : 1.0 / -std::log1p(-kMin);
+    if (forget * 25.0 * 5.0 > double(last)) return false;
+    const int early = int(std::ceil(18.0 * forget)), warm = (int(std::ceil(7.0 * forget)) + 3) & ~3;
+    const int turns = (last + 3 * warm + 3) / 4;  // the last stretch reaches the last bar
+    const int apart = turns - warm;  // lane g works bars 1 + g x apart on
+    if (turns > kMostMacdTurns || apart < early || warm > apart) return false;
+    auto startOf = [apart](int g) { return 1 + g * apart; };
+    Lanes4 closes[kMostMacdTurns], lines[kMostMacdTurns], signals[kMostMacdTurns];
+    // The closes, lane by lane; past the last bar, the last close.
+    int t = 0;
+    for (; t + 3 < turns && startOf(kStretches - 1) + t + 3 <= last; t += 4) {
+        __m128 r0 = _mm_loadu_ps(close + startOf(0) + t), r1 = _mm_loadu_ps(close + startOf(1) + t);
+        __m128 r2 = _mm_loadu_ps(close + startOf(2) + t), r3 = _mm_loadu_ps(close + startOf(3) + t);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        closes[t] = Lanes4(r0), closes[t + 1] = Lanes4(r1), closes[t + 2] = Lanes4(r2), closes[t + 3] = Lanes4(r3);
+    }
+    for (; t < turns; ++t)
+        for (int g = 0; g < kStretches; ++g) closes[t][g] = close[std::min(startOf(g) + t, last)];
+    const Doubles4 kFast = {ka, ka, ka, ka}, keepFast = {1.0 - ka, 1.0 - ka, 1.0 - ka, 1.0 - ka};
+    const Doubles4 kSlow = {kb, kb, kb, kb}, keepSlow = {1.0 - kb, 1.0 - kb, 1.0 - kb, 1.0 - kb};
+    const Doubles4 kSignal = {ks, ks, ks, ks}, keepSignal = {1.0 - ks, 1.0 - ks, 1.0 - ks, 1.0 - ks};
+    // The starts of the warm-ups: plain averages over the `early` bars before them, in
+    // doubles and unrounded, from the first of those closes. (Lane 0 idles here.)
+    Doubles4 fast, slow, sig;
+    {
+        auto closesAt = [&](int u) {
+            return Lanes4{close[1], close[startOf(1) - early + u], close[startOf(2) - early + u],
+                          close[startOf(3) - early + u]};
+        };
+        Doubles4 f = Widened(closesAt(0)), s = f, g{};
+        for (int u = 0; u < early; ++u) {
+            const Doubles4 c = Widened(closesAt(u));
+            f = f * keepFast + c * kFast;
+            s = s * keepSlow + c * kSlow;
+            const Doubles4 line = f - s;
+            g = u == 0 ? line : g * keepSignal + line * kSignal;
+        }
+        fast = RoundedToFloats(f), slow = RoundedToFloats(s), sig = RoundedToFloats(g);
+        fast[0] = slow[0] = close[1];  // lane 0 from the first bar's own seeds
+    }
+    Doubles4 unused{};
+    Lanes4 fastAt[2], slowAt[2];  // at the bar before each lane's own stretch, and at its end
+    for (t = 0; t < turns; ++t) {
+        const Lanes4 f = LaneStep<true>(fast, unused, closes[t], kFast, keepFast);
+        const Lanes4 s = LaneStep<true>(slow, unused, closes[t], kSlow, keepSlow);
+        const Lanes4 line = f - s;
+        if (t == 0) sig[0] = line[0];
+        lines[t] = line;
+        signals[t] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
+        if (t == warm - 1) fastAt[0] = f, slowAt[0] = s;
+        if (t == turns - 1) fastAt[1] = f, slowAt[1] = s;
+    }
+    // Into the series, four turns of all lanes at a time. A lane's warm-up bars are the
+    // last bars of the lane before, which writes them a stretch's turns later and so over
+    // them; only the last lane can pass the last bar.
+    const int lastTurn = last - startOf(kStretches - 1);  // the last lane's
+    for (int series = 0; series < 2; ++series) {
+        const Lanes4* rows = series == 0 ? lines : signals;
+        float* out = series == 0 ? macd : signal;
+        for (t = 0; t + 3 < turns; t += 4) {
+            __m128 r0 = __m128(rows[t]), r1 = __m128(rows[t + 1]), r2 = __m128(rows[t + 2]), r3 = __m128(rows[t + 3]);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            _mm_storeu_ps(out + startOf(0) + t, r0);
+            _mm_storeu_ps(out + startOf(1) + t, r1);
+            _mm_storeu_ps(out + startOf(2) + t, r2);
+            if (t + 3 <= lastTurn) {
+                _mm_storeu_ps(out + startOf(3) + t, r3);
+            } else {
+                for (int u = 0; u < 4 && t + u <= lastTurn; ++u) out[startOf(3) + t + u] = Lanes4(r3)[u];
+            }
+        }
+        for (; t < turns; ++t)
+            for (int g = 0; g < kStretches; ++g)
+                if (g < kStretches - 1 || t <= lastTurn) out[startOf(g) + t] = rows[t][g];
+    }
+    // The checks, in order, each against the stretch before as it now stands.
+    float rightFast = fastAt[1][0], rightSlow = slowAt[1][0], rightSignal = signals[turns - 1][0];
+    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+    for (int g = 1; g < kStretches; ++g) {
+        const int from = startOf(g) + warm, to = std::min(startOf(g) + turns - 1, last);
+        if (SameBits(fastAt[0][g], rightFast) && SameBits(slowAt[0][g], rightSlow) &&
+            SameBits(signals[warm - 1][g], rightSignal)) {
+            rightFast = fastAt[1][g], rightSlow = slowAt[1][g], rightSignal = signals[turns - 1][g];
+            continue;
+        }
+        Doubles4 value = {rightFast, rightSlow, signal[from - 1 - kMacdLag], rightFast};
+        const Lanes4 atTo = MacdTurns(close, from, to, last, value, k, keep, macd, signal);
+        rightFast = atTo[0], rightSlow = atTo[1], rightSignal = signal[to];
+    }
+    return true;
+}
+
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
                                                     double kb, double ks, float* histogram,
                                                     float* macd, float* signal) {
-    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
-    // The signal's lane works kLag bars behind the averages, on a line long since stored:
-    // a source from the turn before would put the exact steps on the carried chain.
-    constexpr int kLag = 6;
-    // Bar 1 seeds each average with its own first value; the signal's lane idles on zeros
-    // until its first bar, which it seeds with the first line. Turns past the last bar
-    // read the last close and their averages are thrown away.
-    const float first = close[1];
-    Doubles4 value = {first, first, 0.0, first}, unused{};
-    int i = 1;
-    for (; i <= kLag; ++i) {
-        const float c = close[std::min(i, last)];
-        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
-        if (i <= last) macd[i] = exact[0] - exact[1];
+    if (!MacdStretches(close, last, ka, kb, ks, macd, signal)) {
+        const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+        // Bar 1 seeds each average with its own first value; the signal's lane idles on
+        // zeros until its first bar, which it seeds with the first line.
+        const float first = close[1];
+        Doubles4 value = {first, first, 0.0, first}, unused{};
+        for (int i = 1; i <= kMacdLag; ++i) {
+            const float c = close[std::min(i, last)];
+            const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
+            if (i <= last) macd[i] = exact[0] - exact[1];
+        }
+        value[2] = macd[1];
+        MacdTurns(close, kMacdLag + 1, last, last, value, k, keep, macd, signal);
     }
-    value[2] = macd[1];
-    for (; i <= last; ++i) {
-        const Lanes4 exact = LaneStep<true>(value, unused, MacdSource(close + i, macd + i - kLag), k, keep);
-        macd[i] = exact[0] - exact[1];
-        signal[i - kLag] = exact[2];
-    }
-    for (; i <= last + kLag; ++i)
-        signal[i - kLag] = LaneStep<true>(value, unused, MacdSource(close + last, macd + i - kLag), k, keep)[2];
+    // The histogram from the stored lines, eight bars at a time.
     int j = 1;
     for (; j + 7 <= last; j += 8)
         _mm256_storeu_ps(histogram + j, _mm256_loadu_ps(macd + j) - _mm256_loadu_ps(signal + j));

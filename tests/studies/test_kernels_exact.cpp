@@ -229,7 +229,10 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
 // The MACD's and the TRIX's averages, one step at a time and side by side in lanes, on closes
 // that make the lanes' guesses miss: factors of one half, where the sum of two floats of a
 // few bits more than float's falls on ties; closes of every sign and exponent, zeros,
-// infinities and the processor's NaN; and lengths around the lags between the lanes.
+// infinities and the processor's NaN; lengths around the lags between the lanes; and for
+// the MACD's stretches side by side, lengths around the least they take, a walk in cents
+// and the same walk held level for runs of bars, on which averages that come from apart can
+// settle a float unit or two apart and a stretch must be worked again.
 TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
@@ -237,16 +240,20 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 3.4028235e38f};
     const bool lanes = KWProcessorHasAvx2() && KWProcessorHasFma();
     uint32_t x = 4242;
-    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
-        for (int kind = 0; kind < 3; ++kind)
-            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 2000}) {
+    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}, {5, 4, 30}})
+        for (int kind = 0; kind < 5; ++kind)
+            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 700, 1624, 1999, 2000}) {
                 std::vector<float> close = Series();
+                float walk = 50.0f;
                 for (int i = 1; i <= bars; ++i) {
                     x = x * 1664525u + 1013904223u;
                     uint32_t bits = kind == 0 ? 0x3F800000u + (x >> 8) + ((x & 1) << 23) : x;
                     float c;
                     std::memcpy(&c, &bits, 4);
                     if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
+                    if (kind >= 3 && (kind == 3 || (i / 150) % 3 != 2))
+                        walk = std::max(1.0f, walk + float(int(x >> 24) - 128) / 100.0f);
+                    if (kind >= 3) c = walk;
                     close[size_t(i)] = c != c ? nan : c;
                 }
                 const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
