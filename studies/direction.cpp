@@ -159,7 +159,6 @@ inline bool SameBits(float a, float b) {
 // again in the one-vector turns from the right values. So the values are always the
 // averages' own. False where the bars are too few for the warm-ups to pay.
 constexpr int kStretches = 4;
-constexpr int kMostMacdTurns = kSeriesEntries * 2 / 5 + 8;  // more than the warm-ups allow
 
 __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka,
                                                        double kb, double ks, float* macd,
@@ -172,19 +171,8 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
     const int early = int(std::ceil(18.0 * forget)), warm = (int(std::ceil(7.0 * forget)) + 3) & ~3;
     const int turns = (last + 3 * warm + 3) / 4;  // the last stretch reaches the last bar
     const int apart = turns - warm;  // lane g works bars 1 + g x apart on
-    if (turns > kMostMacdTurns || apart < early || warm > apart) return false;
+    if (apart < early || warm > apart) return false;
     auto startOf = [apart](int g) { return 1 + g * apart; };
-    Lanes4 closes[kMostMacdTurns], lines[kMostMacdTurns], signals[kMostMacdTurns];
-    // The closes, lane by lane; past the last bar, the last close.
-    int t = 0;
-    for (; t + 3 < turns && startOf(kStretches - 1) + t + 3 <= last; t += 4) {
-        __m128 r0 = _mm_loadu_ps(close + startOf(0) + t), r1 = _mm_loadu_ps(close + startOf(1) + t);
-        __m128 r2 = _mm_loadu_ps(close + startOf(2) + t), r3 = _mm_loadu_ps(close + startOf(3) + t);
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        closes[t] = Lanes4(r0), closes[t + 1] = Lanes4(r1), closes[t + 2] = Lanes4(r2), closes[t + 3] = Lanes4(r3);
-    }
-    for (; t < turns; ++t)
-        for (int g = 0; g < kStretches; ++g) closes[t][g] = close[std::min(startOf(g) + t, last)];
     const Doubles4 kFast = {ka, ka, ka, ka}, keepFast = {1.0 - ka, 1.0 - ka, 1.0 - ka, 1.0 - ka};
     const Doubles4 kSlow = {kb, kb, kb, kb}, keepSlow = {1.0 - kb, 1.0 - kb, 1.0 - kb, 1.0 - kb};
     const Doubles4 kSignal = {ks, ks, ks, ks}, keepSignal = {1.0 - ks, 1.0 - ks, 1.0 - ks, 1.0 - ks};
@@ -207,49 +195,67 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
         fast = RoundedToFloats(f), slow = RoundedToFloats(s), sig = RoundedToFloats(g);
         fast[0] = slow[0] = close[1];  // lane 0 from the first bar's own seeds
     }
+    // The turns in blocks, whose closes, lines and signals (a turn's four lanes side by
+    // side) stay in the nearest cache: the closes turned from the bars before a block, its
+    // lines and signals into the series after it. A lane's warm-up bars are the last bars of
+    // the lane before, which writes them a stretch's turns later and so over them; only the
+    // last lane can pass the last bar.
+    constexpr int kBlock = 64;
+    Lanes4 closes[kBlock], lines[kBlock], signals[kBlock];
     Doubles4 unused{};
-    Lanes4 fastAt[2], slowAt[2];  // at the bar before each lane's own stretch, and at its end
-    for (t = 0; t < turns; ++t) {
-        const Lanes4 f = LaneStep<true>(fast, unused, closes[t], kFast, keepFast);
-        const Lanes4 s = LaneStep<true>(slow, unused, closes[t], kSlow, keepSlow);
-        const Lanes4 line = f - s;
-        if (t == 0) sig[0] = line[0];
-        lines[t] = line;
-        signals[t] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
-        if (t == warm - 1) fastAt[0] = f, slowAt[0] = s;
-        if (t == turns - 1) fastAt[1] = f, slowAt[1] = s;
-    }
-    // Into the series, four turns of all lanes at a time. A lane's warm-up bars are the
-    // last bars of the lane before, which writes them a stretch's turns later and so over
-    // them; only the last lane can pass the last bar.
+    Lanes4 fastAt[2], slowAt[2], signalAt[2];  // at the bar before each lane's stretch, at its end
     const int lastTurn = last - startOf(kStretches - 1);  // the last lane's
-    for (int series = 0; series < 2; ++series) {
-        const Lanes4* rows = series == 0 ? lines : signals;
-        float* out = series == 0 ? macd : signal;
-        for (t = 0; t + 3 < turns; t += 4) {
-            __m128 r0 = __m128(rows[t]), r1 = __m128(rows[t + 1]), r2 = __m128(rows[t + 2]), r3 = __m128(rows[t + 3]);
+    for (int block = 0; block < turns; block += kBlock) {
+        const int count = std::min(kBlock, turns - block);
+        int u = 0;
+        for (; u + 3 < count && startOf(kStretches - 1) + block + u + 3 <= last; u += 4) {
+            const int t = block + u;
+            __m128 r0 = _mm_loadu_ps(close + startOf(0) + t), r1 = _mm_loadu_ps(close + startOf(1) + t);
+            __m128 r2 = _mm_loadu_ps(close + startOf(2) + t), r3 = _mm_loadu_ps(close + startOf(3) + t);
             _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-            _mm_storeu_ps(out + startOf(0) + t, r0);
-            _mm_storeu_ps(out + startOf(1) + t, r1);
-            _mm_storeu_ps(out + startOf(2) + t, r2);
-            if (t + 3 <= lastTurn) {
-                _mm_storeu_ps(out + startOf(3) + t, r3);
-            } else {
-                for (int u = 0; u < 4 && t + u <= lastTurn; ++u) out[startOf(3) + t + u] = Lanes4(r3)[u];
-            }
+            closes[u] = Lanes4(r0), closes[u + 1] = Lanes4(r1), closes[u + 2] = Lanes4(r2), closes[u + 3] = Lanes4(r3);
         }
-        for (; t < turns; ++t)
-            for (int g = 0; g < kStretches; ++g)
-                if (g < kStretches - 1 || t <= lastTurn) out[startOf(g) + t] = rows[t][g];
+        for (; u < count; ++u)
+            for (int g = 0; g < kStretches; ++g) closes[u][g] = close[std::min(startOf(g) + block + u, last)];
+        for (u = 0; u < count; ++u) {
+            const int t = block + u;
+            const Lanes4 f = LaneStep<true>(fast, unused, closes[u], kFast, keepFast);
+            const Lanes4 s = LaneStep<true>(slow, unused, closes[u], kSlow, keepSlow);
+            const Lanes4 line = f - s;
+            if (t == 0) sig[0] = line[0];
+            lines[u] = line;
+            signals[u] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
+            if (t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
+            if (t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+        }
+        for (int series = 0; series < 2; ++series) {
+            const Lanes4* rows = series == 0 ? lines : signals;
+            float* out = (series == 0 ? macd : signal) + block;
+            for (u = 0; u + 3 < count; u += 4) {
+                __m128 r0 = __m128(rows[u]), r1 = __m128(rows[u + 1]), r2 = __m128(rows[u + 2]), r3 = __m128(rows[u + 3]);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                _mm_storeu_ps(out + startOf(0) + u, r0);
+                _mm_storeu_ps(out + startOf(1) + u, r1);
+                _mm_storeu_ps(out + startOf(2) + u, r2);
+                if (block + u + 3 <= lastTurn) {
+                    _mm_storeu_ps(out + startOf(3) + u, r3);
+                } else {
+                    for (int v = 0; v < 4 && block + u + v <= lastTurn; ++v) out[startOf(3) + u + v] = Lanes4(r3)[v];
+                }
+            }
+            for (; u < count; ++u)
+                for (int g = 0; g < kStretches; ++g)
+                    if (g < kStretches - 1 || block + u <= lastTurn) out[startOf(g) + u] = rows[u][g];
+        }
     }
     // The checks, in order, each against the stretch before as it now stands.
-    float rightFast = fastAt[1][0], rightSlow = slowAt[1][0], rightSignal = signals[turns - 1][0];
+    float rightFast = fastAt[1][0], rightSlow = slowAt[1][0], rightSignal = signalAt[1][0];
     const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
     for (int g = 1; g < kStretches; ++g) {
         const int from = startOf(g) + warm, to = std::min(startOf(g) + turns - 1, last);
         if (SameBits(fastAt[0][g], rightFast) && SameBits(slowAt[0][g], rightSlow) &&
-            SameBits(signals[warm - 1][g], rightSignal)) {
-            rightFast = fastAt[1][g], rightSlow = slowAt[1][g], rightSignal = signals[turns - 1][g];
+            SameBits(signalAt[0][g], rightSignal)) {
+            rightFast = fastAt[1][g], rightSlow = slowAt[1][g], rightSignal = signalAt[1][g];
             continue;
         }
         Doubles4 value = {rightFast, rightSlow, signal[from - 1 - kMacdLag], rightFast};
