@@ -68,15 +68,7 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline void Store(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
 
-// The extremes of whole windows of n bars (bars i - n + 1 .. i for i in from .. to, with
-// from - n + 1 >= 1), a vector of bars at a time: after round r, entry j of hh holds the
-// highest of the 2^r highs ending at bar j (ll likewise); two spans of the largest power of
-// two not above n, ending at i and at i - n + 2^r, then cover the window. Each round goes
-// down the bars in place: an entry reads only itself and entries below it, which that round
-// has not yet written. Without NaN among the bars every order of comparison gives the same
-// extremes (a zero may come out with either sign, which the %K formula cannot tell apart:
-// it takes differences of the extremes, and whole numbers of them); a NaN makes the order
-// matter, and the caller then takes the block extremes. Returns false where it found one.
+// The larger highs and the smaller lows, lane by lane.
 template <typename V>
 [[gnu::always_inline]] inline void LargerSmaller(V& high, V& low, const V& high2, const V& low2) {
     using M = typename MaskOf<V>::Type;
@@ -118,6 +110,15 @@ template <typename V, bool kFirst>
     }
 }
 
+// The extremes of whole windows of n bars (bars i - n + 1 .. i for i in from .. to, with
+// from - n + 1 >= 1), a vector of bars at a time: after round r, entry j of hh holds the
+// highest of the 2^r highs ending at bar j (ll likewise); two spans of the largest power of
+// two not above n, ending at i and at i - n + 2^r, then cover the window. Each round goes
+// down the bars in place: an entry reads only itself and entries below it, which that round
+// has not yet written. Without NaN among the bars every order of comparison gives the same
+// extremes (a zero may come out with either sign, which the %K formula cannot tell apart:
+// it takes differences of the extremes, and whole numbers of them); a NaN makes the order
+// matter, and the caller then takes the block extremes. Returns false where it found one.
 template <typename V>
 [[gnu::always_inline]] inline bool WindowExtremes(const float* high, const float* low, int from,
                                                   int to, int n, float* hh, float* ll) {

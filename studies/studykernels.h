@@ -146,7 +146,8 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
 // Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without
 // the markers and the clearing past the last bar. With `lanes` (only when KWProcessorHasAvx2()
 // and KWProcessorHasFma()) the averages run side by side in vectors of doubles, each step
-// guessed and checked: the same results.
+// guessed and checked (the MACD's, on a long enough chart, over stretches of the bars side by
+// side, each checked against the one before): the same results.
 void MacdAverages(const float* close, int last, double ka, double kb, double ks,
                   float* histogram, float* macd, float* signal, bool lanes);
 void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
