@@ -181,12 +181,17 @@ __attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const f
     return true;
 }
 
-// %D from %K (or slow %D from %D): integer mean over p bars.
+// %D from %K (or slow %D from %D): integer mean over p bars. The sum of each window is
+// carried from the one before, each value taken in and let go once, in 32-bit arithmetic
+// that wraps as the window's own sum would.
 void SmoothSimple(const float* src, int first, int last, int p, float* dst) {
+    if (first + p - 1 > last) return;
+    uint32_t sum = 0;
+    for (int j = first; j < first + p - 1; ++j) sum += uint32_t(int32_t(src[j]));
     for (int i = first + p - 1; i <= last; ++i) {
-        int32_t sum = 0;
-        for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[j]);
-        dst[i] = float(sum / p);
+        sum += uint32_t(int32_t(src[i]));
+        dst[i] = float(int32_t(sum) / p);
+        sum -= uint32_t(int32_t(src[i - p + 1]));
     }
 }
 

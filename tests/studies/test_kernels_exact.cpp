@@ -526,6 +526,31 @@ TEST(ExactKernels, SmoothedStochasticsBothLines) {
         }
 }
 
+// The simple form of both lines: each the whole-number mean of the last p values, here
+// summed window by window as written, on random walks with zero closes (%K below zero).
+TEST(ExactKernels, SimpleStochasticsBothLines) {
+    for (const Case& c : kCases)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {1, 5}, {13, 1}, {40, 40}}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> k = Series(), d = Series(), slow = Series();
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+                                                 p2, p3, 1, k.data(), d.data(), slow.data());
+            std::vector<float> wantD = Series(), wantSlow = Series();
+            auto mean = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
+                for (int i = first + p - 1; i <= c.bars; ++i) {
+                    int32_t sum = 0;
+                    for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[size_t(j)]);
+                    dst[size_t(i)] = float(sum / p);
+                }
+            };
+            mean(k, p2, wantD);
+            mean(wantD, p3, wantSlow);
+            SCOPED_TRACE(testing::Message() << c.bars << " bars, periods " << p2 << " and " << p3);
+            ExpectSame(wantD, d, "%D");
+            ExpectSame(wantSlow, slow, "slow %D");
+        }
+}
+
 // MACD and TRIX (with its signal line and without) as three single-precision averages each,
 // every one seeded with its own first value; the signal clears whatever lies past the last bar.
 TEST(ExactKernels, MACDAndTRIX) {
