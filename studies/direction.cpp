@@ -106,8 +106,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
     const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
     Doubles4 guess;
     if constexpr (kAnyBinade) {
+        // The mask in the floating-point domain: on the chain, it takes a cycle less after
+        // the integer add than the integer form.
         const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share));
-        guess = (Doubles4)((((DoubleBits4)sum) + (low >> 1) + 1) & ~low);
+        const __m256d bumped = __m256d(((DoubleBits4)sum) + (low >> 1) + 1);
+        guess = Doubles4(_mm256_and_pd(bumped, __m256d(~low)));
     } else {
         const __m256d sum = _mm256_fmadd_pd(__m256d(value), __m256d(keep), __m256d(share + half));
         guess = (Doubles4)(((DoubleBits4)sum) & ~low);
@@ -125,37 +128,197 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
     return exact;
 }
 
+// A close in the averages' lanes and a line in the signal's.
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdSource(const float* close,
+                                                                            const float* line) {
+    return Lanes4(_mm_blend_ps(_mm_broadcast_ss(close), _mm_broadcast_ss(line), 4));
+}
+
 // The MACD's averages four lanes wide: the two averages of one bar and the signal of a bar
 // some turns before (the fourth lane repeats the first). The signal would often miss the
 // binade it last missed on, and the lanes share one chain, so all of them add the half unit
-// to the sum's bits.
+// to the sum's bits. The signal's lane works kMacdLag bars behind the averages, on a line
+// long since stored: a source from the turn before would put the exact steps on the
+// carried chain.
+constexpr int kMacdLag = 6;
+
+// The turns from bar `from` (> kMacdLag) on: the averages of bars from .. to and the signal
+// of bars from - kMacdLag .. to, with `value` holding the averages at bar from - 1 and the
+// signal at bar from - 1 - kMacdLag, and macd the lines before `from`. The turns past `to`
+// read the closes after it (the last close past the last bar) and their averages are thrown
+// away. Returns the averages of bar `to` (lanes 0 and 1).
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdTurns(
+    const float* close, int from, int to, int last, Doubles4& value, const Doubles4& k,
+    const Doubles4& keep, float* macd, float* signal) {
+    Doubles4 unused{};
+    Lanes4 atTo{};
+    int i = from;
+    for (; i <= to; ++i) {
+        atTo = LaneStep<true>(value, unused, MacdSource(close + i, macd + i - kMacdLag), k, keep);
+        macd[i] = atTo[0] - atTo[1];
+        signal[i - kMacdLag] = atTo[2];
+    }
+    for (; i <= to + kMacdLag; ++i) {
+        const Lanes4 source = MacdSource(close + std::min(i, last), macd + i - kMacdLag);
+        signal[i - kMacdLag] = LaneStep<true>(value, unused, source, k, keep)[2];
+    }
+    return atTo;
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline Doubles4 Widened(Lanes4 v) {
+    return Doubles4(_mm256_cvtps_pd(__m128(v)));
+}
+
+__attribute__((target("avx2,fma"), always_inline)) inline Doubles4 RoundedToFloats(const Doubles4& v) {
+    return Widened(Lanes4(_mm256_cvtpd_ps(__m256d(v))));
+}
+
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+// The MACD over four stretches of the bars side by side, each average in a vector of its
+// own with a lane per stretch: the turns take about a quarter of the bars' count, and no
+// lane is idle. An exponential average forgets where it started, so each stretch but the
+// first is started `warm` bars early, from plain averages in doubles over the bars before
+// (which come within a few float units of the rounded ones), and the warm-up in the exact
+// steps closes those units. At the end the values of each stretch at the bar before it are
+// checked bit for bit against the end of the stretch before (mended first); where one
+// differs (closes that hold an average a unit or two away, a NaN), the stretch is worked
+// again in the one-vector turns from the right values. So the values are always the
+// averages' own. False where the bars are too few for the warm-ups to pay.
+constexpr int kStretches = 4;
+
+__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka,
+                                                       double kb, double ks, float* macd,
+                                                       float* signal) {
+    const double kMin = std::min({ka, kb, ks});
+    if (!(kMin > 0.0)) return false;
+    // Bars for the slowest average to forget a start by a factor e.
+    const double forget = kMin >= 1.0 ? 1.0 : 1.0 / -std::log1p(-kMin);
+    if (forget * 25.0 * 5.0 > double(last)) return false;
+    const int early = int(std::ceil(18.0 * forget)), warm = (int(std::ceil(7.0 * forget)) + 3) & ~3;
+    const int turns = (last + 3 * warm + 3) / 4;  // the last stretch reaches the last bar
+    const int apart = turns - warm;  // lane g works bars 1 + g x apart on
+    if (apart < early || warm > apart) return false;
+    auto startOf = [apart](int g) { return 1 + g * apart; };
+    const Doubles4 kFast = {ka, ka, ka, ka}, keepFast = {1.0 - ka, 1.0 - ka, 1.0 - ka, 1.0 - ka};
+    const Doubles4 kSlow = {kb, kb, kb, kb}, keepSlow = {1.0 - kb, 1.0 - kb, 1.0 - kb, 1.0 - kb};
+    const Doubles4 kSignal = {ks, ks, ks, ks}, keepSignal = {1.0 - ks, 1.0 - ks, 1.0 - ks, 1.0 - ks};
+    // The starts of the warm-ups: plain averages over the `early` bars before them, in
+    // doubles and unrounded, from the first of those closes. (Lane 0 idles here.)
+    Doubles4 fast, slow, sig;
+    {
+        auto closesAt = [&](int u) {
+            return Lanes4{close[1], close[startOf(1) - early + u], close[startOf(2) - early + u],
+                          close[startOf(3) - early + u]};
+        };
+        Doubles4 f = Widened(closesAt(0)), s = f, g{};
+        for (int u = 0; u < early; ++u) {
+            const Doubles4 c = Widened(closesAt(u));
+            f = f * keepFast + c * kFast;
+            s = s * keepSlow + c * kSlow;
+            const Doubles4 line = f - s;
+            g = u == 0 ? line : g * keepSignal + line * kSignal;
+        }
+        fast = RoundedToFloats(f), slow = RoundedToFloats(s), sig = RoundedToFloats(g);
+        fast[0] = slow[0] = close[1];  // lane 0 from the first bar's own seeds
+    }
+    // The turns in blocks, whose closes, lines and signals (a turn's four lanes side by
+    // side) stay in the nearest cache: the closes turned from the bars before a block, its
+    // lines and signals into the series after it. A lane's warm-up bars are the last bars of
+    // the lane before, which writes them a stretch's turns later and so over them; only the
+    // last lane can pass the last bar.
+    constexpr int kBlock = 64;
+    Lanes4 closes[kBlock], lines[kBlock], signals[kBlock];
+    Doubles4 unused{};
+    Lanes4 fastAt[2], slowAt[2], signalAt[2];  // at the bar before each lane's stretch, at its end
+    const int lastTurn = last - startOf(kStretches - 1);  // the last lane's
+    for (int block = 0; block < turns; block += kBlock) {
+        const int count = std::min(kBlock, turns - block);
+        int u = 0;
+        for (; u + 3 < count && startOf(kStretches - 1) + block + u + 3 <= last; u += 4) {
+            const int t = block + u;
+            __m128 r0 = _mm_loadu_ps(close + startOf(0) + t), r1 = _mm_loadu_ps(close + startOf(1) + t);
+            __m128 r2 = _mm_loadu_ps(close + startOf(2) + t), r3 = _mm_loadu_ps(close + startOf(3) + t);
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            closes[u] = Lanes4(r0), closes[u + 1] = Lanes4(r1), closes[u + 2] = Lanes4(r2), closes[u + 3] = Lanes4(r3);
+        }
+        for (; u < count; ++u)
+            for (int g = 0; g < kStretches; ++g) closes[u][g] = close[std::min(startOf(g) + block + u, last)];
+        for (u = 0; u < count; ++u) {
+            const int t = block + u;
+            const Lanes4 f = LaneStep<true>(fast, unused, closes[u], kFast, keepFast);
+            const Lanes4 s = LaneStep<true>(slow, unused, closes[u], kSlow, keepSlow);
+            const Lanes4 line = f - s;
+            if (t == 0) sig[0] = line[0];
+            lines[u] = line;
+            signals[u] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
+            if (t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
+            if (t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+        }
+        for (int series = 0; series < 2; ++series) {
+            const Lanes4* rows = series == 0 ? lines : signals;
+            float* out = (series == 0 ? macd : signal) + block;
+            for (u = 0; u + 3 < count; u += 4) {
+                __m128 r0 = __m128(rows[u]), r1 = __m128(rows[u + 1]), r2 = __m128(rows[u + 2]), r3 = __m128(rows[u + 3]);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                _mm_storeu_ps(out + startOf(0) + u, r0);
+                _mm_storeu_ps(out + startOf(1) + u, r1);
+                _mm_storeu_ps(out + startOf(2) + u, r2);
+                if (block + u + 3 <= lastTurn) {
+                    _mm_storeu_ps(out + startOf(3) + u, r3);
+                } else {
+                    for (int v = 0; v < 4 && block + u + v <= lastTurn; ++v) out[startOf(3) + u + v] = Lanes4(r3)[v];
+                }
+            }
+            for (; u < count; ++u)
+                for (int g = 0; g < kStretches; ++g)
+                    if (g < kStretches - 1 || block + u <= lastTurn) out[startOf(g) + u] = rows[u][g];
+        }
+    }
+    // The checks, in order, each against the stretch before as it now stands.
+    float rightFast = fastAt[1][0], rightSlow = slowAt[1][0], rightSignal = signalAt[1][0];
+    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+    for (int g = 1; g < kStretches; ++g) {
+        const int from = startOf(g) + warm, to = std::min(startOf(g) + turns - 1, last);
+        if (SameBits(fastAt[0][g], rightFast) && SameBits(slowAt[0][g], rightSlow) &&
+            SameBits(signalAt[0][g], rightSignal)) {
+            rightFast = fastAt[1][g], rightSlow = slowAt[1][g], rightSignal = signalAt[1][g];
+            continue;
+        }
+        Doubles4 value = {rightFast, rightSlow, signal[from - 1 - kMacdLag], rightFast};
+        const Lanes4 atTo = MacdTurns(close, from, to, last, value, k, keep, macd, signal);
+        rightFast = atTo[0], rightSlow = atTo[1], rightSignal = signal[to];
+    }
+    return true;
+}
+
 __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
                                                     double kb, double ks, float* histogram,
                                                     float* macd, float* signal) {
-    const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
-    // The signal's lane works kLag bars behind the averages, on a line long since stored:
-    // a source from the turn before would put the exact steps on the carried chain.
-    constexpr int kLag = 6;
-    // Bar 1 seeds each average with its own first value; the signal's lane idles on zeros
-    // until its first bar, which it seeds with the first line. Turns past the last bar
-    // read the last close and their averages are thrown away.
-    const float first = close[1];
-    Doubles4 value = {first, first, 0.0, first}, unused{};
-    int i = 1;
-    for (; i <= kLag; ++i) {
-        const float c = close[std::min(i, last)];
-        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
-        if (i <= last) macd[i] = exact[0] - exact[1];
+    if (!MacdStretches(close, last, ka, kb, ks, macd, signal)) {
+        const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
+        // Bar 1 seeds each average with its own first value; the signal's lane idles on
+        // zeros until its first bar, which it seeds with the first line.
+        const float first = close[1];
+        Doubles4 value = {first, first, 0.0, first}, unused{};
+        for (int i = 1; i <= kMacdLag; ++i) {
+            const float c = close[std::min(i, last)];
+            const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, 0.0f, c}, k, keep);
+            if (i <= last) macd[i] = exact[0] - exact[1];
+        }
+        value[2] = macd[1];
+        MacdTurns(close, kMacdLag + 1, last, last, value, k, keep, macd, signal);
     }
-    value[2] = macd[1];
-    for (; i <= last + kLag; ++i) {
-        const int j = i - kLag;  // the signal's bar
-        const float c = close[std::min(i, last)], line = macd[j];
-        const Lanes4 exact = LaneStep<true>(value, unused, Lanes4{c, c, line, c}, k, keep);
-        if (i <= last) macd[i] = exact[0] - exact[1];
-        signal[j] = exact[2];
-        histogram[j] = line - exact[2];
-    }
+    // The histogram from the stored lines, eight bars at a time.
+    int j = 1;
+    for (; j + 7 <= last; j += 8)
+        _mm256_storeu_ps(histogram + j, _mm256_loadu_ps(macd + j) - _mm256_loadu_ps(signal + j));
+    for (; j <= last; ++j) histogram[j] = macd[j] - signal[j];
 }
 
 // The TRIX's three averages four lanes wide: E1 of bar i, E2 of bar i - kLag and E3 of bar

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "platform/processor.h"
 #include "studies/chainstretches.h"
 #include "studies/studykernels.h"
@@ -52,12 +54,145 @@ float TruncWhole(float x) {
     return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
 }
 
-// %D from %K (or slow %D from %D): integer mean over p bars.
+// Eight floats side by side, for the processors that run them as one vector (AVX2).
+typedef float Lanes8 __attribute__((vector_size(32)));
+typedef int32_t Lanes8Mask __attribute__((vector_size(32)));
+
+// The vector forms below take a reference or a pointer, never a 32-byte vector by value:
+// outside AVX code that would change the calling convention.
+template <typename V> struct MaskOf;
+template <> struct MaskOf<Lanes4> { using Type = Lanes4Mask; };
+template <> struct MaskOf<Lanes8> { using Type = Lanes8Mask; };
+
+template <typename V>
+[[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+template <typename V>
+[[gnu::always_inline]] inline void Store(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
+
+// The larger highs and the smaller lows, lane by lane.
+template <typename V>
+[[gnu::always_inline]] inline void LargerSmaller(V& high, V& low, const V& high2, const V& low2) {
+    using M = typename MaskOf<V>::Type;
+    const M up = high2 > high, down = low2 < low;
+    high = (V)(((M)high2 & up) | ((M)high & ~up));
+    low = (V)(((M)low2 & down) | ((M)low & ~down));
+}
+
+// One round over entries lo .. to of hh and ll: each takes in the entry `span` below it,
+// read from the bars themselves in the first round (then `unordered` collects their NaNs).
+template <typename V, bool kFirst>
+[[gnu::always_inline]] inline void ExtremesRound(const float* high, const float* low, float* hh,
+                                                 float* ll, int lo, int to, int span,
+                                                 typename MaskOf<V>::Type& unordered) {
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const float* h = kFirst ? high : hh;
+    const float* l = kFirst ? low : ll;
+    int j = to - kWidth + 1;
+    for (; j >= lo; j -= kWidth) {
+        V a, b, c, d;
+        Load(a, h + j);
+        Load(b, l + j);
+        Load(c, h + j - span);
+        Load(d, l + j - span);
+        if constexpr (kFirst) unordered |= (a != a) | (b != b) | (c != c) | (d != d);
+        LargerSmaller(a, b, c, d);
+        Store(hh + j, a);
+        Store(ll + j, b);
+    }
+    for (j += kWidth - 1; j >= lo; --j) {
+        float a = h[j], b = l[j];
+        const float c = h[j - span], d = l[j - span];
+        if constexpr (kFirst)
+            if (a != a || b != b || c != c || d != d) unordered[0] = -1;
+        a = c > a ? c : a;
+        b = d < b ? d : b;
+        hh[j] = a;
+        ll[j] = b;
+    }
+}
+
+// The extremes of whole windows of n bars (bars i - n + 1 .. i for i in from .. to, with
+// from - n + 1 >= 1), a vector of bars at a time: after round r, entry j of hh holds the
+// highest of the 2^r highs ending at bar j (ll likewise); two spans of the largest power of
+// two not above n, ending at i and at i - n + 2^r, then cover the window. Each round goes
+// down the bars in place: an entry reads only itself and entries below it, which that round
+// has not yet written. Without NaN among the bars every order of comparison gives the same
+// extremes (a zero may come out with either sign, which the %K formula cannot tell apart:
+// it takes differences of the extremes, and whole numbers of them); a NaN makes the order
+// matter, and the caller then takes the block extremes. Returns false where it found one.
+template <typename V>
+[[gnu::always_inline]] inline bool WindowExtremes(const float* high, const float* low, int from,
+                                                  int to, int n, float* hh, float* ll) {
+    const int base = from - n + 1;
+    if (n == 1) {
+        for (int i = from; i <= to; ++i) hh[i] = high[i], ll[i] = low[i];
+        return true;
+    }
+    typename MaskOf<V>::Type unordered{};
+    ExtremesRound<V, true>(high, low, hh, ll, base + 1, to, 1, unordered);
+    for (int lane = 0; lane < int(sizeof(V) / sizeof(float)); ++lane)
+        if (unordered[lane]) return false;
+    int span = 2;
+    for (; 2 * span <= n; span *= 2)
+        ExtremesRound<V, false>(high, low, hh, ll, base + 2 * span - 1, to, span, unordered);
+    if (span < n) ExtremesRound<V, false>(high, low, hh, ll, from, to, n - span, unordered);
+    return true;
+}
+
+// %K of bars from .. to from the extremes, a vector of bars at a time, each lane with the
+// scalar operations; a flat window (highest equal to lowest), which repeats the bar before,
+// is mended afterwards in order, and only where one was found. Truncation toward zero is
+// TruncWhole's: the conversion where |value| < 2^31, else the value itself, which is then
+// whole already (or not a number).
+template <typename V>
+[[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll,
+                                            int from, int to, float* k) {
+    using M = typename MaskOf<V>::Type;
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    M flat{};
+    int i = from;
+    for (; i + kWidth - 1 <= to; i += kWidth) {
+        V c, h, l;
+        Load(c, close + i);
+        Load(h, hh + i);
+        Load(l, ll + i);
+        flat |= h == l;
+        const V q = 100.0f * (c - l) / (h - l);
+        const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
+        const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
+        Store(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
+    }
+    bool any = false;
+    for (int lane = 0; lane < kWidth; ++lane) any |= flat[lane] != 0;
+    for (; i <= to; ++i) {
+        any |= hh[i] == ll[i];
+        k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+    }
+    if (any)
+        for (int j = from; j <= to; ++j)
+            if (hh[j] == ll[j]) k[j] = k[j - 1];
+}
+
+// AVX2 alone, never FMA: nothing here may be fused.
+__attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low,
+                                                      const float* close, int first, int last,
+                                                      int n, float* k, float* hh, float* ll) {
+    if (!WindowExtremes<Lanes8>(high, low, first, last, n, hh, ll)) return false;
+    PercentK<Lanes8>(close, hh, ll, first, last, k);
+    return true;
+}
+
+// %D from %K (or slow %D from %D): integer mean over p bars. The sum of each window is
+// carried from the one before, each value taken in and let go once, in 32-bit arithmetic
+// that wraps as the window's own sum would.
 void SmoothSimple(const float* src, int first, int last, int p, float* dst) {
+    if (first + p - 1 > last) return;
+    uint32_t sum = 0;
+    for (int j = first; j < first + p - 1; ++j) sum += uint32_t(int32_t(src[j]));
     for (int i = first + p - 1; i <= last; ++i) {
-        int32_t sum = 0;
-        for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[j]);
-        dst[i] = float(sum / p);
+        sum += uint32_t(int32_t(src[i]));
+        dst[i] = float(int32_t(sum) / p);
+        sum -= uint32_t(int32_t(src[i - p + 1]));
     }
 }
 
@@ -100,18 +235,144 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
     }
 }
 
+// The two chains of SmoothWholeTwice for bars from `from` on, eight stretches of the bars
+// side by side (AVX2): each step of a smoothing is a mean of the step before and the new
+// value, so a chain started from a wrong value soon runs into the right one, and stays on
+// it. Lane L starts at bar from + L x S from the values at bar from - 1 and runs kWarm bars
+// before its own stretch of S bars; lane 0 starts right. Each lane's values at the bar
+// before its stretch are then checked against the end of the stretch before it (mended
+// first), and where they differ the stretch is worked again one bar at a time from the
+// right values, until it meets the lane's. So the values are the chains' own whatever the
+// bars, and only bars that hold a chain away from the right one cost the steps twice.
+// The quotients take a multiply and a shift sized for 32 x 32-bit multiplies:
+// floor(a x m / 2^s) = floor(a / p) for 0 <= a < 2^24, s = 24 + the bit length of p and
+// m = ceil(2^s / p), with (p - 1) x m below 2^32 for the periods taken here. Returns the
+// first bar left, with both chains' values at the bar before it.
+constexpr int kSmoothLanesPeriod = 8;
+constexpr int kWarm = 64;  // a multiple of 8
+
+__attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256i* rows) {
+    __m256 r[8], t[8];
+    for (int j = 0; j < 8; ++j) r[j] = _mm256_castsi256_ps(rows[j]);
+    for (int j = 0; j < 8; j += 2) {
+        t[j] = _mm256_unpacklo_ps(r[j], r[j + 1]);
+        t[j + 1] = _mm256_unpackhi_ps(r[j], r[j + 1]);
+    }
+    for (int j = 0; j < 8; j += 4) {
+        r[j] = _mm256_shuffle_ps(t[j], t[j + 2], 0x44);
+        r[j + 1] = _mm256_shuffle_ps(t[j], t[j + 2], 0xEE);
+        r[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0x44);
+        r[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0xEE);
+    }
+    for (int j = 0; j < 4; ++j) {
+        rows[j] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x20));
+        rows[j + 4] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x31));
+    }
+}
+
+__attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
+                                                     int p2, int p3, uint64_t& previousD,
+                                                     uint64_t& previousSlow, float* d,
+                                                     float* slowD) {
+    const int stretch = ((last - from + 1 - kWarm) / 8) & ~7;  // S, a multiple of 8
+    if (stretch < 32) return from;
+    const int steps = kWarm + stretch;
+    auto shiftFor = [](int p) { return 24 + (32 - __builtin_clz(uint32_t(p))); };
+    const int s2 = shiftFor(p2), s3 = shiftFor(p3);
+    const uint32_t m2 = uint32_t(((uint64_t(1) << s2) + uint64_t(p2) - 1) / uint64_t(p2));
+    const uint32_t m3 = uint32_t(((uint64_t(1) << s3) + uint64_t(p3) - 1) / uint64_t(p3));
+    // Step t of lane L is bar from + L x S + t; each row holds one step of all eight lanes.
+    alignas(32) uint32_t shares[kSeriesEntries + 8 * kWarm];
+    alignas(32) uint32_t rowsD[kSeriesEntries + 8 * kWarm];
+    alignas(32) uint32_t rowsSlow[kSeriesEntries + 8 * kWarm];
+    for (int t = 0; t < steps; t += 8) {
+        __m256i block[8];
+        for (int lane = 0; lane < 8; ++lane)
+            block[lane] = _mm256_castps_si256(_mm256_loadu_ps(k + from + lane * stretch + t));
+        Transpose8(block);
+        for (int j = 0; j < 8; ++j)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(shares + 8 * (t + j)),
+                               _mm256_cvttps_epi32(_mm256_castsi256_ps(block[j])));
+    }
+    // Even lanes in the low halves of one vector, odd lanes in another.
+    const __m256i mul2 = _mm256_set1_epi64x(m2), mul3 = _mm256_set1_epi64x(m3);
+    const __m256i keep2 = _mm256_set1_epi64x(int64_t(uint64_t(p2 - 1) * m2));
+    const __m256i keep3 = _mm256_set1_epi64x(int64_t(uint64_t(p3 - 1) * m3));
+    const __m256i shift2 = _mm256_set1_epi64x(s2), shift3 = _mm256_set1_epi64x(s3);
+    __m256i dEven = _mm256_set1_epi64x(int64_t(previousD)), dOdd = dEven;
+    __m256i slowEven = _mm256_set1_epi64x(int64_t(previousSlow)), slowOdd = slowEven;
+    for (int t = 0; t < steps; ++t) {
+        const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(shares + 8 * t));
+        const __m256i xOdd = _mm256_srli_epi64(x, 32);
+        dEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dEven, keep2), _mm256_mul_epu32(x, mul2)), shift2);
+        dOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dOdd, keep2), _mm256_mul_epu32(xOdd, mul2)), shift2);
+        slowEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowEven, keep3), _mm256_mul_epu32(dEven, mul3)), shift3);
+        slowOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowOdd, keep3), _mm256_mul_epu32(dOdd, mul3)), shift3);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsD + 8 * t), _mm256_or_si256(dEven, _mm256_slli_epi64(dOdd, 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsSlow + 8 * t), _mm256_or_si256(slowEven, _mm256_slli_epi64(slowOdd, 32)));
+    }
+    // Each lane's stretch into the series; lane 0's warm-up bars are right too.
+    for (uint32_t* rows : {rowsD, rowsSlow}) {
+        float* out = rows == rowsD ? d : slowD;
+        for (int t = 0; t < kWarm; ++t) out[from + t] = float(int32_t(rows[8 * t]));
+        for (int t = kWarm; t < steps; t += 8) {
+            __m256i block[8];
+            for (int j = 0; j < 8; ++j)
+                block[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 8 * (t + j)));
+            Transpose8(block);
+            for (int lane = 0; lane < 8; ++lane)
+                _mm256_storeu_ps(out + from + lane * stretch + t, _mm256_cvtepi32_ps(block[lane]));
+        }
+    }
+    // The checks, in order, and the stretches worked again where they fail.
+    const uint64_t w2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
+    const uint64_t w3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
+    const uint64_t wKeep2 = uint64_t(p2 - 1) * w2, wKeep3 = uint64_t(p3 - 1) * w3;
+    uint64_t rightD = rowsD[8 * (steps - 1)], rightSlow = rowsSlow[8 * (steps - 1)];
+    for (int lane = 1; lane < 8; ++lane) {
+        int t = kWarm - 1;
+        const int bar0 = from + lane * stretch;
+        while (t < steps && (rowsD[8 * t + lane] != rightD || rowsSlow[8 * t + lane] != rightSlow)) {
+            if (++t == steps) break;
+            rightD = (rightD * wKeep2 + uint64_t(k[bar0 + t]) * w2) >> 40;
+            rightSlow = (rightSlow * wKeep3 + rightD * w3) >> 40;
+            d[bar0 + t] = float(rightD);
+            slowD[bar0 + t] = float(rightSlow);
+        }
+        if (t < steps) rightD = rowsD[8 * (steps - 1) + lane], rightSlow = rowsSlow[8 * (steps - 1) + lane];
+    }
+    previousD = rightD;
+    previousSlow = rightSlow;
+    return from + 8 * stretch + kWarm;
+}
+
 // %D from %K and slow %D from %D, both the smoothed form, in one pass when both take the
 // unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
 // Every %D lies between 0 and the largest %K (each is a mean of such values), so the
 // conditions of the second smoothing follow from those of the first with p3 for p2.
 void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d,
                       float* slowD) {
-    // Unordered values fail `whole` too, and go the separate way.
+    // Unordered values fail `whole` too, and go the separate way (what `largest` then is
+    // does not matter, nor the sign of a zero in it): four bars at a time, in two vectors.
+    Lanes4 top[2] = {}, v;
+    Lanes4Mask below[2] = {};
+    int bar = first + 1;
+    for (; bar + 7 <= last; bar += 8)
+        for (int h = 0; h < 2; ++h) {
+            v = LoadLanes(k + bar + 4 * h);
+            const Lanes4Mask up = v > top[h];
+            top[h] = (Lanes4)(((Lanes4Mask)v & up) | ((Lanes4Mask)top[h] & ~up));
+            below[h] |= ~(v >= 0.0f);
+        }
     float largest = 0.0f;
     bool whole = true;
-    for (int i = first + 1; i <= last; ++i) {
-        largest = std::max(largest, k[i]);
-        whole &= k[i] >= 0.0f;
+    for (int lane = 0; lane < 8; ++lane) {
+        largest = std::max(largest, top[lane / 4][lane % 4]);
+        whole &= below[lane / 4][lane % 4] == 0;
+    }
+    for (; bar <= last; ++bar) {
+        largest = std::max(largest, k[bar]);
+        whole &= k[bar] >= 0.0f;
     }
     float seed = 0.0f;
     for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
@@ -143,6 +404,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
         previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
         slowD[j] = float(previousSlow);
     }
+    if (p2 <= kSmoothLanesPeriod && p3 <= kSmoothLanesPeriod && KWProcessorHasAvx2())
+        i = SmoothWholeLanes(k, i, last, p2, p3, previousD, previousSlow, d, slowD);
     for (; i <= last; ++i) {
         previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
         d[i] = float(previousD);
@@ -153,6 +416,24 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
 
 }  // namespace
 
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
+                  int n, float* k, int width) {
+    float hh[kSeriesEntries], ll[kSeriesEntries];
+    k[first - 1] = 0.0f;
+    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll)) return;
+    if (width == 4 && WindowExtremes<Lanes4>(high, low, first, last, n, hh, ll)) {
+        PercentK<Lanes4>(close, hh, ll, first, last, k);
+        return;
+    }
+    SlideHighLow(high, low, first, last, n, hh, ll);
+    for (int i = first; i <= last; ++i) {
+        if (hh[i] == ll[i])
+            k[i] = k[i - 1];
+        else
+            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+    }
+}
+
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
                        int last, int n, int p2, int p3, int variant, float* k, float* d,
                        float* slowD) {
@@ -162,15 +443,7 @@ int ComputeStochastics(const float* high, const float* low, const float* close, 
     last = StudyLastBar(last);
     if (first < n + 1) first = n + 1;
     if (first > last) return first;
-    float hh[kSeriesEntries], ll[kSeriesEntries];
-    SlideHighLow(high, low, first, last, n, hh, ll);
-    k[first - 1] = 0.0f;
-    for (int i = first; i <= last; ++i) {
-        if (hh[i] == ll[i])
-            k[i] = k[i - 1];
-        else
-            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
-    }
+    StochasticsK(high, low, close, first, last, n, k, KWProcessorHasAvx2() ? 8 : 4);
     if (variant == 1) {
         SmoothSimple(k, first, last, p2, d);
         SmoothSimple(d, first, last, p3, slowD);

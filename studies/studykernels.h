@@ -123,6 +123,12 @@ inline float StudyTrueRange(const float* high, const float* low, const float* cl
 int ComputeStochastics(const float* high, const float* low, const float* close, int first,
                        int last, int n, int p2, int p3, int variant, float* k, float* d,
                        float* slowD);
+// Its %K of bars first .. last (n >= 1, first > n, last clamped), k[first - 1] set to zero
+// for a flat first window to repeat: the extremes of each window and %K itself `width` bars
+// at a time, 8 (only when KWProcessorHasAvx2()) or 4, or else one bar at a time from block
+// extremes. The same results.
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
+                  int n, float* k, int width);
 void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
 // The same, the RSI's carried averages run as stretches of the chart side by side where
 // `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
@@ -147,7 +153,8 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
 // Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without
 // the markers and the clearing past the last bar. With `lanes` (only when KWProcessorHasAvx2()
 // and KWProcessorHasFma()) the averages run side by side in vectors of doubles, each step
-// guessed and checked: the same results.
+// guessed and checked (the MACD's, on a long enough chart, over stretches of the bars side by
+// side, each checked against the one before): the same results.
 void MacdAverages(const float* close, int last, double ka, double kb, double ks,
                   float* histogram, float* macd, float* signal, bool lanes);
 void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,

@@ -230,7 +230,10 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
 // The MACD's and the TRIX's averages, one step at a time and side by side in lanes, on closes
 // that make the lanes' guesses miss: factors of one half, where the sum of two floats of a
 // few bits more than float's falls on ties; closes of every sign and exponent, zeros,
-// infinities and the processor's NaN; and lengths around the lags between the lanes.
+// infinities and the processor's NaN; lengths around the lags between the lanes; and for
+// the MACD's stretches side by side, lengths around the least they take, a walk in cents
+// and the same walk held level for runs of bars, on which averages that come from apart can
+// settle a float unit or two apart and a stretch must be worked again.
 TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
@@ -238,16 +241,20 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 3.4028235e38f};
     const bool lanes = KWProcessorHasAvx2() && KWProcessorHasFma();
     uint32_t x = 4242;
-    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}})
-        for (int kind = 0; kind < 3; ++kind)
-            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 2000}) {
+    for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}, {5, 4, 30}})
+        for (int kind = 0; kind < 5; ++kind)
+            for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 700, 1624, 1999, 2000}) {
                 std::vector<float> close = Series();
+                float walk = 50.0f;
                 for (int i = 1; i <= bars; ++i) {
                     x = x * 1664525u + 1013904223u;
                     uint32_t bits = kind == 0 ? 0x3F800000u + (x >> 8) + ((x & 1) << 23) : x;
                     float c;
                     std::memcpy(&c, &bits, 4);
                     if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
+                    if (kind >= 3 && (kind == 3 || (i / 150) % 3 != 2))
+                        walk = std::max(1.0f, walk + float(int(x >> 24) - 128) / 100.0f);
+                    if (kind >= 3) c = walk;
                     close[size_t(i)] = c != c ? nan : c;
                 }
                 const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
@@ -552,28 +559,113 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
         }
 }
 
+// %K from the windows' extremes in vectors of eight and of four bars against the block
+// extremes one bar at a time: random walks with flat bars, runs of flat windows and ties,
+// then the same strewn with values where the order of comparison could show: zeros of both
+// signs, infinities, subnormals and (which send the vectors back to the block extremes) NaN.
+// Periods around the powers of two, stretches of every length around the vector widths.
+TEST(ExactKernels, StochasticsKInVectors) {
+    uint32_t nanBits = 0xFFC00000u;
+    float nan;
+    std::memcpy(&nan, &nanBits, 4);
+    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, 1e-40f, -1e-40f, 3e38f, -3e38f};
+    for (int kind = 0; kind < 4; ++kind) {
+        Bars b = Walk(2000, 9 + uint32_t(kind), kind == 1);
+        uint32_t x = 31;
+        for (int i = 1; i <= 2000; ++i) {
+            x = x * 1664525u + 1013904223u;
+            float* bar[] = {&b.high[size_t(i)], &b.low[size_t(i)], &b.close[size_t(i)]};
+            if (kind == 0 && i >= 700 && i < 760) *bar[0] = *bar[1] = *bar[2] = 12.5f;  // flat windows
+            if (kind >= 2 && (x >> 24) < 24) *bar[(x >> 4) % 3] = odd[(x >> 8) % (sizeof odd / sizeof *odd)];
+            if (kind == 3 && (x >> 24) < 6 && i > 1900) *bar[(x >> 4) % 3] = nan;
+        }
+        for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 17, 64, 250, 1999})
+            for (int from : {n + 1, n + 6, 1400, 1991})
+                for (int count : {1, 3, 4, 5, 8, 9, 15, 17, 2000}) {
+                    const int first = std::max(from, n + 1), last = std::min(2000, first + count - 1);
+                    if (first > last) continue;
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", n " << n << ", bars "
+                                                    << first << " to " << last);
+                    std::vector<float> want = Series(-1.0f);
+                    StochasticsK(b.high.data(), b.low.data(), b.close.data(), first, last, n, want.data(), 1);
+                    for (int width : {4, 8}) {
+                        if (width == 8 && !KWProcessorHasAvx2()) continue;
+                        std::vector<float> got = Series(-1.0f);
+                        StochasticsK(b.high.data(), b.low.data(), b.close.data(), first, last, n, got.data(), width);
+                        ExpectSame(want, got, width == 8 ? "%K, eight bars at a time" : "%K, four bars at a time");
+                    }
+                }
+    }
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no eight-lane vectors on this processor";
+}
+
 // Both smoothings of the smoothed stochastics, seeds included, for %D and slow %D periods
 // alike or apart; zero closes put %K below zero, which the whole-number steps do not take.
+// Besides the random walks, charts of steady falls, rises and level stretches: %K stays at
+// 0, 100 or 50 for runs of bars, on which a smoothing that comes from below settles a
+// little short of the right value (every whole number up to a period below the run's value
+// repeats itself), for runs shorter and longer than the stretches of bars that are
+// smoothed side by side.
 TEST(ExactKernels, SmoothedStochasticsBothLines) {
-    for (const Case& c : kCases)
-        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {13, 1}}) {
-            Bars b = Walk(c.bars, c.seed, c.zeros);
+    std::vector<std::pair<Bars, int>> charts;
+    for (const Case& c : kCases) charts.push_back({Walk(c.bars, c.seed, c.zeros), c.bars});
+    for (int run : {90, 150, 700}) {
+        // A fall, a rise, a level stretch (%K 50) and so on, each `run` bars long.
+        Bars b = Walk(2000, 5, false);
+        float c = 500.0f;
+        for (int i = 1; i <= 2000; ++i) {
+            const int phase = (i / run) % 3;
+            c += phase == 0 ? -0.25f : phase == 1 ? 0.25f : 0.0f;
+            b.high[size_t(i)] = phase == 1 ? c : c + 1.0f;
+            b.low[size_t(i)] = phase == 0 ? c : c - 1.0f;
+            b.close[size_t(i)] = c;
+        }
+        charts.push_back({b, 2000});
+    }
+    for (const auto& [b, bars] : charts)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {8, 8}, {13, 1}}) {
             std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
-            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, bars, 13,
                                                  p2, p3, 0, k.data(), d.data(), slow.data());
-            if (first > c.bars) continue;
+            if (first > bars) continue;
             std::vector<float> wantD = d, wantSlow = slow;
             // Whole numbers toward zero, a zero always +0.
             auto whole = [](float x) { return std::trunc(x) + 0.0f; };
             auto smooth = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
                 float seed = 0.0f;
-                for (int j = first; j <= std::min(first + p - 1, c.bars); ++j) seed += src[size_t(j)];
+                for (int j = first; j <= std::min(first + p - 1, bars); ++j) seed += src[size_t(j)];
                 dst[size_t(first)] = whole(seed / float(p));
-                for (int i = first + 1; i <= c.bars; ++i)
+                for (int i = first + 1; i <= bars; ++i)
                     dst[size_t(i)] = whole((float(p - 1) * dst[size_t(i - 1)] + src[size_t(i)]) / float(p));
             };
             smooth(k, p2, wantD);
             smooth(wantD, p3, wantSlow);
+            SCOPED_TRACE(testing::Message() << bars << " bars, periods " << p2 << " and " << p3);
+            ExpectSame(wantD, d, "%D");
+            ExpectSame(wantSlow, slow, "slow %D");
+        }
+}
+
+// The simple form of both lines: each the whole-number mean of the last p values, here
+// summed window by window as written, on random walks with zero closes (%K below zero).
+TEST(ExactKernels, SimpleStochasticsBothLines) {
+    for (const Case& c : kCases)
+        for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {1, 5}, {13, 1}, {40, 40}}) {
+            Bars b = Walk(c.bars, c.seed, c.zeros);
+            std::vector<float> k = Series(), d = Series(), slow = Series();
+            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
+                                                 p2, p3, 1, k.data(), d.data(), slow.data());
+            std::vector<float> wantD = Series(), wantSlow = Series();
+            auto mean = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
+                for (int i = first + p - 1; i <= c.bars; ++i) {
+                    int32_t sum = 0;
+                    for (int j = i - p + 1; j <= i; ++j) sum += int32_t(src[size_t(j)]);
+                    dst[size_t(i)] = float(sum / p);
+                }
+            };
+            mean(k, p2, wantD);
+            mean(wantD, p3, wantSlow);
+            SCOPED_TRACE(testing::Message() << c.bars << " bars, periods " << p2 << " and " << p3);
             ExpectSame(wantD, d, "%D");
             ExpectSame(wantSlow, slow, "slow %D");
         }
