@@ -228,16 +228,15 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
         }
         const bool fits = permission == fsRdPerm || k.readWrite || (permission == fsCurPerm && k.writeRefused);
         if (!fits) return false;   // a new open is made; its close takes this one's place
-        OpenFile f = std::move(k);
-        RemoveKept(i);
-        f.writable = permission != fsRdPerm && f.readWrite;
-        f.mark = 0;
-        f.headWrites = gWrites;
-        f.tail.writes = gWrites;
-        f.serial = ++gOpens;
-        f.watched = now;
+        k.writable = permission != fsRdPerm && k.readWrite;
+        k.mark = 0;
+        k.headWrites = gWrites;
+        k.tail.writes = gWrites;
+        k.serial = ++gOpens;
+        k.watched = now;
         *refNum = KWNewFileRefNum();
-        Place(*refNum, std::move(f));
+        Place(*refNum, std::move(k));  // straight from its place among the kept
+        RemoveKept(i);
         return true;
     }
     return false;
