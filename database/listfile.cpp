@@ -189,10 +189,12 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     file.vRefNum = kKWVolumeRefNum;
     file.parID = main->fileSpec.parID;
     std::memcpy(file.name, g.curName, size_t(g.curName[0]) + 1);
-    int16_t ref;
-    if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
+    // The entry's memory, long out of the caches, is asked for while the open runs.
+    for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
+    int16_t ref;
+    if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     std::memset(static_cast<void*>(e), 0, sizeof *e);
     if (GetSymbolOfOpenEntry(file, ref, e) != noErr) {
         std::memset(static_cast<void*>(e), 0, sizeof *e);

@@ -24,6 +24,27 @@
 #include "platform/macroman.h"
 
 namespace {
+constexpr int32_t kHeadBytes = 64;
+uint64_t gWrites = 1;  // writes through the platform so far
+
+// Bytes a small read found at one place of a file and gWrites then: they answer a read inside
+// them while no write went through the platform since, the watch vouching for the rest.
+struct Stretch {
+    int64_t at = 0;
+    int32_t length = 0;  // 0: none
+    uint64_t writes = 0;
+    uint8_t bytes[kHeadBytes];
+    bool Serves(int64_t offset, int32_t count) const {
+        return length > 0 && writes == gWrites && offset >= at && offset + count <= at + length;
+    }
+    void Take(int64_t offset, const void* from, int32_t count) {
+        at = offset;
+        length = count;
+        writes = gWrites;
+        std::memcpy(bytes, from, size_t(count));
+    }
+};
+
 // The mark is kept here, not in the descriptor: reads and writes are pread/pwrite at it, so
 // positioning costs no system call.
 // The status taken at open answers the length and permission questions of whoever opens a
@@ -47,9 +68,11 @@ struct OpenFile {
     std::vector<uint8_t> head;
     uint64_t headWrites = 0;
     size_t pathHash = 0;        // PathHash(path): most names compared are told apart by it
+    Stretch tail;               // the last small read past the first bytes (a list entry's newest bars)
+    struct KnownFile* known = nullptr;  // the name's status record the open found, while gKnownDrops holds
+    uint64_t knownDrops = 0;
 };
 size_t PathHash(const std::string& path) { return KWPathHash(path); }
-constexpr int32_t kHeadBytes = 64;
 // Open files by refNum, records never moved while open (KWViewOpenedFile hands out their
 // fields); a closed file's record serves the next open. RefNums stay below 30001.
 std::vector<std::unique_ptr<OpenFile>> gOpen;
@@ -80,7 +103,6 @@ struct Ahead {
     std::vector<uint8_t> bytes;  // grown, never shrunk: one read ahead reuses the last one's
 };
 Ahead gAhead;
-uint64_t gWrites = 1;
 
 constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
@@ -173,7 +195,11 @@ void RemoveKept(size_t i) {
     gKept.pop_back();
 }
 
+void LeaveReads(const OpenFile& f);
+
+// What the kept open read stays with the name's status.
 void CloseKept(size_t i) {
+    LeaveReads(gKept[i]);
     ::close(gKept[i].fd);
     RemoveKept(i);
 }
@@ -202,15 +228,15 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
         }
         const bool fits = permission == fsRdPerm || k.readWrite || (permission == fsCurPerm && k.writeRefused);
         if (!fits) return false;   // a new open is made; its close takes this one's place
-        OpenFile f = std::move(k);
-        RemoveKept(i);
-        f.writable = permission != fsRdPerm && f.readWrite;
-        f.mark = 0;
-        f.headWrites = gWrites;
-        f.serial = ++gOpens;
-        f.watched = now;
+        k.writable = permission != fsRdPerm && k.readWrite;
+        k.mark = 0;
+        k.headWrites = gWrites;
+        k.tail.writes = gWrites;
+        k.serial = ++gOpens;
+        k.watched = now;
         *refNum = KWNewFileRefNum();
-        Place(*refNum, std::move(f));
+        Place(*refNum, std::move(k));  // straight from its place among the kept
+        RemoveKept(i);
         return true;
     }
     return false;
@@ -218,32 +244,44 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
 
 // The status of regular files with one link as their last open found them, with the watch's
 // moment before it: while the name has no event since, an open of it finds the same file and
-// needs no fstat. Status only, never contents; past kKnownFiles names it starts again.
+// needs no fstat. Past kKnownFiles names it starts again.
+// With it, what the small reads of the last open that closed found at the start and near the
+// end of the file (a list entry's header and newest bars), with that open's moment: they serve
+// the next open's reads while the name has had no event since and no write went through the
+// platform (a list read again takes no read of them).
 struct KnownFile {
     struct stat st;
     uint64_t watched;
+    uint64_t readWatched = 0;  // the moment of the open that read `head` and `tail`
+    Stretch head, tail;
 };
 constexpr size_t kKnownFiles = 4096;
 std::unordered_map<std::string, KnownFile, KWPathHasher> gKnown;
+uint64_t gKnownDrops = 0;  // grows whenever records of gKnown go: a pointer to one taken before may dangle
 
 // KWOpenNoLinkFirst, or with `follow` false KWOpenRegularFile refusing a link, and without
 // its fstat where gKnown answers. `now`: the watch's moment at the start of this open. An open
 // that finds the open-file limit reached closes the kept descriptors and tries again.
-int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSErr* err, struct stat* st, bool* link) {
+// *found: the name's record where it answered, for the bytes its last open read.
+int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSErr* err, struct stat* st, bool* link,
+             KnownFile** found) {
     *link = false;
+    *found = nullptr;
     for (int attempt = 0;; ++attempt) {
         int fd;
         auto known = now ? gKnown.find(path) : gKnown.end();
         if (known != gKnown.end() && KWWatchUnchangedSince(path, known->second.watched)) {
             fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             *err = fd < 0 ? KWErrnoToOSErr(errno) : OSErr(noErr);
-            if (fd >= 0) *st = known->second.st;
+            if (fd >= 0) *st = known->second.st, *found = &known->second;
         } else {
             fd = follow ? KWOpenNoLinkFirst(path, flags, err, st, link)
                         : KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
             if (fd >= 0 && now && !*link && st->st_nlink == 1) {
-                if (gKnown.size() >= kKnownFiles) gKnown.clear();
-                gKnown[path] = KnownFile{*st, now};
+                if (gKnown.size() >= kKnownFiles) gKnown.clear(), ++gKnownDrops;
+                KnownFile& k = gKnown[path];
+                k = KnownFile{*st, now, 0, {}, {}};
+                *found = &k;
             }
         }
         if (fd >= 0 || *err != tmfoErr || gKept.empty() || attempt > 0) return fd;
@@ -252,8 +290,9 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
 }
 
 // A new open of path: its record takes path into the room the record's last path left, and
-// finds its first bytes' room as the last open left it.
-void Opened(int16_t* refNum, OpenFile f, const std::string& path) {
+// finds its first bytes' room as the last open left it, holding what the name's last open read
+// where that still holds.
+void Opened(int16_t* refNum, OpenFile f, const std::string& path, KnownFile* known) {
     *refNum = KWNewFileRefNum();
     if (gOpen.size() <= size_t(*refNum)) gOpen.resize(size_t(*refNum) + 1);
     std::unique_ptr<OpenFile>& at = gOpen[size_t(*refNum)];
@@ -270,6 +309,34 @@ void Opened(int16_t* refNum, OpenFile f, const std::string& path) {
     at->path = std::move(room);
     at->head = std::move(headRoom);
     at->pathHash = PathHash(at->path);
+    at->known = known;
+    at->knownDrops = gKnownDrops;
+    if (known && at->keep && at->watched && known->readWatched &&
+        KWWatchUnchangedSince(at->path, known->readWatched)) {
+        if (known->head.Serves(0, known->head.length)) {
+            at->head.assign(known->head.bytes, known->head.bytes + known->head.length);
+            at->headWrites = gWrites;
+        }
+        if (known->tail.Serves(known->tail.at, known->tail.length)) at->tail = known->tail;
+    }
+}
+
+// What a closing open's small reads found, left with its name's status for the next open.
+void LeaveReads(const OpenFile& f) {
+    const bool head = !f.head.empty() && f.headWrites == gWrites;
+    const bool tail = f.tail.length > 0 && f.tail.writes == gWrites;
+    if (!(head || tail) || !f.watched || !f.keep || !f.known || f.knownDrops != gKnownDrops) return;
+    KnownFile& k = *f.known;
+    const struct stat& a = k.st;
+    const struct stat& b = f.opened;
+    if (a.st_dev != b.st_dev || a.st_ino != b.st_ino || a.st_size != b.st_size ||
+        a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
+        return;
+    k.readWatched = f.watched;
+    k.head.length = 0;
+    if (head) k.head.Take(0, f.head.data(), int32_t(f.head.size()));
+    k.tail = f.tail;
+    if (!tail) k.tail.length = 0;
 }
 
 // A Mac Roman name in UTF-8, appended as MacRomanToUtf8 writes it.
@@ -323,16 +390,17 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     int fd = -1;
     bool writable = false, refused = false, link = false;
     struct stat st;
+    KnownFile* known = nullptr;
     if (permission != fsRdPerm) {
-        fd = OpenData(path, O_RDWR, true, now, &err, &st, &link);
+        fd = OpenData(path, O_RDWR, true, now, &err, &st, &link, &known);
         writable = fd >= 0;
         if (fd < 0 && !(permission == fsCurPerm && (err == permErr || err == vLckdErr))) return err;
         refused = fd < 0;
     }
-    if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link);
+    if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link, &known);
     if (fd < 0) return err;
-    Opened(refNum, OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0},
-           path);
+    Opened(refNum, OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0, 0, {}},
+           path, known);
     return noErr;
 }
 
@@ -369,12 +437,13 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     OSErr err;
     struct stat st;
     bool link;
-    int fd = OpenData(path, O_RDONLY, false, now, &err, &st, &link);
+    KnownFile* known;
+    int fd = OpenData(path, O_RDONLY, false, now, &err, &st, &link, &known);
     if (fd < 0) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0}, path);
+    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0, 0, {}}, path, known);
     return noErr;
 }
 
@@ -391,6 +460,7 @@ int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct sta
 void KWDropKeptFiles(const std::string& path) {
     if (path.empty()) gKnown.clear();
     else gKnown.erase(path);
+    ++gKnownDrops;
     for (size_t i = gKept.size(); i-- > 0;)
         if (path.empty() || gKept[i].path == path) CloseKept(i);
 }
@@ -466,6 +536,11 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
         f->mark = *count;
         return noErr;
     }
+    if (*count > 0 && f->tail.Serves(offset, *count)) {
+        std::memcpy(buffer, f->tail.bytes + (offset - f->tail.at), size_t(*count));
+        f->mark = offset + *count;
+        return noErr;
+    }
     int32_t want = *count, got = 0;
     while (got < want) {
         ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
@@ -476,9 +551,13 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     }
     *count = got;
     f->mark = offset + got;
-    if (offset == 0 && got == want && want <= kHeadBytes && f->keep && f->watched) {
-        f->head.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + got);
-        f->headWrites = gWrites;
+    if (got == want && want > 0 && want <= kHeadBytes && f->keep && f->watched) {
+        if (offset == 0) {
+            f->head.assign(static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + got);
+            f->headWrites = gWrites;
+        } else {
+            f->tail.Take(offset, buffer, got);
+        }
     }
     if (got < want) {
         // Short: the mark stops at the end, as a positioning past it would have left it.
@@ -582,6 +661,7 @@ OSErr FSClose(int16_t refNum) {
         }
         gKept.push_back(std::move(f));
     } else {
+        LeaveReads(f);
         rc = ::close(f.fd);
     }
     gSpareRecords.push_back(std::move(gOpen[size_t(refNum)]));

@@ -8,7 +8,9 @@
 #include "platform/alerts.h"
 #include "platform/resources.h"
 #include "foundation/resfile.h"
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/database/list_fixture.h"
 
@@ -266,4 +268,60 @@ TEST_F(ListFileTest, FilesThatAreNotListsAreRefused) {
         if (c.want) EXPECT_EQ(Text(main.rec->fileSpec.name), c.name == std::string("Bare") ? "Bare" : "Good") << c.name;
     }
     g.alertAutoDismiss = 0;
+}
+
+// A list read again after one of its files changed, from outside or by our own write, fills
+// the entry from the file as it is now, though the reads before found it otherwise; the list
+// names more files than descriptors are kept.
+TEST_F(ListFileTest, AListReadAgainSeesWhatChangedInItsFiles) {
+    constexpr int kFiles = 40;
+    auto v = ListHeader(kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        MakeDataFile(home, "S" + std::to_string(i));
+        AddListRecord(v, "S" + std::to_string(i));
+    }
+    FSSpec list = WriteListFile(home, "Watched", v);
+    ListFileReport report;
+    const SecurityRec* e = main.block->entries;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+        ASSERT_EQ(main.block->entryCount, kFiles);
+        for (int i = 1; i <= 3; ++i) ASSERT_EQ(e[i].last, 14.0f) << i;
+    }
+    auto closeBytes = [](float close) {
+        std::vector<uint8_t> b;
+        F32(b, close);
+        return b;
+    };
+    constexpr off_t kNewestClose = 5 * kDataRecordSize + 8;
+    // Another process writes the newest close of S0 in place.
+    int fd = ::open(home.Path("S0").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, closeBytes(42.5f).data(), 4, kNewestClose), 4);
+    ::close(fd);
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(e[1].last, 42.5f);
+    EXPECT_EQ(e[1].netChange, 42.5f - 13.0f);
+    EXPECT_EQ(e[2].last, 14.0f);
+    // Another replaces S1 by a file with one bar more.
+    auto grown = Header(6, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
+    for (const Bar& b : Weekdays(6990, 6)) AddBar(grown, b);
+    WriteBytes(home.Path("S1.new"), grown);
+    ASSERT_EQ(::rename(home.Path("S1.new").c_str(), home.Path("S1").c_str()), 0);
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(e[2].last, 15.0f);
+    EXPECT_EQ(e[2].barCount, 6);
+    EXPECT_EQ(e[1].last, 42.5f);
+    // We write the newest close of S2.
+    int16_t ref;
+    FSSpec s2 = Spec(home, "S2");
+    ASSERT_EQ(FSpOpenDF(&s2, fsRdWrPerm, &ref), noErr);
+    ASSERT_EQ(SetFPos(ref, fsFromStart, int32_t(kNewestClose)), noErr);
+    int32_t four = 4;
+    ASSERT_EQ(FSWrite(ref, &four, closeBytes(17.25f).data()), noErr);
+    FSClose(ref);
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(e[3].last, 17.25f);
+    EXPECT_EQ(e[4].last, 14.0f);
+    KWDropKeptFiles("");
 }

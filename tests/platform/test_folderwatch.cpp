@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -155,6 +156,116 @@ TEST(FolderWatch, AChangeFromOutsideIsSeenByTheNextOpen) {
             EXPECT_EQ(OpenAndRead(w.spec).title, r.title) << what;
         }
     }
+}
+
+// What the small reads of an open found at the start and near the end of a file (a list
+// entry's header and newest bars) serves the next open of the name after its descriptor went,
+// as a list's many files leave them: each change from outside, and each of our own writes, is
+// read by the next open, through either kind of open.
+TEST(FolderWatch, SmallReadsOfFilesNoLongerKeptAreReadAgainAfterAChange) {
+    constexpr int kFiles = 40;  // more than the descriptors kept
+    auto contents = [](char c) {
+        std::vector<uint8_t> v(100, uint8_t(c));
+        for (size_t i = 0; i < v.size(); i += 10) v[i] = uint8_t('0' + i / 10);
+        return v;
+    };
+    // The header and the newest bars as the list reads them: 26 bytes at 0, 40 from 60.
+    auto readEnds = [](const FSSpec& spec, bool entry) {
+        int16_t ref = 0;
+        OSErr err = entry ? KWOpenEntryDF(&spec, &ref) : FSpOpenDF(&spec, fsRdPerm, &ref);
+        if (err) return "error " + std::to_string(err);
+        char head[26], tail[40];
+        int32_t h = sizeof head, t = sizeof tail, length = 0;
+        KWReadAt(ref, 0, &h, head);
+        OSErr tailErr = KWReadAt(ref, 60, &t, tail);
+        KWOpenedLength(ref, &length);
+        FSClose(ref);
+        return std::string(head, size_t(h)) + "|" + std::string(tail, size_t(t)) + "|" + std::to_string(length) +
+               (tailErr ? " eof" : "");
+    };
+    auto writeAt = [](const std::string& path, off_t at, const char* text) {
+        int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, text, std::strlen(text), at), ssize_t(std::strlen(text)));
+        ::close(fd);
+    };
+    auto ourWriteAt = [](const FSSpec& spec, int32_t at, const char* text) {
+        int16_t ref;
+        ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+        ASSERT_EQ(SetFPos(ref, fsFromStart, at), noErr);
+        int32_t n = int32_t(std::strlen(text));
+        ASSERT_EQ(FSWrite(ref, &n, text), noErr);
+        FSClose(ref);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&, const FSSpec&)> change;
+    } rows[] = {
+        {"newest bars written in place", [&](const std::string& p, const FSSpec&) { writeAt(p, 75, "ZZ"); }},
+        {"header written in place", [&](const std::string& p, const FSSpec&) { writeAt(p, 3, "ZZ"); }},
+        {"renamed over by a file of the same size", [&](const std::string& p, const FSSpec&) { RenameOver(p, contents('r')); }},
+        {"cut short", [&](const std::string& p, const FSSpec&) { ASSERT_EQ(::truncate(p.c_str(), 80), 0); }},
+        {"rewritten whole, same size", [&](const std::string& p, const FSSpec&) { WriteBytes(p, contents('w')); }},
+        {"newest bars written by us", [&](const std::string&, const FSSpec& s) { ourWriteAt(s, 75, "QQ"); }},
+        {"header written by us", [&](const std::string&, const FSSpec& s) { ourWriteAt(s, 3, "QQ"); }},
+    };
+    for (bool trusted : {true, false}) {
+        for (bool entry : {true, false}) {
+            for (const auto& r : rows) {
+                std::optional<Untrusted> untrusted;
+                if (!trusted) untrusted.emplace();
+                ScratchHome home;
+                std::vector<FSSpec> specs(kFiles);
+                std::vector<std::string> paths;
+                for (int i = 0; i < kFiles; ++i) {
+                    paths.push_back(home.Path("Security " + std::to_string(i)));
+                    WriteBytes(paths.back(), contents('a'));
+                    KWFSSpecFromPath(paths.back(), &specs[size_t(i)]);
+                }
+                const std::string what = std::string(r.what) + (entry ? ", list entry" : ", data part") +
+                                         (trusted ? "" : ", untrusted folder");
+                const std::string before = readEnds(specs[0], entry);
+                for (int pass = 0; pass < 2; ++pass)
+                    for (const FSSpec& s : specs) ASSERT_EQ(readEnds(s, entry), before) << what;
+                ASSERT_EQ(DescriptorsOn(paths[0]), 0) << what << ": the first file's descriptor is no longer kept";
+                r.change(paths[0], specs[0]);
+                // What a fresh process would read.
+                const std::vector<uint8_t> now = ReadBytes(paths[0]);
+                const std::string bytes(now.begin(), now.end());
+                const std::string expected = bytes.substr(0, 26) + "|" + bytes.substr(60, 40) + "|" +
+                                             std::to_string(bytes.size()) + (bytes.size() < 100 ? " eof" : "");
+                ASSERT_NE(expected, before) << what;
+                EXPECT_EQ(readEnds(specs[0], entry), expected) << what;
+                EXPECT_EQ(readEnds(specs[0], entry), expected) << what << ", read again";
+                EXPECT_EQ(readEnds(specs[1], entry), before) << what << ": the other files are as they were";
+                KWDropKeptFiles("");
+            }
+        }
+    }
+    // During one open that what the last one read serves, our own write through another refNum
+    // reaches the next read of the same bytes.
+    ScratchHome home;
+    std::vector<FSSpec> specs(kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        WriteBytes(home.Path("Security " + std::to_string(i)), contents('a'));
+        KWFSSpecFromPath(home.Path("Security " + std::to_string(i)), &specs[size_t(i)]);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const FSSpec& s : specs) readEnds(s, true);
+    int16_t reader;
+    ASSERT_EQ(KWOpenEntryDF(&specs[0], &reader), noErr);
+    char tail[41] = {}, head[27] = {};
+    int32_t t = 40, h = 26;
+    ASSERT_EQ(KWReadAt(reader, 60, &t, tail), noErr);
+    ASSERT_EQ(KWReadAt(reader, 0, &h, head), noErr);
+    ourWriteAt(specs[0], 75, "QQ");
+    ourWriteAt(specs[0], 3, "QQ");
+    ASSERT_EQ(KWReadAt(reader, 60, &t, tail), noErr);
+    ASSERT_EQ(KWReadAt(reader, 0, &h, head), noErr);
+    FSClose(reader);
+    EXPECT_STREQ(tail, "6aaaaaaaaa7aaaaQQaaa8aaaaaaaaa9aaaaaaaaa");
+    EXPECT_STREQ(head, "0aaQQaaaaa1aaaaaaaaa2aaaaa");
+    KWDropKeptFiles("");
 }
 
 // A file removed from outside gives its space back at the next open of any file: no kept
