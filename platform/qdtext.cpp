@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QString>
 #include <QTextLayout>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -100,7 +99,9 @@ struct Shaped {
     QTextLayout layout;
     int width = 0;
 };
-constexpr size_t kShapedKept = 256;  // strings of all fonts; the table starts again when full
+// Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. The table
+// starts again when full.
+constexpr size_t kShapedKept = 512;
 
 std::unordered_map<std::string, std::unique_ptr<Shaped>>& ShapedStrings() {
     static auto* table = new std::unordered_map<std::string, std::unique_ptr<Shaped>>;  // as the fonts
@@ -115,10 +116,10 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
     for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
-    std::string key(sizeof(FontEntry*) + size_t(count), '\0');
+    static std::string key;  // reused: looking up allocates nothing
     const FontEntry* entry = &font;
-    std::memcpy(key.data(), &entry, sizeof entry);
-    std::memcpy(key.data() + sizeof entry, bytes, size_t(count));
+    key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
+    key.append(reinterpret_cast<const char*>(bytes), size_t(count));
     auto& table = ShapedStrings();
     auto it = table.find(key);
     if (it != table.end()) return it->second.get();
@@ -136,7 +137,7 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
-    return table.emplace(std::move(key), std::move(shaped)).first->second.get();
+    return table.emplace(key, std::move(shaped)).first->second.get();
 }
 
 // The width of a string, remembered per font; measured by itself when shaped is false (a
