@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <QTextLayout>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -92,13 +93,63 @@ const QString& Text(const void* text, int first, int count) {
 
 constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when full
 
-int Width(FontEntry& font, const void* text, int first, int count) {
+// A string laid out once in a font, for its width and for drawing it: a list measures a cell
+// to place it and then draws it, and shaping is most of the cost of either.
+struct Shaped {
+    QTextLayout layout;
+    int width = 0;
+};
+// Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. The table
+// starts again when full.
+constexpr size_t kShapedKept = 512;
+
+std::unordered_map<std::string, std::unique_ptr<Shaped>>& ShapedStrings() {
+    static auto* table = new std::unordered_map<std::string, std::unique_ptr<Shaped>>;  // as the fonts
+    return *table;
+}
+
+// The layout of a string in a font, kept from the last time or made now; null for a string
+// with control characters (tabs and the like) and for underlined text, which are measured and
+// drawn as single strings: a laid-out line puts the underline under a glyph taken from another
+// font (the fraction slash in the monospaced font) elsewhere than a drawn string does.
+Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
+    if (!text || count <= 0 || font.font.underline()) return nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
+    static std::string key;  // reused: looking up allocates nothing
+    const FontEntry* entry = &font;
+    key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
+    key.append(reinterpret_cast<const char*>(bytes), size_t(count));
+    auto& table = ShapedStrings();
+    auto it = table.find(key);
+    if (it != table.end()) return it->second.get();
+    if (table.size() >= kShapedKept) table.clear();
+    auto shaped = std::make_unique<Shaped>();
+    QTextLayout& layout = shaped->layout;
+    layout.setText(Text(text, first, count));
+    layout.setFont(font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+    return table.emplace(key, std::move(shaped)).first->second.get();
+}
+
+// The width of a string, remembered per font; measured by itself when shaped is false (a
+// string taken apart and not drawn as it is), else laid out and kept for drawing.
+int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
     std::string key(static_cast<const char*>(text) + first, size_t(count));
     auto it = font.widths.find(key);
     if (it != font.widths.end()) return it->second;
     if (font.widths.size() >= kWidthsKept) font.widths.clear();
-    int w = font.metrics.horizontalAdvance(Text(text, first, count));
+    Shaped* s = shaped ? Shape(font, text, first, count) : nullptr;
+    int w = s ? s->width : font.metrics.horizontalAdvance(Text(text, first, count));
     font.widths.emplace(std::move(key), w);
     return w;
 }
@@ -109,7 +160,7 @@ QPainter::CompositionMode TextComposition(const GrafPort* port) {
 
 // On the port's image the painter keeps the font, pen and clip of the last string: a list
 // draws hundreds of strings under one clip and a few fonts.
-void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s) {
+void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, const Shaped* shaped) {
     QDPainter& p = *KWPortTextPainter(port);
     QPainter& q = p.painter;
     const QRect whole = KWQRect(port->portRect);
@@ -139,15 +190,21 @@ void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s) {
         q.setCompositionMode(comp);
         p.brushKey = ~0ull;
     }
-    q.drawText(at, s);
+    if (shaped) {
+        // The line's baseline is its ascent below the position it is drawn at.
+        const QTextLine line = shaped->layout.lineAt(0);
+        line.draw(&q, QPointF(at.x(), at.y() - line.ascent()));
+    } else {
+        q.drawText(at, s);
+    }
 }
 
-void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width) {
+void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width, const Shaped* shaped) {
     if (s.isEmpty()) return;
     QPoint at(port->pen.pnLoc.h, port->pen.pnLoc.v);
     if (!port->effectiveClip.isEmpty()) {
         KWPortFlush(port);
-        DrawOnImage(port, font, at, s);
+        DrawOnImage(port, font, at, s, shaped);
         if (port->recording) {
             KWEndPicturePart(port);
             PicturePart part;
@@ -209,8 +266,9 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
-    const int width = Width(font, text, first, byteCount);
-    DrawQString(p, font, Text(text, first, byteCount), width);
+    const Shaped* shaped = Shape(font, text, first, byteCount);
+    const int width = shaped ? shaped->width : Width(font, text, first, byteCount);
+    DrawQString(p, font, Text(text, first, byteCount), width, shaped);
 }
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
@@ -246,7 +304,7 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
         // Take words while they fit; a carriage return ends the line; a lone long word is cut.
         int32_t end = i, lastBreak = -1;
         while (end < length && bytes[end] != '\r') {
-            int w = TextWidth(bytes, int16_t(i), int16_t(end + 1 - i));
+            int w = Width(PortFont(port), bytes, int16_t(i), int16_t(end + 1 - i), false);
             if (w > boxWidth) break;
             if (bytes[end] == ' ') lastBreak = end;
             ++end;

@@ -6,7 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/macroman.h"
 #include "platform/qdport.h"
 #include "platform/quickdraw.h"
 #include "tests/support/qt_app.h"
@@ -351,5 +357,117 @@ TEST(QDText, EachStringAndFillGetsTheClipOfItsOwnTime) {
         }
     EXPECT_FALSE(redLeft);
     EXPECT_TRUE(redRight);
+}
+
+// A string measured and then drawn is laid out once and kept: the width and the pixels must be
+// those of measuring and drawing it afresh, and a string differing only in its text or in its
+// font must not be given the kept one.
+struct TextCanvas {
+    static constexpr int kW = 400, kH = 24;
+    GWorldPtr world = nullptr;
+    Rect r{0, 0, kH, kW};
+    TextCanvas() {
+        KWTestApp();
+        EXPECT_EQ(NewGWorld(&world, 32, &r, nullptr, nullptr, 0), noErr);
+        SetGWorld(world, nullptr);
+    }
+    ~TextCanvas() {
+        TextFace(normal);
+        DisposeGWorld(world);
+    }
+    static QString Unicode(const std::string& text) {
+        QString u;
+        for (unsigned char ch : text) u += QChar(MacRomanToUnicode(ch));
+        return u;
+    }
+    // The string as a painter of its own draws it on white at (3, 17).
+    static QImage Fresh(const QFont& font, const QString& u) {
+        QImage want(kW, kH, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        QPainter q(&want);
+        q.setFont(font);
+        q.setPen(Qt::black);
+        q.drawText(QPoint(3, 17), u);
+        return want;
+    }
+    // Pixels of the port that differ from want after drawing the string at (3, 17).
+    int DrawnDifferences(const std::string& text, const QImage& want) {
+        EraseRect(&r);
+        MoveTo(3, 17);
+        DrawText(text.data(), 0, int16_t(text.size()));
+        int bad = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                RGBColor got;
+                KWGetPixel(world, int16_t(x), int16_t(y), &got);
+                const QRgb w = want.pixel(x, y);
+                if ((got.red >> 8) != qRed(w) || (got.green >> 8) != qGreen(w) || (got.blue >> 8) != qBlue(w)) ++bad;
+            }
+        return bad;
+    }
+};
+
+struct ShapedCase { int16_t font, size, face; const char* text; };
+const ShapedCase kShapedCases[] = {
+    {kFontIDGeneva, 9, normal, "Price 12.50"},        {kFontIDGeneva, 9, bold, "Price 12.50"},
+    {kFontIDGeneva, 9, normal, "Price 12.5"},         {kFontIDGeneva, 10, normal, "Price 12.50"},
+    {kFontIDMonaco, 9, normal, "Price 12.50"},        {applFont, 12, underline, "fit office  "},
+    {applFont, 12, italic, "  -0.25%"},               {kFontIDTimes, 14, condense, "Waffle fjord"},
+    {kFontIDHelvetica, 12, extend, "Ab\xA5\xD0\xE0\xF0!"}, {systemFont, 12, bold | underline, "Open"},
+};
+
+TEST(QDText, KeptLayoutsMeasureAndDrawAsFreshText) {
+    TextCanvas c;
+    std::vector<QImage> wanted;
+    for (const ShapedCase& k : kShapedCases) {
+        const std::string text = k.text;
+        const QFont font = KWMakeQFont(k.font, k.size, k.face);
+        const QString u = TextCanvas::Unicode(text);
+        wanted.push_back(TextCanvas::Fresh(font, u));
+        TextFont(k.font);
+        TextSize(k.size);
+        TextFace(k.face);
+        // Measured first, drawn twice (the second time from what was kept), measured again.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(text + " pass " + std::to_string(pass));
+            EXPECT_EQ(TextWidth(text.data(), 0, int16_t(text.size())), QFontMetrics(font).horizontalAdvance(u));
+            EXPECT_EQ(c.DrawnDifferences(text, wanted.back()), 0);
+        }
+    }
+    // The cases differ from one another, so a string given another's layout would show.
+    for (size_t i = 1; i < wanted.size(); ++i) EXPECT_NE(wanted[i], wanted[i - 1]) << i;
+}
+
+// Every character in every font and face: measured alone, in pairs and in runs, and drawn in runs.
+TEST(QDText, KeptLayoutsMatchFreshTextForEveryCharacter) {
+    TextCanvas c;
+    const int16_t fonts[] = {systemFont, applFont, kFontIDNewYork, kFontIDGeneva, kFontIDMonaco,
+                             kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t faces[] = {normal, bold, italic, underline, condense, extend, bold | italic};
+    for (int16_t fontNum : fonts)
+        for (int16_t face : faces)
+            for (int16_t size : {9, 12}) {
+                const QFont font = KWMakeQFont(fontNum, size, face);
+                const QFontMetrics metrics(font);
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                std::string all;
+                for (int ch = 0x20; ch <= 0xFF; ++ch) if (ch != 0x7F) all += char(ch);
+                int wrong = 0;
+                for (size_t i = 0; i < all.size(); ++i) {
+                    const std::string one = all.substr(i, 1), two = all.substr(i, 2);
+                    if (TextWidth(one.data(), 0, 1) != metrics.horizontalAdvance(TextCanvas::Unicode(one))) ++wrong;
+                    if (TextWidth(two.data(), 0, int16_t(two.size())) != metrics.horizontalAdvance(TextCanvas::Unicode(two))) ++wrong;
+                }
+                EXPECT_EQ(wrong, 0) << "font " << fontNum << " face " << face << " size " << size;
+                if (size != 12) continue;
+                for (size_t i = 0; i < all.size(); i += 24) {
+                    const std::string run = all.substr(i, 24);
+                    EXPECT_EQ(TextWidth(run.data(), 0, int16_t(run.size())), metrics.horizontalAdvance(TextCanvas::Unicode(run)));
+                    EXPECT_EQ(c.DrawnDifferences(run, TextCanvas::Fresh(font, TextCanvas::Unicode(run))), 0)
+                        << "font " << fontNum << " face " << face << " from " << i;
+                }
+            }
 }
 }  // namespace
