@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace chainstretches {
+#include "studies/studykernels.h"
 
-typedef float Floats8 __attribute__((vector_size(32)));
+namespace chainstretches {
 
 enum class Form {
     kAverage,   // x = ((n - 1) x + m) / n
@@ -33,17 +33,17 @@ enum class Form {
 constexpr int kLanes = 8;
 constexpr int kMaxWarm = 512;  // moves a guess weighs
 
-__attribute__((target("avx2"), always_inline)) inline Floats8 LoadEight(const float* p) {
-    Floats8 v;
+__attribute__((target("avx2"), always_inline)) inline Lanes8 LoadEight(const float* p) {
+    Lanes8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <Form F>
-__attribute__((target("avx2"), always_inline)) inline Floats8 Next(Floats8 x, Floats8 m,
-                                                                    Floats8 keep, Floats8 fn) {
+__attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lanes8 m,
+                                                                    Lanes8 keep, Lanes8 fn) {
     if constexpr (F == Form::kAverage) {
-        Floats8 product = keep * x;
+        Lanes8 product = keep * x;
         asm("" : "+x"(product));  // rounded on its own, never fused with the add
         return (product + m) / fn;
     } else {
@@ -51,15 +51,16 @@ __attribute__((target("avx2"), always_inline)) inline Floats8 Next(Floats8 x, Fl
     }
 }
 
-// Eight floats from each of the eight rows, turned so that steps[i][j] = rows[j][i]. The
-// halves come straight from memory, so the turn takes two shuffles a vector.
-__attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* const (&rows)[8],
-                                                                      __m256 (&steps)[8]) {
+// Eight floats from each of eight rows (row j at base + starts[j] + at), turned so that
+// steps[i][j] is row j's float i. The halves come straight from memory, so the turn takes two
+// shuffles a vector.
+__attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* base, const int* starts,
+                                                                      int at, __m256 (&steps)[8]) {
     for (int half = 0; half < 2; ++half) {
         __m256 r[4];
         for (int j = 0; j < 4; ++j)
-            r[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(rows[j] + 4 * half)),
-                                        _mm_loadu_ps(rows[j + 4] + 4 * half), 1);
+            r[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(base + starts[j] + at + 4 * half)),
+                                        _mm_loadu_ps(base + starts[j + 4] + at + 4 * half), 1);
         const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
         const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
         steps[4 * half] = _mm256_shuffle_ps(t0, t2, 0x44);
@@ -69,9 +70,9 @@ __attribute__((target("avx2"), always_inline)) inline void LoadTurned(const floa
     }
 }
 
-// The way back: rows[j][i] = steps[i][j].
-__attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m256 (&steps)[8],
-                                                                       float* const (&rows)[8]) {
+// The way back: row j's float i = steps[i][j].
+__attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m256 (&steps)[8], float* base,
+                                                                       const int* starts, int at) {
     for (int half = 0; half < 2; ++half) {
         const __m256* s = steps + 4 * half;
         const __m256 t0 = _mm256_unpacklo_ps(s[0], s[1]), t1 = _mm256_unpackhi_ps(s[0], s[1]);
@@ -79,8 +80,8 @@ __attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m
         const __m256 u[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE),
                              _mm256_shuffle_ps(t1, t3, 0x44), _mm256_shuffle_ps(t1, t3, 0xEE)};
         for (int j = 0; j < 4; ++j) {
-            _mm_storeu_ps(rows[j] + 4 * half, _mm256_castps256_ps128(u[j]));
-            _mm_storeu_ps(rows[j + 4] + 4 * half, _mm256_extractf128_ps(u[j], 1));
+            _mm_storeu_ps(base + starts[j] + at + 4 * half, _mm256_castps256_ps128(u[j]));
+            _mm_storeu_ps(base + starts[j + 4] + at + 4 * half, _mm256_extractf128_ps(u[j], 1));
         }
     }
 }
@@ -89,20 +90,12 @@ __attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m
 __attribute__((target("avx2"), always_inline)) inline __m256 SumsOfEight(const __m256 (&sums)[8]) {
     alignas(32) float lanes[8][8];
     for (int j = 0; j < 8; ++j) _mm256_store_ps(lanes[j], sums[j]);
-    const float* const rows[8] = {lanes[0], lanes[1], lanes[2], lanes[3],
-                                  lanes[4], lanes[5], lanes[6], lanes[7]};
+    static constexpr int kRows[8] = {0, 8, 16, 24, 32, 40, 48, 56};
     __m256 turned[8];
-    LoadTurned(rows, turned);
+    LoadTurned(&lanes[0][0], kRows, 0, turned);
     __m256 total = turned[0];
     for (int i = 1; i < 8; ++i) total = _mm256_add_ps(total, turned[i]);
     return total;
-}
-
-inline bool SameBits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
 }
 
 // How the bars from .. to are shared out. Lane j's steps take bars start[j] ..
@@ -145,8 +138,8 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
                                                       int settle, int warm, float* const* states) {
     Stretches s;
     if (!CutStretches(from, to, settle, warm, s)) return false;
-    const Floats8 keep8 = {keep, keep, keep, keep, keep, keep, keep, keep};
-    const Floats8 fn8 = {fn, fn, fn, fn, fn, fn, fn, fn};
+    const Lanes8 keep8 = {keep, keep, keep, keep, keep, keep, keep, keep};
+    const Lanes8 fn8 = {fn, fn, fn, fn, fn, fn, fn, fn};
     // The guesses: each lane's weighted sum of the `warm` moves before its first step, with
     // the weights the smoothing gives them, plus what is left of the start value.
     const double w = F == Form::kAverage ? double(keep) / double(fn) : 1.0 - 1.0 / double(fn);
@@ -164,7 +157,7 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
         _mm256_store_ps(weight + i, block);
         block = _mm256_mul_ps(block, by);
     }
-    Floats8 x[C];
+    Lanes8 x[C];
     for (int c = 0; c < C; ++c) {
         __m256 sums[8];
         for (int j = 0; j < 8; ++j) sums[j] = _mm256_setzero_ps();
@@ -174,22 +167,18 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
                 sums[j] = _mm256_add_ps(
                     _mm256_mul_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi), sums[j]);
         }
-        x[c] = (Floats8)SumsOfEight(sums) + float(left) * start[c];
+        x[c] = (Lanes8)SumsOfEight(sums) + float(left) * start[c];
         x[c][0] = start[c];
     }
     // The float steps, eight at a time: each lane's next eight moves are loaded as rows and
     // turned into one vector a step, and each step's values turned back into eight rows.
-    Floats8 landed[C];  // each lane's value before its stretch
+    Lanes8 landed[C];  // each lane's value before its stretch
     for (int k = 0; k < s.steps; k += 8) {
         for (int c = 0; c < C; ++c) {
-            const float* const in[8] = {moves[c] + s.start[0] + k, moves[c] + s.start[1] + k,
-                                        moves[c] + s.start[2] + k, moves[c] + s.start[3] + k,
-                                        moves[c] + s.start[4] + k, moves[c] + s.start[5] + k,
-                                        moves[c] + s.start[6] + k, moves[c] + s.start[7] + k};
             __m256 r[8];
-            LoadTurned(in, r);
+            LoadTurned(moves[c], s.start, k, r);
             for (int i = 0; i < 8; ++i) {
-                x[c] = Next<F>(x[c], (Floats8)r[i], keep8, fn8);
+                x[c] = Next<F>(x[c], (Lanes8)r[i], keep8, fn8);
                 r[i] = (__m256)x[c];
                 if (k + i == s.settle - 1) landed[c] = x[c];
             }
@@ -201,11 +190,7 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
                     for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = r[i][j];
                 continue;
             }
-            float* const out[8] = {states[c] + s.start[0] + k, states[c] + s.start[1] + k,
-                                   states[c] + s.start[2] + k, states[c] + s.start[3] + k,
-                                   states[c] + s.start[4] + k, states[c] + s.start[5] + k,
-                                   states[c] + s.start[6] + k, states[c] + s.start[7] + k};
-            StoreTurned(r, out);
+            StoreTurned(r, states[c], s.start, k);
         }
     }
     // Each lane from the second on: where its value before its stretch is not the exact one,
@@ -218,7 +203,7 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
             float value = out[s.own[j] - 1];
             const int end = j < kLanes ? s.own[j + 1] : to + 1;
             for (int b = s.own[j]; b < end; ++b) {
-                const Floats8 one = {value}, m = {moves[c][b]};
+                const Lanes8 one = {value}, m = {moves[c][b]};
                 value = Next<F>(one, m, keep8, fn8)[0];
                 if (j < kLanes && SameBits(value, out[b])) break;
                 out[b] = value;

@@ -173,13 +173,6 @@ __attribute__((target("avx2,fma"), always_inline)) inline Doubles4 RoundedToFloa
     return Widened(Lanes4(_mm256_cvtpd_ps(__m256d(v))));
 }
 
-inline bool SameBits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
 // The MACD over four stretches of the bars side by side, each average in a vector of its
 // own with a lane per stretch: the turns take about a quarter of the bars' count, and no
 // lane is idle. An exponential average forgets where it started, so each stretch but the
@@ -366,17 +359,15 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
         TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
     // is zero: divided in one pass, and only then mended in order where a zero was found.
-    typedef float Floats8 __attribute__((vector_size(32)));
-    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
     trix[1] = 100.0f * signal[1] / 100.0f;
-    FloatBits8 zeros{};
+    Lanes8Mask zeros{};
     int j = 2;
     for (; j + 7 <= last; j += 8) {
-        Floats8 e, before;
+        Lanes8 e, before;
         std::memcpy(&e, signal + j, sizeof e);
         std::memcpy(&before, signal + j - 1, sizeof before);
         zeros |= before == 0.0f;
-        const Floats8 ratio = 100.0f * e / before;
+        const Lanes8 ratio = 100.0f * e / before;
         std::memcpy(trix + j, &ratio, sizeof ratio);
     }
     bool zero = false;
@@ -413,7 +404,6 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     if (last - from < 32 * n) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
-    using chainstretches::Floats8;
     using chainstretches::LoadEight;
     DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
     for (float* m : {plus, minus, tr}) std::fill(m + last + 1, m + last + 8, 0.0f);
@@ -427,18 +417,17 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
     // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
     // mended in order.
-    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
     float dx[kSeriesEntries + 8];
     std::fill(dx + last + 1, dx + last + 8, 0.0f);
-    FloatBits8 holds{};
+    Lanes8Mask holds{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Floats8 range = LoadEight(sTR + b);
-        const Floats8 p = 100.0f * LoadEight(sPlus + b) / range, m = 100.0f * LoadEight(sMinus + b) / range;
-        const Floats8 sum = p + m;
+        const Lanes8 range = LoadEight(sTR + b);
+        const Lanes8 p = 100.0f * LoadEight(sPlus + b) / range, m = 100.0f * LoadEight(sMinus + b) / range;
+        const Lanes8 sum = p + m;
         holds |= (range == 0.0f) | (sum == 0.0f);
-        const Floats8 apart = (Floats8)((FloatBits8)(p - m) & 0x7FFFFFFF);
-        const Floats8 d = 100.0f * apart / sum;
+        const Lanes8 apart = (Lanes8)((Lanes8Mask)(p - m) & 0x7FFFFFFF);
+        const Lanes8 d = 100.0f * apart / sum;
         std::memcpy(plusDI + b, &p, sizeof p);
         std::memcpy(minusDI + b, &m, sizeof m);
         std::memcpy(dx + b, &d, sizeof d);

@@ -54,25 +54,15 @@ float TruncWhole(float x) {
     return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
 }
 
-// Eight floats side by side, for the processors that run them as one vector (AVX2).
-typedef float Lanes8 __attribute__((vector_size(32)));
-typedef int32_t Lanes8Mask __attribute__((vector_size(32)));
-
 // The vector forms below take a reference or a pointer, never a 32-byte vector by value:
 // outside AVX code that would change the calling convention.
-template <typename V> struct MaskOf;
-template <> struct MaskOf<Lanes4> { using Type = Lanes4Mask; };
-template <> struct MaskOf<Lanes8> { using Type = Lanes8Mask; };
-
 template <typename V>
-[[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-template <typename V>
-[[gnu::always_inline]] inline void Store(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
+using MaskOf = decltype(V{} > V{});  // a lane comparison's vector
 
 // The larger highs and the smaller lows, lane by lane.
 template <typename V>
 [[gnu::always_inline]] inline void LargerSmaller(V& high, V& low, const V& high2, const V& low2) {
-    using M = typename MaskOf<V>::Type;
+    using M = MaskOf<V>;
     const M up = high2 > high, down = low2 < low;
     high = (V)(((M)high2 & up) | ((M)high & ~up));
     low = (V)(((M)low2 & down) | ((M)low & ~down));
@@ -83,21 +73,21 @@ template <typename V>
 template <typename V, bool kFirst>
 [[gnu::always_inline]] inline void ExtremesRound(const float* high, const float* low, float* hh,
                                                  float* ll, int lo, int to, int span,
-                                                 typename MaskOf<V>::Type& unordered) {
+                                                 MaskOf<V>& unordered) {
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     const float* h = kFirst ? high : hh;
     const float* l = kFirst ? low : ll;
     int j = to - kWidth + 1;
     for (; j >= lo; j -= kWidth) {
         V a, b, c, d;
-        Load(a, h + j);
-        Load(b, l + j);
-        Load(c, h + j - span);
-        Load(d, l + j - span);
+        LoadVector(a, h + j);
+        LoadVector(b, l + j);
+        LoadVector(c, h + j - span);
+        LoadVector(d, l + j - span);
         if constexpr (kFirst) unordered |= (a != a) | (b != b) | (c != c) | (d != d);
         LargerSmaller(a, b, c, d);
-        Store(hh + j, a);
-        Store(ll + j, b);
+        StoreVector(hh + j, a);
+        StoreVector(ll + j, b);
     }
     for (j += kWidth - 1; j >= lo; --j) {
         float a = h[j], b = l[j];
@@ -128,7 +118,7 @@ template <typename V>
         for (int i = from; i <= to; ++i) hh[i] = high[i], ll[i] = low[i];
         return true;
     }
-    typename MaskOf<V>::Type unordered{};
+    MaskOf<V> unordered{};
     ExtremesRound<V, true>(high, low, hh, ll, base + 1, to, 1, unordered);
     for (int lane = 0; lane < int(sizeof(V) / sizeof(float)); ++lane)
         if (unordered[lane]) return false;
@@ -147,20 +137,20 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll,
                                             int from, int to, float* k) {
-    using M = typename MaskOf<V>::Type;
+    using M = MaskOf<V>;
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     M flat{};
     int i = from;
     for (; i + kWidth - 1 <= to; i += kWidth) {
         V c, h, l;
-        Load(c, close + i);
-        Load(h, hh + i);
-        Load(l, ll + i);
+        LoadVector(c, close + i);
+        LoadVector(h, hh + i);
+        LoadVector(l, ll + i);
         flat |= h == l;
         const V q = 100.0f * (c - l) / (h - l);
         const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
         const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
-        Store(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
+        StoreVector(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
     }
     bool any = false;
     for (int lane = 0; lane < kWidth; ++lane) any |= flat[lane] != 0;
@@ -251,25 +241,6 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
 constexpr int kSmoothLanesPeriod = 8;
 constexpr int kWarm = 64;  // a multiple of 8
 
-__attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256i* rows) {
-    __m256 r[8], t[8];
-    for (int j = 0; j < 8; ++j) r[j] = _mm256_castsi256_ps(rows[j]);
-    for (int j = 0; j < 8; j += 2) {
-        t[j] = _mm256_unpacklo_ps(r[j], r[j + 1]);
-        t[j + 1] = _mm256_unpackhi_ps(r[j], r[j + 1]);
-    }
-    for (int j = 0; j < 8; j += 4) {
-        r[j] = _mm256_shuffle_ps(t[j], t[j + 2], 0x44);
-        r[j + 1] = _mm256_shuffle_ps(t[j], t[j + 2], 0xEE);
-        r[j + 2] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0x44);
-        r[j + 3] = _mm256_shuffle_ps(t[j + 1], t[j + 3], 0xEE);
-    }
-    for (int j = 0; j < 4; ++j) {
-        rows[j] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x20));
-        rows[j + 4] = _mm256_castps_si256(_mm256_permute2f128_ps(r[j], r[j + 4], 0x31));
-    }
-}
-
 __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
                                                      int p2, int p3, uint64_t& previousD,
                                                      uint64_t& previousSlow, float* d,
@@ -285,14 +256,13 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
     alignas(32) uint32_t shares[kSeriesEntries + 8 * kWarm];
     alignas(32) uint32_t rowsD[kSeriesEntries + 8 * kWarm];
     alignas(32) uint32_t rowsSlow[kSeriesEntries + 8 * kWarm];
+    int starts[8];
+    for (int lane = 0; lane < 8; ++lane) starts[lane] = from + lane * stretch;
     for (int t = 0; t < steps; t += 8) {
-        __m256i block[8];
-        for (int lane = 0; lane < 8; ++lane)
-            block[lane] = _mm256_castps_si256(_mm256_loadu_ps(k + from + lane * stretch + t));
-        Transpose8(block);
+        __m256 block[8];
+        chainstretches::LoadTurned(k, starts, t, block);
         for (int j = 0; j < 8; ++j)
-            _mm256_store_si256(reinterpret_cast<__m256i*>(shares + 8 * (t + j)),
-                               _mm256_cvttps_epi32(_mm256_castsi256_ps(block[j])));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(shares + 8 * (t + j)), _mm256_cvttps_epi32(block[j]));
     }
     // Even lanes in the low halves of one vector, odd lanes in another.
     const __m256i mul2 = _mm256_set1_epi64x(m2), mul3 = _mm256_set1_epi64x(m3);
@@ -316,12 +286,10 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
         float* out = rows == rowsD ? d : slowD;
         for (int t = 0; t < kWarm; ++t) out[from + t] = float(int32_t(rows[8 * t]));
         for (int t = kWarm; t < steps; t += 8) {
-            __m256i block[8];
+            __m256 block[8];
             for (int j = 0; j < 8; ++j)
-                block[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 8 * (t + j)));
-            Transpose8(block);
-            for (int lane = 0; lane < 8; ++lane)
-                _mm256_storeu_ps(out + from + lane * stretch + t, _mm256_cvtepi32_ps(block[lane]));
+                block[j] = _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(rows + 8 * (t + j))));
+            chainstretches::StoreTurned(block, out, starts, t);
         }
     }
     // The checks, in order, and the stretches worked again where they fail.
@@ -479,13 +447,11 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
-    using chainstretches::Floats8;
     using chainstretches::LoadEight;
-    typedef int32_t FloatBits8 __attribute__((vector_size(32)));
-    FloatBits8 zeros{};
+    Lanes8Mask zeros{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Floats8 up = LoadEight(g + b), sum = up + LoadEight(l + b), value = 100.0f * up / sum;
+        const Lanes8 up = LoadEight(g + b), sum = up + LoadEight(l + b), value = 100.0f * up / sum;
         zeros |= sum == 0.0f;
         std::memcpy(index + b, &value, sizeof value);
     }

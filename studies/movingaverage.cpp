@@ -8,14 +8,6 @@
 
 namespace {
 
-// Eight floats side by side, for the processors that run them as one vector (AVX2).
-typedef float Lanes8 __attribute__((vector_size(32)));
-
-// Loads into a reference: a 32-byte vector passed or returned by value outside AVX code
-// would change the calling convention.
-template <typename V>
-[[gnu::always_inline]] inline void Load(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-
 // Weighted averages of the kChains vectors of bars from bar i on, each bar summed oldest
 // first as the formula reads, exactly as one bar at a time. The chains are independent, so
 // each add waits on the adder and not on the add before it. The first weight is 1, and 1 x
@@ -27,13 +19,13 @@ template <typename V, int kChains>
     const float* x = source + (i - n);
     V sums[kChains], v;
     for (int k = 0; k < kChains; ++k) {
-        Load(v, x + 1 + kWidth * k);
+        LoadVector(v, x + 1 + kWidth * k);
         sums[k] = V{} + v;
     }
     for (int w = 2; w <= n; ++w) {
         const float weight = float(w);
         for (int k = 0; k < kChains; ++k) {
-            Load(v, x + w + kWidth * k);
+            LoadVector(v, x + w + kWidth * k);
             sums[k] += weight * v;
         }
     }

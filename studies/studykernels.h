@@ -112,6 +112,26 @@ inline Lanes4 LoadLanes(const float* p) {
 }
 inline void StoreLanes(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
 
+// Eight floats side by side, for the processors that run them as one vector (AVX2). Such a
+// vector is never passed or returned by value outside AVX code, where the calling
+// convention would change.
+typedef float Lanes8 __attribute__((vector_size(32)));
+typedef int32_t Lanes8Mask __attribute__((vector_size(32)));
+
+// Loads and stores of any lane vector through a reference (see Lanes8).
+template <typename V>
+[[gnu::always_inline]] inline void LoadVector(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+template <typename V>
+[[gnu::always_inline]] inline void StoreVector(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
+
+// The same float to the bit (a NaN equals itself, -0 differs from +0).
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 // The largest of high - low, high - previous close and previous close - low (bar i >= 2).
 inline float StudyTrueRange(const float* high, const float* low, const float* close, int i) {
     const float a = high[i] - low[i], b = high[i] - close[i - 1], c = close[i - 1] - low[i];

@@ -83,10 +83,9 @@ typedef int32_t Ints4 __attribute__((vector_size(16)));
 typedef int32_t Ints8 __attribute__((vector_size(32)));
 typedef uint32_t Sums4 __attribute__((vector_size(16)));
 typedef uint32_t Sums8 __attribute__((vector_size(32)));
-typedef float Floats8 __attribute__((vector_size(32)));
 __attribute__((target("avx2"))) int ObvVectorsWide(const float* close, const int32_t* volume, int last,
                                                    float* obv, int64_t* total) {
-    return ObvVectors<Ints8, Sums8, Floats8>(close, volume, last, obv, total);
+    return ObvVectors<Ints8, Sums8, Lanes8>(close, volume, last, obv, total);
 }
 }  // namespace
 
