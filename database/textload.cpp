@@ -33,13 +33,13 @@ std::vector<uint8_t> KWWholeResource(Handle h) {
     return out;
 }
 
-void KWApplyStyleResource(KWWindowRec* w, const uint8_t* bytes, size_t size) {
-    if (!w || !w->textEdit) return;
+void KWApplyStyleResource(KWWindowRec* w, const uint8_t* bytes, size_t size, bool redraw) {
+    if (!w || !w->textEdit || size == 0) return;
     StScrpHandle scrap = KWParseStyleScrap(bytes, size);
     if (!scrap) return;
     DisposeStyleScrap(w->styleScrap);
     w->styleScrap = scrap;
-    TEUseStyleScrap(0, w->textEdit->teLength, scrap, true, w->textEdit);
+    TEUseStyleScrap(0, w->textEdit->teLength, scrap, redraw, w->textEdit);
 }
 
 OSErr GetJournalData(KWWindowRec* w) {

@@ -36,8 +36,7 @@ uintptr_t gNextId = 1;
 struct HandOffPeer {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
-    QByteArray bytes;
-    bool ended = false;
+    QByteArray bytes;  // the peer has ended once fd is -1
 };
 std::string gListenPath;
 int gListenFd = -1;
@@ -140,7 +139,7 @@ bool SendAll(int fd, const QByteArray& msg, int ms) {
 
 void FreeEndedPeers() {
     for (size_t i = 0; i < gPeers.size();)
-        if (gPeers[i]->ended) gPeers.erase(gPeers.begin() + long(i));
+        if (gPeers[i]->fd < 0) gPeers.erase(gPeers.begin() + long(i));
         else ++i;
 }
 
@@ -189,7 +188,7 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
 namespace {
 // Reads what a later launch sent; its end (or a failure) posts the events its lines name.
 void ReadPeer(HandOffPeer* peer) {
-    if (peer->ended) return;
+    if (peer->fd < 0) return;
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(peer->fd, buf, sizeof buf);
@@ -201,7 +200,6 @@ void ReadPeer(HandOffPeer* peer) {
     peer->notifier->setEnabled(false);
     ::close(peer->fd);
     peer->fd = -1;
-    peer->ended = true;
     PostMessageLines(peer->bytes);
 }
 

@@ -67,12 +67,11 @@ struct OpenFile {
     // went through the platform since (gWrites), the watch vouching for the rest.
     std::vector<uint8_t> head;
     uint64_t headWrites = 0;
-    size_t pathHash = 0;        // PathHash(path): most names compared are told apart by it
+    size_t pathHash = 0;        // KWPathHash(path): most names compared are told apart by it
     Stretch tail;               // the last small read past the first bytes (a list entry's newest bars)
     struct KnownFile* known = nullptr;  // the name's status record the open found, while gKnownDrops holds
     uint64_t knownDrops = 0;
 };
-size_t PathHash(const std::string& path) { return KWPathHash(path); }
 // Open files by refNum, records never moved while open (KWViewOpenedFile hands out their
 // fields); a closed file's record serves the next open. RefNums stay below 30001.
 std::vector<std::unique_ptr<OpenFile>> gOpen;
@@ -218,7 +217,7 @@ void SweepKept() {
 // watch's moment taken at the start of this open.
 bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* refNum) {
     if (!now || gKept.empty()) return false;
-    const size_t hash = PathHash(path);
+    const size_t hash = KWPathHash(path);
     for (size_t i = 0; i < gKept.size(); ++i) {
         OpenFile& k = gKept[i];
         if (k.pathHash != hash || k.path != path) continue;
@@ -308,7 +307,7 @@ void Opened(int16_t* refNum, OpenFile f, const std::string& path, KnownFile* kno
     headRoom.clear();
     at->path = std::move(room);
     at->head = std::move(headRoom);
-    at->pathHash = PathHash(at->path);
+    at->pathHash = KWPathHash(at->path);
     at->known = known;
     at->knownDrops = gKnownDrops;
     if (known && at->keep && at->watched && known->readWatched &&
@@ -485,15 +484,6 @@ bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view) {
     return true;
 }
 
-bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial) {
-    OpenFile* f = Find(refNum);
-    if (!f) return false;
-    *path = f->path;
-    *opened = f->opened;
-    if (serial) *serial = f->serial;
-    return true;
-}
-
 const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32_t* got, OSErr* err) {
     *got = 0;
     OpenFile* f = Find(refNum);
@@ -661,8 +651,7 @@ OSErr FSClose(int16_t refNum) {
         }
         gKept.push_back(std::move(f));
     } else {
-        LeaveReads(f);
-        rc = ::close(f.fd);
+        rc = ::close(f.fd);  // what it read cannot serve: the name changed, or is not followed
     }
     gSpareRecords.push_back(std::move(gOpen[size_t(refNum)]));
     return rc == 0 ? noErr : ioErr;

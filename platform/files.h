@@ -77,10 +77,9 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF);
 OSErr FSFlushFile(int16_t refNum);
 OSErr FSClose(int16_t refNum);
 Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that names no open file
-// The path and status of an open data part as they were when it opened, and a number no other
-// open of any file shares; false for a refNum that names no open file.
-bool KWOpenedFile(int16_t refNum, std::string* path, struct stat* opened, uint64_t* serial = nullptr);
-// The same without copies, with KWOpenedMoment: valid until refNum's close.
+// The path and status of an open data part as they were when it opened, a number no other
+// open of any file shares, and the watch's moment of the open, without copies: valid until
+// refNum's close; false for a refNum that names no open file.
 struct KWOpenedView {
     const std::string* path;
     const struct stat* opened;

@@ -267,7 +267,7 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
     const Shaped* shaped = Shape(font, text, first, byteCount);
-    const int width = shaped ? shaped->width : Width(font, text, first, byteCount);
+    const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
     DrawQString(p, font, Text(text, first, byteCount), width, shaped);
 }
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {

@@ -89,7 +89,7 @@ struct ResFile {
     int16_t refNum = 0;
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
     std::string containerPath;  // the file that holds the fork bytes
-    uint64_t dataOpen = 0;      // the data part's open it was opened beside (KWOpenedFile), or 0
+    uint64_t dataOpen = 0;      // the data part's open it was opened beside (KWViewOpenedFile), or 0
     uint64_t dataMoment = 0;    // the folder watch's moment at that open (KWOpenedMoment)
     bool writable = false;
     bool openForWrite = false;  // the container may be written: it opened read-write
@@ -769,7 +769,7 @@ OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
 struct ForkRequest {
     const std::string& containerPath;
     const std::string& dataPath;
-    uint64_t dataOpen = 0;    // KWOpenedFile's serial, or 0
+    uint64_t dataOpen = 0;    // KWViewOpenedFile's serial, or 0
     uint64_t dataMoment = 0;  // KWOpenedMoment
 };
 

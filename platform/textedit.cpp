@@ -23,8 +23,10 @@ struct TEDocument {
     QTextDocument doc;
     std::vector<qreal> lineTops, lineHeights, lineAscents;  // per line, in destination coordinates
     bool dirty = true;  // the text or its styles changed since the last layout
-    int width = -1;     // the width the text was last laid out in
 };
+
+// The width a text is laid out in: its destination's.
+static int LayoutWidth(const TERec* te) { return std::max(1, te->destRect.right - te->destRect.left); }
 
 TERec::TERec() = default;
 TERec::~TERec() = default;
@@ -113,8 +115,7 @@ void Layout(TERec* te) {
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     d.doc.setDefaultTextOption(opt);
     d.doc.setDefaultFont(RunFont(te->styles.runs[0]));
-    d.width = std::max(1, te->destRect.right - te->destRect.left);
-    d.doc.setTextWidth(d.width);
+    d.doc.setTextWidth(LayoutWidth(te));
     QTextCursor cur(&d.doc);
     const auto& runs = te->styles.runs;
     for (size_t k = 0; k < runs.size(); ++k) {
@@ -488,7 +489,7 @@ void TEUpdate(const Rect* area, TEHandle te) {
 // width it has now, unchanged since, is laid out already.
 void TECalText(TEHandle te) {
     if (!te) return;
-    if (te->doc && te->doc->width != std::max(1, te->destRect.right - te->destRect.left)) te->doc->dirty = true;
+    if (te->doc && te->doc->doc.textWidth() != qreal(LayoutWidth(te))) te->doc->dirty = true;
     Layout(te);
 }
 

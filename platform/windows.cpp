@@ -402,16 +402,11 @@ void SizeWindow(WindowRef w, int16_t width, int16_t height, Boolean update) {
     const bool sameSize = w->port.image.size() == QSize(std::max<int>(width, 1), std::max<int>(height, 1));
     if (update) {
         KWPortEndPainting(&w->port);
-        if (!sameSize) w->port.image = QImage();
+        if (sameSize) w->port.image.fill(Qt::white);
+        else w->port.image = QImage();
     }
     SetContentSize(w, width, height);
-    if (update) {
-        if (sameSize) {
-            KWPortEndPainting(&w->port);
-            w->port.image.fill(Qt::white);
-        }
-        w->updateRgn = QRegion(KWQRect(w->port.portRect));
-    }
+    if (update) w->updateRgn = QRegion(KWQRect(w->port.portRect));
     if (w->drawer && w->drawer->drawerOpen) KWPlaceDrawer(w->drawer);
 }
 int32_t GrowWindow(WindowRef w, Point, const Rect* limits) {

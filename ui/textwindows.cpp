@@ -126,10 +126,7 @@ OSErr HandleOurTextMessage(int16_t id) {
         rec->styleScrap = nullptr;
         // The styles go on undrawn: AdjustTextDocument below erases the view the text had and
         // draws it in its new one.
-        if (StScrpHandle scrap = styl.empty() ? nullptr : KWParseStyleScrap(styl.data(), styl.size())) {
-            rec->styleScrap = scrap;
-            TEUseStyleScrap(0, rec->textEdit->teLength, scrap, false, rec->textEdit);
-        }
+        KWApplyStyleResource(rec, styl.data(), styl.size(), false);
         TextFont(kFontIDGeneva);
         TextSize(9);
         status = MakeScrollBar(w, 1);

@@ -355,12 +355,10 @@ TEST(FolderWatch, AKeptDescriptorServesAnOpenAsAFreshOneWould) {
     ASSERT_EQ(FSpOpenDF(&w.spec, fsRdPerm, &a), noErr);
     ASSERT_EQ(FSpOpenDF(&w.spec, fsRdPerm, &b), noErr);
     EXPECT_NE(a, b);
-    std::string pa, pb;
-    struct stat sa, sb;
-    uint64_t serialA = 0, serialB = 0;
-    KWOpenedFile(a, &pa, &sa, &serialA);
-    KWOpenedFile(b, &pb, &sb, &serialB);
-    EXPECT_NE(serialA, serialB);
+    KWOpenedView va{}, vb{};
+    KWViewOpenedFile(a, &va);
+    KWViewOpenedFile(b, &vb);
+    EXPECT_NE(va.serial, vb.serial);
     FSClose(a);
     FSClose(b);
     EXPECT_EQ(DescriptorsOn(w.path), 1);
