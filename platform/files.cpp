@@ -338,40 +338,14 @@ void LeaveReads(const OpenFile& f) {
     if (!tail) k.tail.length = 0;
 }
 
-// A Mac Roman name in UTF-8, appended as MacRomanToUtf8 writes it.
-void AppendUtf8(const uint8_t* text, size_t len, std::string* out) {
-    for (size_t i = 0; i < len; ++i) {
-        const uint32_t cp = text[i] < 0x80 ? text[i] : MacRomanToUnicode(text[i]);  // the lower half is ASCII
-        if (cp < 0x80) {
-            out->push_back(char(cp));
-        } else if (cp < 0x800) {
-            out->push_back(char(0xC0 | (cp >> 6)));
-            out->push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out->push_back(char(0xE0 | (cp >> 12)));
-            out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out->push_back(char(0x80 | (cp & 0x3F)));
-        }
-    }
-}
-
-// KWPathFromFSSpec into the room of *out (left unspecified on an error): an open's path is
-// built where the last one was, and kept opens are found without a new string.
-OSErr PathInto(const FSSpec* spec, std::string* out) {
-    if (OSErr err = KWPathFromFolderID(spec->parID, out)) return err;
-    if (spec->name[0] == 0) return noErr;
-    if (OSErr err = KWCheckName(spec->name, kKWMaxOpenName)) return err;
-    if (*out != "/") out->push_back('/');
-    AppendUtf8(spec->name + 1, spec->name[0], out);
-    return noErr;
-}
-std::string gDataPath, gEntryPath;  // the paths of the opens under way (PathInto)
+// The paths of the opens under way: an open's path is built where the last one was.
+std::string gDataPath, gEntryPath;
 }  // namespace
 
 bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec) {
     static std::string named;
     OpenFile* f = Find(refNum);
-    return f && PathInto(spec, &named) == noErr && named == f->path;
+    return f && KWPathFromFSSpec(spec, &named) == noErr && named == f->path;
 }
 
 // One open call where it can be: read-write first when writing is wanted, read-only where
@@ -380,7 +354,7 @@ bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec) {
 OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string& path = gDataPath;
-    if (OSErr err = PathInto(spec, &path)) return err;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar; takes the folder's events
     const uint64_t now = KWWatchLast(path);
     SweepKept();
@@ -425,7 +399,7 @@ void KWEndFolderRun() { gRunFolder.clear(); }
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     *refNum = 0;
     std::string& path = gEntryPath;
-    if (OSErr err = PathInto(spec, &path)) return err;
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     const std::string_view folder = FolderPart(path);
     if (path.compare(folder.size() + (folder == "/" ? 0 : 1), 2, "._") == 0) return fnfErr;  // a sidecar
     const uint64_t now = gRunFolder.empty() || folder != gRunFolder ? (KWFinishExchangeBeside(path), KWWatchLast(path))

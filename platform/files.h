@@ -159,6 +159,8 @@ struct KWPathHasher {
 };
 
 // Inside the platform: paths (UTF-8, absolute) and the folder-id table.
+// KWPathFromFSSpec builds in path's room (an open's path where the last one was); on an error
+// path is left unspecified.
 OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);
 OSErr KWFSSpecFromPath(const std::string& path, FSSpec* spec);  // fnfErr when absent (spec filled)
 OSErr KWPathFromFolderID(int32_t dirID, std::string* path);

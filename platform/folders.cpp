@@ -227,15 +227,11 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
 }
 
 OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path) {
-    std::string folder;
-    if (OSErr err = KWPathFromFolderID(spec->parID, &folder)) return err;
-    if (spec->name[0] == 0) {
-        *path = folder;
-        return noErr;
-    }
+    if (OSErr err = KWPathFromFolderID(spec->parID, path)) return err;
+    if (spec->name[0] == 0) return noErr;
     if (OSErr err = KWCheckName(spec->name, kKWMaxOpenName)) return err;
-    std::string leaf = MacRomanToUtf8(spec->name + 1, spec->name[0]);
-    *path = folder == "/" ? "/" + leaf : folder + "/" + leaf;
+    if (*path != "/") path->push_back('/');
+    AppendMacRomanUtf8(spec->name + 1, spec->name[0], path);
     return noErr;
 }
 

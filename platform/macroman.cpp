@@ -33,22 +33,26 @@ int UnicodeToMacRoman(uint32_t cp) {
     return -1;
 }
 
+void AppendMacRomanUtf8(const uint8_t* text, size_t len, std::string* out) {
+    for (size_t i = 0; i < len; ++i) {
+        const uint32_t cp = MacRomanToUnicode(text[i]);
+        if (cp < 0x80) {
+            out->push_back(char(cp));
+        } else if (cp < 0x800) {
+            out->push_back(char(0xC0 | (cp >> 6)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out->push_back(char(0xE0 | (cp >> 12)));
+            out->push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
 std::string MacRomanToUtf8(const uint8_t* text, size_t len) {
     std::string out;
     out.reserve(len);
-    for (size_t i = 0; i < len; ++i) {
-        uint32_t cp = MacRomanToUnicode(text[i]);
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-    }
+    AppendMacRomanUtf8(text, len, &out);
     return out;
 }
 
