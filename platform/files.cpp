@@ -176,17 +176,20 @@ int16_t KWNewFileRefNum() {
 }
 
 namespace {
-// f as the open file refNum names.
-void Place(int16_t refNum, OpenFile&& f) {
+// The record refNum names, a spare one (or a new one) where it has none yet.
+OpenFile& RecordAt(int16_t refNum) {
     if (gOpen.size() <= size_t(refNum)) gOpen.resize(size_t(refNum) + 1);
     std::unique_ptr<OpenFile>& at = gOpen[size_t(refNum)];
     if (!at && !gSpareRecords.empty()) {
         at = std::move(gSpareRecords.back());
         gSpareRecords.pop_back();
     }
-    if (!at) at = std::make_unique<OpenFile>(std::move(f));
-    else *at = std::move(f);
+    if (!at) at = std::make_unique<OpenFile>();
+    return *at;
 }
+
+// f as the open file refNum names.
+void Place(int16_t refNum, OpenFile&& f) { RecordAt(refNum) = std::move(f); }
 
 // In no order: the serial of an entry's open tells the least recently used.
 void RemoveKept(size_t i) {
@@ -293,13 +296,7 @@ int OpenData(const std::string& path, int flags, bool follow, uint64_t now, OSEr
 // where that still holds.
 void Opened(int16_t* refNum, OpenFile f, const std::string& path, KnownFile* known) {
     *refNum = KWNewFileRefNum();
-    if (gOpen.size() <= size_t(*refNum)) gOpen.resize(size_t(*refNum) + 1);
-    std::unique_ptr<OpenFile>& at = gOpen[size_t(*refNum)];
-    if (!at && !gSpareRecords.empty()) {
-        at = std::move(gSpareRecords.back());
-        gSpareRecords.pop_back();
-    }
-    if (!at) at = std::make_unique<OpenFile>();
+    OpenFile* at = &RecordAt(*refNum);
     std::string room = std::move(at->path);
     std::vector<uint8_t> headRoom = std::move(at->head);
     *at = std::move(f);
