@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/tcp.h"
 
 namespace {
 struct Handler {
@@ -98,15 +99,6 @@ int Milliseconds(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? int(left.count()) : 0;
 }
 
-// Waits up to `ms` for fd to become ready for `events`.
-bool WaitReady(int fd, short events, int ms) {
-    pollfd p{fd, events, 0};
-    int r;
-    do r = ::poll(&p, 1, ms);
-    while (r < 0 && errno == EINTR);
-    return r > 0 && (p.revents & events);
-}
-
 // A connection to a running program's socket within `ms`; -1 when none listens there.
 int ConnectTo(const sockaddr_un& addr, int ms) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -131,7 +123,7 @@ bool SendAll(int fd, const QByteArray& msg, int ms) {
         ssize_t n = ::send(fd, msg.constData() + sent, size_t(msg.size() - sent), MSG_NOSIGNAL);
         if (n > 0) { sent += n; continue; }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN && WaitReady(fd, POLLOUT, Milliseconds(deadline))) continue;
+        if (n < 0 && errno == EAGAIN && KWWaitReady(fd, POLLOUT, Milliseconds(deadline))) continue;
         return false;
     }
     return true;

@@ -26,8 +26,7 @@ bool TCPParseAddress(const char* host, uint32_t* address) {
     return true;
 }
 
-namespace {
-bool WaitFor(int fd, short events, int waitMs) {
+bool KWWaitReady(int fd, short events, int waitMs) {
     pollfd p{fd, events, 0};
     int r;
     do {
@@ -35,6 +34,8 @@ bool WaitFor(int fd, short events, int waitMs) {
     } while (r < 0 && errno == EINTR);
     return r > 0;
 }
+
+namespace {
 
 void CheckConnect(TCPEndpoint* ep) {
     int err = 0;
@@ -68,7 +69,7 @@ TCPEndpoint* TCPConnectStart(uint32_t address, uint16_t port) {
 TCPEndpoint* TCPConnect(uint32_t address, uint16_t port, int waitMs) {
     TCPEndpoint* ep = TCPConnectStart(address, port);
     if (!ep) return nullptr;
-    if (ep->state == kTCPConnecting && WaitFor(ep->fd, POLLOUT, waitMs)) CheckConnect(ep);
+    if (ep->state == kTCPConnecting && KWWaitReady(ep->fd, POLLOUT, waitMs)) CheckConnect(ep);
     if (ep->state != kTCPConnected) {
         TCPClose(ep);
         return nullptr;
@@ -157,7 +158,7 @@ int32_t TCPSend(TCPEndpoint* ep, const void* buffer, int32_t count, int waitMs) 
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(ep->fd, POLLOUT, waitMs)) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && KWWaitReady(ep->fd, POLLOUT, waitMs)) continue;
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ep->state = kTCPFailed;
         return -sent - 1;
     }

@@ -53,3 +53,7 @@ int TCPDescriptor(TCPEndpoint* ep);
 
 // Closes the socket and frees the endpoint; nullptr is ignored.
 void TCPClose(TCPEndpoint* ep);
+
+// Inside the platform: waits up to waitMs for a descriptor to become ready for poll `events`
+// (or to fail); false when the time ran out.
+bool KWWaitReady(int fd, short events, int waitMs);
