@@ -25,6 +25,15 @@ QRect ContentGlobal(const OpaqueWindowPtr* w) {
     return QRect(o, w->widget->content->size());
 }
 
+// The content a window would have with its outer frame at `frame`: the frame less the frame's
+// and the menu bar's margins as the window has them now.
+Rect ContentInFrame(const OpaqueWindowPtr* w, const Rect& frame) {
+    const Rect outer = KWRectFromQ(w->widget->frameGeometry()), content = KWRectFromQ(ContentGlobal(w));
+    return Rect{int16_t(frame.top + (content.top - outer.top)), int16_t(frame.left + (content.left - outer.left)),
+                int16_t(frame.bottom - (outer.bottom - content.bottom)),
+                int16_t(frame.right - (outer.right - content.right))};
+}
+
 void PostActivate(OpaqueWindowPtr* w, bool active) {
     EventRecord ev{activateEvt, uintptr_t(w), TickCount(), KWMouseGlobal(),
                    uint16_t((KWCurrentModifiers() & ~activeFlag) | (active ? activeFlag : 0))};
@@ -214,22 +223,17 @@ OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds,
     // will have once shown, and the frame does not grow around it at the show.
     w->widget->winId();
     if (withMenu) KWBuildMenuBar(w);
-    gOrder.insert(gOrder.begin(), w);
     Rect content = *bounds;
     if (inFrame) {
-        const QRect outer = w->widget->frameGeometry(), inner = w->widget->geometry();
-        const int menuBar = w->widget->menuBarHeight();
-        content = Rect{int16_t(bounds->top + (inner.top() - outer.top()) + menuBar),
-                       int16_t(bounds->left + (inner.left() - outer.left())),
-                       int16_t(bounds->bottom - (outer.bottom() - inner.bottom())),
-                       int16_t(bounds->right - (outer.right() - inner.right()))};
+        w->widget->layoutChildren();  // the bar and the content where they will lie
+        content = ContentInFrame(w, *bounds);
         if (EmptyRect(&content)) {
-            gOrder.erase(gOrder.begin());
             delete w->widget;
             delete w;
             return paramErr;
         }
     }
+    gOrder.insert(gOrder.begin(), w);
     SetContentSize(w, content.right - content.left, content.bottom - content.top);
     // Placed at a frame, the window is to be drawn whole as one sized after it was made.
     if (inFrame) w->updateRgn = QRegion(KWQRect(w->port.portRect));
@@ -443,12 +447,7 @@ void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
         if (!w->zoomed) GetWindowBounds(w, kWindowContentRgn, &w->userState);
         Rect usable;
         GetAvailableWindowPositioningBounds(GetMainDevice(), &usable);
-        Rect outer, content;
-        GetWindowBounds(w, kWindowStructureRgn, &outer);
-        GetWindowBounds(w, kWindowContentRgn, &content);
-        target = Rect{int16_t(usable.top + (content.top - outer.top)), int16_t(usable.left + (content.left - outer.left)),
-                      int16_t(usable.bottom - (outer.bottom - content.bottom)),
-                      int16_t(usable.right - (outer.right - content.right))};
+        target = ContentInFrame(w, usable);
         w->zoomed = true;
     } else {
         if (!w->zoomed || EmptyRect(&w->userState)) return;
@@ -470,15 +469,7 @@ OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
 }
 OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
     if (!Known(w) || !b || EmptyRect(b)) return paramErr;
-    Rect outer, content;
-    GetWindowBounds(w, kWindowStructureRgn, &outer);
-    GetWindowBounds(w, kWindowContentRgn, &content);
-    Rect c = *b;
-    if (region == kWindowStructureRgn) {
-        // Content = the given frame less the frame's and the menu bar's margins as they are now.
-        c = Rect{int16_t(b->top + (content.top - outer.top)), int16_t(b->left + (content.left - outer.left)),
-                 int16_t(b->bottom - (outer.bottom - content.bottom)), int16_t(b->right - (outer.right - content.right))};
-    }
+    const Rect c = region == kWindowStructureRgn ? ContentInFrame(w, *b) : *b;
     if (EmptyRect(&c)) return paramErr;
     SizeWindow(w, int16_t(c.right - c.left), int16_t(c.bottom - c.top), true);
     MoveWindow(w, c.left, c.top, false);

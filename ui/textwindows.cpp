@@ -95,9 +95,6 @@ OSErr HandleOurTextMessage(int16_t id) {
             return errNoTextWindow;
         }
         g.infoTextWindow = w;
-        GetPortBounds(GetWindowPort(w), &rec->bounds);
-        rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
-        rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
         SetPortWindowPort(w);
         rec->textEdit = TEStyleNew(&kInfoTextRect, &kInfoTextRect);
     } else {

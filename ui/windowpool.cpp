@@ -47,10 +47,14 @@ void Keep(OSErr* status, OSErr err) {
 
 // Steps shared by every new and pooled window once placed: title, sizes (from rec->bounds),
 // a clean page drawn whole, the Windows menu's item.
-void TitleAndList(WindowRef w, KWWindowRec* rec) {
-    SetWTitle(w, rec->title);
+void SizesFromBounds(KWWindowRec* rec) {
     rec->contentHeight = int16_t(rec->bounds.bottom - rec->bounds.top - 20);
     rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
+}
+
+void TitleAndList(WindowRef w, KWWindowRec* rec) {
+    SetWTitle(w, rec->title);
+    SizesFromBounds(rec);
     rec->modified = 0;
     SetPortWindowPort(w);
     // A reused window still shows its last chart: it is painted whole, from a clean page.
@@ -59,6 +63,20 @@ void TitleAndList(WindowRef w, KWWindowRec* rec) {
     EraseRect(&port);
     InvalWindowRect(w, &port);
     AddWindowToMenu(w);
+}
+
+// A record's new document window, made in `frame` (its outer frame) or, without one, at the
+// default content rect; its port is made current and the record is its reference.
+WindowRef MakeRecordWindow(KWWindowRec* rec, const Rect* frame) {
+    constexpr WindowAttributes attrs = kWindowStandardDocumentAttributes | kWindowInWindowMenuAttribute;
+    WindowRef w = nullptr;
+    const Rect initial = kDefaultWindowRect;
+    const OSStatus err = frame ? KWCreateWindowInFrame(kDocumentWindowClass, attrs, frame, &w)
+                               : CreateNewWindow(kDocumentWindowClass, attrs, &initial, &w);
+    if (err != noErr || !w) return nullptr;
+    SetPortWindowPort(w);
+    SetWRefCon(w, rec);
+    return w;
 }
 
 // Steps shared by a new and a pooled window: saved frame or centred default, then the rest.
@@ -140,13 +158,8 @@ OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
 
 WindowRef CreateWindow(KWWindowRec* rec) {
     if (!rec) return nullptr;
-    WindowRef w = nullptr;
-    Rect initial = kDefaultWindowRect;
-    if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowInWindowMenuAttribute,
-                        &initial, &w) != noErr || !w)
-        return nullptr;
-    SetPortWindowPort(w);
-    SetWRefCon(w, rec);
+    WindowRef w = MakeRecordWindow(rec, nullptr);
+    if (!w) return nullptr;
     PlaceAndList(w, rec, rec->signature == kProgramSignature);
     return w;
 }
@@ -156,16 +169,16 @@ WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size) {
     WindowRef w = nullptr;
     const Rect frame = CenteredOnMain(size);
     // A record that may have a saved frame, or a frame the window could not be made in, goes
-    // the long way.
-    if (rec->signature == kProgramSignature || EmptyRect(&size) ||
-        KWCreateWindowInFrame(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowInWindowMenuAttribute,
-                              &frame, &w) != noErr || !w) {
+    // the long way; its bounds and sizes are then taken again once it is centred.
+    if (rec->signature == kProgramSignature || EmptyRect(&size) || !(w = MakeRecordWindow(rec, &frame))) {
         w = CreateWindow(rec);
-        if (w) CenterOnMain(w, size);
+        if (w) {
+            CenterOnMain(w, size);
+            GetPortBounds(GetWindowPort(w), &rec->bounds);
+            SizesFromBounds(rec);
+        }
         return w;
     }
-    SetPortWindowPort(w);
-    SetWRefCon(w, rec);
     GetPortBounds(GetWindowPort(w), &rec->bounds);
     TitleAndList(w, rec);
     return w;
