@@ -111,7 +111,7 @@ TEST_F(LiveTrading, ThreePositionsFollowTheTradesAndTheirTotalsAddUp) {
     const uint32_t start = uint32_t(main.block->entries[1].lastTradeMinute);
     Turns(30000, [&] {
         for (int i = 1; i <= 3; ++i)
-            if (main.block->entries[i].lastTradeMinute < int16_t(start + 5)) return false;
+            if (main.block->entries[i].lastTradeMinute < int16_t(start + 20)) return false;
         return true;
     });
     const int16_t rows = KWListRows(list);
