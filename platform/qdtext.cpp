@@ -38,7 +38,10 @@ QString FamilyOf(int16_t num) {
 QFont MakeFont(int16_t num, int16_t size, int16_t face) {
     QFont f(FamilyOf(num));
     f.setPixelSize(size > 0 ? size : 12);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap));
+    // A string is as wide as its characters side by side, as the program measures it: no
+    // ligatures (which would also make every string go through the full shaper, most of the cost
+    // of laying out the short texts of a list).
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferBitmap | QFont::PreferNoShaping));
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setKerning(false);
     f.setBold(face & bold);

@@ -107,7 +107,14 @@ bool KWContentView::event(QEvent* e) {
 
 KWWindowWidget::KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), window_(w) {
-    if (withMenuBar) menuBar = new QMenuBar(this);
+    if (withMenuBar) {
+        menuBar = new QMenuBar(this);
+        // The bar measures every title again whenever its titles or its width change; plain titles
+        // need no shaper for that.
+        QFont f = menuBar->font();
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        menuBar->setFont(f);
+    }
     content = new KWContentView(w, this);
 }
 int KWWindowWidget::menuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }

@@ -438,6 +438,27 @@ TEST(QDText, KeptLayoutsMeasureAndDrawAsFreshText) {
     for (size_t i = 1; i < wanted.size(); ++i) EXPECT_NE(wanted[i], wanted[i - 1]) << i;
 }
 
+// A string measures as its characters side by side: the faces these fonts map to have ligatures
+// (fi, fl, ffi), which would make a word narrower than its letters and move every position
+// measured from the left by summing characters.
+TEST(QDText, TextIsAsWideAsItsCharacters) {
+    TextCanvas c;
+    const std::string words[] = {"Profile fi fl ffi ffl office", "Pacific Financial", "AVAWAY To Te Yo LT"};
+    for (int16_t fontNum : {applFont, kFontIDGeneva, kFontIDHelvetica, kFontIDTimes})
+        for (int16_t face : {normal, bold, italic, condense})
+            for (int16_t size : {9, 12, 18}) {
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                for (const std::string& w : words) {
+                    int sum = 0;
+                    for (char ch : w) sum += CharWidth(uint8_t(ch));
+                    EXPECT_EQ(TextWidth(w.data(), 0, int16_t(w.size())), sum)
+                        << w << " font " << fontNum << " face " << face << " size " << size;
+                }
+            }
+}
+
 // Every character in every font and face: measured alone, in pairs and in runs, and drawn in runs.
 TEST(QDText, KeptLayoutsMatchFreshTextForEveryCharacter) {
     TextCanvas c;
