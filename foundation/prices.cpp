@@ -23,12 +23,21 @@ const char* const kTickTexts[kTickTextCount] = {
 };
 
 // By number of decimals 0..6: multiplier, epsilon (a tenth of the last unit shown) and the
-// single-precision fraction above which the value carries into the integer part. The
-// threshold never lies below 1 - 10^-d, so a fraction whose digits still fit is never
-// carried (0.995 at three decimals stays .995).
+// fraction above which the value carries into the integer part. The threshold never lies
+// below 1 - 10^-d, so a fraction whose digits still fit is never carried (0.995 at three
+// decimals stays .995).
 const double kMultiplier[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 const double kEpsilon[7] = {0, 0.01, 0.001, 0.0001, 0.00001, 0.000001, 0.0000001};  // kTolerance
-const float kCarryAbove[7] = {0.99f, 0.99f, 0.99f, 0.999f, 0.9999f, 0.99999f, 0.999999f};
+const double kCarryAbove[7] = {0.99, 0.99, 0.99, 0.999, 0.9999, 0.99999, 0.999999};
+
+// Whether a value with integer part ip lies beyond ip and the carry fraction. The value is
+// compared with the float nearest to that decimal, not its fraction with the threshold: the
+// float of a price such as 186.99 lies a little above 186.99 (its fraction is 0.990005), and
+// it is still that price.
+bool CarriesAbove(float value, int32_t ip, int dec) {
+    const double whole = std::fabs(double(ip));
+    return std::fabs(value) > float(whole + kCarryAbove[dec]);
+}
 
 void AppendChar(Str255 out, uint8_t c) {
     if (out[0] < 255) out[++out[0]] = c;
@@ -110,10 +119,10 @@ void FloatToString(float value, int16_t format, Str255 out) {
     int dec = quarterSteps ? 3 : format > 6 ? 2 : format;
     float frac = value - float(ip);  // exact: ip came from a float
 
-    // Without decimals the comparison is in double, as it always was; with decimals it is in
-    // single precision, so 1.99 (whose f32 fraction is 0.99f) is not carried to 2.00.
-    bool carry = dec == 0 ? (double(frac) > 0.99 || double(frac) < -0.99)
-                          : (frac > kCarryAbove[dec] || frac < -kCarryAbove[dec]);
+    // Without decimals the fraction is compared in double, as it always was; with decimals the
+    // value is compared with the float of its integer part and the threshold, so that 1.99 and
+    // 186.99 are not carried to 2.00 and 187.00.
+    bool carry = dec == 0 ? (double(frac) > 0.99 || double(frac) < -0.99) : CarriesAbove(value, ip, dec);
     int64_t digits = 0;
     if (!carry && dec > 0) {
         frac = std::fabs(frac);

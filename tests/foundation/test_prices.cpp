@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -61,13 +62,32 @@ TEST(Prices, FloatToStringTable) {
         // the carry into the integer part
         {1.99f, 2, "1.99"},  {0.995f, 3, ".995"},  {12.995f, 3, "12.995"}, {0.9951f, 4, ".9951"},
         {1.99f, 1, "2.0"},   {0.99f, 2, ".99"},    {-1.999f, 2, "-2.00"}, {-0.9999f, 2, "-1.00"},
-        {0.9999f, 3, "1.000"}, {0.995f, 0, "1"},   {-0.995f, 0, "-1"},   {65536.99f, 2, "65537.00"},
+        {0.9999f, 3, "1.000"}, {0.995f, 0, "1"},   {-0.995f, 0, "-1"},   {65536.99f, 2, "65536.99"},
+        // prices at .99 whose float lies a little above them are still those prices
+        {186.99f, 2, "186.99"}, {39.99f, 2, "39.99"}, {-186.99f, 2, "-186.99"}, {186.999f, 2, "187.00"},
+        {186.99f, 0, "187"}, {12.999f, 3, "12.999"}, {12.9999f, 3, "13.000"},
         // values no 32-bit integer part can hold print as zero
         {nan, 2, "0"}, {inf, 2, "0"}, {-inf, 0, "0"}, {3.0e9f, 2, "0"}, {-2147483648.0f, 4, "0"},
         {nan, -8, "0"}, {inf, -2, "0"}, {5.0e9f, -1, "0"},
         {2147483520.0f, 2, "2147483520.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Price(c.v, c.format), c.want) << c.v << " in " << c.format;
+}
+
+// Every price in cents up to 5,000 shows as itself at two decimals: its float lies within a
+// tenth of a cent of it, above or below.
+TEST(Prices, EveryCentPriceShowsAsItself) {
+    int wrong = 0;
+    for (int whole = 0; whole < 5000; ++whole)
+        for (int cents = 0; cents < 100; ++cents) {
+            char want[32];
+            std::snprintf(want, sizeof want, "%d.%02d", whole, cents);
+            const float v = std::strtof(want, nullptr);
+            std::string shown = Price(v, 2);
+            std::string expect = v == 0 ? "0" : whole == 0 ? std::string(want + 1) : std::string(want);
+            if (shown != expect && ++wrong <= 5) ADD_FAILURE() << want << " shows as " << shown;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 // At 1..6 decimals the text has exactly that many decimals and is the value truncated
