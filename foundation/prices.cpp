@@ -5,6 +5,7 @@
 #include "foundation/apptexts.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "foundation/numbers.h"
@@ -37,6 +38,19 @@ const double kCarryAbove[7] = {0.99, 0.99, 0.99, 0.999, 0.9999, 0.99999, 0.99999
 bool CarriesAbove(float value, int32_t ip, int dec) {
     const double whole = std::fabs(double(ip));
     return std::fabs(value) > float(whole + kCarryAbove[dec]);
+}
+
+// What is added to the fraction before its digits are cut: a tenth of the last unit shown, or,
+// where that is less than half the distance from the value's float to the next one, that half
+// distance. A float is within it of the decimal it holds, and from 32,768 on that is more than
+// a tenth of a cent: 43285.87 is held as 43285.867..., which cut at two decimals showed
+// 43285.86. Where the half distance reaches half the last unit the float cannot tell that
+// unit's steps apart, and the tenth stays.
+double Allowance(float value, int dec) {
+    const float size = std::fabs(value);
+    if (double(size) * 0x1p-24 <= kEpsilon[dec]) return kEpsilon[dec];  // the half distance is at most this
+    const double half = (double(std::nextafter(size, std::numeric_limits<float>::infinity())) - double(size)) / 2;
+    return half > kEpsilon[dec] && half < 0.5 / kMultiplier[dec] ? half : kEpsilon[dec];
 }
 
 void AppendChar(Str255 out, uint8_t c) {
@@ -126,7 +140,7 @@ void FloatToString(float value, int16_t format, Str255 out) {
     int64_t digits = 0;
     if (!carry && dec > 0) {
         frac = std::fabs(frac);
-        digits = int64_t((double(frac) + kEpsilon[dec]) * kMultiplier[dec]);
+        digits = int64_t((double(frac) + Allowance(value, dec)) * kMultiplier[dec]);
         carry = digits >= int64_t(kMultiplier[dec]);  // would show 1.100 for 1.0999...
     }
     if (carry) {

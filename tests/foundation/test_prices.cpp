@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "foundation/prices.h"
@@ -74,11 +75,15 @@ TEST(Prices, FloatToStringTable) {
     for (const Case& c : cases) EXPECT_EQ(Price(c.v, c.format), c.want) << c.v << " in " << c.format;
 }
 
-// Every price in cents up to 5,000 shows as itself at two decimals: its float lies within a
-// tenth of a cent of it, above or below.
+// Every price in cents shows as itself at two decimals, up to where a float can still tell
+// cents apart (below 65,536): up to 5,000, and around the sizes of the indexes.
 TEST(Prices, EveryCentPriceShowsAsItself) {
     int wrong = 0;
-    for (int whole = 0; whole < 5000; ++whole)
+    std::vector<int> wholes;
+    for (int w = 0; w < 5000; ++w) wholes.push_back(w);
+    for (int from : {16000, 32000, 43000, 64536})
+        for (int w = from; w < from + 1000; ++w) wholes.push_back(w);
+    for (int whole : wholes)
         for (int cents = 0; cents < 100; ++cents) {
             char want[32];
             std::snprintf(want, sizeof want, "%d.%02d", whole, cents);
