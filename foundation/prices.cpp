@@ -136,7 +136,7 @@ void FloatToString(float value, int16_t format, Str255 out) {
     // Without decimals the fraction is compared in double, as it always was; with decimals the
     // value is compared with the float of its integer part and the threshold, so that 1.99 and
     // 186.99 are not carried to 2.00 and 187.00.
-    bool carry = dec == 0 ? (double(frac) > 0.99 || double(frac) < -0.99) : CarriesAbove(value, ip, dec);
+    bool carry = dec == 0 ? std::fabs(double(frac)) > kCarryAbove[0] : CarriesAbove(value, ip, dec);
     int64_t digits = 0;
     if (!carry && dec > 0) {
         frac = std::fabs(frac);

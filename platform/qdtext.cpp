@@ -97,7 +97,7 @@ const QString& Text(const void* text, int first, int count) {
 constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when full
 
 // A string laid out once in a font, for its width and for drawing it: a list measures a cell
-// to place it and then draws it, and shaping is most of the cost of either.
+// to place it and then draws it, and laying the string out is most of the cost of either.
 struct Shaped {
     QTextLayout layout;
     int width = 0;

@@ -1,7 +1,6 @@
 // 'snd ' decoding and asynchronous playback: the samples go to the player module (Qt
 // Multimedia), loaded the first time a sound plays.
 #include <QApplication>
-#include <string>
 
 #include "platform/sound.h"
 #include "platform/bigendian.h"
