@@ -21,7 +21,6 @@
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
-#include "platform/macroman.h"
 
 namespace {
 constexpr int32_t kHeadBytes = 64;
