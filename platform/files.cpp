@@ -21,7 +21,6 @@
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
 #include "platform/folderwatch.h"
-#include "platform/macroman.h"
 
 namespace {
 constexpr int32_t kHeadBytes = 64;
@@ -34,8 +33,9 @@ struct Stretch {
     int32_t length = 0;  // 0: none
     uint64_t writes = 0;
     uint8_t bytes[kHeadBytes];
+    bool Holds() const { return length > 0 && writes == gWrites; }
     bool Serves(int64_t offset, int32_t count) const {
-        return length > 0 && writes == gWrites && offset >= at && offset + count <= at + length;
+        return Holds() && offset >= at && offset + count <= at + length;
     }
     void Take(int64_t offset, const void* from, int32_t count) {
         at = offset;
@@ -307,21 +307,21 @@ void Opened(int16_t* refNum, OpenFile f, const std::string& path, KnownFile* kno
     at->pathHash = KWPathHash(at->path);
     at->known = known;
     at->knownDrops = gKnownDrops;
-    if (known && at->keep && at->watched && known->readWatched &&
-        KWWatchUnchangedSince(at->path, known->readWatched)) {
-        if (known->head.Serves(0, known->head.length)) {
+    // A name with a record is a regular file with one link opened while the watch is trusted.
+    if (known && known->readWatched && KWWatchUnchangedSince(at->path, known->readWatched)) {
+        if (known->head.Holds()) {
             at->head.assign(known->head.bytes, known->head.bytes + known->head.length);
             at->headWrites = gWrites;
         }
-        if (known->tail.Serves(known->tail.at, known->tail.length)) at->tail = known->tail;
+        if (known->tail.Holds()) at->tail = known->tail;
     }
 }
 
-// What a closing open's small reads found, left with its name's status for the next open.
+// What a closing kept open's small reads found, left with its name's status for the next open.
 void LeaveReads(const OpenFile& f) {
     const bool head = !f.head.empty() && f.headWrites == gWrites;
-    const bool tail = f.tail.length > 0 && f.tail.writes == gWrites;
-    if (!(head || tail) || !f.watched || !f.keep || !f.known || f.knownDrops != gKnownDrops) return;
+    const bool tail = f.tail.Holds();
+    if (!(head || tail) || !f.known || f.knownDrops != gKnownDrops) return;
     KnownFile& k = *f.known;
     const struct stat& a = k.st;
     const struct stat& b = f.opened;
@@ -331,8 +331,8 @@ void LeaveReads(const OpenFile& f) {
     k.readWatched = f.watched;
     k.head.length = 0;
     if (head) k.head.Take(0, f.head.data(), int32_t(f.head.size()));
-    k.tail = f.tail;
-    if (!tail) k.tail.length = 0;
+    if (tail) k.tail = f.tail;
+    else k.tail.length = 0;
 }
 
 // The paths of the opens under way: an open's path is built where the last one was.
