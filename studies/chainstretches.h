@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "studies/studykernels.h"
 
@@ -32,12 +31,6 @@ enum class Form {
 
 constexpr int kLanes = 8;
 constexpr int kMaxWarm = 512;  // moves a guess weighs
-
-__attribute__((target("avx2"), always_inline)) inline Lanes8 LoadEight(const float* p) {
-    Lanes8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 template <Form F>
 __attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lanes8 m,

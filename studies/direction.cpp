@@ -364,14 +364,12 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     int j = 2;
     for (; j + 7 <= last; j += 8) {
         Lanes8 e, before;
-        std::memcpy(&e, signal + j, sizeof e);
-        std::memcpy(&before, signal + j - 1, sizeof before);
+        LoadVector(e, signal + j);
+        LoadVector(before, signal + j - 1);
         zeros |= before == 0.0f;
-        const Lanes8 ratio = 100.0f * e / before;
-        std::memcpy(trix + j, &ratio, sizeof ratio);
+        StoreVector(trix + j, Lanes8(100.0f * e / before));
     }
-    bool zero = false;
-    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    bool zero = AnyLane(zeros);
     for (; j <= last; ++j) {
         zero |= signal[j - 1] == 0.0f;
         trix[j] = 100.0f * signal[j] / signal[j - 1];
@@ -404,7 +402,6 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     if (last - from < 32 * n) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
-    using chainstretches::LoadEight;
     DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
     for (float* m : {plus, minus, tr}) std::fill(m + last + 1, m + last + 8, 0.0f);
     float start[3] = {};
@@ -422,18 +419,20 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     Lanes8Mask holds{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Lanes8 range = LoadEight(sTR + b);
-        const Lanes8 p = 100.0f * LoadEight(sPlus + b) / range, m = 100.0f * LoadEight(sMinus + b) / range;
+        Lanes8 range, p, m;
+        LoadVector(range, sTR + b);
+        LoadVector(p, sPlus + b);
+        LoadVector(m, sMinus + b);
+        p = 100.0f * p / range;
+        m = 100.0f * m / range;
         const Lanes8 sum = p + m;
         holds |= (range == 0.0f) | (sum == 0.0f);
         const Lanes8 apart = (Lanes8)((Lanes8Mask)(p - m) & 0x7FFFFFFF);
-        const Lanes8 d = 100.0f * apart / sum;
-        std::memcpy(plusDI + b, &p, sizeof p);
-        std::memcpy(minusDI + b, &m, sizeof m);
-        std::memcpy(dx + b, &d, sizeof d);
+        StoreVector(plusDI + b, p);
+        StoreVector(minusDI + b, m);
+        StoreVector(dx + b, Lanes8(100.0f * apart / sum));
     }
-    bool held = false;
-    for (int lane = 0; lane < 8; ++lane) held |= holds[lane] != 0;
+    bool held = AnyLane(holds);
     for (; b <= last; ++b) {
         const float p = 100.0f * sPlus[b] / sTR[b], m = 100.0f * sMinus[b] / sTR[b];
         const float sum = p + m;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <immintrin.h>
 
@@ -120,8 +119,7 @@ template <typename V>
     }
     MaskOf<V> unordered{};
     ExtremesRound<V, true>(high, low, hh, ll, base + 1, to, 1, unordered);
-    for (int lane = 0; lane < int(sizeof(V) / sizeof(float)); ++lane)
-        if (unordered[lane]) return false;
+    if (AnyLane(unordered)) return false;
     int span = 2;
     for (; 2 * span <= n; span *= 2)
         ExtremesRound<V, false>(high, low, hh, ll, base + 2 * span - 1, to, span, unordered);
@@ -152,8 +150,7 @@ template <typename V>
         const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
         StoreVector(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
     }
-    bool any = false;
-    for (int lane = 0; lane < kWidth; ++lane) any |= flat[lane] != 0;
+    bool any = AnyLane(flat);
     for (; i <= to; ++i) {
         any |= hh[i] == ll[i];
         k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
@@ -333,11 +330,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
             below[h] |= ~(v >= 0.0f);
         }
     float largest = 0.0f;
-    bool whole = true;
-    for (int lane = 0; lane < 8; ++lane) {
-        largest = std::max(largest, top[lane / 4][lane % 4]);
-        whole &= below[lane / 4][lane % 4] == 0;
-    }
+    for (int lane = 0; lane < 8; ++lane) largest = std::max(largest, top[lane / 4][lane % 4]);
+    bool whole = !AnyLane(below[0] | below[1]);
     for (; bar <= last; ++bar) {
         largest = std::max(largest, k[bar]);
         whole &= k[bar] >= 0.0f;
@@ -447,16 +441,17 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
-    using chainstretches::LoadEight;
     Lanes8Mask zeros{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Lanes8 up = LoadEight(g + b), sum = up + LoadEight(l + b), value = 100.0f * up / sum;
+        Lanes8 up, down;
+        LoadVector(up, g + b);
+        LoadVector(down, l + b);
+        const Lanes8 sum = up + down;
         zeros |= sum == 0.0f;
-        std::memcpy(index + b, &value, sizeof value);
+        StoreVector(index + b, Lanes8(100.0f * up / sum));
     }
-    bool zero = false;
-    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    bool zero = AnyLane(zeros);
     for (; b <= last; ++b) {
         const float sum = g[b] + l[b];
         zero |= sum == 0.0f;
@@ -587,7 +582,7 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
                          7.0f;
         StoreLanes(ultimate + i, u);
     }
-    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    bool zero = AnyLane(zeros);
     for (; i <= last; ++i) {
         zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
         ultimate[i] = 100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] +
