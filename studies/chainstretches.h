@@ -101,12 +101,22 @@ struct Stretches {
     int steps, settle, warm;
 };
 
+// Each lane's own stretch of the bars from .. to.
+inline int StretchLength(int from, int to, int settle) { return (to - from + 1 - settle) / kLanes; }
+
+// False where bars from .. to are too few for the stretches to gain on the plain loop, so that a
+// caller can tell before it prepares the moves.
+inline bool StretchesPay(int from, int to, int settle) {
+    settle = std::max(settle, 1);
+    const int each = StretchLength(from, to, settle);
+    return each >= 2 * settle && each >= 16;
+}
+
 // False where the chart is too short for the stretches to gain on the plain loop.
 inline bool CutStretches(int from, int to, int settle, int warm, Stretches& s) {
+    if (!StretchesPay(from, to, settle)) return false;
     settle = std::max(settle, 1);
-    const int bars = to - from + 1;
-    const int each = (bars - settle) / kLanes;
-    if (each < 2 * settle || each < 16) return false;
+    const int each = StretchLength(from, to, settle);
     s.steps = each + settle;
     s.settle = settle;
     s.warm = std::min({warm, each, kMaxWarm}) / 8 * 8;

@@ -399,7 +399,8 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     using chainstretches::Form;
     const float fn = float(n), keep = fn - 1.0f;
     const int from = std::max(n, 2);  // the first smoothed bar
-    if (last - from < 32 * n) return false;
+    const int settle = 3 * n, warm = 16 * n;
+    if (!chainstretches::StretchesPay(from, last, settle)) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
     DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
@@ -409,7 +410,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float sPlus[kSeriesEntries], sMinus[kSeriesEntries], sTR[kSeriesEntries];
     const float* const moves[3] = {plus, minus, tr};
     float* const sums[3] = {sPlus, sMinus, sTR};
-    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, 3 * n, 16 * n, sums))
+    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, settle, warm, sums))
         return false;
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
     // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
@@ -459,7 +460,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     adx[2 * n] = dxSum / fn;
     const float* const dxs[1] = {dx};
     float* const smoothed[1] = {adx};
-    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, 3 * n, 16 * n,
+    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm,
                                              smoothed))
         for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
     for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;

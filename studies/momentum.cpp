@@ -423,6 +423,8 @@ namespace {
 __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n,
                                                     float gain, float loss, float previous,
                                                     float* index) {
+    const int settle = 3 * n, warm = 16 * n;
+    if (!chainstretches::StretchesPay(from, last, settle)) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float gains[kSeriesEntries + 8], losses[kSeriesEntries + 8];
     float g[kSeriesEntries], l[kSeriesEntries];
@@ -437,7 +439,7 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
     const float* const moves[2] = {gains, losses};
     float* const held[2] = {g, l};
     if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(
-            moves, from, last, seed, float(n - 1), float(n), 3 * n, 16 * n, held))
+            moves, from, last, seed, float(n - 1), float(n), settle, warm, held))
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
