@@ -238,10 +238,22 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
 constexpr int kSmoothLanesPeriod = 8;
 constexpr int kWarm = 64;  // a multiple of 8
 
+// The whole-number steps of both smoothings (as in SmoothWhole): m = ceil(2^40 / p) and
+// keep = (p - 1) x m for the periods p2 of %D and p3 of slow %D.
+struct WholeSteps {
+    uint64_t m2, keep2, m3, keep3;
+
+    // Both chains one bar on, %D taking the %K value k and slow %D the new %D.
+    void Next(uint64_t& d, uint64_t& slow, float k) const {
+        d = (d * keep2 + uint64_t(k) * m2) >> 40;
+        slow = (slow * keep3 + d * m3) >> 40;
+    }
+};
+
 __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
-                                                     int p2, int p3, uint64_t& previousD,
-                                                     uint64_t& previousSlow, float* d,
-                                                     float* slowD) {
+                                                     int p2, int p3, const WholeSteps& steps40,
+                                                     uint64_t& previousD, uint64_t& previousSlow,
+                                                     float* d, float* slowD) {
     const int stretch = ((last - from + 1 - kWarm) / 8) & ~7;  // S, a multiple of 8
     if (stretch < 32) return from;
     const int steps = kWarm + stretch;
@@ -290,17 +302,13 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
         }
     }
     // The checks, in order, and the stretches worked again where they fail.
-    const uint64_t w2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
-    const uint64_t w3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
-    const uint64_t wKeep2 = uint64_t(p2 - 1) * w2, wKeep3 = uint64_t(p3 - 1) * w3;
     uint64_t rightD = rowsD[8 * (steps - 1)], rightSlow = rowsSlow[8 * (steps - 1)];
     for (int lane = 1; lane < 8; ++lane) {
         int t = kWarm - 1;
         const int bar0 = from + lane * stretch;
         while (t < steps && (rowsD[8 * t + lane] != rightD || rowsSlow[8 * t + lane] != rightSlow)) {
             if (++t == steps) break;
-            rightD = (rightD * wKeep2 + uint64_t(k[bar0 + t]) * w2) >> 40;
-            rightSlow = (rightSlow * wKeep3 + rightD * w3) >> 40;
+            steps40.Next(rightD, rightSlow, k[bar0 + t]);
             d[bar0 + t] = float(rightD);
             slowD[bar0 + t] = float(rightSlow);
         }
@@ -348,14 +356,14 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
     }
     const uint64_t m2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
     const uint64_t m3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
-    const uint64_t keep2 = uint64_t(p2 - 1) * m2, keep3 = uint64_t(p3 - 1) * m3;
+    const WholeSteps steps40{m2, uint64_t(p2 - 1) * m2, m3, uint64_t(p3 - 1) * m3};
     d[first] = d0;
     uint64_t previousD = uint64_t(d0);
     // %D alone up to the last bar the seed of slow %D reads, then both.
     const int seeded = std::min(first + p3 - 1, last);
     int i = first + 1;
     for (; i <= seeded; ++i) {
-        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        previousD = (previousD * steps40.keep2 + uint64_t(k[i]) * m2) >> 40;
         d[i] = float(previousD);
     }
     float seed3 = 0.0f;
@@ -363,15 +371,14 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
     slowD[first] = TruncWhole(seed3 / float(p3));
     uint64_t previousSlow = uint64_t(slowD[first]);
     for (int j = first + 1; j <= seeded; ++j) {
-        previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
+        previousSlow = (previousSlow * steps40.keep3 + uint64_t(d[j]) * m3) >> 40;
         slowD[j] = float(previousSlow);
     }
     if (p2 <= kSmoothLanesPeriod && p3 <= kSmoothLanesPeriod && KWProcessorHasAvx2())
-        i = SmoothWholeLanes(k, i, last, p2, p3, previousD, previousSlow, d, slowD);
+        i = SmoothWholeLanes(k, i, last, p2, p3, steps40, previousD, previousSlow, d, slowD);
     for (; i <= last; ++i) {
-        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        steps40.Next(previousD, previousSlow, k[i]);
         d[i] = float(previousD);
-        previousSlow = (previousSlow * keep3 + previousD * m3) >> 40;
         slowD[i] = float(previousSlow);
     }
 }
