@@ -175,7 +175,9 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
     }
     // The float steps, eight at a time: each lane's next eight moves are loaded as rows and
     // turned into one vector a step, and each step's values turned back into eight rows.
-    Lanes8 landed[C];  // each lane's value before its stretch
+    // Each lane's value before its stretch (its step settle - 1), read back from the block
+    // that stores it: that block is never the last, where the lane before writes the bar.
+    float landed[C][kLanes];
     for (int k = 0; k < s.steps; k += 8) {
         for (int c = 0; c < C; ++c) {
             __m256 r[8];
@@ -183,7 +185,6 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
             for (int i = 0; i < 8; ++i) {
                 x[c] = Next<F>(x[c], (Lanes8)r[i], keep8, fn8);
                 r[i] = (__m256)x[c];
-                if (k + i == s.settle - 1) landed[c] = x[c];
             }
             // In the order of the steps, so a bar a lane takes before its stretch is later
             // written by the lane before it, which holds the exact value there. The last
@@ -194,6 +195,8 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
                 continue;
             }
             StoreTurned(r, states[c], s.start, k);
+            if (k <= s.settle - 1 && s.settle - 1 < k + 8)
+                for (int j = 1; j < kLanes; ++j) landed[c][j] = states[c][s.own[j] - 1];
         }
     }
     // Each lane from the second on: where its value before its stretch is not the exact one,
