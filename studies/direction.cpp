@@ -242,16 +242,26 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
         }
         for (; u < count; ++u)
             for (int g = 0; g < kStretches; ++g) closes[u][g] = close[std::min(startOf(g) + block + u, last)];
-        for (u = 0; u < count; ++u) {
+        // The three marked turns (the first, which seeds lane 0's signal with its line, and
+        // the two whose values the checks take) are worked apart from the plain ones.
+        auto turn = [&]<bool kMarked>(int u) __attribute__((target("avx2,fma"), always_inline)) {
             const int t = block + u;
             const Lanes4 f = LaneStep<true>(fast, unused, closes[u], kFast, keepFast);
             const Lanes4 s = LaneStep<true>(slow, unused, closes[u], kSlow, keepSlow);
             const Lanes4 line = f - s;
-            if (t == 0) sig[0] = line[0];
+            if (kMarked && t == 0) sig[0] = line[0];
             lines[u] = line;
             signals[u] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
-            if (t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
-            if (t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+            if (kMarked && t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
+            if (kMarked && t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+        };
+        u = 0;
+        while (u < count) {
+            int mark = count;
+            for (const int t : {0, warm - 1, turns - 1})
+                if (t - block >= u && t - block < mark) mark = t - block;
+            for (; u < mark; ++u) turn.template operator()<false>(u);
+            if (u < count) turn.template operator()<true>(u++);
         }
         for (int series = 0; series < 2; ++series) {
             const Lanes4* rows = series == 0 ? lines : signals;
