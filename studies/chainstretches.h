@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "studies/studykernels.h"
 
@@ -32,12 +31,6 @@ enum class Form {
 
 constexpr int kLanes = 8;
 constexpr int kMaxWarm = 512;  // moves a guess weighs
-
-__attribute__((target("avx2"), always_inline)) inline Lanes8 LoadEight(const float* p) {
-    Lanes8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 template <Form F>
 __attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lanes8 m,
@@ -108,12 +101,22 @@ struct Stretches {
     int steps, settle, warm;
 };
 
+// Each lane's own stretch of the bars from .. to.
+inline int StretchLength(int from, int to, int settle) { return (to - from + 1 - settle) / kLanes; }
+
+// False where bars from .. to are too few for the stretches to gain on the plain loop, so that a
+// caller can tell before it prepares the moves.
+inline bool StretchesPay(int from, int to, int settle) {
+    settle = std::max(settle, 1);
+    const int each = StretchLength(from, to, settle);
+    return each >= 2 * settle && each >= 16;
+}
+
 // False where the chart is too short for the stretches to gain on the plain loop.
 inline bool CutStretches(int from, int to, int settle, int warm, Stretches& s) {
+    if (!StretchesPay(from, to, settle)) return false;
     settle = std::max(settle, 1);
-    const int bars = to - from + 1;
-    const int each = (bars - settle) / kLanes;
-    if (each < 2 * settle || each < 16) return false;
+    const int each = StretchLength(from, to, settle);
     s.steps = each + settle;
     s.settle = settle;
     s.warm = std::min({warm, each, kMaxWarm}) / 8 * 8;
@@ -172,7 +175,9 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
     }
     // The float steps, eight at a time: each lane's next eight moves are loaded as rows and
     // turned into one vector a step, and each step's values turned back into eight rows.
-    Lanes8 landed[C];  // each lane's value before its stretch
+    // Each lane's value before its stretch (its step settle - 1), read back from the block
+    // that stores it: that block is never the last, where the lane before writes the bar.
+    float landed[C][kLanes];
     for (int k = 0; k < s.steps; k += 8) {
         for (int c = 0; c < C; ++c) {
             __m256 r[8];
@@ -180,7 +185,6 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
             for (int i = 0; i < 8; ++i) {
                 x[c] = Next<F>(x[c], (Lanes8)r[i], keep8, fn8);
                 r[i] = (__m256)x[c];
-                if (k + i == s.settle - 1) landed[c] = x[c];
             }
             // In the order of the steps, so a bar a lane takes before its stretch is later
             // written by the lane before it, which holds the exact value there. The last
@@ -191,6 +195,8 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
                 continue;
             }
             StoreTurned(r, states[c], s.start, k);
+            if (k <= s.settle - 1 && s.settle - 1 < k + 8)
+                for (int j = 1; j < kLanes; ++j) landed[c][j] = states[c][s.own[j] - 1];
         }
     }
     // Each lane from the second on: where its value before its stretch is not the exact one,

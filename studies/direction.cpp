@@ -242,16 +242,26 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
         }
         for (; u < count; ++u)
             for (int g = 0; g < kStretches; ++g) closes[u][g] = close[std::min(startOf(g) + block + u, last)];
-        for (u = 0; u < count; ++u) {
+        // The three marked turns (the first, which seeds lane 0's signal with its line, and
+        // the two whose values the checks take) are worked apart from the plain ones.
+        auto turn = [&]<bool kMarked>(int u) __attribute__((target("avx2,fma"), always_inline)) {
             const int t = block + u;
             const Lanes4 f = LaneStep<true>(fast, unused, closes[u], kFast, keepFast);
             const Lanes4 s = LaneStep<true>(slow, unused, closes[u], kSlow, keepSlow);
             const Lanes4 line = f - s;
-            if (t == 0) sig[0] = line[0];
+            if (kMarked && t == 0) sig[0] = line[0];
             lines[u] = line;
             signals[u] = LaneStep<true>(sig, unused, line, kSignal, keepSignal);
-            if (t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
-            if (t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+            if (kMarked && t == warm - 1) fastAt[0] = f, slowAt[0] = s, signalAt[0] = signals[u];
+            if (kMarked && t == turns - 1) fastAt[1] = f, slowAt[1] = s, signalAt[1] = signals[u];
+        };
+        u = 0;
+        while (u < count) {
+            int mark = count;
+            for (const int t : {0, warm - 1, turns - 1})
+                if (t - block >= u && t - block < mark) mark = t - block;
+            for (; u < mark; ++u) turn.template operator()<false>(u);
+            if (u < count) turn.template operator()<true>(u++);
         }
         for (int series = 0; series < 2; ++series) {
             const Lanes4* rows = series == 0 ? lines : signals;
@@ -364,14 +374,12 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     int j = 2;
     for (; j + 7 <= last; j += 8) {
         Lanes8 e, before;
-        std::memcpy(&e, signal + j, sizeof e);
-        std::memcpy(&before, signal + j - 1, sizeof before);
+        LoadVector(e, signal + j);
+        LoadVector(before, signal + j - 1);
         zeros |= before == 0.0f;
-        const Lanes8 ratio = 100.0f * e / before;
-        std::memcpy(trix + j, &ratio, sizeof ratio);
+        StoreVector(trix + j, Lanes8(100.0f * e / before));
     }
-    bool zero = false;
-    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    bool zero = AnyLane(zeros);
     for (; j <= last; ++j) {
         zero |= signal[j - 1] == 0.0f;
         trix[j] = 100.0f * signal[j] / signal[j - 1];
@@ -401,10 +409,10 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     using chainstretches::Form;
     const float fn = float(n), keep = fn - 1.0f;
     const int from = std::max(n, 2);  // the first smoothed bar
-    if (last - from < 32 * n) return false;
+    const int settle = 3 * n, warm = 16 * n;
+    if (!chainstretches::StretchesPay(from, last, settle)) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float plus[kSeriesEntries + 8], minus[kSeriesEntries + 8], tr[kSeriesEntries + 8];
-    using chainstretches::LoadEight;
     DirectionMovesApart(high, low, close, 2, last, plus, minus, tr);
     for (float* m : {plus, minus, tr}) std::fill(m + last + 1, m + last + 8, 0.0f);
     float start[3] = {};
@@ -412,7 +420,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float sPlus[kSeriesEntries], sMinus[kSeriesEntries], sTR[kSeriesEntries];
     const float* const moves[3] = {plus, minus, tr};
     float* const sums[3] = {sPlus, sMinus, sTR};
-    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, 3 * n, 16 * n, sums))
+    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, settle, warm, sums))
         return false;
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
     // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
@@ -422,18 +430,20 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     Lanes8Mask holds{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Lanes8 range = LoadEight(sTR + b);
-        const Lanes8 p = 100.0f * LoadEight(sPlus + b) / range, m = 100.0f * LoadEight(sMinus + b) / range;
+        Lanes8 range, p, m;
+        LoadVector(range, sTR + b);
+        LoadVector(p, sPlus + b);
+        LoadVector(m, sMinus + b);
+        p = 100.0f * p / range;
+        m = 100.0f * m / range;
         const Lanes8 sum = p + m;
         holds |= (range == 0.0f) | (sum == 0.0f);
         const Lanes8 apart = (Lanes8)((Lanes8Mask)(p - m) & 0x7FFFFFFF);
-        const Lanes8 d = 100.0f * apart / sum;
-        std::memcpy(plusDI + b, &p, sizeof p);
-        std::memcpy(minusDI + b, &m, sizeof m);
-        std::memcpy(dx + b, &d, sizeof d);
+        StoreVector(plusDI + b, p);
+        StoreVector(minusDI + b, m);
+        StoreVector(dx + b, Lanes8(100.0f * apart / sum));
     }
-    bool held = false;
-    for (int lane = 0; lane < 8; ++lane) held |= holds[lane] != 0;
+    bool held = AnyLane(holds);
     for (; b <= last; ++b) {
         const float p = 100.0f * sPlus[b] / sTR[b], m = 100.0f * sMinus[b] / sTR[b];
         const float sum = p + m;
@@ -460,7 +470,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     adx[2 * n] = dxSum / fn;
     const float* const dxs[1] = {dx};
     float* const smoothed[1] = {adx};
-    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, 3 * n, 16 * n,
+    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm,
                                              smoothed))
         for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
     for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;

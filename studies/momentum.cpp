@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <immintrin.h>
 
@@ -120,8 +119,7 @@ template <typename V>
     }
     MaskOf<V> unordered{};
     ExtremesRound<V, true>(high, low, hh, ll, base + 1, to, 1, unordered);
-    for (int lane = 0; lane < int(sizeof(V) / sizeof(float)); ++lane)
-        if (unordered[lane]) return false;
+    if (AnyLane(unordered)) return false;
     int span = 2;
     for (; 2 * span <= n; span *= 2)
         ExtremesRound<V, false>(high, low, hh, ll, base + 2 * span - 1, to, span, unordered);
@@ -152,8 +150,7 @@ template <typename V>
         const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
         StoreVector(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
     }
-    bool any = false;
-    for (int lane = 0; lane < kWidth; ++lane) any |= flat[lane] != 0;
+    bool any = AnyLane(flat);
     for (; i <= to; ++i) {
         any |= hh[i] == ll[i];
         k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
@@ -241,10 +238,22 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
 constexpr int kSmoothLanesPeriod = 8;
 constexpr int kWarm = 64;  // a multiple of 8
 
+// The whole-number steps of both smoothings (as in SmoothWhole): m = ceil(2^40 / p) and
+// keep = (p - 1) x m for the periods p2 of %D and p3 of slow %D.
+struct WholeSteps {
+    uint64_t m2, keep2, m3, keep3;
+
+    // Both chains one bar on, %D taking the %K value k and slow %D the new %D.
+    void Next(uint64_t& d, uint64_t& slow, float k) const {
+        d = (d * keep2 + uint64_t(k) * m2) >> 40;
+        slow = (slow * keep3 + d * m3) >> 40;
+    }
+};
+
 __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
-                                                     int p2, int p3, uint64_t& previousD,
-                                                     uint64_t& previousSlow, float* d,
-                                                     float* slowD) {
+                                                     int p2, int p3, const WholeSteps& steps40,
+                                                     uint64_t& previousD, uint64_t& previousSlow,
+                                                     float* d, float* slowD) {
     const int stretch = ((last - from + 1 - kWarm) / 8) & ~7;  // S, a multiple of 8
     if (stretch < 32) return from;
     const int steps = kWarm + stretch;
@@ -293,17 +302,13 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
         }
     }
     // The checks, in order, and the stretches worked again where they fail.
-    const uint64_t w2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
-    const uint64_t w3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
-    const uint64_t wKeep2 = uint64_t(p2 - 1) * w2, wKeep3 = uint64_t(p3 - 1) * w3;
     uint64_t rightD = rowsD[8 * (steps - 1)], rightSlow = rowsSlow[8 * (steps - 1)];
     for (int lane = 1; lane < 8; ++lane) {
         int t = kWarm - 1;
         const int bar0 = from + lane * stretch;
         while (t < steps && (rowsD[8 * t + lane] != rightD || rowsSlow[8 * t + lane] != rightSlow)) {
             if (++t == steps) break;
-            rightD = (rightD * wKeep2 + uint64_t(k[bar0 + t]) * w2) >> 40;
-            rightSlow = (rightSlow * wKeep3 + rightD * w3) >> 40;
+            steps40.Next(rightD, rightSlow, k[bar0 + t]);
             d[bar0 + t] = float(rightD);
             slowD[bar0 + t] = float(rightSlow);
         }
@@ -333,11 +338,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
             below[h] |= ~(v >= 0.0f);
         }
     float largest = 0.0f;
-    bool whole = true;
-    for (int lane = 0; lane < 8; ++lane) {
-        largest = std::max(largest, top[lane / 4][lane % 4]);
-        whole &= below[lane / 4][lane % 4] == 0;
-    }
+    for (int lane = 0; lane < 8; ++lane) largest = std::max(largest, top[lane / 4][lane % 4]);
+    bool whole = !AnyLane(below[0] | below[1]);
     for (; bar <= last; ++bar) {
         largest = std::max(largest, k[bar]);
         whole &= k[bar] >= 0.0f;
@@ -354,14 +356,14 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
     }
     const uint64_t m2 = ((uint64_t(1) << 40) + uint64_t(p2) - 1) / uint64_t(p2);
     const uint64_t m3 = ((uint64_t(1) << 40) + uint64_t(p3) - 1) / uint64_t(p3);
-    const uint64_t keep2 = uint64_t(p2 - 1) * m2, keep3 = uint64_t(p3 - 1) * m3;
+    const WholeSteps steps40{m2, uint64_t(p2 - 1) * m2, m3, uint64_t(p3 - 1) * m3};
     d[first] = d0;
     uint64_t previousD = uint64_t(d0);
     // %D alone up to the last bar the seed of slow %D reads, then both.
     const int seeded = std::min(first + p3 - 1, last);
     int i = first + 1;
     for (; i <= seeded; ++i) {
-        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        previousD = (previousD * steps40.keep2 + uint64_t(k[i]) * m2) >> 40;
         d[i] = float(previousD);
     }
     float seed3 = 0.0f;
@@ -369,15 +371,14 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
     slowD[first] = TruncWhole(seed3 / float(p3));
     uint64_t previousSlow = uint64_t(slowD[first]);
     for (int j = first + 1; j <= seeded; ++j) {
-        previousSlow = (previousSlow * keep3 + uint64_t(d[j]) * m3) >> 40;
+        previousSlow = (previousSlow * steps40.keep3 + uint64_t(d[j]) * m3) >> 40;
         slowD[j] = float(previousSlow);
     }
     if (p2 <= kSmoothLanesPeriod && p3 <= kSmoothLanesPeriod && KWProcessorHasAvx2())
-        i = SmoothWholeLanes(k, i, last, p2, p3, previousD, previousSlow, d, slowD);
+        i = SmoothWholeLanes(k, i, last, p2, p3, steps40, previousD, previousSlow, d, slowD);
     for (; i <= last; ++i) {
-        previousD = (previousD * keep2 + uint64_t(k[i]) * m2) >> 40;
+        steps40.Next(previousD, previousSlow, k[i]);
         d[i] = float(previousD);
-        previousSlow = (previousSlow * keep3 + previousD * m3) >> 40;
         slowD[i] = float(previousSlow);
     }
 }
@@ -429,6 +430,8 @@ namespace {
 __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n,
                                                     float gain, float loss, float previous,
                                                     float* index) {
+    const int settle = 3 * n, warm = 16 * n;
+    if (!chainstretches::StretchesPay(from, last, settle)) return false;
     // The moves padded past the chart's end for the stretches' last block.
     float gains[kSeriesEntries + 8], losses[kSeriesEntries + 8];
     float g[kSeriesEntries], l[kSeriesEntries];
@@ -443,20 +446,21 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
     const float* const moves[2] = {gains, losses};
     float* const held[2] = {g, l};
     if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(
-            moves, from, last, seed, float(n - 1), float(n), 3 * n, 16 * n, held))
+            moves, from, last, seed, float(n - 1), float(n), settle, warm, held))
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
-    using chainstretches::LoadEight;
     Lanes8Mask zeros{};
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        const Lanes8 up = LoadEight(g + b), sum = up + LoadEight(l + b), value = 100.0f * up / sum;
+        Lanes8 up, down;
+        LoadVector(up, g + b);
+        LoadVector(down, l + b);
+        const Lanes8 sum = up + down;
         zeros |= sum == 0.0f;
-        std::memcpy(index + b, &value, sizeof value);
+        StoreVector(index + b, Lanes8(100.0f * up / sum));
     }
-    bool zero = false;
-    for (int lane = 0; lane < 8; ++lane) zero |= zeros[lane] != 0;
+    bool zero = AnyLane(zeros);
     for (; b <= last; ++b) {
         const float sum = g[b] + l[b];
         zero |= sum == 0.0f;
@@ -587,7 +591,7 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
                          7.0f;
         StoreLanes(ultimate + i, u);
     }
-    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    bool zero = AnyLane(zeros);
     for (; i <= last; ++i) {
         zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
         ultimate[i] = 100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] +

@@ -1,7 +1,6 @@
 // The moving-average engine every study uses: simple, exponential and weighted averages of
 // one bar-indexed series into another, with the start marker kept in entry 0.
 #include <algorithm>
-#include <cstring>
 
 #include "platform/processor.h"
 #include "studies/studykernels.h"
@@ -29,10 +28,7 @@ template <typename V, int kChains>
             sums[k] += weight * v;
         }
     }
-    for (int k = 0; k < kChains; ++k) {
-        const V average = sums[k] / divisor;
-        std::memcpy(destination + i + kWidth * k, &average, sizeof average);
-    }
+    for (int k = 0; k < kChains; ++k) StoreVector(destination + i + kWidth * k, V(sums[k] / divisor));
 }
 
 // Bars from .. to in vectors of V, twelve at a time while they last. Every bar's result is

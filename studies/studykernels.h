@@ -124,6 +124,14 @@ template <typename V>
 template <typename V>
 [[gnu::always_inline]] inline void StoreVector(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
 
+// Whether any lane of a lane comparison's vector (or of several or-ed together) is set.
+template <typename M>
+[[gnu::always_inline]] inline bool AnyLane(const M& m) {
+    bool any = false;
+    for (int lane = 0; lane < int(sizeof m / sizeof m[0]); ++lane) any |= m[lane] != 0;
+    return any;
+}
+
 // The same float to the bit (a NaN equals itself, -0 differs from +0).
 inline bool SameBits(float a, float b) {
     uint32_t x, y;
