@@ -243,28 +243,26 @@ void SortandRank(int16_t code) {
     }
 
     if (code != 999) {
-        // Selection sort: at most count - 1 exchanges of whole entries; the first of equal
-        // keys found wins its place.
-        for (int16_t p = 1; p < count; ++p) {
-            int16_t best = p;
-            for (int16_t j = int16_t(p + 1); j <= count; ++j) {
-                bool better;
-                if (plan.order == Order::kTextAscending) {
-                    const SecurityRec& a = block->entries[j];
-                    const SecurityRec& b = block->entries[best];
-                    better = code == 101 ? CompareText(a.symbol, b.symbol) < 0 : CompareText(a.name, b.name) < 0;
-                } else if (plan.order == Order::kAscending) {
-                    better = keys[size_t(j)] < keys[size_t(best)];
-                } else {
-                    better = keys[size_t(j)] > keys[size_t(best)];
-                }
-                if (better) best = j;
+        // A selection sort's order (the first of equal keys found wins each place), found on
+        // the keys, then each entry moved once.
+        std::vector<int16_t> order;
+        if (plan.order == Order::kTextAscending) {
+            order.resize(size_t(count) + 1);
+            for (int16_t i = 0; i <= count; ++i) order[size_t(i)] = i;
+            auto text = [&](int16_t row) -> const uint8_t* {
+                const SecurityRec& e = block->entries[order[size_t(row)]];
+                return code == 101 ? e.symbol : e.name;
+            };
+            for (int16_t p = 1; p < count; ++p) {
+                int16_t best = p;
+                for (int16_t j = int16_t(p + 1); j <= count; ++j)
+                    if (CompareText(text(j), text(best)) < 0) best = j;
+                if (best != p) std::swap(order[size_t(p)], order[size_t(best)]);
             }
-            if (best != p) {
-                SwapListItems(main, p, best);
-                std::swap(keys[size_t(p)], keys[size_t(best)]);
-            }
+        } else {
+            order = SelectionOrder(std::move(keys), plan.order == Order::kAscending);
         }
+        ReorderListItems(main, order);
     }
     if (g.mainWindow) KWInvalRect(g.mainWindow);
     InitCursor();

@@ -1,6 +1,9 @@
 // Summaries and top ten. Symbols go six to a line, each followed by eight blanks; the tables
-// sort the list in place through SwapListItems and sort it back by listIndex.
+// sort the list in place in a selection sort's order and sort it back by listIndex.
 #include "analysis/summaries.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "analysis/reportfiles.h"
 #include "analysis/services.h"
@@ -44,19 +47,14 @@ void Summary(int16_t refNum, ListBlock* list, int16_t item, Passes passes) {
     }
 }
 
-// Selection sort, largest key first (smallest with ascending); the first found wins a tie.
+// Selection sort's order, largest key first (smallest with ascending); the first found wins a tie.
 template <typename Key>
 void SortList(KWWindowRec* main, bool ascending, Key key) {
     ListBlock* list = main->listBlock;
-    const int n = list->entryCount;
-    for (int p = 1; p <= n; ++p) {
-        int best = p;
-        for (int i = p + 1; i <= n; ++i) {
-            double a = key(list->entries[i]), b = key(list->entries[best]);
-            if (ascending ? a < b : a > b) best = i;
-        }
-        if (best != p) SwapListItems(main, int16_t(p), int16_t(best));
-    }
+    const int n = std::clamp<int>(list->entryCount, 0, kListMaxSecurities);
+    std::vector<double> keys(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) keys[size_t(i)] = key(list->entries[i]);
+    ReorderListItems(main, SelectionOrder(std::move(keys), ascending));
 }
 
 void Row(int16_t refNum, const SecurityRec& e) {

@@ -1,6 +1,9 @@
 // Sort and rank of a full list (1,500 entries) by a two-decimal analysis value from a shuffled
-// order, whole-entry exchanges included, against sorting the same keys alone (std::sort).
+// order, and a screen of the same list to about half of it, each against its plain peer in the
+// same run: std::stable_sort moving whole entries, and a filter, that sort and the survivors moved.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <memory>
@@ -8,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/screening.h"
 #include "analysis/sortrank.h"
 #include "bench/bench_app.h"
 #include "database/listwindow.h"
@@ -71,4 +75,76 @@ void BM_StdSortOfTheKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StdSortOfTheKeys)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+void Restore(ListFixture& f) {
+    f.block->entryCount = kEntries;
+    f.block->currentRow = 0;
+    std::copy(f.shuffled->entries + 1, f.shuffled->entries + kEntries + 1, f.block->entries + 1);
+}
+
+// The peer of both: the entries ordered by their key, largest first, equal keys as they came.
+void StableSortEntries(SecurityRec* first, SecurityRec* last) {
+    std::stable_sort(first, last, [](const SecurityRec& a, const SecurityRec& b) { return a.stockAlerts[2] > b.stockAlerts[2]; });
+}
+
+void Report(benchmark::State& state, Clock::duration ours, Clock::duration peer) {
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+}
+
+void BM_SortandRankAgainstStableSort(benchmark::State& state) {
+    ListFixture& f = Fixture();
+    Clock::duration ours{}, peer{};
+    for (auto _ : state) {
+        Restore(f);
+        auto t0 = Clock::now();
+        SortandRank(214);
+        ours += Clock::now() - t0;
+        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+        Restore(f);
+        t0 = Clock::now();
+        StableSortEntries(f.block->entries + 1, f.block->entries + kEntries + 1);
+        peer += Clock::now() - t0;
+        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+    }
+    Report(state, ours, peer);
+}
+BENCHMARK(BM_SortandRankAgainstStableSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The list screened to the entries whose value lies outside 25 to 75 (about half), ranked.
+void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
+    ListFixture& f = Fixture();
+    Str255 above, below;
+    above[0] = 2, above[1] = '7', above[2] = '5';
+    below[0] = 2, below[1] = '2', below[2] = '5';
+    Clock::duration ours{}, peer{};
+    std::vector<SecurityRec> kept;
+    kept.reserve(kEntries);
+    for (auto _ : state) {
+        Restore(f);
+        auto t0 = Clock::now();
+        BuildListFromScreen(2, kScreenOutside, above, below);
+        ours += Clock::now() - t0;
+        if (state.iterations() == 0 && (f.block->entryCount < 600 || f.block->entryCount > 900)) state.SkipWithError("screen kept an unexpected count");
+        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+        Restore(f);
+        t0 = Clock::now();
+        kept.clear();
+        for (int i = 1; i <= kEntries; ++i) {
+            const float x = f.block->entries[i].stockAlerts[2];
+            if (x > 75.0f || x < 25.0f) kept.push_back(f.block->entries[i]);
+        }
+        StableSortEntries(kept.data(), kept.data() + kept.size());
+        std::copy(kept.begin(), kept.end(), f.block->entries + 1);
+        f.block->entryCount = int16_t(kept.size());
+        peer += Clock::now() - t0;
+        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+    }
+    Report(state, ours, peer);
+}
+BENCHMARK(BM_ScreeningAgainstFilterAndSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

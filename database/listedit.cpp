@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "database/datafile.h"
 #include "database/intraday.h"
@@ -254,6 +255,58 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b) {
     std::swap(ea, eb);
     if (block->currentRow == a) block->currentRow = b;
     else if (block->currentRow == b) block->currentRow = a;
+}
+
+void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order) {
+    if (!main || !main->listBlock || order.size() < 2) return;
+    ListBlock* block = main->listBlock;
+    const int16_t n = int16_t(std::min<size_t>(order.size() - 1, size_t(kListMaxSecurities)));
+    // Where each row's entry goes; a row the order leaves in place needs no move at all.
+    std::vector<int16_t> target(size_t(n) + 1, 0);
+    for (int16_t p = 1; p <= n; ++p) {
+        const int16_t from = order[size_t(p)];
+        if (from < 1 || from > n || target[size_t(from)]) return;  // not a permutation of 1..n
+        target[size_t(from)] = p;
+    }
+    if (block->currentRow >= 1 && block->currentRow <= n) block->currentRow = target[size_t(block->currentRow)];
+    for (int16_t p = 1; p <= n; ++p) {
+        const SecurityRec& e = block->entries[order[size_t(p)]];
+        if (order[size_t(p)] != p && ValidSlot(e.slot)) g.slotToRow[e.slot] = p;
+    }
+    // Each cycle of the permutation goes round once through one spare entry (12 KB apiece:
+    // the copies, not the comparisons, are what a sort of the list costs).
+    std::unique_ptr<SecurityRec> spare;
+    std::vector<bool> placed(size_t(n) + 1, false);
+    for (int16_t start = 1; start <= n; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start) continue;
+        if (!spare) spare = std::make_unique<SecurityRec>();
+        *spare = block->entries[start];
+        int16_t p = start;
+        for (;;) {
+            placed[size_t(p)] = true;
+            const int16_t from = order[size_t(p)];
+            if (from == start) break;
+            block->entries[p] = block->entries[from];
+            p = from;
+        }
+        block->entries[p] = *spare;
+    }
+}
+
+std::vector<int16_t> SelectionOrder(std::vector<double> keys, bool ascending) {
+    const size_t n = keys.empty() ? 0 : keys.size() - 1;
+    std::vector<int16_t> order(n + 1);
+    for (size_t i = 0; i <= n; ++i) order[i] = int16_t(i);
+    for (size_t p = 1; p < n; ++p) {
+        size_t best = p;
+        for (size_t j = p + 1; j <= n; ++j)
+            if (ascending ? keys[j] < keys[best] : keys[j] > keys[best]) best = j;
+        if (best != p) {
+            std::swap(keys[p], keys[best]);
+            std::swap(order[p], order[best]);
+        }
+    }
+    return order;
 }
 
 OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }

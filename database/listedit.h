@@ -23,6 +23,15 @@ void HandleRemove(int16_t mode, WindowRef mainWindow);
 void AdjustListData(FSSpec file, WindowRef mainWindow);
 void UpdateTheList();
 void SwapListItems(KWWindowRec* main, int16_t a, int16_t b);
+// Puts the entry first found at row order[p] into row p, for rows 1 to order.size() - 1
+// (order[0] is unused), moving each entry once: the quote slots' rows and the current row
+// end where a run of SwapListItems to the same order leaves them.
+void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order);
+// The order a selection sort of rows 1..n leaves, found on the keys alone (keys[0] unused):
+// at each row the first of the best keys still unplaced takes it, largest first unless
+// `ascending`, and the row's own key goes to the place the winner left. The scan is O(n²)
+// in comparisons of doubles, which is cheap beside moving the entries.
+std::vector<int16_t> SelectionOrder(std::vector<double> keys, bool ascending);
 void ResetMainScrollParameters(KWWindowRec* main);
 
 // The same on a record directly. AddToListIn answers whether an entry was added.

@@ -161,3 +161,60 @@ TEST_F(ListEditTest, HandleRemoveCountCutsTheList) {
     EXPECT_EQ(main.block->entryCount, 1);
     EXPECT_EQ(main.block->currentRow, 1);
 }
+
+// The one-move reorder against the selection sort it replaces, exchanging whole entries: the
+// same rows, slot rows and current row for lists full of equal keys, both ways round.
+TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
+    ListBlock& blk = *main.block;
+    auto slotRows = [] { return std::vector<int16_t>(g.slotToRow, g.slotToRow + kQuoteSlotCount); };
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        for (bool ascending : {false, true}) {
+            uint32_t r = seed * 2654435761u;
+            auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
+            const int16_t n = int16_t(seed == 4 ? 1 : 150 + seed * 40);
+            blk.entryCount = n;
+            std::memset(g.slotToRow, 0, sizeof g.slotToRow);
+            std::vector<double> keys(size_t(n) + 1);
+            for (int16_t i = 1; i <= n; ++i) {
+                SecurityRec& e = blk.entries[i];
+                e = SecurityRec{};
+                e.listIndex = i;
+                e.slot = i % 3 ? int16_t(i) : 0;  // some rows stream, some do not
+                if (e.slot) g.slotToRow[e.slot] = i;
+                keys[size_t(i)] = double(next() % 7);
+            }
+            blk.currentRow = int16_t(next() % (n + 1));
+            const int16_t current = blk.currentRow;
+            // The sort as it was: whole entries exchanged in place.
+            for (int16_t p = 1; p < n; ++p) {
+                int16_t best = p;
+                for (int16_t j = int16_t(p + 1); j <= n; ++j) {
+                    const double a = keys[size_t(blk.entries[j].listIndex)], b = keys[size_t(blk.entries[best].listIndex)];
+                    if (ascending ? a < b : a > b) best = j;
+                }
+                if (best != p) SwapListItems(main.rec.get(), p, best);
+            }
+            std::vector<int16_t> rows;
+            for (int16_t i = 1; i <= n; ++i) rows.push_back(blk.entries[i].listIndex);
+            const std::vector<int16_t> slots = slotRows();
+            const int16_t row = blk.currentRow;
+            // Back to the start, then the reorder.
+            std::memset(g.slotToRow, 0, sizeof g.slotToRow);
+            for (int16_t i = 1; i <= n; ++i) {
+                SecurityRec& e = blk.entries[i];
+                e = SecurityRec{};
+                e.listIndex = i;
+                e.slot = i % 3 ? int16_t(i) : 0;
+                if (e.slot) g.slotToRow[e.slot] = i;
+            }
+            blk.currentRow = current;
+            ReorderListItems(main.rec.get(), SelectionOrder(keys, ascending));
+            std::vector<int16_t> after;
+            for (int16_t i = 1; i <= n; ++i) after.push_back(blk.entries[i].listIndex);
+            EXPECT_EQ(after, rows) << "seed " << seed << (ascending ? " ascending" : " descending");
+            EXPECT_EQ(slotRows(), slots) << "seed " << seed;
+            EXPECT_EQ(blk.currentRow, row) << "seed " << seed;
+        }
+    }
+    blk.entryCount = 0;
+}
