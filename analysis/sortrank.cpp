@@ -247,20 +247,16 @@ void SortandRank(int16_t code) {
         // the keys, then each entry moved once.
         std::vector<int16_t> order;
         if (plan.order == Order::kTextAscending) {
-            order.resize(size_t(count) + 1);
-            for (int16_t i = 0; i <= count; ++i) order[size_t(i)] = i;
             auto text = [&](int16_t row) -> const uint8_t* {
-                const SecurityRec& e = block->entries[order[size_t(row)]];
+                const SecurityRec& e = block->entries[row];
                 return code == 101 ? e.symbol : e.name;
             };
-            for (int16_t p = 1; p < count; ++p) {
-                int16_t best = p;
-                for (int16_t j = int16_t(p + 1); j <= count; ++j)
-                    if (CompareText(text(j), text(best)) < 0) best = j;
-                if (best != p) std::swap(order[size_t(p)], order[size_t(best)]);
-            }
+            // Last in the alphabet ranks lowest.
+            const std::vector<int32_t> rank =
+                RanksOf(size_t(count), [&](int16_t a, int16_t b) { return CompareText(text(a), text(b)) > 0; });
+            order = SelectionOrderOfRanks(rank);
         } else {
-            order = SelectionOrder(std::move(keys), plan.order == Order::kAscending);
+            order = SelectionOrder(keys, plan.order == Order::kAscending);
         }
         ReorderListItems(main, order);
     }

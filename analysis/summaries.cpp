@@ -54,7 +54,7 @@ void SortList(KWWindowRec* main, bool ascending, Key key) {
     const int n = std::clamp<int>(list->entryCount, 0, kListMaxSecurities);
     std::vector<double> keys(size_t(n) + 1);
     for (int i = 1; i <= n; ++i) keys[size_t(i)] = key(list->entries[i]);
-    ReorderListItems(main, SelectionOrder(std::move(keys), ascending));
+    ReorderListItems(main, SelectionOrder(keys, ascending));
 }
 
 void Row(int16_t refNum, const SecurityRec& e) {

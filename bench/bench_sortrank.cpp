@@ -1,6 +1,7 @@
 // Sort and rank of a full list (1,500 entries) by a two-decimal analysis value from a shuffled
 // order, and a screen of the same list to about half of it, each against its plain peer in the
-// same run: std::stable_sort moving whole entries, and a filter, that sort and the survivors moved.
+// same run: std::stable_sort of the rows with each whole entry then moved once, and a filter
+// copying the survivors, that sort and the survivors moved.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,9 +85,27 @@ void Restore(ListFixture& f) {
     std::copy(f.shuffled->entries + 1, f.shuffled->entries + kEntries + 1, f.block->entries + 1);
 }
 
-// The peer of both: the entries ordered by their key, largest first, equal keys as they came.
+// The peer of both: the row numbers ordered by their entries' keys with std::stable_sort,
+// largest first, equal keys as they came, then each whole entry moved once to its place.
 void StableSortEntries(SecurityRec* first, SecurityRec* last) {
-    std::stable_sort(first, last, [](const SecurityRec& a, const SecurityRec& b) { return a.stockAlerts[2] > b.stockAlerts[2]; });
+    const size_t n = size_t(last - first);
+    std::vector<uint16_t> from(n);
+    std::iota(from.begin(), from.end(), uint16_t(0));
+    std::stable_sort(from.begin(), from.end(), [&](uint16_t a, uint16_t b) { return first[a].stockAlerts[2] > first[b].stockAlerts[2]; });
+    std::vector<bool> done(n, false);
+    SecurityRec spare;
+    for (size_t start = 0; start < n; ++start) {
+        if (done[start] || from[start] == start) continue;
+        spare = first[start];
+        size_t p = start;
+        for (;;) {
+            done[p] = true;
+            if (from[p] == start) break;
+            first[p] = first[from[p]];
+            p = from[p];
+        }
+        first[p] = spare;
+    }
 }
 
 void Report(benchmark::State& state, Clock::duration ours, Clock::duration peer) {
@@ -138,8 +157,8 @@ void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
             const float x = f.block->entries[i].stockAlerts[2];
             if (x > 75.0f || x < 25.0f) kept.push_back(f.block->entries[i]);
         }
-        StableSortEntries(kept.data(), kept.data() + kept.size());
         std::copy(kept.begin(), kept.end(), f.block->entries + 1);
+        StableSortEntries(f.block->entries + 1, f.block->entries + kept.size() + 1);
         f.block->entryCount = int16_t(kept.size());
         peer += Clock::now() - t0;
         benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);

@@ -3,6 +3,8 @@
 #include "database/listedit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstring>
 #include <memory>
 
@@ -293,20 +295,60 @@ void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order) {
     }
 }
 
-std::vector<int16_t> SelectionOrder(std::vector<double> keys, bool ascending) {
-    const size_t n = keys.empty() ? 0 : keys.size() - 1;
+std::vector<int16_t> SelectionOrderOfRanks(const std::vector<int32_t>& rank) {
+    const size_t n = rank.empty() ? 0 : rank.size() - 1;
     std::vector<int16_t> order(n + 1);
     for (size_t i = 0; i <= n; ++i) order[i] = int16_t(i);
+    if (n < 2) return order;
+    // The rows each rank holds now, as min-heaps. Row p is the first row not yet placed, so it is
+    // the least of its rank's rows; the winner at p is the least row of the best rank still held.
+    // An exchange moves row p's entry to the winner's row within p's own rank, so the best rank
+    // loses one row a place and the search for it only ever moves down.
+    const int32_t ranks = *std::max_element(rank.begin() + 1, rank.end()) + 1;
+    std::vector<std::vector<int16_t>> rows(static_cast<size_t>(ranks));
+    std::vector<int32_t> at(rank);
+    for (size_t i = 1; i <= n; ++i) rows[size_t(rank[i])].push_back(int16_t(i));  // ascending: a heap already
+    const auto later = std::greater<int16_t>();
+    int32_t best = ranks - 1;
     for (size_t p = 1; p < n; ++p) {
-        size_t best = p;
-        for (size_t j = p + 1; j <= n; ++j)
-            if (ascending ? keys[j] < keys[best] : keys[j] > keys[best]) best = j;
-        if (best != p) {
-            std::swap(keys[p], keys[best]);
-            std::swap(order[p], order[best]);
-        }
+        while (rows[size_t(best)].empty()) --best;
+        std::vector<int16_t>& top = rows[size_t(best)];
+        std::pop_heap(top.begin(), top.end(), later);
+        const size_t j = size_t(top.back());
+        top.pop_back();
+        if (j == p) continue;
+        std::vector<int16_t>& own = rows[size_t(at[p])];
+        std::pop_heap(own.begin(), own.end(), later);  // row p itself
+        own.back() = int16_t(j);
+        std::push_heap(own.begin(), own.end(), later);
+        std::swap(order[p], order[j]);
+        std::swap(at[p], at[j]);
     }
     return order;
+}
+
+std::vector<int16_t> SelectionOrder(const std::vector<double>& keys, bool ascending) {
+    const size_t n = keys.empty() ? 0 : keys.size() - 1;
+    if (std::any_of(keys.begin() + (n ? 1 : 0), keys.end(), [](double k) { return std::isnan(k); })) {
+        // No order to rank by: the scan itself, comparison for comparison.
+        std::vector<double> k(keys);
+        std::vector<int16_t> order(n + 1);
+        for (size_t i = 0; i <= n; ++i) order[i] = int16_t(i);
+        for (size_t p = 1; p < n; ++p) {
+            size_t best = p;
+            for (size_t j = p + 1; j <= n; ++j)
+                if (ascending ? k[j] < k[best] : k[j] > k[best]) best = j;
+            if (best != p) {
+                std::swap(k[p], k[best]);
+                std::swap(order[p], order[best]);
+            }
+        }
+        return order;
+    }
+    const std::vector<int32_t> rank = RanksOf(n, [&](int16_t a, int16_t b) {
+        return ascending ? keys[size_t(a)] > keys[size_t(b)] : keys[size_t(a)] < keys[size_t(b)];
+    });
+    return SelectionOrderOfRanks(rank);
 }
 
 OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }

@@ -2,6 +2,7 @@
 // quote slots, and the two-list membership choice that replaces the list's contents.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -27,11 +28,27 @@ void SwapListItems(KWWindowRec* main, int16_t a, int16_t b);
 // (order[0] is unused), moving each entry once: the quote slots' rows and the current row
 // end where a run of SwapListItems to the same order leaves them.
 void ReorderListItems(KWWindowRec* main, const std::vector<int16_t>& order);
-// The order a selection sort of rows 1..n leaves, found on the keys alone (keys[0] unused):
-// at each row the first of the best keys still unplaced takes it, largest first unless
-// `ascending`, and the row's own key goes to the place the winner left. The scan is O(n²)
-// in comparisons of doubles, which is cheap beside moving the entries.
-std::vector<int16_t> SelectionOrder(std::vector<double> keys, bool ascending);
+// The order a selection sort of rows 1..n leaves (index 0 unused): at each row the first of the
+// best entries still unplaced takes it, and the row's own entry goes to the place the winner
+// left. Found in O(n log n) from each row's rank (a higher rank is better, equal ranks tie) or
+// from its key (largest first unless `ascending`).
+std::vector<int16_t> SelectionOrderOfRanks(const std::vector<int32_t>& rank);
+std::vector<int16_t> SelectionOrder(const std::vector<double>& keys, bool ascending);
+// Ranks for SelectionOrderOfRanks of rows 1..n (index 0 unused) under `worse`, a strict weak
+// order: a row worse than another ranks below it, rows neither worse than the other share one.
+template <typename Worse>
+std::vector<int32_t> RanksOf(size_t n, Worse worse) {
+    std::vector<int16_t> rows(n);
+    for (size_t i = 0; i < n; ++i) rows[i] = int16_t(i + 1);
+    std::sort(rows.begin(), rows.end(), worse);
+    std::vector<int32_t> rank(n + 1, 0);
+    int32_t r = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (worse(rows[i - 1], rows[i])) ++r;
+        rank[size_t(rows[i])] = r;
+    }
+    return rank;
+}
 void ResetMainScrollParameters(KWWindowRec* main);
 
 // The same on a record directly. AddToListIn answers whether an entry was added.

@@ -1,6 +1,8 @@
 // Adding, removing and swapping entries with their quote slots, and the membership lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "database/intraday.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
@@ -163,7 +165,8 @@ TEST_F(ListEditTest, HandleRemoveCountCutsTheList) {
 }
 
 // The one-move reorder against the selection sort it replaces, exchanging whole entries: the
-// same rows, slot rows and current row for lists full of equal keys, both ways round.
+// same rows, slot rows and current row for lists full of equal keys, both ways round, and for
+// keys with no order (NaN).
 TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
     ListBlock& blk = *main.block;
     auto slotRows = [] { return std::vector<int16_t>(g.slotToRow, g.slotToRow + kQuoteSlotCount); };
@@ -181,7 +184,7 @@ TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
                 e.listIndex = i;
                 e.slot = i % 3 ? int16_t(i) : 0;  // some rows stream, some do not
                 if (e.slot) g.slotToRow[e.slot] = i;
-                keys[size_t(i)] = double(next() % 7);
+                keys[size_t(i)] = seed == 3 && i % 11 == 0 ? std::nan("") : double(next() % 7);
             }
             blk.currentRow = int16_t(next() % (n + 1));
             const int16_t current = blk.currentRow;
