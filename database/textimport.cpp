@@ -70,37 +70,48 @@ OSErr PreFlightText(int16_t refNum, char*) {
     return counted < count / 3 * 2 ? errNothingToDo : noErr;
 }
 
-OSErr LineInput(int16_t refNum, char* scratch, Str255 line) {
+OSErr LineInput(int16_t refNum, char*, Str255 line) {
     line[0] = 0;
-    char local[kImportScratchBytes];
-    char* buf = scratch ? scratch : local;
+    // Lines come from a window of the file read ahead once (64 KB), not from a read and a
+    // reposition of their own; only a line running past the window reads the file again.
+    constexpr int32_t kLineWindow = 64 * 1024;
+    int32_t mark = 0;
+    if (OSErr err = GetFPos(refNum, &mark)) return err;
+    int64_t pos = mark;
     for (;;) {
-        int32_t start = 0;
-        if (OSErr err = GetFPos(refNum, &start)) return err;
         int32_t count = kImportScratchBytes;
-        OSErr err = FSRead(refNum, &count, buf);
-        if (err != noErr && err != eofErr) return err;
+        OSErr err = noErr;
+        const uint8_t* bytes = KWAheadBytes(refNum, pos, count);
+        if (!bytes) {
+            bytes = KWReadAhead(refNum, pos, kLineWindow, &count, &err);
+            if (!bytes || (err != noErr && err != eofErr)) return bytes ? err : rfNumErr;
+        }
         for (int32_t i = 0; i < count; ++i) {
-            uint8_t c = uint8_t(buf[i]);
+            const uint8_t c = bytes[i];
             if (c != '\r' && c != '\n') {
                 if (line[0] < 255) line[++line[0]] = c;
                 continue;
             }
             if (line[0] < 255) line[++line[0]] = '\r';
-            int32_t next = i + 1;
+            int64_t next = pos + i + 1;
             if (c == '\r') {
-                // CR LF is one line end; the LF may lie past what this read brought in.
-                if (next < count) {
-                    if (buf[next] == '\n') ++next;
-                } else if (err == noErr) {
-                    char peek = 0;
-                    int32_t one = 1;
-                    if (FSRead(refNum, &one, &peek) == noErr && one == 1 && peek == '\n') ++next;
+                // CR LF is one line end; the LF may lie past what this window holds.
+                const uint8_t* after = i + 1 < count ? bytes + i + 1 : nullptr;
+                if (!after && err == noErr) {
+                    int32_t one = 0;
+                    OSErr peek = noErr;
+                    after = KWReadAhead(refNum, next, kLineWindow, &one, &peek);
+                    if (one < 1) after = nullptr;
                 }
+                if (after && *after == '\n') ++next;
             }
-            return SetFPos(refNum, fsFromStart, start + next);
+            // The mark goes past the line end: a window holding that place sets it, as a read
+            // up to there would have left it, without asking the file for its length.
+            if (KWAheadBytes(refNum, next, 0)) return noErr;
+            return SetFPos(refNum, fsFromStart, int32_t(next));
         }
         if (err == eofErr || count == 0) return eofErr;
+        pos += count;
     }
 }
 

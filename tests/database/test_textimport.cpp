@@ -168,3 +168,60 @@ TEST_F(ImportFile, ColumnMapDefaultsAndStores) {
     CloseResFile(res);
 }
 }  // namespace
+
+// A long file of random lines, line ends and lengths, some of them placed across the reader's
+// 256-byte reads and its 64 KB window: each line, the mark after it and the last status as a
+// plain reading of the bytes gives them.
+TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        uint32_t r = seed * 2654435761u;
+        auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
+        std::string bytes;
+        while (bytes.size() < 200000) {
+            const size_t length = next() % 8 == 0 ? next() % 600 : next() % 60;
+            for (size_t i = 0; i < length; ++i) bytes += "0123456789,."[next() % 12];
+            static const char* kEnds[] = {"\r", "\n", "\r\n"};
+            bytes += kEnds[next() % 3];
+            if (next() % 50 == 0) bytes += std::string(65536 - bytes.size() % 65536 - 1, '7') + "\r\n";  // a line longer than a read
+        }
+        if (seed == 2) bytes += "12.5,13 without a line end";
+        if (seed == 3) bytes += "\r";
+        // The oracle: lines as a plain scan finds them, with the offset after each.
+        struct Want { std::string line; int32_t mark; };
+        std::vector<Want> want;
+        std::string line;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c != '\r' && c != '\n') {
+                if (line.size() < 255) line += c;
+                continue;
+            }
+            if (line.size() < 255) line += '\r';
+            size_t after = i + 1;
+            if (c == '\r' && after < bytes.size() && bytes[after] == '\n') ++after;
+            want.push_back({line, int32_t(after)});
+            line.clear();
+            i = after - 1;
+        }
+        ASSERT_EQ(Open(bytes), noErr);
+        ASSERT_EQ(PreFlightText(refNum, scratch), noErr);
+        size_t k = 0;
+        for (;; ++k) {
+            Str255 got;
+            const OSErr err = LineInput(refNum, scratch, got);
+            if (k < want.size()) {
+                ASSERT_EQ(err, noErr) << "seed " << seed << " line " << k;
+                ASSERT_EQ(Text(got), want[k].line) << "seed " << seed << " line " << k;
+                int32_t mark = -1;
+                GetFPos(refNum, &mark);
+                ASSERT_EQ(mark, want[k].mark) << "seed " << seed << " line " << k;
+                continue;
+            }
+            EXPECT_EQ(err, eofErr) << "seed " << seed;
+            EXPECT_EQ(Text(got), line.substr(0, 255)) << "seed " << seed << ": the last line without its end";
+            break;
+        }
+        FSClose(refNum);
+        refNum = 0;
+    }
+}

@@ -1,0 +1,120 @@
+// Reading a 100,000-line text of bars as the import does (the pre-flight, then each line read
+// and split into its fields), against its plain peer in the same run: the whole file read at
+// once and every field parsed with std::from_chars.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_app.h"
+#include "database/textimport.h"
+#include "platform/files.h"
+
+namespace {
+constexpr int kLines = 100000;
+
+struct TextFile {
+    std::string folder, path;
+    FSSpec spec{};
+    TextFile() {
+        BenchApp();
+        char tmpl[] = "/tmp/orravel-import-XXXXXX";
+        folder = mkdtemp(tmpl) ? tmpl : "/tmp";
+        path = folder + "/bars.txt";
+        std::ofstream out(path, std::ios::binary);
+        char line[128];
+        for (int i = 0; i < kLines; ++i) {
+            const double close = 40.0 + (i % 997) * 0.03;
+            const int n = std::snprintf(line, sizeof line, "%d/%d/%d,%.2f,%.2f,%.2f,%.2f,%d\r\n", 1 + i % 12, 1 + i % 28,
+                                        1990 + i / 4000, close - 0.25, close + 0.5, close - 0.75, close, 100000 + i * 7);
+            out.write(line, n);
+        }
+        out.close();
+        KWFSSpecFromPath(path, &spec);
+    }
+    ~TextFile() {
+        std::remove(path.c_str());
+        std::remove(folder.c_str());
+    }
+};
+TextFile& File() {
+    static TextFile f;
+    return f;
+}
+
+// The program's way: PreFlightText, then LineInput and KWSplitImportLine to the end.
+int64_t ImportLines(const TextFile& f) {
+    int16_t ref = 0;
+    if (FSpOpenDF(&f.spec, fsRdPerm, &ref) != noErr) return -1;
+    char scratch[kImportScratchBytes];
+    ImportRec rec{};
+    int64_t fields = 0;
+    if (PreFlightText(ref, scratch) == noErr) {
+        Str255 line;
+        for (;;) {
+            const OSErr err = LineInput(ref, scratch, line);
+            if (line[0]) fields += KWSplitImportLine(&rec, line);
+            if (err != noErr) break;
+        }
+    }
+    FSClose(ref);
+    return fields;
+}
+
+// The peer: one read of the whole file, each field of each line through std::from_chars.
+int64_t PlainLines(const TextFile& f) {
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    if (!in) return -1;
+    std::fseek(in, 0, SEEK_END);
+    std::vector<char> bytes(size_t(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    int64_t fields = 0;
+    const char* p = bytes.data();
+    const char* end = p + got;
+    double sum = 0;
+    while (p < end) {
+        const char* eol = p;
+        while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+        for (const char* q = p; q < eol;) {
+            const char* comma = q;
+            while (comma < eol && *comma != ',') ++comma;
+            double v = 0;
+            std::from_chars(q, comma, v);
+            sum += v;
+            ++fields;
+            q = comma + 1;
+        }
+        p = eol;
+        while (p < end && (*p == '\r' || *p == '\n')) ++p;
+    }
+    benchmark::DoNotOptimize(sum);
+    return fields;
+}
+
+void BM_ImportAgainstFromChars(benchmark::State& state) {
+    TextFile& f = File();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, peer{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const int64_t a = ImportLines(f);
+        auto t1 = Clock::now();
+        const int64_t b = PlainLines(f);
+        peer += Clock::now() - t1;
+        ours += t1 - t0;
+        if (a != b) state.SkipWithError("the two reads found different fields");
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+}
+BENCHMARK(BM_ImportAgainstFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}  // namespace
