@@ -194,7 +194,11 @@ double ResidentBytes() {
 // budget, three times its own pixels plus its bar block; the time to close the 14 as quitting
 // does, against the start-up to a painted window (bench_startup); and the resident size after
 // opening and closing 100 charts against where it started.
+// With argument 1 every chart gets the RSI pane and the moving averages through the Analysis
+// menu's own toggles (its overlay codes start at 25), as a user adds them, before it is
+// counted. Run each argument in a process of its own: freed memory stays resident.
 void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
+    const bool studies = state.range(0) == 1;
     DemoList demo(14, true);
     if (!demo.Ready(state)) return;
     ListBlock* block = demo.block.get();
@@ -206,17 +210,24 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         for (int i = 1; i <= block->entryCount; ++i)
             for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
     };
-    int panes = 0, overlays = 0;
+    int panes = 0, overlays = 0, seriesCount = 0;
     auto open = [&](int row) {
         if (HandleChartsMenu(block->entries[row].dataFile, 131, 0, nullptr) != noErr) return false;
         WindowRef w = FrontWindow();
         // The events the opening queued (activation, menus, the first update), as the main loop
         // takes them.
         for (EventRecord e; WaitNextEvent(everyEvent, &e, 0, nullptr);) HandleEvent(&e);
+        if (studies && (HandleAnalysisOsc(underRSI, w) != noErr || HandleAnalysisOver(int16_t(25 + overMovingAverages), w) != noErr))
+            return false;
+        for (EventRecord e; WaitNextEvent(everyEvent, &e, 0, nullptr);) HandleEvent(&e);
         if (KWWindowRec* c = GetKWWindowPtr(w)) {
             panes = 0, overlays = 0;
             for (StudyRec* s : c->underStudies) panes += s != nullptr;
             for (StudyRec* s : c->overStudies) overlays += s != nullptr;
+            for (StudyRec* s : c->underStudies)
+                if (s) for (float* f : s->series) seriesCount += f != nullptr;
+            for (StudyRec* s : c->overStudies)
+                if (s) for (float* f : s->series) seriesCount += f != nullptr;
         }
         return true;
     };
@@ -226,6 +237,7 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
     for (auto _ : state) {
         const double before = ResidentBytes();
         double pixels = 0;
+        seriesCount = 0;
         for (int row = 1; row <= 14; ++row) {
             if (!open(row)) state.SkipWithError("a chart did not open");
             Rect r;
@@ -242,9 +254,14 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
             closeAll();
         }
         const double end = ResidentBytes();
-        const double perChart = (fourteen - before) / 14, budget = 3 * pixels / 14 + double(sizeof(BarBlock));
+        // The budget: three times the window's pixels, its bar block, and the series its studies
+        // hold (each a float a bar, in the block's 2,001 places).
+        double series = 0;
+        if (studies) series = double(seriesCount) * kSeriesEntries * sizeof(float) / 14;
+        const double perChart = (fourteen - before) / 14, budget = 3 * pixels / 14 + double(sizeof(BarBlock)) + series;
         state.counters["panes"] = panes;
         state.counters["overlays"] = overlays;
+        state.counters["series"] = seriesCount / 14.0;
         state.counters["chart_MB"] = perChart / 1e6;
         state.counters["budget_MB"] = budget / 1e6;
         state.counters["chart_vs_budget"] = perChart / budget;
@@ -252,7 +269,7 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         state.counters["growth_100_pct"] = 100 * (end - start) / start;
     }
 }
-BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartWindowsMemoryAndQuit)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The later views and live pieces against the work they stand beside: the point-and-figure
 // layout against the bar layout of the same 1,000 bars, the live volume bar and the quote box
 // against the full rendering a trade avoids, and a layout of ten charts against ten opened
