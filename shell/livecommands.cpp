@@ -58,7 +58,8 @@ bool AskPassword(ConstStr255Param account, Str255 password) {
     return hit == 1 && password[0] > 0;
 }
 
-// A store that forgets at exit is filled by asking, once per run.
+// No password kept for the account: it is asked for, and kept in the store (in memory only,
+// for this run, where no keyring service runs).
 void EnsurePassword() {
     Str255 account{}, password{};
     if (g.prefsResFile == kNoResFile || g.prefsResFile == 0) return;
@@ -75,7 +76,7 @@ void EnsurePassword() {
         std::memset(password, 0, sizeof password);
         return;
     }
-    if (!KWCredentialsPersistent() && AskPassword(account, password)) KWSetPassword(account, password);
+    if (AskPassword(account, password)) KWSetPassword(account, password);
     std::memset(password, 0, sizeof password);
 }
 
