@@ -1,0 +1,189 @@
+// The simulated server on the shared clock over loopback: with ORRAVEL_CLOCK set to a trading
+// minute, its trades carry that minute and a size, its quotes add the trades up against the
+// demo list's last stored close, and the client's own clock reads the same minute.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "feed/messages.h"
+#include "foundation/dates.h"
+#include "platform/timezone.h"
+#include "tests/feed/feed_fixture.h"
+
+using namespace feedtest;
+
+namespace {
+
+struct Reply {
+    std::vector<uint8_t> bytes;
+    uint16_t type() const { return fdGet16(bytes.data()); }
+    uint32_t id() const { return fdGet32(bytes.data() + 4); }
+};
+
+// Pumps the transport into `got` until pred(got) holds or ms pass.
+template <class Pred>
+bool Collect(std::vector<Reply>& got, Pred pred, int ms = 10000) {
+    uint8_t buf[kFeedMaxMessage];
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred(got)) {
+        if (std::chrono::steady_clock::now() > end || !g.feedConnected) return pred(got);
+        fdTickle();
+        int16_t len;
+        while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
+    }
+    return true;
+}
+
+// The last stored bar of a demo data file: its day and its close in cents.
+struct LastBar {
+    DayNumber day = 0;
+    int32_t closeCents = 0;
+};
+LastBar StoredLastBar(const std::string& name) {
+    std::ifstream in(BuildDir() + "/bin/Demo Data/" + name, std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LastBar last;
+    if (d.size() < 52) return last;
+    const uint8_t* rec = d.data() + (d.size() / 26 - 1) * 26;
+    last.day = DayNumber((rec[16] << 8) | rec[17]);
+    const uint8_t* p = rec + 8;  // the close, a big-endian float
+    uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    float close;
+    std::memcpy(&close, &bits, 4);
+    last.closeCents = int32_t(close * 100.0f + 0.5f);
+    return last;
+}
+
+// "YYYY-MM-DD HH:MM" of the first weekday after day, at hh:mm.
+std::string ClockAfter(DayNumber day, int hh, int mm) {
+    using namespace std::chrono;
+    DayNumber d = day + 1;
+    while (!IsWeekday(d)) ++d;
+    year_month_day ymd{sys_days{year{1985} / January / 1} + days{d - 1}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), hh, mm);
+    return text;
+}
+
+class MarketClock : public ::testing::Test {
+protected:
+    void TearDown() override {
+        fdShutdown();
+        ::unsetenv("ORRAVEL_CLOCK");
+    }
+};
+
+TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheStoredClose) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0) << "the demo list is not built";
+    ASSERT_GT(acme.closeCents, 0);
+    const std::string clock = ClockAfter(acme.day, 11, 0);
+    ::setenv("ORRAVEL_CLOCK", clock.c_str(), 1);  // the simulator inherits it
+    Simulator sim({"--tick-rate", "0"});           // no --data: the demo list beside it
+    ASSERT_NE(sim.port, 0);
+    StartAndConnect(sim.port);
+    LogOn();
+    std::vector<Reply> got;
+    ASSERT_TRUE(Collect(got, [](auto& r) { return !r.empty(); }));
+    ASSERT_EQ(got[0].type(), kFeedLogon);
+
+    // This process reads the same Eastern minute from the same setting.
+    const int64_t wall = KWEasternWallSeconds(KWUnixNow());
+    const int now = int(wall / 60 % (24 * 60));
+    ASSERT_GE(now, 11 * 60);
+    ASSERT_LE(now, 11 * 60 + 1);
+
+    Str255 s;
+    P("ACME", s);
+    FeedSymbolField field;
+    ASSERT_TRUE(BuildSymbol(s, field));
+    auto quote = [&](uint32_t id) {
+        ASSERT_EQ(fdAskForQuote(id, field), kFeedOK);
+        size_t from = got.size();
+        ASSERT_TRUE(Collect(got, [&](auto& r) {
+            for (size_t i = from; i < r.size(); ++i)
+                if (r[i].type() == kFeedQuote && r[i].id() == id) return true;
+            return false;
+        }));
+    };
+    auto lastQuote = [&](uint32_t id) {
+        QuoteReply q{};
+        for (const Reply& r : got)
+            if (r.type() == kFeedQuote && r.id() == id) fdDecodeQuoteReply(r.bytes.data(), int(r.bytes.size()), &q);
+        return q;
+    };
+
+    // The first quote of the day: against the stored close, the session's first 90 minutes traded.
+    quote(1);
+    QuoteReply q1 = lastQuote(1);
+    EXPECT_EQ(q1.prevClose, acme.closeCents);
+    EXPECT_NEAR(q1.last, acme.closeCents, acme.closeCents / 20) << "the price does not continue from the stored bar";
+    EXPECT_GT(q1.volume, 0);
+    EXPECT_EQ(q1.hour * 60 + q1.minute, now);
+
+    // Trades: stamped with the minute now, each a round lot; then the stream stopped.
+    ASSERT_EQ(fdIntraDay(1, field, 1), kFeedOK);
+    size_t scanned = got.size();
+    int trades = 0;
+    int64_t sizes = 0;
+    int32_t lastPrice = 0;
+    auto countTrades = [&](auto& r) {
+        for (; scanned < r.size(); ++scanned) {
+            if (r[scanned].type() != kFeedTick) continue;
+            TickReply t{};
+            EXPECT_TRUE(fdDecodeTickReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &t));
+            if (t.kind != 0) continue;
+            if (trades++ == 0) EXPECT_NEAR(t.price, acme.closeCents, acme.closeCents / 20);
+            EXPECT_EQ(t.hour * 60 + t.minute, now);
+            EXPECT_GT(t.sizeOrAsk, 0);
+            EXPECT_EQ(t.sizeOrAsk % 100, 0) << t.sizeOrAsk;
+            sizes += t.sizeOrAsk;
+            lastPrice = t.price;
+        }
+        return trades >= 300;
+    };
+    ASSERT_TRUE(Collect(got, countTrades));
+    ASSERT_EQ(fdIntraDay(1, field, 2), kFeedOK);
+    // Every trade the server sent before its answer is counted in the answer's volume.
+    quote(2);
+    countTrades(got);
+    QuoteReply q2 = lastQuote(2);
+    EXPECT_EQ(int64_t(q2.volume), int64_t(q1.volume) + sizes) << trades << " trades";
+    EXPECT_EQ(q2.last, lastPrice);
+    EXPECT_EQ(q2.prevClose, acme.closeCents);
+    EXPECT_EQ(q2.lastTradeHour * 60 + q2.lastTradeMinute, now);
+    EXPECT_GE(q2.high, std::max(q2.last, q1.last));
+    EXPECT_LE(q2.low, std::min(q2.last, q1.last));
+}
+
+// Before the session opens the day has no trades yet: the quote stands at the stored close.
+TEST_F(MarketClock, BeforeTheOpenTheQuoteIsTheStoredClose) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0);
+    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 8, 10).c_str(), 1);
+    Simulator sim({});
+    ASSERT_NE(sim.port, 0);
+    StartAndConnect(sim.port);
+    LogOn();
+    Str255 s;
+    P("ACME", s);
+    FeedSymbolField field;
+    ASSERT_TRUE(BuildSymbol(s, field));
+    ASSERT_EQ(fdAskForQuote(7, field), kFeedOK);
+    std::vector<Reply> got;
+    QuoteReply q{};
+    ASSERT_TRUE(Collect(got, [&](auto& r) {
+        for (const Reply& x : r)
+            if (x.type() == kFeedQuote && x.id() == 7) return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
+        return false;
+    }));
+    EXPECT_EQ(q.last, acme.closeCents);
+    EXPECT_EQ(q.prevClose, acme.closeCents);
+    EXPECT_EQ(q.volume, 0);
+    EXPECT_EQ(q.hour * 60 + q.minute, 8 * 60 + 10);
+}
+
+}  // namespace
