@@ -2,13 +2,9 @@
 // minute, its trades carry that minute and a size, its quotes add the trades up against the
 // demo list's last stored close, and the client's own clock reads the same minute.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "feed/messages.h"
-#include "foundation/dates.h"
 #include "platform/timezone.h"
 #include "tests/feed/feed_fixture.h"
 
@@ -34,38 +30,6 @@ bool Collect(std::vector<Reply>& got, Pred pred, int ms = 10000) {
         while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
     }
     return true;
-}
-
-// The last stored bar of a demo data file: its day and its close in cents.
-struct LastBar {
-    DayNumber day = 0;
-    int32_t closeCents = 0;
-};
-LastBar StoredLastBar(const std::string& name) {
-    std::ifstream in(BuildDir() + "/bin/Demo Data/" + name, std::ios::binary);
-    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LastBar last;
-    if (d.size() < 52) return last;
-    const uint8_t* rec = d.data() + (d.size() / 26 - 1) * 26;
-    last.day = DayNumber((rec[16] << 8) | rec[17]);
-    const uint8_t* p = rec + 8;  // the close, a big-endian float
-    uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-    float close;
-    std::memcpy(&close, &bits, 4);
-    last.closeCents = int32_t(close * 100.0f + 0.5f);
-    return last;
-}
-
-// "YYYY-MM-DD HH:MM" of the first weekday after day, at hh:mm.
-std::string ClockAfter(DayNumber day, int hh, int mm) {
-    using namespace std::chrono;
-    DayNumber d = day + 1;
-    while (!IsWeekday(d)) ++d;
-    year_month_day ymd{sys_days{year{1985} / January / 1} + days{d - 1}};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), hh, mm);
-    return text;
 }
 
 class MarketClock : public ::testing::Test {
