@@ -32,6 +32,7 @@
 #include "trading/liveprocs.h"
 #include "trading/portfolio.h"
 #include "trading/quotedialog.h"
+#include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/textwindows.h"
@@ -43,6 +44,7 @@ KWPasswordAsker gAsker = nullptr;
 bool AskPassword(ConstStr255Param account, Str255 password) {
     password[0] = 0;
     if (gAsker) return gAsker(account, password);
+    KWPortKeeper port;
     DialogRef d = GetNewDialog(kPasswordDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return false;
     ParamText(account, nullptr, nullptr, nullptr);
@@ -50,10 +52,16 @@ bool AskPassword(ConstStr255Param account, Str255 password) {
     SetDialogDefaultItem(d, 1);
     SetDialogCancelItem(d, 2);
     SelectDialogItemText(d, 4, 0, 32767);
+    pMinField = pMaxField = pCurrentField = 4;
+    // The dialog is stored hidden, as the program's dialogs are: it is shown before it is run.
+    ShowWindow(d);
+    SetPortWindowPort(d);
     DialogItemIndex hit = 0;
-    do ModalDialog(nullptr, &hit);
+    do ModalDialog(MyModalFilter, &hit);
     while (hit != 1 && hit != 2 && hit != -1);
     if (hit == 1) GetDialogItemText(d, 4, password);
+    // The field's text is cleared before the dialog's memory goes.
+    SetDialogItemText(d, 4, reinterpret_cast<const uint8_t*>(""));
     DisposeDialog(d);
     return hit == 1 && password[0] > 0;
 }

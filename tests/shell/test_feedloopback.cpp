@@ -432,12 +432,6 @@ INSTANTIATE_TEST_SUITE_P(Server, FaultDialogs,
 }  // namespace
 
 namespace {
-int gAsked = 0;
-bool GivePassword(ConstStr255Param, Str255 password) {
-    ++gAsked;
-    feedtest::P(kPassword, password);
-    return true;
-}
 
 // The program and the simulator on one set clock, a weekday after the demo list's last stored
 // day at 11:00 Eastern, with the local zone Eastern so that typed times are Eastern times; the
@@ -464,8 +458,7 @@ struct ClockedLoopback : FeedLoopback {
         for (const char* name : {"Acme Industries", "._Acme Industries"})
             std::filesystem::copy_file(demo + name, home.Path(name), std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(KWFSSpecFromPath(home.Path("Acme Industries"), &e.dataFile), noErr);
-        KWSetPasswordAsker(GivePassword);
-        gAsked = 0;
+        KWSetPasswordAsker(nullptr);  // the program's own password dialog
     }
     void TearDown() override {
         FeedLoopback::TearDown();
@@ -513,9 +506,20 @@ TEST_F(ClockedLoopback, AFirstStartByTheAddressTypedTakesTheTradesOfTheMinuteNow
     SaveServer(kAccount, "");
     EXPECT_TRUE(alerts.empty()) << alerts.front();
 
-    // Start Live Quotes asks for the password, then logs on.
+    // Start Live Quotes asks for the password in its dialog, then logs on.
+    std::string asked;
+    gSteps.push_back([&](DialogRef d) {
+        Str255 title;
+        GetWTitle(GetDialogWindow(d), title);
+        asked = PString(title);
+        EXPECT_TRUE(dialogsteps::GrabTo(d, "dialog231_password.png"));
+        Put(d, 4, kPassword);
+        ClickItem(d, 4);
+    });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     EXPECT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
-    EXPECT_EQ(gAsked, 1);
+    EXPECT_EQ(asked, "Password");
+    EXPECT_TRUE(gSteps.empty());
     EXPECT_TRUE(alerts.empty()) << alerts.front();
     ASSERT_EQ(g.quoteMonitorOn, 1);
 
