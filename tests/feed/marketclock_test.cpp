@@ -150,4 +150,42 @@ TEST_F(MarketClock, BeforeTheOpenTheQuoteIsTheStoredClose) {
     EXPECT_EQ(q.hour * 60 + q.minute, 8 * 60 + 10);
 }
 
+// Every kind of the demo list is served from its own file, asked for by the symbol the program
+// sends for it: the first quote stands at the stored close before the open.
+TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
+    struct Row { const char* file; const char* symbol; bool option; };
+    const Row rows[] = {
+        {"Acme Industries", "ACME", false}, {"Dow Industrials", "DJI", false},
+        {"Nasdaq Composite", "COMPX", false}, {"E-Mini S&P 500", "ES`H27", false},
+        {"Harbor Income Fund", "HRBIX", false}, {"Acme Jan 50 Call", "ACME AJ", true},
+    };
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0);
+    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 8, 0).c_str(), 1);
+    Simulator sim({});
+    ASSERT_NE(sim.port, 0);
+    StartAndConnect(sim.port);
+    LogOn();
+    std::vector<Reply> got;
+    uint32_t id = 10;
+    for (const Row& row : rows) {
+        const LastBar stored = StoredLastBar(row.file);
+        ASSERT_GT(stored.day, 0) << row.file;
+        Str255 s;
+        P(row.symbol, s);
+        FeedSymbolField field;
+        ASSERT_TRUE(row.option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << row.symbol;
+        ASSERT_EQ(fdAskForQuote(++id, field), kFeedOK);
+        QuoteReply q{};
+        ASSERT_TRUE(Collect(got, [&](auto& r) {
+            for (const Reply& x : r)
+                if (x.type() == kFeedQuote && x.id() == id)
+                    return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
+            return false;
+        })) << row.symbol;
+        EXPECT_EQ(q.prevClose, stored.closeCents) << row.symbol;
+        EXPECT_EQ(q.last, stored.closeCents) << row.symbol;
+    }
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "database/datafile.h"
+#include "database/notation.h"
 #include "foundation/dates.h"
 #include "platform/appledouble.h"
 #include "platform/resources.h"
@@ -15,6 +17,7 @@
 
 namespace {
 constexpr int16_t kSymbolStringID = 103;  // 'STR ' 103 of a data file: its symbol
+constexpr int16_t kMonthStringID = 104;   // and 104: a future's contract month, "mm/yy"
 
 float BigEndianFloat(const uint8_t* p) {
     uint32_t v = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
@@ -47,18 +50,49 @@ std::vector<SimBar> ReadDataFile(const std::string& path) {
     return bars;
 }
 
-// The symbol a data file's resources name, from its sidecar; empty when it names none.
-std::string StoredSymbol(const std::string& path) {
+// 'STR ' id of a data file's resources, from its sidecar; empty when it has none.
+void StoredString(const KWResFork& fork, int16_t id, Str255 out) {
+    out[0] = 0;
+    for (const KWResItem& item : fork.items)
+        if (item.type == kSTRType && item.id == id && !item.data.empty() && size_t(item.data[0]) < item.data.size())
+            std::memcpy(out, item.data.data(), size_t(item.data[0]) + 1);
+}
+
+// The symbol a client asks for a data file by: its stored symbol in the feed's notation, as
+// the program converts it when it opens the file; empty when the file names no symbol.
+std::string FeedSymbolOf(const std::string& path) {
     AppleDouble ad;
     if (ADReadSidecar(path, &ad) != noErr) return {};
     const ADEntry* fork = ADFind(ad, 2);
     KWResFork parsed;
     if (!fork || KWParseResFork(fork->bytes.data(), fork->bytes.size(), &parsed) != noErr) return {};
-    for (const KWResItem& item : parsed.items)
-        if (item.type == kSTRType && item.id == kSymbolStringID && !item.data.empty() &&
-            size_t(item.data[0]) < item.data.size())
-            return std::string(reinterpret_cast<const char*>(item.data.data() + 1), item.data[0]);
-    return {};
+    Str255 symbol, month;
+    StoredString(parsed, kSymbolStringID, symbol);
+    StoredString(parsed, kMonthStringID, month);
+    if (symbol[0] == 0) return {};
+    uint8_t header[18] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
+    std::fclose(f);
+    const int16_t kind = read ? int16_t((header[16] << 8) | header[17]) : 0;
+    if (kind == kKindOption) ConvertVQOptionToAmbrel(symbol);
+    else if (kind == kKindFuture) ConvertVQFToAmbrel(symbol, month);
+    else if (symbol[1] == '*') ConvertVQToAmbrel(symbol);
+    else if (symbol[1] == '$') ConvertSignalToAmbrel(symbol);
+    return std::string(reinterpret_cast<const char*>(symbol + 1), symbol[0]);
+}
+
+// An option's field holds its root, blanks, then its month and strike letters at fixed places:
+// symbols are compared with each run of blanks as one and none at the ends.
+std::string Key(const std::string& symbol) {
+    std::string k;
+    for (char c : symbol) {
+        if (c == ' ' && (k.empty() || k.back() == ' ')) continue;
+        k += c;
+    }
+    while (!k.empty() && k.back() == ' ') k.pop_back();
+    return k;
 }
 
 bool SafeName(const std::string& s) {
@@ -94,15 +128,13 @@ void SimMarket::SetDataFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
         if (!SafeName(name) || !entry.is_regular_file(ec)) continue;
-        std::string symbol = StoredSymbol(entry.path().string());
-        if (!symbol.empty()) files_.emplace(symbol, entry.path().string());
+        std::string symbol = FeedSymbolOf(entry.path().string());
+        if (!symbol.empty()) files_.emplace(Key(symbol), entry.path().string());
     }
 }
 
 std::vector<SimBar> SimMarket::StoredBars(const std::string& symbol) const {
-    auto found = files_.find(symbol);
-    // A futures contract is asked for with its month after a "`": its file names the root.
-    if (found == files_.end() && symbol.find('`') != std::string::npos) found = files_.find(symbol.substr(0, symbol.find('`')));
+    auto found = files_.find(Key(symbol));
     if (found != files_.end()) return ReadDataFile(found->second);
     if (!folder_.empty() && SafeName(symbol)) return ReadDataFile(folder_ + "/" + symbol);
     return {};

@@ -33,8 +33,8 @@ struct SimSecurity {
     std::vector<SimMinute> minutes; // that day's traded minutes, in order
 };
 
-// Security data files found in a folder, by the symbol each one's resources name; a file
-// named after its symbol is found too.
+// Security data files found in a folder, by the symbol the program asks for each one by (its
+// stored symbol in the feed's notation); a file named after its symbol is found too.
 class SimMarket {
 public:
     void SetDataFolder(const std::string& folder);
