@@ -178,6 +178,27 @@ struct Simulator {
     }
 };
 
+// A reply as the transport handed it over.
+struct Reply {
+    std::vector<uint8_t> bytes;
+    uint16_t type() const { return fdGet16(bytes.data()); }
+    uint32_t id() const { return fdGet32(bytes.data() + 4); }
+};
+
+// Pumps the transport and takes every queued reply into `got` until pred(got) holds or ms pass.
+template <class Pred>
+inline bool Collect(std::vector<Reply>& got, Pred pred, int ms = 20000) {
+    uint8_t buf[kFeedMaxMessage];
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred(got)) {
+        if (std::chrono::steady_clock::now() > end || !g.feedConnected) return pred(got);
+        fdTickle();
+        int16_t len;
+        while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
+    }
+    return true;
+}
+
 // The last stored bar of a demo data file: its day and its close in cents.
 struct LastBar {
     DayNumber day = 0;

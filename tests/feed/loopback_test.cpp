@@ -15,26 +15,6 @@ using namespace feedtest;
 
 namespace {
 
-struct Reply {
-    std::vector<uint8_t> bytes;
-    uint16_t type() const { return fdGet16(bytes.data()); }
-    uint32_t id() const { return fdGet32(bytes.data() + 4); }
-};
-
-// Pumps the transport and takes every queued reply into `got` until pred(got) holds.
-template <class Pred>
-bool Collect(std::vector<Reply>& got, Pred pred, int ms = 20000) {
-    uint8_t buf[kFeedMaxMessage];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred(got)) {
-        if (std::chrono::steady_clock::now() > end || !g.feedConnected) return pred(got);
-        fdTickle();
-        int16_t len;
-        while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
-    }
-    return true;
-}
-
 std::vector<std::vector<uint8_t>> ReadRecord(const std::string& path) {
     std::vector<std::vector<uint8_t>> out;
     std::ifstream in(path);

@@ -12,24 +12,20 @@ using namespace feedtest;
 
 namespace {
 
-struct Reply {
-    std::vector<uint8_t> bytes;
-    uint16_t type() const { return fdGet16(bytes.data()); }
-    uint32_t id() const { return fdGet32(bytes.data() + 4); }
-};
-
-// Pumps the transport into `got` until pred(got) holds or ms pass.
-template <class Pred>
-bool Collect(std::vector<Reply>& got, Pred pred, int ms = 10000) {
-    uint8_t buf[kFeedMaxMessage];
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!pred(got)) {
-        if (std::chrono::steady_clock::now() > end || !g.feedConnected) return pred(got);
-        fdTickle();
-        int16_t len;
-        while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
-    }
-    return true;
+// Asks for the quote of symbol as request id and waits for its answer.
+QuoteReply AskQuote(std::vector<Reply>& got, uint32_t id, const char* symbol, bool option = false) {
+    Str255 s;
+    P(symbol, s);
+    FeedSymbolField field;
+    QuoteReply q{};
+    EXPECT_TRUE(option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << symbol;
+    EXPECT_EQ(fdAskForQuote(id, field), kFeedOK);
+    EXPECT_TRUE(Collect(got, [&](auto& r) {
+        for (const Reply& x : r)
+            if (x.type() == kFeedQuote && x.id() == id) return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
+        return false;
+    }, 10000)) << symbol;
+    return q;
 }
 
 class MarketClock : public ::testing::Test {
@@ -60,35 +56,18 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
     ASSERT_GE(now, 11 * 60);
     ASSERT_LE(now, 11 * 60 + 1);
 
-    Str255 s;
-    P("ACME", s);
-    FeedSymbolField field;
-    ASSERT_TRUE(BuildSymbol(s, field));
-    auto quote = [&](uint32_t id) {
-        ASSERT_EQ(fdAskForQuote(id, field), kFeedOK);
-        size_t from = got.size();
-        ASSERT_TRUE(Collect(got, [&](auto& r) {
-            for (size_t i = from; i < r.size(); ++i)
-                if (r[i].type() == kFeedQuote && r[i].id() == id) return true;
-            return false;
-        }));
-    };
-    auto lastQuote = [&](uint32_t id) {
-        QuoteReply q{};
-        for (const Reply& r : got)
-            if (r.type() == kFeedQuote && r.id() == id) fdDecodeQuoteReply(r.bytes.data(), int(r.bytes.size()), &q);
-        return q;
-    };
-
     // The first quote of the day: against the stored close, the session's first 90 minutes traded.
-    quote(1);
-    QuoteReply q1 = lastQuote(1);
+    QuoteReply q1 = AskQuote(got, 1, "ACME");
     EXPECT_EQ(q1.prevClose, acme.closeCents);
     EXPECT_NEAR(q1.last, acme.closeCents, acme.closeCents / 20) << "the price does not continue from the stored bar";
     EXPECT_GT(q1.volume, 0);
     EXPECT_EQ(q1.hour * 60 + q1.minute, now);
 
     // Trades: stamped with the minute now, each a round lot; then the stream stopped.
+    Str255 s;
+    P("ACME", s);
+    FeedSymbolField field;
+    ASSERT_TRUE(BuildSymbol(s, field));
     ASSERT_EQ(fdIntraDay(1, field, 1), kFeedOK);
     size_t scanned = got.size();
     int trades = 0;
@@ -112,9 +91,8 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
     ASSERT_TRUE(Collect(got, countTrades));
     ASSERT_EQ(fdIntraDay(1, field, 2), kFeedOK);
     // Every trade the server sent before its answer is counted in the answer's volume.
-    quote(2);
+    QuoteReply q2 = AskQuote(got, 2, "ACME");
     countTrades(got);
-    QuoteReply q2 = lastQuote(2);
     EXPECT_EQ(int64_t(q2.volume), int64_t(q1.volume) + sizes) << trades << " trades";
     EXPECT_EQ(q2.last, lastPrice);
     EXPECT_EQ(q2.prevClose, acme.closeCents);
@@ -123,35 +101,8 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
     EXPECT_LE(q2.low, std::min(q2.last, q1.last));
 }
 
-// Before the session opens the day has no trades yet: the quote stands at the stored close.
-TEST_F(MarketClock, BeforeTheOpenTheQuoteIsTheStoredClose) {
-    const LastBar acme = StoredLastBar("Acme Industries");
-    ASSERT_GT(acme.day, 0);
-    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 8, 10).c_str(), 1);
-    Simulator sim({});
-    ASSERT_NE(sim.port, 0);
-    StartAndConnect(sim.port);
-    LogOn();
-    Str255 s;
-    P("ACME", s);
-    FeedSymbolField field;
-    ASSERT_TRUE(BuildSymbol(s, field));
-    ASSERT_EQ(fdAskForQuote(7, field), kFeedOK);
-    std::vector<Reply> got;
-    QuoteReply q{};
-    ASSERT_TRUE(Collect(got, [&](auto& r) {
-        for (const Reply& x : r)
-            if (x.type() == kFeedQuote && x.id() == 7) return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
-        return false;
-    }));
-    EXPECT_EQ(q.last, acme.closeCents);
-    EXPECT_EQ(q.prevClose, acme.closeCents);
-    EXPECT_EQ(q.volume, 0);
-    EXPECT_EQ(q.hour * 60 + q.minute, 8 * 60 + 10);
-}
-
 // Every kind of the demo list is served from its own file, asked for by the symbol the program
-// sends for it: the first quote stands at the stored close before the open.
+// sends for it; before the open the day has no trades yet, so the quote stands at the stored close.
 TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
     struct Row { const char* file; const char* symbol; bool option; };
     const Row rows[] = {
@@ -161,7 +112,7 @@ TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
     };
     const LastBar acme = StoredLastBar("Acme Industries");
     ASSERT_GT(acme.day, 0);
-    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 8, 0).c_str(), 1);
+    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 8, 10).c_str(), 1);
     Simulator sim({});
     ASSERT_NE(sim.port, 0);
     StartAndConnect(sim.port);
@@ -171,20 +122,11 @@ TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
     for (const Row& row : rows) {
         const LastBar stored = StoredLastBar(row.file);
         ASSERT_GT(stored.day, 0) << row.file;
-        Str255 s;
-        P(row.symbol, s);
-        FeedSymbolField field;
-        ASSERT_TRUE(row.option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << row.symbol;
-        ASSERT_EQ(fdAskForQuote(++id, field), kFeedOK);
-        QuoteReply q{};
-        ASSERT_TRUE(Collect(got, [&](auto& r) {
-            for (const Reply& x : r)
-                if (x.type() == kFeedQuote && x.id() == id)
-                    return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
-            return false;
-        })) << row.symbol;
+        QuoteReply q = AskQuote(got, ++id, row.symbol, row.option);
         EXPECT_EQ(q.prevClose, stored.closeCents) << row.symbol;
         EXPECT_EQ(q.last, stored.closeCents) << row.symbol;
+        EXPECT_EQ(q.volume, 0) << row.symbol;
+        EXPECT_EQ(q.hour * 60 + q.minute, 8 * 60 + 10) << row.symbol;
     }
 }
 

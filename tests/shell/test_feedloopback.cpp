@@ -475,14 +475,7 @@ struct ClockedLoopback : FeedLoopback {
     }
     template <class Pred>
     bool Running(Pred pred, int ms = 5000) {
-        auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (Clock::now() > end) return false;
-            ProcessAmbrel();
-            Turn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return Until([&] { Turn(); return pred(); }, ms);
     }
 };
 
