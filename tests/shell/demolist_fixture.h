@@ -46,9 +46,9 @@ struct DemoListTest : MainListTest {
         std::filesystem::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", folder,
                               std::filesystem::copy_options::recursive);
         KWFSSpecFromPath(folder + "/A Tour List", &list);
+        g.today = g.tradingDay = GetToday();  // the list reader leaves out bars after today
         ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
         ASSERT_GT(Main()->listBlock->entryCount, 4);
-        g.today = g.tradingDay = GetToday();
         SelectWindow(g.mainWindow);
     }
     void TearDown() override {
