@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/messagebox.h"
 #include "shell/clock.h"
+#include "shell/mainloop.h"
 #include "shell/startup.h"
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
@@ -63,5 +64,10 @@ struct DemoListTest : MainListTest {
         MainListTest::TearDown();
     }
     std::string Path(const std::string& name) const { return folder + "/" + name; }
+    // What the main loop does with the events the window system queued.
+    static void HandleQueued() {
+        EventRecord ev{};
+        while (WaitNextEvent(everyEvent, &ev, 0, nullptr)) HandleEvent(&ev);
+    }
     SecurityRec& Entry(int row) { return Main()->listBlock->entries[row]; }
 };

@@ -3,14 +3,9 @@
 #include "tests/shell/demolist_fixture.h"
 
 #include "shell/handlers.h"
-#include "shell/mainloop.h"
 
 namespace {
 struct AddSecuritySession : DemoListTest {
-    static void HandleQueued() {
-        EventRecord ev{};
-        while (WaitNextEvent(everyEvent, &ev, 0, nullptr)) HandleEvent(&ev);
-    }
     void ClickRow(int row) {
         const int pitch = std::max<int>(g.listMetrics[3], 1);
         KWTestClick(g.mainWindow->widget->content, QPoint(60, 16 + (row - Main()->listBlock->topRow) * pitch + pitch / 2 + 1));

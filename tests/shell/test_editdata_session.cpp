@@ -7,7 +7,6 @@
 #include "foundation/prices.h"
 #include "platform/bigendian.h"
 #include "shell/handlers.h"
-#include "shell/mainloop.h"
 #include "ui/editdata.h"
 
 namespace {
@@ -19,11 +18,6 @@ struct EditDataSession : DemoListTest {
             g.editDataDialog = nullptr;
         }
         DemoListTest::TearDown();
-    }
-    // What the main loop does with the events the window system queued.
-    static void HandleQueued() {
-        EventRecord ev{};
-        while (WaitNextEvent(everyEvent, &ev, 0, nullptr)) HandleEvent(&ev);
     }
     // The close of a data file's newest record, read from the file.
     float NewestClose(const SecurityRec& e) {

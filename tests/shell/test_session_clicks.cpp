@@ -44,13 +44,7 @@ struct SessionClicks : ShellFixture {
     std::vector<Opened> opened;
     void SetUp() override {
         ShellFixture::SetUp();
-        KWTestApp();
-        if (g.appResFile > 0) CloseResFile(g.appResFile);  // the run opens its own application file
-        g.appResFile = -1;
-        namespace fs = std::filesystem;
-        fs::copy(BuildDir() + "/bin/Demo Data", appFolder + "/Demo Data",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(CompiledAppResources(), appFolder + "/Orravel.rsrc", fs::copy_options::overwrite_existing);
+        UseBuiltProgramFolder();
         // The real opener, watched: each chart it opens is noted and closed again, so that the
         // main list stays in front for the next click.
         KWSetChartOpener([this](FSSpec spec, int16_t code, int16_t item, WindowRef window) {
