@@ -245,7 +245,10 @@ void AddWindowToList(WindowRef window) {
 }
 
 OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
+    // Only replace (1) and reload (100) place a chart otherwise; every other modifier mode a
+    // click or a key may bring (Option, Control and their pairs) opens a new chart.
     int16_t mode = g.modifierMode;
+    if (mode != 1 && mode != 100) mode = g.modifierMode = 0;
     auto finish = [](OSErr status) {
         g.modifierMode = 0;
         InitCursor();

@@ -767,14 +767,20 @@ OSErr LoadDaily(KWWindowRec* chart) {
     chart->pfBlock = nullptr;
 
     if (!err) {
+        // Only bars that reach back to the window's start, or hold the file's whole history,
+        // give the 52-week figures: a short load (a report's last 30 bars, an export's newest
+        // bar) would store the range of those few bars instead.
+        const bool wholeYear = count > 0 && (b.date[1] <= cutoff || chart->firstRecord <= 1 ||
+                                             b.date[1] <= chart->firstFileDate);
         while (count > 0 && b.date[count] > g.today) --count;
         ListBlock* list = MainList();
         int16_t row = 0;
         if (g.listLoading || g.studyComputeOnly) {
             chart->scaleTop = yearHigh;
             chart->scaleBottom = yearLow;
-            row = list ? list->currentRow : 0;
-            if (list && row > 0 && row <= kListMaxSecurities && count > 0) {
+            // The security being loaded, wherever the list's selection stands.
+            row = SearchList(chart->fileSpec, g.mainWindow);
+            if (list && row > 0 && row <= kListMaxSecurities && count > 0 && wholeYear) {
                 int16_t last = b.date[count];
                 list->entries[row].alertExtras[kYearExtremeFlag] = last == highDate ? 1 : last == lowDate ? -1 : 0;
             }
@@ -793,7 +799,7 @@ OSErr LoadDaily(KWWindowRec* chart) {
             }
             // An empty window has no 52-week values to carry outward.
             bool found = highDate != 0 || lowDate != 0 || yearHigh > -100000.0f;
-            if (found && (e.yearHigh != yearHigh || e.yearLow != yearLow)) {
+            if (found && wholeYear && (e.yearHigh != yearHigh || e.yearLow != yearLow)) {
                 e.yearHigh = yearHigh;
                 e.yearLow = yearLow;
                 StoreYearTexts(chart, yearHigh, highDate, yearLow, lowDate);

@@ -2,18 +2,29 @@
 // temporary beside the chosen one so that a failure or a kill never leaves half a file.
 #include "database/standardput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "database/listwindow.h"
 #include "foundation/fileutil.h"
+#include "foundation/strings.h"
 #include "foundation/status.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/navservices.h"
+#include "platform/pstring.h"
+#include "records/globals.h"
 #include "records/resourceids.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int kMaxFileName = 31;
+
+bool SameFile(const FSSpec& a, const FSSpec& b) {
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && a.name[0] != 0 && EqualString(a.name, b.name, false, true);
+}
 
 // "#" + the target's name cut to 26 bytes + ".tmp": at most 31 bytes, in the same folder.
 void TempName(ConstStr255Param name, Str255 temp) {
@@ -31,21 +42,54 @@ void MakeFileName(ConstStr255Param from, Str255 name) {
     for (int i = 1; i <= n; ++i) name[i] = from[i] == '/' ? uint8_t('-') : from[i];
 }
 
-OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing) {
+bool KWFileInUse(const FSSpec& file) {
+    if (KWWindowRec* main = MainListRecord()) {
+        if (main->hasFile && SameFile(main->fileSpec, file)) return true;
+        if (const ListBlock* list = main->listBlock) {
+            const int n = std::min<int>(list->entryCount, kListMaxSecurities);
+            for (int i = 1; i <= n; ++i)
+                if (SameFile(list->entries[i].dataFile, file)) return true;
+        }
+    }
+    for (WindowRef w = g.firstWindow; w;) {
+        const KWWindowRec* rec = GetKWWindowPtr(w);
+        if (!rec) break;
+        if (rec->hasFile && SameFile(rec->fileSpec, file)) return true;
+        w = rec->nextWindow;
+    }
+    return false;
+}
+
+OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing, const FSSpec* saving) {
     Str255 proposed;
     MakeFileName(name, proposed);
     KWNavRequest request;
     request.save = true;
     request.types.push_back(fileType);
     request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
-    std::string path;
-    if (!KWNavChooseFile(request, &path)) return errCancelled;
-    FSSpec chosen{};
-    OSErr err = KWFSSpecFromPath(path, &chosen);
-    if (err != noErr && err != fnfErr) return errCancelled;  // no valid choice in the reply
-    *spec = chosen;
-    *replacing = err == noErr;
-    return noErr;
+    for (;;) {
+        std::string path;
+        if (!KWNavChooseFile(request, &path)) return errCancelled;
+        FSSpec chosen{};
+        OSErr err = KWFSSpecFromPath(path, &chosen);
+        if (err != noErr && err != fnfErr) return errCancelled;  // no valid choice in the reply
+        // Replacing a file the program reads from would lose it under the program's feet: the
+        // list, a security's bars, an open document.
+        if (err == noErr && !(saving && SameFile(*saving, chosen)) && KWFileInUse(chosen)) {
+            Str255 message;
+            SetPString(message, "\"");
+            CatenatePStrings(message, chosen.name);
+            Str255 rest;
+            SetPString(rest, "\" is open in the program (the list, one of its securities or a window) and "
+                             "cannot be replaced. Please choose another name.");
+            CatenatePStrings(message, rest);
+            gListServices.stopAlert(message);
+            continue;
+        }
+        *spec = chosen;
+        *replacing = err == noErr;
+        return noErr;
+    }
 }
 
 OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file) {

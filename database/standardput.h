@@ -6,7 +6,13 @@
 
 // Asks where to save: name is proposed ("/" shown as "-", cut to 31 bytes). On a choice fills
 // spec and replacing (the file exists) and answers 0; 1028 on cancel; the dialog's error else.
-OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing);
+// A file the program has open (the main list's file, one of its securities' data files, the
+// file of any open window) is never offered for replacing: the dialog says so and asks again.
+// `saving`, when given, is the file of the document being saved, which may be chosen.
+OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing,
+                     const FSSpec* saving = nullptr);
+// Whether the program has the file open in its list or in one of its windows.
+bool KWFileInUse(const FSSpec& file);
 
 // The proposed name of a file: "/" becomes "-", at most 31 bytes.
 void MakeFileName(ConstStr255Param from, Str255 name);

@@ -8,6 +8,7 @@
 #include <QStyleHints>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <deque>
 #include <vector>
@@ -55,15 +56,41 @@ void SetKeyBit(int code, bool down) {
     else S().keys[code >> 3] &= uint8_t(~(1u << (code & 7)));
 }
 
-// Suspend and resume from the application's activation.
+// The key code a Qt key event stands for, or -1.
+int KeyCodeOf(const QKeyEvent* e) {
+    int mod = KWModifierKeyCode(e->key());
+    if (mod >= 0) return mod;
+    uint8_t ch = 0, code = 0;
+    if (!KWTranslateKey(e->key(), e->modifiers(), e->text(), &ch, &code) || code == 0xFF) return -1;
+    return code;
+}
+
+// Suspend and resume from the application's activation. The key map also follows what the
+// program's windows never see: a key let go over another widget, or after the window that
+// took its press has gone (a dismissed message), would otherwise stay down for the whole run.
 class StateHook : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ApplicationStateChange) {
+        switch (e->type()) {
+        case QEvent::ApplicationStateChange: {
             bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+            if (!active) KWReleaseHeldKeys();
             EventRecord ev;
             Fill(&ev, osEvt, (uintptr_t(suspendResumeMessage) << 24) | (active ? uintptr_t(resumeFlag) : uintptr_t(0)));
             KWPostEvent(ev);
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (!key->isAutoRepeat()) SetKeyBit(KeyCodeOf(key), false);
+            break;
+        }
+        case QEvent::FocusOut:
+        case QEvent::WindowDeactivate: KWReleaseHeldKeys(); break;
+        case QEvent::Hide:
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) KWReleaseHeldKeys();
+            break;
+        default: break;
         }
         return QObject::eventFilter(o, e);
     }
@@ -95,6 +122,8 @@ void KWEnsureEventHooks() {
     S().hook->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(S().hook);
 }
+
+void KWReleaseHeldKeys() { std::fill(std::begin(S().keys), std::end(S().keys), uint8_t(0)); }
 
 void KWPostEvent(const EventRecord& event) { S().queue.push_back(event); }
 void KWPostEventFirst(const EventRecord& event) { S().queue.push_front(event); }

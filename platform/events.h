@@ -61,6 +61,9 @@ Boolean GetNextEvent(uint16_t mask, EventRecord* event);
 Boolean EventAvail(uint16_t mask, EventRecord* event);
 void FlushEvents(uint16_t whichMask, uint16_t stopMask);
 void GetKeys(KeyMap keys);
+// Every key of the key map up: the window system will not tell of the releases that follow a
+// loss of focus or the closing of the window that took the presses.
+void KWReleaseHeldKeys();
 Boolean KWKeyIsDown(const KeyMap keys, int keyCode);
 Boolean Button();
 Boolean StillDown();

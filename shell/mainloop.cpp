@@ -130,7 +130,7 @@ void MainLoop() {
         KWWakeOnReadable(live ? fdDescriptor() : -1);
         const uint32_t sleep = live && fdResponsesWaiting() > 0 ? 0 : uint32_t(g.sleepTicks);
         if (WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion)) {
-            CheckKeyMod();
+            if (!CarriesModifiers(ev)) CheckKeyMod();  // HandleEvent takes an input event's own
             HandleEvent(&ev);
         } else if (!g.inBackground) {
             IdleWork();
@@ -163,6 +163,9 @@ static void HandleWheelEvent(EventRecord* ev) {
 
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    // A click or a key acts with the modifiers held when it happened: by the time it is handled
+    // the keys may have changed (a queue that waited behind a long task, a script's events).
+    if (CarriesModifiers(*ev)) SetModifierMode(ModifierModeOfEvent(*ev));
     if (IsDialogEvent(ev) && ModelessEventHandler(ev)) return;
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
@@ -207,10 +210,16 @@ void HandleMouseDown(EventRecord* ev) {
                 }
             } else if (w == g.tickerWindow || w == g.tickerBugWindow) {
                 DragWindow(w, ev->where, &gray);
-            } else if (HandleControls(w, ev)) {
-                g.selectedOverlay = 0;
             } else {
-                status = ContentClick(w, ev);
+                // The controls note this click's point for their pop-ups; the double-click test
+                // of the content compares with the click before it.
+                const Point previous = g.lastClickPoint;
+                if (HandleControls(w, ev)) {
+                    g.selectedOverlay = 0;
+                } else {
+                    g.lastClickPoint = previous;
+                    status = ContentClick(w, ev);
+                }
             }
             break;
         case inDrag: DragWindow(w, ev->where, &gray); break;
@@ -282,15 +291,42 @@ int16_t ModifierModeFromKeys(const KeyMap keys) {
     }
 }
 
-void CheckKeyMod() {
-    GetKeys(g.keyMap);
-    int16_t mode = ModifierModeFromKeys(g.keyMap);
+int16_t ModifierModeOfEvent(const EventRecord& ev) {
+    KeyMap keys;
+    GetKeys(keys);
+    // The modifier keys as the event records them; the other keys of their group count as held
+    // now, since no event records those.
+    auto put = [&](int code, bool down) {
+        const uint8_t bit = uint8_t(1u << (code & 7));
+        keys[code >> 3] = uint8_t(down ? keys[code >> 3] | bit : keys[code >> 3] & ~bit);
+    };
+    put(kVKCommand, ev.modifiers & cmdKey);
+    put(kVKShift, ev.modifiers & shiftKey);
+    put(kVKCapsLock, ev.modifiers & alphaLock);
+    put(kVKOption, ev.modifiers & optionKey);
+    put(kVKControl, ev.modifiers & controlKey);
+    return ModifierModeFromKeys(keys);
+}
+
+bool CarriesModifiers(const EventRecord& ev) {
+    switch (ev.what) {
+    case mouseDown: case mouseUp: case keyDown: case keyUp: case autoKey: case kKWWheelEvt: return true;
+    default: return false;
+    }
+}
+
+void SetModifierMode(int16_t mode) {
     if (mode != g.modifierMode) {
         g.modifierMode = mode;
         AdjustCursors();
         AdjustMenusModified();
     }
     if (g.listMetrics[3] == 0) g.listMetrics[3] = 12;
+}
+
+void CheckKeyMod() {
+    GetKeys(g.keyMap);
+    SetModifierMode(ModifierModeFromKeys(g.keyMap));
 }
 
 void UpdateLastWindowMeta() {
@@ -320,6 +356,12 @@ void VerifyWindowInList(WindowRef window) {
 int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
     EventRecord ev{};
     int16_t result = 0;
+    // The events handled here act with their own modifiers; the task that polls keeps the mode
+    // it was started with.
+    struct KeepMode {
+        int16_t mode = g.modifierMode;
+        ~KeepMode() { g.modifierMode = mode; }
+    } keep;
     // Only the kinds the mask names are taken; a click in the menu bar is dropped with a beep.
     if (GetNextEvent(mask, &ev)) {
         if (ev.what == keyDown || ev.what == autoKey) {

@@ -20,6 +20,12 @@ void CheckKeyMod();
 // The modifier mode of a key map: Shift 1, Option 4, Option+Shift 5, Control 8,
 // Control+Shift 9, Control+Option 12; Caps Lock ignored; anything else 0.
 int16_t ModifierModeFromKeys(const KeyMap keys);
+// The mode of an input event: its own modifier bits with the other keys held now.
+int16_t ModifierModeOfEvent(const EventRecord& event);
+// Clicks, keys and wheel turns record their modifiers; HandleEvent sets the mode from them.
+bool CarriesModifiers(const EventRecord& event);
+// Stores the mode; the cursors and the menus that change with it follow.
+void SetModifierMode(int16_t mode);
 void UpdateLastWindowMeta();
 void VerifyWindowInList(WindowRef window);
 int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow);

@@ -23,6 +23,7 @@
 #include "trading/portfolio.h"
 #include "platform/alerts.h"
 #include "ui/dialogkit.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int16_t kQuoteSymbolItem = 2, kCalculatorNoteItem = 11, kListMessageItem = 60;
@@ -55,10 +56,12 @@ SecurityRec* CurrentEntry() {
     return &list->entries[list->currentRow];
 }
 
+// The entry's row cells made again from the bar just written, and the list shown with them.
 void RebuildRow(SecurityRec* e) {
-    int16_t widths[kColumnRectCount] = {};
-    Str255 cells[kColumnRectCount];
-    NewSetList(e, widths, cells);
+    ListBlock* list = MainListBlock();
+    if (!list) return;
+    NewSetList(e, list->columnWidths, e->cells);
+    if (g.mainWindow) ForceRedraw(g.mainWindow);
 }
 
 void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
@@ -114,18 +117,27 @@ void FollowMainList(DialogRef d, KWWindowRec* rec) {
     SelectDialogItemText(d, 6, 0, 32767);
 }
 
+// The bar typed for the current entry, written as Next and Done write it; false when it was
+// refused (the message is shown and the typed values stay).
+bool RecordTyped(KWWindowRec* rec) {
+    if (!rec->hasVolume) return true;
+    if (SecurityRec* e = CurrentEntry()) {
+        if (RecordTheChange(e) != noErr) return false;
+        RebuildRow(e);
+    }
+    rec->hasVolume = 0;
+    return true;
+}
+
 void DataEdit(DialogRef d, KWWindowRec* rec, int16_t item) {
     if (item == 1) {
-        if (rec->hasVolume) {
-            if (SecurityRec* e = CurrentEntry()) {
-                if (RecordTheChange(e) != noErr) return;   // shown; the typed values stay
-                RebuildRow(e);
-            }
-        }
+        if (!RecordTyped(rec)) return;
         BumpSelectforEdit(MainListRecord());
         if (SecurityRec* e = CurrentEntry()) SetDataForEdit(e);
         rec->hasVolume = 0;
     } else if (item == 2) {
+        // Done keeps what was typed: hiding the dialog must not drop a correction.
+        if (!RecordTyped(rec)) return;
         HideWindow(d);
     } else if (item >= 6 && item <= 11) {
         rec->hasVolume = 1;

@@ -33,7 +33,8 @@ OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
     std::memcpy(proposed, name, size_t(name[0]) + 1);
     FSSpec spec{};
     Boolean replacing = false;
-    if (OurStandardPut(proposed, &spec, type, &replacing) != noErr) return errCancelled;
+    if (OurStandardPut(proposed, &spec, type, &replacing, rec->hasFile ? &rec->fileSpec : nullptr) != noErr)
+        return errCancelled;
     FInfo info{};
     if (replacing && FSpGetFInfo(&spec, &info) == noErr && info.fdType == kDataFileType)
         return wrPermErr;  // a security's data file is never given over to another document

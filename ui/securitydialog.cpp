@@ -368,6 +368,15 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     return 1;
 }
 
+namespace {
+// Appends the file to the list; the new entry's row, or `was` when the list did not take it.
+int16_t AddedRow(const ListBlock* list, const FSSpec& file, WindowRef main, int16_t was) {
+    const int16_t before = list->entryCount;
+    AddToList(file, main);
+    return list->entryCount > before ? list->entryCount : was;
+}
+}  // namespace
+
 void AddOrModify(WindowRef main, int16_t mode) {
     KWWindowRec* mainRec = ListRecordOf(main);
     if (!mainRec || !mainRec->listBlock) return;
@@ -388,6 +397,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
     SetDialogDefaultItem(d, kNext);
     SetPopUp(d, kDisplayPopUp, kDecimals);
     bool changed = false;
+    int16_t added = 0;  // the row of the security added last
     if (mode == 0) {
         XferDitlInfo(&list->entries[startRow], rec.get());
     } else if (fromQuote) {
@@ -440,11 +450,11 @@ void AddOrModify(WindowRef main, int16_t mode) {
                         FSpDelete(&rec->dataFile);
                         ends = true;
                     } else {
-                        AddToList(rec->dataFile, main);
+                        added = AddedRow(list, rec->dataFile, main, added);
                         ShowWindow(d);
                     }
                 } else {
-                    AddToList(rec->dataFile, main);
+                    added = AddedRow(list, rec->dataFile, main, added);
                 }
                 if (main) ForceRedraw(main);
             }
@@ -466,5 +476,12 @@ void AddOrModify(WindowRef main, int16_t mode) {
         break;
     }
     DisposeDialog(d);
-    list->currentRow = startRow;
+    // The highlighted row is the current entry: the security added last stays current, as the
+    // list shows it; otherwise the entry current before the dialog is again, and the band
+    // goes back to it.
+    const int16_t endRow = added ? added : startRow;
+    if (list->currentRow != endRow) {
+        list->currentRow = endRow;
+        if (main) ForceRedraw(main);
+    }
 }

@@ -109,7 +109,7 @@ OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     GetWTitle(w, name);
     FSSpec target{};
     Boolean replacing = false;
-    if (OurStandardPut(name, &target, kTextFileType, &replacing) != noErr) return errCancelled;
+    if (OurStandardPut(name, &target, kTextFileType, &replacing, &rec->fileSpec) != noErr) return errCancelled;
     std::string path;
     std::vector<uint8_t> bytes;
     OSErr err = KWPathFromFSSpec(&rec->fileSpec, &path);
@@ -137,7 +137,8 @@ OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     FSSpec target = rec->fileSpec;
     if (journal || saveAs || !rec->hasFile || IsUntitled(name)) {
         Boolean replacing = false;
-        if (OurStandardPut(name, &target, kTextFileType, &replacing) != noErr) return errCancelled;
+        const FSSpec* own = rec->hasFile && !journal ? &rec->fileSpec : nullptr;  // a journal's is its security's
+        if (OurStandardPut(name, &target, kTextFileType, &replacing, own) != noErr) return errCancelled;
     }
     const OSErr err = WriteTextFile(target, rec->textEdit);
     if (err || journal) return err;  // a journal stays with its security and keeps its changes

@@ -98,6 +98,16 @@ void ShellFixture::SetUp() {
     UseAppFile(appFolder + "/Orravel.rsrc", &smallApp);
 }
 
+void ShellFixture::UseBuiltProgramFolder() {
+    KWTestApp();
+    if (g.appResFile > 0) CloseResFile(g.appResFile);
+    g.appResFile = -1;
+    namespace fs = std::filesystem;
+    fs::copy(BuildDir() + "/bin/Demo Data", appFolder + "/Demo Data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy_file(CompiledAppResources(), appFolder + "/Orravel.rsrc", fs::copy_options::overwrite_existing);
+}
+
 void ShellFixture::UseAppFile(const std::string& path, const KWResFork* write) {
     if (g.appResFile > 0) CloseResFile(g.appResFile);
     g.appResFile = -1;

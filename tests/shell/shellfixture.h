@@ -21,6 +21,9 @@ struct ShellFixture : ::testing::Test {
     void TearDown() override;
     // Makes the file at path (written from `write` first, when given) the application's.
     void UseAppFile(const std::string& path, const KWResFork* write = nullptr);
+    // The application folder made the built program's for a whole run: the compiled resources
+    // and a copy of the demo data; the run opens its own application file.
+    void UseBuiltProgramFolder();
     // One start of the preferences set-up, as start-up runs it; returns SetupPrefs's status.
     int16_t Start();
     void Quit();  // the shutdown's part: every file the set-up opened is closed

@@ -39,13 +39,7 @@ std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const c
 struct StartupRun : ShellFixture {
     void SetUp() override {
         ShellFixture::SetUp();
-        KWTestApp();
-        if (g.appResFile > 0) CloseResFile(g.appResFile);  // the run opens its own application file
-        g.appResFile = -1;
-        namespace fs = std::filesystem;
-        fs::copy(BuildDir() + "/bin/Demo Data", appFolder + "/Demo Data",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy_file(CompiledAppResources(), appFolder + "/Orravel.rsrc", fs::copy_options::overwrite_existing);
+        UseBuiltProgramFolder();
     }
     void TearDown() override {
         KWSetFirstIdleHook(nullptr);
