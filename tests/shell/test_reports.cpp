@@ -650,3 +650,44 @@ TEST_F(ReportRun, DatesTakenFromTheListAreTheNewestBarsOrNone) {
     HandleSpecialMenu(6);
     EXPECT_TRUE(fs::exists(home.Path("Demo/Watch Stats"))) << "named without a date";
 }
+
+// Screening the demo list on %K outside 20-80 from the List menu: before any analysis the
+// user is told there is none and the list stays; after the Statistics report the screen
+// compares the stored values, and a screen every entry passes says how many passed.
+TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
+    g.today = kAfterTheDemo;
+    Open(Demo("Demo", "Tour Copy", 8));
+    std::vector<std::string> said;
+    KWSetMessageBoxHook([&](const std::string& t) { said.push_back(t); return int16_t(1); });
+    gWindowProcs.dialogIdle = RunStep;
+    auto screen = [&](const char* first, const char* second) {
+        gSteps = {[first, second](DialogRef d) {
+            SetText(d, 6, first);
+            SetText(d, 7, second);
+            ClickItem(d, 1);
+        }};
+        HandleListMgmt(16);
+        EXPECT_TRUE(gSteps.empty());
+    };
+    ListBlock* b = Main()->listBlock;
+    const int16_t count = b->entryCount;
+    screen("80", "20");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No analysis is stored"), std::string::npos) << said[0];
+    EXPECT_EQ(b->entryCount, count);
+
+    HandleSpecialMenu(6);
+    said.clear();
+    screen("-1", "101");  // above -1 or below 101: every value passes
+    EXPECT_EQ(said, (std::vector<std::string>{"All " + std::to_string(count) +
+                                              " securities passed the screen; the list is unchanged."}));
+    EXPECT_EQ(b->entryCount, count);
+    said.clear();
+    screen("80", "20");
+    ASSERT_LT(b->entryCount, count) << "some %K lies inside the band";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(Text(Main()->title), "Untitled");
+    for (int i = 1; i <= b->entryCount; ++i)
+        EXPECT_TRUE(b->entries[i].stockAlerts[1] > 80 || b->entries[i].stockAlerts[1] < 20) << Text(b->entries[i].name);
+    KWSetMessageBoxHook(nullptr);
+}
