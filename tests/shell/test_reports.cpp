@@ -6,6 +6,7 @@
 
 #include "analysis/masteranalysis.h"
 #include "analysis/statistics.h"
+#include "analysis/optionchains.h"
 #include "database/datafile.h"
 #include "database/listfile.h"
 #include "database/recent.h"
@@ -690,4 +691,68 @@ TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
     for (int i = 1; i <= b->entryCount; ++i)
         EXPECT_TRUE(b->entries[i].stockAlerts[1] > 80 || b->entries[i].stockAlerts[1] < 20) << Text(b->entries[i].name);
     KWSetMessageBoxHook(nullptr);
+}
+
+namespace {
+// Black-Scholes with the exact normal distribution, and the yearly deviation of daily log
+// returns: the oracle the option chains are checked against.
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double CallValue(double S, double K, int days, double sigma, double rate) {
+    const double T = days / 365.0, s = sigma * std::sqrt(T);
+    const double d1 = (std::log(S / K) + (rate + sigma * sigma / 2) * T) / s;
+    return S * NormalCdf(d1) - K * std::exp(-rate * T) * NormalCdf(d1 - s);
+}
+double YearlyVolatility(const std::vector<BarRecord>& bars) {
+    std::vector<double> r;
+    for (size_t i = bars.size() - 260; i < bars.size(); ++i) r.push_back(std::log(double(bars[i].close) / bars[i - 1].close));
+    double mean = 0, sq = 0;
+    for (double x : r) mean += x / double(r.size());
+    for (double x : r) sq += (x - mean) * (x - mean);
+    return std::sqrt(sq / double(r.size() - 1) * 252);
+}
+}  // namespace
+
+// Option Chains for a utility of the demo list: each row's value and one-point change follow
+// Black-Scholes at the security's yearly volatility, values keep their decimals, and a call
+// worth nothing shows neither a doubling price nor a chance of it.
+TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
+    fs::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"), fs::copy_options::recursive);
+    FSSpec list{};
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
+    g.today = kAfterTheDemo;
+    ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
+    ListBlock* b = Main()->listBlock;
+    g.today = int16_t(b->latestDate + 1);
+    int row = 0;
+    for (int i = 1; i <= b->entryCount; ++i) if (Text(b->entries[i].name) == "Ironwood Utilities") row = i;
+    ASSERT_GT(row, 0);
+    const std::vector<BarRecord> bars = Bars(b->entries[row].dataFile);
+    OptionChains(b->entries[row].dataFile);
+    DialogRef d = g.optionChainsDialog;
+    ASSERT_NE(d, nullptr);
+    const double price = std::atof(Text(d, 66).c_str()), rate = std::atof(Text(d, 71).c_str()) / 100;
+    const int days = std::atoi(Text(d, 69).c_str());
+    ASSERT_NEAR(price, bars.back().close, 0.005);
+    ASSERT_GT(days, 0);
+    const double sigma = YearlyVolatility(bars);
+    int worthless = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const double strike = std::atof(Text(d, int16_t(20 + k)).c_str());
+        SCOPED_TRACE("strike " + Text(d, int16_t(20 + k)));
+        const double v = CallValue(price, strike, days, sigma, rate);
+        const std::string shown = Text(d, int16_t(25 + k));
+        EXPECT_NE(shown.find('.'), std::string::npos) << shown;
+        EXPECT_NE(shown[0], '.') << "a value below 1 keeps its leading zero: " << shown;
+        EXPECT_NEAR(std::atof(shown.c_str()), v, 0.006);
+        EXPECT_NEAR(std::atof(Text(d, int16_t(40 + k)).c_str()), CallValue(price + 1, strike, days, sigma, rate) - v, 0.0015);
+        if (v < 0.005) {
+            ++worthless;
+            EXPECT_EQ(Text(d, int16_t(55 + k)), "") << "no doubling price";
+            EXPECT_EQ(Text(d, int16_t(60 + k)), "") << "no chance of one";
+        } else {
+            EXPECT_NE(Text(d, int16_t(60 + k)), "");
+        }
+    }
+    EXPECT_GE(worthless, 1) << "the ladder reaches a strike the price stays below";
+    EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "option_chains.png").c_str()));
 }
