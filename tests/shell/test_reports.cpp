@@ -39,6 +39,7 @@ namespace {
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
 using dialogsteps::RunStep;
+constexpr int16_t kAfterTheDemo = 20000;  // a day after the demo's last bar
 
 std::string Grabs() {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
@@ -101,6 +102,19 @@ struct ReportRun : MainListTest {
         ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
         ASSERT_EQ(Main()->listBlock->entryCount, int16_t(names.size()));
         g.today = int16_t(Main()->listBlock->latestDate + 1);
+    }
+    // A copy of the demo list as the demo maker wrote it, opened with every bar counted (a later
+    // today while it is read), and today the day after its newest bar.
+    ListBlock* OpenTheDemoList() {
+        fs::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
+                 fs::copy_options::recursive);
+        FSSpec list{};
+        EXPECT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
+        g.today = kAfterTheDemo;
+        EXPECT_EQ(OpenList(list, g.mainWindow), noErr);
+        ListBlock* b = Main()->listBlock;
+        g.today = int16_t(b->latestDate + 1);
+        return b;
     }
     std::string Dashed(int16_t day) {
         Str255 s;
@@ -469,7 +483,6 @@ TEST_F(ReportRun, WithTheTickerOpenTheReportsRunAndShowTheirViewer) {
 }
 
 namespace {
-constexpr int16_t kAfterTheDemo = 20000;  // a day after the demo's last bar
 std::vector<BarRecord> Bars(const FSSpec& file) {
     std::vector<BarRecord> out;
     int16_t ref = -1;
@@ -573,14 +586,7 @@ TEST_F(ReportRun, TheShippedStudyPeriodsReachTheDialogDefaultsAndTheStatisticsRe
 // periods, and every 52-week figure is the highest high and lowest low of the bars dated after
 // the last bar's date - 366, as the list and the file's texts show it, before and after reports.
 TEST_F(ReportRun, TheDemoListHoldsItsStudyPeriodsAndYearFiguresByTheRule) {
-    fs::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
-             fs::copy_options::recursive);
-    FSSpec list{};
-    ASSERT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
-    g.today = kAfterTheDemo;
-    ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
-    ListBlock* b = Main()->listBlock;
-    g.today = int16_t(b->latestDate + 1);
+    ListBlock* b = OpenTheDemoList();
     ASSERT_GE(b->entryCount, 15);
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -716,13 +722,7 @@ double YearlyVolatility(const std::vector<BarRecord>& bars) {
 // Black-Scholes at the security's yearly volatility, values keep their decimals, and a call
 // worth nothing shows neither a doubling price nor a chance of it.
 TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
-    fs::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"), fs::copy_options::recursive);
-    FSSpec list{};
-    ASSERT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
-    g.today = kAfterTheDemo;
-    ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
-    ListBlock* b = Main()->listBlock;
-    g.today = int16_t(b->latestDate + 1);
+    ListBlock* b = OpenTheDemoList();
     int row = 0;
     for (int i = 1; i <= b->entryCount; ++i) if (Text(b->entries[i].name) == "Ironwood Utilities") row = i;
     ASSERT_GT(row, 0);
