@@ -479,6 +479,10 @@ TEST_F(ReportRun, WithTheTickerOpenTheReportsRunAndShowTheirViewer) {
         HandleSpecialMenu(item);
         EXPECT_TRUE(fs::exists(home.Path("Demo/" + file))) << item;
         EXPECT_EQ(Viewers(), 1) << item;
+        WindowRef front = FrontClosableWindow();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(GetKWWindowPtr(front)->windowKind, kindReportViewer) << item;
+        EXPECT_TRUE(IsWindowVisible(front)) << item;
     }
 }
 
