@@ -138,13 +138,16 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
     const int16_t code = ScreenRankCode(field);
     if (code) block->rankColumn = code;
     const bool keepsValue = (field >= 17 && field <= 25) || field == 27;
+    const bool analysisOnly = ReadsAnalysis(field);
 
     int16_t k = 0;
     for (int16_t i = 1; i <= count; ++i) {
         SecurityRec& e = block->entries[i];
         const double x = ScreenValue(e, field);
         if (keepsValue) e.stockAlerts[49] = float(x);
-        if (!Passes(x, op, A, B)) {
+        // An entry the analysis never reached has no value to pass with (breadth series, a
+        // security added since the last run).
+        if ((analysisOnly && e.alertExtras[0] <= 0) || !Passes(x, op, A, B)) {
             ReleaseListEntry(&e);
             continue;
         }
@@ -205,6 +208,7 @@ void Screening() {
             op = kScreenNotEqual;
             SetPString(first, "0");
         }
+        HideWindow(d);  // what the screen tells the user stands alone, over the list
         BuildListFromScreen(field, op, first, second);
     }
     DisposeDialog(d);

@@ -92,7 +92,12 @@ TEST_F(ScreeningTest, AllPassingLeavesListTitleAndOrder) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S2", "S3"}));
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("No analysis is stored"), std::string::npos) << said[0];
+    // Only some analysed: the others have no value and do not pass.
+    Analysed(2);
     said.clear();
+    BuildListFromScreen(2, kScreenBelow, P("100"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S2", "S1"})) << "ranked by RSI, highest first";
+    EXPECT_TRUE(said.empty());
     BuildListFromScreen(17, kScreenAbove, P("10.5"), P(""));  // a quote field needs no analysis
     EXPECT_TRUE(said.empty());
     KWSetMessageBoxHook(nullptr);

@@ -698,8 +698,10 @@ TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
     ASSERT_LT(b->entryCount, count) << "some %K lies inside the band";
     EXPECT_TRUE(said.empty());
     EXPECT_EQ(Text(Main()->title), "Untitled");
-    for (int i = 1; i <= b->entryCount; ++i)
+    for (int i = 1; i <= b->entryCount; ++i) {
+        EXPECT_GT(b->entries[i].alertExtras[0], 0) << "analysed: " << Text(b->entries[i].name);
         EXPECT_TRUE(b->entries[i].stockAlerts[1] > 80 || b->entries[i].stockAlerts[1] < 20) << Text(b->entries[i].name);
+    }
     KWSetMessageBoxHook(nullptr);
 }
 
