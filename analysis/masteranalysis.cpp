@@ -21,6 +21,7 @@
 #include "database/listrows.h"
 #include "database/spread.h"
 #include "foundation/apptexts.h"
+#include "foundation/dates.h"
 #include "foundation/numbers.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
@@ -308,7 +309,7 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     // File names: the list's name shortened to leave room for the suffix and the date.
     ConstStr255Param listName = main->fileSpec.name;
     Str255 latest, today, name, suffix;
-    ReDate(list->latestDate, latest);
+    ReDateOrNone(list->latestDate, latest);
     ReDate(g.today, today);
     if (mode == kPositionsReport) {
         MakeCutReportName(listName, 20, 14, name);
@@ -418,8 +419,7 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
             Str255 s;
             RSet(s, "");
             RAddP(s, summary.spec.name);
-            RAdd(s, " ");
-            RAddP(s, latest);
+            CatDateOrNone(s, list->latestDate, ' ');
             WritePString(s, summary.ref);
             if (n > kMinimumBars) DoTopTen(summary.ref, main);
             Empty(summary.ref);

@@ -56,6 +56,13 @@ DayNumber Expiration(int16_t year, int16_t month) {
     return DayNumber(d + 15);
 }
 
+// Prices of the ladder in the security's format; a decimal format keeps its decimals and its
+// leading zero, so that 0 and .66 do not stand beside 0.000 and 1.000.
+void SetPriceField(DialogRef d, int16_t item, double value, int16_t priceFormat) {
+    if (priceFormat >= 0 && priceFormat <= 6) SetFieldDecimals(d, item, value, priceFormat);
+    else SetFieldNumber(d, item, value, priceFormat);
+}
+
 double Value(float price, float strike, int16_t days, double sigma, float rate, int16_t side) {
     return GetValue(price, strike, days, sigma, rate, side);
 }
@@ -187,21 +194,26 @@ void CalculateCalls(DialogRef d, double sigma, int16_t priceFormat, float tol) {
             rowSigma = GetIV(v, market, tol, price, strike, days, sigma, rate, side);
             v = GetValue(price, strike, days, rowSigma, rate, side);
         }
-        SetFieldNumber(d, int16_t(kValues + k), v, priceFormat);
+        SetPriceField(d, int16_t(kValues + k), v, priceFormat);
         const double one = GetValue(float(price + sign), strike, days, rowSigma, rate, side);
         const double two = GetValue(float(price + 2 * sign), strike, days, rowSigma, rate, side);
         const double m1 = one - v;
         SetFieldDecimals(d, int16_t(kMoveOne + k), m1, 3);
         SetFieldDecimals(d, int16_t(kMoveTwo + k), (two - one) - m1, 4);
-        const double p = DoublingPrice(price, strike, daysToDate, rowSigma, rate, side, v, step);
-        SetFieldNumber(d, int16_t(kDoubling + k), p, priceFormat);
-        SetFieldDecimals(d, int16_t(kDoublingChance + k), GetProbability(price, float(p), horizon, sigma), 2);
+        if (v >= step / 2) {
+            const double p = DoublingPrice(price, strike, daysToDate, rowSigma, rate, side, v, step);
+            SetPriceField(d, int16_t(kDoubling + k), p, priceFormat);
+            SetFieldDecimals(d, int16_t(kDoublingChance + k), GetProbability(price, float(p), horizon, sigma), 2);
+        } else {  // worth less than half a tick: nothing to double, and no chance of it is shown
+            ClearField(d, int16_t(kDoubling + k));
+            ClearField(d, int16_t(kDoublingChance + k));
+        }
         double vT = v;
         if (target == price && toExpiration) {
             ClearField(d, int16_t(kWhatIfValues + k));
         } else {
             vT = GetValue(target, strike, daysToDate, rowSigma, rate, side);
-            SetFieldNumber(d, int16_t(kWhatIfValues + k), vT, priceFormat);
+            SetPriceField(d, int16_t(kWhatIfValues + k), vT, priceFormat);
         }
         const double intrinsic = std::max(0.0, side == kOptionCall ? double(target) - strike : double(strike) - target);
         SetFieldDecimals(d, int16_t(kDecay + k), (vT - intrinsic) / daysToDate, 4);

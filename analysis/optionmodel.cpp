@@ -7,7 +7,8 @@
 
 namespace {
 constexpr double kPutFloor = 0.01, kSigmaStep = 0.01, kSigmaCeiling = 9.98;
-constexpr int kHistoryBars = 260;
+constexpr int kHistoryBars = 260;  // returns of the last 261 closes
+constexpr double kTradingDaysPerYear = 252;
 
 // N(x) for any sign of x; the polynomial is only valid for its absolute value.
 double Normal(double x) {
@@ -53,17 +54,26 @@ float GetProbability(float price, float target, int16_t days, double sigma) {
     return std::isfinite(p) ? float(p) : 0.0f;
 }
 
+// The model's sigma is the yearly deviation of the price's returns. The spread of the closes
+// around their mean is no such figure (a quiet stock that drifts gets a large one, one that
+// swings day by day around a level a small one), so the closes give their daily log returns.
 double GetTV(const float closes[], int16_t last) {
     if (!closes || last < 2) return 0;
     const int first = std::max(1, last - kHistoryBars);
-    const int n = last - first + 1;
-    double sum = 0;
-    for (int i = first; i <= last; ++i) sum += closes[i];
-    const double mean = sum / n;
-    double squares = 0;
-    for (int i = first; i <= last; ++i) squares += (closes[i] - mean) * (closes[i] - mean);
-    const double result = std::sqrt(squares / (n - 1)) / mean;
-    return std::isfinite(result) && mean != 0 ? result : 0.0;
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int i = first + 1; i <= last; ++i) {
+        if (!(closes[i] > 0) || !(closes[i - 1] > 0)) continue;  // no return across a missing price
+        const double r = std::log(double(closes[i]) / double(closes[i - 1]));
+        if (!std::isfinite(r)) continue;
+        sum += r;
+        squares += r * r;
+        ++n;
+    }
+    if (n < 2) return 0;
+    const double variance = (squares - sum * sum / n) / (n - 1);
+    const double result = std::sqrt(std::max(variance, 0.0) * kTradingDaysPerYear);
+    return std::isfinite(result) ? result : 0.0;
 }
 
 double GetIV(double v, float market, double tol, float price, float strike, int16_t days, double sigma0,

@@ -88,6 +88,7 @@ void MakeReportName(ConstStr255Param listName, ConstStr255Param suffix, ConstStr
     tail[0] = 0;
     RAddP(tail, suffix);
     RAddP(tail, dateText);
+    while (!dateText[0] && tail[0] && tail[tail[0]] == ' ') --tail[0];  // no date: no blank before it
     if (tail[0] > kReportNameMax) tail[0] = kReportNameMax;  // the list name goes first
     int keep = std::min<int>(listName[0], kReportNameMax - tail[0]);
     out[0] = 0;

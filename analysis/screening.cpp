@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "analysis/dialogfields.h"
 #include "analysis/sortrank.h"
@@ -13,6 +14,7 @@
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/cursors.h"
+#include "platform/alerts.h"
 #include "platform/dialogs.h"
 #include "platform/pstring.h"
 #include "platform/resources.h"
@@ -91,6 +93,27 @@ double ScreenValue(const SecurityRec& e, int16_t f) {
     }
 }
 
+namespace {
+// Fields 1-14 and the average-volume ones read what the Master Analysis stored; an entry it
+// never analysed holds zeros there, which pass or fail any comparison by chance.
+bool ReadsAnalysis(int16_t f) { return (f >= 1 && f <= 14) || f == 26 || f == 27; }
+
+bool AnyAnalysed(const ListBlock& block, int16_t count) {
+    for (int16_t i = 1; i <= count; ++i)
+        if (block.entries[i].alertExtras[0] > 0) return true;  // the day of its last analysis
+    return false;
+}
+
+void TellUser(const std::string& text) {
+    Str255 s;
+    SetPString(s, text.c_str());
+    AlertStdAlertParamRec param;
+    param.filterProc = MyModalFilter;
+    DialogItemIndex hit = 0;
+    StandardAlert(kAlertNoteAlert, s, nullptr, &param, &hit);
+}
+}  // namespace
+
 int16_t ScreenRankCode(int16_t f) {
     if (f >= 1 && f <= 14) return int16_t(212 + f);
     static const int16_t kCodes[] = {92, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211};  // fields 17..27
@@ -107,17 +130,24 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
     float A = 0, B = 0;
     if (a[0]) StringToFloat(a, &A);
     if (b[0]) StringToFloat(b, &B);
+    const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
+    if (count > 0 && ReadsAnalysis(field) && !AnyAnalysed(*block, count)) {
+        TellUser("No analysis is stored for this list: run Special > Master Analysis first, then screen it.");
+        return;
+    }
     const int16_t code = ScreenRankCode(field);
     if (code) block->rankColumn = code;
     const bool keepsValue = (field >= 17 && field <= 25) || field == 27;
+    const bool analysisOnly = ReadsAnalysis(field);
 
-    const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
     int16_t k = 0;
     for (int16_t i = 1; i <= count; ++i) {
         SecurityRec& e = block->entries[i];
         const double x = ScreenValue(e, field);
         if (keepsValue) e.stockAlerts[49] = float(x);
-        if (!Passes(x, op, A, B)) {
+        // An entry the analysis never reached has no value to pass with (breadth series, a
+        // security added since the last run).
+        if ((analysisOnly && e.alertExtras[0] <= 0) || !Passes(x, op, A, B)) {
             ReleaseListEntry(&e);
             continue;
         }
@@ -126,7 +156,11 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
         SecurityRec& kept = block->entries[k];
         if (kept.slot >= 1 && kept.slot < kQuoteSlotCount) g.slotToRow[kept.slot] = k;
     }
-    if (k == count) return;
+    if (k == count) {  // the list stays as it was: say so, or the screen looks as if it never ran
+        TellUser("All " + std::to_string(count) + (count == 1 ? " security passed" : " securities passed") +
+                 " the screen; the list is unchanged.");
+        return;
+    }
     // The rows past the survivors held copies or dropped entries: nothing of them may stay.
     for (int16_t r = int16_t(k + 1); r <= count; ++r) std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
     for (int16_t r = 1; r <= k; ++r) block->entries[r].listIndex = r;
@@ -174,6 +208,7 @@ void Screening() {
             op = kScreenNotEqual;
             SetPString(first, "0");
         }
+        HideWindow(d);  // what the screen tells the user stands alone, over the list
         BuildListFromScreen(field, op, first, second);
     }
     DisposeDialog(d);

@@ -9,6 +9,7 @@
 #include "analysis/reportfiles.h"
 #include "charts/opener.h"
 #include "foundation/apptexts.h"
+#include "foundation/dates.h"
 #include "foundation/numbers.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
@@ -82,7 +83,8 @@ struct Filler {
     void Price(float v, int16_t pf, int16_t justify = 0, int cut = 0) {
         Text([&](Str255 t) { RAddPrice(t, v, pf); }, false, justify, cut);
     }
-    void Date(int16_t day, int16_t justify = 0) { Text([&](Str255 t) { RAddDate(t, day); }, true, justify); }
+    // A day the entry lacks (never analysed, no bars) shows blank.
+    void Date(int16_t day, int16_t justify = 0) { Text([&](Str255 t) { ReDateOrNone(day, t); }, true, justify); }
 };
 }  // namespace
 

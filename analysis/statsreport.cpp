@@ -337,8 +337,13 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     StudyLine(refNum, sp[10], true, 18, ae[9], {{" %R ", sa[9], 0}});
     StudyLine(refNum, sp[16], true, 19, ae[10], {{" TRIX ", sa[10], 2}, {" MA ", sa[29], 2}});
     StudyLine(refNum, 10, true, 20, ae[11], {{" TR ", sa[11], 2}});
-    StudyLine(refNum, sp[70], true, 21, ae[23], {{" MA ", sa[23], 2}});
-    StudyLine(refNum, sp[71], true, 21, ae[24], {{" MA ", sa[24], 2}});
+    // The averages in a report put the longer one first and may replace a short period: each
+    // line carries the period its average was computed with, not the one stored.
+    const StudyRec* averages = r->overStudies[overMovingAverages];
+    const int16_t firstPeriod = averages ? int16_t(TruncToLong(averages->params[0])) : sp[70];
+    const int16_t secondPeriod = averages ? int16_t(TruncToLong(averages->params[1])) : sp[71];
+    StudyLine(refNum, firstPeriod, true, 21, ae[23], {{" MA ", sa[23], 2}});
+    StudyLine(refNum, secondPeriod, true, 21, ae[24], {{" MA ", sa[24], 2}});
     {
         Line l;
         l.Next();

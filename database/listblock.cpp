@@ -2,6 +2,7 @@
 // big-endian, so a block written by one build reads back in any other.
 #include "database/listblock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -12,6 +13,14 @@
 // chains, +0.0 prices), so calloc's fresh zero pages are a value-initialised block.
 static_assert(std::is_trivially_default_constructible_v<ListBlock> && std::is_trivially_destructible_v<ListBlock>);
 ListBlock* NewListBlock() { return static_cast<ListBlock*>(std::calloc(1, sizeof(ListBlock))); }
+
+int16_t NewestEntryDate(const ListBlock& block) {
+    int16_t newest = 0;
+    for (int i = 1; i <= std::min<int>(block.entryCount, kListMaxSecurities); ++i)
+        if (block.entries[i].barCount > 0) newest = std::max(newest, block.entries[i].lastDate);
+    return newest;
+}
+
 void DisposeListBlock(ListBlock* block) { std::free(block); }
 
 namespace {

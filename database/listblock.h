@@ -28,5 +28,7 @@ void AllowNegative(SecurityRec* rec);
 OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
 // The same for a data part already open read-only under ref (KWOpenEntryDF); it is closed.
 OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
+// The date of the newest bar among the entries that hold bars, 0 (no date) when none does.
+int16_t NewestEntryDate(const ListBlock& block);
 // The tick ring of a new or reused entry: nothing traded yet.
 void EmptyTickRing(SecurityRec* rec);

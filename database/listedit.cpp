@@ -239,10 +239,8 @@ void UpdateTheList() {
         NewSetList(&e, block->columnWidths, e.cells);
         block->latestDate = std::max(block->latestDate, e.lastDate);
     }
-    Str255 date;
-    ReDate(block->latestDate, date);
     CopyPStrings(g.listFileName, main->title);
-    CatDelimitPStrings(main->title, date, ' ');
+    CatDateOrNone(main->title, block->latestDate, ' ');
     gListServices.setWindowTitle(g.mainWindow, main->title);
     gListServices.refreshWindow(g.mainWindow);
 }
@@ -479,10 +477,8 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
     }
     block->entryCount = made;
     if (n > 0) main->modified = 1;
-    Str255 date;
-    ReDate(block->latestDate, date);
     CopyPStrings(list.name, main->title);
-    CatDelimitPStrings(main->title, date, ' ');
+    CatDateOrNone(main->title, block->latestDate, ' ');
     *MainContentHeight(main) = 0;
     gListServices.setWindowTitle(g.mainWindow, main->title);
 }

@@ -78,10 +78,8 @@ void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
 }
 
 void SetTitleWithDate(KWWindowRec* main, ConstStr255Param name, int16_t day) {
-    Str255 date;
-    ReDate(day, date);
     CopyPStrings(name, main->title);
-    CatDelimitPStrings(main->title, date, ' ');
+    CatDateOrNone(main->title, day, ' ');
     gListServices.setWindowTitle(g.mainWindow, main->title);
 }
 

@@ -427,6 +427,9 @@ void ReceiveHistoryReply(uint32_t id) {
         g.historiesPending = int16_t(g.historiesPending - 1);
         if (g.historiesPending == 0) CheckNonData();
         if (row == EntryCount(list) && !askedNext) g.historiesPending = 0;
-        if (g.historiesPending <= 0 && (s <= 899 || s % 4 == 3)) Say("Finished Updating ", nullptr);
+        if (g.historiesPending <= 0 && (s <= 899 || s % 4 == 3)) {
+            list->latestDate = NewestEntryDate(*list);  // the histories may have added a day
+            Say("Finished Updating ", nullptr);
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "charts/quoteline.h"
 #include "database/datacreate.h"
 #include "database/intraday.h"
+#include "database/listblock.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "feed/decoders.h"
@@ -484,6 +485,9 @@ void AutoBlockDelete(KWWindowRec* main) {
         e.barCount -= 1;
         UpdateHeader(&e, -1);
     }
+    // Cleared above for the trimming; the reports and the list's title take their date from
+    // it, so it is the newest bar the entries keep.
+    block->latestDate = NewestEntryDate(*block);
 }
 
 void RecoverIntraday() {

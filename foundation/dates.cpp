@@ -2,6 +2,8 @@
 // or daylight-saving change can move a bar to the neighbouring day.
 #include "foundation/dates.h"
 
+#include "foundation/strings.h"
+
 DateCacheRecord dateCache;
 
 namespace {
@@ -54,6 +56,17 @@ int32_t TwoDigitYear(int32_t yy) { return yy > 69 ? 1900 + yy : 2000 + yy; }
 }  // namespace
 
 void ReDate(DayNumber day, Str255 out) { DateString(DaySeconds(day), shortDate, out); }
+
+void ReDateOrNone(DayNumber day, Str255 out) {
+    if (day < 1) out[0] = 0;
+    else ReDate(day, out);
+}
+
+void CatDateOrNone(Str255 s, DayNumber day, char delimiter) {
+    Str255 date;
+    ReDateOrNone(day, date);
+    if (date[0]) CatDelimitPStrings(s, date, delimiter);
+}
 
 DayNumber MakeJulian(ConstStr255Param text) {
     int len = text[0];

@@ -28,6 +28,11 @@ extern DateCacheRecord dateCache;
 
 // Short date text of the day in the current settings; allocates nothing.
 void ReDate(DayNumber day, Str255 out);
+// The same for a date a record may lack (a list's latest bar, a day of analysis): day 0 and
+// before are "no date" and give empty text, never 12/31/84.
+void ReDateOrNone(DayNumber day, Str255 out);
+// Appends the delimiter and that text to s, or nothing when the day is no date.
+void CatDateOrNone(Str255 s, DayNumber day, char delimiter);
 // Reads a typed or imported date: the platform's date forms first, then M-d-yy style parts
 // with "/", "-" or "." in any mix, or YYMMDD. Text that is no date gives kUnreadableDate.
 DayNumber MakeJulian(ConstStr255Param text);

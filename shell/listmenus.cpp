@@ -125,7 +125,7 @@ void RemoveEntries() {
 // Special items 6 and 11-13: the report of the mode over the saved list.
 OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
-    WindowRef front = FrontWindow();
+    WindowRef front = FrontClosableWindow();
     if (front && front != g.mainWindow) return noErr;  // a save prompt was cancelled
     if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
     if (mode == kStatisticsReport && g.modifierMode == kOptionShift) return MasterAnalysisAll();

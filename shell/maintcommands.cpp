@@ -86,10 +86,8 @@ OSErr DeleteFromWholeList(KWWindowRec* main, int16_t n) {
         list->latestDate = std::max(list->latestDate, e->lastDate);
         DateCell(e);
     }
-    Str255 date;
-    ReDate(list->latestDate, date);
     CopyPStrings(main->fileName, main->title);
-    CatDelimitPStrings(main->title, date, ' ');
+    CatDateOrNone(main->title, list->latestDate, ' ');
     if (g.mainWindow) {
         SetWTitle(g.mainWindow, main->title);
         main->contentHeight = 0;

@@ -301,12 +301,18 @@ void CloseAnyWindow(WindowRef window) {
     ErrorHandler(status);
 }
 
+WindowRef FrontClosableWindow() {
+    WindowRef w = FrontWindow();
+    while (w && (w == g.tickerWindow || w == g.tickerBugWindow)) w = GetNextWindow(w);
+    return w;
+}
+
 void CloseAllWindows(Boolean includeMain) {
     if (!includeMain && g.mainWindow) SendBehind(g.mainWindow, nullptr);
-    for (WindowRef front = FrontWindow(); front; front = FrontWindow()) {
+    for (WindowRef front = FrontClosableWindow(); front; front = FrontClosableWindow()) {
         if (!includeMain && front == g.mainWindow) break;
         CloseAnyWindow(front);
-        if (FrontWindow() == front) break;  // a cancelled save prompt
+        if (FrontClosableWindow() == front) break;  // a cancelled save prompt
     }
     InitCursor();
     // Closing the charts unhooked their nodes; a node left over names no open chart and goes.

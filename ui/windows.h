@@ -38,6 +38,9 @@ WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size);
 WindowRef GetWindex(KWWindowRec* rec);
 void CloseAnyWindow(WindowRef window);
 void CloseAllWindows(Boolean includeMain);
+// The frontmost visible window a close can reach: the ticker's strips float over the others
+// for the whole session and are never closed with them.
+WindowRef FrontClosableWindow();
 void DisposeWindowData(KWWindowRec* rec);
 void KWFreeRecordBlocks(KWWindowRec* rec);   // the blocks DisposeWindowData leaves (not listBlock)
 KWWindowRec* NonWindowData(FSSpec spec);

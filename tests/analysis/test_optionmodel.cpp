@@ -56,20 +56,22 @@ TEST(OptionModel, ProbabilitiesOfReachingAPrice) {
 TEST(OptionModel, HistoricalVolatilityOverTheLastYearOfCloses) {
     std::vector<float> closes(400, 0.0f);
     for (int i = 1; i < 400; ++i) closes[size_t(i)] = 50.0f + float(i % 7) + (i > 300 ? 10.0f : 0.0f);
-    // Oracle: the sample deviation over the mean of the closes it should take.
+    // Oracle: the yearly (252-day) sample deviation of the daily log returns of the closes
+    // it should take.
     auto oracle = [&](int first, int last) {
-        double sum = 0, sq = 0;
-        for (int i = first; i <= last; ++i) sum += closes[size_t(i)];
-        double mean = sum / (last - first + 1);
-        for (int i = first; i <= last; ++i) sq += (closes[size_t(i)] - mean) * (closes[size_t(i)] - mean);
-        return std::sqrt(sq / (last - first)) / mean;
+        std::vector<double> r;
+        for (int i = first + 1; i <= last; ++i) r.push_back(std::log(double(closes[size_t(i)]) / closes[size_t(i - 1)]));
+        double mean = 0, sq = 0;
+        for (double x : r) mean += x / double(r.size());
+        for (double x : r) sq += (x - mean) * (x - mean);
+        return std::sqrt(sq / double(r.size() - 1) * 252.0);
     };
     EXPECT_NEAR(GetTV(closes.data(), 100), oracle(1, 100), 1e-12) << "fewer than 261 bars: all from bar 1";
     EXPECT_NEAR(GetTV(closes.data(), 399), oracle(139, 399), 1e-12) << "the last 261";
     std::vector<float> flat(300, 42.0f);
     EXPECT_EQ(GetTV(flat.data(), 299), 0.0);
     std::vector<float> zero(300, 0.0f);
-    EXPECT_EQ(GetTV(zero.data(), 299), 0.0) << "a zero mean is never divided by";
+    EXPECT_EQ(GetTV(zero.data(), 299), 0.0) << "no return across a missing price";
     EXPECT_EQ(GetTV(closes.data(), 1), 0.0);
 }
 

@@ -3,6 +3,8 @@
 #include "tests/analysis/analysis_fixture.h"
 
 #include "analysis/screening.h"
+
+#include "platform/alerts.h"
 #include "database/listedit.h"
 #include "platform/pstring.h"
 
@@ -24,6 +26,10 @@ struct ScreeningTest : AnalysisTest {
         for (int i = 1; i <= List()->entryCount; ++i) o.push_back(listtest::Text(E(i).name));
         return o;
     }
+    // Entries 1..n as the Master Analysis leaves them: analysed on a day.
+    void Analysed(int n) {
+        for (int i = 1; i <= n; ++i) E(i).alertExtras[0] = 7000;
+    }
     void SetUp() override {
         AnalysisTest::SetUp();
         SetPString(Main()->title, "Stocks");
@@ -33,6 +39,7 @@ struct ScreeningTest : AnalysisTest {
 
 TEST_F(ScreeningTest, RSIOutsideABandKeepsBothEndsRankedHighestFirst) {
     FillEntries(5);
+    Analysed(5);
     const float rsi[] = {80, 50, 20, 90, 40};
     for (int i = 1; i <= 5; ++i) { E(i).stockAlerts[2] = rsi[i - 1]; E(i).listIndex = int16_t(i); }
     BuildListFromScreen(2, kScreenOutside, P("70"), P("30"));
@@ -67,16 +74,38 @@ TEST_F(ScreeningTest, ThresholdsOnQuoteFields) {
 
 TEST_F(ScreeningTest, AllPassingLeavesListTitleAndOrder) {
     FillEntries(3);
+    Analysed(3);
     for (int i = 1; i <= 3; ++i) E(i).stockAlerts[2] = float(10 * i);
+    std::vector<std::string> said;
+    KWSetMessageBoxHook([&](const std::string& t) { said.push_back(t); return int16_t(1); });
     BuildListFromScreen(2, kScreenAbove, P("5"), P(""));
     EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S2", "S3"}));
     EXPECT_EQ(listtest::Text(Main()->title), "Stocks");
     EXPECT_EQ(Main()->hasFile, 1);
     EXPECT_EQ(Main()->modified, 0);
+    EXPECT_EQ(said, (std::vector<std::string>{"All 3 securities passed the screen; the list is unchanged."}));
+
+    // Never analysed: the stored zeros are not compared, and the user is told why.
+    for (int i = 1; i <= 3; ++i) E(i).alertExtras[0] = 0;
+    said.clear();
+    BuildListFromScreen(2, kScreenBelow, P("5"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S2", "S3"}));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No analysis is stored"), std::string::npos) << said[0];
+    // Only some analysed: the others have no value and do not pass.
+    Analysed(2);
+    said.clear();
+    BuildListFromScreen(2, kScreenBelow, P("100"), P(""));
+    EXPECT_EQ(Order(), (std::vector<std::string>{"S2", "S1"})) << "ranked by RSI, highest first";
+    EXPECT_TRUE(said.empty());
+    BuildListFromScreen(17, kScreenAbove, P("10.5"), P(""));  // a quote field needs no analysis
+    EXPECT_TRUE(said.empty());
+    KWSetMessageBoxHook(nullptr);
 }
 
 TEST_F(ScreeningTest, KeptSlotsFollowTheirRowsAndDroppedOnesLeave) {
     FillEntries(4);
+    Analysed(4);
     for (int i = 1; i <= 4; ++i) {
         E(i).slot = 10 + i;
         g.slotToRow[10 + i] = int16_t(i);
@@ -96,6 +125,7 @@ TEST_F(ScreeningTest, KeptSlotsFollowTheirRowsAndDroppedOnesLeave) {
 
 TEST_F(ScreeningTest, TheDialogOffersTheFieldsDefaultsAndScreens) {
     FillEntries(3);
+    Analysed(3);
     const float k[] = {85, 50, 10};
     for (int i = 1; i <= 3; ++i) E(i).stockAlerts[1] = k[i - 1];
     antest::Steps().push_back([](DialogRef d) {

@@ -172,8 +172,9 @@ TEST_F(StatsFile, TheSectionsLinesColumnsAndSavedBlocks) {
     EXPECT_EQ(lines[2].substr(55, 4), " %D ");
     EXPECT_EQ(lines[9].substr(0, 8), "        ");
     EXPECT_EQ(lines[12].substr(0, 4), "10  ");
-    EXPECT_EQ(lines[13].substr(0, 4), "10  ");
-    EXPECT_EQ(lines[14].substr(0, 4), "30  ");
+    // The report's averages put the longer first: each line is labelled with its own period.
+    EXPECT_EQ(lines[13].substr(0, 4), "30  ");
+    EXPECT_EQ(lines[14].substr(0, 4), "10  ");
     EXPECT_EQ(lines[15].substr(0, Item(200, 22).size()), Item(200, 22));
     EXPECT_EQ(lines[16].substr(0, Item(200, 27).size()), Item(200, 27));
     EXPECT_EQ(lines.back(), "");

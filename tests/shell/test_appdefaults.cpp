@@ -66,6 +66,16 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
         ASSERT_NE(p, nullptr) << id;
         EXPECT_EQ(p->data, a->data) << id;
     }
+    // Every chart style and periodicity starts from the same study periods as daily bars.
+    const KWResItem* daily = Find(app, "GNRL", 3000);
+    ASSERT_EQ(daily->data.size(), 200u);
+    EXPECT_EQ(daily->data[2 * 2 + 1], 11) << "the RSI period";
+    for (int16_t style = 0; style <= 2; ++style)
+        for (int16_t period : {1, 2, 3, 5, 6, 7, 8, 11}) {
+            const KWResItem* block = Find(app, "GNRL", int16_t(2999 + 100 * style + period));
+            ASSERT_NE(block, nullptr) << style << " " << period;
+            EXPECT_EQ(block->data, daily->data) << style << " " << period;
+        }
     EXPECT_EQ(Find(prefs, "GNRL", 3900)->data.size(), size_t(kGeneralPrefsSize));
     EXPECT_EQ(Find(prefs, "GNRL", 2021)->data.size(), 200u);
     for (int16_t id : {2018, 2019, 2020}) ASSERT_NE(Find(prefs, "GNRL", id), nullptr) << id;

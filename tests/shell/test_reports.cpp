@@ -6,6 +6,7 @@
 
 #include "analysis/masteranalysis.h"
 #include "analysis/statistics.h"
+#include "analysis/optionchains.h"
 #include "database/datafile.h"
 #include "database/listfile.h"
 #include "database/recent.h"
@@ -20,11 +21,15 @@
 #include "platform/textedit.h"
 #include "platform/windowwidget.h"
 #include "shell/handlers.h"
+#include "shell/settingsdialogs.h"
+#include "feed/sequencer.h"
+#include "database/listedit.h"
 #include "shell/startup.h"
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
-#include "tests/support/dialog_steps.h"
+#include "ui/windows.h"
+#include "tests/shell/dialog_steps.h"
 
 namespace fs = std::filesystem;
 using listtest::SetP;
@@ -34,6 +39,7 @@ namespace {
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
 using dialogsteps::RunStep;
+constexpr int16_t kAfterTheDemo = 20000;  // a day after the demo's last bar
 
 std::string Grabs() {
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
@@ -96,6 +102,19 @@ struct ReportRun : MainListTest {
         ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
         ASSERT_EQ(Main()->listBlock->entryCount, int16_t(names.size()));
         g.today = int16_t(Main()->listBlock->latestDate + 1);
+    }
+    // A copy of the demo list as the demo maker wrote it, opened with every bar counted (a later
+    // today while it is read), and today the day after its newest bar.
+    ListBlock* OpenTheDemoList() {
+        fs::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
+                 fs::copy_options::recursive);
+        FSSpec list{};
+        EXPECT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);
+        g.today = kAfterTheDemo;
+        EXPECT_EQ(OpenList(list, g.mainWindow), noErr);
+        ListBlock* b = Main()->listBlock;
+        g.today = int16_t(b->latestDate + 1);
+        return b;
     }
     std::string Dashed(int16_t day) {
         Str255 s;
@@ -343,7 +362,9 @@ TEST_F(StatsWindow, NeverAnalysedShowsZerosAndSteppingRefillsInPlace) {
     EXPECT_EQ(rec->periodicity, 1024);
     EXPECT_EQ(rec->noSavePrompt, 1);
     const std::string text = Shown(w);
-    EXPECT_NE(text.find("Last analysis " + DateText(0) + " "), std::string::npos) << text;
+    // Never analysed: no day of analysis, shown blank and not as the date of day 0.
+    EXPECT_NE(text.find("Last analysis   "), std::string::npos) << text;
+    EXPECT_EQ(text.find(DateText(0)), std::string::npos) << text;
     EXPECT_NE(text.find("Channel position 0   Rating 0   Previous rating 0"), std::string::npos) << text;
     EXPECT_EQ(text.find("##"), std::string::npos) << "every marker filled";
     EXPECT_EQ(text.find("@@"), std::string::npos);
@@ -444,4 +465,300 @@ TEST_F(ReportRun, EachSecurityOfACompleteReportIsRewrittenOnce) {
                             {FOUR_CC("STR "), 1987}, {FOUR_CC("STR "), 100}})
         EXPECT_NE(Get1Resource(type, id), nullptr) << id;
     CloseResFile(ref);
+}
+
+// A live session keeps its ticker open: the reports still run and show their viewer.
+TEST_F(ReportRun, WithTheTickerOpenTheReportsRunAndShowTheirViewer) {
+    FSSpec list = Demo("Demo", "Tour Copy", 4);
+    Open(list);
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    ShowWindow(g.tickerWindow);
+    SelectWindow(g.tickerWindow);
+    const std::string date = Dashed(Main()->listBlock->latestDate);
+    for (auto [item, file] : {std::pair<int16_t, std::string>{6, "Tour Copy Stats " + date}, {11, "Tour Copy Pivots " + date}}) {
+        HandleSpecialMenu(item);
+        EXPECT_TRUE(fs::exists(home.Path("Demo/" + file))) << item;
+        EXPECT_EQ(Viewers(), 1) << item;
+        WindowRef front = FrontClosableWindow();
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(GetKWWindowPtr(front)->windowKind, kindReportViewer) << item;
+        EXPECT_TRUE(IsWindowVisible(front)) << item;
+    }
+}
+
+namespace {
+std::vector<BarRecord> Bars(const FSSpec& file) {
+    std::vector<BarRecord> out;
+    int16_t ref = -1;
+    if (FSpOpenDF(&file, fsRdPerm, &ref)) return out;
+    uint8_t raw[kDataRecordSize];
+    DataFileHeader h{};
+    if (ReadDataRecord(ref, 0, raw) == noErr) UnpackHeader(raw, &h);
+    for (int32_t r = 1; r <= h.barCount && ReadDataRecord(ref, r, raw) == noErr; ++r) {
+        out.emplace_back();
+        UnpackBar(raw, &out.back());
+    }
+    FSClose(ref);
+    return out;
+}
+double MeanOfLastCloses(const std::vector<BarRecord>& bars, size_t n) {
+    double sum = 0;
+    for (size_t i = bars.size() - n; i < bars.size(); ++i) sum += bars[i].close;
+    return sum / double(n);
+}
+std::string Stored(const FSSpec& file, int16_t id) {
+    int16_t ref = FSpOpenResFile(&file, fsRdPerm);
+    Str255 s{0};
+    if (ref > 0) LoadAnyString(ref, id, s), CloseResFile(ref);
+    return Text(s);
+}
+std::vector<int16_t> StudyWords(const FSSpec& file) {
+    std::vector<int16_t> v;
+    int16_t ref = FSpOpenResFile(&file, fsRdPerm);
+    if (ref <= 0) return v;
+    if (Handle h = Get1Resource(FOUR_CC("GNRL"), 3000); h && h->data.size() == 200)
+        for (size_t i = 0; i < 100; ++i) v.push_back(int16_t(h->data[2 * i] << 8 | h->data[2 * i + 1]));
+    CloseResFile(ref);
+    return v;
+}
+// The words the study-parameters dialog edits: each is a period, width, type or field the
+// studies use, none of which may be 0 in a shipped block.
+constexpr int kDialogWords[] = {1, 50, 51, 2, 52, 3, 53, 4, 6, 55, 56, 5, 54, 7, 57, 10, 16, 62, 12, 13, 64, 15,
+                                11, 27, 28, 73, 74, 75, 70, 71, 72, 76, 78, 36, 66, 67, 68, 69};
+// The report's lines of the security named, up to the empty line that ends them.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& name) {
+    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(name + "(", 0) == 0; });
+    auto end = std::find(at, lines.end(), std::string());
+    return std::vector<std::string>(at, end);
+}
+std::string LineWith(const std::vector<std::string>& lines, const std::string& part, int nth = 0) {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos && nth-- == 0) return l;
+    return "";
+}
+}  // namespace
+
+// A new security shows the shipped periods in the study-parameters dialog, Defaults puts them
+// back after an edit, and the Statistics report computes and labels its lines with them.
+TEST_F(ReportRun, TheShippedStudyPeriodsReachTheDialogDefaultsAndTheStatisticsReport) {
+    g.today = kAfterTheDemo;  // every bar of the demo counts while the list is read
+    Open(Demo("Demo", "Tour Copy", 4));
+    const SecurityRec& acme = Main()->listBlock->entries[1];
+    ASSERT_EQ(Text(acme.name), "Acme Industries");
+    gWindowProcs.dialogIdle = RunStep;
+    static const std::pair<int16_t, const char*> kShown[] = {
+        {7, "13"}, {8, "3"}, {9, "3"}, {10, "11"}, {12, "11"}, {14, "11"}, {15, "9"}, {16, "12"}, {17, "26"},
+        {18, "10"}, {22, "13"}, {23, "9"}, {35, "10"}, {36, "20"}, {37, "50"}, {38, "10"}, {41, "20"}, {42, "14"}};
+    gSteps = {
+        [](DialogRef d) {
+            for (auto [item, text] : kShown) EXPECT_EQ(Text(d, item), text) << "item " << item;
+            SetText(d, 7, "0");
+            SetText(d, 15, "0");
+            ClickItem(d, 64);  // Defaults
+        },
+        [](DialogRef d) {
+            for (auto [item, text] : kShown) EXPECT_EQ(Text(d, item), text) << "after Defaults, item " << item;
+            ClickItem(d, 6);  // Cancel
+        },
+    };
+    SetAPrefs(acme.dataFile);
+    EXPECT_TRUE(gSteps.empty());
+
+    HandleSpecialMenu(6);
+    const std::vector<std::string> acmeLines =
+        Section(Lines(home.Path("Demo/Tour Copy Stats " + Dashed(Main()->listBlock->latestDate))), "Acme Industries");
+    ASSERT_FALSE(acmeLines.empty());
+    EXPECT_EQ(LineWith(acmeLines, "day Stochastics").rfind("13 ", 0), 0u) << LineWith(acmeLines, "day Stochastics");
+    EXPECT_EQ(LineWith(acmeLines, "day RSI").rfind("11 ", 0), 0u) << LineWith(acmeLines, "day RSI");
+    EXPECT_EQ(LineWith(acmeLines, "day MACD").rfind("9 ", 0), 0u) << LineWith(acmeLines, "day MACD");
+    // Each average line: its label's period, and the mean of that many newest closes.
+    const std::vector<BarRecord> bars = Bars(acme.dataFile);
+    ASSERT_GT(bars.size(), 30u);
+    for (int nth : {0, 1}) {
+        const std::string line = LineWith(acmeLines, "day Moving average", nth);
+        ASSERT_FALSE(line.empty()) << nth;
+        const int period = std::atoi(line.c_str());
+        const size_t at = line.find(" MA ");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_TRUE(period == 10 || period == 20) << line;
+        EXPECT_NEAR(std::atof(line.c_str() + at + 4), MeanOfLastCloses(bars, size_t(period)), 0.006) << line;
+    }
+    EXPECT_GT(std::fabs(MeanOfLastCloses(bars, 10) - MeanOfLastCloses(bars, 20)), 0.05) << "a swap would show";
+}
+
+// The demo maker's output checked whole: every security's study block holds the shipped
+// periods, and every 52-week figure is the highest high and lowest low of the bars dated after
+// the last bar's date - 366, as the list and the file's texts show it, before and after reports.
+TEST_F(ReportRun, TheDemoListHoldsItsStudyPeriodsAndYearFiguresByTheRule) {
+    ListBlock* b = OpenTheDemoList();
+    ASSERT_GE(b->entryCount, 15);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int figures = 0;
+        for (int i = 1; i <= b->entryCount; ++i) {
+            const SecurityRec& e = b->entries[i];
+            SCOPED_TRACE(Text(e.name));
+            const std::vector<int16_t> words = StudyWords(e.dataFile);
+            ASSERT_EQ(words.size(), 100u);
+            for (int w : kDialogWords) EXPECT_NE(words[size_t(w)], 0) << "word " << w;
+            if (e.kind == kKindGeneralMarket || e.kind == kKindNoBars) continue;  // counts, or no bars
+            const std::vector<BarRecord> bars = Bars(e.dataFile);
+            ASSERT_FALSE(bars.empty());
+            const int cutoff = bars.back().date - 366;
+            float high = -1e30f, low = 1e30f;
+            for (const BarRecord& r : bars)
+                if (r.date > cutoff) high = std::max(high, r.high), low = std::min(low, r.low);
+            auto price = [](float v) {
+                Str255 t;
+                FloatToString(v, 2, t);
+                return Text(t);
+            };
+            EXPECT_EQ(Stored(e.dataFile, 100), price(high));
+            EXPECT_EQ(Stored(e.dataFile, 101), price(low));
+            EXPECT_EQ(price(e.yearHigh), price(high)) << "the list shows the stored figure";
+            EXPECT_EQ(price(e.yearLow), price(low));
+            EXPECT_FALSE(Stored(e.dataFile, 98).empty()) << "the day of the high";
+            ++figures;
+        }
+        EXPECT_GE(figures, 14);
+    };
+    check("as made");
+    // The reports that load a year of bars; the pivot and positions reports load 30.
+    for (int16_t item : {6, 12}) {
+        HandleSpecialMenu(item);
+        CloseAllWindows(false);
+    }
+    check("after the Statistics and Trade Management reports");
+}
+
+// A live session's end trims the list and recomputes its latest date: the reports are named
+// with the newest bar's date, and a list without bars shows no date at all.
+TEST_F(ReportRun, DatesTakenFromTheListAreTheNewestBarsOrNone) {
+    g.today = kAfterTheDemo;
+    Open(Demo("Demo", "Tour Copy", 4));
+    ListBlock* b = Main()->listBlock;
+    const int16_t latest = b->latestDate;
+    ASSERT_GT(latest, 0);
+    AutoBlockDelete(Main());  // as the automatic update ends
+    EXPECT_EQ(b->latestDate, latest);
+    HandleSpecialMenu(6);
+    EXPECT_TRUE(fs::exists(home.Path("Demo/Tour Copy Stats " + Dashed(latest))));
+    for (const auto& f : fs::directory_iterator(home.Path("Demo")))
+        EXPECT_EQ(f.path().filename().string().find(Dashed(0)), std::string::npos) << f.path();
+    CloseAllWindows(false);
+
+    FSSpec fresh{};
+    KWFSSpecFromPath(home.Path("Demo/Fresh"), &fresh);
+    XferTheListToMain(fresh, NameList{});
+    EXPECT_EQ(Text(Main()->title), "Fresh");
+    // A list whose only security has no bars yet: its reports carry no date.
+    auto v = listtest::ListHeader(1);
+    listtest::AddListRecord(v, "Zephyr Air (watch)");
+    ASSERT_EQ(OpenList(listtest::WriteListFile(home, "Demo/Watch", v), g.mainWindow), noErr);
+    ASSERT_EQ(b->entryCount, 1);
+    EXPECT_EQ(b->latestDate, 0);
+    EXPECT_EQ(Text(Main()->title), "Watch");
+    HandleSpecialMenu(6);
+    EXPECT_TRUE(fs::exists(home.Path("Demo/Watch Stats"))) << "named without a date";
+}
+
+// Screening the demo list on %K outside 20-80 from the List menu: before any analysis the
+// user is told there is none and the list stays; after the Statistics report the screen
+// compares the stored values, and a screen every entry passes says how many passed.
+TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
+    g.today = kAfterTheDemo;
+    Open(Demo("Demo", "Tour Copy", 8));
+    std::vector<std::string> said;
+    KWSetMessageBoxHook([&](const std::string& t) { said.push_back(t); return int16_t(1); });
+    gWindowProcs.dialogIdle = RunStep;
+    auto screen = [&](const char* first, const char* second) {
+        gSteps = {[first, second](DialogRef d) {
+            SetText(d, 6, first);
+            SetText(d, 7, second);
+            ClickItem(d, 1);
+        }};
+        HandleListMgmt(16);
+        EXPECT_TRUE(gSteps.empty());
+    };
+    ListBlock* b = Main()->listBlock;
+    const int16_t count = b->entryCount;
+    screen("80", "20");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("No analysis is stored"), std::string::npos) << said[0];
+    EXPECT_EQ(b->entryCount, count);
+
+    HandleSpecialMenu(6);
+    said.clear();
+    screen("-1", "101");  // above -1 or below 101: every value passes
+    EXPECT_EQ(said, (std::vector<std::string>{"All " + std::to_string(count) +
+                                              " securities passed the screen; the list is unchanged."}));
+    EXPECT_EQ(b->entryCount, count);
+    said.clear();
+    screen("80", "20");
+    ASSERT_LT(b->entryCount, count) << "some %K lies inside the band";
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(Text(Main()->title), "Untitled");
+    for (int i = 1; i <= b->entryCount; ++i) {
+        EXPECT_GT(b->entries[i].alertExtras[0], 0) << "analysed: " << Text(b->entries[i].name);
+        EXPECT_TRUE(b->entries[i].stockAlerts[1] > 80 || b->entries[i].stockAlerts[1] < 20) << Text(b->entries[i].name);
+    }
+    KWSetMessageBoxHook(nullptr);
+}
+
+namespace {
+// Black-Scholes with the exact normal distribution, and the yearly deviation of daily log
+// returns: the oracle the option chains are checked against.
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double CallValue(double S, double K, int days, double sigma, double rate) {
+    const double T = days / 365.0, s = sigma * std::sqrt(T);
+    const double d1 = (std::log(S / K) + (rate + sigma * sigma / 2) * T) / s;
+    return S * NormalCdf(d1) - K * std::exp(-rate * T) * NormalCdf(d1 - s);
+}
+double YearlyVolatility(const std::vector<BarRecord>& bars) {
+    std::vector<double> r;
+    for (size_t i = bars.size() - 260; i < bars.size(); ++i) r.push_back(std::log(double(bars[i].close) / bars[i - 1].close));
+    double mean = 0, sq = 0;
+    for (double x : r) mean += x / double(r.size());
+    for (double x : r) sq += (x - mean) * (x - mean);
+    return std::sqrt(sq / double(r.size() - 1) * 252);
+}
+}  // namespace
+
+// Option Chains for a utility of the demo list: each row's value and one-point change follow
+// Black-Scholes at the security's yearly volatility, values keep their decimals, and a call
+// worth nothing shows neither a doubling price nor a chance of it.
+TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
+    ListBlock* b = OpenTheDemoList();
+    int row = 0;
+    for (int i = 1; i <= b->entryCount; ++i) if (Text(b->entries[i].name) == "Ironwood Utilities") row = i;
+    ASSERT_GT(row, 0);
+    const std::vector<BarRecord> bars = Bars(b->entries[row].dataFile);
+    OptionChains(b->entries[row].dataFile);
+    DialogRef d = g.optionChainsDialog;
+    ASSERT_NE(d, nullptr);
+    const double price = std::atof(Text(d, 66).c_str()), rate = std::atof(Text(d, 71).c_str()) / 100;
+    const int days = std::atoi(Text(d, 69).c_str());
+    ASSERT_NEAR(price, bars.back().close, 0.005);
+    ASSERT_GT(days, 0);
+    const double sigma = YearlyVolatility(bars);
+    int worthless = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const double strike = std::atof(Text(d, int16_t(20 + k)).c_str());
+        SCOPED_TRACE("strike " + Text(d, int16_t(20 + k)));
+        const double v = CallValue(price, strike, days, sigma, rate);
+        const std::string shown = Text(d, int16_t(25 + k));
+        EXPECT_NE(shown.find('.'), std::string::npos) << shown;
+        EXPECT_NE(shown[0], '.') << "a value below 1 keeps its leading zero: " << shown;
+        EXPECT_NEAR(std::atof(shown.c_str()), v, 0.006);
+        EXPECT_NEAR(std::atof(Text(d, int16_t(40 + k)).c_str()), CallValue(price + 1, strike, days, sigma, rate) - v, 0.0015);
+        if (v < 0.005) {
+            ++worthless;
+            EXPECT_EQ(Text(d, int16_t(55 + k)), "") << "no doubling price";
+            EXPECT_EQ(Text(d, int16_t(60 + k)), "") << "no chance of one";
+        } else {
+            EXPECT_NE(Text(d, int16_t(60 + k)), "");
+        }
+    }
+    EXPECT_GE(worthless, 1) << "the ladder reaches a strike the price stays below";
+    EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "option_chains.png").c_str()));
 }

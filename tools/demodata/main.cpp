@@ -14,18 +14,19 @@
 
 #include "database/datacreate.h"
 #include "database/datafile.h"
+#include "database/dataload.h"
 #include "database/intraday.h"
 #include "database/listblock.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
-#include "foundation/dates.h"
-#include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/dates.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
 
@@ -164,6 +165,21 @@ bool Fail(const char* what, OSErr err) {
     return false;
 }
 
+// The 52-week figures and their dates as the program stores them: a daily load of the newest
+// bars, which applies its one rule (the days after the last bar's date - 366) and writes the
+// texts and the list entry when they differ from what the entry holds.
+void StoreYearFigures(const FSSpec& file) {
+    auto chart = std::make_unique<KWWindowRec>();
+    auto bars = std::make_unique<BarBlock>();
+    chart->bars = bars.get();
+    chart->periodicity = 1;
+    chart->fileType = kDataFileType;
+    chart->fileSpec = file;
+    if (OpnDF(file, chart.get()) == noErr) GetDailyData(chart.get());
+    DisposeDrawnLines(chart.get());
+    chart->bars = nullptr;
+}
+
 bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16_t>& days, uint32_t seed,
                    std::vector<BarRecord>* written) {
     SecurityRec rec{};
@@ -210,21 +226,9 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
     OSErr closed = FSClose(ref);
     if (err || closed) return Fail(s.name, err ? err : closed);
     rec.barCount = int32_t(bars.size());
-    if (s.kind != kKindGeneralMarket && !bars.empty()) {  // 52-week extremes as the texts hold them
-        float hi = 0, lo = 1e30f;
-        for (size_t i = bars.size() > 252 ? bars.size() - 252 : 0; i < bars.size(); ++i)
-            if (bars[i].volume >= 0) hi = std::max(hi, bars[i].high), lo = std::min(lo, bars[i].low);
-        int16_t res = KWOpenResFile(rec.dataFile);
-        if (res != kNoResFile) {
-            Str255 text;
-            FloatToString(hi, 2, text);
-            SaveAnyString(res, 100, text);
-            FloatToString(lo, 2, text);
-            SaveAnyString(res, 101, text);
-            CloseResFile(res);
-        }
-    }
     if (!AddToListIn(rec.dataFile, main)) return Fail(s.name, ioErr);
+    // Breadth series hold counts, not prices: they keep no 52-week figures.
+    if (s.kind != kKindGeneralMarket && !bars.empty()) StoreYearFigures(rec.dataFile);
     *written = std::move(bars);
     return true;
 }
@@ -317,6 +321,7 @@ int main(int argc, char** argv) {
     g.appResFile = std::filesystem::exists(rsrc) ? KWOpenResForkFile(rsrc.string(), fsRdPerm) : kNoResFile;
     g.prefsResFile = kNoResFile;
     g.intradayFileRef = -1;
+    g.barsToLoad = 999;  // a chart's newest bars, as the program starts with
     g.today = g.tradingDay = DayOf(2026, 12, 18);
     std::vector<int16_t> days = MarketDays(DayOf(2022, 6, 1), g.today);
 

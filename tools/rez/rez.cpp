@@ -97,12 +97,15 @@ std::string FolderOf(const std::string& path) {
 }
 
 // One field line of a resource body.
-void Field(const Source& src, const std::vector<std::string>& w, KWResItem* item, int* strings) {
+void Field(const Source& src, const std::vector<std::string>& w, const KWResFork& fork, KWResItem* item, int* strings) {
     const std::string& k = w[0];
     auto need = [&](size_t n) { if (w.size() != n + 1) Fail(src, k + " takes " + std::to_string(n) + " value(s)"); };
     std::vector<uint8_t>& d = item->data;
     if (k == "i8" || k == "u8") { need(1); Put(d, uint64_t(Number(src, w[1], k == "i8" ? -128 : 0, k == "i8" ? 127 : 255)), 1); }
-    else if (k == "i16" || k == "u16") { need(1); Put(d, uint64_t(Number(src, w[1], k == "i16" ? -32768 : 0, k == "i16" ? 32767 : 65535)), 2); }
+    else if (k == "i16" || k == "u16") {  // a row of words: settings blocks are long runs of them
+        if (w.size() < 2) Fail(src, k + " takes at least one value");
+        for (size_t i = 1; i < w.size(); ++i) Put(d, uint64_t(Number(src, w[i], k == "i16" ? -32768 : 0, k == "i16" ? 32767 : 65535)), 2);
+    }
     else if (k == "i32" || k == "u32") { need(1); Put(d, uint64_t(Number(src, w[1], k == "i32" ? INT32_MIN : 0, k == "i32" ? INT32_MAX : UINT32_MAX)), 4); }
     else if (k == "f32") {
         need(1);
@@ -130,6 +133,16 @@ void Field(const Source& src, const std::vector<std::string>& w, KWResItem* item
             if (w[i].size() % 2) Fail(src, "hex bytes come in pairs: " + w[i]);
             for (size_t j = 0; j < w[i].size(); j += 2) d.push_back(uint8_t(Number(src, "0x" + w[i].substr(j, 2), 0, 255)));
         }
+    }
+    else if (k == "like") {  // the bytes of a resource given earlier, so that equal blocks are written once
+        need(2);
+        const ResType type = Type(src, w[1]);
+        const int16_t id = int16_t(Number(src, w[2], -32768, 32767));
+        const KWResItem* from = nullptr;
+        for (const KWResItem& it : fork.items)
+            if (&it != item && it.type == type && it.id == id) from = &it;
+        if (!from) Fail(src, "like names no earlier resource: " + w[1] + " " + w[2]);
+        d.insert(d.end(), from->data.begin(), from->data.end());
     }
     else if (k == "fill") { need(1); d.resize(d.size() + size_t(Number(src, w[1], 0, 1 << 24)), 0); }
     else if (k == "align") { need(1); long a = Number(src, w[1], 1, 16); while (d.size() % size_t(a)) d.push_back(0); }
@@ -199,7 +212,7 @@ void Compile(const std::string& path, KWResFork* fork) {
             cur = nullptr;
         } else {
             if (!cur) Fail(src, "field outside a resource");
-            Field(src, w, cur, &strings);
+            Field(src, w, *fork, cur, &strings);
         }
     }
     if (cur) Fail(src, "missing end at end of file");
