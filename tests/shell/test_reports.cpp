@@ -623,12 +623,13 @@ TEST_F(ReportRun, TheDemoListHoldsItsStudyPeriodsAndYearFiguresByTheRule) {
         EXPECT_GE(figures, 14);
     };
     check("as made");
-    // The reports that load a year of bars; the pivot and positions reports load 30.
-    for (int16_t item : {6, 12}) {
+    // Every report of the Special menu: Statistics, Pivots, Trade Management and Positions. The
+    // pivot and positions reports load 30 bars, too few to store a year's figures.
+    for (int16_t item : {6, 11, 12, 13}) {
         HandleSpecialMenu(item);
         CloseAllWindows(false);
     }
-    check("after the Statistics and Trade Management reports");
+    check("after every report of the Special menu");
 }
 
 // A live session's end trims the list and recomputes its latest date: the reports are named
