@@ -43,6 +43,9 @@ std::vector<uint8_t> ADSerialise(const AppleDouble& ad);
 const ADEntry* ADFind(const AppleDouble& ad, uint32_t id);
 void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes);  // replaces or appends
 void ADRemove(AppleDouble* ad, uint32_t id);
+// The file changed at unixNow: the modification and access dates of the dates entry, kept
+// with its creation and backup dates; a sidecar without one gets one created now.
+void ADStampModified(AppleDouble* ad, int64_t unixNow);
 
 // The sidecar path of a data file path ("dir/name" -> "dir/._name").
 std::string ADSidecarPath(const std::string& dataPath);
