@@ -122,7 +122,7 @@ inline std::string BuildDir() {
     dir = dir.substr(0, dir.rfind('/'));
     return dir + "/..";
 }
-inline std::string SimulatorPath() { return BuildDir() + "/tools/feedsim/orravel-feedsim"; }
+inline std::string SimulatorPath() { return BuildDir() + "/bin/orravel-feedsim"; }
 
 // The compiled application resource file as `g.appResFile` while it lives (the feed's texts
 // come from there); no display needed.
