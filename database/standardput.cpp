@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "database/listwindow.h"
 #include "foundation/fileutil.h"
 #include "foundation/status.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/navservices.h"
+#include "records/globals.h"
 #include "records/resourceids.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int kMaxFileName = 31;
@@ -31,11 +34,29 @@ void MakeFileName(ConstStr255Param from, Str255 name) {
     for (int i = 1; i <= n; ++i) name[i] = from[i] == '/' ? uint8_t('-') : from[i];
 }
 
+void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
+    KWWindowRec* main = MainListRecord();
+    if (main && main->hasFile) {
+        *vRefNum = main->fileSpec.vRefNum;
+        *dirID = main->fileSpec.parID;
+        return;
+    }
+    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    *vRefNum = spec.vRefNum;
+    *dirID = KWFolderIDFromPath(path);
+}
+
 OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing) {
     Str255 proposed;
     MakeFileName(name, proposed);
     KWNavRequest request;
     request.save = true;
+    int16_t vRefNum = 0;
+    int32_t dirID = 0;
+    KWListFolder(&vRefNum, &dirID);
+    if (dirID) KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
     request.types.push_back(fileType);
     request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
     std::string path;
