@@ -170,8 +170,7 @@ void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes) {
 }
 
 void ADStampModified(AppleDouble* ad, int64_t unixNow) {
-    constexpr int64_t kEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
-    const uint32_t now = uint32_t(int32_t(unixNow - kEpochFromUnix));
+    const uint32_t now = uint32_t(int32_t(unixNow - kADEpochFromUnix));
     std::vector<uint8_t> dates(16, 0);
     if (const ADEntry* e = ADFind(*ad, kADFileDates); e && e->bytes.size() >= 16) {
         dates = e->bytes;

@@ -18,6 +18,7 @@ constexpr uint32_t kADMagic = 0x00051607;
 constexpr uint32_t kADVersion = 0x00020000;
 constexpr size_t kADHeaderSize = 26;  // magic, version, 16 filler bytes, u16 entry count
 constexpr size_t kADFinderInfoSize = 32;
+constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
 struct ADEntry {
     uint32_t id;

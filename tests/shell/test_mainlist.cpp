@@ -421,18 +421,9 @@ TEST_F(MainListTest, AListOpensDrawnOnceAndLeavesNoUpdateBehind) {
 // column with a digit's room beside it, so names show whole, neighbouring figures never touch
 // and each label reads in full; the row stripes run on through the rank column.
 TEST_F(MainListTest, EveryTextOfTheDemoListShowsWholeInItsColumn) {
-    struct Restore {
-        ~Restore() { ResetListServices(); }
-    } restore;
-    gListServices.refreshWindow = RefreshWindow;
-    gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
-    gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
     ASSERT_EQ(InitMainWindow(), noErr);
-    std::filesystem::copy(BuildDir() + "/bin/Demo Data", home.Path("Demo"), std::filesystem::copy_options::recursive);
-    FSSpec list{};
-    KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list);
     ReadableColours();
-    ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
+    OpenDemoList();
     KWWindowRec* m = Main();
     ListBlock* b = m->listBlock;
     ASSERT_GT(b->entryCount, 10);

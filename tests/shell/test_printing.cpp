@@ -318,18 +318,8 @@ TEST_F(Printing, StoredFormatsReadBackOnlyWhenSound) {
 // The demo list, wider than an A4 portrait page once its columns fit their texts, prints
 // scaled down so that every column reaches the paper: each name whole, the rank label too.
 TEST_F(Printing, TheDemoListPrintsWholeAcrossAnA4PortraitPage) {
-    struct Restore {
-        ~Restore() { ResetListServices(); }
-    } restore;
-    gListServices.refreshWindow = RefreshWindow;
-    gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
-    gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
-    std::filesystem::copy(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
-                          std::filesystem::copy_options::recursive);
-    FSSpec list{};
-    KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list);
     ReadableColours();
-    ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
+    OpenDemoList();
     setupChange = [](KWPageFormat* f) {
         f->pageSizeId = int16_t(-1);
         f->orientation = 0;

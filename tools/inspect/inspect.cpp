@@ -120,7 +120,7 @@ void PrintDates(const std::vector<uint8_t>& d) {
     for (int i = 0; i < 4; ++i) {
         int32_t v = int32_t(uint32_t(d[4 * i]) << 24 | uint32_t(d[4 * i + 1]) << 16 | uint32_t(d[4 * i + 2]) << 8 | d[4 * i + 3]);
         if (v == INT32_MIN) { std::printf("%s: never\n", names[i]); continue; }
-        time_t t = time_t(int64_t(v) + 946684800);
+        time_t t = time_t(int64_t(v) + kADEpochFromUnix);
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));
         std::printf("%s: %s UTC\n", names[i], buf);
