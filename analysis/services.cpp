@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/strings.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -46,7 +47,7 @@ OSErr WritePString(ConstStr255Param text, int16_t refNum) {
     uint8_t line[256];
     size_t n = text ? text[0] : 0;
     if (n) std::memcpy(line, text + 1, n);
-    line[n] = 13;
+    line[n] = kFileLineEnd;
     int32_t count = int32_t(n + 1);
     return FSWrite(refNum, &count, line);
 }

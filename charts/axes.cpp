@@ -86,6 +86,16 @@ void dateline(KWWindowRec* c) {
         int labelEnd = 0;
         bool combined = c->periodicity == 1 && c->minutesPerBar > 1;
         int p = c->periodicity == 1 && c->minutesPerBar > 2 ? 2 : c->periodicity;
+        // A month's initial and year ("J26") reads as any of three months. Where the narrow
+        // spacing leaves room for a month's name but not for its name and year, the months
+        // are named and the year is written with January and with the first label only.
+        bool names = false;
+        if (c->barSpacing <= 2 && p < 3 && c->chartStyle != 15) {
+            const int barsBetween = p == 1 ? 19 : c->periodicity == 2 ? 13 : 60 / std::max<int>(c->minutesPerBar, 1);
+            Str255 widest;
+            MonthLabel(1, 15, 3, 5, int16_t(year), widest);  // "May", the widest name
+            names = StringWidth(widest) + 6 <= c->barSpacing * barsBetween;
+        }
         while (i < c->lastBar) {
             int len = kDaysInMonth[month] + (month == 2 && IsLeapYear(year));
             boundary += len;
@@ -104,7 +114,9 @@ void dateline(KWWindowRec* c) {
                 boundary = CivilToDay(year, month, 1);
             }
             Str255 text;
-            MonthLabel(int16_t(p), c->chartStyle, c->barSpacing, int16_t(month), int16_t(year), text);
+            if (!names) MonthLabel(int16_t(p), c->chartStyle, c->barSpacing, int16_t(month), int16_t(year), text);
+            else if (month == 1 || labelEnd == 0) MonthLabel(int16_t(p), 0, 3, int16_t(month), int16_t(year), text);
+            else MonthLabel(int16_t(p), 15, 3, int16_t(month), int16_t(year), text);
             if (text[0]) {
                 if (x + 2 > labelEnd && Fits(x, text, c)) {
                     MoveTo(int16_t(x), c->paneTop[0]);

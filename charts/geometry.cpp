@@ -66,7 +66,8 @@ int16_t ChartBarX(const KWWindowRec* c, int16_t index) {
 
 void GetPTDH(KWWindowRec* c) {
     int16_t style = c->chartStyle;
-    if (c->barSpacing <= 0 || c->barSpacing > 50) {
+    const bool freshSpacing = c->barSpacing <= 0 || c->barSpacing > 50;
+    if (freshSpacing) {
         c->barSpacing = DefaultSpacing(style);
         if (style == 3 || (style >= 4 && style <= 13) || style > 14) c->paneCount = 0;
     }
@@ -95,6 +96,15 @@ void GetPTDH(KWWindowRec* c) {
     int m = g.generalPrefs.rightMarginBars;
     if (c->periodicity == 10) m = std::max(2 * m, 20);
     int floor = ChartFirstUsableBar(c);
+    // A chart opened on fewer bars than its plot holds at the style's spacing (a monthly chart
+    // of a few years) spreads them over the plot, up to bars kKeepSpacing wide, instead of
+    // leaving most of it empty. Only the first layout does: a zoom keeps its spacing.
+    constexpr int kKeepSpacing = 12;
+    if (freshSpacing && (style <= 2 || style == 14) && c->lastBar >= floor) {
+        const int bars = c->lastBar - floor + 1 + m;
+        const int room = c->plotRight - c->plotLeft;
+        if (bars * c->barSpacing < room) c->barSpacing = int16_t(std::clamp(room / bars, int(c->barSpacing), kKeepSpacing));
+    }
     int start;
     if (style == 15) {
         c->paneTop[0] = int16_t(c->paneTop[0] - 35);

@@ -20,6 +20,7 @@
 #include "records/windowrec.h"
 
 namespace {
+const uint8_t kLineGap[] = {2, ' ', ' '};  // between the lines of a pane's legend
 void Cat(Str255 s, const char* t) {
     for (; *t && s[0] < 255; ++t) s[++s[0]] = uint8_t(*t);
 }
@@ -224,10 +225,16 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                 ElementFore(1);
                 TETextBox(s->label + 1, s->label[0], &s->labelRect, teFlushLeft);
                 MoveTo(s->labelRect.right, int16_t(s->labelRect.bottom - (c->textSize == 9 ? 1 : 2)));
+                bool first = true;
                 for (int line = 0; line < 4; ++line) {
                     if (!s->series[line] || !s->lineOn[line]) continue;
+                    // Two blanks between the study's label or one line's value and the next
+                    // line's label, or the figures read as one ("%K=77%D=79").
+                    const uint8_t* label = s->lineLabels[line];
+                    if ((!first || s->label[0] > 0) && label[0] > 0 && label[1] != ' ') Move(StringWidth(kLineGap), 0);
+                    first = false;
                     KWPmForeColor(s->lineColour[line]);
-                    DrawString(s->lineLabels[line]);
+                    DrawString(label);
                     Str255 v;
                     v[0] = 0;
                     Cat(v, "=");

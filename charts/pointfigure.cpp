@@ -198,6 +198,17 @@ PFColumnBlock* PFBlockOf(KWWindowRec* c) {
     return reinterpret_cast<PFColumnBlock*>(c->pfBlock);
 }
 
+namespace {
+// Columns that all fit stand wider apart than the 9-pixel pitch, at most twice a box's height,
+// instead of crowding into the left of the plot.
+void SpreadColumns(KWWindowRec* c, const PFColumnBlock* p) {
+    if (p->firstColumn != 1 || p->columnCount < 1) return;
+    const int boxPixels = PixelsPerBox(c, p->boxSize);
+    const int pitch = std::clamp(c->plotRight / (p->columnCount + 3), 9, std::max(9, 2 * boxPixels));
+    c->barSpacing = int16_t(pitch - 1);
+}
+}  // namespace
+
 void PFPreset(KWWindowRec* c) {
     PFColumnBlock* p = PFBlockOf(c);
     c->barSpacing = 8;
@@ -208,6 +219,7 @@ void PFPreset(KWWindowRec* c) {
         n = std::max(n, 1);
         p->firstColumn = int16_t(std::clamp(w <= n ? n - w + 1 : 1, 1, n));
         FitScale(c, p);
+        SpreadColumns(c, p);
         return;
     }
     p->boxSize = c->pfBoxSize;
@@ -230,6 +242,7 @@ void PFPreset(KWWindowRec* c) {
     BuildColumns(c, p, p->boxSize);
     p->firstColumn = int16_t(w <= p->columnCount ? p->columnCount - w + 1 : 1);
     FitScale(c, p);
+    SpreadColumns(c, p);
 }
 
 void DrawPF(KWWindowRec* c) {
@@ -261,8 +274,10 @@ void DrawPF(KWWindowRec* c) {
                 if (falling) {
                     Circle(xs, yy, r);
                 } else {
-                    MoveTo(int16_t(xs - r), yy); LineTo(int16_t(xs + r), yy);
-                    MoveTo(xs, int16_t(yy - r)); LineTo(xs, int16_t(yy + r));
+                    // The two diagonals: an upright cross reads as "+", not as the X of a
+                    // rising column.
+                    MoveTo(int16_t(xs - r), int16_t(yy - r)); LineTo(int16_t(xs + r), int16_t(yy + r));
+                    MoveTo(int16_t(xs - r), int16_t(yy + r)); LineTo(int16_t(xs + r), int16_t(yy - r));
                 }
             }
             v = falling ? end + box : end - box;

@@ -60,11 +60,29 @@ bool KWFileInUse(const FSSpec& file) {
     return false;
 }
 
+void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
+    KWWindowRec* main = MainListRecord();
+    if (main && main->hasFile) {
+        *vRefNum = main->fileSpec.vRefNum;
+        *dirID = main->fileSpec.parID;
+        return;
+    }
+    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    *vRefNum = spec.vRefNum;
+    *dirID = KWFolderIDFromPath(path);
+}
+
 OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing, const FSSpec* saving) {
     Str255 proposed;
     MakeFileName(name, proposed);
     KWNavRequest request;
     request.save = true;
+    int16_t vRefNum = 0;
+    int32_t dirID = 0;
+    KWListFolder(&vRefNum, &dirID);
+    if (dirID) KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
     request.types.push_back(fileType);
     request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
     for (;;) {

@@ -20,6 +20,7 @@
 #include "feed/transport.h"
 #include "feed/wire.h"
 #include "foundation/dates.h"
+#include "foundation/strings.h"
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
 #include "platform/files.h"
@@ -368,7 +369,8 @@ bool OwnOrAbsent(const FSSpec& spec, bool* exists) {
 
 void CheckNonData() {
     ListBlock* list = List();
-    std::string text = "Please check the following symbol(s) for potential problems.\r";
+    std::string text = "Please check the following symbol(s) for potential problems.";
+    text += char(kFileLineEnd);
     bool listed = false;
     for (int i = 1; i <= EntryCount(list); ++i) {
         SecurityRec* e = &list->entries[i];
@@ -377,7 +379,7 @@ void CheckNonData() {
         text.append(reinterpret_cast<const char*>(e->symbol + 1), e->symbol[0]);
         text += ',';
         text.append(reinterpret_cast<const char*>(e->name + 1), std::min<int>(e->name[0], 31));
-        text += '\r';
+        text += char(kFileLineEnd);
         listed = true;
     }
     FSSpec spec{};

@@ -174,7 +174,7 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     AppendCString(line, numbers);
     int16_t ref = 0;
     if (FSpOpenDF(&report, fsWrPerm, &ref)) return;
-    if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, 13);
+    if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, char(kFileLineEnd));
     FSClose(ref);
 }
 

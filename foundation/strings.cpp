@@ -216,3 +216,13 @@ void c2p(char* c) {
     memmove(c + 1, c, size_t(len));
     c[0] = char(uint8_t(len));
 }
+
+int32_t KWFindLineBreak(const uint8_t* bytes, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i)
+        if (bytes[i] == '\r' || bytes[i] == '\n') return i;
+    return to;
+}
+
+int32_t KWLineBreakLast(const uint8_t* bytes, int32_t at, int32_t to) {
+    return at + 1 < to && bytes[at] == '\r' && bytes[at + 1] == '\n' ? at + 1 : at;
+}

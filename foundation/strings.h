@@ -52,6 +52,15 @@ int16_t clen(const char* c);
 // are kept, and no byte beyond the first 256 of the buffer is read or written.
 void c2p(char* c);
 
+// Line ends. Text files the program writes for other programs end every line with a line
+// feed, as the tools that read them count lines; text the program reads may end its lines
+// with CR, LF or CR LF.
+constexpr uint8_t kFileLineEnd = '\n';
+// The offset of the first CR or LF in bytes [from, to), or to when there is none.
+int32_t KWFindLineBreak(const uint8_t* bytes, int32_t from, int32_t to);
+// The offset of the last byte of the line end at `at` (the LF of a CR LF, else `at`).
+int32_t KWLineBreakLast(const uint8_t* bytes, int32_t at, int32_t to);
+
 // Writes the characters of s and then delim in one write at the file's current position.
 // Defined with the file routines.
 OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);

@@ -169,6 +169,20 @@ void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes) {
     ad->entries.push_back({id, std::move(bytes)});
 }
 
+void ADStampModified(AppleDouble* ad, int64_t unixNow) {
+    const uint32_t now = uint32_t(int32_t(unixNow - kADEpochFromUnix));
+    std::vector<uint8_t> dates(16, 0);
+    if (const ADEntry* e = ADFind(*ad, kADFileDates); e && e->bytes.size() >= 16) {
+        dates = e->bytes;
+    } else {
+        PutU32BE(dates.data(), now);
+        PutU32BE(dates.data() + 8, 0x80000000u);  // never backed up
+    }
+    PutU32BE(dates.data() + 4, now);
+    PutU32BE(dates.data() + 12, now);
+    ADSet(ad, kADFileDates, std::move(dates));
+}
+
 void ADRemove(AppleDouble* ad, uint32_t id) {
     for (size_t i = 0; i < ad->entries.size(); ++i)
         if (ad->entries[i].id == id) {

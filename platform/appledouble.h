@@ -18,6 +18,7 @@ constexpr uint32_t kADMagic = 0x00051607;
 constexpr uint32_t kADVersion = 0x00020000;
 constexpr size_t kADHeaderSize = 26;  // magic, version, 16 filler bytes, u16 entry count
 constexpr size_t kADFinderInfoSize = 32;
+constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
 struct ADEntry {
     uint32_t id;
@@ -43,6 +44,9 @@ std::vector<uint8_t> ADSerialise(const AppleDouble& ad);
 const ADEntry* ADFind(const AppleDouble& ad, uint32_t id);
 void ADSet(AppleDouble* ad, uint32_t id, std::vector<uint8_t> bytes);  // replaces or appends
 void ADRemove(AppleDouble* ad, uint32_t id);
+// The file changed at unixNow: the modification and access dates of the dates entry, kept
+// with its creation and backup dates; a sidecar without one gets one created now.
+void ADStampModified(AppleDouble* ad, int64_t unixNow);
 
 // The sidecar path of a data file path ("dir/name" -> "dir/._name").
 std::string ADSidecarPath(const std::string& dataPath);

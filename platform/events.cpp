@@ -315,12 +315,16 @@ Boolean KWGetNumberParts(KWNumberParts* parts) {
     };
     parts->decimalSeparator = one(loc.decimalPoint(), '.');
     parts->thousandsSeparator = one(loc.groupSeparator(), ',');
-    std::string cur = Utf8ToMacRoman(loc.currencySymbol(QLocale::CurrencySymbol).toStdString());
+    const QString symbol = loc.currencySymbol(QLocale::CurrencySymbol);
+    std::string cur = Utf8ToMacRoman(symbol.toStdString());
+    // A locale without a currency of its own (C, POSIX) writes amounts as dollars do, the
+    // sign in front; any other puts it where its own amounts have it.
+    const QString sample = loc.toCurrencyString(1.0);
+    const qsizetype at = symbol.isEmpty() ? -1 : sample.indexOf(symbol);
+    parts->currencyLeads = at < 0 || at < sample.indexOf(QLatin1Char('1'));
     if (cur.empty()) cur = "$";
     size_t n = std::min<size_t>(cur.size(), 15);
     parts->currency[0] = uint8_t(n);
     std::copy(cur.begin(), cur.begin() + long(n), parts->currency + 1);
-    QString sample = loc.toCurrencyString(1.0);
-    parts->currencyLeads = !sample.startsWith(QLatin1Char('1'));
     return true;
 }

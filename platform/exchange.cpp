@@ -24,7 +24,6 @@ const char kKWExchangeJournalName[] = "._Orravel exchange journal, finished when
 
 namespace {
 constexpr uint32_t kJournalMagic = 0x4B575831;   // 'KWX1'
-constexpr int64_t kSidecarEpochFromUnix = 946684800;   // sidecar dates count from 2000-01-01 UTC
 void (*gExchangeHook)(int) = nullptr;
 void Step(int n) {
     if (gExchangeHook) gExchangeHook(n);
@@ -286,18 +285,7 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
     PutU32BE(finfo.data() + 4, creator);
     ADSet(&ad, kADFinderInfo, std::move(finfo));
     // Modified and accessed now; a file without dates gets them as a created one does.
-    std::vector<uint8_t> dates(16, 0);
-    const ADEntry* d = ADFind(ad, kADFileDates);
-    const uint32_t now = uint32_t(int32_t(::time(nullptr) - kSidecarEpochFromUnix));
-    if (d && d->bytes.size() == dates.size()) {
-        dates = d->bytes;
-    } else {
-        PutU32BE(dates.data(), now);
-        PutU32BE(dates.data() + 8, 0x80000000u);   // never backed up
-    }
-    PutU32BE(dates.data() + 4, now);
-    PutU32BE(dates.data() + 12, now);
-    ADSet(&ad, kADFileDates, std::move(dates));
+    ADStampModified(&ad, int64_t(::time(nullptr)));
     ADSet(&ad, kADResourceFork, resourcePart);
     return ADSerialise(ad);
 }

@@ -103,7 +103,6 @@ struct Ahead {
 };
 Ahead gAhead;
 
-constexpr int64_t kADEpochFromUnix = 946684800;  // sidecar dates count from 2000-01-01 UTC
 
 OpenFile* Find(int16_t refNum) {
     return refNum > 0 && size_t(refNum) < gOpen.size() ? gOpen[size_t(refNum)].get() : nullptr;

@@ -4,9 +4,14 @@
 #include "platform/process.h"
 
 #include <QFileDialog>
+#include <QSettings>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <algorithm>
+#include <filesystem>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/macroman.h"
@@ -32,6 +37,28 @@ protected:
 private:
     std::vector<OSType> types_;
 };
+
+// The file dialog keeps its history, last folder and sizes in the toolkit's own settings file,
+// which the program has no use for: while a dialog lives they go to a private folder removed
+// with it, so that no such file appears beside the program's preferences.
+struct ToolkitSettingsAside {
+    std::string folder;
+    ToolkitSettingsAside() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/orravel-dialog-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) folder = buf.data();
+        // Without a folder of its own the file goes nowhere it could be written.
+        const QString path = QString::fromStdString(folder.empty() ? std::string("/dev/null") : folder);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+    }
+    ~ToolkitSettingsAside() {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+};
 }  // namespace
 
 bool KWNavTypeMatches(const std::string& path, const std::vector<OSType>& types) {
@@ -49,8 +76,19 @@ bool KWNavTypeMatches(const std::string& path, const std::vector<OSType>& types)
 
 void KWSetNavHook(KWNavHook hook) { gHook = std::move(hook); }
 
+std::string KWDocumentsFolder() {
+    struct stat st;
+    auto isFolder = [&st](const std::string& p) { return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode); };
+    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    if (xdg && xdg[0] == '/' && isFolder(xdg)) return xdg;
+    const char* home = std::getenv("HOME");
+    const std::string h = home && home[0] == '/' ? home : "/";
+    return isFolder(h + "/Documents") ? h + "/Documents" : h;
+}
+
 bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
     if (gHook) return gHook(request, path);
+    ToolkitSettingsAside aside;  // outlives the dialog, which writes its settings as it goes
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (request.save) {
@@ -61,7 +99,7 @@ bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
+    dialog.setDirectory(QString::fromStdString(request.folder.empty() ? KWDocumentsFolder() : request.folder));
     dialog.setProxyModel(new TypeFilter(request.types));  // the dialog owns it
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first().toStdString();

@@ -192,7 +192,12 @@ void KWPrintPicture(KWPrintJob* job, PicHandle pic, const Rect* dst) {
     QDPainter& p = *job->out;
     p.painter.save();
     p.painter.setClipRect(KWQRect(*dst));
-    p.painter.translate(dst->left - pic->frame.left, dst->top - pic->frame.top);
+    // As DrawPicture does: the picture's frame is fitted onto the destination.
+    const Rect& f = pic->frame;
+    p.painter.translate(dst->left, dst->top);
+    if (f.right > f.left && f.bottom > f.top)
+        p.painter.scale(double(dst->right - dst->left) / (f.right - f.left), double(dst->bottom - dst->top) / (f.bottom - f.top));
+    p.painter.translate(-f.left, -f.top);
     KWReplayPictureParts(p, *pic, nullptr, QPoint());
     p.painter.restore();
     p.brushKey = ~0ull;

@@ -43,7 +43,8 @@ Boolean KWPageSetupDialog(KWPrintJob* job, KWPageFormat* format);
 Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettings* settings);
 OSErr KWBeginPrintDocument(KWPrintJob* job);
 OSErr KWBeginPrintPage(KWPrintJob* job);
-// Draws the picture into the page with its frame at dst (page coordinates).
+// Draws the picture into the page with its frame fitted onto dst (page coordinates), scaled
+// when the two differ in size.
 void KWPrintPicture(KWPrintJob* job, PicHandle picture, const Rect* dst);
 OSErr KWEndPrintPage(KWPrintJob* job);
 OSErr KWEndPrintDocument(KWPrintJob* job);

@@ -641,6 +641,7 @@ OSErr Flush(ResFile* f, bool closing = false) {
         // already holds these bytes is left as it is, neither rewritten nor flushed again.
         if (!err && !(stored && stored->bytes == bytes)) {
             ADSet(&ad, kADResourceFork, std::move(bytes));
+            ADStampModified(&ad, int64_t(::time(nullptr)));  // the file changed with its resources
             err = ADWriteSidecar(f->dataPath, ad);
         }
     }

@@ -7,6 +7,7 @@
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
+#include "database/standardput.h"
 #include "records/securityrec.h"
 #include "feed/hotlists.h"
 #include "feed/services.h"
@@ -59,20 +60,6 @@ void SetTypes(std::initializer_list<OSType> types) {
 }
 
 // The folder the list's securities live in: the open list file's, else appFolderPath.
-void ListFolder(int16_t* vRefNum, int32_t* dirID) {
-    KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
-    if (main && main->hasFile) {
-        *vRefNum = main->fileSpec.vRefNum;
-        *dirID = main->fileSpec.parID;
-        return;
-    }
-    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
-    FSSpec spec{};
-    KWFSSpecFromPath(path, &spec);
-    *vRefNum = spec.vRefNum;
-    *dirID = KWFolderIDFromPath(path);
-}
-
 OSErr PickList(FSSpec* spec) {
     if (!CheckCurrentListStatus()) return errCancelled;
     SetTypes({kListFileType});
@@ -89,7 +76,7 @@ Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
     // The files a user opens sit beside the open list, or beside the program's sample list.
     int16_t vRefNum = 0;
     int32_t dirID = 0;
-    ListFolder(&vRefNum, &dirID);
+    KWListFolder(&vRefNum, &dirID);
     KWPathFromFolderID(dirID, &request.folder);
     std::string path;
     if (!KWNavChooseFile(request, &path)) return false;
@@ -143,7 +130,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
             if (row == 0) {
                 int16_t vRefNum = 0;
                 int32_t dirID = 0;
-                ListFolder(&vRefNum, &dirID);
+                KWListFolder(&vRefNum, &dirID);
                 // Copied whenever it lies elsewhere, so the list never names a file outside its folder.
                 if (picked.vRefNum != vRefNum || picked.parID != dirID) {
                     if (CopyFile(picked, vRefNum, dirID) != noErr) return false;

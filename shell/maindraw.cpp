@@ -87,7 +87,9 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
             if (full) {
                 Str255 cut;
                 std::copy(text, text + text[0] + 1, cut);
-                while (cut[0] > 0 && cut[0] * 6 > box.right - box.left - 2) --cut[0];
+                // Measured in the list's font: a fixed six pixels a character cut names of a
+                // narrower face well short of their box.
+                while (cut[0] > 0 && TextWidth(cut + 1, 0, cut[0]) > box.right - box.left - 2) --cut[0];
                 Box(cut, box, just);
                 continue;
             }
@@ -108,6 +110,60 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
     Back(g.listColors[0]);
 }
 }  // namespace
+
+namespace {
+// How a column places its texts, as WriteMainHeader and DrawRow draw them: the room a cell
+// and a label take inside the column beside their text.
+struct ColumnPlacing {
+    int16_t cellExtra, labelExtra;
+    bool mayBeBold;
+};
+ColumnPlacing PlacingOf(int16_t k, int16_t n, bool live) {
+    if (k == 1) return {0, 0, false};
+    const bool bold = k == (live ? 6 : 5) || k == (live ? 7 : 6) || k == (live ? 8 : 7);
+    if (live) return {int16_t(k == 2 ? 2 : -1), 3, bold};
+    if (k == n - 1) return {0, 12, false};  // the name: left, its label 12 pixels in
+    if (k == n) return {-1, 0, false};
+    return {-1, 3, bold};                   // right-justified in the box one pixel wider
+}
+int16_t WidthOf(ConstStr255Param text) { return text[0] ? TextWidth(text + 1, 0, text[0]) : int16_t(0); }
+}  // namespace
+
+void KWFitMainColumns(KWWindowRec* main) {
+    if (!main || !main->listBlock) return;
+    Rect* rects = main->columnRects;
+    if (EmptyRect(&rects[1])) return;
+    const ListBlock* block = main->listBlock;
+    const int16_t n = ColumnCount();
+    const bool live = g.quoteMonitorOn;
+    // A digit's width between a column's text and its neighbour's, so figures never run together.
+    const int16_t gap = TextWidth("0", 0, 1);
+    int16_t shift = 0;
+    for (int16_t k = 1; k <= n; ++k) {
+        rects[k].left = int16_t(rects[k].left + shift);
+        rects[k].right = int16_t(rects[k].right + shift);
+        const ColumnPlacing p = PlacingOf(k, n, live);
+        int16_t need = int16_t(WidthOf(block->entries[0].cells[k]) + p.labelExtra);
+        int16_t widest = 0;
+        for (int i = 1; i <= block->entryCount && i < kListEntryCount; ++i) {
+            const uint8_t* text = block->entries[i].cells[k - 1];
+            if (text[0] == 0) continue;
+            widest = std::max(widest, WidthOf(text));
+            if (p.mayBeBold) {
+                TextFace(bold);
+                widest = std::max(widest, WidthOf(text));
+                TextFace(normal);
+            }
+        }
+        need = std::max<int16_t>(need, int16_t(widest + p.cellExtra));
+        need = int16_t(need + gap);
+        const int16_t width = int16_t(rects[k].right - rects[k].left);
+        if (need > width) {
+            rects[k].right = int16_t(rects[k].left + need);
+            shift = int16_t(shift + need - width);
+        }
+    }
+}
 
 int16_t KWMainRowsFitting(int16_t bottom) {
     const int16_t* m = g.listMetrics;

@@ -32,6 +32,9 @@ void RewriteMain(KWWindowRec* main, WindowRef window);
 int16_t KWMainRowsFitting(int16_t bottom);
 int16_t KWDrawMainRows(KWWindowRec* main, int16_t row, int16_t bottom, bool markCurrent);
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row);
+// Widens every column too narrow for its label or its widest cell in the current font, with a
+// digit's room beside, moving the columns right of it; wider columns stay as they are.
+void KWFitMainColumns(KWWindowRec* main);
 void StreamingOut(WindowRef window, Rect area, ConstStr255Param text);
 void ResetColors();
 

@@ -56,10 +56,10 @@ struct PageDrawing {
         EraseRect(&bounds);
         picture = OpenPicture(&frame);
     }
-    // The recorded page onto the printer's page.
-    void PrintTo(KWPrintJob* job) {
+    // The recorded page onto the printer's page: onto, or the page drawn when none.
+    void PrintTo(KWPrintJob* job, const Rect* onto = nullptr) {
         if (picture) ClosePicture();
-        if (picture) KWPrintPicture(job, picture, &frame);
+        if (picture) KWPrintPicture(job, picture, onto ? onto : &frame);
     }
     ~PageDrawing() {
         if (picture) KillPicture(picture);
@@ -143,6 +143,18 @@ int16_t Year() {
     return d.year;
 }
 
+// The page the main list is drawn on: the paper's page, or, for a list wider than the paper,
+// a larger page of the same proportions that prints scaled down onto it, so that every
+// column reaches the paper whole.
+PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
+    const int16_t n = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    const int32_t listWidth = main->columnRects[n].right + 2;  // with the rule right of the last column
+    if (listWidth <= page.Width() || page.Width() <= 0) return page;
+    const int32_t height = int32_t(int64_t(page.Height()) * listWidth / page.Width());
+    return PageRect{page.top, page.left, int16_t(std::min<int32_t>(page.top + height, INT16_MAX)),
+                    int16_t(std::min<int32_t>(page.left + listWidth, INT16_MAX))};
+}
+
 OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRect& page) {
     if (OSErr err = KWPrintJobError(job)) return err;
     if (OSErr err = KWBeginPrintPage(job)) return err;
@@ -183,20 +195,22 @@ OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const 
     const int16_t savedTop = b->topRow, savedHeight = main->contentHeight, savedWidth = main->contentWidth;
     b->topRow = 1;
     OSErr err = noErr;
+    const PageRect drawn = ListDrawingPage(main, page);
+    const Rect paper = page.AsRect();
     for (int32_t number = 1; number <= settings.lastPage && b->topRow <= b->entryCount && !err; ++number) {
         if ((err = KWPrintJobError(job)) || (err = KWBeginPrintPage(job))) break;
         {
-            PageDrawing drawing(page.AsRect());
+            PageDrawing drawing(drawn.AsRect());
             GrafPtr port = nullptr;
             GetPort(&port);
             ListFont();
             for (; number < settings.firstPage && b->topRow <= b->entryCount; ++number) MainPageNoPrint(main, port);
             // The header spans the page, not the window.
-            main->contentHeight = page.Height();
-            main->contentWidth = page.Width();
+            main->contentHeight = drawn.Height();
+            main->contentWidth = drawn.Width();
             WriteMainHeader(main);
             MainPagePrint(main, port);
-            drawing.PrintTo(job);
+            drawing.PrintTo(job, &paper);
         }
         err = KWEndPrintPage(job);
     }
@@ -257,7 +271,7 @@ OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec
     if (!rec) return err;
     if (rec->windowKind == kindMainList && rec->listBlock) {
         // Counted as the printed pages hold them: at least one row a page.
-        const int32_t perPage = std::max<int16_t>(KWMainRowsFitting(Truncated(r).bottom), 1);
+        const int32_t perPage = std::max<int16_t>(KWMainRowsFitting(ListDrawingPage(rec, Truncated(r)).bottom), 1);
         *pages = std::max<int32_t>((rec->listBlock->entryCount + perPage - 1) / perPage, 1);
     } else if ((rec->windowKind == kindText || rec->windowKind == kindStatistics) && rec->textEdit) {
         int16_t height = 0;

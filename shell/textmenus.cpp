@@ -13,6 +13,7 @@
 #include "records/globals.h"
 #include "records/studyrec.h"
 #include "shell/handlers.h"
+#include "shell/mainlist.h"
 #include "shell/menubar.h"
 #include "ui/textwindows.h"
 #include "ui/windows.h"
@@ -105,6 +106,7 @@ void SetListMetrics(WindowRef main) {
     g.listMetrics[0] = int16_t(2 * row + 2);
     g.listMetrics[1] = int16_t(row + 4);
     g.listMetrics[2] = int16_t(g.listMetrics[1] + 1);
+    KWFitMainColumns(GetKWWindowPtr(main));  // the texts as this font draws them
 }
 
 // A new font or size chosen for the list: measured, and the list drawn in it at once.

@@ -130,7 +130,10 @@ void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
 
 void DoMACD(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int sig = Capped(StudyParam(c, 6)), a = Capped(StudyParam(c, 55)), b = Capped(StudyParam(c, 56));
+    // Periods not yet set (0, or the 1 the Analysis menu makes of a 0 signal period) are the
+    // usual 9, 12 and 26 in the working copy: averages of no length give a flat pane.
+    const int sig = StudyPeriod(StudyParam(c, 6), 2, 9), a = StudyPeriod(StudyParam(c, 55), 1, 12),
+              b = StudyPeriod(StudyParam(c, 56), 1, 26);
     SetStudyParams(s, sig, a, b);
     const PaneFrame f = BeginPane(c, s, underMACD);
     if (f.drawing) {

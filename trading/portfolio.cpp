@@ -461,8 +461,10 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         } else {
             SetPopUp(d, kOEDirectionItem, 1);
             SetText(d, kOEQuantityItem, kEmpty);
-            SetDate(d, kOEEntryDateItem, g.tradingDay);
-            SetDate(d, kOEObjectiveDateItem, int16_t(g.tradingDay + 7));
+            // Proposed for today by the clock, the day a user enters a trade on, also on a
+            // weekend or holiday when the last trading day lies behind it.
+            SetDate(d, kOEEntryDateItem, g.today);
+            SetDate(d, kOEObjectiveDateItem, int16_t(g.today + 7));
             Str255 last;
             last[0] = 0;
             if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
@@ -471,8 +473,8 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         }
     } else {
         SetPopUp(d, kOEDirectionItem, int16_t(3 - e->positionSide));
-        SetDate(d, kOEEntryDateItem, g.tradingDay);
-        SetDate(d, kOEObjectiveDateItem, g.tradingDay);
+        SetDate(d, kOEEntryDateItem, g.today);
+        SetDate(d, kOEObjectiveDateItem, g.today);
         NumToString(e->positionQty, s);
         SetText(d, kOEQuantityItem, s);
         SetPrice(d, kOEEntryPriceItem, e->positionPrice, f);
@@ -483,7 +485,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
             if (d && CountDITL(d) >= kPMQuoteItem) GetDialogItemText(d, kPMQuoteItem, last);
             SetText(d, kOEObjectiveItem, last);
             SetText(d, kOEStopItem, kEmpty);
-            SetDate(d, kOEObjectiveDateItem, g.tradingDay);
+            SetDate(d, kOEObjectiveDateItem, g.today);
         } else {
             SetDate(d, kOEEntryDateItem, OEWord(o, 9));
             SetText(d, kOEObjectiveDateItem, kEmpty);

@@ -18,6 +18,7 @@
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
+#include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/cursors.h"
 #include "platform/datetime.h"
@@ -189,7 +190,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
         }
         AddField(out, f, d);
     }
-    out.Add('\r');
+    out.Add(char(kFileLineEnd));
 }
 
 // Exports one security's newest bars; errStopped when the user cancelled.
@@ -408,7 +409,7 @@ OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
             GetAppIndString(label, kExportLabelsList, code);
             AddField(out, label, d);
         }
-        out.Add('\r');
+        out.Add(char(kFileLineEnd));
     }
     for (int16_t i = first; i <= last && !out.status; ++i) {
         const SecurityRec& e = block->entries[i];
@@ -547,7 +548,7 @@ OSErr ExportTheChart(KWWindowRec* chart) {
     const int16_t priceFormat = c.priceFormat < 0 ? int16_t(5) : c.priceFormat;
     StudyColumn cols[3 + 3 + 1 + kPaneSlots * kStudySeriesCount];
     const int studies = ChartStudyColumns(c, priceFormat, &out, cols);
-    out.Add('\r');
+    out.Add(char(kFileLineEnd));
 
     auto price = [&](float v) {
         Str255 f;
@@ -588,7 +589,7 @@ OSErr ExportTheChart(KWWindowRec* chart) {
             FloatToString(cols[k].series ? cols[k].series[i] : 0.0f, cols[k].format, f);
             AddTabbed(out, f);
         }
-        out.Add('\r');
+        out.Add(char(kFileLineEnd));
     }
     status = EndExport(&file, &out);
     InitCursor();
@@ -611,7 +612,7 @@ OSErr ExportTimeSale(KWWindowRec* view) {
     GetListDataBounds(view->listHandle, &bounds);
     const int16_t columns = bounds.right, rows = bounds.bottom;
     AddLabelColumns(out, view->listHeader, columns);
-    out.Add('\r');
+    out.Add(char(kFileLineEnd));
     for (int16_t r = 0; r < rows; ++r) {
         for (int16_t col = 0; col < columns; ++col) {
             uint8_t cell[kCellChars];
@@ -620,7 +621,7 @@ OSErr ExportTimeSale(KWWindowRec* view) {
             out.Add(cell, size_t(std::max<int16_t>(len, 0)));
             out.Add('\t');
         }
-        out.Add('\r');
+        out.Add(char(kFileLineEnd));
     }
     status = EndExport(&file, &out);
     InitCursor();

@@ -73,11 +73,16 @@ OSErr SaveJournal(KWWindowRec* rec) {
 // renamed over the old at the end, so a kill leaves the old file or the new one whole.
 OSErr WriteTextFile(const FSSpec& target, TEHandle te) {
     const std::vector<uint8_t> style = WholeStyle(te);
+    // A return typed in the window ends its line with a line feed in the file, one byte for
+    // one so that the style's offsets still hold; a CR LF that came in with the text stays.
+    std::vector<uint8_t> bytes = te->text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) bytes[i] = kFileLineEnd;
     ReplacedFile file;
     OSErr err = BeginReplacedFile(target, kProgramSignature, kTextFileType, &file);
     if (err) return err;
-    int32_t count = int32_t(te->text.size());
-    err = FSWrite(file.refNum, &count, te->text.data());
+    int32_t count = int32_t(bytes.size());
+    err = FSWrite(file.refNum, &count, bytes.data());
     if (!err) err = SetEOF(file.refNum, count);
     if (!err) {
         const int16_t ref = OpenOrCreateResPart(file.temp);

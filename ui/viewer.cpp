@@ -10,6 +10,7 @@
 #include "database/textload.h"
 #include "foundation/fileutil.h"
 #include "foundation/status.h"
+#include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
@@ -41,17 +42,17 @@ int32_t Entry(KWWindowRec* rec, int32_t k) {
 }
 
 // Draws the line that starts after offset `start` at baseline y; returns the offset of its
-// end (its return, or one past the last byte for a last line without one).
+// end (the last byte of its CR, LF or CR LF, or one past the last byte for a last line
+// without one).
 int32_t DrawLineAfter(KWWindowRec* rec, int32_t start, int16_t y) {
     const uint8_t* bytes = HandleBytes(rec->charsText);
     const int32_t L = FileLength(rec);
     int32_t p = start + 1;
     if (!bytes || p > L) return L + 1;
-    const void* hit = std::memchr(bytes + p, '\r', size_t(L + 1 - p));
-    int32_t end = hit ? int32_t(static_cast<const uint8_t*>(hit) - bytes) : L + 1;
+    const int32_t end = KWFindLineBreak(bytes, p, L + 1);
     MoveTo(kLineLeft, y);
     DrawText(bytes + p, 0, int16_t(std::min(end - p, kMaxLineChars)));
-    return end;
+    return end <= L ? KWLineBreakLast(bytes, end, L + 1) : end;
 }
 
 void DrawOneLine(KWWindowRec* rec, int32_t line, int16_t y) {
@@ -132,7 +133,7 @@ OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
     FileLength(rec) = L;
     err = CreateIndex(rec, file.name);
     if (err != noErr) return err;
-    // Entry 0, each return's offset, then the length; a last line without a return is a line.
+    // Entry 0, each line end's offset, then the length; a last line without an end is a line.
     const uint8_t* bytes = HandleBytes(rec->charsText);
     std::vector<uint8_t> index;
     index.reserve(size_t(L / 32 + 16) * 4);
@@ -143,15 +144,16 @@ OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
     };
     put(0);
     int32_t count = 0;
+    // A line ends at CR, LF or CR LF; the entry is the last byte of its end.
     for (int32_t p = 1; p <= L;) {
-        const void* hit = std::memchr(bytes + p, '\r', size_t(L + 1 - p));
-        if (!hit) break;
-        int32_t at = int32_t(static_cast<const uint8_t*>(hit) - bytes);
+        int32_t at = KWFindLineBreak(bytes, p, L + 1);
+        if (at > L) break;
+        at = KWLineBreakLast(bytes, at, L + 1);
         put(at);
         ++count;
         p = at + 1;
     }
-    if (L > 0 && bytes[L] != '\r') ++count;
+    if (L > 0 && bytes[L] != '\r' && bytes[L] != '\n') ++count;
     put(L);
     int32_t n = int32_t(index.size());
     err = FSWrite(rec->dataRefNum, &n, index.data());

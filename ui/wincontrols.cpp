@@ -21,6 +21,8 @@ namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
 constexpr int16_t kTickPopUp = 599, kStylePopUp = 600, kOtherZoom = 901, kScrollBarCntl = 1000;
 constexpr int16_t kPointAndFigure = 3, kTickPeriod = 10;
+constexpr int16_t kFirstOtherStyle = 9;  // styles from here on have no zoom strip or style pop-up
+constexpr int16_t kRegressionStyle = 15;
 constexpr int16_t kDefaultTemplate = 5586;
 constexpr OSErr errNoControl = 1008;
 // Program-defined kinds of the two picture buttons (definition resources 128 and 129).
@@ -81,6 +83,24 @@ Rect BoundsOf(ControlHandle c) {
     return r;
 }
 
+// A new style from the pop-up or the "Chart" button: the chart is laid out anew in it.
+void ChangeChartStyle(WindowRef w, KWWindowRec* rec, int16_t style) {
+    rec->contentHeight = 0;
+    rec->chartStyle = style;
+    if (rec->chartStyle == kPointAndFigure && rec->scaleTable) {
+        ClearAPointer(rec->scaleTable);
+        rec->scaleTable = nullptr;
+        rec->scaleTop = rec->scaleBottom = 0;
+        rec->barSpacing = 0;
+    }
+    rec->userTop = rec->userBottom = 0;
+    if (rec->chartStyle == kPointAndFigure) gWindowProcs.getPref(rec);
+    else CheckDefaultZoom(rec);
+    gWindowProcs.titleChart(rec, w);
+    if (GetMenuItemForWindow(w) > g.windowsMenuFixedItems) KWRenameWindowItem(w);
+    gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
+}
+
 void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part, Point pt) {
     if (c == rec->folderControl) {
         if (!rec->drawerWindow) {
@@ -102,20 +122,17 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
                 rec->userTop = rec->userBottom = 0;
             }
         } else if (v != rec->chartStyle + 1) {
-            rec->contentHeight = 0;
-            rec->chartStyle = int16_t(v - 1);
-            if (rec->chartStyle == kPointAndFigure && rec->scaleTable) {
-                ClearAPointer(rec->scaleTable);
-                rec->scaleTable = nullptr;
-                rec->scaleTop = rec->scaleBottom = 0;
-                rec->barSpacing = 0;
-            }
-            rec->userTop = rec->userBottom = 0;
-            if (rec->chartStyle == kPointAndFigure) gWindowProcs.getPref(rec);
-            else CheckDefaultZoom(rec);
-            gWindowProcs.titleChart(rec, w);
-            if (GetMenuItemForWindow(w) > g.windowsMenuFixedItems) KWRenameWindowItem(w);
-            gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
+            ChangeChartStyle(w, rec, int16_t(v - 1));
+        }
+    } else if (c == rec->zoomControl && rec->chartStyle == kRegressionStyle) {
+        // The regression view's lone "Chart" button takes the window back to the security's
+        // bar chart, with the zoom strip and style pop-up of one. (A compare or breadth view
+        // keeps other series in its bars and has no such way back.)
+        if (TrackControl(c, pt, nullptr) != 0) {
+            DisposeControl(c);
+            rec->zoomControl = nullptr;
+            rec->barSpacing = 0;
+            ChangeChartStyle(w, rec, 0);
         }
     } else if (c == rec->zoomControl) {
         switch (part) {
@@ -221,7 +238,7 @@ int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
     KWRegisterControlDef(kZoomProcID, PictureButtonDef<ZoomControl>());
     KWRegisterControlDef(kFolderProcID, PictureButtonDef<FolderControl>());
     bool chart = rec->windowKind == kindChart;
-    if ((chart && rec->chartStyle < 9) || rec->windowKind == kindChartDataList) {
+    if ((chart && rec->chartStyle < kFirstOtherStyle) || rec->windowKind == kindChartDataList) {
         Rect zoom{0, 0, 16, int16_t(chart ? 82 : 16)};
         rec->zoomControl = NewPictureButton(window, &zoom, kZoomProcID, chart ? kZoomChartPict : kZoomListPict);
         Rect folder{0, 85, 20, 105};

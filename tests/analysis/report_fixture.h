@@ -63,7 +63,8 @@ struct ReportTest : ::testing::Test {
         std::vector<std::string> out;
         std::string line;
         for (uint8_t c : b) {
-            if (c == '\r') {
+            if (c == '\r') ADD_FAILURE() << "carriage return in a report";
+            if (c == '\n') {
                 out.push_back(line);
                 line.clear();
             } else {

@@ -12,6 +12,7 @@
 #include "shell/find.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QTimer>
 
@@ -162,6 +163,28 @@ TEST_F(OptionChainsTest, MoneyTextFollowsTheFormatOfTheResources) {
     EXPECT_EQ(listtest::Text(out), "1234.50");
     g.appResFile = KWOpenResForkFile(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Orravel.rsrc", 1);
     ASSERT_NE(g.appResFile, -1);
+}
+
+// The currency sign stands where the locale's own amounts have it; a locale with no currency
+// of its own, as a bare C locale, writes dollars with the sign in front.
+TEST_F(OptionChainsTest, TheCurrencySignStandsWhereTheLocalePutsIt) {
+    const QLocale saved;
+    struct Case {
+        QLocale locale;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QLocale::c(), "$5,611.00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "$5,611.00"},
+        {QLocale(QLocale::German, QLocale::Germany), "5.611,00\xDB"},  // the euro sign in Mac Roman
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        Str255 out;
+        FloatToDollars(5611.0f, out);
+        EXPECT_EQ(listtest::Text(out), c.shown) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
 }
 
 namespace {

@@ -81,12 +81,24 @@ TEST_F(ChartsMath, LayoutOfPlotPanesAndVisibleBars) {
 TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
     struct Row { int16_t style, spacing, panesAfter; } rows[] = {{0, 4, 2}, {1, 6, 2}, {2, 2, 2}, {3, 8, 0}, {14, 2, 2}};
     for (const Row& r : rows) {
-        Chart c(600, 400, 50);
+        Chart c(600, 400, 400);
         c.rec.chartStyle = r.style;
         c.rec.paneCount = 2;
         GetPTDH(&c.rec);
         EXPECT_EQ(c.rec.barSpacing, r.spacing) << r.style;
         EXPECT_EQ(c.rec.paneCount, r.panesAfter) << r.style;
+    }
+    // Fewer bars than the plot holds spread over it on the first layout, at most 12 pixels
+    // apart; a spacing already chosen (a zoom) stays.
+    struct Few { int bars; int16_t style, given, spacing; } few[] = {
+        {40, 0, 0, 12}, {100, 2, 0, 5}, {100, 0, 0, 5}, {40, 0, 3, 3}};
+    for (const Few& f : few) {
+        Chart c(600, 400, f.bars);
+        c.rec.chartStyle = f.style;
+        c.rec.barSpacing = f.given;
+        GetPTDH(&c.rec);
+        EXPECT_EQ(c.rec.barSpacing, f.spacing) << f.bars << " bars, style " << f.style;
+        EXPECT_EQ(c.rec.firstBar, 1) << "every bar shown";
     }
     for (int16_t w : {int16_t(1), int16_t(20), int16_t(40)}) {  // too small for one bar
         Chart c(w, 60, 300);

@@ -1091,3 +1091,31 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
     }
     EXPECT_TRUE(candles);
 }
+
+// The regression view chosen from the Charts menu shows one "Chart" button where a chart has
+// its zoom strip; a click on it brings back the security's bar chart with its own controls.
+TEST_F(ChartsOpen, TheRegressionViewsChartButtonGoesBackToTheBars) {
+    WindowRef w = Open("Acme Industries", 15, 15);  // as Charts > Regression View opens it
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    ASSERT_EQ(c->chartStyle, styleRegression);
+    RefreshWindow(w);
+    ASSERT_NE(c->zoomControl, nullptr);
+    EXPECT_EQ(c->hScroll, nullptr) << "no style pop-up in this view";
+    Grab(w, "chart_regression_menu.png");
+    SetPortWindowPort(w);
+    Rect b;
+    GetControlBounds(c->zoomControl, &b);
+    Point at{int16_t((b.top + b.bottom) / 2), int16_t((b.left + b.right) / 2)};
+    LocalToGlobal(&at);
+    EventRecord click{};
+    click.what = mouseDown;
+    click.where = at;
+    EXPECT_TRUE(HandleControls(w, &click));
+    EXPECT_EQ(c->chartStyle, 0) << "bars";
+    ASSERT_NE(c->hScroll, nullptr) << "the style pop-up is back";
+    EXPECT_NE(c->folderControl, nullptr);
+    EXPECT_EQ(GetControlValue(c->hScroll), 1);
+    EXPECT_LE(c->lastBarX, c->plotRight);
+    Grab(w, "chart_regression_back_to_bars.png");
+}

@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "records/studyrec.h"
+#include "studies/studyprocs.h"
 #include "shell/chartsettings.h"
 #include "shell/shiftlines.h"
 #include "database/dataload.h"
@@ -793,5 +794,56 @@ TEST_F(DrawnLines, NoLinesAndDamagedLinesNeverCrash) {
     const std::vector<ManualLine> after = Lines();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(Same(after[i], before[i])) << i;
+}
+}  // namespace
+
+namespace {
+// Each line of a pane's legend stands apart from what precedes it: a stretch of blank columns at
+// least two blanks wide after the label and between one value and the next line's label
+// ("Stoch (13,3,3)  %K=77  %D=79  Slow %D=77"); a MACD added from the menu reads as one.
+TEST_F(LowerPane, ThePaneLegendSeparatesItsLines) {
+    InstallStudyProcs();
+    OpenChart();
+    SelectWindow(w);
+    HandleAnalysisMenu(132, underStochastics);  // as the Analysis menu adds them
+    HandleAnalysisMenu(132, underMACD);
+    ASSERT_NE(c->underStudies[underStochastics], nullptr);
+    ASSERT_NE(c->underStudies[underMACD], nullptr);
+    Graph(w);
+    Grab(w, "lower_pane_legends.png");
+    const StudyRec* s = c->underStudies[underStochastics];
+    int lines = 0;
+    for (int k = 0; k < 4; ++k) lines += s->series[k] && s->lineOn[k];
+    ASSERT_GE(lines, 2);
+    SetPortWindowPort(w);
+    TextFont(g.genevaFont);
+    TextSize(c->textSize);
+    const uint8_t twoBlanks[] = {2, ' ', ' '};
+    const int16_t gap = StringWidth(twoBlanks);
+    // Columns of the label's band with ink in them.
+    const Rect r = s->labelRect;
+    int run = 0, wide = 0;
+    bool inked = false;
+    for (int16_t h = r.left; h < r.right; ++h) {
+        bool ink = false;
+        for (int16_t v = r.top; v < r.bottom && !ink; ++v) {
+            RGBColor px;
+            KWGetPixel(GetWindowPort(w), h, v, &px);
+            ink = px.red < 0xC000 || px.green < 0xC000 || px.blue < 0xC000;
+        }
+        if (ink) {
+            if (inked && run >= gap) ++wide;
+            inked = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    EXPECT_GE(wide, lines) << "a gap after the label and between the lines";
+
+    // The MACD added before its periods are set takes the usual ones and fills its pane.
+    const StudyRec* m = c->underStudies[underMACD];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m->label + 1), m->label[0]), "MACD (9,12,26)");
+    EXPECT_LT(m->scaleMin, m->scaleMax) << "a histogram with a range, not one flat line";
 }
 }  // namespace

@@ -10,6 +10,9 @@
 #include <sys/stat.h>
 
 #include "tests/database/list_fixture.h"
+#include "tests/support/forkbytes.h"
+
+#include <cstring>
 
 using namespace dftest;
 
@@ -83,4 +86,34 @@ TEST(Inspect, ListEntriesStayInTheListFolder) {
     EXPECT_NE(out.find("(bad name)"), std::string::npos) << out;
     EXPECT_NE(out.find("kind 1, 1 bars"), std::string::npos) << out;  // Good, and only Good
     EXPECT_EQ(out.find("kind 1, 1 bars"), out.rfind("kind 1, 1 bars")) << out;
+}
+
+// A preferences file's resources read as a table: by type with what the type holds and how
+// many, then each by id with its size, its name and its attributes in words.
+TEST(Inspect, TheResourceListingIsGroupedByTypeWithSizesNamesAndAttributes) {
+    ScratchHome home;
+    std::vector<uint8_t> finfo(32, 0);
+    std::memcpy(finfo.data(), "prefKSWV", 8);
+    const std::vector<uint8_t> fork = BuildFork({
+        {"wind", 128, nullptr, 0, std::vector<uint8_t>(8, 1)},
+        {"GNRL", 3000, nullptr, 0, std::vector<uint8_t>(200, 2)},
+        {"GNRL", 2023, nullptr, 0x20, std::vector<uint8_t>(40, 3)},  // purgeable
+        {"alis", 128, "A Tour List", 0, std::vector<uint8_t>(1500, 4)},
+    });
+    WriteBytes(home.Path("Prefs"), {});
+    WriteBytes(home.Path("._Prefs"), BuildAppleDouble({{9, finfo}, {2, fork}}));
+    const std::string out = RunInspector("'" + home.Path("Prefs") + "'");
+    EXPECT_NE(out.find("type 'pref' creator 'KSWV'"), std::string::npos) << out;
+    EXPECT_NE(out.find("resource part: 4 resources of 3 types, 1,748 bytes of data\n"), std::string::npos) << out;
+    const size_t gnrl = out.find("'GNRL'  settings blocks: 2\n"), alis = out.find("'alis'  aliases of files: 1\n"),
+                 wind = out.find("'wind'  window bounds and column layouts: 1\n");
+    ASSERT_NE(gnrl, std::string::npos) << out;
+    ASSERT_NE(alis, std::string::npos) << out;
+    ASSERT_NE(wind, std::string::npos) << out;
+    EXPECT_TRUE(gnrl < alis && alis < wind) << "types in order";
+    const size_t low = out.find("    2023        40 B  (purgeable)\n"), high = out.find("    3000       200 B\n");
+    EXPECT_NE(low, std::string::npos) << out;
+    EXPECT_NE(high, std::string::npos) << out;
+    EXPECT_LT(low, high) << "ids in order within their type";
+    EXPECT_NE(out.find("     128     1,500 B  \"A Tour List\"\n"), std::string::npos) << out;
 }

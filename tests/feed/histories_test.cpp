@@ -269,7 +269,7 @@ TEST_F(Histories, TheUpdateCountsDownAndLogsWhatIsStillBehind) {
     std::ifstream in(log, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "Please check the following symbol(s) for potential problems.\rMSFT,MSFT Corp\r");
+    EXPECT_EQ(text.str(), "Please check the following symbol(s) for potential problems.\nMSFT,MSFT Corp\n");
 
     // Once everything is current the log goes; a file of that name that is no log stays.
     main.block->entries[2].historyDate = 7000;

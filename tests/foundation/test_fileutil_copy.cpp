@@ -113,7 +113,7 @@ TEST(FileUtil, ErrorReportAppendsOneLinePerFailure) {
     CreateErrorReport(file, 123, -43);
     CreateErrorReport(file, 456, 1044);
     std::vector<uint8_t> text = ReadBytes(home.Path("Desktop/ErrorReport"));
-    std::string want = "IBM\t" + std::to_string(file.parID) + "\t123\t-43\r" + "IBM\t" + std::to_string(file.parID) + "\t456\t1044\r";
+    std::string want = "IBM\t" + std::to_string(file.parID) + "\t123\t-43\n" + "IBM\t" + std::to_string(file.parID) + "\t456\t1044\n";
     EXPECT_EQ(std::string(text.begin(), text.end()), want);
     FInfo info;
     FSpGetFInfo(&file, &info);

@@ -563,3 +563,36 @@ TEST(ResourceFork, AReleaseThatCannotWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 1)->data, std::vector<uint8_t>(200, 7));
     CloseResFile(ref);
 }
+
+// Rewriting a file's resources changes the file: the modification date stored in its sidecar
+// moves to now, its creation date stays; a sidecar without dates gets them.
+TEST(ResourceFork, ARewriteStampsTheStoredModificationDate) {
+    ScratchHome home;
+    for (bool withDates : {true, false}) {
+        const char* name = withDates ? "Dated" : "Undated";
+        FSSpec spec = MakeFile(home, name, BuildFork(SampleResources()));
+        KWCatInfo cat{};
+        if (withDates) {
+            ASSERT_EQ(FSpGetCatInfo(&spec, &cat), noErr);
+            cat.createDate = 3000000000u;  // 1999
+            cat.modifyDate = 3100000000u;  // 2002
+            ASSERT_EQ(FSpSetCatInfo(&spec, &cat), noErr);
+        }
+        const uint32_t before = KWMacNow();
+        int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
+        ASSERT_GT(ref, 0);
+        Handle h = Get1Resource(FOUR_CC("GNRL"), -5);
+        ASSERT_NE(h, nullptr);
+        h->data = Bytes("changed");
+        ChangedResource(h);
+        CloseResFile(ref);
+        KWCatInfo after{};
+        ASSERT_EQ(FSpGetCatInfo(&spec, &after), noErr);
+        EXPECT_GE(after.modifyDate, before) << name;
+        EXPECT_LE(after.modifyDate, KWMacNow()) << name;
+        if (withDates) EXPECT_EQ(after.createDate, 3000000000u);
+        AppleDouble ad;
+        ASSERT_EQ(ADReadSidecar(home.Path(name), &ad), noErr);
+        EXPECT_NE(ADFind(ad, kADFileDates), nullptr) << name;
+    }
+}

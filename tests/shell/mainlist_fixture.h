@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "records/securityrec.h"
 #include "platform/events.h"
 #include "platform/quickdraw.h"
+#include "shell/handlers.h"
 #include "shell/mainlist.h"
 #include "platform/controls.h"
+#include "ui/windows.h"
 #include "tests/database/list_fixture.h"
 #include "tests/shell/test_window_fixture.h"
 
@@ -39,6 +43,7 @@ struct MainListTest : WindowTest {
         KWPostEvent(key);   // ends the splash at once
     }
     void TearDown() override {
+        if (demoServices) ResetListServices();
         KWSetDragTracker(nullptr);
         KWSetChartOpener(nullptr);
         DisposeMain();
@@ -48,6 +53,30 @@ struct MainListTest : WindowTest {
         g.palette = nullptr;
     }
     KWWindowRec* Main() { return GetKWWindowPtr(g.mainWindow); }
+    // A copy of the demo list opened into the main window (made first) as the program opens
+    // it: drawn, measured in the list's font, its columns fitted.
+    bool demoServices = false;
+    void OpenDemoList() {
+        demoServices = true;
+        gListServices.refreshWindow = RefreshWindow;
+        gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
+        gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
+        std::filesystem::copy(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
+                              std::filesystem::copy_options::recursive);
+        FSSpec list{};
+        KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list);
+        ASSERT_EQ(OpenList(list, g.mainWindow), noErr);
+    }
+    // Readable colours for grabs: white and pale rows, black and red text, a grey band.
+    void ReadableColours() {
+        const RGBColor pale{0xEEEE, 0xF4F4, 0xFFFF}, black{0, 0, 0}, red{0xCCCC, 0, 0}, band{0xD8D8, 0xD8D8, 0xD8D8};
+        SetEntryColor(g.palette, 74, &pale);
+        SetEntryColor(g.palette, 75, &black);
+        SetEntryColor(g.palette, 76, &red);
+        SetEntryColor(g.palette, 77, &band);
+        SetEntryColor(g.palette, 34, &black);
+        g.listColors[0] = 0; g.listColors[1] = 74; g.listColors[2] = 75; g.listColors[3] = 76;
+    }
     // The main window and its record gone, as at the end of a run.
     void DisposeMain() {
         if (!g.mainWindow) return;

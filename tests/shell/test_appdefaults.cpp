@@ -107,12 +107,18 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
     std::string listing = Output("'" + BuildDir() + "/bin/orravel-inspect' '" +
                               PrefsPath() + "'");
     EXPECT_NE(listing.find("type 'pref' creator 'KSWV'"), std::string::npos) << listing;
-    EXPECT_NE(listing.find(std::to_string(prefs.items.size()) + " resources\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("resource part: " + std::to_string(prefs.items.size()) + " resources"), std::string::npos)
+        << listing;
     for (const KWResItem& r : prefs.items) {
-        char line[32];
-        std::snprintf(line, sizeof line, "'%c%c%c%c' %6d ", char(r.type >> 24), char(r.type >> 16), char(r.type >> 8),
-                      char(r.type), r.id);
-        EXPECT_NE(listing.find(line), std::string::npos) << line;
+        char type[8], line[32];
+        std::snprintf(type, sizeof type, "\n'%c%c%c%c'", char(r.type >> 24), char(r.type >> 16), char(r.type >> 8),
+                      char(r.type));
+        std::snprintf(line, sizeof line, "\n  %6d  ", r.id);
+        const size_t group = listing.find(type);
+        ASSERT_NE(group, std::string::npos) << type;
+        const size_t next = listing.find("\n\n", group + 1);
+        const size_t at = listing.find(line, group);
+        EXPECT_TRUE(at != std::string::npos && at < next) << type << line << "\n" << listing;
     }
 }
 

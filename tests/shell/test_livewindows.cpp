@@ -35,12 +35,9 @@ const RGBColor kWhite{65535, 65535, 65535}, kPale{0xEEEE, 0xF4F4, 0xFFFF}, kBlac
 struct LiveWindows : MainListTest {
     void SetUp() override {
         MainListTest::SetUp();
-        SetEntryColor(g.palette, 74, &kPale);
-        SetEntryColor(g.palette, 75, &kBlack);
-        SetEntryColor(g.palette, 76, &kRed);
+        ReadableColours();  // rows pale and white, texts black and red
         SetEntryColor(g.palette, 35, &kRed);
         SetEntryColor(g.palette, 1, &kBlack);
-        g.listColors[0] = 0; g.listColors[1] = 74; g.listColors[2] = 75; g.listColors[3] = 76;
         ASSERT_EQ(InitMainWindow(), noErr);
         FillEntries(8);
         ListBlock* b = Main()->listBlock;

@@ -11,6 +11,10 @@
 #include "database/listwindow.h"
 #include "ui/windowprocs.h"
 
+#include <filesystem>
+
+#include "tests/shell/shellfixture.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWheelEvent>
@@ -411,4 +415,50 @@ TEST_F(MainListTest, AListOpensDrawnOnceAndLeavesNoUpdateBehind) {
     EXPECT_EQ(HandleMainUpdates(), 2) << "the whole window is drawn by an update of its own";
     EXPECT_EQ(gListDraws, 2);
     EXPECT_TRUE(g.mainWindow->port.image == opened);
+}
+
+// The demo list as it opens: every label and every cell, in the face it is drawn in, fits its
+// column with a digit's room beside it, so names show whole, neighbouring figures never touch
+// and each label reads in full; the row stripes run on through the rank column.
+TEST_F(MainListTest, EveryTextOfTheDemoListShowsWholeInItsColumn) {
+    ASSERT_EQ(InitMainWindow(), noErr);
+    ReadableColours();
+    OpenDemoList();
+    KWWindowRec* m = Main();
+    ListBlock* b = m->listBlock;
+    ASSERT_GT(b->entryCount, 10);
+    SetPortWindowPort(g.mainWindow);
+    const int16_t digit = TextWidth("0", 0, 1);
+    auto width = [](const uint8_t* s, int16_t face) {
+        TextFace(face);
+        int16_t w = TextWidth(s + 1, 0, s[0]);
+        TextFace(normal);
+        return w;
+    };
+    const Rect* r = m->columnRects;
+    std::vector<std::string> labels;
+    for (int k = 1; k <= 13; ++k) {
+        const uint8_t* label = b->entries[0].cells[k];
+        labels.push_back(listtest::Text(label));
+        // Labels 2 .. 11 stand 3 pixels in from the right edge, the name's 12 in from the left.
+        const int inset = k == 12 ? 12 : (k >= 2 && k <= 11 ? 3 : 0);
+        EXPECT_LE(width(label, normal) + inset + digit, r[k].right - r[k].left) << "label " << labels.back();
+        for (int i = 1; i <= b->entryCount; ++i) {
+            const uint8_t* cell = b->entries[i].cells[k - 1];
+            const int16_t face = k >= 5 && k <= 7 ? bold : normal;
+            EXPECT_LE(width(cell, face) + digit, r[k].right - r[k].left + 1)
+                << "row " << i << " column " << k << " \"" << listtest::Text(cell) << "\"";
+        }
+    }
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end()) << "no two columns share a label";
+    SizeWindow(g.mainWindow, int16_t(r[13].right + 40), 425, true);  // room for every column
+    RefreshWindow(g.mainWindow);
+    RGBColor even;
+    GetEntryColor(g.palette, g.listColors[1], &even);
+    const int16_t y = int16_t(29 + 12 * (2 - 1) - 5);   // inside row 2
+    EXPECT_TRUE(Same(Pixel(int16_t(r[13].left + 2), y), even)) << "the stripe reaches into the rank column";
+    EXPECT_TRUE(Same(Pixel(r[13].right, y), even)) << "and to its right edge";
+    std::filesystem::create_directories(BuildDir() + "/grabs");
+    EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/mainlist_demo_fit.png").c_str()));
 }

@@ -48,14 +48,7 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
     FSSpec listSpec{};
     KWFSSpecFromPath(folder + "/Demo List", &listSpec);
 
-    // Readable colours for the grabs: white and pale rows, black and red text, a grey band.
-    const RGBColor pale{0xEEEE, 0xF4F4, 0xFFFF}, black{0, 0, 0}, red{0xCCCC, 0, 0}, band{0xD8D8, 0xD8D8, 0xD8D8};
-    SetEntryColor(g.palette, 74, &pale);
-    SetEntryColor(g.palette, 75, &black);
-    SetEntryColor(g.palette, 76, &red);
-    SetEntryColor(g.palette, 77, &band);
-    SetEntryColor(g.palette, 34, &black);
-    g.listColors[0] = 0; g.listColors[1] = 74; g.listColors[2] = 75; g.listColors[3] = 76;
+    ReadableColours();
     auto start = [&] {
         EventRecord key{};
         key.what = keyDown;

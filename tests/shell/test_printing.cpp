@@ -16,6 +16,8 @@
 #include "platform/textedit.h"
 #include "shell/clock.h"
 #include "shell/filecommands.h"
+#include "shell/handlers.h"
+#include "database/listwindow.h"
 #include "shell/printing.h"
 #include "ui/viewer.h"
 #include "tests/support/pdftools.h"
@@ -96,9 +98,11 @@ struct Printing : MainListTest {
         KWAdjustedPageRect(f, r);
         return KWMainRowsFitting(int16_t(r[2]));
     }
+    // n rows in columns that fit the paper across (a wider list prints scaled down).
     void Entries(int n) {
         FillEntries(n);
-        LayOutColumns();
+        Rect* r = Main()->columnRects;
+        for (int k = 1; k <= 13; ++k) r[k] = Rect{1, int16_t(16 + 41 * (k - 1)), 16, int16_t(16 + 41 * (k - 1) + 40)};
         for (int i = 1; i <= n; ++i) listtest::SetP(Main()->listBlock->entries[i].cells[0], "Row" + std::to_string(i) + "x");
     }
 };
@@ -309,4 +313,31 @@ TEST_F(Printing, StoredFormatsReadBackOnlyWhenSound) {
     EXPECT_FALSE(KWUnflattenPageFormat(bad, sizeof bad, &back)) << "landscape: the page is the paper's width tall";
     // The real dialogs, for a person to look at.
     EXPECT_TRUE(KWGrabPrintDialogs(f, Grab("dialog_page_setup.png").c_str(), Grab("dialog_print.png").c_str()));
+}
+
+// The demo list, wider than an A4 portrait page once its columns fit their texts, prints
+// scaled down so that every column reaches the paper: each name whole, the rank label too.
+TEST_F(Printing, TheDemoListPrintsWholeAcrossAnA4PortraitPage) {
+    ReadableColours();
+    OpenDemoList();
+    setupChange = [](KWPageFormat* f) {
+        f->pageSizeId = int16_t(-1);
+        f->orientation = 0;
+        f->paperWidth = 595.28;
+        f->paperHeight = 841.89;
+        f->marginLeft = f->marginRight = f->marginTop = f->marginBottom = 36;
+    };
+    ListBlock* b = Main()->listBlock;
+    ASSERT_GT(Main()->columnRects[13].right, 595 - 72) << "the list is wider than the paper";
+    SelectWindow(g.mainWindow);
+    HandleFileMenu(18);
+    ASSERT_EQ(PdfPageCount(pdf), 1) << "the demo list's rows on one page";
+    const std::string text = PdfText(pdf);
+    for (int i = 1; i <= b->entryCount; ++i) {
+        std::string name = listtest::Text(b->entries[i].name).substr(0, 28);
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    }
+    EXPECT_NE(text.find("Rank"), std::string::npos);
+    EXPECT_NE(text.find("Open Int"), std::string::npos);
+    PdfPageToPng(pdf, 1, Grab("printed_demo_list_a4.png"), 144);
 }

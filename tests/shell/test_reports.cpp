@@ -132,7 +132,8 @@ struct ReportRun : MainListTest {
         std::vector<std::string> out;
         std::string line;
         for (uint8_t c : ReadBytes(path)) {
-            if (c == '\r') out.push_back(line), line.clear();
+            if (c == '\r') ADD_FAILURE() << "carriage return in a report";
+            if (c == '\n') out.push_back(line), line.clear();
             else line.push_back(char(c));
         }
         return out;

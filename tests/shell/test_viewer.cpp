@@ -8,6 +8,7 @@
 #include "tests/shell/text_fixture.h"
 #include "ui/textwindows.h"
 #include "ui/viewer.h"
+#include "platform/windowwidget.h"
 
 namespace {
 std::string Lines(int n, const char* last = "") {
@@ -138,4 +139,50 @@ TEST_F(TextWindowTest, ATemporaryReportAsksOnCloseAndGoesWhenNotSaved) {
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(std::filesystem::exists(home.Path("Stats Report")));
     EXPECT_FALSE(std::filesystem::exists(index));
+}
+
+// Reports written here end their lines with LF; files from elsewhere may use CR or CR LF.
+// Whatever the line ends, the viewer counts the same lines and draws the same window as for
+// the CR file, and a plain text window lays the text out in as many lines.
+TEST_F(TextWindowTest, CrLfAndCrLfLineEndsReadAsTheSameLines) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::string words[] = {"Alpha one", "", "Beta two", "Gamma"};
+    auto joined = [&](const std::vector<const char*>& ends) {
+        std::string s;
+        for (size_t i = 0; i < 4; ++i) s += words[i] + (i < ends.size() ? ends[i] : "");
+        return s;
+    };
+    const Case cases[] = {
+        {"CR", joined({"\r", "\r", "\r"})},
+        {"LF", joined({"\n", "\n", "\n"})},
+        {"CRLF", joined({"\r\n", "\r\n", "\r\n"})},
+        {"mixed", joined({"\r\n", "\n", "\r"})},
+    };
+    QImage reference;
+    int32_t referenceLines = 0;
+    for (const Case& c : cases) {
+        FSSpec report = File(std::string("Report ") + c.name, c.text, kProgramSignature);
+        ASSERT_EQ(HandleTextViewer(report), noErr) << c.name;
+        WindowRef w = FrontWindow();
+        KWWindowRec* rec = GetKWWindowPtr(w);
+        EXPECT_EQ(ViewerLineCount(rec), 4) << c.name;
+        RefreshWindow(w);
+        const QImage shown = w->port.image.copy();
+        if (reference.isNull()) reference = shown;
+        else EXPECT_TRUE(shown == reference) << c.name << ": drawn as the CR file";
+        CloseAnyWindow(w);
+
+        FSSpec plain = File(std::string("Plain ") + c.name, c.text);
+        ASSERT_EQ(HandleTextViewer(plain), noErr) << c.name;
+        w = FrontWindow();
+        rec = GetKWWindowPtr(w);
+        ASSERT_EQ(rec->windowKind, kindText);
+        if (!referenceLines) referenceLines = rec->textEdit->nLines;
+        EXPECT_EQ(rec->textEdit->nLines, referenceLines) << c.name;
+        CloseAnyWindow(w);
+    }
+    EXPECT_EQ(referenceLines, 4);
 }

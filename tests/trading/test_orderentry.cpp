@@ -305,3 +305,25 @@ TEST_F(OrderEntry, PositionsOrdersAndTradesComeBackAfterARestart) {
     EXPECT_EQ(Word(Stored(c.dataFile, kGNRL, 103), 6), 3);
 }
 }  // namespace
+
+namespace {
+// On a Saturday the last trading day is the Friday before; a trade typed in is dated by the
+// clock, so the fields start at today, for a new entry and for closing a position alike.
+TEST_F(OrderEntry, OnASaturdayTheProposedDatesAreTodayByTheClock) {
+    constexpr int16_t kSaturday = 7005, kFriday = 7004;  // day numbers modulo 7: 4 Friday, 5 Saturday
+    g.today = kSaturday;
+    g.tradingDay = kFriday;
+    Security(1, "ABC");
+    SecurityRec& held = Security(2, "XYZ");
+    held.positionSide = 1;
+    held.positionQty = 10;
+    held.positionPrice = 20;
+    held.positionDate = 6990;
+    LookUp("ABC");
+    EXPECT_EQ(ItemText(d, kOEEntryDateItem), DateText(kSaturday));
+    EXPECT_EQ(ItemText(d, kOEObjectiveDateItem), DateText(kSaturday + 7));
+    LookUp("XYZ");
+    EXPECT_EQ(ItemText(d, kOEEntryDateItem), DateText(kSaturday));
+    EXPECT_EQ(ItemText(d, kOEObjectiveDateItem), DateText(kSaturday));
+}
+}  // namespace

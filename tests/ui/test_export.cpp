@@ -42,15 +42,15 @@ std::vector<std::string> Lines(const std::string& path) {
     std::vector<std::string> lines;
     std::string line;
     for (uint8_t c : bytes) {
-        if (c == '\n') ADD_FAILURE() << "line feed in an export";
-        if (c == '\r') {
+        if (c == '\r') ADD_FAILURE() << "carriage return in an export";
+        if (c == '\n') {
             lines.push_back(line);
             line.clear();
         } else {
             line.push_back(char(c));
         }
     }
-    EXPECT_TRUE(line.empty()) << "text after the last carriage return: " << line;
+    EXPECT_TRUE(line.empty()) << "text after the last line feed: " << line;
     return lines;
 }
 

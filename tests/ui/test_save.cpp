@@ -29,6 +29,7 @@ protected:
     ScratchHome home;
     int asked = 0;
     std::string chosen;
+    std::string folderShown;  // where the last dialog started
     bool cancel = false;
     void SetUp() override {
         KWTestApp();
@@ -42,6 +43,7 @@ protected:
         chosen = home.Path("Mine");
         KWSetNavHook([this](const KWNavRequest& r, std::string* path) {
             ++asked;
+            folderShown = r.folder;
             EXPECT_TRUE(r.save);
             *path = chosen;
             return !cancel;
@@ -86,6 +88,7 @@ TEST_F(Save, MainListAsksWhenNewOrUntitledThenSavesUnasked) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(DoSave(w, true), noErr);
     EXPECT_EQ(asked, 3);
+    EXPECT_EQ(folderShown, home.root) << "Save As starts in the list's folder";
     RegisterMainListRecord(nullptr);
     rec->listBlock = nullptr;
     DisposeWindow(w);

@@ -98,7 +98,7 @@ TEST_F(TextSave, NewTextAsksOnceAndAShortenedTextLeavesAFileAsLong) {
     cancel = false;
     EXPECT_EQ(DoSave(w, false), noErr);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(FileText(chosen), "Hello, long text\rsecond line");
+    EXPECT_EQ(FileText(chosen), "Hello, long text\nsecond line");
     EXPECT_EQ(Title(w), "Notes.txt");
     EXPECT_EQ(rec->modified, 0);
     FInfo info{};
@@ -149,7 +149,7 @@ TEST_F(TextSave, JournalKeepsItsBarsAndSaveAsWritesAPlainCopy) {
     SetText(rec, "sold 100\r");
     EXPECT_EQ(DoSave(w, true), noErr);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(FileText(chosen), "sold 100\r");
+    EXPECT_EQ(FileText(chosen), "sold 100\n") << "a plain copy for other programs";
     EXPECT_EQ(ReadBytes(home.Path("Alpha")), bars);
     EXPECT_EQ(Resource(data, "text", 0), "bought 100\r");
     EXPECT_EQ(rec->fileSpec.name[0], 5);  // still its security's journal

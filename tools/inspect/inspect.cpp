@@ -34,11 +34,67 @@ std::string FourCC(uint32_t t) {
 std::string Attrs(uint8_t a) {
     std::string s;
     const struct { uint8_t bit; const char* name; } names[] = {
-        {resSysHeap, "sysheap"}, {resPurgeable, "purgeable"}, {resLocked, "locked"},
+        {resSysHeap, "system heap"}, {resPurgeable, "purgeable"}, {resLocked, "locked"},
         {resProtected, "protected"}, {resPreload, "preload"}};
     for (auto& n : names)
-        if (a & n.bit) s += std::string(s.empty() ? "" : ",") + n.name;
-    return s.empty() ? "-" : s;
+        if (a & n.bit) s += std::string(s.empty() ? "" : ", ") + n.name;
+    return s;
+}
+
+// What the program keeps in resources of a type, for the listing's readers.
+const char* TypeMeaning(uint32_t type) {
+    static const struct { const char* type; const char* meaning; } known[] = {
+        {"GNRL", "settings blocks"}, {"alis", "aliases of files"}, {"wind", "window bounds and column layouts"},
+        {"otim", "market hours"}, {"STR ", "strings"}, {"STR#", "string lists"}, {"Prnt", "page format"},
+        {"styl", "text styles"}, {"TEXT", "texts"}, {"text", "journal text"}, {"trdu", "trades"},
+        {"PICT", "pictures"}, {"MENU", "menus"}, {"DLOG", "dialogs"}, {"DITL", "dialog items"},
+        {"ALRT", "alerts"}, {"CNTL", "controls"}, {"ICON", "icons"}, {"snd ", "sounds"}, {"PAT#", "pattern lists"},
+        {"vers", "version"}};
+    for (const auto& k : known)
+        if (FourCC(type) == k.type) return k.meaning;
+    return "";
+}
+
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The resource map as a reader wants it: by type, each type with what it holds and its count,
+// then its resources by id with their sizes, names and attributes.
+void PrintResourceMap(const KWResFork& fork) {
+    std::vector<const KWResItem*> items;
+    size_t bytes = 0;
+    for (const KWResItem& it : fork.items) {
+        items.push_back(&it);
+        bytes += it.data.size();
+    }
+    std::stable_sort(items.begin(), items.end(), [](const KWResItem* a, const KWResItem* b) {
+        return a->type != b->type ? FourCC(a->type) < FourCC(b->type) : a->id < b->id;
+    });
+    size_t types = 0;
+    for (size_t i = 0; i < items.size(); ++i) types += i == 0 || items[i]->type != items[i - 1]->type;
+    std::printf("resource part: %zu resource%s of %zu type%s, %s bytes of data\n", items.size(),
+                items.size() == 1 ? "" : "s", types, types == 1 ? "" : "s", Grouped(bytes).c_str());
+    for (size_t i = 0; i < items.size();) {
+        size_t end = i;
+        while (end < items.size() && items[end]->type == items[i]->type) ++end;
+        const char* meaning = TypeMeaning(items[i]->type);
+        std::printf("\n'%s'%s%s: %zu\n", FourCC(items[i]->type).c_str(), meaning[0] ? "  " : "", meaning, end - i);
+        std::printf("  %6s  %10s  %s\n", "id", "size", "name, attributes");
+        for (; i < end; ++i) {
+            const KWResItem& it = *items[i];
+            std::string name = it.hasName ? "\"" + MacRomanToUtf8(it.name.data(), it.name.size()) + "\"" : "";
+            const std::string attrs = Attrs(it.attrs);
+            if (!attrs.empty()) name += (name.empty() ? "" : "  ") + ("(" + attrs + ")");
+            std::printf("  %6d  %10s%s%s\n", it.id, (Grouped(it.data.size()) + " B").c_str(), name.empty() ? "" : "  ",
+                        name.c_str());
+        }
+    }
 }
 
 void Hex(const std::vector<uint8_t>& d) {
@@ -64,7 +120,7 @@ void PrintDates(const std::vector<uint8_t>& d) {
     for (int i = 0; i < 4; ++i) {
         int32_t v = int32_t(uint32_t(d[4 * i]) << 24 | uint32_t(d[4 * i + 1]) << 16 | uint32_t(d[4 * i + 2]) << 8 | d[4 * i + 3]);
         if (v == INT32_MIN) { std::printf("%s: never\n", names[i]); continue; }
-        time_t t = time_t(int64_t(v) + 946684800);
+        time_t t = time_t(int64_t(v) + kADEpochFromUnix);
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));
         std::printf("%s: %s UTC\n", names[i], buf);
@@ -120,11 +176,7 @@ int main(int argc, char** argv) {
     if (OSErr err = KWParseResFork(fork.data(), fork.size(), &parsed))
         Fail(file, "damaged resource part (error " + std::to_string(err) + ")");
     if (argc == 2) {
-        std::printf("%zu resources\n", parsed.items.size());
-        for (const KWResItem& it : parsed.items) {
-            std::string name = it.hasName ? "\"" + MacRomanToUtf8(it.name.data(), it.name.size()) + "\"" : "-";
-            std::printf("'%s' %6d %-24s %8zu %s\n", FourCC(it.type).c_str(), it.id, name.c_str(), it.data.size(), Attrs(it.attrs).c_str());
-        }
+        PrintResourceMap(parsed);
         return 0;
     }
     std::string mode = argv[2], t = argv[3];
