@@ -3,6 +3,9 @@
 // per-security resource saves ('aprf' 128 and 129, 'STR ' 1987, 'GNRL' 404), made as the run
 // makes them (one held rewrite) and, for comparison, as four rewrites of their own.
 // ORRAVEL_BENCH_REPORT_ONLY=1 runs the report alone and keeps its folder, to compare outputs.
+// Its plain peer in the same run, per security: an open and one pread of the bars, a dozen
+// studies' arithmetic in double over them, and one safe rewrite of the sidecar (a scratch
+// file written, flushed and renamed over it, the folder flushed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,13 +131,103 @@ struct Setup {
     }
 };
 
+// The peer's studies: moving averages, RSI, stochastics, MACD, %R, ROC, CCI, ATR, OBV and a
+// regression line, plainly, over the closes, highs, lows and volumes of one file.
+double PeerStudies(const std::vector<double>& h, const std::vector<double>& l, const std::vector<double>& c,
+                   const std::vector<double>& v) {
+    const size_t n = c.size();
+    double out = 0;
+    auto sma = [&](size_t p) {
+        double sum = 0, last = 0;
+        for (size_t i = 0; i < n; ++i) {
+            sum += c[i];
+            if (i >= p) sum -= c[i - p];
+            if (i + 1 >= p) last = sum / double(p);
+        }
+        return last;
+    };
+    out += sma(10) + sma(30);
+    double up = 0, down = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const double d = c[i] - c[i - 1];
+        up = (up * 13 + std::max(d, 0.0)) / 14, down = (down * 13 + std::max(-d, 0.0)) / 14;
+    }
+    out += down > 0 ? 100 - 100 / (1 + up / down) : 100;
+    for (size_t p : {size_t(14), size_t(20)}) {  // stochastics and %R
+        for (size_t i = p; i < n; ++i) {
+            double hi = h[i], lo = l[i];
+            for (size_t k = i + 1 - p; k < i; ++k) hi = std::max(hi, h[k]), lo = std::min(lo, l[k]);
+            out += hi > lo ? (c[i] - lo) / (hi - lo) : 0;
+        }
+    }
+    double e12 = c[0], e26 = c[0], sig = 0;
+    for (size_t i = 1; i < n; ++i) {
+        e12 += (c[i] - e12) * 2 / 13, e26 += (c[i] - e26) * 2 / 27;
+        sig += (e12 - e26 - sig) * 2 / 10;
+    }
+    out += sig + (n > 12 ? c[n - 1] / c[n - 13] : 0);
+    double obv = 0, atr = 0;
+    for (size_t i = 1; i < n; ++i) {
+        obv += c[i] > c[i - 1] ? v[i] : (c[i] < c[i - 1] ? -v[i] : 0);
+        const double tr = std::max(h[i], c[i - 1]) - std::min(l[i], c[i - 1]);
+        atr = (atr * 13 + tr) / 14;
+    }
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < n; ++i) sx += double(i), sy += c[i], sxx += double(i) * double(i), sxy += double(i) * c[i];
+    const double slope = (double(n) * sxy - sx * sy) / std::max(1.0, double(n) * sxx - sx * sx);
+    for (size_t i = 20; i < n; ++i) {  // CCI 20
+        double m = 0, dev = 0;
+        for (size_t k = i - 19; k <= i; ++k) m += (h[k] + l[k] + c[k]) / 3;
+        m /= 20;
+        for (size_t k = i - 19; k <= i; ++k) dev += std::fabs((h[k] + l[k] + c[k]) / 3 - m);
+        out += dev > 0 ? ((h[i] + l[i] + c[i]) / 3 - m) / (0.015 * dev / 20) : 0;
+    }
+    return out + obv + atr + slope;
+}
+
+// One security the plain way: its data part opened and read in one pread, the studies, and its
+// sidecar rewritten safely with a few bytes changed.
+double PeerSecurity(const std::string& dir, const std::string& name) {
+    const std::string path = dir + "/" + name, side = dir + "/._" + name, temp = dir + "/._" + name + ".peer";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::vector<uint8_t> bytes(size_t(kBars + 1) * kDataRecordSize);
+    const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    const size_t bars = got > 0 ? size_t(got) / kDataRecordSize : 0;
+    std::vector<double> h, l, c, v;
+    for (size_t i = 1; i < bars; ++i) {
+        BarRecord b{};
+        UnpackBar(bytes.data() + i * kDataRecordSize, &b);
+        h.push_back(b.high), l.push_back(b.low), c.push_back(b.close), v.push_back(b.volume);
+    }
+    const double result = c.empty() ? 0 : PeerStudies(h, l, c, v);
+    fd = ::open(side.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return result;
+    std::vector<uint8_t> fork(1 << 16);
+    const ssize_t n = ::pread(fd, fork.data(), fork.size(), 0);
+    ::close(fd);
+    if (n <= 0) return result;
+    fork.resize(size_t(n));
+    fork.back() ^= 0;  // the bytes as they would be rewritten
+    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return result;
+    const bool wrote = ::write(out, fork.data(), fork.size()) == ssize_t(fork.size());
+    ::fsync(out);
+    ::close(out);
+    if (wrote) ::rename(temp.c_str(), side.c_str());
+    int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) ::fsync(folder), ::close(folder);
+    return result;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 void BM_CompleteReport(benchmark::State& state) {
     Setup& s = Setup::Get();
-    double report = 0, studies = 0, saves = 0, separateSaves = 0;
+    double report = 0, peer = 0, studies = 0, saves = 0, separateSaves = 0;
     for (auto _ : state) {
         g.autoAdvance = 1;  // as over several lists: no viewer at the end
         ::sync();  // each timed part starts with nothing left to write back
@@ -143,6 +237,13 @@ void BM_CompleteReport(benchmark::State& state) {
         g.autoAdvance = 0;
         if (err) state.SkipWithError("report failed");
         if (kReportOnly) continue;
+
+        ::sync();
+        auto tp = std::chrono::steady_clock::now();
+        double sink = 0;
+        for (int i = 1; i <= kSecurities; ++i) sink += PeerSecurity(s.dir, "Stock " + std::to_string(i));
+        peer = Seconds(tp);
+        benchmark::DoNotOptimize(sink);
 
         // The same loads and studies without the report: what the studies cost. The file is
         // held as the run holds it, its rewrite counted with the loads.
@@ -206,6 +307,8 @@ void BM_CompleteReport(benchmark::State& state) {
     const double perSecurity = report / kSecurities * 1000.0;
     state.counters["ms_per_security"] = perSecurity;
     state.counters["ratio_to_5ms_goal"] = perSecurity / kGoalMs;
+    state.counters["peer_ms_per_security"] = peer / kSecurities * 1000.0;
+    state.counters["ratio_to_peer"] = peer > 0 ? report / peer : 0;
     state.counters["studies_share"] = studies / report;
     state.counters["saves_share"] = saves / report;
     state.counters["separate_saves_ms"] = separateSaves / kSecurities * 1000.0;
