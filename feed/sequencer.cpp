@@ -210,7 +210,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
         return;
     }
     NewSetList(e, p.block->columnWidths, e->cells);
-    if (!correcting) TimeCell(e);
+    TimeCell(e);
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
