@@ -75,7 +75,7 @@ void FreeRebuildBlock() {
     g.rebuildBlock = nullptr;
 }
 
-bool InCollectWindow(int32_t minute) { return minute >= g.sessionTimes[0] && minute <= g.sessionTimes[1]; }
+bool InCollectWindow(int32_t minute) { return InSessionWindow(minute, g.sessionTimes[0], g.sessionTimes[1]); }
 
 int16_t ConvertRebuild() {
     uint8_t msg[kFeedMaxMessage];
@@ -159,7 +159,9 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
     const int32_t minute = e->lastTradeMinute;
     OSErr err = noErr;
     if (minute > Minute(b) && (e->last > 0 || e->allowNegative)) {
-        if (InCollectWindow(Minute(b))) {
+        // A bar never started (no date) is no minute of the day: with a window that holds
+        // minute 0 it would be written, and every minute up to the trade copied after it.
+        if (b.date != 0 && InCollectWindow(Minute(b))) {
             if (!e->allowNegative) {
                 if (b.close <= 0) b.close = e->last;
                 if (b.high < b.close) b.high = b.close;
@@ -171,7 +173,7 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 Written(slot, record);
                 BarRecord gap = b;
                 gap.volume = 0;
-                for (int32_t m = Minute(b) + 1; m < minute && m <= g.sessionTimes[1]; ++m) {
+                for (int32_t m = Minute(b) + 1; m < minute && InCollectWindow(m); ++m) {
                     if ((record = NextLiveRecord(slot)) == 0) break;
                     gap.openInterest = m;
                     if ((err = WriteRecord(slot, record, gap))) break;
