@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstring>
-#include <ctime>
 
 IntlDateSettings gIntlDate = {"M/d/yy"};
 
@@ -75,27 +74,6 @@ void SetShortDateFormat(const char* pattern) {
 OSErr InitDateCache(DateCacheRecord* cache) {
     if (cache) memset(cache, 0, sizeof *cache);
     return noErr;
-}
-
-namespace {
-uint32_t (*gClockSource)() = nullptr;
-}  // namespace
-
-void KWSetClockSource(uint32_t (*source)()) { gClockSource = source; }
-
-void GetDateTime(uint32_t* secs) {
-    if (gClockSource) {
-        *secs = gClockSource();
-        return;
-    }
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    DateTimeRec d{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday),
-                  int16_t(local.tm_hour), int16_t(local.tm_min), int16_t(local.tm_sec), 0};
-    int64_t s = 0;
-    DateToSeconds(&d, &s);
-    *secs = s < 0 ? 0 : s > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(s);
 }
 
 void SecondsToDate(int64_t secs, DateTimeRec* d) {

@@ -39,7 +39,9 @@ enum : int16_t {
     dateTimeInvalid = int16_t(0x8800),  // fields read, but no such day
 };
 
-// The clock: seconds since 1 January 1904, 00:00 local time (civil, no DST jumps inside).
+// The clock: seconds since 1 January 1904, 00:00 local time (civil, no DST jumps inside);
+// the instant is KWUnixNow's (platform/timezone.h), so ORRAVEL_CLOCK moves it. Both are defined
+// with the zone code, outside the display-free core.
 void GetDateTime(uint32_t* secs);
 // Replaces the clock (nullptr restores the system's). For tests only.
 void KWSetClockSource(uint32_t (*source)());

@@ -1,11 +1,20 @@
 // Eastern offset: the local zone through the C library (tzset honours $TZ at once), the
-// Eastern zone through QTimeZone, both asked for the same instant.
+// Eastern zone through QTimeZone, both asked for the same instant; and the clock ORRAVEL_CLOCK sets.
 #include "platform/timezone.h"
 
+#include "platform/datetime.h"
+
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 #include <QTimeZone>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 int32_t LocalOffsetSeconds(int64_t unixSeconds) {
@@ -28,4 +37,91 @@ int32_t KWHoursFromEastern(int64_t unixSeconds) {
     return int32_t(std::lround(double(diff) / 3600.0));
 }
 
-int32_t KWHoursFromEasternNow() { return KWHoursFromEastern(int64_t(::time(nullptr))); }
+int32_t KWHoursFromEasternNow() { return KWHoursFromEastern(KWUnixNow()); }
+
+bool KWParseEasternClock(const char* text, int64_t* unixSeconds) {
+    if (!text) return false;
+    int y, mo, d, h, mi, sec = 0, used = 0;
+    int n = std::sscanf(text, "%4d-%2d-%2d %2d:%2d%n", &y, &mo, &d, &h, &mi, &used);
+    if (n != 5) return false;
+    if (text[used] == ':') {
+        int more = 0;
+        if (std::sscanf(text + used, ":%2d%n", &sec, &more) != 1) return false;
+        used += more;
+    }
+    while (text[used] == ' ') ++used;
+    if (text[used] != 0) return false;
+    QDate date(y, mo, d);
+    QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid()) return false;
+    static const QTimeZone eastern("America/New_York");
+    QDateTime at = eastern.isValid() ? QDateTime(date, time, eastern)
+                                     : QDateTime(date, time, QTimeZone(-5 * 3600));
+    if (!at.isValid()) return false;
+    *unixSeconds = at.toSecsSinceEpoch();
+    return true;
+}
+
+int64_t KWEasternWallSeconds(int64_t unixSeconds) { return unixSeconds + EasternOffsetSeconds(unixSeconds); }
+
+namespace {
+// The set clock: the value it was read from, the instant it names, and when it was read.
+struct SetClock {
+    std::string text;
+    bool valid = false;
+    int64_t start = 0;
+    std::chrono::steady_clock::time_point readAt;
+};
+SetClock gSetClock;
+
+// Rereads the variable only when its text changes, so the clock keeps running from the
+// moment a value was first seen; a test that sets another value starts a new run.
+const SetClock* CurrentSetClock() {
+    const char* env = std::getenv("ORRAVEL_CLOCK");
+    if (!env || !*env) return nullptr;
+    if (env != gSetClock.text || gSetClock.readAt == std::chrono::steady_clock::time_point{}) {
+        gSetClock.text = env;
+        gSetClock.readAt = std::chrono::steady_clock::now();
+        gSetClock.valid = KWParseEasternClock(env, &gSetClock.start);
+        if (!gSetClock.valid)
+            std::fprintf(stderr, "ORRAVEL_CLOCK \"%s\" is not of the form YYYY-MM-DD HH:MM; using the system clock\n",
+                         env);
+    }
+    return gSetClock.valid ? &gSetClock : nullptr;
+}
+
+// Read once while the program loads, so the set time is the time the process started.
+[[maybe_unused]] const bool gClockReadAtStart = (CurrentSetClock(), true);
+}  // namespace
+
+int64_t KWUnixNow() {
+    if (const SetClock* c = CurrentSetClock()) {
+        auto ran = std::chrono::steady_clock::now() - c->readAt;
+        return c->start + std::chrono::duration_cast<std::chrono::seconds>(ran).count();
+    }
+    return int64_t(::time(nullptr));
+}
+
+// GetDateTime lives here rather than with the calendar arithmetic: its instant comes from the
+// clock above, which needs the zone database.
+namespace {
+uint32_t (*gClockSource)() = nullptr;
+}  // namespace
+
+void KWSetClockSource(uint32_t (*source)()) { gClockSource = source; }
+
+void GetDateTime(uint32_t* secs) {
+    if (gClockSource) {
+        *secs = gClockSource();
+        return;
+    }
+    time_t now = time_t(KWUnixNow());
+    ::tzset();  // localtime_r need not notice a changed $TZ by itself
+    struct tm local {};
+    localtime_r(&now, &local);
+    DateTimeRec d{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday),
+                  int16_t(local.tm_hour), int16_t(local.tm_min), int16_t(local.tm_sec), 0};
+    int64_t s = 0;
+    DateToSeconds(&d, &s);
+    *secs = s < 0 ? 0 : s > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(s);
+}

@@ -1,5 +1,5 @@
-// Offset of the local clock from US Eastern time, from the time-zone database. The local
-// zone follows $TZ (read again on every call), so tests can switch zones.
+// Offset of the local clock from US Eastern time, from the time-zone database, and the
+// program's "now". The local zone follows $TZ (read again on every call), so tests can switch zones.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +8,14 @@
 // whose difference is not a whole hour rounds to the nearest hour (halves away from zero).
 int32_t KWHoursFromEastern(int64_t unixSeconds);
 int32_t KWHoursFromEasternNow();
+
+// The program's clock in Unix seconds. ORRAVEL_CLOCK="YYYY-MM-DD HH:MM" sets it to that US
+// Eastern wall-clock minute when the value is first seen (at start-up), from where it runs on
+// in real time; unset or unreadable, it is the system's clock. The simulated server reads the
+// same variable, so a program and a server started together agree on the time.
+int64_t KWUnixNow();
+// Reads "YYYY-MM-DD HH:MM" (optionally ":SS") as a US Eastern wall-clock time; false for any
+// other text or a day that does not exist.
+bool KWParseEasternClock(const char* text, int64_t* unixSeconds);
+// The Eastern wall-clock time of an instant, as seconds since 1 January 1970 00:00 Eastern.
+int64_t KWEasternWallSeconds(int64_t unixSeconds);

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/ticks.h"
@@ -42,6 +43,7 @@ constexpr int16_t kIconItem = 7, kAlertsOnlyItem = 12, kStockSizeItem = 14, kOth
 
 const uint8_t kTimesText[] = "\x20" "Times need to be in hh:mm format";
 const uint8_t kAccountText[] = "\x23" "Account ID must be in Knnnnn format";
+
 const uint8_t kDisableAutoPilot[] = "\x11" "Disable AutoPilot";
 const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
@@ -82,6 +84,19 @@ void Refuse(DialogRef d, ConstStr255Param message, int16_t item) {
     DrawDialog(d);
     SelectDialogItemText(d, item, 0, 32767);
     pCurrentField = item;
+}
+
+// Why a typed server name cannot be dialled, or nullptr: any host name or dotted address of
+// 1 to 31 characters can.
+const char* HostNameProblem(ConstStr255Param host) {
+    if (host[0] < 1 || host[0] > 31) return "A server name has 1 to 31 characters, such as localhost or 127.0.0.1.";
+    for (int i = 1; i <= host[0]; ++i) {
+        const uint8_t c = host[i];
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!(letterOrDigit || c == '.' || c == '-' || c == '_'))
+            return "A server name holds only letters, digits, \".\", \"-\" and \"_\".";
+    }
+    return nullptr;
 }
 
 bool AccountAllowed(ConstStr255Param account) {
@@ -288,9 +303,10 @@ Boolean ChangeDNS() {
         Str255 stored{};
         LoadAnyString(file, kServerHostID, stored);
         if (!edited && EqualString(host, stored, true, true)) break;
-        if (host[0] < 10 || host[0] > 31) {
-            SysBeep(10);
-            SelectDialogItemText(d, kHostItem, 0, 32767);
+        if (const char* problem = HostNameProblem(host)) {
+            Str255 why;
+            SetPString(why, problem);
+            Refuse(d, why, kHostItem);
             continue;
         }
         ErrorHandler(SaveAnyString(file, kServerHostID, host));

@@ -2,10 +2,14 @@
 // time texts under a pinned format, date reading in the accepted forms, and number text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "platform/datetime.h"
+#include "platform/timezone.h"
 
 namespace {
 
@@ -106,6 +110,83 @@ TEST_F(DateTime, ClockIsLocalCivilTime) {
     int64_t after = localNow();
     EXPECT_GE(int64_t(now), before);
     EXPECT_LE(int64_t(now), after);
+}
+
+// ORRAVEL_CLOCK names an Eastern wall-clock minute; the local clock reads it in the local zone,
+// and anything unreadable leaves the system's clock in place.
+class SetClockTest : public DateTime {
+protected:
+    void SetUp() override {
+        DateTime::SetUp();
+        if (const char* tz = std::getenv("TZ")) savedTZ_ = tz, hadTZ_ = true;
+    }
+    void TearDown() override {
+        ::unsetenv("ORRAVEL_CLOCK");
+        if (hadTZ_) ::setenv("TZ", savedTZ_.c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+        DateTime::TearDown();
+    }
+    static DateTimeRec Now() {
+        uint32_t secs = 0;
+        GetDateTime(&secs);
+        DateTimeRec r;
+        SecondsToDate(secs, &r);
+        return r;
+    }
+    std::string savedTZ_;
+    bool hadTZ_ = false;
+};
+
+TEST_F(SetClockTest, SetMinuteIsEasternWallTimeInEveryZone) {
+    struct Case { const char* clock; const char* zone; int y, m, d, hh, mm, hoursFromEastern; };
+    const Case cases[] = {
+        {"2026-12-14 10:00", "UTC", 2026, 12, 14, 15, 0, 5},          // standard time
+        {"2026-07-01 09:45", "UTC", 2026, 7, 1, 13, 45, 4},           // daylight time
+        {"2026-12-14 10:00", "America/New_York", 2026, 12, 14, 10, 0, 0},
+        {"2026-12-14 22:30", "Asia/Tokyo", 2026, 12, 15, 12, 30, 14},  // next day locally
+        {"2026-03-09 09:31:20", "America/Chicago", 2026, 3, 9, 8, 31, -1},
+    };
+    for (const Case& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::setenv("ORRAVEL_CLOCK", c.clock, 1);
+        DateTimeRec r = Now();
+        EXPECT_EQ(r.year, c.y) << c.clock << " " << c.zone;
+        EXPECT_EQ(r.month, c.m) << c.clock << " " << c.zone;
+        EXPECT_EQ(r.day, c.d) << c.clock << " " << c.zone;
+        EXPECT_EQ(r.hour, c.hh) << c.clock << " " << c.zone;
+        EXPECT_EQ(r.minute, c.mm) << c.clock << " " << c.zone;
+        EXPECT_EQ(KWHoursFromEasternNow(), c.hoursFromEastern) << c.clock << " " << c.zone;
+        int64_t wall = KWEasternWallSeconds(KWUnixNow());
+        EXPECT_EQ(wall / 60 % (24 * 60), (c.hh - c.hoursFromEastern + 48) % 24 * 60 + c.mm) << c.clock;
+    }
+}
+
+TEST_F(SetClockTest, SetClockRunsOnInRealTime) {
+    ::setenv("ORRAVEL_CLOCK", "2026-12-14 10:00", 1);
+    int64_t first = KWUnixNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    int64_t later = KWUnixNow();
+    EXPECT_GE(later - first, 1);
+    EXPECT_LE(later - first, 3);
+    int64_t named = 0;
+    ASSERT_TRUE(KWParseEasternClock("2026-12-14 10:00", &named));
+    EXPECT_EQ(named, 1797260400);  // 15:00 UTC
+    EXPECT_LE(first - named, 2);
+}
+
+TEST_F(SetClockTest, UnreadableValueLeavesTheSystemClock) {
+    const char* bad[] = {"2026-13-01 10:00", "2026-02-30 10:00", "2026-12-14", "2026-12-14 25:00",
+                         "2026-12-14 10:00x", "tomorrow", "2026/12/14 10:00", ""};
+    for (const char* text : bad) {
+        int64_t ignored = 0;
+        EXPECT_FALSE(KWParseEasternClock(text, &ignored)) << text;
+        ::setenv("ORRAVEL_CLOCK", text, 1);
+        int64_t before = int64_t(::time(nullptr));
+        int64_t now = KWUnixNow();
+        EXPECT_GE(now, before) << text;
+        EXPECT_LE(now, int64_t(::time(nullptr))) << text;
+    }
 }
 
 TEST_F(DateTime, StringToDateForms) {

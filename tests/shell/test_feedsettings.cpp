@@ -185,29 +185,51 @@ TEST_F(FeedSettings, ServerShowsAShortMarketHoursBlockAsZeros) {
     EXPECT_EQ(chart, "00:00");
 }
 
-TEST_F(FeedSettings, HostNameNeedsTenToThirtyOneCharacters) {
+// Any host name or address of 1 to 31 characters is kept as typed; a refused one is explained
+// in words and the dialog stays up for another try.
+TEST_F(FeedSettings, HostNameOfOneToThirtyOneCharactersAndARefusalSaysWhy) {
     FSSpec server{};
     KWFSSpecFromPath(home.Path("Server"), &server);
     FSpCreateResFile(&server, FOUR_CC("KSWV"), FOUR_CC("rsrc"), 0);
     g.feedSettingsSpec = server;
-    int beeps = 0;
-    std::string before;
-    gSteps.push_back([&](DialogRef d) { before = Text(d, 4); Put(d, 4, "short.net"); ClickItem(d, 4); });
-    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) {
-        beeps = GetDialogKeyboardFocusItem(d) == 4;
-        Grab(d, "dialog367_host.png");
-        Put(d, 4, "feed.local");
-    });
-    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
-    EXPECT_TRUE(ChangeDNS());
-    EXPECT_EQ(beeps, 1);
-    EXPECT_STREQ(g.serverHostName, "feed.local");
-    int16_t ref = KWOpenResFile(server);
-    Str255 host{};
-    LoadAnyString(ref, kServerHostID, host);
-    CloseResFile(ref);
-    EXPECT_EQ(PString(host), "feed.local");
+    const std::string lengthWhy = "A server name has 1 to 31 characters, such as localhost or 127.0.0.1.";
+    const std::string charsWhy = "A server name holds only letters, digits, \".\", \"-\" and \"_\".";
+    struct Row { std::string typed; std::string why; };
+    const Row rows[] = {
+        {"127.0.0.1", ""}, {"localhost", ""}, {"h", ""}, {"short.net", ""},
+        {"feed-1.example_host.internal.io", ""},  // 31 characters
+        {"", lengthWhy}, {"feed-1.example_host.internal.com", lengthWhy},  // 32
+        {"local host", charsWhy}, {"feed/server", charsWhy},
+    };
+    for (const Row& row : rows) {
+        alerts.clear();
+        bool stayedUp = false;
+        gSteps.push_back([&](DialogRef d) { Put(d, 4, row.typed); ClickItem(d, 4); });
+        gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+        if (!row.why.empty()) {
+            gSteps.push_back([&](DialogRef d) {
+                stayedUp = GetDialogKeyboardFocusItem(d) == 4;
+                if (row.why == lengthWhy) Grab(d, "dialog367_host.png");
+                Put(d, 4, "feed.local");
+            });
+            gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+        }
+        EXPECT_TRUE(ChangeDNS()) << row.typed;
+        const std::string kept = row.why.empty() ? row.typed : "feed.local";
+        EXPECT_EQ(g.serverHostName, kept) << row.typed;
+        int16_t ref = KWOpenResFile(server);
+        Str255 host{};
+        LoadAnyString(ref, kServerHostID, host);
+        CloseResFile(ref);
+        EXPECT_EQ(PString(host), kept) << row.typed;
+        if (row.why.empty()) {
+            EXPECT_TRUE(alerts.empty()) << row.typed << ": " << alerts.front();
+        } else {
+            ASSERT_EQ(alerts.size(), 1u) << row.typed;
+            EXPECT_EQ(alerts[0], row.why) << row.typed;
+            EXPECT_TRUE(stayedUp) << row.typed;
+        }
+    }
 }
 
 TEST_F(FeedSettings, IntradayDaysFitTheStoreThenTheRange) {

@@ -15,6 +15,8 @@ void Usage() {
                  "       [--port N] [--data FOLDER]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
                  "       [--headlines N]\n"
+                 "       trades are stamped with the Eastern time now, which ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\"\n"
+                 "       sets as it does for the program (--date: a simulated session from 9:30 on that day)\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
                  "                short-pulse]... [--delay MS]\n");
 }

@@ -20,6 +20,7 @@
 
 #include "feed/messages.h"
 #include "feed/wire.h"
+#include "platform/timezone.h"
 
 namespace {
 volatile std::sig_atomic_t gStop = 0;
@@ -34,6 +35,27 @@ void SleepUnlessStopped(int ms) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+int32_t gDate = 0;  // --date: the day served as today
+
+// The market's day and minute now, by the clock the program reads (ORRAVEL_CLOCK or the system's).
+void EasternNow(DayNumber* day, int* minute) {
+    std::time_t wall = std::time_t(KWEasternWallSeconds(KWUnixNow()));
+    std::tm tm{};
+    gmtime_r(&wall, &tm);
+    DayNumber d = 0;
+    fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &d);
+    if (day) *day = d;
+    if (minute) *minute = tm.tm_hour * 60 + tm.tm_min;
+}
+
+DayNumber Today() {
+    if (gDate) return DayNumber(gDate);
+    DayNumber d = 0;
+    EasternNow(&d, nullptr);
+    return d;
+}
+
 
 struct Subscription {
     uint32_t id;
@@ -66,6 +88,14 @@ private:
     uint64_t pushed_ = 0;
     Clock::time_point pushStart_;
 
+    // Trades and quotes are stamped with the market's minute now; with --date, with the
+    // simulated session's minute, which walks from 9:30 a minute per thousand ticks.
+    int NowMinute() const {
+        if (gDate) return int(tickMinute_);
+        int minute = 0;
+        EasternNow(nullptr, &minute);
+        return minute;
+    }
     uint32_t Random() {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 17;
@@ -92,18 +122,6 @@ uint32_t Hash(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s) h = (h ^ c) * 16777619u;
     return h;
-}
-
-int32_t gDate = 0;  // --date: the day served as today
-
-DayNumber Today() {
-    if (gDate) return DayNumber(gDate);
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    DayNumber d = 0;
-    fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &d);
-    return d;
 }
 
 void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
@@ -133,12 +151,8 @@ void Session::AnswerQuote(const FeedRequest& r) {
     uint32_t h = Hash(sym);
     QuoteReply q{};
     q.priceCode = 2;
-    q.hour = 10;
-    q.minute = uint8_t(h % 60);
-    if (gDate) {  // quoted at the simulated time
-        q.hour = uint8_t(tickMinute_ / 60);
-        q.minute = uint8_t(tickMinute_ % 60);
-    }
+    q.hour = uint8_t(NowMinute() / 60);
+    q.minute = uint8_t(NowMinute() % 60);
     q.last = int32_t(1000 + h % 20000);
     // A subscribed symbol is quoted at its current price, so that its trades stay plausible.
     for (const Subscription& s : subs_)
@@ -299,8 +313,8 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
     int first = r.startFlag == 0x2C ? r.startMinute : 9 * 60 + 30;
     for (DayNumber d : days) {
         int32_t price = int32_t(1000 + h % 20000);
-        // With a served date, today has bars only up to the simulated minute, as a live server's.
-        int end = gDate && d == Today() ? std::min<int>(16 * 60, int(tickMinute_)) : 16 * 60;
+        // Today has bars only up to the minute now, as a live server's.
+        int end = d == Today() ? std::min(16 * 60, NowMinute()) : 16 * 60;
         if (end <= first) {
             OneMinuteReply none{};
             none.status = kServerNoData;
@@ -429,8 +443,8 @@ void Session::PushTicks(int n) {
         nextSub_ = (nextSub_ + 1) % subs_.size();
         s.ordinal++;
         TickReply t{};
-        t.hour = uint8_t(tickMinute_ / 60);
-        t.minute = uint8_t(tickMinute_ % 60);
+        t.hour = uint8_t(NowMinute() / 60);
+        t.minute = uint8_t(NowMinute() % 60);
         t.priceCode = 2;
         if (s.ordinal % 4 == 0) {
             t.kind = 1;
