@@ -11,6 +11,7 @@
 #include "database/intraday.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
+#include "feed/session.h"
 #include "feed/transport.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
@@ -148,8 +149,10 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
         block->slot = 0;
         block->count = 0;
     }
-    fdSubscribeTicks(e, uint32_t(slot), e->volumeChoice == 'A');
-    e->ticksRequested = 1;
+    if (fdSubscribesToday()) {
+        fdSubscribeTicks(e, uint32_t(slot), e->volumeChoice == 'A');
+        e->ticksRequested = 1;
+    }
     return err;
 }
 

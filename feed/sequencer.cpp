@@ -369,6 +369,7 @@ bool Reconnect() {
     if (g.updateIndex < g.quoteSlotCount) {
         if (g.updateIndex > 0) g.updateIndex = int16_t(g.updateIndex - 1);
     }
+    if (g.quoteMonitorOn && g.feedConnected) fdNoteLink(true);
     return true;
 }
 
@@ -415,6 +416,7 @@ void ProcessAmbrel() {
             break;
         }
         if (fdResponsesWaiting() == 0) {
+            if (g.quoteMonitorOn && !g.feedConnected) fdNoteLink(false);
             if (SessionStartPending() || (g.quoteMonitorOn && !g.feedConnected)) step = Reconnect();
             break;
         }
