@@ -35,6 +35,7 @@
 #include "trading/alerts.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
+#include "ui/windows.h"
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
@@ -57,9 +58,11 @@ void FeedThenStep() {
 }
 // Every alert the feed raises reaches the trading layer's TriggerAlert, counted by kind.
 std::map<int16_t, int> gAlerts;
+std::string gAlertTicker;  // the ticker's message line as the alert left it
 void CountingAlert(SecurityRec* e, int16_t kind, WindowRef w) {
     ++gAlerts[kind];
     TriggerAlert(e, kind, w);
+    gAlertTicker = PString(g.lastTickerMessage);
 }
 std::vector<int16_t> gSounds;
 void RecordSound(int16_t id) { gSounds.push_back(id); }
@@ -81,6 +84,7 @@ struct LiveSession : DialogsTest {
         gAlerts.clear();
         gFeedLive.triggerAlert = CountingAlert;
         gSounds.clear();
+        g.alertSounds[1] = g.alertSounds[2] = 3;  // the preferences' tones for levels crossed
         KWSetSoundHook(RecordSound);
         g.generalPrefs.intradayDays = 1;
         g.generalPrefs.tickerPlacement = 1;
@@ -109,6 +113,10 @@ struct LiveSession : DialogsTest {
         g.quoteMonitorOn = 0;
         g.feedSettingsSpec = FSSpec{};
         unsetenv("ORRAVEL_CLOCK");
+        if (g.mainWindow && Main()) {  // the position typed in the alerts dialog made the list's order block
+            delete[] Main()->orderBlock;
+            Main()->orderBlock = nullptr;
+        }
         if (hadTZ) setenv("TZ", savedTZ.c_str(), 1);
         else unsetenv("TZ");
         DialogsTest::TearDown();
@@ -227,7 +235,11 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
         EXPECT_GT(e.prevClose, 0);
         EXPECT_GT(e.tradeSize, 0);
         EXPECT_EQ(PString(e.cells[8]), Whole(e.volume));
-        EXPECT_EQ(PString(e.cells[9]), Whole(e.tradeSize));
+        // The size shown is the newest accepted trade's (a refused one may leave its size behind).
+        const TickRing& ring = e.tickRing;
+        EXPECT_EQ(PString(e.cells[9]), Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
+        EXPECT_EQ(PString(e.cells[12]), Whole(e.bidSize));
+        EXPECT_EQ(PString(e.cells[13]), Whole(e.askSize));
         EXPECT_EQ(PString(e.cells[2]), Price(e, e.last));
         EXPECT_EQ(PString(e.cells[3]), Price(e, e.last - e.prevClose));
         EXPECT_GE(e.lastTradeMinute, 630);
@@ -271,6 +283,7 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
     EXPECT_LE(c->bars->openInterest[c->lastBar - 1], 630);
     RefreshWindow(w);
     Grab(w, "live_session_f1_chart.png");
+    CloseAnyWindow(w);
 }
 
 // The server killed: the ticker and the title say so; started again on its port, the rows
@@ -330,9 +343,9 @@ TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
     const int16_t kind = gAlerts[1] ? 1 : 2;
     const std::string text = PString(e.cells[kLastAlertCell]);
     EXPECT_FALSE(text.empty());
-    EXPECT_NE(PString(g.lastTickerMessage).find(text), std::string::npos) << PString(g.lastTickerMessage);
-    EXPECT_NE(PString(g.lastTickerMessage).find(PString(e.symbol)), std::string::npos);
-    EXPECT_GT(gSounds.size() + size_t(KWBeepCount() > 0), soundsBefore) << "no alert sound";
+    EXPECT_NE(gAlertTicker.find(text), std::string::npos) << gAlertTicker;
+    EXPECT_NE(gAlertTicker.find(PString(e.symbol)), std::string::npos) << gAlertTicker;
+    EXPECT_GT(gSounds.size(), soundsBefore) << "no alert sound";
     EXPECT_EQ(kind == 1 ? e.upperAlert : e.lowerAlert, 0.0f);
     Until([] { return false; }, 2000);
     EXPECT_EQ(gAlerts[kind], 1) << "the level fired again";
