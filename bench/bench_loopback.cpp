@@ -47,7 +47,7 @@ struct Server {
     pid_t pid = -1;
     uint16_t port = 0;
     Server() {
-        std::string path = SelfDir() + "/../tools/feedsim/orravel-feedsim";
+        std::string path = SelfDir() + "/../bin/orravel-feedsim";
         std::vector<std::string> args = {path, "--port", "0", "--account", "bench", "--tick-rate", "0"};
         setenv("ORRAVEL_FEEDSIM_PASSWORD", "bench-pw", 1);  // never on the command line
         std::vector<char*> argv;

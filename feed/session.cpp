@@ -59,7 +59,7 @@ struct StartState {
     bool pending = false;
 };
 StartState gStart;
-uint16_t gPort = kFeedServerPort;
+uint16_t gPort = 0;  // 0: ORRAVEL_FEED_PORT's, else the server's own
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
 SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
@@ -118,7 +118,7 @@ Boolean FailAttempt() {
 // The next address's connect; false when none is left.
 bool ConnectNext() {
     while (gStart.next < gStart.count) {
-        g.feedResult = fdBeginConnect(gStart.addresses[gStart.next++], gPort);
+        g.feedResult = fdBeginConnect(gStart.addresses[gStart.next++], fdSessionPort());
         if (g.feedResult == kFeedOK) return true;
     }
     return false;
@@ -389,8 +389,8 @@ OSErr WindowlessStep() {
 }
 }  // namespace
 
-void fdSetSessionPort(uint16_t port) { gPort = port ? port : kFeedServerPort; }
-uint16_t fdSessionPort() { return gPort; }
+void fdSetSessionPort(uint16_t port) { gPort = port; }
+uint16_t fdSessionPort() { return gPort ? gPort : TCPFeedPortSetting(kFeedServerPort); }
 void fdSetPasswordSource(SessionPasswordProc proc) { gPasswordSource = proc; }
 
 int16_t fdDNSLookup(HostAddressList addresses) {

@@ -17,7 +17,8 @@ using HostAddressList = char[kHostAddressMax][16];
 
 // The server's addresses as dotted text: the count found (0..10).
 int16_t fdDNSLookup(HostAddressList addresses);
-// The port the session connects to (the server's, or a test simulator's).
+// The port the session connects to: one set here (a test simulator's), else ORRAVEL_FEED_PORT's,
+// else the server's own; 0 sets none.
 void fdSetSessionPort(uint16_t port);
 uint16_t fdSessionPort();
 

@@ -2,6 +2,8 @@
 // bounded sends, all over one socket, with no threads or signals (SIGPIPE is suppressed per send).
 #include "platform/tcp.h"
 
+#include <cstdlib>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -171,4 +173,12 @@ void TCPClose(TCPEndpoint* ep) {
     if (!ep) return;
     if (ep->fd >= 0) close(ep->fd);
     delete ep;
+}
+
+uint16_t TCPFeedPortSetting(uint16_t fallback) {
+    const char* text = std::getenv("ORRAVEL_FEED_PORT");
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    long port = std::strtol(text, &end, 10);
+    return *end == 0 && port >= 1 && port <= 65535 ? uint16_t(port) : fallback;
 }

@@ -32,6 +32,11 @@ int TCPResolve(const char* host, uint32_t* addresses, int max);
 using TCPResolverProc = int (*)(const char* host, uint32_t* addresses, int max);
 void TCPSetResolver(TCPResolverProc resolver);  // nullptr: the system's again
 
+// The server port ORRAVEL_FEED_PORT names (1..65535), or fallback when it is unset or not a
+// port number: the program dials it and the simulated server listens on it, so a user who
+// cannot have the usual port, or a test, moves both with one setting.
+uint16_t TCPFeedPortSetting(uint16_t fallback);
+
 // Looks at the socket without blocking and returns its state. A peer that closed while bytes
 // are still unread stays kTCPConnected until they have been received.
 TCPState TCPPoll(TCPEndpoint* ep);

@@ -182,7 +182,7 @@ resource 'DITL' 367 "Server host" purgeable
   u32 0
   rect 14 20 30 360
   u8 8
-  pstring "Host name of the data server (10 to 31 characters):"
+  pstring "Data server name or address (1 to 31 characters):"
   align 2
   u32 0
   rect 38 20 54 360

@@ -32,6 +32,7 @@
 #include "trading/liveprocs.h"
 #include "trading/portfolio.h"
 #include "trading/quotedialog.h"
+#include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "ui/textwindows.h"
@@ -43,6 +44,7 @@ KWPasswordAsker gAsker = nullptr;
 bool AskPassword(ConstStr255Param account, Str255 password) {
     password[0] = 0;
     if (gAsker) return gAsker(account, password);
+    KWPortKeeper port;
     DialogRef d = GetNewDialog(kPasswordDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return false;
     ParamText(account, nullptr, nullptr, nullptr);
@@ -50,15 +52,22 @@ bool AskPassword(ConstStr255Param account, Str255 password) {
     SetDialogDefaultItem(d, 1);
     SetDialogCancelItem(d, 2);
     SelectDialogItemText(d, 4, 0, 32767);
+    pMinField = pMaxField = pCurrentField = 4;
+    // The dialog is stored hidden, as the program's dialogs are: it is shown before it is run.
+    ShowWindow(d);
+    SetPortWindowPort(d);
     DialogItemIndex hit = 0;
-    do ModalDialog(nullptr, &hit);
+    do ModalDialog(MyModalFilter, &hit);
     while (hit != 1 && hit != 2 && hit != -1);
     if (hit == 1) GetDialogItemText(d, 4, password);
+    // The field's text is cleared before the dialog's memory goes.
+    SetDialogItemText(d, 4, reinterpret_cast<const uint8_t*>(""));
     DisposeDialog(d);
     return hit == 1 && password[0] > 0;
 }
 
-// A store that forgets at exit is filled by asking, once per run.
+// No password kept for the account: it is asked for, and kept in the store (in memory only,
+// for this run, where no keyring service runs).
 void EnsurePassword() {
     Str255 account{}, password{};
     if (g.prefsResFile == kNoResFile || g.prefsResFile == 0) return;
@@ -75,7 +84,7 @@ void EnsurePassword() {
         std::memset(password, 0, sizeof password);
         return;
     }
-    if (!KWCredentialsPersistent() && AskPassword(account, password)) KWSetPassword(account, password);
+    if (AskPassword(account, password)) KWSetPassword(account, password);
     std::memset(password, 0, sizeof password);
 }
 

@@ -1,5 +1,6 @@
 // Shared pieces of the feed suites: a test clock, a raw loopback peer that plays the server
-// byte by byte, the simulator as a child process, and helpers that pump the transport.
+// byte by byte, the simulator as a child process, the demo list's last stored bars, and helpers
+// that pump the transport.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +26,7 @@
 #include "feed/requests.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "foundation/dates.h"
 #include "tests/feedwire/framed.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -122,7 +127,7 @@ inline std::string BuildDir() {
     dir = dir.substr(0, dir.rfind('/'));
     return dir + "/..";
 }
-inline std::string SimulatorPath() { return BuildDir() + "/tools/feedsim/orravel-feedsim"; }
+inline std::string SimulatorPath() { return BuildDir() + "/bin/orravel-feedsim"; }
 
 // The compiled application resource file as `g.appResFile` while it lives (the feed's texts
 // come from there); no display needed.
@@ -172,6 +177,59 @@ struct Simulator {
         }
     }
 };
+
+// A reply as the transport handed it over.
+struct Reply {
+    std::vector<uint8_t> bytes;
+    uint16_t type() const { return fdGet16(bytes.data()); }
+    uint32_t id() const { return fdGet32(bytes.data() + 4); }
+};
+
+// Pumps the transport and takes every queued reply into `got` until pred(got) holds or ms pass.
+template <class Pred>
+inline bool Collect(std::vector<Reply>& got, Pred pred, int ms = 20000) {
+    uint8_t buf[kFeedMaxMessage];
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred(got)) {
+        if (std::chrono::steady_clock::now() > end || !g.feedConnected) return pred(got);
+        fdTickle();
+        int16_t len;
+        while (fdGetResponse(buf, &len) == kFeedOK) got.push_back({std::vector<uint8_t>(buf, buf + len)});
+    }
+    return true;
+}
+
+// The last stored bar of a demo data file: its day and its close in cents.
+struct LastBar {
+    DayNumber day = 0;
+    int32_t closeCents = 0;
+};
+inline LastBar StoredLastBar(const std::string& name) {
+    std::ifstream in(BuildDir() + "/bin/Demo Data/" + name, std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LastBar last;
+    if (d.size() < 52) return last;
+    const uint8_t* rec = d.data() + (d.size() / 26 - 1) * 26;
+    last.day = DayNumber((rec[16] << 8) | rec[17]);
+    const uint8_t* p = rec + 8;  // the close, a big-endian float
+    uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    float close;
+    std::memcpy(&close, &bits, 4);
+    last.closeCents = int32_t(close * 100.0f + 0.5f);
+    return last;
+}
+
+// "YYYY-MM-DD HH:MM" of the first weekday after day, at hh:mm.
+inline std::string ClockAfter(DayNumber day, int hh, int mm) {
+    using namespace std::chrono;
+    DayNumber d = day + 1;
+    while (!IsWeekday(d)) ++d;
+    year_month_day ymd{sys_days{year{1985} / January / 1} + days{d - 1}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), hh, mm);
+    return text;
+}
 
 // Starts the client and connects it to 127.0.0.1:port.
 inline void StartAndConnect(uint16_t port) {

@@ -1,4 +1,6 @@
-// The feed's settings against the simulated server over loopback: the account and password the
+// The feed's settings against the simulated server over loopback: a user's first start on a set
+// clock (the host typed as an address, the password asked, trades of the minute now, prices from
+// the stored close, running headlines); the account and password the
 // server dialog saves log on through the Live menu's start with no password question, a wrong
 // one is refused with the server's message, at a start and at a reconnect; and under each of
 // the server's faults every settings dialog opens and saves while the shared modal filter
@@ -6,6 +8,7 @@
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -17,8 +20,10 @@
 #include "platform/alerts.h"
 #include "platform/credentials.h"
 #include "platform/tcp.h"
+#include "platform/textedit.h"
 #include "platform/ticks.h"
 #include "shell/alertsystems.h"
+#include "shell/clock.h"
 #include "shell/feedsettings.h"
 #include "shell/livecommands.h"
 #include "shell/mainlist.h"
@@ -424,4 +429,112 @@ INSTANTIATE_TEST_SUITE_P(Server, FaultDialogs,
                                  if (c == '-') c = '_';
                              return n;
                          });
+}  // namespace
+
+namespace {
+
+// The program and the simulator on one set clock, a weekday after the demo list's last stored
+// day at 11:00 Eastern, with the local zone Eastern so that typed times are Eastern times; the
+// simulator serves the demo list beside it, on the port ORRAVEL_FEED_PORT names.
+struct ClockedLoopback : FeedLoopback {
+    feedtest::LastBar acme;
+    std::string savedTZ;
+    bool hadTZ = false;
+    void SetUp() override {
+        FeedLoopback::SetUp();
+        if (const char* tz = std::getenv("TZ")) savedTZ = tz, hadTZ = true;
+        ::setenv("TZ", "America/New_York", 1);
+        ::tzset();
+        acme = feedtest::StoredLastBar("Acme Industries");
+        ASSERT_GT(acme.day, 0) << "the demo list is not built";
+        ::setenv("ORRAVEL_CLOCK", feedtest::ClockAfter(acme.day, 11, 0).c_str(), 1);
+        TCPSetResolver(nullptr);  // the typed address through the system's resolver
+        SetupEasternOffset();
+        Turn();
+        // Row 1 is ACME of the demo list, its data file a copy of the demo's.
+        SecurityRec& e = Main()->listBlock->entries[1];
+        std::memcpy(e.symbol, "\x04" "ACME", 5);
+        const std::string demo = feedtest::BuildDir() + "/bin/Demo Data/";
+        for (const char* name : {"Acme Industries", "._Acme Industries"})
+            std::filesystem::copy_file(demo + name, home.Path(name), std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(KWFSSpecFromPath(home.Path("Acme Industries"), &e.dataFile), noErr);
+        KWSetPasswordAsker(nullptr);  // the program's own password dialog
+    }
+    void TearDown() override {
+        FeedLoopback::TearDown();
+        ::unsetenv("ORRAVEL_CLOCK");
+        ::unsetenv("ORRAVEL_FEED_PORT");
+        if (hadTZ) ::setenv("TZ", savedTZ.c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+    // The main loop's clock reading after each turn.
+    static void Turn() {
+        g.today = GetToday();
+        g.tradingDay = g.today;
+    }
+    template <class Pred>
+    bool Running(Pred pred, int ms = 5000) {
+        return Until([&] { Turn(); return pred(); }, ms);
+    }
+};
+
+TEST_F(ClockedLoopback, AFirstStartByTheAddressTypedTakesTheTradesOfTheMinuteNowFromTheStoredClose) {
+    std::string file = home.Path("simulator-password");
+    std::ofstream(file) << kPassword << "\n";
+    sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
+        "--account", kAccount, "--password-file", file, "--tick-rate", "200", "--headlines", "2",
+        "--headline-every", "1"});
+    ASSERT_NE(sim->port, 0);
+    ::setenv("ORRAVEL_FEED_PORT", std::to_string(sim->port).c_str(), 1);
+    fdSetSessionPort(0);
+    EXPECT_EQ(g.nowMinute, 11 * 60);
+
+    // Live > Server Name: the address typed in.
+    gSteps.push_back([](DialogRef d) { Put(d, 4, "127.0.0.1"); ClickItem(d, 4); });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    EXPECT_TRUE(ChangeDNS());
+    EXPECT_STREQ(g.serverHostName, "127.0.0.1");
+    // Server Settings: the account, no password kept.
+    SaveServer(kAccount, "");
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+
+    // Start Live Quotes asks for the password in its dialog, then logs on.
+    std::string asked;
+    gSteps.push_back([&](DialogRef d) {
+        Str255 title;
+        GetWTitle(GetDialogWindow(d), title);
+        asked = PString(title);
+        EXPECT_TRUE(dialogsteps::GrabTo(d, "dialog231_password.png"));
+        Put(d, 4, kPassword);
+        ClickItem(d, 4);
+    });
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    EXPECT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
+    EXPECT_EQ(asked, "Password");
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    ASSERT_EQ(g.quoteMonitorOn, 1);
+
+    // ACME's trades: the minute now, round lots, from the last stored close.
+    const SecurityRec& e = Main()->listBlock->entries[1];
+    const float close = float(acme.closeCents) / 100.0f;
+    EXPECT_TRUE(Running([&] { return e.prevLast > 0 && e.tradeSize > 0; })) << "no trade was taken";
+    EXPECT_NEAR(e.prevClose, close, 0.005);
+    EXPECT_NEAR(e.last, close, close * 0.05) << "the live price does not continue from the stored bar";
+    EXPECT_EQ(e.lastTradeMinute, g.nowMinute);
+    EXPECT_EQ(e.tradeSize % 100, 0) << e.tradeSize;
+
+    // Live > Headline News, opened after the start: the running headlines reach it.
+    ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
+    WindowRef news = g.newsWindow;
+    ASSERT_NE(news, nullptr);
+    auto text = [&] {
+        KWWindowRec* r = GetKWWindowPtr(news);
+        return r && r->textEdit ? std::string(r->textEdit->text.begin(), r->textEdit->text.end()) : std::string();
+    };
+    EXPECT_TRUE(Running([&] { return text().find("Simulated headline") != std::string::npos; }, 4000))
+        << "no headline reached Headline News";
+    EXPECT_EQ(text().rfind("11:0", 0), 0u) << text();
+}
 }  // namespace

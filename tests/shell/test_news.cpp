@@ -279,7 +279,7 @@ TEST_F(News, HeadlinesStackNewestFirstAndBadLengthsAreDropped) {
     ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
     WindowRef w = g.newsWindow;
     ASSERT_NE(w, nullptr);
-    Connect({"--headlines", "50", "--fault", "news-length"});
+    Connect({"--headlines", "50", "--headline-every", "0", "--fault", "news-length"});
     ASSERT_TRUE(Until([&] { return Lines(Text(w)).size() >= 50; }));
     Settle();
     auto lines = Lines(Text(w));

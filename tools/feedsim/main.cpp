@@ -4,21 +4,34 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "feed/wire.h"
+#include "platform/tcp.h"
 #include "tools/feedsim/server.h"
 
 namespace {
+const char* const kDefaultAccount = "K12345";
+
 void Usage() {
     std::fprintf(stderr,
-                 "usage: orravel-feedsim --account NAME (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
-                 "       [--port N] [--data FOLDER]\n"
+                 "usage: orravel-feedsim [--account KNNNNN] (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
+                 "       [--port N] [--data FOLDER] [--headlines N] [--headline-every SECS]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
-                 "       [--headlines N]\n"
-                 "       trades are stamped with the Eastern time now, which ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\"\n"
-                 "       sets as it does for the program (--date: a simulated session from 9:30 on that day)\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
-                 "                short-pulse]... [--delay MS]\n");
+                 "                short-pulse]... [--delay MS]\n"
+                 "  --account  the account the program logs on with: K and five digits, as Live > Server\n"
+                 "             Settings takes it (default %s)\n"
+                 "  --port     default $ORRAVEL_FEED_PORT, else %u: the port the program dials\n"
+                 "  --data     a folder of security data files; default the \"Demo Data\" folder beside\n"
+                 "             this program, whose securities continue from their last stored day\n"
+                 "  --headlines N  headlines sent at each logon, then one more every --headline-every\n"
+                 "             seconds (default 3; 0: none)\n"
+                 "  Trades and quotes carry the Eastern time now; ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets it\n"
+                 "  for this server as for the program. --date serves that day as a simulated session\n"
+                 "  whose minute starts at 9:30 and moves on a minute every thousand ticks.\n",
+                 kDefaultAccount, unsigned(kFeedServerPort));
 }
 
 bool SetFault(SimOptions& o, const std::string& f) {
@@ -52,6 +65,17 @@ bool ParseNumber(const char* s, long lo, long hi, long* out) {
     *out = v;
     return true;
 }
+// The "Demo Data" folder beside the executable, where the build puts the demo list; empty
+// when there is none.
+std::string DemoDataBeside(const char* argv0) {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string(argv0 ? argv0 : "");
+    std::string folder = path.substr(0, path.rfind('/') + 1) + "Demo Data";
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : std::string();
+}
+
 // The first line of the file, without its line end.
 bool ReadPasswordFile(const char* path, std::string* out) {
     std::FILE* f = std::fopen(path, "r");
@@ -68,6 +92,9 @@ bool ReadPasswordFile(const char* path, std::string* out) {
 
 int main(int argc, char** argv) {
     SimOptions o;
+    o.port = TCPFeedPortSetting(kFeedServerPort);  // the program dials the same
+    o.account = kDefaultAccount;
+    o.dataFolder = DemoDataBeside(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -91,6 +118,7 @@ int main(int argc, char** argv) {
         else if (a == "--tick-rate") ok = ParseNumber(v, 0, 1000000, &n) && (o.tickRate = int(n), true);
         else if (a == "--seed") ok = ParseNumber(v, 0, 0x7FFFFFFF, &n) && (o.seed = uint32_t(n), true);
         else if (a == "--headlines") ok = ParseNumber(v, 0, 10000, &n) && (o.headlines = int(n), true);
+        else if (a == "--headline-every") ok = ParseNumber(v, 0, 3600, &n) && (o.headlineEverySecs = int(n), true);
         else if (a == "--delay") ok = ParseNumber(v, 0, 600000, &n) && (o.delayMs = int(n), true);
         else if (a == "--fault") ok = SetFault(o, v);
         else if (a == "--date") ok = ParseDate(v, &o.date);
@@ -108,10 +136,15 @@ int main(int argc, char** argv) {
     if (o.password.empty())
         if (const char* env = std::getenv("ORRAVEL_FEEDSIM_PASSWORD")) o.password = env;
     if (o.account.empty() || o.password.empty()) {
-        std::fprintf(stderr, "orravel-feedsim: --account and a password (--password-file or "
+        std::fprintf(stderr, "orravel-feedsim: an account and a password (--password-file or "
                              "ORRAVEL_FEEDSIM_PASSWORD) are required\n");
         Usage();
         return 2;
     }
+    bool likeServerSettings = o.account.size() == 6 && (o.account[0] == 'K' || o.account[0] == 'k') &&
+                              o.account.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (!likeServerSettings)
+        std::fprintf(stderr, "orravel-feedsim: note: Live > Server Settings takes only an account of K and five "
+                             "digits, so the program cannot log on as \"%s\"\n", o.account.c_str());
     return RunFeedSimulator(o);
 }

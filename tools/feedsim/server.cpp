@@ -2,6 +2,7 @@
 // deterministic data, pushes ticks from a seeded random walk, and can misbehave on purpose.
 #include "tools/feedsim/server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -20,7 +21,9 @@
 
 #include "feed/messages.h"
 #include "feed/wire.h"
+#include "foundation/dates.h"
 #include "platform/timezone.h"
+#include "tools/feedsim/market.h"
 
 namespace {
 volatile std::sig_atomic_t gStop = 0;
@@ -59,10 +62,11 @@ DayNumber Today() {
 
 struct Subscription {
     uint32_t id;
-    int32_t price;       // last trade, cents
     uint32_t ordinal;    // ticks pushed for this id
     std::string symbol;
 };
+
+SimMarket gMarket;  // one market for every client, so a reconnect finds the day as it was
 
 class Session {
 public:
@@ -87,6 +91,8 @@ private:
     uint32_t tickMinute_ = 9 * 60 + 30;
     uint64_t pushed_ = 0;
     Clock::time_point pushStart_;
+    int headlinesSent_ = 0;
+    Clock::time_point nextHeadline_;
 
     // Trades and quotes are stamped with the market's minute now; with --date, with the
     // simulated session's minute, which walks from 9:30 a minute per thousand ticks.
@@ -96,6 +102,8 @@ private:
         EasternNow(nullptr, &minute);
         return minute;
     }
+    // The security as the market has it now (its day opened at the first question).
+    SimSecurity& Security(const std::string& symbol) { return gMarket.At(symbol, Today(), NowMinute()); }
     uint32_t Random() {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 17;
@@ -111,6 +119,7 @@ private:
     void AnswerPulse(const FeedRequest& r);
     void SendBadNewsLengths(uint16_t type, uint32_t id);
     void PushHeadlines();
+    void PushRunningHeadline();
     void AnswerBackground(const FeedRequest& r);
     void PushTicks(int n);
     bool Flush();
@@ -118,11 +127,6 @@ private:
 
 std::string SymbolText(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-uint32_t Hash(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
-}
 
 void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
     fdPutHeader(msg, {type, sequence_, id});
@@ -148,17 +152,17 @@ void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
 
 void Session::AnswerQuote(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
-    uint32_t h = Hash(sym);
+    uint32_t h = SimHash(sym);
+    const SimSecurity& m = Security(sym);
     QuoteReply q{};
     q.priceCode = 2;
-    q.hour = uint8_t(NowMinute() / 60);
-    q.minute = uint8_t(NowMinute() % 60);
-    q.last = int32_t(1000 + h % 20000);
-    // A subscribed symbol is quoted at its current price, so that its trades stay plausible.
-    for (const Subscription& s : subs_)
-        if (s.symbol == sym) q.last = s.price;
-    q.prevClose = q.last - int32_t(h % 200) + 100;
-    q.volume = int32_t(h % 1000000);
+    const int now = NowMinute();
+    q.hour = uint8_t(now / 60);
+    q.minute = uint8_t(now % 60);
+    // The day so far: the last trade against the last close, and every trade's size added up.
+    q.last = m.last;
+    q.prevClose = m.prevClose;
+    q.volume = m.volume;
     q.bid = q.last - 1;
     q.ask = q.last + 1;
     if (sym.rfind("ZZ", 0) == 0) q.status = kServerInvalidSymbol;
@@ -179,9 +183,9 @@ void Session::AnswerQuote(const FeedRequest& r) {
         q.form = 0;
         q.bidSize = 5;
         q.askSize = 7;
-        q.high = q.last + 120;
-        q.low = q.last - 130;
-        q.open = q.last - 20;
+        q.high = m.open ? m.high : q.last;
+        q.low = m.open ? m.low : q.last;
+        q.open = m.open ? m.open : q.last;
         q.count56 = int32_t(h % 100);
         q.yearHigh = q.last * 2;
         q.yearLow = q.last / 2;
@@ -194,76 +198,34 @@ void Session::AnswerQuote(const FeedRequest& r) {
         q.dividend1000 = int32_t(h % 900);
         q.eps1000 = int32_t(h % 5000);
         q.count92 = int32_t(h % 40);
-        q.compositeVolume = q.volume * 100;
+        // The composite figure travels in hundreds' place; a day too big for it sends none.
+        q.compositeVolume = q.volume <= 21474836 ? q.volume * 100 : 0;
         q.lastTradePrice = q.last;
-        q.lastTradeHour = q.hour;
-        q.lastTradeMinute = q.minute;
+        const int traded = m.minutes.empty() ? now : m.minutes.back().minute;
+        q.lastTradeHour = uint8_t(traded / 60);
+        q.lastTradeMinute = uint8_t(traded % 60);
     }
     int len = fdEncodeQuoteReply(msg, q);
     Send(kFeedQuote, r.header.requestId, msg, len);
     if (!option && q.status == 0) {
         uint8_t c[kCompositeLength] = {};
-        Send(kFeedComposite, r.header.requestId, c, fdEncodeCompositeReply(c, q.volume * 100));
+        Send(kFeedComposite, r.header.requestId, c, fdEncodeCompositeReply(c, q.compositeVolume));
     }
-}
-
-// Bars of a security data file (record 0 the header, then 26-byte big-endian bars), newest last.
-struct SimBar {
-    DayNumber date;
-    float open, high, low, close, volume;
-};
-std::vector<SimBar> ReadDataFile(const std::string& path) {
-    std::vector<SimBar> bars;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bars;
-    uint8_t rec[26];
-    auto be32 = [](const uint8_t* p) {
-        uint32_t v = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-        float x;
-        std::memcpy(&x, &v, 4);
-        return x;
-    };
-    bool header = true;
-    while (std::fread(rec, 1, 26, f) == 26) {
-        if (header) {
-            header = false;
-            continue;
-        }
-        SimBar b;
-        b.high = be32(rec);
-        b.low = be32(rec + 4);
-        b.close = be32(rec + 8);
-        b.volume = be32(rec + 12);
-        b.date = DayNumber((rec[16] << 8) | rec[17]);
-        b.open = be32(rec + 18);
-        bars.push_back(b);
-    }
-    std::fclose(f);
-    return bars;
-}
-
-// A data file keeps volume in hundreds of shares; the wire carries shares.
-int32_t Shares(float hundreds) {
-    double v = double(hundreds) * 100.0;
-    if (!(v > 0)) return 0;
-    return v >= 2147483647.0 ? 2147483647 : int32_t(v + 0.5);
 }
 
 void Session::AnswerHistory(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     std::vector<HistoryRecord> recs;  // newest first
-    std::vector<SimBar> file;
-    if (!o_.dataFolder.empty() && sym.find('/') == std::string::npos && sym != "." && sym != "..")
-        file = ReadDataFile(o_.dataFolder + "/" + sym);
+    std::vector<SimBar> file = gMarket.StoredBars(sym);
     if (!file.empty()) {
         for (auto it = file.rbegin(); it != file.rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate) continue;
             recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
                             fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2),
-                            Shares(it->volume), 1});
+                            SimShares(it->volume), 1});
         }
     } else {
-        uint32_t h = Hash(sym);
+        uint32_t h = SimHash(sym);
         DayNumber d = r.endDate;
         while (int(recs.size()) < r.count && d > 1) {
             if (IsWeekday(d)) {
@@ -305,35 +267,65 @@ void Session::AnswerHistory(const FeedRequest& r) {
 
 void Session::AnswerOneMinute(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
-    uint32_t h = Hash(sym);
+    uint32_t h = SimHash(sym);
     std::vector<DayNumber> days;
     for (DayNumber d = Today(); int(days.size()) < (r.count ? r.count : 1) && d > 1; --d)
         if (IsWeekday(d)) days.insert(days.begin(), d);
     uint8_t msg[kOneMinuteLength] = {};
-    int first = r.startFlag == 0x2C ? r.startMinute : 9 * 60 + 30;
+    int first = r.startFlag == 0x2C ? r.startMinute : kSimSessionOpen;
+    const SimSecurity& security = Security(sym);
     for (DayNumber d : days) {
-        int32_t price = int32_t(1000 + h % 20000);
-        // Today has bars only up to the minute now, as a live server's.
-        int end = d == Today() ? std::min(16 * 60, NowMinute()) : 16 * 60;
-        if (end <= first) {
+        std::vector<SimMinute> bars;
+        const SimBar* stored = nullptr;
+        for (const SimBar& b : security.daily)
+            if (b.date == d && b.volume >= 0) stored = &b;
+        if (d == Today()) {
+            // Today has the minutes traded before the one now, as a live server's.
+            for (const SimMinute& m : security.minutes)
+                if (m.minute >= first && m.minute < NowMinute()) bars.push_back(m);
+        } else if (stored) {
+            // A stored day: from its open to its close, inside its range.
+            const int n = std::max(kSimSessionClose - first, 0);
+            const int32_t open = SimCents(stored->open), close = SimCents(stored->close);
+            const int32_t high = SimCents(stored->high), low = SimCents(stored->low);
+            const int32_t shares = SimShares(stored->volume);
+            int32_t price = open;
+            for (int k = 0; k < n; ++k) {
+                int32_t next = k == n - 1 ? close
+                                          : open + int32_t(int64_t(close - open) * (k + 1) / n) +
+                                                int32_t(Random() % 9) - 4;
+                next = std::clamp(next, low, high);
+                int32_t volume = shares / n + (k == n - 1 ? shares % n : 0);
+                bars.push_back({first + k, price, std::max(price, next), std::min(price, next), next, volume});
+                price = next;
+            }
+        } else {
+            int32_t price = int32_t(1000 + h % 20000);
+            for (int m = first; m < kSimSessionClose; ++m) {
+                int32_t open = price;
+                price += int32_t(Random() % 7) - 3;
+                bars.push_back({m, open, std::max(open, price) + 2, std::min(open, price) - 2, price,
+                                int32_t(Random() % 50000)});
+            }
+        }
+        if (bars.empty()) {
             OneMinuteReply none{};
             none.status = kServerNoData;
             Send(kFeedOneMinute, r.header.requestId, msg, fdEncodeOneMinuteReply(msg, none));
             continue;
         }
-        for (int m = first; m < end; ++m) {
+        for (size_t i = 0; i < bars.size(); ++i) {
             OneMinuteReply b{};
             b.date = d;
-            b.lastOfDay = m == end - 1;
-            b.hour = int8_t(m / 60);
-            b.minute = int8_t(m % 60);
+            b.lastOfDay = i + 1 == bars.size();
+            b.hour = int8_t(bars[i].minute / 60);
+            b.minute = int8_t(bars[i].minute % 60);
             b.priceCode = 2;
-            b.open = price;
-            price += int32_t(Random() % 7) - 3;
-            b.close = price;
-            b.high = (b.open > b.close ? b.open : b.close) + 2;
-            b.low = (b.open < b.close ? b.open : b.close) - 2;
-            b.volume = int32_t(Random() % 50000);
+            b.open = bars[i].open;
+            b.high = bars[i].high;
+            b.low = bars[i].low;
+            b.close = bars[i].close;
+            b.volume = bars[i].volume;
             Send(kFeedOneMinute, r.header.requestId, msg, fdEncodeOneMinuteReply(msg, b));
         }
     }
@@ -390,6 +382,17 @@ void Session::PushHeadlines() {
     }
 }
 
+// One more headline of the running news, stamped with the Eastern time now.
+void Session::PushRunningHeadline() {
+    uint8_t msg[kFeedMaxMessage] = {};
+    char text[kNewsMaxLine + 1];
+    const int now = NowMinute();
+    const int k = headlinesSent_++;
+    int n = std::snprintf(text, sizeof text, "%02d:%02d Simulated headline %d  story %06d", now / 60, now % 60,
+                          o_.headlines + k + 1, 12345 + o_.headlines + k);
+    Send(kFeedHeadlines, 0, msg, fdEncodeHeadline(msg, reinterpret_cast<uint8_t*>(text), n));
+}
+
 void Session::AnswerPulse(const FeedRequest& r) {
     uint8_t msg[kFeedMaxMessage] = {};
     if (r.page < 1) {
@@ -419,7 +422,7 @@ void Session::AnswerPulse(const FeedRequest& r) {
 
 void Session::AnswerBackground(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
-    uint32_t h = Hash(sym);
+    uint32_t h = SimHash(sym);
     BackgroundReply b{};
     std::string name = sym + " Simulated Corp";
     if (name.size() > 31) name.resize(31);
@@ -438,28 +441,33 @@ void Session::AnswerBackground(const FeedRequest& r) {
 
 void Session::PushTicks(int n) {
     uint8_t msg[kTickReplyLength] = {};
+    const int now = NowMinute();
     for (int i = 0; i < n && !subs_.empty(); ++i) {
-        Subscription& s = subs_[nextSub_ % subs_.size()];
+        Subscription& sub = subs_[nextSub_ % subs_.size()];
         nextSub_ = (nextSub_ + 1) % subs_.size();
-        s.ordinal++;
+        sub.ordinal++;
+        SimSecurity& s = Security(sub.symbol);
         TickReply t{};
-        t.hour = uint8_t(NowMinute() / 60);
-        t.minute = uint8_t(NowMinute() % 60);
+        t.hour = uint8_t(now / 60);
+        t.minute = uint8_t(now % 60);
         t.priceCode = 2;
-        if (s.ordinal % 4 == 0) {
+        if (sub.ordinal % 4 == 0) {
             t.kind = 1;
-            t.price = s.price - 1;
-            t.sizeOrAsk = s.price + 1;
-            t.bidSize = int16_t(s.ordinal & 0x7FFF);
-            t.askSize = 100;
+            t.price = s.last - 1;
+            t.sizeOrAsk = s.last + 1;
+            t.bidSize = int16_t(sub.ordinal & 0x7FFF);  // counts the ticks, so a client can tell none is lost
+            t.askSize = int16_t(1 + (sub.ordinal * 7) % 50);
         } else {
-            int step = int(Random() % 7) - 3;
-            if (s.price + step > 100) s.price += step;
-            t.price = s.price;
-            t.sizeOrAsk = int32_t(s.ordinal);
+            const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
+            int32_t price = s.last + (int32_t(Random() % 7) - 3) * step;
+            if (price <= 100) price = s.last;
+            const int32_t size = int32_t(1 + Random() % 20) * 100;
+            SimMarket::Trade(s, now, price, size);
+            t.price = price;
+            t.sizeOrAsk = size;
         }
-        Send(kFeedTick, s.id, msg, fdEncodeTickReply(msg, t));
-        if (++pushed_ % 1000 == 0 && ++tickMinute_ >= 16 * 60) tickMinute_ = 9 * 60 + 30;
+        Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
+        if (++pushed_ % 1000 == 0 && ++tickMinute_ >= kSimSessionClose) tickMinute_ = kSimSessionOpen;
     }
 }
 
@@ -489,6 +497,8 @@ void Session::Handle(const uint8_t* msg, int length) {
                     Send(type, 0, out, 12);
             }
             if (o_.headlines > 0) PushHeadlines();
+            // The news runs on: a user who opens the headlines window after the start sees it.
+            nextHeadline_ = Clock::now() + std::chrono::seconds(o_.headlineEverySecs);
             if (!o_.serverMessage.empty()) {
                 std::string m = o_.serverMessage.substr(0, kServerMessageMax);
                 Send(kFeedServerMessage, 0, out,
@@ -517,7 +527,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             if (r.count == 1) {
                 bool known = false;
                 for (auto& s : subs_) known |= s.id == id;
-                if (!known) subs_.push_back({id, int32_t(1000 + Hash(SymbolText(r.symbol)) % 20000), 0, SymbolText(r.symbol)});
+                if (!known) subs_.push_back({id, 0, SymbolText(r.symbol)});
                 if (subs_.size() == 1) pushStart_ = Clock::now(), pushed_ = 0;
             } else if (r.count == 2) {
                 for (size_t i = 0; i < subs_.size(); ++i)
@@ -588,6 +598,11 @@ void Session::Run() {
                 if (due > pushed_) PushTicks(int(due - pushed_ > 256 ? 256 : due - pushed_));
             }
         }
+        if (loggedOn_ && o_.headlines > 0 && o_.headlineEverySecs > 0 && !closeAfterFlush_ &&
+            Clock::now() >= nextHeadline_) {
+            PushRunningHeadline();
+            nextHeadline_ += std::chrono::seconds(o_.headlineEverySecs);
+        }
         if (!Flush()) break;
         if (record_ && out_.empty()) std::fflush(record_);
         if (closeAfterFlush_ && out_.empty()) break;
@@ -598,6 +613,7 @@ void Session::Run() {
 
 int RunFeedSimulator(const SimOptions& o) {
     gDate = o.date;
+    if (!o.dataFolder.empty()) gMarket.SetDataFolder(o.dataFolder);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);

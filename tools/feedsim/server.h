@@ -6,10 +6,11 @@
 #include <string>
 
 struct SimOptions {
-    uint16_t port = 9983;        // 0 = any free port (printed on the first line of stdout)
+    uint16_t port = 9983;        // the port the program dials; 0 = any free port (printed on stdout)
     std::string account;
     std::string password;        // compared only; never printed or recorded
-    std::string dataFolder;      // security data files named by symbol; generated data otherwise
+    std::string dataFolder;      // security data files (found by the symbol their resources name,
+                                 // or named by symbol); generated data for any other symbol
     std::string recordFile;      // every message sent, one hex line each (logon refusals included)
     std::string serverMessage;   // a server message sent after each accepted logon
     int tickRate = 50;           // pushed ticks per second over all subscriptions; 0 = flat out
@@ -17,7 +18,8 @@ struct SimOptions {
     int delayMs = 200;           // the "slow" fault's delay before each answer
     bool once = false;           // exit after the first client leaves
     int32_t date = 0;            // the day the server serves as today (DayNumber); 0 = the clock's
-    int headlines = 0;           // running headlines pushed after each accepted logon
+    int headlines = 0;           // headlines pushed after each accepted logon; then one more every
+    int headlineEverySecs = 3;   // this many seconds while the client stays (0: none)
     // Fault switches.
     bool closeMidMessage = false;
     bool badLength = false;
