@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <thread>
 
@@ -21,6 +22,8 @@
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/credentials.h"
+#include "platform/controls.h"
+#include "platform/lists.h"
 #include "platform/sound.h"
 #include "platform/ticks.h"
 #include "shell/clock.h"
@@ -235,9 +238,13 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
         EXPECT_GT(e.prevClose, 0);
         EXPECT_GT(e.tradeSize, 0);
         EXPECT_EQ(PString(e.cells[8]), Whole(e.volume));
-        // The size shown is the newest accepted trade's (a refused one may leave its size behind).
+        // The size shown is the newest trade's: the one in the ring, or the size a refused trade
+        // left for the correcting quote that followed it.
         const TickRing& ring = e.tickRing;
-        EXPECT_EQ(PString(e.cells[9]), Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
+        const std::string size = PString(e.cells[9]);
+        EXPECT_TRUE(size == Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]) ||
+                    size == Whole(e.tradeSize)) << size;
+        EXPECT_NE(size, "0");
         EXPECT_EQ(PString(e.cells[12]), Whole(e.bidSize));
         EXPECT_EQ(PString(e.cells[13]), Whole(e.askSize));
         EXPECT_EQ(PString(e.cells[2]), Price(e, e.last));
@@ -349,6 +356,53 @@ TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
     EXPECT_EQ(kind == 1 ? e.upperAlert : e.lowerAlert, 0.0f);
     Until([] { return false; }, 2000);
     EXPECT_EQ(gAlerts[kind], 1) << "the level fired again";
+}
+
+// A long position typed in the alerts dialog: the portfolio manager (F9) shows its row, whose
+// last price and open profit follow the trades.
+TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
+    SetClock("2026-12-15 10:30");
+    StartSimulator();
+    StartLive();
+    const int16_t row = Stocks().front();
+    SecurityRec& e = List()->entries[row];
+    ASSERT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000));
+    List()->currentRow = row;
+    const std::string paid = Price(e, e.last);
+    KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(1); });  // the side pop-up: long
+    gSteps.push_back([&](DialogRef d) {
+        Put(d, 6, paid);
+        Put(d, 7, "100");
+        ClickItem(d, 10);
+        gSteps.push_front([](DialogRef d) { ClickItem(d, 2); });
+    });
+    SetAlertsDialog();
+    gSteps.clear();
+    ASSERT_EQ(e.positionQty, 100);
+    ASSERT_EQ(e.positionSide, 1);
+    EventRecord f9{};
+    f9.what = keyDown;
+    f9.message = 0x26510;  // F9: the portfolio manager
+    HandleEvent(&f9);
+    ASSERT_NE(g.pmDialog, nullptr);
+    ListHandle list = GetKWWindowPtr(g.pmDialog)->listHandle;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(e.portfolioRow, 0) << "the open position has no row";
+    auto cell = [&](int16_t column) {
+        char text[256] = {};
+        int16_t n = 255;
+        LGetCell(text, &n, ::Cell{e.portfolioRow, column}, list);
+        std::string t(text, size_t(std::max<int16_t>(n, 0)));
+        return t.substr(t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
+    };
+    std::set<std::string> shown;
+    ASSERT_TRUE(Until([&] {
+        if (cell(4) == Price(e, e.last)) shown.insert(cell(5));
+        return shown.size() >= 3;
+    }, 15000)) << "the position's open profit did not follow the trades";
+    Grab(g.pmDialog, "live_session_portfolio.png");
+    CloseAnyWindow(g.pmDialog);
+    KWSetControlTrackHook(nullptr);
 }
 
 // On a Saturday the session subscribes and stores nothing: the ticker says so at the start and
