@@ -499,13 +499,17 @@ int32_t FindDayStart(int32_t slot) {
     std::vector<BarRecord> recs;
     if (ReadIntradaySlot(slot, &recs)) return count;
     int32_t following = g.sessionTimes[1];
+    int32_t candidate = count;
     for (int32_t r = count; r >= 1; --r) {
         const BarRecord& x = recs[size_t(r - 1)];
         bool before = x.date < g.tradingDay;
         if ((x.date > 0 && before) || (Minute(x) > following && before)) return std::min(r + 1, kSlotRecords);
+        candidate = r;
         following = Minute(x);
     }
-    return count;
+    // No earlier day: the slot holds today only, which starts at its first record (the newest
+    // record instead would have today's rebuild written after today's bars, twice over).
+    return candidate;
 }
 
 void AdjustOpening(int32_t slot, SecurityRec* entry) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "database/datafile.h"
 #include "database/intraday.h"
@@ -139,11 +140,27 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     } else {
         start = std::max<int32_t>(FindDayStart(slot), 1);
     }
+    // Live trades streamed while the rebuild was under way may have stored minutes after the
+    // newest rebuilt one: they follow the rebuilt bars instead of being cut off by the count.
+    std::vector<BarRecord> later;
+    if (block && block->count > 0) {
+        const BarRecord& newest = block->bars[block->count];
+        std::vector<BarRecord> recs;
+        if (ReadIntradaySlot(slot, &recs) == noErr)
+            for (int32_t r = start; r <= std::min<int32_t>(g.slotRecordCount[slot], int32_t(recs.size())); ++r) {
+                const BarRecord& x = recs[size_t(r - 1)];
+                if (x.date > newest.date || (x.date == newest.date && Minute(x) > Minute(newest))) later.push_back(x);
+            }
+    }
     OSErr err = noErr;
     int32_t record = start;
     for (int k = 1; block && k <= block->count && record <= kSlotRecords; ++k, ++record) {
         if ((err = WriteRecord(slot, record, block->bars[k]))) break;
         g.slotRecordCount[slot] = record;  // the count ends on the last record written
+    }
+    for (size_t k = 0; !err && k < later.size() && record <= kSlotRecords; ++k, ++record) {
+        if ((err = WriteRecord(slot, record, later[k]))) break;
+        g.slotRecordCount[slot] = record;
     }
     if (block) {
         block->slot = 0;

@@ -148,6 +148,31 @@ TEST_F(Store, ARebuildKeepsItsCollectWindowAndEndsItsCountOnTheLastRecord) {
     EXPECT_EQ(e->ticksRequested, 1);
 }
 
+// Trades streamed while the slot's rebuild was asked: their minutes, stored live after the
+// newest minute the rebuild brings, follow the rebuilt bars; the older live ones give way.
+TEST_F(Store, LiveMinutesNewerThanTheRebuildAreKeptAfterIt) {
+    e->minuteBar = BarRecord{};
+    Trade(10.00f, 100, 600);
+    Trade(10.10f, 100, 601);
+    Trade(10.20f, 100, 602);
+    Trade(10.30f, 100, 603);  // 600, 601 and 602 stored live
+    ASSERT_EQ(g.slotRecordCount[1], 3);
+    RebuildBlock* block = GetRebuildBlock(true);
+    ASSERT_NE(block, nullptr);
+    block->slot = 1;
+    block->count = 2;  // the server's bars for 600 and 601
+    for (int k = 1; k <= 2; ++k) block->bars[k] = BarRecord{9.5f, 9.5f, 9.5f, 50, g.tradingDay, 9.5f, 599 + k};
+    e->lastIntradayIndex = -1;  // the day from its start
+    ASSERT_EQ(UpdateFromRebuild(1, e), noErr);
+    ASSERT_EQ(g.slotRecordCount[1], 3);
+    EXPECT_EQ(Stored(1, 1).minute, 600);
+    EXPECT_FLOAT_EQ(Stored(1, 1).close, 9.5f);
+    EXPECT_EQ(Stored(1, 2).minute, 601);
+    EXPECT_FLOAT_EQ(Stored(1, 2).close, 9.5f);
+    EXPECT_EQ(Stored(1, 3).minute, 602) << "the live minute after the rebuild was lost";
+    EXPECT_FLOAT_EQ(Stored(1, 3).close, 10.20f);
+}
+
 TEST_F(Store, ADayWithoutDataCountsAsDone) {
     RebuildBlock* block = GetRebuildBlock(true);
     block->slot = 1;

@@ -275,22 +275,34 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
         records += livetest::ReadStored(home.Path("Demo/Intraday1"), e.slot, r).date == g.tradingDay;
     EXPECT_EQ(records, int(stored.size())) << "a minute is stored twice";
 
+    // F1 to F4: the 5-, 15-, 30- and 60-minute charts of the current row, each ending on
+    // today's bars; a bar's minute is the end of its period.
     List()->currentRow = row;
-    EventRecord f1{};
-    f1.what = keyDown;
-    f1.message = 0x27A10;  // F1: the five-minute chart of the current row
-    HandleEvent(&f1);
-    WindowRef w = FrontWindow();
-    KWWindowRec* c = GetKWWindowPtr(w);
-    ASSERT_TRUE(c && c->windowKind == kindChart);
-    ASSERT_NE(c->bars, nullptr);
-    ASSERT_GE(c->lastBar, 10);
-    EXPECT_EQ(c->bars->date[c->lastBar], g.tradingDay);
-    EXPECT_GE(c->bars->openInterest[c->lastBar - 1], 620);
-    EXPECT_LE(c->bars->openInterest[c->lastBar - 1], 630);
-    RefreshWindow(w);
-    Grab(w, "live_session_f1_chart.png");
-    CloseAnyWindow(w);
+    // At 10:30 the hour from 9:30 is the 60-minute chart's first period, which is not shown.
+    struct Key { uint32_t message; int16_t minutes, bars; } keys[] = {
+        {0x27A10, 5, 10}, {0x27810, 15, 2}, {0x26310, 30, 1}, {0x27610, 60, 0}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.minutes);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = k.message;
+        HandleEvent(&key);
+        WindowRef w = FrontWindow();
+        KWWindowRec* c = GetKWWindowPtr(w);
+        ASSERT_TRUE(c && c->windowKind == kindChart);
+        ASSERT_NE(c->bars, nullptr);
+        EXPECT_EQ(c->minutesPerBar, k.minutes);
+        EXPECT_GE(c->lastBar, k.bars);
+        if (c->lastBar >= 1) {
+            EXPECT_EQ(c->bars->date[c->lastBar], g.tradingDay);
+            const int32_t end = c->bars->openInterest[c->lastBar];
+            EXPECT_GE(end, 570 + k.minutes);
+            EXPECT_LE(end, 630 + k.minutes);
+        }
+        RefreshWindow(w);
+        if (k.minutes == 5) Grab(w, "live_session_f1_chart.png");
+        CloseAnyWindow(w);
+    }
 }
 
 // The server killed: the ticker and the title say so; started again on its port, the rows
