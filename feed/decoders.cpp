@@ -203,6 +203,7 @@ int16_t ConvertTickData(SecurityRec* e) {
         if (r.kind == 0 && r.usable == 0) {
             g.oddResponses = 0;
             int16_t minute = int16_t(r.hour * 60 + r.minute);
+            const int32_t takenSize = e->tradeSize;
             float price;
             bool ok = minute < g.nowMinute + 15 && Price(r.price, r.priceCode, &price);
             if (ok) {
@@ -226,6 +227,9 @@ int16_t ConvertTickData(SecurityRec* e) {
                 e->last = price;
                 e->lastTradeMinute = minute;
                 result = 1;
+            } else {
+                // The row's size stays that of the newest trade taken, as its last price does.
+                e->tradeSize = takenSize;
             }
         } else if (r.kind == 1) {
             g.oddResponses = 0;

@@ -34,6 +34,14 @@ TEST_F(LiveRows, EveryColumnFollowsTheQuoteTheTradeAndTheBidAsk) {
     ProcessAmbrel();
     EXPECT_EQ(Cells(e), (std::vector<std::string>{"10:01", "IBM", "51.25", "2.25", "4.59", "51.25", "48.00", "49.50",
                                                   "1300", "300", "51.20", "51.30", "12", "100"}));
+    // A trade outside the bid and ask is refused: the size shown stays the last taken trade's,
+    // also once the correcting quote asked for it has formatted the row again.
+    QueueTick(1, 60.00, 999, 602);
+    ProcessAmbrel();
+    QueueQuote(4501, FullQuote(51.25, 0, 51.25, 48, 49.5, 10, 2));
+    ProcessAmbrel();
+    EXPECT_EQ(e.tradeSize, 300);
+    EXPECT_EQ(Text(e.cells[9]), "300");
 }
 
 // Trades the plausibility test refuses leave the row to the correcting quote asked for them;

@@ -170,6 +170,19 @@ struct LiveSession : DialogsTest {
         return true;
     }
     bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
+    // A weekday session past its update, its first stock streaming and selected.
+    SecurityRec& StreamingStock() {
+        SetClock("2026-12-15 10:30");
+        StartSimulator();
+        StartLive();
+        const std::vector<int16_t> stocks = Stocks();
+        EXPECT_FALSE(stocks.empty());
+        const int16_t row = stocks.empty() ? 1 : stocks.front();
+        SecurityRec& e = List()->entries[row];
+        EXPECT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000)) << "no trade after the update";
+        List()->currentRow = row;
+        return e;
+    }
     // The stock rows of the list (kind 1), by row.
     std::vector<int16_t> Stocks() {
         std::vector<int16_t> rows;
@@ -238,13 +251,10 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
         EXPECT_GT(e.prevClose, 0);
         EXPECT_GT(e.tradeSize, 0);
         EXPECT_EQ(PString(e.cells[8]), Whole(e.volume));
-        // The size shown is the newest trade's: the one in the ring, or the size a refused trade
-        // left for the correcting quote that followed it.
+        // The size shown is the newest trade's, the one in the ring, also after refused trades.
         const TickRing& ring = e.tickRing;
-        const std::string size = PString(e.cells[9]);
-        EXPECT_TRUE(size == Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]) ||
-                    size == Whole(e.tradeSize)) << size;
-        EXPECT_NE(size, "0");
+        EXPECT_EQ(PString(e.cells[9]), Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
+        EXPECT_EQ(PString(e.cells[9]), Whole(e.tradeSize));
         EXPECT_EQ(PString(e.cells[12]), Whole(e.bidSize));
         EXPECT_EQ(PString(e.cells[13]), Whole(e.askSize));
         EXPECT_EQ(PString(e.cells[2]), Price(e, e.last));
@@ -263,7 +273,8 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
     StartLive();
     const int16_t row = Stocks().front();
     SecurityRec& e = List()->entries[row];
-    ASSERT_TRUE(Until([&] { return UpdateDone() && e.lastTradeMinute >= 630; }, 30000))
+    auto newestTrade = [&] { return e.tickRing.minutes[(e.tickRing.nextIndex + kTickRingLength - 1) % kTickRingLength]; };
+    ASSERT_TRUE(Until([&] { return UpdateDone() && newestTrade() >= 630; }, 30000))
         << "the clock reached no later minute; update at slot " << g.updateIndex;
     std::map<int, float> stored = StoredToday(e.slot);
     ASSERT_FALSE(stored.empty());
@@ -308,13 +319,9 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
 // The server killed: the ticker and the title say so; started again on its port, the rows
 // move again with no action of the user, and every bar stored before the drop is still there.
 TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
-    SetClock("2026-12-15 10:30");
-    StartSimulator();
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
     const uint16_t port = sim->port;
-    StartLive();
-    const int16_t row = Stocks().front();
-    SecurityRec& e = List()->entries[row];
-    ASSERT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000));
     const std::map<int, float> before = StoredToday(e.slot);
     ASSERT_FALSE(before.empty());
     const std::string title = Title();
@@ -340,13 +347,8 @@ TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
 // A level typed in the alerts dialog fires once on the first trade across it, with its sound
 // and its text in the ticker and in the row; the level is then switched off.
 TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
-    SetClock("2026-12-15 10:30");
-    StartSimulator();
-    StartLive();
-    const int16_t row = Stocks().front();
-    SecurityRec& e = List()->entries[row];
-    ASSERT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000));
-    List()->currentRow = row;
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
     const std::string upper = Price(e, e.last + 0.01f), lower = Price(e, e.last - 0.01f);
     gSteps.push_back([&](DialogRef d) {
         Put(d, 4, lower);
@@ -373,13 +375,8 @@ TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
 // A long position typed in the alerts dialog: the portfolio manager (F9) shows its row, whose
 // last price and open profit follow the trades.
 TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
-    SetClock("2026-12-15 10:30");
-    StartSimulator();
-    StartLive();
-    const int16_t row = Stocks().front();
-    SecurityRec& e = List()->entries[row];
-    ASSERT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000));
-    List()->currentRow = row;
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
     const std::string paid = Price(e, e.last);
     KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(1); });  // the side pop-up: long
     gSteps.push_back([&](DialogRef d) {
