@@ -35,6 +35,7 @@
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
+#include "tests/shell/simulator_account.h"
 #include "trading/alerts.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"
@@ -46,11 +47,7 @@ constexpr auto Put = dialogsteps::PutField;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr const char* kAccount = "K12345";
-constexpr const char* kPassword = "tr4de-K12345";
-const char* const kTimes[4] = {"09:15", "16:15", "09:30", "16:00"};
-
-std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using namespace simaccount;
 bool NoPrompt(ConstStr255Param, Str255 password) {
     password[0] = 0;
     return false;
