@@ -387,12 +387,15 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
     count = std::clamp<int32_t>(count, 0, int32_t(recs.size()));
     if (count == 0) return 0;
     int16_t chartStart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
+    // Bar ends are counted in minutes into the chart window, so that a window running across
+    // midnight keeps its order; the label is the minute of the day again.
+    auto into = [&](const BarRecord& r) { return MinutesIntoWindow(Minute(r), chartStart, chartEnd); };
     int32_t start = count - std::min<int32_t>(int32_t(n) * 1999, count);
     int32_t t = chartStart + n;
     int32_t step = n % 5 == 0 ? 5 : n;
-    t = (t + step - 1) / step * step;
+    t = (t + step - 1) / step * step - chartStart;
     int32_t E = t;
-    while (E < Minute(recs[size_t(start)]) && E < 100000) E += n;
+    while (E < into(recs[size_t(start)]) && E < 100000) E += n;
     int32_t S = E - n;
     int16_t D = recs[size_t(start)].date;
     if (count > 300) {
@@ -406,8 +409,8 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
     int b = 0;
     for (int32_t i = start; i < count; ++i) {
         const BarRecord& r = recs[size_t(i)];
-        int32_t m = Minute(r);
-        if (m < chartStart || m > chartEnd || r.date < D) continue;
+        if (!InSessionWindow(Minute(r), chartStart, chartEnd) || r.date < D) continue;
+        int32_t m = into(r);
         if (m > E || r.date > D) {
             if (r.date > D) {
                 D = r.date;
@@ -433,7 +436,7 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
             bars->close[b] = r.close;
             bars->open[b] = r.open;
             bars->date[b] = r.date;
-            bars->openInterest[b] = E;
+            bars->openInterest[b] = chartEnd < chartStart ? (chartStart + E) % 1440 : chartStart + E;
             bars->volume[b] = (r.volume > 1000000.0f || r.volume < 0 || r.volume != r.volume) ? 0 : int32_t(r.volume);
         } else if (m > S) {
             bars->high[b] = std::max(bars->high[b], r.high);
@@ -461,7 +464,7 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
     int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
-    if (g.quoteMonitorOn && e.minuteBar.close > 0 && Minute(e.minuteBar) <= g.sessionTimes[3]) {
+    if (g.quoteMonitorOn && e.minuteBar.close > 0 && InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {
         if (b == kMaxChartBars) --b;
         ++b;
         bars->high[b] = e.minuteBar.high;
@@ -496,13 +499,17 @@ int32_t FindDayStart(int32_t slot) {
     std::vector<BarRecord> recs;
     if (ReadIntradaySlot(slot, &recs)) return count;
     int32_t following = g.sessionTimes[1];
+    int32_t candidate = count;
     for (int32_t r = count; r >= 1; --r) {
         const BarRecord& x = recs[size_t(r - 1)];
         bool before = x.date < g.tradingDay;
         if ((x.date > 0 && before) || (Minute(x) > following && before)) return std::min(r + 1, kSlotRecords);
+        candidate = r;
         following = Minute(x);
     }
-    return count;
+    // No earlier day: the slot holds today only, which starts at its first record (the newest
+    // record instead would have today's rebuild written after today's bars, twice over).
+    return candidate;
 }
 
 void AdjustOpening(int32_t slot, SecurityRec* entry) {

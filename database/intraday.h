@@ -32,6 +32,17 @@ int32_t FindDayStart(int32_t slot);
 void AdjustOpening(int32_t slot, SecurityRec* entry);
 void WriteIDRecord(KWWindowRec* chart, int16_t bar);
 
+// Minutes of a session window (collect or chart times, minutes of the Eastern day). A window
+// whose end lies before its start runs across midnight: a whole local day typed on a clock
+// ahead of Eastern time becomes such a window, and it holds every minute.
+inline int32_t MinutesIntoWindow(int32_t minute, int32_t start, int32_t end) {
+    return end < start ? ((minute - start) % 1440 + 1440) % 1440 : minute - start;
+}
+inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
+    const int32_t into = MinutesIntoWindow(minute, start, end);
+    return into >= 0 && into <= MinutesIntoWindow(end, start, end);
+}
+
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar,

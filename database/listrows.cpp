@@ -89,7 +89,9 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
         Price(rec->low, f, cells[o + 5]);
         Price(rec->open, f, cells[o + 6]);
         Whole(rec->volume, cells[o + 7]);
-        if (g.feedConnected) {
+        // The live set keeps its own cells while the link is down (a reconnect is under
+        // way): the offline figures belong to the offline columns only.
+        if (g.feedConnected || g.quoteMonitorOn) {
             Whole(rec->tradeSize, cells[o + 8]);
             Price(rec->bid, f, cells[o + 9]);
             Price(rec->ask, f, cells[o + 10]);
@@ -102,7 +104,7 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
             cells[12][0] = 0;
         }
     }
-    if (!g.feedConnected) {
+    if (!g.feedConnected && !g.quoteMonitorOn) {
         Str255 name;
         Leftstr(rec->name, name, kNameCellLength);
         PadLeft(name, int16_t(name[0] + 2));

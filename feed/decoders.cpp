@@ -89,6 +89,21 @@ void SetLiveChange(SecurityRec* e) {
     e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
 }
 
+// The row's trade time and change as a quote gives them. A full quote names its last trade
+// apart from the quote's own time when that trade is not older than the quote's hour.
+void TakeTradeTime(SecurityRec* e, const QuoteReply& q) {
+    if (!fdQuoteIsShort(q)) {
+        if (q.lastTradeHour < q.hour) {
+            e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
+        } else {
+            e->lastTradeMinute = int16_t(q.lastTradeHour * 60 + q.lastTradeMinute);
+            float lt;
+            if (q.lastTradePrice != 0 && Price(q.lastTradePrice, q.priceCode, &lt)) e->last = lt;
+        }
+    }
+    SetLiveChange(e);
+}
+
 bool EndsWith(ConstStr255Param s, const char* tail) {
     size_t n = std::strlen(tail);
     return s[0] >= n && std::memcmp(s + 1 + s[0] - n, tail, n) == 0;
@@ -134,16 +149,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
                 e->volatility = q.quoteFlags;
             }
             if (t.id <= 1000) {
-                if (!fdQuoteIsShort(q)) {
-                    if (q.lastTradeHour < q.hour) {
-                        e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
-                    } else {
-                        e->lastTradeMinute = int16_t(q.lastTradeHour * 60 + q.lastTradeMinute);
-                        float lt;
-                        if (q.lastTradePrice != 0 && Price(q.lastTradePrice, q.priceCode, &lt)) e->last = lt;
-                    }
-                }
-                SetLiveChange(e);
+                TakeTradeTime(e, q);
                 if (e->minuteBar.date != g.tradingDay) {
                     BarRecord& b = e->minuteBar;
                     b.high = b.low = b.close = b.open = e->last;
@@ -197,6 +203,7 @@ int16_t ConvertTickData(SecurityRec* e) {
         if (r.kind == 0 && r.usable == 0) {
             g.oddResponses = 0;
             int16_t minute = int16_t(r.hour * 60 + r.minute);
+            const int32_t takenSize = e->tradeSize;
             float price;
             bool ok = minute < g.nowMinute + 15 && Price(r.price, r.priceCode, &price);
             if (ok) {
@@ -220,6 +227,9 @@ int16_t ConvertTickData(SecurityRec* e) {
                 e->last = price;
                 e->lastTradeMinute = minute;
                 result = 1;
+            } else {
+                // The row's size stays that of the newest trade taken, as its last price does.
+                e->tradeSize = takenSize;
             }
         } else if (r.kind == 1) {
             g.oddResponses = 0;
@@ -248,7 +258,12 @@ void CorrectQuotes(SecurityRec* e) {
     QuoteReply q{};
     if (!fdDecodeQuoteReply(t.msg, t.length, &q)) return;
     if (q.status == 0) {
-        if (TakeQuoteFields(e, q)) g.oddResponses = 0;
+        // A correction stands in for the trades refused before it: the row's change and
+        // time follow it as they follow a first quote, from the previous close already held.
+        if (TakeQuoteFields(e, q)) {
+            g.oddResponses = 0;
+            TakeTradeTime(e, q);
+        }
     } else {
         HandleFDError(q.status);
         MessageTicker(e->symbol, nullptr, false);

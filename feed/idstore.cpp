@@ -6,11 +6,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "database/datafile.h"
 #include "database/intraday.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
+#include "feed/session.h"
 #include "feed/transport.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
@@ -75,7 +77,7 @@ void FreeRebuildBlock() {
     g.rebuildBlock = nullptr;
 }
 
-bool InCollectWindow(int32_t minute) { return minute >= g.sessionTimes[0] && minute <= g.sessionTimes[1]; }
+bool InCollectWindow(int32_t minute) { return InSessionWindow(minute, g.sessionTimes[0], g.sessionTimes[1]); }
 
 int16_t ConvertRebuild() {
     uint8_t msg[kFeedMaxMessage];
@@ -138,18 +140,36 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     } else {
         start = std::max<int32_t>(FindDayStart(slot), 1);
     }
+    // Live trades streamed while the rebuild was under way may have stored minutes after the
+    // newest rebuilt one: they follow the rebuilt bars instead of being cut off by the count.
+    std::vector<BarRecord> later;
+    if (block && block->count > 0) {
+        const BarRecord& newest = block->bars[block->count];
+        std::vector<BarRecord> recs;
+        if (ReadIntradaySlot(slot, &recs) == noErr)
+            for (int32_t r = start; r <= std::min<int32_t>(g.slotRecordCount[slot], int32_t(recs.size())); ++r) {
+                const BarRecord& x = recs[size_t(r - 1)];
+                if (x.date > newest.date || (x.date == newest.date && Minute(x) > Minute(newest))) later.push_back(x);
+            }
+    }
     OSErr err = noErr;
     int32_t record = start;
     for (int k = 1; block && k <= block->count && record <= kSlotRecords; ++k, ++record) {
         if ((err = WriteRecord(slot, record, block->bars[k]))) break;
         g.slotRecordCount[slot] = record;  // the count ends on the last record written
     }
+    for (size_t k = 0; !err && k < later.size() && record <= kSlotRecords; ++k, ++record) {
+        if ((err = WriteRecord(slot, record, later[k]))) break;
+        g.slotRecordCount[slot] = record;
+    }
     if (block) {
         block->slot = 0;
         block->count = 0;
     }
-    fdSubscribeTicks(e, uint32_t(slot), e->volumeChoice == 'A');
-    e->ticksRequested = 1;
+    if (fdSubscribesToday()) {
+        fdSubscribeTicks(e, uint32_t(slot), e->volumeChoice == 'A');
+        e->ticksRequested = 1;
+    }
     return err;
 }
 
@@ -159,7 +179,9 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
     const int32_t minute = e->lastTradeMinute;
     OSErr err = noErr;
     if (minute > Minute(b) && (e->last > 0 || e->allowNegative)) {
-        if (InCollectWindow(Minute(b))) {
+        // A bar never started (no date) is no minute of the day: with a window that holds
+        // minute 0 it would be written, and every minute up to the trade copied after it.
+        if (b.date != 0 && InCollectWindow(Minute(b))) {
             if (!e->allowNegative) {
                 if (b.close <= 0) b.close = e->last;
                 if (b.high < b.close) b.high = b.close;
@@ -171,7 +193,7 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 Written(slot, record);
                 BarRecord gap = b;
                 gap.volume = 0;
-                for (int32_t m = Minute(b) + 1; m < minute && m <= g.sessionTimes[1]; ++m) {
+                for (int32_t m = Minute(b) + 1; m < minute && InCollectWindow(m); ++m) {
                     if ((record = NextLiveRecord(slot)) == 0) break;
                     gap.openInterest = m;
                     if ((err = WriteRecord(slot, record, gap))) break;

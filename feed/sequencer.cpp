@@ -211,7 +211,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
         return;
     }
     NewSetList(e, p.block->columnWidths, e->cells);
-    if (!correcting) TimeCell(e);
+    TimeCell(e);
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
@@ -370,6 +370,7 @@ bool Reconnect() {
     if (g.updateIndex < g.quoteSlotCount) {
         if (g.updateIndex > 0) g.updateIndex = int16_t(g.updateIndex - 1);
     }
+    if (g.quoteMonitorOn && g.feedConnected) fdNoteLink(true);
     return true;
 }
 
@@ -416,6 +417,7 @@ void ProcessAmbrel() {
             break;
         }
         if (fdResponsesWaiting() == 0) {
+            if (g.quoteMonitorOn && !g.feedConnected) fdNoteLink(false);
             if (SessionStartPending() || (g.quoteMonitorOn && !g.feedConnected)) step = Reconnect();
             break;
         }

@@ -63,6 +63,7 @@ uint16_t gPort = 0;  // 0: ORRAVEL_FEED_PORT's, else the server's own
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
 SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
+bool gLinkLost = false;         // the session wants the link and the sequencer lost it
 bool gRefusalShown = false;     // a refused logon's alert is up
 
 void PText(const char* s, Str255 out) {
@@ -162,7 +163,7 @@ void Subscribe(bool reset) {
     int r = ((g.today % 7) + 7) % 7;  // 5 Saturday, 6 Sunday
     g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today - 2 : g.today);
     if (!block) return;
-    bool saturday = r == 5;
+    bool saturday = !fdSubscribesToday();
     int16_t rows = std::min<int16_t>(block->entryCount, kListMaxWhileConnected);
     for (int16_t row = 1; row <= rows; ++row) {
         SecurityRec& e = block->entries[row];
@@ -249,15 +250,24 @@ void Redraw(KWWindowRec* main) {
     (void)main;
 }
 
+void Append(Str255 text, const uint8_t* more, int length) {
+    int n = std::min<int>(length, 255 - text[0]);
+    std::memcpy(text + 1 + text[0], more, size_t(n));
+    text[0] = uint8_t(text[0] + n);
+}
+void Append(Str255 text, const char* more) { Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more))); }
+
+// The list's name and the day; while the session cannot store bars or has lost its link the
+// title says so, since the ticker's line scrolls away and a session may run unattended.
 void Retitle(KWWindowRec* main) {
     if (!g.mainWindow || !gListServices.setWindowTitle) return;
     Str255 title, date;
     std::memcpy(title, g.listFileName, size_t(g.listFileName[0]) + 1);
     ReDate(g.today, date);
-    if (title[0] < 254) title[++title[0]] = ' ';
-    int n = std::min<int>(date[0], 255 - title[0]);
-    std::memcpy(title + 1 + title[0], date + 1, size_t(n));
-    title[0] = uint8_t(title[0] + n);
+    Append(title, " ");
+    Append(title, date + 1, date[0]);
+    if (gLinkLost) Append(title, " - link to the server lost, reconnecting");
+    else if (g.quoteMonitorOn && g.today != g.tradingDay) Append(title, " - market closed, no intraday bars stored");
     gListServices.setWindowTitle(g.mainWindow, title);
     (void)main;
 }
@@ -277,6 +287,7 @@ void EndLiveDisplay(KWWindowRec* main) {
         LoadListRects(main, kNormalRectsID, true);
     }
     gLiveCellsShown = false;
+    gLinkLost = false;
     g.quoteMonitorOn = 0;
     NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
     if (!g.quitRequested) Redraw(main);
@@ -295,11 +306,12 @@ OSErr Accepted(WindowRef window) {
     if (!window) return noErr;
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return noErr;
-    Retitle(main);
     LiveCells(main->listBlock);
     gLiveCellsShown = true;
     if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
     g.quoteMonitorOn = 1;
+    gLinkLost = false;
+    Retitle(main);
     NewSetMainLables(main->listBlock, main->columnRects);  // the live labels; 15 columns
     Redraw(main);
     g.updateReady = 1;
@@ -395,6 +407,21 @@ int16_t fdDNSLookup(HostAddressList addresses) {
 }
 
 Boolean SessionStartPending() { return gStart.pending; }
+
+bool fdSubscribesToday() { return ((g.today % 7) + 7) % 7 != 5; }
+
+void fdNoteLink(bool up) {
+    if (up == !gLinkLost) return;
+    gLinkLost = !up;
+    if (up) MessageTickerC(" Link to the server restored ", nullptr, false);
+    else MessageTickerC(" Link to the server lost - reconnecting... ", nullptr, true);
+    if (KWWindowRec* main = MainListRecord()) Retitle(main);
+}
+
+void fdTellMarketClosed() {
+    if (!g.quoteMonitorOn || g.today == g.tradingDay) return;
+    MessageTickerC(" Market closed today: no intraday bars are stored ", nullptr, true);
+}
 void ForgetSessionStart() { gStart = StartState{}; }
 
 OSErr InitializeAmbrel(WindowRef window, Rect* rect) {

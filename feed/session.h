@@ -27,6 +27,15 @@ uint16_t fdSessionPort();
 // the start one step further and SessionStartPending() tells that it is not finished.
 OSErr InitializeAmbrel(WindowRef window, Rect* rect);
 Boolean SessionStartPending();
+// Whether a session asks quotes and ticks today: not on a Saturday, whether it is the first
+// start, a reconnect or a finished rebuild that would subscribe.
+bool fdSubscribesToday();
+// The link as the sequencer finds it while the session wants it: a change is told in the
+// ticker and the main window's title, which keeps saying the link is lost until it is back.
+void fdNoteLink(bool up);
+// On a day the market is closed a session subscribes and stores nothing: tells the user so in
+// the ticker (the title says it while the session runs).
+void fdTellMarketClosed();
 // Ends a windowless start under way and the wait before the next attempt.
 void ForgetSessionStart();
 // Logs off and disconnects; with full nonzero also ends the live display.

@@ -139,6 +139,7 @@ OSErr StartLiveQuotes() {
     status = InitializeAmbrel(progress, &text);
     if (status != noErr) return status;
     SetTickerWindow();
+    fdTellMarketClosed();
     if (historiesOnly) RequestHistories();  // its own answer reaches the ticker when it lands
     return noErr;
 }

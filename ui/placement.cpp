@@ -217,6 +217,9 @@ WindowRef SetTickerWindow() {
         g.tickerBugWindow = side;
     }
     ResetTickerPlacement(g.generalPrefs.tickerPlacement);
+    // Windows are made hidden: the strip shows once it stands where the placement puts it.
+    ShowWindow(ticker);
+    if (g.tickerBugWindow) ShowWindow(g.tickerBugWindow);
     // The quote bug starts with the first three securities of the main list.
     KWWindowRec* main = MainListRecord();
     if (g.quoteBugDialog && main && main->listBlock)

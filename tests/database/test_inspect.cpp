@@ -17,11 +17,11 @@
 using namespace dftest;
 
 namespace {
-std::string RunInspector(const std::string& args) {
+std::string RunInspector(const std::string& args, const std::string& environment = "") {
     // The tool sits in bin/ of the build folder that holds tests/test_database.
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string root = std::filesystem::path(self).parent_path().parent_path().string();
-    std::string cmd = root + "/bin/orravel-inspect " + args + " 2>&1";
+    std::string cmd = environment + root + "/bin/orravel-inspect " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -61,6 +61,28 @@ TEST(Inspect, PricesInTheFilesOwnFormatAndHelp) {
     EXPECT_NE(RunInspector("'" + home.Path("ABC") + "' --bars 1 1").find("\t24.19\t24.19\t24.19\t24.19\t1000"),
               std::string::npos);
     EXPECT_EQ(RunInspector("--help").rfind("usage: orravel-inspect FILE", 0), 0u);
+}
+
+// The store's minute is the Eastern one; the program shows it on the local clock, and the
+// tool prints both, so that its times and a chart's read alike.
+TEST(Inspect, StoreMinutesAreEasternAndShownOnTheLocalClockToo) {
+    ScratchHome home;
+    std::vector<uint8_t> store(312000 + 26, 0);
+    auto put = [&](int record, int16_t day, int32_t minute) {
+        uint8_t* r = store.data() + record * 26;
+        r[16] = uint8_t(day >> 8), r[17] = uint8_t(day);
+        for (int i = 0; i < 4; ++i) r[22 + i] = uint8_t(uint32_t(minute) >> (24 - 8 * i));
+    };
+    // Day 15,324 is 2026-12-15, in winter time: Eastern is UTC less five hours.
+    put(1, 15324, 570);
+    put(2, 15324, 630);
+    WriteBytes(home.Path("Intraday1"), store);
+    std::vector<uint8_t> finfo(32, 0);
+    std::memcpy(finfo.data(), "KSW6KSWV", 8);
+    WriteBytes(home.Path("._Intraday1"), BuildAppleDouble({{9, finfo}}));
+    const std::string out = RunInspector("'" + home.Path("Intraday1") + "'", "TZ=UTC ");
+    EXPECT_NE(out.find("2026-12-15 09:30 ET (14:30 local) .. 2026-12-15 10:30 ET (15:30 local)"), std::string::npos)
+        << out;
 }
 
 // A list's entries go through the program's name check: none reads a file outside the list's

@@ -96,6 +96,28 @@ TEST_F(IntradayTest, BarEndsFollowTheBarLength) {
     }
 }
 
+// The same records under a chart window across midnight (19:00 to 18:59, a whole local day
+// on a clock five hours ahead) give the bars the plain window gives, with the same ends.
+TEST_F(IntradayTest, AChartWindowAcrossMidnightBuildsTheSameBars) {
+    std::vector<BarRecord> recs;
+    for (int m = 571; m <= 620; ++m) recs.push_back(BarRecord{float(m), 1, float(m), 10, 7000, 1, m});
+    auto plain = std::make_unique<BarBlock>(), crossing = std::make_unique<BarBlock>();
+    const int16_t saved[4] = {g.sessionTimes[0], g.sessionTimes[1], g.sessionTimes[2], g.sessionTimes[3]};
+    for (int16_t n : {1, 5, 15}) {
+        g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
+        int16_t a = BuildMinuteBars(recs, int32_t(recs.size()), n, plain.get());
+        g.sessionTimes[2] = 1140, g.sessionTimes[3] = 1139;
+        int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), n, crossing.get());
+        ASSERT_GT(a, 0) << n;
+        ASSERT_EQ(b, a) << n;
+        for (int i = 1; i <= a; ++i) {
+            EXPECT_EQ(crossing->openInterest[i], plain->openInterest[i]) << n << " bar " << i;
+            EXPECT_FLOAT_EQ(crossing->close[i], plain->close[i]) << n << " bar " << i;
+        }
+    }
+    std::copy(saved, saved + 4, g.sessionTimes);
+}
+
 TEST_F(IntradayTest, BuildingNeverPassesTheBlock) {
     std::vector<BarRecord> recs;
     for (int d = 0; d < 12; ++d)

@@ -115,8 +115,10 @@ TEST_F(EndToEnd, HalfAnHourOfTicksAndARebuildOfEverySlotLeaveEveryMinuteInTheSto
     for (auto& [slot, minutes] : trades) {
         std::map<int, int> stored = StoredMinutes(slot);
         int missing = 0;
-        // The simulator records what it queued; the client stopped at its own last trade.
-        int16_t last = main.block->entries[slot].lastTradeMinute;
+        // The simulator records what it queued; the client stopped at its own last trade (the
+        // ring's newest: a correcting quote also moves the entry's trade time).
+        const TickRing& ring = main.block->entries[slot].tickRing;
+        const int32_t last = ring.minutes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength];
         for (int m : minutes) missing += m <= last && stored.count(m) == 0;
         EXPECT_EQ(missing, 0) << "slot " << slot << " of " << minutes.size() << " minutes";
         EXPECT_GE(g.slotRecordCount[slot], 30) << slot;

@@ -50,6 +50,35 @@ TEST_F(Store, ALaterMinuteWritesTheBarAndZeroVolumeCopiesOfTheGap) {
     EXPECT_EQ(Stored(1, 4).date, 0);  // the bar in progress is not written yet
 }
 
+// Collect windows as the session settings give them, in Eastern minutes. "00:00" to "23:59"
+// typed on a clock five hours ahead of Eastern becomes 19:00 to 18:59: the whole day.
+TEST_F(Store, ACollectWindowAcrossMidnightHoldsTheMinutesOnBothSides) {
+    struct Case { int16_t start, end, minute; bool in; } cases[] = {
+        {555, 975, 555, true},  {555, 975, 975, true},  {555, 975, 554, false}, {555, 975, 976, false},
+        {1140, 1139, 0, true},  {1140, 1139, 600, true}, {1140, 1139, 1139, true}, {1140, 1139, 1439, true},
+        {1320, 120, 1380, true}, {1320, 120, 60, true},  {1320, 120, 121, false}, {1320, 120, 1319, false},
+    };
+    for (const Case& c : cases) {
+        g.sessionTimes[0] = c.start;
+        g.sessionTimes[1] = c.end;
+        EXPECT_EQ(InCollectWindow(c.minute), c.in) << c.start << ".." << c.end << " at " << c.minute;
+    }
+}
+
+TEST_F(Store, AWholeLocalDayWindowStoresTheMinuteBarsAndTheirGap) {
+    g.sessionTimes[0] = 1140;
+    g.sessionTimes[1] = 1139;
+    e->minuteBar = BarRecord{};
+    Trade(10.00f, 100, 600);
+    Trade(10.10f, 70, 603);
+    ASSERT_EQ(g.slotRecordCount[1], 3);
+    EXPECT_EQ(Stored(1, 1).minute, 600);
+    EXPECT_FLOAT_EQ(Stored(1, 1).volume, 100.0f);
+    EXPECT_EQ(Stored(1, 3).minute, 602);
+    EXPECT_EQ(UpdateIDOnStop(1, e), noErr);
+    EXPECT_EQ(Stored(1, 4).minute, 603);
+}
+
 TEST_F(Store, AFullSlotWritesNoMore) {
     g.slotFirstRecord[1] = 1;
     g.slotRecordCount[1] = 12000;
@@ -117,6 +146,31 @@ TEST_F(Store, ARebuildKeepsItsCollectWindowAndEndsItsCountOnTheLastRecord) {
     EXPECT_EQ(Stored(1, 6).minute, 601);
     EXPECT_EQ(Stored(1, 7).date, 0);
     EXPECT_EQ(e->ticksRequested, 1);
+}
+
+// Trades streamed while the slot's rebuild was asked: their minutes, stored live after the
+// newest minute the rebuild brings, follow the rebuilt bars; the older live ones give way.
+TEST_F(Store, LiveMinutesNewerThanTheRebuildAreKeptAfterIt) {
+    e->minuteBar = BarRecord{};
+    Trade(10.00f, 100, 600);
+    Trade(10.10f, 100, 601);
+    Trade(10.20f, 100, 602);
+    Trade(10.30f, 100, 603);  // 600, 601 and 602 stored live
+    ASSERT_EQ(g.slotRecordCount[1], 3);
+    RebuildBlock* block = GetRebuildBlock(true);
+    ASSERT_NE(block, nullptr);
+    block->slot = 1;
+    block->count = 2;  // the server's bars for 600 and 601
+    for (int k = 1; k <= 2; ++k) block->bars[k] = BarRecord{9.5f, 9.5f, 9.5f, 50, g.tradingDay, 9.5f, 599 + k};
+    e->lastIntradayIndex = -1;  // the day from its start
+    ASSERT_EQ(UpdateFromRebuild(1, e), noErr);
+    ASSERT_EQ(g.slotRecordCount[1], 3);
+    EXPECT_EQ(Stored(1, 1).minute, 600);
+    EXPECT_FLOAT_EQ(Stored(1, 1).close, 9.5f);
+    EXPECT_EQ(Stored(1, 2).minute, 601);
+    EXPECT_FLOAT_EQ(Stored(1, 2).close, 9.5f);
+    EXPECT_EQ(Stored(1, 3).minute, 602) << "the live minute after the rebuild was lost";
+    EXPECT_FLOAT_EQ(Stored(1, 3).close, 10.20f);
 }
 
 TEST_F(Store, ADayWithoutDataCountsAsDone) {

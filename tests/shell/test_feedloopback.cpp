@@ -34,6 +34,7 @@
 #include "ui/windowprocs.h"
 #include "tests/shell/dialogs_fixture.h"
 #include "tests/support/dialog_steps.h"
+#include "tests/shell/simulator_account.h"
 
 using dialogsteps::ClickItem;
 using dialogsteps::gSteps;
@@ -42,11 +43,7 @@ constexpr auto Put = dialogsteps::PutField;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr const char* kAccount = "K12345";
-constexpr const char* kPassword = "tr4de-K12345";
-const char* const kTimes[4] = {"09:15", "16:15", "09:30", "16:00"};
-
-std::string PString(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using namespace simaccount;
 
 // Ticks run twenty times faster than the wall clock, so that the start's wait for a logon the
 // server never answers ends in a second.

@@ -12,6 +12,7 @@
 #include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
+#include "platform/timezone.h"
 #include "tools/inspect/datafile_view.h"
 
 namespace {
@@ -27,6 +28,23 @@ std::string Day(int16_t day) {
     year_month_day ymd{sys_days{year{1985} / January / 1} + days{day - 1}};
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+    return buf;
+}
+// A record's date and minute. The store keeps the US Eastern minute of the day; the program
+// shows it on the local clock (as its charts and lists do), so both are printed.
+std::string StoredMinute(const uint8_t* rec) {
+    const std::string day = Day(GetI16BE(rec + 16));
+    const int32_t minute = GetI32BE(rec + 22);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %02d:%02d ET", day.c_str(), minute / 60, minute % 60);
+    int64_t at = 0;
+    char wall[32];
+    std::snprintf(wall, sizeof wall, "%s %02d:%02d", day.c_str(), minute / 60, minute % 60);
+    if (minute >= 0 && minute < 1440 && KWParseEasternClock(wall, &at)) {
+        const int32_t local = ((minute + KWHoursFromEastern(at) * 60) % 1440 + 1440) % 1440;
+        const size_t n = std::strlen(buf);
+        std::snprintf(buf + n, sizeof buf - n, " (%02d:%02d local)", local / 60, local % 60);
+    }
     return buf;
 }
 // One line on a security data file: kind, bars, their dates and the last close.
@@ -84,9 +102,8 @@ void StoreView(const std::vector<uint8_t>& d) {
             z = rec;
         }
         if (!used) { if (s <= slots) std::printf("  slot %zu: empty\n", s); continue; }
-        std::printf("  slot %zu: %d records, %s %02d:%02d .. %s %02d:%02d, last close %.4g\n", s, used,
-                    Day(GetI16BE(a + 16)).c_str(), GetI32BE(a + 22) / 60, GetI32BE(a + 22) % 60, Day(GetI16BE(z + 16)).c_str(),
-                    GetI32BE(z + 22) / 60, GetI32BE(z + 22) % 60, F32(z + 8));
+        std::printf("  slot %zu: %d records, %s .. %s, last close %.4g\n", s, used, StoredMinute(a).c_str(),
+                    StoredMinute(z).c_str(), F32(z + 8));
     }
 }
 // A layout: its header, then per chart record the security, style, periodicity, settings

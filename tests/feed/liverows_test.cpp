@@ -1,0 +1,69 @@
+// The live row's cells as the feed moves them: every column of the quote monitor follows a
+// trade, a bid/ask change and a correcting quote.
+#include "feed/sequencer.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/feed/live_fixture.h"
+
+using namespace livetest;
+
+namespace {
+struct LiveRows : LiveFixture {
+    void SetUp() override {
+        LiveFixture::SetUp();
+        // The live set is shown; the replies come straight into the ring, with no link up,
+        // as those left from a dropped link are taken before the reconnect.
+        g.quoteMonitorOn = 1;
+        g.hoursFromEastern = 0;
+    }
+    static std::vector<std::string> Cells(const SecurityRec& e) {
+        std::vector<std::string> v;
+        for (int k = 0; k <= 13; ++k) v.push_back(Text(e.cells[k]));
+        return v;
+    }
+};
+
+// A first quote, then a trade and a bid/ask change: each column as the monitor's table has it.
+TEST_F(LiveRows, EveryColumnFollowsTheQuoteTheTradeAndTheBidAsk) {
+    SecurityRec& e = Add(1, "IBM");
+    QueueQuote(1, FullQuote(50, 49, 51, 48, 49.5, 9, 58));
+    ProcessAmbrel();
+    EXPECT_EQ(Cells(e), (std::vector<std::string>{"09:58", "IBM", "50.00", "1.00", "2.04", "51.00", "48.00", "49.50",
+                                                  "1000", "0", "0", "0", "0", "0"}));
+    QueueTick(1, 51.25, 300, 601);
+    QueueBidAsk(1, 51.20, 51.30, 12, 100);
+    ProcessAmbrel();
+    EXPECT_EQ(Cells(e), (std::vector<std::string>{"10:01", "IBM", "51.25", "2.25", "4.59", "51.25", "48.00", "49.50",
+                                                  "1300", "300", "51.20", "51.30", "12", "100"}));
+    // A trade outside the bid and ask is refused: the size shown stays the last taken trade's,
+    // also once the correcting quote asked for it has formatted the row again.
+    QueueTick(1, 60.00, 999, 602);
+    ProcessAmbrel();
+    QueueQuote(4501, FullQuote(51.25, 0, 51.25, 48, 49.5, 10, 2));
+    ProcessAmbrel();
+    EXPECT_EQ(e.tradeSize, 300);
+    EXPECT_EQ(Text(e.cells[9]), "300");
+}
+
+// Trades the plausibility test refuses leave the row to the correcting quote asked for them;
+// that quote moves the change and the time as a first quote does.
+TEST_F(LiveRows, ACorrectingQuoteSetsTheChangeAndTheTime) {
+    SecurityRec& e = Add(1, "IBM");
+    QueueQuote(1, FullQuote(50, 49, 51, 48, 49.5, 9, 58));
+    ProcessAmbrel();
+    QueueTick(1, 150.0, 300, 601);  // three times the last: refused
+    ProcessAmbrel();
+    EXPECT_EQ(Text(e.cells[0]), "09:58");
+    QuoteReply fix = FullQuote(47.5, 0, 51, 47, 49.5, 10, 4);
+    fix.lastTradeHour = 10;
+    fix.lastTradeMinute = 3;
+    QueueQuote(4501, fix);
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.prevClose, 49.0f) << "a correction keeps the previous close";
+    EXPECT_FLOAT_EQ(e.netChange, -1.5f);
+    EXPECT_EQ(Text(e.cells[2]), "47.50");
+    EXPECT_EQ(Text(e.cells[3]), "-1.50");
+    EXPECT_EQ(Text(e.cells[4]), "-3.06");
+    EXPECT_EQ(Text(e.cells[6]), "47.00");
+    EXPECT_EQ(Text(e.cells[0]), "10:03");
+}
+}  // namespace

@@ -1,0 +1,433 @@
+// A live session on a copy of the demo list as a user starts it from the Live menu, against the
+// built simulator as its own process on a port the test sets, both on one ORRAVEL_CLOCK: the
+// rows follow the trades, minute bars reach the store and a minute chart, a server killed and
+// started again is followed without a word from the user, a level alert fires once, and a
+// Saturday session tells the user that it stores nothing.
+#include "records/studyrec.h"  // before Qt, whose signals macro its field names
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <memory>
+#include <thread>
+
+#include "database/intraday.h"
+#include "database/listfile.h"
+#include "feed/sequencer.h"
+#include "feed/session.h"
+#include "feed/livehooks.h"
+#include "feed/transport.h"
+#include "foundation/prices.h"
+#include "foundation/resfile.h"
+#include "platform/credentials.h"
+#include "platform/controls.h"
+#include "platform/lists.h"
+#include "platform/sound.h"
+#include "platform/ticks.h"
+#include "shell/clock.h"
+#include "shell/feedsettings.h"
+#include "shell/handlers.h"
+#include "shell/livecommands.h"
+#include "shell/mainloop.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/feed/live_fixture.h"
+#include "tests/shell/dialogs_fixture.h"
+#include "tests/support/dialog_steps.h"
+#include "tests/shell/simulator_account.h"
+#include "trading/alerts.h"
+#include "ui/dialogkit.h"
+#include "ui/windowprocs.h"
+#include "ui/windows.h"
+
+using dialogsteps::ClickItem;
+using dialogsteps::gSteps;
+constexpr auto Put = dialogsteps::PutField;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+using namespace simaccount;
+bool NoPrompt(ConstStr255Param, Str255 password) {
+    password[0] = 0;
+    return false;
+}
+void FeedThenStep() {
+    ProcessAmbrel();
+    dialogsteps::RunStep();
+}
+// Every alert the feed raises reaches the trading layer's TriggerAlert, counted by kind.
+std::map<int16_t, int> gAlerts;
+std::string gAlertTicker;  // the ticker's message line as the alert left it
+void CountingAlert(SecurityRec* e, int16_t kind, WindowRef w) {
+    ++gAlerts[kind];
+    TriggerAlert(e, kind, w);
+    gAlertTicker = PString(g.lastTickerMessage);
+}
+std::vector<int16_t> gSounds;
+void RecordSound(int16_t id) { gSounds.push_back(id); }
+
+struct LiveSession : DialogsTest {
+    std::unique_ptr<feedtest::Simulator> sim;
+    std::string savedTZ;
+    bool hadTZ = false;
+    void SetUp() override {
+        DialogsTest::SetUp();
+        if (const char* tz = std::getenv("TZ")) savedTZ = tz, hadTZ = true;
+        setenv("TZ", "America/New_York", 1);  // the local clock is the market's: times read alike
+        gWindowProcs.dialogIdle = FeedThenStep;
+        KWCredentialsUseMemory();
+        KWSetPasswordAsker(NoPrompt);
+        InstallLiveServices();
+        gListServices.setWindowTitle = SetWTitle;  // as start-up wires the list's retitling
+        gListServices.forceRedraw = ForceRedraw;
+        gAlerts.clear();
+        gFeedLive.triggerAlert = CountingAlert;
+        gSounds.clear();
+        g.alertSounds[1] = g.alertSounds[2] = 3;  // the preferences' tones for levels crossed
+        KWSetSoundHook(RecordSound);
+        g.generalPrefs.intradayDays = 1;
+        g.generalPrefs.tickerPlacement = 1;
+        g.quoteMonitorOn = 0;
+        std::filesystem::copy(feedtest::BuildDir() + "/bin/Demo Data", home.Path("Demo"),
+                              std::filesystem::copy_options::recursive);
+        FSSpec list{};
+        KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list);
+        ListFileReport report;
+        ASSERT_EQ(ReadListInto(list, Main(), &report), noErr);
+        FSSpec folder{};
+        KWFSSpecFromPath(home.Path("Demo/x"), &folder);
+        PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
+        KWFSSpecFromPath(home.Path("Server"), &g.feedSettingsSpec);
+        FSpCreateResFile(&g.feedSettingsSpec, FOUR_CC("KSWV"), FOUR_CC("rsrc"), 0);
+        std::filesystem::create_directories(feedtest::BuildDir() + "/grabs");
+    }
+    void TearDown() override {
+        StopLiveQuotes();
+        sim.reset();
+        FreeRebuildBlock();
+        fdSetSessionPort(0);
+        KWSetPasswordAsker(nullptr);
+        KWSetSoundHook(nullptr);
+        gFeedLive = FeedLiveProcs{};
+        g.quoteMonitorOn = 0;
+        g.feedSettingsSpec = FSSpec{};
+        unsetenv("ORRAVEL_CLOCK");
+        if (g.mainWindow && Main()) {  // the position typed in the alerts dialog made the list's order block
+            delete[] Main()->orderBlock;
+            Main()->orderBlock = nullptr;
+        }
+        if (hadTZ) setenv("TZ", savedTZ.c_str(), 1);
+        else unsetenv("TZ");
+        DialogsTest::TearDown();
+    }
+    ListBlock* List() { return Main()->listBlock; }
+    // The program's clock and the simulator's, from one text; the day and minute as the main
+    // loop reads them.
+    void SetClock(const char* text) {
+        setenv("ORRAVEL_CLOCK", text, 1);
+        g.today = GetToday();
+    }
+    void StartSimulator(uint16_t port = 0) {
+        std::string file = home.Path("simulator-password");
+        std::ofstream(file) << kPassword << "\n";
+        sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
+            "--account", kAccount, "--password-file", file, "--tick-rate", "200", "--port", std::to_string(port)});
+        ASSERT_NE(sim->port, 0);
+        fdSetSessionPort(sim->port);
+    }
+    // Server Settings, Server Name "127.0.0.1", then Start Live Quotes, as the README has it.
+    void StartLive() {
+        gSteps.push_back([](DialogRef d) {
+            Put(d, 4, kAccount);
+            Put(d, 5, kPassword);
+            for (int16_t k = 0; k < 4; ++k) Put(d, int16_t(6 + k), kTimes[k]);
+            ClickItem(d, 4);
+        });
+        gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+        ASSERT_TRUE(SetServer());
+        gSteps.push_back([](DialogRef d) { Put(d, 4, "127.0.0.1"); ClickItem(d, 4); });
+        gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+        ASSERT_TRUE(ChangeDNS());
+        ASSERT_STREQ(g.serverHostName, "127.0.0.1");
+        ASSERT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
+        gSteps.clear();
+        ASSERT_EQ(g.quoteMonitorOn, 1);
+    }
+    // The main loop's turns: the clock read, the feed polled.
+    template <class Pred>
+    bool Until(Pred pred, int ms) {
+        auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (Clock::now() > end) return false;
+            g.today = GetToday();
+            ProcessAmbrel();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
+    // A weekday session past its update, its first stock streaming and selected.
+    SecurityRec& StreamingStock() {
+        SetClock("2026-12-15 10:30");
+        StartSimulator();
+        StartLive();
+        const std::vector<int16_t> stocks = Stocks();
+        EXPECT_FALSE(stocks.empty());
+        const int16_t row = stocks.empty() ? 1 : stocks.front();
+        SecurityRec& e = List()->entries[row];
+        EXPECT_TRUE(Until([&] { return UpdateDone() && e.tradeSize > 0; }, 20000)) << "no trade after the update";
+        List()->currentRow = row;
+        return e;
+    }
+    // The stock rows of the list (kind 1), by row.
+    std::vector<int16_t> Stocks() {
+        std::vector<int16_t> rows;
+        for (int16_t r = 1; r <= List()->entryCount; ++r)
+            if (List()->entries[r].kind == 1 && List()->entries[r].symbol[1] != '!') rows.push_back(r);
+        return rows;
+    }
+    std::string Title() {
+        Str255 t;
+        GetWTitle(g.mainWindow, t);
+        return PString(t);
+    }
+    // Today's stored minutes of a slot, each with its close.
+    std::map<int, float> StoredToday(int slot) {
+        if (g.intradayFileRef != -1) FSFlushFile(g.intradayFileRef);
+        std::map<int, float> out;
+        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 2000); ++r) {
+            livetest::StoredBar b = livetest::ReadStored(home.Path("Demo/Intraday1"), slot, r);
+            if (b.date == g.tradingDay) out[b.minute] = b.close;
+        }
+        return out;
+    }
+    void Grab(WindowRef w, const char* name) {
+        EXPECT_TRUE(KWGrabWindowToPNG(w, (feedtest::BuildDir() + "/grabs/" + name).c_str()));
+    }
+};
+
+std::string Price(const SecurityRec& e, float v) {
+    Str255 t;
+    FloatToString(v, DetermineFormat(e.priceFormat, e.kind, e.tick), t);
+    return PString(t);
+}
+std::string Whole(int32_t v) {
+    Str255 t;
+    NumToString(v, t);
+    return PString(t);
+}
+std::string TimeText(int16_t minute) {
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d:%02d", minute / 60, minute % 60);
+    return t;
+}
+
+// A weekday within the collect window: every stock row's volume, change, size and time follow
+// the trades it is sent, and the ticker shows along the screen's bottom.
+TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
+    SetClock("2026-12-15 10:30");
+    StartSimulator();
+    StartLive();
+    ASSERT_NE(g.tickerWindow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(g.tickerWindow));
+    std::vector<int16_t> stocks = Stocks();
+    ASSERT_GE(stocks.size(), 3u);
+    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
+    std::map<int16_t, int32_t> volumeBefore;
+    for (int16_t r : stocks) volumeBefore[r] = List()->entries[r].volume;
+    ASSERT_TRUE(Until([&] {
+        for (int16_t r : stocks)
+            if (List()->entries[r].volume <= volumeBefore[r]) return false;
+        return true;
+    }, 15000)) << "a stock row's volume never moved";
+    Grab(g.mainWindow, "live_session_rows.png");
+    for (int16_t r : stocks) {
+        const SecurityRec& e = List()->entries[r];
+        SCOPED_TRACE(PString(e.symbol));
+        EXPECT_GT(e.prevClose, 0);
+        EXPECT_GT(e.tradeSize, 0);
+        EXPECT_EQ(PString(e.cells[8]), Whole(e.volume));
+        // The size shown is the newest trade's, the one in the ring, also after refused trades.
+        const TickRing& ring = e.tickRing;
+        EXPECT_EQ(PString(e.cells[9]), Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
+        EXPECT_EQ(PString(e.cells[9]), Whole(e.tradeSize));
+        EXPECT_EQ(PString(e.cells[12]), Whole(e.bidSize));
+        EXPECT_EQ(PString(e.cells[13]), Whole(e.askSize));
+        EXPECT_EQ(PString(e.cells[2]), Price(e, e.last));
+        EXPECT_EQ(PString(e.cells[3]), Price(e, e.last - e.prevClose));
+        EXPECT_GE(e.lastTradeMinute, 630);
+        EXPECT_LE(e.lastTradeMinute, 632);
+        EXPECT_EQ(PString(e.cells[0]), TimeText(e.lastTradeMinute));
+    }
+}
+
+// The minute bars of the day reach the store, each minute once, the live minute after the
+// rebuilt ones; F1 then opens a five-minute chart whose newest bars are today's.
+TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
+    SetClock("2026-12-15 10:29:50");
+    StartSimulator();
+    StartLive();
+    const int16_t row = Stocks().front();
+    SecurityRec& e = List()->entries[row];
+    auto newestTrade = [&] { return e.tickRing.minutes[(e.tickRing.nextIndex + kTickRingLength - 1) % kTickRingLength]; };
+    ASSERT_TRUE(Until([&] { return UpdateDone() && newestTrade() >= 630; }, 30000))
+        << "the clock reached no later minute; update at slot " << g.updateIndex;
+    std::map<int, float> stored = StoredToday(e.slot);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.begin()->first, 570) << "the day's bars start at the chart start";
+    EXPECT_EQ(stored.rbegin()->first, 629) << "the minute the clock left is stored";
+    EXPECT_EQ(int(stored.size()), 629 - 570 + 1) << "a minute missing between the rebuilt and the live bars";
+    int records = 0;
+    for (int r = 1; r <= g.slotRecordCount[e.slot]; ++r)
+        records += livetest::ReadStored(home.Path("Demo/Intraday1"), e.slot, r).date == g.tradingDay;
+    EXPECT_EQ(records, int(stored.size())) << "a minute is stored twice";
+
+    // F1 to F4: the 5-, 15-, 30- and 60-minute charts of the current row, each ending on
+    // today's bars; a bar's minute is the end of its period.
+    List()->currentRow = row;
+    // At 10:30 the hour from 9:30 is the 60-minute chart's first period, which is not shown.
+    struct Key { uint32_t message; int16_t minutes, bars; } keys[] = {
+        {0x27A10, 5, 10}, {0x27810, 15, 2}, {0x26310, 30, 1}, {0x27610, 60, 0}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.minutes);
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = k.message;
+        HandleEvent(&key);
+        WindowRef w = FrontWindow();
+        KWWindowRec* c = GetKWWindowPtr(w);
+        ASSERT_TRUE(c && c->windowKind == kindChart);
+        ASSERT_NE(c->bars, nullptr);
+        EXPECT_EQ(c->minutesPerBar, k.minutes);
+        EXPECT_GE(c->lastBar, k.bars);
+        if (c->lastBar >= 1) {
+            EXPECT_EQ(c->bars->date[c->lastBar], g.tradingDay);
+            const int32_t end = c->bars->openInterest[c->lastBar];
+            EXPECT_GE(end, 570 + k.minutes);
+            EXPECT_LE(end, 630 + k.minutes);
+        }
+        RefreshWindow(w);
+        if (k.minutes == 5) Grab(w, "live_session_f1_chart.png");
+        CloseAnyWindow(w);
+    }
+}
+
+// The server killed: the ticker and the title say so; started again on its port, the rows
+// move again with no action of the user, and every bar stored before the drop is still there.
+TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
+    const uint16_t port = sim->port;
+    const std::map<int, float> before = StoredToday(e.slot);
+    ASSERT_FALSE(before.empty());
+    const std::string title = Title();
+
+    sim.reset();
+    ASSERT_TRUE(Until([&] { return !g.feedConnected; }, 5000));
+    ASSERT_TRUE(Until([&] { return Title().find("lost") != std::string::npos; }, 3000)) << Title();
+    EXPECT_NE(PString(g.lastTickerMessage).find("lost"), std::string::npos) << PString(g.lastTickerMessage);
+    EXPECT_EQ(g.quoteMonitorOn, 1);
+
+    StartSimulator(port);
+    ASSERT_EQ(sim->port, port);
+    ASSERT_TRUE(Until([&] { return g.feedConnected && Title() == title; }, 15000)) << Title();
+    const int16_t ring = e.tickRing.nextIndex;
+    ASSERT_TRUE(Until([&] { return e.tickRing.nextIndex != ring; }, 10000)) << "the row stayed frozen";
+    std::map<int, float> after = StoredToday(e.slot);
+    for (const auto& [minute, close] : before) {
+        ASSERT_TRUE(after.count(minute)) << "the bar of minute " << minute << " was lost";
+        EXPECT_FLOAT_EQ(after[minute], close) << minute;
+    }
+}
+
+// A level typed in the alerts dialog fires once on the first trade across it, with its sound
+// and its text in the ticker and in the row; the level is then switched off.
+TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
+    const std::string upper = Price(e, e.last + 0.01f), lower = Price(e, e.last - 0.01f);
+    gSteps.push_back([&](DialogRef d) {
+        Put(d, 4, lower);
+        Put(d, 5, upper);
+        ClickItem(d, 2);
+    });
+    SetAlertsDialog();
+    gSteps.clear();
+    ASSERT_GT(e.upperAlert, 0);
+    ASSERT_GT(e.lowerAlert, 0);
+    const size_t soundsBefore = gSounds.size();
+    ASSERT_TRUE(Until([&] { return gAlerts[1] + gAlerts[2] > 0; }, 15000)) << "no trade crossed a level";
+    const int16_t kind = gAlerts[1] ? 1 : 2;
+    const std::string text = PString(e.cells[kLastAlertCell]);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(gAlertTicker.find(text), std::string::npos) << gAlertTicker;
+    EXPECT_NE(gAlertTicker.find(PString(e.symbol)), std::string::npos) << gAlertTicker;
+    EXPECT_GT(gSounds.size(), soundsBefore) << "no alert sound";
+    EXPECT_EQ(kind == 1 ? e.upperAlert : e.lowerAlert, 0.0f);
+    Until([] { return false; }, 2000);
+    EXPECT_EQ(gAlerts[kind], 1) << "the level fired again";
+}
+
+// A long position typed in the alerts dialog: the portfolio manager (F9) shows its row, whose
+// last price and open profit follow the trades.
+TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
+    SecurityRec& e = StreamingStock();
+    ASSERT_GT(e.tradeSize, 0);
+    const std::string paid = Price(e, e.last);
+    KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(1); });  // the side pop-up: long
+    gSteps.push_back([&](DialogRef d) {
+        Put(d, 6, paid);
+        Put(d, 7, "100");
+        ClickItem(d, 10);
+        gSteps.push_front([](DialogRef d) { ClickItem(d, 2); });
+    });
+    SetAlertsDialog();
+    gSteps.clear();
+    ASSERT_EQ(e.positionQty, 100);
+    ASSERT_EQ(e.positionSide, 1);
+    EventRecord f9{};
+    f9.what = keyDown;
+    f9.message = 0x26510;  // F9: the portfolio manager
+    HandleEvent(&f9);
+    ASSERT_NE(g.pmDialog, nullptr);
+    ListHandle list = GetKWWindowPtr(g.pmDialog)->listHandle;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(e.portfolioRow, 0) << "the open position has no row";
+    auto cell = [&](int16_t column) {
+        char text[256] = {};
+        int16_t n = 255;
+        LGetCell(text, &n, ::Cell{e.portfolioRow, column}, list);
+        std::string t(text, size_t(std::max<int16_t>(n, 0)));
+        return t.substr(t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
+    };
+    std::set<std::string> shown;
+    ASSERT_TRUE(Until([&] {
+        if (cell(4) == Price(e, e.last)) shown.insert(cell(5));
+        return shown.size() >= 3;
+    }, 15000)) << "the position's open profit did not follow the trades";
+    Grab(g.pmDialog, "live_session_portfolio.png");
+    CloseAnyWindow(g.pmDialog);
+    KWSetControlTrackHook(nullptr);
+}
+
+// On a Saturday the session subscribes and stores nothing: the ticker says so at the start and
+// the main window's title keeps saying it; no live bar is written.
+TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
+    SetClock("2026-12-19 10:30");
+    StartSimulator();
+    StartLive();
+    EXPECT_NE(PString(g.lastTickerMessage).find("Market closed"), std::string::npos) << PString(g.lastTickerMessage);
+    EXPECT_NE(Title().find("no intraday bars stored"), std::string::npos) << Title();
+    Until([&] { return UpdateDone(); }, 20000);
+    std::vector<int32_t> counts(g.slotRecordCount, g.slotRecordCount + kQuoteSlotCount);
+    Until([] { return false; }, 2000);
+    EXPECT_NE(Title().find("no intraday bars stored"), std::string::npos) << Title();
+    for (int16_t r : Stocks()) {
+        const SecurityRec& e = List()->entries[r];
+        EXPECT_EQ(e.tradeSize, 0) << PString(e.symbol) << " streamed on a Saturday";
+        EXPECT_EQ(g.slotRecordCount[e.slot], counts[size_t(e.slot)]) << PString(e.symbol);
+    }
+    Grab(g.mainWindow, "live_session_saturday.png");
+}
+}  // namespace
