@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -217,6 +219,28 @@ inline LastBar StoredLastBar(const std::string& name) {
     std::memcpy(&close, &bits, 4);
     last.closeCents = int32_t(close * 100.0f + 0.5f);
     return last;
+}
+
+// The high and the low, in cents, of a demo security's stored bars dated in the 366 days
+// before `day`.
+inline std::pair<int32_t, int32_t> StoredYearRange(const std::string& name, DayNumber day) {
+    std::ifstream in(BuildDir() + "/bin/Demo Data/" + name, std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [](const uint8_t* p) {
+        uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    };
+    auto cents = [](float v) { return int32_t(double(v) * 100.0 + 0.5); };
+    int32_t high = 0, low = 0;
+    for (size_t at = 26; at + 26 <= d.size(); at += 26) {
+        const DayNumber date = DayNumber((d[at + 16] << 8) | d[at + 17]);
+        if (date >= day || date <= day - 366 || field(&d[at + 12]) < 0) continue;  // a holiday's copy
+        high = std::max(high, cents(field(&d[at])));
+        low = low ? std::min(low, cents(field(&d[at + 4]))) : cents(field(&d[at + 4]));
+    }
+    return {high, low};
 }
 
 // "YYYY-MM-DD HH:MM" of the first weekday after day, at hh:mm.

@@ -127,6 +127,13 @@ TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
         EXPECT_EQ(q.last, stored.closeCents) << row.symbol;
         EXPECT_EQ(q.volume, 0) << row.symbol;
         EXPECT_EQ(q.hour * 60 + q.minute, 8 * 60 + 10) << row.symbol;
+        if (!row.option) {  // the year's range is the stored bars', not made up
+            DayNumber today = acme.day + 1;
+            while (!IsWeekday(today)) ++today;
+            const auto [high, low] = StoredYearRange(row.file, today);
+            EXPECT_EQ(q.yearHigh, std::max(high, q.last)) << row.symbol;
+            EXPECT_EQ(q.yearLow, std::min(low, q.last)) << row.symbol;
+        }
     }
 }
 

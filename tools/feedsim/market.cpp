@@ -166,6 +166,13 @@ void SimMarket::OpenDay(SimSecurity& s, DayNumber day, int minute) {
             break;
         }
     if (s.prevClose <= 0) s.prevClose = int32_t(1000 + SimHash(s.symbol) % 20000);
+    s.yearHigh = s.yearLow = 0;
+    for (const SimBar& b : s.daily)
+        if (b.date < day && b.date > day - 366 && b.volume >= 0) {
+            s.yearHigh = std::max(s.yearHigh, SimCents(b.high));
+            s.yearLow = s.yearLow ? std::min(s.yearLow, SimCents(b.low)) : SimCents(b.low);
+        }
+    if (s.yearHigh <= 0) s.yearHigh = s.yearLow = s.prevClose;
     s.last = s.prevClose;
     s.open = s.high = s.low = 0;
     s.volume = 0;

@@ -30,6 +30,7 @@ struct SimSecurity {
     int32_t last = 0;               // cents: the last trade
     int32_t open = 0, high = 0, low = 0;
     int32_t volume = 0;             // shares traded that day: every trade's size added up
+    int32_t yearHigh = 0, yearLow = 0;  // cents: the stored bars' range over the 366 days before
     std::vector<SimMinute> minutes; // that day's traded minutes, in order
 };
 

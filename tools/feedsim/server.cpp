@@ -187,8 +187,9 @@ void Session::AnswerQuote(const FeedRequest& r) {
         q.low = m.open ? m.low : q.last;
         q.open = m.open ? m.open : q.last;
         q.count56 = int32_t(h % 100);
-        q.yearHigh = q.last * 2;
-        q.yearLow = q.last / 2;
+        // The year's range takes in today's so far.
+        q.yearHigh = std::max(m.yearHigh, q.high);
+        q.yearLow = std::min(m.yearLow, q.low);
         q.alsoTicksPS = uint8_t(h % 7 == 0);
         q.quoteFlags = uint8_t(h % 250);
         q.dividendMultiplier = 4;
