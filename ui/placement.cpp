@@ -220,11 +220,12 @@ WindowRef SetTickerWindow() {
     // Windows are made hidden: the strip shows once it stands where the placement puts it.
     ShowWindow(ticker);
     if (g.tickerBugWindow) ShowWindow(g.tickerBugWindow);
-    // The quote bug starts with the first three securities of the main list.
+    // The quote bug starts with the symbols of the first three securities of the main list: what
+    // their first cell shows offline, and not the trade time it shows once quotes are live.
     KWWindowRec* main = MainListRecord();
     if (g.quoteBugDialog && main && main->listBlock)
         for (int16_t i = 1; i <= 3 && i <= main->listBlock->entryCount; ++i)
-            SetEditString(g.quoteBugDialog, i, main->listBlock->entries[i].cells[0]);
+            SetEditString(g.quoteBugDialog, i, main->listBlock->entries[i].symbol);
     return ticker;
 }
 

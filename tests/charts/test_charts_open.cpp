@@ -1002,8 +1002,9 @@ TEST_F(ChartsLayouts, DialogsGrabbed) {
     grab(bug, "dialog_800_quotebug.png");
 }
 
-// The quote bug: the first three securities of the list, and their quote texts with a change
-// below 0 in colour 35 and one of 0 in colour 1.
+// The quote bug: the symbols of the first three securities of the list (their first cell is
+// the trade time while quotes are live), and their quote texts with a change below 0 in colour
+// 35 and one of 0 in colour 1.
 TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     std::vector<RGBColor> colours(40, RGBColor{65535, 65535, 65535});
     colours[1] = {0, 0, 0};
@@ -1012,15 +1013,18 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     g.palette = big;
     for (int i = 1; i <= 3; ++i) {
         SecurityRec& e = block->entries[i];
-        std::memcpy(e.cells[0], e.name, size_t(e.name[0]) + 1);
+        std::memcpy(e.cells[0], "\x05" "15:31", 6);  // the live layout's time column
+        if (e.symbol[0] == 0) std::memcpy(e.symbol, "\x03" "SYM", 4);
     }
     WindowRef ticker = SetTickerWindow();
     ASSERT_NE(ticker, nullptr);
     ASSERT_NE(g.quoteBugDialog, nullptr);
     ASSERT_NE(g.tickerBugWindow, nullptr);
-    Str255 first;
-    GetDialogItemText(g.quoteBugDialog, 1, first);
-    EXPECT_EQ(Text(first), Text(block->entries[1].name));
+    for (int16_t item = 1; item <= 3; ++item) {
+        Str255 text;
+        GetDialogItemText(g.quoteBugDialog, item, text);
+        EXPECT_EQ(Text(text), Text(block->entries[item].symbol)) << "item " << item;
+    }
     SetBugSymbols();
     SetBugString(-0.5f, 5, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
     SetBugString(0, 6, reinterpret_cast<const uint8_t*>("\x04" "0.00"));

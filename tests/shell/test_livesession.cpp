@@ -231,6 +231,12 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     StartLive();
     ASSERT_NE(g.tickerWindow, nullptr);
     EXPECT_TRUE(IsWindowVisible(g.tickerWindow));
+    ASSERT_NE(g.quoteBugDialog, nullptr);
+    for (int16_t item = 1; item <= 3; ++item) {  // the ticker's side window names its securities
+        Str255 text;
+        GetDialogItemText(g.quoteBugDialog, item, text);
+        EXPECT_EQ(PString(text), PString(List()->entries[item].symbol));
+    }
     std::vector<int16_t> stocks = Stocks();
     ASSERT_GE(stocks.size(), 3u);
     ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
