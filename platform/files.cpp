@@ -548,6 +548,29 @@ OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     return noErr;
 }
 
+OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable) {
+    constexpr int64_t kPage = 4096;   // every page size the system uses is a multiple of it
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (!f->writable) return wrPermErr;
+    if (offset < 0 || count < 0) return paramErr;
+    if (count == 0) return noErr;
+    if (!durable && offset / kPage == (int64_t(offset) + count - 1) / kPage) {
+        f->mark = offset;
+        return FSWrite(refNum, &count, buffer);
+    }
+    KWForgetResourceSnapshots();
+    ++gWrites;
+    OSErr err = KWWriteJournalled(f->fd, f->path, offset, static_cast<const uint8_t*>(buffer), size_t(count), durable);
+    if (!err) f->mark = int64_t(offset) + count;
+    return err;
+}
+
+void KWNoteWriteOutside() {
+    KWForgetResourceSnapshots();
+    ++gWrites;
+}
+
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;

@@ -70,6 +70,12 @@ OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr w
 // the bytes read (at the end when offset lies past it).
 OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
+// Writes count bytes at offset so that a kill at any moment leaves them all as they were or all
+// new, the mark left after them. Bytes inside one 4 KiB page of the file go straight in: the
+// system copies a page's share of a write whole before it acts on a kill. Longer ones go through
+// a redo journal the next open in the folder finishes, and so does every durable one, which is
+// on the disk when this returns (for saves the user asks for, not for the per-trade path).
+OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable);
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
 OSErr GetFPos(int16_t refNum, int32_t* filePos);
 OSErr GetEOF(int16_t refNum, int32_t* logEOF);
@@ -175,3 +181,6 @@ int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct sta
 // Closes the descriptors FSClose kept for path (every one for ""): before the name is deleted,
 // renamed, exchanged or replaced through the platform.
 void KWDropKeptFiles(const std::string& path);
+// A file was written behind the open files' backs (a journal replayed): what they read ahead
+// no longer holds.
+void KWNoteWriteOutside();
