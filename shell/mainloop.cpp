@@ -59,9 +59,10 @@ void StartupMessage() {
     HandleOurTextMessage(kStartupMessage);
     RefreshWindow(FrontWindow());
     // The message stays until a click or a key; there is nothing to wait for when it could not be shown.
+    // A quit (a logout's SIGTERM) ends the wait too, and the loop then takes it.
     if (!gAnswerStartup && g.infoTextWindow && IsWindowVisible(g.infoTextWindow)) {
         EventRecord ev{};
-        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested) {}
+        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested && !KWQuitPending()) {}
     }
     if (g.infoTextWindow) CloseAnyWindow(g.infoTextWindow);
     if (g.mainWindow) ShowWindow(g.mainWindow);
