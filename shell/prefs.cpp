@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "foundation/apptexts.h"
 #include "shell/clock.h"
+#include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "shell/stored.h"
 #include "platform/pstring.h"
@@ -264,6 +265,10 @@ void LoadSettingsBlocks() {
             for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
             SaveTable(prefs, t.id, t.values, kStoredPenEntries);
         }
+    // A pen no larger than the pen menu offers: every line of a chart is drawn with one, and a
+    // stored 32,767 would sweep a screen-sized pen along each.
+    for (int16_t* sizes : {g.elemPenHeight, g.elemPenWidth})
+        for (int i = 0; i < kElementCount; ++i) sizes[i] = std::clamp<int16_t>(sizes[i], 1, kMaxPenSize);
     uint8_t ticker[54];
     const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
     if (LoadArray(prefs, kGNRLType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {

@@ -168,6 +168,28 @@ TEST_F(PrefsStart, ElementsEightyFiveToNinetyFourNeverZero) {
     EXPECT_EQ(g.elemColor[88], 1);
 }
 
+// Stored pen sizes come back within what the pen menu offers (1 to 10): a pen of 32,767 would
+// make every line of a chart cover the screen many times over.
+TEST_F(PrefsStart, StoredPenSizesComeBackWithinThePenMenu) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork fork = PrefsFork();
+    const struct { int element; int16_t stored, loaded; } rows[] = {{3, 32767, 10}, {4, 11, 10}, {5, -4, 1},
+                                                                    {6, 0, 1}, {7, 10, 10}, {8, 2, 2}};
+    for (KWResItem& r : fork.items)
+        if (r.type == FOUR_CC("GNRL") && (r.id == 2018 || r.id == 2019))
+            for (const auto& row : rows) {
+                r.data[size_t(2 * row.element)] = uint8_t(uint16_t(row.stored) >> 8);
+                r.data[size_t(2 * row.element + 1)] = uint8_t(row.stored);
+            }
+    WritePrefsFork(fork);
+    ASSERT_EQ(Start(), 0);
+    for (const auto& row : rows) {
+        EXPECT_EQ(g.elemPenWidth[row.element], row.loaded) << row.stored;
+        EXPECT_EQ(g.elemPenHeight[row.element], row.loaded) << row.stored;
+    }
+}
+
 // Each damaged or held preferences file gives the in-use alert and the program's end.
 // A damaged file is kept aside under a new name, said once, and the program starts on fresh
 // defaults; a file another running copy holds still ends the start with the alert.
