@@ -106,6 +106,7 @@ OSErr KWErrnoToOSErr(int err) {
     case ENAMETOOLONG: return bdNamErr;
     case EMFILE: case ENFILE: return tmfoErr;
     case ENOTEMPTY: return fBsyErr;
+    case ELOOP: case EISDIR: case ENXIO: return notAFileErr;   // a link that loops, a folder, a pipe: no file
     default: return ioErr;
     }
 }
@@ -199,13 +200,13 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
     const int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.c_str(), openFlags);
     if (fd < 0) {
-        *err = errno == ENXIO ? notAFileErr : errno == EISDIR ? fnfErr : KWErrnoToOSErr(errno);
+        *err = errno == ENXIO || errno == EISDIR ? notAFileErr : KWErrnoToOSErr(errno);
         return -1;
     }
     struct stat own;
     struct stat& st = opened ? *opened : own;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *err = S_ISDIR(st.st_mode) ? fnfErr : notAFileErr;
+        *err = notAFileErr;
         ::close(fd);
         return -1;
     }

@@ -67,8 +67,8 @@ void KWFlushFolderOf(const std::string& path);
 void KWSetSafeWriteHook(void (*hook)(int step));
 
 // Opens path (open flags as for open(2)) without ever blocking on a pipe or device, and keeps
-// the descriptor only when it is a regular file: fnfErr for a folder, notAFileErr for anything
-// else. -1 and *err set on failure; `opened`, when given, receives the descriptor's status.
+// the descriptor only when it is a regular file: notAFileErr for a folder, a pipe, a device or
+// a link that loops. -1 and *err set on failure; `opened`, when given, receives the descriptor's status.
 int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct stat* opened = nullptr);
 // Whole-file helpers over POSIX (fnfErr when absent, ioErr on a read failure).
 OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);

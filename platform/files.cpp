@@ -148,6 +148,13 @@ OSErr ExistingPath(const FSSpec* spec, std::string* path, struct stat* st) {
     return noErr;
 }
 
+// ExistingPath for a rename or a delete, which act on a link that loops itself.
+OSErr ExistingEntry(const FSSpec* spec, std::string* path, struct stat* st) {
+    OSErr err = ExistingPath(spec, path, st);
+    if (err == notAFileErr && ::lstat(path->c_str(), st) == 0 && S_ISLNK(st->st_mode)) return noErr;
+    return err;
+}
+
 bool Exists(const std::string& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
@@ -420,7 +427,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
 int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link) {
     *link = false;
     int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
-    if (fd < 0 && *err == ioErr && errno == ELOOP) {  // the only ioErr of a refused open that errno tells apart
+    if (fd < 0 && errno == ELOOP) {  // a link, which O_NOFOLLOW refuses: followed now
         *link = true;
         fd = KWOpenRegularFile(path, flags, err, st);
     }
@@ -691,7 +698,7 @@ OSErr FSpDelete(const FSSpec* spec) {
     KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
-    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (OSErr err = ExistingEntry(spec, &path, &st)) return err;
     KWFinishExchangeBeside(path);   // a half-exchanged file's other half may be this one
     KWDropKeptFiles(path);
     if (S_ISDIR(st.st_mode)) {
@@ -709,7 +716,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     if (OSErr err = KWCheckName(newName, kKWMaxCreatedName)) return err;
     std::string from, to;
     struct stat st;
-    if (OSErr err = ExistingPath(spec, &from, &st)) return err;
+    if (OSErr err = ExistingEntry(spec, &from, &st)) return err;
     KWFinishExchangeBeside(from);
     FSSpec target = *spec;
     std::memcpy(target.name, newName, size_t(newName[0]) + 1);

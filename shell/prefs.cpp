@@ -330,10 +330,10 @@ OSErr XferFromApp() {
     return noErr;
 }
 
-// Renames a preferences file that would not open as a resource file to "<name> damaged"
-// (a number after it when that is taken), its sidecar with it. False when it could not be moved.
-static bool SetDamagedPrefsAside(const FSSpec* prefs) {
-    OSErr why = ResError();
+// Renames a preferences file that would not open as a resource file (why: its status), or what
+// is no file in its place, to "<name> damaged" (a number after it when that is taken), its
+// sidecar with it. False when it could not be moved.
+static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     if (why == permErr || why == vLckdErr || why == wrPermErr || why == fBsyErr || why == fnfErr) return false;
     KWReleaseFile(&gPrefsHold);
     for (int n = 1; n <= 9; ++n) {
@@ -379,7 +379,9 @@ OSErr SetupPrefs() {
     if (isNew) FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
     OSErr held = (err && !isNew) ? err : KWHoldFile(&prefsSpec, &gPrefsHold);
     g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
-    if (!held && !isNew && g.prefsResFile == kNoResFile && SetDamagedPrefsAside(&prefsSpec)) {
+    const bool noFile = held == notAFileErr;   // a folder, a pipe, a link that loops
+    if (!isNew && (noFile || (!held && g.prefsResFile == kNoResFile)) &&
+        SetDamagedPrefsAside(&prefsSpec, noFile ? held : ResError())) {
         // A damaged file that no other copy holds: kept aside, said once, fresh defaults.
         Str255 text;
         SetPString(text, kPrefsDamagedText);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -249,6 +250,46 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(g.prefsResFile, -1);
     KWReleaseFile(&hold);
+}
+
+// What is no file in place of the preferences data part (a pipe that would hold an open, a
+// folder, a link that loops) is set aside as a damaged file is: the start goes on with fresh
+// defaults and says so once. A pipe in place of the folder-id table holds nothing up either.
+TEST_F(PrefsStart, NoFileInPlaceOfThePreferencesIsSetAside) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    const std::string prefs = PrefsPath(), aside = prefs + " damaged";
+    const struct {
+        const char* what;
+        void (*make)(const std::string&);
+    } rows[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"link loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }},
+    };
+    for (const auto& r : rows) {
+        fs::remove_all(prefs);
+        fs::remove_all(aside);
+        r.make(prefs);
+        alerts.clear();
+        exits = 0;
+        EXPECT_EQ(Start(), 0) << r.what;
+        ASSERT_EQ(alerts.size(), 1u) << r.what;
+        EXPECT_EQ(alerts[0], kPrefsDamagedText) << r.what;
+        EXPECT_EQ(exits, 0) << r.what;
+        EXPECT_NE(g.prefsResFile, -1) << r.what;
+        EXPECT_TRUE(fs::is_regular_file(prefs)) << r.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << r.what;
+        Quit();
+    }
+    const std::string table = home.Path("config/Kestrelwave/folder-ids");
+    fs::remove(table);
+    ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+    KWResetFolderTable();
+    alerts.clear();
+    EXPECT_EQ(Start(), 0);
+    Quit();
 }
 
 TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {
