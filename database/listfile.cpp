@@ -1,6 +1,7 @@
 // Reading, saving, searching and creating list files. A list file only names data files;
 // every entry is rebuilt from its data file when the list is read.
 #include "database/listfile.h"
+#include "database/datacreate.h"
 #include "database/standardput.h"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     main->fileSpec = list;
     main->hasFile = 1;
     main->periodicity = kListPeriodicity;
+    RemoveKilledCreation(list.vRefNum, list.parID);
     ReadColumnLayout(list, main);
     Rect* rects = MainColumnRects(main);
     for (int i = 0; i < g.listColumnCount && i + 1 < kColumnRectCount; ++i)

@@ -669,9 +669,9 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return KWErrnoToOSErr(errno);
-    ::close(fd);
+    if (Exists(path)) return dupFNErr;
+    // The sidecar first: a kill before the data part leaves a sidecar of no file, which lists
+    // pass over and the next create replaces, never a data part without its type.
     AppleDouble ad;
     std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
     FInfo f{fileType, creator, 0, {0, 0}, 0};
@@ -679,9 +679,16 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     uint32_t now = KWMacNow();
     ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
     ADSet(&ad, kADFinderInfo, std::move(finfo));
-    OSErr err = ADWriteSidecar(path, ad);
-    if (err) ::unlink(path.c_str());  // a file without its type is worse than none
-    return err;
+    if (OSErr err = ADWriteSidecar(path, ad)) return err;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int saved = errno;
+        if (saved != EEXIST) ::unlink(ADSidecarPath(path).c_str());
+        return KWErrnoToOSErr(saved);
+    }
+    ::close(fd);
+    KWFlushFolderOf(path);
+    return noErr;
 }
 
 OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID) {
@@ -732,7 +739,9 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     return noErr;
 }
 
-OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
+namespace {
+// KWRenameOver, or with replace false the move of a new file to a name it may not take.
+OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
     KWForgetResourceSnapshots();
     std::string a, b;
     struct stat st;
@@ -742,17 +751,28 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
     KWFinishExchangeBeside(a);
     KWDropKeptFiles(a);
     KWDropKeptFiles(b);
+    if (!replace && Exists(b)) return dupFNErr;
     // The sidecar goes first: a kill between the two leaves the old data under the new
-    // resource part only for a file the caller is replacing anyway.
+    // resource part only for a file the caller is replacing anyway, and of a new file only a
+    // sidecar of no file, which lists pass over.
     if (Exists(ADSidecarPath(a))) {
         if (::rename(ADSidecarPath(a).c_str(), ADSidecarPath(b).c_str()) != 0) return KWErrnoToOSErr(errno);
     } else {
         ::unlink(ADSidecarPath(b).c_str());
     }
-    if (::rename(a.c_str(), b.c_str()) != 0) return KWErrnoToOSErr(errno);
+    if (replace ? ::rename(a.c_str(), b.c_str()) != 0
+                : ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0) {
+        const int saved = errno;
+        if (!replace) ::rename(ADSidecarPath(b).c_str(), ADSidecarPath(a).c_str());
+        return KWErrnoToOSErr(saved);
+    }
     KWFlushFolderOf(b);  // both renames reach the disk before the caller goes on
     return noErr;
 }
+}  // namespace
+
+OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, true); }
+OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     KWForgetResourceSnapshots();

@@ -122,6 +122,9 @@ OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID)
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
+// A file built whole under a scratch name given its own name (same folder): dupFNErr where
+// that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
+OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
