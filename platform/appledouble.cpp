@@ -93,6 +93,7 @@ bool KWWriteAllTo(int fd, const uint8_t* p, size_t n) {
 }
 
 void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, std::string()); }
+void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), path.substr(path.rfind('/') + 1)); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {

@@ -61,6 +61,8 @@ OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t le
 bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
 // Removes the temporaries killed safe writes left in folder (the preferences folder at start).
 void KWRemoveSafeWriteLeftovers(const std::string& folder);
+// The same for the temporaries of path alone (and others old enough), as a safe write of it does.
+void KWRemoveSafeWriteLeftoversOf(const std::string& path);
 // Flushes the folder that holds path, so renames in it survive a power loss.
 void KWFlushFolderOf(const std::string& path);
 // Test hook: called with a step number (1 written, 2 flushed, 3 renamed) during each safe write.

@@ -752,6 +752,16 @@ OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
     KWDropKeptFiles(a);
     KWDropKeptFiles(b);
     if (!replace && Exists(b)) return dupFNErr;
+    // What takes the name is on the disk before it does: a power loss after the rename must
+    // not find the name holding a file whose bytes never got there.
+    for (const std::string& part : {a, ADSidecarPath(a)}) {
+        int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;   // a file without a sidecar
+        const bool synced = ::fsync(fd) == 0;
+        const int saved = errno;
+        ::close(fd);
+        if (!synced) return KWErrnoToOSErr(saved);
+    }
     // The sidecar goes first: a kill between the two leaves the old data under the new
     // resource part only for a file the caller is replacing anyway, and of a new file only a
     // sidecar of no file, which lists pass over.

@@ -642,6 +642,8 @@ OSErr Flush(ResFile* f, bool closing = false) {
         if (!err && !(stored && stored->bytes == bytes)) {
             ADSet(&ad, kADResourceFork, std::move(bytes));
             err = ADWriteSidecar(f->dataPath, ad);
+        } else if (!err) {
+            KWRemoveSafeWriteLeftoversOf(ADSidecarPath(f->dataPath));   // what a killed save left stays no longer
         }
     }
     if (err) return err;
