@@ -359,6 +359,8 @@ void HandleShutDown() {
     g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
     if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
+    if (g.mouseRegion) DisposeRgn(g.mouseRegion);   // a run in the same process would lose it
+    g.mouseRegion = nullptr;
 }
 
 OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {

@@ -587,3 +587,21 @@ TEST(ResourceFork, ASaveOfUnchangedBytesStillRemovesAKilledSavesTemporary) {
     CloseResFile(ref);
     EXPECT_FALSE(std::filesystem::exists(leftover));
 }
+
+// A folder or a link that loops in place of a file is there but is no file: its resources do not
+// open, with notAFileErr rather than "could not be found".
+TEST(ResourceFork, AFolderOrALinkLoopIsNoFileNotAMissingOne) {
+    ScratchHome home;
+    std::filesystem::create_directory(home.Path("Server"));
+    std::filesystem::create_symlink("Loop", home.Path("Loop"));
+    for (const char* name : {"Server", "Loop"}) {
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path(name), &spec);
+        EXPECT_EQ(FSpOpenResFile(&spec, fsRdWrPerm), -1) << name;
+        EXPECT_EQ(ResError(), notAFileErr) << name;
+    }
+    FSSpec gone;
+    KWFSSpecFromPath(home.Path("Gone"), &gone);
+    EXPECT_EQ(FSpOpenResFile(&gone, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), fnfErr);
+}

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <sys/stat.h>
+#include <random>
+#include <functional>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -266,4 +270,58 @@ TEST_F(StartupRun, ChartShrunkIsRepaintedWhole) {
     EXPECT_TRUE(grabbed);
     EXPECT_EQ(port.right, 500);
     EXPECT_EQ(port.bottom, 300);
+}
+
+// Every file of the preferences folder damaged in each of six ways (a pipe, a folder, a link
+// that loops, empty, cut short, random bytes): each start reaches its main window, and a
+// preferences file that cannot serve is set aside with the one message that says so.
+TEST_F(StartupRun, EveryDamagedStartupFileStillReachesTheMainWindow) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Run([] {}), 0);
+    const std::string folder = home.Path("config/Kestrelwave"), good = home.Path("good prefs");
+    fs::copy(folder, good, fs::copy_options::recursive);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename().string());
+    ASSERT_GE(files.size(), 7u);   // preferences, sectors and server with their sidecars, folder ids
+    std::mt19937 rng(7);
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> apply;
+    } damages[] = {
+        {"pipe", [](const std::string& p) { fs::remove(p); ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { fs::remove(p); fs::create_directory(p); }},
+        {"link loop", [](const std::string& p) { fs::remove(p); fs::create_symlink(fs::path(p).filename(), p); }},
+        {"empty", [](const std::string& p) { fs::resize_file(p, 0); }},
+        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        {"random", [&](const std::string& p) {
+             std::vector<uint8_t> b(fs::file_size(p) + 64);
+             for (uint8_t& x : b) x = uint8_t(rng());
+             WriteBytes(p, b);
+         }},
+    };
+    for (const std::string& file : files)
+        for (const auto& d : damages) {
+            fs::remove_all(folder);
+            fs::copy(good, folder, fs::copy_options::recursive);
+            d.apply(folder + "/" + file);
+            KWResetFolderTable();
+            alerts.clear();
+            exits = 0;
+            bool shown = false;
+            const int status = Run([&] { shown = g.mainWindow && IsWindowVisible(g.mainWindow); });
+            const std::string what = file + ", " + d.what;
+            EXPECT_EQ(status, 0) << what;
+            EXPECT_TRUE(shown) << what;
+            EXPECT_EQ(exits, 0) << what;
+            // The preferences' own resources (the sidecar), or anything but a file in their place.
+            const std::string how = d.what;
+            const bool noFile = how == "pipe" || how == "folder" || how == "link loop";
+            const bool prefsUnusable = file == "._Orravel Preferences" || (file == "Orravel Preferences" && noFile);
+            if (prefsUnusable)
+                EXPECT_TRUE(std::find(alerts.begin(), alerts.end(), std::string(kPrefsDamagedText)) != alerts.end())
+                    << what;
+            std::string said;
+            for (const std::string& a : alerts) said += "[" + a + "] ";
+            RecordProperty(what, said);
+        }
 }
