@@ -31,6 +31,7 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "shell/startup.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 #include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
@@ -324,4 +325,43 @@ TEST_F(StartupRun, EveryDamagedStartupFileStillReachesTheMainWindow) {
             for (const std::string& a : alerts) said += "[" + a + "] ";
             RecordProperty(what, said);
         }
+}
+
+// A data file that cannot open as a chart, opened as a document, is said to have failed: its
+// open returns a status the loop's error alert puts in words (never one it passes over in
+// silence, nor noErr with no window).
+TEST_F(StartupRun, ADataFileThatCannotOpenIsSaidToHaveFailed) {
+    namespace fs = std::filesystem;
+    const std::string demo = appFolder + "/Demo Data", acme = demo + "/Acme Industries";
+    auto copy = [&](const std::string& name) {
+        fs::copy_file(acme, home.Path(name));
+        fs::copy_file(demo + "/._Acme Industries", home.Path("._" + name));
+        return home.Path(name);
+    };
+    const std::string empty = copy("Empty"), folderSide = copy("Folder sidecar"), flipped = copy("Flipped");
+    fs::resize_file(empty, 0);
+    fs::remove(home.Path("._Folder sidecar"));
+    fs::create_directory(home.Path("._Folder sidecar"));
+    std::vector<uint8_t> side = ReadBytes(home.Path("._Flipped"));
+    side[side.size() / 2] ^= 0x10;   // one bit of the resource part
+    side[30] ^= 0x01;                // and one of the entry table
+    WriteBytes(home.Path("._Flipped"), side);
+    struct Row {
+        std::string path;
+        OSErr err = 1;
+        bool chart = false;
+    } rows[] = {{empty}, {folderSide}, {flipped}};
+    const int status = Run([&] {
+        for (Row& r : rows) {
+            WindowRef before = FrontWindow();
+            r.err = Documents(kAEOpenDocuments, {r.path});
+            r.chart = FrontWindow() != before && GetKWWindowPtr(FrontWindow()) &&
+                      GetKWWindowPtr(FrontWindow())->windowKind == kindChart;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    for (const Row& r : rows) {
+        Str255 words;
+        EXPECT_TRUE(r.chart || ErrorAlertText(r.err, words)) << r.path << " failed without a word (" << r.err << ")";
+    }
 }
