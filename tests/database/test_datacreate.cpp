@@ -168,7 +168,7 @@ TEST_F(CreateTest, AKilledCreationLeavesTheFileWholeOrAbsent) {
             }
             return true;
         },
-        250000);   // a creation takes up to this long here: kills land in each of its steps
+        100000);   // a creation takes a tenth of a second or more: kills spread over its steps
 }
 
 TEST_F(CreateTest, UpdateHeaderClampsTheCountAndClosesTheReference) {

@@ -17,6 +17,19 @@
 namespace {
 using PrefsStart = ShellFixture;
 
+// One start that sets the preferences file aside: it goes on with fresh defaults, says so
+// once and does not end the program.
+void ExpectSetAside(ShellFixture& f, const std::string& what) {
+    f.alerts.clear();
+    f.exits = 0;
+    EXPECT_EQ(f.Start(), 0) << what;
+    ASSERT_EQ(f.alerts.size(), 1u) << what;
+    EXPECT_EQ(f.alerts[0], kPrefsDamagedText) << what;
+    EXPECT_EQ(f.exits, 0) << what;
+    EXPECT_NE(g.prefsResFile, -1) << what;
+}
+
+
 TEST_F(PrefsStart, FirstStartWritesTheThreeFiles) {
     ASSERT_EQ(Start(), 0);
     EXPECT_TRUE(alerts.empty());
@@ -224,13 +237,7 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
         std::vector<uint8_t> damaged = ReadBytes(sidecar);
         std::filesystem::remove(aside);
         std::filesystem::remove(home.Path("config/Kestrelwave/._Orravel Preferences damaged"));
-        alerts.clear();
-        exits = 0;
-        EXPECT_EQ(Start(), 0) << d.what;
-        ASSERT_EQ(alerts.size(), 1u) << d.what;
-        EXPECT_EQ(alerts[0], kPrefsDamagedText) << d.what;
-        EXPECT_EQ(exits, 0) << d.what;
-        EXPECT_NE(g.prefsResFile, -1) << d.what;
+        ExpectSetAside(*this, d.what);
         EXPECT_EQ(ReadBytes(home.Path("config/Kestrelwave/._Orravel Preferences damaged")), damaged) << d.what;
         Quit();
         alerts.clear();
@@ -272,13 +279,7 @@ TEST_F(PrefsStart, NoFileInPlaceOfThePreferencesIsSetAside) {
         fs::remove_all(prefs);
         fs::remove_all(aside);
         r.make(prefs);
-        alerts.clear();
-        exits = 0;
-        EXPECT_EQ(Start(), 0) << r.what;
-        ASSERT_EQ(alerts.size(), 1u) << r.what;
-        EXPECT_EQ(alerts[0], kPrefsDamagedText) << r.what;
-        EXPECT_EQ(exits, 0) << r.what;
-        EXPECT_NE(g.prefsResFile, -1) << r.what;
+        ExpectSetAside(*this, r.what);
         EXPECT_TRUE(fs::is_regular_file(prefs)) << r.what;
         EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << r.what;
         Quit();
