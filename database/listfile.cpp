@@ -100,28 +100,17 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
     std::memcpy(out.data() + size_t(index) * kListRecordSize, record, kListRecordSize);
 }
 
-// Writes bytes as the list's data part through a scratch file renamed over it; the
-// resource part and Finder info go with it.
+// Writes bytes as the list's data part through the platform's safe replacement; the resource
+// part goes with it.
 OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
-    Str255 scratchName;
-    SetPString(scratchName, "~Orravel list save");
-    FSSpec scratch;
-    OSErr err = FSMakeFSSpec(list.vRefNum, list.parID, scratchName, &scratch);
-    if (err == noErr) FSpDelete(&scratch);
-    else if (err != fnfErr) return err;
-    if ((err = FSpCreate(&scratch, kProgramSignature, kListFileType, 0))) return err;
-    int16_t ref;
-    if (!(err = FSpOpenDF(&scratch, fsRdWrPerm, &ref))) {
-        int32_t n = int32_t(bytes.size());
-        err = FSWrite(ref, &n, bytes.data());
-        if (!err) err = FSFlushFile(ref);
-        err = Keep(err, FSClose(ref));
-    }
+    KWReplacement file;
+    OSErr err = KWBeginReplace(&list, kProgramSignature, kListFileType, &file);
+    if (err) return err;
+    int32_t n = int32_t(bytes.size());
+    err = FSWrite(file.refNum, &n, bytes.data());
     std::vector<uint8_t> fork;
-    if (!err && KWReadResourcePart(&list, &fork) == noErr && !fork.empty()) err = KWWriteResourcePart(&scratch, fork);
-    if (!err) err = KWRenameOver(&scratch, &list);
-    if (err) FSpDelete(&scratch);
-    return err;
+    if (!err && KWReadResourcePart(&list, &fork) == noErr && !fork.empty()) err = KWWriteResourcePart(&file.temp, fork);
+    return KWEndReplace(&file, err);
 }
 }  // namespace
 

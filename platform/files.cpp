@@ -782,6 +782,40 @@ OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
 }  // namespace
 
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, true); }
+
+OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file) {
+    file->target = *target;
+    file->refNum = 0;
+    std::string path;
+    file->replacing = KWPathFromFSSpec(target, &path) == noErr && Exists(path);
+    Str255 temp;   // at most 31 bytes, as every name the program creates
+    const int n = std::min<int>(target->name[0], kKWMaxCreatedName - 5);
+    temp[0] = uint8_t(n + 5);
+    temp[1] = '#';
+    std::memcpy(temp + 2, target->name + 1, size_t(n));
+    std::memcpy(temp + 2 + n, ".tmp", 4);
+    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, temp, &file->temp);
+    if (err != noErr && err != fnfErr) return err;
+    if (err == noErr) FSpDelete(&file->temp);   // left by an earlier run that was killed
+    if ((err = FSpCreate(&file->temp, creator, fileType, 0))) return err;
+    if ((err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum))) {
+        FSpDelete(&file->temp);
+        file->refNum = 0;
+    }
+    return err;
+}
+
+OSErr KWEndReplace(KWReplacement* file, OSErr status) {
+    if (file->refNum) {
+        if (!status) status = FSFlushFile(file->refNum);
+        const OSErr closed = FSClose(file->refNum);
+        if (!status) status = closed;
+        file->refNum = 0;
+    }
+    if (!status) status = KWRenameOver(&file->temp, &file->target);
+    if (status) FSpDelete(&file->temp);
+    return status;
+}
 OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {

@@ -122,6 +122,19 @@ OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID)
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
+// The one safe replacement of a file by new contents written over time: KWBeginReplace makes the
+// scratch file beside target ("#" + its name cut to 26 bytes + ".tmp"; one a killed run left is
+// removed first) with type and creator, and opens its data part for writing; KWEndReplace closes
+// it and, when status is noErr, flushes it and renames it over target (sidecar first, the
+// folder flushed). The first failure wins and leaves target as it was, the scratch deleted.
+struct KWReplacement {
+    FSSpec target{};
+    FSSpec temp{};          // the scratch the bytes go to; its resource part may be written too
+    int16_t refNum = 0;     // its data part, open for writing
+    Boolean replacing = false;   // target exists
+};
+OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
+OSErr KWEndReplace(KWReplacement* file, OSErr status);
 // A file built whole under a scratch name given its own name (same folder): dupFNErr where
 // that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
 OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
