@@ -65,7 +65,6 @@ struct Setup {
         dir = mkdtemp(tmpl);
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
         if (kReportOnly) std::printf("report folder kept: %s\n", dir.c_str());
-        else std::atexit([] { std::filesystem::remove_all(Get().dir); });
         char exe[4096] = {0};
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
         std::string bin = std::filesystem::path(std::string(exe, size_t(std::max<ssize_t>(n, 0)))).parent_path().parent_path().string();
@@ -124,6 +123,11 @@ struct Setup {
         window = NewCWindow(nullptr, &r, nullptr, false, 0, nullptr, false, 0);
         SetWRefCon(window, &main);
         g.mainWindow = window;
+    }
+    // The folder goes with the setup itself: an exit handler registered before the setup was
+    // made would run after its destructor and read the name freed.
+    ~Setup() {
+        if (!kReportOnly) std::filesystem::remove_all(dir);
     }
     static Setup& Get() {
         static Setup s;

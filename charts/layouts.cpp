@@ -160,28 +160,15 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
     if (const StudyRec* gs = c->overStudies[overGann]) s->gann[0] = gs->lineOn[1], s->gann[1] = gs->lineOn[2];
 }
 
-// Writes into a temporary file beside spec and renames it over spec only when all is written.
+// Writes through the platform's safe replacement: spec is replaced only when all is written.
 OSErr SaveLayoutTo(const FSSpec& spec) {
-    Str255 tempName;
-    tempName[0] = 0;
-    CatenatePStrings(tempName, reinterpret_cast<const uint8_t*>("\x01~"));
-    Str255 cut;
-    Leftstr(spec.name, cut, 30);
-    CatenatePStrings(tempName, cut);
-    FSSpec temp{};
-    OSErr err = FSMakeFSSpec(spec.vRefNum, spec.parID, tempName, &temp);
-    if (err && err != fnfErr) return err;
-    FSpDelete(&temp);
-    if ((err = FSpCreate(&temp, kProgramSignature, kLayoutFileType, 0))) return err;
-    FSpCreateResFile(&temp, kProgramSignature, kLayoutFileType, 0);
+    KWReplacement file;
+    OSErr err = KWBeginReplace(&spec, kProgramSignature, kLayoutFileType, &file);
+    if (err) return err;
+    FSpCreateResFile(&file.temp, kProgramSignature, kLayoutFileType, 0);
     int16_t previous = CurResFile();
-    int16_t res = KWOpenResFile(temp);
-    int16_t ref = -1;
-    if ((err = FSpOpenDF(&temp, fsRdWrPerm, &ref))) {
-        if (res != -1) CloseResFile(res);
-        FSpDelete(&temp);
-        return err;
-    }
+    int16_t res = KWOpenResFile(file.temp);
+    const int16_t ref = file.refNum;
     ShowWatch();
     uint8_t raw[kLayoutRecordSize];
     PackLayoutHeader(raw, 0);
@@ -216,15 +203,12 @@ OSErr SaveLayoutTo(const FSSpec& spec) {
         err = SetFPos(ref, fsFromStart, 0);
         if (!err) err = FSWrite(ref, &bytes, raw);
     }
-    OSErr closed = FSClose(ref);
-    if (!err) err = closed;
     if (res != -1) {
         UpdateResFile(res);
         CloseResFile(res);
     }
     if (previous != -1 && previous != res) UseResFile(previous);
-    if (!err) err = KWRenameOver(&temp, &spec);
-    if (err) FSpDelete(&temp);
+    err = KWEndReplace(&file, err);
     InitCursor();
     return err;
 }

@@ -147,9 +147,8 @@ OSErr PutDailyData(KWWindowRec* chart) {
     if (n == 0) return CloseKeeping(ref, noErr);
     std::vector<uint8_t> buffer;
     if ((err = WindowRecords(chart, ref, n, &buffer))) return CloseKeeping(ref, err);
+    // The bars go in as one: a kill leaves the old run or the new, never a page of each.
     err = SetFPos(ref, fsFromStart, chart->firstRecord * kDataRecordSize);
-    if (err) return CloseKeeping(ref, err);
-    int32_t count = int32_t(buffer.size());
-    err = FSWrite(ref, &count, buffer.data());
+    if (!err) err = KWWriteWhole(ref, chart->firstRecord * kDataRecordSize, int32_t(buffer.size()), buffer.data(), true);
     return CloseKeeping(ref, err);
 }

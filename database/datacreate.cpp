@@ -34,28 +34,41 @@ OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 KWWindowRec* MainRecord() { return GetKWWindowPtr(g.mainWindow); }
 
 
-OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec) {
+// A new file is built whole under this name in its folder, then given its own: a kill midway
+// leaves only the scratch, which the next creation or list open there removes.
+constexpr const char* kNewFileScratch = "~Orravel new file";
+
+// The scratch of a new file for rec in its folder, its parts made (rec->dataFile names it), and
+// the file it becomes in *target; *replace when that exists and the user agreed to replace it.
+OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* replace) {
     int16_t vRefNum;
     int32_t dirID;
     FolderForNewFile(listRec, &vRefNum, &dirID);
-    FSSpec spec;
-    OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, &spec);
+    *replace = false;
+    OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, target);
     if (err && err != fnfErr) return err;
-    err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
-    if (err == dupFNErr) {
+    if (err == noErr) {
         KWBeep();
         Str255 t1, t2;
         ReplaceText(1, t1);
         ReplaceText(2, t2);
         if (gListServices.askReplaceFile(t1, t2) != 1) return errCancelled;
-        err = FSpDelete(&spec);
-        if (!err) err = FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
+        *replace = true;
     }
-    if (err) return err;
-    FSpCreateResFile(&spec, kProgramSignature, kDataFileType, 0);
-    err = ResError();
-    if (!err) rec->dataFile = spec;
-    return err;
+    RemoveKilledCreation(vRefNum, dirID);
+    Str255 name;
+    SetPString(name, kNewFileScratch);
+    FSSpec scratch;
+    err = FSMakeFSSpec(vRefNum, dirID, name, &scratch);
+    if (err && err != fnfErr) return err;
+    if ((err = FSpCreate(&scratch, kProgramSignature, kDataFileType, 0))) return err;
+    FSpCreateResFile(&scratch, kProgramSignature, kDataFileType, 0);
+    if ((err = ResError())) {
+        FSpDelete(&scratch);
+        return err;
+    }
+    rec->dataFile = scratch;
+    return noErr;
 }
 
 OSErr WriteHeaderFromRecord(SecurityRec* rec) {
@@ -120,12 +133,22 @@ OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
     return Keep(err, SaveArray(res, kAprfType, 128, alerts, 200));
 }
 
+// The header and the resources of rec's file (a new one gets its starting resources).
+OSErr FillDataFile(SecurityRec* rec, Boolean create);
+
 ListBlock* MainList() {
     KWWindowRec* main = MainRecord();
     return main ? main->listBlock : nullptr;
 }
 }  // namespace
 
+
+void RemoveKilledCreation(int16_t vRefNum, int32_t dirID) {
+    Str255 name;
+    SetPString(name, kNewFileScratch);
+    FSSpec scratch;
+    if (FSMakeFSSpec(vRefNum, dirID, name, &scratch) == noErr) FSpDelete(&scratch);
+}
 
 void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
     KWWindowRec* main = MainRecord();
@@ -138,11 +161,35 @@ void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
 
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;
+    FSSpec target{};
+    bool replace = false;
     if (create) {
-        err = CreateParts(listRec, rec);
-        if (err) return err;
+        if ((err = CreateParts(listRec, rec, &target, &replace))) return err;
     }
-    err = WriteHeaderFromRecord(rec);
+    err = FillDataFile(rec, create);
+    if (create) {
+        // Whole, header, resources and counts, before it takes its name.
+        if (!err) err = UpdateHeader(rec, -1);
+        if (!err) err = replace ? KWRenameOver(&rec->dataFile, &target) : KWRenameIn(&rec->dataFile, &target);
+        if (err) {
+            FSpDelete(&rec->dataFile);
+            return err == dupFNErr ? OSErr(errDuplicateFileName) : err;
+        }
+        rec->dataFile = target;
+        return noErr;
+    }
+    if (!EqualString(rec->name, rec->dataFile.name, true, true)) {
+        OSErr renamed = FSpRename(&rec->dataFile, rec->name);
+        if (!renamed) CopyPStrings(rec->name, rec->dataFile.name);
+        err = Keep(err, renamed);
+    }
+    if (err == dupFNErr) return errDuplicateFileName;
+    return err;
+}
+
+namespace {
+OSErr FillDataFile(SecurityRec* rec, Boolean create) {
+    OSErr err = WriteHeaderFromRecord(rec);
     if (!err) {
         int16_t previous = CurResFile();
         int16_t res = FSpOpenResFile(&rec->dataFile, fsRdWrPerm);
@@ -159,15 +206,9 @@ OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean cre
         if (res != kNoResFile) CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
-    if (!EqualString(rec->name, rec->dataFile.name, true, true)) {
-        OSErr renamed = FSpRename(&rec->dataFile, rec->name);
-        if (!renamed) CopyPStrings(rec->name, rec->dataFile.name);
-        err = Keep(err, renamed);
-    }
-    if (err == dupFNErr) return errDuplicateFileName;
-    if (err) return err;
-    return create ? UpdateHeader(rec, -1) : OSErr(noErr);
+    return err;
 }
+}  // namespace
 
 OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     int16_t ref = dataRef;

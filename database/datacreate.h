@@ -16,6 +16,8 @@ struct SecurityRec;
 // The folder new data files of the list go to: the list file's, else the start list's, else
 // the application's.
 void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID);
+// Removes what a creation killed midway left in the folder (run by creations and list opens).
+void RemoveKilledCreation(int16_t vRefNum, int32_t dirID);
 OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
 // dataRef: an open data part of rec's file, or -1. Closes the data part on every path.
 OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef);

@@ -139,10 +139,9 @@ OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]
 
 OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
-    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);
+    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);   // eofErr past the end
     if (err) return err;
-    int32_t count = kDataRecordSize;
-    return FSWrite(refNum, &count, in);
+    return KWWriteWhole(refNum, index * kDataRecordSize, kDataRecordSize, in, false);
 }
 
 OSErr CountDataRecords(int16_t refNum, int32_t* records) {

@@ -554,9 +554,8 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
         x.volume = float(b->volume[bar]);
         uint8_t raw[kBarRecordStoredSize];
         PackBar(x, raw);
-        int32_t n = kBarRecordStoredSize;
-        if (SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, r)) == noErr)
-            FSWrite(g.intradayFileRef, &n, raw);
+        const int32_t at = IntradayRecordOffset(slot, r);
+        if (SetFPos(g.intradayFileRef, fsFromStart, at) == noErr) KWWriteWhole(g.intradayFileRef, at, kBarRecordStoredSize, raw, false);
         return;
     }
 }

@@ -1,6 +1,7 @@
 // Reading, saving, searching and creating list files. A list file only names data files;
 // every entry is rebuilt from its data file when the list is read.
 #include "database/listfile.h"
+#include "database/datacreate.h"
 #include "database/standardput.h"
 
 #include <algorithm>
@@ -97,28 +98,17 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
     std::memcpy(out.data() + size_t(index) * kListRecordSize, record, kListRecordSize);
 }
 
-// Writes bytes as the list's data part through a scratch file renamed over it; the
-// resource part and Finder info go with it.
+// Writes bytes as the list's data part through the platform's safe replacement; the resource
+// part goes with it.
 OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
-    Str255 scratchName;
-    SetPString(scratchName, "~Orravel list save");
-    FSSpec scratch;
-    OSErr err = FSMakeFSSpec(list.vRefNum, list.parID, scratchName, &scratch);
-    if (err == noErr) FSpDelete(&scratch);
-    else if (err != fnfErr) return err;
-    if ((err = FSpCreate(&scratch, kProgramSignature, kListFileType, 0))) return err;
-    int16_t ref;
-    if (!(err = FSpOpenDF(&scratch, fsRdWrPerm, &ref))) {
-        int32_t n = int32_t(bytes.size());
-        err = FSWrite(ref, &n, bytes.data());
-        if (!err) err = FSFlushFile(ref);
-        err = Keep(err, FSClose(ref));
-    }
+    KWReplacement file;
+    OSErr err = KWBeginReplace(&list, kProgramSignature, kListFileType, &file);
+    if (err) return err;
+    int32_t n = int32_t(bytes.size());
+    err = FSWrite(file.refNum, &n, bytes.data());
     std::vector<uint8_t> fork;
-    if (!err && KWReadResourcePart(&list, &fork) == noErr && !fork.empty()) err = KWWriteResourcePart(&scratch, fork);
-    if (!err) err = KWRenameOver(&scratch, &list);
-    if (err) FSpDelete(&scratch);
-    return err;
+    if (!err && KWReadResourcePart(&list, &fork) == noErr && !fork.empty()) err = KWWriteResourcePart(&file.temp, fork);
+    return KWEndReplace(&file, err);
 }
 }  // namespace
 
@@ -214,6 +204,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     main->fileSpec = list;
     main->hasFile = 1;
     main->periodicity = kListPeriodicity;
+    RemoveKilledCreation(list.vRefNum, list.parID);
     ReadColumnLayout(list, main);
     Rect* rects = MainColumnRects(main);
     for (int i = 0; i < g.listColumnCount && i + 1 < kColumnRectCount; ++i)

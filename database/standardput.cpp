@@ -25,15 +25,6 @@ constexpr int kMaxFileName = 31;
 bool SameFile(const FSSpec& a, const FSSpec& b) {
     return a.vRefNum == b.vRefNum && a.parID == b.parID && a.name[0] != 0 && EqualString(a.name, b.name, false, true);
 }
-
-// "#" + the target's name cut to 26 bytes + ".tmp": at most 31 bytes, in the same folder.
-void TempName(ConstStr255Param name, Str255 temp) {
-    int n = std::min<int>(name[0], kMaxFileName - 5);
-    temp[0] = uint8_t(n + 5);
-    temp[1] = '#';
-    std::memcpy(temp + 2, name + 1, size_t(n));
-    std::memcpy(temp + 2 + n, ".tmp", 4);
-}
 }  // namespace
 
 void MakeFileName(ConstStr255Param from, Str255 name) {
@@ -111,33 +102,9 @@ OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replac
 }
 
 OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file) {
-    file->target = target;
-    file->refNum = 0;
     FInfo info{};
-    file->replacing = FSpGetFInfo(&target, &info) == noErr;
-    if (file->replacing && info.fdType == kDataFileType) return wrPermErr;
-    Str255 temp;
-    TempName(target.name, temp);
-    OSErr err = FSMakeFSSpec(target.vRefNum, target.parID, temp, &file->temp);
-    if (err != noErr && err != fnfErr) return err;
-    if (err == noErr) FSpDelete(&file->temp);  // left by an earlier run that was killed
-    err = FSpCreate(&file->temp, creator, fileType, 0);
-    if (err) return err;
-    err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum);
-    if (err) {
-        FSpDelete(&file->temp);
-        file->refNum = 0;
-    }
-    return err;
+    if (FSpGetFInfo(&target, &info) == noErr && info.fdType == kDataFileType) return wrPermErr;
+    return KWBeginReplace(&target, creator, fileType, file);
 }
 
-OSErr EndReplacedFile(ReplacedFile* file, OSErr status) {
-    if (file->refNum) {
-        OSErr err = FSClose(file->refNum);
-        if (!status) status = err;
-        file->refNum = 0;
-    }
-    if (!status) status = KWRenameOver(&file->temp, &file->target);
-    if (status) FSpDelete(&file->temp);
-    return status;
-}
+OSErr EndReplacedFile(ReplacedFile* file, OSErr status) { return KWEndReplace(file, status); }

@@ -2,6 +2,7 @@
 // chosen file follows: the new contents go to a temporary file renamed over the old at the end.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/types.h"
 
 // The folder of the list the main window shows, else the program's sample list's: where the
@@ -22,16 +23,10 @@ bool KWFileInUse(const FSSpec& file);
 // The proposed name of a file: "/" becomes "-", at most 31 bytes.
 void MakeFileName(ConstStr255Param from, Str255 name);
 
-// A file being written: `target` is what the user chose; `temp` the file the bytes go to.
-struct ReplacedFile {
-    FSSpec target{};
-    FSSpec temp{};
-    int16_t refNum = 0;
-    Boolean replacing = false;
-};
-// Creates the temporary file beside target (type and creator given) and opens its data part
-// for writing. A security data file is never replaced: choosing one answers wrPermErr.
+// A file the user chose being written through the platform's safe replacement (KWBeginReplace):
+// `target` is what the user chose; `temp` the file the bytes go to.
+using ReplacedFile = KWReplacement;
+// KWBeginReplace for a file the user chose: a security data file is never replaced, and
+// choosing one answers wrPermErr.
 OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file);
-// Closes the data part and renames the temporary over the target; the first failure wins and
-// leaves the target as it was (the temporary is deleted).
-OSErr EndReplacedFile(ReplacedFile* file, OSErr status);
+OSErr EndReplacedFile(ReplacedFile* file, OSErr status);   // KWEndReplace

@@ -33,9 +33,11 @@ OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
     if (slot < 1 || slot >= kQuoteSlotCount || record < 1 || record > kSlotRecords) return errNoIntradaySlot;
     uint8_t raw[kBarRecordStoredSize];
     PackBar(bar, raw);
-    OSErr err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, record));
-    int32_t n = kBarRecordStoredSize;
-    if (!err) err = FSWrite(g.intradayFileRef, &n, raw);
+    // A record is found old or new, whole, after a kill: one that crosses a page of the store
+    // goes through the write journal.
+    const int32_t at = IntradayRecordOffset(slot, record);
+    OSErr err = SetFPos(g.intradayFileRef, fsFromStart, at);
+    if (!err) err = KWWriteWhole(g.intradayFileRef, at, kBarRecordStoredSize, raw, false);
     return err;
 }
 

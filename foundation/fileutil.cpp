@@ -55,20 +55,6 @@ OSErr CopyData(const FSSpec* from, const FSSpec* to) {
     return first.err;
 }
 
-// A name in folder dirID that nothing uses, for a copy being built.
-OSErr ScratchSpec(int16_t vRefNum, int32_t dirID, FSSpec* spec) {
-    static int counter = 0;
-    for (int tries = 0; tries < 1000; ++tries) {
-        Str255 name = {0};
-        char text[32];
-        std::snprintf(text, sizeof text, ".copy in progress %d", ++counter % 100000);
-        AppendCString(name, text);
-        OSErr err = FSMakeFSSpec(vRefNum, dirID, name, spec);
-        if (err == fnfErr) return noErr;
-        if (err) return err;
-    }
-    return dupFNErr;
-}
 }  // namespace
 
 OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
@@ -135,7 +121,7 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     Str255 name;
     if (source.parID == dirID) KWCopyName(source.name, name);
     else std::memcpy(name, source.name, size_t(source.name[0]) + 1);
-    FSSpec target, scratch;
+    FSSpec target;
     OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &target);
     if (err && err != fnfErr) return err;
     if (err == noErr) {  // an existing copy is replaced, unless it may not be
@@ -144,17 +130,15 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
         if (old.isFolder) return dupFNErr;
         if (old.locked) return fLckdErr;
     }
-    if (OSErr e = ScratchSpec(vRefNum, dirID, &scratch)) return e;
+    KWReplacement file;
+    if (OSErr e = KWBeginReplace(&target, kProgramSignature, kDataFileType, &file)) return e;
     FirstError first;
-    if (first(FSpCreate(&scratch, kProgramSignature, kDataFileType, 0))) return first.err;
-    if (!first(CopyData(&source, &scratch))) {
+    if (!first(CopyData(&source, &file.temp))) {
         std::vector<uint8_t> fork;
-        if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&scratch, fork)) &&
-            !first(FSpSetCatInfo(&scratch, &info)))
-            first(KWRenameOver(&scratch, &target));
+        if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&file.temp, fork)))
+            first(FSpSetCatInfo(&file.temp, &info));
     }
-    if (first.err) FSpDelete(&scratch);
-    return first.err;
+    return KWEndReplace(&file, first.err);
 }
 
 void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {

@@ -95,6 +95,13 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
         Restore(previous);
         return noErr;
     }
+    // A file opened read-only (it, or its folder, takes no writes for this user): no
+    // permission, which says more than the resource that would not go.
+    if (!KWResFileWritable(refNum)) {
+        if (old && old != data) ReleaseResource(old);
+        Restore(previous);
+        return permErr;
+    }
     if (old) {
         GetResInfo(old, nullptr, nullptr, oldName);
         oldAttrs = GetResAttrs(old);
@@ -172,6 +179,11 @@ OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
     if (!Use(refNum)) return resFNotFound;
     Handle h = Get1Resource(type, id);
     OSErr err = ResError();
+    if (h && !KWResFileWritable(refNum)) {   // as in RandRResource
+        ReleaseResource(h);
+        Restore(previous);
+        return permErr;
+    }
     if (h) {
         Str255 name = {0};
         GetResInfo(h, nullptr, nullptr, name);

@@ -361,3 +361,9 @@ OSErr AEGetMissedKeywordAttribute(const AppleEvent* event) {
 }
 
 void KWForgetAppleEvents() { gEvents.clear(); }
+
+bool KWQuitPending() {
+    for (const auto& [id, e] : gEvents)
+        if (e.eventClass == kCoreEventClass && e.eventID == kAEQuitApplication) return true;
+    return false;
+}

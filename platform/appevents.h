@@ -55,6 +55,8 @@ void KWPostLaunchEvents(const KWLaunchOptions& options);
 void KWPostAppleEvent(const AppleEvent& event);
 // SIGTERM and the session's end become the quit event.
 void KWInstallQuitSources();
+// Whether a quit event waits in the queue (for waits that take only some kinds of event).
+bool KWQuitPending();
 void KWRemoveQuitSources();
 
 // The Apple Event Manager's part the program uses.

@@ -93,6 +93,7 @@ bool KWWriteAllTo(int fd, const uint8_t* p, size_t n) {
 }
 
 void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, std::string()); }
+void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), path.substr(path.rfind('/') + 1)); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {
@@ -106,6 +107,7 @@ OSErr KWErrnoToOSErr(int err) {
     case ENAMETOOLONG: return bdNamErr;
     case EMFILE: case ENFILE: return tmfoErr;
     case ENOTEMPTY: return fBsyErr;
+    case ELOOP: case EISDIR: case ENXIO: return notAFileErr;   // a link that loops, a folder, a pipe: no file
     default: return ioErr;
     }
 }
@@ -213,13 +215,13 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
     const int openFlags = flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(path.c_str(), openFlags);
     if (fd < 0) {
-        *err = errno == ENXIO ? notAFileErr : errno == EISDIR ? fnfErr : KWErrnoToOSErr(errno);
+        *err = errno == ENXIO || errno == EISDIR ? notAFileErr : KWErrnoToOSErr(errno);
         return -1;
     }
     struct stat own;
     struct stat& st = opened ? *opened : own;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *err = S_ISDIR(st.st_mode) ? fnfErr : notAFileErr;
+        *err = notAFileErr;
         ::close(fd);
         return -1;
     }

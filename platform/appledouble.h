@@ -65,14 +65,16 @@ OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t le
 bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
 // Removes the temporaries killed safe writes left in folder (the preferences folder at start).
 void KWRemoveSafeWriteLeftovers(const std::string& folder);
+// The same for the temporaries of path alone (and others old enough), as a safe write of it does.
+void KWRemoveSafeWriteLeftoversOf(const std::string& path);
 // Flushes the folder that holds path, so renames in it survive a power loss.
 void KWFlushFolderOf(const std::string& path);
 // Test hook: called with a step number (1 written, 2 flushed, 3 renamed) during each safe write.
 void KWSetSafeWriteHook(void (*hook)(int step));
 
 // Opens path (open flags as for open(2)) without ever blocking on a pipe or device, and keeps
-// the descriptor only when it is a regular file: fnfErr for a folder, notAFileErr for anything
-// else. -1 and *err set on failure; `opened`, when given, receives the descriptor's status.
+// the descriptor only when it is a regular file: notAFileErr for a folder, a pipe, a device or
+// a link that loops. -1 and *err set on failure; `opened`, when given, receives the descriptor's status.
 int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct stat* opened = nullptr);
 // Whole-file helpers over POSIX (fnfErr when absent, ioErr on a read failure).
 OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
@@ -50,6 +51,10 @@ void KWPlatformInit(int argc, char** argv) {
         gApp = std::make_unique<QApplication>(gArgc, gArgvStore);
     }
     QApplication::setStyle(new KWStyle);  // the application owns it
+    // A window's destructor asks for the thread's current GL context, kept in data Qt makes on
+    // first use and frees among the exit handlers: made now, before any handler of the caller's
+    // that ends the application object, it outlives that handler and the windows it closes.
+    (void)QOpenGLContext::currentContext();
     gAppFolder = QCoreApplication::applicationDirPath().toStdString();
 }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <map>
+#include <memory>
+#include <sys/mman.h>
 #include <string>
 
 #include "platform/macroman.h"
@@ -50,7 +52,31 @@ const SecretSchemaRec kSchema = {"com.kestrelwave.Orravel.FeedAccount", 0, {{"ac
 bool gChosen = false;
 int16_t gKind = kKWCredentialsMemory;
 SecretApi gApi;
-std::map<std::string, std::string> gMemory;  // account -> password, this run only
+// A password kept for this run: its bytes (as the program holds them, length first) in a page of
+// their own that core dumps leave out and that is kept from swap where the system allows.
+struct SecretPage {
+    uint8_t* page = nullptr;
+    SecretPage() {
+        void* p = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        if (::madvise(p, kPage, MADV_DONTDUMP) != 0) {
+            ::munmap(p, kPage);
+            return;   // no page rather than one a dump would hold
+        }
+        ::mlock(p, kPage);
+        page = static_cast<uint8_t*>(p);
+    }
+    ~SecretPage() {
+        if (!page) return;
+        ::explicit_bzero(page, kPage);
+        ::munlock(page, kPage);
+        ::munmap(page, kPage);
+    }
+    SecretPage(const SecretPage&) = delete;
+    SecretPage& operator=(const SecretPage&) = delete;
+    static constexpr size_t kPage = 4096;   // holds a Str255
+};
+std::map<std::string, std::unique_ptr<SecretPage>> gMemory;  // account -> password, this run only
 
 template <typename F>
 bool Bind(void* lib, const char* name, F* out) {
@@ -131,11 +157,15 @@ Boolean KWCredentialsPersistent() {
 
 OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
     Choose();
-    std::string name = Text(account), secret = Text(password);
+    std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) {
-        gMemory[name] = secret;
+        auto kept = std::make_unique<SecretPage>();
+        if (!kept->page) return memFullErr;
+        std::memcpy(kept->page, password, size_t(password[0]) + 1);
+        gMemory[name] = std::move(kept);
         return noErr;
     }
+    std::string secret = Text(password);
     Attributes attrs(name);
     GErrorRec* error = nullptr;
     std::string label = "Orravel market-data account " + name;
@@ -151,7 +181,8 @@ OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
     if (gKind == kKWCredentialsMemory) {
         auto it = gMemory.find(name);
         if (it == gMemory.end()) return fnfErr;
-        secret = it->second;
+        std::memcpy(password, it->second->page, size_t(it->second->page[0]) + 1);
+        return noErr;
     } else {
         Attributes attrs(name);
         GErrorRec* error = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/exchange.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -99,6 +100,78 @@ bool Decode(const std::vector<uint8_t>& v, Journal* j) {
     return true;
 }
 
+// A redo journal of one write in place: leaf name, the inode it was for, offset, the bytes,
+// then a checksum of all before it, so a journal a kill tore is told from a whole one.
+constexpr uint32_t kWriteJournalMagic = 0x4B575731;   // 'KWW1'
+struct Redo {
+    std::string leaf;
+    uint64_t inode = 0;
+    uint64_t offset = 0;
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+};
+
+uint32_t Checksum(const uint8_t* p, size_t n) {   // FNV-1a
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+
+std::vector<uint8_t> EncodeWrite(const Redo& w) {
+    std::vector<uint8_t> v(8);
+    PutU32BE(v.data(), kWriteJournalMagic);
+    PutU32BE(v.data() + 4, uint32_t(w.leaf.size()));
+    v.insert(v.end(), w.leaf.begin(), w.leaf.end());
+    PutU64(v, w.inode);
+    PutU64(v, w.offset);
+    const size_t at = v.size();
+    v.resize(at + 4);
+    PutU32BE(v.data() + at, uint32_t(w.length));
+    v.insert(v.end(), w.bytes, w.bytes + w.length);
+    const uint32_t sum = Checksum(v.data(), v.size());
+    v.resize(v.size() + 4);
+    PutU32BE(v.data() + v.size() - 4, sum);
+    return v;
+}
+
+// The bytes stay in v.
+bool DecodeWrite(const std::vector<uint8_t>& v, Redo* w) {
+    if (v.size() < 8 + 16 + 4 + 4 || GetU32BE(v.data()) != kWriteJournalMagic) return false;
+    if (Checksum(v.data(), v.size() - 4) != GetU32BE(v.data() + v.size() - 4)) return false;
+    const size_t n = GetU32BE(v.data() + 4);
+    if (v.size() - 32 < n) return false;
+    w->leaf.assign(reinterpret_cast<const char*>(v.data() + 8), n);
+    if (!IsLeafName(w->leaf)) return false;
+    size_t at = 8 + n;
+    w->inode = GetU64(v.data() + at);
+    w->offset = GetU64(v.data() + at + 8);
+    w->length = GetU32BE(v.data() + at + 16);
+    at += 20;
+    if (v.size() - 4 - at != w->length || w->offset > uint64_t(INT32_MAX)) return false;
+    w->bytes = v.data() + at;
+    return true;
+}
+
+// Puts a whole journal's bytes in place again, in its own file only.
+void Replay(const std::string& folder, const Redo& w) {
+    const std::string path = folder + "/" + w.leaf;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_ino) == w.inode) {
+        size_t done = 0;
+        while (done < w.length) {
+            ssize_t n = ::pwrite(fd, w.bytes + done, w.length - done, off_t(w.offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        ::fsync(fd);
+        KWNoteWriteOutside();
+    }
+    ::close(fd);
+}
+
 // The journal at its own name, not through a renamed temporary: a torn one does not decode and
 // is dropped by the next touch, before which nothing was exchanged. The caller flushes the
 // folder before exchanging. -1 with errno set on a failure.
@@ -184,7 +257,10 @@ void Finish(const std::string& folder) {
     KWDropKeptFiles("");   // the names of the files it exchanges are not what they were
     std::vector<uint8_t> bytes;
     Journal j;
-    if (KWReadWholeFile(journal, &bytes) == noErr && Decode(bytes, &j)) {
+    Redo w;
+    if (KWReadWholeFile(journal, &bytes) == noErr && DecodeWrite(bytes, &w)) {
+        Replay(folder, w);
+    } else if (Decode(bytes, &j)) {
         const std::string a = folder + "/" + j.a, b = folder + "/" + j.b;
         const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
         MendHalfSwap(a, b);
@@ -222,6 +298,45 @@ void KWFinishExchangeBeside(const std::string& path) {
     Finish(std::string(folder));
 }
 void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
+
+OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+                        bool durable) {
+    const std::string folder = FolderOf(path), journal = JournalIn(folder);
+    Finish(folder);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return ioErr;
+    const std::vector<uint8_t> redo =
+        EncodeWrite(Redo{LeafOf(path), uint64_t(st.st_ino), uint64_t(offset), bytes, length});
+    int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (jfd < 0) return KWErrnoToOSErr(errno);
+    bool ok = KWWriteAllTo(jfd, redo.data(), redo.size()) && (!durable || ::fsync(jfd) == 0);
+    int saved = errno;
+    ::close(jfd);
+    if (!ok) {
+        ::unlink(journal.c_str());
+        return KWErrnoToOSErr(saved);
+    }
+    if (durable) FlushFolder(folder);
+    Step(4);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::pwrite(fd, bytes + done, length - done, off_t(offset) + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    saved = errno;
+    if (done == length && durable && ::fsync(fd) != 0) {
+        saved = errno;
+        done = 0;
+    }
+    // A write that failed midway stays journalled: the next touch of the folder completes it,
+    // which is all the caller can be told besides the failure.
+    if (done != length) return KWErrnoToOSErr(saved);
+    ::unlink(journal.c_str());
+    if (durable) FlushFolder(folder);
+    return noErr;
+}
 
 namespace {
 // Exchanges the data parts, then their sidecars; when the sidecars fail the data parts go back

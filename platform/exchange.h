@@ -25,8 +25,16 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
 // Finishes an exchange a killed run left in the folder of path: afterwards each data part
 // is with its own sidecar again. One lstat when there is nothing to do.
 void KWFinishExchangeBeside(const std::string& path);
+// Writes length bytes at offset of fd (the open data part at path) so that a kill leaves them all
+// old or all new: a redo journal (name, inode, offset, bytes, checksum) goes to the folder first,
+// then the bytes in place, then the journal goes; the next touch of the folder replays a whole
+// journal, and a torn one was never acted on. durable: journal, data and folder also reach the
+// disk at each step (saves; not the per-trade path, which a kill must not tear, no more).
+OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+                        bool durable);
 // Test hook: called with a step number (1 journal written, 2 data parts exchanged, 3 sidecars
-// exchanged) during each journalled exchange and each replacement from memory.
+// exchanged; 4 a write's redo journal written) during each journalled exchange, replacement
+// from memory and journalled write.
 void KWSetExchangeHook(void (*hook)(int step));
 // The journal's name: a sidecar-like name longer than any file name the program opens, so
 // folder listings pass over it and no file of the user's can own it.

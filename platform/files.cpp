@@ -147,6 +147,13 @@ OSErr ExistingPath(const FSSpec* spec, std::string* path, struct stat* st) {
     return noErr;
 }
 
+// ExistingPath for a rename or a delete, which act on a link that loops itself.
+OSErr ExistingEntry(const FSSpec* spec, std::string* path, struct stat* st) {
+    OSErr err = ExistingPath(spec, path, st);
+    if (err == notAFileErr && ::lstat(path->c_str(), st) == 0 && S_ISLNK(st->st_mode)) return noErr;
+    return err;
+}
+
 bool Exists(const std::string& p) {
     struct stat st;
     return ::lstat(p.c_str(), &st) == 0;
@@ -419,7 +426,7 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
 int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct stat* st, bool* link) {
     *link = false;
     int fd = KWOpenRegularFile(path, flags | O_NOFOLLOW, err, st);
-    if (fd < 0 && *err == ioErr && errno == ELOOP) {  // the only ioErr of a refused open that errno tells apart
+    if (fd < 0 && errno == ELOOP) {  // a link, which O_NOFOLLOW refuses: followed now
         *link = true;
         fd = KWOpenRegularFile(path, flags, err, st);
     }
@@ -547,6 +554,29 @@ OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     return noErr;
 }
 
+OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable) {
+    constexpr int64_t kPage = 4096;   // every page size the system uses is a multiple of it
+    OpenFile* f = Find(refNum);
+    if (!f) return rfNumErr;
+    if (!f->writable) return wrPermErr;
+    if (offset < 0 || count < 0) return paramErr;
+    if (count == 0) return noErr;
+    if (!durable && offset / kPage == (int64_t(offset) + count - 1) / kPage) {
+        f->mark = offset;
+        return FSWrite(refNum, &count, buffer);
+    }
+    KWForgetResourceSnapshots();
+    ++gWrites;
+    OSErr err = KWWriteJournalled(f->fd, f->path, offset, static_cast<const uint8_t*>(buffer), size_t(count), durable);
+    if (!err) f->mark = int64_t(offset) + count;
+    return err;
+}
+
+void KWNoteWriteOutside() {
+    KWForgetResourceSnapshots();
+    ++gWrites;
+}
+
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
@@ -638,9 +668,9 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     if (OSErr err = KWCheckName(spec->name, kKWMaxCreatedName)) return err;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return KWErrnoToOSErr(errno);
-    ::close(fd);
+    if (Exists(path)) return dupFNErr;
+    // The sidecar first: a kill before the data part leaves a sidecar of no file, which lists
+    // pass over and the next create replaces, never a data part without its type.
     AppleDouble ad;
     std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
     FInfo f{fileType, creator, 0, {0, 0}, 0};
@@ -648,9 +678,16 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     uint32_t now = KWMacNow();
     ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
     ADSet(&ad, kADFinderInfo, std::move(finfo));
-    OSErr err = ADWriteSidecar(path, ad);
-    if (err) ::unlink(path.c_str());  // a file without its type is worse than none
-    return err;
+    if (OSErr err = ADWriteSidecar(path, ad)) return err;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int saved = errno;
+        if (saved != EEXIST) ::unlink(ADSidecarPath(path).c_str());
+        return KWErrnoToOSErr(saved);
+    }
+    ::close(fd);
+    KWFlushFolderOf(path);
+    return noErr;
 }
 
 OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID) {
@@ -667,7 +704,7 @@ OSErr FSpDelete(const FSSpec* spec) {
     KWForgetResourceSnapshots();
     std::string path;
     struct stat st;
-    if (OSErr err = ExistingPath(spec, &path, &st)) return err;
+    if (OSErr err = ExistingEntry(spec, &path, &st)) return err;
     KWFinishExchangeBeside(path);   // a half-exchanged file's other half may be this one
     KWDropKeptFiles(path);
     if (S_ISDIR(st.st_mode)) {
@@ -685,7 +722,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     if (OSErr err = KWCheckName(newName, kKWMaxCreatedName)) return err;
     std::string from, to;
     struct stat st;
-    if (OSErr err = ExistingPath(spec, &from, &st)) return err;
+    if (OSErr err = ExistingEntry(spec, &from, &st)) return err;
     KWFinishExchangeBeside(from);
     FSSpec target = *spec;
     std::memcpy(target.name, newName, size_t(newName[0]) + 1);
@@ -701,7 +738,9 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
     return noErr;
 }
 
-OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
+namespace {
+// KWRenameOver, or with replace false the move of a new file to a name it may not take.
+OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
     KWForgetResourceSnapshots();
     std::string a, b;
     struct stat st;
@@ -711,17 +750,72 @@ OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) {
     KWFinishExchangeBeside(a);
     KWDropKeptFiles(a);
     KWDropKeptFiles(b);
+    if (!replace && Exists(b)) return dupFNErr;
+    // What takes the name is on the disk before it does: a power loss after the rename must
+    // not find the name holding a file whose bytes never got there.
+    for (const std::string& part : {a, ADSidecarPath(a)}) {
+        int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;   // a file without a sidecar
+        const bool synced = ::fsync(fd) == 0;
+        const int saved = errno;
+        ::close(fd);
+        if (!synced) return KWErrnoToOSErr(saved);
+    }
     // The sidecar goes first: a kill between the two leaves the old data under the new
-    // resource part only for a file the caller is replacing anyway.
+    // resource part only for a file the caller is replacing anyway, and of a new file only a
+    // sidecar of no file, which lists pass over.
     if (Exists(ADSidecarPath(a))) {
         if (::rename(ADSidecarPath(a).c_str(), ADSidecarPath(b).c_str()) != 0) return KWErrnoToOSErr(errno);
     } else {
         ::unlink(ADSidecarPath(b).c_str());
     }
-    if (::rename(a.c_str(), b.c_str()) != 0) return KWErrnoToOSErr(errno);
+    if (replace ? ::rename(a.c_str(), b.c_str()) != 0
+                : ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0) {
+        const int saved = errno;
+        if (!replace) ::rename(ADSidecarPath(b).c_str(), ADSidecarPath(a).c_str());
+        return KWErrnoToOSErr(saved);
+    }
     KWFlushFolderOf(b);  // both renames reach the disk before the caller goes on
     return noErr;
 }
+}  // namespace
+
+OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, true); }
+
+OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file) {
+    file->target = *target;
+    file->refNum = 0;
+    std::string path;
+    file->replacing = KWPathFromFSSpec(target, &path) == noErr && Exists(path);
+    Str255 temp;   // at most 31 bytes, as every name the program creates
+    const int n = std::min<int>(target->name[0], kKWMaxCreatedName - 5);
+    temp[0] = uint8_t(n + 5);
+    temp[1] = '#';
+    std::memcpy(temp + 2, target->name + 1, size_t(n));
+    std::memcpy(temp + 2 + n, ".tmp", 4);
+    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, temp, &file->temp);
+    if (err != noErr && err != fnfErr) return err;
+    if (err == noErr) FSpDelete(&file->temp);   // left by an earlier run that was killed
+    if ((err = FSpCreate(&file->temp, creator, fileType, 0))) return err;
+    if ((err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum))) {
+        FSpDelete(&file->temp);
+        file->refNum = 0;
+    }
+    return err;
+}
+
+OSErr KWEndReplace(KWReplacement* file, OSErr status) {
+    if (file->refNum) {
+        if (!status) status = FSFlushFile(file->refNum);
+        const OSErr closed = FSClose(file->refNum);
+        if (!status) status = closed;
+        file->refNum = 0;
+    }
+    if (!status) status = KWRenameOver(&file->temp, &file->target);
+    if (status) FSpDelete(&file->temp);
+    return status;
+}
+OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     KWForgetResourceSnapshots();

@@ -70,6 +70,12 @@ OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr w
 // the bytes read (at the end when offset lies past it).
 OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
 OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
+// Writes count bytes at offset so that a kill at any moment leaves them all as they were or all
+// new, the mark left after them. Bytes inside one 4 KiB page of the file go straight in: the
+// system copies a page's share of a write whole before it acts on a kill. Longer ones go through
+// a redo journal the next open in the folder finishes, and so does every durable one, which is
+// on the disk when this returns (for saves the user asks for, not for the per-trade path).
+OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable);
 OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
 OSErr GetFPos(int16_t refNum, int32_t* filePos);
 OSErr GetEOF(int16_t refNum, int32_t* logEOF);
@@ -116,6 +122,22 @@ OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID)
 OSErr FSpDelete(const FSSpec* spec);
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
+// The one safe replacement of a file by new contents written over time: KWBeginReplace makes the
+// scratch file beside target ("#" + its name cut to 26 bytes + ".tmp"; one a killed run left is
+// removed first) with type and creator, and opens its data part for writing; KWEndReplace closes
+// it and, when status is noErr, flushes it and renames it over target (sidecar first, the
+// folder flushed). The first failure wins and leaves target as it was, the scratch deleted.
+struct KWReplacement {
+    FSSpec target{};
+    FSSpec temp{};          // the scratch the bytes go to; its resource part may be written too
+    int16_t refNum = 0;     // its data part, open for writing
+    Boolean replacing = false;   // target exists
+};
+OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
+OSErr KWEndReplace(KWReplacement* file, OSErr status);
+// A file built whole under a scratch name given its own name (same folder): dupFNErr where
+// that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
+OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
@@ -175,3 +197,6 @@ int KWOpenNoLinkFirst(const std::string& path, int flags, OSErr* err, struct sta
 // Closes the descriptors FSClose kept for path (every one for ""): before the name is deleted,
 // renamed, exchanged or replaced through the platform.
 void KWDropKeptFiles(const std::string& path);
+// A file was written behind the open files' backs (a journal replayed): what they read ahead
+// no longer holds.
+void KWNoteWriteOutside();

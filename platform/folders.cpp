@@ -104,8 +104,14 @@ void MakeDirs(const std::string& path) {
 
 void Persist(int32_t id, const std::string& path) {
     MakeDirs(KWConfigHome() + "/" + kMakerFolder);
-    int fd = ::open(TablePath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Without blocking: a pipe in the table's place would hold the open until a reader came.
+    int fd = ::open(TablePath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);   // ids then hold for this run only
+        return;
+    }
     std::string line = std::to_string(id) + "\t" + EscapePath(path) + "\n";
     ssize_t w = ::write(fd, line.data(), line.size());
     (void)w;

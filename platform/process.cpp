@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/appledouble.h"
 #include "platform/files.h"
 
 int32_t KWRaiseOpenFileLimit() {
@@ -30,8 +31,9 @@ OSErr KWHoldFile(const FSSpec* spec, int32_t* token) {
     *token = -1;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? OSErr(fnfErr) : OSErr(ioErr);
+    OSErr err = noErr;
+    int fd = KWOpenRegularFile(path, O_RDONLY, &err);   // a pipe must not hold the start
+    if (fd < 0) return err;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         ::close(fd);

@@ -119,7 +119,8 @@ void KWForEachPainter(GrafPort* port, Fn&& fn);
 // Span shapes, each appending the rectangles (one per row or band) it covers.
 void KWOvalSpans(const Rect& r, int ow, int oh, QVector<QRect>& out);      // round rect; oval when ow, oh = size
 void KWFrameSpans(const Rect& r, int ow, int oh, int pw, int ph, QVector<QRect>& out);
-void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out);
+// Only what falls inside clip is built: a pen can be far larger than any port.
+void KWLineSpans(Point a, Point b, int pw, int ph, const QRect& clip, QVector<QRect>& out);
 void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out);
 void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
 

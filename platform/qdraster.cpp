@@ -69,7 +69,7 @@ void KWFrameSpans(const Rect& r, int ow, int oh, int pw, int ph, QVector<QRect>&
     EmitRows(r.top, rightPart, out);
 }
 
-void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out) {
+void KWLineSpans(Point a, Point b, int pw, int ph, const QRect& clip, QVector<QRect>& out) {
     if (a.v == b.v || a.h == b.h) {  // the common case: one rectangle
         int l = std::min(a.h, b.h), t = std::min(a.v, b.v);
         out.push_back(QRect(l, t, std::abs(b.h - a.h) + pw, std::abs(b.v - a.v) + ph));
@@ -89,14 +89,20 @@ void KWLineSpans(Point a, Point b, int pw, int ph, QVector<QRect>& out) {
         if (e2 > -dy) { err -= dy; x += sx; }
         if (e2 < dx) { err += dx; y += 1; }
     }
-    std::vector<Span> rows(size_t(rowsN + ph - 1), Span{1 << 30, -(1 << 30)});
-    for (int i = 0; i < rowsN; ++i)
-        for (int k = 0; k < ph; ++k) {
-            Span& r = rows[size_t(i + k)];
-            r.lo = std::min(r.lo, pts[size_t(i)].lo);
-            r.hi = std::max(r.hi, pts[size_t(i)].hi + pw - 1);
-        }
-    EmitRows(a.v, rows, out);
+    // Row r of the sweep holds the pen put down at points rows r-ph+1..r. The points move one
+    // way only, so the outermost of them are at the two ends of that window: each row costs
+    // the same whatever the pen's height, and only the rows inside the clip are built.
+    const int first = std::max(0, clip.top() - a.v), last = std::min(rowsN + ph - 2, clip.bottom() - a.v);
+    if (first > last) return;
+    std::vector<Span> rows(size_t(last - first + 1));
+    for (int r = first; r <= last; ++r) {
+        const Span& top = pts[size_t(std::max(0, r - ph + 1))];
+        const Span& bottom = pts[size_t(std::min(r, rowsN - 1))];
+        const int lo = std::max(std::min(top.lo, bottom.lo), clip.left());
+        const int hi = std::min(std::max(top.hi, bottom.hi) + pw - 1, clip.right());
+        rows[size_t(r - first)] = lo <= hi ? Span{lo, hi} : Span{1, 0};
+    }
+    EmitRows(a.v + first, rows, out);
 }
 
 void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out) {

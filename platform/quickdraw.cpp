@@ -355,7 +355,7 @@ void LineTo(int16_t h, int16_t v) {
     }
     static QVector<QRect> rects;  // reused: lines come by the thousand
     rects.clear();
-    KWLineSpans(from, to, pw, ph, rects);
+    KWLineSpans(from, to, pw, ph, gPort->clipIsRect ? gPort->clipRect : gPort->effectiveClip.boundingRect(), rects);
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 void Line(int16_t dh, int16_t dv) {

@@ -643,6 +643,8 @@ OSErr Flush(ResFile* f, bool closing = false) {
             ADSet(&ad, kADResourceFork, std::move(bytes));
             ADStampModified(&ad, int64_t(::time(nullptr)));  // the file changed with its resources
             err = ADWriteSidecar(f->dataPath, ad);
+        } else if (!err) {
+            KWRemoveSafeWriteLeftoversOf(ADSidecarPath(f->dataPath));   // what a killed save left stays no longer
         }
     }
     if (err) return err;
@@ -846,7 +848,9 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
     KWFinishExchangeBeside(path);   // the resource part read is the data part's own
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) { gResErr = fnfErr; return -1; }
+    // A folder or a link that loops is there, but is no file: notAFileErr, not "not found".
+    if (::stat(path.c_str(), &st) != 0) { gResErr = KWErrnoToOSErr(errno); return -1; }
+    if (S_ISDIR(st.st_mode)) { gResErr = notAFileErr; return -1; }
     ADSidecarPathInto(path, &gSidecarPath);
     bool mayWrite = st.st_mode & S_IWUSR;
     return OpenFork(ForkRequest{gSidecarPath, path}, permission, mayWrite);

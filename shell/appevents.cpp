@@ -12,9 +12,11 @@
 #include "charts/opener.h"
 #include "charts/shifting.h"
 #include "database/listedit.h"
+#include "database/datafile.h"
 #include "database/listfile.h"
 #include "foundation/fileutil.h"
 #include "platform/cursors.h"
+#include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
@@ -78,6 +80,11 @@ OSErr OpenDocument(const FSSpec& file) {
         CopyName(g.curName, file);
         if (SearchList(file, g.mainWindow) == 0) AddToList(file, g.mainWindow);
         err = HandleChartsMenu(file, g.defaultChartStyle, 0, nullptr);
+        // No bars is no news for a chart asked for from a list; a document that has not even
+        // its header is a damaged file, and the user who opened it is told so.
+        KWCatInfo info{};
+        if (err == errNoBars && FSpGetCatInfo(&file, &info) == noErr && info.dataLength < kDataRecordSize)
+            err = errDamagedFile;
     } else {
         CopyName(g.curName, file);
         err = HandleTextViewer(file);

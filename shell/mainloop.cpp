@@ -59,9 +59,10 @@ void StartupMessage() {
     HandleOurTextMessage(kStartupMessage);
     RefreshWindow(FrontWindow());
     // The message stays until a click or a key; there is nothing to wait for when it could not be shown.
+    // A quit (a logout's SIGTERM) ends the wait too, and the loop then takes it.
     if (!gAnswerStartup && g.infoTextWindow && IsWindowVisible(g.infoTextWindow)) {
         EventRecord ev{};
-        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested) {}
+        while (!WaitNextEvent(kStartupAnswerMask, &ev, 6, nullptr) && !g.quitRequested && !KWQuitPending()) {}
     }
     if (g.infoTextWindow) CloseAnyWindow(g.infoTextWindow);
     if (g.mainWindow) ShowWindow(g.mainWindow);
@@ -400,6 +401,8 @@ void HandleShutDown() {
     g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
     if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
+    if (g.mouseRegion) DisposeRgn(g.mouseRegion);   // a run in the same process would lose it
+    g.mouseRegion = nullptr;
 }
 
 OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {

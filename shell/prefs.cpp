@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "foundation/apptexts.h"
 #include "shell/clock.h"
+#include "ui/dialogwindows.h"
 #include "ui/errors.h"
 #include "shell/stored.h"
 #include "platform/pstring.h"
@@ -264,6 +265,10 @@ void LoadSettingsBlocks() {
             for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
             SaveTable(prefs, t.id, t.values, kStoredPenEntries);
         }
+    // A pen no larger than the pen menu offers: every line of a chart is drawn with one, and a
+    // stored 32,767 would sweep a screen-sized pen along each.
+    for (int16_t* sizes : {g.elemPenHeight, g.elemPenWidth})
+        for (int i = 0; i < kElementCount; ++i) sizes[i] = std::clamp<int16_t>(sizes[i], 1, kMaxPenSize);
     uint8_t ticker[54];
     const int32_t tickerDefaults[13] = {0, 5, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0};
     if (LoadArray(prefs, kGNRLType, 54, 4610, std::memset(ticker, 0, sizeof ticker)) == noErr) {
@@ -325,10 +330,10 @@ OSErr XferFromApp() {
     return noErr;
 }
 
-// Renames a preferences file that would not open as a resource file to "<name> damaged"
-// (a number after it when that is taken), its sidecar with it. False when it could not be moved.
-static bool SetDamagedPrefsAside(const FSSpec* prefs) {
-    OSErr why = ResError();
+// Renames a preferences file that would not open as a resource file (why: its status), or what
+// is no file in its place, to "<name> damaged" (a number after it when that is taken), its
+// sidecar with it. False when it could not be moved.
+static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     if (why == permErr || why == vLckdErr || why == wrPermErr || why == fBsyErr || why == fnfErr) return false;
     KWReleaseFile(&gPrefsHold);
     for (int n = 1; n <= 9; ++n) {
@@ -374,7 +379,9 @@ OSErr SetupPrefs() {
     if (isNew) FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
     OSErr held = (err && !isNew) ? err : KWHoldFile(&prefsSpec, &gPrefsHold);
     g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
-    if (!held && !isNew && g.prefsResFile == kNoResFile && SetDamagedPrefsAside(&prefsSpec)) {
+    const bool noFile = held == notAFileErr;   // a folder, a pipe, a link that loops
+    if (!isNew && (noFile || (!held && g.prefsResFile == kNoResFile)) &&
+        SetDamagedPrefsAside(&prefsSpec, noFile ? held : ResError())) {
         // A damaged file that no other copy holds: kept aside, said once, fresh defaults.
         Str255 text;
         SetPString(text, kPrefsDamagedText);

@@ -18,7 +18,7 @@ KWElementSlot* KWElementSlotOf(void* record, int16_t item) {
 }
 
 Boolean KWApplyPenChoice(KWElementSlot* pen, int32_t c) {
-    if (!pen || c % 100 < 1 || c % 100 > 10 || c / 100 < 1 || c / 100 > 10) return false;
+    if (!pen || c % 100 < 1 || c % 100 > kMaxPenSize || c / 100 < 1 || c / 100 > kMaxPenSize) return false;
     pen->first = int16_t(c % 100);
     pen->value = int16_t(c / 100);
     return true;

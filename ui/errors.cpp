@@ -120,6 +120,7 @@ void SetExitToShellHook(std::function<void()> hook) { gExitHook = std::move(hook
 void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
     GetIndString(text, 128, 1);
     ConstStr255Param tail = hasFile ? fileName : title;
+    if (tail[0] == 0) tail = hasFile ? title : fileName;   // never "the document " and nothing after
     AppendPBytes(text, tail + 1, tail[0]);
 }
 
@@ -135,5 +136,6 @@ int16_t AskUser(KWWindowRec* rec) {
     if (!rec) return 3;
     DoActivate(FrontWindow(), false);
     InitCursor();
-    return KWAskSaveChanges(rec->hasFile, rec->fileName, rec->title);
+    const uint8_t* file = rec->fileName[0] ? rec->fileName : rec->fileSpec.name;
+    return KWAskSaveChanges(rec->hasFile, file, rec->title);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tests/database/datafile_fixture.h"
+#include "tests/database/kill_fixture.h"
 
 using namespace dftest;
 
@@ -128,6 +130,45 @@ TEST_F(CreateTest, ExistingNamesAreAskedAboutAndRenamesOntoThemRefused) {
     SetP(other->dataFile.name, "Gone");
     SetP(other->name, "Gone2");
     EXPECT_EQ(CreateOrModifyDataFile(nullptr, other.get(), false), fnfErr);
+}
+
+// A creation (over the last one, which the user agrees to replace) killed at random moments:
+// the file is there whole, header, type and resources, or not at all, and the next creation
+// leaves nothing of the killed one behind.
+TEST_F(CreateTest, AKilledCreationLeavesTheFileWholeOrAbsent) {
+    gAnswer = 1;
+    const std::vector<uint8_t> header = Header(0, 0.25f, 0.25f, 2, 2, 50.0f, 0.0f);
+    auto create = [&](int) {
+        std::memset(&rec->dataFile, 0, sizeof rec->dataFile);
+        CreateOrModifyDataFile(nullptr, rec.get(), true);
+    };
+    create(0);
+    killtest::KillWhileWriting(
+        create,
+        [&] {
+            if (!std::filesystem::exists(home.Path("ES"))) return true;
+            FSSpec spec = Spec(home, "ES");
+            FInfo info{};
+            if (ReadBytes(home.Path("ES")) != header || FSpGetFInfo(&spec, &info) != noErr ||
+                info.fdType != kDataFileType)
+                return false;
+            std::vector<uint8_t> fork;
+            std::vector<FixtureRes> res;
+            std::vector<std::string> names;
+            if (KWReadResourcePart(&spec, &fork) != noErr || !ReadForkIndependently(fork, &res, &names)) return false;
+            return Find(res, "STR ", 103) && Find(res, "aprf", 128) && Find(res, "STR ", 2030);
+        },
+        [&] {
+            for (const auto& e : std::filesystem::directory_iterator(home.root)) {
+                const std::string n = e.path().filename().string();
+                if (e.is_regular_file() && n != "ES" && n != "._ES" && n != "Orravel" && n != "App.rsrc") {
+                    ADD_FAILURE() << "left behind: " << n;
+                    return false;
+                }
+            }
+            return true;
+        },
+        100000);   // a creation takes a tenth of a second or more: kills spread over its steps
 }
 
 TEST_F(CreateTest, UpdateHeaderClampsTheCountAndClosesTheReference) {

@@ -3,12 +3,8 @@
 // with its own sidecar once it is next opened, and the next write leaves no temporary.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "database/barwrite.h"
 #include "database/listfile.h"
@@ -19,35 +15,13 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/barblock.h"
+#include "tests/database/kill_fixture.h"
 #include "tests/database/list_fixture.h"
 
 using namespace listtest;
 
 namespace {
-constexpr int kKills = 200;
-
-// Runs `write(i)` for i = 0, 1, 2... in a child until it is killed after a random pause, then
-// checks the files with `whole` and writes once more in this process, after which `clean` must
-// hold. The pauses spread over the time one write takes, so kills land in every step of it.
-template <typename Write, typename Whole, typename Clean>
-void KillWhileWriting(Write write, Whole whole, Clean clean, uint32_t longestPauseMicros = 3000) {
-    std::mt19937 rng(1234);
-    for (int k = 0; k < kKills; ++k) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            for (int i = 0;; ++i) write(i);
-        }
-        ASSERT_GT(pid, 0);
-        usleep(useconds_t(rng() % longestPauseMicros));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(whole()) << "kill " << k;
-        write(k);
-        ASSERT_TRUE(whole()) << "kill " << k;
-        ASSERT_TRUE(clean()) << "kill " << k;
-    }
-}
+using killtest::KillWhileWriting;
 
 // No temporary of a safe write, no list-save scratch file.
 bool NoLeftovers(const ScratchHome& home) {
@@ -81,13 +55,14 @@ protected:
             if (r.type == type && r.id == id) return &r;
         return nullptr;
     }
-    static float CloseOf(const std::vector<uint8_t>& b, int record) {
-        uint32_t u = uint32_t(b[26 * record + 8]) << 24 | uint32_t(b[26 * record + 9]) << 16 |
-                     uint32_t(b[26 * record + 10]) << 8 | b[26 * record + 11];
-        float close;
-        std::memcpy(&close, &u, 4);
-        return close;
+    static float FloatAt(const std::vector<uint8_t>& b, size_t at) {
+        uint32_t u = uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+        float x;
+        std::memcpy(&x, &u, 4);
+        return x;
     }
+    static float HighOf(const std::vector<uint8_t>& b, int record) { return FloatAt(b, 26 * size_t(record)); }
+    static float CloseOf(const std::vector<uint8_t>& b, int record) { return FloatAt(b, 26 * size_t(record) + 8); }
 };
 
 TEST_F(KillSafe, ListSave) {
@@ -112,17 +87,20 @@ TEST_F(KillSafe, ListSave) {
         [&] { return NoLeftovers(home); });
 }
 
+// A 1,000-bar rewrite spans several pages of the file: a kill midway may leave no page new
+// while another is old, nor a record half of each.
 TEST_F(KillSafe, BarWriter) {
-    FSSpec spec = MakeDataFile(home, "Bars", 5);
+    constexpr int kBars = 1000;
+    FSSpec spec = MakeDataFile(home, "Bars", kBars);
     auto chart = std::make_unique<KWWindowRec>();
     auto bars = std::make_unique<BarBlock>();
     chart->fileSpec = spec;
     chart->bars = bars.get();
     chart->firstRecord = 1;
-    chart->endRecord = chart->recordCount = 6;
+    chart->endRecord = chart->recordCount = kBars + 1;
     chart->securityKind = 1;
     auto fill = [&](float base) {
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= kBars; ++k) {
             bars->high[k] = base + k + 1;
             bars->low[k] = base + k - 1;
             bars->close[k] = base + k;
@@ -138,20 +116,18 @@ TEST_F(KillSafe, BarWriter) {
             PutDailyData(chart.get());
         },
         [&] {
+            int16_t ref = 0;   // the program's open, which finishes what a killed write began
+            if (FSpOpenDF(&spec, fsRdPerm, &ref) != noErr) return false;
+            FSClose(ref);
             std::vector<uint8_t> b = ReadBytes(home.Path("Bars"));
-            if (b.size() != 6 * 26) return false;
-            float base = -1;
-            for (int k = 1; k <= 5; ++k) {
-                uint32_t u = uint32_t(b[26 * k + 8]) << 24 | uint32_t(b[26 * k + 9]) << 16 |
-                             uint32_t(b[26 * k + 10]) << 8 | b[26 * k + 11];
-                float close;
-                std::memcpy(&close, &u, 4);
-                if (k == 1) base = close - 1;
-                if ((base != 10 && base != 100) || close != base + float(k)) return false;
-            }
+            if (b.size() != size_t(kBars + 1) * 26) return false;
+            const float base = CloseOf(b, 1) - 1;
+            if (base != 10 && base != 100) return false;
+            for (int k = 1; k <= kBars; ++k)
+                if (CloseOf(b, k) != base + float(k) || HighOf(b, k) != base + float(k + 1)) return false;
             return true;
         },
-        [&] { return NoLeftovers(home); });
+        [&] { return NoLeftovers(home); }, 20000);
 }
 
 TEST_F(KillSafe, SidecarUpdate) {

@@ -4,7 +4,9 @@
 #include "database/listblock.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
+#include <filesystem>
 #include <tuple>
+#include "tests/database/kill_fixture.h"
 #include "tests/feed/live_fixture.h"
 
 using namespace livetest;
@@ -231,6 +233,49 @@ TEST_F(Store, TheAlertStoreOfAStockHoldsItsEarningsAndDividend) {
             EXPECT_NE(a, noErr);
         }
     }
+}
+
+// Records written one by one at the store's fixed places, killed at random moments: a record
+// that crosses a page of the file is never found half old, half new once the store is next
+// opened.
+TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
+    constexpr int32_t kRecords = 1600;   // over ten page boundaries of the slot
+    auto bar = [&](int32_t record, float base) {
+        const float p = base + float(record % 97);
+        return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p, 600};
+    };
+    auto writeAll = [&](int i) {
+        for (int32_t r = 1; r <= kRecords; ++r) {
+            g.slotFirstRecord[1] = 1;
+            g.slotRecordCount[1] = r - 1;
+            e->minuteBar = bar(r, i % 2 ? 200.0f : 100.0f);
+            UpdateIDOnStop(1, e);
+        }
+    };
+    writeAll(0);
+    killtest::KillWhileWriting(
+        writeAll,
+        [&] {
+            int16_t ref = 0;   // the program's open of the store, which finishes a killed write
+            if (FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) != noErr) return false;
+            FSClose(ref);
+            for (int32_t r = 1; r <= kRecords; ++r) {
+                StoredBar s = ReadStored(storePath, 1, r);
+                const float base = s.volume;
+                if (base != 100.0f && base != 200.0f) return false;
+                const BarRecord want = bar(r, base);
+                if (s.high != want.high || s.low != want.low || s.close != want.close || s.open != want.open ||
+                    s.date != want.date || s.minute != want.openInterest)
+                    return false;
+            }
+            return true;
+        },
+        [&] {
+            for (const auto& f : std::filesystem::directory_iterator(home.root))
+                if (f.path().filename().string().find("journal") != std::string::npos) return false;
+            return true;
+        },
+        20000);
 }
 }  // namespace
 

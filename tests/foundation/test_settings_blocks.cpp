@@ -140,6 +140,7 @@ TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
 }
 
 // A file that cannot be written refuses the store as before, even of what it holds already.
+// A file opened read-only, as one whose folder takes no writes is too: every store is refused.
 TEST_F(ResFileFixture, StoringWhatIsStoredInAReadOnlyFileIsStillRefused) {
     WriteBytes(home.Path("Locked"), {});
     WriteBytes(home.Path("._Locked"), BuildAppleDouble({{2, BuildFork({{"GNRL", 3900, nullptr, 0, std::vector<uint8_t>(8, 1)}})}}));
@@ -149,9 +150,15 @@ TEST_F(ResFileFixture, StoringWhatIsStoredInAReadOnlyFileIsStillRefused) {
     int16_t ref = KWOpenResFile(spec);
     ASSERT_GT(ref, 0);
     ASSERT_FALSE(KWResFileWritable(ref));
-    uint8_t same[8];
+    // Refused with the status that says why (no permission), for the same bytes, new ones, a
+    // new block and a removal alike.
+    uint8_t same[8], other[8];
     std::memset(same, 1, sizeof same);
-    EXPECT_NE(SaveArray(ref, kGNRL, 3900, same, 8), noErr);
+    std::memset(other, 2, sizeof other);
+    EXPECT_EQ(SaveArray(ref, kGNRL, 3900, same, 8), permErr);
+    EXPECT_EQ(SaveArray(ref, kGNRL, 3900, other, 8), permErr);
+    EXPECT_EQ(SaveArray(ref, kGNRL, 3901, other, 8), permErr);
+    EXPECT_EQ(RemoveAResource(ref, kGNRL, 3900), permErr);
     CloseResFile(ref);
 }
 

@@ -184,3 +184,51 @@ TEST(Exchange, AKillAtEachStepOfAReplacementLeavesTheFileWithItsOwnSidecar) {
         EXPECT_FALSE(std::filesystem::exists(r.home.Path("Scratch"))) << step;
     }
 }
+
+// A write in place that the system cut at a page (as a kill can) after its redo journal was
+// written: the next open in the folder puts the whole write in. A journal torn itself is
+// dropped, and the file keeps its old bytes.
+TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) {
+    const std::vector<uint8_t> before(3 * 4096, 0x11), after(3 * 4096 - 100, 0x22);
+    for (bool tornJournal : {false, true}) {
+        ScratchHome home;
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path("Bars"), &spec);
+        ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+        WriteBytes(home.Path("Bars"), before);
+        const std::string path = home.Path("Bars"), journal = home.Path(kKWExchangeJournalName);
+        pid_t pid = fork();
+        if (pid == 0) {
+            static std::string sPath, sJournal;
+            static bool sTorn;
+            sPath = path, sJournal = journal, sTorn = tornJournal;
+            KWSetExchangeHook([](int step) {
+                if (step != 4) return;
+                if (sTorn) {
+                    std::filesystem::resize_file(sJournal, std::filesystem::file_size(sJournal) / 2);
+                } else {
+                    std::vector<uint8_t> b = ReadBytes(sPath);   // new bytes up to a page, old after
+                    std::fill(b.begin() + 50, b.begin() + 4096, 0x22);
+                    WriteBytes(sPath, b);
+                }
+                _exit(0);
+            });
+            int16_t ref = 0;
+            if (FSpOpenDF(&spec, fsRdWrPerm, &ref) == noErr)
+                KWWriteWhole(ref, 50, int32_t(after.size()), after.data(), true);
+            _exit(1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0) << tornJournal;
+        ASSERT_TRUE(std::filesystem::exists(journal)) << tornJournal;
+        int16_t ref = 0;
+        ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+        FSClose(ref);
+        std::vector<uint8_t> want = before;
+        if (!tornJournal) std::copy(after.begin(), after.end(), want.begin() + 50);
+        EXPECT_EQ(ReadBytes(path), want) << tornJournal;
+        EXPECT_FALSE(std::filesystem::exists(journal)) << tornJournal;
+    }
+}

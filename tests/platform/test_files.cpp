@@ -177,7 +177,7 @@ TEST(Files, MarksPerRefNumAndPositionedReads) {
     ASSERT_EQ(FSpDirCreate(&folder, 0, nullptr), noErr);
     for (int8_t perm : {fsCurPerm, fsRdPerm, fsWrPerm, fsRdWrPerm}) {
         int16_t ref = 7;
-        EXPECT_EQ(FSpOpenDF(&folder, perm, &ref), fnfErr) << int(perm);
+        EXPECT_EQ(FSpOpenDF(&folder, perm, &ref), notAFileErr) << int(perm);
         EXPECT_EQ(ref, 0);
     }
 }
@@ -323,21 +323,25 @@ TEST(Files, AliasesResolveByPathThenRelativeToTheListFolder) {
 }
 }  // namespace
 
-// Anything but a regular file is refused at once with a status: a FIFO would block open()
-// for good, a device or socket is no document. The type is checked on the open descriptor.
+// Anything but a regular file is refused at once with the status that says so (notAFileErr):
+// a FIFO would block open() for good, a device or socket is no document, a folder or a link
+// loop is there but is no file. The type is checked on the open descriptor.
 TEST(Files, OnlyRegularFilesOpenAndNothingBlocks) {
     ScratchHome home;
     ASSERT_EQ(mkfifo(home.Path("pipe").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo(home.Path("._side").c_str(), 0600), 0);  // a sidecar that is a pipe
     WriteBytes(home.Path("side"), {1, 2, 3});
     std::filesystem::create_directory(home.Path("folder"));
+    std::filesystem::create_symlink("loop", home.Path("loop"));
     struct Case { std::string path; int8_t perm; OSErr want; } cases[] = {
         {home.Path("pipe"), fsRdPerm, notAFileErr},
         {home.Path("pipe"), fsRdWrPerm, notAFileErr},
         {home.Path("pipe"), fsCurPerm, notAFileErr},
         {"/dev/null", fsRdPerm, notAFileErr},
-        {home.Path("folder"), fsRdPerm, fnfErr},
-        {home.Path("folder"), fsRdWrPerm, fnfErr},
+        {home.Path("folder"), fsRdPerm, notAFileErr},   // there, but no file: not "could not be found"
+        {home.Path("folder"), fsRdWrPerm, notAFileErr},
+        {home.Path("loop"), fsRdPerm, notAFileErr},     // a link that ends at itself
+        {home.Path("loop"), fsRdWrPerm, notAFileErr},
         {home.Path("side"), fsRdWrPerm, noErr},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // pixel centres inside curves), never with an earlier output of the code.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -101,6 +102,10 @@ const Case kCases[] = {
      [] { PenSize(3, 3); MoveTo(5, 5); LineTo(15, 5); }, SweptPen(5, 5, 15, 5, 3, 3)},
     {"diagonal line, pen 3x3",
      [] { PenSize(3, 3); MoveTo(4, 4); LineTo(20, 20); }, SweptPen(4, 4, 20, 20, 3, 3)},
+    {"diagonal line, pen 4x9 taller than its steps",
+     [] { PenSize(4, 9); MoveTo(30, 2); LineTo(10, 22); }, SweptPen(30, 2, 10, 22, 4, 9)},
+    {"diagonal line, pen 7x30 starting above the port and ending past it",
+     [] { PenSize(7, 30); MoveTo(-20, -25); LineTo(45, 40); }, SweptPen(-20, -25, 45, 40, 7, 30)},
     {"single point, pen 3x3",
      [] { PenSize(3, 3); MoveTo(9, 9); LineTo(9, 9); }, SweptPen(9, 9, 9, 9, 3, 3)},
     {"paint oval: centres inside the ellipse",
@@ -202,6 +207,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, QDRules, ::testing::ValuesIn(kCases), [](const a
     for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// A pen as large as a stored picture can ask for costs what the port shows of it, not its
+// height times the line's rows.
+TEST(QDLines, AHugePenCostsOnlyWhatThePortShows) {
+    Canvas c;
+    PenNormal();
+    PenSize(32767, 32767);
+    const auto start = std::chrono::steady_clock::now();
+    MoveTo(-32000, -32000);
+    LineTo(32000, 32000);
+    MoveTo(32000, -32000);
+    LineTo(-32000, 32000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(c.Matches([](int, int) { return true; }));
+    EXPECT_LT(seconds, 2.0);
+}
 
 TEST(QDScroll, ScrollRectMovesPixelsAndReturnsTheVacatedStrip) {
     Canvas c;

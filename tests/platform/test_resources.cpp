@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -595,4 +596,45 @@ TEST(ResourceFork, ARewriteStampsTheStoredModificationDate) {
         ASSERT_EQ(ADReadSidecar(home.Path(name), &ad), noErr);
         EXPECT_NE(ADFind(ad, kADFileDates), nullptr) << name;
     }
+}
+
+// A save that finds the stored bytes already as they are writes nothing, but still removes
+// what a killed earlier save of the same file left: its temporary would stay for good.
+TEST(ResourceFork, ASaveOfUnchangedBytesStillRemovesAKilledSavesTemporary) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Settings"), &spec);
+    FSpCreateResFile(&spec, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
+    int16_t ref = FSpOpenResFile(&spec, fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle h = NewHandle(4);
+    h->data = {1, 2, 3, 4};
+    AddResource(h, FOUR_CC("GNRL"), 128, reinterpret_cast<const uint8_t*>("\0"));
+    UpdateResFile(ref);
+    ASSERT_EQ(ResError(), noErr);
+    const std::string leftover = home.Path("._Settings.tmpK1lled");   // as a killed save names it
+    WriteBytes(leftover, {9, 9, 9});
+    ChangedResource(h);   // the same bytes again
+    UpdateResFile(ref);
+    EXPECT_EQ(ResError(), noErr);
+    CloseResFile(ref);
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
+// A folder or a link that loops in place of a file is there but is no file: its resources do not
+// open, with notAFileErr rather than "could not be found".
+TEST(ResourceFork, AFolderOrALinkLoopIsNoFileNotAMissingOne) {
+    ScratchHome home;
+    std::filesystem::create_directory(home.Path("Server"));
+    std::filesystem::create_symlink("Loop", home.Path("Loop"));
+    for (const char* name : {"Server", "Loop"}) {
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path(name), &spec);
+        EXPECT_EQ(FSpOpenResFile(&spec, fsRdWrPerm), -1) << name;
+        EXPECT_EQ(ResError(), notAFileErr) << name;
+    }
+    FSSpec gone;
+    KWFSSpecFromPath(home.Path("Gone"), &gone);
+    EXPECT_EQ(FSpOpenResFile(&gone, fsRdPerm), -1);
+    EXPECT_EQ(ResError(), fnfErr);
 }

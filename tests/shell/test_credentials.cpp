@@ -1,6 +1,12 @@
 // The account password: a plaintext copy in an old preferences file is moved out and
 // removed for good, with the memory store and with a real keyring on a private session bus.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <cctype>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <sstream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +84,66 @@ TEST(MemoryStore, KeepsPasswordsForTheRunOnly) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "xyz");
     EXPECT_EQ(KWDeletePassword(account), noErr);
     EXPECT_EQ(KWGetPassword(account, out), fnfErr);
+}
+
+// A password kept in memory lies in memory a core dump leaves out ("dd" among the mapping's
+// flags), and nowhere else once the caller's copies are gone. The test keeps its own copy and
+// its reads in such memory too, so that they are not counted.
+TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
+    constexpr size_t kLength = 23, kScratch = size_t(64) << 20;
+    auto* scratch = static_cast<char*>(mmap(nullptr, kScratch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(scratch, MAP_FAILED);
+    ASSERT_EQ(madvise(scratch, kScratch, MADV_DONTDUMP), 0);
+    char* secret = scratch;   // the password as the test knows it, built rather than a literal
+    for (size_t i = 0; i < kLength; ++i) secret[i] = char('A' + (i * 7 + 3) % 26);
+    KWCredentialsUseMemory();
+    const uint8_t account[] = "\x02" "ab";
+    {
+        Str255 pw{uint8_t(kLength)};
+        std::memcpy(pw + 1, secret, kLength);
+        ASSERT_EQ(KWSetPassword(account, pw), noErr);
+        Str255 out{};
+        ASSERT_EQ(KWGetPassword(account, out), noErr);
+        EXPECT_TRUE(out[0] == kLength && std::memcmp(out + 1, secret, kLength) == 0);
+        std::memset(pw, 0, sizeof pw);
+        std::memset(out, 0, sizeof out);
+    }
+    const int mem = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(mem, 0);
+    int inDumped = 0, inLeftOut = 0;
+    std::ifstream maps("/proc/self/smaps");
+    std::string line, range, perms, inode;
+    auto look = [&](bool leftOut) {   // anonymous private memory only: a file's past its end would fault
+        if (range.empty() || perms.size() < 4 || perms[0] != 'r' || perms[3] != 'p' || inode != "0") return;
+        const size_t dash = range.find('-');
+        uintptr_t lo = std::stoull(range.substr(0, dash), nullptr, 16);
+        const uintptr_t hi = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (hi - lo > (size_t(1) << 30) || (lo <= uintptr_t(scratch) && uintptr_t(scratch) < hi)) return;
+        char* buffer = scratch + 4096;
+        const size_t room = kScratch - 4096 - kLength;
+        for (; lo < hi; lo += room) {   // through /proc/self/mem: the sanitizers stop plain reads of red zones
+            const ssize_t got = pread(mem, buffer, std::min<size_t>(room + kLength, hi - lo), off_t(lo));
+            if (got < ssize_t(kLength)) break;
+            for (const char* at = buffer; (at = static_cast<const char*>(memmem(at, size_t(buffer + got - at), secret, kLength)));
+                 ++at)
+                ++(leftOut ? inLeftOut : inDumped);
+        }
+    };
+    while (std::getline(maps, line)) {
+        if (line.rfind("VmFlags:", 0) == 0) {
+            look(line.find(" dd") != std::string::npos);
+            range.clear();
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find(':') > line.find(' ')) {
+            std::istringstream fields(line);
+            std::string offset, dev;
+            fields >> range >> perms >> offset >> dev >> inode;
+        }
+    }
+    close(mem);
+    EXPECT_GE(inLeftOut, 1);
+    EXPECT_EQ(inDumped, 0) << "copies of the password a core dump would hold";
+    EXPECT_EQ(KWDeletePassword(account), noErr);
+    munmap(scratch, kScratch);
 }
 
 // Runs inside a private session bus with gnome-keyring started by the outer test.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -15,6 +16,19 @@
 
 namespace {
 using PrefsStart = ShellFixture;
+
+// One start that sets the preferences file aside: it goes on with fresh defaults, says so
+// once and does not end the program.
+void ExpectSetAside(ShellFixture& f, const std::string& what) {
+    f.alerts.clear();
+    f.exits = 0;
+    EXPECT_EQ(f.Start(), 0) << what;
+    ASSERT_EQ(f.alerts.size(), 1u) << what;
+    EXPECT_EQ(f.alerts[0], kPrefsDamagedText) << what;
+    EXPECT_EQ(f.exits, 0) << what;
+    EXPECT_NE(g.prefsResFile, -1) << what;
+}
+
 
 TEST_F(PrefsStart, FirstStartWritesTheThreeFiles) {
     ASSERT_EQ(Start(), 0);
@@ -168,6 +182,28 @@ TEST_F(PrefsStart, ElementsEightyFiveToNinetyFourNeverZero) {
     EXPECT_EQ(g.elemColor[88], 1);
 }
 
+// Stored pen sizes come back within what the pen menu offers (1 to 10): a pen of 32,767 would
+// make every line of a chart cover the screen many times over.
+TEST_F(PrefsStart, StoredPenSizesComeBackWithinThePenMenu) {
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    KWResFork fork = PrefsFork();
+    const struct { int element; int16_t stored, loaded; } rows[] = {{3, 32767, 10}, {4, 11, 10}, {5, -4, 1},
+                                                                    {6, 0, 1}, {7, 10, 10}, {8, 2, 2}};
+    for (KWResItem& r : fork.items)
+        if (r.type == FOUR_CC("GNRL") && (r.id == 2018 || r.id == 2019))
+            for (const auto& row : rows) {
+                r.data[size_t(2 * row.element)] = uint8_t(uint16_t(row.stored) >> 8);
+                r.data[size_t(2 * row.element + 1)] = uint8_t(row.stored);
+            }
+    WritePrefsFork(fork);
+    ASSERT_EQ(Start(), 0);
+    for (const auto& row : rows) {
+        EXPECT_EQ(g.elemPenWidth[row.element], row.loaded) << row.stored;
+        EXPECT_EQ(g.elemPenHeight[row.element], row.loaded) << row.stored;
+    }
+}
+
 // Each damaged or held preferences file gives the in-use alert and the program's end.
 // A damaged file is kept aside under a new name, said once, and the program starts on fresh
 // defaults; a file another running copy holds still ends the start with the alert.
@@ -201,13 +237,7 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
         std::vector<uint8_t> damaged = ReadBytes(sidecar);
         std::filesystem::remove(aside);
         std::filesystem::remove(home.Path("config/Kestrelwave/._Orravel Preferences damaged"));
-        alerts.clear();
-        exits = 0;
-        EXPECT_EQ(Start(), 0) << d.what;
-        ASSERT_EQ(alerts.size(), 1u) << d.what;
-        EXPECT_EQ(alerts[0], kPrefsDamagedText) << d.what;
-        EXPECT_EQ(exits, 0) << d.what;
-        EXPECT_NE(g.prefsResFile, -1) << d.what;
+        ExpectSetAside(*this, d.what);
         EXPECT_EQ(ReadBytes(home.Path("config/Kestrelwave/._Orravel Preferences damaged")), damaged) << d.what;
         Quit();
         alerts.clear();
@@ -227,6 +257,40 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(g.prefsResFile, -1);
     KWReleaseFile(&hold);
+}
+
+// What is no file in place of the preferences data part (a pipe that would hold an open, a
+// folder, a link that loops) is set aside as a damaged file is: the start goes on with fresh
+// defaults and says so once. A pipe in place of the folder-id table holds nothing up either.
+TEST_F(PrefsStart, NoFileInPlaceOfThePreferencesIsSetAside) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Start(), 0);
+    Quit();
+    const std::string prefs = PrefsPath(), aside = prefs + " damaged";
+    const struct {
+        const char* what;
+        void (*make)(const std::string&);
+    } rows[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"link loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }},
+    };
+    for (const auto& r : rows) {
+        fs::remove_all(prefs);
+        fs::remove_all(aside);
+        r.make(prefs);
+        ExpectSetAside(*this, r.what);
+        EXPECT_TRUE(fs::is_regular_file(prefs)) << r.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside))) << r.what;
+        Quit();
+    }
+    const std::string table = home.Path("config/Kestrelwave/folder-ids");
+    fs::remove(table);
+    ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+    KWResetFolderTable();
+    alerts.clear();
+    EXPECT_EQ(Start(), 0);
+    Quit();
 }
 
 TEST_F(PrefsStart, ProgramFolderThatIsAFileGives1038) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ std::string PrivateProgram(const std::string& root) {
     return bin + "/orravel";
 }
 
-Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice") {
+Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
+             bool answerMessage = true) {
     const std::string exe = PrivateProgram(root);
     int fds[2];
     Child c;
@@ -63,8 +65,11 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(exe.c_str(), exe.c_str(), "--no-splash", notice, "--report-files",
-              quitWhenIdle ? "--quit-when-idle" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+        std::vector<const char*> args{exe.c_str(), notice, "--report-files"};
+        if (answerMessage) args.push_back("--no-splash");
+        if (quitWhenIdle) args.push_back("--quit-when-idle");
+        args.push_back(nullptr);
+        execv(exe.c_str(), const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(fds[1]);
@@ -177,6 +182,32 @@ TEST(StartupPaint, ThePaintNoticeComesOnceTheMainWindowShowsItsList) {
     fclose(c.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(rest, "open-files 0\n") << "painted once, then quit cleanly";
+    std::filesystem::remove_all(root);
+}
+
+// A logout while the start-up message waits for its click: the quit ends the wait, and the
+// program quits with status 0 as from anywhere else.
+TEST(StartupMessage, ASigtermWhileItWaitsQuitsTheProgram) {
+    std::string root = std::filesystem::temp_directory_path() / ("orravel-message-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+    Child c = Launch(root, false, "--ready-notice", false);
+    ASSERT_GT(c.pid, 0);
+    // The message is up once the child has had a few seconds; the quit sources are installed
+    // before it shows.
+    sleep(6);
+    kill(c.pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < 300 && waitpid(c.pid, &status, WNOHANG) == 0; ++waited) usleep(100000);
+    if (waitpid(c.pid, &status, WNOHANG) == 0) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, &status, 0);
+        ADD_FAILURE() << "the program still waited on its start-up message 30 s after the quit";
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    fclose(c.out);
     std::filesystem::remove_all(root);
 }
 

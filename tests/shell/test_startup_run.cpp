@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <sys/stat.h>
+#include <random>
+#include <functional>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -27,6 +31,7 @@
 #include "shell/menubar.h"
 #include "shell/prefs.h"
 #include "shell/startup.h"
+#include "ui/errors.h"
 #include "ui/windows.h"
 #include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
@@ -260,4 +265,97 @@ TEST_F(StartupRun, ChartShrunkIsRepaintedWhole) {
     EXPECT_TRUE(grabbed);
     EXPECT_EQ(port.right, 500);
     EXPECT_EQ(port.bottom, 300);
+}
+
+// Every file of the preferences folder damaged in each of six ways (a pipe, a folder, a link
+// that loops, empty, cut short, random bytes): each start reaches its main window, and a
+// preferences file that cannot serve is set aside with the one message that says so.
+TEST_F(StartupRun, EveryDamagedStartupFileStillReachesTheMainWindow) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(Run([] {}), 0);
+    const std::string folder = home.Path("config/Kestrelwave"), good = home.Path("good prefs");
+    fs::copy(folder, good, fs::copy_options::recursive);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename().string());
+    ASSERT_GE(files.size(), 7u);   // preferences, sectors and server with their sidecars, folder ids
+    std::mt19937 rng(7);
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> apply;
+    } damages[] = {
+        {"pipe", [](const std::string& p) { fs::remove(p); ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { fs::remove(p); fs::create_directory(p); }},
+        {"link loop", [](const std::string& p) { fs::remove(p); fs::create_symlink(fs::path(p).filename(), p); }},
+        {"empty", [](const std::string& p) { fs::resize_file(p, 0); }},
+        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        {"random", [&](const std::string& p) {
+             std::vector<uint8_t> b(fs::file_size(p) + 64);
+             for (uint8_t& x : b) x = uint8_t(rng());
+             WriteBytes(p, b);
+         }},
+    };
+    for (const std::string& file : files)
+        for (const auto& d : damages) {
+            fs::remove_all(folder);
+            fs::copy(good, folder, fs::copy_options::recursive);
+            d.apply(folder + "/" + file);
+            KWResetFolderTable();
+            alerts.clear();
+            exits = 0;
+            bool shown = false;
+            const int status = Run([&] { shown = g.mainWindow && IsWindowVisible(g.mainWindow); });
+            const std::string what = file + ", " + d.what;
+            EXPECT_EQ(status, 0) << what;
+            EXPECT_TRUE(shown) << what;
+            EXPECT_EQ(exits, 0) << what;
+            // The preferences' own resources (the sidecar), or anything but a file in their place.
+            const std::string how = d.what;
+            const bool noFile = how == "pipe" || how == "folder" || how == "link loop";
+            const bool prefsUnusable = file == "._Orravel Preferences" || (file == "Orravel Preferences" && noFile);
+            if (prefsUnusable)
+                EXPECT_TRUE(std::find(alerts.begin(), alerts.end(), std::string(kPrefsDamagedText)) != alerts.end())
+                    << what;
+            std::string said;
+            for (const std::string& a : alerts) said += "[" + a + "] ";
+            RecordProperty(what, said);
+        }
+}
+
+// A data file that cannot open as a chart, opened as a document, is said to have failed: its
+// open returns a status the loop's error alert puts in words (never one it passes over in
+// silence, nor noErr with no window).
+TEST_F(StartupRun, ADataFileThatCannotOpenIsSaidToHaveFailed) {
+    namespace fs = std::filesystem;
+    const std::string demo = appFolder + "/Demo Data", acme = demo + "/Acme Industries";
+    auto copy = [&](const std::string& name) {
+        fs::copy_file(acme, home.Path(name));
+        fs::copy_file(demo + "/._Acme Industries", home.Path("._" + name));
+        return home.Path(name);
+    };
+    const std::string empty = copy("Empty"), folderSide = copy("Folder sidecar"), flipped = copy("Flipped");
+    fs::resize_file(empty, 0);
+    fs::remove(home.Path("._Folder sidecar"));
+    fs::create_directory(home.Path("._Folder sidecar"));
+    std::vector<uint8_t> side = ReadBytes(home.Path("._Flipped"));
+    side[side.size() / 2] ^= 0x10;   // one bit of the resource part
+    side[30] ^= 0x01;                // and one of the entry table
+    WriteBytes(home.Path("._Flipped"), side);
+    struct Row {
+        std::string path;
+        OSErr err = 1;
+        bool chart = false;
+    } rows[] = {{empty}, {folderSide}, {flipped}};
+    const int status = Run([&] {
+        for (Row& r : rows) {
+            WindowRef before = FrontWindow();
+            r.err = Documents(kAEOpenDocuments, {r.path});
+            r.chart = FrontWindow() != before && GetKWWindowPtr(FrontWindow()) &&
+                      GetKWWindowPtr(FrontWindow())->windowKind == kindChart;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    for (const Row& r : rows) {
+        Str255 words;
+        EXPECT_TRUE(r.chart || ErrorAlertText(r.err, words)) << r.path << " failed without a word (" << r.err << ")";
+    }
 }

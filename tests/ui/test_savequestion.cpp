@@ -23,6 +23,14 @@ TEST(SaveQuestion, TextFromTheApplicationAndNoWindowKinds) {
     EXPECT_EQ(asked, "Save IBM");
     EXPECT_EQ(KWAskSaveChanges(false, file, title), 2);
     EXPECT_EQ(asked, "Save Chart");
+    // The question always names what it asks about: the other name where the first is empty.
+    Str255 none = {0};
+    const struct { Boolean hasFile; const uint8_t* file; const uint8_t* title; const char* asked; } rows[] = {
+        {true, none, title, "Save Chart"}, {false, file, none, "Save IBM"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(KWAskSaveChanges(r.hasFile, r.file, r.title), 2);
+        EXPECT_EQ(asked, r.asked);
+    }
     KWSetMessageBoxHook(nullptr);
     CloseResFile(app);
     EXPECT_FALSE(IsAppWindow(nullptr));
