@@ -8,6 +8,7 @@
 #include "database/recent.h"
 #include "platform/aliases.h"
 #include "platform/events.h"
+#include "platform/menus.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -36,6 +37,14 @@ OSErr OpenLayoutCommand() {
     return UseLayout(spec);
 }
 
+void ShowMainList() {
+    if (g.mainWindow) {
+        SelectWindow(g.mainWindow);
+        ShowWindow(g.mainWindow);
+    }
+    AdjustMenusList();
+}
+
 void ChangeBarSpacing(int16_t item) {
     WindowRef front = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(front);
@@ -56,14 +65,14 @@ void HandleWindowsMenu(int16_t item) {
         case 3: status = SaveLayout(); break;
         case 4: status = OpenLayoutCommand(); break;
         case kWiderItem: case kNarrowerItem: ChangeBarSpacing(item); break;
-        case kMainListItem:
-            if (g.mainWindow) {
-                SelectWindow(g.mainWindow);
-                ShowWindow(g.mainWindow);
-            }
-            AdjustMenusList();
-            break;
+        case kMainListItem: ShowMainList(); break;
         default:
+            // The window items go in before the menu's own last item, "Main List", which
+            // therefore moves down by one for every window listed.
+            if (g.menuWindows && item == CountMenuItems(g.menuWindows)) {
+                ShowMainList();
+                break;
+            }
             DoSelectFromWindowsMenu(item);
             FlushEvents(osMask, 0);
             break;

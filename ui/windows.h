@@ -69,6 +69,9 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row);
 WindowRef UseFrontWindow(KWWindowRec* rec);
 OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window);
 void KWRenameWindowItem(WindowRef window);  // the window's Windows-menu item takes its title
+// Every window item takes its window's title and Command digit again (the idle turn: titles
+// change in many places); the menu bar is redrawn only when an item changed.
+void KWSyncWindowItems();
 
 // Placement and screens.
 Rect* GetMainScreenRect(Rect* out);
