@@ -718,7 +718,7 @@ resource 'MENU' 135 "Special"
     u8 0
   pstring "Market Summary"
     u8 0
-    u8 0
+    u8 0x4D
     u8 0
     u8 0
   pstring "Option Chains…"

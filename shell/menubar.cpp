@@ -61,6 +61,9 @@ MenuRef Load(int16_t id) {
     return m;
 }
 
+// Charts item 5: the advance-decline chart of the list's general-market entry.
+constexpr int16_t kBreadthChartCode = 13;
+
 // Charts menu (131) and its style submenus (105-108).
 OSErr ChartsChoice(int16_t id, int16_t item) {
     FSSpec spec{};
@@ -85,6 +88,7 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         ToggleQuoteLine(FrontWindow());
         return noErr;
     }
+    if (code == kBreadthChartCode) return OpenBreadthChart(styleAdvDecLine, false);
     if (code == 14) {
         DefineCompare(nullptr);
         return noErr;

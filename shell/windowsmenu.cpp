@@ -80,16 +80,14 @@ void HandleWindowsMenu(int16_t item) {
     ErrorHandler(status);
 }
 
-void HandleGMMenu(int16_t item) {
-    KWNoteHandlerCall("HandleGMMenu", item);
-    const int16_t style = int16_t(item + kFirstBreadthStyle);
+OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* b = main ? main->listBlock : nullptr;
-    if (!b) return;
+    if (!b) return noErr;
     auto isMarket = [b](int16_t row) {
         return row >= 1 && row <= b->entryCount && b->entries[row].kind == kKindGeneralMarket;
     };
-    if (!isMarket(b->currentRow)) {
+    if (findMarketEntry && !isMarket(b->currentRow)) {
         b->currentRow = 0;
         for (int16_t r = 1; r <= b->entryCount && r <= kListMaxSecurities; ++r)
             if (isMarket(r)) {
@@ -98,6 +96,11 @@ void HandleGMMenu(int16_t item) {
             }
     }
     FSSpec spec{};
-    if (!FilePicker(&spec, kDataFileType, 1, style, 0)) return;
-    ErrorHandler(isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket));
+    if (!FilePicker(&spec, kDataFileType, 1, style, 0)) return noErr;
+    return isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket);
+}
+
+void HandleGMMenu(int16_t item) {
+    KWNoteHandlerCall("HandleGMMenu", item);
+    ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true));
 }

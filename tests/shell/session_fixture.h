@@ -55,12 +55,16 @@ struct SessionRun : ShellFixture {
     }
     // Runs the program with a user's steps: each runs `gapMs` after the one before while the
     // main loop (or a modal dialog's loop) handles what the step typed or chose; the run ends
-    // after the last step. A step that fails an assertion ends the run there.
+    // after the last step, or once a step calls EndScript. A step that fails an assertion
+    // ends the run there.
+    static inline bool gScriptEnded = false;
+    static void EndScript() { gScriptEnded = true; }
     int Script(std::vector<std::function<void()>> steps, int gapMs = 150) {
+        gScriptEnded = false;
         auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
         *next = [queue, next, gapMs] {
-            if (queue->empty() || ::testing::Test::HasFatalFailure()) {
+            if (queue->empty() || gScriptEnded || ::testing::Test::HasFatalFailure()) {
                 g.quitRequested = 1;
                 return;
             }

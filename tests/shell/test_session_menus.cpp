@@ -7,6 +7,7 @@
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "platform/messagebox.h"
+#include "ui/errors.h"
 
 namespace {
 std::string Title(WindowRef w) {
@@ -93,4 +94,52 @@ TEST_F(SessionRun, WindowsMenuListsEveryWindowAndStaysEnabled) {
     EXPECT_NE(titles[2].find("Bars Daily"), std::string::npos) << titles[2];
     EXPECT_EQ(turns, 6);
     EXPECT_EQ(disabledTurns, 0);
+}
+
+// Charts > Breadth Chart draws the advance-decline line of a general-market entry, and says
+// in words why it will not for a stock; Special > Market Summary writes the complete report
+// of the list and shows it. Neither answers "not available".
+TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
+    auto row = [](const char* symbol) {
+        ListBlock* b = MainListBlock();
+        for (int16_t r = 1; r <= b->entryCount; ++r)
+            if (std::string(reinterpret_cast<char*>(b->entries[r].symbol + 1), b->entries[r].symbol[0]) == symbol) return r;
+        return int16_t(0);
+    };
+    Str255 needs, unavailable;
+    std::vector<std::string> refused;
+    int breadthStyle = -1, reportKind = -1;
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            ErrorAlertText(errNeedsGeneralMarket, needs);
+            ErrorAlertText(errNotAvailable, unavailable);
+            MainListBlock()->currentRow = row("ACME");
+            EXPECT_TRUE(Choose("Charts", "Breadth Chart"));
+        },
+        [&] {
+            refused = alerts;
+            alerts.clear();
+            MainListBlock()->currentRow = row("ADV");
+            ASSERT_GT(MainListBlock()->currentRow, 0);
+            EXPECT_TRUE(Choose("Charts", "Breadth Chart"));
+        },
+        [&] {
+            if (FrontKind() == kindChart) breadthStyle = Front()->chartStyle;
+            Grab(FrontWindow(), "breadth_chart.png");
+            SelectWindow(g.mainWindow);
+        },
+        [&] { EXPECT_TRUE(Choose("Special", "Market Summary")); },
+    };
+    for (int i = 0; i < 40; ++i)  // the report runs over the whole list under its progress window
+        steps.push_back([&] {
+            reportKind = FrontKind();
+            if (reportKind == kindReportViewer) EndScript();
+        });
+    int status = Script(steps, 200);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], std::string(reinterpret_cast<char*>(needs + 1), needs[0]));
+    EXPECT_EQ(breadthStyle, 10);
+    EXPECT_EQ(reportKind, kindReportViewer);
+    for (const std::string& a : alerts) EXPECT_NE(a, std::string(reinterpret_cast<char*>(unavailable + 1), unavailable[0]));
 }
