@@ -391,7 +391,12 @@ static bool HandleDialogEvent(DialogRef d, const EventRecord* e, DialogItemIndex
     case mouseDown: return KWDialogClick(rec, e, itemHit);
     case keyDown:
     case autoKey:
-        if (e->modifiers & cmdKey) return false;
+        if (e->modifiers & cmdKey) {
+            // A modal dialog shows no menus: Command-A is Select All of the field being edited.
+            const uint8_t ch = uint8_t(e->message & charCodeMask);
+            if ((ch == 'a' || ch == 'A') && rec->focus) SelectDialogItemText(d, DialogItemIndex(rec->focus), 0, 32767);
+            return false;
+        }
         return KWDialogKey(rec, e, itemHit);
     default: return false;
     }

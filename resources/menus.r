@@ -597,7 +597,7 @@ resource 'MENU' 134 "List"
     u8 0
   pstring "Add Security…"
     u8 0
-    u8 0x41
+    u8 0
     u8 0
     u8 0
   pstring "Modify Security…"

@@ -15,6 +15,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
+#include "ui/errors.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
@@ -166,6 +167,9 @@ void KWSelectWindow(WindowRef window) {
     if (!window) return;
     if (!IsWindowVisible(window)) ShowWindow(window);
     SelectWindow(window);
+    // The menus follow the new front window at once, not only when its activate event comes
+    // through the queue (which would leave the old window's menus showing meanwhile).
+    DoActivate(window, true);
     if (window == g.mainWindow || g.autoAdvance) return;
     KWWindowRec* rec = Rec(window);
     ListBlock* list = MainListBlock();

@@ -2,18 +2,42 @@
 // chart in front, the Windows menu, the placement of new windows and the dialogs' keys.
 #include "tests/shell/session_fixture.h"
 
+#include <cctype>
+#include <map>
 #include <string>
 
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "platform/messagebox.h"
 #include "ui/errors.h"
+#include "ui/windows.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 std::string Title(WindowRef w) {
     Str255 t;
     GetWTitle(w, t);
     return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
+// Clicks the dialog's Cancel button, wherever it stands.
+void ClickCancel(DialogRef d) {
+    for (int16_t i = 1; i <= CountDITL(d); ++i) {
+        DialogItemType type = 0;
+        GetDialogItem(d, i, &type, nullptr, nullptr);
+        if ((type & 0x7F) == kButtonDialogItem && dialogsteps::FieldText(d, i) == "Cancel") {
+            dialogsteps::ClickItem(d, i);
+            return;
+        }
+    }
+}
+
+// Whether the chart has been hung on its list entry, the opener's last step.
+bool Opened(WindowRef chart) {
+    ListBlock* b = MainListBlock();
+    for (int16_t r = 1; b && r <= b->entryCount; ++r)
+        for (ChartWindowNode* n = b->entries[r].chartWindowChain; n; n = n->next)
+            if (n->window == chart) return true;
+    return false;
 }
 }  // namespace
 
@@ -52,7 +76,7 @@ TEST_F(SessionRun, WindowsMenuListsEveryWindowAndStaysEnabled) {
     std::vector<std::string> titles, items;
     int disabledTurns = 0, turns = 0;
     auto sample = [&] {
-        if (FrontKind() != kindChart) return;
+        if (FrontKind() != kindChart || !Opened(FrontWindow())) return;  // not while the chart is still opening
         ++turns;
         for (int16_t item : {1, 2, 3}) disabledTurns += !IsMenuItemEnabled(g.menuWindows, item);
     };
@@ -142,4 +166,89 @@ TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
     EXPECT_EQ(breadthStyle, 10);
     EXPECT_EQ(reportKind, kindReportViewer);
     for (const std::string& a : alerts) EXPECT_NE(a, std::string(reinterpret_cast<char*>(unavailable + 1), unavailable[0]));
+}
+
+// Escape is Cancel in every dialog that has a Cancel button, wherever that button stands.
+TEST_F(SessionRun, EscapeCancelsTheDialogs) {
+    struct Case { const char* menu; const char* item; bool opened = false, closed = false; std::string title; };
+    std::vector<Case> cases = {{"Edit", "Study Parameters…"}, {"Edit", "Chart Display…"},
+                               {"List", "Delete Latest Records…"}, {"List", "Delete Option Series…"}};
+    std::vector<std::function<void()>> steps;
+    for (Case& c : cases) {
+        steps.push_back([&c] {
+            MainListBlock()->currentRow = 1;
+            SelectWindow(g.mainWindow);
+        });
+        steps.push_back([&c] { EXPECT_TRUE(Choose(c.menu, c.item)) << c.item; });
+        steps.push_back([&c] {
+            c.opened = FrontWindow() && KWIsDialog(FrontWindow());
+            if (c.opened) c.title = Title(FrontWindow());
+            Key(Qt::Key_Escape);
+        });
+        steps.push_back([&c] {
+            c.closed = !FrontWindow() || !KWIsDialog(FrontWindow());
+            if (!c.closed) ClickCancel(FrontWindow());  // leave the dialog for the next case
+        });
+    }
+    EXPECT_EQ(Script(steps, 250), 0);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.opened) << c.item;
+        EXPECT_TRUE(c.closed) << c.item << " (" << c.title << ")";
+    }
+}
+
+// One key, one command: no two items of the menu bar share a Ctrl key, and Ctrl+A selects
+// all of a dialog's field. Home and End move the caret in the program's own fields.
+TEST_F(SessionRun, KeysOfTheMenusAndFields) {
+    std::map<int16_t, std::string> owner;
+    std::vector<std::string> clashes;
+    std::string field, afterHome, afterEnd;
+    int status = Script({
+        [&] {
+            for (int id : {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID), int(kWindowsMenuID),
+                              int(kListMenuID), int(kSpecialMenuID), 137, int(kInfoMenuID), int(kStyleMenuID)}) {
+                MenuRef m = GetMenuHandle(MenuID(id));
+                for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
+                    int16_t cmd = 0;
+                    GetItemCmd(m, i, &cmd);
+                    if (cmd <= 0x20 || cmd == kMenuHierarchicalCmd) continue;
+                    Str255 t;
+                    GetMenuItemText(m, i, t);
+                    std::string name = std::to_string(id) + " " + std::string(reinterpret_cast<char*>(t + 1), t[0]);
+                    int16_t key = int16_t(std::toupper(cmd));
+                    if (owner.count(key)) clashes.push_back(std::string(1, char(key)) + ": " + owner[key] + " / " + name);
+                    owner[key] = name;
+                }
+            }
+            EXPECT_TRUE(Choose("List", "Delete Latest Records…"));
+        },
+        [&] {
+            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
+            dialogsteps::PutField(FrontWindow(), 4, "12");
+            SelectDialogItemText(FrontWindow(), 4, 1, 1);
+            Key(Qt::Key_Home);
+        },
+        [&] { Key(Qt::Key_3, Qt::NoModifier, "3"); },
+        [&] {
+            afterHome = dialogsteps::FieldText(FrontWindow(), 4);
+            Key(Qt::Key_End);
+        },
+        [&] { Key(Qt::Key_4, Qt::NoModifier, "4"); },
+        [&] {
+            afterEnd = dialogsteps::FieldText(FrontWindow(), 4);
+            Key(Qt::Key_A, Qt::ControlModifier);
+        },
+        [&] { Key(Qt::Key_7, Qt::NoModifier, "7"); },
+        [&] {
+            field = dialogsteps::FieldText(FrontWindow(), 4);
+            Key(Qt::Key_Escape);
+        },
+        [&] { EXPECT_FALSE(FrontWindow() && KWIsDialog(FrontWindow())); },
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(clashes.empty()) << ::testing::PrintToString(clashes);
+    EXPECT_EQ(owner['A'], "130 Select All");
+    EXPECT_EQ(afterHome, "312");
+    EXPECT_EQ(afterEnd, "3124");
+    EXPECT_EQ(field, "7");
 }
