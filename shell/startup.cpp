@@ -176,6 +176,7 @@ OSErr InitToolbox() {
         gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
         gListServices.forceRedraw = ForceRedraw;
         gListServices.adjustMenusMain = AdjustMenusMain;
+        gListServices.recentListsChanged = KWSyncRecentMenus;
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;

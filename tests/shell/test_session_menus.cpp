@@ -9,6 +9,8 @@
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "platform/messagebox.h"
+#include "platform/navservices.h"
+#include "platform/resources.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
 #include "tests/support/dialog_steps.h"
@@ -284,4 +286,77 @@ TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
         EXPECT_GT(frames[i].top, frames[i - 1].top) << i;  // each further window lower and to the right
         EXPECT_GT(frames[i].left, frames[i - 1].left) << i;
     }
+}
+
+// Lists made with Save As and New List join File > Recent Lists and become the next start
+// list; a New List given up in its dialog leaves neither a file nor a start list behind.
+TEST_F(SessionRun, RecentListsFollowSaveAsAndNewList) {
+    auto recentItems = [] {
+        std::vector<std::string> v;
+        for (int16_t i = 1; i + 2 <= CountMenuItems(g.menuRecentLists); ++i) {
+            Str255 t;
+            GetMenuItemText(g.menuRecentLists, i, t);
+            v.push_back(std::string(reinterpret_cast<char*>(t + 1), t[0]));
+        }
+        return v;
+    };
+    auto lastList = [] {
+        Handle h = Get1Resource(kAlisType, kPrefsLastListAlias);  // the current file is the preferences file
+        int16_t id = 0;
+        ResType type = 0;
+        Str255 name{};
+        if (h) GetResInfo(h, &id, &type, name);
+        return std::string(reinterpret_cast<char*>(name + 1), name[0]);
+    };
+    std::string answer;
+    KWSetNavHook([&](const KWNavRequest&, std::string* path) {
+        *path = answer;
+        return !answer.empty();
+    });
+    std::vector<std::string> afterSaveAs, afterNew, afterCancel;
+    std::string startAfterNew, startAfterCancel;
+    bool cancelledFileLeft = true;
+    int status = Script({
+        [&] {
+            answer = home.Path("Saved List");
+            EXPECT_TRUE(Choose("File", "Save As…"));
+        },
+        [&] {
+            afterSaveAs = recentItems();
+            answer = home.Path("Fresh List");
+            EXPECT_TRUE(Choose("File", "New List…"));
+        },
+        [&] {
+            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));  // its Edit List dialog
+            dialogsteps::ClickItem(FrontWindow(), 1);                  // OK
+        },
+        [&] {
+            afterNew = recentItems();
+            UseResFile(g.prefsResFile);
+            startAfterNew = lastList();
+            answer = home.Path("Given Up");
+            EXPECT_TRUE(Choose("File", "New List…"));
+        },
+        [&] {
+            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
+            Key(Qt::Key_Escape);
+        },
+        [&] {
+            afterCancel = recentItems();
+            UseResFile(g.prefsResFile);
+            startAfterCancel = lastList();
+            cancelledFileLeft = std::filesystem::exists(home.Path("Given Up"));
+        },
+    }, 250);
+    KWSetNavHook(nullptr);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(afterSaveAs.empty());
+    EXPECT_EQ(afterSaveAs[0], "Saved List");
+    ASSERT_FALSE(afterNew.empty());
+    EXPECT_EQ(afterNew[0], "Fresh List");
+    EXPECT_NE(std::find(afterNew.begin(), afterNew.end(), "Saved List"), afterNew.end());
+    EXPECT_EQ(startAfterNew, "Fresh List");
+    EXPECT_EQ(afterCancel, afterNew);
+    EXPECT_EQ(startAfterCancel, "Fresh List");
+    EXPECT_FALSE(cancelledFileLeft);
 }
