@@ -57,4 +57,5 @@ constexpr OSErr errBadFileName = 1065;         // a name the file system will no
 constexpr OSErr errTooManyFiles = 1066;        // the limit of open files is reached
 constexpr OSErr errFileBusy = 1067;            // the file (or folder) is in use
 constexpr OSErr errResourcesNotWritten = 1068; // a file's resource part could not be changed
-constexpr OSErr errLastProgramCode = 1068;     // the last code with a text of its own in STR# 1000
+constexpr OSErr errNoHelpProgram = 1069;       // Help: no help program is installed
+constexpr OSErr errLastProgramCode = 1069;     // the last code with a text of its own in STR# 1000

@@ -71,4 +71,5 @@ resource 'STR#' 1000 "Error texts"
   string "Too many files are open. Close some windows and try again."  # 66
   string "The file or folder is in use. Close it in the other window or program and try again."  # 67
   string "The file's settings could not be written. The file may be locked or read-only, or the disk full; check them and try again."  # 68
+  string "No help program is installed. The Info menu's Getting Started and Keyboard Shortcuts describe the program; Getting Started is open now."  # 69
 end

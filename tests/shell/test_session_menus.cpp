@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "ui/errors.h"
 #include "ui/windows.h"
+#include "platform/textedit.h"
 #include "tests/support/dialog_steps.h"
 
 namespace {
@@ -359,4 +360,60 @@ TEST_F(SessionRun, RecentListsFollowSaveAsAndNewList) {
     EXPECT_EQ(afterCancel, afterNew);
     EXPECT_EQ(startAfterCancel, "Fresh List");
     EXPECT_FALSE(cancelledFileLeft);
+}
+
+// Info > Keyboard Shortcuts lists every Ctrl key of the menus; Getting Started names Ctrl, not
+// Command, and tells where the legend and the alert levels open; Help, with no help program
+// installed, says so and asks for none.
+TEST_F(SessionRun, InfoTextsAndHelp) {
+    auto text = [] {
+        KWWindowRec* r = Front();
+        return r && r->textEdit ? std::string(r->textEdit->text.begin(), r->textEdit->text.end()) : std::string();
+    };
+    std::string shortcuts, started, shortcutsTitle;
+    std::vector<std::string> missing, helpAlerts;
+    int status = Script({
+        [&] { EXPECT_TRUE(Choose("Info", "Keyboard Shortcuts")); },
+        [&] {
+            shortcutsTitle = Title(FrontWindow());
+            shortcuts = text();
+            for (int id : {int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID),
+                           int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), int(kStyleMenuID)}) {
+                MenuRef m = GetMenuHandle(MenuID(id));
+                for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
+                    int16_t cmd = 0;
+                    GetItemCmd(m, i, &cmd);
+                    if (cmd <= 0x20 || cmd == kMenuHierarchicalCmd || (cmd >= '0' && cmd <= '9')) continue;
+                    Str255 t;
+                    GetMenuItemText(m, i, t);
+                    std::string item(reinterpret_cast<char*>(t + 1), t[0]);
+                    if (!item.empty() && uint8_t(item.back()) == 0xC9) item.pop_back();  // the ellipsis
+                    std::string line = std::string("Ctrl+") + char(cmd) + "  " + item;
+                    if (shortcuts.find(line) == std::string::npos) missing.push_back(line);
+                }
+            }
+            Grab(FrontWindow(), "keyboard_shortcuts.png");
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        [&] { EXPECT_TRUE(Choose("Info", "Getting Started")); },
+        [&] {
+            started = text();
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        [&] {
+            alerts.clear();
+            EXPECT_TRUE(Choose("Help", "Orravel Help"));
+        },
+        [&] { helpAlerts = alerts; },
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shortcutsTitle, "Keyboard Shortcuts");
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+    for (const char* key : {"Left, Right", "Escape  Cancel", "Home, End"}) EXPECT_NE(shortcuts.find(key), std::string::npos) << key;
+    EXPECT_EQ(started.find("Command"), std::string::npos);
+    EXPECT_NE(started.find("Ctrl+G"), std::string::npos);
+    EXPECT_NE(started.find("alert levels"), std::string::npos);
+    EXPECT_NE(started.find("pattern"), std::string::npos);
+    ASSERT_EQ(helpAlerts.size(), 1u);
+    EXPECT_NE(helpAlerts[0].find("No help program is installed"), std::string::npos) << helpAlerts[0];
 }
