@@ -101,6 +101,7 @@ DialogRef KWNewDialogFromItems(const Rect* bounds, int16_t procID, ConstStr255Pa
     WindowRef w = nullptr;
     WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc ? WindowAttributes(kWindowCloseBoxAttribute) : WindowAttributes(0);
     if (CreateNewWindow(ClassFor(procID), attrs, bounds, &w) != noErr) return nullptr;
+    KWDropMenuBar(w);  // a dialog, modeless ones too, carries no menu bar of its own
     if (title) SetWTitle(w, title);
     auto rec = std::make_unique<KWDialogRec>();
     rec->window = w;

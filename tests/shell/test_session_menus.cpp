@@ -417,3 +417,43 @@ TEST_F(SessionRun, InfoTextsAndHelp) {
     ASSERT_EQ(helpAlerts.size(), 1u);
     EXPECT_NE(helpAlerts[0].find("No help program is installed"), std::string::npos) << helpAlerts[0];
 }
+
+// Windows of the dialog and information kinds carry no menu bar of their own; the program's
+// document windows do.
+TEST_F(SessionRun, DialogAndInformationWindowsShowNoMenuBar) {
+    std::vector<std::pair<std::string, bool>> bars;  // window title, has a menu bar
+    auto note = [&] { bars.push_back({Title(FrontWindow()), FrontWindow()->widget->menuBar != nullptr}); };
+    int status = Script({
+        [&] {
+            note();  // the main list
+            EXPECT_TRUE(Choose("Info", "Getting Started"));
+        },
+        [&] {
+            note();
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        [&] {
+            MainListBlock()->currentRow = 1;
+            EXPECT_TRUE(Choose("List", "Edit Data…"));
+        },
+        [&] {
+            note();
+            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr);
+        },
+        [&] {
+            note();  // the chart
+            Key(Qt::Key_K, Qt::ControlModifier);  // Calculator
+        },
+        [&] {
+            note();
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(bars.size(), 5u);
+    EXPECT_TRUE(bars[0].second) << bars[0].first;
+    EXPECT_FALSE(bars[1].second) << bars[1].first;
+    EXPECT_FALSE(bars[2].second) << bars[2].first;
+    EXPECT_TRUE(bars[3].second) << bars[3].first;
+    EXPECT_FALSE(bars[4].second) << bars[4].first;
+}
