@@ -358,11 +358,10 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
     if (mode == 0) {
         window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
         if (!window) window = CreateWindow(c);
-        TitleChart(c, window);
-    } else {
-        TitleChart(c, window);
-        if (window && GetMenuItemForWindow(window) > g.windowsMenuFixedItems) KWRenameWindowItem(window);
     }
+    // A new window entered the Windows menu before it had its title: its item takes it now.
+    TitleChart(c, window);
+    if (window && GetMenuItemForWindow(window) > g.windowsMenuFixedItems) KWRenameWindowItem(window);
     if (!window) {  // nothing to show the record in
         CloseDataPart(c);
         if (newRecord) {

@@ -291,6 +291,7 @@ OSErr RememberList(const FSSpec& list) {
         Handle top = nullptr;
         if ((err = NewAlias(nullptr, &list, &top))) return err;
         err = UpdateRecentMenu(top, list, g.recentListAliases + 1, g.menuRecentLists, kRecentListMax);
+        gListServices.recentListsChanged();
     }
     return err;
 }
@@ -495,6 +496,8 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     FSpCreateResFile(&spec, kProgramSignature, kListFileType, 0);
     int16_t ref;
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
+    Str255 folderBefore;
+    std::memcpy(folderBefore, g.appFolderPath, sizeof folderBefore);
     PathNameFromDirID(spec.vRefNum, spec.parID, g.appFolderPath);
     uint8_t record[kListRecordSize] = {0};
     int32_t n = kListRecordSize;
@@ -502,9 +505,17 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     err = Keep(err, FSClose(ref));
     if (err) return err;
     err = ModifyListDialog(spec);
+    if (err == errCancelled) {
+        // A new list given up in its dialog is not made at all: it neither becomes the next
+        // start list nor stays behind as an empty file.
+        FSpDelete(&spec);
+        std::memcpy(g.appFolderPath, folderBefore, sizeof folderBefore);
+        gListServices.forceRedraw(g.mainWindow);
+        return noErr;
+    }
     if (!g.generalPrefs.variantMode) err = Keep(err, RememberList(spec));
     gListServices.forceRedraw(g.mainWindow);
-    return err == errCancelled ? OSErr(noErr) : err;
+    return err;
 }
 
 OSErr NewList() {

@@ -34,7 +34,7 @@ void ResetListServices() {
     gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoAlert,
                                  KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
                                  NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog,
-                                 KeepIntraday, NoStatus};
+                                 KeepIntraday, NoStatus, Nothing};
 }
 
 namespace {

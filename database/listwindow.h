@@ -50,6 +50,7 @@ struct ListServices {
     // Alert 301 before a data file is replaced: 1 replace, else keep the existing file.
     int16_t (*askReplaceFile)(ConstStr255Param text1, ConstStr255Param text2);
     void (*dataFileAlert)(OSErr status);           // a data file's status shown to the user (1060)
+    void (*recentListsChanged)();                  // the recent-lists submenu follows its slots
 };
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins

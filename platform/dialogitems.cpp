@@ -194,6 +194,8 @@ bool KWDialogKey(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHi
         break;
     case 0x1C: s = en = int16_t(s == en ? std::max(0, s - 1) : s); break;
     case 0x1D: s = en = int16_t(s == en ? std::min<int>(int(t.size()), en + 1) : en); break;
+    case 0x01: s = en = 0; break;                          // Home
+    case 0x04: s = en = int16_t(t.size()); break;          // End
     case 0x1E:
     case 0x1F: break;
     case 0x0D:

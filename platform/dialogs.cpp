@@ -101,6 +101,7 @@ DialogRef KWNewDialogFromItems(const Rect* bounds, int16_t procID, ConstStr255Pa
     WindowRef w = nullptr;
     WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc ? WindowAttributes(kWindowCloseBoxAttribute) : WindowAttributes(0);
     if (CreateNewWindow(ClassFor(procID), attrs, bounds, &w) != noErr) return nullptr;
+    KWDropMenuBar(w);  // a dialog, modeless ones too, carries no menu bar of its own
     if (title) SetWTitle(w, title);
     auto rec = std::make_unique<KWDialogRec>();
     rec->window = w;
@@ -391,7 +392,12 @@ static bool HandleDialogEvent(DialogRef d, const EventRecord* e, DialogItemIndex
     case mouseDown: return KWDialogClick(rec, e, itemHit);
     case keyDown:
     case autoKey:
-        if (e->modifiers & cmdKey) return false;
+        if (e->modifiers & cmdKey) {
+            // A modal dialog shows no menus: Command-A is Select All of the field being edited.
+            const uint8_t ch = uint8_t(e->message & charCodeMask);
+            if ((ch == 'a' || ch == 'A') && rec->focus) SelectDialogItemText(d, DialogItemIndex(rec->focus), 0, 32767);
+            return false;
+        }
         return KWDialogKey(rec, e, itemHit);
     default: return false;
     }

@@ -359,6 +359,14 @@ void TEKey(int16_t key, TEHandle te) {
             te->selStart = te->selEnd = NotInsidePair(te, at);
             break;
         }
+        case 0x01: case 0x04: {  // Home and End: the start or end of the caret's line
+            auto breaks = [te](int32_t i) { return te->text[size_t(i)] == '\r' || te->text[size_t(i)] == '\n'; };
+            int32_t at = ch == 0x01 ? te->selStart : te->selEnd;
+            if (ch == 0x01) while (at > 0 && !breaks(at - 1)) --at;
+            else while (at < te->teLength && !breaks(at)) ++at;
+            te->selStart = te->selEnd = at;
+            break;
+        }
         case 0x1E: case 0x1F: {
             Point p = TEGetPoint(int16_t(te->selStart), te);
             int32_t line = LineOf(te, te->selStart);

@@ -82,6 +82,10 @@ constexpr OSErr permErr = -54;
 constexpr OSErr wrPermErr = -61;
 constexpr OSErr dirNFErr = -120;
 constexpr OSErr notAFileErr = -1302;  // a folder, pipe, device or socket where a file was named
+constexpr OSErr afpAccessDenied = -5000;  // the file system refused access: the file's or its folder's permissions
+// The program's own status for a path that runs through a loop of symbolic links (ELOOP),
+// in the range of the program's codes (foundation/status.h) since no classic code means it.
+constexpr OSErr linkLoopErr = 1063;
 constexpr OSErr memFullErr = -108;
 constexpr OSErr nilHandleErr = -109;
 constexpr OSErr memWZErr = -111;

@@ -344,6 +344,15 @@ void HideWindow(WindowRef w) {
     }
 }
 Boolean IsWindowVisible(WindowRef w) { return Known(w) && w->visible; }
+void KWDropMenuBar(WindowRef w) {
+    if (!Known(w) || !w->widget->menuBar) return;
+    Rect content;
+    GetWindowBounds(w, kWindowContentRgn, &content);
+    delete w->widget->menuBar;
+    w->widget->menuBar = nullptr;
+    w->widget->layoutChildren();
+    SetWindowBounds(w, kWindowContentRgn, &content);  // the content keeps its place and size
+}
 void SelectWindow(WindowRef w) {
     if (!Known(w)) return;
     MakeFront(w);

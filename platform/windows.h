@@ -101,6 +101,9 @@ enum : int16_t { kWindowEdgeDefault = 0, kWindowEdgeLeft = 2, kWindowEdgeRight =
 
 // Writes the window's content as shown (menu bar excluded) to a PNG file; false on failure.
 Boolean KWGrabWindowToPNG(WindowRef w, const char* path);
+// A document window that shows no menu bar of its own (dialogs, information and progress
+// windows); the menus' keys still reach the program.
+void KWDropMenuBar(WindowRef w);
 // Runs `painted` once, at the first time the window's content reaches the screen with no
 // update pending and `ready` answering true (start-up timing: the main list drawn and shown).
 void KWWatchFirstPaint(WindowRef w, std::function<bool()> ready, std::function<void()> painted);

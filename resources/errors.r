@@ -1,67 +1,75 @@
-# Error texts: item k is the text of status 1000 + k. The platform's statuses reach them
-# through the error alert's table (disk full 12, locked 13 and 14, not found 15, input/output
-# 16, memory 2, resource not found 8); item 26 is followed by the status as a number.
+# Error texts: item k is the text of status 1000 + k, saying what happened and what to do.
+# The platform's statuses reach them through the error alert's one table (ui/errors.cpp);
+# item 26 is the general text, followed by the status as a number; a code whose item is empty
+# shows it too.
 resource 'STR#' 1000 "Error texts"
   string ""                                       # 1
-  string "There is not enough memory to complete this operation."  # 2
+  string "There is not enough memory to finish this command. Close some windows and try again."  # 2
   string ""                                       # 3
-  string "This system is too old, or its number formats are missing."  # 4
+  string "This system is too old for the program, or its number formats are missing."  # 4
   string ""                                       # 5
-  string "A list may not be named \"Intraday\"."  # 6
+  string "A list may not be named \"Intraday\". Choose another name."  # 6
   string "There is nothing to do. (A file to import must hold price text: dates, prices and volumes.)"  # 7
-  string "A resource could not be found or the resources of a file could not be opened."  # 8
+  string "A resource the command needs is missing, or the file's resources could not be opened. The file may be damaged; if it is the program's own, install the program again."  # 8
   string "That information text does not exist."  # 9
-  string "The default settings could not be copied into the preferences file."  # 10
+  string "The default settings could not be copied into the preferences file. Make sure the preferences folder can be written to, then start the program again."  # 10
   string ""                                       # 11
-  string "The disk is full."  # 12
-  string "The disk is locked."  # 13
-  string "The file is locked."  # 14
-  string "The file could not be found."  # 15
-  string "An input/output error occurred."  # 16
-  string "That item is not a file the program can open."  # 17
-  string "The file is damaged and could not be read."  # 18
-  string "That file is not a list of this program."  # 19
+  string "The disk is full. Make room on it, or save somewhere else, and try again."  # 12
+  string "The disk is locked or read-only. Save somewhere else, or unlock the disk, and try again."  # 13
+  string "The file is locked. Unlock it, or save a copy under another name, and try again."  # 14
+  string "The file could not be found: it may have been moved, renamed or deleted. Choose it again."  # 15
+  string "The file could not be read or written (an input/output error). Check the disk and try again."  # 16
+  string "That item is a folder or another item that is not a file. Choose a file."  # 17
+  string "The file is damaged or cut short and could not be read. Use a backup copy, or Recover File in the File menu."  # 18
+  string "That file is not a list of this program. Choose a list file."  # 19
   string "Some of the documents could not be opened."  # 20
   string ""                                       # 21
   string ""                                       # 22
   string ""                                       # 23
   string "Stopped."  # 24
   string ""                                       # 25
-  string "An error occurred. Error number: "  # 26
-  string "That command is not available."  # 27
+  string "The command could not be completed. Try again; if it happens again, restart the program. Error number: "  # 26
+  string "That command is not available for the window in front."  # 27
   string ""                                       # 28
-  string "The server's name could not be found."  # 29
-  string "The account name and password must each have at least 2 characters."  # 30
-  string "The connection to the server could not be made."  # 31
-  string "This security has no intraday slot."  # 32
-  string "The logon could not be sent."  # 33
-  string "This file is not a layout of this program, or has another version."  # 34
-  string "Some files could not be found."  # 35
-  string "None of the charts could be opened."  # 36
+  string "The server's name could not be found. Check the server name in the Live menu and your network connection."  # 29
+  string "The account name and password must each have at least 2 characters. Enter them in Server Settings."  # 30
+  string "The connection to the server could not be made. Check your network connection and the server settings, then try again."  # 31
+  string "This security has no intraday slot. Give it one in the list before asking for intraday charts."  # 32
+  string "The logon could not be sent to the server. Check your network connection and try again."  # 33
+  string "This file is not a layout of this program, or was saved by another version."  # 34
+  string "Some files could not be found: they may have been moved, renamed or deleted."  # 35
+  string "None of the charts could be opened: their files could not be found."  # 36
   string ""                                       # 37
-  string "The program's folder in the preferences folder could not be found or made."  # 38
-  string "A text window could not be made."  # 39
+  string "The program's folder in the preferences folder could not be found or made. Make sure the preferences folder can be written to."  # 38
+  string "A text window could not be made. Close some windows and try again."  # 39
   string "The main window could not be made."  # 40
-  string "The list is full."  # 41
+  string "The list is full. Remove some securities, or start a new list."  # 41
   string ""                                       # 42
   string ""                                       # 43
   string "A resource file is not open."  # 44
   string ""                                       # 45
   string ""                                       # 46
-  string "The server did not answer the logon in time."  # 47
-  string "A chart cannot be opened while the automatic update runs."  # 48
+  string "The server did not answer the logon in time. Try again later."  # 47
+  string "A chart cannot be opened while the automatic update runs. Wait for the update to finish, or stop it with Ctrl+period."  # 48
   string ""                                       # 49
   string "The alert test did not run."  # 50
   string "The AutoPilot list could not be made the current list."  # 51
-  string "A file of that name already exists."  # 52
-  string "This is not available for market-breadth securities."  # 53
+  string "A file of that name already exists. Choose another name."  # 52
+  string "This is not available for market-breadth securities. Choose a stock, future or other priced security."  # 53
   string ""                                       # 54
   string ""                                       # 55
   string ""                                       # 56
-  string "This command needs a general-market security."  # 57
-  string "That item can no longer be found."  # 58
-  string "The list file's resources could not be opened."  # 59
+  string "Breadth charts show general-market (market breadth) series only, and this security is not one. Choose a general-market entry of the list, such as NYSE Breadth, and try again."  # 57
+  string "That item can no longer be found: it may have been moved, renamed or deleted. Open it with Open List or Open Layout."  # 58
+  string "The list file's resources could not be opened. The file may be damaged; use a backup copy."  # 59
   string "Some records dated after today or long ago were skipped."  # 60
   string ""                                       # 61
-  string "The server refused the logon."  # 62
+  string "The server refused the logon. Check the account name and password in Server Settings."  # 62
+  string "The file could not be opened: its path runs through symbolic links that point back at each other. Correct the link and try again."  # 63
+  string "You do not have permission to open or change this file or folder. Check its permissions, and those of its folder, and try again."  # 64
+  string "That name cannot be used for a file. Choose a shorter name without a slash or colon."  # 65
+  string "Too many files are open. Close some windows and try again."  # 66
+  string "The file or folder is in use. Close it in the other window or program and try again."  # 67
+  string "The file's settings could not be written. The file may be locked or read-only, or the disk full; check them and try again."  # 68
+  string "No help program is installed. The Info menu's Getting Started and Keyboard Shortcuts describe the program; Getting Started is open now."  # 69
 end

@@ -229,7 +229,7 @@ resource 'DITL' 296 "Recover" purgeable
   align 2
 end
 
-# Block delete: 1 closes, 2 deletes; 4 the number of records; 5 whole list, 6 one security.
+# Block delete: 1 cancels, 2 deletes; 4 the number of records; 5 whole list, 6 one security.
 resource 'DLOG' 135 "Block delete" purgeable
   rect 80 80 250 440
   i16 5
@@ -248,7 +248,7 @@ resource 'DITL' 135 "Block delete" purgeable
   u32 0
   rect 134 270 154 340
   u8 4
-  pstring "Close"
+  pstring "Cancel"
   align 2
   u32 0
   rect 134 180 154 250

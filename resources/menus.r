@@ -597,7 +597,7 @@ resource 'MENU' 134 "List"
     u8 0
   pstring "Add Security…"
     u8 0
-    u8 0x41
+    u8 0
     u8 0
     u8 0
   pstring "Modify Security…"
@@ -718,7 +718,7 @@ resource 'MENU' 135 "Special"
     u8 0
   pstring "Market Summary"
     u8 0
-    u8 0
+    u8 0x4D
     u8 0
     u8 0
   pstring "Option Chains…"

@@ -70,7 +70,7 @@ resource 'STR#' 136 "Names"
   string "Please show where Orravel Scanner is." # 64: then: the scanner
   string "Please show where Orravel Quotes is." # 65: then: the quotes companion
   string "Please show where Orravel Investor is." # 66: then: the investor companion
-  string "Please show where the Orravel Help program is." # 67: then: the help program
+  string "" # 67: (no help program is asked for)
 end
 
 # The server file's host name, copied into a new server file. The installation points it at

@@ -39,7 +39,9 @@ constexpr Companion kCompanions[] = {
     {kQuotesCreator, 59, 60, 65, kCompanionAlias},
     {FOUR_CC("KSWi"), 61, 62, 66, kSharedCompanionAlias},
 };
-constexpr Companion kHelpProgram{0, 0, 0, 67, kSharedCompanionAlias};
+// The build installs no help program: help is never asked for by a picker (the menu shows the
+// program's own texts instead), only launched when the table or a kept alias names one.
+constexpr Companion kHelpProgram{0, 0, 0, 0, kSharedCompanionAlias};
 
 // The program launched last for each creator: another creator's never stands in for it.
 std::map<OSType, FSSpec> gLaunched;
@@ -186,7 +188,8 @@ OSErr LaunchAHelper(OSType creator) {
         }
     }
     if (err) err = LaunchFromAlias(c, &spec, &pid);
-    if (err) err = LaunchPicked(c, creator, &spec, &pid);
+    if (err && !c.pickerText) err = kNotInDatabase;
+    else if (err) err = LaunchPicked(c, creator, &spec, &pid);
     // A program that started is remembered even when its alias could not be stored.
     if (pid) {
         g.companionPSN = pid;

@@ -21,6 +21,10 @@ void HandleWindowsMenu(int16_t item);
 void HandleListMgmt(int16_t code);
 void HandleSpecialMenu(int16_t item);
 void HandleGMMenu(int16_t item);
+// A breadth chart of the style (10-13) for the list's current entry; with findMarketEntry the
+// list's first general-market entry is taken when the current one is not of that kind.
+// 1057 when the entry is no general-market series.
+OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry);
 void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);
 void HandleFontsMenu(int16_t item);

@@ -122,7 +122,7 @@ void RemoveEntries() {
     AdjustMenusMain();
 }
 
-// Special items 6 and 11-13: the report of the mode over the saved list.
+// Special items 6, 7 and 11-13: the report of the mode over the saved list.
 OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontClosableWindow();
@@ -215,6 +215,9 @@ void HandleSpecialMenu(int16_t item) {
             if (PickForReport(&spec)) status = DisplayStats(spec, nullptr);
             break;
         case 6: status = MasterAnalysisCommand(kStatisticsReport); break;
+        // The market summary: the complete report, whose end sums up the whole list (top ten
+        // and the lists of symbols past each threshold).
+        case 7: status = MasterAnalysisCommand(kCompleteReport); break;
         // The reports no other command starts.
         case 11: status = MasterAnalysisCommand(kPivotReport); break;
         case 12: status = MasterAnalysisCommand(kTradeManagementReport); break;

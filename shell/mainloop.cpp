@@ -71,6 +71,7 @@ void StartupMessage() {
 void IdleWork() {
     WindowRef front = FrontWindow();
     CheckKeyMod();
+    KWSyncWindowItems();
     KWWindowRec* rec = GetKWWindowPtr(front);
     if (!front || !IsAppWindow(front) || !rec) return;
     switch (rec->windowKind) {

@@ -42,7 +42,7 @@
 
 namespace {
 constexpr OSErr kHelpNotFound = -5012;
-constexpr int16_t kAboutText = 128, kInfoText = 131;
+constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132, kInfoShortcutsItem = 2;
 
 // Submenus attached by start-up, in its order: (menu, parent menu, parent item); 0 = inserted only.
 struct Attach { int16_t id, parent, item; };
@@ -60,6 +60,9 @@ MenuRef Load(int16_t id) {
     if (!m) m = GetMenu(id);
     return m;
 }
+
+// Charts item 5: the advance-decline chart of the list's general-market entry.
+constexpr int16_t kBreadthChartCode = 13;
 
 // Charts menu (131) and its style submenus (105-108).
 OSErr ChartsChoice(int16_t id, int16_t item) {
@@ -85,6 +88,7 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         ToggleQuoteLine(FrontWindow());
         return noErr;
     }
+    if (code == kBreadthChartCode) return OpenBreadthChart(styleAdvDecLine, false);
     if (code == 14) {
         DefineCompare(nullptr);
         return noErr;
@@ -259,10 +263,13 @@ OSErr KWMenuChoice(int32_t choice) {
             KWNoteHandlerCall("StartMP", item);
             status = HandleMarketPulseMenu(item);
             break;
-        case kInfoMenuID:
-            KWNoteHandlerCall("HandleOurTextMessage", kInfoText);
-            status = HandleOurTextMessage(kInfoText);
+        case kInfoMenuID: {
+            // Getting Started, and the list of the program's keys as its second item.
+            const int16_t text = item == kInfoShortcutsItem ? kShortcutsText : kInfoText;
+            KWNoteHandlerCall("HandleOurTextMessage", text);
+            status = HandleOurTextMessage(text);
             break;
+        }
         case kAnalysisSub1ID:
             KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub1ID, item + 8);
             HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8));
@@ -285,8 +292,9 @@ OSErr KWMenuChoice(int32_t choice) {
         case kGeneralMarketID: HandleGMMenu(item); break;
         case kHelpMenuID:
             status = LaunchAHelper(kHelpCreator);
-            if (status == kHelpNotFound) {
+            if (status == kHelpNotFound) {  // no help program installed: the program's own texts, and why
                 status = HandleOurTextMessage(kInfoText);
+                if (status == noErr) status = errNoHelpProgram;
             }
             break;
         case kApplicationMenuID:

@@ -176,6 +176,7 @@ OSErr InitToolbox() {
         gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
         gListServices.forceRedraw = ForceRedraw;
         gListServices.adjustMenusMain = AdjustMenusMain;
+        gListServices.recentListsChanged = KWSyncRecentMenus;
         gListServices.setWindowTitle = SetWTitle;
         gListServices.textWidth = ListTextWidth;
         gListServices.progressEvent = ListProgressEvent;
@@ -284,7 +285,10 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             ErrorHandler(status);
             exitStatus = 1;
         } else {
+            // The main list is the first member of the window chain, for the whole run: it
+            // answers item F of the Windows menu even while it is hidden.
             g.windowsMenuFixedItems = 0;
+            AddWindowToMenu(g.mainWindow);
             const EventTypeSpec types[] = {{1, 0}};
             OSStatus installed = InstallWindowEventHandler(g.mainWindow, XebMainWindowEventHandler, 1, types,
                                                            g.mainWindow, nullptr);
@@ -295,7 +299,6 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             g.intradayFileRef = -1;
             g.rebuildBlock = nullptr;
             g.quietListCopy = 1;
-            // CreateWindow has entered the main window in the Windows menu already.
             // The saved list font and size go on the main window's port before any list is
             // read: the column rectangles are measured in the port's font when the first row
             // comes, and rows drawn in a wider font than they were measured in are cut.
@@ -327,6 +330,8 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     AERemoveAllEventHandlers();
     DisposeMainWindow();
     DisposeWindowPool();
+    if (g.mouseRegion) DisposeRgn(g.mouseRegion);  // the cursor zone of the last front window
+    g.mouseRegion = nullptr;
     KWDisposeMenus();
     ForgetRecentItems();
     if (g.prefsResFile != kNoResFile) ClosePrefsFiles();

@@ -8,6 +8,7 @@
 #include "database/recent.h"
 #include "platform/aliases.h"
 #include "platform/events.h"
+#include "platform/menus.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -36,6 +37,14 @@ OSErr OpenLayoutCommand() {
     return UseLayout(spec);
 }
 
+void ShowMainList() {
+    if (g.mainWindow) {
+        SelectWindow(g.mainWindow);
+        ShowWindow(g.mainWindow);
+    }
+    AdjustMenusList();
+}
+
 void ChangeBarSpacing(int16_t item) {
     WindowRef front = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(front);
@@ -56,14 +65,14 @@ void HandleWindowsMenu(int16_t item) {
         case 3: status = SaveLayout(); break;
         case 4: status = OpenLayoutCommand(); break;
         case kWiderItem: case kNarrowerItem: ChangeBarSpacing(item); break;
-        case kMainListItem:
-            if (g.mainWindow) {
-                SelectWindow(g.mainWindow);
-                ShowWindow(g.mainWindow);
-            }
-            AdjustMenusList();
-            break;
+        case kMainListItem: ShowMainList(); break;
         default:
+            // The window items go in before the menu's own last item, "Main List", which
+            // therefore moves down by one for every window listed.
+            if (g.menuWindows && item == CountMenuItems(g.menuWindows)) {
+                ShowMainList();
+                break;
+            }
             DoSelectFromWindowsMenu(item);
             FlushEvents(osMask, 0);
             break;
@@ -71,16 +80,14 @@ void HandleWindowsMenu(int16_t item) {
     ErrorHandler(status);
 }
 
-void HandleGMMenu(int16_t item) {
-    KWNoteHandlerCall("HandleGMMenu", item);
-    const int16_t style = int16_t(item + kFirstBreadthStyle);
+OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* b = main ? main->listBlock : nullptr;
-    if (!b) return;
+    if (!b) return noErr;
     auto isMarket = [b](int16_t row) {
         return row >= 1 && row <= b->entryCount && b->entries[row].kind == kKindGeneralMarket;
     };
-    if (!isMarket(b->currentRow)) {
+    if (findMarketEntry && !isMarket(b->currentRow)) {
         b->currentRow = 0;
         for (int16_t r = 1; r <= b->entryCount && r <= kListMaxSecurities; ++r)
             if (isMarket(r)) {
@@ -89,6 +96,11 @@ void HandleGMMenu(int16_t item) {
             }
     }
     FSSpec spec{};
-    if (!FilePicker(&spec, kDataFileType, 1, style, 0)) return;
-    ErrorHandler(isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket));
+    if (!FilePicker(&spec, kDataFileType, 1, style, 0)) return noErr;
+    return isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket);
+}
+
+void HandleGMMenu(int16_t item) {
+    KWNoteHandlerCall("HandleGMMenu", item);
+    ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true));
 }

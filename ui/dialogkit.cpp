@@ -199,13 +199,18 @@ int16_t KWFlashItem(DialogRef d, EventRecord* e, int16_t item) {
     }
     Str255 t;
     if (requested == 2) {
+        // Escape presses the Cancel button wherever the dialog has it (item 2 is only the
+        // usual place), and dismisses a dialog that offers nothing but its one button.
         Title(d, item, t);
-        // Escape also dismisses a dialog that offers nothing but its one button.
         if (!KWIsCancelTitle(t) && ButtonCount(d) > 1) {
-            if (item != 2 || !IsButton(d, 1)) return kNoFlashItem;
-            Title(d, 1, t);
-            if (!KWIsCancelTitle(t)) return kNoFlashItem;
-            item = 1;
+            int16_t cancel = 0;
+            for (int16_t i = 1; i <= CountDITL(d) && !cancel; ++i) {
+                if (!IsButton(d, i)) continue;
+                Title(d, i, t);
+                if (KWIsCancelTitle(t)) cancel = i;
+            }
+            if (!cancel) return kNoFlashItem;
+            item = cancel;
         }
     } else {
         // Return and Enter never press a Cancel button.

@@ -48,6 +48,7 @@ WindowRef CreateProgressWindow(int16_t size) {
         delete rec;
         return nullptr;
     }
+    KWDropMenuBar(w);
     SetWRefCon(w, rec);
     SetWindowKind(w, kindProgress);
     SetPortWindowPort(w);

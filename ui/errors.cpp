@@ -3,6 +3,7 @@
 #include "ui/errors.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/strings.h"
 #include "platform/datetime.h"
@@ -26,14 +27,25 @@
 namespace {
 std::function<void()> gExitHook;
 
+// The one table of the platform's statuses and the program code whose text tells the user
+// what happened and what to do; program codes are their own text number. A status in neither
+// shows the general text with its number.
 struct PlatformText {
     OSErr status;
     OSErr becomes;
 };
 const PlatformText kPlatformTexts[] = {
-    {dskFulErr, errDiskFull}, {ioErr, errIO},         {fnfErr, errFileNotFound},   {wPrErr, errDiskLocked},
-    {fLckdErr, errFileLocked}, {memFullErr, errNoMemory}, {-151, errNoMemory}, {-152, errNoMemory},
-    {resNotFound, errNoResourceFork}, {mapReadErr, errDamagedFile}, {notAFileErr, errNotAFile},
+    {dirFulErr, errDiskFull},          {dskFulErr, errDiskFull},         {nsvErr, errFileNotFound},
+    {ioErr, errIO},                    {bdNamErr, errBadFileName},       {fnOpnErr, errIO},
+    {eofErr, errDamagedFile},          {posErr, errDamagedFile},         {tmfoErr, errTooManyFiles},
+    {fnfErr, errFileNotFound},         {wPrErr, errDiskLocked},          {fLckdErr, errFileLocked},
+    {vLckdErr, errDiskLocked},         {fBsyErr, errFileBusy},           {dupFNErr, errDuplicateFileName},
+    {permErr, errNoPermission},        {wrPermErr, errNoPermission},     {afpAccessDenied, errNoPermission},
+    {dirNFErr, errFileNotFound},       {notAFileErr, errNotAFile},       {memFullErr, errNoMemory},
+    {nilHandleErr, errNoMemory},       {memWZErr, errNoMemory},          {-151, errNoMemory},
+    {-152, errNoMemory},               {resNotFound, errNoResourceFork}, {resFNotFound, errNoResourceFork},
+    {addResFailed, errResourcesNotWritten}, {-195, errResourcesNotWritten}, {rmvResFailed, errResourcesNotWritten},
+    {resAttrErr, errResourcesNotWritten},   {mapReadErr, errDamagedFile},
 };
 
 bool IsSilent(OSErr status) {
@@ -71,10 +83,18 @@ Boolean ErrorAlertText(OSErr status, Str255 text) {
     text[0] = 0;
     if (IsSilent(status)) return false;
     OSErr number = errOther;
-    if (status >= 1000 && status <= 1061) number = status;
+    if (status >= 1000 && status <= errLastProgramCode) number = status;
     for (const PlatformText& t : kPlatformTexts)
         if (t.status == status) number = t.becomes;
     GetAppIndString(text, kErrorTextList, int16_t(number - 1000));
+    if (text[0] == 0 && number != errOther) {  // a code without words of its own: the general text
+        Str255 general;
+        GetAppIndString(general, kErrorTextList, int16_t(errOther - 1000));
+        if (general[0]) {  // (without the texts at all the alert stays empty)
+            number = errOther;
+            std::memcpy(text, general, size_t(general[0]) + 1);
+        }
+    }
     if (number == errOther) {
         Str255 digits;
         NumToString(status, digits);

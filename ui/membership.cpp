@@ -133,6 +133,8 @@ OSErr RunMembershipDialog(FSSpec list) {
         if (hit == kMemberOK) {
             XferTheListToMain(list, NamesOf(theList));
             if (!g.generalPrefs.variantMode) RememberList(list);
+        } else {
+            status = errCancelled;  // New List gives its new file up on this
         }
     } else {
         status = memFullErr;

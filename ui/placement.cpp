@@ -1,6 +1,7 @@
 // Window placement: saved frames clamped onto the screen that holds most of the window,
 // centring on the main screen, Tile and Stack screen by screen, and the ticker's layout.
 #include <algorithm>
+#include <cstdlib>
 
 #include "database/listwindow.h"
 #include "foundation/fileutil.h"
@@ -51,6 +52,29 @@ void CenterOnMain(WindowRef window, Rect r) {
     if (EmptyRect(&r)) return;
     Rect frame = CenteredOnMain(r);
     SetWindowBounds(window, kWindowStructureRgn, &frame);
+}
+
+Rect KWClearOfShownWindows(Rect frame, WindowRef self) {
+    constexpr int16_t kStep = 22;  // about a title bar: the title of the window below stays readable
+    Rect screen;
+    GetMainScreenRect(&screen);
+    screen.top = int16_t(screen.top + GetMBarHeight());
+    auto covers = [&](const Rect& f) {
+        for (WindowRef w = KWFirstWindow(); w; w = GetNextWindow(w)) {
+            if (w == self || !IsWindowVisible(w)) continue;
+            Rect other;
+            GetWindowStructureRect(&other, w, false);
+            if (std::abs(other.top - f.top) < kStep / 2 && std::abs(other.left - f.left) < kStep / 2) return true;
+        }
+        return false;
+    };
+    // At most one step per window shown, so that a screen full of windows still ends.
+    for (int tries = 0; tries < 64 && covers(frame); ++tries) {
+        OffsetRect(&frame, kStep, kStep);
+        if (frame.bottom > screen.bottom || frame.right > screen.right)  // off the screen: back to its corner
+            OffsetRect(&frame, int16_t(screen.left + 5 + kStep * (tries % 8) - frame.left), int16_t(screen.top - frame.top));
+    }
+    return frame;
 }
 
 bool KWPlaceNewWindowBounds(Rect* at) {

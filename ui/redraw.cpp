@@ -223,6 +223,9 @@ void DoActivate(WindowRef window, Boolean active) {
         InitCursor();
         return;
     }
+    // The menus follow the window in front: a window going behind another leaves them to the
+    // window coming to the front, whose activation may have come first.
+    const bool setMenus = active || window == FrontWindow();
     switch (rec->windowKind) {
         case kindText:
         case kindStatistics:
@@ -237,17 +240,19 @@ void DoActivate(WindowRef window, Boolean active) {
             }
             break;
         case kindChart:
-            gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
+            if (setMenus) gWindowProcs.adjustMenusGraph(rec->hasVolume, rec->chartStyle);
             gWindowProcs.adjustCursors();
             break;
         case kindChartDataList:
         case kindListView:
-            gWindowProcs.adjustMenusList();
+            if (setMenus) gWindowProcs.adjustMenusList();
             InitCursor();
             break;
-        case kindModeless: gWindowProcs.adjustMenusModeless(); break;
+        case kindModeless:
+            if (setMenus) gWindowProcs.adjustMenusModeless();
+            break;
         case kindMainList:
-            gWindowProcs.adjustMenusMain();
+            if (setMenus) gWindowProcs.adjustMenusMain();
             gWindowProcs.adjustCursors();
             break;
         default: break;

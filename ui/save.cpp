@@ -94,7 +94,8 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
     if (rec->hasFile) std::memcpy(name, rec->fileName, size_t(rec->fileName[0]) + 1);
     else GetWTitle(w, name);
     // A chart's file is its security's; only the main list takes a new one.
-    if (kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name))) {
+    const bool newFile = kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name));
+    if (newFile) {
         status = ChooseFile(w, rec, name);
         if (status) return status;
     }
@@ -113,6 +114,9 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
         default:
             status = SaveListData(w);
             if (!status) rec->modified = 0;
+            // A list saved under a new name is the list in use from now on, as an opened one
+            // (the list is saved all the same when the preferences cannot take its alias).
+            if (!status && newFile && !g.generalPrefs.variantMode) RememberList(rec->fileSpec);
     }
     FollowModified(rec);
     return status;

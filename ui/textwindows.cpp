@@ -95,6 +95,7 @@ OSErr HandleOurTextMessage(int16_t id) {
             return errNoTextWindow;
         }
         g.infoTextWindow = w;
+        KWDropMenuBar(w);  // an information window, like a dialog, shows no menus of its own
         SetPortWindowPort(w);
         rec->textEdit = TEStyleNew(&kInfoTextRect, &kInfoTextRect);
     } else {

@@ -15,6 +15,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "ui/windows.h"
+#include "ui/errors.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
@@ -37,25 +38,33 @@ bool SameFile(const FSSpec& a, const FSSpec& b) {
 }
 
 // Stands in for the platform's listing of windows in the Windows menu: one item per chain
-// member at F, F + 1, ..., titled after the window, Command '0' .. '9' on the first ten.
+// member at F, F + 1, ..., titled after the window, Command '0' .. '9' on the first ten. The
+// menu bar is rebuilt only when an item changed, so that the idle turn may call it.
 void SyncWindowItems() {
     MenuRef m = g.menuWindows;
     int16_t f = g.windowsMenuFixedItems;
     if (!m || f <= 0) return;
+    bool changed = false;
     int16_t n = 0;
     for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w)) ++n;
     const uint8_t blank[] = {1, ' '};
-    while (gListedItems < n) InsertMenuItem(m, blank, int16_t(f + gListedItems++ - 1));
-    while (gListedItems > n && CountMenuItems(m) >= f + gListedItems - 1) DeleteMenuItem(m, int16_t(f + --gListedItems));
+    while (gListedItems < n) InsertMenuItem(m, blank, int16_t(f + gListedItems++ - 1)), changed = true;
+    while (gListedItems > n && CountMenuItems(m) >= f + gListedItems - 1)
+        DeleteMenuItem(m, int16_t(f + --gListedItems)), changed = true;
     int16_t p = 0;
     for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w), ++p) {
-        Str255 title;
+        const int16_t item = int16_t(f + p);
+        Str255 title, shown;
         GetWTitle(w, title);
         if (title[0] == 0) std::memcpy(title, "\x01-", 2);
-        SetMenuItemText(m, int16_t(f + p), title);
-        SetItemCmd(m, int16_t(f + p), p < 10 ? int16_t('0' + p) : 0);
+        GetMenuItemText(m, item, shown);
+        if (std::memcmp(title, shown, size_t(title[0]) + 1) != 0) SetMenuItemText(m, item, title), changed = true;
+        const int16_t key = p < 10 ? int16_t('0' + p) : 0;
+        int16_t cmd = 0;
+        GetItemCmd(m, item, &cmd);
+        if (cmd != key) SetItemCmd(m, item, key), changed = true;
     }
-    InvalMenuBar();
+    if (changed) InvalMenuBar();
 }
 
 void LoadStudyParams(KWWindowRec* rec, int16_t ref) {
@@ -139,6 +148,8 @@ int16_t GetMenuItemForWindow(WindowRef window) {
     return int16_t(g.windowsMenuFixedItems + position);
 }
 
+void KWSyncWindowItems() { SyncWindowItems(); }
+
 void KWRenameWindowItem(WindowRef window) {
     int16_t item = GetMenuItemForWindow(window);
     if (!g.menuWindows || g.windowsMenuFixedItems <= 0 || item >= g.windowsMenuFixedItems + gListedItems) return;
@@ -156,6 +167,9 @@ void KWSelectWindow(WindowRef window) {
     if (!window) return;
     if (!IsWindowVisible(window)) ShowWindow(window);
     SelectWindow(window);
+    // The menus follow the new front window at once, not only when its activate event comes
+    // through the queue (which would leave the old window's menus showing meanwhile).
+    DoActivate(window, true);
     if (window == g.mainWindow || g.autoAdvance) return;
     KWWindowRec* rec = Rec(window);
     ListBlock* list = MainListBlock();

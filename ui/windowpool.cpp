@@ -79,6 +79,12 @@ WindowRef MakeRecordWindow(KWWindowRec* rec, const Rect* frame) {
     return w;
 }
 
+Rect SavedFrameOf(WindowRef w) {
+    Rect frame;
+    GetWindowStructureRect(&frame, w, false);
+    return frame;
+}
+
 // Steps shared by a new and a pooled window: saved frame or centred default, then the rest.
 void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     bool placed = false;
@@ -92,7 +98,10 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
         }
     }
     GetPortBounds(GetWindowPort(w), &rec->bounds);
-    if (!placed) CenterOnMain(w, rec->bounds);
+    if (!placed || rec->derivedChart) {  // a derived chart's saved frame is its source's
+        Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
+        SetWindowBounds(w, kWindowStructureRgn, &frame);
+    }
     TitleAndList(w, rec);
 }
 

@@ -72,12 +72,18 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row);
 WindowRef UseFrontWindow(KWWindowRec* rec);
 OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window);
 void KWRenameWindowItem(WindowRef window);  // the window's Windows-menu item takes its title
+// Every window item takes its window's title and Command digit again (the idle turn: titles
+// change in many places); the menu bar is redrawn only when an item changed.
+void KWSyncWindowItems();
 
 // Placement and screens.
 Rect* GetMainScreenRect(Rect* out);
 void CenterOnMain(WindowRef window, Rect r);
 // The frame CenterOnMain gives a window of r's size.
 Rect CenteredOnMain(Rect r);
+// A new window's frame moved down and to the right, step by step, while its corner would lie
+// on that of a window shown already, so that the window below stays in sight.
+Rect KWClearOfShownWindows(Rect frame, WindowRef self);
 // The frame a window set to r gets on r's screen (kept inside the screen's usable area below
 // the menu bar), with the screen taken as the current one; false when nothing of it is left.
 bool KWPlaceNewWindowBounds(Rect* r);

@@ -198,6 +198,25 @@ TEST_F(TextEditTest, ClicksAndArrowsPlaceTheCaretAndScrollingIsPinned) {
     EXPECT_EQ(te->destRect.top + TEGetHeight(61, 1, te), te->viewRect.bottom);  // the empty last line too
 }
 
+// Home and End put the caret at the start and end of its line; typing goes in there.
+TEST_F(TextEditTest, HomeAndEndMoveTheCaretAlongItsLine) {
+    Set("14:15\r00:00");
+    TECalText(te);
+    struct Case { int32_t from; uint8_t key; int32_t to; };
+    const Case cases[] = {{8, 0x04, 11}, {8, 0x01, 6}, {2, 0x04, 5}, {2, 0x01, 0}, {11, 0x04, 11}, {6, 0x01, 6}};
+    for (const Case& c : cases) {
+        TESetSelect(c.from, c.from, te);
+        TEKey(c.key, te);
+        EXPECT_EQ(te->selStart, c.to) << c.from << " key " << int(c.key);
+        EXPECT_EQ(te->selEnd, c.to);
+    }
+    TESetSelect(8, 8, te);
+    TEKey(0x04, te);
+    TEKey('5', te);
+    EXPECT_EQ(te->teLength, 12);
+    EXPECT_EQ(te->text.back(), '5');
+}
+
 // TECalText lays the text out again for what a layout reads: the width of destRect, the text
 // and its styles; the lines follow each change, and a width set back gives the lines back.
 TEST_F(TextEditTest, RecalculatedLinesFollowTheWidthTheTextAndItsStyles) {

@@ -118,18 +118,18 @@ TEST_F(Companions, TheTableThenTheProgramFolderThenMemory) {
     EXPECT_EQ(PrefsAlias(kSharedCompanionAlias), nullptr) << "nothing was picked";
 }
 
-TEST_F(Companions, HelpNeverStartsTheQuotesCompanionAndTellsBeforeThePicker) {
+TEST_F(Companions, HelpNeverStartsTheQuotesCompanionNorAsksForAProgram) {
     const std::string quotes = Program(home.Path("quotes"));
     Table("KWvq\t" + quotes + "\n");
     ASSERT_EQ(LaunchAHelper(kQuotes), noErr);
     EXPECT_EQ(Runs(quotes), 1);
     Table("");
-    EXPECT_EQ(LaunchAHelper(kHelp), errCancelled);
+    // No help program is installed: none is asked for, the menu shows the program's texts.
+    EXPECT_EQ(LaunchAHelper(kHelp), -5012);
     EXPECT_EQ(Runs(quotes, 2), 1) << "another creator's program is never launched from memory";
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "The program could not be found. Please show where the Orravel Help program is.");
-    EXPECT_EQ(picks, 1);
-    EXPECT_EQ(PrefsAlias(kSharedCompanionAlias), nullptr) << "a cancelled pick stores no alias";
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(PrefsAlias(kSharedCompanionAlias), nullptr);
 }
 
 TEST_F(Companions, APickIsRememberedAndSharedAndBadEntriesLaunchNothing) {

@@ -55,16 +55,19 @@ TEST_F(ErrorAlerts, MissingTextsShowAnEmptyAlert) {
     CloseResFile(g.appResFile);
     g.appResFile = -1;
     ErrorHandler(1015);
-    ErrorHandler(-35);
-    EXPECT_EQ(shown, (std::vector<std::string>{"", "-35"}));
+    ErrorHandler(-17);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "-17"}));
 }
 
 TEST_F(ErrorAlerts, StatusGivesItsText) {
     struct Case { int16_t status; std::string text; };
     const Case cases[] = {
-        {-35, ErrorText(26) + "-35"}, {-108, ErrorText(2)},  {-192, ErrorText(8)},
-        {1062, ErrorText(26) + "1062"}, {-43, ErrorText(15)}, {1038, ErrorText(38)},
-        {-34, ErrorText(12)},          {1061, ""},           {-151, ErrorText(2)},
+        {-17, ErrorText(26) + "-17"}, {-35, ErrorText(15)}, {-108, ErrorText(2)},  {-192, ErrorText(8)},
+        {1062, ErrorText(62)},         {-43, ErrorText(15)}, {1038, ErrorText(38)},
+        {-34, ErrorText(12)},          {-151, ErrorText(2)},
+        {1061, ErrorText(26) + "1061"},  // a code without words of its own: the general text
+        {-1302, ErrorText(17)}, {-54, ErrorText(64)}, {-5000, ErrorText(64)}, {-61, ErrorText(64)},
+        {1063, ErrorText(63)},  {-39, ErrorText(18)}, {-196, ErrorText(68)},  {-48, ErrorText(52)},
     };
     for (const Case& c : cases) {
         shown.clear();
@@ -73,6 +76,44 @@ TEST_F(ErrorAlerts, StatusGivesItsText) {
         EXPECT_EQ(shown[0], c.text) << c.status;
     }
     EXPECT_FALSE(ErrorText(26).empty());
+}
+
+// Every status a command, a file or the start-up can give has words of its own, never the
+// general text with a number; a missing file, a folder in its place, no permission and a link
+// loop each say which it is.
+TEST_F(ErrorAlerts, EveryStatusAUserMeetsHasWords) {
+    const int16_t statuses[] = {
+        -33, -34, -35, -36, -37, -38, -39, -40, -42, -43, -44, -45, -46, -47, -48, -54, -61, -120,
+        -1302, -5000, -108, -109, -111, -151, -152, -192, -193, -194, -195, -196, -198, -199,
+        1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
+        1020, 1024, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1038, 1039, 1040, 1041,
+        1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057, 1058, 1059, 1060, 1062, 1063, 1064, 1065,
+        1066, 1067, 1068};
+    const std::string general = ErrorText(26);
+    for (int16_t status : statuses) {
+        Str255 t;
+        ASSERT_TRUE(ErrorAlertText(status, t)) << status;
+        std::string text = Text(t);
+        EXPECT_GT(text.size(), 5u) << status;
+        EXPECT_EQ(text.find(general), std::string::npos) << status << ": " << text;
+    }
+    auto words = [](int16_t status) {
+        Str255 t;
+        ErrorAlertText(status, t);
+        return Text(t);
+    };
+    const std::string missing = words(fnfErr), folder = words(notAFileErr), denied = words(permErr),
+                      loop = words(linkLoopErr);
+    EXPECT_NE(missing, folder);
+    EXPECT_NE(missing, denied);
+    EXPECT_NE(missing, loop);
+    EXPECT_NE(folder, denied);
+    EXPECT_NE(folder, loop);
+    EXPECT_NE(denied, loop);
+    EXPECT_EQ(words(afpAccessDenied), denied);
+    EXPECT_NE(folder.find("folder"), std::string::npos) << folder;
+    EXPECT_NE(denied.find("permission"), std::string::npos) << denied;
+    EXPECT_NE(loop.find("link"), std::string::npos) << loop;
 }
 
 TEST_F(ErrorAlerts, SilentStatusesAndTheBackgroundShowNothing) {

@@ -256,7 +256,7 @@ TEST_F(ListMenus, ItemsWithoutACommandSayNotAvailable) {
     const Item items[] = {{HandleListMgmt, 7, "List 7"},     {HandleListMgmt, 11, "List 11"},
                           {HandleListMgmt, 15, "List 15"},   {HandleListMgmt, 17, "List 17"},
                           {HandleListMgmt, 50, "List 50"},   {HandleListMgmt, 98, "List 98"},
-                          {HandleSpecialMenu, 3, "Special 3"}, {HandleSpecialMenu, 7, "Special 7"},
+                          {HandleSpecialMenu, 3, "Special 3"},
                           {HandleSpecialMenu, 10, "Special 10"}, {HandleSetup, 6, "Edit 6"},
                           {HandleSetup, 11, "Edit 11"},      {HandleSetup, 14, "Edit 14"},
                           {HandleFileMenu, 10, "File 10"}};

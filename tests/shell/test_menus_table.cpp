@@ -43,7 +43,7 @@ Expect Route(int16_t id, int16_t item) {
         case kListMenuID:
             return item == 16 ? Expect{"Screening", 0, 0} : item == 19 ? Expect{"AutoAuditDialog", 0, 0} : Expect{"HandleListMgmt", item, 0};
         case kSpecialMenuID: return {item == 8 ? "OptionChains" : "HandleSpecialMenu", item, 0};
-        case kInfoMenuID: return {"HandleOurTextMessage", 131, 0};
+        case kInfoMenuID: return {"HandleOurTextMessage", item == 2 ? 132 : 131, 0};  // Getting Started, Keyboard Shortcuts
         case kAnalysisSub1ID: return {"HandleAnalysisMenu", 103, item + 8};
         case kAnalysisSub2ID: return {"HandleAnalysisMenu", 104, item + 11};
         case kRecentListsID: return {"RecentLists", item, 0};
@@ -102,8 +102,8 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
             EXPECT_EQ(got.first, want.first) << id << "/" << item;
             EXPECT_EQ(got.second, want.second) << id << "/" << item;
             // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027,
-            // or for Help the cancelled search for the help program.
-            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errCancelled))
+            // or for Help the word that no help program is installed.
+            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errNoHelpProgram))
                 << id << "/" << item << ": " << status;
             ++chosen;
         }

@@ -34,32 +34,14 @@
 #include "ui/errors.h"
 #include "ui/windows.h"
 #include "records/windowrec.h"
-#include "tests/shell/shellfixture.h"
+#include "tests/shell/session_fixture.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/qt_app.h"
 
 namespace {
 std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-struct StartupRun : ShellFixture {
-    void SetUp() override {
-        ShellFixture::SetUp();
-        UseBuiltProgramFolder();
-    }
-    void TearDown() override {
-        KWSetFirstIdleHook(nullptr);
-        ShellFixture::TearDown();
-    }
-    // Runs the program; `atIdle` runs at the first idle turn, then File > Quit is chosen.
-    int Run(std::function<void()> atIdle) {
-        KWLaunchOptions options;
-        options.answerStartup = true;
-        KWSetFirstIdleHook([atIdle] {
-            atIdle();
-            HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
-        });
-        return KWRunSession(appFolder + "/Orravel.rsrc", options);
-    }
+struct StartupRun : SessionRun {
     // An open- or print-documents event for these files, run by its handler as the loop would.
     static OSErr Documents(OSType id, std::vector<std::string> paths) {
         AppleEvent ev{kCoreEventClass, id, std::move(paths), false};

@@ -50,9 +50,9 @@ TEST_F(TextWindowTest, InformationTextsShareOneWindowRetitledAndFromTheTop) {
     ASSERT_EQ(HandleOurTextMessage(131), noErr);
     WindowRef w = g.infoTextWindow;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Title(w), "Orravel Information");
+    EXPECT_EQ(Title(w), "Getting Started");
     const int16_t item = GetMenuItemForWindow(w);
-    EXPECT_EQ(ItemText(g.menuWindows, item), "Orravel Information");
+    EXPECT_EQ(ItemText(g.menuWindows, item), "Getting Started");
     KWWindowRec* rec = GetKWWindowPtr(w);
     TEPinScroll(0, -60, rec->textEdit);
     ASSERT_EQ(HandleOurTextMessage(128), noErr);
@@ -87,7 +87,7 @@ TEST_F(TextWindowTest, AnInformationTextTakesCopyAndSelectAllOnly) {
     HandleEditMenu(2);
     std::vector<uint8_t> clip;
     KWGetClipboard(&clip, nullptr);
-    EXPECT_EQ(std::string(clip.begin(), clip.end()), "Orravel");
+    EXPECT_EQ(std::string(clip.begin(), clip.end()), "Getting");
     HandleEditMenu(5);
     EXPECT_EQ(rec->textEdit->selStart, 0);
     EXPECT_EQ(rec->textEdit->selEnd, rec->textEdit->teLength);

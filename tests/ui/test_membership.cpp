@@ -200,7 +200,7 @@ TEST_F(Membership, CancelAndEscapeLeaveTheListAsItWas) {
                 else ClickItem(d, kMemberCancel);
             },
         };
-        EXPECT_EQ(ModifyListDialog(list), noErr);
+        EXPECT_EQ(ModifyListDialog(list), errCancelled);
         EXPECT_TRUE(gSteps.empty());
         EXPECT_EQ(main.block->entryCount, 1);
         EXPECT_EQ(Text(main.block->entries[1].name), "Alpha Corp");
@@ -236,7 +236,7 @@ TEST_F(Membership, AFullListRefusesMoreByAddAllAndByDoubleClick) {
             ClickItem(d, kMemberCancel);
         },
     };
-    EXPECT_EQ(ModifyListDialog(list), noErr);
+    EXPECT_EQ(ModifyListDialog(list), errCancelled);
     EXPECT_TRUE(gSteps.empty());
 }
 

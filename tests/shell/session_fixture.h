@@ -1,0 +1,115 @@
+// The whole program run in this process on the compiled application file and a copy of the
+// demo data, and a user's input given to it: keys to the front window, menu items chosen from
+// its own menu bar, one step at a time while the program's main loop runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/appevents.h"
+#include "platform/menus.h"
+#include "platform/windows.h"
+#include "platform/windowwidget.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/windowrec.h"
+#include "shell/appevents.h"
+#include "shell/mainloop.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "tests/shell/shellfixture.h"
+#include "tests/support/qt_app.h"
+
+struct SessionRun : ShellFixture {
+    void SetUp() override {
+        ShellFixture::SetUp();
+        UseBuiltProgramFolder();  // the run opens its own application file
+    }
+    void TearDown() override {
+        KWSetFirstIdleHook(nullptr);
+        ShellFixture::TearDown();
+    }
+    // Runs the program; `atIdle` runs at the first idle turn, then File > Quit is chosen.
+    int Run(std::function<void()> atIdle) {
+        KWLaunchOptions options;
+        options.answerStartup = true;
+        KWSetFirstIdleHook([atIdle] {
+            atIdle();
+            HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
+        });
+        return KWRunSession(appFolder + "/Orravel.rsrc", options);
+    }
+    // Runs the program with a user's steps: each runs `gapMs` after the one before while the
+    // main loop (or a modal dialog's loop) handles what the step typed or chose; the run ends
+    // after the last step, or once a step calls EndScript. A step that fails an assertion
+    // ends the run there.
+    static inline bool gScriptEnded = false;
+    static void EndScript() { gScriptEnded = true; }
+    int Script(std::vector<std::function<void()>> steps, int gapMs = 150) {
+        gScriptEnded = false;
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [queue, next, gapMs] {
+            if (queue->empty() || gScriptEnded || ::testing::Test::HasFatalFailure()) {
+                g.quitRequested = 1;
+                return;
+            }
+            auto step = std::move(queue->front());
+            queue->pop_front();
+            step();
+            QTimer::singleShot(gapMs, *next);
+        };
+        KWLaunchOptions options;
+        options.answerStartup = true;
+        KWSetFirstIdleHook([next, gapMs] { QTimer::singleShot(gapMs, *next); });
+        const int status = KWRunSession(appFolder + "/Orravel.rsrc", options);
+        *next = nullptr;  // breaks the cycle of the step chain
+        return status;
+    }
+    // A key typed into the front window, as the keyboard gives it.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+        WindowRef front = FrontWindow();
+        ASSERT_NE(front, nullptr);
+        KWTestKey(front->widget->content, key, mods, text);
+    }
+    // The item of the front window's menu bar, chosen as a click would; false when the window
+    // has no menu bar, the menu or item is missing, or the item is disabled.
+    static bool Choose(const char* menu, const char* item, WindowRef window = nullptr) {
+        WindowRef w = window ? window : FrontWindow();
+        if (!w || !w->widget->menuBar) return false;
+        for (QAction* title : w->widget->menuBar->actions()) {
+            QMenu* m = title->menu();
+            if (!m || title->text() != QString::fromUtf8(menu)) continue;
+            emit m->aboutToShow();
+            for (QAction* a : m->actions()) {
+                if (a->text().section(QLatin1Char('\t'), 0, 0) != QString::fromUtf8(item)) continue;
+                if (!a->isEnabled()) return false;
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    static KWWindowRec* Front() { return GetKWWindowPtr(FrontWindow()); }
+    static int FrontKind() { return Front() ? Front()->windowKind : -1; }
+    // An open- or print-documents event for these files, run by its handler as the loop would.
+    static OSErr Documents(OSType id, std::vector<std::string> paths) {
+        AppleEvent ev{kCoreEventClass, id, std::move(paths), false};
+        return id == kAEOpenDocuments ? QVHandleODocAE(&ev, nullptr, 0) : QVHandlePDocAE(&ev, nullptr, 0);
+    }
+    std::string Demo(const std::string& name) const { return appFolder + "/Demo Data/" + name; }
+    static std::string Grab(WindowRef w, const char* name) {
+        std::string dir = BuildDir() + "/grabs";
+        std::filesystem::create_directories(dir);
+        std::string path = dir + "/" + name;
+        return KWGrabWindowToPNG(w, path.c_str()) ? path : std::string();
+    }
+};
