@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.sessionTimes[0] = 570; g.sessionTimes[1] = 960; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
     g.nowMinute = 600;
     g.today = g.tradingDay = 8000;
-    auto parts = Slices(data, size, 4, 16);
+    auto parts = Slices(data, size, 4, 32);  // up to 8,160 bytes: past the 6,002-byte tick ring
     std::vector<KWResItem> items = {
         Item(FOUR_CC("STR "), 1, {4, 'S', 'e', 'c', '2'}), Item(FOUR_CC("STR "), 2, {4, 'S', 'e', 'c', '1'}),
         Item(FOUR_CC("GNRL"), 128, parts[0]), Item(FOUR_CC("GNRL"), 129, parts[1]),

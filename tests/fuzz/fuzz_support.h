@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
+#include "platform/folderwatch.h"
 #include "platform/resources.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -24,10 +26,22 @@ inline std::string& ScratchPath() {
 inline void RemoveScratch() {
     if (!ScratchPath().empty()) std::filesystem::remove_all(ScratchPath());
 }
-// The run's scratch folder (made on first use); gone when the fuzzer exits.
+// Turns the folder watch off for the run. It remembers every name it sees an event for (up to
+// thousands a folder), and the scratch names of each input's rewrites are new ones: the memory
+// it keeps growing makes libFuzzer run nearly every input a second time to look for a leak.
+inline void NoFolderWatch() {
+    KWSetWatchFileSystemTest([](long) { return false; });
+    KWWatchReset();
+}
+
+// The run's scratch folder (made on first use, the folder watch off); gone when the fuzzer
+// exits. It lives in memory (/dev/shm) where there is such a folder: the safe rewrites flush
+// every file they write, and a flush to disk costs more than the rest of a run.
 inline const std::string& Scratch(const char* name) {
     if (ScratchPath().empty()) {
-        std::string tmpl = std::string("/tmp/") + name + "_XXXXXX";
+        const char* base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm/" : "/tmp/";
+        std::string tmpl = std::string(base) + name + "_XXXXXX";
+        NoFolderWatch();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) ScratchPath() = buf.data();
