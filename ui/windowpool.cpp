@@ -12,6 +12,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "records/globals.h"
@@ -203,7 +204,9 @@ WindowRef GetWindex(KWWindowRec* rec) {
 void CloseAnyWindow(WindowRef window) {
     if (!window || window == g.tickerWindow || window == g.tickerBugWindow) return;
     OSErr status = noErr;
-    if (IsDialogWindow(window) || window == g.infoTextWindow) {
+    // A movable dialog carries the modeless kind, not the dialog kind: it is still a dialog,
+    // hidden for its next opening, and never a pooled window whose controls are gone.
+    if (IsDialogWindow(window) || KWIsDialog(window) || window == g.infoTextWindow) {
         KWWindowRec* rec = GetKWWindowPtr(window);
         if (window == g.pmDialog) {
             if (rec) {
