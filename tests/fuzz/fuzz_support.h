@@ -13,6 +13,7 @@
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
+#include "platform/files.h"
 #include "platform/folderwatch.h"
 #include "platform/resources.h"
 #include "records/securityrec.h"
@@ -131,5 +132,37 @@ inline KWWindowRec* MainList() {
         main->windowKind = kindMainList;
     }
     return main.get();
+}
+}  // namespace fuzzsupport
+
+#include <QApplication>
+
+namespace fuzzsupport {
+// The application object (offscreen) for the targets that draw, open windows or run dialogs,
+// made once and kept to the end, as in the GUI suites: windows a run left open outlive it.
+inline void App() {
+    static bool made = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        static QApplication* app = new QApplication(argc, argv);  // never destroyed
+        return app != nullptr;
+    }();
+    (void)made;
+}
+// The build's application resource file (build/fuzz/bin/Orravel.rsrc, two folders above the
+// target), opened read-only once; -1 when it is not there. It is closed at exit, before the
+// resource manager's tables go: the resources it loaded are freed with it.
+inline int16_t AppResources() {
+    static int16_t ref = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return int16_t(-1);
+        int16_t r = KWOpenResForkFile((exe.parent_path().parent_path().parent_path() / "bin/Orravel.rsrc").string(), fsRdPerm);
+        std::atexit([] { CloseResFile(AppResources()); });
+        return r;
+    }();
+    return ref;
 }
 }  // namespace fuzzsupport
