@@ -32,12 +32,8 @@ struct Fixture {
     FSSpec prefs{}, security{};
     KWWindowRec* main = MainList();
     Fixture() {
-        App();
+        Program();
         dir = Scratch("fuzz_prefsblocks");
-        g.appResFile = AppResources();
-        InstallWindowProcs();
-        InitWindowPool();
-        KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
         FSSpec folder;
         KWFSSpecFromPath(dir + "/x", &folder);
         PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);

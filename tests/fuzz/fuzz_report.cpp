@@ -45,13 +45,7 @@ std::vector<uint8_t> Bars() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
-        App();
-        g.appResFile = AppResources();
-        SetShortDateFormat("M/d/yy");
-        InitDateCache(&dateCache);
-        InstallWindowProcs();
-        InitWindowPool();
-        InstallStudyProcedures();
+        Program();
         g.today = g.tradingDay = 8000;
         g.barsToLoad = 999;
         return Scratch("fuzz_report");

@@ -31,14 +31,7 @@ struct Fixture {
     std::string dir;
     FSSpec security{};
     Fixture() {
-        App();
-        g.appResFile = AppResources();
-        SetShortDateFormat("M/d/yy");
-        InitDateCache(&dateCache);
-        InstallWindowProcs();
-        InitWindowPool();
-        InstallStudyProcedures();
-        KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
+        Program();
         dir = Scratch("fuzz_suites");
         g.today = g.tradingDay = 8000;
         g.barsToLoad = 999;

@@ -166,3 +166,30 @@ inline int16_t AppResources() {
     return ref;
 }
 }  // namespace fuzzsupport
+
+#include "foundation/dates.h"
+#include "platform/alerts.h"
+#include "platform/datetime.h"
+#include "records/globals.h"
+#include "shell/startup.h"
+#include "ui/windows.h"
+
+namespace fuzzsupport {
+// What start-up sets before the first window: the application object and its resource file,
+// the date format and cache, the window and study procedures, the window pool; and every
+// alert answered with its first button.
+inline void Program() {
+    static bool made = [] {
+        App();
+        g.appResFile = AppResources();
+        SetShortDateFormat("M/d/yy");
+        InitDateCache(&dateCache);
+        InstallWindowProcs();
+        InitWindowPool();
+        InstallStudyProcedures();
+        KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
+        return true;
+    }();
+    (void)made;
+}
+}  // namespace fuzzsupport

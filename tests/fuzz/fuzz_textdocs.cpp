@@ -39,11 +39,7 @@ void CloseOpened() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
-        App();
-        g.appResFile = AppResources();
-        InstallWindowProcs();
-        InitWindowPool();
-        KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
+        Program();
         return Scratch("fuzz_textdocs");
     }();
     if (dir.empty() || size < 2) return 0;
