@@ -130,6 +130,14 @@ void InitWindowPool() {
 }
 
 void DisposeWindowPool() {
+    // The movable dialogs, hidden by their close boxes for the next opening, end with the run
+    // as the pooled windows do.
+    for (DialogRef* d : {&g.quickQuoteDialog, &g.editDataDialog, &g.calculatorDialog, &g.optionChainsDialog})
+        if (*d) {
+            if (KWWindowRec* rec = GetKWWindowPtr(*d)) DisposeWholly(*d, rec);
+            else KillControls(*d), DisposeWindow(*d);
+            *d = nullptr;
+        }
     for (; g.windowPoolTop >= 0; --g.windowPoolTop) {
         WindowRef w = g.windowPool[g.windowPoolTop];
         g.windowPool[g.windowPoolTop] = nullptr;
