@@ -412,6 +412,25 @@ TEST_F(SpreadTest, AppendToASpreadWithADamagedCountStartsAfterItsHeader) {
     EXPECT_EQ(size_t(d.barCount), d.bars.size());
 }
 
+// A leg's volume past what the entry's whole-number field holds (a damaged or foreign file)
+// leaves that field at 0 instead of an undefined conversion.
+TEST_F(SpreadTest, AVolumePastTheEntrysRangeIsTakenAsNone) {
+    std::vector<Bar> huge = Weekdays(6972, 10);
+    for (Bar& b : huge) b.volume = 3e30f;
+    Write("A", huge);
+    Write("B", huge);
+    Write("S", {{1, 1, 1, 1, 6972, 1, 1}}, 9);
+    ASSERT_EQ(StoreSpreadDefinition(Spec(home, "S"), TwoLegs()), noErr);
+    auto main = std::make_unique<KWWindowRec>();
+    main->fileSpec = Spec(home, "list");
+    auto e = std::make_unique<SecurityRec>();
+    e->dataFile = Spec(home, "S");
+    e->lastDate = 6972;
+    ASSERT_EQ(AppendSpread(main.get(), e.get()), noErr);
+    EXPECT_GT(e->lastDate, 6972);
+    EXPECT_EQ(e->volume, 0);
+}
+
 TEST_F(SpreadTest, DamagedDefinitionsAndShortLegsGiveStatuses) {
     Write("A", Weekdays(6972, 10));
     Write("B", {{1, 1, 1, 1, 6972, 1, 1}});    // one bar
