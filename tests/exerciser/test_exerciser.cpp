@@ -648,8 +648,9 @@ std::string Tail(const std::string& path, size_t lines) {
 }
 
 // The places each report in the output points at: for a runtime error its own file, for a
-// memory error or a leak the first frame in the program's sources past the allocator, for a
-// hang every frame of the main thread's stack (the loop it was caught in may call anywhere).
+// memory error or a direct leak the first frame in the program's sources past the allocator,
+// for a hang every frame of the main thread's stack (the loop it was caught in may call
+// anywhere).
 std::vector<std::vector<std::string>> ReportPlaces(const std::string& text) {
     std::vector<std::vector<std::string>> reports;
     std::istringstream in(text);
@@ -661,8 +662,12 @@ std::vector<std::vector<std::string>> ReportPlaces(const std::string& text) {
             continue;
         }
         const bool hangStart = line.find("HANG:") != std::string::npos;
+        if (line.find("Indirect leak of") != std::string::npos) {  // held by a direct leak: that one counts
+            open = false;
+            continue;
+        }
         if (hangStart || line.find("ERROR: AddressSanitizer") != std::string::npos ||
-            line.find("Direct leak of") != std::string::npos || line.find("Indirect leak of") != std::string::npos) {
+            line.find("Direct leak of") != std::string::npos) {
             reports.emplace_back();
             open = true;
             hang = hangStart;
