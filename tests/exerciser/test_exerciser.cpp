@@ -835,8 +835,13 @@ TEST(RandomUser, SeededSessions) {
             ++failed;
             ADD_FAILURE() << r.why;
         }
-        if (Snapshot(sources) != before) {
-            ADD_FAILURE() << "seed " << seed << ": a file of the demo folder the copy came from changed";
+        if (const auto now = Snapshot(sources); now != before) {
+            std::string which;
+            for (const auto& [path, sum] : now)
+                if (auto it = before.find(path); it == before.end() || it->second != sum) which += " " + path;
+            for (const auto& [path, sum] : before)
+                if (!now.count(path)) which += " " + path + " (gone)";
+            ADD_FAILURE() << "seed " << seed << ": files of the demo folder the copy came from changed:" << which;
             break;
         }
         if (timed ? Clock::now() >= end : size_t(sessions) >= fixed.size()) break;
