@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/notation.h"
+#include "foundation/numbers.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
@@ -125,7 +126,7 @@ void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar) {
     entry->high = bar.high;
     entry->low = bar.low;
     entry->open = bar.open;
-    entry->volume = int32_t(bar.volume);
+    entry->volume = TruncToLong(bar.volume);  // a stored volume past the field's range counts as none
     entry->openInterest = bar.openInterest;
     if (bar.high > entry->yearHigh) entry->yearHigh = bar.high;
     if (bar.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = bar.low;

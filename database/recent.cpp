@@ -206,7 +206,12 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
     }
     for (int16_t id : ids) RemoveAResource(g.prefsResFile, kAlisType, id);
     Handle* slots = fileType == kLayoutFileType ? g.recentLayoutAliases + 1 : g.recentListAliases + 1;
-    ItemsOf(slots).clear();
+    auto& items = ItemsOf(slots);
+    for (size_t i = 0; i < items.size(); ++i) {  // the items' alias copies go with them
+        DisposeHandle(slots[i]);
+        slots[i] = nullptr;
+    }
+    items.clear();
     if (previous != kNoResFile) UseResFile(previous);
 }
 

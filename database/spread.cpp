@@ -285,7 +285,9 @@ OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
     std::vector<uint8_t> bytes;
     if ((err = ReadWholeDataPart(entry->dataFile, &bytes))) return err;
     if (bytes.size() < size_t(kDataRecordSize)) return eofErr;
-    int32_t r = std::min<int32_t>(int32_t(GetI16BE(bytes.data())) + 1, int32_t(bytes.size() / kDataRecordSize));
+    // The stored count is outside input: one below zero holds no bars, the header stays.
+    const int32_t held = std::max<int32_t>(GetI16BE(bytes.data()), 0);
+    int32_t r = std::min<int32_t>(held + 1, int32_t(bytes.size() / kDataRecordSize));
     bytes.resize(size_t(r) * kDataRecordSize);
     int16_t day = entry->lastDate;
     if (r > 1) day = std::max(day, GetI16BE(bytes.data() + size_t(r - 1) * kDataRecordSize + kBRDate));

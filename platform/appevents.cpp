@@ -135,7 +135,6 @@ void FreeEndedPeers() {
         else ++i;
 }
 
-// Lines of "odoc\t<path>" or "pdoc\t<path>"; a line "oapp" when the launch named nothing.
 void PostMessageLines(const QByteArray& bytes) {
     AppleEvent open{kCoreEventClass, kAEOpenDocuments, {}, false};
     AppleEvent print{kCoreEventClass, kAEPrintDocuments, {}, false};
@@ -154,6 +153,10 @@ void OnSignal(int) {
 
 void PostQuit() { KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEQuitApplication, {}, false}); }
 }  // namespace
+
+void KWPostHandOffMessage(const uint8_t* bytes, size_t size) {
+    PostMessageLines(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size)));
+}
 
 KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
     KWLaunchOptions o;

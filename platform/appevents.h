@@ -2,6 +2,7 @@
 // quit. They come from the command line, from a second launch, from SIGTERM and the session.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv);
 // runtime folder ($XDG_RUNTIME_DIR, else a private folder in /tmp), readable by the user only.
 bool KWHandOffToRunningInstance(const KWLaunchOptions& options);
 void KWStopListening();
+// Posts the events a later launch's message names: lines of "odoc\t<path>" or "pdoc\t<path>"
+// (a line "oapp" when the launch named nothing; any other line is ignored).
+void KWPostHandOffMessage(const uint8_t* bytes, size_t size);
 
 // Queues the events of this launch: open application, or open / print documents.
 void KWPostLaunchEvents(const KWLaunchOptions& options);

@@ -125,6 +125,9 @@ void KWWindowWidget::layoutChildren() {
 }
 void KWWindowWidget::closeEvent(QCloseEvent* e) {
     e->ignore();  // the program decides: its handler, or a click in the close box
+    // A document window made without a close box (a long task's progress) has none to click:
+    // the frame's close button is not the user's way to take it from the task.
+    if (window_->cls == kDocumentWindowClass && !(window_->attrs & kWindowCloseBoxAttribute)) return;
     if (KWSendWindowEvent(window_, kEventClassWindow, kEventWindowClose)) return;
     QRect f = frameGeometry();
     KWPostPartHit(window_, inGoAway, Point{int16_t(f.top()), int16_t(f.left())});

@@ -4,4 +4,7 @@
 
 #include "platform/windows.h"
 
-KWWindowRec* GetKWWindowPtr(WindowRef w) { return w ? static_cast<KWWindowRec*>(GetWRefCon(w)) : nullptr; }
+KWWindowRec* GetKWWindowPtr(WindowRef w) {
+    auto* rec = w ? static_cast<KWWindowRec*>(GetWRefCon(w)) : nullptr;
+    return rec && rec->recordTag == kWindowRecTag ? rec : nullptr;
+}

@@ -25,8 +25,14 @@ constexpr int kPaneSlots = 25;      // paneTop / paneBottom, study slots
 constexpr int kRecordRects = 25;    // columnRects
 constexpr int kStudyParamCount = 100;
 
+// The first word of every window record: some modal dialogs keep a working record of their
+// own as their reference constant, and code that looks at the front window must not read one
+// of those as a window record.
+constexpr uint32_t kWindowRecTag = 0x4B575752;  // 'KWWR'
+
 // Allocated zero-filled (new KWWindowRec{}) by whoever opens the window; freed with delete.
 struct KWWindowRec {
+    uint32_t recordTag = kWindowRecTag;  // set by construction; see GetKWWindowPtr
     // Identity and kind.
     uint8_t modified;            // unsaved changes
     int16_t windowKind;          // WindowKind

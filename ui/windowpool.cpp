@@ -12,6 +12,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "records/globals.h"
@@ -138,6 +139,14 @@ void InitWindowPool() {
 }
 
 void DisposeWindowPool() {
+    // The movable dialogs, hidden by their close boxes for the next opening, end with the run
+    // as the pooled windows do.
+    for (DialogRef* d : {&g.quickQuoteDialog, &g.editDataDialog, &g.calculatorDialog, &g.optionChainsDialog})
+        if (*d) {
+            if (KWWindowRec* rec = GetKWWindowPtr(*d)) DisposeWholly(*d, rec);
+            else KillControls(*d), DisposeWindow(*d);
+            *d = nullptr;
+        }
     for (; g.windowPoolTop >= 0; --g.windowPoolTop) {
         WindowRef w = g.windowPool[g.windowPoolTop];
         g.windowPool[g.windowPoolTop] = nullptr;
@@ -212,7 +221,9 @@ WindowRef GetWindex(KWWindowRec* rec) {
 void CloseAnyWindow(WindowRef window) {
     if (!window || window == g.tickerWindow || window == g.tickerBugWindow) return;
     OSErr status = noErr;
-    if (IsDialogWindow(window) || window == g.infoTextWindow) {
+    // A movable dialog carries the modeless kind, not the dialog kind: it is still a dialog,
+    // hidden for its next opening, and never a pooled window whose controls are gone.
+    if (IsDialogWindow(window) || KWIsDialog(window) || window == g.infoTextWindow) {
         KWWindowRec* rec = GetKWWindowPtr(window);
         if (window == g.pmDialog) {
             if (rec) {

@@ -10,11 +10,15 @@
 #include "platform/datetime.h"
 #include "platform/quickdraw.h"
 #include "shell/find.h"
+#include "shell/mainloop.h"
+#include "platform/events.h"
+#include "platform/windows.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QTimer>
+#include "platform/windowwidget.h"
 
 namespace {
 DayNumber Day(int16_t y, int16_t m, int16_t d) {
@@ -239,4 +243,21 @@ TEST_F(OptionChainsTest, SwitchingSidesKeepsEachSidesMarketPricesAndTarget) {
     click = ClickOn(d, 19);
     ModelessEventHandler(&click);
     EXPECT_EQ(antest::Text(d, 31), "9.9");
+}
+
+// The dialog's close box hides it for the next opening, as every modeless dialog's does: it is
+// no pooled window for a chart to take, and its items are whole when it opens again.
+TEST_F(OptionChainsTest, ClosedByItsCloseBoxItOpensAgainWhole) {
+    g.today = Day(2026, 3, 10);
+    DialogRef d = Open("Acme", Closes(300, 47.30f, 2.0f));
+    ASSERT_NE(d, nullptr);
+    const int16_t poolTop = g.windowPoolTop;
+    KWPostPartHit(d, inGoAway, Point{0, 0});
+    EventRecord ev{};
+    while (GetNextEvent(mDownMask, &ev)) HandleEvent(&ev);
+    EXPECT_FALSE(IsWindowVisible(d));
+    EXPECT_EQ(g.windowPoolTop, poolTop);
+    EXPECT_EQ(Open("Beta", Closes(300, 61.0f, 2.0f)), d);
+    EXPECT_EQ(ControlItemValue(d, 19), kOptionCall);
+    EXPECT_EQ(antest::Text(d, 21), "55");
 }

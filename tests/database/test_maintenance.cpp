@@ -391,6 +391,46 @@ TEST_F(SpreadTest, RedefinitionDropsAliasesAndAppendConvertsLegacyLegs) {
     EXPECT_EQ(aliases, 1);
 }
 
+// A spread whose stored count is damaged (below zero) is brought up to date as one that holds
+// no bars yet: its legs' days are appended after its header, and the count says how many.
+TEST_F(SpreadTest, AppendToASpreadWithADamagedCountStartsAfterItsHeader) {
+    Write("A", Weekdays(6972, 10));
+    Write("B", Weekdays(6972, 10));
+    Write("S", {{1, 1, 1, 1, 6972, 1, 1}}, 9);
+    ASSERT_EQ(StoreSpreadDefinition(Spec(home, "S"), TwoLegs()), noErr);
+    std::vector<uint8_t> part = ReadBytes(home.Path("S"));
+    PutU16BE(part.data(), uint16_t(-2));
+    WriteBytes(home.Path("S"), part);
+    auto main = std::make_unique<KWWindowRec>();
+    main->fileSpec = Spec(home, "list");
+    auto e = std::make_unique<SecurityRec>();
+    e->dataFile = Spec(home, "S");
+    e->lastDate = 6971;
+    ASSERT_EQ(AppendSpread(main.get(), e.get()), noErr);
+    Decoded d = Read("S");
+    EXPECT_GT(d.barCount, 0);
+    EXPECT_EQ(size_t(d.barCount), d.bars.size());
+}
+
+// A leg's volume past what the entry's whole-number field holds (a damaged or foreign file)
+// leaves that field at 0 instead of an undefined conversion.
+TEST_F(SpreadTest, AVolumePastTheEntrysRangeIsTakenAsNone) {
+    std::vector<Bar> huge = Weekdays(6972, 10);
+    for (Bar& b : huge) b.volume = 3e30f;
+    Write("A", huge);
+    Write("B", huge);
+    Write("S", {{1, 1, 1, 1, 6972, 1, 1}}, 9);
+    ASSERT_EQ(StoreSpreadDefinition(Spec(home, "S"), TwoLegs()), noErr);
+    auto main = std::make_unique<KWWindowRec>();
+    main->fileSpec = Spec(home, "list");
+    auto e = std::make_unique<SecurityRec>();
+    e->dataFile = Spec(home, "S");
+    e->lastDate = 6972;
+    ASSERT_EQ(AppendSpread(main.get(), e.get()), noErr);
+    EXPECT_GT(e->lastDate, 6972);
+    EXPECT_EQ(e->volume, 0);
+}
+
 TEST_F(SpreadTest, DamagedDefinitionsAndShortLegsGiveStatuses) {
     Write("A", Weekdays(6972, 10));
     Write("B", {{1, 1, 1, 1, 6972, 1, 1}});    // one bar

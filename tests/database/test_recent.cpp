@@ -1,5 +1,6 @@
 // Recent lists: new items on top, a known file moved up without a new alias, names made
-// distinct by their folder, and a failed alias store that leaves the table alone.
+// distinct by their folder, a failed alias store that leaves the table alone, and a clearing
+// that frees what the items held.
 #include <gtest/gtest.h>
 
 #include "database/recent.h"
@@ -78,5 +79,16 @@ TEST_F(RecentTest, FailedStoreLeavesTheTable) {
     EXPECT_EQ(CountRecentItems(g.recentListAliases + 1), 1);
     EXPECT_EQ(Item(1), "Kept");
     EXPECT_EQ(g.recentListAliases[1], before);
+    EXPECT_EQ(g.recentListAliases[2], nullptr);
+}
+
+// Clearing the menu frees the aliases it held and empties their slots: nothing of the old
+// items is left for the next list opened to be shifted over.
+TEST_F(RecentTest, ClearingTheMenuFreesItsAliases) {
+    ASSERT_EQ(Open(WriteListFile(home, "Alpha", ListHeader(0))), noErr);
+    ASSERT_EQ(Open(WriteListFile(home, "Beta", ListHeader(0))), noErr);
+    ClearRecentMenu(nullptr, kListFileType);
+    EXPECT_EQ(CountRecentItems(g.recentListAliases + 1), 0);
+    EXPECT_EQ(g.recentListAliases[1], nullptr);
     EXPECT_EQ(g.recentListAliases[2], nullptr);
 }

@@ -17,6 +17,7 @@
 #include "platform/bigendian.h"
 #include "platform/files.h"
 #include "records/globals.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "records/securityrec.h"
 
 namespace {
@@ -37,9 +38,9 @@ void WriteFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (gPath.empty()) {
-        char dir[] = "/tmp/fuzz-history-XXXXXX";
-        if (!mkdtemp(dir)) return 0;
-        gPath = std::string(dir) + "/IBM";
+        const std::string& dir = fuzzsupport::Scratch("fuzz_history");
+        if (dir.empty()) return 0;
+        gPath = dir + "/IBM";
     }
     if (!g.feedStarted && fdStartup() != kFeedOK) return 0;
     WriteFile();

@@ -1,8 +1,6 @@
 // libFuzzer target for reading a list file from disk: any bytes as the data part of a list in
-// a folder of three data files, read into a main list record as the program opens a list. The
-// maximum length reaches past the 1,500 entries a list holds.
+// a folder of three data files, read into a main list record as the program opens a list.
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,21 +12,6 @@
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace fuzzsupport;
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // 1,501 records of 128 bytes and a header, unless the run names its own maximum.
-    static std::vector<char*> args(*argv, *argv + *argc);
-    static char maxLen[] = "-max_len=200000";
-    bool given = false;
-    for (char* a : args) given |= std::strncmp(a, "-max_len=", 9) == 0;
-    if (!given) {
-        args.insert(args.begin() + 1, maxLen);
-        *argc = int(args.size());
-        args.push_back(nullptr);
-        *argv = args.data();
-    }
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = Scratch("fuzz_listread");

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KWResFork fork;
@@ -30,11 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     static std::string path;
     if (path.empty()) {
-        char tmpl[] = "/tmp/fuzz_resfork_XXXXXX";
-        int fd = mkstemp(tmpl);
-        if (fd < 0) return 0;
-        close(fd);
-        path = tmpl;
+        const std::string& dir = fuzzsupport::Scratch("fuzz_resfork");
+        if (dir.empty()) return 0;
+        path = dir + "/Fork";
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "records/barblock.h"
 #include "records/globals.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "studies/overlays.h"
@@ -20,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FSSpec spec{};
     static bool ready = false;
     if (!ready) {
-        char tmpl[] = "/tmp/fuzz_sarstate_XXXXXX";
-        if (!mkdtemp(tmpl)) return 0;
-        KWFSSpecFromPath(std::string(tmpl) + "/Security", &spec);
+        const std::string& dir = fuzzsupport::Scratch("fuzz_sarstate");
+        if (dir.empty()) return 0;
+        KWFSSpecFromPath(dir + "/Security", &spec);
         FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
         FSpCreateResFile(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
         ready = true;

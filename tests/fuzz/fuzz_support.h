@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
+#include "platform/files.h"
+#include "platform/folderwatch.h"
 #include "platform/resources.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -24,10 +27,22 @@ inline std::string& ScratchPath() {
 inline void RemoveScratch() {
     if (!ScratchPath().empty()) std::filesystem::remove_all(ScratchPath());
 }
-// The run's scratch folder (made on first use); gone when the fuzzer exits.
+// Turns the folder watch off for the run. It remembers every name it sees an event for (up to
+// thousands a folder), and the scratch names of each input's rewrites are new ones: the memory
+// it keeps growing makes libFuzzer run nearly every input a second time to look for a leak.
+inline void NoFolderWatch() {
+    KWSetWatchFileSystemTest([](long) { return false; });
+    KWWatchReset();
+}
+
+// The run's scratch folder (made on first use, the folder watch off); gone when the fuzzer
+// exits. It lives in memory (/dev/shm) where there is such a folder: the safe rewrites flush
+// every file they write, and a flush to disk costs more than the rest of a run.
 inline const std::string& Scratch(const char* name) {
     if (ScratchPath().empty()) {
-        std::string tmpl = std::string("/tmp/") + name + "_XXXXXX";
+        const char* base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm/" : "/tmp/";
+        std::string tmpl = std::string(base) + name + "_XXXXXX";
+        NoFolderWatch();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) ScratchPath() = buf.data();
@@ -117,5 +132,64 @@ inline KWWindowRec* MainList() {
         main->windowKind = kindMainList;
     }
     return main.get();
+}
+}  // namespace fuzzsupport
+
+#include <QApplication>
+
+namespace fuzzsupport {
+// The application object (offscreen) for the targets that draw, open windows or run dialogs,
+// made once and kept to the end, as in the GUI suites: windows a run left open outlive it.
+inline void App() {
+    static bool made = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        static QApplication* app = new QApplication(argc, argv);  // never destroyed
+        return app != nullptr;
+    }();
+    (void)made;
+}
+// The build's application resource file (build/fuzz/bin/Orravel.rsrc, two folders above the
+// target), opened read-only once; -1 when it is not there. It is closed at exit, before the
+// resource manager's tables go: the resources it loaded are freed with it.
+inline int16_t AppResources() {
+    static int16_t ref = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) return int16_t(-1);
+        int16_t r = KWOpenResForkFile((exe.parent_path().parent_path().parent_path() / "bin/Orravel.rsrc").string(), fsRdPerm);
+        std::atexit([] { CloseResFile(AppResources()); });
+        return r;
+    }();
+    return ref;
+}
+}  // namespace fuzzsupport
+
+#include "foundation/dates.h"
+#include "platform/alerts.h"
+#include "platform/datetime.h"
+#include "records/globals.h"
+#include "shell/startup.h"
+#include "ui/windows.h"
+
+namespace fuzzsupport {
+// What start-up sets before the first window: the application object and its resource file,
+// the date format and cache, the window and study procedures, the window pool; and every
+// alert answered with its first button.
+inline void Program() {
+    static bool made = [] {
+        App();
+        g.appResFile = AppResources();
+        SetShortDateFormat("M/d/yy");
+        InitDateCache(&dateCache);
+        InstallWindowProcs();
+        InitWindowPool();
+        InstallStudyProcedures();
+        KWSetMessageBoxHook([](const std::string&) { return int16_t(1); });
+        return true;
+    }();
+    (void)made;
 }
 }  // namespace fuzzsupport

@@ -11,15 +11,16 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FSSpec spec{}, report{};
     static bool ready = false;
     if (!ready) {
-        char tmpl[] = "/tmp/fuzz_tradeblocks_XXXXXX";
-        if (!mkdtemp(tmpl)) return 0;
-        KWFSSpecFromPath(std::string(tmpl) + "/Security", &spec);
-        KWFSSpecFromPath(std::string(tmpl) + "/Report", &report);
+        const std::string& dir = fuzzsupport::Scratch("fuzz_tradeblocks");
+        if (dir.empty()) return 0;
+        KWFSSpecFromPath(dir + "/Security", &spec);
+        KWFSSpecFromPath(dir + "/Report", &report);
         FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
         FSpCreateResFile(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0);
         FSpCreate(&report, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0);

@@ -186,3 +186,61 @@ two = alert_system(2, [(1, 10, 5, 12.0, 4, 31, 0, 8, 2), (2, 5, 8, 0.0, 1, 4, 9,
 write(al, "two_stages", bytes([151, 0]) + two + alert_system(1, [(10, 0, 8, 0.0, 4, 31, 0, 8, 1)]))
 write(al, "count_300", bytes([151, 0]) + struct.pack(">h", 300) + b"\x03\xe7" * 150)
 write(al, "short", bytes([50, 0]) + two[:100])
+
+# What a later launch hands over: lines of the hand-off socket (first byte odd) or a command
+# line cut at NUL bytes (first byte even).
+ho = os.path.join(here, "corpus", "fuzz_handoff")
+write(ho, "lines", b"\x01odoc\t/tmp/Demo Data/Gold\npdoc\t/tmp/A Tour List\noapp\n")
+write(ho, "command_line", b"\x00--no-splash\x00Demo Data/Gold\x00--print\x00--\x00-x\x00../list")
+
+# The inspector's views: the view, a bar range, then the data part.
+ins = os.path.join(here, "corpus", "fuzz_inspect")
+bar = struct.pack(">ffffhff", 11, 9, 10, 7000, 7000, 10, 0)  # high, low, close, volume, day, open, interest
+write(ins, "data_file", b"\x03\x00\x01\x00\x05" + struct.pack(">H", 2) + b"\0" * 24 + bar + bar)
+write(ins, "layout", b"\x01\0\0\0\0" + layout_header(1) + layout_chart(b"Gold", 1, 2))
+write(ins, "list", b"\x00\0\0\0\0" + bytes(range(128)) * 2)
+
+# Stored blocks: export settings (15 words), the pulse table (100 words), a window frame.
+pb = os.path.join(here, "corpus", "fuzz_prefsblocks")
+write(pb, "export", b"\x00" + struct.pack(">15h", 1, 1, 2, 3, 4, 5, 6, 7, 0, 0, 1, 1, 2, 3, 1))
+write(pb, "pulse", b"\x01" + struct.pack(">100h", *([0] + [i - 50 for i in range(1, 100)])))
+write(pb, "frame", b"\x02" + struct.pack(">4h", 60, 20, 360, 520))
+
+# The statistics report's blocks: slice lengths (8 bytes a unit), then parameters, the
+# analysis values and scores, and a buy system.
+rp = os.path.join(here, "corpus", "fuzz_report")
+params = [0] * 100
+for k, v in [(1, 14), (2, 14), (3, 14), (4, 14), (5, 12), (6, 12), (7, 20), (10, 14), (12, 20), (16, 12), (70, 10), (71, 30)]:
+    params[k] = v
+write(rp, "defaults", bytes([25, 25, 13, 0]) + struct.pack(">100h", *params) + struct.pack(">50f", *([1.5] * 50)) +
+      struct.pack(">50h", *range(50)))
+
+# Text documents: the kind, the style slice's length (64 bytes a unit), the styles, the text.
+td = os.path.join(here, "corpus", "fuzz_textdocs")
+one_run = styl([(0, 3, 1, 9)])
+write(td, "text_file", b"\x00\x01" + one_run + b"\0" * (64 - len(one_run)) + b"First line\rSecond line\r")
+write(td, "report", b"\x01\x00Report for the list\r" + b"Line\r" * 40 + b"no return at the end")
+write(td, "journal", b"\x02\x01" + one_run + b"\0" * (64 - len(one_run)) + b"Bought 100 at 10.25\r")
+
+# The clipboard: plain UTF-8 text (first byte odd), or the program's text and its styles.
+cb = os.path.join(here, "corpus", "fuzz_clipboard")
+write(cb, "plain", b"\x01Acme Industries 12.50\n\xc3\xa9t\xc3\xa9")
+write(cb, "styled", b"\x00\x01" + one_run + b"\0" * (20 - len(one_run)) + b"Styled text")
+
+# Spread definitions: slice lengths (8 bytes a unit), codes, multipliers, leg names, the
+# spread's own data part, and leg Alpha's.
+sp = os.path.join(here, "corpus", "fuzz_spread")
+codes = struct.pack(">6h", 0, 0, 0, 0, 1, 2)
+mults = struct.pack(">3f", 1, 1, 0.5)
+write(sp, "two_legs", bytes([2, 2, 2, 1]) + codes + b"\0" * 4 + mults + b"\0" * 4 + b"Alpha\0Beta\0\0\0\0\0\0" +
+      b"\0" * 8 + struct.pack(">H", 1) + b"\0" * 24 + bar)
+
+# The server file and a logon's answer: slice lengths (4 bytes a unit), the host, another
+# string, then the answer (its error code at byte 8).
+sv = os.path.join(here, "corpus", "fuzz_serverfile")
+write(sv, "host_and_refusal", b"\x05\x02\x20\x12quotes.example.net\x05Other" + b"\0" * 8 + b"\x15")
+write(sv, "long_host", b"\x40\x01" + b"\xff" + b"h" * 255 + b"\x00\x00\x00" + b"\0" * 8 + b"\x2a")
+
+# Chart suites: the record count, then 132-byte records (bytes 70 to 201 of a layout chart).
+su = os.path.join(here, "corpus", "fuzz_suites")
+write(su, "daily_and_weekly", b"\x01" + layout_chart(b"Acme", 0, 1)[70:202] + layout_chart(b"Acme", 1, 2)[70:202])

@@ -1,5 +1,5 @@
 // The modifier mode of key maps, the progress poll's cancel keys, and the study codes and
-// menu routes of every menu item of the program's bar.
+// menu routes of every menu item of the program's bar; the progress window kept from a close.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,11 @@
 #include "shell/handlers.h"
 #include "shell/mainloop.h"
 #include "shell/menubar.h"
+#include "platform/windows.h"
+#include "ui/dialogwindows.h"
+#include "ui/windows.h"
+#include "tests/support/qt_app.h"
+#include "platform/windowwidget.h"
 
 namespace {
 void Down(KeyMap k, int code) { k[code >> 3] |= uint8_t(1 << (code & 7)); }
@@ -68,4 +73,24 @@ TEST(MenuChoice, UnknownMenuIdsAreNotAvailable) {
     for (int16_t id : {int16_t(1), int16_t(114), int16_t(127), int16_t(999), int16_t(-5)})
         EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | 1), 1027) << id;
     EXPECT_EQ(KWMenuChoice(0), 0);
+}
+
+// A long task's progress window has no close box: the window system's request to close it
+// (the close button of its frame) is no click in a close box, and the task keeps its window.
+TEST(ProgressPoll, TheWindowSystemClosingTheProgressWindowLeavesItToTheTask) {
+    KWTestApp();
+    g = GlobalRec{};
+    InitWindowPool();
+    WindowRef w = CreateProgressWindow(1002);
+    ASSERT_NE(w, nullptr);
+    ShowWindow(w);
+    const int16_t poolTop = g.windowPoolTop;
+    w->widget->close();
+    for (int turn = 0; turn < 20; ++turn) ProgressEvent(everyEvent, w);  // one event a turn
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_EQ(g.windowPoolTop, poolTop);
+    ASSERT_NE(GetKWWindowPtr(w), nullptr);
+    EXPECT_EQ(GetKWWindowPtr(w)->windowKind, kindProgress);
+    CloseProgressWindow(w);
+    DisposeWindowPool();
 }

@@ -20,6 +20,9 @@
 #include "ui/colorprefs.h"
 #include "ui/dialogkit.h"
 #include "ui/popupmenus.h"
+#include "shell/menubar.h"
+#include "platform/menus.h"
+#include "records/resourceids.h"
 #include "ui/windowprocs.h"
 
 #include <QWidget>
@@ -599,6 +602,23 @@ TEST_F(ColorDialog, CancelStillTiesTheLiveBarAndPointAndFigureBoxes) {
     EXPECT_EQ(g.elemColor[65], 12);
     EXPECT_EQ(g.elemColor[66], 13);
     EXPECT_EQ(g.elemColor[90], 12);
+}
+
+// The dialog keeps its working copy as its reference constant: the menus adjusted while it is
+// in front (a chart activated behind it) must not read that copy as a chart's record. Box 1
+// holding colour 1 made the copy look like a chart and its quote-line flag was read past it.
+TEST_F(ColorDialog, MenusAdjustedWhileItIsInFrontDoNotTakeItsWorkForAWindowRecord) {
+    g.elemColor[1] = 1;
+    bool seen = false;
+    gSteps = {[&seen](DialogRef d) {
+                  seen = true;
+                  EXPECT_EQ(GetKWWindowPtr(d), nullptr);
+                  AdjustMenusGraph(0, 0);
+                  EXPECT_FALSE(IsMenuItemEnabled(g.menuCharts, kChartsQuoteBoxItem));
+                  Click(d, 2);
+              }};
+    EXPECT_FALSE(SetColors());
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(ColorDialog, ChosenSwatchesAreStoredOnOKAndADismissedPopUpChangesNothing) {

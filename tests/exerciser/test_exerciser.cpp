@@ -1,0 +1,852 @@
+// A careless user: the whole program run in a child process on a scratch copy of the demo
+// folder, driven by seeded random input through the window system's events (menus, clicks with
+// any modifiers on every window part, drags, keys, the wheel, closes, dialogs typed into and
+// answered any way), documents opened, and live sessions against the simulator started and
+// stopped. A crash, a sanitizer report, a main loop that does not turn for 2 s, or a change to
+// the demo folder the copy came from fails the run with its seed and the last of its event log.
+//
+// Without settings it runs the two fixed seeds CI runs, 10 s each. ORRAVEL_EXERCISE_SECONDS is a
+// longer run, cut into sessions of ORRAVEL_EXERCISE_SESSION seconds (15), seeded from
+// ORRAVEL_EXERCISE_SEED (1) up. One session again:
+// ORRAVEL_EXERCISE_SEED=N ORRAVEL_EXERCISE_SECONDS=15 scripts/exercise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "feed/session.h"
+#include "feed/transport.h"
+#include "foundation/resfile.h"
+#include "platform/appevents.h"
+#include "platform/controls.h"
+#include "platform/credentials.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/navservices.h"
+#include "platform/print.h"
+#include "platform/tcp.h"
+#include "platform/windows.h"
+#include "records/globals.h"
+#include "records/resourceids.h"
+#include "shell/livecommands.h"
+#include "shell/menubar.h"
+#include "shell/mainloop.h"
+#include "shell/prefs.h"
+#include "shell/startup.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/support/qt_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include "platform/windowwidget.h"
+
+extern "C" void __sanitizer_print_stack_trace();
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr const char* kAccount = "tester";
+constexpr const char* kPassword = "s3cret-pw";  // the simulator's, as the feed suites use it
+constexpr int kHangMs = 2000;
+
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+std::string EnvText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+std::string BinaryDir() {
+    const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+    return bin ? bin : ".";
+}
+
+// ---- the child: one session of the program under the random user ----
+
+struct Session {
+    std::mt19937 rng;
+    std::string root, app, demo;
+    std::FILE* log = nullptr;
+    long events = 0;
+    Clock::time_point start = Clock::now(), deadline;
+    bool quitting = false;
+    std::atomic<long long> beat{0};   // ms since start at the loop's last turn
+    std::atomic<bool> watching{false};
+    pthread_t mainThread{};
+    std::deque<std::function<void()>> pending;  // the rest of a drag, one step a turn
+    std::vector<std::string> documents;         // files of the demo copy
+    int saves = 0;
+
+    long long Ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
+    int Pick(int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+    void Log(const std::string& what) {
+        ++events;
+        if (log) {
+            std::fprintf(log, "#%ld %lldms %s\n", events, Ms(), what.c_str());
+            std::fflush(log);
+        }
+    }
+};
+Session* gS = nullptr;
+
+void OnStackSignal(int) {
+    __sanitizer_print_stack_trace();
+    _exit(86);
+}
+
+// Ends the session when the loop has not turned for kHangMs: the log says so and the main
+// thread's stack goes to standard error.
+void Watchdog() {
+    while (gS->watching) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        long long stalled = gS->Ms() - gS->beat;
+        if (gS->watching && stalled > kHangMs) {
+            if (gS->log) {
+                std::fprintf(gS->log, "HANG: the main loop did not turn for %lld ms\n", stalled);
+                std::fflush(gS->log);
+            }
+            std::fprintf(stderr, "HANG: the main loop did not turn for %lld ms; its stack:\n", stalled);
+            pthread_kill(gS->mainThread, SIGUSR2);
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            _exit(87);
+        }
+    }
+}
+
+std::string RandomText(Session& s) {
+    static const char* const kWords[] = {"", "0", "-1", "99999999", "1.5", "3/8", "12/31/99", "2/30/26", "09:30",
+                                         "25:99", "ABC", "Acme Industries", "%", "\\", "..", "a/b", "    ", "1e40"};
+    if (s.Chance(50)) return kWords[s.Pick(int(std::size(kWords)))];
+    std::string t;
+    int n = s.Pick(s.Chance(10) ? 300 : 12);
+    for (int i = 0; i < n; ++i) t.push_back(char(s.Chance(10) ? 0x80 + s.Pick(128) : 32 + s.Pick(95)));
+    return t;
+}
+
+Qt::KeyboardModifiers RandomModifiers(Session& s) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (s.Chance(25)) m |= Qt::ControlModifier;  // Command
+    if (s.Chance(15)) m |= Qt::AltModifier;      // Option
+    if (s.Chance(10)) m |= Qt::MetaModifier;     // Control
+    if (s.Chance(20)) m |= Qt::ShiftModifier;
+    return m;
+}
+std::string ModText(Qt::KeyboardModifiers m) {
+    std::string t;
+    if (m & Qt::ControlModifier) t += "cmd+";
+    if (m & Qt::AltModifier) t += "opt+";
+    if (m & Qt::MetaModifier) t += "ctl+";
+    if (m & Qt::ShiftModifier) t += "shift+";
+    return t;
+}
+
+std::vector<WindowRef> VisibleWindows() {
+    std::vector<WindowRef> v;
+    for (WindowRef w = KWFirstWindow(); w; w = KWNextWindowAny(w))
+        if (IsWindowVisible(w) && w->widget && w->widget->content) v.push_back(w);
+    return v;
+}
+std::string Title(WindowRef w) { return w ? "'" + w->title + "'" : "none"; }
+
+QPoint RandomPoint(Session& s, QWidget* w) {
+    return QPoint(s.Pick(std::max(1, w->width())), s.Pick(std::max(1, w->height())));
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// The modifier keys let go, as a keyboard reports it: the window system's events carry the
+// modifiers held, and the program reads the last ones it saw. The key goes to the front
+// window, as the keyboard's do: one behind a modal dialog would not be given it.
+void Release(QWidget* w, Qt::KeyboardModifiers mods) {
+    if (mods == Qt::NoModifier) return;
+    if (WindowRef front = FrontWindow(); front && front->widget && front->widget->content) w = front->widget->content;
+    if (QWidget* popup = QApplication::activePopupWidget()) w = popup;
+    if (!w) return;
+    for (auto [mod, key] : {std::pair{Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt},
+                            {Qt::MetaModifier, Qt::Key_Meta}, {Qt::ShiftModifier, Qt::Key_Shift}})
+        if (mods & mod) {
+            QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    // The next move of the mouse carries no modifier either, whichever widget took the keys.
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+void ReleaseLater(Session& s, QWidget* w, Qt::KeyboardModifiers mods) {
+    QPointer<QWidget> target(w);
+    s.pending.push_back([target, mods] { Release(target, mods); });
+}
+
+void Click(Session& s) {
+    auto ws = VisibleWindows();
+    if (ws.empty()) return;
+    WindowRef w = ws[size_t(s.Pick(int(ws.size())))];
+    QWidget* c = w->widget->content;
+    QPoint at = RandomPoint(s, c);
+    Qt::KeyboardModifiers mods = RandomModifiers(s);
+    bool dbl = s.Chance(20);
+    s.Log("click " + ModText(mods) + (dbl ? "double " : "") + Title(w) + " at " + std::to_string(at.x()) + "," +
+          std::to_string(at.y()));
+    Mouse(c, QEvent::MouseButtonPress, at, Qt::LeftButton, mods);
+    Mouse(c, QEvent::MouseButtonRelease, at, Qt::NoButton, mods);
+    if (dbl) {
+        Mouse(c, QEvent::MouseButtonDblClick, at, Qt::LeftButton, mods);
+        Mouse(c, QEvent::MouseButtonRelease, at, Qt::NoButton, mods);
+    }
+    ReleaseLater(s, c, mods);
+}
+
+// A press, moves over some turns, a release: the program's tracking loops see the button held.
+void Drag(Session& s) {
+    auto ws = VisibleWindows();
+    if (ws.empty()) return;
+    WindowRef w = ws[size_t(s.Pick(int(ws.size())))];
+    QWidget* c = w->widget->content;
+    QPoint from = RandomPoint(s, c), to = RandomPoint(s, c);
+    Qt::KeyboardModifiers mods = RandomModifiers(s);
+    s.Log("drag " + ModText(mods) + Title(w) + " from " + std::to_string(from.x()) + "," + std::to_string(from.y()) +
+          " to " + std::to_string(to.x()) + "," + std::to_string(to.y()));
+    QPointer<QWidget> target(c);
+    Mouse(c, QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+    const int steps = 1 + s.Pick(6);
+    for (int i = 1; i <= steps; ++i) {
+        QPoint at = from + (to - from) * i / steps;
+        s.pending.push_back([target, at, mods] {
+            if (target) Mouse(target, QEvent::MouseMove, at, Qt::LeftButton, mods);
+        });
+    }
+    s.pending.push_back([target, to, mods] {
+        if (target) Mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton, mods);
+    });
+    ReleaseLater(s, c, mods);
+}
+
+// The window's frame parts, as the window system reports them.
+void Part(Session& s) {
+    auto ws = VisibleWindows();
+    if (ws.empty()) return;
+    WindowRef w = ws[size_t(s.Pick(int(ws.size())))];
+    // Only the parts the window has: a close box, a grow box, a zoom box and a collapse box
+    // come with their attributes; every window can be dragged and has its menu bar.
+    std::vector<int16_t> parts{inDrag, inMenuBar, inProxyIcon};
+    if (w->attrs & kWindowCloseBoxAttribute) parts.push_back(inGoAway);
+    if (w->attrs & kWindowResizableAttribute) parts.push_back(inGrow);
+    if (w->attrs & kWindowFullZoomAttribute) parts.insert(parts.end(), {inZoomIn, inZoomOut});
+    if (w->attrs & kWindowCollapseBoxAttribute) parts.push_back(inCollapseBox);
+    int16_t part = parts[size_t(s.Pick(int(parts.size())))];
+    QRect f = w->widget->frameGeometry();
+    Point where{int16_t(f.top() + s.Pick(20)), int16_t(f.left() + s.Pick(std::max(1, f.width())))};
+    s.Log("part " + std::to_string(part) + " of " + Title(w));
+    KWPostPartHit(w, part, where);
+}
+
+void Key(Session& s) {
+    WindowRef w = FrontWindow();
+    if (!w || !w->widget || !w->widget->content) return;
+    static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backspace,
+                                    Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                                    Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F1,
+                                    Qt::Key_F5, Qt::Key_F12, Qt::Key_Help, Qt::Key_Space};
+    Qt::KeyboardModifiers mods = RandomModifiers(s);
+    if (s.Chance(55)) {
+        char ch = s.Chance(30) ? char('0' + s.Pick(10)) : char('a' + s.Pick(26));
+        if (s.Chance(15)) ch = ".,/-+=;'[]`"[s.Pick(11)];
+        Qt::Key key = ch >= 'a' && ch <= 'z' ? Qt::Key(Qt::Key_A + (ch - 'a'))
+                      : ch >= '0' && ch <= '9' ? Qt::Key(Qt::Key_0 + (ch - '0'))
+                                               : Qt::Key(ch);
+        QString text = (mods & (Qt::ControlModifier | Qt::MetaModifier)) ? QString() : QString(QChar(ch));
+        if (mods & Qt::ShiftModifier) text = text.toUpper();
+        s.Log("key " + ModText(mods) + ch + " in " + Title(w));
+        KWTestKey(w->widget->content, key, mods, text);
+        ReleaseLater(s, w->widget->content, mods);
+    } else {
+        Qt::Key key = kKeys[s.Pick(int(std::size(kKeys)))];
+        QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QString("\r")
+                       : key == Qt::Key_Tab ? QString("\t") : key == Qt::Key_Space ? QString(" ") : QString();
+        s.Log("key " + ModText(mods) + "0x" + QString::number(key, 16).toStdString() + " in " + Title(w));
+        KWTestKey(w->widget->content, key, mods, text);
+        ReleaseLater(s, w->widget->content, mods);
+    }
+}
+
+void Wheel(Session& s) {
+    auto ws = VisibleWindows();
+    if (ws.empty()) return;
+    WindowRef w = ws[size_t(s.Pick(int(ws.size())))];
+    QWidget* c = w->widget->content;
+    QPoint at = RandomPoint(s, c);
+    int notches = (s.Pick(7) - 3) * 120;
+    s.Log("wheel " + std::to_string(notches / 120) + " over " + Title(w));
+    const Qt::KeyboardModifiers mods = RandomModifiers(s);
+    QWheelEvent e(QPointF(at), c->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, notches), Qt::NoButton, mods,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c, &e);
+    ReleaseLater(s, c, mods);
+}
+
+void Close(Session& s) {
+    auto ws = VisibleWindows();
+    if (ws.empty()) return;
+    WindowRef w = ws[size_t(s.Pick(int(ws.size())))];
+    s.Log("close " + Title(w));
+    w->widget->close();
+}
+
+// The enabled items of a menu (its submenus opened as a user opens them), Quit left out until
+// the session's end.
+void Items(QMenu* m, std::vector<QAction*>* out, int depth) {
+    emit m->aboutToShow();
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator() || !a->isEnabled()) continue;
+        if (a->menu()) {
+            if (depth < 3) Items(a->menu(), out, depth + 1);
+        } else if (!a->text().startsWith("Quit")) {
+            out->push_back(a);
+        }
+    }
+}
+QAction* FindItem(WindowRef w, const QString& menu, const QString& item) {
+    if (!w || !w->widget->menuBar) return nullptr;
+    for (QAction* top : w->widget->menuBar->actions()) {
+        if (!top->menu() || top->text().remove('&') != menu) continue;
+        emit top->menu()->aboutToShow();
+        for (QAction* a : top->menu()->actions())
+            if (a->text().startsWith(item)) return a;
+    }
+    return nullptr;
+}
+WindowRef MenuWindow() {
+    WindowRef w = FrontWindow();
+    if (w && w->widget && w->widget->menuBar) return w;
+    return g.mainWindow && g.mainWindow->widget && g.mainWindow->widget->menuBar ? g.mainWindow : nullptr;
+}
+
+void Menu(Session& s) {
+    WindowRef w = MenuWindow();
+    if (!w) return;
+    std::vector<QMenu*> menus;
+    for (QAction* top : w->widget->menuBar->actions())
+        if (top->menu() && top->isEnabled()) menus.push_back(top->menu());
+    if (menus.empty()) return;
+    QMenu* m = menus[size_t(s.Pick(int(menus.size())))];
+    std::vector<QAction*> items;
+    Items(m, &items, 0);
+    if (items.empty()) return;
+    QAction* a = items[size_t(s.Pick(int(items.size())))];
+    // Now and then with a modifier key held, as for a menu's alternate items.
+    const Qt::KeyboardModifiers mods = s.Chance(5) ? RandomModifiers(s) : Qt::NoModifier;
+    s.Log("menu " + ModText(mods) + m->title().remove('&').toStdString() + " > " +
+          a->text().section('\t', 0, 0).toStdString() + " in " + Title(w));
+    QWidget* c = w->widget->content;
+    if (mods != Qt::NoModifier) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_unknown, mods);
+        QApplication::sendEvent(c, &held);
+    }
+    a->trigger();
+    ReleaseLater(s, c, mods);
+}
+
+// A live session started or stopped from the Live menu.
+void Live(Session& s) {
+    WindowRef w = MenuWindow();
+    bool start = !g.feedConnected || s.Chance(20);
+    QAction* a = FindItem(w, "Live", start ? "Start" : "Stop");
+    if (!a || !a->isEnabled()) return;
+    s.Log(std::string("live ") + (start ? "start" : "stop"));
+    a->trigger();
+}
+
+// A document of the demo copy, opened as the desktop opens it.
+void OpenDocument(Session& s) {
+    if (s.documents.empty()) return;
+    std::vector<std::string> paths{s.documents[size_t(s.Pick(int(s.documents.size())))]};
+    if (s.Chance(20)) paths.push_back(s.documents[size_t(s.Pick(int(s.documents.size())))]);
+    KeyMap keys;
+    GetKeys(keys);
+    s.Log("open " + paths[0] + (paths.size() > 1 ? " and " + paths[1] : "") + " (modifier mode " +
+          std::to_string(ModifierModeFromKeys(keys)) + ")");
+    KWPostAppleEvent(AppleEvent{kCoreEventClass, s.Chance(10) ? kAEPrintDocuments : kAEOpenDocuments, paths, false});
+}
+
+// The front dialog's edit fields filled, or one of its items clicked.
+void Dialog(Session& s, DialogRef d) {
+    const int n = CountDITL(d);
+    if (n <= 0) return;
+    const int16_t item = int16_t(1 + s.Pick(n));
+    DialogItemType type = 0;
+    Rect box{};
+    GetDialogItem(d, item, &type, nullptr, &box);
+    if ((type & 0x7F) == kEditTextDialogItem && s.Chance(60)) {
+        std::string t = RandomText(s);
+        Str255 p;
+        p[0] = uint8_t(std::min<size_t>(t.size(), 255));
+        std::memcpy(p + 1, t.data(), p[0]);
+        s.Log("dialog " + Title(d) + " item " + std::to_string(item) + " := " + std::to_string(p[0]) + " chars");
+        SetDialogItemText(d, item, p);
+        return;
+    }
+    QPoint at((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    Qt::KeyboardModifiers mods = s.Chance(80) ? Qt::NoModifier : RandomModifiers(s);
+    s.Log("dialog " + Title(d) + " click " + ModText(mods) + "item " + std::to_string(item));
+    KWTestClick(d->widget->content, at, mods);
+}
+
+// Qt's own pop-ups (a pop-up menu the program runs): an item chosen or the menu closed.
+bool Popup(Session& s) {
+    QWidget* p = QApplication::activePopupWidget();
+    if (!p) return false;
+    auto* m = qobject_cast<QMenu*>(p);
+    std::vector<QAction*> items;
+    if (m)
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->isEnabled() && !a->menu()) items.push_back(a);
+    if (!items.empty() && s.Chance(70)) {
+        QAction* a = items[size_t(s.Pick(int(items.size())))];
+        s.Log("pop-up item " + a->text().toStdString());
+        a->trigger();
+        m->close();
+    } else {
+        s.Log("pop-up closed");
+        p->close();
+    }
+    return true;
+}
+
+void Quit(Session& s) {
+    QAction* a = FindItem(MenuWindow(), "File", "Quit");
+    s.Log("menu File > Quit");
+    if (a && a->isEnabled()) a->trigger();
+    else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);  // no menu bar to choose it from
+}
+
+void Turn(Session& s) {
+    if (!s.pending.empty()) {
+        auto step = std::move(s.pending.front());
+        s.pending.pop_front();
+        step();
+        return;
+    }
+    if (Popup(s)) return;
+    WindowRef front = FrontWindow();
+    DialogRef dialog = front ? GetDialogFromWindow(front) : nullptr;
+    if (!s.quitting && Clock::now() >= s.deadline) {
+        s.quitting = true;
+        s.Log("time is up");
+    }
+    if (s.quitting) {
+        if (dialog) Dialog(s, dialog);
+        else if (s.Chance(30)) Key(s);
+        else Quit(s);
+        // A user who keeps answering the save questions the wrong way is let go in the end.
+        if (Clock::now() > s.deadline + std::chrono::seconds(20) && !g.quitRequested) {
+            s.Log("quit forced");
+            g.quitRequested = true;
+        }
+        return;
+    }
+    if (dialog && s.Chance(75)) {
+        if (s.Chance(30)) Key(s);
+        else Dialog(s, dialog);
+        return;
+    }
+    const int r = s.Pick(100);
+    if (r < 24) Menu(s);
+    else if (r < 44) Click(s);
+    else if (r < 52) Drag(s);
+    else if (r < 68) Key(s);
+    else if (r < 74) Wheel(s);
+    else if (r < 80) Part(s);
+    else if (r < 85) Close(s);
+    else if (r < 92) OpenDocument(s);
+    else Live(s);
+}
+
+void InstallHooks(Session& s) {
+    KWSetNavHook([&s](const KWNavRequest& request, std::string* path) {
+        if (s.Chance(20)) {
+            s.Log("file dialog cancelled");
+            return false;
+        }
+        if (request.save) {
+            *path = s.app + "/Saved " + std::to_string(++s.saves);
+            if (s.Chance(20)) *path = s.demo + "/" + (request.suggestedName.empty() ? "Untitled" : request.suggestedName);
+        } else {
+            std::vector<std::string> fit;
+            for (const std::string& d : s.documents)
+                if (KWNavTypeMatches(d, request.types)) fit.push_back(d);
+            if (fit.empty()) return false;
+            *path = fit[size_t(s.Pick(int(fit.size())))];
+        }
+        s.Log(std::string("file dialog ") + (request.save ? "saves " : "opens ") + *path);
+        return true;
+    });
+    KWSetPrintHooks([&s](KWPageFormat*) { return s.Chance(70); },
+                    [&s](KWPrintSettings*, std::string* pdf) {
+                        if (s.Chance(30)) return false;
+                        *pdf = s.root + "/print-" + std::to_string(s.events) + ".pdf";
+                        s.Log("printed to " + *pdf);
+                        return true;
+                    });
+    // A pop-up or a scroll bar's thumb set where the user let go of it: within its range.
+    KWSetControlTrackHook([&s](ControlRef c, ControlPartCode) {
+        int16_t lo = GetControlMinimum(c), hi = GetControlMaximum(c);
+        int16_t v = hi > lo ? int16_t(lo + s.Pick(hi - lo + 1)) : lo;
+        s.Log("control set to " + std::to_string(v));
+        return v;
+    });
+    KWSetPasswordAsker([](ConstStr255Param, Str255 password) {
+        password[0] = uint8_t(std::strlen(kPassword));
+        std::memcpy(password + 1, kPassword, password[0]);
+        return true;
+    });
+}
+
+void RunChild() {
+    Session s;
+    gS = &s;
+    s.rng.seed(uint32_t(EnvInt("ORRAVEL_EXERCISE_SEED", 1)));
+    s.root = EnvText("ORRAVEL_EXERCISE_ROOT");
+    s.app = s.root + "/app";
+    s.demo = s.app + "/Demo Data";
+    s.log = std::fopen((s.root + "/events.log").c_str(), "w");
+    s.deadline = s.start + std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
+    s.mainThread = pthread_self();
+    for (const auto& e : fs::recursive_directory_iterator(s.demo))
+        if (e.is_regular_file() && e.path().filename().string().rfind("._", 0) != 0) s.documents.push_back(e.path());
+    std::sort(s.documents.begin(), s.documents.end());
+    std::signal(SIGUSR2, OnStackSignal);
+
+    // The offscreen platform says so each time a window is raised or lowered: thousands of lines.
+    static QtMessageHandler qtDefault = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains("This plugin does not support")) qtDefault(type, context, text);
+    });
+    KWTestApp();
+    KWCredentialsUseMemory();
+    SetApplicationFolder(s.app.c_str());
+    fdSetSessionPort(uint16_t(EnvInt("ORRAVEL_EXERCISE_PORT", 0)));
+    TCPSetResolver([](const char*, uint32_t* out, int) {
+        out[0] = 0x7F000001;
+        return 1;
+    });
+    InstallHooks(s);
+    std::thread watchdog;
+    QTimer driver, heart;
+    KWSetFirstIdleHook([&] {
+        // The simulator's account, as a user would have typed it in the server dialog once.
+        Str255 account;
+        account[0] = uint8_t(std::strlen(kAccount));
+        std::memcpy(account + 1, kAccount, account[0]);
+        Str255 password;
+        password[0] = uint8_t(std::strlen(kPassword));
+        std::memcpy(password + 1, kPassword, password[0]);
+        if (g.prefsResFile > 0) SaveAnyString(g.prefsResFile, 1000, account);
+        KWSetPassword(account, password);
+        std::strcpy(g.serverHostName, "feed.example");
+        s.Log("started");
+        QObject::connect(&heart, &QTimer::timeout, [&] { s.beat = s.Ms(); });
+        heart.start(50);
+        QObject::connect(&driver, &QTimer::timeout, [&] { Turn(s); });
+        driver.start(10);
+        s.beat = s.Ms();
+        s.watching = true;
+        watchdog = std::thread(Watchdog);
+    });
+    KWLaunchOptions options;
+    options.answerStartup = true;
+    const int status = KWRunSession(s.app + "/Orravel.rsrc", options);
+    s.watching = false;
+    if (watchdog.joinable()) watchdog.join();
+    driver.stop();
+    heart.stop();
+    KWSetFirstIdleHook(nullptr);
+    KWSetNavHook(nullptr);
+    KWSetPrintHooks(nullptr, nullptr);
+    KWSetControlTrackHook(nullptr);
+    KWSetPasswordAsker(nullptr);
+    TCPSetResolver(nullptr);
+    if (s.log) {
+        std::fprintf(s.log, "END events=%ld status=%d\n", s.events, status);
+        std::fclose(s.log);
+    }
+    gS = nullptr;
+    EXPECT_EQ(status, 0);
+}
+
+// ---- the parent: sessions in children, their results judged ----
+
+// Every file under the folders the copies come from, with its bytes: a change shows as a
+// difference between two of these.
+std::map<std::string, std::string> Snapshot(const std::vector<std::string>& roots) {
+    std::map<std::string, std::string> out;
+    for (const std::string& r : roots) {
+        if (!fs::exists(r)) continue;
+        auto add = [&](const fs::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            std::ostringstream b;
+            b << in.rdbuf();
+            out[p.string()] = std::to_string(std::hash<std::string>{}(b.str())) + ":" + std::to_string(b.str().size());
+        };
+        if (fs::is_directory(r)) {
+            for (const auto& e : fs::recursive_directory_iterator(r))
+                if (e.is_regular_file()) add(e.path());
+        } else {
+            add(r);
+        }
+    }
+    return out;
+}
+
+std::string Tail(const std::string& path, size_t lines) {
+    std::ifstream in(path);
+    std::deque<std::string> last;
+    for (std::string l; std::getline(in, l);) {
+        last.push_back(l);
+        if (last.size() > lines) last.pop_front();
+    }
+    std::string out;
+    for (const std::string& l : last) out += "  " + l + "\n";
+    return out;
+}
+
+// The places each report in the output points at: for a runtime error its own file, for a
+// memory error or a direct leak the first frame in the program's sources past the allocator,
+// for a hang every frame of the main thread's stack (the loop it was caught in may call
+// anywhere).
+std::vector<std::vector<std::string>> ReportPlaces(const std::string& text) {
+    std::vector<std::vector<std::string>> reports;
+    std::istringstream in(text);
+    bool open = false, hang = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(": runtime error:") != std::string::npos && line.rfind("../../", 0) == 0) {
+            reports.push_back({line.substr(6, line.find(':') - 6)});
+            open = false;
+            continue;
+        }
+        const bool hangStart = line.find("HANG:") != std::string::npos;
+        if (line.find("Indirect leak of") != std::string::npos) {  // held by a direct leak: that one counts
+            open = false;
+            continue;
+        }
+        if (hangStart || line.find("ERROR: AddressSanitizer") != std::string::npos ||
+            line.find("Direct leak of") != std::string::npos) {
+            reports.emplace_back();
+            open = true;
+            hang = hangStart;
+            continue;
+        }
+        const size_t src = line.find(" ../../");
+        if (!open || src == std::string::npos || line.find("#") == std::string::npos) continue;
+        std::string place = line.substr(src + 7, line.find(':', src) - src - 7);
+        // The sanitizer's and the allocator's own frames come first.
+        if (place.rfind("../", 0) == 0 || place.rfind("platform/memory.cpp", 0) == 0 || place.rfind("tests/", 0) == 0)
+            continue;
+        reports.back().push_back(place);
+        if (!hang) open = false;
+    }
+    return reports;
+}
+// Source files with faults found and reported but not mended yet (tests/exerciser/
+// known_faults.txt, one a line): a session whose every report points into one of them is
+// counted apart.
+std::vector<std::string> KnownFaultFiles() {
+    std::vector<std::string> files;
+    std::ifstream in(std::string(std::getenv("ORRAVEL_SOURCE_DIR") ? std::getenv("ORRAVEL_SOURCE_DIR") : ".") +
+                     "/tests/exerciser/known_faults.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') files.push_back(line.substr(0, line.find_first_of(" \t")));
+    return files;
+}
+
+struct Result {
+    bool ok = true;
+    bool known = false;  // failed only in faults of the known list
+    long events = 0;
+    std::string why;
+};
+
+Result RunSession(int seed, int seconds) {
+    Result r;
+    // In memory where there is room: every safe rewrite flushes, and a disk other programs keep
+    // busy would stall those flushes past the watchdog's limit whatever the program does.
+    std::string tmpl = std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp") + "/orravel-exercise-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return {false, false, 0, "no scratch folder"};
+    const std::string root = tmpl;
+    for (const char* d : {"home", "config", "desktop", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    for (const char* n : {"Orravel.rsrc", "Demo Data", "Intraday1"})
+        if (fs::exists(BinaryDir() + "/bin/" + n))
+            fs::copy(BinaryDir() + "/bin/" + n, root + "/app/" + n, fs::copy_options::recursive);
+
+    feedtest::Simulator sim({"--seed", std::to_string(seed), "--tick-rate", "20"});
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0))
+            env.push_back(v);
+    }
+    const std::pair<const char*, std::string> set[] = {
+        {"HOME", root + "/home"}, {"XDG_CONFIG_HOME", root + "/config"}, {"XDG_DESKTOP_DIR", root + "/desktop"},
+        {"XDG_RUNTIME_DIR", root + "/runtime"}, {"TMPDIR", root + "/tmp"}, {"ORRAVEL_EXERCISE_CHILD", "1"},
+        {"ORRAVEL_EXERCISE_ROOT", root}, {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
+        {"ORRAVEL_EXERCISE_SESSION", std::to_string(seconds)}, {"ORRAVEL_EXERCISE_PORT", std::to_string(sim.port)}};
+    for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=RandomUser.DISABLED_OneSession";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    const std::string out = root + "/child.out";
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    if (pid < 0) return {false, false, 0, "could not start the session"};
+
+    // Start-up, the session, the quit and the leak check at exit, under the sanitizers.
+    const auto limit = Clock::now() + std::chrono::seconds(seconds + 120);
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) ended = true;
+        else if (Clock::now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.ok = false;
+            r.why = "the session did not end";
+            break;
+        } else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::ifstream childOut(out);
+    std::string text((std::istreambuf_iterator<char>(childOut)), std::istreambuf_iterator<char>());
+    if (ended && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        r.ok = false;
+        r.why = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                    : "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "HANG:", "[  FAILED  ]"})
+        if (text.find(mark) != std::string::npos) {
+            r.ok = false;
+            r.why += std::string(r.why.empty() ? "" : "; ") + "the output holds \"" + mark + "\"";
+        }
+    std::ifstream logIn(root + "/events.log");
+    for (std::string l; std::getline(logIn, l);)
+        if (l.rfind("#", 0) == 0) r.events = std::atol(l.c_str() + 1);
+    if (!fs::exists(root + "/events.log") || r.events == 0) {
+        r.ok = false;
+        r.why += std::string(r.why.empty() ? "" : "; ") + "no event was sent";
+    }
+    if (!r.ok && ended) {
+        const auto reports = ReportPlaces(text);
+        const std::vector<std::string> known = KnownFaultFiles();
+        auto isKnown = [&](const std::string& p) { return std::find(known.begin(), known.end(), p) != known.end(); };
+        r.known = !reports.empty() && std::all_of(reports.begin(), reports.end(), [&](const std::vector<std::string>& places) {
+            return std::any_of(places.begin(), places.end(), isKnown);
+        });
+    }
+    if (!r.ok) {
+        std::ostringstream m;
+        m << "seed " << seed << ": " << r.why << " (scratch kept in " << root << ")\n"
+          << "last events:\n" << Tail(root + "/events.log", 60) << "output:\n" << Tail(out, 120);
+        r.why = m.str();
+    } else {
+        fs::remove_all(root);
+    }
+    return r;
+}
+}  // namespace
+
+// The child's part: one session, started by the test below.
+TEST(RandomUser, DISABLED_OneSession) {
+    if (EnvText("ORRAVEL_EXERCISE_CHILD") != "1") GTEST_SKIP() << "run by RandomUser.SeededSessions";
+    RunChild();
+}
+
+TEST(RandomUser, SeededSessions) {
+    // CI's run: two fixed seeds of 10 s. Asked for a time, the seeds count up from
+    // ORRAVEL_EXERCISE_SEED until it is used.
+    const bool timed = std::getenv("ORRAVEL_EXERCISE_SECONDS") != nullptr;
+    const std::vector<int> fixed = {8, 17};
+    const int total = EnvInt("ORRAVEL_EXERCISE_SECONDS", 0);
+    const int each = std::max(5, EnvInt("ORRAVEL_EXERCISE_SESSION", timed ? 15 : 10));
+    const int first = timed ? EnvInt("ORRAVEL_EXERCISE_SEED", 1) : fixed.front();
+    std::vector<std::string> sources;
+    for (const char* n : {"Demo Data", "Orravel.rsrc", "._Orravel.rsrc", "Intraday1", "._Intraday1"})
+        sources.push_back(BinaryDir() + "/bin/" + n);
+    const auto before = Snapshot(sources);
+    ASSERT_FALSE(before.empty()) << "no demo folder in " << BinaryDir() << "/bin";
+    long events = 0;
+    int sessions = 0, failed = 0, known = 0, seed = first;
+    const auto end = Clock::now() + std::chrono::seconds(total);
+    for (;;) {
+        const int seconds = !timed ? each : std::min<int>(each, std::max<int>(5, int(std::chrono::duration_cast<std::chrono::seconds>(
+                                                                                    end - Clock::now()).count())));
+        Result r = RunSession(seed, seconds);
+        ++sessions;
+        events += r.events;
+        if (r.known) {
+            ++known;
+            std::printf("seed %d: a known fault only (tests/exerciser/known_faults.txt)\n%s", seed, r.why.c_str());
+        } else if (!r.ok) {
+            ++failed;
+            ADD_FAILURE() << r.why;
+        }
+        if (const auto now = Snapshot(sources); now != before) {
+            std::string which;
+            for (const auto& [path, sum] : now)
+                if (auto it = before.find(path); it == before.end() || it->second != sum) which += " " + path;
+            for (const auto& [path, sum] : before)
+                if (!now.count(path)) which += " " + path + " (gone)";
+            ADD_FAILURE() << "seed " << seed << ": files of the demo folder the copy came from changed:" << which;
+            break;
+        }
+        if (timed ? Clock::now() >= end : size_t(sessions) >= fixed.size()) break;
+        seed = timed ? seed + 1 : fixed[size_t(sessions)];
+    }
+    std::printf("random user: %d sessions (seeds %d..%d), %ld events, %d failed, %d in known faults only\n", sessions,
+                first, seed, events, failed, known);
+}
