@@ -218,6 +218,13 @@ void ResetTickerPlacement(int16_t placement) {
 }
 
 WindowRef SetTickerWindow() {
+    // One ticker at a time: a start while it stands (a start after a refused or an interrupted
+    // one) keeps it; a second would leave the first windows sharing a record nobody owns.
+    if (g.tickerWindow) {
+        ShowWindow(g.tickerWindow);
+        if (g.tickerBugWindow) ShowWindow(g.tickerBugWindow);
+        return g.tickerWindow;
+    }
     auto* rec = new KWWindowRec{};
     rec->windowKind = kindTicker;
     WindowRef ticker = nullptr, side = nullptr;

@@ -1002,6 +1002,21 @@ TEST_F(ChartsLayouts, DialogsGrabbed) {
     grab(bug, "dialog_800_quotebug.png");
 }
 
+// A second start of the ticker while one stands keeps the one there: two would share one record
+// between four windows, freed with whichever closed first.
+TEST_F(ChartsOpen, ASecondTickerIsTheFirst) {
+    WindowRef first = SetTickerWindow();
+    ASSERT_NE(first, nullptr);
+    WindowRef side = g.tickerBugWindow;
+    DialogRef bug = g.quoteBugDialog;
+    EXPECT_EQ(SetTickerWindow(), first);
+    EXPECT_EQ(g.tickerBugWindow, side);
+    EXPECT_EQ(g.quoteBugDialog, bug);
+    EXPECT_EQ(GetKWWindowPtr(g.tickerBugWindow), GetKWWindowPtr(first));
+    CloseTickerTape();
+    EXPECT_EQ(g.tickerWindow, nullptr);
+}
+
 // The quote bug: the symbols of the first three securities of the list (their first cell is
 // the trade time while quotes are live), and their quote texts with a change below 0 in colour
 // 35 and one of 0 in colour 1.
