@@ -651,15 +651,37 @@ std::string Tail(const std::string& path, size_t lines) {
 // memory error or a direct leak the first frame in the program's sources past the allocator,
 // for a hang every frame of the main thread's stack (the loop it was caught in may call
 // anywhere).
+// A frame's source file relative to the source tree: the build names it "../../dir/file" where
+// the compiler was given relative paths (ccache's base folder) and by its full path elsewhere.
+// Empty for a frame outside the tree (the sanitizers', the libraries').
+std::string TreePlace(const std::string& line) {
+    static const std::string root = [] {
+        const char* s = std::getenv("ORRAVEL_SOURCE_DIR");
+        std::string r = s && *s ? fs::weakly_canonical(s).string() : std::string();
+        return r.empty() || r.back() == '/' ? r : r + "/";
+    }();
+    size_t at = line.find(" ../../");
+    if (at != std::string::npos) at += 7;
+    else if (!root.empty() && (at = line.find(" " + root)) != std::string::npos) at += 1 + root.size();
+    else return std::string();
+    const size_t colon = line.find(':', at);
+    std::string place = line.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+    return place.rfind("../", 0) == 0 ? std::string() : place;
+}
+
 std::vector<std::vector<std::string>> ReportPlaces(const std::string& text) {
     std::vector<std::vector<std::string>> reports;
     std::istringstream in(text);
     bool open = false, hang = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.find(": runtime error:") != std::string::npos && line.rfind("../../", 0) == 0) {
-            reports.push_back({line.substr(6, line.find(':') - 6)});
-            open = false;
-            continue;
+        if (line.find(": runtime error:") != std::string::npos) {
+            // "dir/file.cpp:line:col: runtime error: ...", the path as the compiler was given it.
+            std::string place = TreePlace(" " + line);
+            if (!place.empty()) {
+                reports.push_back({place});
+                open = false;
+                continue;
+            }
         }
         const bool hangStart = line.find("HANG:") != std::string::npos;
         if (line.find("Indirect leak of") != std::string::npos) {  // held by a direct leak: that one counts
@@ -673,12 +695,10 @@ std::vector<std::vector<std::string>> ReportPlaces(const std::string& text) {
             hang = hangStart;
             continue;
         }
-        const size_t src = line.find(" ../../");
-        if (!open || src == std::string::npos || line.find("#") == std::string::npos) continue;
-        std::string place = line.substr(src + 7, line.find(':', src) - src - 7);
+        if (!open || line.find("#") == std::string::npos) continue;
+        const std::string place = TreePlace(line);
         // The sanitizer's and the allocator's own frames come first.
-        if (place.rfind("../", 0) == 0 || place.rfind("platform/memory.cpp", 0) == 0 || place.rfind("tests/", 0) == 0)
-            continue;
+        if (place.empty() || place.rfind("platform/memory.cpp", 0) == 0 || place.rfind("tests/", 0) == 0) continue;
         reports.back().push_back(place);
         if (!hang) open = false;
     }
