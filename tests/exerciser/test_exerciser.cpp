@@ -810,12 +810,12 @@ Result RunSession(int seed, int seconds) {
     }
     if (!r.ok) {
         std::ostringstream m;
-        m << "seed " << seed << ": " << r.why << " (scratch kept in " << root << ")\n"
+        // A known fault's scratch goes like a passing session's: CI would gather them in memory.
+        m << "seed " << seed << ": " << r.why << (r.known ? std::string() : " (scratch kept in " + root + ")") << "\n"
           << "last events:\n" << Tail(root + "/events.log", 60) << "output:\n" << Tail(out, 120);
         r.why = m.str();
-    } else {
-        fs::remove_all(root);
     }
+    if (r.ok || r.known) fs::remove_all(root);
     return r;
 }
 }  // namespace
