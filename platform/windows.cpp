@@ -561,6 +561,10 @@ void KWPlaceDrawer(OpaqueWindowPtr* d) {
     QRect outer = parent->widget->frameGeometry(), content = ContentGlobal(parent);
     int width = d->port.portRect.right, height = std::max(content.height() - 10, 40);
     int left = d->drawerEdge == kWindowEdgeRight ? outer.right() + 1 : outer.left() - width;
+    // A parent at the screen's left edge has its drawer on its right, where it can be seen.
+    const QScreen* screen = parent->widget->screen();
+    if (d->drawerEdge != kWindowEdgeRight && screen && left < screen->availableGeometry().left())
+        left = outer.right() + 1;
     d->ownResize = true;
     d->widget->resize(width, height);
     d->widget->layoutChildren();
