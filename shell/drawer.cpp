@@ -79,9 +79,18 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     SetPortWindowPort(window);
     Point local = event->where;
     GlobalToLocal(&local);
+    // Only a click on a row chooses: one on the scroll bar or below the last row leaves the
+    // selection it found, and the drawer stays open.
+    Cell before{0, 0};
+    const bool had = LGetSelect(true, &before, rec->listHandle);
+    if (had) LSetSelect(false, before, rec->listHandle);
     Boolean dbl = LClick(local, event->modifiers, rec->listHandle);
     Cell cell{0, 0};
-    if (dbl || !LGetSelect(true, &cell, rec->listHandle)) return true;
+    if (!LGetSelect(true, &cell, rec->listHandle)) {
+        if (had) LSetSelect(true, before, rec->listHandle);
+        return true;
+    }
+    if (dbl) return true;
     LUpdate(nullptr, rec->listHandle);
     uint8_t text[kNameMax + 1];
     int16_t len = kNameMax;

@@ -36,13 +36,13 @@ bool DrawerShown(WindowRef chart) {
 }
 }  // namespace
 
-// A row chosen in the drawer shows that security in the same chart window and closes the
-// drawer; opened again, the drawer goes on Escape, on a click in the chart and on a click in
+// A click on the drawer's scroll bar chooses nothing; a row chosen in the drawer shows that
+// security in the same chart window and closes the drawer; opened again, the drawer goes on Escape, on a click in the chart and on a click in
 // another window, and the folder control closes what it opened.
 TEST_F(SessionRun, DrawerChoiceRepointsTheChartAndTheDrawerCloses) {
     WindowRef chart = nullptr;
-    std::string wanted, shown;
-    bool openedByFolder = false, frontStayed = false, closedByChoice = false;
+    std::string first, wanted, shown;
+    bool openedByFolder = false, frontStayed = false, keptByScrollBar = false, closedByChoice = false;
     struct Closer { const char* name; std::function<void()> act; bool opened = false, closed = false; };
     std::vector<Closer> closers = {
         {"Escape", [] { Key(Qt::Key_Escape); }},
@@ -58,12 +58,20 @@ TEST_F(SessionRun, DrawerChoiceRepointsTheChartAndTheDrawerCloses) {
         [&] {
             ASSERT_EQ(FrontKind(), kindChart);
             chart = FrontWindow();
+            first = Text(GetKWWindowPtr(chart)->fileSpec.name);
             ClickFolder(chart);
         },
         [&] {
             openedByFolder = DrawerShown(chart);
             frontStayed = FrontWindow() == chart;
             ASSERT_TRUE(openedByFolder);
+            KWWindowRec* rec = GetKWWindowPtr(chart);
+            Rect view;
+            GetListViewBounds(rec->listHandle, &view);
+            KWTestClick(rec->drawerWindow->widget->content, QPoint(view.right + 8, view.top + 40));  // the scroll bar
+        },
+        [&] {
+            keptByScrollBar = DrawerShown(chart) && Text(GetKWWindowPtr(chart)->fileSpec.name) == first;
             wanted = Text(MainListBlock()->entries[3].dataFile.name);
             ClickDrawerRow(GetKWWindowPtr(chart), 2);
         },
@@ -86,6 +94,7 @@ TEST_F(SessionRun, DrawerChoiceRepointsTheChartAndTheDrawerCloses) {
     EXPECT_EQ(Script(steps, 200), 0);
     EXPECT_TRUE(openedByFolder);
     EXPECT_TRUE(frontStayed);
+    EXPECT_TRUE(keptByScrollBar);
     EXPECT_EQ(shown, wanted);
     EXPECT_TRUE(closedByChoice);
     for (const Closer& c : closers) {
