@@ -158,7 +158,8 @@ void KWWindowWidget::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 bool KWWindowWidget::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && window_->visible && FrontWindow() != window_) {
+    if (e->type() == QEvent::WindowActivate && window_->visible && window_->cls != kDrawerWindowClass &&
+        FrontWindow() != window_) {
         MakeFront(window_);  // activated by the window system (keyboard or window-list switch)
     }
     return QWidget::event(e);
@@ -222,7 +223,8 @@ OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds,
     w->attrs = attrs;
     w->port.window = w;
     Qt::WindowFlags flags = Qt::Window;
-    if (cls == kDrawerWindowClass) flags = Qt::Tool | Qt::FramelessWindowHint;
+    // A drawer takes no keys: they belong to the chart it hangs from.
+    if (cls == kDrawerWindowClass) flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     else if (cls == kFloatingWindowClass || cls == kUtilityWindowClass) flags = Qt::Tool;
     else if (cls == kPlainWindowClass) flags = Qt::Window | Qt::FramelessWindowHint;
     // Modal dialogs and alerts show no menu bar: nothing in it can be chosen while they run.
@@ -362,8 +364,10 @@ void SelectWindow(WindowRef w) {
     w->widget->raise();
     w->widget->activateWindow();
 }
+// A drawer is part of its parent, never a front window of its own: a click in it reaches the
+// parent's handler as a click in a window behind, and keys go to the parent.
 WindowRef FrontWindow() {
-    for (OpaqueWindowPtr* w : gOrder) if (w->visible) return w;
+    for (OpaqueWindowPtr* w : gOrder) if (w->visible && w->cls != kDrawerWindowClass) return w;
     return nullptr;
 }
 void SendBehind(WindowRef w, WindowRef behind) {
@@ -557,6 +561,10 @@ void KWPlaceDrawer(OpaqueWindowPtr* d) {
     QRect outer = parent->widget->frameGeometry(), content = ContentGlobal(parent);
     int width = d->port.portRect.right, height = std::max(content.height() - 10, 40);
     int left = d->drawerEdge == kWindowEdgeRight ? outer.right() + 1 : outer.left() - width;
+    // A parent at the screen's left edge has its drawer on its right, where it can be seen.
+    const QScreen* screen = parent->widget->screen();
+    if (d->drawerEdge != kWindowEdgeRight && screen && left < screen->availableGeometry().left())
+        left = outer.right() + 1;
     d->ownResize = true;
     d->widget->resize(width, height);
     d->widget->layoutChildren();

@@ -1,5 +1,5 @@
-// The drawer of a chart window: a one-column list of the current list's securities (names,
-// or symbols with Option held); a single click re-points the front chart at the security.
+// The drawer of a chart window: the current list's securities, opened by the folder control like
+// a pop-up; a single click re-points the front chart at one, Escape or a click elsewhere closes it.
 #include "shell/drawer.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "database/listwindow.h"
 #include "records/securityrec.h"
+#include "platform/controls.h"
 #include "platform/lists.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -78,15 +79,26 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     SetPortWindowPort(window);
     Point local = event->where;
     GlobalToLocal(&local);
+    // Only a click on a row chooses: one on the scroll bar or below the last row leaves the
+    // selection it found, and the drawer stays open.
+    Cell before{0, 0};
+    const bool had = LGetSelect(true, &before, rec->listHandle);
+    if (had) LSetSelect(false, before, rec->listHandle);
     Boolean dbl = LClick(local, event->modifiers, rec->listHandle);
     Cell cell{0, 0};
-    if (dbl || !LGetSelect(true, &cell, rec->listHandle)) return true;
+    if (!LGetSelect(true, &cell, rec->listHandle)) {
+        if (had) LSetSelect(true, before, rec->listHandle);
+        return true;
+    }
+    if (dbl) return true;
     LUpdate(nullptr, rec->listHandle);
     uint8_t text[kNameMax + 1];
     int16_t len = kNameMax;
     LGetCell(text + 1, &len, cell, rec->listHandle);
     g.curName[0] = uint8_t(len);
     std::memcpy(g.curName + 1, text + 1, size_t(len));
+    // The choice is made: the drawer goes, as a pop-up does, before the chart is re-pointed.
+    CloseDrawer(window, false);
     ListBlock* list = MainListBlock();
     int16_t row = int16_t(cell.v + 1);
     if (list && row != list->currentRow && row <= list->entryCount) {
@@ -95,6 +107,38 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
         HandleChartsMenu(list->entries[row].dataFile, kChartsCode, int16_t(g.defaultChartStyle - 1), front);
     }
     return true;
+}
+
+Boolean CloseChartDrawer(KWWindowRec* rec) {
+    if (!rec || rec->windowKind != kindChart || !rec->drawerWindow || !IsWindowVisible(rec->drawerWindow)) return false;
+    CloseDrawer(rec->drawerWindow, false);
+    return true;
+}
+
+void CloseDrawersOutside(WindowRef hit, const EventRecord* event) {
+    WindowRef front = FrontWindow();
+    for (WindowRef w = g.firstWindow; w; ) {
+        KWWindowRec* rec = GetKWWindowPtr(w);
+        if (!rec) break;
+        WindowRef next = rec->nextWindow;
+        bool keep = false;
+        if (w == front && event && rec->drawerWindow) {
+            keep = hit == rec->drawerWindow;
+            if (hit == w && rec->folderControl && IsControlVisible(rec->folderControl)) {
+                // The folder control toggles the drawer itself.
+                GrafPtr saved;
+                GetPort(&saved);
+                SetPortWindowPort(w);
+                Point local = event->where;
+                GlobalToLocal(&local);
+                SetPort(saved);
+                Rect r;
+                keep = PtInRect(local, GetControlBounds(rec->folderControl, &r));
+            }
+        }
+        if (!keep) CloseChartDrawer(rec);
+        w = next;
+    }
 }
 
 WindowRef CreateDrawer(WindowRef chart) { return CreateDrawer(GetKWWindowPtr(chart), chart); }

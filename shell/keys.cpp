@@ -143,6 +143,7 @@ void HandleKeyPress(EventRecord* ev) {
         case kindChart:
             if (ch == 0x1F) HandleListMgmt(12);
             else if (ch == 0x1E) HandleListMgmt(13);
+            else if (ch == 0x1B) CloseChartDrawer(rec);
             else if (ch == 0x1C || ch == 0x1D) {
                 OSErr status = ShiftChart(rec, ch == 0x1D ? 1 : 0);
                 KWInvalRect(front);
@@ -156,6 +157,7 @@ void HandleKeyPress(EventRecord* ev) {
         case kindStatistics:
             if (ch == 0x1F) HandleListMgmt(12);
             else if (ch == 0x1E) HandleListMgmt(13);
+            else if (ch == 0x1B) CloseChartDrawer(rec);
             return;
         case kindMainList: MainListKey(rec, ch, ev); return;
         case kindReportViewer: KWViewerKey(front, rec, ch, g.modifierMode == 1); return;

@@ -196,6 +196,7 @@ void HandleMouseDown(EventRecord* ev) {
     int16_t part = FindWindow(ev->where, &w);
     OSErr status = noErr;
     Rect gray{-32000, -32000, 32000, 32000};
+    CloseDrawersOutside(part == inContent ? w : nullptr, ev);
     switch (part) {
         case inMenuBar: HandleMenuChoice(MenuSelect(ev->where)); break;
         case inContent:

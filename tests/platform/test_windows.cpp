@@ -248,21 +248,31 @@ TEST_F(TwoWindows, ZoomOutFillsTheUsableScreenAndZoomInRestores) {
     EXPECT_TRUE(EqualRect(&after, &before));
 }
 
+// A drawer hangs on its parent's left, or on its right where the left has no room on the
+// screen; it is never the front window, so its clicks and keys go to the parent's handlers.
 TEST_F(TwoWindows, DrawerSitsBesideItsParent) {
-    WindowRef d = nullptr;
-    Rect db{47, 5, 455, 140};
-    ASSERT_EQ(CreateNewWindow(kDrawerWindowClass, kWindowCompositingAttribute, &db, &d), noErr);
-    ASSERT_EQ(SetDrawerParent(d, a), noErr);
-    ASSERT_EQ(OpenDrawer(d, kWindowEdgeLeft, false), noErr);
-    Rect dOuter, aOuter;
-    GetWindowBounds(d, kWindowStructureRgn, &dOuter);
-    GetWindowBounds(a, kWindowStructureRgn, &aOuter);
-    EXPECT_EQ(dOuter.right, aOuter.left);
-    EXPECT_EQ(dOuter.right - dOuter.left, 135);
-    EXPECT_TRUE(IsWindowVisible(d));
-    CloseDrawer(d, false);
-    EXPECT_FALSE(IsWindowVisible(d));
-    DisposeWindow(d);
+    struct Row { int16_t parentLeft; bool onRight; };
+    for (Row row : {Row{300, false}, Row{40, true}}) {
+        SCOPED_TRACE(row.parentLeft);
+        MoveWindow(a, row.parentLeft, 80, false);
+        SelectWindow(a);
+        WindowRef d = nullptr;
+        Rect db{47, 5, 455, 140};
+        ASSERT_EQ(CreateNewWindow(kDrawerWindowClass, kWindowCompositingAttribute, &db, &d), noErr);
+        ASSERT_EQ(SetDrawerParent(d, a), noErr);
+        ASSERT_EQ(OpenDrawer(d, kWindowEdgeLeft, false), noErr);
+        Rect dOuter, aOuter;
+        GetWindowBounds(d, kWindowStructureRgn, &dOuter);
+        GetWindowBounds(a, kWindowStructureRgn, &aOuter);
+        if (row.onRight) EXPECT_EQ(dOuter.left, aOuter.right);
+        else EXPECT_EQ(dOuter.right, aOuter.left);
+        EXPECT_EQ(dOuter.right - dOuter.left, 135);
+        EXPECT_TRUE(IsWindowVisible(d));
+        EXPECT_EQ(FrontWindow(), a);
+        CloseDrawer(d, false);
+        EXPECT_FALSE(IsWindowVisible(d));
+        DisposeWindow(d);
+    }
 }
 }  // namespace
 
