@@ -89,9 +89,15 @@ OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
     return err;
 }
 
-OSErr PageBack(KWWindowRec* c, int32_t floor) {
+// A weekly or monthly load chooses its own first record and never starts at record 1, so a
+// page back from the file's start can leave the first record where it was: *moved tells the
+// caller whether paging on can reach anything earlier.
+OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
+    const int32_t before = c->firstRecord;
     int32_t first = std::max(c->firstRecord - kPageRecords, floor);
-    return Page(c, first, std::min(first + kWindowRecords, c->recordCount));
+    OSErr err = Page(c, first, std::min(first + kWindowRecords, c->recordCount));
+    *moved = err == noErr && c->firstRecord < before;
+    return err;
 }
 
 OSErr PageForward(KWWindowRec* c, int32_t floor) {
@@ -149,13 +155,14 @@ OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
     if ((before || tooLate) && c->chartStyle != styleCompare && CheckWithUserFirst(c) == noErr) {
         const int32_t floor = FloorRecord(c);
         if (before) {
+            bool moved = true;
             do {
-                status = PageBack(c, floor);
+                status = PageBack(c, floor, &moved);
                 if (status) {
                     d = DateOf(c, 1);
                     break;
                 }
-            } while (d < DateOf(c, 1) && c->firstRecord > floor);
+            } while (moved && d < DateOf(c, 1) && c->firstRecord > floor);
         } else {
             do {
                 status = PageForward(c, floor);
@@ -201,9 +208,10 @@ OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
                 status = PageForward(c, floor);
             } while (status == noErr && DateOf(c, c->lastBar) < d && c->endRecord < c->recordCount);
         } else {
+            bool moved = true;
             do {
-                status = PageBack(c, floor);
-            } while (status == noErr && DateOf(c, c->lastBar) > d && c->firstRecord > floor);
+                status = PageBack(c, floor, &moved);
+            } while (status == noErr && moved && DateOf(c, c->lastBar) > d && c->firstRecord > floor);
         }
         KeepSpan(c, last - first, &first, &last);
     }

@@ -122,6 +122,15 @@ OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
     return status;
 }
 
+// A pooled window is closed already: its reset record no longer says it is ours, and closing
+// it again (a second close of the same window, a stale close event) would dispose a window the
+// pool still hands out, orphaning the record of the next chart opened in it.
+bool InWindowPool(WindowRef window) {
+    for (int i = 0; i <= g.windowPoolTop && i < kWindowPoolSize; ++i)
+        if (g.windowPool[i] == window) return true;
+    return false;
+}
+
 // A record and everything it owns; the window itself goes too.
 void DisposeWholly(WindowRef window, KWWindowRec* rec) {
     DisposeWindowData(rec);
@@ -219,7 +228,7 @@ WindowRef GetWindex(KWWindowRec* rec) {
 }
 
 void CloseAnyWindow(WindowRef window) {
-    if (!window || window == g.tickerWindow || window == g.tickerBugWindow) return;
+    if (!window || window == g.tickerWindow || window == g.tickerBugWindow || InWindowPool(window)) return;
     OSErr status = noErr;
     // A movable dialog carries the modeless kind, not the dialog kind: it is still a dialog,
     // hidden for its next opening, and never a pooled window whose controls are gone.

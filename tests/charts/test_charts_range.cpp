@@ -2,6 +2,7 @@
 // paging through a long file back to its first record, damaged files, and the strip zones.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "charts/shifting.h"
@@ -166,5 +167,60 @@ TEST_F(ChartRange, TheWheelAndTheArrowKeysShiftTheFrontChart) {
     EventRecord right{keyDown, uintptr_t(0x1D) | (uintptr_t(0x7C) << 8), TickCount(), over, btnState};
     HandleEvent(&right);
     EXPECT_GT(DateAt(c, c->lastBar), lastDate);
+}
+}  // namespace
+
+namespace {
+// One wheel notch back over the first loaded bar of a weekly or monthly chart: the view moves one
+// bar back, paging through the file only as far as that bar needs, also once the load reaches the
+// file's start (where a period load always begins a record past the first).
+TEST_F(ChartRange, AWheelNotchBackOverAPeriodChartPagesOnlyAsFarAsNeeded) {
+    g.today = g.tradingDay = 30000;
+    struct Case {
+        const char* name;
+        int16_t period;
+        int bars;
+    } cases[] = {{"weekly", 2, 6000}, {"monthly", 3, 14000}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WindowRef w = Open(BarFile(std::string("Periods ") + k.name, k.bars, 9000), 0, k.period);
+        ASSERT_NE(w, nullptr);
+        KWWindowRec* c = GetKWWindowPtr(w);
+        ASSERT_EQ(c->periodicity, k.period);
+        ASSERT_GT(c->firstRecord, 2) << "the load starts inside the file";
+        g.generalPrefs.shiftUnit = 1;
+        SetPortWindowPort(w);
+        Point over{int16_t(c->plotTop + 50), 200};
+        LocalToGlobal(&over);
+        // Two notches from the start of the loaded range: the first pages back into the file,
+        // the second reaches its start; then more notches stay there.
+        for (int notch = 0; notch < 4; ++notch) {
+            SCOPED_TRACE(notch);
+            c->firstBar = 1, c->lastBar = 40;
+            const int16_t shownDate = DateAt(c, 1);
+            const int32_t firstBefore = c->firstRecord;
+            const bool atFileStart = c->firstRecord <= 2;
+            const auto start = std::chrono::steady_clock::now();
+            EventRecord wheel{kKWWheelEvt, uintptr_t(uint16_t(int16_t(1))), TickCount(), over, btnState};
+            HandleEvent(&wheel);
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_LT(seconds, 1.0);
+            EXPECT_GT(c->endRecord, firstBefore) << "one page back at most";
+            const int i = First(c);
+            ASSERT_GE(i, 1);
+            ASSERT_LE(i, c->loadedBars);
+            if (atFileStart) {
+                EXPECT_EQ(i, 1);
+                EXPECT_EQ(DateAt(c, 1), shownDate) << "the file's first period stays in front";
+            } else {
+                ASSERT_LT(i, c->loadedBars);
+                EXPECT_LT(DateAt(c, i), shownDate);
+                EXPECT_EQ(DateAt(c, i + 1), shownDate) << "one bar back";
+            }
+            EXPECT_GT(c->lastBar, i);
+            EXPECT_LE(c->lastBar, c->loadedBars);
+        }
+        EXPECT_EQ(c->firstRecord, 2) << "the notches reached the file's start";
+    }
 }
 }  // namespace
