@@ -217,7 +217,7 @@ void HandleFileMenu(int16_t item) {
         case 5:
             if (g.modifierMode == 5) CloseAllWindows(false);
             else if (g.modifierMode == 4) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
-            else if (front) CloseAnyWindow(front);
+            else if (front) CloseWindowCommand(front);
             break;
         case 6:
         case 7:

@@ -238,7 +238,7 @@ void HandleMouseDown(EventRecord* ev) {
             }
             break;
         }
-        case inGoAway: if (TrackGoAway(w, ev->where)) CloseAnyWindow(w); break;
+        case inGoAway: if (TrackGoAway(w, ev->where)) CloseWindowCommand(w); break;
         case inZoomIn: case inZoomOut:
             if (TrackBox(w, ev->where, part)) {
                 KWEraseRect(w);
@@ -411,7 +411,7 @@ OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* wi
     WindowRef w = static_cast<WindowRef>(window);
     switch (GetEventKind(event)) {
         case kEventWindowDrawContent: RefreshWindow(w); return noErr;
-        case kEventWindowClose: CloseAnyWindow(w); return noErr;
+        case kEventWindowClose: CloseWindowCommand(w); return noErr;
         case kEventWindowHide: HideWindow(w); return noErr;
         case kEventCommandProcess:
             if (KWGetEventCommand(event) == kHICommandQuit) return noErr;

@@ -12,6 +12,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/resources.h"
+#include "platform/sound.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "ui/errors.h"
@@ -328,6 +329,20 @@ void CloseAnyWindow(WindowRef window) {
     }
     if (!FrontWindow()) gWindowProcs.adjustMenusNoWindow();
     ErrorHandler(status);
+}
+
+void CloseWindowCommand(WindowRef window) {
+    if (window && window == g.mainWindow) {
+        bool another = false;
+        for (WindowRef w = FrontWindow(); w && !another; w = GetNextWindow(w))
+            another = w != window && w != g.tickerWindow && w != g.tickerBugWindow && IsWindowVisible(w) &&
+                      IsAppWindow(w) && !IsDialogWindow(w);
+        if (!another) {
+            SysBeep(30);
+            return;
+        }
+    }
+    CloseAnyWindow(window);
 }
 
 WindowRef FrontClosableWindow() {

@@ -37,6 +37,10 @@ WindowRef CreateWindow(KWWindowRec* rec);
 WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size);
 WindowRef GetWindex(KWWindowRec* rec);
 void CloseAnyWindow(WindowRef window);
+// The user's close (File > Close, the close box, the window system's close button): as
+// CloseAnyWindow, except that the main list stays, with a beep, while no other window of the
+// program is shown: hidden then, it would leave nothing on the screen to bring it back with.
+void CloseWindowCommand(WindowRef window);
 void CloseAllWindows(Boolean includeMain);
 // The frontmost visible window a close can reach: the ticker's strips float over the others
 // for the whole session and are never closed with them.

@@ -44,16 +44,20 @@ bool Opened(WindowRef chart) {
 }
 }  // namespace
 
-// The main list closed with Ctrl+W comes back with Ctrl+L and with Windows > Main List,
-// whatever window is in front.
+// Ctrl+W on the main list alone keeps it (nothing else would be on the screen); with a chart
+// open it hides the list, which comes back with Ctrl+L and with Windows > Main List, whatever
+// window is in front.
 TEST_F(SessionRun, ClosedMainListComesBack) {
-    struct Seen { bool hidden = false, byKey = false, byMenu = false, chartFront = false; } s;
+    struct Seen { bool kept = false, hidden = false, byKey = false, byMenu = false, chartFront = false; } s;
     int status = Script({
-        [&] { Key(Qt::Key_W, Qt::ControlModifier); },
+        [&] { Key(Qt::Key_W, Qt::ControlModifier); },  // alone: nothing would be left to show it again
         [&] {
-            s.hidden = !IsWindowVisible(g.mainWindow);
+            s.kept = IsWindowVisible(g.mainWindow);
             ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr);
         },
+        [&] { KWSelectWindow(g.mainWindow); },
+        [&] { Key(Qt::Key_W, Qt::ControlModifier); },
+        [&] { s.hidden = !IsWindowVisible(g.mainWindow); },
         [&] {
             s.chartFront = FrontKind() == kindChart;
             Key(Qt::Key_L, Qt::ControlModifier);
@@ -66,6 +70,7 @@ TEST_F(SessionRun, ClosedMainListComesBack) {
         [&] { s.byMenu = IsWindowVisible(g.mainWindow) && FrontWindow() == g.mainWindow; },
     });
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(s.kept);
     EXPECT_TRUE(s.hidden);
     EXPECT_TRUE(s.chartFront);
     EXPECT_TRUE(s.byKey);
