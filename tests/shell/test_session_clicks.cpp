@@ -4,6 +4,13 @@
 // the space bar, whose release never reaches a window of the program.
 #include <gtest/gtest.h>
 
+// The program's records before Qt's headers, whose macros clash with their field names.
+#include "records/resourceids.h"
+#include "records/studyrec.h"
+#include "studies/studyprocs.h"
+#include "ui/windowprocs.h"
+#include "platform/ticks.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -15,6 +22,7 @@
 #include "charts/opener.h"
 #include "database/listwindow.h"
 #include "platform/appevents.h"
+#include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
@@ -27,6 +35,7 @@
 #include "ui/windows.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -111,6 +120,17 @@ std::vector<Combination> AllCombinations() {
     std::swap(v[2], v.back());
     return v;
 }
+
+// The dark pixels of column h of a window from row top to row bottom, as a string of 0 and 1.
+std::string Column(WindowRef w, int16_t h, int16_t top, int16_t bottom) {
+    std::string out;
+    for (int16_t v = top; v < bottom; ++v) {
+        RGBColor c;
+        KWGetPixel(GetWindowPort(w), h, v, &c);
+        out += int(c.red) + c.green + c.blue < 3 * 32768 ? '1' : '0';
+    }
+    return out;
+}
 }  // namespace
 
 // All the clicks are queued before the first is handled, as after a busy moment: each must
@@ -169,4 +189,71 @@ TEST_F(SessionClicks, AKeyLetGoAfterTheMessageClosedIsNotHeldForTheRestOfTheRun)
     KeyMap keys{};
     GetKeys(keys);
     EXPECT_FALSE(KWKeyIsDown(keys, kVKSpace));
+}
+
+// A double click in a lower pane of an open chart, sent as the window system sends it, opens
+// that pane's settings dialog (answered with Cancel) and leaves nothing drawn on the chart.
+TEST_F(SessionClicks, ADoubleClickInALowerPaneOpensThePanesSettings) {
+    KWSetChartOpener(nullptr);
+    KWSetModalIdleLimit(600);  // a dialog left open ends the run rather than hanging it
+    const uint32_t started = TickCount();
+    std::string period, shown;
+    WindowRef chart = nullptr;
+    int16_t h = 0, plotTop = 0, plotBottom = 0;
+    std::string before, during;
+    std::function<void(DialogRef)> cancel;  // Cancel, once the settings dialog is in front
+    int status = Run(true, [&] {
+        gWindowProcs.dialogIdle = dialogsteps::RunStep;  // the start-up installs its own
+        ListBlock* list = MainListBlock();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(HandleChartsMenu(list->entries[1].dataFile, kChartsMenuID, 0, nullptr), noErr);
+        chart = FrontWindow();
+        KWWindowRec* c = GetKWWindowPtr(chart);
+        ASSERT_TRUE(c && c->windowKind == kindChart);
+        ASSERT_EQ(HandleAnalysisOsc(underRSI, chart), noErr);
+        RefreshWindow(chart);
+        ASSERT_GT(c->paneBottom[underRSI] - c->paneTop[underRSI], 20);
+        h = int16_t((c->plotLeft + c->plotRight) / 2);
+        plotTop = int16_t(c->plotTop + 20), plotBottom = c->paneTop[0];
+        before = Column(chart, h, plotTop, plotBottom);
+        period = std::to_string(c->studyParams[2]);
+        cancel = [&](DialogRef d) {
+            if (d == chart) {
+                dialogsteps::gSteps.push_back(cancel);
+                return;
+            }
+            shown = dialogsteps::FieldText(d, 6);
+            during = Column(chart, h, plotTop, plotBottom);
+            EventRecord escape{keyDown, uintptr_t(0x1B) | (uintptr_t(0x35) << 8), TickCount(), Point{0, 0}, 0};
+            KWPostEvent(escape);  // Cancel
+            // The quit queued behind the clicks reached the dialog, which has no use for it.
+            KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEQuitApplication, {}, false});
+        };
+        dialogsteps::gSteps.push_back(cancel);
+        const QPoint at(h, (c->paneTop[underRSI] + c->paneBottom[underRSI]) / 2);
+        QWidget* content = chart->widget->content;
+        // The Control key went down over the chart and came up where no window of the program
+        // saw it: the clicks after it carry no modifier and must not drop a line.
+        QKeyEvent control(QEvent::KeyPress, Qt::Key_Meta, Qt::MetaModifier);
+        QApplication::sendEvent(content, &control);
+        KWTestClick(content, at);
+        QMouseEvent second(QEvent::MouseButtonPress, QPointF(at), content->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(content, &second);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), content->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(content, &dbl);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), content->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(content, &release);
+    });
+    gWindowProcs.dialogIdle = nullptr;
+    KWSetModalIdleLimit(0);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(TickCount() - started, 20u * 60) << "the dialog closed by Cancel, not by its time-out";
+    EXPECT_EQ(shown, period) << "the RSI pane's settings dialog, showing its period";
+    EXPECT_TRUE(dialogsteps::gSteps.empty());
+    dialogsteps::gSteps.clear();
+    EXPECT_EQ(during, before) << "no line across the price plot";
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
 }
