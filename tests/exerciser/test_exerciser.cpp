@@ -547,7 +547,8 @@ void RunChild() {
     s.app = s.root + "/app";
     s.demo = s.app + "/Demo Data";
     s.log = std::fopen((s.root + "/events.log").c_str(), "w");
-    s.deadline = s.start + std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
+    const auto length = std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
+    s.deadline = s.start + length;
     s.mainThread = pthread_self();
     for (const auto& e : fs::recursive_directory_iterator(s.demo))
         if (e.is_regular_file() && e.path().filename().string().rfind("._", 0) != 0) s.documents.push_back(e.path());
@@ -581,6 +582,8 @@ void RunChild() {
         if (g.prefsResFile > 0) SaveAnyString(g.prefsResFile, 1000, account);
         KWSetPassword(account, password);
         std::strcpy(g.serverHostName, "feed.example");
+        // The session's time runs from here: a start-up slowed by a loaded machine takes none of it.
+        s.deadline = Clock::now() + length;
         s.Log("started");
         QObject::connect(&heart, &QTimer::timeout, [&] { s.beat = s.Ms(); });
         heart.start(50);
