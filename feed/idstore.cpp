@@ -48,6 +48,19 @@ int32_t NextLiveRecord(int32_t slot) {
     return std::max(g.slotRecordCount[slot], 0) + 1;
 }
 
+// The slot's newest record when it already holds bar's day and minute: a rebuild finished
+// while that minute was still trading stores it, and the live bar of the same minute then
+// belongs in its place, not after it. 0 otherwise.
+int32_t SameMinuteRecord(int32_t slot, const BarRecord& bar, BarRecord* stored) {
+    const int32_t newest = g.slotRecordCount[slot];
+    if (g.slotFirstRecord[slot] < 1 || newest < 1 || newest > kSlotRecords) return 0;
+    uint8_t raw[kBarRecordStoredSize];
+    int32_t count = kBarRecordStoredSize;
+    if (KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, newest), &count, raw) != noErr) return 0;
+    UnpackBar(raw, stored);
+    return stored->date == bar.date && Minute(*stored) == Minute(bar) ? newest : 0;
+}
+
 void Written(int32_t slot, int32_t record) {
     if (g.slotFirstRecord[slot] < 1) g.slotFirstRecord[slot] = 1;
     g.slotRecordCount[slot] = record;
@@ -190,7 +203,18 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 if (b.low <= 0) b.low = b.close;
             }
             b.date = g.tradingDay;
-            int32_t record = NextLiveRecord(slot);
+            BarRecord stored{};
+            int32_t record = SameMinuteRecord(slot, b, &stored);
+            if (record > 0) {
+                // The stored part of the minute came first: its open stays, the range takes in
+                // both, the close is the live one, and the volume the larger count of the two.
+                b.open = stored.open;
+                b.high = std::max(b.high, stored.high);
+                b.low = std::min(b.low, stored.low);
+                b.volume = std::max(b.volume, stored.volume);
+            } else {
+                record = NextLiveRecord(slot);
+            }
             if (record > 0 && (err = WriteRecord(slot, record, b)) == noErr) {
                 Written(slot, record);
                 BarRecord gap = b;
