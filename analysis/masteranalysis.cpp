@@ -86,6 +86,7 @@ void FreeAnalysisRecord(KWWindowRec* r) {
     for (int16_t k = 0; k < kPaneSlots; ++k) FreeOverStudy(r, k);
     delete r->bars;
     r->bars = nullptr;
+    DisposeDrawnLines(r);  // the last security's, which each daily load reads with its bars
     KWFreeRecordBlocks(r);
 }
 
