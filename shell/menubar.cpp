@@ -63,6 +63,9 @@ MenuRef Load(int16_t id) {
 
 // Charts item 5: the advance-decline chart of the list's general-market entry.
 constexpr int16_t kBreadthChartCode = 13;
+// The menu's Tick Chart and One-Minute Chart items: their codes follow the item numbers, and
+// they open the periodicities of the style submenus' Tick and One Minute items.
+constexpr int16_t kTickChartCode = 16, kMinuteChartCode = 18;
 
 // Charts menu (131) and its style submenus (105-108).
 OSErr ChartsChoice(int16_t id, int16_t item) {
@@ -97,6 +100,8 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         if (!FilePicker(&spec, kDataFileType, 1, 131, 15)) return noErr;
         return HandleChartsMenu(spec, 15, 15, nullptr);
     }
+    if (code == kTickChartCode) code = periodTick;
+    else if (code == kMinuteChartCode) code = periodMinute;
     int16_t style = 0, period = 0;
     ConvertChoicetoChart(code, &style, &period);
     if (!FilePicker(&spec, kDataFileType, 1, style, period)) return noErr;
