@@ -128,6 +128,7 @@ OSErr StartLiveQuotes() {
         g.updateIndex = 0;
         // The day's store was interrupted: the user says whether to resume or rebuild it.
         if (!AskUserB4Update()) {
+            g.updateIndex = int16_t(g.quoteSlotCount);  // no update runs
             CloseProgressWindow(progress);
             return noErr;
         }
@@ -137,7 +138,12 @@ OSErr StartLiveQuotes() {
     }
     EnsurePassword();
     status = InitializeAmbrel(progress, &text);
-    if (status != noErr) return status;
+    if (status != noErr) {
+        // A start that goes no further leaves no update pending: an intraday chart asked for
+        // later is told why it cannot open, not that an update runs.
+        if (!g.feedConnected && status != errFullUpdateDue) g.updateIndex = int16_t(g.quoteSlotCount);
+        return status;
+    }
     SetTickerWindow();
     fdTellMarketClosed();
     if (historiesOnly) RequestHistories();  // its own answer reaches the ticker when it lands
