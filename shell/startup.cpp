@@ -332,6 +332,8 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     DisposeWindowPool();
     if (g.mouseRegion) DisposeRgn(g.mouseRegion);  // the cursor zone of the last front window
     g.mouseRegion = nullptr;
+    DisposeHandle(g.pageFormat);  // the run's page set-up
+    g.pageFormat = nullptr;
     KWDisposeMenus();
     ForgetRecentItems();
     if (g.prefsResFile != kNoResFile) ClosePrefsFiles();

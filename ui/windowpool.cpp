@@ -150,7 +150,9 @@ void InitWindowPool() {
 
 void DisposeWindowPool() {
     // The movable dialogs, hidden by their close boxes for the next opening, end with the run
-    // as the pooled windows do.
+    // as the pooled windows do; the portfolio manager, still open at the quit, goes the way its
+    // close does.
+    if (g.pmDialog) CloseAnyWindow(g.pmDialog);
     for (DialogRef* d : {&g.quickQuoteDialog, &g.editDataDialog, &g.calculatorDialog, &g.optionChainsDialog})
         if (*d) {
             if (KWWindowRec* rec = GetKWWindowPtr(*d)) DisposeWholly(*d, rec);
