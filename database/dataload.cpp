@@ -10,7 +10,6 @@
 #endif
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <cmath>
 #include <limits>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "database/listedit.h"  // kMembershipDialogID
+#include "records/resourceids.h"  // kMembershipDialogID
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
 #include "platform/quickdraw.h"
