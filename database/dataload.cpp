@@ -117,7 +117,7 @@ void CloseDataPart(KWWindowRec* chart) {
 }
 
 // Every loader leaves the chart's data part closed, whatever it returns.
-OSErr DataPartClosed(const KWWindowRec* chart, OSErr status) {
+OSErr DataPartClosed([[maybe_unused]] const KWWindowRec* chart, OSErr status) {
     KW_ASSERT(chart->dataRefNum == -1);
     return status;
 }
