@@ -70,7 +70,8 @@
 #include <QWidget>
 #include "platform/windowwidget.h"
 
-extern "C" void __sanitizer_print_stack_trace();
+// The sanitizers' stack printer, present only in a sanitizer build.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -123,7 +124,7 @@ struct Session {
 Session* gS = nullptr;
 
 void OnStackSignal(int) {
-    __sanitizer_print_stack_trace();
+    if (__sanitizer_print_stack_trace) __sanitizer_print_stack_trace();
     _exit(86);
 }
 
