@@ -1,15 +1,22 @@
-// A chart of the demo list used with the mouse through the event queue: a line drawn with
-// Shift-drag, then a Shift+Alt rubber band that opens a chart of the bars under it.
+// A chart of the demo list used with the mouse and keys through the event queue: a line drawn
+// with Shift-drag, then a Shift+Alt rubber band that opens a chart of the bars under it; an
+// alert raised from the chart's menu bar and closed over it.
 #include "charts/drawnlines.h"  // before Qt, whose keywords clash with record field names
 #include "charts/geometry.h"
 #include "database/dataload.h"
 #include "tests/shell/session_fixture.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 
 #include "database/listwindow.h"
+#include "platform/alerts.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
 #include "platform/quickdraw.h"
 #include "records/securityrec.h"
+#include "ui/windows.h"
 
 namespace {
 void Mouse(WindowRef w, QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
@@ -91,4 +98,57 @@ TEST_F(SessionRun, ARubberBandZoomFillsItsChartAndKeepsTheDrawnLine) {
     int16_t x1, y1, x2, y2;
     ASSERT_TRUE(PlaceManualLine(d, GetManualLine(d->manualLines), &x1, &y1, &x2, &y2));
     EXPECT_TRUE(DarkNear(zoomed, (x1 + x2) / 2, (y1 + y2) / 2)) << "and drawn";
+}
+
+// Live > Start Live Quotes with no account set raises an alert over the chart it was chosen
+// in; once Return closes it the chart shows, pixel for pixel, what it showed before and what
+// drawing it whole again shows.
+TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
+    KWSetMessageBoxHook(nullptr);  // the alert is shown and answered with a key
+    WindowRef chart = nullptr;
+    QImage before, after, redrawn;
+    bool alertOverChart = false;
+    // What the screen shows of the chart's content, from the window system's own copy.
+    auto shot = [&] {
+        QWidget* content = chart->widget->content;
+        const QPoint o = content->mapToGlobal(QPoint(0, 0));
+        return content->screen()->grabWindow(0, o.x(), o.y(), content->width(), content->height())
+            .toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            MainListBlock()->currentRow = 1;
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            chart = FrontWindow();
+        },
+        [&] {
+            before = shot();
+            // The menu's choice runs the alert's modal loop: the steps go on inside it.
+            EXPECT_TRUE(Choose("Live", "Start Live Quotes"));
+        },
+        [&] {
+            WindowRef front = FrontWindow();
+            Rect a, c;
+            if (front && KWIsDialog(front) && GetWindowBounds(front, kWindowStructureRgn, &a) == noErr &&
+                GetWindowBounds(chart, kWindowContentRgn, &c) == noErr) {
+                Rect both;
+                alertOverChart = SectRect(&a, &c, &both);
+            }
+            Key(Qt::Key_Return);
+        },
+        [&] { after = shot(); },
+        [&] { ForceRedraw(chart); },
+        [&] { redrawn = shot(); },
+    };
+    ASSERT_EQ(Script(steps, 300), 0);
+    ASSERT_TRUE(alertOverChart) << "the alert stood over the chart";
+    ASSERT_FALSE(before.isNull());
+    Grab(chart, "session_after_alert.png");
+    before.save(QString::fromStdString(BuildDir() + "/grabs/session_before_alert_screen.png"));
+    after.save(QString::fromStdString(BuildDir() + "/grabs/session_after_alert_screen.png"));
+    EXPECT_TRUE(after == before) << "the chart as it was before the alert";
+    EXPECT_TRUE(after == redrawn) << "the chart as drawing it whole again shows it";
 }
