@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "charts/combine.h"
 #include "charts/drawnlines.h"
 #include "charts/geometry.h"
 #include "charts/opener.h"
@@ -69,14 +70,22 @@ CompareList* CopyCompare(const CompareList* from) {
     return to;
 }
 
-// The spacing at which bars first..last and the right margin fill the chart's plot, as a
-// chart opened on those bars alone would show them: never narrower than the source's (a copy
-// of the whole visible range keeps its layout) and at most the widest spacing the layout keeps.
+// The spacing at which bars first..last and the right margin fill the chart's plot: never
+// narrower than the source's (a copy of the whole visible range keeps its layout) and at most
+// the widest spacing the layout keeps.
 int16_t FillingSpacing(const KWWindowRec* c, int first, int last) {
     constexpr int kWidestSpacing = 50;
     const int bars = last - first + 1 + ChartRightMargin(c);
     const int room = c->plotRight - c->plotLeft;
     return int16_t(std::clamp(room / std::max(bars, 1), std::max<int>(c->barSpacing, 1), kWidestSpacing));
+}
+
+// The first bar shown at that spacing: `first`, or earlier bars the copy holds where whole
+// pixels leave room for them, so that the plot is filled up to its margin as the layout fills
+// a chart whose newest bar is `last`.
+int FillingFirst(const KWWindowRec* c, int first, int last, int spacing) {
+    const int fits = (c->plotRight - c->plotLeft - ChartRightMargin(c) * spacing) / std::max(spacing, 1);
+    return std::max(std::min(first, last - fits), int(ChartFirstUsableBar(c)));
 }
 
 // The bar a drawn line starts on, searched as its placement does but only up to `last`; 0 when
@@ -297,10 +306,11 @@ WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, 
     SetPortWindowPort(w);
     TextFont(g.genevaFont);
     TextSize(c->textSize);
-    n->firstBar = int16_t(-first);
-    n->lastBar = int16_t(last);
     n->barSpacing = FillingSpacing(c, first, last);
-    CopyMarksInRange(c, n, first, last);
+    const int from = FillingFirst(c, first, last, n->barSpacing);
+    n->firstBar = int16_t(-from);
+    n->lastBar = int16_t(last);
+    CopyMarksInRange(c, n, from, last);
     if (window) {
         Rect outer;
         GetWindowStructureRect(&outer, window, false);
