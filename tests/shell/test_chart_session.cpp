@@ -89,20 +89,21 @@ TEST_F(SessionRun, ARubberBandZoomFillsItsChartAndKeepsTheDrawnLine) {
     KWWindowRec* d = GetKWWindowPtr(zoomed);
     EXPECT_EQ(d->derivedChart, 1);
     Grab(zoomed, "session_zoom_derived.png");
-    const int shown = d->lastBar - d->firstBar + 1, margin = ChartRightMargin(d);
+    const int margin = ChartRightMargin(d);
     EXPECT_GT(d->barSpacing, sourceSpacing) << "the bars of two fifths of the plot spread over the whole of it";
-    const int spare = d->plotRight - ChartBarX(d, d->lastBar) - margin * d->barSpacing;
-    EXPECT_GE(spare, 0);
-    EXPECT_LT(spare, shown + margin) << "no more is left empty than whole-pixel spacing cannot share out";
+    const int right = d->plotRight - ChartBarX(d, d->lastBar);
+    EXPECT_GE(right, (margin - 1) * d->barSpacing) << "the margin a full chart has right of its newest bar";
+    EXPECT_LT(right, margin * d->barSpacing) << "and no empty room beyond it";
     ASSERT_NE(d->manualLines, nullptr) << "the line drawn over those bars";
     int16_t x1, y1, x2, y2;
     ASSERT_TRUE(PlaceManualLine(d, GetManualLine(d->manualLines), &x1, &y1, &x2, &y2));
     EXPECT_TRUE(DarkNear(zoomed, (x1 + x2) / 2, (y1 + y2) / 2)) << "and drawn";
 }
 
-// Live > Start Live Quotes with no account set raises an alert over the chart it was chosen
-// in; once Return closes it the chart shows, pixel for pixel, what it showed before and what
-// drawing it whole again shows.
+// Help > Orravel Help with no help program installed raises an alert over the chart it was
+// chosen in and opens Getting Started; once Return has closed the alert and Ctrl+W the text,
+// the screen shows the chart, pixel for pixel, as it showed it before and as drawing it whole
+// again shows it.
 TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
     KWSetMessageBoxHook(nullptr);  // the alert is shown and answered with a key
     WindowRef chart = nullptr;
@@ -127,17 +128,18 @@ TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
         [&] {
             before = shot();
             // The menu's choice runs the alert's modal loop: the steps go on inside it.
-            EXPECT_TRUE(Choose("Live", "Start Live Quotes"));
+            EXPECT_TRUE(Choose("Help", "Orravel Help"));
         },
         [&] {
-            WindowRef front = FrontWindow();
-            Rect a, c;
-            if (front && KWIsDialog(front) && GetWindowBounds(front, kWindowStructureRgn, &a) == noErr &&
-                GetWindowBounds(chart, kWindowContentRgn, &c) == noErr) {
-                Rect both;
-                alertOverChart = SectRect(&a, &c, &both);
-            }
+            WindowRef alert = FrontWindow();
+            Rect a, c, both;
+            alertOverChart = alert && KWIsDialog(alert) && GetWindowBounds(alert, kWindowStructureRgn, &a) == noErr &&
+                             GetWindowBounds(chart, kWindowContentRgn, &c) == noErr && SectRect(&a, &c, &both);
             Key(Qt::Key_Return);
+        },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindText) << "Getting Started";
+            Key(Qt::Key_W, Qt::ControlModifier);
         },
         [&] { after = shot(); },
         [&] { ForceRedraw(chart); },
@@ -146,9 +148,7 @@ TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
     ASSERT_EQ(Script(steps, 300), 0);
     ASSERT_TRUE(alertOverChart) << "the alert stood over the chart";
     ASSERT_FALSE(before.isNull());
-    Grab(chart, "session_after_alert.png");
-    before.save(QString::fromStdString(BuildDir() + "/grabs/session_before_alert_screen.png"));
-    after.save(QString::fromStdString(BuildDir() + "/grabs/session_after_alert_screen.png"));
+    after.save(QString::fromStdString(BuildDir() + "/grabs/session_chart_after_alert.png"));
     EXPECT_TRUE(after == before) << "the chart as it was before the alert";
     EXPECT_TRUE(after == redrawn) << "the chart as drawing it whole again shows it";
 }
