@@ -64,6 +64,12 @@ int16_t ChartBarX(const KWWindowRec* c, int16_t index) {
     return IndexToPoint(index, c->plotLeft, c->barSpacing, c->firstBar);
 }
 
+int16_t ChartRightMargin(const KWWindowRec* c) {
+    int m = g.generalPrefs.rightMarginBars;
+    if (c->periodicity == 10) m = std::max(2 * m, 20);
+    return int16_t(m);
+}
+
 void GetPTDH(KWWindowRec* c) {
     int16_t style = c->chartStyle;
     const bool freshSpacing = c->barSpacing <= 0 || c->barSpacing > 50;
@@ -93,8 +99,7 @@ void GetPTDH(KWWindowRec* c) {
         }
     }
 
-    int m = g.generalPrefs.rightMarginBars;
-    if (c->periodicity == 10) m = std::max(2 * m, 20);
+    const int m = ChartRightMargin(c);
     int floor = ChartFirstUsableBar(c);
     // A chart opened on fewer bars than its plot holds at the style's spacing (a monthly chart
     // of a few years) spreads them over the plot, up to bars kKeepSpacing wide, instead of

@@ -5,6 +5,8 @@
 #include "charts/chartdefs.h"
 
 void GetPTDH(KWWindowRec* chart);
+// Bars left empty right of the newest bar: the margin setting, on tick charts twice it and at least 20.
+int16_t ChartRightMargin(const KWWindowRec* chart);
 int16_t IndexToPoint(int16_t index, int16_t left, int16_t spacing, int16_t first);
 int16_t PointToIndex(int16_t x, int16_t left, int16_t spacing, int16_t first);
 int16_t PriceToPoint(const ScaleSegmentTable* table, float top, float price, int16_t topY, float pixelsPerUnit);

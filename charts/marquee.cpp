@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "charts/combine.h"
+#include "charts/drawnlines.h"
 #include "charts/geometry.h"
 #include "charts/opener.h"
 #include "database/dataload.h"
@@ -66,6 +68,55 @@ CompareList* CopyCompare(const CompareList* from) {
         if (from->series[i]) to->series[i].reset(new (std::nothrow) CompareSeries(*from->series[i]));
     }
     return to;
+}
+
+// The spacing at which bars first..last and the right margin fill the chart's plot: never
+// narrower than the source's (a copy of the whole visible range keeps its layout) and at most
+// the widest spacing the layout keeps.
+int16_t FillingSpacing(const KWWindowRec* c, int first, int last) {
+    constexpr int kWidestSpacing = 50;
+    const int bars = last - first + 1 + ChartRightMargin(c);
+    const int room = c->plotRight - c->plotLeft;
+    return int16_t(std::clamp(room / std::max(bars, 1), std::max<int>(c->barSpacing, 1), kWidestSpacing));
+}
+
+// The first bar shown at that spacing: `first`, or earlier bars the copy holds where whole
+// pixels leave room for them, so that the plot is filled up to its margin as the layout fills
+// a chart whose newest bar is `last`.
+int FillingFirst(const KWWindowRec* c, int first, int last, int spacing) {
+    const int fits = (c->plotRight - c->plotLeft - ChartRightMargin(c) * spacing) / std::max(spacing, 1);
+    return std::max(std::min(first, last - fits), int(ChartFirstUsableBar(c)));
+}
+
+// The bar a drawn line starts on, searched as its placement does but only up to `last`; 0 when
+// it starts on no bar up to there.
+int StartBar(const KWWindowRec* c, const ManualLine& l, int last) {
+    for (int i = 1; i <= last && i <= kMaxChartBars; ++i) {
+        if (c->bars->date[i] != l.startDate) continue;
+        if (c->periodicity > 4 && int16_t(c->bars->openInterest[i] & 0xFFFF) != l.startMinute) continue;
+        return i;
+    }
+    return 0;
+}
+
+// The marks the user drew over bars first..last of the source, copied into the derived chart:
+// drawn lines that cross that stretch and start on a bar it keeps, drop lines on its bars. The
+// copies are the derived chart's own; it never stores them.
+void CopyMarksInRange(const KWWindowRec* c, KWWindowRec* n, int first, int last) {
+    for (const ManualLineNode* node = c->manualLines; node; node = node->next) {
+        const ManualLine l = GetManualLine(node);
+        const int start = StartBar(c, l, last);
+        if (!start) continue;
+        const int end = start + l.lengthBars;
+        if (std::max(start, end) >= first && std::min(start, end) <= last) AppendManualLine(n, l);
+    }
+    const int half = std::max<int>(c->barSpacing, 1) / 2;
+    const int left = ChartBarX(c, int16_t(first)) - half, right = ChartBarX(c, int16_t(last)) + half;
+    for (const DropLineNode* node = c->dropLines; node; node = node->next) {
+        const DropLine d = GetDropLine(node);
+        int16_t x, y;
+        if (PlaceDropLine(c, d, &x, &y) && x >= left && x <= right) AppendDropLine(n, d);
+    }
 }
 
 // Ends the loop on an event it leaves to the main event handler.
@@ -255,9 +306,11 @@ WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, 
     SetPortWindowPort(w);
     TextFont(g.genevaFont);
     TextSize(c->textSize);
-    n->firstBar = int16_t(-first);
+    n->barSpacing = FillingSpacing(c, first, last);
+    const int from = FillingFirst(c, first, last, n->barSpacing);
+    n->firstBar = int16_t(-from);
     n->lastBar = int16_t(last);
-    n->barSpacing = c->barSpacing;
+    CopyMarksInRange(c, n, from, last);
     if (window) {
         Rect outer;
         GetWindowStructureRect(&outer, window, false);

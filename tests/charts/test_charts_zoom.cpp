@@ -1,13 +1,18 @@
 // Marquee zoom and derived charts: the marquee as first drawn, its drags and limits, clicks
-// and keys that end it, the derived window's range, title and blocks, and closing both.
+// and keys that end it, the derived window's range, spacing, marks, title and blocks, and
+// closing both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "charts/charttools.h"
 #include "charts/drawnlines.h"
 #include "charts/geometry.h"
 #include "charts/marquee.h"
+#include "database/dataload.h"
 #include "foundation/resfile.h"
 #include "platform/resources.h"
 #include "records/studyrec.h"
@@ -62,7 +67,7 @@ TEST_F(ChartZoom, ReturnAtOnceOpensTheBarsUnderTheFirstMarquee) {
     WindowRef z = FrontWindow();
     ASSERT_NE(z, w);
     KWWindowRec* d = GetKWWindowPtr(z);
-    EXPECT_EQ(-d->firstBar, first);
+    EXPECT_LE(-d->firstBar, first) << "every bar under the marquee is shown";
     EXPECT_EQ(d->lastBar, last);
     EXPECT_EQ(d->contentHeight, 0);
     EXPECT_EQ(Title(z), title + "\xC6");
@@ -154,7 +159,7 @@ TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
     WindowRef z = FrontWindow();
     ASSERT_NE(z, w);
     KWWindowRec* d = GetKWWindowPtr(z);
-    EXPECT_EQ(-d->firstBar, c->lastBar - 59);
+    EXPECT_LE(-d->firstBar, c->lastBar - 59);
     EXPECT_EQ(d->lastBar, c->lastBar - 11);
     EXPECT_EQ(d->derivedChart, 1);
     EXPECT_EQ(d->modified, 0) << "the source's changes stay the source's to save";
@@ -167,12 +172,14 @@ TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
     EXPECT_EQ(d->overStudies[1]->computedFrom, 0);
     EXPECT_NE(d->scaleTable, nullptr);
     EXPECT_NE(d->scaleTable, c->scaleTable);
-    EXPECT_EQ(d->manualLines, nullptr);
+    ASSERT_NE(d->manualLines, nullptr) << "the line over the zoomed bars comes along";
+    EXPECT_NE(d->manualLines, c->manualLines);
     EXPECT_EQ(d->picture, nullptr);
     EXPECT_EQ(d->offscreen, nullptr);
     EXPECT_EQ(d->projection, nullptr);
 
-    // The copy's own lines are never written; closing both in either order frees each once.
+    // The copy's lines, carried and its own, are never written; closing both in either order
+    // frees each once.
     AppendManualLine(d, ManualLine{d->bars->date[d->lastBar - 3], 2, 55.0f, 56.0f, 0, 0});
     AppendManualLine(d, ManualLine{d->bars->date[d->lastBar - 5], 2, 55.0f, 56.0f, 0, 0});
     RefreshWindow(z);
@@ -185,5 +192,72 @@ TEST_F(ChartZoom, TheCopySharesNoBlockAndStoresNoLines) {
     RefreshWindow(z2);
     CloseAnyWindow(z2);
     EXPECT_EQ(StoredLines(), 1);
+}
+// The derived chart spreads its bars over the plot, filled up to the margin as any chart is, and
+// takes the marks drawn over them: a line that crosses the range from either side or lies
+// inside it, drawn either way, and a drop line on one of its bars; marks well outside stay the
+// source's.
+TEST_F(ChartZoom, TheDerivedChartFillsItsPlotAndTakesTheMarksOverItsBars) {
+    OpenDaily();
+    const int first = c->lastBar - 60, last = c->lastBar - 21;  // 40 bars
+    const DayNumber* date = c->bars->date;
+    struct Mark { const char* what; int start, length; bool carried; };
+    const Mark lines[] = {
+        {"inside", first + 5, 10, true},
+        {"inside, drawn leftward", last - 2, -12, true},
+        {"from the left across the first bar", first - 20, 25, true},
+        {"from inside past the last bar", last - 3, 15, true},
+        {"over the whole range", first - 5, 50, true},
+        {"wholly left", first - 30, 20, false},
+        {"wholly right", last + 3, 10, false},
+        {"starting right, drawn leftward into it", last + 4, -10, false},  // its bar is not in the copy
+    };
+    for (const Mark& m : lines)
+        AppendManualLine(c, ManualLine{int16_t(date[m.start]), int16_t(m.length), 55.0f, 57.0f, 0, 0});
+    const Mark drops[] = {{"on the first bar", first, 0, true}, {"on the last bar", last, 0, true},
+                          {"well before it", first - 8, 0, false}, {"after it", last + 2, 0, false}};
+    for (const Mark& m : drops) {
+        const struct DropLine d{int16_t(date[m.start]), 56.0f, 0};  // the tool of that name hides the record's
+        AppendDropLine(c, d);
+    }
+    RefreshWindow(w);
+    const int16_t spacing = c->barSpacing;
+    WindowRef z = CreateAChartFromAnother(w, c, int16_t(ChartBarX(c, int16_t(first - 1)) + 1),
+                                          int16_t(ChartBarX(c, int16_t(last + 1)) + 1));
+    ASSERT_NE(z, nullptr);
+    KWWindowRec* d = GetKWWindowPtr(z);
+    ASSERT_EQ(d->lastBar, last);
+    RefreshWindow(z);
+    Grab(z, "chart_derived_filled.png");
+    EXPECT_GT(d->barSpacing, spacing);
+    const int m = ChartRightMargin(d);
+    // Right of the newest bar lies the margin a chart of all its bars has there; the room whole
+    // pixels leave goes to the few bars before the range, which the copy holds.
+    const int right = d->plotRight - ChartBarX(d, d->lastBar);
+    EXPECT_GE(right, (m - 1) * d->barSpacing) << "spacing " << d->barSpacing;
+    EXPECT_LT(right, m * d->barSpacing) << "spacing " << d->barSpacing;
+    EXPECT_LE(d->firstBar, first);
+    EXPECT_GE(d->firstBar, first - (last - first + m) / d->barSpacing - 1) << "no more than the spare room holds";
+
+    std::vector<int16_t> carried;
+    for (const ManualLineNode* n = d->manualLines; n; n = n->next) carried.push_back(GetManualLine(n).startDate);
+    for (const Mark& k : lines) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(std::count(carried.begin(), carried.end(), int16_t(date[k.start])), k.carried ? 1 : 0);
+    }
+    std::vector<int16_t> dropped;
+    for (const DropLineNode* n = d->dropLines; n; n = n->next) dropped.push_back(GetDropLine(n).date);
+    for (const Mark& k : drops) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(std::count(dropped.begin(), dropped.end(), int16_t(date[k.start])), k.carried ? 1 : 0);
+    }
+    int16_t x1, y1, x2, y2;
+    ASSERT_TRUE(PlaceManualLine(d, GetManualLine(d->manualLines), &x1, &y1, &x2, &y2));
+    EXPECT_EQ(x1, ChartBarX(d, int16_t(first + 5))) << "placed on the derived chart's own spacing";
+    EXPECT_EQ(x2, x1 + 10 * d->barSpacing);
+    int source = 0;
+    for (const ManualLineNode* n = c->manualLines; n; n = n->next) ++source;
+    EXPECT_EQ(source, int(std::size(lines))) << "the source keeps all of its lines";
+    CloseAnyWindow(z);
 }
 }  // namespace

@@ -1,0 +1,154 @@
+// A chart of the demo list used with the mouse and keys through the event queue: a line drawn
+// with Shift-drag, then a Shift+Alt rubber band that opens a chart of the bars under it; an
+// alert raised from the chart's menu bar and closed over it.
+#include "charts/drawnlines.h"  // before Qt, whose keywords clash with record field names
+#include "charts/geometry.h"
+#include "database/dataload.h"
+#include "tests/shell/session_fixture.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+
+#include "database/listwindow.h"
+#include "platform/alerts.h"
+#include "platform/dialogs.h"
+#include "platform/geometry.h"
+#include "platform/quickdraw.h"
+#include "records/securityrec.h"
+#include "ui/windows.h"
+
+namespace {
+void Mouse(WindowRef w, QEvent::Type type, QPoint at, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+    QWidget* content = w->widget->content;
+    QMouseEvent e(type, QPointF(at), content->mapToGlobal(QPointF(at)), Qt::LeftButton, held, mods);
+    QApplication::sendEvent(content, &e);
+}
+
+// The steps of a drag between two points taken when it starts, with the modifiers held: the
+// press, two moves and the release come one step after another while the program's tracking
+// loop runs.
+void AddDrag(std::vector<std::function<void()>>& steps, WindowRef* w, const QPoint* from, const QPoint* to,
+             Qt::KeyboardModifiers mods) {
+    steps.push_back([=] { Mouse(*w, QEvent::MouseButtonPress, *from, Qt::LeftButton, mods); });
+    steps.push_back([=] { Mouse(*w, QEvent::MouseMove, (*from + *to) / 2, Qt::LeftButton, mods); });
+    steps.push_back([=] { Mouse(*w, QEvent::MouseMove, *to, Qt::LeftButton, mods); });
+    steps.push_back([=] { Mouse(*w, QEvent::MouseButtonRelease, *to, Qt::NoButton, mods); });
+}
+
+// Whether any pixel within one of (h, v) is dark: a drawn line passes there.
+bool DarkNear(WindowRef w, int h, int v) {
+    for (int dh = -1; dh <= 1; ++dh)
+        for (int dv = -1; dv <= 1; ++dv) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(w), int16_t(h + dh), int16_t(v + dv), &c);
+            if (c.red < 0x8000 && c.green < 0x8000 && c.blue < 0x8000) return true;
+        }
+    return false;
+}
+}  // namespace
+
+// The chart opened by the rubber band spreads the bars it covers over its plot, as a chart
+// holding only those bars would, and shows the line drawn over them where they now stand.
+TEST_F(SessionRun, ARubberBandZoomFillsItsChartAndKeepsTheDrawnLine) {
+    WindowRef chart = nullptr, zoomed = nullptr;
+    int16_t sourceSpacing = 0;
+    int drawnOnSource = 0;
+    QPoint lineFrom, lineTo, bandFrom, bandTo;
+    // A point at a share of the plot's width and of the price pane's height.
+    auto at = [&](double across, double down) {
+        const KWWindowRec* c = GetKWWindowPtr(chart);
+        return QPoint(int(c->plotRight * across), int(c->plotTop + (c->paneTop[0] - c->plotTop) * down));
+    };
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            MainListBlock()->currentRow = 1;
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            chart = FrontWindow();
+            sourceSpacing = Front()->barSpacing;
+            // The line lies inside the band's stretch, which is the middle of the plot.
+            lineFrom = at(0.4, 0.8), lineTo = at(0.6, 0.3);
+            bandFrom = at(0.3, 0.1), bandTo = at(0.7, 0.9);
+        },
+    };
+    AddDrag(steps, &chart, &lineFrom, &lineTo, Qt::ShiftModifier);
+    steps.push_back([&] {
+        for (const ManualLineNode* n = GetKWWindowPtr(chart)->manualLines; n; n = n->next) ++drawnOnSource;
+        Grab(chart, "session_zoom_source.png");
+    });
+    AddDrag(steps, &chart, &bandFrom, &bandTo, Qt::ShiftModifier | Qt::AltModifier);
+    steps.push_back([&] {
+        if (FrontWindow() != chart && FrontKind() == kindChart) zoomed = FrontWindow();
+    });
+    ASSERT_EQ(Script(steps, 150), 0);
+    ASSERT_EQ(drawnOnSource, 1) << "the Shift-drag drew one line";
+    ASSERT_NE(zoomed, nullptr) << "the rubber band opened a chart";
+    KWWindowRec* d = GetKWWindowPtr(zoomed);
+    EXPECT_EQ(d->derivedChart, 1);
+    Grab(zoomed, "session_zoom_derived.png");
+    const int margin = ChartRightMargin(d);
+    EXPECT_GT(d->barSpacing, sourceSpacing) << "the bars of two fifths of the plot spread over the whole of it";
+    const int right = d->plotRight - ChartBarX(d, d->lastBar);
+    EXPECT_GE(right, (margin - 1) * d->barSpacing) << "the margin a full chart has right of its newest bar";
+    EXPECT_LT(right, margin * d->barSpacing) << "and no empty room beyond it";
+    ASSERT_NE(d->manualLines, nullptr) << "the line drawn over those bars";
+    int16_t x1, y1, x2, y2;
+    ASSERT_TRUE(PlaceManualLine(d, GetManualLine(d->manualLines), &x1, &y1, &x2, &y2));
+    EXPECT_TRUE(DarkNear(zoomed, (x1 + x2) / 2, (y1 + y2) / 2)) << "and drawn";
+}
+
+// Help > Orravel Help with no help program installed raises an alert over the chart it was
+// chosen in and opens Getting Started; once Return has closed the alert and Ctrl+W the text,
+// the screen shows the chart, pixel for pixel, as it showed it before and as drawing it whole
+// again shows it.
+TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
+    KWSetMessageBoxHook(nullptr);  // the alert is shown and answered with a key
+    WindowRef chart = nullptr;
+    QImage before, after, redrawn;
+    bool alertOverChart = false;
+    // What the screen shows of the chart's content, from the window system's own copy.
+    auto shot = [&] {
+        QWidget* content = chart->widget->content;
+        const QPoint o = content->mapToGlobal(QPoint(0, 0));
+        return content->screen()->grabWindow(0, o.x(), o.y(), content->width(), content->height())
+            .toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            MainListBlock()->currentRow = 1;
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            chart = FrontWindow();
+        },
+        [&] {
+            before = shot();
+            // The menu's choice runs the alert's modal loop: the steps go on inside it.
+            EXPECT_TRUE(Choose("Help", "Orravel Help"));
+        },
+        [&] {
+            WindowRef alert = FrontWindow();
+            Rect a, c, both;
+            alertOverChart = alert && KWIsDialog(alert) && GetWindowBounds(alert, kWindowStructureRgn, &a) == noErr &&
+                             GetWindowBounds(chart, kWindowContentRgn, &c) == noErr && SectRect(&a, &c, &both);
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindText) << "Getting Started";
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        [&] { after = shot(); },
+        [&] { ForceRedraw(chart); },
+        [&] { redrawn = shot(); },
+    };
+    ASSERT_EQ(Script(steps, 300), 0);
+    ASSERT_TRUE(alertOverChart) << "the alert stood over the chart";
+    ASSERT_FALSE(before.isNull());
+    after.save(QString::fromStdString(BuildDir() + "/grabs/session_chart_after_alert.png"));
+    EXPECT_TRUE(after == before) << "the chart as it was before the alert";
+    EXPECT_TRUE(after == redrawn) << "the chart as drawing it whole again shows it";
+}
