@@ -7,7 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <set>
+#include <sys/stat.h>
+
 #include "platform/appledouble.h"
+#include "platform/exchange.h"
+#include "platform/files.h"
 #include "tests/support/forkbytes.h"
 
 TEST(AppleDouble, ParsesAHandBuiltSidecarAndWritesTheLayout) {
@@ -83,4 +89,78 @@ TEST(AppleDouble, SafeWriteLeavesAnotherProcesssTemporaryWhileItIsWritten) {
     ASSERT_EQ(KWWriteFileSafely(path, reinterpret_cast<const uint8_t*>("again"), 5), noErr);
     EXPECT_FALSE(std::filesystem::exists(theirs));
     for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+}
+
+namespace {
+int gHits, gStopAt;
+void StopAtFlush(int step) {
+    if (step == 2 && ++gHits == gStopAt) _exit(0);
+}
+std::set<std::string> Names(const ScratchHome& home) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(home.root))
+        if (e.is_regular_file()) names.insert(e.path().filename().string());
+    return names;
+}
+}  // namespace
+
+// Each kind of replacement killed once its scratch is on the disk (and the one written over time
+// also while its scratch's resource part is): the next replacement of the same file removes
+// what the killed one left, and the file, and the backup kept of it, keep its permissions.
+TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
+    const std::vector<uint8_t> data{'n', 'e', 'w'}, part{7, 7};
+    struct Row {
+        const char* kind;
+        int stopAt;   // which flush of the scratch's parts the kill follows
+        std::set<std::string> after;
+    } rows[] = {
+        {"whole bytes", 1, {"File"}},
+        {"written over time, in its resource part", 1, {"File", "._File"}},
+        {"written over time, at the put", 2, {"File", "._File"}},
+        {"keeping the old", 1, {"File", "._File", "File Bak", "._File Bak"}},
+    };
+    for (const Row& r : rows) {
+        ScratchHome home;
+        const std::string path = home.Path("File");
+        FSSpec file{}, scratch{}, backup{};
+        KWFSSpecFromPath(path, &file);
+        KWFSSpecFromPath(home.Path("Scratch"), &scratch);
+        KWFSSpecFromPath(home.Path("File Bak"), &backup);
+        const bool whole = r.after.size() == 1, keeping = r.after.size() == 4;
+        if (!whole) ASSERT_EQ(FSpCreate(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0), noErr);
+        WriteBytes(path, {'o', 'l', 'd'});
+        ::chmod(path.c_str(), 0600);
+        std::function<OSErr()> replace = [&] {
+            if (whole) return KWWriteFileSafely(path, data.data(), data.size());
+            if (keeping) return KWReplaceKeepingOld(&file, &scratch, &backup, data, part, FOUR_CC("TEXT"), FOUR_CC("KSWV"));
+            KWReplacement f;
+            OSErr err = KWBeginReplace(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &f);
+            if (err) return err;
+            int32_t n = int32_t(data.size());
+            err = FSWrite(f.refNum, &n, data.data());
+            if (!err) err = KWWriteResourcePart(&f.temp, part);
+            return KWEndReplace(&f, err);
+        };
+        gHits = 0;
+        gStopAt = r.stopAt;
+        pid_t pid = fork();
+        if (pid == 0) {
+            KWSetSafeWriteHook(StopAtFlush);
+            replace();
+            _exit(1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(WEXITSTATUS(status), 0) << r.kind;
+        const std::set<std::string> before = whole ? std::set<std::string>{"File"} : std::set<std::string>{"File", "._File"};
+        ASSERT_NE(Names(home), before) << r.kind << ": the kill left its scratch";
+        ASSERT_EQ(replace(), noErr) << r.kind;
+        EXPECT_EQ(Names(home), r.after) << r.kind;
+        EXPECT_EQ(ReadBytes(path), data) << r.kind;
+        for (const char* name : {"File", "File Bak"}) {
+            struct stat st;
+            if (::stat(home.Path(name).c_str(), &st) == 0) EXPECT_EQ(st.st_mode & 0777, 0600u) << r.kind << " " << name;
+        }
+    }
 }
