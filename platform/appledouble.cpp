@@ -393,7 +393,7 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
     return noErr;
 }
 
-OSErr KWPutScratch(KWScratch* s, OSErr status, const std::string& backup) {
+OSErr KWPutScratch(KWScratch* s, OSErr status) {
     if (!status && gSafeWriteHook) gSafeWriteHook(1);
     // A target the owner may not write keeps that: the scratch had the write while it was made.
     if (!status && s->mode && !(s->mode & S_IWUSR) &&
@@ -404,15 +404,16 @@ OSErr KWPutScratch(KWScratch* s, OSErr status, const std::string& backup) {
     if (!status) status = SyncParts(s->path, s->fd, s->pair);
     if (!status && gSafeWriteHook) gSafeWriteHook(2);
     bool keep = false;   // the scratch's name holds what must stay
-    if (!status && backup.empty()) {
+    if (!status && !s->exchange) {
         status = RenameOnly(s->path, s->target, s->pair, true);
     } else if (!status) {
         // The old pair comes to the scratch's name, and from there to the backup's. An exchange
-        // stuck midway is finished from its journal; after a whole one the old pair is kept.
+        // stuck midway is finished from its journal; after a whole one the old pair is kept
+        // where its move fails.
         status = KWExchangeJournalled(s->target, s->path, &keep);
-        if (!status) {
+        if (!status && !s->backup.empty()) {
             keep = true;   // already on the disk: only the renames to flush
-            status = RenameOnly(s->path, backup, s->pair, true);
+            status = RenameOnly(s->path, s->backup, s->pair, true);
         }
     }
     // Held, and locked, until the rename: another copy's clean-up leaves it while it is written.
@@ -422,6 +423,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status, const std::string& backup) {
         if (!keep) RemoveScratch(*s);
         return status;
     }
+    if (s->exchange && s->backup.empty()) RemoveScratch(*s);
     if (gSafeWriteHook) gSafeWriteHook(3);
     FlushFolder(DirOf(s->target));
     return noErr;

@@ -65,19 +65,21 @@ OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
 // open, and opens it for writing; with `pair`, `sidecar` (when given) becomes its sidecar.
 // KWPutScratch ends it: with status noErr it flushes the scratch (both parts with `pair`) and
 // renames it over target, the sidecar first (one target has and the scratch lacks goes), or,
-// given `backup`, exchanges the pairs under a journal and keeps the old one under that name;
-// then the folder is flushed. The first failure wins and leaves target as it was, the scratch
-// removed.
+// with `exchange`, exchanges the pairs under a journal, so a kill leaves each data part with its
+// own sidecar, and the old pair goes to `backup` (replacing an older one) or away; then the
+// folder is flushed. The first failure wins and leaves target as it was, the scratch removed.
 struct KWScratch {
     std::string target;
     std::string path;
     bool pair = false;   // the sidecars go along
     int fd = -1;         // the scratch's data part, open for writing; -1 when the caller wrote it
     uint32_t mode = 0;   // target's permissions when the scratch was made; 0 for a new file
+    bool exchange = false;
+    std::string backup;  // with exchange, where the old pair is kept ("" removes it)
 };
 OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                     const std::vector<uint8_t>* sidecar, KWScratch* scratch);
-OSErr KWPutScratch(KWScratch* scratch, OSErr status, const std::string& backup = std::string());
+OSErr KWPutScratch(KWScratch* scratch, OSErr status);
 // The rename step alone, for a file the caller built whole under another name in to's folder:
 // from's parts flushed, its sidecar first (with `pair`), the folder flushed. Without `replace`,
 // dupFNErr where `to` is taken. A failure leaves `from` where it was.

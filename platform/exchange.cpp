@@ -419,6 +419,8 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     const std::vector<uint8_t> sidecar = ReplacementSidecar(a, resourcePart, type, creator);
     KWScratch s;
     if (OSErr err = KWOpenScratch(a, LeafOf(b), true, &sidecar, &s)) return err;
+    s.exchange = true;
+    s.backup = bak;
     const OSErr written = KWWriteAllTo(s.fd, data.data(), data.size()) ? noErr : KWErrnoToOSErr(errno);
-    return KWPutScratch(&s, written, bak);
+    return KWPutScratch(&s, written);
 }

@@ -760,10 +760,26 @@ OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, true); }
 OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
 
+OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
+                          FSSpec* scratch) {
+    std::string path, temp;
+    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, name, scratch);
+    if (err != noErr && err != fnfErr) return err;
+    if ((err = KWCheckName(name, kKWMaxCreatedName))) return err;
+    if ((err = KWPathFromFSSpec(scratch, &temp)) || (err = KWPathFromFSSpec(target, &path))) return err;
+    KWFinishExchangeBeside(path);
+    KWDropKeptFiles(temp);   // one a killed run left goes with the scratch's making
+    const std::vector<uint8_t> sidecar = ADSerialise(CreatedSidecar(creator, fileType));
+    KWScratch made;
+    if ((err = KWOpenScratch(path, temp.substr(temp.rfind('/') + 1), true, &sidecar, &made))) return err;
+    ::close(made.fd);   // the caller writes it through the platform, and puts it in place
+    return noErr;
+}
+
 OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file) {
     file->target = *target;
     file->refNum = 0;
-    std::string path, temp;
+    std::string path;
     file->replacing = KWPathFromFSSpec(target, &path) == noErr && Exists(path);
     Str255 name;   // at most 31 bytes, as every name the program creates
     const int n = std::min<int>(target->name[0], kKWMaxCreatedName - 5);
@@ -771,18 +787,10 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
     name[1] = '#';
     std::memcpy(name + 2, target->name + 1, size_t(n));
     std::memcpy(name + 2 + n, ".tmp", 4);
-    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, name, &file->temp);
-    if (err != noErr && err != fnfErr) return err;
-    if ((err = KWPathFromFSSpec(&file->temp, &temp)) || (err = KWPathFromFSSpec(target, &path))) return err;
-    KWFinishExchangeBeside(path);
-    KWDropKeptFiles(temp);   // one a killed run left goes with the scratch's making
-    const std::vector<uint8_t> sidecar = ADSerialise(CreatedSidecar(creator, fileType));
-    KWScratch scratch;
-    if ((err = KWOpenScratch(path, temp.substr(temp.rfind('/') + 1), true, &sidecar, &scratch))) return err;
-    ::close(scratch.fd);   // written through the refNum, and put in place by KWEndReplace
-    scratch.fd = -1;
+    OSErr err = KWMakeScratchBeside(target, name, creator, fileType, &file->temp);
+    if (err) return err;
     if ((err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum))) {
-        KWPutScratch(&scratch, err);
+        FSpDelete(&file->temp);
         file->refNum = 0;
     }
     return err;
@@ -822,6 +830,24 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     // A kill between the data parts and the sidecars would leave each file with the
     // other's resources; the journal lets the next touch of the folder finish the step.
     return KWExchangeJournalled(pa, pb);
+}
+
+OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* backup) {
+    KWForgetResourceSnapshots();
+    KWScratch scratch;
+    scratch.pair = true;
+    scratch.exchange = true;
+    if (OSErr err = KWPathFromFSSpec(copy, &scratch.path)) return err;
+    struct stat sa, sb;
+    OSErr err = ExistingPath(target, &scratch.target, &sa);
+    if (!err) err = ExistingPath(copy, &scratch.path, &sb);
+    if (!err && backup) err = KWPathFromFSSpec(backup, &scratch.backup);
+    if (!err && (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode))) err = paramErr;
+    KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
+    for (const std::string* p : {&scratch.target, &scratch.path, &scratch.backup})
+        if (!p->empty()) KWDropKeptFiles(*p);
+    if (!err) scratch.mode = uint32_t(sa.st_mode & 07777);   // the file keeps its permissions
+    return KWPutScratch(&scratch, err);
 }
 
 OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {

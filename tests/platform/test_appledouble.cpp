@@ -1,6 +1,7 @@
 // AppleDouble sidecars: hand-built sidecars parse, ours follow the layout, damage is a status.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -109,15 +110,18 @@ std::set<std::string> Names(const ScratchHome& home) {
 // what the killed one left, and the file, and the backup kept of it, keep its permissions.
 TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
     const std::vector<uint8_t> data{'n', 'e', 'w'}, part{7, 7};
+    enum Kind { kWhole, kOverTime, kFromMemory, kBuiltBeside };
     struct Row {
-        const char* kind;
+        const char* what;
+        Kind kind;
         int stopAt;   // which flush of the scratch's parts the kill follows
-        std::set<std::string> after;
     } rows[] = {
-        {"whole bytes", 1, {"File"}},
-        {"written over time, in its resource part", 1, {"File", "._File"}},
-        {"written over time, at the put", 2, {"File", "._File"}},
-        {"keeping the old", 1, {"File", "._File", "File Bak", "._File Bak"}},
+        {"whole bytes", kWhole, 1},
+        {"written over time, in its resource part", kOverTime, 1},
+        {"written over time, at the put", kOverTime, 2},
+        {"from memory, keeping the old", kFromMemory, 1},
+        {"built beside, in its resource part", kBuiltBeside, 1},
+        {"built beside, at the put", kBuiltBeside, 2},
     };
     for (const Row& r : rows) {
         ScratchHome home;
@@ -126,13 +130,31 @@ TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
         KWFSSpecFromPath(path, &file);
         KWFSSpecFromPath(home.Path("Scratch"), &scratch);
         KWFSSpecFromPath(home.Path("File Bak"), &backup);
-        const bool whole = r.after.size() == 1, keeping = r.after.size() == 4;
-        if (!whole) ASSERT_EQ(FSpCreate(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0), noErr);
+        if (r.kind != kWhole) ASSERT_EQ(FSpCreate(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0), noErr);
         WriteBytes(path, {'o', 'l', 'd'});
         ::chmod(path.c_str(), 0600);
+        auto write = [&](const FSSpec& to) {
+            int16_t ref = 0;
+            OSErr err = FSpOpenDF(&to, fsRdWrPerm, &ref);
+            int32_t n = int32_t(data.size());
+            if (!err) err = FSWrite(ref, &n, data.data());
+            if (ref) FSClose(ref);
+            return err ? err : KWWriteResourcePart(&to, part);
+        };
         std::function<OSErr()> replace = [&] {
-            if (whole) return KWWriteFileSafely(path, data.data(), data.size());
-            if (keeping) return KWReplaceKeepingOld(&file, &scratch, &backup, data, part, FOUR_CC("TEXT"), FOUR_CC("KSWV"));
+            switch (r.kind) {
+            case kWhole: return KWWriteFileSafely(path, data.data(), data.size());
+            case kFromMemory:
+                return KWReplaceKeepingOld(&file, &scratch, &backup, data, part, FOUR_CC("TEXT"), FOUR_CC("KSWV"));
+            case kBuiltBeside: {
+                Str255 name;
+                std::memcpy(name, scratch.name, size_t(scratch.name[0]) + 1);
+                OSErr err = KWMakeScratchBeside(&file, name, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &scratch);
+                if (!err) err = write(scratch);
+                return err ? err : KWPutCopyInPlace(&file, &scratch, &backup);
+            }
+            case kOverTime: break;
+            }
             KWReplacement f;
             OSErr err = KWBeginReplace(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &f);
             if (err) return err;
@@ -152,15 +174,24 @@ TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
         ASSERT_GT(pid, 0);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_EQ(WEXITSTATUS(status), 0) << r.kind;
-        const std::set<std::string> before = whole ? std::set<std::string>{"File"} : std::set<std::string>{"File", "._File"};
-        ASSERT_NE(Names(home), before) << r.kind << ": the kill left its scratch";
-        ASSERT_EQ(replace(), noErr) << r.kind;
-        EXPECT_EQ(Names(home), r.after) << r.kind;
-        EXPECT_EQ(ReadBytes(path), data) << r.kind;
+        ASSERT_EQ(WEXITSTATUS(status), 0) << r.what;
+        using Set = std::set<std::string>;
+        const Set before = r.kind == kWhole ? Set{"File"} : Set{"File", "._File"};
+        ASSERT_NE(Names(home), before) << r.what << ": the kill left its scratch";
+        ASSERT_EQ(replace(), noErr) << r.what;
+        const Set after = r.kind == kWhole ? before
+                          : r.kind == kOverTime ? Set{"File", "._File"}
+                                                : Set{"File", "._File", "File Bak", "._File Bak"};
+        EXPECT_EQ(Names(home), after) << r.what;
+        EXPECT_EQ(ReadBytes(path), data) << r.what;
+        if (r.kind != kWhole) {
+            std::vector<uint8_t> got;
+            EXPECT_EQ(KWReadResourcePart(&file, &got), noErr);
+            EXPECT_EQ(got, part) << r.what;
+        }
         for (const char* name : {"File", "File Bak"}) {
             struct stat st;
-            if (::stat(home.Path(name).c_str(), &st) == 0) EXPECT_EQ(st.st_mode & 0777, 0600u) << r.kind << " " << name;
+            if (::stat(home.Path(name).c_str(), &st) == 0) EXPECT_EQ(st.st_mode & 0777, 0600u) << r.what << " " << name;
         }
     }
 }
