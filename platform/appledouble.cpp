@@ -365,6 +365,7 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
     s->fd = -1;
     const bool random = leaf.empty();
     s->path = random ? target + kTempMark + std::string(kTempRandom, 'X') : dir + "/" + leaf;
+    if (s->path == target) return paramErr;   // a scratch named as its file would take the file away
     // What killed replacements of target left: the temporaries of its parts, the named scratch
     // and the temporaries of its sidecar (written while the scratch was).
     const std::string side = "._" + name, scratchSide = "._" + leaf;
