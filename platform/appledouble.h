@@ -82,7 +82,8 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
 OSErr KWPutScratch(KWScratch* scratch, OSErr status);
 // The rename step alone, for a file the caller built whole under another name in to's folder:
 // from's parts flushed, its sidecar first (with `pair`), the folder flushed. Without `replace`,
-// dupFNErr where `to` is taken. A failure leaves `from` where it was.
+// dupFNErr where `to` is taken, and a failed move of the data part takes the sidecar back.
+// `from` is never removed: that is the caller's.
 OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace);
 // The whole of one replacement: bytes as the new contents of path alone (no sidecar).
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
