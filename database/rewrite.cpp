@@ -78,12 +78,10 @@ OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* back
 }  // namespace
 
 OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
-    OSErr err = CopySpec(file, copy);
-    if (err == noErr) err = FSpDelete(copy);
-    else if (err == fnfErr) err = noErr;
-    if (err) return err;
+    Str255 name;
+    AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     // Every caller writes the copy's resource part whole before it is used.
-    return FSpCreate(copy, kProgramSignature, kDataFileType, 0);
+    return KWMakeScratchBeside(&file, name, kProgramSignature, kDataFileType, copy);
 }
 
 void BackupName(ConstStr255Param securityName, Str255 out) {
@@ -95,14 +93,12 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
 }
 
 OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
-    OSErr err = FSpExchangeFiles(&file, &copy);
-    if (err) {
+    FSSpec backup{};
+    if (OSErr err = BackupSpec(file, securityName, &backup)) {
         FSpDelete(&copy);
         return err;
     }
-    FSSpec backup{};
-    if ((err = BackupSpec(file, securityName, &backup))) return err;
-    return KWRenameOver(&copy, &backup);
+    return KWPutCopyInPlace(&file, &copy, &backup);
 }
 
 OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
@@ -151,7 +147,7 @@ OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     if (!err) err = KWReadResourcePart(&file, &part);
     if (!err && part.empty()) err = KWSerialiseResFork(KWResFork{}, &part);
     if (!err) err = KWWriteResourcePart(&copy, part);
-    if (!err) err = FSpExchangeFiles(&file, &copy);
-    OSErr removed = FSpDelete(&copy);
-    return err ? err : removed;
+    if (!err) return KWPutCopyInPlace(&file, &copy, nullptr);
+    FSpDelete(&copy);
+    return err;
 }

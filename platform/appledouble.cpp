@@ -1,11 +1,15 @@
 // AppleDouble sidecars: big-endian header and entry table, entries copied whole; plus the
-// one crash-safe file rewrite (temporary beside the file, fsync, rename, fsync folder).
+// one safe replacement of a file (scratch beside it, fsync, rename over, fsync folder).
 #include "platform/appledouble.h"
 #include "platform/resources.h"
 #include "platform/bigendian.h"
+#include "platform/exchange.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <initializer_list>
+#include <string_view>
 #include <ctime>
 #include <dirent.h>
 #include <cstring>
@@ -27,6 +31,7 @@ std::string DirOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+std::string LeafOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 constexpr char kTempMark[] = ".tmp";   // the safe write's temporary: "<name>.tmp" and 6 of mkstemp's characters
 constexpr size_t kTempRandom = 6;
@@ -43,9 +48,9 @@ std::string TempTarget(const std::string& name) {
     return name.substr(0, at);
 }
 
-// Removes what killed safe writes left in dir: every temporary of `target`, and the others once
-// they are old enough that no write can still be making them and their file is there.
-void RemoveLeftovers(const std::string& dir, const std::string& target) {
+// Removes what killed safe writes left in dir: every temporary of the files in `targets`, and
+// the others once they are old enough that no write can still be making them and their file is there.
+void RemoveLeftovers(const std::string& dir, std::initializer_list<std::string_view> targets) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     time_t now = ::time(nullptr);
@@ -58,7 +63,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& target) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         // Another file's temporary goes only when old and beside the file it was to replace.
         struct stat beside;
-        bool ours = of == target ||
+        bool ours = std::find(targets.begin(), targets.end(), of) != targets.end() ||
                     (now - st.st_mtime > kForeignLeftoverAge && ::lstat((dir + "/" + of).c_str(), &beside) == 0);
         if (!ours) continue;
         // A writer holds its temporary locked until the rename: one that is locked belongs to a
@@ -92,8 +97,8 @@ bool KWWriteAllTo(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
-void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, std::string()); }
-void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), path.substr(path.rfind('/') + 1)); }
+void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, {}); }
+void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), {LeafOf(path)}); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {
@@ -274,38 +279,174 @@ OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
 
 void KWSetSafeWriteHook(void (*hook)(int)) { gSafeWriteHook = hook; }
 
-OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
-    KWForgetResourceSnapshots();
-    std::string dir = DirOf(path);
-    RemoveLeftovers(dir, path.substr(path.rfind('/') + 1));
-    std::string tmpl = path + kTempMark + std::string(kTempRandom, 'X');
-    // Another copy's clean-up can take a temporary in the moment before it is locked; the write
-    // then starts again on a new one.
-    for (int attempt = 0;; ++attempt) {
-        std::vector<char> name(tmpl.begin(), tmpl.end());
+namespace {
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A file of the scratch made for target: O_EXCL, locked, with like's permissions (a new file's
+// where it has none) and the owner's write, which the put takes off again where like lacks it.
+// *mode gets like's. -1 with errno set.
+int CreatePart(std::string* path, bool random, const std::string& like, uint32_t* mode) {
+    int fd;
+    if (random) {
+        std::vector<char> name(path->begin(), path->end());
         name.push_back('\0');
-        int fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) return KWErrnoToOSErr(errno);
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        struct stat old;
-        if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-        else ::fchmod(fd, 0644);
-        bool ok = KWWriteAllTo(fd, bytes, len);
-        int savedErrno = errno;
-        if (ok && gSafeWriteHook) gSafeWriteHook(1);
-        if (ok && ::fsync(fd) != 0) { ok = false; savedErrno = errno; }
-        if (ok && gSafeWriteHook) gSafeWriteHook(2);
-        if (!ok || ::rename(name.data(), path.c_str()) != 0) {
-            if (ok) savedErrno = errno;
-            ::unlink(name.data());
-            ::close(fd);
-            if (ok && savedErrno == ENOENT && attempt < 3) continue;
-            return KWErrnoToOSErr(savedErrno);
-        }
-        ::close(fd);
-        break;
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) path->assign(name.data());
+    } else {
+        fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     }
-    if (gSafeWriteHook) gSafeWriteHook(3);
-    FlushFolder(dir);
+    if (fd < 0) return -1;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct stat old;
+    *mode = ::stat(like.c_str(), &old) == 0 ? uint32_t(old.st_mode & 07777) : 0;
+    if (*mode) ::fchmod(fd, mode_t(*mode | S_IWUSR));
+    else if (random) ::fchmod(fd, 0644);   // mkostemp's are the owner's alone
+    return fd;
+}
+
+// The scratch's data part, and its sidecar with `pair`, on the disk: the writeback of each is
+// started before waiting on any, so they go out together. fd, when open, is the data part's.
+OSErr SyncParts(const std::string& path, int fd, bool pair) {
+    std::vector<int> fds, opened;
+    if (fd >= 0) fds.push_back(fd);
+    std::string parts[2] = {fd >= 0 ? std::string() : path, pair ? ADSidecarPath(path) : std::string()};
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        int pfd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (pfd < 0) continue;   // a file without a sidecar
+        fds.push_back(pfd);
+        opened.push_back(pfd);
+    }
+    for (int f : fds) ::sync_file_range(f, 0, 0, SYNC_FILE_RANGE_WRITE);
+    int failed = 0;
+    for (int f : fds)
+        if (!failed && ::fsync(f) != 0) failed = errno;
+    for (int f : opened) ::close(f);
+    return failed ? KWErrnoToOSErr(failed) : OSErr(noErr);
+}
+
+// The renames of the put, the sidecar first: a kill between the two leaves the old data under
+// the new resource part only for a file being replaced anyway, and of a new file only a
+// sidecar of no file, which lists pass over.
+OSErr RenameOnly(const std::string& from, const std::string& to, bool pair, bool replace) {
+    const std::string fromSide = pair ? ADSidecarPath(from) : std::string();
+    const std::string toSide = pair ? ADSidecarPath(to) : std::string();
+    if (pair) {
+        if (Exists(fromSide)) {
+            if (::rename(fromSide.c_str(), toSide.c_str()) != 0) return KWErrnoToOSErr(errno);
+        } else {
+            ::unlink(toSide.c_str());
+        }
+    }
+    if (replace ? ::rename(from.c_str(), to.c_str()) != 0
+                : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        const int saved = errno;
+        if (pair && !replace) ::rename(toSide.c_str(), fromSide.c_str());
+        return KWErrnoToOSErr(saved);
+    }
     return noErr;
+}
+
+void RemoveScratch(const KWScratch& s) {
+    ::unlink(s.path.c_str());
+    if (s.pair) ::unlink(ADSidecarPath(s.path).c_str());
+}
+}  // namespace
+
+OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
+                    const std::vector<uint8_t>* sidecar, KWScratch* s) {
+    KWForgetResourceSnapshots();
+    const std::string dir = DirOf(target), name = LeafOf(target);
+    s->target = target;
+    s->pair = pair;
+    s->fd = -1;
+    const bool random = leaf.empty();
+    s->path = random ? target + kTempMark + std::string(kTempRandom, 'X') : dir + "/" + leaf;
+    if (s->path == target) return paramErr;   // a scratch named as its file would take the file away
+    // What killed replacements of target left: the temporaries of its parts, the named scratch
+    // and the temporaries of its sidecar (written while the scratch was).
+    const std::string side = "._" + name, scratchSide = "._" + leaf;
+    if (random) {
+        RemoveLeftovers(dir, {name});
+    } else {
+        RemoveLeftovers(dir, {name, side, leaf, scratchSide});
+        RemoveScratch(KWScratch{target, s->path, true, -1});
+    }
+    s->fd = CreatePart(&s->path, random, target, &s->mode);
+    if (s->fd < 0) return KWErrnoToOSErr(errno);
+    if (pair && sidecar) {
+        std::string sidePath = ADSidecarPath(s->path);
+        uint32_t sideMode = 0;
+        int sfd = CreatePart(&sidePath, false, ADSidecarPath(target), &sideMode);
+        const bool ok = sfd >= 0 && KWWriteAllTo(sfd, sidecar->data(), sidecar->size());
+        const int saved = errno;
+        if (sfd >= 0) ::close(sfd);
+        if (!ok) {
+            ::close(s->fd);
+            s->fd = -1;
+            RemoveScratch(*s);
+            return KWErrnoToOSErr(saved);
+        }
+    }
+    return noErr;
+}
+
+OSErr KWPutScratch(KWScratch* s, OSErr status) {
+    if (!status && gSafeWriteHook) gSafeWriteHook(1);
+    // A target the owner may not write keeps that: the scratch had the write while it was made.
+    if (!status && s->mode && !(s->mode & S_IWUSR) &&
+        (s->fd >= 0 ? ::fchmod(s->fd, mode_t(s->mode)) : ::chmod(s->path.c_str(), mode_t(s->mode))) != 0)
+        status = KWErrnoToOSErr(errno);
+    // What takes the name is on the disk before it does: a power loss after the rename must not
+    // find the name holding a file whose bytes never got there.
+    if (!status) status = SyncParts(s->path, s->fd, s->pair);
+    if (!status && gSafeWriteHook) gSafeWriteHook(2);
+    bool keep = false;   // the scratch's name holds what must stay
+    if (!status && !s->exchange) {
+        status = RenameOnly(s->path, s->target, s->pair, true);
+    } else if (!status) {
+        // The old pair comes to the scratch's name, and from there to the backup's. An exchange
+        // stuck midway is finished from its journal; after a whole one the old pair is kept
+        // where its move fails.
+        status = KWExchangeJournalled(s->target, s->path, &keep);
+        if (!status && !s->backup.empty()) {
+            keep = true;   // already on the disk: only the renames to flush
+            status = RenameOnly(s->path, s->backup, s->pair, true);
+        }
+    }
+    // Held, and locked, until the rename: another copy's clean-up leaves it while it is written.
+    if (s->fd >= 0) ::close(s->fd);
+    s->fd = -1;
+    if (status) {
+        if (!keep) RemoveScratch(*s);
+        return status;
+    }
+    if (s->exchange && s->backup.empty()) RemoveScratch(*s);
+    if (gSafeWriteHook) gSafeWriteHook(3);
+    FlushFolder(DirOf(s->target));
+    return noErr;
+}
+
+OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace) {
+    if (!replace && Exists(to)) return dupFNErr;
+    if (OSErr err = SyncParts(from, -1, pair)) return err;
+    if (OSErr err = RenameOnly(from, to, pair, replace)) return err;
+    FlushFolder(DirOf(to));   // the renames reach the disk before the caller goes on
+    return noErr;
+}
+
+OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+    for (int attempt = 0;; ++attempt) {
+        KWScratch s;
+        if (OSErr err = KWOpenScratch(path, std::string(), false, nullptr, &s)) return err;
+        OSErr err = KWWriteAllTo(s.fd, bytes, len) ? noErr : KWErrnoToOSErr(errno);
+        err = KWPutScratch(&s, err);
+        // Another copy's clean-up can take a temporary in the moment before it is locked; the
+        // write then starts again on a new one.
+        if (err == fnfErr && attempt < 3) continue;
+        return err;
+    }
 }

@@ -58,8 +58,34 @@ OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad);
 // Reads the entry table of an open sidecar descriptor.
 OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
 
-// Writes bytes as the new contents of path: a temporary file in the same folder, flushed,
-// renamed over path, then the folder flushed. A failure before the rename leaves path as it was.
+// The one safe replacement of a file; every rewrite of a whole file takes these steps.
+// KWOpenScratch removes what killed replacements of target left beside it, then makes the
+// scratch in target's folder (`leaf` its name, or "" for target's name, ".tmp" and six random
+// characters), with target's permissions, locked against other copies' clean-up while it is
+// open, and opens it for writing; with `pair`, `sidecar` (when given) becomes its sidecar.
+// KWPutScratch ends it: with status noErr it flushes the scratch (both parts with `pair`) and
+// renames it over target, the sidecar first (one target has and the scratch lacks goes), or,
+// with `exchange`, exchanges the pairs under a journal, so a kill leaves each data part with its
+// own sidecar, and the old pair goes to `backup` (replacing an older one) or away; then the
+// folder is flushed. The first failure wins and leaves target as it was, the scratch removed.
+struct KWScratch {
+    std::string target;
+    std::string path;
+    bool pair = false;   // the sidecars go along
+    int fd = -1;         // the scratch's data part, open for writing; -1 when the caller wrote it
+    uint32_t mode = 0;   // target's permissions when the scratch was made; 0 for a new file
+    bool exchange = false;
+    std::string backup;  // with exchange, where the old pair is kept ("" removes it)
+};
+OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
+                    const std::vector<uint8_t>* sidecar, KWScratch* scratch);
+OSErr KWPutScratch(KWScratch* scratch, OSErr status);
+// The rename step alone, for a file the caller built whole under another name in to's folder:
+// from's parts flushed, its sidecar first (with `pair`), the folder flushed. Without `replace`,
+// dupFNErr where `to` is taken, and a failed move of the data part takes the sidecar back.
+// `from` is never removed: that is the caller's.
+OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace);
+// The whole of one replacement: bytes as the new contents of path alone (no sidecar).
 OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
 // Writes all len bytes to fd, going on after short writes; false with errno set.
 bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
@@ -69,7 +95,8 @@ void KWRemoveSafeWriteLeftovers(const std::string& folder);
 void KWRemoveSafeWriteLeftoversOf(const std::string& path);
 // Flushes the folder that holds path, so renames in it survive a power loss.
 void KWFlushFolderOf(const std::string& path);
-// Test hook: called with a step number (1 written, 2 flushed, 3 renamed) during each safe write.
+// Test hook: called with a step number (1 written, 2 flushed, 3 put in place) during each
+// KWPutScratch.
 void KWSetSafeWriteHook(void (*hook)(int step));
 
 // Opens path (open flags as for open(2)) without ever blocking on a pipe or device, and keeps

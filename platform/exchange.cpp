@@ -188,14 +188,6 @@ int WriteJournal(const std::string& folder, const Journal& j) {
     return -1;
 }
 
-// Starts the writeback of every descriptor before waiting on any, so the writes go out together.
-bool SyncAll(const std::vector<int>& fds) {
-    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    for (int fd : fds)
-        if (::fsync(fd) != 0) return false;
-    return true;
-}
-
 // Swaps x and y where both exist, else moves the one there is to the other name.
 int SwapOrMove(const std::string& x, const std::string& y) {
     bool hx = Exists(x), hy = Exists(y);
@@ -356,7 +348,8 @@ int ExchangePair(const std::string& a, const std::string& b, bool* stuck) {
 }
 }  // namespace
 
-OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
+OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuckOut) {
+    if (stuckOut) *stuckOut = false;
     const std::string folder = FolderOf(a);
     Finish(folder);
     const bool sameFolder = FolderOf(b) == folder;
@@ -367,7 +360,7 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     // The rewrites exchange a file with a copy beside it; files of two folders go unjournalled.
     if (sameFolder) {
         int fd = WriteJournal(folder, j);
-        bool synced = fd >= 0 && SyncAll({fd});
+        bool synced = fd >= 0 && ::fsync(fd) == 0;
         int saved = errno;
         if (fd >= 0) ::close(fd);
         if (!synced) {
@@ -380,6 +373,7 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b) {
     bool stuck = false;
     const int failed = ExchangePair(a, b, &stuck);
     const OSErr result = failed ? KWErrnoToOSErr(failed) : OSErr(noErr);
+    if (stuckOut) *stuckOut = stuck;
     if (stuck) return result;
     KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
     if (sameFolder) ::unlink(journal.c_str());   // one a power loss brings back finds nothing to do
@@ -405,47 +399,6 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
     return ADSerialise(ad);
 }
 
-// The journal and the scratch pair of a replacement that did not happen.
-void DropScratch(const std::string& folder, const std::string& scratch) {
-    ::unlink(JournalIn(folder).c_str());
-    ::unlink(scratch.c_str());
-    ::unlink(ADSidecarPath(scratch).c_str());
-}
-
-// The scratch pair written whole, then made durable with the journal and the folder. On a
-// failure nothing of it is left and errno tells why.
-bool WriteScratch(const std::string& file, const std::string& scratch, const std::vector<uint8_t>& data,
-                  const std::vector<uint8_t>& sidecar) {
-    const std::string folder = FolderOf(file), cs = ADSidecarPath(scratch);
-    ::unlink(scratch.c_str());   // what an earlier, killed rewrite left
-    ::unlink(cs.c_str());
-    std::vector<int> fds;
-    bool ok = true;
-    for (const auto& [path, bytes] : {std::pair{&scratch, &data}, std::pair{&cs, &sidecar}}) {
-        int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 || (fds.push_back(fd), !KWWriteAllTo(fd, bytes->data(), bytes->size()))) {
-            ok = false;
-            break;
-        }
-    }
-    if (ok) {
-        Journal j{LeafOf(file), LeafOf(scratch), InodeOf(file), InodeOf(scratch), InodeOf(ADSidecarPath(file)),
-                  InodeOf(cs)};
-        int fd = WriteJournal(folder, j);
-        if (fd < 0) ok = false;
-        else fds.push_back(fd);
-    }
-    ok = ok && SyncAll(fds);
-    int saved = errno;
-    for (int fd : fds) ::close(fd);
-    if (ok) {
-        FlushFolder(folder);
-        return true;
-    }
-    DropScratch(folder, scratch);
-    errno = saved;
-    return false;
-}
 }  // namespace
 
 OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
@@ -463,25 +416,11 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
     struct stat st;
     if (::stat(a.c_str(), &st) != 0) return KWErrnoToOSErr(errno);
     if (!S_ISREG(st.st_mode)) return paramErr;
-    const std::string cb = ADSidecarPath(b);
-    if (!WriteScratch(a, b, data, ReplacementSidecar(a, resourcePart, type, creator))) return KWErrnoToOSErr(errno);
-    Step(1);
-    bool stuck = false;
-    if (const int failed = ExchangePair(a, b, &stuck)) {
-        if (!stuck) {
-            DropScratch(folder, b);
-            FlushFolder(folder);
-        }
-        return KWErrnoToOSErr(failed);
-    }
-    // The old pair becomes the backup, its sidecar first, as a rename over one does.
-    const std::string cbak = ADSidecarPath(bak);
-    OSErr result = noErr;
-    if (!Exists(cb)) ::unlink(cbak.c_str());   // a file that had none leaves no older one beside its backup
-    else if (::rename(cb.c_str(), cbak.c_str()) != 0) result = KWErrnoToOSErr(errno);
-    if (!result && ::rename(b.c_str(), bak.c_str()) != 0) result = KWErrnoToOSErr(errno);
-    // The journal goes with the renames; one a power loss brings back finds nothing to do.
-    ::unlink(JournalIn(folder).c_str());
-    FlushFolder(folder);
-    return result;
+    const std::vector<uint8_t> sidecar = ReplacementSidecar(a, resourcePart, type, creator);
+    KWScratch s;
+    if (OSErr err = KWOpenScratch(a, LeafOf(b), true, &sidecar, &s)) return err;
+    s.exchange = true;
+    s.backup = bak;
+    const OSErr written = KWWriteAllTo(s.fd, data.data(), data.size()) ? noErr : KWErrnoToOSErr(errno);
+    return KWPutScratch(&s, written);
 }

@@ -12,13 +12,13 @@
 // 0, or -1 with errno set.
 int KWExchangePaths(const std::string& a, const std::string& b);
 // Exchanges data parts and sidecars of a and b under a journal in a's folder. On a failure
-// nothing is exchanged (or the journal stays for the next touch to finish).
-OSErr KWExchangeJournalled(const std::string& a, const std::string& b);
-// Puts new contents in the place of file from memory: `data` and a sidecar (file's own entries,
-// Finder type and creator set, `resourcePart` as its resource part) are written as scratch and
-// its sidecar, made durable together with the journal, and exchanged in; the old pair then
-// becomes backup, replacing an older one. All three are in file's folder. A failure or a kill
-// before the exchange leaves file as it was; afterwards the folder is flushed once.
+// nothing is exchanged, or the journal stays for the next touch to finish (*stuck, when given).
+OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuck = nullptr);
+// Puts new contents in the place of file from memory, through the safe replacement
+// (KWOpenScratch): `data` and a sidecar (file's own entries, Finder type and creator set,
+// `resourcePart` as its resource part) are written as scratch and its sidecar, made durable, and
+// exchanged in under a journal; the old pair then becomes backup, replacing an older one. All
+// three are in file's folder. A failure or a kill before the exchange leaves file as it was.
 OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
                           const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                           OSType type, OSType creator);

@@ -135,6 +135,16 @@ std::vector<uint8_t> EncodeDates(uint32_t create, uint32_t modify, uint32_t back
     PutU32BE(v.data() + 12, conv(modify));
     return v;
 }
+// The sidecar of a file just created: its type and creator, created and modified now.
+AppleDouble CreatedSidecar(OSType creator, OSType fileType) {
+    AppleDouble ad;
+    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
+    EncodeFInfo(FInfo{fileType, creator, 0, {0, 0}, 0}, finfo.data());
+    const uint32_t now = KWMacNow();
+    ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
+    ADSet(&ad, kADFinderInfo, std::move(finfo));
+    return ad;
+}
 uint32_t DecodeDate(const uint8_t* p) {
     uint32_t raw = GetU32BE(p);
     if (raw == 0x80000000u) return 0;
@@ -671,14 +681,7 @@ OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scr
     if (Exists(path)) return dupFNErr;
     // The sidecar first: a kill before the data part leaves a sidecar of no file, which lists
     // pass over and the next create replaces, never a data part without its type.
-    AppleDouble ad;
-    std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
-    FInfo f{fileType, creator, 0, {0, 0}, 0};
-    EncodeFInfo(f, finfo.data());
-    uint32_t now = KWMacNow();
-    ADSet(&ad, kADFileDates, EncodeDates(now, now, 0));
-    ADSet(&ad, kADFinderInfo, std::move(finfo));
-    if (OSErr err = ADWriteSidecar(path, ad)) return err;
+    if (OSErr err = ADWriteSidecar(path, CreatedSidecar(creator, fileType))) return err;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int saved = errno;
@@ -750,53 +753,42 @@ OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
     KWFinishExchangeBeside(a);
     KWDropKeptFiles(a);
     KWDropKeptFiles(b);
-    if (!replace && Exists(b)) return dupFNErr;
-    // What takes the name is on the disk before it does: a power loss after the rename must
-    // not find the name holding a file whose bytes never got there.
-    for (const std::string& part : {a, ADSidecarPath(a)}) {
-        int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;   // a file without a sidecar
-        const bool synced = ::fsync(fd) == 0;
-        const int saved = errno;
-        ::close(fd);
-        if (!synced) return KWErrnoToOSErr(saved);
-    }
-    // The sidecar goes first: a kill between the two leaves the old data under the new
-    // resource part only for a file the caller is replacing anyway, and of a new file only a
-    // sidecar of no file, which lists pass over.
-    if (Exists(ADSidecarPath(a))) {
-        if (::rename(ADSidecarPath(a).c_str(), ADSidecarPath(b).c_str()) != 0) return KWErrnoToOSErr(errno);
-    } else {
-        ::unlink(ADSidecarPath(b).c_str());
-    }
-    if (replace ? ::rename(a.c_str(), b.c_str()) != 0
-                : ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0) {
-        const int saved = errno;
-        if (!replace) ::rename(ADSidecarPath(b).c_str(), ADSidecarPath(a).c_str());
-        return KWErrnoToOSErr(saved);
-    }
-    KWFlushFolderOf(b);  // both renames reach the disk before the caller goes on
-    return noErr;
+    return KWRenameParts(a, b, true, replace);
 }
 }  // namespace
 
 OSErr KWRenameOver(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, true); }
+OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
+
+OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
+                          FSSpec* scratch) {
+    std::string path, temp;
+    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, name, scratch);
+    if (err != noErr && err != fnfErr) return err;
+    if ((err = KWCheckName(name, kKWMaxCreatedName))) return err;
+    if ((err = KWPathFromFSSpec(scratch, &temp)) || (err = KWPathFromFSSpec(target, &path))) return err;
+    KWFinishExchangeBeside(path);
+    KWDropKeptFiles(temp);   // one a killed run left goes with the scratch's making
+    const std::vector<uint8_t> sidecar = ADSerialise(CreatedSidecar(creator, fileType));
+    KWScratch made;
+    if ((err = KWOpenScratch(path, temp.substr(temp.rfind('/') + 1), true, &sidecar, &made))) return err;
+    ::close(made.fd);   // the caller writes it through the platform, and puts it in place
+    return noErr;
+}
 
 OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file) {
     file->target = *target;
     file->refNum = 0;
     std::string path;
     file->replacing = KWPathFromFSSpec(target, &path) == noErr && Exists(path);
-    Str255 temp;   // at most 31 bytes, as every name the program creates
+    Str255 name;   // at most 31 bytes, as every name the program creates
     const int n = std::min<int>(target->name[0], kKWMaxCreatedName - 5);
-    temp[0] = uint8_t(n + 5);
-    temp[1] = '#';
-    std::memcpy(temp + 2, target->name + 1, size_t(n));
-    std::memcpy(temp + 2 + n, ".tmp", 4);
-    OSErr err = FSMakeFSSpec(target->vRefNum, target->parID, temp, &file->temp);
-    if (err != noErr && err != fnfErr) return err;
-    if (err == noErr) FSpDelete(&file->temp);   // left by an earlier run that was killed
-    if ((err = FSpCreate(&file->temp, creator, fileType, 0))) return err;
+    name[0] = uint8_t(n + 5);
+    name[1] = '#';
+    std::memcpy(name + 2, target->name + 1, size_t(n));
+    std::memcpy(name + 2 + n, ".tmp", 4);
+    OSErr err = KWMakeScratchBeside(target, name, creator, fileType, &file->temp);
+    if (err) return err;
     if ((err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum))) {
         FSpDelete(&file->temp);
         file->refNum = 0;
@@ -811,11 +803,19 @@ OSErr KWEndReplace(KWReplacement* file, OSErr status) {
         if (!status) status = closed;
         file->refNum = 0;
     }
-    if (!status) status = KWRenameOver(&file->temp, &file->target);
-    if (status) FSpDelete(&file->temp);
-    return status;
+    KWScratch scratch;
+    scratch.pair = true;
+    OSErr err = KWPathFromFSSpec(&file->temp, &scratch.path);
+    if (!err) err = KWPathFromFSSpec(&file->target, &scratch.target);
+    if (err) return status ? status : err;
+    struct stat st;
+    if (::stat(scratch.target.c_str(), &st) == 0) scratch.mode = uint32_t(st.st_mode & 07777);
+    KWForgetResourceSnapshots();
+    KWFinishExchangeBeside(scratch.path);
+    KWDropKeptFiles(scratch.path);
+    KWDropKeptFiles(scratch.target);
+    return KWPutScratch(&scratch, status);
 }
-OSErr KWRenameIn(const FSSpec* from, const FSSpec* to) { return RenamePair(from, to, false); }
 
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     KWForgetResourceSnapshots();
@@ -830,6 +830,24 @@ OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     // A kill between the data parts and the sidecars would leave each file with the
     // other's resources; the journal lets the next touch of the folder finish the step.
     return KWExchangeJournalled(pa, pb);
+}
+
+OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* backup) {
+    KWForgetResourceSnapshots();
+    KWScratch scratch;
+    scratch.pair = true;
+    scratch.exchange = true;
+    if (OSErr err = KWPathFromFSSpec(copy, &scratch.path)) return err;
+    struct stat sa, sb;
+    OSErr err = ExistingPath(target, &scratch.target, &sa);
+    if (!err) err = ExistingPath(copy, &scratch.path, &sb);
+    if (!err && backup) err = KWPathFromFSSpec(backup, &scratch.backup);
+    if (!err && (S_ISDIR(sa.st_mode) || S_ISDIR(sb.st_mode))) err = paramErr;
+    KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
+    for (const std::string* p : {&scratch.target, &scratch.path, &scratch.backup})
+        if (!p->empty()) KWDropKeptFiles(*p);
+    if (!err) scratch.mode = uint32_t(sa.st_mode & 07777);   // the file keeps its permissions
+    return KWPutScratch(&scratch, err);
 }
 
 OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info) {

@@ -134,11 +134,21 @@ struct KWReplacement {
     Boolean replacing = false;   // target exists
 };
 OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
+// The scratch of a replacement the caller puts in place itself (KWPutCopyInPlace): `name`
+// beside target, made as KWBeginReplace makes its own, what killed replacements of target left
+// removed first, empty, with type and creator.
+OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
+                          FSSpec* scratch);
 OSErr KWEndReplace(KWReplacement* file, OSErr status);
 // A file built whole under a scratch name given its own name (same folder): dupFNErr where
 // that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
 OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
+// A file built whole beside target (its copy, same folder) put in target's place through the
+// safe replacement: both parts of copy flushed, the pairs exchanged under a journal, then the
+// old pair renamed to backup, or removed where backup is null. A failure before the exchange
+// leaves target as it was and removes copy.
+OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* backup);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
 OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info);
