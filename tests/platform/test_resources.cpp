@@ -533,7 +533,15 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     EXPECT_EQ(KWReleaseResFile(ref), noErr);
     EXPECT_EQ(gRenames, 1);
     EXPECT_EQ(CurResFile(), app);
-    EXPECT_EQ(ReadBytes(home.Path("._Held")), ReadBytes(home.Path("._Apart")));
+    // The same bytes but the modification date, stamped to the second of each save.
+    auto undated = [&](const char* sidecar) {
+        const std::vector<uint8_t> bytes = ReadBytes(home.Path(sidecar));
+        AppleDouble ad;
+        EXPECT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr) << sidecar;
+        ADRemove(&ad, kADFileDates);
+        return ADSerialise(ad);
+    };
+    EXPECT_EQ(undated("._Held"), undated("._Apart"));
     UseResFile(ref);
     EXPECT_EQ(ResError(), resFNotFound) << "the release closes the file";
     KWSetSafeWriteHook(nullptr);
