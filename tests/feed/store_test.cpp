@@ -411,6 +411,66 @@ TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
         },
         20000);
 }
+
+// A day's rebuild, then a live bar with a long gap, written over and over, killed at random
+// moments: each run crosses pages of the store, and none of its records is ever found half old,
+// half new once the store is next opened.
+TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
+    constexpr int32_t kDayFrom = 1625, kDayTo = 2030, kGapFrom = 2101, kGapTo = 2400;
+    auto dayBar = [&](int32_t record, float base) {
+        const float p = base + float(record % 89);
+        return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p + 0.5f, 570 + record - kDayFrom};
+    };
+    auto gapBar = [&](int32_t record, float base) {
+        return BarRecord{base + 2, base - 2, base, record == kGapFrom ? base : 0.0f, g.tradingDay, base + 1,
+                         600 + record - kGapFrom};
+    };
+    auto write = [&](int i) {
+        const float base = i % 2 ? 200.0f : 100.0f;
+        RebuildBlock* block = GetRebuildBlock(true);
+        block->count = int16_t(kDayTo - kDayFrom + 1);
+        for (int32_t r = kDayFrom; r <= kDayTo; ++r) block->bars[r - kDayFrom + 1] = dayBar(r, base);
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = kDayFrom - 1;
+        e->lastIntradayIndex = kDayFrom - 1;
+        UpdateFromRebuild(1, e);
+        g.slotRecordCount[1] = kGapFrom - 1;
+        e->minuteBar = gapBar(kGapFrom, base);
+        e->last = 1;
+        e->tradeSize = 1;
+        e->lastTradeMinute = int16_t(600 + kGapTo - kGapFrom + 1);
+        UpdateIDFile(1, e);
+    };
+    write(0);
+    killtest::KillWhileWriting(
+        write,
+        [&] {
+            int16_t ref = 0;   // the program's open of the store, which finishes a killed write
+            if (FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) != noErr) return false;
+            FSClose(ref);
+            auto same = [](const StoredBar& s, const BarRecord& want) {
+                return s.high == want.high && s.low == want.low && s.close == want.close && s.volume == want.volume &&
+                       s.open == want.open && s.date == want.date && s.minute == want.openInterest;
+            };
+            for (int32_t r = kDayFrom; r <= kGapTo; ++r) {
+                const StoredBar s = ReadStored(storePath, 1, r);
+                if (r > kDayTo && r < kGapFrom) {
+                    if (s.date != 0) return false;
+                    continue;
+                }
+                const float base = r <= kDayTo ? s.volume : s.close;
+                if (base != 100.0f && base != 200.0f) return false;
+                if (!same(s, r <= kDayTo ? dayBar(r, base) : gapBar(r, base))) return false;
+            }
+            return true;
+        },
+        [&] {
+            for (const auto& f : std::filesystem::directory_iterator(home.root))
+                if (f.path().filename().string().find("journal") != std::string::npos) return false;
+            return true;
+        },
+        20000);
+}
 }  // namespace
 
 namespace {
