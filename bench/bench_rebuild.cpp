@@ -2,7 +2,8 @@
 // ConvertRebuild and written into its slot by UpdateFromRebuild, after four earlier days the
 // slot already holds, against its plain peer in the same run: the same replies decoded, their
 // records packed, and one pwrite of them at the same place of a file of the same layout.
-// (The entry has no symbol, so the rebuild's end asks no live ticks of the server.)
+// write_us is the share of UpdateFromRebuild. (The entry has no symbol, so the rebuild's end
+// asks no live ticks of the server.)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -143,7 +144,7 @@ bool SameDay(const RebuildDay& d) {
 void BM_RebuildDayAgainstPeer(benchmark::State& state) {
     RebuildDay& d = Day();
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, peer{};
+    Clock::duration ours{}, peer{}, wr{};
     std::vector<uint8_t> raw;
     bool checked = false;
     for (auto _ : state) {
@@ -156,8 +157,10 @@ void BM_RebuildDayAgainstPeer(benchmark::State& state) {
         t0 = Clock::now();
         int16_t done = 0;
         for (int k = kFill; k < kBars; ++k) done = ConvertRebuild();
+        auto tw = Clock::now();
         const OSErr err = UpdateFromRebuild(1, &d.entry);
         auto t1 = Clock::now();
+        wr += t1 - tw;
         PeerDay(d, &raw);
         peer += Clock::now() - t1;
         ours += t1 - t0;
@@ -173,6 +176,7 @@ void BM_RebuildDayAgainstPeer(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
     state.counters["peer_us"] = std::chrono::duration<double, std::micro>(peer).count() / n;
+    state.counters["write_us"] = std::chrono::duration<double, std::micro>(wr).count() / n;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
 }
 BENCHMARK(BM_RebuildDayAgainstPeer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
