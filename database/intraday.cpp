@@ -285,6 +285,37 @@ OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     return ReadSlotFrom(g.intradayFileRef, slot, records);
 }
 
+OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
+    records->clear();
+    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 ||
+        int64_t(first) + n - 1 > kSlotRecords)
+        return errNoIntradaySlot;
+    std::vector<uint8_t> raw(size_t(n) * kBarRecordStoredSize, 0);
+    int32_t count = int32_t(raw.size());
+    OSErr err = n > 0 ? KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
+    if (err == eofErr) err = noErr;  // the bytes not there stay zero: empty records
+    records->resize(size_t(n));
+    for (int32_t i = 0; i < n; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*records)[size_t(i)]);
+    return err;
+}
+
+OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n) {
+    if (g.intradayFileRef == -1 || g.intradayFileRef == 0) return errNoIntradaySlot;
+    if (slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 || int64_t(first) + n - 1 > kSlotRecords)
+        return errNoIntradaySlot;
+    if (n == 0) return noErr;
+    std::vector<uint8_t> raw(size_t(n) * kBarRecordStoredSize);
+    for (int32_t i = 0; i < n; ++i) PackBar(bars[i], raw.data() + size_t(i) * kBarRecordStoredSize);
+    // A start past the end of the file is refused as a positioning there is; from the end on,
+    // the write lengthens the file.
+    const int32_t at = IntradayRecordOffset(slot, first);
+    OSErr err = SetFPos(g.intradayFileRef, fsFromStart, at);
+    // One write: inside a page of the store it goes straight in, across pages through the
+    // write journal whole.
+    if (!err) err = KWWriteWhole(g.intradayFileRef, at, int32_t(raw.size()), raw.data(), false);
+    return err;
+}
+
 OSErr ClearIntradaySlot(int32_t slot) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);

@@ -49,6 +49,13 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, in
                         BarBlock* bars);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
+// Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
+OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records);
+// Writes n records of a slot from record `first` on in one write that a kill leaves all old or
+// all new (KWWriteWhole: a run inside one page of the store goes straight in, a longer one
+// through the write journal). A run reaching past the slot's last record, or starting past the
+// end of the file, writes nothing; the caller counts the records only on noErr.
+OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n);
 // Clears the 1,001 records a newly given slot starts with; the store is left as it was on error.
 OSErr ClearIntradaySlot(int32_t slot);
 // Saves the per-slot tables (first record, record count) into the open store's resource part

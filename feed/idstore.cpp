@@ -28,17 +28,10 @@ std::unique_ptr<RebuildBlock> gRebuild;
 
 int32_t Minute(const BarRecord& b) { return b.openInterest; }
 
+// A record is found old or new, whole, after a kill (WriteIntradayRecords).
 OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
-    if (g.intradayFileRef == -1 || g.intradayFileRef == 0) return errNoIntradaySlot;
-    if (slot < 1 || slot >= kQuoteSlotCount || record < 1 || record > kSlotRecords) return errNoIntradaySlot;
-    uint8_t raw[kBarRecordStoredSize];
-    PackBar(bar, raw);
-    // A record is found old or new, whole, after a kill: one that crosses a page of the store
-    // goes through the write journal.
-    const int32_t at = IntradayRecordOffset(slot, record);
-    OSErr err = SetFPos(g.intradayFileRef, fsFromStart, at);
-    if (!err) err = KWWriteWhole(g.intradayFileRef, at, kBarRecordStoredSize, raw, false);
-    return err;
+    if (record < 1 || record > kSlotRecords) return errNoIntradaySlot;
+    return WriteIntradayRecords(slot, record, &bar, 1);
 }
 
 // The next record of a slot for a live bar: 0 when the slot is full.
@@ -155,28 +148,25 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     } else {
         start = std::max<int32_t>(FindDayStart(slot), 1);
     }
-    // Live trades streamed while the rebuild was under way may have stored minutes after the
-    // newest rebuilt one: they follow the rebuilt bars instead of being cut off by the count.
-    std::vector<BarRecord> later;
-    if (block && block->count > 0) {
+    // The day's records go in at once: the rebuilt bars, then the minutes live trades streamed
+    // while the rebuild was under way stored after the newest rebuilt one (they follow the
+    // rebuilt bars instead of being cut off by the count), up to the slot's end.
+    std::vector<BarRecord> day;
+    if (block && block->count > 0 && start <= kSlotRecords) {
+        const int32_t room = kSlotRecords - start + 1;
+        day.assign(block->bars + 1, block->bars + 1 + std::min<int32_t>(block->count, room));
         const BarRecord& newest = block->bars[block->count];
+        const int32_t held = std::min<int32_t>(g.slotRecordCount[slot], kSlotRecords) - start + 1;
         std::vector<BarRecord> recs;
-        if (ReadIntradaySlot(slot, &recs) == noErr)
-            for (int32_t r = start; r <= std::min<int32_t>(g.slotRecordCount[slot], int32_t(recs.size())); ++r) {
-                const BarRecord& x = recs[size_t(r - 1)];
-                if (x.date > newest.date || (x.date == newest.date && Minute(x) > Minute(newest))) later.push_back(x);
-            }
+        if (held > 0 && int32_t(day.size()) < room && ReadIntradayRecords(slot, start, held, &recs) == noErr)
+            for (const BarRecord& x : recs)
+                if (int32_t(day.size()) < room &&
+                    (x.date > newest.date || (x.date == newest.date && Minute(x) > Minute(newest))))
+                    day.push_back(x);
     }
     OSErr err = noErr;
-    int32_t record = start;
-    for (int k = 1; block && k <= block->count && record <= kSlotRecords; ++k, ++record) {
-        if ((err = WriteRecord(slot, record, block->bars[k]))) break;
-        g.slotRecordCount[slot] = record;  // the count ends on the last record written
-    }
-    for (size_t k = 0; !err && k < later.size() && record <= kSlotRecords; ++k, ++record) {
-        if ((err = WriteRecord(slot, record, later[k]))) break;
-        g.slotRecordCount[slot] = record;
-    }
+    if (!day.empty() && (err = WriteIntradayRecords(slot, start, day.data(), int32_t(day.size()))) == noErr)
+        g.slotRecordCount[slot] = start + int32_t(day.size()) - 1;  // the count ends on the last record written
     if (block) {
         block->slot = 0;
         block->count = 0;
@@ -215,16 +205,18 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
             } else {
                 record = NextLiveRecord(slot);
             }
-            if (record > 0 && (err = WriteRecord(slot, record, b)) == noErr) {
-                Written(slot, record);
+            if (record > 0) {
+                // The bar and the zero-volume copies of the minutes up to the trade's follow one
+                // another in the slot, up to its end: one write.
+                std::vector<BarRecord> run(1, b);
                 BarRecord gap = b;
                 gap.volume = 0;
-                for (int32_t m = Minute(b) + 1; m < minute && InCollectWindow(m); ++m) {
-                    if ((record = NextLiveRecord(slot)) == 0) break;
+                for (int32_t m = Minute(b) + 1; m < minute && InCollectWindow(m) && record + int32_t(run.size()) <= kSlotRecords; ++m) {
                     gap.openInterest = m;
-                    if ((err = WriteRecord(slot, record, gap))) break;
-                    Written(slot, record);
+                    run.push_back(gap);
                 }
+                if ((err = WriteIntradayRecords(slot, record, run.data(), int32_t(run.size()))) == noErr)
+                    Written(slot, record + int32_t(run.size()) - 1);
             }
         }
         StartMinuteBar(e);

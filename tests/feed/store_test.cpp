@@ -4,6 +4,9 @@
 #include "database/listblock.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
+#include "tests/support/forkbytes.h"
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <tuple>
 #include "tests/database/kill_fixture.h"
@@ -175,6 +178,137 @@ TEST_F(Store, LiveMinutesNewerThanTheRebuildAreKeptAfterIt) {
     EXPECT_FLOAT_EQ(Stored(1, 3).close, 10.20f);
 }
 
+// The store's bytes after a rebuild or a live run, against an image made record by record by
+// the documented layout: what writing each record at its own place leaves.
+struct StoreImage {
+    std::vector<uint8_t> bytes;
+    static void PutU32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); }
+    static void PutF(uint8_t* p, float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        PutU32(p, u);
+    }
+    void Put(int slot, int record, const BarRecord& b) {
+        const size_t at = size_t((int64_t(slot - 1) * 12000 + record) * 26);
+        if (bytes.size() < at + 26) bytes.resize(at + 26, 0);
+        uint8_t* p = bytes.data() + at;
+        PutF(p, b.high), PutF(p + 4, b.low), PutF(p + 8, b.close), PutF(p + 12, b.volume);
+        p[16] = uint8_t(uint16_t(b.date) >> 8), p[17] = uint8_t(b.date);
+        PutF(p + 18, b.open);
+        PutU32(p + 22, uint32_t(b.openInterest));
+    }
+};
+
+BarRecord DayBar(int16_t date, int32_t minute, float base) {
+    const float p = base + float(minute % 53) * 0.25f;
+    return BarRecord{p + 0.5f, p - 0.5f, p, float(100 + minute), date, p - 0.25f, minute};
+}
+
+struct ImageStore : Store {
+    StoreImage image;
+    // The store's data part replaced by the image, reopened as the set-up leaves it.
+    void Reopen() {
+        FSClose(g.intradayFileRef);
+        WriteBytes(storePath, image.bytes);
+        ASSERT_EQ(FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &g.intradayFileRef), noErr);
+    }
+    std::vector<uint8_t> Bytes() {
+        FSFlushFile(g.intradayFileRef);
+        return ReadBytes(storePath);
+    }
+};
+
+TEST_F(ImageStore, ARebuildLeavesTheBytesOfItsRecordsWrittenOneByOne) {
+    struct Case {
+        const char* name;
+        int32_t first, count, lastIndex;  // the slot's tables and the entry's index before
+        int32_t held;                     // records of earlier days (one a minute from 570 on)
+        int32_t liveFrom, liveTo;         // today's minutes stored live, after them
+        int32_t bars;                     // the rebuild's bars, minutes 570..
+        int32_t fileRecords;              // the data part's length, in records of slot 1 (0: two slots)
+        OSErr result;
+        int32_t countAfter;
+    } cases[] = {
+        {"an unused slot", 0, 0, 0, 0, 0, -1, 406, 0, noErr, 406},
+        {"a day after four", 1, 1624, 1624, 1624, 0, -1, 406, 0, noErr, 2030},
+        {"live minutes past the rebuild", 1, 1640, 1624, 1624, 570, 585, 11, 0, noErr, 1640},
+        {"the slot's end", 1, 11800, 11800, 11800, 0, -1, 406, 0, noErr, 12000},
+        {"a store ending inside the slot", 1, 999, 999, 999, 0, -1, 406, 1001, noErr, 1405},
+        {"a start past the store's end", 1, 1500, 1500, 1000, 0, -1, 406, 1001, eofErr, 1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.bytes.assign(c.fileRecords ? size_t(c.fileRecords + 1) * 26 : size_t(2) * 12000 * 26, 0);
+        for (int32_t r = 1; r <= c.held; ++r) image.Put(1, r, DayBar(int16_t(g.tradingDay - 1 - (r - 1) / 406), 570 + (r - 1) % 406, 50));
+        for (int32_t m = c.liveFrom; m <= c.liveTo; ++m) image.Put(1, c.held + 1 + m - c.liveFrom, DayBar(g.tradingDay, m, 70));
+        if (!c.fileRecords) image.Put(2, 1, DayBar(g.tradingDay, 600, 90));  // the next slot's first record
+        Reopen();
+        g.slotFirstRecord[1] = c.first;
+        g.slotRecordCount[1] = c.count;
+        e->lastIntradayIndex = c.lastIndex;
+        RebuildBlock* block = GetRebuildBlock(true);
+        block->count = int16_t(c.bars);
+        for (int k = 1; k <= c.bars; ++k) block->bars[k] = DayBar(g.tradingDay, 569 + k, 60);
+        StoreImage want = image;
+        if (c.result == noErr) {
+            int32_t r = c.first < 1 ? 1 : c.lastIndex + 1;
+            for (int k = 1; k <= c.bars && r <= 12000; ++k) want.Put(1, r++, DayBar(g.tradingDay, 569 + k, 60));
+            for (int32_t m = 570 + c.bars; m <= c.liveTo && r <= 12000; ++m) want.Put(1, r++, DayBar(g.tradingDay, m, 70));
+        }
+        EXPECT_EQ(UpdateFromRebuild(1, e), c.result);
+        EXPECT_EQ(g.slotRecordCount[1], c.countAfter);
+        EXPECT_EQ(block->count, 0);
+        EXPECT_TRUE(Bytes() == want.bytes) << "the store's bytes differ from the records written one by one";
+    }
+}
+
+// A live minute closed after a gap: the bar and its zero-volume copies, over page boundaries
+// of the store, at the slot's end, and over a rebuilt record of the same minute.
+TEST_F(ImageStore, ALiveBarAndItsGapLeaveTheBytesOfTheirRecordsWrittenOneByOne) {
+    struct Case {
+        const char* name;
+        int32_t count;          // records held, the newest at minute 599 or 600
+        int32_t newestMinute;
+        int16_t tradeMinute;    // the trade that closes the 600 bar
+        int32_t countAfter;
+    } cases[] = {
+        {"a gap over two pages", 1650, 599, 940, 1990},
+        {"the slot's end", 11950, 599, 940, 12000},
+        {"over the rebuilt minute", 1650, 600, 700, 1749},
+        {"no gap", 1650, 599, 601, 1651},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.bytes.assign(size_t(2) * 12000 * 26, 0);
+        for (int32_t r = 1; r <= c.count; ++r) image.Put(1, r, DayBar(g.tradingDay, c.newestMinute - (c.count - r) % 30, 50));
+        image.Put(2, 1, DayBar(g.tradingDay, 600, 90));
+        Reopen();
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = c.count;
+        e->minuteBar = BarRecord{10.5f, 9.5f, 10.25f, 300, g.tradingDay, 10.0f, 600};
+        BarRecord bar = e->minuteBar;
+        int32_t r = c.count + 1;
+        if (c.newestMinute == 600) {  // the stored part of the minute came first
+            const BarRecord stored = DayBar(g.tradingDay, 600, 50);
+            bar.open = stored.open;
+            bar.high = std::max(bar.high, stored.high);
+            bar.low = std::min(bar.low, stored.low);
+            bar.volume = std::max(bar.volume, stored.volume);
+            r = c.count;
+        }
+        StoreImage want = image;
+        want.Put(1, r++, bar);
+        bar.volume = 0;
+        for (int32_t m = 601; m < c.tradeMinute && m <= 975 && r <= 12000; ++m) {
+            bar.openInterest = m;
+            want.Put(1, r++, bar);
+        }
+        Trade(11.0f, 10, c.tradeMinute);
+        EXPECT_EQ(g.slotRecordCount[1], c.countAfter);
+        EXPECT_TRUE(Bytes() == want.bytes) << "the store's bytes differ from the records written one by one";
+    }
+}
+
 TEST_F(Store, ADayWithoutDataCountsAsDone) {
     RebuildBlock* block = GetRebuildBlock(true);
     block->slot = 1;
@@ -267,6 +401,66 @@ TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
                 if (s.high != want.high || s.low != want.low || s.close != want.close || s.open != want.open ||
                     s.date != want.date || s.minute != want.openInterest)
                     return false;
+            }
+            return true;
+        },
+        [&] {
+            for (const auto& f : std::filesystem::directory_iterator(home.root))
+                if (f.path().filename().string().find("journal") != std::string::npos) return false;
+            return true;
+        },
+        20000);
+}
+
+// A day's rebuild, then a live bar with a long gap, written over and over, killed at random
+// moments: each run crosses pages of the store, and none of its records is ever found half old,
+// half new once the store is next opened.
+TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
+    constexpr int32_t kDayFrom = 1625, kDayTo = 2030, kGapFrom = 2101, kGapTo = 2400;
+    auto dayBar = [&](int32_t record, float base) {
+        const float p = base + float(record % 89);
+        return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p + 0.5f, 570 + record - kDayFrom};
+    };
+    auto gapBar = [&](int32_t record, float base) {
+        return BarRecord{base + 2, base - 2, base, record == kGapFrom ? base : 0.0f, g.tradingDay, base + 1,
+                         600 + record - kGapFrom};
+    };
+    auto write = [&](int i) {
+        const float base = i % 2 ? 200.0f : 100.0f;
+        RebuildBlock* block = GetRebuildBlock(true);
+        block->count = int16_t(kDayTo - kDayFrom + 1);
+        for (int32_t r = kDayFrom; r <= kDayTo; ++r) block->bars[r - kDayFrom + 1] = dayBar(r, base);
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = kDayFrom - 1;
+        e->lastIntradayIndex = kDayFrom - 1;
+        UpdateFromRebuild(1, e);
+        g.slotRecordCount[1] = kGapFrom - 1;
+        e->minuteBar = gapBar(kGapFrom, base);
+        e->last = 1;
+        e->tradeSize = 1;
+        e->lastTradeMinute = int16_t(600 + kGapTo - kGapFrom + 1);
+        UpdateIDFile(1, e);
+    };
+    write(0);
+    killtest::KillWhileWriting(
+        write,
+        [&] {
+            int16_t ref = 0;   // the program's open of the store, which finishes a killed write
+            if (FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) != noErr) return false;
+            FSClose(ref);
+            auto same = [](const StoredBar& s, const BarRecord& want) {
+                return s.high == want.high && s.low == want.low && s.close == want.close && s.volume == want.volume &&
+                       s.open == want.open && s.date == want.date && s.minute == want.openInterest;
+            };
+            for (int32_t r = kDayFrom; r <= kGapTo; ++r) {
+                const StoredBar s = ReadStored(storePath, 1, r);
+                if (r > kDayTo && r < kGapFrom) {
+                    if (s.date != 0) return false;
+                    continue;
+                }
+                const float base = r <= kDayTo ? s.volume : s.close;
+                if (base != 100.0f && base != 200.0f) return false;
+                if (!same(s, r <= kDayTo ? dayBar(r, base) : gapBar(r, base))) return false;
             }
             return true;
         },
