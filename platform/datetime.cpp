@@ -100,6 +100,10 @@ void DateToSeconds(const DateTimeRec* d, int64_t* secs) {
 void DateString(int64_t secs, DateForm, Str255 out) {
     DateTimeRec d;
     SecondsToDate(secs, &d);
+    ShortDateOf(d, out);
+}
+
+void ShortDateOf(const DateTimeRec& d, Str255 out) {
     out[0] = 0;
     const char* p = gIntlDate.shortDateFormat;
     while (*p) {

@@ -249,6 +249,13 @@ TEST_F(Export, DelimiterInAFieldIsQuotedAndFormulasStayText) {
     s.exportTarget = 3;
     ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
     EXPECT_EQ(Lines(chosen)[0], "'\"=A,\"\"B\"");
+    // A date whose pattern holds the delimiter is quoted too.
+    SetShortDateFormat("d,M,yy");
+    s = Settings({2});
+    s.exportHeader = 0;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    SetShortDateFormat("M/d/yy");
+    EXPECT_EQ(Lines(chosen)[0], "\"20,2,04\"");
 }
 
 // Every column of every kind of bar, in both delimiters, byte for byte: the bar export's text
