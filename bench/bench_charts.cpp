@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench/bench_app.h"
@@ -27,6 +28,7 @@
 #include "foundation/resfile.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
@@ -254,6 +256,25 @@ struct TenThousandBars {
         SecurityRec& e = block->entries[1];
         return RecordEditedBar(&e, NextBar(int16_t(e.lastDate + 1)), true) == noErr;
     }
+    // A bar above every high before it, written as another program writes one: the record and
+    // the header straight into the file, the list entry not told. The open finds a new 52-week
+    // range and stores its texts in the file's resource part.
+    bool WriteNewHigh() {
+        SecurityRec& e = block->entries[1];
+        price = std::max(price, e.yearHigh) + 2;
+        const BarRecord r = NextBar(int16_t(e.lastDate + 1));
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return false;
+        uint8_t record[kDataRecordSize], header[kDataRecordSize];
+        PackBar(r, record);
+        bool ok = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+        const int16_t count = int16_t(GetI16BE(header) + 1);
+        PutU16BE(header, uint16_t(count));
+        ok = ok && ::pwrite(fd, record, sizeof record, off_t(count) * kDataRecordSize) == ssize_t(sizeof record) &&
+             ::pwrite(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+        e.lastDate = r.date, e.barCount = count;
+        return ::close(fd) == 0 && ok;
+    }
     ~TenThousandBars() {
         g.prefsResFile = kNoResFile;
         if (withMenus) KWDisposeMenus();
@@ -269,10 +290,12 @@ struct TenThousandBars {
 // The chart of the 10,000-bar security opened as a double click on its row opens it, to its
 // window's first paint, against the peer (tools/chart-open-peer) reading the same file and
 // painting the bars the chart shows in a window of the chart's size, in turns. With argument 1
-// a bar is written to the file before each open, as the day's update writes one: the first
-// open after the file changed. Each side's mean and the ratio are the counters.
+// a bar is written to the file before each open, as the program writes one (the list entry
+// taking it): the first open after the file changed; with 2 the bar is a new 52-week high
+// another program wrote, so that the open stores the new range. Each side's mean and the
+// ratio are the counters.
 void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
-    const bool changed = state.range(0) == 1;
+    const int64_t change = state.range(0);
     TenThousandBars f;
     if (!f.ready) return state.SkipWithError("no application resources");
     bool painted = false;
@@ -317,13 +340,13 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, peer{};
     for (auto _ : state) {
-        if (changed && !f.WriteBar()) state.SkipWithError("no bar written");
+        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
         auto t0 = Clock::now();
         failures += !openOurs();
         auto t1 = Clock::now();
         state.PauseTiming();
         closeOurs();
-        if (changed && !f.WriteBar()) state.SkipWithError("no bar written");
+        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
         state.ResumeTiming();
         auto t2 = Clock::now();
         failures += !KWPeerOpenAndPaintChart(f.path.c_str(), width, height, shown);
@@ -338,7 +361,7 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     state.counters["failures"] = failures;
     state.counters["watched_paints"] = watched;
 }
-BENCHMARK(BM_OpenChart10000AgainstQPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenChart10000AgainstQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Resident bytes of this process now.
 double ResidentBytes() {
