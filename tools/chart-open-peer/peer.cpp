@@ -29,7 +29,8 @@ struct Bar {
 
 class BarsWidget : public QWidget {
 public:
-    explicit BarsWidget(std::vector<Bar> bars) : bars_(std::move(bars)) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    BarsWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void SetBars(std::vector<Bar> bars) { bars_ = std::move(bars); }
     bool painted = false;
 
 protected:
@@ -74,11 +75,22 @@ bool KWPeerOpenAndPaintChart(const char* path, int width, int height, int bars) 
         const uint8_t* r = bytes.data() + size_t(i) * kRecord;
         shown[size_t(i)] = Bar{F32(r + 18), F32(r), F32(r + 4), F32(r + 8)};
     }
-    BarsWidget window(std::move(shown));
-    window.resize(width, height);
-    window.show();
+    // One window for every opening, hidden between them, as a program keeps a closed window
+    // for the next; it stays to the process's end.
+    // Placed clear of the pointer, as the program places its charts: a window under it would
+    // bring an enter event and the pointing device Qt then makes.
+    static BarsWidget* window = [] {
+        auto* w = new BarsWidget;
+        w->move(100, 100);
+        return w;
+    }();
+    window->SetBars(std::move(shown));
+    window->painted = false;
+    window->resize(width, height);
+    window->show();
     QElapsedTimer timer;
     timer.start();
-    while (!window.painted && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return window.painted;
+    while (!window->painted && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->hide();
+    return window->painted;
 }
