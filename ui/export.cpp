@@ -118,8 +118,11 @@ char* Put(char* at, const std::string& text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }
+// A short field moves as one block of 16 bytes: a Str255 holds them, and a line has room past
+// its end (kLineRoom) for what follows its text.
 char* Put(char* at, ConstStr255Param s) {
-    std::memcpy(at, s + 1, s[0]);
+    if (s[0] <= 16) std::memcpy(at, s + 1, 16);
+    else std::memcpy(at, s + 1, s[0]);
     return at + s[0];
 }
 
