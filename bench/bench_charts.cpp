@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench/bench_app.h"
@@ -21,10 +22,13 @@
 #include "charts/volumebar.h"
 #include "charts/opener.h"
 #include "charts/studytables.h"
+#include "database/baredit.h"
+#include "database/datafile.h"
 #include "database/listblock.h"
 #include "foundation/resfile.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
@@ -40,6 +44,7 @@
 #include "shell/menubar.h"
 #include "platform/events.h"
 #include "ui/windows.h"
+#include "tools/chart-open-peer/peer.h"
 
 
 namespace {
@@ -177,6 +182,186 @@ void BM_OpenChartFromList(benchmark::State& state) {
     state.counters["failures"] = failures;
 }
 BENCHMARK(BM_OpenChartFromList)->Unit(benchmark::kMillisecond);
+
+// A security of 10,000 daily bars, alone in a list read as the program holds it, with the
+// application's resources and a new preferences file's defaults.
+struct TenThousandBars {
+    static constexpr int kBars = 10000;
+    std::string folder, path;
+    FSSpec spec{};
+    std::unique_ptr<KWWindowRec> main = std::make_unique<KWWindowRec>();
+    std::unique_ptr<ListBlock> block = std::make_unique<ListBlock>();
+    bool ready = false, withMenus = false;
+    float price = 50;
+    TenThousandBars() {
+        BenchApp();
+        BenchChartGlobals();
+        Rect screen{0, 0, 900, 1400};
+        KWSetTestScreens(&screen, 1);
+        InitWindowPool();
+        g.appResFile = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", 1);
+        if (g.appResFile != kNoResFile) {
+            g.prefsResFile = g.appResFile;
+            LoadSettingsBlocks();
+            FixGeneralPrefs(&g.generalPrefs);
+            InstallWindowProcs();
+            withMenus = SetUpMenuBar() == noErr;
+        }
+        g.today = g.tradingDay = 30000;  // every bar written in the run lies before it
+        char tmpl[] = "/tmp/bench_open10000_XXXXXX";
+        folder = mkdtemp(tmpl);
+        path = folder + "/Ten Thousand";
+        KWFSSpecFromPath(path, &spec);
+        FSpCreate(&spec, kProgramSignature, kDataFileType, 0);
+        std::vector<uint8_t> bytes(size_t(kBars + 1) * kDataRecordSize);
+        PackHeader(DataFileHeader{kBars, 0.01f, 0.01f, 2, 1, 1.0f, 0}, bytes.data());
+        SecurityRec& e = block->entries[1];
+        for (int b = 1; b <= kBars; ++b) {
+            const BarRecord r = NextBar(int16_t(10000 + b));
+            PackBar(r, bytes.data() + size_t(b) * kDataRecordSize);
+            TakeNewestBar(&e, r.date, r);
+        }
+        int16_t ref;
+        FSpOpenDF(&spec, fsRdWrPerm, &ref);
+        int32_t n = int32_t(bytes.size());
+        FSWrite(ref, &n, bytes.data());
+        FSClose(ref);
+        KWResFork fork;
+        KWResItem symbol;
+        symbol.type = kSTRType;
+        symbol.id = kSymbolStringID;
+        symbol.data = {3, 'T', 'E', 'N'};
+        fork.items.push_back(symbol);
+        std::vector<uint8_t> forkBytes;
+        KWSerialiseResFork(fork, &forkBytes);
+        KWWriteResourcePart(&spec, forkBytes);
+        main->windowKind = kindMainList;
+        main->listBlock = block.get();
+        RegisterMainListRecord(main.get());
+        e.dataFile = spec;
+        e.kind = 1;
+        e.barCount = kBars;
+        e.name[0] = 3, e.name[1] = 'T', e.name[2] = 'E', e.name[3] = 'N';
+        block->entryCount = 1;
+        ready = g.appResFile != kNoResFile;
+    }
+    // A random walk of daily bars.
+    BarRecord NextBar(int16_t date) {
+        price += float((date * 7919) % 21 - 10) / 20.0f;
+        if (price < 5) price += 10;
+        return BarRecord{price + 1, price - 1, price + 0.3f, 1000.0f + float(date % 977), date, price, 0};
+    }
+    // Today's bar written to the file as the program writes a bar: the record, the header.
+    bool WriteBar() {
+        SecurityRec& e = block->entries[1];
+        return RecordEditedBar(&e, NextBar(int16_t(e.lastDate + 1)), true) == noErr;
+    }
+    // A bar above every high before it, written as another program writes one: the record and
+    // the header straight into the file, the list entry not told. The open finds a new 52-week
+    // range and stores its texts in the file's resource part.
+    bool WriteNewHigh() {
+        SecurityRec& e = block->entries[1];
+        price = std::max(price, e.yearHigh) + 2;
+        const BarRecord r = NextBar(int16_t(e.lastDate + 1));
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return false;
+        uint8_t record[kDataRecordSize], header[kDataRecordSize];
+        PackBar(r, record);
+        bool ok = ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+        const int16_t count = int16_t(GetI16BE(header) + 1);
+        PutU16BE(header, uint16_t(count));
+        ok = ok && ::pwrite(fd, record, sizeof record, off_t(count) * kDataRecordSize) == ssize_t(sizeof record) &&
+             ::pwrite(fd, header, sizeof header, 0) == ssize_t(sizeof header);
+        e.lastDate = r.date, e.barCount = count;
+        return ::close(fd) == 0 && ok;
+    }
+    ~TenThousandBars() {
+        g.prefsResFile = kNoResFile;
+        if (withMenus) KWDisposeMenus();
+        RegisterMainListRecord(nullptr);
+        DisposeWindowPool();
+        CloseResFile(g.appResFile);
+        KWSetTestScreens(nullptr, 0);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// The chart of the 10,000-bar security opened as a double click on its row opens it, to its
+// window's first paint, against the peer (tools/chart-open-peer) reading the same file and
+// painting the bars the chart shows in a window of the chart's size, in turns. With argument 1
+// a bar is written to the file before each open, as the program writes one (the list entry
+// taking it): the first open after the file changed; with 2 the bar is a new 52-week high
+// another program wrote, so that the open stores the new range. Each side's mean and the
+// ratio are the counters.
+void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
+    const int64_t change = state.range(0);
+    TenThousandBars f;
+    if (!f.ready) return state.SkipWithError("no application resources");
+    bool painted = false;
+    int width = 0, height = 0, shown = 0, failures = 0, watched = 0;
+    // Open to painted: the opening, then the events it queued, as the main loop takes them,
+    // until the window's first paint with no update pending, or until the queue is empty and
+    // one more pass has flushed the window and delivered its paint (the paint then came while
+    // an update region was still pending, and a later one finds nothing new to show).
+    auto openOurs = [&] {
+        painted = false;
+        // The window the chart takes from the pool, watched from before its opening.
+        WindowRef pooled = g.windowPoolTop >= 0 ? g.windowPool[g.windowPoolTop] : nullptr;
+        if (pooled) KWWatchFirstPaint(pooled, nullptr, [&] { painted = true; });
+        if (HandleChartsMenu(f.spec, kChartsMenuID, 0, nullptr) != noErr) return false;
+        WindowRef w = FrontWindow();
+        if (w != pooled) KWWatchFirstPaint(w, nullptr, [&] { painted = true; });
+        for (int quiet = 0; !painted && quiet < 2;) {
+            EventRecord e;
+            if (WaitNextEvent(everyEvent, &e, 0, nullptr)) HandleEvent(&e), quiet = 0;
+            else ++quiet;
+        }
+        watched += painted;
+        KWWatchFirstPaint(w, nullptr, nullptr);
+        return true;
+    };
+    auto closeOurs = [&] {
+        for (WindowRef w; (w = FrontWindow());) {
+            if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
+            CloseAnyWindow(w);
+        }
+        for (ChartWindowNode* n; (n = f.block->entries[1].chartWindowChain);) f.block->entries[1].chartWindowChain = n->next, delete n;
+    };
+    // One open first: fonts, resources, the pool and the list entry's 52-week range in place,
+    // and the chart's size and bars for the peer.
+    if (!openOurs()) return state.SkipWithError("the chart did not open");
+    if (KWWindowRec* c = GetKWWindowPtr(FrontWindow())) {
+        width = c->contentWidth, height = c->contentHeight;
+        shown = c->lastBar - std::abs(c->firstBar) + 1;
+    }
+    closeOurs();
+    KWPeerOpenAndPaintChart(f.path.c_str(), width, height, shown);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, peer{};
+    for (auto _ : state) {
+        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
+        auto t0 = Clock::now();
+        failures += !openOurs();
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        closeOurs();
+        if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
+        state.ResumeTiming();
+        auto t2 = Clock::now();
+        failures += !KWPeerOpenAndPaintChart(f.path.c_str(), width, height, shown);
+        peer += Clock::now() - t2;
+        ours += t1 - t0;
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+    state.counters["bars_shown"] = shown;
+    state.counters["failures"] = failures;
+    state.counters["watched_paints"] = watched;
+}
+BENCHMARK(BM_OpenChart10000AgainstQPainter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Resident bytes of this process now.
 double ResidentBytes() {

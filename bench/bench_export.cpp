@@ -1,14 +1,22 @@
 // The bar export of 200 securities x 1,000 daily bars (symbol, date, open, high, low, close,
-// volume, comma-delimited) against snprintf of the same 200,000 lines into one buffer. The
-// ratio of lines per second is the figure to watch.
+// volume, comma-delimited) against std::to_chars of the same 200,000 lines into one buffer and
+// one write of it. BM_ExportAgainstToChars times the two in turns and gives their ratios.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <charconv>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/bench_app.h"
 #include "database/datafile.h"
@@ -126,20 +134,103 @@ void BM_ExportTheData(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportTheData)->Unit(benchmark::kMillisecond);
 
-// The same lines made by snprintf into one buffer: no files, loads or events.
-void BM_SnprintfLines(benchmark::State& state) {
+// The same 200,000 lines, byte for byte, made by std::to_chars into one buffer and written
+// to a file with one write: no data files, loads, events or replace.
+size_t ToCharsLines(std::vector<char>& buffer) {
+    using namespace std::chrono;
+    char* at = buffer.data();
+    char* const end = buffer.data() + buffer.size();
+    auto put = [&](auto v) { at = std::to_chars(at, end, v).ptr; };
+    auto price = [&](float v) { at = std::to_chars(at, end, double(v), std::chars_format::fixed, 2).ptr; };
+    for (int i = 1; i <= kSecurities; ++i)
+        for (int b = 1; b <= kBars; ++b) {
+            const float c = 10.0f + float(b % 17);
+            // Day numbers count from 1 January 1904 as day -29585.
+            const year_month_day d{sys_days{1904y / January / 1} + days{5000 + b + 29585}};
+            *at++ = 'S';
+            put(i);
+            *at++ = ',';
+            put(unsigned(d.month()));
+            *at++ = '/';
+            put(unsigned(d.day()));
+            *at++ = '/';
+            const int yy = int(d.year()) % 100;
+            *at++ = char('0' + yy / 10), *at++ = char('0' + yy % 10);
+            *at++ = ',';
+            price(c), *at++ = ',';
+            price(c + 1), *at++ = ',';
+            price(c - 1), *at++ = ',';
+            price(c), *at++ = ',';
+            put(1000 + b);
+            *at++ = '\n';
+        }
+    return size_t(at - buffer.data());
+}
+
+bool WriteOnce(const std::string& path, const std::vector<char>& buffer, size_t n) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool whole = ::write(fd, buffer.data(), n) == ssize_t(n);
+    return ::close(fd) == 0 && whole;
+}
+
+void BM_ToCharsOneWrite(benchmark::State& state) {
+    Fixture& f = Shared();
     std::vector<char> buffer(size_t(kSecurities) * kBars * 64);
-    for (auto _ : state) {
-        size_t at = 0;
-        for (int i = 1; i <= kSecurities; ++i)
-            for (int b = 1; b <= kBars; ++b) {
-                float c = 10.0f + float(b % 17);
-                at += size_t(std::snprintf(buffer.data() + at, 64, "S%d,%d/%d/%02d,%.2f,%.2f,%.2f,%.2f,%d\r", i,
-                                           1 + b % 12, 1 + b % 28, b % 100, c, c + 1, c - 1, c, 1000 + b));
-            }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    for (auto _ : state)
+        if (!WriteOnce(f.folder + "/peer.txt", buffer, ToCharsLines(buffer))) state.SkipWithError("no write");
     state.SetItemsProcessed(state.iterations() * kSecurities * kBars);
 }
-BENCHMARK(BM_SnprintfLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToCharsOneWrite)->Unit(benchmark::kMillisecond);
+
+ExportSettings BarExportSettings() {
+    ExportSettings s{};
+    s.barsPerSecurity = kBars;
+    const int16_t columns[8] = {1, 2, 3, 4, 5, 6, 7, 0};
+    for (int i = 0; i < 8; ++i) s.exportColumns[i] = columns[i];
+    s.exportPeriodicity = 1;
+    s.exportScope = 1;
+    s.exportDelimiter = 2;
+    s.exportTarget = 1;
+    return s;
+}
+
+// The export and its peer in turns, each timed on its own, wall clock and processor time: the
+// ratios are the export's figures. same_bytes is 1 when the two files hold the same text.
+void BM_ExportAgainstToChars(benchmark::State& state) {
+    Fixture& f = Shared();
+    ExportSettings s = BarExportSettings();
+    WindowRef ask = reinterpret_cast<WindowRef>(f.main.get());
+    if (ExportTheData(ask, &s) != noErr) return state.SkipWithError("export failed");  // the 52-week texts stored
+    std::vector<char> buffer(size_t(kSecurities) * kBars * 64);
+    using Clock = std::chrono::steady_clock;
+    auto cpu = [] {
+        timespec t;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    Clock::duration ours{}, peer{};
+    double oursCpu = 0, peerCpu = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        double c0 = cpu();
+        if (ExportTheData(ask, &s) != noErr) state.SkipWithError("export failed");
+        double c1 = cpu();
+        auto t1 = Clock::now();
+        if (!WriteOnce(f.folder + "/peer.txt", buffer, ToCharsLines(buffer))) state.SkipWithError("no write");
+        peerCpu += cpu() - c1;
+        peer += Clock::now() - t1;
+        ours += t1 - t0;
+        oursCpu += c1 - c0;
+    }
+    const double n = double(state.iterations());
+    std::ifstream a(f.folder + "/out.txt", std::ios::binary), b(f.folder + "/peer.txt", std::ios::binary);
+    const std::string exported{std::istreambuf_iterator<char>(a), {}}, made{std::istreambuf_iterator<char>(b), {}};
+    state.counters["same_bytes"] = exported == made && !made.empty();
+    state.counters["export_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+    state.counters["cpu_ratio"] = peerCpu > 0 ? oursCpu / peerCpu : 0;
+}
+BENCHMARK(BM_ExportAgainstToChars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -2,6 +2,9 @@
 // counted from 1 January 1904, so no time zone or daylight-saving rule ever shifts a date.
 #include "platform/datetime.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include <climits>
 #include <cstring>
 
@@ -55,6 +58,15 @@ int16_t DaysInMonth(int32_t y, int16_t m) {
 }
 
 void AppendDecimal(Str255 out, int64_t v, int minDigits) {
+    if (v >= 0 && out[0] <= 255 - 24) {  // every digit and pad fits: to_chars writes them in order
+        char digits[20];
+        const int n = int(std::to_chars(digits, digits + sizeof digits, uint64_t(v)).ptr - digits);
+        uint8_t* at = out + 1 + out[0];
+        for (int k = n; k < std::min(minDigits, 24); ++k) *at++ = '0';
+        std::memcpy(at, digits, size_t(n));
+        out[0] = uint8_t(at + n - (out + 1));
+        return;
+    }
     char digits[24];
     int n = 0;
     do {
@@ -100,6 +112,10 @@ void DateToSeconds(const DateTimeRec* d, int64_t* secs) {
 void DateString(int64_t secs, DateForm, Str255 out) {
     DateTimeRec d;
     SecondsToDate(secs, &d);
+    ShortDateOf(d, out);
+}
+
+void ShortDateOf(const DateTimeRec& d, Str255 out) {
     out[0] = 0;
     const char* p = gIntlDate.shortDateFormat;
     while (*p) {

@@ -55,6 +55,8 @@ void DateToSeconds(const DateTimeRec* d, int64_t* secs);
 
 // Only the short form exists; longDate and abbrevDate give the short form too.
 void DateString(int64_t secs, DateForm form, Str255 out);
+// The short date DateString writes for the calendar day of d (its year, month and day).
+void ShortDateOf(const DateTimeRec& d, Str255 out);
 // "h:mm AM" or "h:mm:ss PM".
 void TimeString(int64_t secs, Boolean wantSeconds, Str255 out);
 

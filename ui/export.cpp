@@ -3,6 +3,7 @@
 #include "ui/export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,26 +41,45 @@ namespace {
 constexpr OSType kTargetCreators[3] = {FOUR_CC("ttxt"), FOUR_CC("BOBO"), FOUR_CC("XCEL")};
 constexpr int kDailyChunk = 999;
 constexpr int kWeeklyRecords = 4995, kMonthlyRecords = 19980;
-constexpr size_t kFlushBytes = 32768;
+constexpr size_t kFlushBytes = 256 * 1024;
+// Room past kFlushBytes for one bar line: eight fields quoted whole, delimiters and line end.
+constexpr size_t kLineRoom = 8 * (2 * 255 + 3) + 64;
 constexpr int kCellChars = 32;
 
-// Lines gathered in memory and written in blocks; the first failure is kept.
+// Lines gathered in memory and written in blocks; the first failure is kept, and what is
+// gathered after it goes nowhere.
 struct TextOut {
+    static constexpr size_t kCapacity = kFlushBytes + kLineRoom;
     int16_t refNum = 0;
-    std::string buffer;
+    std::unique_ptr<char[]> data{new char[kCapacity]};
+    size_t used = 0;
     OSErr status = noErr;
     void Flush() {
-        if (buffer.empty() || status) return;
-        int32_t n = int32_t(buffer.size());
-        status = FSWrite(refNum, &n, buffer.data());
-        buffer.clear();
+        if (used && !status) {
+            int32_t n = int32_t(used);
+            status = FSWrite(refNum, &n, data.get());
+        }
+        used = 0;
     }
     void Add(const uint8_t* s, size_t n) {
-        buffer.append(reinterpret_cast<const char*>(s), n);
-        if (buffer.size() >= kFlushBytes) Flush();
+        while (n) {
+            const size_t k = std::min(n, kCapacity - used);
+            std::memcpy(data.get() + used, s, k);
+            used += k, s += k, n -= k;
+            if (used >= kFlushBytes) Flush();
+        }
     }
     void Add(ConstStr255Param s) { Add(s + 1, s[0]); }
-    void Add(char c) { buffer.push_back(c); }
+    void Add(char c) {
+        if (used == kCapacity) Flush();
+        data[used++] = c;
+    }
+    // Where a line of at most kLineRoom bytes goes; End takes its end.
+    char* Line() {
+        if (used >= kFlushBytes) Flush();
+        return data.get() + used;
+    }
+    void End(const char* at) { used = size_t(at - data.get()); }
 };
 
 OSType CreatorOf(int16_t target) {
@@ -86,6 +106,52 @@ void AddField(TextOut& out, ConstStr255Param field, char delimiter) {
     }
     out.Add('"');
 }
+
+// A field as AddField writes it.
+std::string FieldText(ConstStr255Param field, char delimiter) {
+    TextOut out;
+    AddField(out, field, delimiter);
+    return std::string(out.data.get(), out.used);
+}
+
+char* Put(char* at, const std::string& text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+// A short field moves as one block of 16 bytes: a Str255 holds them, and a line has room past
+// its end (kLineRoom) for what follows its text.
+char* Put(char* at, ConstStr255Param s) {
+    if (s[0] <= 16) std::memcpy(at, s + 1, 16);
+    else std::memcpy(at, s + 1, s[0]);
+    return at + s[0];
+}
+
+// Short dates of a run of bars as ReDate writes them, the calendar asked once a month.
+struct DateTexts {
+    int32_t first = 1, last = 0;  // the days of the month held; none at the start
+    DateTimeRec d{};
+    void Of(int16_t day, Str255 out) {
+        if (day < first || day > last) {
+            SecondsToDate(DaySeconds(day), &d);
+            first = int32_t(day) - (d.day - 1);
+            last = first + DaysInMonth(d.year, d.month) - 1;
+        }
+        d.day = int16_t(day - first + 1);
+        ShortDateOf(d, out);
+    }
+};
+
+// What every bar line of an export shares: the fields of the holiday and missing labels as
+// written, and whether a date could hold the delimiter or a quote (its pattern's own
+// characters). Prices and counts never do: digits, a sign and a point.
+struct BarLineTexts {
+    std::string holiday, missing;
+    bool quoteDates = false;
+    BarLineTexts(ConstStr255Param holidayLabel, ConstStr255Param missingLabel, char d)
+        : holiday(FieldText(holidayLabel, d)), missing(FieldText(missingLabel, d)) {
+        for (const char* p = gIntlDate.shortDateFormat; *p; ++p) quoteDates |= *p == d || *p == '"';
+    }
+};
 
 // Opens the export file: the temporary that replaces the chosen file at the end.
 OSErr BeginExport(const FSSpec& target, OSType creator, ReplacedFile* file, TextOut* out) {
@@ -158,44 +224,46 @@ struct Progress {
     }
 };
 
-// One bar export line of bar i.
-void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i, ConstStr255Param symbol,
-                int16_t format, char d, ConstStr255Param holiday, ConstStr255Param missing) {
+// One bar export line of bar i; symbol is the symbol's field as written.
+void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i, const std::string& symbol,
+                int16_t format, char d, const BarLineTexts& texts, DateTexts& dates) {
+    char* at = out.Line();
     bool first = true;
     Str255 f;
     for (int16_t code : s.exportColumns) {
         if (code < 1 || code > 8) continue;
-        if (!first) out.Add(d);
+        if (!first) *at++ = d;
         first = false;
-        bool filled = b.volume[i] < 0 || b.openInterest[i] < 0;
+        const bool filled = b.volume[i] < 0 || b.openInterest[i] < 0;
         switch (code) {
-            case 1:
-                // A symbol a spreadsheet would take for a formula stays text.
-                if (s.exportTarget == 3 && symbol[0] && std::strchr("=+-@", symbol[1])) out.Add('\'');
-                AddField(out, symbol, d);
-                continue;
+            case 1: at = Put(at, symbol); break;
             case 2:
-                if (filled) std::memcpy(f, holiday, size_t(holiday[0]) + 1);
-                else ReDate(b.date[i], f);
+                if (filled) {
+                    at = Put(at, texts.holiday);
+                } else {
+                    dates.Of(b.date[i], f);
+                    if (texts.quoteDates) at = Put(at, FieldText(f, d));
+                    else at = Put(at, f);
+                }
                 break;
-            case 3: FloatToString(b.open[i], format, f); break;
-            case 4: FloatToString(b.high[i], format, f); break;
-            case 5: FloatToString(b.low[i], format, f); break;
-            case 6: FloatToString(b.close[i], format, f); break;
+            case 3: FloatToString(b.open[i], format, f), at = Put(at, f); break;
+            case 4: FloatToString(b.high[i], format, f), at = Put(at, f); break;
+            case 5: FloatToString(b.low[i], format, f), at = Put(at, f); break;
+            case 6: FloatToString(b.close[i], format, f), at = Put(at, f); break;
             default: {
-                int32_t v = code == 7 ? b.volume[i] : b.openInterest[i];
-                if (v < 0) std::memcpy(f, missing, size_t(missing[0]) + 1);
-                else NumToString(v, f);
+                const int32_t v = code == 7 ? b.volume[i] : b.openInterest[i];
+                if (v < 0) at = Put(at, texts.missing);
+                else at = std::to_chars(at, at + 16, v).ptr;  // NumToString's digits
             }
         }
-        AddField(out, f, d);
     }
-    out.Add(char(kFileLineEnd));
+    *at++ = char(kFileLineEnd);
+    out.End(at);
 }
 
 // Exports one security's newest bars; errStopped when the user cancelled.
 OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
-                     ConstStr255Param holiday, ConstStr255Param missing) {
+                     const BarLineTexts& texts) {
     auto scratch = std::make_unique<KWWindowRec>();
     auto bars = std::make_unique<BarBlock>();
     KWWindowRec& c = *scratch;
@@ -210,8 +278,11 @@ OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e
         return noErr;
     }
     const int16_t format = ExportFormat(c.priceFormat, c.securityKind, c.tick);
-    Str255 symbol;
-    std::memcpy(symbol, c.symbolText, size_t(c.symbolText[0]) + 1);
+    // A symbol a spreadsheet would take for a formula stays text.
+    const ConstStr255Param symbolText = c.symbolText;
+    const bool formula = s.exportTarget == 3 && symbolText[0] && std::strchr("=+-@", symbolText[1]);
+    const std::string symbol = (formula ? "'" : "") + FieldText(symbolText, d);
+    DateTexts dates;
     OSErr result = noErr;
     int32_t written = 0;
     // Daily bars go in chunks of 999 records; weekly and monthly from one load.
@@ -253,7 +324,7 @@ OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e
         if (err) break;
         int32_t lines = std::clamp<int32_t>(c.lastBar - first + 1, 0, want);
         for (int32_t i = first; i < first + lines; ++i) {
-            AddBarLine(out, s, *c.bars, int(i), symbol, format, d, holiday, missing);
+            AddBarLine(out, s, *c.bars, int(i), symbol, format, d, texts, dates);
             int16_t event = progress.Poll();
             if (event == errStopped) {
                 result = errStopped;
@@ -411,10 +482,11 @@ OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
         }
         out.Add(char(kFileLineEnd));
     }
+    const BarLineTexts texts(holiday, missing, d);
     for (int16_t i = first; i <= last && !out.status; ++i) {
         const SecurityRec& e = block->entries[i];
         progress.Draw(e.name);
-        if (ExportSecurity(out, s, e, progress, d, holiday, missing) == errStopped) break;
+        if (ExportSecurity(out, s, e, progress, d, texts) == errStopped) break;
     }
     status = EndExport(&file, &out);
     CloseProgressWindow(progress.window);

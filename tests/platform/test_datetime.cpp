@@ -242,6 +242,18 @@ TEST_F(DateTime, NumberText) {
         StringToNum(out, &back);
         EXPECT_EQ(back, c.n);
     }
+    // Digits after what the string holds, zeros before them up to the width; never past 255.
+    struct Append { int held; int64_t v; int width; const char* tail; };
+    const Append appends[] = {{0, 5, 2, "05"}, {3, 123, 2, "123"}, {1, 0, 4, "0000"}, {0, 9223372036854775807, 1, "9223372036854775807"},
+                              {0, 42, 30, "000000000000000000000042"}, {240, 1234567, 2, "1234567"}, {250, 1234567, 2, "12345"},
+                              {254, 98, 3, "0"}};
+    for (const Append& a : appends) {
+        Str255 out;
+        out[0] = uint8_t(a.held);
+        std::memset(out + 1, 'x', size_t(a.held));
+        AppendDecimal(out, a.v, a.width);
+        EXPECT_EQ(Text(out), std::string(size_t(a.held), 'x') + a.tail) << a.held << " " << a.v;
+    }
     struct Read { const char* text; int32_t want; };
     const Read reads[] = {{"", 0}, {"-", 0}, {"+12", 12}, {"12ab", 12}, {"99999999999", 2147483647},
                           {"-99999999999", -2147483647 - 1}, {" 5", 0}};

@@ -249,6 +249,63 @@ TEST_F(Export, DelimiterInAFieldIsQuotedAndFormulasStayText) {
     s.exportTarget = 3;
     ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
     EXPECT_EQ(Lines(chosen)[0], "'\"=A,\"\"B\"");
+    // A date whose pattern holds the delimiter is quoted too.
+    SetShortDateFormat("d,M,yy");
+    s = Settings({2});
+    s.exportHeader = 0;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    SetShortDateFormat("M/d/yy");
+    EXPECT_EQ(Lines(chosen)[0], "\"20,2,04\"");
+}
+
+// Every column of every kind of bar, in both delimiters, byte for byte: the bar export's text
+// does not move when its formatting does. The long file crosses a chunk and holds prices of
+// every size; its bytes are pinned by their FNV-1a hash and length, the short file's in full.
+TEST_F(Export, BarTextStaysByteForByte) {
+    std::vector<Bar> odd = Weekdays(6990, 8);
+    odd[1] = {186.99f, 0.995f, 43285.87f, 2.5e9f, odd[1].date, 0.0f, -7};  // no open: held in range
+    odd[2].volume = -1.0f, odd[2].oi = -1;                                  // a filled holiday
+    odd[3] = {0.0f, 0.0f, 0.0f, 0.0f, odd[3].date, 0.0f, 0};               // an empty stock day
+    odd[4] = {0.0f, 0.0f, 12.25f, 100.0f, odd[4].date, 12.0f, 5};          // a holiday's close
+    odd[5] = {-1.5f, -3.25f, -2.005f, 7.0f, odd[5].date, -2.0f, 1234567};  // a spread below zero
+    odd[6] = {99999.99f, 0.01f, 1.0e-4f, 1.0f, odd[6].date, 0.5f, 2147483647};
+    AddEntry(File("Odd", odd, 2, "=ODD"), "Odd");
+    std::vector<Bar> bond = Weekdays(6990, 3);
+    bond[1].close = 5.03125f, bond[2].close = 101.984375f;
+    AddEntry(File("Bond", bond, -2, "US,B", 1.0f / 32), "Bond");
+    ExportSettings s = Settings({1, 2, 3, 4, 5, 6, 7, 8}, 10);
+    s.exportTarget = 3;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    std::vector<uint8_t> bytes = ReadBytes(chosen);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "Symbol,Date,Open,High,Low,Close,Volume,Open Int\n"
+              "'=ODD,2/20/04,9.50,11.00,9.00,10.00,1000,0\n"
+              "'=ODD,Holiday,10.00,186.99,1.00,43285.87,2147483647,n/a\n"
+              "'=ODD,Holiday,11.50,13.00,11.00,12.00,n/a,n/a\n"
+              "'=ODD,2/25/04,12.00,12.00,12.00,12.00,0,0\n"
+              "'=ODD,2/26/04,12.00,12.25,12.25,12.25,100,5\n"
+              "'=ODD,2/27/04,-2.00,-1.50,-3.25,-2.00,7,1234567\n"
+              "'=ODD,3/1/04,.50,99999.99,.01,.00,1,2147483647\n"
+              "\"US,B\",2/20/04,9.50000,11.00000,9.00000,10.00000,1000,0\n"
+              "\"US,B\",2/23/04,10.50000,12.00000,10.00000,5.03125,1000,0\n"
+              "\"US,B\",2/24/04,11.50000,13.00000,11.00000,101.98437,1000,0\n");
+
+    std::vector<Bar> many;
+    for (int i = 0; i < 2600; ++i) {  // prices from cents to tens of thousands, odd volumes
+        const float c = float((i * 7919) % 4000037) / float(i % 3 == 0 ? 100 : i % 3 == 1 ? 10 : 1000);
+        many.push_back({c * 1.01f, c * 0.99f, c, float((i * 104729) % 900000007), int16_t(-20000 + 9 * i), c - 0.5f,
+                        (i * 31) % 70001});
+    }
+    main.block->entryCount = 0;
+    AddEntry(File("Many", many, 3, "MNY", 0.001f), "Many");
+    s = Settings({1, 2, 3, 4, 5, 6, 7, 8}, 2600);
+    s.exportDelimiter = 1;
+    ASSERT_EQ(ExportTheData(kAsk, &s), noErr);
+    bytes = ReadBytes(chosen);
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    EXPECT_EQ(bytes.size(), 171780u);
+    EXPECT_EQ(hash, 15005647039332280265ull);
 }
 
 TEST_F(Export, CancelledDialogWritesNothing) {
