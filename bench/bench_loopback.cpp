@@ -1,7 +1,7 @@
 // Ticks per second over loopback from the simulated server pushing flat out (--tick-rate 0)
 // to 500 subscribed slots: through the whole live engine (sequencer, list, intraday store,
-// 32 rows of a window drawn offscreen) against the transport alone taking the same stream.
-// Then a steady 20,000 ticks a second into the 32 visible rows, each stamped with the Eastern
+// 32 rows of a window drawn offscreen) against the transport alone taking the same stream,
+// and the same with only the 32 visible rows' slots subscribed. Then a steady 20,000 ticks a second into the 32 visible rows, each stamped with the Eastern
 // minute now (ORRAVEL_CLOCK, 10:30 of a trading day when unset), taken by a loop that sleeps
 // on the socket as the program's does: how busy the loop is and how long a tick takes from
 // the moment it is written to the socket to its row's pixels (50th, 99th percentile, worst).
@@ -109,7 +109,7 @@ Engine& E() {
 }
 
 // Connects, logs on and subscribes every slot's ticks; false when the server is not there.
-bool Subscribe(const Server& s) {
+bool Subscribe(const Server& s, int slots) {
     if (fdStartup() != kFeedOK || fdConnect("127.0.0.1", s.port) != kFeedOK) return false;
     Str255 a = {5, 'b', 'e', 'n', 'c', 'h'}, p = {8, 'b', 'e', 'n', 'c', 'h', '-', 'p', 'w'}, w = {5, 'k', 'w', 'a', 'v', 'e'};
     fdRequestLogon(kLogonId, a, p, w, 4, 1);
@@ -117,7 +117,7 @@ bool Subscribe(const Server& s) {
     uint8_t buf[kFeedMaxMessage];
     while (fdResponsesWaiting() == 0 && std::chrono::steady_clock::now() < end) fdTickle();
     if (fdGetResponse(buf) != kFeedOK) return false;
-    for (int i = 1; i <= kSlots; ++i) {
+    for (int i = 1; i <= slots; ++i) {
         FeedSymbolField f;
         if (BuildEntrySymbol(&E().block->entries[i], f)) fdIntraDay(uint32_t(i), f, 1);
     }
@@ -125,11 +125,11 @@ bool Subscribe(const Server& s) {
 }
 
 template <class Pass>
-void Stream(benchmark::State& state, Pass pass) {
+void Stream(benchmark::State& state, Pass pass, int slots = kSlots) {
     Engine& engine = E();
     (void)engine;
     Server server;
-    if (!Subscribe(server)) {
+    if (!Subscribe(server, slots)) {
         state.SkipWithError("the simulator could not be reached");
         return;
     }
@@ -154,6 +154,8 @@ void BM_LoopbackTransportOnly(benchmark::State& state) {
 }
 
 void BM_LoopbackThroughTheEngine(benchmark::State& state) { Stream(state, [] { ProcessAmbrel(); }); }
+// Every tick into one of the 32 visible rows.
+void BM_LoopbackVisibleRowsOnly(benchmark::State& state) { Stream(state, [] { ProcessAmbrel(); }, 32); }
 }  // namespace
 
 namespace {
@@ -317,5 +319,6 @@ void BM_Paced20kThroughTheEngine(benchmark::State& state) { Paced(state, [] { Pr
 
 BENCHMARK(BM_LoopbackTransportOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_LoopbackThroughTheEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+BENCHMARK(BM_LoopbackVisibleRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 BENCHMARK(BM_Paced20kTransportOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Paced20kThroughTheEngine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
