@@ -375,8 +375,17 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
-    const Shaped* shaped = Shape(font, text, first, byteCount);
+    Shaped* shaped = Shape(font, text, first, byteCount);
     const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
+    // Glyphs put straight into the pixels need no string of their own.
+    if (shaped && !p->recording && !p->effectiveClip.isEmpty()) {
+        KWPortFlush(p);
+        if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped)) {
+            KWMarkPortDirty(p);
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + width);
+            return;
+        }
+    }
     DrawQString(p, font, Text(text, first, byteCount), width, shaped);
 }
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
