@@ -1,8 +1,12 @@
 // Row redraws of the quote monitor: only the changed row, clipped to its band, in the main
-// window's port; the caller's port, clip and colours come back afterwards.
+// window's port; the caller's port, clip and colours come back afterwards. Within the row only
+// the cells whose text changed are drawn again, when that leaves the same pixels as drawing
+// the whole row would (see RowMemo).
 #include "feed/quoterows.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -64,6 +68,235 @@ void Cell(const KWWindowRec* main, int16_t column, int16_t bottom, ConstStr255Pa
     if (boldCell) TextFace(normal);
 }
 
+
+// What the last drawing of a row left in its band, so that the next one can draw only the
+// cells whose text or face changed. That gives the pixels of a whole-row drawing only when
+// nothing else drew in the port since (its draw count), the row is drawn in the same place
+// with the same columns, colours and font, and every cell keeps to an area of its own: its
+// rect and the band above it within the row's erase, which a cell drawn again erases first.
+// The arrow's strip shares pixels with the symbol's cell: the two are drawn again together.
+// Otherwise the row is drawn whole, as before.
+constexpr int kItems = 16;      // cells 1..14, the alert cell at 15
+constexpr int kAlertItem = 15;
+constexpr int kSymbolItem = 2;
+
+struct Item {
+    Rect rect;            // as DoIt is given it
+    Rect above{0, 0, 0, 0};  // the band above rect inside the row's erase, erased with the cell
+    Rect area{0, 0, 0, 0};   // rect and above, within the band's clip
+    const uint8_t* text;
+    bool bold;
+    int16_t just;
+};
+
+struct ItemDrawn {
+    Str255 text;
+    bool bold = false;
+    bool inside = false;  // its glyphs kept to its area
+    bool stale = false;   // drawn over the last text without its area erased: draw it again
+};
+
+struct RowMemo {
+    WindowRef window = nullptr;
+    int16_t topRow = 0, last = 0, txFont = 0, txSize = 0;
+    Rect band{0, 0, 0, 0};
+    Rect columns[kRecordRects];
+    RGBColor fore{}, back{};
+    bool apart = false;  // no two areas meet (the symbol's and the strip aside)
+    Handle icon = nullptr;  // the arrow drawn, if any
+    ItemDrawn items[kItems];
+};
+
+struct Memos {
+    std::unordered_map<int16_t, RowMemo> rows;
+    uint32_t serial = 0;  // the port's draw count after the last row drawn here
+    bool known = false;
+};
+Memos& TheMemos() {
+    static Memos m;
+    return m;
+}
+
+bool Same(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+bool Same(const Rect& a, const Rect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+bool IsEmpty(const Rect& r) { return r.top >= r.bottom || r.left >= r.right; }
+Rect Meet(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+    return IsEmpty(r) ? Rect{0, 0, 0, 0} : r;
+}
+bool Within(const Rect& inner, const Rect& outer) {
+    return IsEmpty(inner) || (inner.top >= outer.top && inner.left >= outer.left && inner.bottom <= outer.bottom &&
+                              inner.right <= outer.right);
+}
+bool Meets(const Rect& a, const Rect& b) { return !IsEmpty(Meet(a, b)); }
+
+struct RowPlace {
+    Rect clip;   // the band the row draws in
+    Rect erase;  // the row's erase, within clip
+    Rect strip;  // the arrow's, within clip
+};
+
+// The row's items as UpdateQuoteMonitor draws them: rect, text, face and justification.
+int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16_t last, const RowPlace& place,
+            Item* out) {
+    for (int k = 0; k < kItems; ++k) out[k] = Item{Rect{0, 0, 0, 0}, {}, {}, nullptr, false, teFlushRight};
+    auto place_ = [&](Item& it) {
+        if (EmptyRect(&it.rect)) return;  // DoIt draws nothing
+        Rect r = Meet(it.rect, place.clip);
+        Rect above = Meet(Rect{place.clip.top, it.rect.left, it.rect.top, it.rect.right}, place.erase);
+        // One rect when the band above spans the cell's width, else the cell alone.
+        if (!IsEmpty(r) && !IsEmpty(above) && above.left == r.left && above.right == r.right && above.bottom == r.top) {
+            it.above = above;
+            it.area = Rect{above.top, r.left, r.bottom, r.right};
+        } else {
+            it.area = r;
+        }
+    };
+    const int cells = std::min<int>(last - 1, 14);
+    for (int16_t k = 1; k <= cells; ++k) {
+        bool b = (k == 6 && e.last == e.high) || (k == 7 && e.last == e.low) || (k == 11 && e.last == e.bid) ||
+                 (k == 12 && e.last == e.ask);
+        Rect r = CellRect(main, k, bottom);
+        if (k == 2) r.left = int16_t(r.left + 2);
+        out[k] = Item{r, {}, {}, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b,
+                      k <= 2 ? teFlushLeft : teFlushRight};
+        place_(out[k]);
+    }
+    const uint8_t* alert = e.cells[kAlertTextCell];
+    int16_t rank = main->listBlock->rankColumn;
+    bool b = alert[0] != 0 && ((rank == 304 && e.high >= e.upperAlert) || (rank == 305 && e.low <= e.lowerAlert));
+    out[kAlertItem] = Item{CellRect(main, last, bottom), {}, {}, alert, b, teFlushRight};
+    place_(out[kAlertItem]);
+    return cells;
+}
+bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
+
+// Whether the glyphs DoIt would draw for the item keep to its area (within clip).
+bool InkInside(const Item& it, const Rect& clip) {
+    if (EmptyRect(&it.rect) || it.text[0] == 0) return true;
+    if (it.bold) TextFace(bold);
+    FontInfo font;
+    GetFontInfo(&font);
+    int16_t width = 0;
+    Rect ink;
+    bool known = KWTextInk(it.text + 1, 0, it.text[0], &ink, &width);
+    if (it.bold) TextFace(normal);
+    if (!known) return false;
+    int16_t x = it.just == teFlushRight ? int16_t(it.rect.right - width) : it.rect.left;
+    int16_t y = int16_t(it.rect.bottom - std::max<int16_t>(font.descent, 0) - 1);
+    OffsetRect(&ink, x, y);
+    return Within(Meet(ink, clip), it.area);
+}
+
+void Remember(ItemDrawn& d, const Item& it, bool inside) {
+    std::memcpy(d.text, it.text, size_t(it.text[0]) + 1);
+    d.bold = it.bold;
+    d.inside = inside;
+    d.stale = false;
+}
+
+bool Changed(const ItemDrawn& d, const Item& it) {
+    return d.stale || d.bold != it.bold || d.text[0] != it.text[0] || std::memcmp(d.text + 1, it.text + 1, it.text[0]) != 0;
+}
+
+// Whether no two items' areas meet, nor the strip any but the symbol's.
+bool Apart(const Item* items, int cells, const Rect& strip, const Rect& erase) {
+    if (!Within(strip, erase)) return false;
+    for (int a = 1; a < kItems; ++a) {
+        if (!Used(a, cells)) continue;
+        if (a != kSymbolItem && Meets(items[a].area, strip)) return false;
+        for (int b = a + 1; b < kItems; ++b)
+            if (Used(b, cells) && Meets(items[a].area, items[b].area)) return false;
+    }
+    return true;
+}
+
+// Drops every row's memory when something other than these row drawings drew in the port.
+void CheckSerial(WindowRef window) {
+    Memos& m = TheMemos();
+    uint32_t serial = 0;
+    bool plain = KWPortDrawSerial(GetWindowPort(window), &serial);
+    if (!plain || !m.known || serial != m.serial) m.rows.clear();
+    m.known = false;
+}
+void NoteSerial(WindowRef window) {
+    Memos& m = TheMemos();
+    m.known = KWPortDrawSerial(GetWindowPort(window), &m.serial);
+    if (!m.known) m.rows.clear();
+}
+
+// The row's memory when its last drawing was in the same place, columns, colours and font.
+RowMemo* MemoFor(KWWindowRec* main, int16_t row, const RowDrawing& d, const RowPlace& place, int16_t last) {
+    Memos& memos = TheMemos();
+    auto found = memos.rows.find(row);
+    if (found == memos.rows.end()) return nullptr;
+    RowMemo& m = found->second;
+    GrafPtr port = GetWindowPort(d.window);
+    int16_t txFont = 0, txSize = 0, txFace = 0;
+    KWGetPortText(port, &txFont, &txSize, &txFace);
+    RGBColor fore, back;
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    bool same = m.apart && row != main->listBlock->currentRow && txFace == normal && m.window == d.window &&
+                m.topRow == main->listBlock->topRow && m.last == last && Same(m.band, place.clip) &&
+                m.txFont == txFont && m.txSize == txSize && Same(m.fore, fore) && Same(m.back, back) &&
+                std::memcmp(m.columns, main->columnRects, sizeof m.columns) == 0;
+    return same ? &m : nullptr;
+}
+
+// Remembers a whole drawing of the row (none for the current row, drawn inverted).
+void RememberRow(KWWindowRec* main, int16_t row, const RowDrawing& d, const RowPlace& place, int16_t last,
+                 const Item* items, int cells, Handle arrow) {
+    Memos& memos = TheMemos();
+    GrafPtr port = GetWindowPort(d.window);
+    int16_t txFont = 0, txSize = 0, txFace = 0;
+    KWGetPortText(port, &txFont, &txSize, &txFace);
+    if (row == main->listBlock->currentRow || txFace != normal) {
+        memos.rows.erase(row);
+        return;
+    }
+    RowMemo& m = memos.rows[row];
+    m.window = d.window;
+    m.topRow = main->listBlock->topRow;
+    m.last = last;
+    m.band = place.clip;
+    m.txFont = txFont;
+    m.txSize = txSize;
+    GetForeColor(&m.fore);
+    GetBackColor(&m.back);
+    std::memcpy(m.columns, main->columnRects, sizeof m.columns);
+    m.icon = arrow;
+    for (int k = 1; k < kItems; ++k)
+        if (Used(k, cells)) Remember(m.items[k], items[k], InkInside(items[k], place.clip));
+    m.apart = Apart(items, cells, place.strip, place.erase);
+}
+
+RowPlace PlaceOf(const KWWindowRec* main, const RowDrawing& d, int16_t last) {
+    RowPlace p;
+    p.clip = Rect{d.top, 16, d.bottom, int16_t(d.port.right - 15)};
+    p.erase = Meet(Rect{d.top, 16, d.bottom, main->columnRects[last].right}, p.clip);
+    Rect strip = CellRect(main, 3, d.bottom);
+    strip.right = strip.left;
+    strip.left = int16_t(strip.left - 6);
+    p.strip = EmptyRect(&strip) ? Rect{0, 0, 0, 0} : Meet(strip, p.clip);
+    return p;
+}
+
+// Draws an item again on its own: its area erased, then as the whole row draws it.
+void Redraw(const KWWindowRec* main, int k, const Item& it, int16_t bottom, int16_t last) {
+    if (!IsEmpty(it.above)) {
+        Rect above = it.above;
+        EraseRect(&above);
+    }
+    if (k == kSymbolItem) DoIt(it.rect, it.text, teFlushLeft);
+    else if (k == kAlertItem && it.text[0] == 0) {
+        Rect r = it.rect;
+        EraseRect(&r);
+    } else Cell(main, int16_t(k == kAlertItem ? last : k), bottom, it.text, it.bold, it.just);
+}
+
 // Restores the clip, moves the marker to row and gives the caller's state back.
 void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     SetClip(d->savedClip);
@@ -105,11 +338,50 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     DrawText(text + 1, 0, text[0]);
 }
 
+
 void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
     RowDrawing d;
     if (!Begin(main, row, 15, &d)) return;
+    CheckSerial(d.window);
     const SecurityRec& e = main->listBlock->entries[row];
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    const RowPlace place = PlaceOf(main, d, last);
+    Handle arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
+    Item items[kItems];
+    const int cells = ItemsOf(main, e, d.bottom, last, place, items);
+    Rect strip = CellRect(main, 3, d.bottom);
+    strip.right = strip.left;
+    strip.left = int16_t(strip.left - 6);
+
+    RowMemo* memo = MemoFor(main, row, d, place, last);
+    bool changed[kItems] = {};
+    bool partial = memo != nullptr;
+    for (int k = 1; k < kItems && partial; ++k) {
+        if (!Used(k, cells)) continue;
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
+    }
+    if (partial) {
+        // The symbol's cell and the arrow go together, strip first, as the row's erase would.
+        const bool arrowChanged = arrow != memo->icon;
+        const bool group = changed[kSymbolItem] || arrowChanged;
+        if (group) {
+            if (Used(kSymbolItem, cells)) changed[kSymbolItem] = true;
+            Rect r = place.strip;
+            EraseRect(&r);
+        }
+        for (int k = 1; k < kItems; ++k) {
+            if (!Used(k, cells) || !changed[k]) continue;
+            Redraw(main, k, items[k], d.bottom, last);
+            Remember(memo->items[k], items[k], true);
+        }
+        if (group && arrow) PlotIcon(&strip, arrow);
+        memo->icon = arrow;
+        End(main, row, &d);
+        NoteSerial(d.window);
+        return;
+    }
+
     Rect erase{d.top, 16, d.bottom, main->columnRects[last].right};
     EraseRect(&erase);
     for (int16_t k = 1; k < last && k <= 14; ++k) {
@@ -123,12 +395,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
             Cell(main, k, d.bottom, e.cells[k - 1], b, k == 1 ? teFlushLeft : teFlushRight);
         }
     }
-    if (icon >= 0 && icon < 4 && g.icons[icon]) {
-        Rect strip = CellRect(main, 3, d.bottom);
-        strip.right = strip.left;
-        strip.left = int16_t(strip.left - 6);
-        PlotIcon(&strip, g.icons[icon]);
-    }
+    if (arrow) PlotIcon(&strip, arrow);
     const uint8_t* alert = e.cells[kAlertTextCell];
     Rect alertRect = CellRect(main, last, d.bottom);
     if (alert[0] == 0) {
@@ -142,16 +409,41 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
         Rect inv{int16_t(d.bottom - g.listMetrics[4]), 16, d.bottom, main->controlRect.right};
         InvertRect(&inv);
     }
+    RememberRow(main, row, d, place, last, items, cells, arrow);
     End(main, row, &d);
+    NoteSerial(d.window);
 }
 
 void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     RowDrawing d;
     if (!Begin(main, row, 16, &d)) return;
+    CheckSerial(d.window);
     const SecurityRec& e = main->listBlock->entries[row];
-    Cell(main, 11, d.bottom, e.cells[10], e.last == e.bid);
-    Cell(main, 12, d.bottom, e.cells[11], e.last == e.ask);
-    Cell(main, 13, d.bottom, e.cells[12], false);
-    Cell(main, 14, d.bottom, e.cells[13], false);
+    const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    const RowPlace place = PlaceOf(main, d, last);
+    Item items[kItems];
+    const int cells = ItemsOf(main, e, d.bottom, last, place, items);
+    // The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower
+    // than the row's), not the band above it, where the new glyphs go over the old. A cell
+    // whose text is the same draws the pixels it has again, and is left; one that changed is
+    // drawn and marked to be drawn whole the next time the row is, when the memory holds and
+    // all it touches stays in its area.
+    RowMemo* memo = cells == 14 ? MemoFor(main, row, d, place, last) : nullptr;
+    bool changed[kItems] = {};
+    bool partial = memo != nullptr;
+    for (int k = 11; k <= 14 && partial; ++k) {
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
+    }
+    for (int16_t k = 11; k <= 14; ++k) {
+        if (partial && !changed[k]) continue;
+        Cell(main, k, d.bottom, e.cells[k - 1], k == 11 ? e.last == e.bid : k == 12 && e.last == e.ask);
+        if (partial) {
+            Remember(memo->items[k], items[k], true);
+            memo->items[k].stale = true;
+        }
+    }
+    if (!partial) TheMemos().rows.erase(row);
     End(main, row, &d);
+    NoteSerial(d.window);
 }

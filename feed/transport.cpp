@@ -6,6 +6,8 @@
 //  1. The ring never holds more than kFeedRingSlots messages; receiving stops while it is full.
 //  2. Only whole messages are queued; a message cut by a close or a bad length drops the link.
 //  3. Keep-alive echoes are never queued: they only move lastEchoTicks.
+//  4. The socket is read in one call for all it holds (as much as the intake takes), and every
+//     whole message in what was read goes to the ring; the rest waits in the intake.
 #include "feed/transport.h"
 
 #include <cstring>
@@ -25,10 +27,21 @@ constexpr int kSendWaitMs = 2000;     // a send that finds no room within 2 s fa
 int gFailAllocationAt = -1;
 uint32_t gReceived = 0;  // messages queued since start-up
 
-void ResetRing() {
-    g.ringRead = g.ringWrite = g.ringCount = 0;
+// Bytes read from the socket and not yet queued: whole messages while the ring is full, and
+// the start of one still arriving.
+constexpr int kIntakeSize = 64 * 1024;
+uint8_t gIntake[kIntakeSize];
+int gIntakeStart = 0, gIntakeEnd = 0;
+
+void ResetIntake() {
+    gIntakeStart = gIntakeEnd = 0;
     g.pendingLength = 0;
     g.receivePointer = nullptr;
+}
+
+void ResetRing() {
+    g.ringRead = g.ringWrite = g.ringCount = 0;
+    ResetIntake();
 }
 
 void FreeRing() {
@@ -43,66 +56,87 @@ void CloseLink() {
     g.feedConnected = 0;
     TCPClose(g.otEndpoint);
     g.otEndpoint = nullptr;
-    g.pendingLength = 0;  // a partly received message is dropped; whole ones stay queued
-    g.receivePointer = nullptr;
+    ResetIntake();  // a partly received message is dropped; whole ones stay queued
 }
 
-// Completes the message in slot ringWrite: header to host order, then queue it (keep-alive
-// echoes only move lastEchoTicks, and their slot is reused).
-void FinishMessage() {
-    uint8_t* slot = g.responseRing[g.ringWrite];
-    int length = int(g.receivePointer - slot);
-    FeedMessageHeader h = fdGetHeader(slot);
-    std::memcpy(slot, &h.type, 2);
-    std::memcpy(slot + 2, &h.sequence, 2);
-    std::memcpy(slot + 4, &h.requestId, 4);
-    g.receivePointer = nullptr;
+// Queues one whole message: header to host order (keep-alive echoes only move lastEchoTicks).
+void QueueMessage(const uint8_t* bytes, int length) {
+    FeedMessageHeader h = fdGetHeader(bytes);
     if (h.type == kFeedKeepAlive) {
         g.lastEchoTicks = TickCount();
         return;
     }
-    KW_ASSERT(g.ringCount < kFeedRingSlots);  // Receive stops filling while the ring is full
+    KW_ASSERT(g.ringCount < kFeedRingSlots);  // nothing is taken out of the intake while the ring is full
+    uint8_t* slot = g.responseRing[g.ringWrite];
+    std::memcpy(slot, bytes, size_t(length));
+    std::memcpy(slot, &h.type, 2);
+    std::memcpy(slot + 2, &h.sequence, 2);
+    std::memcpy(slot + 4, &h.requestId, 4);
     g.responseLength[g.ringWrite] = int16_t(length);
     g.ringCount++;
     ++gReceived;
     g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
 }
 
-void Receive(TCPEndpoint* ep) {
-    int32_t n = TCPCountDataBytes(ep);
-    if (n <= 0) return;
-    uint32_t start = TickCount();
-    while (n > 0 && g.ringCount < kFeedRingSlots) {
-        if (g.pendingLength == 0) {
-            if (n < kFeedPrefixSize) break;  // the lone byte waits for the next pass
-            uint8_t prefix[2];
-            if (TCPReceive(ep, prefix, 2) != 2) {
-                CloseLink();
-                return;
-            }
-            n -= 2;
-            int length = (prefix[0] << 8) | prefix[1];
-            // A length that cannot be a message (or a slot's) leaves the stream unframeable.
-            if (length < kFeedHeaderSize || length > kFeedMaxMessage) {
-                fdDisconnect();
-                return;
-            }
-            g.pendingLength = int16_t(length);
-            g.receivePointer = g.responseRing[g.ringWrite];
-            continue;
+// Moves the whole messages of the intake to the ring while it has room; false when a length
+// that cannot be a message (or a slot's) leaves the stream unframeable.
+bool QueueWhole() {
+    while (g.ringCount < kFeedRingSlots) {
+        const int have = gIntakeEnd - gIntakeStart;
+        g.pendingLength = 0;
+        if (have < kFeedPrefixSize) break;  // a lone byte waits for the next read
+        const uint8_t* at = gIntake + gIntakeStart;
+        const int length = (at[0] << 8) | at[1];
+        if (length < kFeedHeaderSize || length > kFeedMaxMessage) return false;
+        if (have < kFeedPrefixSize + length) {
+            g.pendingLength = int16_t(kFeedPrefixSize + length - have);
+            break;
         }
-        int32_t want = g.pendingLength < n ? g.pendingLength : n;
-        int32_t r = TCPReceive(ep, g.receivePointer, want);
+        QueueMessage(at + kFeedPrefixSize, length);
+        gIntakeStart += kFeedPrefixSize + length;
+    }
+    if (gIntakeStart == gIntakeEnd) gIntakeStart = gIntakeEnd = 0;
+    return true;
+}
+
+// True while the intake holds a whole message (the ring was full when it came).
+bool IntakeHoldsWhole() {
+    const int have = gIntakeEnd - gIntakeStart;
+    if (have < kFeedPrefixSize) return false;
+    const int length = (gIntake[gIntakeStart] << 8) | gIntake[gIntakeStart + 1];
+    return have >= kFeedPrefixSize + length;
+}
+
+void Receive(TCPEndpoint* ep) {
+    uint32_t start = 0;
+    bool read = false;
+    for (;;) {
+        if (!QueueWhole()) {
+            fdDisconnect();
+            return;
+        }
+        if (g.ringCount >= kFeedRingSlots) break;  // the rest stays in the intake, or the socket
+        // The part of a message at the end moves to the front: the read fills the rest.
+        if (gIntakeStart > 0) {
+            std::memmove(gIntake, gIntake + gIntakeStart, size_t(gIntakeEnd - gIntakeStart));
+            gIntakeEnd -= gIntakeStart;
+            gIntakeStart = 0;
+        }
+        const int32_t room = kIntakeSize - gIntakeEnd;
+        int32_t r = TCPReceive(ep, gIntake + gIntakeEnd, room);
         if (r <= 0) {
             if (r < 0) CloseLink();
-            break;  // no progress: end the pass
+            break;  // nothing more now
         }
-        n -= r;
-        g.pendingLength = int16_t(g.pendingLength - r);
-        g.receivePointer += r;
-        if (g.pendingLength == 0) FinishMessage();
+        if (!read) start = TickCount();
+        read = true;
+        gIntakeEnd += r;
+        if (r < room) {
+            if (!QueueWhole()) fdDisconnect();
+            break;  // the kernel had no more
+        }
     }
-    if (TickCount() - start > kReceivePassTicks) fdDisconnect();
+    if (read && g.feedConnected && TickCount() - start > kReceivePassTicks) fdDisconnect();
 }
 }  // namespace
 
@@ -264,15 +298,13 @@ void fdTickle() {
         CloseLink();
         return;
     }
-    TCPState state = TCPPoll(ep);
-    if (state == kTCPConnected) Receive(ep);
-    if (!g.feedConnected) return;
-    if (state != kTCPConnected || TCPPoll(ep) != kTCPConnected) {
-        // Only a peer that has gone with nothing left unread ends here; bytes still waiting
-        // behind a full ring keep the link until the ring has room.
-        CloseLink();
-        return;
+    // Whole messages read before go to the ring first; the socket is read when they are all in.
+    if (IntakeHoldsWhole()) {
+        if (!QueueWhole()) fdDisconnect();
+    } else {
+        Receive(ep);
     }
+    if (!g.feedConnected) return;
     uint32_t now = TickCount();
     if (now - g.lastEchoTicks > kDeadLinkTicks) {
         fdDisconnect();

@@ -91,6 +91,7 @@ struct GrafPort {
     std::unique_ptr<QDPainter> pictureOut;   // painter on recording->picture
     Polygon* polygon = nullptr;              // polygon being built
     bool dirty = false;                      // drawn since the window last showed it
+    uint32_t drawSerial = 0;                 // moves on every drawing and every new image
     // Fills of one brush are gathered and painted in one call; anything else flushes first.
     QVector<QRect> pending;
     Pattern pendingPat{};

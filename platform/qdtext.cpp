@@ -1,9 +1,12 @@
 // Text in the current port: font numbers and names mapped to installed families, sizes in
 // pixels, faces, aliased glyphs, widths and the word-wrapping text box.
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QFontMetrics>
 #include <QString>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -101,14 +104,20 @@ constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when f
 struct Shaped {
     QTextLayout layout;
     int width = 0;
+    bool inkKnown = false;
+    QRect ink;  // the pixels it touches drawn with the pen at (0, 0); found on first asking
+    std::vector<uint8_t> mask;  // of ink, row by row: 1 where the glyphs put the pen's colour
 };
-// Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. The table
-// starts again when full.
+// Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. Kept in two
+// generations: when the newer is full it becomes the older and the older goes, and a string
+// found in the older moves back into the newer, so the strings still drawn stay laid out while
+// a stream of new ones (a volume that counts up) passes through.
 constexpr size_t kShapedKept = 512;
 
-std::unordered_map<std::string, std::unique_ptr<Shaped>>& ShapedStrings() {
-    static auto* table = new std::unordered_map<std::string, std::unique_ptr<Shaped>>;  // as the fonts
-    return *table;
+using ShapedTable = std::unordered_map<std::string, std::unique_ptr<Shaped>>;
+ShapedTable& ShapedStrings(int generation) {
+    static auto* tables = new ShapedTable[2];  // as the fonts
+    return tables[generation];
 }
 
 // The layout of a string in a font, kept from the last time or made now; null for a string
@@ -123,10 +132,23 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     const FontEntry* entry = &font;
     key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
     key.append(reinterpret_cast<const char*>(bytes), size_t(count));
-    auto& table = ShapedStrings();
+    ShapedTable& table = ShapedStrings(0);
     auto it = table.find(key);
     if (it != table.end()) return it->second.get();
-    if (table.size() >= kShapedKept) table.clear();
+    auto make = [&](std::unique_ptr<Shaped> s) {
+        if (table.size() >= kShapedKept) {
+            ShapedStrings(1) = std::move(table);
+            table.clear();
+        }
+        return table.emplace(key, std::move(s)).first->second.get();
+    };
+    ShapedTable& older = ShapedStrings(1);
+    auto old = older.find(key);
+    if (old != older.end()) {
+        std::unique_ptr<Shaped> s = std::move(old->second);
+        older.erase(old);
+        return make(std::move(s));
+    }
     auto shaped = std::make_unique<Shaped>();
     QTextLayout& layout = shaped->layout;
     layout.setText(Text(text, first, count));
@@ -140,7 +162,7 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     QTextLine line = layout.createLine();
     layout.endLayout();
     shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
-    return table.emplace(key, std::move(shaped)).first->second.get();
+    return make(std::move(shaped));
 }
 
 // The width of a string, remembered per font; measured by itself when shaped is false (a
@@ -157,13 +179,97 @@ int Width(FontEntry& font, const void* text, int first, int count, bool shaped =
     return w;
 }
 
+// Draws the string once on a scratch image as a port's painter would and finds the pixels it
+// touched: the glyphs are the same wherever a whole-pixel pen puts them.
+QRect InkOf(FontEntry& font, Shaped& shaped) {
+    if (shaped.inkKnown) return shaped.ink;
+    shaped.inkKnown = true;
+    const QTextLine line = shaped.layout.lineAt(0);
+    const int pad = 8 + font.font.pixelSize();
+    const int baseline = pad + font.info.ascent;
+    const int width = shaped.width + 2 * pad, height = baseline + font.info.descent + pad;
+    // One scratch image for all strings (kept, as the fonts are), cleared where it is used.
+    static QImage* scratch = nullptr;
+    if (!scratch || scratch->width() < width || scratch->height() < height) {
+        delete scratch;
+        scratch = new QImage(std::max(width, 256), std::max(height, 64), QImage::Format_RGB32);
+        scratch->fill(Qt::white);
+    }
+    {
+        QPainter q(scratch);
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setRenderHint(QPainter::TextAntialiasing, false);
+        q.setFont(font.font);
+        q.setPen(QColor(Qt::black));
+        line.draw(&q, QPointF(pad, baseline - line.ascent()));
+    }
+    int left = width, right = -1, top = height, bottom = -1;
+    const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
+    const qsizetype stride = scratch->bytesPerLine() / 4;
+    QRgb* bits = reinterpret_cast<QRgb*>(scratch->bits());
+    bool solid = true;  // only the pen's colour and the page: no blended pixels
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = bits + stride * y;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == white) continue;
+            solid = solid && row[x] == black;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    shaped.mask.clear();
+    if (right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1 || !solid)) {
+        // Ink up to the edge may have gone beyond it: call it everywhere, and draw it with Qt.
+        shaped.ink = QRect(-32000, -32000, 64000, 64000);
+    } else if (right >= 0) {
+        shaped.ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
+        shaped.mask.reserve(size_t((right - left + 1) * (bottom - top + 1)));
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) shaped.mask.push_back(bits[stride * y + x] == black ? 1 : 0);
+    } else {
+        shaped.ink = QRect();
+    }
+    for (int y = top; y <= bottom; ++y)  // leaves the scratch clean for the next string
+        for (int x = left; x <= right; ++x) bits[stride * y + x] = white;
+    return shaped.ink;
+}
+
 QPainter::CompositionMode TextComposition(const GrafPort* port) {
     return port->txMode == srcXor ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
 }
 
 // On the port's image the painter keeps the font, pen and clip of the last string: a list
 // draws hundreds of strings under one clip and a few fonts.
+// A string whose glyphs are known pixel by pixel (its mask) in a rectangular clip and the
+// usual mode goes straight into the port's pixels: what the painter would put there, without
+// the painter's glyph drawing, most of the cost of a list's cells.
+bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
+    if (!port->clipIsRect || port->txMode == srcXor || port->image.format() != QImage::Format_RGB32 ||
+        !port->image.isDetached())
+        return false;
+    const QRect ink = InkOf(font, shaped);
+    if (ink.isEmpty()) return true;
+    if (shaped.mask.empty()) return false;
+    const QRect placed = ink.translated(at);
+    const QRect area = placed & port->clipRect & KWQRect(port->portRect);
+    if (area.isEmpty()) return true;
+    const QRgb colour = KWQColor(port->fore).rgba() | 0xFF000000u;
+    QImage& image = port->image;
+    const int dx = -port->portRect.left, dy = -port->portRect.top;
+    const int maskWidth = ink.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y + dy)) + dx;
+        const uint8_t* m = shaped.mask.data() + size_t((y - placed.top()) * maskWidth - placed.left());
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (m[x]) row[x] = colour;
+    }
+    return true;
+}
+
 void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, const Shaped* shaped) {
+    if (shaped && DrawMask(port, font, at, *const_cast<Shaped*>(shaped))) return;
     QDPainter& p = *KWPortTextPainter(port);
     QPainter& q = p.painter;
     const QRect whole = KWQRect(port->portRect);
@@ -269,8 +375,17 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
-    const Shaped* shaped = Shape(font, text, first, byteCount);
+    Shaped* shaped = Shape(font, text, first, byteCount);
     const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
+    // Glyphs put straight into the pixels need no string of their own.
+    if (shaped && !p->recording && !p->effectiveClip.isEmpty()) {
+        KWPortFlush(p);
+        if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped)) {
+            KWMarkPortDirty(p);
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + width);
+            return;
+        }
+    }
     DrawQString(p, font, Text(text, first, byteCount), width, shaped);
 }
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
@@ -280,6 +395,33 @@ int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
 }
 int16_t CharWidth(int16_t ch) { uint8_t c = uint8_t(ch); return TextWidth(&c, 0, 1); }
 int16_t StringWidth(ConstStr255Param s) { return s ? TextWidth(s + 1, 0, s[0]) : 0; }
+bool KWTextInk(const void* text, int16_t first, int16_t byteCount, Rect* ink, int16_t* width) {
+    GrafPtr p = KWCurrentPort();
+    if (!p || !ink) return false;
+    if (width) *width = 0;
+    if (!text || byteCount <= 0) {
+        *ink = Rect{0, 0, 0, 0};
+        return true;
+    }
+    FontEntry& font = PortFont(p);
+    Shaped* shaped = Shape(font, text, first, byteCount);
+    if (!shaped) return false;
+    if (width) *width = int16_t(shaped->width);
+    const QRect r = InkOf(font, *shaped);
+    *ink = r.isEmpty() ? Rect{0, 0, 0, 0} : KWRectFromQ(r);
+    return true;
+}
+bool KWPortDrawSerial(GrafPtr port, uint32_t* serial) {
+    if (!port || !serial) return false;
+    *serial = port->drawSerial;
+    return !port->recording && port->visible.rectCount() == 1 &&
+           port->visible.boundingRect() == KWQRect(port->portRect);
+}
+void KWGetPortText(GrafPtr port, int16_t* font, int16_t* size, int16_t* face) {
+    if (font) *font = port ? port->txFont : 0;
+    if (size) *size = port ? port->txSize : 0;
+    if (face) *face = port ? port->txFace : 0;
+}
 void GetFontInfo(FontInfo* info) {
     GrafPtr p = KWCurrentPort();
     if (!info || !p) return;

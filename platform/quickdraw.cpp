@@ -158,6 +158,7 @@ void KWEndPicturePart(GrafPort* port) {
 }
 
 void KWPortEndPainting(GrafPort* port) {
+    ++port->drawSerial;  // the image is about to be replaced or cleared
     KWPortFlush(port);
     if (port->out) {
         port->out->painter.end();
@@ -198,6 +199,7 @@ void KWPortClipChanged(GrafPort* port) {
 }
 
 void KWMarkPortDirty(GrafPort* port) {
+    ++port->drawSerial;
     if (port->window && !port->dirty) {
         port->dirty = true;
         KWWindowPortDrawn(port->window);

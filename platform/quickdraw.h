@@ -208,6 +208,16 @@ int16_t CharWidth(int16_t ch);
 int16_t StringWidth(ConstStr255Param s);
 int16_t TextWidth(const void* text, int16_t first, int16_t byteCount);
 void GetFontInfo(FontInfo* info);
+// The pixels DrawText of these characters would touch in the current port's font, relative to
+// the pen (the baseline's left end); an empty rect when it draws none. False when that is not
+// known (control characters, underlined text). width, when given, receives TextWidth's answer.
+bool KWTextInk(const void* text, int16_t first, int16_t byteCount, Rect* ink, int16_t* width = nullptr);
+// The count of drawings in the port so far (any change to its pixels moves it); false while
+// drawing there reaches less than the clip (an update under way) or is also recorded into a
+// picture. Lets a caller that redraws part of what it drew before tell nothing else drew since.
+bool KWPortDrawSerial(GrafPtr port, uint32_t* serial);
+// The port's text font, size and face.
+void KWGetPortText(GrafPtr port, int16_t* font, int16_t* size, int16_t* face);
 // Word-wraps the text into box (erased first) with justification 0, 1, -1 or -2.
 void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just);
 

@@ -151,6 +151,37 @@ TEST_F(Transport, AFullRingStopsReadingUntilDrained) {
     }
 }
 
+// What was read while the ring was full still reaches it, in order, after the peer has gone:
+// the link ends only once the last whole message is queued.
+TEST_F(Transport, APeerGoneBehindAFullRingLosesNoWholeMessage) {
+    std::vector<uint8_t> bytes;
+    const int total = kFeedRingSlots + 40;
+    for (int i = 1; i <= total; ++i) {
+        auto m = Tick(1, i);
+        bytes.insert(bytes.end(), m.begin(), m.end());
+    }
+    auto cut = Tick(1, 0);
+    bytes.insert(bytes.end(), cut.begin(), cut.begin() + 9);  // a message never finished
+    peer.Write(bytes);
+    peer.Close();
+    ASSERT_TRUE(PumpUntil([] { return fdResponsesWaiting() == kFeedRingSlots; }));
+    int want = 1;
+    while (want <= total) {
+        int16_t len;
+        if (fdGetResponse(buf, &len) != kFeedOK) {
+            ASSERT_EQ(g.feedConnected, 1) << "dropped before message " << want;
+            fdTickle();
+            continue;
+        }
+        TickReply t;
+        ASSERT_TRUE(fdDecodeTickReply(buf, len, &t));
+        ASSERT_EQ(t.sizeOrAsk, want++);
+    }
+    ASSERT_TRUE(PumpUntil([] { return g.feedConnected == 0; }));
+    EXPECT_EQ(fdResponsesWaiting(), 0);
+    EXPECT_EQ(g.pendingLength, 0);
+}
+
 TEST_F(Transport, AReceivePassOver120TicksDropsTheLink) {
     peer.Write(Tick(4, 1));
     KWSetTickSource([]() -> uint32_t { return gNow += 121; });  // each look at the clock: two seconds on
