@@ -812,14 +812,21 @@ Result RunSession(int seed, int seconds) {
             return std::any_of(places.begin(), places.end(), isKnown);
         });
     }
+    // The scratch of the first few failing sessions stays for a look; later ones go like a
+    // passing session's, so that a run failing at every session does not fill the memory the
+    // scratch lies in. A known fault's scratch always goes.
+    constexpr int kKeptScratches = 5;
+    static int kept = 0;
+    const bool keep = !r.ok && !r.known && kept < kKeptScratches;
+    if (keep) ++kept;
     if (!r.ok) {
         std::ostringstream m;
-        // A known fault's scratch goes like a passing session's: CI would gather them in memory.
-        m << "seed " << seed << ": " << r.why << (r.known ? std::string() : " (scratch kept in " + root + ")") << "\n"
+        m << "seed " << seed << ": " << r.why
+          << (keep ? " (scratch kept in " + root + ")" : r.known ? std::string() : std::string(" (scratch removed)")) << "\n"
           << "last events:\n" << Tail(root + "/events.log", 60) << "output:\n" << Tail(out, 120);
         r.why = m.str();
     }
-    if (r.ok || r.known) fs::remove_all(root);
+    if (!keep) fs::remove_all(root);
     return r;
 }
 }  // namespace
