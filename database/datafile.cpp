@@ -1,5 +1,5 @@
-// Data part records of the security data file and OpnDF. A header claiming more bars than
-// the file holds, or a partial last record, is ignored: readers trust only whole records.
+// Data part records of the security data file and OpnDF. Readers trust only whole records; a
+// file that ends before the bars its header counts is shown as far as it goes and said to be damaged.
 #include "database/datafile.h"
 #include "platform/kwassert.h"
 #include "database/listwindow.h"
@@ -226,6 +226,9 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
         if (headErr && headErr != eofErr) headBytes = 0;
     }
     if (headBytes >= kDataRecordSize) UnpackHeader(head, &header);
+    // Cut short inside the counted bars, at a record's end or in its middle: the writers put a
+    // bar down before the header that counts it, so no finished write leaves a file like this.
+    const bool barsMissing = headBytes >= kDataRecordSize && int32_t(header.barCount) + 1 > fileRecords;
     chart->recordCount = std::min<int32_t>(int32_t(header.barCount) + 1, fileRecords);
     int32_t first = chart->recordCount - g.barsToLoad;
     chart->firstRecord = first <= 0 ? 1 : first;
@@ -270,6 +273,11 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
         return errNoResourceFork;
     }
     if (result != noErr) chart->dataRefNum = -1;
+    // Told whether or not a bar is left to show; nothing is written to the file for it, so a
+    // backup or the recovery still finds what it holds.
+    if ((result == noErr || result == errNoBars) && barsMissing && chart->securityKind != kKindNoBars &&
+        chart->noSavePrompt != 1)
+        ShowDataFileAlert(errBarsMissing);
     if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
     return result;
 }
