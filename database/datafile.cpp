@@ -55,16 +55,14 @@ void SetFormFlag(KWWindowRec* chart) {
         chart->formFlag = 1;
 }
 
-// Step 1's fallback: the file of the same name in the application's folder.
-bool FallbackSpec(FSSpec* spec) {
+// Step 1's fallback: the file of the same name in the application's folder. The name is the
+// file's own: g.curName may still hold the security a list or report named last.
+bool FallbackSpec(const FSSpec& spec, FSSpec* other) {
     Str255 path;
     CopyPStrings(g.appFolderPath, path);
-    CatenatePStrings(path, g.curName);
-    FSSpec other;
-    if (path[0] == 0 || KWFSSpecFromPath(MacRomanToUtf8(path + 1, path[0]), &other) != noErr)
-        return false;
-    *spec = other;
-    return true;
+    CatenatePStrings(path, spec.name);
+    if (path[0] == 0 || KWFSSpecFromPath(MacRomanToUtf8(path + 1, path[0]), other) != noErr) return false;
+    return other->parID != spec.parID || !EqualString(other->name, spec.name, true, true);
 }
 
 void CopyHeaderToChart(DataFileHeader h, KWWindowRec* chart) {
@@ -195,9 +193,17 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t ref = 0, res = kNoResFile;
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
     OSErr err = OpenParts(spec, &ref, &res);
-    if (res == kNoResFile && FallbackSpec(&spec)) {
-        if (!err) FSClose(ref);
-        err = OpenParts(spec, &ref, &res);
+    // A folder or another item that is no file stands where the file should be: said as it is,
+    // and never passed over for a file elsewhere. A fallback that opens nothing leaves the
+    // first open's answer.
+    FSSpec other;
+    if (res == kNoResFile && err != notAFileErr && FallbackSpec(spec, &other)) {
+        int16_t otherRef = 0, otherRes = kNoResFile;
+        OSErr otherErr = OpenParts(other, &otherRef, &otherRes);
+        if (otherErr == noErr || otherRes != kNoResFile) {
+            if (!err) FSClose(ref);
+            spec = other, ref = otherRef, res = otherRes, err = otherErr;
+        }
     }
     bool noResourcePart = res == kNoResFile;
     if (!noResourcePart) {

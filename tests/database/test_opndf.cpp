@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "database/listwindow.h"
 #include "database/barwrite.h"
 #include "database/datafile.h"
 #include "foundation/resfile.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
@@ -216,6 +218,38 @@ TEST_F(OpnDFTest, FilesCutShortOpenWithTheirWholeBarsAndSayBarsAreMissing) {
         quiet.result = OpnDF(spec, quiet.chart.get());
         EXPECT_EQ(gAlerts, 0);
         if (quiet.result == noErr) FSClose(quiet.chart->dataRefNum);
+    }
+}
+
+// The application folder's file of the same name stands in for one that is gone; a folder
+// where the file should be is said to be no file, and a name the last list or report left in
+// curName never brings another security's bars.
+TEST_F(OpnDFTest, TheFallbackServesAMovedFileOnlyAndAFolderIsNoFile) {
+    std::filesystem::create_directories(home.Path("list"));
+    std::filesystem::create_directories(home.Path("app"));
+    for (const char* name : {"Moved", "Folder", "Other"}) {
+        WriteBytes(home.Path(std::string("app/") + name), FileOf(3, Weekdays(6000, 3)));
+        std::vector<uint8_t> finfo(32, 0);
+        std::memcpy(finfo.data(), "KSW1KSWV", 8);
+        const std::string symbol = std::string(name).substr(0, 3);
+        WriteBytes(home.Path(std::string("app/._") + name),
+                   BuildAppleDouble({{9, finfo}, {2, BuildFork({{"STR ", 103, nullptr, 0, Pstr(symbol)}})}}));
+    }
+    std::filesystem::create_directory(home.Path("list/Folder"));
+    const std::string app = home.Path("app/");
+    g.appFolderPath[0] = uint8_t(app.size());
+    std::memcpy(g.appFolderPath + 1, app.data(), app.size());
+    SetPString(g.curName, "Other");
+    struct Case { const char* name; OSErr result; const char* symbol; } cases[] = {
+        {"Moved", noErr, "Mov"}, {"Folder", notAFileErr, ""}, {"Gone", fnfErr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened o = Open(Spec(home, std::string("list/") + c.name));
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(std::string((char*)o.chart->symbolText + 1, o.chart->symbolText[0]), c.symbol);
+        if (o.result == noErr) FSClose(o.chart->dataRefNum);
+        else EXPECT_EQ(o.chart->dataRefNum, -1);
     }
 }
 

@@ -1,5 +1,6 @@
-// Damaged data files on a copy of the demo list, met as a user meets them: a file cut short
-// inside its bars opened from the list and from the command line.
+// Damaged and misplaced data files on a copy of the demo list, met as a user meets them: a file
+// cut short inside its bars opened from the list and from the command line, and a folder where
+// an entry's file should be reached by the chart, Edit Data and the statistics report.
 #include "tests/shell/session_fixture.h"
 #include "tests/shell/dialog_steps.h"
 
@@ -108,4 +109,69 @@ TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
     const int status = Script({[&] { TakeFront(&s); }}, 300, {acme});
     EXPECT_EQ(status, 0);
     ExpectShownAndSaid(s);
+}
+
+// A folder put where an entry's data file was, after the list opened: the chart, Edit Data and
+// the statistics report each say that the item is not a file, never that it could not be found.
+TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
+    namespace fs = std::filesystem;
+    const std::string acme = Demo("Acme Industries");
+    std::string notAFile, notFound;
+    struct Path { const char* what; size_t from = 0, to = 0; } paths[] = {{"chart"}, {"Edit Data"}};
+    bool chartOpened = true;
+    std::vector<std::string> report;
+    const int status = Script({
+        [&] {
+            notAFile = Words(notAFileErr);
+            notFound = Words(fnfErr);
+            fs::rename(acme, acme + " aside");
+            fs::create_directory(acme);
+            const int row = RowOf("Acme Industries");
+            ASSERT_GT(row, 0);
+            MainListBlock()->currentRow = int16_t(row);
+            paths[0].from = alerts.size();
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            paths[0].to = alerts.size();
+            chartOpened = FrontKind() == kindChart;
+            paths[1].from = alerts.size();
+            EXPECT_TRUE(Choose("List", "Edit Data…"));
+        },
+        [&] {
+            ASSERT_NE(g.editDataDialog, nullptr);
+            SelectDialogItemText(g.editDataDialog, 6, 0, 255);
+            KWTestKey(g.editDataDialog->widget->content, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        },
+        [&] { ClickItem(g.editDataDialog, 2); },  // Done
+        [&] {
+            paths[1].to = alerts.size();
+            SelectWindow(g.mainWindow);
+            EXPECT_TRUE(Choose("Special", "Master Analysis"));
+        },
+        [&] {
+            for (const auto& f : fs::directory_iterator(Demo("")))
+                if (f.path().filename().string().rfind("A Tour List Stats", 0) == 0) {
+                    std::string line;
+                    for (uint8_t c : ReadBytes(f.path())) {
+                        if (c == '\n' || c == '\r') report.push_back(line), line.clear();
+                        else line.push_back(char(c));
+                    }
+                }
+        },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(notAFile.empty());
+    EXPECT_FALSE(chartOpened);
+    for (const Path& p : paths) {
+        std::vector<std::string> said(alerts.begin() + long(p.from), alerts.begin() + long(p.to));
+        EXPECT_EQ(std::count(said.begin(), said.end(), notAFile), 1) << p.what;
+        EXPECT_EQ(std::count(said.begin(), said.end(), notFound), 0) << p.what;
+    }
+    ASSERT_FALSE(report.empty()) << "the statistics report was written";
+    auto at = std::find_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("Acme Industries", 0) == 0; });
+    ASSERT_NE(at, report.end()) << "the security is named in the report";
+    EXPECT_TRUE(std::find(at, std::min(at + 4, report.end()), notAFile) != std::min(at + 4, report.end()))
+        << "its lines say the item is not a file";
+    EXPECT_TRUE(fs::is_directory(acme));
 }
