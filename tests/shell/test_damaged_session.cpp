@@ -1,6 +1,7 @@
 // Damaged and misplaced data files on a copy of the demo list, met as a user meets them: a file
-// cut short inside its bars opened from the list and from the command line, and a folder where
-// an entry's file should be reached by the chart, Edit Data and the statistics report.
+// cut short inside its bars opened from the list and from the command line, a folder where an
+// entry's file should be reached by the chart, Edit Data and the statistics report, and a
+// failure while the program is in the background shown when it comes back.
 #include "tests/shell/session_fixture.h"
 #include "tests/shell/dialog_steps.h"
 
@@ -108,6 +109,36 @@ TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
     Shown s;
     const int status = Script({[&] { TakeFront(&s); }}, 300, {acme});
     EXPECT_EQ(status, 0);
+    ExpectShownAndSaid(s);
+}
+
+// The same file handed over by a later launch while the program is in the background: the
+// alert waits, and comes when the program is in front again.
+TEST_F(CutShort, InTheBackgroundTheAlertWaitsForTheProgramsReturn) {
+    Shown s;
+    size_t beforeReturn = 0;
+    auto suspendResume = [](bool resume) {
+        EventRecord ev{};
+        ev.what = osEvt;
+        ev.message = (uintptr_t(suspendResumeMessage) << 24) | (resume ? uintptr_t(resumeFlag) : 0);
+        KWPostEvent(ev);
+    };
+    const int status = Script({
+        [&] {
+            suspendResume(false);
+            const std::string line = "odoc\t" + acme + "\n";
+            KWPostHandOffMessage(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        },
+        [&] {
+            TakeFront(&s);
+            EXPECT_EQ(g.inBackground, 1);
+            beforeReturn = size_t(std::count(alerts.begin(), alerts.end(), s.missing));
+            suspendResume(true);
+        },
+        [] {},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(beforeReturn, 0u) << "nothing shown while in the background";
     ExpectShownAndSaid(s);
 }
 

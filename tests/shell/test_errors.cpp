@@ -37,6 +37,7 @@ struct ErrorAlerts : ::testing::Test {
         KWSetMessageBoxHook([this](const std::string& s) { shown.push_back(s); return int16_t(1); });
     }
     void TearDown() override {
+        ForgetHeldErrors();
         KWSetMessageBoxHook(nullptr);
         if (g.appResFile > 0) CloseResFile(g.appResFile);
     }
@@ -116,15 +117,37 @@ TEST_F(ErrorAlerts, EveryStatusAUserMeetsHasWords) {
     EXPECT_NE(loop.find("link"), std::string::npos) << loop;
 }
 
-TEST_F(ErrorAlerts, SilentStatusesAndTheBackgroundShowNothing) {
+TEST_F(ErrorAlerts, SilentStatusesShowNothing) {
     for (int16_t status : {0, 1028, 250, 1045, -49, -128, -1708}) {
         Str255 t;
         EXPECT_FALSE(ErrorAlertText(status, t)) << status;
         ErrorHandler(status);
     }
-    g.inBackground = 1;
-    ErrorHandler(1015);
     EXPECT_TRUE(shown.empty());
+}
+
+// In the background a status waits, once however often it came, and is shown, in the order
+// met, when the program is in front again: on its return, or before the next alert.
+TEST_F(ErrorAlerts, TheBackgroundHoldsEachStatusUntilTheProgramIsBack) {
+    g.inBackground = 1;
+    for (int16_t status : {1015, -36, 1015, 1028, 0})
+        ErrorHandler(status);
+    EXPECT_TRUE(shown.empty());
+    ShowHeldErrors();
+    EXPECT_TRUE(shown.empty()) << "still in the background";
+    g.inBackground = 0;
+    ShowHeldErrors();
+    EXPECT_EQ(shown, (std::vector<std::string>{ErrorText(15), ErrorText(16)}));
+    ShowHeldErrors();
+    EXPECT_EQ(shown.size(), 2u) << "each shown once";
+
+    shown.clear();
+    g.inBackground = 1;
+    ErrorHandler(-34);
+    g.inBackground = 0;
+    ErrorHandler(1031);
+    EXPECT_EQ(shown, (std::vector<std::string>{ErrorText(12), ErrorText(31)}));
+    EXPECT_FALSE(HasHeldErrors());
 }
 
 TEST_F(ErrorAlerts, LiveSessionAlertLeavesAutoDismissClear) {
