@@ -171,6 +171,8 @@ void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Pa
     GetIndString(text, 128, 1);
     ConstStr255Param tail = hasFile ? fileName : title;
     if (tail[0] == 0) tail = hasFile ? title : fileName;   // never "the document " and nothing after
+    static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
+    if (tail[0] == 0) tail = kUntitled;                      // a window without a name of either kind
     AppendPBytes(text, tail + 1, tail[0]);
 }
 
