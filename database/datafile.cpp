@@ -235,6 +235,7 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     // Cut short inside the counted bars, at a record's end or in its middle: the writers put a
     // bar down before the header that counts it, so no finished write leaves a file like this.
     const bool barsMissing = headBytes >= kDataRecordSize && int32_t(header.barCount) + 1 > fileRecords;
+    chart->barsMissing = barsMissing ? 1 : 0;
     chart->recordCount = std::min<int32_t>(int32_t(header.barCount) + 1, fileRecords);
     int32_t first = chart->recordCount - g.barsToLoad;
     chart->firstRecord = first <= 0 ? 1 : first;

@@ -11,9 +11,12 @@
 
 #include "database/datafile.h"
 #include "database/listwindow.h"
+#include "foundation/resfile.h"
 #include "platform/appevents.h"
 #include "platform/bigendian.h"
 #include "platform/events.h"
+#include "platform/files.h"
+#include "platform/resources.h"
 #include "records/barblock.h"
 #include "records/securityrec.h"
 #include "ui/errors.h"
@@ -24,6 +27,24 @@ std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const c
 std::string Words(OSErr status) {
     Str255 t;
     return ErrorAlertText(status, t) ? Text(t) : std::string();
+}
+
+// The 52-week texts a data file's resource part holds ('STR ' 100, 98, 101, 99).
+std::vector<std::string> YearTexts(const std::string& path) {
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    std::vector<std::string> out;
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(spec);
+    for (int16_t id : {100, 98, 101, 99}) {
+        Str255 t;
+        t[0] = 0;
+        if (ref != kNoResFile) LoadAnyString(ref, id, t);
+        out.push_back(Text(t));
+    }
+    if (ref != kNoResFile) CloseResFile(ref);
+    if (previous != kNoResFile) UseResFile(previous);
+    return out;
 }
 
 int RowOf(const std::string& file) {
@@ -58,6 +79,7 @@ void TakeFront(Shown* s) {
 struct CutShort : SessionRun {
     std::string acme;
     std::vector<uint8_t> cut;
+    std::vector<std::string> yearTexts;  // its stored 52-week high and low and their dates
     int32_t whole = 0;    // the whole bar records left
     int16_t lastDate = 0; // the date of the last of them
     void SetUp() override {
@@ -69,6 +91,8 @@ struct CutShort : SessionRun {
         cut.assign(bytes.begin(), bytes.begin() + (whole + 1) * kDataRecordSize + 11);
         lastDate = int16_t(GetI16BE(cut.data() + whole * kDataRecordSize + kBRDate));
         WriteBytes(acme, cut);
+        yearTexts = YearTexts(acme);
+        ASSERT_FALSE(yearTexts[0].empty());
     }
     void ExpectShownAndSaid(const Shown& s) {
         EXPECT_EQ(s.kind, kindChart);
@@ -79,6 +103,7 @@ struct CutShort : SessionRun {
         ASSERT_FALSE(s.missing.empty());
         EXPECT_EQ(std::count(alerts.begin(), alerts.end(), s.missing), 1) << "said once";
         EXPECT_EQ(ReadBytes(acme), cut) << "the file keeps every byte";
+        EXPECT_EQ(YearTexts(acme), yearTexts) << "nor are its stored 52-week figures";
     }
 };
 }  // namespace
