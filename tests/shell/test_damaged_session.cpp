@@ -205,18 +205,17 @@ TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
             SelectWindow(g.mainWindow);
             EXPECT_TRUE(Choose("Special", "Master Analysis"));
         },
-        [&] {
-            for (const auto& f : fs::directory_iterator(Demo("")))
-                if (f.path().filename().string().rfind("A Tour List Stats", 0) == 0) {
-                    std::string line;
-                    for (uint8_t c : ReadBytes(f.path())) {
-                        if (c == '\n' || c == '\r') report.push_back(line), line.clear();
-                        else line.push_back(char(c));
-                    }
-                }
-        },
     });
     EXPECT_EQ(status, 0);
+    // Read once the run is over: the report is written while the loop runs the menu choice.
+    for (const auto& f : fs::directory_iterator(Demo("")))
+        if (f.path().filename().string().rfind("A Tour List Stats", 0) == 0) {
+            std::string line;
+            for (uint8_t c : ReadBytes(f.path())) {
+                if (c == '\n' || c == '\r') report.push_back(line), line.clear();
+                else line.push_back(char(c));
+            }
+        }
     ASSERT_FALSE(notAFile.empty());
     EXPECT_FALSE(chartOpened);
     for (const Path& p : paths) {
