@@ -16,6 +16,7 @@
 #include "platform/bigendian.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/messagebox.h"
 #include "platform/resources.h"
 #include "records/barblock.h"
 #include "records/securityrec.h"
@@ -129,12 +130,21 @@ TEST_F(CutShort, OpenedFromTheListItShowsItsBarsAndSaysBarsAreMissing) {
     ExpectShownAndSaid(s);
 }
 
-// Named on the command line, the file opens as a chart in the same way.
+// Named on the command line, the file opens as a chart in the same way. The list it joined
+// has no file and no title: the quit's save question names it "Untitled", never nothing.
 TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
     Shown s;
-    const int status = Script({[&] { TakeFront(&s); }}, 300, {acme});
+    const std::string asked = "Save changes to the document ";
+    KWSetMessageBoxHook([&](const std::string& text) {
+        alerts.push_back(text);
+        return int16_t(text.rfind(asked, 0) == 0 ? 2 : 1);  // Don't Save
+    });
+    const int status = Script({[&] { TakeFront(&s); }, [] { EXPECT_TRUE(Choose("File", "Quit")); }}, 300, {acme});
     EXPECT_EQ(status, 0);
     ExpectShownAndSaid(s);
+    auto question = std::find_if(alerts.begin(), alerts.end(), [&](const std::string& a) { return a.rfind(asked, 0) == 0; });
+    ASSERT_NE(question, alerts.end());
+    EXPECT_EQ(*question, asked + "Untitled");
 }
 
 // The same file handed over by a later launch while the program is in the background: the
