@@ -219,7 +219,8 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
         // with what happened, instead of leaving the security out without a word.
         Str255 words;
         WriteHeaderInfo(*e, reportRef);
-        if (ErrorAlertText(status, words)) RWrite(std::string(reinterpret_cast<const char*>(words + 1), words[0]).c_str(), reportRef);
+        if (ErrorAlertText(status, words))
+            RWrite(std::string(reinterpret_cast<const char*>(words + 1), words[0]).c_str(), reportRef);
         Empty(reportRef);
         return false;
     }
