@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "analysis/headers.h"
@@ -38,6 +39,7 @@
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
+#include "ui/errors.h"
 #include "ui/viewer.h"
 #include "ui/windowprocs.h"
 #include "ui/windows.h"
@@ -209,6 +211,16 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
         // The bars are readable but the rest of the file is not: say so instead of skipping.
         WriteHeaderInfo(*e, reportRef);
         RWrite("This file is damaged, try using the recover function ", reportRef);
+        Empty(reportRef);
+        return false;
+    }
+    if (status && status != errNoBars) {
+        // A file that will not open (missing, a folder in its place, no permission) is named
+        // with what happened, instead of leaving the security out without a word.
+        Str255 words;
+        WriteHeaderInfo(*e, reportRef);
+        if (ErrorAlertText(status, words))
+            RWrite(std::string(reinterpret_cast<const char*>(words + 1), words[0]).c_str(), reportRef);
         Empty(reportRef);
         return false;
     }

@@ -1,5 +1,5 @@
-// Data part records of the security data file and OpnDF. A header claiming more bars than
-// the file holds, or a partial last record, is ignored: readers trust only whole records.
+// Data part records of the security data file and OpnDF. Readers trust only whole records; a
+// file that ends before the bars its header counts is shown as far as it goes and said to be damaged.
 #include "database/datafile.h"
 #include "platform/kwassert.h"
 #include "database/listwindow.h"
@@ -55,16 +55,14 @@ void SetFormFlag(KWWindowRec* chart) {
         chart->formFlag = 1;
 }
 
-// Step 1's fallback: the file of the same name in the application's folder.
-bool FallbackSpec(FSSpec* spec) {
+// Step 1's fallback: the file of the same name in the application's folder. The name is the
+// file's own: g.curName may still hold the security a list or report named last.
+bool FallbackSpec(const FSSpec& spec, FSSpec* other) {
     Str255 path;
     CopyPStrings(g.appFolderPath, path);
-    CatenatePStrings(path, g.curName);
-    FSSpec other;
-    if (path[0] == 0 || KWFSSpecFromPath(MacRomanToUtf8(path + 1, path[0]), &other) != noErr)
-        return false;
-    *spec = other;
-    return true;
+    CatenatePStrings(path, spec.name);
+    if (path[0] == 0 || KWFSSpecFromPath(MacRomanToUtf8(path + 1, path[0]), other) != noErr) return false;
+    return other->parID != spec.parID || !EqualString(other->name, spec.name, true, true);
 }
 
 void CopyHeaderToChart(DataFileHeader h, KWWindowRec* chart) {
@@ -195,9 +193,17 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t ref = 0, res = kNoResFile;
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
     OSErr err = OpenParts(spec, &ref, &res);
-    if (res == kNoResFile && FallbackSpec(&spec)) {
-        if (!err) FSClose(ref);
-        err = OpenParts(spec, &ref, &res);
+    // A folder or another item that is no file stands where the file should be: said as it is,
+    // and never passed over for a file elsewhere. A fallback that opens nothing leaves the
+    // first open's answer.
+    FSSpec other;
+    if (res == kNoResFile && err != notAFileErr && FallbackSpec(spec, &other)) {
+        int16_t otherRef = 0, otherRes = kNoResFile;
+        OSErr otherErr = OpenParts(other, &otherRef, &otherRes);
+        if (otherErr == noErr || otherRes != kNoResFile) {
+            if (!err) FSClose(ref);
+            spec = other, ref = otherRef, res = otherRes, err = otherErr;
+        }
     }
     bool noResourcePart = res == kNoResFile;
     if (!noResourcePart) {
@@ -226,6 +232,10 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
         if (headErr && headErr != eofErr) headBytes = 0;
     }
     if (headBytes >= kDataRecordSize) UnpackHeader(head, &header);
+    // Cut short inside the counted bars, at a record's end or in its middle: the writers put a
+    // bar down before the header that counts it, so no finished write leaves a file like this.
+    const bool barsMissing = headBytes >= kDataRecordSize && int32_t(header.barCount) + 1 > fileRecords;
+    chart->barsMissing = barsMissing ? 1 : 0;
     chart->recordCount = std::min<int32_t>(int32_t(header.barCount) + 1, fileRecords);
     int32_t first = chart->recordCount - g.barsToLoad;
     chart->firstRecord = first <= 0 ? 1 : first;
@@ -270,6 +280,11 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
         return errNoResourceFork;
     }
     if (result != noErr) chart->dataRefNum = -1;
+    // Told whether or not a bar is left to show; nothing is written to the file for it, so a
+    // backup or the recovery still finds what it holds.
+    if ((result == noErr || result == errNoBars) && barsMissing && chart->securityKind != kKindNoBars &&
+        chart->noSavePrompt != 1)
+        ShowDataFileAlert(errBarsMissing);
     if (result == noErr && badDates && chart->noSavePrompt != 1) ShowDataFileAlert(errBadBarDates);
     return result;
 }

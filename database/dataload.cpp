@@ -768,9 +768,10 @@ OSErr LoadDaily(KWWindowRec* chart) {
     if (!err) {
         // Only bars that reach back to the window's start, or hold the file's whole history,
         // give the 52-week figures: a short load (a report's last 30 bars, an export's newest
-        // bar) would store the range of those few bars instead.
-        const bool wholeYear = count > 0 && (b.date[1] <= cutoff || chart->firstRecord <= 1 ||
-                                             b.date[1] <= chart->firstFileDate);
+        // bar) would store the range of those few bars instead. A file cut short holds neither
+        // its newest year nor its whole history: its stored figures stay as they were.
+        const bool wholeYear = count > 0 && !chart->barsMissing &&
+                               (b.date[1] <= cutoff || chart->firstRecord <= 1 || b.date[1] <= chart->firstFileDate);
         while (count > 0 && b.date[count] > g.today) --count;
         ListBlock* list = MainList();
         int16_t row = 0;

@@ -19,6 +19,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "feed/wire.h"
+#include "ui/errors.h"
 #include "foundation/dates.h"
 #include "foundation/strings.h"
 #include "platform/appledouble.h"
@@ -263,7 +264,13 @@ void RecordTheHistory(SecurityRec* e) {
     std::stable_sort(bars.begin(), bars.end(), [](const BarRecord& a, const BarRecord& b) { return a.date < b.date; });
 
     int16_t ref;
-    if (FSpOpenDF(&e->dataFile, fsRdWrPerm, &ref) != noErr) return;
+    if (OSErr openErr = FSpOpenDF(&e->dataFile, fsRdWrPerm, &ref)) {
+        // The ticker names the security; the alert says what stands in the way (no file, a
+        // folder in its place, no permission).
+        Say(" History Not Saved...", e);
+        ErrorHandler(openErr);
+        return;
+    }
     int32_t records = 0;
     uint8_t bytes[kDataRecordSize];
     OSErr err = CountDataRecords(ref, &records);

@@ -58,4 +58,5 @@ constexpr OSErr errTooManyFiles = 1066;        // the limit of open files is rea
 constexpr OSErr errFileBusy = 1067;            // the file (or folder) is in use
 constexpr OSErr errResourcesNotWritten = 1068; // a file's resource part could not be changed
 constexpr OSErr errNoHelpProgram = 1069;       // Help: no help program is installed
-constexpr OSErr errLastProgramCode = 1069;     // the last code with a text of its own in STR# 1000
+constexpr OSErr errBarsMissing = 1070;         // a data file ends before the bars its header counts
+constexpr OSErr errLastProgramCode = 1070;     // the last code with a text of its own in STR# 1000

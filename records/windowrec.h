@@ -86,6 +86,7 @@ struct KWWindowRec {
     uint8_t repeatQuote;
     uint8_t hideGrid;            // price scales without grid lines
     uint8_t derivedChart;        // 1 = zoomed from another chart: its drawn lines stay unstored
+    uint8_t barsMissing;         // charts: the data part ends before the bars its header counts
 
     // Rectangle table: main list rows and labels; chart hit zones; viewer text.
     Rect columnRects[kRecordRects];

@@ -72,4 +72,5 @@ resource 'STR#' 1000 "Error texts"
   string "The file or folder is in use. Close it in the other window or program and try again."  # 67
   string "The file's settings could not be written. The file may be locked or read-only, or the disk full; check them and try again."  # 68
   string "No help program is installed. The Info menu's Getting Started and Keyboard Shortcuts describe the program; Getting Started is open now."  # 69
+  string "This security's data file is damaged: it ends before the last of its bars, so some bars are missing. Only the bars that could be read are shown; the file is left as it is. Use a backup copy, or Recover File in the File menu."  # 70
 end

@@ -135,6 +135,8 @@ void MainLoop() {
             if (!CarriesModifiers(ev)) CheckKeyMod();  // HandleEvent takes an input event's own
             HandleEvent(&ev);
         } else if (!g.inBackground) {
+            // A resume that a modal dialog or a long task took leaves its held alerts to here.
+            if (HasHeldErrors()) ShowHeldErrors();
             IdleWork();
             if (!idled) {
                 idled = true;
@@ -264,6 +266,7 @@ void HandleOSEvent(EventRecord* ev) {
             g.inBackground = 0;
             if (front) DoActivate(front, true);
             else if (g.companionPSN == 0) AdjustMenusNoWindow();
+            ShowHeldErrors();   // what failed meanwhile, now that the user is back
         }
     }
 }
@@ -399,6 +402,7 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 }
 
 void HandleShutDown() {
+    ForgetHeldErrors();
     ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
     if (g.palette) DisposePalette(g.palette);

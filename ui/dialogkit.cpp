@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/alerts.h"
+#include "platform/events.h"
 #include "platform/geometry.h"
 #include "platform/sound.h"
 #include "foundation/dates.h"
@@ -251,6 +252,13 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
         if (w && !KWIsDialog(w) && gWindowProcs.dialogEvent) gWindowProcs.dialogEvent(e);
         break;
     }
+    case osEvt:
+        // The program's going to the background or coming back while a dialog runs: the
+        // alerts that wait for its return follow the same flag as in the main loop.
+        if (((uint32_t(e->message) >> 24) & 0xFF) == suspendResumeMessage)
+            g.inBackground = (e->message & resumeFlag) ? 0 : 1;
+        handled = Idle(d, itemHit);
+        break;
     default: handled = Idle(d, itemHit); break;
     }
     if (*itemHit > 0) pCurrentField = *itemHit;

@@ -2,8 +2,10 @@
 // as the general text with the number, shown in stop alert 300 or the standard stop alert.
 #include "ui/errors.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "foundation/strings.h"
 #include "platform/datetime.h"
@@ -103,11 +105,13 @@ Boolean ErrorAlertText(OSErr status, Str255 text) {
     return true;
 }
 
-void ErrorHandler(OSErr status) {
-    if (status == noErr || g.inBackground) return;
-    Str255 text;
-    // The arrow cursor comes back with the cursor layer; silent codes need nothing else.
-    if (!ErrorAlertText(status, text)) return;
+namespace {
+// The statuses met while the program was in the background, each once, in the order met:
+// shown when it comes to the front, so a failure of work done meanwhile is never lost.
+constexpr size_t kHeldMax = 16;
+std::vector<OSErr> gHeld;
+
+void ShowErrorAlert(ConstStr255Param text) {
     DoActivate(FrontWindow(), false);
     KWBeep();
     if (g.quoteMonitorOn) {
@@ -126,6 +130,32 @@ void ErrorHandler(OSErr status) {
     }
     g.alertAutoDismiss = 0;
 }
+}  // namespace
+
+void ErrorHandler(OSErr status) {
+    Str255 text;
+    // The arrow cursor comes back with the cursor layer; silent codes need nothing else.
+    if (!ErrorAlertText(status, text)) return;
+    if (g.inBackground) {
+        if (gHeld.size() < kHeldMax && std::find(gHeld.begin(), gHeld.end(), status) == gHeld.end())
+            gHeld.push_back(status);
+        return;
+    }
+    ShowHeldErrors();   // what waited comes first, in the order it happened
+    ShowErrorAlert(text);
+}
+
+void ShowHeldErrors() {
+    while (!g.inBackground && !gHeld.empty()) {
+        const OSErr status = gHeld.front();
+        gHeld.erase(gHeld.begin());
+        Str255 text;
+        if (ErrorAlertText(status, text)) ShowErrorAlert(text);
+    }
+}
+
+Boolean HasHeldErrors() { return !gHeld.empty(); }
+void ForgetHeldErrors() { gHeld.clear(); }
 
 void ExitToShell() {
     if (gExitHook) {
@@ -141,6 +171,8 @@ void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Pa
     GetIndString(text, 128, 1);
     ConstStr255Param tail = hasFile ? fileName : title;
     if (tail[0] == 0) tail = hasFile ? title : fileName;   // never "the document " and nothing after
+    static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
+    if (tail[0] == 0) tail = kUntitled;                      // a window without a name of either kind
     AppendPBytes(text, tail + 1, tail[0]);
 }
 

@@ -11,8 +11,13 @@
 
 // The alert text for a status; false for the statuses that show nothing.
 Boolean ErrorAlertText(OSErr status, Str255 text);
-// Shows the alert for the status, or nothing (0, the silent codes, or in the background).
+// Shows the alert for the status, or nothing (0, the silent codes). In the background the
+// status is held, once, and shown when the program comes to the front (ShowHeldErrors).
 void ErrorHandler(OSErr status);
+// Shows the held statuses in the order they came, unless the program is still in the background.
+void ShowHeldErrors();
+Boolean HasHeldErrors();
+void ForgetHeldErrors();   // the end of a run, tests
 // Stop alert 300 shows a status while a live session runs.
 // Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
 void InstallAlertHooks();

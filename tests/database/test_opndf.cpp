@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "database/listwindow.h"
 #include "database/barwrite.h"
 #include "database/datafile.h"
 #include "foundation/resfile.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/windowrec.h"
 #include "tests/database/datafile_fixture.h"
@@ -77,7 +79,9 @@ TEST_F(OpnDFTest, HeaderValuesAndTheWindowOfTheNewestRecords) {
     EXPECT_EQ(c.lastFileDate, bars[999].date);
     EXPECT_EQ(std::string((char*)c.symbolText + 1, c.symbolText[0]), "ABC");
     EXPECT_TRUE(IsOpen(c.dataRefNum));
-    EXPECT_EQ(gAlerts, 0);
+    // A header counting bars the file does not hold: the file was cut short, and is said to be.
+    EXPECT_EQ(gAlerts, 1);
+    EXPECT_EQ(gLastAlert, errBarsMissing);
 }
 
 TEST_F(OpnDFTest, SmallFiles) {
@@ -170,16 +174,86 @@ TEST_F(OpnDFTest, SymbolsComeInFeedNotation) {
     FSClose(idx.chart->dataRefNum);
 }
 
-TEST_F(OpnDFTest, DamagedFilesGiveAStatusAndLeaveNothingOpen) {
-    // Header claims 10 bars; the file ends in the middle of the sixth.
-    auto cut = FileOf(10, Weekdays(6000, 6));
-    cut.resize(cut.size() - 13);
-    Opened t = Open(MakeFile(home, "Cut", cut));
-    ASSERT_EQ(t.result, noErr);
-    EXPECT_EQ(t.chart->recordCount, 6);
-    EXPECT_EQ(t.chart->lastFileDate, Weekdays(6000, 5)[4].date);
-    FSClose(t.chart->dataRefNum);
+// A file that ends before the bars its header counts (at a record's end or inside one) opens
+// with the bars it holds and says bars are missing, once; the file keeps every byte. A part
+// record after all the counted bars (a write cut short) misses no bar and says nothing.
+TEST_F(OpnDFTest, FilesCutShortOpenWithTheirWholeBarsAndSayBarsAreMissing) {
+    struct Case {
+        const char* name;
+        int16_t claimed;
+        int bars;
+        int cut;      // bytes taken off the end (negative: a part record added)
+        OSErr result;
+        int32_t records;
+        bool told;
+    } cases[] = {
+        {"MidRecord", 10, 6, 13, noErr, 6, true},
+        {"AtARecord", 400, 300, 0, noErr, 301, true},
+        {"OnlyHeader", 4, 0, 0, errNoBars, 1, true},
+        {"PartPastTheCount", 6, 6, -13, noErr, 7, false},
+        {"Whole", 6, 6, 0, noErr, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = FileOf(c.claimed, Weekdays(6000, c.bars));
+        if (c.cut > 0) bytes.resize(bytes.size() - size_t(c.cut));
+        if (c.cut < 0) bytes.insert(bytes.end(), size_t(-c.cut), 0x5A);
+        const FSSpec spec = MakeFile(home, c.name, bytes);
+        gAlerts = 0;
+        gLastAlert = 0;
+        Opened o = Open(spec);
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.chart->recordCount, c.records);
+        EXPECT_EQ(gAlerts, c.told ? 1 : 0);
+        if (c.told) EXPECT_EQ(gLastAlert, errBarsMissing);
+        if (o.result == noErr) {
+            EXPECT_EQ(o.chart->lastFileDate, Weekdays(6000, c.records - 1).back().date);
+            FSClose(o.chart->dataRefNum);
+        }
+        EXPECT_EQ(ReadBytes(home.Path(c.name)), bytes);
+        // The recovery and the other quiet opens are not told.
+        gAlerts = 0;
+        Opened quiet;
+        quiet.chart->noSavePrompt = 1;
+        quiet.result = OpnDF(spec, quiet.chart.get());
+        EXPECT_EQ(gAlerts, 0);
+        if (quiet.result == noErr) FSClose(quiet.chart->dataRefNum);
+    }
+}
 
+// The application folder's file of the same name stands in for one that is gone; a folder
+// where the file should be is said to be no file, and a name the last list or report left in
+// curName never brings another security's bars.
+TEST_F(OpnDFTest, TheFallbackServesAMovedFileOnlyAndAFolderIsNoFile) {
+    std::filesystem::create_directories(home.Path("list"));
+    std::filesystem::create_directories(home.Path("app"));
+    for (const char* name : {"Moved", "Folder", "Other"}) {
+        WriteBytes(home.Path(std::string("app/") + name), FileOf(3, Weekdays(6000, 3)));
+        std::vector<uint8_t> finfo(32, 0);
+        std::memcpy(finfo.data(), "KSW1KSWV", 8);
+        const std::string symbol = std::string(name).substr(0, 3);
+        WriteBytes(home.Path(std::string("app/._") + name),
+                   BuildAppleDouble({{9, finfo}, {2, BuildFork({{"STR ", 103, nullptr, 0, Pstr(symbol)}})}}));
+    }
+    std::filesystem::create_directory(home.Path("list/Folder"));
+    const std::string app = home.Path("app/");
+    g.appFolderPath[0] = uint8_t(app.size());
+    std::memcpy(g.appFolderPath + 1, app.data(), app.size());
+    SetPString(g.curName, "Other");
+    struct Case { const char* name; OSErr result; const char* symbol; } cases[] = {
+        {"Moved", noErr, "Mov"}, {"Folder", notAFileErr, ""}, {"Gone", fnfErr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened o = Open(Spec(home, std::string("list/") + c.name));
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(std::string((char*)o.chart->symbolText + 1, o.chart->symbolText[0]), c.symbol);
+        if (o.result == noErr) FSClose(o.chart->dataRefNum);
+        else EXPECT_EQ(o.chart->dataRefNum, -1);
+    }
+}
+
+TEST_F(OpnDFTest, DamagedFilesGiveAStatusAndLeaveNothingOpen) {
     Opened neg = Open(MakeFile(home, "Neg", FileOf(-7, Weekdays(6000, 3))));
     EXPECT_EQ(neg.result, errNoBars);
     EXPECT_FALSE(IsOpen(neg.chart->dataRefNum));

@@ -10,6 +10,8 @@
 #include "feed/histories.h"
 #include "feed/requests.h"
 #include "feed/sequencer.h"
+#include "platform/messagebox.h"
+#include "ui/errors.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 
@@ -290,17 +292,38 @@ TEST_F(Histories, AllCurrentAsksNothing) {
     EXPECT_TRUE(Asked().empty());
 }
 
-TEST_F(Histories, ABrokenDataFileIsLeftAndTheBufferFreed) {
+// A data file that will not open (gone, or a folder in its place) is left as it is and the
+// buffer freed; the ticker names the security and the alert says what stands in the way.
+TEST_F(Histories, ADataFileThatWillNotOpenIsLeftAndSaysWhy) {
+    feedtest::AppResources res;  // the alert's words
+    std::vector<std::string> alerts;
+    KWSetMessageBoxHook([&](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+    struct Case { const char* symbol; bool folder; OSErr status; } cases[] = {
+        {"IBM", false, fnfErr}, {"GE", true, notAFileErr},
+    };
     g.nowMinute = 980;
-    SecurityRec& e = Security(1, "IBM");
-    std::filesystem::remove(home.Path("IBM"));
-    Buffer(e);
-    QueueHistory(5001, 0, {{7000, 20, 22, 19, 21, 100, 1}});
-    EXPECT_EQ(ConvertHistory(&e), 1);
-    RecordTheHistory(&e);
-    EXPECT_EQ(e.historyBuffer, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(home.Path("IBM")));
-    EXPECT_EQ(e.historyDate, 6997);
+    int16_t row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        SecurityRec& e = Security(row++, c.symbol);
+        std::filesystem::remove(home.Path(c.symbol));
+        if (c.folder) std::filesystem::create_directory(home.Path(c.symbol));
+        Buffer(e);
+        QueueHistory(uint32_t(5000 + row), 0, {{7000, 20, 22, 19, 21, 100, 1}});
+        EXPECT_EQ(ConvertHistory(&e), 1);
+        alerts.clear();
+        RecordTheHistory(&e);
+        EXPECT_EQ(e.historyBuffer, nullptr);
+        EXPECT_EQ(std::filesystem::exists(home.Path(c.symbol)), c.folder);
+        EXPECT_EQ(e.historyDate, 6997);
+        EXPECT_NE(Ticker().find("History Not Saved"), std::string::npos) << Ticker();
+        EXPECT_NE(Ticker().find(c.symbol), std::string::npos) << Ticker();
+        Str255 words;
+        ASSERT_TRUE(ErrorAlertText(c.status, words));
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].substr(0, words[0]), std::string((const char*)words + 1, words[0]));
+    }
+    KWSetMessageBoxHook(nullptr);
 }
 
 // Five securities (one future) a day behind against the simulator, whose files hold one more

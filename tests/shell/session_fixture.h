@@ -53,7 +53,8 @@ struct SessionRun : ShellFixture {
     // ends the run there.
     static inline bool gScriptEnded = false;
     static void EndScript() { gScriptEnded = true; }
-    int Script(std::vector<std::function<void()>> steps, int gapMs = 150) {
+    // `documents` are named on the command line, as a launch with files names them.
+    int Script(std::vector<std::function<void()>> steps, int gapMs = 150, std::vector<std::string> documents = {}) {
         gScriptEnded = false;
         auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
@@ -69,6 +70,7 @@ struct SessionRun : ShellFixture {
         };
         KWLaunchOptions options;
         options.answerStartup = true;
+        options.documents = std::move(documents);
         KWSetFirstIdleHook([next, gapMs] { QTimer::singleShot(gapMs, *next); });
         const int status = KWRunSession(appFolder + "/Orravel.rsrc", options);
         *next = nullptr;  // breaks the cycle of the step chain

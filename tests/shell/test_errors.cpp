@@ -37,6 +37,7 @@ struct ErrorAlerts : ::testing::Test {
         KWSetMessageBoxHook([this](const std::string& s) { shown.push_back(s); return int16_t(1); });
     }
     void TearDown() override {
+        ForgetHeldErrors();
         KWSetMessageBoxHook(nullptr);
         if (g.appResFile > 0) CloseResFile(g.appResFile);
     }
@@ -88,7 +89,7 @@ TEST_F(ErrorAlerts, EveryStatusAUserMeetsHasWords) {
         1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
         1020, 1024, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1038, 1039, 1040, 1041,
         1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057, 1058, 1059, 1060, 1062, 1063, 1064, 1065,
-        1066, 1067, 1068};
+        1066, 1067, 1068, 1069, 1070};
     const std::string general = ErrorText(26);
     for (int16_t status : statuses) {
         Str255 t;
@@ -116,15 +117,37 @@ TEST_F(ErrorAlerts, EveryStatusAUserMeetsHasWords) {
     EXPECT_NE(loop.find("link"), std::string::npos) << loop;
 }
 
-TEST_F(ErrorAlerts, SilentStatusesAndTheBackgroundShowNothing) {
+TEST_F(ErrorAlerts, SilentStatusesShowNothing) {
     for (int16_t status : {0, 1028, 250, 1045, -49, -128, -1708}) {
         Str255 t;
         EXPECT_FALSE(ErrorAlertText(status, t)) << status;
         ErrorHandler(status);
     }
-    g.inBackground = 1;
-    ErrorHandler(1015);
     EXPECT_TRUE(shown.empty());
+}
+
+// In the background a status waits, once however often it came, and is shown, in the order
+// met, when the program is in front again: on its return, or before the next alert.
+TEST_F(ErrorAlerts, TheBackgroundHoldsEachStatusUntilTheProgramIsBack) {
+    g.inBackground = 1;
+    for (int16_t status : {1015, -36, 1015, 1028, 0})
+        ErrorHandler(status);
+    EXPECT_TRUE(shown.empty());
+    ShowHeldErrors();
+    EXPECT_TRUE(shown.empty()) << "still in the background";
+    g.inBackground = 0;
+    ShowHeldErrors();
+    EXPECT_EQ(shown, (std::vector<std::string>{ErrorText(15), ErrorText(16)}));
+    ShowHeldErrors();
+    EXPECT_EQ(shown.size(), 2u) << "each shown once";
+
+    shown.clear();
+    g.inBackground = 1;
+    ErrorHandler(-34);
+    g.inBackground = 0;
+    ErrorHandler(1031);
+    EXPECT_EQ(shown, (std::vector<std::string>{ErrorText(12), ErrorText(31)}));
+    EXPECT_FALSE(HasHeldErrors());
 }
 
 TEST_F(ErrorAlerts, LiveSessionAlertLeavesAutoDismissClear) {

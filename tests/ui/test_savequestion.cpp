@@ -26,7 +26,8 @@ TEST(SaveQuestion, TextFromTheApplicationAndNoWindowKinds) {
     // The question always names what it asks about: the other name where the first is empty.
     Str255 none = {0};
     const struct { Boolean hasFile; const uint8_t* file; const uint8_t* title; const char* asked; } rows[] = {
-        {true, none, title, "Save Chart"}, {false, file, none, "Save IBM"}};
+        {true, none, title, "Save Chart"}, {false, file, none, "Save IBM"}, {true, none, none, "Save Untitled"},
+        {false, none, none, "Save Untitled"}};
     for (const auto& r : rows) {
         EXPECT_EQ(KWAskSaveChanges(r.hasFile, r.file, r.title), 2);
         EXPECT_EQ(asked, r.asked);

@@ -1,0 +1,242 @@
+// Damaged and misplaced data files on a copy of the demo list, met as a user meets them: a file
+// cut short inside its bars opened from the list and from the command line, a folder where an
+// entry's file should be reached by the chart, Edit Data and the statistics report, and a
+// failure while the program is in the background shown when it comes back.
+#include "tests/shell/session_fixture.h"
+#include "tests/shell/dialog_steps.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "database/datafile.h"
+#include "database/listwindow.h"
+#include "foundation/resfile.h"
+#include "platform/appevents.h"
+#include "platform/bigendian.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "platform/resources.h"
+#include "records/barblock.h"
+#include "records/securityrec.h"
+#include "ui/errors.h"
+
+namespace {
+std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+std::string Words(OSErr status) {
+    Str255 t;
+    return ErrorAlertText(status, t) ? Text(t) : std::string();
+}
+
+// The 52-week texts a data file's resource part holds ('STR ' 100, 98, 101, 99).
+std::vector<std::string> YearTexts(const std::string& path) {
+    FSSpec spec{};
+    KWFSSpecFromPath(path, &spec);
+    std::vector<std::string> out;
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(spec);
+    for (int16_t id : {100, 98, 101, 99}) {
+        Str255 t;
+        t[0] = 0;
+        if (ref != kNoResFile) LoadAnyString(ref, id, t);
+        out.push_back(Text(t));
+    }
+    if (ref != kNoResFile) CloseResFile(ref);
+    if (previous != kNoResFile) UseResFile(previous);
+    return out;
+}
+
+int RowOf(const std::string& file) {
+    ListBlock* list = MainListBlock();
+    for (int i = 1; list && i <= list->entryCount; ++i)
+        if (Text(list->entries[i].dataFile.name) == file) return i;
+    return 0;
+}
+
+// What a chart showed of the cut file.
+struct Shown {
+    int kind = -1;
+    std::string file;
+    int32_t records = 0;
+    int16_t lastBar = 0, newest = 0;
+    std::string missing;  // the words of errBarsMissing, taken while the run has its texts
+};
+
+void TakeFront(Shown* s) {
+    s->missing = Words(errBarsMissing);
+    KWWindowRec* front = GetKWWindowPtr(FrontWindow());
+    if (!front) return;
+    s->kind = front->windowKind;
+    s->file = Text(front->fileSpec.name);
+    s->records = front->recordCount;
+    s->lastBar = front->lastBar;
+    if (front->bars && front->lastBar > 0) s->newest = front->bars->date[front->lastBar];
+}
+
+// The demo list's Acme Industries with its data part cut in the middle of a bar, half way
+// through the bars its header counts.
+struct CutShort : SessionRun {
+    std::string acme;
+    std::vector<uint8_t> cut;
+    std::vector<std::string> yearTexts;  // its stored 52-week high and low and their dates
+    int32_t whole = 0;    // the whole bar records left
+    int16_t lastDate = 0; // the date of the last of them
+    void SetUp() override {
+        SessionRun::SetUp();
+        acme = Demo("Acme Industries");
+        const std::vector<uint8_t> bytes = ReadBytes(acme);
+        ASSERT_GT(bytes.size(), 200u * kDataRecordSize);
+        whole = GetI16BE(bytes.data()) / 2;
+        cut.assign(bytes.begin(), bytes.begin() + (whole + 1) * kDataRecordSize + 11);
+        lastDate = int16_t(GetI16BE(cut.data() + whole * kDataRecordSize + kBRDate));
+        WriteBytes(acme, cut);
+        yearTexts = YearTexts(acme);
+        ASSERT_FALSE(yearTexts[0].empty());
+    }
+    void ExpectShownAndSaid(const Shown& s) {
+        EXPECT_EQ(s.kind, kindChart);
+        EXPECT_EQ(s.file, "Acme Industries");
+        EXPECT_EQ(s.records, whole + 1) << "every whole record is read, no more";
+        EXPECT_EQ(s.lastBar, std::min<int32_t>(whole, 999));
+        EXPECT_EQ(s.newest, lastDate);
+        ASSERT_FALSE(s.missing.empty());
+        EXPECT_EQ(std::count(alerts.begin(), alerts.end(), s.missing), 1) << "said once";
+        EXPECT_EQ(ReadBytes(acme), cut) << "the file keeps every byte";
+        EXPECT_EQ(YearTexts(acme), yearTexts) << "nor are its stored 52-week figures";
+    }
+};
+}  // namespace
+
+// From the main list: the row's Return opens the chart of the bars the file holds, the alert
+// says bars are missing, and closing the chart and quitting write nothing to the file.
+TEST_F(CutShort, OpenedFromTheListItShowsItsBarsAndSaysBarsAreMissing) {
+    Shown s;
+    const int status = Script({
+        [&] {
+            const int row = RowOf("Acme Industries");
+            ASSERT_GT(row, 0);
+            MainListBlock()->currentRow = int16_t(row);
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            TakeFront(&s);
+            Grab(FrontWindow(), "cut_short_from_list.png");
+            EXPECT_TRUE(Choose("File", "Close"));
+        },
+    });
+    EXPECT_EQ(status, 0);
+    ExpectShownAndSaid(s);
+}
+
+// Named on the command line, the file opens as a chart in the same way. The list it joined
+// has no file and no title: the quit's save question names it "Untitled", never nothing.
+TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
+    Shown s;
+    const std::string asked = "Save changes to the document ";
+    KWSetMessageBoxHook([&](const std::string& text) {
+        alerts.push_back(text);
+        return int16_t(text.rfind(asked, 0) == 0 ? 2 : 1);  // Don't Save
+    });
+    const int status = Script({[&] { TakeFront(&s); }, [] { EXPECT_TRUE(Choose("File", "Quit")); }}, 300, {acme});
+    EXPECT_EQ(status, 0);
+    ExpectShownAndSaid(s);
+    auto question = std::find_if(alerts.begin(), alerts.end(), [&](const std::string& a) { return a.rfind(asked, 0) == 0; });
+    ASSERT_NE(question, alerts.end());
+    EXPECT_EQ(*question, asked + "Untitled");
+}
+
+// The same file handed over by a later launch while the program is in the background: the
+// alert waits, and comes when the program is in front again.
+TEST_F(CutShort, InTheBackgroundTheAlertWaitsForTheProgramsReturn) {
+    Shown s;
+    size_t beforeReturn = 0;
+    auto suspendResume = [](bool resume) {
+        EventRecord ev{};
+        ev.what = osEvt;
+        ev.message = (uintptr_t(suspendResumeMessage) << 24) | (resume ? uintptr_t(resumeFlag) : 0);
+        KWPostEvent(ev);
+    };
+    const int status = Script({
+        [&] {
+            suspendResume(false);
+            const std::string line = "odoc\t" + acme + "\n";
+            KWPostHandOffMessage(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        },
+        [&] {
+            TakeFront(&s);
+            EXPECT_EQ(g.inBackground, 1);
+            beforeReturn = size_t(std::count(alerts.begin(), alerts.end(), s.missing));
+            suspendResume(true);
+        },
+        [] {},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(beforeReturn, 0u) << "nothing shown while in the background";
+    ExpectShownAndSaid(s);
+}
+
+// A folder put where an entry's data file was, after the list opened: the chart, Edit Data and
+// the statistics report each say that the item is not a file, never that it could not be found.
+TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
+    namespace fs = std::filesystem;
+    const std::string acme = Demo("Acme Industries");
+    std::string notAFile, notFound;
+    struct Path { const char* what; size_t from = 0, to = 0; } paths[] = {{"chart"}, {"Edit Data"}};
+    bool chartOpened = true;
+    std::vector<std::string> report;
+    const int status = Script({
+        [&] {
+            notAFile = Words(notAFileErr);
+            notFound = Words(fnfErr);
+            fs::rename(acme, acme + " aside");
+            fs::create_directory(acme);
+            const int row = RowOf("Acme Industries");
+            ASSERT_GT(row, 0);
+            MainListBlock()->currentRow = int16_t(row);
+            paths[0].from = alerts.size();
+            Key(Qt::Key_Return);
+        },
+        [&] {
+            paths[0].to = alerts.size();
+            chartOpened = FrontKind() == kindChart;
+            paths[1].from = alerts.size();
+            EXPECT_TRUE(Choose("List", "Edit Data…"));
+        },
+        [&] {
+            ASSERT_NE(g.editDataDialog, nullptr);
+            SelectDialogItemText(g.editDataDialog, 6, 0, 255);
+            KWTestKey(g.editDataDialog->widget->content, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        },
+        [&] { ClickItem(g.editDataDialog, 2); },  // Done
+        [&] {
+            paths[1].to = alerts.size();
+            SelectWindow(g.mainWindow);
+            EXPECT_TRUE(Choose("Special", "Master Analysis"));
+        },
+    });
+    EXPECT_EQ(status, 0);
+    // Read once the run is over: the report is written while the loop runs the menu choice.
+    for (const auto& f : fs::directory_iterator(Demo("")))
+        if (f.path().filename().string().rfind("A Tour List Stats", 0) == 0) {
+            std::string line;
+            for (uint8_t c : ReadBytes(f.path())) {
+                if (c == '\n' || c == '\r') report.push_back(line), line.clear();
+                else line.push_back(char(c));
+            }
+        }
+    ASSERT_FALSE(notAFile.empty());
+    EXPECT_FALSE(chartOpened);
+    for (const Path& p : paths) {
+        std::vector<std::string> said(alerts.begin() + long(p.from), alerts.begin() + long(p.to));
+        EXPECT_EQ(std::count(said.begin(), said.end(), notAFile), 1) << p.what;
+        EXPECT_EQ(std::count(said.begin(), said.end(), notFound), 0) << p.what;
+    }
+    ASSERT_FALSE(report.empty()) << "the statistics report was written";
+    auto at = std::find_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("Acme Industries", 0) == 0; });
+    ASSERT_NE(at, report.end()) << "the security is named in the report";
+    EXPECT_TRUE(std::find(at, std::min(at + 4, report.end()), notAFile) != std::min(at + 4, report.end()))
+        << "its lines say the item is not a file";
+    EXPECT_TRUE(fs::is_directory(acme));
+}
