@@ -56,6 +56,7 @@ void ClearLiveFields(SecurityRec* e) {
 void DeleteRow(ListBlock* block, int16_t row) {
     int16_t n = block->entryCount;
     int16_t removedIndex = block->entries[row].listIndex;
+    DisposeChartChain(&block->entries[row]);  // the move below would write over its head
     for (int16_t r = row; r < n; ++r) block->entries[r] = block->entries[r + 1];
     ClearRecord(&block->entries[n]);
     n = int16_t(n - 1);
@@ -68,7 +69,55 @@ void DeleteRow(ListBlock* block, int16_t row) {
 }
 
 bool SameName(const uint8_t* a, ConstStr255Param b) { return EqualString(a, b, false, true); }
+
+void DisposeNodes(ChartWindowNode* n) {
+    while (n) {
+        ChartWindowNode* next = n->next;
+        delete n;
+        n = next;
+    }
+}
 }  // namespace
+
+void DisposeChartChain(SecurityRec* e) {
+    if (!e) return;
+    DisposeNodes(e->chartWindowChain);
+    e->chartWindowChain = nullptr;
+}
+
+void MoveListEntry(SecurityRec* to, SecurityRec* from) {
+    if (to == from) return;
+    DisposeChartChain(to);
+    *to = *from;
+    from->chartWindowChain = nullptr;
+}
+
+KeptChartChains TakeChartChains(KWWindowRec* main) {
+    KeptChartChains kept;
+    if (!main || !main->listBlock) return kept;
+    for (SecurityRec& e : main->listBlock->entries)
+        if (e.chartWindowChain) {
+            kept.chains.emplace_back(e.dataFile, e.chartWindowChain);
+            e.chartWindowChain = nullptr;
+        }
+    return kept;
+}
+
+void GiveBackChartChains(KWWindowRec* main, KeptChartChains* kept) {
+    for (auto& [file, chain] : kept->chains) {
+        const int16_t row = main && main->listBlock ? SearchListIn(file, main) : 0;
+        SecurityRec* home = row >= 1 && row <= main->listBlock->entryCount ? &main->listBlock->entries[row] : nullptr;
+        if (!home) {
+            DisposeNodes(chain);
+        } else {
+            ChartWindowNode** link = &home->chartWindowChain;
+            while (*link) link = &(*link)->next;
+            *link = chain;
+        }
+        chain = nullptr;
+    }
+    kept->chains.clear();
+}
 
 void NameList::Append(ConstStr255Param name, bool select) {
     std::array<uint8_t, 33> row{};
@@ -102,6 +151,7 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
         }
     }
     SecurityRec* e = &block->entries[i];
+    DisposeChartChain(e);  // a row past the list holds no chart of it
     ClearRecord(e);
     e->dataFile = file;
     if (GetSymbol(file, e) != noErr) {
@@ -192,6 +242,9 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
             n = int16_t(n - m);
             for (int16_t k = c; k <= n; ++k) SwapListItems(main, k, int16_t(k + m));
         }
+        // The removed entries lie past the new end: their charts leave with them.
+        for (int16_t r = int16_t(n + 1); r <= block->entryCount && r < kListEntryCount; ++r)
+            DisposeChartChain(&block->entries[r]);
     } else {
         return;
     }
@@ -456,6 +509,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
     main->fileSpec = list;
     main->hasFile = 1;
     block->latestDate = 0;
+    KeptChartChains charts = TakeChartChains(main);
     int16_t made = 0;
     for (int k = 0; k < n; ++k) {
         Str255 name;
@@ -476,6 +530,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         block->latestDate = std::max(block->latestDate, e->lastDate);
     }
     block->entryCount = made;
+    GiveBackChartChains(main, &charts);
     if (n > 0) main->modified = 1;
     CopyPStrings(list.name, main->title);
     CatDateOrNone(main->title, block->latestDate, ' ');

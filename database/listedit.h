@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
 #include "records/resourceids.h"
 
+struct ChartWindowNode;
 struct ListFileReport;
 struct SecurityRec;
 
@@ -59,6 +61,19 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main);
 void ReleaseListEntry(SecurityRec* entry);
 void HandleRemoveIn(int16_t mode, KWWindowRec* main);
 void AdjustListDataIn(FSSpec file, KWWindowRec* main);
+
+// The chart chains of the entries (each node held by one entry only). An entry leaving the
+// list disposes of its nodes: its charts stay open on no entry, and their closing finds
+// nothing to unhook. An entry moved to another row takes its chain along and leaves none.
+void DisposeChartChain(SecurityRec* entry);
+void MoveListEntry(SecurityRec* to, SecurityRec* from);
+// Every entry's chain taken off before the entries are read anew, each given back after to
+// the entry of the same data file, or disposed of when its security left the list.
+struct KeptChartChains {
+    std::vector<std::pair<FSSpec, ChartWindowNode*>> chains;
+};
+KeptChartChains TakeChartChains(KWWindowRec* main);
+void GiveBackChartChains(KWWindowRec* main, KeptChartChains* kept);
 
 // The rows of one list of the membership dialog: names with their selection.
 struct NameList {

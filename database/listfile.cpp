@@ -234,6 +234,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         ScanListFile(bytes.data(), bytes.size(), &names, report);
         g.listLoading = 1;
         block->latestDate = 0;
+        KeptChartChains charts = TakeChartChains(main);
         int16_t row = 0;
         KWBeginFolderRun(list.parID);
         for (const auto& name : names) {
@@ -256,6 +257,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         report->loaded = row;
         err = Keep(err, FSClose(ref));
         block->entryCount = row;
+        GiveBackChartChains(main, &charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
         block->topRow = 1;
         block->currentRow = 0;
@@ -427,12 +429,13 @@ OSErr SaveListFrom(KWWindowRec* main) {
         }
         if (!keep) {
             if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
+            DisposeChartChain(&e);  // a later entry moves over this row
             continue;
         }
         ++kept;
         PutListRecordName(e.name, record);
         WriteRecord(out, kept, record);
-        if (kept != i) block->entries[kept] = e;
+        if (kept != i) MoveListEntry(&block->entries[kept], &e);
         block->entries[kept].listIndex = kept;
         int32_t slot = block->entries[kept].slot;
         if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = kept;

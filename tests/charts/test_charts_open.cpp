@@ -186,6 +186,11 @@ TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
         if (r.name == std::string("Meridian Growth Fund")) EXPECT_EQ(c->hasVolume, 0) << "a fund never sets hasVolume";
         int row = Row(r.name);
         ASSERT_NE(block->entries[row].chartWindowChain, nullptr) << "hung on its list entry";
+        // Hung again (a reload hangs the chart it reloads): still one node for the window.
+        AddWindowToList(w);
+        int held = 0;
+        for (ChartWindowNode* n = block->entries[row].chartWindowChain; n; n = n->next) held += n->window == w;
+        EXPECT_EQ(held, 1) << r.name;
     }
 }
 
