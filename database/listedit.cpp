@@ -30,6 +30,12 @@ void Message(const char* text) {
 }
 
 void ClearRecord(SecurityRec* e) { std::memset(static_cast<void*>(e), 0, sizeof *e); }
+// Cleared for a reading in place: the row's charts stay on it until they are hung again.
+void ClearKeepingCharts(SecurityRec* e) {
+    ChartWindowNode* charts = e->chartWindowChain;
+    ClearRecord(e);
+    e->chartWindowChain = charts;
+}
 
 bool ValidSlot(int32_t slot) { return slot >= 1 && slot < kQuoteSlotCount; }
 
@@ -92,31 +98,42 @@ void MoveListEntry(SecurityRec* to, SecurityRec* from) {
     from->chartWindowChain = nullptr;
 }
 
-KeptChartChains TakeChartChains(KWWindowRec* main) {
-    KeptChartChains kept;
-    if (!main || !main->listBlock) return kept;
-    for (SecurityRec& e : main->listBlock->entries)
-        if (e.chartWindowChain) {
-            kept.chains.emplace_back(e.dataFile, e.chartWindowChain);
-            e.chartWindowChain = nullptr;
-        }
-    return kept;
+ChartHomes ChartHomesOf(KWWindowRec* main) {
+    ChartHomes homes;
+    if (!main || !main->listBlock) return homes;
+    for (const SecurityRec& e : main->listBlock->entries)
+        for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) homes.emplace_back(n, e.dataFile);
+    return homes;
 }
 
-void GiveBackChartChains(KWWindowRec* main, KeptChartChains* kept) {
-    for (auto& [file, chain] : kept->chains) {
-        const int16_t row = main && main->listBlock ? SearchListIn(file, main) : 0;
-        SecurityRec* home = row >= 1 && row <= main->listBlock->entryCount ? &main->listBlock->entries[row] : nullptr;
-        if (!home) {
-            DisposeNodes(chain);
-        } else {
-            ChartWindowNode** link = &home->chartWindowChain;
-            while (*link) link = &(*link)->next;
-            *link = chain;
+void RehomeChartChains(KWWindowRec* main, const ChartHomes& before) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    // A chart opened while the list was read hung on whatever its row held then.
+    std::vector<std::pair<FSSpec, ChartWindowNode*>> nodes;
+    for (SecurityRec& e : block->entries)
+        while (ChartWindowNode* n = e.chartWindowChain) {
+            e.chartWindowChain = n->next;
+            n->next = nullptr;
+            FSSpec file = e.dataFile;
+            if (const KWWindowRec* chart = GetKWWindowPtr(n->window)) {
+                file = chart->fileSpec;
+            } else {
+                auto was = std::find_if(before.begin(), before.end(), [n](const auto& h) { return h.first == n; });
+                if (was != before.end()) file = was->second;
+            }
+            nodes.emplace_back(file, n);
         }
-        chain = nullptr;
+    for (const auto& [file, n] : nodes) {
+        const int16_t row = SearchListIn(file, main);
+        if (row < 1 || row > block->entryCount) {
+            delete n;
+            continue;
+        }
+        ChartWindowNode** link = &block->entries[row].chartWindowChain;
+        while (*link) link = &(*link)->next;
+        *link = n;
     }
-    kept->chains.clear();
 }
 
 void NameList::Append(ConstStr255Param name, bool select) {
@@ -509,7 +526,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
     main->fileSpec = list;
     main->hasFile = 1;
     block->latestDate = 0;
-    KeptChartChains charts = TakeChartChains(main);
+    const ChartHomes charts = ChartHomesOf(main);
     int16_t made = 0;
     for (int k = 0; k < n; ++k) {
         Str255 name;
@@ -518,9 +535,9 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         FSSpec file;
         if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file)) continue;
         SecurityRec* e = &block->entries[made + 1];
-        ClearRecord(e);
+        ClearKeepingCharts(e);
         if (GetSymbol(file, e) != noErr) {
-            ClearRecord(e);
+            ClearKeepingCharts(e);
             continue;  // an unreadable row makes no entry
         }
         ++made;
@@ -530,7 +547,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         block->latestDate = std::max(block->latestDate, e->lastDate);
     }
     block->entryCount = made;
-    GiveBackChartChains(main, &charts);
+    RehomeChartChains(main, charts);
     if (n > 0) main->modified = 1;
     CopyPStrings(list.name, main->title);
     CatDateOrNone(main->title, block->latestDate, ' ');

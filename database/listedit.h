@@ -67,13 +67,13 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main);
 // nothing to unhook. An entry moved to another row takes its chain along and leaves none.
 void DisposeChartChain(SecurityRec* entry);
 void MoveListEntry(SecurityRec* to, SecurityRec* from);
-// Every entry's chain taken off before the entries are read anew, each given back after to
-// the entry of the same data file, or disposed of when its security left the list.
-struct KeptChartChains {
-    std::vector<std::pair<FSSpec, ChartWindowNode*>> chains;
-};
-KeptChartChains TakeChartChains(KWWindowRec* main);
-void GiveBackChartChains(KWWindowRec* main, KeptChartChains* kept);
+// Entries read anew in place keep each row's chain through the reading; after it, every node
+// hangs again on the entry of its security (its chart's file; for a window without a record,
+// the file of the entry that held it before, or else of the row it is on) or, when that
+// security left the list, is disposed of.
+using ChartHomes = std::vector<std::pair<ChartWindowNode*, FSSpec>>;
+ChartHomes ChartHomesOf(KWWindowRec* main);
+void RehomeChartChains(KWWindowRec* main, const ChartHomes& before);
 
 // The rows of one list of the membership dialog: names with their selection.
 struct NameList {
