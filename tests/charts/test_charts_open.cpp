@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "charts/scales.h"
 #include "charts/drawnlines.h"
 #include "charts/graph.h"
 #include "charts/opener.h"
@@ -606,6 +607,12 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
     EXPECT_EQ(vol->computedFrom, 0);
     Grab(vw, "chart_volume_live.png");
+    // The region the live bar keeps for the next one outlives a redraw of the chart's scale
+    // (written over, it was lost).
+    RgnHandle kept = g.savedClipRgn;
+    ASSERT_NE(kept, nullptr);
+    DrawScale(vc, vc->scaleStep);
+    EXPECT_EQ(g.savedClipRgn, kept);
     DisposeRgn(g.savedClipRgn);
     g.savedClipRgn = nullptr;
 }
