@@ -82,6 +82,8 @@ void LoadStudyParams(KWWindowRec* rec, int16_t ref) {
 void AddWindowToMenu(WindowRef window) {
     KWWindowRec* rec = Rec(window);
     if (!rec) return;
+    // A member goes to the end: linked again where it stands, the last one would point at itself.
+    RemoveWindowFromMenu(window);
     rec->nextWindow = nullptr;
     rec->prevWindow = g.lastWindow;
     if (g.windowsMenuFixedItems == 0 && g.menuWindows) {
