@@ -149,10 +149,11 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
         // security added since the last run).
         if ((analysisOnly && e.alertExtras[0] <= 0) || !Passes(x, op, A, B)) {
             ReleaseListEntry(&e);
+            DisposeChartChain(&e);
             continue;
         }
         ++k;
-        if (k != i) block->entries[k] = e;
+        if (k != i) MoveListEntry(&block->entries[k], &e);
         SecurityRec& kept = block->entries[k];
         if (kept.slot >= 1 && kept.slot < kQuoteSlotCount) g.slotToRow[kept.slot] = k;
     }

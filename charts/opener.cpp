@@ -234,6 +234,7 @@ void AddWindowToList(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     ListBlock* list = MainListBlock();
     if (!c || !list) return;
+    RemoveWindowFromList(window);  // a reload hangs the chart again: one node a window
     int16_t row = MainListRecord() ? SearchListIn(c->fileSpec, MainListRecord()) : 0;
     if (row < 1 || row > list->entryCount) row = list->entryCount;
     if (row < 0) row = 0;

@@ -158,7 +158,10 @@ void DrawScale(KWWindowRec* c, float step) {
     GridPen();
     int16_t f = ch.format;
     if (c->priceFormat < 0 && f > 0) f = c->priceFormat;
-    RgnHandle saved = NewRgn();  // the caller's clip, kept in g while the scale draws
+    // The caller's clip, kept in g while the scale draws; a region g kept before (the one the
+    // live bars reuse) is given back after, not left behind.
+    RgnHandle kept = g.savedClipRgn;
+    RgnHandle saved = NewRgn();
     g.savedClipRgn = saved;
     GetClip(saved);
     Rect clip{0, c->plotLeft, c->contentHeight, c->contentWidth};
@@ -178,7 +181,7 @@ void DrawScale(KWWindowRec* c, float step) {
     PenNormal();
     SetClip(saved);
     DisposeRgn(saved);
-    g.savedClipRgn = nullptr;
+    g.savedClipRgn = kept;
 }
 
 void DrawLogScale(KWWindowRec* c) {

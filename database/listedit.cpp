@@ -30,6 +30,12 @@ void Message(const char* text) {
 }
 
 void ClearRecord(SecurityRec* e) { std::memset(static_cast<void*>(e), 0, sizeof *e); }
+// Cleared for a reading in place: the row's charts stay on it until they are hung again.
+void ClearKeepingCharts(SecurityRec* e) {
+    ChartWindowNode* charts = e->chartWindowChain;
+    ClearRecord(e);
+    e->chartWindowChain = charts;
+}
 
 bool ValidSlot(int32_t slot) { return slot >= 1 && slot < kQuoteSlotCount; }
 
@@ -56,6 +62,7 @@ void ClearLiveFields(SecurityRec* e) {
 void DeleteRow(ListBlock* block, int16_t row) {
     int16_t n = block->entryCount;
     int16_t removedIndex = block->entries[row].listIndex;
+    DisposeChartChain(&block->entries[row]);  // the move below would write over its head
     for (int16_t r = row; r < n; ++r) block->entries[r] = block->entries[r + 1];
     ClearRecord(&block->entries[n]);
     n = int16_t(n - 1);
@@ -68,7 +75,66 @@ void DeleteRow(ListBlock* block, int16_t row) {
 }
 
 bool SameName(const uint8_t* a, ConstStr255Param b) { return EqualString(a, b, false, true); }
+
+void DisposeNodes(ChartWindowNode* n) {
+    while (n) {
+        ChartWindowNode* next = n->next;
+        delete n;
+        n = next;
+    }
+}
 }  // namespace
+
+void DisposeChartChain(SecurityRec* e) {
+    if (!e) return;
+    DisposeNodes(e->chartWindowChain);
+    e->chartWindowChain = nullptr;
+}
+
+void MoveListEntry(SecurityRec* to, SecurityRec* from) {
+    if (to == from) return;
+    DisposeChartChain(to);
+    *to = *from;
+    from->chartWindowChain = nullptr;
+}
+
+ChartHomes ChartHomesOf(KWWindowRec* main) {
+    ChartHomes homes;
+    if (!main || !main->listBlock) return homes;
+    for (const SecurityRec& e : main->listBlock->entries)
+        for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) homes.emplace_back(n, e.dataFile);
+    return homes;
+}
+
+void RehomeChartChains(KWWindowRec* main, const ChartHomes& before) {
+    if (!main || !main->listBlock) return;
+    ListBlock* block = main->listBlock;
+    // A chart opened while the list was read hung on whatever its row held then.
+    std::vector<std::pair<FSSpec, ChartWindowNode*>> nodes;
+    for (SecurityRec& e : block->entries)
+        while (ChartWindowNode* n = e.chartWindowChain) {
+            e.chartWindowChain = n->next;
+            n->next = nullptr;
+            FSSpec file = e.dataFile;
+            if (const KWWindowRec* chart = GetKWWindowPtr(n->window)) {
+                file = chart->fileSpec;
+            } else {
+                auto was = std::find_if(before.begin(), before.end(), [n](const auto& h) { return h.first == n; });
+                if (was != before.end()) file = was->second;
+            }
+            nodes.emplace_back(file, n);
+        }
+    for (const auto& [file, n] : nodes) {
+        const int16_t row = SearchListIn(file, main);
+        if (row < 1 || row > block->entryCount) {
+            delete n;
+            continue;
+        }
+        ChartWindowNode** link = &block->entries[row].chartWindowChain;
+        while (*link) link = &(*link)->next;
+        *link = n;
+    }
+}
 
 void NameList::Append(ConstStr255Param name, bool select) {
     std::array<uint8_t, 33> row{};
@@ -102,6 +168,7 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
         }
     }
     SecurityRec* e = &block->entries[i];
+    DisposeChartChain(e);  // a row past the list holds no chart of it
     ClearRecord(e);
     e->dataFile = file;
     if (GetSymbol(file, e) != noErr) {
@@ -192,6 +259,9 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
             n = int16_t(n - m);
             for (int16_t k = c; k <= n; ++k) SwapListItems(main, k, int16_t(k + m));
         }
+        // The removed entries lie past the new end: their charts leave with them.
+        for (int16_t r = int16_t(n + 1); r <= block->entryCount && r < kListEntryCount; ++r)
+            DisposeChartChain(&block->entries[r]);
     } else {
         return;
     }
@@ -456,6 +526,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
     main->fileSpec = list;
     main->hasFile = 1;
     block->latestDate = 0;
+    const ChartHomes charts = ChartHomesOf(main);
     int16_t made = 0;
     for (int k = 0; k < n; ++k) {
         Str255 name;
@@ -464,9 +535,9 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         FSSpec file;
         if (FSMakeFSSpec(list.vRefNum, list.parID, name, &file)) continue;
         SecurityRec* e = &block->entries[made + 1];
-        ClearRecord(e);
+        ClearKeepingCharts(e);
         if (GetSymbol(file, e) != noErr) {
-            ClearRecord(e);
+            ClearKeepingCharts(e);
             continue;  // an unreadable row makes no entry
         }
         ++made;
@@ -476,6 +547,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         block->latestDate = std::max(block->latestDate, e->lastDate);
     }
     block->entryCount = made;
+    RehomeChartChains(main, charts);
     if (n > 0) main->modified = 1;
     CopyPStrings(list.name, main->title);
     CatDateOrNone(main->title, block->latestDate, ' ');

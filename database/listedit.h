@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
 #include "records/resourceids.h"
 
+struct ChartWindowNode;
 struct ListFileReport;
 struct SecurityRec;
 
@@ -59,6 +61,19 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main);
 void ReleaseListEntry(SecurityRec* entry);
 void HandleRemoveIn(int16_t mode, KWWindowRec* main);
 void AdjustListDataIn(FSSpec file, KWWindowRec* main);
+
+// The chart chains of the entries (each node held by one entry only). An entry leaving the
+// list disposes of its nodes: its charts stay open on no entry, and their closing finds
+// nothing to unhook. An entry moved to another row takes its chain along and leaves none.
+void DisposeChartChain(SecurityRec* entry);
+void MoveListEntry(SecurityRec* to, SecurityRec* from);
+// Entries read anew in place keep each row's chain through the reading; after it, every node
+// hangs again on the entry of its security (its chart's file; for a window without a record,
+// the file of the entry that held it before, or else of the row it is on) or, when that
+// security left the list, is disposed of.
+using ChartHomes = std::vector<std::pair<ChartWindowNode*, FSSpec>>;
+ChartHomes ChartHomesOf(KWWindowRec* main);
+void RehomeChartChains(KWWindowRec* main, const ChartHomes& before);
 
 // The rows of one list of the membership dialog: names with their selection.
 struct NameList {

@@ -183,9 +183,13 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
     int16_t ref;
     if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
+    // The row's charts stay on it through the reading (ReadListInto hangs them again after).
+    ChartWindowNode* charts = e->chartWindowChain;
     std::memset(static_cast<void*>(e), 0, sizeof *e);
+    e->chartWindowChain = charts;
     if (GetSymbolOfOpenEntry(file, ref, e) != noErr) {
         std::memset(static_cast<void*>(e), 0, sizeof *e);
+        e->chartWindowChain = charts;
         return;
     }
     e->listIndex = int16_t(*row + 1);
@@ -234,6 +238,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         ScanListFile(bytes.data(), bytes.size(), &names, report);
         g.listLoading = 1;
         block->latestDate = 0;
+        const ChartHomes charts = ChartHomesOf(main);
         int16_t row = 0;
         KWBeginFolderRun(list.parID);
         for (const auto& name : names) {
@@ -256,6 +261,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         report->loaded = row;
         err = Keep(err, FSClose(ref));
         block->entryCount = row;
+        RehomeChartChains(main, charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
         block->topRow = 1;
         block->currentRow = 0;
@@ -427,12 +433,13 @@ OSErr SaveListFrom(KWWindowRec* main) {
         }
         if (!keep) {
             if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
+            DisposeChartChain(&e);  // a later entry moves over this row
             continue;
         }
         ++kept;
         PutListRecordName(e.name, record);
         WriteRecord(out, kept, record);
-        if (kept != i) block->entries[kept] = e;
+        if (kept != i) MoveListEntry(&block->entries[kept], &e);
         block->entries[kept].listIndex = kept;
         int32_t slot = block->entries[kept].slot;
         if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = kept;

@@ -407,6 +407,12 @@ void ModalDialog(ModalFilterProcPtr filter, DialogItemIndex* itemHit) {
     DialogRef d = ModalTarget();
     *itemHit = 0;
     if (!d) { *itemHit = -1; return; }
+    // What the idle brings forward meanwhile (a feed reply's window) stays behind the dialog.
+    struct Run {
+        DialogRef d;
+        explicit Run(DialogRef dialog) : d(dialog) { KWBeginModalRun(d); }
+        ~Run() { KWEndModalRun(d); }
+    } run(d);
     int idle = 0;
     for (;;) {
         EventRecord e;

@@ -18,7 +18,28 @@ std::vector<OpaqueWindowPtr*> gOrder;  // front to back, hidden windows included
 struct PartHit { OpaqueWindowPtr* window; int16_t part; Point where; };
 std::vector<PartHit> gHits;  // synthetic mouse-downs not yet looked at by FindWindow
 
+std::vector<OpaqueWindowPtr*> gModalRuns;  // the dialogs ModalDialog runs now, outermost first
+
 bool Known(WindowRef w) { return w && std::find(gOrder.begin(), gOrder.end(), w) != gOrder.end(); }
+
+bool ModalClass(WindowClass c) {
+    return c == kAlertWindowClass || c == kMovableAlertWindowClass || c == kModalWindowClass ||
+           c == kMovableModalWindowClass;
+}
+
+// Where a window brought forward goes in the order: the head, unless a modal dialog runs and
+// the window is no modal dialog or alert itself (one opened over the running one); it then
+// goes behind those that run (a feed reply that shows its window from a dialog's idle must not
+// take the dialog's clicks and keys).
+std::vector<OpaqueWindowPtr*>::iterator ForwardPlace(OpaqueWindowPtr* w) {
+    auto at = gOrder.begin();
+    if (ModalClass(w->cls) || std::find(gModalRuns.begin(), gModalRuns.end(), w) != gModalRuns.end()) return at;
+    for (OpaqueWindowPtr* m : gModalRuns) {
+        auto it = std::find(gOrder.begin(), gOrder.end(), m);
+        if (it != gOrder.end() && it + 1 > at) at = it + 1;
+    }
+    return at;
+}
 
 QRect ContentGlobal(const OpaqueWindowPtr* w) {
     QPoint o = w->widget->content->mapToGlobal(QPoint(0, 0));
@@ -44,8 +65,8 @@ void PostActivate(OpaqueWindowPtr* w, bool active) {
 void MakeFront(OpaqueWindowPtr* w) {
     OpaqueWindowPtr* old = FrontWindow();
     gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
-    gOrder.insert(gOrder.begin(), w);
-    if (old == w || !w->visible) return;
+    gOrder.insert(ForwardPlace(w), w);
+    if (old == w || !w->visible || FrontWindow() != w) return;
     if (old) PostActivate(old, false);
     PostActivate(w, true);
 }
@@ -245,7 +266,7 @@ OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds,
             return paramErr;
         }
     }
-    gOrder.insert(gOrder.begin(), w);
+    gOrder.insert(ForwardPlace(w), w);
     SetContentSize(w, content.right - content.left, content.bottom - content.top);
     // Placed at a frame, the window is to be drawn whole as one sized after it was made.
     if (inFrame) w->updateRgn = QRegion(KWQRect(w->port.portRect));
@@ -281,6 +302,7 @@ void DisposeWindow(WindowRef w) {
     if (w->drawerParent) w->drawerParent->drawer = nullptr;
     if (KWCurrentPort() == &w->port) SetPort(nullptr);
     gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
+    gModalRuns.erase(std::remove(gModalRuns.begin(), gModalRuns.end(), w), gModalRuns.end());
     KWRemoveWindowHandlers(w);
     gHits.erase(std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w; }),
                 gHits.end());
@@ -361,8 +383,15 @@ void KWDropMenuBar(WindowRef w) {
 void SelectWindow(WindowRef w) {
     if (!Known(w)) return;
     MakeFront(w);
+    if (FrontWindow() != w && w->visible) return;  // behind a modal dialog that runs
     w->widget->raise();
     w->widget->activateWindow();
+}
+
+void KWBeginModalRun(WindowRef d) { gModalRuns.push_back(d); }
+void KWEndModalRun(WindowRef d) {
+    auto it = std::find(gModalRuns.rbegin(), gModalRuns.rend(), d);
+    if (it != gModalRuns.rend()) gModalRuns.erase(std::next(it).base());
 }
 // A drawer is part of its parent, never a front window of its own: a click in it reaches the
 // parent's handler as a click in a window behind, and keys go to the parent.

@@ -65,6 +65,9 @@ void ShowWindow(WindowRef w);
 void HideWindow(WindowRef w);
 Boolean IsWindowVisible(WindowRef w);
 void SelectWindow(WindowRef w);  // to the front; deactivate and activate events follow
+// While ModalDialog runs a dialog, windows brought forward or made go behind it.
+void KWBeginModalRun(WindowRef dialog);
+void KWEndModalRun(WindowRef dialog);
 WindowRef FrontWindow();          // the frontmost visible window
 void SendBehind(WindowRef w, WindowRef behind);  // behind that window; null: behind all
 WindowRef GetNextWindow(WindowRef w);  // the next visible window behind w

@@ -6,7 +6,12 @@
 
 #include "platform/types.h"
 
-struct ChartWindowNode;  // chain of chart windows open on one security (charts)
+// One node of a security's chain of open chart windows (SecurityRec chartWindowChain). The
+// entry owns its nodes: an entry that leaves the list disposes of them.
+struct ChartWindowNode {
+    WindowRef window;
+    ChartWindowNode* next;
+};
 
 // One bar of a data file or of the intraday store; 26 bytes when stored.
 struct BarRecord {

@@ -82,6 +82,8 @@ void LoadStudyParams(KWWindowRec* rec, int16_t ref) {
 void AddWindowToMenu(WindowRef window) {
     KWWindowRec* rec = Rec(window);
     if (!rec) return;
+    // A member goes to the end: linked again where it stands, the last one would point at itself.
+    RemoveWindowFromMenu(window);
     rec->nextWindow = nullptr;
     rec->prevWindow = g.lastWindow;
     if (g.windowsMenuFixedItems == 0 && g.menuWindows) {
@@ -126,17 +128,24 @@ void RemoveWindowFromList(WindowRef window) {
     KWWindowRec* rec = Rec(window);
     ListBlock* list = MainListBlock();
     if (!rec || !list) return;
+    auto unhook = [&](int16_t row) {
+        for (ChartWindowNode** link = &list->entries[row].chartWindowChain; *link; link = &(*link)->next)
+            if ((*link)->window == window) {
+                ChartWindowNode* n = *link;
+                *link = n->next;
+                delete n;
+                return true;
+            }
+        return false;
+    };
     // The row AddWindowToList chose: the file's row, else the last one (row 0 for an empty list).
     int16_t row = list->entryCount > 0 ? SearchList(rec->fileSpec, g.mainWindow) : 0;
     if (row < 1 || row > list->entryCount) row = std::max<int16_t>(list->entryCount, 0);
-    if (row >= kListEntryCount) return;
-    for (ChartWindowNode** link = &list->entries[row].chartWindowChain; *link; link = &(*link)->next)
-        if ((*link)->window == window) {
-            ChartWindowNode* n = *link;
-            *link = n->next;
-            delete n;
-            return;
-        }
+    if (row < kListEntryCount && unhook(row)) return;
+    // The list changed under the chart (rows added after it hung on the last one, its entry
+    // sorted or read anew): the node is wherever its entry went.
+    for (int16_t r = 0; r < kListEntryCount; ++r)
+        if (r != row && unhook(r)) return;
 }
 
 int16_t GetMenuItemForWindow(WindowRef window) {

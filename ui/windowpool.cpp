@@ -216,7 +216,17 @@ WindowRef CreateCenteredWindow(KWWindowRec* rec, Rect size) {
 
 WindowRef GetWindex(KWWindowRec* rec) {
     if (g.windowPoolTop < 0 || !rec) return nullptr;
-    WindowRef w = g.windowPool[g.windowPoolTop];
+    // A record taken from a pooled window brings back that window: others may have been
+    // pooled above it since (closed while the file opened), and the top one given this record
+    // would share it with its own window, both in the Windows-menu chain on one pair of links.
+    int at = g.windowPoolTop;
+    for (int i = g.windowPoolTop; i >= 0; --i)
+        if (g.windowPool[i] && GetKWWindowPtr(g.windowPool[i]) == rec) {
+            at = i;
+            break;
+        }
+    WindowRef w = g.windowPool[at];
+    for (int i = at; i < g.windowPoolTop; ++i) g.windowPool[i] = g.windowPool[i + 1];
     g.windowPool[g.windowPoolTop] = nullptr;
     --g.windowPoolTop;
     if (!w) return nullptr;

@@ -6,14 +6,9 @@
 #include "platform/events.h"
 #include "platform/quickdraw.h"
 #include "platform/types.h"
+#include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "records/resourceids.h"
-
-// One node of a security's chain of open chart windows (SecurityRec chartWindowChain).
-struct ChartWindowNode {
-    WindowRef window;
-    ChartWindowNode* next;
-};
 
 constexpr int16_t kMinSavedSide = 40;        // a saved frame smaller than this is missing
 constexpr Rect kDefaultWindowRect{47, 5, 455, 624};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "charts/scales.h"
 #include "charts/drawnlines.h"
 #include "charts/graph.h"
 #include "charts/opener.h"
@@ -186,6 +187,11 @@ TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
         if (r.name == std::string("Meridian Growth Fund")) EXPECT_EQ(c->hasVolume, 0) << "a fund never sets hasVolume";
         int row = Row(r.name);
         ASSERT_NE(block->entries[row].chartWindowChain, nullptr) << "hung on its list entry";
+        // Hung again (a reload hangs the chart it reloads): still one node for the window.
+        AddWindowToList(w);
+        int held = 0;
+        for (ChartWindowNode* n = block->entries[row].chartWindowChain; n; n = n->next) held += n->window == w;
+        EXPECT_EQ(held, 1) << r.name;
     }
 }
 
@@ -601,6 +607,12 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     AddToVolume(vol, 0, vc->lastBarX, int32_t(vol->scaleMax * 3), vc->lastBar);
     EXPECT_EQ(vol->computedFrom, 0);
     Grab(vw, "chart_volume_live.png");
+    // The region the live bar keeps for the next one outlives a redraw of the chart's scale
+    // (written over, it was lost).
+    RgnHandle kept = g.savedClipRgn;
+    ASSERT_NE(kept, nullptr);
+    DrawScale(vc, vc->scaleStep);
+    EXPECT_EQ(g.savedClipRgn, kept);
     DisposeRgn(g.savedClipRgn);
     g.savedClipRgn = nullptr;
 }

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "database/intraday.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
+#include "records/securityrec.h"
 #include "tests/database/list_fixture.h"
 
 using namespace listtest;
@@ -220,4 +227,114 @@ TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
         }
     }
     blk.entryCount = 0;
+}
+
+// The charts open on a list's securities hang on their entries. Whatever takes an entry out of
+// the list (a removal, a cut, a new membership, the list read anew, a save that drops it) lets
+// its nodes go, and every chart of a security still listed stays on that security's entry,
+// held by that one entry only.
+namespace {
+ChartWindowNode* gOpenedWhileRead = nullptr;
+}  // namespace
+
+TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
+    auto names = [](std::initializer_list<const char*> list) {
+        NameList rows;
+        Str255 name;
+        for (const char* n : list) SetP(name, n), rows.Append(name);
+        return rows;
+    };
+    auto listFile = [&](std::initializer_list<const char*> list) {
+        auto v = ListHeader(int16_t(list.size()));
+        for (const char* n : list) AddListRecord(v, n);
+        return WriteListFile(home, "L", v);
+    };
+    using Nodes = std::map<ChartWindowNode*, std::string>;  // each node: its chart's security
+    struct Case {
+        const char* what;
+        std::function<void(Nodes&)> change;
+        std::vector<std::string> gone;  // securities whose charts' nodes go
+    };
+    MainList& m = main;
+    const Case cases[] = {
+        {"removed by file", [&](Nodes&) { RemoveFromListIn(b, m.rec.get()); }, {"B"}},
+        {"current removed", [&](Nodes&) { m.block->currentRow = 2, HandleRemoveIn(1, m.rec.get()); }, {"B"}},
+        {"a count removed",
+         [&](Nodes&) {
+             gListServices.askRemoveCount = [](int16_t* n) { *n = 1; return int16_t(1); };
+             m.block->currentRow = 2;
+             HandleRemoveIn(3, m.rec.get());
+             ASSERT_TRUE(AddToListIn(b, m.rec.get()));  // the row past the list is taken again
+         },
+         {"B"}},
+        {"cut at the current",
+         [&](Nodes&) {
+             gListServices.askRemoveCount = [](int16_t* n) { *n = 5; return int16_t(1); };
+             m.block->currentRow = 2;
+             HandleRemoveIn(3, m.rec.get());
+         },
+         {"B", "C"}},
+        {"new membership", [&](Nodes&) { XferTheListTo(listFile({}), names({"C", "A"}), m.rec.get()); }, {"B"}},
+        {"list read anew", [&](Nodes&) { ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr); },
+         {"B"}},
+        {"chart opened while the list is read",
+         [&](Nodes& nodes) {
+             // The read lets events through: a chart hangs on the first row before it is read.
+             gOpenedWhileRead = nullptr;
+             gListServices.progressEvent = [](uint16_t) {
+                 if (!gOpenedWhileRead) {
+                     gOpenedWhileRead = new ChartWindowNode{reinterpret_cast<WindowRef>(uintptr_t(0x9000)), nullptr};
+                     SecurityRec& first = MainListRecord()->listBlock->entries[1];
+                     gOpenedWhileRead->next = first.chartWindowChain;
+                     first.chartWindowChain = gOpenedWhileRead;
+                 }
+                 return int16_t(0);
+             };
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+             ASSERT_NE(gOpenedWhileRead, nullptr);
+             nodes[gOpenedWhileRead] = "C";  // no record: it stays with its row's new security
+         },
+         {"B"}},
+        {"saved without a duplicate",
+         [&](Nodes&) {
+             m.rec->fileSpec = listFile({});
+             SetP(m.block->entries[2].name, "A");  // B's entry named like the one before it
+             ASSERT_EQ(SaveListFrom(m.rec.get()), noErr);
+         },
+         {"B"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ResetListServices();
+        m.block->entryCount = 0;
+        m.block->currentRow = 0;
+        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, m.rec.get()));
+        // Two charts on B, one on each of the others; the window stands for its security.
+        Nodes nodes;
+        int w = 0;
+        for (auto [row, security] : {std::pair{1, "A"}, {2, "B"}, {2, "B"}, {3, "C"}}) {
+            auto* n = new ChartWindowNode{reinterpret_cast<WindowRef>(uintptr_t(0x1000 + 16 * ++w)), nullptr};
+            ChartWindowNode** link = &m.block->entries[row].chartWindowChain;
+            while (*link) link = &(*link)->next;
+            *link = n;
+            nodes[n] = security;
+        }
+        t.change(nodes);
+        // Each node: the entries whose chains hold it.
+        std::map<ChartWindowNode*, std::vector<std::string>> holders;
+        for (SecurityRec& e : m.block->entries)
+            for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) holders[n].push_back(Text(e.name));
+        for (auto [node, security] : nodes) {
+            const bool gone = std::find(t.gone.begin(), t.gone.end(), security) != t.gone.end();
+            if (gone) {
+                EXPECT_EQ(holders.count(node), 0u) << security;
+#if defined(__SANITIZE_ADDRESS__)
+                EXPECT_TRUE(__asan_address_is_poisoned(node)) << security << "'s node was never let go";
+#endif
+            } else {
+                EXPECT_EQ(holders[node], std::vector<std::string>{security});
+            }
+        }
+        for (SecurityRec& e : m.block->entries) DisposeChartChain(&e);
+    }
 }

@@ -98,6 +98,13 @@ TEST_F(WindowTest, RemovingAWindowFromItsSecurityChain) {
     RemoveWindowFromList(chart);
     EXPECT_EQ(block->entries[1].chartWindowChain, nullptr);
 
+    // A chart hung on the last entry, and the list grown since: its node is still found.
+    block->entries[1].chartWindowChain = new ChartWindowNode{chart, nullptr};
+    block->entryCount = 2;
+    RemoveWindowFromList(chart);
+    EXPECT_EQ(block->entries[1].chartWindowChain, nullptr);
+    block->entryCount = 1;
+
     // After a cancelled close-all, the open chart keeps its node.
     block->entries[1].chartWindowChain = new ChartWindowNode{chart, nullptr};
     GetKWWindowPtr(chart)->modified = 1;

@@ -275,3 +275,39 @@ TEST_F(WindowTest, APooledWindowComesBackCleanAndWhollyInvalid) {
     }
     EXPECT_TRUE(update);
 }
+
+// The opener takes the record of the pooled window on top and fills it while the file opens;
+// a window closed meanwhile goes on the pool above it. The record brings back its own window,
+// the other stays pooled with its own record, and the Windows-menu chain holds each window
+// once and ends (two windows on one record shared one pair of links: the chain went round).
+TEST_F(WindowTest, APooledRecordBringsBackItsOwnWindowAndTheChainEnds) {
+    auto chainLength = [] {
+        int n = 0;
+        for (WindowRef w = g.firstWindow; w && n <= 50; w = GetKWWindowPtr(w)->nextWindow) ++n;
+        return n;
+    };
+    WindowRef a = OpenChart(DataFile("A"), "A");
+    WindowRef b = OpenChart(DataFile("B"), "B");
+    const int open = chainLength();
+    CloseAnyWindow(a);
+    KWWindowRec* rec = GetKWWindowPtr(g.windowPool[g.windowPoolTop]);
+    ASSERT_EQ(rec, GetKWWindowPtr(a));
+    CloseAnyWindow(b);  // while the file opens
+    KWWindowRec* fresh = ChartRecord(DataFile("C"), "C");
+    *rec = *fresh;
+    delete fresh;
+    WindowRef c = GetWindex(rec);
+    EXPECT_EQ(c, a);
+    ASSERT_EQ(g.windowPoolTop, 0);
+    EXPECT_EQ(g.windowPool[0], b);
+    EXPECT_NE(GetKWWindowPtr(b), rec);
+    WindowRef d = OpenChart(DataFile("D"), "D");  // the other pooled window, on its own record
+    EXPECT_EQ(d, b);
+    EXPECT_NE(GetKWWindowPtr(c), GetKWWindowPtr(d));
+    EXPECT_EQ(chainLength(), open);
+    // Listed again (a window shown anew), a member only moves to the end.
+    AddWindowToMenu(d);
+    AddWindowToMenu(c);
+    EXPECT_EQ(chainLength(), open);
+    EXPECT_EQ(g.lastWindow, c);
+}

@@ -20,6 +20,7 @@
 #include "tests/support/qt_app.h"
 #include "ui/dialogkit.h"
 #include "ui/dialogwindows.h"
+#include "ui/windowprocs.h"
 
 namespace {
 struct Item { Rect r; uint8_t type; std::string text; };
@@ -390,3 +391,42 @@ TEST_F(DialogKit, GrabsToLookAt) {
     CloseProgressWindow(w);
 }
 }  // namespace
+
+// A window made and brought forward while a modal dialog runs (a feed reply showing its news
+// window from the dialog's idle) goes behind the dialog: the dialog stays in front, and a click
+// on its button where that window lies over it presses the button.
+namespace {
+WindowRef gOver = nullptr;
+DialogRef gRunning = nullptr;
+void ShowAWindowOverTheDialog() {
+    if (gOver) return;
+    const Rect over{90, 90, 280, 440};
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &over, &gOver), noErr);
+    ShowWindow(gOver);
+    SelectWindow(gOver);
+    Rect ok;
+    GetDialogItem(gRunning, 1, nullptr, nullptr, &ok);
+    KWTestClick(Content(gRunning), QPoint((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2));
+}
+}  // namespace
+
+TEST_F(DialogKit, AWindowBroughtForwardWhileAModalDialogRunsStaysBehindIt) {
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Cancel"}});
+    ASSERT_TRUE(d);
+    SelectWindow(d);
+    FlushEvents(everyEvent, 0);
+    gRunning = d;
+    gOver = nullptr;
+    gWindowProcs.dialogIdle = ShowAWindowOverTheDialog;
+    EXPECT_EQ(Run(), 1);
+    gWindowProcs.dialogIdle = nullptr;
+    ASSERT_NE(gOver, nullptr);
+    EXPECT_EQ(FrontWindow(), d);
+    EXPECT_EQ(GetNextWindow(d), gOver);
+    // Once no dialog runs, the window comes forward as before.
+    SelectWindow(gOver);
+    EXPECT_EQ(FrontWindow(), gOver);
+    DisposeWindow(gOver);
+    DisposeDialog(d);
+    gOver = nullptr;
+}
