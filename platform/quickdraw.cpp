@@ -323,7 +323,9 @@ static void PaintPending(GrafPort* port) {
     if (port->recording) {
         KWEndPicturePart(port);
         PicturePart part;
-        part.rects = port->pending;
+        // A copy of the rectangles alone: sharing the list would leave the port to build its
+        // next fills in a new allocation of the whole list's capacity at every change of brush.
+        part.rects = QVector<QRect>(port->pending.constBegin(), port->pending.constEnd());
         part.pat = port->pendingPat;
         part.mode = port->pendingMode;
         part.fore = port->pendingFore;
