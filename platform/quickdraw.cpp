@@ -411,8 +411,8 @@ struct RunTracer {
         open = false;
     }
     // The points of a line from a to b, the same points KWLineSpans puts the pen down at
-    // (walked downwards from the upper end), given in the order a to b so that a run goes on
-    // into the next line of a polyline.
+    // (walked downwards from the upper end), as the runs they make, given in the order a to b
+    // so that a run goes on into the next line of a polyline.
     void Line(Point a, Point b) {
         if (a.v == b.v || a.h == b.h) {
             Run(std::min(a.h, b.h), std::max(a.h, b.h), std::min(a.v, b.v), std::max(a.v, b.v));
@@ -422,17 +422,31 @@ struct RunTracer {
         if (upwards) std::swap(a, b);
         const int dx = std::abs(b.h - a.h), dy = b.v - a.v, sx = b.h > a.h ? 1 : -1;
         int x = a.h, y = a.v, err = dx - dy;
-        static std::vector<QPoint> points;  // the walk of an upward line, fed back to front
-        points.clear();
-        for (;;) {
-            if (upwards) points.push_back(QPoint(x, y));
-            else Run(x, x, y, y);
-            if (x == b.h && y == b.v) break;
+        int rh0 = x, rh1 = x, rv0 = y, rv1 = y;  // the walk's run so far
+        static std::vector<QRect> runs;          // those of an upward line, fed back to front
+        runs.clear();
+        auto put = [&] {
+            if (upwards) runs.push_back(QRect(QPoint(rh0, rv0), QPoint(rh1, rv1)));
+            else Run(rh0, rh1, rv0, rv1);
+        };
+        while (x != b.h || y != b.v) {
             const int e2 = 2 * err;
-            if (e2 > -dy) { err -= dy; x += sx; }
-            if (e2 < dx) { err += dx; y += 1; }
+            const bool across = e2 > -dy, down = e2 < dx;
+            if (across) { err -= dy; x += sx; }
+            if (down) { err += dx; y += 1; }
+            if (!across && rh0 == rh1) {  // one down in the run's column
+                rv1 = y;
+                continue;
+            }
+            if (!down && rv0 == rv1) {  // one along the run's row
+                rh0 = std::min(rh0, x), rh1 = std::max(rh1, x);
+                continue;
+            }
+            put();
+            rh0 = rh1 = x, rv0 = rv1 = y;
         }
-        for (auto p = points.rbegin(); p != points.rend(); ++p) Run(p->x(), p->x(), p->y(), p->y());
+        put();
+        for (auto r = runs.rbegin(); r != runs.rend(); ++r) Run(r->left(), r->right(), r->top(), r->bottom());
     }
 };
 
@@ -472,7 +486,7 @@ static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
         lines.clip = clip;
     }
     lines.segments.push_back(LineSegment{from, to});
-    KWMarkPortDirty(port);
+    if (!port->dirty) KWMarkPortDirty(port);
 }
 
 void LineTo(int16_t h, int16_t v) {
