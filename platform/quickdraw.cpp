@@ -379,7 +379,7 @@ constexpr int kGatheredPen = 4;
 // place of one pen put down at each point. The union is the same pixels; a mode that paints
 // every pixel the same however often it is covered (any but xor) paints them the same.
 struct RunTracer {
-    QVector<QRect>& out;
+    std::vector<QRect>& out;
     const QRect clip;
     const int pw, ph;
     bool open = false;
@@ -429,11 +429,15 @@ struct RunTracer {
             if (upwards) runs.push_back(QRect(QPoint(rh0, rv0), QPoint(rh1, rv1)));
             else Run(rh0, rh1, rv0, rv1);
         };
+        // The walk goes down and one way across: past the clip's bottom or its far side, no
+        // later point's pen reaches into it.
+        const int lastRow = clip.bottom(), lastColumn = sx > 0 ? clip.right() : clip.left() - pw + 1;
         while (x != b.h || y != b.v) {
             const int e2 = 2 * err;
             const bool across = e2 > -dy, down = e2 < dx;
             if (across) { err -= dy; x += sx; }
             if (down) { err += dx; y += 1; }
+            if (y > lastRow || (sx > 0 ? x > lastColumn : x < lastColumn)) break;
             if (!across && rh0 == rh1) {  // one down in the run's column
                 rv1 = y;
                 continue;
@@ -457,10 +461,16 @@ void KWPortTraceLines(GrafPort* port) {
     LineBatch& lines = port->lines;
     if (lines.segments.empty()) return;
     PendBrush(port, lines.pat, lines.mode, lines.fore, lines.back);
-    RunTracer tracer{port->pending, lines.clip, lines.size.h, lines.size.v};
+    static std::vector<QRect> traced;  // gathered here, then joined to the fills in one copy
+    traced.clear();
+    RunTracer tracer{traced, lines.clip, lines.size.h, lines.size.v};
     for (const LineSegment& s : lines.segments) tracer.Line(s.from, s.to);
     tracer.Finish();
     lines.segments.clear();
+    if (traced.empty()) return;
+    const qsizetype at = port->pending.size();
+    port->pending.resize(at + qsizetype(traced.size()));
+    std::copy(traced.begin(), traced.end(), port->pending.begin() + at);
 }
 
 // Gathers a line of the port's pen, colours and clip: those of the lines already gathered, or

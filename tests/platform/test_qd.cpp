@@ -273,8 +273,13 @@ QImage DrawZigZag(const LinePen& pen, void (*line)(int16_t, int16_t), PicHandle*
         if (i == 30) { Rect c{5, 5, 75, 100}; ClipRect(&c); }
         if (i == 34) PenSize(int16_t(pen.width + 1), pen.height);
     }
-    line(int16_t(x + 30), 76);  // a long line past the port's right edge
-    line(int16_t(x + 30), 76);  // and a point
+    line(int16_t(x + 30), 76);  // a long line past the clip's right edge
+    line(int16_t(x + 30), 76);  // a point
+    line(int16_t(x + 60), 40);  // slanting lines out past the right edge, back past the left
+    line(-25, 70);
+    line(40, 300);              // and down past the bottom
+    MoveTo(60, 10);
+    line(200, 60);              // down and out past the right edge
     ClosePicture();
     KWPortFlush(world);
     QImage image = world->image.copy();
