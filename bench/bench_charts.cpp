@@ -2,6 +2,7 @@
 // the demo list end to end, and of the later views, layouts and live pieces beside them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,9 +104,11 @@ void BM_GraphDaily1000(benchmark::State& state) {
 BENCHMARK(BM_GraphDaily1000)->Unit(benchmark::kMillisecond);
 
 // The same chart with overlays: one kind (its argument), -1 for 0, 1, 2, 6, 8, 12 and 19
-// together, -2 for none. Compare with BM_GraphDaily1000 of the same run.
+// together, -2 for none. Its peer, the chart without overlays (BM_GraphDaily1000), is drawn
+// in turns with it and timed on its own: the time shown is the chart's with overlays, and
+// "ratio" is that time over the peer's, both from the same moments of the run.
 void BM_GraphDaily1000Overlays(benchmark::State& state) {
-    BenchChart chart;
+    BenchChart chart, peer;
     InstallStudyProcs();
     KWWindowRec* c = chart.rec.get();
     c->studyParams[70] = 20, c->studyParams[71] = 50, c->studyParams[72] = 200, c->studyParams[69] = 1;
@@ -114,10 +117,24 @@ void BM_GraphDaily1000Overlays(benchmark::State& state) {
     const int16_t kind = int16_t(state.range(0));
     for (int16_t k : {0, 1, 2, 6, 8, 12, 19})
         if (kind == -1 || k == kind) MakeOverStudy(c, k);
-    for (auto _ : state) chart.Draw();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, plain{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        peer.Draw();
+        auto t1 = Clock::now();
+        chart.Draw();
+        auto t2 = Clock::now();
+        plain += t1 - t0;
+        ours += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(plain).count() / iterations;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
 }
 BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
-    ->Unit(benchmark::kMillisecond);
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The demo list read into a main list record, with the window pool and the application's
 // resources, as the program has them when a chart is opened from the list. With the defaults

@@ -67,7 +67,13 @@ void Circle(int16_t x, int16_t y, int16_t radius);
 // Appends a C string to a length-prefixed one, stopping at 255 characters.
 void CatText(Str255 s, const char* text);
 
-// A float clamped into the i16 pixel range; NaN gives 0.
-int16_t ClampToI16(double v);
+// A float clamped into the i16 pixel range; NaN gives 0. Inline: every point of every line
+// drawn over a chart goes through it.
+inline int16_t ClampToI16(double v) {
+    if (!(v == v)) return 0;
+    if (v > 32767.0) return 32767;
+    if (v < -32768.0) return -32768;
+    return int16_t(v);
+}
 
 inline bool IsIntraday(int16_t periodicity) { return periodicity > 3; }

@@ -84,13 +84,6 @@ void Circle(int16_t x, int16_t y, int16_t radius) {
     FrameOval(&r);
 }
 
-int16_t ClampToI16(double v) {
-    if (!(v == v)) return 0;
-    if (v > 32767.0) return 32767;
-    if (v < -32768.0) return -32768;
-    return int16_t(v);
-}
-
 void CatText(Str255 s, const char* t) {
     for (; *t && s[0] < 255; ++t) s[++s[0]] = uint8_t(*t);
 }

@@ -38,14 +38,6 @@ int16_t PointToIndex(int16_t x, int16_t left, int16_t spacing, int16_t first) {
     return int16_t(first + (x - left) / spacing - 1);
 }
 
-int16_t PriceToPoint(const ScaleSegmentTable* t, float top, float price, int16_t topY, float ppu) {
-    if (!t || t->count <= 1) return ClampToI16((top - price) * ppu + float(topY));
-    int k = t->count;
-    while (k > 1 && t->low[k] > price) --k;
-    if (price < t->low[1]) return t->yBound[1];
-    return ClampToI16((t->top[k] - price) * t->pixelsPerUnit[k] + float(t->y0[k]));
-}
-
 float PointToPrice(const ScaleSegmentTable* t, float top, int16_t y, int16_t topY, float ppu) {
     if (!t || t->count <= 1) return ppu != 0 ? top - float(y - topY) / ppu : top;
     int k = t->count;

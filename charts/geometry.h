@@ -9,7 +9,14 @@ void GetPTDH(KWWindowRec* chart);
 int16_t ChartRightMargin(const KWWindowRec* chart);
 int16_t IndexToPoint(int16_t index, int16_t left, int16_t spacing, int16_t first);
 int16_t PointToIndex(int16_t x, int16_t left, int16_t spacing, int16_t first);
-int16_t PriceToPoint(const ScaleSegmentTable* table, float top, float price, int16_t topY, float pixelsPerUnit);
+// Inline: every point of every line drawn over a chart goes through it.
+inline int16_t PriceToPoint(const ScaleSegmentTable* t, float top, float price, int16_t topY, float ppu) {
+    if (!t || t->count <= 1) return ClampToI16((top - price) * ppu + float(topY));
+    int k = t->count;
+    while (k > 1 && t->low[k] > price) --k;
+    if (price < t->low[1]) return t->yBound[1];
+    return ClampToI16((t->top[k] - price) * t->pixelsPerUnit[k] + float(t->y0[k]));
+}
 float PointToPrice(const ScaleSegmentTable* table, float top, int16_t y, int16_t topY, float pixelsPerUnit);
 // The price pane's transforms of a chart.
 int16_t ChartPriceY(const KWWindowRec* chart, float price);

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QVector>
 #include <memory>
+#include <vector>
 
 #include "platform/quickdraw.h"
 
@@ -69,6 +70,20 @@ struct QDPainter {
     QRgb penColour = 0;
 };
 
+// Lines of one pen, colours and clip as LineTo gave them, traced into the gathered fills in
+// one pass when any of those changes or anything else is drawn, read or recorded (KWPortFlush).
+struct LineSegment {
+    Point from, to;
+};
+struct LineBatch {
+    std::vector<LineSegment> segments;
+    Point size{1, 1};
+    int16_t mode = patCopy;
+    Pattern pat{};
+    RGBColor fore{}, back{};
+    QRect clip;  // the port's clip rectangle when the first of them came
+};
+
 struct GrafPort {
     QImage image;                  // Format_RGB32; pixel (h, v) is image (h - left, v - top)
     Rect portRect{0, 0, 0, 0};
@@ -97,6 +112,7 @@ struct GrafPort {
     Pattern pendingPat{};
     int16_t pendingMode = patCopy;
     RGBColor pendingFore{}, pendingBack{};
+    LineBatch lines;  // traced into pending before anything else joins it
 };
 
 // Internal services shared by the drawing files.
@@ -142,7 +158,9 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
 // Sets a painter's brush and composition for a pattern fill; false when the fill changes nothing.
 bool KWApplyBrush(QDPainter& p, const Pattern& pat, int16_t mode, const RGBColor& fg, const RGBColor& bg);
 
-void KWPortFlush(GrafPort* port);  // paints the gathered fills; before pixels are read or other drawing
+void KWPortFlush(GrafPort* port);  // paints the gathered lines and fills; before pixels are read or other drawing
+// Traces the gathered lines into the gathered fills (KWPortFlush does it first).
+void KWPortTraceLines(GrafPort* port);
 
 template <typename Fn>
 void KWForEachPainter(GrafPort* port, Fn&& fn) {

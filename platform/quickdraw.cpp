@@ -75,11 +75,20 @@ bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBCol
 }
 
 namespace {
+// a & b for a rectangle of positive size, without a call into the library per rectangle
+// (the fills meet the clip by the hundred thousand); others as the library has them.
+inline QRect Meet(const QRect& a, const QRect& b) {
+    if (a.width() <= 0 || a.height() <= 0) return a & b;
+    const int l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
+    const int r = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return l > r || t > bottom ? QRect() : QRect(QPoint(l, t), QPoint(r, bottom));
+}
+
 void ClipRects(GrafPort* port, QVector<QRect>& rects) {
     if (port->clipIsRect) {
         int n = 0;
         for (const QRect& r : rects) {
-            QRect c = r & port->clipRect;
+            QRect c = Meet(r, port->clipRect);
             if (!c.isEmpty()) rects[n++] = c;
         }
         rects.resize(n);
@@ -184,7 +193,9 @@ void KWPortSetImage(GrafPort* port, const Rect& bounds) {
 }
 
 void KWPortClipChanged(GrafPort* port) {
-    // Gathered fills were clipped when they came; a new clip does not touch them.
+    // Gathered fills were clipped when they came; a new clip does not touch them. Gathered
+    // lines are traced under the clip they came with.
+    KWPortTraceLines(port);
     if (port->clip.rectCount() <= 1 && port->visible.rectCount() <= 1) {
         // Rectangles meet as rectangles: no region arithmetic for the usual cell clip.
         QRect r = port->clip.boundingRect() & port->visible.boundingRect() & KWQRect(port->portRect);
@@ -210,18 +221,26 @@ static bool SameColour(const RGBColor& a, const RGBColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+static void PaintPending(GrafPort* port);
+
 // Makes the gathered fills those of this brush, painting the ones of another brush first.
-static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RGBColor& fore, const RGBColor& back) {
     if (!port->pending.isEmpty() &&
         (port->pendingMode != mode || std::memcmp(port->pendingPat.pat, pat.pat, 8) != 0 ||
-         !SameColour(port->pendingFore, port->fore) || !SameColour(port->pendingBack, port->back)))
-        KWPortFlush(port);
+         !SameColour(port->pendingFore, fore) || !SameColour(port->pendingBack, back)))
+        PaintPending(port);
     if (port->pending.isEmpty()) {
         port->pendingPat = pat;
         port->pendingMode = mode;
-        port->pendingFore = port->fore;
-        port->pendingBack = port->back;
+        port->pendingFore = fore;
+        port->pendingBack = back;
     }
+}
+
+// The same for a fill in the port's colours, after the lines gathered before it.
+static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+    if (!port->lines.segments.empty()) KWPortTraceLines(port);
+    PendBrush(port, pat, mode, port->fore, port->back);
     KWMarkPortDirty(port);
 }
 
@@ -238,7 +257,7 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
         KWFillRects(port, rects, pat, mode);
         return;
     }
-    QRect c = r & port->clipRect;
+    QRect c = Meet(r, port->clipRect);
     if (c.isEmpty()) return;
     PendFor(port, pat, mode);
     port->pending.push_back(c);
@@ -278,7 +297,7 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (const QRect& each : rects) {
-        QRect r = each.translated(shift) & bounds;
+        QRect r = Meet(each.translated(shift), bounds);
         if (r.isEmpty()) continue;
         FillBlock(bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4, stride, r.width(), r.height(), px);
     }
@@ -291,7 +310,13 @@ static bool FillSolidPending(GrafPort* port) {
 }
 
 void KWPortFlush(GrafPort* port) {
-    if (!port || port->pending.isEmpty()) return;
+    if (!port) return;
+    if (!port->lines.segments.empty()) KWPortTraceLines(port);
+    PaintPending(port);
+}
+
+static void PaintPending(GrafPort* port) {
+    if (port->pending.isEmpty()) return;
     if (!FillSolidPending(port)) {
         QDPainter& p = *KWPortPainter(port);
         if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
@@ -300,7 +325,9 @@ void KWPortFlush(GrafPort* port) {
     if (port->recording) {
         KWEndPicturePart(port);
         PicturePart part;
-        part.rects = port->pending;
+        // A copy of the rectangles alone: sharing the list would leave the port to build its
+        // next fills in a new allocation of the whole list's capacity at every change of brush.
+        part.rects = QVector<QRect>(port->pending.constBegin(), port->pending.constEnd());
         part.pat = port->pendingPat;
         part.mode = port->pendingMode;
         part.fore = port->pendingFore;
@@ -343,6 +370,137 @@ void Move(int16_t dh, int16_t dv) {
     if (gPort) MoveTo(int16_t(gPort->pen.pnLoc.h + dh), int16_t(gPort->pen.pnLoc.v + dv));
 }
 void KWPolygonAddLine(GrafPort* port, Point from, Point to);  // polygons.cpp
+
+namespace {
+// Lines are gathered for pens up to this size: the tracer puts the pen down once for each run
+// of points, so a larger pen would cover the same pixels many times over.
+constexpr int kGatheredPen = 4;
+
+// The pen's pixels over a stream of line points, as rectangles: each run of points in one
+// column (or one row) that touch one another is one rectangle of the pen swept along it, in
+// place of one pen put down at each point. The union is the same pixels; a mode that paints
+// every pixel the same however often it is covered (any but xor) paints them the same.
+struct RunTracer {
+    std::vector<QRect>& out;
+    const QRect clip;
+    const int pw, ph;
+    bool open = false;
+    int h0 = 0, h1 = 0, v0 = 0, v1 = 0;  // the open run's points, inclusive; h0 == h1 or v0 == v1
+
+    void Emit() {
+        const int l = std::max(h0, clip.left()), r = std::min(h1 + pw - 1, clip.right());
+        const int t = std::max(v0, clip.top()), b = std::min(v1 + ph - 1, clip.bottom());
+        if (l <= r && t <= b) out.push_back(QRect(QPoint(l, t), QPoint(r, b)));
+    }
+    // Points lo .. hi of one column (lh == hh) or one row (lv == hv).
+    void Run(int lh, int hh, int lv, int hv) {
+        if (open) {
+            if (h0 == h1 && lh == h0 && hh == h0 && lv <= v1 + 1 && hv >= v0 - 1) {
+                v0 = std::min(v0, lv), v1 = std::max(v1, hv);
+                return;
+            }
+            if (v0 == v1 && lv == v0 && hv == v0 && lh <= h1 + 1 && hh >= h0 - 1) {
+                h0 = std::min(h0, lh), h1 = std::max(h1, hh);
+                return;
+            }
+            Emit();
+        }
+        open = true;
+        h0 = lh, h1 = hh, v0 = lv, v1 = hv;
+    }
+    void Finish() {
+        if (open) Emit();
+        open = false;
+    }
+    // The points of a line from a to b, the same points KWLineSpans puts the pen down at
+    // (walked downwards from the upper end), as the runs they make, given in the order a to b
+    // so that a run goes on into the next line of a polyline.
+    void Line(Point a, Point b) {
+        if (a.v == b.v || a.h == b.h) {
+            Run(std::min(a.h, b.h), std::max(a.h, b.h), std::min(a.v, b.v), std::max(a.v, b.v));
+            return;
+        }
+        const bool upwards = a.v > b.v;
+        if (upwards) std::swap(a, b);
+        const int dx = std::abs(b.h - a.h), dy = b.v - a.v, sx = b.h > a.h ? 1 : -1;
+        int x = a.h, y = a.v, err = dx - dy;
+        int rh0 = x, rh1 = x, rv0 = y, rv1 = y;  // the walk's run so far
+        static std::vector<QRect> runs;          // those of an upward line, fed back to front
+        runs.clear();
+        auto put = [&] {
+            if (upwards) runs.push_back(QRect(QPoint(rh0, rv0), QPoint(rh1, rv1)));
+            else Run(rh0, rh1, rv0, rv1);
+        };
+        // The walk goes down and one way across: past the clip's bottom or its far side, no
+        // later point's pen reaches into it.
+        const int lastRow = clip.bottom(), lastColumn = sx > 0 ? clip.right() : clip.left() - pw + 1;
+        while (x != b.h || y != b.v) {
+            const int e2 = 2 * err;
+            const bool across = e2 > -dy, down = e2 < dx;
+            if (across) { err -= dy; x += sx; }
+            if (down) { err += dx; y += 1; }
+            if (y > lastRow || (sx > 0 ? x > lastColumn : x < lastColumn)) break;
+            if (!across && rh0 == rh1) {  // one down in the run's column
+                rv1 = y;
+                continue;
+            }
+            if (!down && rv0 == rv1) {  // one along the run's row
+                rh0 = std::min(rh0, x), rh1 = std::max(rh1, x);
+                continue;
+            }
+            put();
+            rh0 = rh1 = x, rv0 = rv1 = y;
+        }
+        put();
+        for (auto r = runs.rbegin(); r != runs.rend(); ++r) Run(r->left(), r->right(), r->top(), r->bottom());
+    }
+};
+
+bool SamePattern(const Pattern& a, const Pattern& b) { return std::memcmp(a.pat, b.pat, 8) == 0; }
+}  // namespace
+
+void KWPortTraceLines(GrafPort* port) {
+    LineBatch& lines = port->lines;
+    if (lines.segments.empty()) return;
+    PendBrush(port, lines.pat, lines.mode, lines.fore, lines.back);
+    static std::vector<QRect> traced;  // gathered here, then joined to the fills in one copy
+    traced.clear();
+    RunTracer tracer{traced, lines.clip, lines.size.h, lines.size.v};
+    for (const LineSegment& s : lines.segments) tracer.Line(s.from, s.to);
+    tracer.Finish();
+    lines.segments.clear();
+    if (traced.empty()) return;
+    const qsizetype at = port->pending.size();
+    port->pending.resize(at + qsizetype(traced.size()));
+    std::copy(traced.begin(), traced.end(), port->pending.begin() + at);
+}
+
+// Gathers a line of the port's pen, colours and clip: those of the lines already gathered, or
+// these begin a new gathering once the old one is traced.
+static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
+    const QRect& clip = port->clipRect;
+    // Only a line whose pen reaches into the clip draws (and dirties the port).
+    if (std::max(from.h, to.h) + pw - 1 < clip.left() || std::min(from.h, to.h) > clip.right() ||
+        std::max(from.v, to.v) + ph - 1 < clip.top() || std::min(from.v, to.v) > clip.bottom() || clip.isEmpty())
+        return;
+    LineBatch& lines = port->lines;
+    const PenState& pen = port->pen;
+    if (!lines.segments.empty() &&
+        (lines.size.h != pw || lines.size.v != ph || lines.mode != pen.pnMode || !SamePattern(lines.pat, pen.pnPat) ||
+         !SameColour(lines.fore, port->fore) || !SameColour(lines.back, port->back) || lines.clip != clip))
+        KWPortTraceLines(port);
+    if (lines.segments.empty()) {
+        lines.size = pen.pnSize;
+        lines.mode = pen.pnMode;
+        lines.pat = pen.pnPat;
+        lines.fore = port->fore;
+        lines.back = port->back;
+        lines.clip = clip;
+    }
+    lines.segments.push_back(LineSegment{from, to});
+    if (!port->dirty) KWMarkPortDirty(port);
+}
+
 void LineTo(int16_t h, int16_t v) {
     if (!gPort) return;
     Point from = gPort->pen.pnLoc, to{v, h};
@@ -350,6 +508,11 @@ void LineTo(int16_t h, int16_t v) {
     if (gPort->polygon) { KWPolygonAddLine(gPort, from, to); return; }
     int pw = gPort->pen.pnSize.h, ph = gPort->pen.pnSize.v;
     if (pw <= 0 || ph <= 0) return;
+    const int16_t mode = gPort->pen.pnMode;
+    if (pw <= kGatheredPen && ph <= kGatheredPen && gPort->clipIsRect && mode != patXor && mode != notPatXor) {
+        GatherLine(gPort, from, to, pw, ph);
+        return;
+    }
     if (from.h == to.h || from.v == to.v) {
         QRect r(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw, std::abs(to.v - from.v) + ph);
         KWFillOneRect(gPort, r, gPort->pen.pnPat, gPort->pen.pnMode);

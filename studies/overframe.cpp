@@ -124,7 +124,19 @@ void DrawAnalysisLineOver(const ScaleSegmentTable* scale, const float* series, S
     const int first = std::max<int>(1, s->firstIndex), last = std::min<int>(kMaxChartBars, s->lastIndex);
     double x = s->studyLeft + double(first - s->firstIndex) * s->studySpacing;
     bool pen = first <= last && std::isfinite(series[first]);
-    MoveTo(Pix(x), pen ? yOf(series[first]) : top);
+    int16_t fromY = pen ? yOf(series[first]) : top;
+    MoveTo(Pix(x), fromY);
+    // A level stretch goes as one line to its far end: the same pixels, and fewer lines
+    // through the port. Not under xor, where the points two lines share would be put back.
+    PenState state;
+    GetPenState(&state);
+    const bool join = state.pnMode != patXor && state.pnMode != notPatXor;
+    bool held = false;  // a line to (heldX, heldY) not drawn yet
+    int16_t heldX = 0, heldY = 0;
+    auto draw = [&] {
+        if (held) LineTo(heldX, heldY), fromY = heldY;
+        held = false;
+    };
     for (int i = first; i <= last; ++i) {
         x += s->studySpacing;
         if (!std::isfinite(series[i])) {
@@ -132,10 +144,19 @@ void DrawAnalysisLineOver(const ScaleSegmentTable* scale, const float* series, S
             continue;
         }
         const int16_t y = yOf(series[i]);
-        if (pen) LineTo(Pix(x), y);
-        else MoveTo(Pix(x), y);
+        if (pen && join && held && heldY == y && fromY == y) {
+            heldX = Pix(x);
+        } else if (pen) {
+            draw();
+            held = true, heldX = Pix(x), heldY = y;
+        } else {
+            draw();
+            MoveTo(Pix(x), y);
+            fromY = y;
+        }
         pen = true;
     }
+    draw();
     PenNormal();
 }
 

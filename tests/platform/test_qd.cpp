@@ -224,6 +224,108 @@ TEST(QDLines, AHugePenCostsOnlyWhatThePortShows) {
     EXPECT_LT(seconds, 2.0);
 }
 
+// A line as a port drew each one on its own, from the span rules: one rectangle for a straight
+// line, else the pen swept row by row, each filled in the port's pen at once.
+void LineAlone(int16_t h, int16_t v) {
+    GrafPtr port = KWCurrentPort();
+    const Point from = port->pen.pnLoc, to{v, h};
+    port->pen.pnLoc = to;
+    const int pw = port->pen.pnSize.h, ph = port->pen.pnSize.v;
+    if (pw <= 0 || ph <= 0) return;
+    QVector<QRect> rects;
+    if (from.h == to.h || from.v == to.v)
+        rects.push_back(QRect(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw,
+                              std::abs(to.v - from.v) + ph));
+    else
+        KWLineSpans(from, to, pw, ph, port->clipIsRect ? port->clipRect : port->effectiveClip.boundingRect(), rects);
+    KWFillRects(port, rects, port->pen.pnPat, port->pen.pnMode);
+}
+
+struct LinePen {
+    const char* name;
+    int16_t width, height, mode;
+    const Pattern* (*pattern)();
+};
+
+// A zig-zag series with steep, flat, backward and repeated points, a break, a change of colour,
+// of clip and of pen size, and a fill between its lines; drawn (and recorded) by draw(h, v).
+QImage DrawZigZag(const LinePen& pen, void (*line)(int16_t, int16_t), PicHandle* picture) {
+    GWorldPtr world = nullptr;
+    const Rect all{0, 0, 80, 120};
+    EXPECT_EQ(NewGWorld(&world, 32, &all, nullptr, nullptr, 0), noErr);
+    SetGWorld(world, nullptr);
+    *picture = OpenPicture(&all);
+    const Rect under{20, 10, 60, 110};
+    FillRect(&under, KWGrayPattern());  // or, bic and xor show against it
+    PenNormal();
+    PenSize(pen.width, pen.height);
+    PenMode(pen.mode);
+    PenPat(pen.pattern());
+    const int16_t ys[] = {40, 10, 70, 35, 36, 36, 79, 2, 50, 48, 60, 20};
+    MoveTo(-3, 30);
+    int16_t x = -3;
+    for (int i = 0; i < 40; ++i) {
+        x = int16_t(x + (i % 7 == 5 ? -2 : i % 5 == 0 ? 0 : 1 + i % 3));
+        line(x, ys[i % 12]);
+        if (i == 12) MoveTo(int16_t(x + 4), 12);
+        if (i == 18) { RGBColor red{0xFFFF, 0, 0}; RGBForeColor(&red); }
+        if (i == 24) { Rect box{30, 40, 50, 70}; RGBColor blue{0, 0, 0xFFFF}; RGBForeColor(&blue); PaintRect(&box); }
+        if (i == 30) { Rect c{5, 5, 75, 100}; ClipRect(&c); }
+        if (i == 34) PenSize(int16_t(pen.width + 1), pen.height);
+    }
+    line(int16_t(x + 30), 76);  // a long line past the clip's right edge
+    line(int16_t(x + 30), 76);  // a point
+    line(int16_t(x + 60), 40);  // slanting lines out past the right edge, back past the left
+    line(-25, 70);
+    line(40, 300);              // and down past the bottom
+    MoveTo(60, 10);
+    line(200, 60);              // down and out past the right edge
+    ClosePicture();
+    KWPortFlush(world);
+    QImage image = world->image.copy();
+    DisposeGWorld(world);
+    return image;
+}
+
+QImage Replay(PicHandle picture, int16_t height, int16_t width) {
+    GWorldPtr world = nullptr;
+    const Rect dst{0, 0, height, width};
+    EXPECT_EQ(NewGWorld(&world, 32, &dst, nullptr, nullptr, 0), noErr);
+    SetGWorld(world, nullptr);
+    DrawPicture(picture, &dst);
+    KWPortFlush(world);
+    QImage image = world->image.copy();
+    DisposeGWorld(world);
+    return image;
+}
+
+const Pattern* Black() { return KWBlackPattern(); }
+const Pattern* Gray() { return KWGrayPattern(); }
+const Pattern* LightGray() { return KWLtGrayPattern(); }
+
+// Consecutive lines of one pen are gathered and traced as one: the port, and the picture it
+// recorded replayed at its size and larger, are what each line drawn on its own gives.
+TEST(QDLines, GatheredLinesPaintWhatEachLineAloneDoes) {
+    KWTestApp();
+    const LinePen pens[] = {
+        {"1x1 copy", 1, 1, patCopy, Black},      {"2x1 copy", 2, 1, patCopy, Black},
+        {"1x3 copy", 1, 3, patCopy, Black},      {"3x3 or gray", 3, 3, patOr, Gray},
+        {"4x2 bic", 4, 2, patBic, Black},        {"2x2 not copy light gray", 2, 2, notPatCopy, LightGray},
+        {"1x1 not or", 1, 1, notPatOr, Gray},    {"6x5 copy, past the gathered sizes", 6, 5, patCopy, Black},
+        {"1x1 xor", 1, 1, patXor, Black},        {"2x3 xor", 2, 3, patXor, Black},
+    };
+    for (const LinePen& pen : pens) {
+        PicHandle gathered = nullptr, alone = nullptr;
+        const QImage a = DrawZigZag(pen, LineTo, &gathered), b = DrawZigZag(pen, LineAlone, &alone);
+        EXPECT_TRUE(a == b) << pen.name;
+        EXPECT_TRUE(Replay(gathered, 80, 120) == Replay(alone, 80, 120)) << pen.name;
+        EXPECT_TRUE(Replay(gathered, 120, 180) == Replay(alone, 120, 180)) << pen.name << ", replayed larger";
+        EXPECT_TRUE(Replay(gathered, 200, 170) == Replay(alone, 200, 170)) << pen.name << ", replayed stretched";
+        KillPicture(gathered);
+        KillPicture(alone);
+    }
+}
+
 TEST(QDScroll, ScrollRectMovesPixelsAndReturnsTheVacatedStrip) {
     Canvas c;
     Rect bar{0, 4, 40, 6};  // a two-pixel column at x 4..5
