@@ -242,6 +242,9 @@ WindowRef GetWindex(KWWindowRec* rec) {
 
 void CloseAnyWindow(WindowRef window) {
     if (!window || window == g.tickerWindow || window == g.tickerBugWindow || InWindowPool(window)) return;
+    // A long task's progress window is its task's to close: pooled here, it would be disposed
+    // by the task while the pool still handed it out.
+    if (KWWindowRec* rec = GetKWWindowPtr(window); rec && rec->windowKind == kindProgress) return;
     OSErr status = noErr;
     // A movable dialog carries the modeless kind, not the dialog kind: it is still a dialog,
     // hidden for its next opening, and never a pooled window whose controls are gone.

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/qdport.h"
 #include "platform/windowwidget.h"
+#include "ui/dialogwindows.h"
 
 namespace {
 Rect SavedFrame(const FSSpec& spec) {
@@ -130,6 +131,21 @@ TEST_F(WindowTest, HundredClosesFillThePoolAndTheNextWindowIsDisposed) {
     CloseAnyWindow(windows[100]);
     EXPECT_EQ(g.windowPoolTop, 99);
     EXPECT_EQ(GetWRefCon(windows[100]), nullptr) << "the 101st window is gone, not hidden for ever";
+}
+
+// A long task's progress window is its task's to close: a close command on it (Ctrl+W, Close
+// All) leaves it, so it never lies in the pool when the task disposes of it.
+TEST_F(WindowTest, AProgressWindowIsLeftToItsTask) {
+    WindowRef progress = CreateProgressWindow(0);
+    ASSERT_NE(progress, nullptr);
+    CloseWindowCommand(progress);
+    CloseAllWindows(false);
+    EXPECT_EQ(g.windowPoolTop, -1);
+    EXPECT_NE(GetWRefCon(progress), nullptr) << "still shown for its task";
+    CloseProgressWindow(progress);
+    WindowRef chart = OpenChart(DataFile("Weekly"));
+    EXPECT_NE(GetKWWindowPtr(chart), nullptr) << "the next chart has a live window of its own";
+    CloseAnyWindow(chart);
 }
 
 TEST_F(WindowTest, APooledTextWindowComesBackAsAChart) {
