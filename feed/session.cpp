@@ -27,6 +27,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -65,12 +66,6 @@ SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
 bool gLinkLost = false;         // the session wants the link and the sequencer lost it
 bool gRefusalShown = false;     // a refused logon's alert is up
-
-void PText(const char* s, Str255 out) {
-    size_t n = std::min<size_t>(std::strlen(s), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, s, n);
-}
 
 void ReadAccount(Str255 account) {
     account[0] = 0;
@@ -128,7 +123,7 @@ OSErr SendLogon() {
     Str255 account, password, word;
     OSErr err = ReadCredentials(account, password);
     if (err) return err;
-    PText("kwave", word);
+    SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
     std::memset(password, 0, sizeof password);
     if (g.feedResult != kFeedOK) return errLogonNotSent;
@@ -221,7 +216,7 @@ void LiveCells(ListBlock* block) {
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
-        PText("00:00", e.cells[0]);
+        SetPString(e.cells[0], "00:00");
         ConvertTradeTime(0, e.cells[0]);
     }
 }
@@ -329,7 +324,7 @@ OSErr WindowedStart(WindowRef window, Rect* rect) {
     if (err) return err;
     if (window) {
         Str255 title;
-        PText("Starting Intraday Monitor", title);
+        SetPString(title, "Starting Intraday Monitor");
         SetWTitle(window, title);
     }
     StatusLine(window, rect, 1);
@@ -548,7 +543,7 @@ void HandleFDError(int16_t code) {
             g.autoPilotOn = g.autoPilotDue = 0;
             if (g.menuAutoPilot) {
                 Str255 item;
-                PText("Enable AutoPilot", item);
+                SetPString(item, "Enable AutoPilot");
                 SetMenuItemText(g.menuAutoPilot, 11, item);
             }
             break;
@@ -577,7 +572,7 @@ void FatalDisconnect(OSErr code) {
     g.autoPilotOn = g.autoPilotDue = 0;
     if (g.menuAutoPilot) {
         Str255 item;
-        PText("Enable AutoPilot", item);
+        SetPString(item, "Enable AutoPilot");
         SetMenuItemText(g.menuAutoPilot, 11, item);
     }
     g.quoteMonitorOn = 0;
