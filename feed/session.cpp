@@ -62,7 +62,6 @@ struct StartState {
 StartState gStart;
 uint16_t gPort = 0;  // 0: ORRAVEL_FEED_PORT's, else the server's own
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
-SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
 bool gLinkLost = false;         // the session wants the link and the sequencer lost it
 bool gRefusalShown = false;     // a refused logon's alert is up
@@ -85,7 +84,7 @@ OSErr ReadCredentials(Str255 account, Str255 password) {
     ReadAccount(account);
     password[0] = 0;
     if (account[0] < 2) return errNoAccount;
-    OSErr err = gPasswordSource ? gPasswordSource(account, password) : KWGetPassword(account, password);
+    OSErr err = KWGetPassword(account, password);
     if (err || password[0] < 2) {
         std::memset(password, 0, 256);
         return errNoAccount;
@@ -386,7 +385,6 @@ OSErr WindowlessStep() {
 
 void fdSetSessionPort(uint16_t port) { gPort = port; }
 uint16_t fdSessionPort() { return gPort ? gPort : TCPFeedPortSetting(kFeedServerPort); }
-void fdSetPasswordSource(SessionPasswordProc proc) { gPasswordSource = proc; }
 
 int16_t fdDNSLookup(HostAddressList addresses) {
     uint32_t found[kHostAddressMax];
@@ -567,6 +565,7 @@ void HandleFDError(int16_t code) {
     MessageTicker(text, nullptr, beep);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void FatalDisconnect(OSErr code) {
     ErrorHandler(code);
     g.autoPilotOn = g.autoPilotDue = 0;

@@ -214,4 +214,5 @@ void AdjustMenusModified() {
     DrawMenuBar();
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void AdjustMenusMonitor() {}

@@ -153,8 +153,6 @@ bool SymbolFromWindow(WindowRef w, Str255 symbol) {
 }
 }  // namespace
 
-PMTotals* PortfolioTotals() { return &gTotals; }
-
 void SetPMHeader(ListHandle list, int16_t mode) {
     const int16_t row = AddRow(list);
     const int16_t last = mode == 2 ? 5 : 9;
