@@ -9,6 +9,7 @@
 
 #include "foundation/prices.h"
 #include "platform/controls.h"
+#include "platform/pstring.h"
 
 float FieldPrice(DialogRef d, int16_t item, bool* present) {
     Str255 t;
@@ -63,8 +64,7 @@ void SetFieldDecimals(DialogRef d, int16_t item, double value, int decimals) {
 
 void SetFieldText(DialogRef d, int16_t item, const char* text) {
     Str255 t;
-    t[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     SetDialogItemText(d, item, t);
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/resourceids.h"
 
@@ -25,10 +26,7 @@ void ReplaceSlashes(Str255 s) {
 }
 }  // namespace
 
-void RSet(Str255 s, const char* text) {
-    s[0] = 0;
-    RAdd(s, text);
-}
+void RSet(Str255 s, const char* text) { SetPString(s, text); }
 
 void RAdd(Str255 s, const char* text) {
     size_t n = std::min<size_t>(std::strlen(text), size_t(255 - s[0]));

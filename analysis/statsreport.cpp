@@ -58,7 +58,6 @@ struct Line {
         if (parts > 0) RFit(s, kColumns[parts - 1]);
         ++parts;
     }
-    void Part(const char* text) { Next(); RAdd(s, text); }
 };
 
 void AddPeriod(Str255 s, int16_t value) {

@@ -81,14 +81,6 @@ void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum) {
     }
 }
 
-OSErr SaveTradeTestSlices(const TradeTestBlock* b, int16_t refNum) {
-    OSErr err = SaveArray(refNum, kGNRLType, kOrderSettingsID, b->orderEntry + kG1.offset, kG1.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPriceLevelsID, b->orderEntry + kF2.offset, kF2.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPositionStateID, b->orderEntry + kO.offset, kO.bytes);
-    if (!err) err = SaveArray(refNum, kGNRLType, kPositionPricesID, b->orderEntry + kP.offset, kP.bytes);
-    return err;
-}
-
 int32_t TradeQuantity(const TradeTestBlock* b) {
     const int16_t thousands = TTO(b, 10);
     return thousands > 0 ? int32_t(thousands) * 1000 + TTO(b, 0) : TTO(b, 0);

@@ -26,7 +26,6 @@ void SetTTP(TradeTestBlock* b, int k, float v);
 // Reads the four slices from the open resource part; a missing or short one reads as zeros.
 void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum);
 // The slices' resources written from the block (tests and the order entry write them so).
-OSErr SaveTradeTestSlices(const TradeTestBlock* b, int16_t refNum);
 int32_t TradeQuantity(const TradeTestBlock* b);
 bool HasOpenPosition(const TradeTestBlock* b);
 

@@ -14,13 +14,10 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 
 namespace {
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
 // The radio pair: 19 edits the newest bar, 20 adds one after it.
 bool AddMode() {
     ControlRef c = nullptr;
@@ -32,7 +29,7 @@ void SetRadio(int16_t item, bool on) {
 }
 void Title(DialogRef d, ConstStr255Param name) {
     Str255 t;
-    SetP(t, "Edit Data For ");
+    SetPString(t, "Edit Data For ");
     CatenatePStrings(t, name);
     SetDialogItemText(d, 4, t);
 }
@@ -173,7 +170,7 @@ OSErr RecordTheChange(SecurityRec* e) {
     OSErr err = RecordEditedBar(e, typed, add);
     if (err == paramErr) {
         Str255 m;
-        SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+        SetPString(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
         gListServices.stopAlert(m);
     } else if (err) {
         ShowDataFileAlert(err);

@@ -295,6 +295,7 @@ void AdjustListData(FSSpec file, WindowRef mainWindow) {
     if (main && main->listBlock) AdjustListDataIn(file, main);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void UpdateTheList() {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return;

@@ -278,6 +278,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     return err;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 OSErr GetListData(FSSpec list, WindowRef mainWindow) {
     KWWindowRec* main = ListRecordOf(mainWindow);
     if (main) main->fileSpec = list;
@@ -537,6 +538,7 @@ OSErr NewList() {
     return NewListAt(spec, replacing);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 OSErr CompareAutoList() {
     KWWindowRec* main = MainListRecord();
     if (!main) return errAutoListUnavailable;

@@ -298,6 +298,7 @@ void ToggleSymbols(KWWindowRec* main) {
     gListServices.forceRedraw(g.mainWindow);
 }
 
+// No caller yet: built whole, left unwired until a command reaches it.
 void ToggleMerrowbySymbols(WindowRef mainWindow) {
     KWWindowRec* main = ListRecordOf(mainWindow);
     if (!main || !main->listBlock) return;

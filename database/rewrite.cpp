@@ -11,6 +11,7 @@
 #include "platform/datetime.h"
 #include "platform/exchange.h"
 #include "platform/files.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/resourceids.h"
 
@@ -26,10 +27,7 @@ int32_t NotConnected(uint32_t, const SecurityRec*) { return kFeedOffline; }
 
 void AppNameOr(int16_t item, const char* fallback, Str255 out) {
     GetAppIndString(out, kAppNamesList, item);
-    if (out[0] == 0) {
-        out[0] = uint8_t(std::strlen(fallback));
-        std::memcpy(out + 1, fallback, out[0]);
-    }
+    if (out[0] == 0) SetPString(out, fallback);
 }
 }  // namespace
 

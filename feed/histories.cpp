@@ -199,6 +199,7 @@ OSErr RequestNextHistories(int16_t row) {
     return errNothingToDo;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void AutoUpdateHistories() {
     ListBlock* list = List();
     if (list && WeekdayIndex(list->latestDate) < 4 && g.today > list->latestDate + 1) RequestHistories();

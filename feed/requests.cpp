@@ -30,6 +30,7 @@ void fdCopyString(uint8_t* dst, const uint8_t* src, int n) {
     dst[n - 1] = 0;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void CharToPString(const uint8_t* src, StringPtr dst, int n) {
     dst[0] = uint8_t(n);
     std::memcpy(dst + 1, src, size_t(n));
@@ -229,6 +230,7 @@ int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
     return fdRequest(requestId, kFeedHistory, msg, kHistoryRequestLength);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void TimeToAutoCorrect(SecurityRec* entry) {
     if (entry->symbol[0] >= 1 && entry->symbol[1] == '!') return;
     if (entry->kind != 1) return;

@@ -27,6 +27,7 @@
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -61,16 +62,9 @@ struct StartState {
 StartState gStart;
 uint16_t gPort = 0;  // 0: ORRAVEL_FEED_PORT's, else the server's own
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
-SessionPasswordProc gPasswordSource = nullptr;
 bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
 bool gLinkLost = false;         // the session wants the link and the sequencer lost it
 bool gRefusalShown = false;     // a refused logon's alert is up
-
-void PText(const char* s, Str255 out) {
-    size_t n = std::min<size_t>(std::strlen(s), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, s, n);
-}
 
 void ReadAccount(Str255 account) {
     account[0] = 0;
@@ -90,7 +84,7 @@ OSErr ReadCredentials(Str255 account, Str255 password) {
     ReadAccount(account);
     password[0] = 0;
     if (account[0] < 2) return errNoAccount;
-    OSErr err = gPasswordSource ? gPasswordSource(account, password) : KWGetPassword(account, password);
+    OSErr err = KWGetPassword(account, password);
     if (err || password[0] < 2) {
         std::memset(password, 0, 256);
         return errNoAccount;
@@ -128,7 +122,7 @@ OSErr SendLogon() {
     Str255 account, password, word;
     OSErr err = ReadCredentials(account, password);
     if (err) return err;
-    PText("kwave", word);
+    SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
     std::memset(password, 0, sizeof password);
     if (g.feedResult != kFeedOK) return errLogonNotSent;
@@ -221,7 +215,7 @@ void LiveCells(ListBlock* block) {
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
-        PText("00:00", e.cells[0]);
+        SetPString(e.cells[0], "00:00");
         ConvertTradeTime(0, e.cells[0]);
     }
 }
@@ -329,7 +323,7 @@ OSErr WindowedStart(WindowRef window, Rect* rect) {
     if (err) return err;
     if (window) {
         Str255 title;
-        PText("Starting Intraday Monitor", title);
+        SetPString(title, "Starting Intraday Monitor");
         SetWTitle(window, title);
     }
     StatusLine(window, rect, 1);
@@ -391,7 +385,6 @@ OSErr WindowlessStep() {
 
 void fdSetSessionPort(uint16_t port) { gPort = port; }
 uint16_t fdSessionPort() { return gPort ? gPort : TCPFeedPortSetting(kFeedServerPort); }
-void fdSetPasswordSource(SessionPasswordProc proc) { gPasswordSource = proc; }
 
 int16_t fdDNSLookup(HostAddressList addresses) {
     uint32_t found[kHostAddressMax];
@@ -548,7 +541,7 @@ void HandleFDError(int16_t code) {
             g.autoPilotOn = g.autoPilotDue = 0;
             if (g.menuAutoPilot) {
                 Str255 item;
-                PText("Enable AutoPilot", item);
+                SetPString(item, "Enable AutoPilot");
                 SetMenuItemText(g.menuAutoPilot, 11, item);
             }
             break;
@@ -572,12 +565,13 @@ void HandleFDError(int16_t code) {
     MessageTicker(text, nullptr, beep);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void FatalDisconnect(OSErr code) {
     ErrorHandler(code);
     g.autoPilotOn = g.autoPilotDue = 0;
     if (g.menuAutoPilot) {
         Str255 item;
-        PText("Enable AutoPilot", item);
+        SetPString(item, "Enable AutoPilot");
         SetMenuItemText(g.menuAutoPilot, 11, item);
     }
     g.quoteMonitorOn = 0;

@@ -55,7 +55,3 @@ void UpdateStepSucceeded();
 struct SecurityRec;
 int32_t fdAskForEntryQuote(int32_t slot, const SecurityRec* entry);
 int32_t fdStopEntryTicks(int32_t slot, const SecurityRec* entry);
-
-// Test seam: the account's password for a start (the credential store's by default).
-using SessionPasswordProc = OSErr (*)(ConstStr255Param account, Str255 password);
-void fdSetPasswordSource(SessionPasswordProc proc);

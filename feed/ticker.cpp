@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
@@ -61,8 +62,7 @@ void MessageTicker(ConstStr255Param text, ConstStr255Param more, Boolean beep) {
 
 void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep) {
     Str255 t;
-    t[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     MessageTicker(t, more, beep);
 }
 

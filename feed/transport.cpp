@@ -188,6 +188,7 @@ void fdShutdown() {
     ResetRing();
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void vqShutdown() { g.feedStarted = 0; }
 
 int32_t fdConnect(const char* host, uint16_t port) {

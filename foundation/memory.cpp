@@ -40,6 +40,7 @@ void KWDisposeHandle(Handle* h) {
     *h = nullptr;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 int8_t KWLockHandle(Handle h) { return h && h->resource ? kStateResource : 0; }
 
 void GetColors(int16_t colors[100], int16_t* refNum, int16_t* request) {
@@ -62,4 +63,5 @@ void GetColors(int16_t colors[100], int16_t* refNum, int16_t* request) {
     colors[99] = want;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void EmptyProc() {}

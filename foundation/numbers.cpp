@@ -13,6 +13,7 @@ int32_t TruncToLong(double value, bool* inRange) {
 }
 
 float FABS(float x) { return x >= 0 ? x : 0 - x; }
+// SQRT, SQR and the three swaps have no caller yet: kept for the callers the program's design gives them.
 double SQRT(double x) { return std::sqrt(x); }
 double SQR(double x) { return x * x; }
 double POWER(double x, int32_t n) { return std::pow(x, double(n)); }
@@ -46,8 +47,8 @@ int16_t PointInRects(Point pt, const Rect rects[], int16_t count) {
     return 0;
 }
 
-int16_t TradeHistory(const FSSpec*, int16_t, void*) { return 0; }
 int16_t CheckPAlert(void*, void*, int16_t, int16_t) { return 0; }
+// No caller yet: kept for the callers the program's design gives it.
 OSErr TestAlerts(const FSSpec*, const void*) { return noErr; }
 OSErr SetAudit(FSSpec, void*, int16_t) { return noErr; }
 void UpdateRecs(void*, void*, void*, int16_t) {}

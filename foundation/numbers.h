@@ -25,7 +25,6 @@ int16_t PointInRects(Point pt, const Rect rects[], int16_t count);
 
 // Operations other parts call that have no work to do in this program; each returns what
 // its callers expect from an operation that did nothing.
-int16_t TradeHistory(const FSSpec* dataFile, int16_t choice, void* window);           // 0
 int16_t CheckPAlert(void* record, void* alertSystem, int16_t bar, int16_t side);      // 0
 OSErr TestAlerts(const FSSpec* dataFile, const void* testValues);                      // 0
 OSErr SetAudit(FSSpec dataFile, void* progressWindow, int16_t mode);                   // 0

@@ -11,6 +11,7 @@
 #include "foundation/numbers.h"
 #include "foundation/strings.h"
 #include "platform/datetime.h"
+#include "platform/pstring.h"
 #include "records/resourceids.h"
 
 namespace {
@@ -100,10 +101,7 @@ void GetTickText(int16_t k, Str255 out) {
     if (k < 1 || k > kTickTextCount) return;
     GetAppIndString(out, kTickTextList, k);
     if (out[0] != 0) return;
-    const char* t = kTickTexts[k - 1];
-    size_t n = strlen(t);
-    memcpy(out + 1, t, n);
-    out[0] = uint8_t(n);
+    SetPString(out, kTickTexts[k - 1]);
 }
 
 PriceFormat DetermineFormat(int16_t storedFormat, int16_t kind, float tick) {

@@ -122,7 +122,6 @@ DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
 
 DialogItemIndex Alert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWNoIcon, f); }
 DialogItemIndex StopAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWStopIcon, f); }
-DialogItemIndex NoteAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWNoteIcon, f); }
 DialogItemIndex CautionAlert(int16_t id, ModalFilterProcPtr f) { return RunAlert(id, kKWCautionIcon, f); }
 
 DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstStr255Param explanation) {

@@ -11,7 +11,6 @@
 // item 2 the default, bits 0-1 the number of beeps). The item hit, or -1 when it cannot be shown.
 DialogItemIndex Alert(int16_t alertID, ModalFilterProcPtr filter);
 DialogItemIndex StopAlert(int16_t alertID, ModalFilterProcPtr filter);
-DialogItemIndex NoteAlert(int16_t alertID, ModalFilterProcPtr filter);
 DialogItemIndex CautionAlert(int16_t alertID, ModalFilterProcPtr filter);
 // The alert as a dialog, shown but not yet run (for drawing and grabbing it).
 DialogRef KWNewAlertDialog(int16_t alertID, int16_t icon);

@@ -1,14 +1,14 @@
-// The Qt application object behind the toolbox layer, and the stand-in notice window
-// the executable shows while the start-up code is being built.
+// The Qt application object behind the toolbox layer: made once in main with the style
+// every window shares, and the folder the program was started from.
 #include "platform/application.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <string>
 
@@ -59,14 +59,5 @@ void KWPlatformInit(int argc, char** argv) {
 }
 
 void KWPlatformShutdown() { gApp.reset(); }
-
-int KWPlatformShowNotice(const char* title, const char* text) {
-    QLabel label(QString::fromUtf8(text));
-    label.setWindowTitle(QString::fromUtf8(title));
-    label.setMargin(24);
-    label.resize(420, 120);
-    label.show();
-    return gApp ? gApp->exec() : 1;
-}
 
 const char* KWPlatformAppFolder() { return gAppFolder.c_str(); }

@@ -302,8 +302,6 @@ void GetControlTitle(ControlRef c, Str255 t) {
     std::copy(c->title.begin(), c->title.begin() + long(n), t + 1);
 }
 int32_t GetControlReference(ControlRef c) { return c ? c->refCon : 0; }
-void SetControlReference(ControlRef c, int32_t refCon) { if (c) c->refCon = refCon; }
-int16_t KWControlProcID(ControlRef c) { return c ? c->procID : 0; }
 WindowRef GetControlOwner(ControlRef c) { return c ? c->owner : nullptr; }
 Rect* GetControlBounds(ControlRef c, Rect* b) {
     if (b) *b = c ? c->bounds : Rect{0, 0, 0, 0};
@@ -349,6 +347,7 @@ void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw) {
 void KWSetControlFlat(ControlRef c, Boolean flat) { if (c) c->flat = flat; }
 void SetControlAction(ControlRef c, ControlActionProcPtr a) { if (c) c->action = a; }
 MenuRef GetControlPopupMenuHandle(ControlRef c) { return c ? c->menu : nullptr; }
+// No caller yet: gives a control the ID GetControlByID finds, for the tabbed preferences pane.
 OSStatus SetControlID(ControlRef c, const ControlID* id) {
     if (!c || !id) return paramErr;
     c->cid = *id;

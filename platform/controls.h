@@ -63,8 +63,6 @@ void SetControlMaximum(ControlRef c, int16_t max);
 void SetControlTitle(ControlRef c, ConstStr255Param title);
 void GetControlTitle(ControlRef c, Str255 title);
 int32_t GetControlReference(ControlRef c);
-void SetControlReference(ControlRef c, int32_t refCon);
-int16_t KWControlProcID(ControlRef c);
 WindowRef GetControlOwner(ControlRef c);
 Rect* GetControlBounds(ControlRef c, Rect* bounds);
 void SetControlBounds(ControlRef c, const Rect* bounds);

@@ -51,8 +51,6 @@ OSErr KWGetCursor(int16_t id, Cursor* out) {
     return noErr;
 }
 
-const Cursor* KWArrowCursor() { return &kArrow; }
-
 void SetCursor(const Cursor* c) {
     // Without a GUI application (tools, headless tests) there is no cursor to set.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;

@@ -170,9 +170,6 @@ OSErr SetDialogCancelItem(DialogRef d, DialogItemIndex item) {
     rec->cancelItem = item;
     return noErr;
 }
-DialogItemIndex KWGetDialogDefaultItem(DialogRef d) { KWDialogRec* r = KWDialogRecOf(d); return r ? r->defaultItem : 0; }
-DialogItemIndex KWGetDialogCancelItem(DialogRef d) { KWDialogRec* r = KWDialogRecOf(d); return r ? r->cancelItem : 0; }
-OSErr SetDialogTracksCursor(DialogRef d, Boolean) { return KWIsDialog(d) ? noErr : paramErr; }
 
 void GetDialogItem(DialogRef d, DialogItemIndex item, DialogItemType* type, void** handle, Rect* box) {
     KWDialogItem* it = ItemOf(d, item);
@@ -351,8 +348,6 @@ void DrawDialog(DialogRef d) {
     for (size_t i = 0; i < rec->items.size(); ++i) KWDrawItem(rec, int(i));
     SetPort(saved);
 }
-
-void UpdateDialog(DialogRef d, RgnHandle) { DrawDialog(d); }
 
 void KWDrawDialogItem(DialogRef d, DialogItemIndex item) {
     KWDialogRec* rec = KWDialogRecOf(d);

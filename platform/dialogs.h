@@ -43,9 +43,6 @@ CGrafPtr GetDialogPort(DialogRef dialog);
 
 OSErr SetDialogDefaultItem(DialogRef dialog, DialogItemIndex item);
 OSErr SetDialogCancelItem(DialogRef dialog, DialogItemIndex item);
-DialogItemIndex KWGetDialogDefaultItem(DialogRef dialog);
-DialogItemIndex KWGetDialogCancelItem(DialogRef dialog);
-OSErr SetDialogTracksCursor(DialogRef dialog, Boolean tracks);
 
 // Items are numbered from 1. For a control item *item is its ControlRef, for a user item its
 // UserItemProcPtr, else null. Out of range: type 0, empty rectangle.
@@ -80,7 +77,6 @@ void ParamText(ConstStr255Param p0, ConstStr255Param p1, ConstStr255Param p2, Co
 void KWExpandParamText(const uint8_t* text, size_t len, Str255 out);
 
 void DrawDialog(DialogRef dialog);
-void UpdateDialog(DialogRef dialog, RgnHandle rgn);
 void KWDrawDialogItem(DialogRef dialog, DialogItemIndex item);
 
 // Runs the front dialog until an enabled item is hit. The filter sees every event first;

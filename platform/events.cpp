@@ -276,11 +276,6 @@ void KWSetMouseScript(const KWMouseSample* samples, int count) {
     S().scriptNext = 0;
 }
 
-Boolean Button() {
-    KWPumpEvents(0);
-    if (!S().script.empty()) return ScriptedButton();
-    return S().buttonDown;
-}
 Boolean StillDown() {
     KWPumpEvents(0);  // the window shows what the tracking loop drew so far
     if (!S().script.empty()) return ScriptedButton();
@@ -304,7 +299,6 @@ void GetMouse(Point* local) {
     GlobalToLocal(local);
 }
 uint32_t GetDblTime() { return uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000); }
-uint32_t GetCaretTime() { return 32; }
 
 Boolean KWGetNumberParts(KWNumberParts* parts) {
     if (!parts) return false;

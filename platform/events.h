@@ -65,12 +65,11 @@ void GetKeys(KeyMap keys);
 // loss of focus or the closing of the window that took the presses.
 void KWReleaseHeldKeys();
 Boolean KWKeyIsDown(const KeyMap keys, int keyCode);
-Boolean Button();
 Boolean StillDown();
 Boolean WaitMouseUp();
 void GetMouse(Point* local);   // in the current port's coordinates
 // Test hook for the tracking loops: while a script is set, each GetMouse takes the next sample
-// (a point in the current port's coordinates) and Button and StillDown report that sample's
+// (a point in the current port's coordinates) and StillDown reports that sample's
 // button; after the last sample the button is up at the last point. An empty script ends it.
 struct KWMouseSample {
     Point where;
@@ -78,7 +77,6 @@ struct KWMouseSample {
 };
 void KWSetMouseScript(const KWMouseSample* samples, int count);
 uint32_t GetDblTime();          // ticks
-uint32_t GetCaretTime();
 uint16_t KWCurrentModifiers();
 
 // The user's number settings (the system's international number parts): separators and the

@@ -459,11 +459,6 @@ OSErr KWOpenedLength(int16_t refNum, int32_t* length) {
     return noErr;
 }
 
-uint64_t KWOpenedMoment(int16_t refNum) {
-    OpenFile* f = Find(refNum);
-    return f ? f->watched : 0;
-}
-
 bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view) {
     OpenFile* f = Find(refNum);
     if (!f) return false;

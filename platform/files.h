@@ -98,7 +98,6 @@ bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view);
 bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec);
 // The folder watch's moment taken when refNum opened (KWWatchNow): what its folder held then
 // is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
-uint64_t KWOpenedMoment(int16_t refNum);
 // A list entry's data part, read-only: fnfErr or notAFileErr where KWCheckEntryFile refuses
 // the file, else FSpOpenDF's answers. A name that is no link costs no lookup beyond the open.
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum);

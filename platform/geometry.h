@@ -7,7 +7,6 @@
 inline void SetRect(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom) {
     r->left = left; r->top = top; r->right = right; r->bottom = bottom;
 }
-inline void SetPt(Point* p, int16_t h, int16_t v) { p->h = h; p->v = v; }
 inline bool EqualPt(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 inline bool EmptyRect(const Rect* r) { return r->bottom <= r->top || r->right <= r->left; }
 inline bool EqualRect(const Rect* a, const Rect* b) {
@@ -30,9 +29,4 @@ inline bool SectRect(const Rect* a, const Rect* b, Rect* dst) {
     if (EmptyRect(&r)) { *dst = Rect{0, 0, 0, 0}; return false; }
     *dst = r;
     return true;
-}
-inline void UnionRect(const Rect* a, const Rect* b, Rect* dst) {
-    Rect r{a->top < b->top ? a->top : b->top, a->left < b->left ? a->left : b->left,
-           a->bottom > b->bottom ? a->bottom : b->bottom, a->right > b->right ? a->right : b->right};
-    *dst = r;
 }

@@ -68,7 +68,6 @@ void GetGWorld(CGrafPtr* port, GDHandle* device) {
 void SetGWorld(CGrafPtr port, GDHandle) { SetPort(port); }
 Boolean LockPixels(GWorldPtr world) { return world != nullptr; }
 void UnlockPixels(GWorldPtr) {}
-GWorldPtr GetGWorldPixMap(GWorldPtr world) { return world; }
 
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, int16_t mode,
               RgnHandle maskRgn) {

@@ -176,16 +176,6 @@ void LSetCell(const void* data, int16_t len, Cell c, ListHandle l) {
     LDraw(c, l);
 }
 
-void LAddToCell(const void* data, int16_t len, Cell c, ListHandle l) {
-    if (!Valid(l, c)) return;
-    auto* p = static_cast<const uint8_t*>(data);
-    auto& cell = l->cells[At(l, c)];
-    cell.insert(cell.end(), p, p + std::max<int16_t>(len, 0));
-    LDraw(c, l);
-}
-
-void LClrCell(Cell c, ListHandle l) { LSetCell(nullptr, 0, c, l); }
-
 void LGetCell(void* data, int16_t* len, Cell c, ListHandle l) {
     if (!len) return;
     if (!Valid(l, c)) { *len = 0; return; }
@@ -251,26 +241,6 @@ Boolean LClick(Point pt, uint16_t modifiers, ListHandle l) {
 }
 
 Cell LLastClick(ListHandle l) { return l ? l->lastClick : Cell{-1, -1}; }
-
-Boolean LSearch(const void* data, int16_t len, ListSearchProcPtr proc, Cell* c, ListHandle l) {
-    if (!l || !c) return false;
-    Cell from = *c;
-    for (size_t i = size_t(std::max(0, int(from.v) * l->cols + from.h)); i < l->cells.size(); ++i) {
-        const auto& cell = l->cells[i];
-        bool match;
-        if (proc) match = proc(cell.data(), data, int16_t(cell.size()), len) == 0;
-        else {  // the default comparison: equal texts, letter case ignored
-            match = cell.size() == size_t(len);
-            for (size_t k = 0; match && k < cell.size(); ++k)
-                match = std::tolower(cell[k]) == std::tolower(static_cast<const uint8_t*>(data)[k]);
-        }
-        if (match) {
-            *c = Cell{int16_t(i / size_t(l->cols)), int16_t(i % size_t(l->cols))};
-            return true;
-        }
-    }
-    return false;
-}
 
 void LScroll(int16_t dRows, int16_t dCols, ListHandle l) {
     if (!l) return;
@@ -342,12 +312,6 @@ void LSize(int16_t w, int16_t h, ListHandle l) {
     DrawAll(l);
 }
 
-void LCellSize(Point size, ListHandle l) {
-    if (!l || size.h <= 0 || size.v <= 0) return;
-    l->cellSize = size;
-    DrawAll(l);
-}
-
 Rect* GetListDataBounds(ListHandle l, Rect* b) {
     if (b) *b = l ? Rect{0, 0, l->rows, l->cols} : Rect{0, 0, 0, 0};
     return b;
@@ -362,7 +326,5 @@ Rect* GetListViewBounds(ListHandle l, Rect* v) {
 }
 ControlRef GetListVerticalScrollBar(ListHandle l) { return l ? l->vScroll : nullptr; }
 ControlRef GetListHorizontalScrollBar(ListHandle l) { return l ? l->hScroll : nullptr; }
-int16_t GetListSelectionFlags(ListHandle l) { return l ? l->selFlags : 0; }
 void SetListSelectionFlags(ListHandle l, int16_t f) { if (l) l->selFlags = f; }
-WindowRef GetListWindow(ListHandle l) { return l ? l->window : nullptr; }
 int16_t KWListRows(ListHandle l) { return l ? l->rows : 0; }

@@ -28,8 +28,6 @@ int16_t LAddRow(int16_t count, int16_t rowNum, ListHandle list);  // the first n
 void LDelRow(int16_t count, int16_t rowNum, ListHandle list);     // count 0 removes every row
 int16_t LAddColumn(int16_t count, int16_t colNum, ListHandle list);
 void LSetCell(const void* data, int16_t len, Cell cell, ListHandle list);
-void LAddToCell(const void* data, int16_t len, Cell cell, ListHandle list);
-void LClrCell(Cell cell, ListHandle list);
 // Copies at most *len bytes; *len becomes the number copied.
 void LGetCell(void* data, int16_t* len, Cell cell, ListHandle list);
 void LSetSelect(Boolean setIt, Cell cell, ListHandle list);
@@ -39,7 +37,6 @@ Boolean LGetSelect(Boolean next, Cell* cell, ListHandle list);
 // true for a double click on the same cell.
 Boolean LClick(Point pt, uint16_t modifiers, ListHandle list);
 Cell LLastClick(ListHandle list);
-Boolean LSearch(const void* data, int16_t len, ListSearchProcPtr proc, Cell* cell, ListHandle list);
 void LScroll(int16_t dRows, int16_t dCols, ListHandle list);
 void LAutoScroll(ListHandle list);  // brings the first selected cell into view
 void LSetDrawingMode(Boolean drawIt, ListHandle list);
@@ -47,13 +44,10 @@ void LDraw(Cell cell, ListHandle list);
 void LUpdate(RgnHandle rgn, ListHandle list);
 void LActivate(Boolean act, ListHandle list);
 void LSize(int16_t width, int16_t height, ListHandle list);
-void LCellSize(Point size, ListHandle list);
 Rect* GetListDataBounds(ListHandle list, Rect* bounds);
 Rect* GetListVisibleCells(ListHandle list, Rect* visible);
 Rect* GetListViewBounds(ListHandle list, Rect* view);
 ControlRef GetListVerticalScrollBar(ListHandle list);
 ControlRef GetListHorizontalScrollBar(ListHandle list);
-int16_t GetListSelectionFlags(ListHandle list);
 void SetListSelectionFlags(ListHandle list, int16_t flags);
-WindowRef GetListWindow(ListHandle list);
 int16_t KWListRows(ListHandle list);

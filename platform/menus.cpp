@@ -358,7 +358,6 @@ void GetItemMark(MenuRef m, int16_t item, int16_t* mark) { auto* it = Item(m, it
 void SetItemCmd(MenuRef m, int16_t item, int16_t cmd) { if (auto* it = Item(m, item)) it->cmd = uint8_t(cmd); }
 void GetItemCmd(MenuRef m, int16_t item, int16_t* cmd) { auto* it = Item(m, item); if (cmd) *cmd = it ? it->cmd : 0; }
 void SetItemStyle(MenuRef m, int16_t item, int16_t s) { if (auto* it = Item(m, item)) it->style = uint8_t(s); }
-void GetItemStyle(MenuRef m, int16_t item, int16_t* s) { auto* it = Item(m, item); if (s) *s = it ? it->style : 0; }
 OSErr SetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID id) {
     auto* it = Item(m, item);
     if (!it) return paramErr;

@@ -58,7 +58,6 @@ void GetItemMark(MenuRef menu, int16_t item, int16_t* mark);
 void SetItemCmd(MenuRef menu, int16_t item, int16_t cmd);
 void GetItemCmd(MenuRef menu, int16_t item, int16_t* cmd);
 void SetItemStyle(MenuRef menu, int16_t item, int16_t style);
-void GetItemStyle(MenuRef menu, int16_t item, int16_t* style);
 OSErr SetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID hierID);
 OSErr GetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID* hierID);
 void KWSetMenuDrawProc(MenuRef menu, KWMenuDrawProc proc, int16_t itemWidth, int16_t itemHeight);

@@ -35,23 +35,6 @@ void KillPoly(PolyHandle poly) {
     delete poly;
 }
 
-void OffsetPoly(PolyHandle poly, int16_t dh, int16_t dv) {
-    if (!poly) return;
-    for (QPoint& p : poly->points) p += QPoint(dh, dv);
-    OffsetRect(&poly->bounds, dh, dv);
-}
-
-void FramePoly(PolyHandle poly) {
-    if (!poly || poly->points.size() < 2) return;
-    PenState saved;
-    GetPenState(&saved);
-    MoveTo(int16_t(poly->points[0].x()), int16_t(poly->points[0].y()));
-    for (int i = 1; i < poly->points.size(); ++i) LineTo(int16_t(poly->points[i].x()), int16_t(poly->points[i].y()));
-    Point end = KWCurrentPort() ? KWCurrentPort()->pen.pnLoc : Point{0, 0};
-    SetPenState(&saved);
-    MoveTo(end.h, end.v);
-}
-
 static void PolyRects(PolyHandle poly, QVector<QRect>& out) {
     const QVector<QPoint>& pts = poly->points;
     int n = int(pts.size());
@@ -88,5 +71,3 @@ static void PolyFill(PolyHandle poly, int verb) {
 }
 
 void PaintPoly(PolyHandle poly) { PolyFill(poly, 0); }
-void ErasePoly(PolyHandle poly) { PolyFill(poly, 1); }
-void InvertPoly(PolyHandle poly) { PolyFill(poly, 2); }

@@ -13,10 +13,8 @@ namespace {
 GrafPort* gPort = nullptr;
 PaletteRec* gPalette = nullptr;
 const Pattern kBlack{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
-const Pattern kWhite{{0, 0, 0, 0, 0, 0, 0, 0}};
 const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 const Pattern kLtGray{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
-const Pattern kDkGray{{0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD}};
 
 bool AllBits(const Pattern& p, uint8_t v) {
     for (uint8_t b : p.pat) if (b != v) return false;
@@ -361,7 +359,6 @@ void PenNormal() {
 void PenSize(int16_t width, int16_t height) { if (gPort) gPort->pen.pnSize = Point{height, width}; }
 void PenMode(int16_t mode) { if (gPort) gPort->pen.pnMode = ShapeMode(mode); }
 void PenPat(const Pattern* pat) { if (gPort && pat) gPort->pen.pnPat = *pat; }
-void BackPat(const Pattern* pat) { if (gPort && pat) gPort->backPat = *pat; }
 void GetPenState(PenState* s) { if (gPort && s) *s = gPort->pen; }
 void SetPenState(const PenState* s) { if (gPort && s) gPort->pen = *s; }
 void GetPen(Point* pt) { if (gPort && pt) *pt = gPort->pen.pnLoc; }
@@ -527,11 +524,8 @@ void Line(int16_t dh, int16_t dv) {
     if (gPort) LineTo(int16_t(gPort->pen.pnLoc.h + dh), int16_t(gPort->pen.pnLoc.v + dv));
 }
 
-const Pattern* KWBlackPattern() { return &kBlack; }
-const Pattern* KWWhitePattern() { return &kWhite; }
 const Pattern* KWGrayPattern() { return &kGray; }
 const Pattern* KWLtGrayPattern() { return &kLtGray; }
-const Pattern* KWDkGrayPattern() { return &kDkGray; }
 
 // Colours.
 void RGBForeColor(const RGBColor* c) { if (gPort && c) gPort->fore = *c; }
@@ -664,12 +658,9 @@ void FrameOval(const Rect* r) { RoundShape(r, W(r), H(r), kFrame); }
 void PaintOval(const Rect* r) { RoundShape(r, W(r), H(r), kPaint); }
 void EraseOval(const Rect* r) { RoundShape(r, W(r), H(r), kErase); }
 void InvertOval(const Rect* r) { RoundShape(r, W(r), H(r), kInvert); }
-void FillOval(const Rect* r, const Pattern* p) { if (p) RoundShape(r, W(r), H(r), kFill, p); }
 void FrameRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kFrame); }
 void PaintRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kPaint); }
-void EraseRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kErase); }
 void InvertRoundRect(const Rect* r, int16_t ow, int16_t oh) { RoundShape(r, ow, oh, kInvert); }
-void FillRoundRect(const Rect* r, int16_t ow, int16_t oh, const Pattern* p) { if (p) RoundShape(r, ow, oh, kFill, p); }
 
 static void ArcShape(const Rect* r, int16_t start, int16_t arc, Verb verb) {
     if (!gPort || !r || EmptyRect(r)) return;
@@ -679,8 +670,6 @@ static void ArcShape(const Rect* r, int16_t start, int16_t arc, Verb verb) {
 }
 void FrameArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kFrame); }
 void PaintArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kPaint); }
-void EraseArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kErase); }
-void InvertArc(const Rect* r, int16_t s, int16_t a) { ArcShape(r, s, a, kInvert); }
 
 // Regions drawn as shapes.
 static void RegionShape(RgnHandle rgn, Verb verb, const Pattern* pat = nullptr) {
@@ -699,11 +688,9 @@ static void RegionShape(RgnHandle rgn, Verb verb, const Pattern* pat = nullptr) 
     }
     DrawSpans(rects, verb, pat);
 }
-void FrameRgn(RgnHandle rgn) { RegionShape(rgn, kFrame); }
 void PaintRgn(RgnHandle rgn) { RegionShape(rgn, kPaint); }
 void EraseRgn(RgnHandle rgn) { RegionShape(rgn, kErase); }
 void InvertRgn(RgnHandle rgn) { RegionShape(rgn, kInvert); }
-void FillRgn(RgnHandle rgn, const Pattern* p) { if (p) RegionShape(rgn, kFill, p); }
 
 // Clip.
 void ClipRect(const Rect* r) {

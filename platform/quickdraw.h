@@ -91,14 +91,10 @@ void MoveTo(int16_t h, int16_t v);
 void Move(int16_t dh, int16_t dv);
 void LineTo(int16_t h, int16_t v);
 void Line(int16_t dh, int16_t dv);
-void BackPat(const Pattern* pat);
 
 // Standard patterns.
-const Pattern* KWBlackPattern();
-const Pattern* KWWhitePattern();
 const Pattern* KWGrayPattern();
 const Pattern* KWLtGrayPattern();
-const Pattern* KWDkGrayPattern();
 
 // Colours. Palette entries are numbered from 0.
 void RGBForeColor(const RGBColor* c);
@@ -137,26 +133,17 @@ void FrameOval(const Rect* r);
 void PaintOval(const Rect* r);
 void EraseOval(const Rect* r);
 void InvertOval(const Rect* r);
-void FillOval(const Rect* r, const Pattern* pat);
 void FrameRoundRect(const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void PaintRoundRect(const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
-void EraseRoundRect(const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
 void InvertRoundRect(const Rect* r, int16_t ovalWidth, int16_t ovalHeight);
-void FillRoundRect(const Rect* r, int16_t ovalWidth, int16_t ovalHeight, const Pattern* pat);
 void FrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
 void PaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
-void EraseArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
-void InvertArc(const Rect* r, int16_t startAngle, int16_t arcAngle);
 
 // Polygons: the lines drawn between OpenPoly and ClosePoly become its vertices.
 PolyHandle OpenPoly();
 void ClosePoly();
 void KillPoly(PolyHandle poly);
-void FramePoly(PolyHandle poly);
 void PaintPoly(PolyHandle poly);
-void ErasePoly(PolyHandle poly);
-void InvertPoly(PolyHandle poly);
-void OffsetPoly(PolyHandle poly, int16_t dh, int16_t dv);
 
 // Regions.
 RgnHandle NewRgn();
@@ -173,13 +160,10 @@ void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv);
 Boolean EmptyRgn(RgnHandle rgn);
 Boolean EqualRgn(RgnHandle a, RgnHandle b);
 Boolean PtInRgn(Point p, RgnHandle rgn);
-Boolean RectInRgn(const Rect* r, RgnHandle rgn);
 Rect* GetRegionBounds(RgnHandle rgn, Rect* bounds);
-void FrameRgn(RgnHandle rgn);
 void PaintRgn(RgnHandle rgn);
 void EraseRgn(RgnHandle rgn);
 void InvertRgn(RgnHandle rgn);
-void FillRgn(RgnHandle rgn, const Pattern* pat);
 
 // Clip of the current port.
 void ClipRect(const Rect* r);
@@ -250,7 +234,6 @@ void GetGWorld(CGrafPtr* port, GDHandle* device);
 void SetGWorld(CGrafPtr port, GDHandle device);
 Boolean LockPixels(GWorldPtr world);
 void UnlockPixels(GWorldPtr world);
-GWorldPtr GetGWorldPixMap(GWorldPtr world);  // the world stands for its own pixel map
 
 // Screens.
 GDHandle GetMainDevice();

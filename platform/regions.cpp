@@ -21,9 +21,6 @@ void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) { if (rgn) rgn->rgn.transl
 Boolean EmptyRgn(RgnHandle rgn) { return !rgn || rgn->rgn.isEmpty(); }
 Boolean EqualRgn(RgnHandle a, RgnHandle b) { return a && b && a->rgn == b->rgn; }
 Boolean PtInRgn(Point p, RgnHandle rgn) { return rgn && rgn->rgn.contains(QPoint(p.h, p.v)); }
-Boolean RectInRgn(const Rect* r, RgnHandle rgn) {
-    return rgn && r && !EmptyRect(r) && rgn->rgn.intersects(KWQRect(*r));
-}
 Rect* GetRegionBounds(RgnHandle rgn, Rect* bounds) {
     if (!bounds) return bounds;
     *bounds = (rgn && !rgn->rgn.isEmpty()) ? KWRectFromQ(rgn->rgn.boundingRect()) : Rect{0, 0, 0, 0};

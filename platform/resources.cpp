@@ -90,7 +90,7 @@ struct ResFile {
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
     std::string containerPath;  // the file that holds the fork bytes
     uint64_t dataOpen = 0;      // the data part's open it was opened beside (KWViewOpenedFile), or 0
-    uint64_t dataMoment = 0;    // the folder watch's moment at that open (KWOpenedMoment)
+    uint64_t dataMoment = 0;    // the folder watch's moment at that open (KWViewOpenedFile)
     bool writable = false;
     bool openForWrite = false;  // the container may be written: it opened read-write
     int fd = -1;
@@ -773,7 +773,7 @@ struct ForkRequest {
     const std::string& containerPath;
     const std::string& dataPath;
     uint64_t dataOpen = 0;    // KWViewOpenedFile's serial, or 0
-    uint64_t dataMoment = 0;  // KWOpenedMoment
+    uint64_t dataMoment = 0;  // KWViewOpenedFile's moment, or 0
 };
 
 // mayWrite: nothing but the container's own permissions stands in the way of writing.
@@ -918,13 +918,6 @@ void UseResFile(int16_t refNum) {
 OSErr ResError() { return gResErr; }
 void SetResLoad(Boolean load) { gResLoad = load; }
 
-int16_t GetResFileAttrs(int16_t refNum) {
-    ResFile* f = FileOf(refNum);
-    if (!f) { gResErr = resFNotFound; return 0; }
-    gResErr = noErr;
-    return int16_t(f->attrs | (f->writable ? 0 : mapReadOnly) | (f->dirty ? mapChanged : 0));
-}
-
 Boolean KWResFileWritable(int16_t refNum) {
     ResFile* f = FileOf(refNum);
     return f && f->writable;
@@ -1002,12 +995,6 @@ Handle Get1NamedResource(ResType type, ConstStr255Param name) {
     size_t i = ChainIndex(gCurRefNum);
     if (i == gChain.size()) { gResErr = resFNotFound; return nullptr; }
     return FindNamed(i, i + 1, type, name);
-}
-
-Handle GetNamedResource(ResType type, ConstStr255Param name) {
-    size_t i = ChainIndex(gCurRefNum);
-    if (i == gChain.size()) { gResErr = resFNotFound; return nullptr; }
-    return FindNamed(i, gChain.size(), type, name);
 }
 
 int16_t Count1Resources(ResType type) {
@@ -1253,14 +1240,6 @@ int32_t GetResourceSizeOnDisk(Handle h) {
     }
     gResErr = noErr;
     return int32_t(EntrySize(e));
-}
-
-int32_t GetMaxResourceSize(Handle h) {
-    ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return -1; }
-    int64_t size = EntrySize(e);
-    gResErr = size < 0 ? mapReadErr : noErr;
-    return int32_t(size);
 }
 
 void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) {

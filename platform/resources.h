@@ -29,7 +29,6 @@ void CloseResFile(int16_t refNum);
 int16_t CurResFile();                   // -1 when no file is open
 void UseResFile(int16_t refNum);
 OSErr ResError();
-int16_t GetResFileAttrs(int16_t refNum);
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
 // Inside the platform: every write through the file services forgets the resource parts read
 // before (opening one again reads it again). Another program's change is seen by its stamp.
@@ -50,7 +49,6 @@ OSErr KWReleaseResFile(int16_t refNum);
 // Finding resources.
 Handle GetResource(ResType type, int16_t id);
 Handle Get1Resource(ResType type, int16_t id);
-Handle GetNamedResource(ResType type, ConstStr255Param name);
 Handle Get1NamedResource(ResType type, ConstStr255Param name);
 int16_t Count1Resources(ResType type);
 int16_t Count1Types();
@@ -85,7 +83,6 @@ void SetResAttrs(Handle h, int16_t attrs);
 // exactly this name for it. Whatever h holds in memory is not looked at.
 Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Param name);
 int32_t GetResourceSizeOnDisk(Handle h);
-int32_t GetMaxResourceSize(Handle h);
 void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count);
 // Patches the bytes in memory and rewrites the file through the same safe update.
 void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t count);

@@ -486,7 +486,6 @@ void TEDeactivate(TEHandle te) {
     te->active = false;
     Redraw(te);
 }
-void TEIdle(TEHandle) {}  // the caret is drawn steady
 
 void TEUpdate(const Rect* area, TEHandle te) {
     if (!te) return;

@@ -76,7 +76,6 @@ void TEPaste(TEHandle te);                     // the clipboard's text, plain
 void TEStylePaste(TEHandle te);                // with its styles
 void TEActivate(TEHandle te);
 void TEDeactivate(TEHandle te);
-void TEIdle(TEHandle te);
 void TEUpdate(const Rect* area, TEHandle te);  // erases and draws the text in area of its view
 void TECalText(TEHandle te);                   // lays out again for the destination width
 void TEScroll(int16_t dh, int16_t dv, TEHandle te);

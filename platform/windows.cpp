@@ -336,7 +336,6 @@ void GetWTitle(WindowRef w, Str255 title) {
 void SetWindowKind(WindowRef w, int16_t kind) { if (Known(w)) w->kind = kind; }
 int16_t GetWindowKind(WindowRef w) { return Known(w) ? w->kind : 0; }
 CGrafPtr GetWindowPort(WindowRef w) { return Known(w) ? &w->port : nullptr; }
-WindowRef GetWindowFromPort(CGrafPtr port) { return port ? port->window : nullptr; }
 void SetPortWindowPort(WindowRef w) { if (Known(w)) SetPort(&w->port); }
 
 // Order and visibility.
@@ -532,11 +531,6 @@ OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
 OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
     if (!Known(w) || !r) return paramErr;
     if (!EmptyRect(r)) w->updateRgn |= QRegion(KWQRect(*r)) & QRegion(KWQRect(w->port.portRect));
-    return noErr;
-}
-OSStatus InvalWindowRgn(WindowRef w, RgnHandle rgn) {
-    if (!Known(w) || !rgn) return paramErr;
-    w->updateRgn |= rgn->rgn & QRegion(KWQRect(w->port.portRect));
     return noErr;
 }
 OSStatus ValidWindowRect(WindowRef w, const Rect* r) {

@@ -58,7 +58,6 @@ void GetWTitle(WindowRef w, Str255 title);
 void SetWindowKind(WindowRef w, int16_t kind);
 int16_t GetWindowKind(WindowRef w);
 CGrafPtr GetWindowPort(WindowRef w);
-WindowRef GetWindowFromPort(CGrafPtr port);
 void SetPortWindowPort(WindowRef w);
 
 void ShowWindow(WindowRef w);
@@ -87,7 +86,6 @@ OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds);
 OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* bounds);
 
 OSStatus InvalWindowRect(WindowRef w, const Rect* r);  // local coordinates
-OSStatus InvalWindowRgn(WindowRef w, RgnHandle rgn);
 OSStatus ValidWindowRect(WindowRef w, const Rect* r);
 // For a caller that has just drawn the window's whole content: when that drawing could reach
 // the whole port (outside an update, or in an update of the whole window), no update event is

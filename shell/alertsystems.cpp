@@ -14,6 +14,7 @@
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/datetime.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
@@ -43,9 +44,7 @@ int16_t ShownStages(DialogRef d) { return int16_t((CountDITL(d) - kFixedItems) /
 
 void SetText(DialogRef d, int16_t item, const char* text) {
     Str255 t;
-    size_t n = std::min<size_t>(std::strlen(text), 255);
-    t[0] = uint8_t(n);
-    std::memcpy(t + 1, text, n);
+    SetPString(t, text);
     SetDialogItemText(d, item, t);
 }
 void SetListText(DialogRef d, int16_t item, int16_t index) {
@@ -179,11 +178,8 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
 // A missing system offered for building: errCancelled when declined or cancelled.
 OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
     Str255 first, second;
-    std::snprintf(reinterpret_cast<char*>(first + 1), 255, "%s", text);
-    first[0] = uint8_t(std::strlen(text));
-    const char* ask = "Would you like to set this up now?";
-    second[0] = uint8_t(std::strlen(ask));
-    std::memcpy(second + 1, ask, second[0]);
+    SetPString(first, text);
+    SetPString(second, "Would you like to set this up now?");
     ParamText(first, second, nullptr, nullptr);
     SysBeep(10);
     DialogItemIndex answer = StopAlert(kTestQuestionAlert, KWAppModalFilter());

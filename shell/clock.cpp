@@ -52,6 +52,7 @@ Boolean IsItDSTOn(int16_t year, int16_t month, int16_t day) {
     return k != 1 && day < 9 - k;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 Boolean IsItDST() {
     DateTimeRec now{};
     SecondsToDate(LocalNow(), &now);

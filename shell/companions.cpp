@@ -203,6 +203,7 @@ OSErr LaunchAHelper(OSType creator) {
     return err;
 }
 
+// No caller yet: which command reaches it is still open.
 void HandleHelp() {
     Str255 maker;
     GetAppIndString(maker, kAppNamesList, kMakerFolderItem);

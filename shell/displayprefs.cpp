@@ -9,6 +9,7 @@
 #include "foundation/strings.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "shell/settingsdialogs.h"
 #include "ui/dialogkit.h"
 
@@ -20,8 +21,7 @@ constexpr float kAutoLimit = 0.00009f;  // a value not above this is shown as au
 
 void SetLabel(DialogRef dialog, int16_t item, const char* text) {
     Str255 t;
-    t[0] = uint8_t(std::strlen(text));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     SetDialogItemText(dialog, item, t);
 }
 

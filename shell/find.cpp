@@ -10,6 +10,7 @@
 #include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -27,8 +28,7 @@ constexpr int kNewsSymbolMax = 15;
 
 void Title(DialogRef d, const char* text) {
     Str255 t;
-    t[0] = uint8_t(std::strlen(text));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     SetWTitle(d, t);
 }
 
@@ -152,9 +152,7 @@ void DoRequestHeadForUser(KWWindowRec* rec) {
         return;
     }
     Str255 title;
-    const char* head = "Headlines For\xC9";
-    title[0] = uint8_t(std::strlen(head));
-    std::memcpy(title + 1, head, title[0]);
+    SetPString(title, "Headlines For\xC9");
     std::memcpy(title + 1 + title[0], text + 1, text[0]);
     title[0] = uint8_t(title[0] + text[0]);
     OSErr status;

@@ -297,6 +297,7 @@ void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
     SetClip(g.savedClipRgn);
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void StreamingOut(WindowRef window, Rect area, ConstStr255Param text) {
     GrafPtr saved;
     GetPort(&saved);

@@ -19,6 +19,7 @@
 #include "foundation/prices.h"
 #include "foundation/strings.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -38,15 +39,10 @@ namespace {
 constexpr int16_t kRankRecompute = 105;
 constexpr int16_t kOption = 4, kOptionShift = 5, kControl = 8;
 
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
-
 OSErr AddHolidayToEachFile() {
     if (WindowRef front = FrontWindow()) DoActivate(front, false);
     Str255 q;
-    SetP(q, "Are you sure you want to add a holiday to each file in this List? ");
+    SetPString(q, "Are you sure you want to add a holiday to each file in this List? ");
     return KWAskStop301(q) == 1 ? AddHoliday() : OSErr(noErr);
 }
 
@@ -146,7 +142,7 @@ OSErr BlockDelete(KWWindowRec* mainRec) {
         if (hit != 2) continue;
         if ((n = CountOf(d)) >= 1) break;
         Str255 message;
-        SetP(message, "Please enter the number of records to delete, 1 or more.");
+        SetPString(message, "Please enter the number of records to delete, 1 or more.");
         KWStopMessage(message);
     }
     bool wholeList = GetItemState(d, 5) != 0;

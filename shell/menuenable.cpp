@@ -6,6 +6,7 @@
 #include "database/listwindow.h"
 #include "records/securityrec.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "foundation/apptexts.h"
@@ -29,8 +30,7 @@ void Titles(bool font, bool style, bool size) {
 MenuRef Menu(int16_t id) { return GetMenuHandle(id); }
 void Title(MenuRef m, int16_t item, const char* text) {
     Str255 t;
-    t[0] = uint8_t(std::strlen(text));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     SetMenuItemText(m, item, t);
 }
 void TitleFromList(MenuRef m, int16_t item, int16_t index) {
@@ -214,4 +214,5 @@ void AdjustMenusModified() {
     DrawMenuBar();
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void AdjustMenusMonitor() {}

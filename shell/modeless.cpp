@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/lists.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -32,10 +33,6 @@ constexpr int16_t kRecordBarAlert = 320;
 // The option-model block's layout is the option chains' (analysis/optionchains.h).
 constexpr size_t kOptionText = kOptionTextSize, kModeAt = kOptionSideAt;
 
-void Put(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
 void Empty(DialogRef d, int16_t item) { SetDialogItemText(d, item, reinterpret_cast<const uint8_t*>("")); }
 
 // The typed character out of the item's text, the caret at its end.
@@ -88,7 +85,7 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
             HandleListMgmt(4);
         } else {
             Str255 t;
-            Put(t, "This security is in your List");
+            SetPString(t, "This security is in your List");
             SetDialogItemText(d, kListMessageItem, t);
             SysBeep(5);
         }

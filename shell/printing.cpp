@@ -12,6 +12,7 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -35,11 +36,6 @@ struct PageRect {
     Rect AsRect() const { return Rect{top, left, bottom, right}; }
 };
 PageRect Truncated(const double r[4]) { return PageRect{int16_t(r[0]), int16_t(r[1]), int16_t(r[2]), int16_t(r[3])}; }
-
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
-    std::memcpy(s + 1, text, s[0]);
-}
 
 // A page being drawn: an off-screen port of the page's size with a picture recording it.
 struct PageDrawing {
@@ -172,7 +168,7 @@ OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRe
         if (g.palette) KWSetCurrentPalette(g.palette);
         PmForeColor(g.elemColor[1]);
         Str255 footer, year;
-        SetP(footer, kFooterText);
+        SetPString(footer, kFooterText);
         NumToString(Year(), year);
         CatDelimitPStrings(footer, year, ' ');
         MoveTo(int16_t(c->plotRight - 6 - StringWidth(footer)), int16_t(c->paneTop[0] - 6));
@@ -255,7 +251,7 @@ OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
     Handle copy = *pageFormat;
     if (HandToHand(&copy) == noErr && copy) {
         Str255 name;
-        SetP(name, "PrintJob");
+        SetPString(name, "PrintJob");
         RandRResource(g.prefsResFile, kPrntType, kPrintJobResID, copy, name);
         DisposeHandle(copy);
     }

@@ -8,6 +8,7 @@
 #include "foundation/apptexts.h"
 #include "foundation/prices.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
@@ -111,8 +112,7 @@ int16_t DefineSpread(FSSpec spreadFile) {
             if (err == errNoBars) {
                 const char* m = "A leg of the spread has fewer than two bars.";
                 Str255 text;
-                text[0] = uint8_t(std::strlen(m));
-                std::memcpy(text + 1, m, text[0]);
+                SetPString(text, m);
                 KWStopMessage(text);
             } else {
                 ErrorHandler(err);

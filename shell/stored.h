@@ -9,4 +9,3 @@
 inline int16_t StoredI16(const uint8_t* block, int offset) { return GetI16BE(block + offset); }
 inline void StoreI16(uint8_t* block, int offset, int16_t value) { PutU16BE(block + offset, uint16_t(value)); }
 inline int32_t StoredI32(const uint8_t* block, int offset) { return GetI32BE(block + offset); }
-inline void StoreI32(uint8_t* block, int offset, int32_t value) { PutU32BE(block + offset, uint32_t(value)); }

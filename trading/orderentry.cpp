@@ -14,6 +14,7 @@
 #include "platform/bigendian.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "records/globals.h"
@@ -77,8 +78,7 @@ int16_t PopUp(DialogRef d, int16_t item) {
 }
 int16_t Refuse(const char* text, int16_t item) {
     Str255 t;
-    t[0] = uint8_t(std::strlen(text));
-    std::memcpy(t + 1, text, t[0]);
+    SetPString(t, text);
     return ReportPMError(t, item);
 }
 

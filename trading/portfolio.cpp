@@ -19,6 +19,7 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -40,16 +41,12 @@ PMTotals gTotals{};
 std::vector<float> gRowLast;
 std::vector<double> gRowChange;  // each position row's "today" figure as its cell shows it
 
-void Put(Str255 s, const char* text) {
-    s[0] = uint8_t(std::min<size_t>(std::strlen(text), 255));
-    std::memcpy(s + 1, text, s[0]);
-}
 void SetCell(ListHandle list, int16_t row, int16_t column, ConstStr255Param text) {
     LSetCell(text + 1, text[0], ::Cell{row, column}, list);
 }
 void CellC(ListHandle list, int16_t row, int16_t column, const char* text) {
     Str255 s;
-    Put(s, text);
+    SetPString(s, text);
     SetCell(list, row, column, s);
 }
 void Money(double v, int16_t width, Str255 out) {
@@ -79,7 +76,7 @@ void SetText(DialogRef d, int16_t item, ConstStr255Param s) {
 }
 void SetTextC(DialogRef d, int16_t item, const char* text) {
     Str255 s;
-    Put(s, text);
+    SetPString(s, text);
     SetText(d, item, s);
 }
 void SetPrice(DialogRef d, int16_t item, float v, int16_t format) {
@@ -155,8 +152,6 @@ bool SymbolFromWindow(WindowRef w, Str255 symbol) {
     return symbol[0] > 0;
 }
 }  // namespace
-
-PMTotals* PortfolioTotals() { return &gTotals; }
 
 void SetPMHeader(ListHandle list, int16_t mode) {
     const int16_t row = AddRow(list);
@@ -573,7 +568,7 @@ void HandlePManager(int16_t item) {
             GetPortBounds(GetWindowPort(d), &port);
             if (value == kPMEntryFace) {
                 Str255 face;
-                Put(face, "lucida grande");
+                SetPString(face, "lucida grande");
                 int16_t font = 0;
                 GetFNum(face, &font);
                 TextFont(font);

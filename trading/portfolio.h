@@ -25,7 +25,6 @@ enum : int16_t { kPMFaceItem = 2, kPMNameItem = 27, kPMQuoteItem = 28, kPMPointL
 struct PMTotals {
     double value[4];
 };
-PMTotals* PortfolioTotals();   // the dialog's totals (one dialog, one block)
 
 void OpenPM();
 // 2 face pop-up, 3 record, 4 clear, 25 the symbol field was left.

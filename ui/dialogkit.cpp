@@ -266,6 +266,7 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
     return handled;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 void KWDrawDefaultButton(DialogRef d, int16_t item) { SetDialogDefaultItem(d, item); }
 
 void KWDrawBoxButton(DialogRef d, int16_t item) {

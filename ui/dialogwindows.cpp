@@ -65,6 +65,7 @@ void CloseProgressWindow(WindowRef w) {
     g.progressWindowOpen = 0;
 }
 
+// Called only by the tabbed preferences pane's handler below, which nothing installs yet.
 void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
     g.prefsTab = tab;
     ControlRef shown = nullptr;
@@ -79,6 +80,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
     Draw1Control(tabControl);
 }
 
+// No caller yet: nothing installs this handler or opens the tabbed preferences pane.
 OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
     ControlID id{kProgramSignature, g.prefsTab};
     ControlRef tab = nullptr;

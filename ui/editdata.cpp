@@ -14,6 +14,7 @@
 #include "foundation/strings.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/windows.h"
 #include "records/barblock.h"
 #include "records/globals.h"
@@ -28,19 +29,15 @@
 namespace {
 constexpr int16_t kFiveMinutes = 5, kDaily = 1;
 
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
 void Title(DialogRef d, ConstStr255Param name) {
     Str255 t;
-    SetP(t, "Edit Data For ");
+    SetPString(t, "Edit Data For ");
     CatenatePStrings(t, name);
     SetDialogItemText(d, 4, t);
 }
 void Refused() {
     Str255 m;
-    SetP(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+    SetPString(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
     KWStopMessage(m);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/lists.h"
 #include "platform/macroman.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/ticks.h"
 #include "platform/windows.h"
@@ -85,12 +86,6 @@ struct TextOut {
 OSType CreatorOf(int16_t target) {
     int t = target - 1;
     return kTargetCreators[t >= 0 && t <= 2 ? t : 0];
-}
-
-void PString(Str255 out, const char* s) {
-    size_t n = std::min<size_t>(std::strlen(s), 255);
-    out[0] = uint8_t(n);
-    std::memcpy(out + 1, s, n);
 }
 
 // A field that holds the delimiter is quoted, inner quotes doubled, so no reader splits it.
@@ -178,7 +173,7 @@ bool AskExportFile(ConstStr255Param name, FSSpec* spec, OSErr* status) {
 void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
     std::memcpy(out, name, size_t(name[0]) + 1);
     Str255 s;
-    PString(s, suffix);
+    SetPString(s, suffix);
     int n = std::min<int>(s[0], 255 - out[0]);
     std::memcpy(out + 1 + out[0], s + 1, size_t(n));
     out[0] = uint8_t(out[0] + n);
@@ -187,7 +182,7 @@ void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
 // The "export" file of the automatic export: the list's folder, the start list's, the program's.
 OSErr AutoExportFile(FSSpec* spec) {
     Str255 name;
-    PString(name, "export");
+    SetPString(name, "export");
     KWWindowRec* main = MainListRecord();
     if (main && main->hasFile) return FSMakeFSSpec(main->fileSpec.vRefNum, main->fileSpec.parID, name, spec);
     if (g.startListSpec.name[0]) return FSMakeFSSpec(g.startListSpec.vRefNum, g.startListSpec.parID, name, spec);
@@ -510,7 +505,7 @@ void TimeText(int32_t minuteOfDay, Str255 out) {
     while (hour > 24) hour -= 24;
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", int(hour % 100), int(std::abs(minuteOfDay % 60)));
-    PString(out, text);
+    SetPString(out, text);
     if (out[1] == '0') StripZero(out);
 }
 
@@ -549,7 +544,7 @@ struct StudyColumn {
 
 void AddLabel(TextOut& out, const char* text) {
     Str255 s;
-    PString(s, text);
+    SetPString(s, text);
     AddTabbed(out, s);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -30,11 +31,6 @@
 namespace {
 constexpr int16_t kProgressSize = 1001;
 constexpr int16_t kLineTop[5] = {20, 50, 80, 110, 140};
-
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
 
 WindowRef OpenProgress() {
     WindowRef w = CreateProgressWindow(kProgressSize);
@@ -219,7 +215,7 @@ OSErr HandleRecover(FSSpec security, int16_t dialogId) {
         to = MakeJulian(text);
         if (from != kUnreadableDate && to != kUnreadableDate && to >= from) break;
         Str255 message;
-        SetP(message, "Please enter a first and a last date, the last not before the first.");
+        SetPString(message, "Please enter a first and a last date, the last not before the first.");
         KWStopMessage(message);
     }
     uint8_t holidays = GetItemState(d, 7) ? 1 : 0;
@@ -233,9 +229,9 @@ OSErr HandleRecover(FSSpec security, int16_t dialogId) {
 
 OSErr RecoverList(WindowRef main) {
     Str255 q;
-    SetP(q, "Are you sure you want to Recover each item in the list?");
+    SetPString(q, "Are you sure you want to Recover each item in the list?");
     if (KWAskStop301(q) != 1) return noErr;
-    SetP(q, "Do you want me to insert holidays as I recover?");
+    SetPString(q, "Do you want me to insert holidays as I recover?");
     uint8_t holidays = KWAskStop301(q) == 1 ? 1 : 0;
     return RecoverListFiles(GetKWWindowPtr(main), holidays);
 }

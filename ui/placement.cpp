@@ -277,6 +277,7 @@ GDHandle GetWindowDevice(WindowRef window) {
     return GetRectDevice(*GetWindowStructureRect(&frame, window, false));
 }
 
+// No caller yet: built whole, left unwired until a command reaches it.
 Rect* GetWindowDeviceRect(Rect* out, WindowRef window) {
     if (!g.hasColorQD) return GetMainScreenRect(out);
     return KWGetDeviceRect(GetWindowDevice(window), out);
@@ -291,6 +292,7 @@ Rect* GetWindowStructureRect(Rect* out, WindowRef window, Boolean portOnly) {
     return out;
 }
 
+// No caller yet: kept for the callers the program's design gives it.
 Point* GetGlobalTopLeft(Point* out, WindowRef window) {
     Rect content{0, 0, 0, 0};
     GetWindowBounds(window, kWindowContentRgn, &content);

@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/menus.h"
+#include "platform/pstring.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -48,10 +49,6 @@ constexpr int kEpsElement = 40, kDividendElement = 41;   // stockAlerts bytes 16
 
 int16_t NotDefined(FSSpec) { return 2; }
 
-void SetP(Str255 s, const char* text) {
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
-}
 void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
     int n = std::min<int>(from[0], capacity);
     field[0] = uint8_t(n);
@@ -59,7 +56,7 @@ void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
 }
 void PutText(DialogRef d, int16_t item, const char* text) {
     Str255 s;
-    SetP(s, text);
+    SetPString(s, text);
     SetDialogItemText(d, item, s);
 }
 void SetPopUp(DialogRef d, int16_t item, int16_t value) {
@@ -93,7 +90,7 @@ void SectorText(int16_t n, Str255 out) {
 
 void Refuse(DialogRef d, const char* text, int16_t select, int16_t* result) {
     Str255 m;
-    SetP(m, text);
+    SetPString(m, text);
     KWStopMessage(m);
     DrawDialog(d);
     if (select) SelectAll(d, select);
@@ -103,7 +100,7 @@ void Refuse(DialogRef d, const char* text, int16_t select, int16_t* result) {
 bool IsBreadthSymbol(ConstStr255Param s) {
     for (const char* known : {"*NADV", "*OADV", "*AADV", "*BADV"}) {
         Str255 k;
-        SetP(k, known);
+        SetPString(k, known);
         if (EqualString(s, k, false, true)) return true;
     }
     return false;
@@ -117,7 +114,7 @@ void SectorNumberTyped(DialogRef d, const SecurityRec* rec) {
     if (n < 1 || n > 500 || n == rec->sector) return;
     SectorText(int16_t(n), t);
     Str255 undefined;
-    SetP(undefined, "Undefined");
+    SetPString(undefined, "Undefined");
     if (!EqualString(t, undefined, false, true)) SetDialogItemText(d, kSectorText, t);
 }
 

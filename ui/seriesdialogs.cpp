@@ -15,6 +15,7 @@
 #include "platform/alerts.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/pstring.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -29,8 +30,7 @@ constexpr int kMonths = 12, kStrikes = 24;
 
 void Message(const char* text) {
     Str255 s;
-    s[0] = uint8_t(std::strlen(text));
-    std::memcpy(s + 1, text, s[0]);
+    SetPString(s, text);
     KWStopMessage(s);
 }
 

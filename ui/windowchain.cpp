@@ -202,6 +202,7 @@ WindowRef FindWindowByTitle(ConstStr255Param text) {
 }
 
 void CountWindows(WindowRef) { ++g.windowCount; }
+// No caller yet: kept for the callers the program's design gives it.
 void CountSomeWindow(WindowRef w) {
     if (g.windowFound) return;
     ++g.windowCounter;
@@ -314,6 +315,7 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
     if (!metFront && front && IsAppWindow(front)) visit(front);
 }
 
+// No caller yet: which command uses it is still open.
 WindowRef UseFrontWindow(KWWindowRec* rec) {
     WindowRef front = FrontWindow();
     KWWindowRec* old = Rec(front);
