@@ -299,7 +299,10 @@ QImage Replay(PicHandle picture, int16_t height, int16_t width) {
     return image;
 }
 
-const Pattern* Black() { return KWBlackPattern(); }
+const Pattern* Black() {
+    static const Pattern black{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    return &black;
+}
 const Pattern* Gray() { return KWGrayPattern(); }
 const Pattern* LightGray() { return KWLtGrayPattern(); }
 
