@@ -14,11 +14,13 @@
 #include <functional>
 #include <string>
 
+#include "database/listwindow.h"
 #include "platform/appevents.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
 #include "records/globals.h"
+#include "records/securityrec.h"
 #include "records/resourceids.h"
 #include "records/windowrec.h"
 #include "shell/appevents.h"
@@ -81,6 +83,11 @@ struct SessionRun : ShellFixture {
         WindowRef front = FrontWindow();
         ASSERT_NE(front, nullptr);
         KWTestKey(front->widget->content, key, mods, text);
+    }
+    // The chart of a main-list row opened as a user does, with Return on the row.
+    static void OpenRowChart(int16_t row) {
+        MainListBlock()->currentRow = row;
+        Key(Qt::Key_Return);
     }
     // The item of the front window's menu bar, chosen as a click would; false when the window
     // has no menu bar, the menu or item is missing, or the item is disabled.

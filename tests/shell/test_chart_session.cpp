@@ -61,10 +61,7 @@ TEST_F(SessionRun, ARubberBandZoomFillsItsChartAndKeepsTheDrawnLine) {
         return QPoint(int(c->plotRight * across), int(c->plotTop + (c->paneTop[0] - c->plotTop) * down));
     };
     std::vector<std::function<void()>> steps = {
-        [&] {
-            MainListBlock()->currentRow = 1;
-            Key(Qt::Key_Return);
-        },
+        [&] { OpenRowChart(1); },
         [&] {
             ASSERT_EQ(FrontKind(), kindChart);
             chart = FrontWindow();
@@ -117,10 +114,7 @@ TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
             .toImage().convertToFormat(QImage::Format_RGB32);
     };
     std::vector<std::function<void()>> steps = {
-        [&] {
-            MainListBlock()->currentRow = 1;
-            Key(Qt::Key_Return);
-        },
+        [&] { OpenRowChart(1); },
         [&] {
             ASSERT_EQ(FrontKind(), kindChart);
             chart = FrontWindow();

@@ -51,10 +51,7 @@ TEST_F(SessionRun, DrawerChoiceRepointsTheChartAndTheDrawerCloses) {
         {"the folder control again", [&] { ClickFolder(chart); }},
     };
     std::vector<std::function<void()>> steps = {
-        [&] {
-            MainListBlock()->currentRow = 1;
-            Key(Qt::Key_Return);
-        },
+        [&] { OpenRowChart(1); },
         [&] {
             ASSERT_EQ(FrontKind(), kindChart);
             chart = FrontWindow();

@@ -89,10 +89,7 @@ TEST_F(SessionRun, WindowsMenuListsEveryWindowAndStaysEnabled) {
         for (int16_t item : {1, 2, 3}) disabledTurns += !IsMenuItemEnabled(g.menuWindows, item);
     };
     int status = Script({
-        [&] {
-            MainListBlock()->currentRow = 1;
-            Key(Qt::Key_Return);
-        },
+        [&] { OpenRowChart(1); },
         [&] {
             ASSERT_EQ(FrontKind(), kindChart);
             SelectWindow(g.mainWindow);
