@@ -792,17 +792,25 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
 }
 
 OSErr KWEndReplace(KWReplacement* file, OSErr status) {
+    KWScratch scratch;
+    scratch.pair = true;
     if (file->refNum) {
-        if (!status) status = FSFlushFile(file->refNum);
+        // The put flushes the data part through a descriptor of the one the bytes were written
+        // through, so a write-back error of theirs is seen, and flushes it once.
+        if (OpenFile* f = Find(file->refNum); f && !status) {
+            scratch.fd = ::fcntl(f->fd, F_DUPFD_CLOEXEC, 0);
+            if (scratch.fd < 0) status = KWErrnoToOSErr(errno);
+        }
         const OSErr closed = FSClose(file->refNum);
         if (!status) status = closed;
         file->refNum = 0;
     }
-    KWScratch scratch;
-    scratch.pair = true;
     OSErr err = KWPathFromFSSpec(&file->temp, &scratch.path);
     if (!err) err = KWPathFromFSSpec(&file->target, &scratch.target);
-    if (err) return status ? status : err;
+    if (err) {
+        if (scratch.fd >= 0) ::close(scratch.fd);
+        return status ? status : err;
+    }
     struct stat st;
     if (::stat(scratch.target.c_str(), &st) == 0) scratch.mode = uint32_t(st.st_mode & 07777);
     KWForgetResourceSnapshots();
