@@ -503,7 +503,7 @@ void TimeText(int32_t minuteOfDay, Str255 out) {
     int32_t hour = minuteOfDay / 60 + g.hoursFromEastern;
     while (hour < 0) hour += 24;
     while (hour > 24) hour -= 24;
-    char text[8];
+    char text[16];  // room for any int the compiler cannot rule out
     std::snprintf(text, sizeof text, "%02d:%02d", int(hour % 100), int(std::abs(minuteOfDay % 60)));
     SetPString(out, text);
     if (out[1] == '0') StripZero(out);
