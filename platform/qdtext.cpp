@@ -259,11 +259,12 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
     QImage& image = port->image;
     const int dx = -port->portRect.left, dy = -port->portRect.top;
     const int maskWidth = ink.width();
+    // Indexed from each row's start: the area lies within both the image and the mask.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y + dy)) + dx;
-        const uint8_t* m = shaped.mask.data() + size_t((y - placed.top()) * maskWidth - placed.left());
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y + dy));
+        const uint8_t* m = shaped.mask.data() + size_t(y - placed.top()) * size_t(maskWidth);
         for (int x = area.left(); x <= area.right(); ++x)
-            if (m[x]) row[x] = colour;
+            if (m[x - placed.left()]) row[x + dx] = colour;
     }
     return true;
 }
