@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "bench/bench_app.h"
+#include "bench/bench_files.h"
 #include "bench/bench_chartglobals.h"
 #include "charts/geometry.h"
 #include "charts/graph.h"
@@ -238,20 +239,7 @@ struct TenThousandBars {
             PackBar(r, bytes.data() + size_t(b) * kDataRecordSize);
             TakeNewestBar(&e, r.date, r);
         }
-        int16_t ref;
-        FSpOpenDF(&spec, fsRdWrPerm, &ref);
-        int32_t n = int32_t(bytes.size());
-        FSWrite(ref, &n, bytes.data());
-        FSClose(ref);
-        KWResFork fork;
-        KWResItem symbol;
-        symbol.type = kSTRType;
-        symbol.id = kSymbolStringID;
-        symbol.data = {3, 'T', 'E', 'N'};
-        fork.items.push_back(symbol);
-        std::vector<uint8_t> forkBytes;
-        KWSerialiseResFork(fork, &forkBytes);
-        KWWriteResourcePart(&spec, forkBytes);
+        WriteBenchDataFile(spec, bytes, "TEN");
         main->windowKind = kindMainList;
         main->listBlock = block.get();
         RegisterMainListRecord(main.get());

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "bench/bench_app.h"
+#include "bench/bench_files.h"
 #include "database/datafile.h"
 #include "database/listblock.h"
 #include "database/listwindow.h"
@@ -67,22 +68,7 @@ struct Fixture {
                 PackBar(BarRecord{c + 1, c - 1, c, 1000.0f + float(b), int16_t(5000 + b), c, 0},
                         bytes.data() + size_t(b) * kDataRecordSize);
             }
-            int16_t ref;
-            FSpOpenDF(&spec, fsRdWrPerm, &ref);
-            int32_t n = int32_t(bytes.size());
-            FSWrite(ref, &n, bytes.data());
-            FSClose(ref);
-            KWResFork fork;
-            KWResItem symbol;
-            symbol.type = kSTRType;
-            symbol.id = kSymbolStringID;
-            std::string text = "S" + std::to_string(i);
-            symbol.data.push_back(uint8_t(text.size()));
-            symbol.data.insert(symbol.data.end(), text.begin(), text.end());
-            fork.items.push_back(symbol);
-            std::vector<uint8_t> forkBytes;
-            KWSerialiseResFork(fork, &forkBytes);
-            KWWriteResourcePart(&spec, forkBytes);
+            WriteBenchDataFile(spec, bytes, "S" + std::to_string(i));
             block->entries[i].dataFile = spec;
             block->entries[i].name[0] = uint8_t(name.size());
             std::memcpy(block->entries[i].name + 1, name.data(), name.size());
@@ -109,9 +95,7 @@ Fixture& Shared() {
     return f;
 }
 
-void BM_ExportTheData(benchmark::State& state) {
-    Fixture& f = Shared();
-    static bool warmed = false;
+ExportSettings BarExportSettings() {
     ExportSettings s{};
     s.barsPerSecurity = kBars;
     const int16_t columns[8] = {1, 2, 3, 4, 5, 6, 7, 0};
@@ -120,6 +104,13 @@ void BM_ExportTheData(benchmark::State& state) {
     s.exportScope = 1;
     s.exportDelimiter = 2;
     s.exportTarget = 1;
+    return s;
+}
+
+void BM_ExportTheData(benchmark::State& state) {
+    Fixture& f = Shared();
+    static bool warmed = false;
+    ExportSettings s = BarExportSettings();
     WindowRef ask = reinterpret_cast<WindowRef>(f.main.get());
     // The first export stores each file's 52-week texts, which the made-up files lack, as a
     // chart of each would; the runs measured find them current, as in a list in use.
@@ -183,17 +174,6 @@ void BM_ToCharsOneWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ToCharsOneWrite)->Unit(benchmark::kMillisecond);
 
-ExportSettings BarExportSettings() {
-    ExportSettings s{};
-    s.barsPerSecurity = kBars;
-    const int16_t columns[8] = {1, 2, 3, 4, 5, 6, 7, 0};
-    for (int i = 0; i < 8; ++i) s.exportColumns[i] = columns[i];
-    s.exportPeriodicity = 1;
-    s.exportScope = 1;
-    s.exportDelimiter = 2;
-    s.exportTarget = 1;
-    return s;
-}
 
 // The export and its peer in turns, each timed on its own, wall clock and processor time: the
 // ratios are the export's figures. same_bytes is 1 when the two files hold the same text.
