@@ -583,10 +583,7 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
         if (x.date != b->date[bar] || Minute(x) != b->openInterest[bar]) continue;
         x.high = b->high[bar]; x.low = b->low[bar]; x.close = b->close[bar]; x.open = b->open[bar];
         x.volume = float(b->volume[bar]);
-        uint8_t raw[kBarRecordStoredSize];
-        PackBar(x, raw);
-        const int32_t at = IntradayRecordOffset(slot, r);
-        if (SetFPos(g.intradayFileRef, fsFromStart, at) == noErr) KWWriteWhole(g.intradayFileRef, at, kBarRecordStoredSize, raw, false);
+        (void)WriteIntradayRecords(slot, r, &x, 1);  // as before, a failed write leaves the record as it was
         return;
     }
 }
