@@ -1,6 +1,12 @@
 # Build settings shared by every target, and the helper that makes one library per folder.
 
-set(ORRAVEL_WARNINGS -Wall -Wextra)
+# Every warning is an error. GCC 12 reports overlaps inside libstdc++'s own string copies once
+# they are inlined into optimised code ("S" + std::to_string(i) is enough; false reports the
+# GCC 13 releases no longer make): that one check is off for GCC 12 and older alone.
+set(ORRAVEL_WARNINGS -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND ORRAVEL_WARNINGS -Wno-restrict)
+endif()
 
 if(ORRAVEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

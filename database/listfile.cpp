@@ -32,7 +32,6 @@
 #include "records/resourceids.h"
 
 namespace {
-constexpr int16_t kIntradayTempItem = 17;
 constexpr int16_t kRemovedSlotRowValue = 1499;
 constexpr size_t kNamedLeftOut = 5;  // missing names the message spells out
 

@@ -43,7 +43,6 @@
 
 namespace {
 constexpr ResType kStrType = FOUR_CC("STR ");
-constexpr ResType kWind = FOUR_CC("wind");
 constexpr int16_t kAccountID = 1000;
 constexpr int16_t kLiveRectsID = 2024, kNormalRectsID = 2023;
 constexpr uint32_t kFirstRetryTicks = 120, kLastRetryTicks = 18000;

@@ -373,7 +373,11 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
         RemoveLeftovers(dir, {name});
     } else {
         RemoveLeftovers(dir, {name, side, leaf, scratchSide});
-        RemoveScratch(KWScratch{target, s->path, true, -1});
+        KWScratch old;
+        old.target = target;
+        old.path = s->path;
+        old.pair = true;
+        RemoveScratch(old);
     }
     s->fd = CreatePart(&s->path, random, target, &s->mode);
     if (s->fd < 0) return KWErrnoToOSErr(errno);

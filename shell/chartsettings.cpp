@@ -27,7 +27,7 @@
 
 namespace {
 constexpr int16_t kChartSettingsDialog = 139, kTemplateDialog = 140;
-constexpr int kTemplateWords = 50, kTemplateBytes = 100;
+constexpr int kTemplateBytes = 100;
 
 // Dialog 139: the parameter fields and the studyParams index each shows.
 struct ItemIndex {

@@ -62,7 +62,6 @@
 #include "shell/companions.h"
 
 namespace {
-constexpr int kZeroSeriesBytes = 8004;
 constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
 Cursor gCursorStore[3];
 KWNumberParts gNumberParts;

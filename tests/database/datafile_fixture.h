@@ -35,8 +35,10 @@ inline void AddBar(std::vector<uint8_t>& v, const Bar& b) {
     F32(v, b.open); U32(v, uint32_t(b.oi));
 }
 inline std::vector<uint8_t> Pstr(const std::string& s) {
-    std::vector<uint8_t> v{uint8_t(s.size())};
-    v.insert(v.end(), s.begin(), s.end());
+    std::vector<uint8_t> v;
+    v.reserve(s.size() + 1);
+    v.push_back(uint8_t(s.size()));
+    for (char c : s) v.push_back(uint8_t(c));
     return v;
 }
 // Finder info 'KSW1'/'KSWV' and the given resources as the sidecar of `name`.

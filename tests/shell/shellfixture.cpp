@@ -1,6 +1,7 @@
 // The small application file's defaults are test values chosen to be recognisable; only their
 // sizes follow the settings layouts. The compiled file is the one the build makes.
 #include "tests/shell/shellfixture.h"
+#include "tests/database/datafile_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +18,7 @@
 #include "tests/support/qt_app.h"
 
 namespace {
-std::vector<uint8_t> PString(const std::string& s) {
-    std::vector<uint8_t> v{uint8_t(s.size())};
-    v.insert(v.end(), s.begin(), s.end());
-    return v;
-}
+std::vector<uint8_t> PString(const std::string& s) { return dftest::Pstr(s); }
 std::vector<uint8_t> Filled(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + i);

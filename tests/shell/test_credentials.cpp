@@ -16,15 +16,12 @@
 #include "platform/credentials.h"
 #include "records/globals.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/database/datafile_fixture.h"
 
 namespace {
 const char kPassword[] = "Wq7-secret-Zx";
 
-std::vector<uint8_t> PString(const std::string& s) {
-    std::vector<uint8_t> v{uint8_t(s.size())};
-    v.insert(v.end(), s.begin(), s.end());
-    return v;
-}
+std::vector<uint8_t> PString(const std::string& s) { return dftest::Pstr(s); }
 
 // Every file under the folder, searched for the password's bytes.
 bool FolderHolds(const std::string& folder, const std::string& needle) {

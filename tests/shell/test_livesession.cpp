@@ -218,7 +218,7 @@ std::string Whole(int32_t v) {
     return PString(t);
 }
 std::string TimeText(int16_t minute) {
-    char t[8];
+    char t[16];
     std::snprintf(t, sizeof t, "%02d:%02d", minute / 60, minute % 60);
     return t;
 }

@@ -176,8 +176,10 @@ TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
 // Escape is Cancel in every dialog that has a Cancel button, wherever that button stands.
 TEST_F(SessionRun, EscapeCancelsTheDialogs) {
     struct Case { const char* menu; const char* item; bool opened = false, closed = false; std::string title; };
-    std::vector<Case> cases = {{"Edit", "Study Parameters…"}, {"Edit", "Chart Display…"},
-                               {"List", "Delete Latest Records…"}, {"List", "Delete Option Series…"}};
+    std::vector<Case> cases = {{"Edit", "Study Parameters…", false, false, {}},
+                               {"Edit", "Chart Display…", false, false, {}},
+                               {"List", "Delete Latest Records…", false, false, {}},
+                               {"List", "Delete Option Series…", false, false, {}}};
     std::vector<std::function<void()>> steps;
     for (Case& c : cases) {
         steps.push_back([&c] {
