@@ -33,10 +33,10 @@ bool gResLoad = true;
 
 OSErr DiskSize(ResourceEntry* e) {
     if (e->diskSize >= 0) return noErr;
-    uint8_t len[4];
-    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, 4)) return ioErr;
+    uint8_t len[kLengthWordSize];
+    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, kLengthWordSize)) return ioErr;
     uint32_t size = GetU32BE(len);
-    if (uint64_t(e->diskOffset) + 4 + size > e->file->dataLength) return mapReadErr;
+    if (uint64_t(e->diskOffset) + kLengthWordSize + size > e->file->dataLength) return mapReadErr;
     e->diskSize = size;
     return noErr;
 }
@@ -48,7 +48,8 @@ OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
     if (!e->onDisk) { out->clear(); return noErr; }
     if (OSErr err = DiskSize(e)) return err;
     out->resize(size_t(e->diskSize));
-    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4, out->data(), out->size())) return ioErr;
+    const uint64_t at = uint64_t(e->file->dataOffset) + e->diskOffset + kLengthWordSize;
+    if (!ReadAt(e->file, at, out->data(), out->size())) return ioErr;
     return noErr;
 }
 
@@ -63,9 +64,9 @@ namespace {
 // The header and the map, from the bytes read at open where they lie there.
 OSErr ReadMap(ResFile* f) {
     uint64_t forkLen = f->forkLength;
-    uint8_t header[16];
-    if (forkLen < 16) return forkLen == 0 ? eofErr : mapReadErr;
-    if (!ReadAt(f, 0, header, 16)) return ioErr;
+    uint8_t header[kHeaderSize];
+    if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
+    if (!ReadAt(f, 0, header, kHeaderSize)) return ioErr;
     uint32_t dataOff, mapOff, dataLen, mapLen;
     if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
     std::vector<uint8_t> map(mapLen);
@@ -139,7 +140,8 @@ OSErr Flush(ResFile* f, bool closing) {
         e->onDisk = true;
         e->diskOffset = layout.offsets[i];
         e->diskSize = int64_t(fork.items[i].data.size());
-        f->dataLength = std::max<uint32_t>(f->dataLength, e->diskOffset + 4 + uint32_t(e->diskSize));
+        const uint32_t end = e->diskOffset + uint32_t(kLengthWordSize) + uint32_t(e->diskSize);
+        f->dataLength = std::max<uint32_t>(f->dataLength, end);
         e->attrs &= uint8_t(~resChanged);
         if (e->hasOwnData && !(e->handle && e->loaded)) {
             e->hasOwnData = false;

@@ -147,7 +147,7 @@ int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* siz
         return 0;
     }
     if (e->handle || e->hasOwnData || !e->onDisk || DiskSize(e) != noErr) return -1;
-    const uint64_t at = f->forkBase + uint64_t(f->dataOffset) + e->diskOffset + 4;
+    const uint64_t at = f->forkBase + uint64_t(f->dataOffset) + e->diskOffset + kLengthWordSize;
     if (at + uint64_t(e->diskSize) > f->head.size()) return -1;
     *bytes = f->head.data() + at;
     *size = int32_t(e->diskSize);
@@ -321,7 +321,8 @@ Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Par
         return false;
     if (DiskSize(e) != noErr || uint64_t(e->diskSize) != bytes.size()) return false;
     std::vector<uint8_t> stored(bytes.size());
-    return ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4, stored.data(), stored.size()) &&
+    const uint64_t at = uint64_t(e->file->dataOffset) + e->diskOffset + kLengthWordSize;
+    return ReadAt(e->file, at, stored.data(), stored.size()) &&
            stored == bytes;
 }
 
@@ -348,7 +349,8 @@ void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) 
         gResErr = noErr;
         return;
     }
-    if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset + 4 + uint32_t(offset), buffer, size_t(count))) {
+    const uint64_t at = uint64_t(e->file->dataOffset) + e->diskOffset + kLengthWordSize + uint32_t(offset);
+    if (!ReadAt(e->file, at, buffer, size_t(count))) {
         gResErr = ioErr;
         return;
     }
