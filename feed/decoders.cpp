@@ -27,7 +27,7 @@ struct Taken {
 bool Take(Taken* t) {
     g.feedResult = fdGetResponse(t->msg, &t->length);
     if (g.feedResult != kFeedOK) return false;
-    std::memcpy(&t->id, t->msg + 4, 4);  // the ring keeps the header in host order
+    std::memcpy(&t->id, t->msg + kFeedRequestIdAt, sizeof t->id);  // the ring keeps the header in host order
     return true;
 }
 
@@ -131,7 +131,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
     QuoteReply q{};
     if (!fdDecodeQuoteReply(t.msg, t.length, &q)) return 0;
     int16_t result = 0;
-    if (q.status == 0) {
+    if (q.status == kServerNoError) {
         float prev;
         bool readable = Price(q.prevClose, q.priceCode, &prev);
         if (readable) {
@@ -182,7 +182,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
         } else {
             RefuseSymbol(e);
         }
-    } else if (q.status != 0) {
+    } else if (q.status != kServerNoError) {
         HandleFDError(q.status);
     }
     if (!g.quoteOnlyMode) e->ticksRequested = 1;
@@ -199,7 +199,7 @@ int16_t ConvertTickData(SecurityRec* e) {
     if (!Take(&t) || !e) return 0;
     TickReply r{};
     int16_t result = 0;
-    if (fdDecodeTickReply(t.msg, t.length, &r) && r.status == 0) {
+    if (fdDecodeTickReply(t.msg, t.length, &r) && r.status == kServerNoError) {
         if (r.kind == 0 && r.usable == 0) {
             g.oddResponses = 0;
             int16_t minute = int16_t(r.hour * 60 + r.minute);
@@ -257,7 +257,7 @@ void CorrectQuotes(SecurityRec* e) {
     if (e->slot >= 1 && e->slot < kQuoteSlotCount) gCorrectionAsked[e->slot] = 0;
     QuoteReply q{};
     if (!fdDecodeQuoteReply(t.msg, t.length, &q)) return;
-    if (q.status == 0) {
+    if (q.status == kServerNoError) {
         // A correction stands in for the trades refused before it: the row's change and
         // time follow it as they follow a first quote, from the previous close already held.
         if (TakeQuoteFields(e, q)) {

@@ -32,7 +32,7 @@ int16_t ConvertGM(SecurityRec* e) {
     if (!fdTakeResponse(&t) || !e) return 0;
     QuoteReply q;
     double value;
-    if (!fdDecodeQuoteReply(t.msg, t.length, &q) || q.status != 0 || !fdDecodePrice(q.last, q.priceCode, &value)) return 0;
+    if (!fdDecodeQuoteReply(t.msg, t.length, &q) || q.status != kServerNoError || !fdDecodePrice(q.last, q.priceCode, &value)) return 0;
     const uint32_t id = t.id;
     e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
     const float v = float(value);

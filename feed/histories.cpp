@@ -212,7 +212,7 @@ int16_t ConvertHistory(SecurityRec* e) {
     const uint8_t* msg = t.msg;
     HistoryReply h{};
     if (!fdDecodeHistoryReply(msg, t.length, &h)) return 2;
-    if (h.status == 0) {
+    if (h.status == kServerNoError) {
         uint8_t* buf = e->historyBuffer;
         if (!buf) return 2;
         const bool complete = h.completion == 1 || h.completion == 2;
@@ -232,7 +232,7 @@ int16_t ConvertHistory(SecurityRec* e) {
         return complete ? 1 : 0;
     }
     uint8_t& retried = RetriedOf(e);
-    if (h.status == 13 && e->historyDate == 1 && !(retried & kRetriedEmpty)) {
+    if (h.status == kServerNoPeriod && e->historyDate == 1 && !(retried & kRetriedEmpty)) {
         retried |= kRetriedEmpty;
         g.feedResult = fdAskForHistory(e, 0);
         return 0;

@@ -105,11 +105,12 @@ int16_t ConvertRebuild() {
         block->nextStart = g.sessionTimes[2];
         return 2;
     };
-    if (m.status == 7 || m.status == 14 || m.status == 16 || m.status == 25) {
+    if (m.status == kServerInvalidSymbol || m.status == kServerNoData || m.status == kServerNoDayData ||
+        m.status == kServerDatabaseDown) {
         g.oddResponses = 0;
         return dayDone();
     }
-    if (m.status != 0) return int16_t(uint8_t(m.status));
+    if (m.status != kServerNoError) return int16_t(uint8_t(m.status));
     double o = 0, h = 0, l = 0, c = 0, v = 0;
     if (fdDecodePrice(m.open, m.priceCode, &o) && fdDecodePrice(m.high, m.priceCode, &h) &&
         fdDecodePrice(m.low, m.priceCode, &l) && fdDecodePrice(m.close, m.priceCode, &c)) {

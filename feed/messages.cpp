@@ -183,7 +183,7 @@ bool fdDecodeOneMinuteReply(const uint8_t* msg, int length, OneMinuteReply* m) {
     m->condition = int8_t(msg[9]);
     m->date = 0;
     // Days without data carry no usable date; only a data reply must have a real one.
-    if (!fdDecodeReplyDate(msg + 12, &m->date) && m->status == 0) return false;
+    if (!fdDecodeReplyDate(msg + 12, &m->date) && m->status == kServerNoError) return false;
     m->lastOfDay = int8_t(msg[15]);
     m->hour = int8_t(msg[16]);
     m->minute = int8_t(msg[17]);
@@ -233,7 +233,7 @@ bool fdDecodeHistoryReply(const uint8_t* msg, int length, HistoryReply* h) {
     int sent = msg[11];
     if (h->recordSize == 0) {
         h->count = 0;
-        return h->status != 0 || sent == 0;  // an error reply need not name a known kind
+        return h->status != kServerNoError || sent == 0;  // an error reply need not name a known kind
     }
     // The count byte may claim more records than the message holds: only whole ones count.
     int room = (length - kHistoryHeadLength) / h->recordSize;
@@ -357,13 +357,13 @@ bool fdDecodeMarketPulse(const uint8_t* msg, int length, MarketPulseReply* p) {
     if (!Fits(length, 9)) return false;
     p->status = int8_t(msg[8]);
     p->lines = msg + 12;
-    return p->status != 0 || length == kMarketPulseLength;
+    return p->status != kServerNoError || length == kMarketPulseLength;
 }
 
 int fdEncodeMarketPulse(uint8_t* msg, int8_t status, const uint8_t* lines) {
     msg[8] = uint8_t(status);
     msg[9] = msg[10] = msg[11] = 0;
-    if (status != 0) return 12;
+    if (status != kServerNoError) return 12;
     std::memcpy(msg + 12, lines, size_t(kPulseLines * kPulseLineWidth));
     return kMarketPulseLength;
 }

@@ -185,7 +185,7 @@ void StoryIn() {
     FeedTakenReply t;
     if (!fdTakeResponse(&t)) return;
     NewsLine n;
-    if (!fdDecodeNewsLineAs(t.msg, t.length, false, &n) || n.status != 0) return;
+    if (!fdDecodeNewsLineAs(t.msg, t.length, false, &n) || n.status != kServerNoError) return;
     if (n.requestId > 999999999u) return;
     Str255 title;
     NumToString(int32_t(n.requestId), title);

@@ -160,7 +160,7 @@ void MarketPulseIn() {
     FeedTakenReply t;
     if (!fdTakeResponse(&t)) return;
     MarketPulseReply p;
-    if (!fdDecodeMarketPulse(t.msg, t.length, &p) || p.status != 0) return;
+    if (!fdDecodeMarketPulse(t.msg, t.length, &p) || p.status != kServerNoError) return;
     Str255 title;
     Title(title);
     WindowRef w = FindNewsWindow(title, kAnyWindowId);

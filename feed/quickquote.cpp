@@ -25,7 +25,6 @@
 namespace {
 constexpr uint32_t kQuickQuoteId = 1001, kPortfolioQuoteId = 1003, kPortfolioBackgroundId = 1004;
 constexpr uint32_t kFirstRetryWait = 60, kLongestRetryWait = 3600;
-constexpr uint8_t kInvalidSymbol = 7;
 
 // One re-ask timer per dialog: 0 = the quick quote, 1 = the portfolio manager.
 struct Retry {
@@ -208,7 +207,7 @@ bool FullForm(KWWindowRec* r, uint8_t* b, const QuoteReply& q, bool quick, Dialo
 }
 
 void Refused(KWWindowRec* r, uint32_t id, uint8_t status) {
-    if (status != kInvalidSymbol) {
+    if (status != kServerInvalidSymbol) {
         Retry& t = gRetry[Which(id)];
         t.due = TickCount() + t.wait;
         t.pending = true;
@@ -251,7 +250,7 @@ void ConvertQuickQuote(uint32_t requestId) {
     DialogRef d = DialogOf(quick);
     KWWindowRec* r = GetKWWindowPtr(d);
     if (!r) return;
-    if (length >= 9 && msg[8] != 0) return Refused(r, requestId, msg[8]);
+    if (length >= 9 && msg[8] != kServerNoError) return Refused(r, requestId, msg[8]);
     QuoteReply q{};
     if (!fdDecodeQuoteReply(msg, length, &q)) return;
     if (!r->quickQuoteBlock) r->quickQuoteBlock = new (std::nothrow) uint8_t[kQuickQuoteBlockSize]();

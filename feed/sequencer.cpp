@@ -250,8 +250,8 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
     switch (type) {
         case 0: {
             int16_t code = ReceiveErrorReport();
-            if (code == 8) return kEndLoopNoStep;
-            if (code == 20) {
+            if (code == kServerBadAccount) return kEndLoopNoStep;
+            if (code == kServerOutOfSync) {
                 Restart();
                 g.updateReady = 0;
                 g.feedResult = 0;

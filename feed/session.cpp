@@ -142,7 +142,7 @@ OSErr ReadLogonAnswer(WindowRef window) {
     g.feedResult = fdGetResponse(reply, &length);
     if (g.feedResult != kFeedOK) return errNoReply;
     uint16_t type;
-    std::memcpy(&type, reply, 2);
+    std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
     if (type == kFeedErrorReport) {
         LogonErrorHandler(reply, window);
         return errFullUpdateDue;
@@ -463,7 +463,7 @@ void StopAmbrel(int16_t full) {
                 uint8_t reply[kFeedMaxMessage];
                 while (fdGetResponse(reply) == kFeedOK) {
                     uint16_t type;
-                    std::memcpy(&type, reply, 2);
+                    std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
                     echoed = echoed || type == kFeedLogoff;
                 }
             }
@@ -513,8 +513,8 @@ void StopAmbrel(int16_t full) {
 
 void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
     int code = reply ? reply[8] : 0;
-    if (code == 0) return;
-    if (code == 42 && !window) return;  // a reconnect refused for the account ends quietly
+    if (code == kServerNoError) return;
+    if (code == kServerNotEnabled && !window) return;  // a reconnect refused for the account ends quietly
     Str255 text;
     fdErrorLogonText(code, text);
     SysBeep(30);
@@ -527,13 +527,13 @@ void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
 }
 
 void HandleFDError(int16_t code) {
-    if (code <= 0) return;
+    if (code <= kServerNoError) return;
     Str255 text;
     fdErrorTickerText(code, text);
     bool beep = false;
     switch (code) {
-        case 7: case 13: break;
-        case 8:
+        case kServerInvalidSymbol: case kServerNoPeriod: break;
+        case kServerBadAccount:
             beep = true;
             g.updateReady = 0;
             g.updateIndex = int16_t(g.quoteSlotCount);
@@ -544,8 +544,9 @@ void HandleFDError(int16_t code) {
                 SetMenuItemText(g.menuAutoPilot, 11, item);
             }
             break;
-        case 10: case 11: case 14: case 21: case 25: case 31: case 42: beep = true; break;
-        case 20:
+        case kServerTooManyRequests: case kServerDatabaseBusy: case kServerNoData: case kServerTooManyConcurrent:
+        case kServerDatabaseDown: case kServerNoOptions: case kServerNotEnabled: beep = true; break;
+        case kServerOutOfSync:
             MessageTicker(text, nullptr, true);
             StopAmbrel(0);
             fdShutdown();

@@ -11,21 +11,21 @@
 #include <limits>
 
 void fdPutHeader(uint8_t* msg, const FeedMessageHeader& h) {
-    fdPut16(msg, h.type);
-    fdPut16(msg + 2, h.sequence);
-    fdPut32(msg + 4, h.requestId);
+    fdPut16(msg + kFeedTypeAt, h.type);
+    fdPut16(msg + kFeedSequenceAt, h.sequence);
+    fdPut32(msg + kFeedRequestIdAt, h.requestId);
 }
 
 FeedMessageHeader fdGetHeader(const uint8_t* msg) {
-    return {fdGet16(msg), fdGet16(msg + 2), fdGet32(msg + 4)};
+    return {fdGet16(msg + kFeedTypeAt), fdGet16(msg + kFeedSequenceAt), fdGet32(msg + kFeedRequestIdAt)};
 }
 
 int fdFrameMessage(uint8_t* out, const uint8_t* msg, int length) {
     if (length < kFeedHeaderSize || length > kFeedMaxMessage) return 0;
     out[0] = uint8_t(length >> 8);
     out[1] = uint8_t(length);
-    std::memcpy(out + 2, msg, size_t(length));
-    return length + 2;
+    std::memcpy(out + kFeedPrefixSize, msg, size_t(length));
+    return length + kFeedPrefixSize;
 }
 
 FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size) {
@@ -47,7 +47,7 @@ FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size) {
             f->prefix[f->prefixBytes++] = **data;
             ++*data;
             --*size;
-            if (f->prefixBytes < 2) continue;
+            if (f->prefixBytes < kFeedPrefixSize) continue;
             f->prefixBytes = 0;
             int len = (f->prefix[0] << 8) | f->prefix[1];
             if (len < kFeedHeaderSize || len > kFeedMaxMessage) return kFrameBadLength;
@@ -186,19 +186,19 @@ void SetTextWithCode(Str255 out, const char* text, int code) {
 
 void fdErrorTickerText(int code, Str255 out) {
     out[0] = 0;
-    if (code <= 0) return;
+    if (code <= kServerNoError) return;
     switch (code) {
         case kServerInvalidSymbol: SetPString(out, " Error...invalid symbol"); return;
         case kServerBadAccount: SetPString(out, " Error...invalid account ID, password combination."); return;
-        case 10: SetPString(out, " Error...too many requests outstanding"); return;
-        case 11: SetPString(out, " Error...database temporarily not available"); return;
+        case kServerTooManyRequests: SetPString(out, " Error...too many requests outstanding"); return;
+        case kServerDatabaseBusy: SetPString(out, " Error...database temporarily not available"); return;
         case kServerNoPeriod: SetPString(out, " DB Request Error..."); return;
         case kServerNoData: SetPString(out, " Error...no data available for the ticker requested"); return;
-        case 20: SetPString(out, " Connection Error, trying to establish better connection"); return;
-        case 21: SetPString(out, " Error...too many concurrent requests"); return;
-        case 25: SetPString(out, " Error...database not available"); return;
-        case 31: SetPString(out, " Error...security has no options"); return;
-        case 42: SetPString(out, " Error...SDK not enabled"); return;
+        case kServerOutOfSync: SetPString(out, " Connection Error, trying to establish better connection"); return;
+        case kServerTooManyConcurrent: SetPString(out, " Error...too many concurrent requests"); return;
+        case kServerDatabaseDown: SetPString(out, " Error...database not available"); return;
+        case kServerNoOptions: SetPString(out, " Error...security has no options"); return;
+        case kServerNotEnabled: SetPString(out, " Error...SDK not enabled"); return;
         default: SetTextWithCode(out, " Error...#", code); return;
     }
 }
@@ -206,12 +206,12 @@ void fdErrorTickerText(int code, Str255 out) {
 void fdErrorLogonText(int code, Str255 out) {
     out[0] = 0;
     switch (code) {
-        case 0: return;
-        case 3: SetPString(out, "Please report error #3 to support"); return;
+        case kServerNoError: return;
+        case kServerBadRequest: SetPString(out, "Please report error #3 to support"); return;
         case kServerPasswordRefused: SetPString(out, "Invalid password/account number combination."); return;
-        case 20: SetPString(out, "Connection not in synch, please quit and relaunch."); return;
-        case 21: SetPString(out, "Please report error #21 to support"); return;
-        case 42:
+        case kServerOutOfSync: SetPString(out, "Connection not in synch, please quit and relaunch."); return;
+        case kServerTooManyConcurrent: SetPString(out, "Please report error #21 to support"); return;
+        case kServerNotEnabled:
             SetPString(out, "Your account has either been canceled or it was not setup properly (42). "
                          "Please contact support for further assistance.");
             return;

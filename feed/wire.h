@@ -7,9 +7,34 @@
 #include "foundation/dates.h"
 #include "platform/types.h"
 
+// The stream is a run of frames, each a message behind its length:
+//
+//   frame      0        2                                  2 + length
+//              +--------+----------------------------------+
+//              | length | message                          |
+//              +--------+----------------------------------+
+//               u16 BE    length bytes, 8..1932
+//
+//   message    0        2          4             8
+//              +--------+----------+-------------+-- ... --+
+//              | type   | sequence | requestId   | body    |
+//              +--------+----------+-------------+-- ... --+
+//               u16 LE   u16 LE     u32 LE
+//
+//   type       FeedMessageType
+//   sequence   1..32767, then 1 again (fdNextSequence)
+//   requestId  routes the reply to its owner (RequestIdRange)
+//   body       its type's fields, at offsets counted from the message's start, numbers
+//              little-endian (fdGet16, fdGet32)
+//
+// The length counts the header and the body, not the prefix; a length outside 8..1932 cannot
+// be framed and ends the stream.
 constexpr int kFeedMaxMessage = 1932;   // largest message (header + body); one ring slot
 constexpr int kFeedHeaderSize = 8;
 constexpr int kFeedPrefixSize = 2;      // big-endian length before every message
+constexpr int kFeedTypeAt = 0;          // of the header's fields, from the message's start
+constexpr int kFeedSequenceAt = 2;
+constexpr int kFeedRequestIdAt = 4;
 constexpr uint16_t kFeedServerPort = 9983;
 constexpr uint16_t kFeedMaxSequence = 32767;  // sequence numbers run 1..32767, then 1 again
 
@@ -88,7 +113,7 @@ struct FeedFramer {
     int pending = 0;   // bytes of the current message still to come; 0 = a prefix is next
     int filled = 0;    // bytes of the current message already in `message`
     int length = 0;    // length of the current message
-    uint8_t prefix[2];
+    uint8_t prefix[kFeedPrefixSize];
     int prefixBytes = 0;
 };
 FeedFrameStatus fdFrameNext(FeedFramer* f, const uint8_t** data, int* size);
@@ -144,10 +169,24 @@ bool fdChainId(uint8_t letter, uint32_t base, uint32_t* id);
 constexpr uint32_t kChainQuoteBase = 900;
 constexpr uint32_t kChainHistoryBase = 5900;
 
-// Server error codes and their texts: the ticker line and the logon alert. Empty when none.
+// Server error codes: an ErrorReport's code, or a reply's status byte.
 enum ServerErrorCode : int8_t {
-    kServerInvalidSymbol = 7, kServerBadAccount = 8, kServerNoData = 14, kServerNoPeriod = 13,
-    kServerPasswordRefused = 5,
+    kServerNoError = 0,          // a good reply
+    kServerBadRequest = 3,       // a request the server could not read
+    kServerPasswordRefused = 5,  // at logon
+    kServerInvalidSymbol = 7,
+    kServerBadAccount = 8,       // account and password refused after logon
+    kServerTooManyRequests = 10,
+    kServerDatabaseBusy = 11,
+    kServerNoPeriod = 13,        // a history asked for a period without data
+    kServerNoData = 14,
+    kServerNoDayData = 16,       // a one-minute reply's day has no data
+    kServerOutOfSync = 20,       // the connection: reconnect
+    kServerTooManyConcurrent = 21,
+    kServerDatabaseDown = 25,
+    kServerNoOptions = 31,
+    kServerNotEnabled = 42,      // the account is not set up for this client
 };
+// The texts of the codes: the ticker line and the logon alert. Empty when none.
 void fdErrorTickerText(int code, Str255 out);
 void fdErrorLogonText(int code, Str255 out);

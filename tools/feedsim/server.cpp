@@ -208,7 +208,7 @@ void Session::AnswerQuote(const FeedRequest& r) {
     }
     int len = fdEncodeQuoteReply(msg, q);
     Send(kFeedQuote, r.header.requestId, msg, len);
-    if (!option && q.status == 0) {
+    if (!option && q.status == kServerNoError) {
         uint8_t c[kCompositeLength] = {};
         Send(kFeedComposite, r.header.requestId, c, fdEncodeCompositeReply(c, q.compositeVolume));
     }
@@ -479,7 +479,7 @@ void Session::Handle(const uint8_t* msg, int length) {
     FeedRequest r;
     uint8_t out[kFeedMaxMessage] = {};
     if (!fdDecodeRequest(msg, length, &r)) {
-        Send(kFeedErrorReport, fdGetHeader(msg).requestId, out, fdEncodeErrorReport(out, 3));
+        Send(kFeedErrorReport, fdGetHeader(msg).requestId, out, fdEncodeErrorReport(out, kServerBadRequest));
         return;
     }
     uint32_t id = r.header.requestId;
@@ -542,7 +542,7 @@ void Session::Handle(const uint8_t* msg, int length) {
         case kFeedHeadlines:
         case kFeedStory:
         case kFeedNewsHistory: AnswerNews(r); break;
-        default: Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, 3)); break;
+        default: Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, kServerBadRequest)); break;
     }
     answering_ = false;
 }
