@@ -10,6 +10,7 @@
 //     whole message in what was read goes to the ring; the rest waits in the intake.
 #include "feed/transport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -278,8 +279,9 @@ int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId) {
 
 int32_t fdGetResponse(uint8_t* buffer, int16_t* length) {
     if (g.ringCount == 0) return kFeedNothingQueued;
-    std::memcpy(buffer, g.responseRing[g.ringRead], kFeedReplySize);
-    if (length) *length = g.responseLength[g.ringRead];
+    const int16_t n = g.responseLength[g.ringRead];
+    std::memcpy(buffer, g.responseRing[g.ringRead], size_t(std::clamp<int16_t>(n, 0, kFeedReplySize)));
+    if (length) *length = n;
     g.ringRead = (g.ringRead + 1) % kFeedRingSlots;
     g.ringCount--;
     return kFeedOK;

@@ -45,10 +45,10 @@ int32_t fdResponsesWaiting();
 // Messages queued since the client started (keep-alive echoes not counted); for rate figures.
 uint32_t fdMessagesReceived();
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId);
-// Copies the oldest message's whole slot (kFeedMaxMessage bytes) into buffer and removes it;
-// length, when given, receives the message's own length.
+// Copies the oldest message (its own length of bytes, at most kFeedMaxMessage) into buffer and
+// removes it; length, when given, receives that length. The rest of buffer is left as it was.
 int32_t fdGetResponse(uint8_t* buffer, int16_t* length = nullptr);
-// A reply taken out of the ring by a decoder: the whole slot, its length and request id.
+// A reply taken out of the ring by a decoder: the message, its length and request id.
 struct FeedTakenReply {
     uint8_t msg[kFeedMaxMessage];
     int16_t length = 0;

@@ -6,11 +6,13 @@
 #include <climits>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,9 +102,13 @@ bool Decode(const std::vector<uint8_t>& v, Journal* j) {
     return true;
 }
 
-// A redo journal of one write in place: leaf name, the inode it was for, offset, the bytes,
-// then a checksum of all before it, so a journal a kill tore is told from a whole one.
-constexpr uint32_t kWriteJournalMagic = 0x4B575731;   // 'KWW1'
+// A redo journal of one write in place. Its first four bytes say it is live; a checksum covers
+// all the rest, so that a journal a kill tore is told from a whole one:
+//   0 magic, 4 the entry's length (checksum included), 8 the leaf name's length n, 12 the name,
+//   12+n inode, 20+n offset, 28+n the bytes' length, 32+n the bytes, then the checksum.
+// Bytes past the entry's length are left from a longer entry before it and mean nothing.
+constexpr uint32_t kWriteJournalMagic = 0x4B575732;   // 'KWW2'
+constexpr size_t kRedoFixed = 40;                     // the entry without its name and bytes
 struct Redo {
     std::string leaf;
     uint64_t inode = 0;
@@ -111,33 +117,69 @@ struct Redo {
     size_t length = 0;
 };
 
-uint32_t Checksum(const uint8_t* p, size_t n) {   // FNV-1a
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
-    return h;
+// A 64-bit checksum taken eight bytes at a time in four lanes, seeded by what came before.
+uint64_t Rotl(uint64_t x, int r) { return x << r | x >> (64 - r); }
+uint64_t Load64(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+uint64_t Checksum(const uint8_t* p, size_t n, uint64_t seed) {
+    constexpr uint64_t P1 = 0x9E3779B185EBCA87u, P2 = 0xC2B2AE3D27D4EB4Fu, P3 = 0x165667B19E3779F9u,
+                       P4 = 0x85EBCA77C2B2AE63u, P5 = 0x27D4EB2F165667C5u;
+    auto round = [](uint64_t acc, uint64_t in) { return Rotl(acc + in * P2, 31) * P1; };
+    uint64_t a = seed + P1 + P2, b = seed + P2, c = seed, d = seed - P1;
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        a = round(a, Load64(p + i));
+        b = round(b, Load64(p + i + 8));
+        c = round(c, Load64(p + i + 16));
+        d = round(d, Load64(p + i + 24));
+    }
+    uint64_t h = Rotl(a, 1) + Rotl(b, 7) + Rotl(c, 12) + Rotl(d, 18) + uint64_t(n);
+    for (; i + 8 <= n; i += 8) h = Rotl(h ^ round(0, Load64(p + i)), 27) * P1 + P4;
+    for (; i < n; ++i) h = Rotl(h ^ (p[i] * P5), 11) * P1;
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P3;
+    return h ^ (h >> 32);
 }
 
-std::vector<uint8_t> EncodeWrite(const Redo& w) {
-    std::vector<uint8_t> v(8);
+// An entry's parts: the head (magic to the bytes' length), the bytes, the checksum.
+struct RedoParts {
+    std::vector<uint8_t> head;
+    uint8_t sum[8];
+};
+void EncodeWrite(const Redo& w, RedoParts* e) {
+    std::vector<uint8_t>& v = e->head;
+    v.assign(12, 0);
     PutU32BE(v.data(), kWriteJournalMagic);
-    PutU32BE(v.data() + 4, uint32_t(w.leaf.size()));
+    PutU32BE(v.data() + 4, uint32_t(kRedoFixed + w.leaf.size() + w.length));
+    PutU32BE(v.data() + 8, uint32_t(w.leaf.size()));
     v.insert(v.end(), w.leaf.begin(), w.leaf.end());
     PutU64(v, w.inode);
     PutU64(v, w.offset);
     const size_t at = v.size();
     v.resize(at + 4);
     PutU32BE(v.data() + at, uint32_t(w.length));
-    v.insert(v.end(), w.bytes, w.bytes + w.length);
-    const uint32_t sum = Checksum(v.data(), v.size());
-    v.resize(v.size() + 4);
-    PutU32BE(v.data() + v.size() - 4, sum);
-    return v;
+    const uint64_t sum = Checksum(w.bytes, w.length, Checksum(v.data() + 4, v.size() - 4, 0));
+    for (int k = 0; k < 8; ++k) e->sum[k] = uint8_t(sum >> (56 - 8 * k));
 }
 
 // The bytes stay in v.
-bool DecodeWrite(const std::vector<uint8_t>& v, Redo* w) {
-    if (v.size() < 8 + 16 + 4 + 4 || GetU32BE(v.data()) != kWriteJournalMagic) return false;
-    if (Checksum(v.data(), v.size() - 4) != GetU32BE(v.data() + v.size() - 4)) return false;
+// The entry an earlier release wrote, one file a write ('KWW1'): magic, the leaf name's length
+// n, the name, inode, offset, the bytes' length, the bytes, then an FNV-1a checksum of all
+// before it. A kill of that release mid-write leaves one behind, finished as any other.
+constexpr uint32_t kWriteJournalMagicV1 = 0x4B575731;   // 'KWW1'
+uint32_t ChecksumV1(const uint8_t* p, size_t n) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+    return h;
+}
+bool DecodeWriteV1(const std::vector<uint8_t>& v, Redo* w) {
+    if (v.size() < 8 + 16 + 4 + 4 || GetU32BE(v.data()) != kWriteJournalMagicV1) return false;
+    if (ChecksumV1(v.data(), v.size() - 4) != GetU32BE(v.data() + v.size() - 4)) return false;
     const size_t n = GetU32BE(v.data() + 4);
     if (v.size() - 32 < n) return false;
     w->leaf.assign(reinterpret_cast<const char*>(v.data() + 8), n);
@@ -149,6 +191,25 @@ bool DecodeWrite(const std::vector<uint8_t>& v, Redo* w) {
     at += 20;
     if (v.size() - 4 - at != w->length || w->offset > uint64_t(INT32_MAX)) return false;
     w->bytes = v.data() + at;
+    return true;
+}
+
+bool DecodeWrite(const std::vector<uint8_t>& v, Redo* w) {
+    if (v.size() >= 4 && GetU32BE(v.data()) == kWriteJournalMagicV1) return DecodeWriteV1(v, w);
+    if (v.size() < kRedoFixed || GetU32BE(v.data()) != kWriteJournalMagic) return false;
+    const size_t total = GetU32BE(v.data() + 4), n = GetU32BE(v.data() + 8);
+    if (total < kRedoFixed || total > v.size() || n > total - kRedoFixed) return false;
+    const size_t at = 12 + n, head = at + 20, length = GetU32BE(v.data() + at + 16);
+    if (length != total - kRedoFixed - n) return false;
+    if (Checksum(v.data() + head, length, Checksum(v.data() + 4, head - 4, 0)) != GetU64(v.data() + total - 8))
+        return false;
+    w->leaf.assign(reinterpret_cast<const char*>(v.data() + 12), n);
+    if (!IsLeafName(w->leaf)) return false;
+    w->inode = GetU64(v.data() + at);
+    w->offset = GetU64(v.data() + at + 8);
+    w->length = length;
+    if (w->offset > uint64_t(INT32_MAX)) return false;
+    w->bytes = v.data() + head;
     return true;
 }
 
@@ -226,9 +287,53 @@ struct LastLook {
 };
 LastLook gLastLook;
 
+// The redo journal kept between the writes that need not reach the disk at once (a kill must
+// not tear them, no more): made at the first of them in a folder, idle between writes (its
+// magic cleared), it goes when the data part that wrote through it last closes, when a durable
+// write or an exchange in its folder wants the name, or when a write in another folder takes
+// its place. Its descriptor is shared with a forked child, which may write through it too.
+struct HeldJournal {
+    int fd = -1;
+    int dataFd = -1;   // the data part that wrote through it last
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::string folder, path;
+};
+HeldJournal gHeld;
+
+bool HeldIn(const std::string& folder) { return gHeld.fd >= 0 && gHeld.folder == folder; }
+
+// The held journal is still the one under its name and holds no live entry (a writer killed
+// midway, a forked child's, can have left one).
+bool HeldIdle() {
+    struct stat st;
+    if (::lstat(gHeld.path.c_str(), &st) != 0 || st.st_ino != gHeld.ino || st.st_dev != gHeld.dev) return false;
+    uint8_t magic[4];
+    ssize_t n;
+    do n = ::pread(gHeld.fd, magic, sizeof magic, 0);
+    while (n < 0 && errno == EINTR);
+    return n >= 0 && (n < 4 || GetU32BE(magic) != kWriteJournalMagic);
+}
+
+// Forgets the held journal; remove: its name goes too while it is idle (an entry it holds stays
+// for the next touch of the folder to finish).
+void LetGoHeld(bool remove) {
+    if (gHeld.fd < 0) return;
+    if (remove && HeldIdle()) ::unlink(gHeld.path.c_str());
+    ::close(gHeld.fd);
+    gHeld = HeldJournal{};
+}
+
 void Finish(const std::string& folder) {
     std::string journal = JournalIn(folder);
     const uint64_t now = KWWatchNow(journal);
+    if (HeldIn(folder)) {
+        if (HeldIdle()) {   // until the journal's name has an event, nothing here is to finish
+            gLastLook = now ? LastLook{folder, now} : LastLook{};
+            return;
+        }
+        LetGoHeld(false);   // what is under the name now is finished below like any journal
+    }
     if (now) {
         auto known = gNoJournal.find(folder);
         if (known != gNoJournal.end() && KWWatchUnchangedSince(journal, known->second)) {
@@ -291,43 +396,131 @@ void KWFinishExchangeBeside(const std::string& path) {
 }
 void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
 
-OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
-                        bool durable) {
-    const std::string folder = FolderOf(path), journal = JournalIn(folder);
-    Finish(folder);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return ioErr;
-    const std::vector<uint8_t> redo =
-        EncodeWrite(Redo{LeafOf(path), uint64_t(st.st_ino), uint64_t(offset), bytes, length});
+namespace {
+// Writes the pieces one after another from at; false with errno set when not all went.
+bool WriteAt(int fd, off_t at, iovec* iov, int count) {
+    while (count > 0) {
+        ssize_t n = ::pwritev(fd, iov, count, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        at += n;
+        for (; count > 0 && size_t(n) >= iov->iov_len; ++iov, --count) n -= ssize_t(iov->iov_len);
+        if (count > 0) {
+            iov->iov_base = static_cast<uint8_t*>(iov->iov_base) + n;
+            iov->iov_len -= size_t(n);
+        }
+    }
+    return true;
+}
+
+// length bytes at offset of fd; the count put in.
+size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::pwrite(fd, bytes + done, length - done, off_t(offset) + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+// A durable write: its own journal, made durable with its name before the bytes go in place,
+// and removed, durably, once they are on the disk.
+OSErr WriteDurably(int fd, const std::string& folder, const Redo& w) {
+    const std::string journal = JournalIn(folder);
+    RedoParts e;
+    EncodeWrite(w, &e);
     int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (jfd < 0) return KWErrnoToOSErr(errno);
-    bool ok = KWWriteAllTo(jfd, redo.data(), redo.size()) && (!durable || ::fsync(jfd) == 0);
+    iovec iov[3] = {{e.head.data(), e.head.size()}, {const_cast<uint8_t*>(w.bytes), w.length}, {e.sum, sizeof e.sum}};
+    bool ok = WriteAt(jfd, 0, iov, 3) && ::fsync(jfd) == 0;
     int saved = errno;
     ::close(jfd);
     if (!ok) {
         ::unlink(journal.c_str());
         return KWErrnoToOSErr(saved);
     }
-    if (durable) FlushFolder(folder);
+    FlushFolder(folder);
     Step(4);
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::pwrite(fd, bytes + done, length - done, off_t(offset) + off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
+    size_t done = PutInPlace(fd, int64_t(w.offset), w.bytes, w.length);
     saved = errno;
-    if (done == length && durable && ::fsync(fd) != 0) {
+    if (done == w.length && ::fsync(fd) != 0) {
         saved = errno;
         done = 0;
     }
     // A write that failed midway stays journalled: the next touch of the folder completes it,
     // which is all the caller can be told besides the failure.
-    if (done != length) return KWErrnoToOSErr(saved);
+    if (done != w.length) return KWErrnoToOSErr(saved);
     ::unlink(journal.c_str());
-    if (durable) FlushFolder(folder);
+    FlushFolder(folder);
     return noErr;
+}
+
+// A write a kill must not tear, through the held journal: the entry without its magic, then
+// the magic, then the bytes in place, then the magic cleared. A kill before the magic leaves a
+// journal that is not live (whatever of the entry went in); after it, a whole entry.
+OSErr WriteThroughHeld(int fd, const std::string& folder, const Redo& w) {
+    if (!(HeldIn(folder) && HeldIdle())) {
+        Finish(folder);     // lets go a held journal that holds an entry, and finishes it
+        LetGoHeld(true);    // one of another folder
+        const std::string journal = JournalIn(folder);
+        const int jfd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (jfd < 0) return KWErrnoToOSErr(errno);
+        struct stat st;
+        if (::fstat(jfd, &st) != 0) {
+            const int saved = errno;
+            ::close(jfd);
+            ::unlink(journal.c_str());
+            return KWErrnoToOSErr(saved);
+        }
+        gHeld = HeldJournal{jfd, fd, st.st_dev, st.st_ino, folder, journal};
+    }
+    gHeld.dataFd = fd;
+    RedoParts e;
+    EncodeWrite(w, &e);
+    iovec entry[3] = {{e.head.data() + 4, e.head.size() - 4},
+                      {const_cast<uint8_t*>(w.bytes), w.length},
+                      {e.sum, sizeof e.sum}};
+    iovec magic[1] = {{e.head.data(), 4}};
+    if (!WriteAt(gHeld.fd, 4, entry, 3) || !WriteAt(gHeld.fd, 0, magic, 1)) {
+        const int saved = errno;
+        LetGoHeld(true);
+        return KWErrnoToOSErr(saved);
+    }
+    Step(4);
+    if (PutInPlace(fd, int64_t(w.offset), w.bytes, w.length) != w.length) {
+        const int saved = errno;
+        LetGoHeld(false);   // the entry stays for the next touch of the folder to complete
+        return KWErrnoToOSErr(saved);
+    }
+    uint8_t cleared[4] = {};
+    iovec clear[1] = {{cleared, sizeof cleared}};
+    if (!WriteAt(gHeld.fd, 0, clear, 1)) {
+        ::unlink(gHeld.path.c_str());   // an entry left live would be put in again over later writes
+        LetGoHeld(false);
+    }
+    return noErr;
+}
+}  // namespace
+
+OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+                        bool durable) {
+    const std::string folder = FolderOf(path);
+    if (durable) {
+        Finish(folder);
+        if (HeldIn(folder)) LetGoHeld(true);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return ioErr;
+    const Redo w{LeafOf(path), uint64_t(st.st_ino), uint64_t(offset), bytes, length};
+    return durable ? WriteDurably(fd, folder, w) : WriteThroughHeld(fd, folder, w);
+}
+
+void KWWriteJournalClosed(int fd) {
+    if (gHeld.fd >= 0 && gHeld.dataFd == fd) LetGoHeld(true);
 }
 
 namespace {
@@ -354,6 +547,7 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stu
     Finish(folder);
     const bool sameFolder = FolderOf(b) == folder;
     if (!sameFolder) Finish(FolderOf(b));
+    if (HeldIn(folder)) LetGoHeld(true);   // the exchange's journal takes the name
     const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
     Journal j{LeafOf(a), LeafOf(b), InodeOf(a), InodeOf(b), InodeOf(ca), InodeOf(cb)};
     const std::string journal = JournalIn(folder);

@@ -26,12 +26,17 @@ OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpe
 // is with its own sidecar again. One lstat when there is nothing to do.
 void KWFinishExchangeBeside(const std::string& path);
 // Writes length bytes at offset of fd (the open data part at path) so that a kill leaves them all
-// old or all new: a redo journal (name, inode, offset, bytes, checksum) goes to the folder first,
-// then the bytes in place, then the journal goes; the next touch of the folder replays a whole
-// journal, and a torn one was never acted on. durable: journal, data and folder also reach the
-// disk at each step (saves; not the per-trade path, which a kill must not tear, no more).
+// old or all new: a redo journal (name, inode, offset, bytes, checksum) in the folder first, then
+// the bytes in place, then the journal's entry ends; the next touch of the folder replays a live
+// whole entry, and a torn one was never acted on. durable: the journal, made for this write
+// alone, the data and the folder also reach the disk at each step, and the journal goes (saves).
+// Otherwise (the per-trade path, which a kill must not tear, no more) one journal file serves the
+// folder's writes from the first on, its entry cleared after each, until KWWriteJournalClosed.
 OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
                         bool durable);
+// The data part open on fd is being closed: the journal kept for its writes, when it wrote
+// through it last, is removed.
+void KWWriteJournalClosed(int fd);
 // Test hook: called with a step number (1 journal written, 2 data parts exchanged, 3 sidecars
 // exchanged; 4 a write's redo journal written) during each journalled exchange, replacement
 // from memory and journalled write.

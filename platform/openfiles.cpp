@@ -516,6 +516,7 @@ OSErr FSClose(int16_t refNum) {
     if (!open) return rfNumErr;
     OpenFile& f = *open;
     if (gAhead.serial == f.serial) gAhead.serial = 0;
+    if (f.writable) KWWriteJournalClosed(f.fd);
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
         for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest

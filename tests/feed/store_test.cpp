@@ -29,6 +29,15 @@ struct Store : LiveFixture {
         e->lastTradeMinute = minute;
         ASSERT_EQ(UpdateIDFile(1, e), noErr);
     }
+    // The journal the open store writes through holds no entry between writes: closed, the
+    // store leaves none in its folder. The store is open again afterwards.
+    bool NoJournalOnceClosed() {
+        FSClose(g.intradayFileRef);
+        bool none = true;
+        for (const auto& f : std::filesystem::directory_iterator(home.root))
+            if (f.path().filename().string().find("journal") != std::string::npos) none = false;
+        return FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &g.intradayFileRef) == noErr && none;
+    }
 };
 
 TEST_F(Store, ALaterMinuteWritesTheBarAndZeroVolumeCopiesOfTheGap) {
@@ -404,12 +413,7 @@ TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
             }
             return true;
         },
-        [&] {
-            for (const auto& f : std::filesystem::directory_iterator(home.root))
-                if (f.path().filename().string().find("journal") != std::string::npos) return false;
-            return true;
-        },
-        20000);
+        [&] { return NoJournalOnceClosed(); }, 20000);
 }
 
 // A day's rebuild, then a live bar with a long gap, written over and over, killed at random
@@ -464,12 +468,7 @@ TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
             }
             return true;
         },
-        [&] {
-            for (const auto& f : std::filesystem::directory_iterator(home.root))
-                if (f.path().filename().string().find("journal") != std::string::npos) return false;
-            return true;
-        },
-        20000);
+        [&] { return NoJournalOnceClosed(); }, 20000);
 }
 }  // namespace
 

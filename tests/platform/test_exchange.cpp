@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,23 +188,34 @@ TEST(Exchange, AKillAtEachStepOfAReplacementLeavesTheFileWithItsOwnSidecar) {
 
 // A write in place that the system cut at a page (as a kill can) after its redo journal was
 // written: the next open in the folder puts the whole write in. A journal torn itself is
-// dropped, and the file keeps its old bytes.
+// dropped, and the file keeps its old bytes. For a durable write, for one through the journal
+// the folder keeps between writes, there after a longer write's entry, and for one through the
+// journal this process kept and the writer took over from it.
 TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) {
     const std::vector<uint8_t> before(3 * 4096, 0x11), after(3 * 4096 - 100, 0x22);
+    enum Journal { kDurable, kKept, kTakenOver };
+    for (Journal kind : {kDurable, kKept, kTakenOver})
     for (bool tornJournal : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "journal " << kind << ", torn " << tornJournal);
         ScratchHome home;
         FSSpec spec;
         KWFSSpecFromPath(home.Path("Bars"), &spec);
         ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
         WriteBytes(home.Path("Bars"), before);
         const std::string path = home.Path("Bars"), journal = home.Path(kKWExchangeJournalName);
+        int16_t kept = 0;
+        if (kind == kTakenOver) {
+            ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &kept), noErr);
+            ASSERT_EQ(KWWriteWhole(kept, 0, int32_t(before.size()), before.data(), false), noErr);
+        }
         pid_t pid = fork();
         if (pid == 0) {
             static std::string sPath, sJournal;
             static bool sTorn;
-            sPath = path, sJournal = journal, sTorn = tornJournal;
+            static int sWrites;
+            sPath = path, sJournal = journal, sTorn = tornJournal, sWrites = kind == kKept ? 0 : 1;
             KWSetExchangeHook([](int step) {
-                if (step != 4) return;
+                if (step != 4 || ++sWrites < 2) return;
                 if (sTorn) {
                     std::filesystem::resize_file(sJournal, std::filesystem::file_size(sJournal) / 2);
                 } else {
@@ -213,22 +225,103 @@ TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) 
                 }
                 _exit(0);
             });
-            int16_t ref = 0;
-            if (FSpOpenDF(&spec, fsRdWrPerm, &ref) == noErr)
-                KWWriteWhole(ref, 50, int32_t(after.size()), after.data(), true);
+            int16_t ref = kept;
+            if (kept || FSpOpenDF(&spec, fsRdWrPerm, &ref) == noErr) {
+                if (kind == kKept) KWWriteWhole(ref, 0, int32_t(before.size()), before.data(), false);
+                KWWriteWhole(ref, 50, int32_t(after.size()), after.data(), kind == kDurable);
+            }
             _exit(1);
         }
         ASSERT_GT(pid, 0);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_EQ(WEXITSTATUS(status), 0) << tornJournal;
-        ASSERT_TRUE(std::filesystem::exists(journal)) << tornJournal;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_TRUE(std::filesystem::exists(journal));
         int16_t ref = 0;
         ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
         FSClose(ref);
         std::vector<uint8_t> want = before;
         if (!tornJournal) std::copy(after.begin(), after.end(), want.begin() + 50);
-        EXPECT_EQ(ReadBytes(path), want) << tornJournal;
-        EXPECT_FALSE(std::filesystem::exists(journal)) << tornJournal;
+        EXPECT_EQ(ReadBytes(path), want);
+        EXPECT_FALSE(std::filesystem::exists(journal));
+        if (kept) FSClose(kept);
     }
+}
+
+// A redo journal an earlier release left when it was killed mid-write (one file a write, an
+// FNV-1a checksum at its end) is finished at the next open as a journal of today's; a torn one
+// is dropped and the file keeps its bytes.
+TEST(Exchange, AJournalAnEarlierReleaseLeftIsFinishedAtTheNextOpen) {
+    for (bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "torn" : "whole");
+        ScratchHome home;
+        FSSpec spec;
+        KWFSSpecFromPath(home.Path("Bars"), &spec);
+        ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+        const std::vector<uint8_t> before(8192, 0x11), written(5000, 0x22);
+        WriteBytes(home.Path("Bars"), before);
+        struct stat st {};
+        ASSERT_EQ(::stat(home.Path("Bars").c_str(), &st), 0);
+        std::vector<uint8_t> j;
+        auto u32 = [&](uint32_t x) { for (int s = 24; s >= 0; s -= 8) j.push_back(uint8_t(x >> s)); };
+        auto u64 = [&](uint64_t x) { for (int s = 56; s >= 0; s -= 8) j.push_back(uint8_t(x >> s)); };
+        u32(0x4B575731);
+        u32(4);
+        for (char c : std::string("Bars")) j.push_back(uint8_t(c));
+        u64(uint64_t(st.st_ino));
+        u64(100);
+        u32(uint32_t(written.size()));
+        j.insert(j.end(), written.begin(), written.end());
+        uint32_t h = 2166136261u;
+        for (uint8_t b : j) h = (h ^ b) * 16777619u;
+        u32(torn ? h ^ 1 : h);
+        const std::string journal = home.Path(kKWExchangeJournalName);
+        WriteBytes(journal, j);
+        int16_t ref = 0;
+        ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+        FSClose(ref);
+        std::vector<uint8_t> want = before;
+        if (!torn) std::copy(written.begin(), written.end(), want.begin() + 100);
+        EXPECT_EQ(ReadBytes(home.Path("Bars")), want);
+        EXPECT_FALSE(std::filesystem::exists(journal));
+    }
+}
+
+// Writes through the journal the folder keeps, a write straight into a page the first of them
+// covered, and the writer killed with the journal still there: the next open puts nothing of
+// the earlier writes back over the later one, and removes the journal. One closed leaves none.
+TEST(Exchange, AKeptJournalNeverPutsAnEarlierWriteBackOverALaterOne) {
+    ScratchHome home;
+    FSSpec spec;
+    KWFSSpecFromPath(home.Path("Bars"), &spec);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+    const std::vector<uint8_t> before(4 * 4096, 0x11), across(2 * 4096, 0x22), inPage(8, 0x33), last(5000, 0x44);
+    WriteBytes(home.Path("Bars"), before);
+    const std::string journal = home.Path(kKWExchangeJournalName);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int16_t ref = 0;
+        if (FSpOpenDF(&spec, fsRdWrPerm, &ref) != noErr ||
+            KWWriteWhole(ref, 100, int32_t(across.size()), across.data(), false) != noErr ||
+            KWWriteWhole(ref, 200, int32_t(inPage.size()), inPage.data(), false) != noErr ||
+            KWWriteWhole(ref, 10000, int32_t(last.size()), last.data(), false) != noErr)
+            _exit(1);
+        _exit(std::filesystem::exists(journal) ? 0 : 2);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the child wrote, its journal kept";
+    int16_t ref = 0;
+    ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &ref), noErr);
+    std::vector<uint8_t> want = before;
+    std::copy(across.begin(), across.end(), want.begin() + 100);
+    std::copy(inPage.begin(), inPage.end(), want.begin() + 200);
+    std::copy(last.begin(), last.end(), want.begin() + 10000);
+    EXPECT_EQ(ReadBytes(home.Path("Bars")), want);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    ASSERT_EQ(KWWriteWhole(ref, 100, int32_t(across.size()), across.data(), false), noErr);
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    FSClose(ref);
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "the file closed, its journal goes";
 }
