@@ -24,11 +24,6 @@ constexpr float kNoFiguresVolume = 643530.0f;  // together with the next: no vol
 constexpr int32_t kNoFiguresOpenInterest = 128150;
 constexpr int16_t kEarliestBarDate = -5400;    // 20 March 1970
 
-// Security kinds (SecurityRec kind).
-constexpr int16_t kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
-                  kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8,
-                  kKindSpread = 9;
-
 // Record 0 of the data part.
 struct DataFileHeader {
     int16_t barCount;     // bar records that follow

@@ -80,7 +80,7 @@ struct TradeTestBlock {
     double tick;
     double commission;
     double priceMultiplier;               // FindMultiplier of the tick
-    int16_t securityKind;
+    int16_t securityKind;        // kKind... (records/securityrec.h)
     double openProfit;                    // of the paper position
     double shortMarketValue;
     double longMarketValue;

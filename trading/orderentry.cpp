@@ -239,7 +239,7 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
         SetOEWord(block, 1, kNoPosition);
         for (int k : {5, 2, 10, 0}) SetOEWord(block, k, 0);
         double profit = (double(OEPrice(block, 5)) - OEPrice(block, 4)) * q;
-        if (pm->securityKind == 2) profit *= pm->pointValue;
+        if (pm->securityKind == kKindFuture) profit *= pm->pointValue;
         if (tradeSide == kTradeShort) profit = -profit;
         const float p = float(profit);
         if (p >= 0) {
