@@ -119,7 +119,7 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
         shortFuture = ShortFutureSymbol(rec);
         uint8_t period[2] = {0, 0};
         UseResFile(res);
-        LoadAByte(period, 152, 2);
+        LoadAByte(period, kPeriodicityOffset, 2);
         rec->dataPeriodicity = GetI16BE(period);
         LoadFloats(res, kAprfType, 128, rec->stockAlerts, 50);
         uint8_t extras[100];

@@ -34,7 +34,9 @@ struct TickRing {
     int32_t sizes[kTickRingLength];
     int32_t minutes[kTickRingLength];
 };
-constexpr int kTickRingStoredSize = 6002;  // 0 nextIndex, 2 prices, 2002 sizes, 4002 minutes
+constexpr int kTickRingStoredSize = 6002;
+enum TickRingOffset : int { kTRNextIndex = 0, kTRPrices = 2, kTRSizes = 2002, kTRMinutes = 4002 };
+static_assert(kTRMinutes + 4 * kTickRingLength == kTickRingStoredSize);
 
 constexpr int kHistoryBufferSize = 13316;  // receive buffer of a running history request
 
