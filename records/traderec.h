@@ -31,6 +31,11 @@
 #include "platform/types.h"
 
 constexpr int kTradeRecordSize = 38;
+enum TradeRecordOffset : int {
+    kTDQuantity = 0, kTDState = 4, kTDEntryDay = 6, kTDEntryPrice = 8, kTDExitPrice = 16, kTDExitDay = 24,
+    kTDThirdPrice = 26, kTDLink = 34,
+};
+static_assert(kTDLink + 4 == kTradeRecordSize);
 constexpr ResType kTradeType = FOUR_CC("trdu");
 constexpr int16_t kFirstTradeID = 128;
 enum : int16_t { kTradeLong = 1, kTradeShort = 2, kNoPosition = 3 };
@@ -55,14 +60,14 @@ inline void PackTrade(const TradeRecord& t, uint8_t out[kTradeRecordSize]) {
         PutU32BE(p, uint32_t(u >> 32));
         PutU32BE(p + 4, uint32_t(u));
     };
-    PutU32BE(out, uint32_t(t.quantity));
-    PutU16BE(out + 4, uint16_t(t.state));
-    PutU16BE(out + 6, uint16_t(t.entryDay));
-    f64(out + 8, t.entryPrice);
-    f64(out + 16, t.exitPrice);
-    PutU16BE(out + 24, uint16_t(t.exitDay));
-    f64(out + 26, t.thirdPrice);
-    PutU32BE(out + 34, 0);
+    PutU32BE(out + kTDQuantity, uint32_t(t.quantity));
+    PutU16BE(out + kTDState, uint16_t(t.state));
+    PutU16BE(out + kTDEntryDay, uint16_t(t.entryDay));
+    f64(out + kTDEntryPrice, t.entryPrice);
+    f64(out + kTDExitPrice, t.exitPrice);
+    PutU16BE(out + kTDExitDay, uint16_t(t.exitDay));
+    f64(out + kTDThirdPrice, t.thirdPrice);
+    PutU32BE(out + kTDLink, 0);
 }
 
 // Frees a chain of trades (new TradeRecord) and empties it.
