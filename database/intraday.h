@@ -2,9 +2,9 @@
 // names, record tables and tick rings in its resource part, and the n-minute bars built from it.
 //
 // Data part: 26-byte records, big-endian, 12,000 a slot (312,000 bytes). Record r (1..12,000)
-// of slot s (1..1,000) starts at byte 26 x ((s - 1) x 12,000 + r) (IntradayRecordOffset): bytes
-// 0-25 belong to no slot, and the store, made 312,000 bytes a slot, ends 26 bytes short of its
-// last slot's record 12,000 until that is written.
+// of slot s (1..1,000) starts at byte 26 x ((s - 1) x 12,000 + r) (IntradayRecordOffset). A
+// store made for n slots holds n x 312,000 bytes: bytes 0-25 belong to no slot, and the last
+// slot's record 12,000 lies past the end (records past the end read as empty).
 //
 //   record (BarRecord, as a data file's bar)
 //   +0   f32  high                 +16  i16  date (DayNumber; 0: an empty record)
