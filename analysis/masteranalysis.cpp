@@ -278,62 +278,61 @@ void ReportHeading(int16_t item, ConstStr255Param listName, ConstStr255Param tod
     if (tail) RAddItem(s, 3);
     WritePString(s, ref);
 }
-}  // namespace
 
-OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
-    KWWindowRec* main = GetKWWindowPtr(mainWindow);
-    if (!main || !main->listBlock) return noErr;
-    ListBlock* list = main->listBlock;
-    const int16_t n = list->entryCount;
-    if (n < 1) return noErr;
+// What ends every run, whatever its status: barsToLoad back, the run's record and window gone.
+OSErr FinishRun(KWWindowRec* r, WindowRef progress, OSErr status) {
+    g.barsToLoad = kDefaultBarsToLoad;
+    FreeAnalysisRecord(r);
+    CloseProgressWindow(progress);
+    g.studyComputeOnly = 0;
+    return status;
+}
 
-    KWPortKeeper port;
+// The progress window, titled and shown; *lineHeight the height of one of its text lines.
+WindowRef OpenRunProgress(int16_t* lineHeight) {
     WindowRef progress = CreateProgressWindow(1003);
-    if (!progress) return errNoMemory;
-    KWWindowRec* r = GetKWWindowPtr(progress);
+    if (!progress) return nullptr;
     SetPortWindowPort(progress);
     FontInfo font{};
     GetFontInfo(&font);
-    const int16_t h = int16_t(font.ascent + font.descent + 1);
+    *lineHeight = int16_t(font.ascent + font.descent + 1);
     Str255 title;
     RSet(title, "Creating Report");
     SetWTitle(progress, title);
     ShowWindow(progress);
+    return progress;
+}
 
-    auto finish = [&](OSErr status) {
-        g.barsToLoad = kDefaultBarsToLoad;
-        FreeAnalysisRecord(r);
-        CloseProgressWindow(progress);
-        g.studyComputeOnly = 0;
-        return status;
-    };
-    g.studyComputeOnly = mode;
-    if (OSErr err = SetUpAnalysisRecord(r)) return finish(err);
+// The run's files: the report, the complete report's positions file, and the order and exit
+// sections that are copied into one of those at the end and then deleted.
+struct RunFiles {
+    OpenText report, orders, exits, positions;
+};
 
-    ProgressLines lines{progress, r, {0}};
-    r->columnRects[0] = Rect{10, 15, int16_t(15 + h), 265};
-    r->columnRects[1] = Rect{int16_t(r->columnRects[0].bottom + 5), 15, int16_t(r->columnRects[0].bottom + 5 + h), 265};
-    GetAppIndString(r->title, kReportProgressList, 1);
-    RAddInt(r->title, n);
-    GetAppIndString(lines.prefix, kReportProgressList, 2);
-    lines.DrawFirst();
-    g.barsToLoad = mode == kPositionsReport || mode == kPivotReport ? kFewBars : kYearOfBars;
+OSErr DropSections(RunFiles* f) {
+    CloseText(&f->orders);
+    CloseText(&f->exits);
+    OSErr last = noErr;
+    if (f->orders.made) last = FSpDelete(&f->orders.spec);
+    if (f->exits.made) last = FSpDelete(&f->exits.spec);
+    return last;
+}
 
+// Creates and opens the run's files in the list's folder. On a failure nothing stays open and
+// the sections made are deleted; the report file itself stays behind as the run leaves it.
+OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param latest, RunFiles* f) {
     // File names: the list's name shortened to leave room for the suffix and the date.
     ConstStr255Param listName = main->fileSpec.name;
-    Str255 latest, today, name, suffix;
-    ReDateOrNone(list->latestDate, latest);
-    ReDate(g.today, today);
+    Str255 name, suffix;
     if (mode == kPositionsReport) {
         MakeCutReportName(listName, 20, 14, name);
     } else {
         GetAppIndString(suffix, kReportTextsList, mode);
         MakeReportName(listName, suffix, latest, name);
     }
-    OpenText report, orders, exits, positions;
-    report.spec = main->fileSpec;
-    std::memcpy(report.spec.name, name, size_t(name[0]) + 1);
-    if (OSErr err = CreateReportFile(report.spec)) return finish(err);
+    f->report.spec = main->fileSpec;
+    std::memcpy(f->report.spec.name, name, size_t(name[0]) + 1);
+    if (OSErr err = CreateReportFile(f->report.spec)) return err;
 
     auto sectionName = [&](int16_t item, Str255 out) {
         GetAppIndString(out, kReportTextsList, item);
@@ -341,69 +340,71 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     };
     Str255 sectionFile;
     sectionName(15, sectionFile);
-    if (MakeReportFile(main->fileSpec, sectionFile, &orders) == noErr) {
-        Empty(orders.ref);
-        Line147(15, orders.ref);
+    if (MakeReportFile(main->fileSpec, sectionFile, &f->orders) == noErr) {
+        Empty(f->orders.ref);
+        Line147(15, f->orders.ref);
         sectionName(16, sectionFile);
-        if (MakeReportFile(main->fileSpec, sectionFile, &exits) == noErr) Line147(16, exits.ref);
+        if (MakeReportFile(main->fileSpec, sectionFile, &f->exits) == noErr) Line147(16, f->exits.ref);
     }
-    auto dropSections = [&]() {
-        CloseText(&orders);
-        CloseText(&exits);
-        OSErr last = noErr;
-        if (orders.made) last = FSpDelete(&orders.spec);
-        if (exits.made) last = FSpDelete(&exits.spec);
-        return last;
-    };
 
     int16_t ref = 0;
-    if (OSErr err = FSpOpenDF(&report.spec, fsRdWrPerm, &ref)) {
-        dropSections();
-        return finish(err);
+    if (OSErr err = FSpOpenDF(&f->report.spec, fsRdWrPerm, &ref)) {
+        DropSections(f);
+        return err;
     }
-    report.ref = ref;
-    report.made = true;
-    SetFPos(report.ref, fsFromStart, 0);
+    f->report.ref = ref;
+    f->report.made = true;
+    SetFPos(f->report.ref, fsFromStart, 0);
 
     if (mode == kCompleteReport) {
         MakeCutReportName(listName, 20, 14, name);
-        if (OSErr err = MakeReportFile(main->fileSpec, name, &positions)) {
-            CloseText(&report);
-            dropSections();
-            return finish(err);
+        if (OSErr err = MakeReportFile(main->fileSpec, name, &f->positions)) {
+            CloseText(&f->report);
+            DropSections(f);
+            return err;
         }
+    }
+    return noErr;
+}
+
+// The headings: the positions file's (complete report) and the report's.
+void WriteRunHeadings(int16_t mode, ConstStr255Param listName, ConstStr255Param today, const RunFiles& f) {
+    if (mode == kCompleteReport) {
         Str255 s;
         RSet(s, "");
         GetAndAddString(kReportTextsList, 8, s);
         RAddP(s, listName);
         RAddItem(s, 2);
         RAddP(s, today);
-        WritePString(s, positions.ref);
+        WritePString(s, f.positions.ref);
         RSet(s, "");
         RAddItem(s, 71);
-        WritePString(s, positions.ref);
+        WritePString(s, f.positions.ref);
     }
 
-    ReportHeading(int16_t(mode + 7), listName, today, report.ref, true);
-    Empty(report.ref);
+    ReportHeading(int16_t(mode + 7), listName, today, f.report.ref, true);
+    Empty(f.report.ref);
     if (mode == kPositionsReport) {
         Str255 s;
         RSet(s, "");
         RAddItem(s, 71);
-        WritePString(s, report.ref);
+        WritePString(s, f.report.ref);
     }
+}
 
-    RunTotals totals;
-    bool cancelled = false;
+// The sections of entries 1..n in list order, the progress window kept current; true when
+// the user stopped the run.
+bool ReportEntries(WindowRef mainWindow, KWWindowRec* main, int16_t n, KWWindowRec* r, WindowRef progress,
+                   ProgressLines* lines, int16_t mode, const RunFiles& f, RunTotals* totals) {
+    ListBlock* list = main->listBlock;
     for (int16_t i = 1; i <= n; ++i) {
         int16_t event = gWindowProcs.progressEvent(kProgressMask, progress);
         if (event == errUpdateRunning) {
             BeginUpdate(progress);
-            lines.DrawFirst();
+            lines->DrawFirst();
             EndUpdate(progress);
         } else if (event == errStopped) {
-            cancelled = true;
-            break;
+            return true;
         }
         SecurityRec* e = &list->entries[i];
         list->currentRow = i;
@@ -416,17 +417,26 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
             SetPortWindowPort(progress);
         }
         if (e->kind == kKindGeneralMarket) {
-            WriteGMHeaderInfo(*e, report.ref);
+            WriteGMHeaderInfo(*e, f.report.ref);
             continue;
         }
         if (e->kind == kKindNoBars) continue;
-        lines.DrawSecond(i);
-        ReportSecurity(r, e, mode, progress, report.ref, positions.ref, orders.ref, exits.ref, &totals);
+        lines->DrawSecond(i);
+        ReportSecurity(r, e, mode, progress, f.report.ref, f.positions.ref, f.orders.ref, f.exits.ref, totals);
     }
+    return false;
+}
 
+// The closing parts: the complete report's summary file and positions totals, the sections
+// copied into the positions file or the report, then the report flushed and closed; n the
+// entries the run went through.
+void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, const RunTotals& totals,
+                   RunFiles* f) {
+    ListBlock* list = main->listBlock;
     if (mode == kCompleteReport && !cancelled) {
         OpenText summary;
-        MakeCutReportName(listName, 19, 17, name);
+        Str255 name;
+        MakeCutReportName(main->fileSpec.name, 19, 17, name);
         MakeReportFile(main->fileSpec, name, &summary);
         if (summary.ref) {
             Str255 s;
@@ -442,27 +452,64 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
             WriteReportSummaries(summary.ref, list);
             Empty(summary.ref);
             Empty(summary.ref);
-            XFerSummary(report.ref, summary.ref);
+            XFerSummary(f->report.ref, summary.ref);
             CloseText(&summary);
         }
-        if (positions.ref) PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, positions.ref);
+        if (f->positions.ref) PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, f->positions.ref);
     } else if (mode == kPositionsReport) {
-        PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, report.ref);
+        PTTSummary(totals.longValue, totals.shortValue, totals.openProfit, f->report.ref);
     } else {
-        Empty(report.ref);
+        Empty(f->report.ref);
     }
-    const int16_t target = positions.ref ? positions.ref : report.ref;
-    if (exits.ref) XFerSummary(target, exits.ref);
-    if (orders.ref) XFerSummary(target, orders.ref);
-    CloseText(&positions);
-    FSFlushFile(report.ref);
-    CloseText(&report);
-    OSErr status = dropSections();
+    const int16_t target = f->positions.ref ? f->positions.ref : f->report.ref;
+    if (f->exits.ref) XFerSummary(target, f->exits.ref);
+    if (f->orders.ref) XFerSummary(target, f->orders.ref);
+    CloseText(&f->positions);
+    FSFlushFile(f->report.ref);
+    CloseText(&f->report);
+}
+}  // namespace
 
-    finish(status);
+OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
+    KWWindowRec* main = GetKWWindowPtr(mainWindow);
+    if (!main || !main->listBlock) return noErr;
+    ListBlock* list = main->listBlock;
+    const int16_t n = list->entryCount;
+    if (n < 1) return noErr;
+
+    KWPortKeeper port;
+    int16_t h = 0;
+    WindowRef progress = OpenRunProgress(&h);
+    if (!progress) return errNoMemory;
+    KWWindowRec* r = GetKWWindowPtr(progress);
+    g.studyComputeOnly = mode;
+    if (OSErr err = SetUpAnalysisRecord(r)) return FinishRun(r, progress, err);
+
+    ProgressLines lines{progress, r, {0}};
+    r->columnRects[0] = Rect{10, 15, int16_t(15 + h), 265};
+    r->columnRects[1] = Rect{int16_t(r->columnRects[0].bottom + 5), 15, int16_t(r->columnRects[0].bottom + 5 + h), 265};
+    GetAppIndString(r->title, kReportProgressList, 1);
+    RAddInt(r->title, n);
+    GetAppIndString(lines.prefix, kReportProgressList, 2);
+    lines.DrawFirst();
+    g.barsToLoad = mode == kPositionsReport || mode == kPivotReport ? kFewBars : kYearOfBars;
+
+    Str255 latest, today;
+    ReDateOrNone(list->latestDate, latest);
+    ReDate(g.today, today);
+    RunFiles files;
+    if (OSErr err = OpenRunFiles(main, mode, latest, &files)) return FinishRun(r, progress, err);
+    WriteRunHeadings(mode, main->fileSpec.name, today, files);
+
+    RunTotals totals;
+    const bool cancelled = ReportEntries(mainWindow, main, n, r, progress, &lines, mode, files, &totals);
+    CloseRunFiles(main, n, mode, cancelled, totals, &files);
+    OSErr status = DropSections(&files);
+
+    FinishRun(r, progress, status);
     if (status == noErr || status == errNoBars) {
         status = noErr;
-        if (!g.autoAdvance) status = HandleTextViewer(report.spec);
+        if (!g.autoAdvance) status = HandleTextViewer(files.report.spec);
     }
     return status;
 }

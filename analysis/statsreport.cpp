@@ -246,17 +246,14 @@ void FindOpenGaps(int16_t last, SecurityRec* e, BarBlock* b) {
     }
 }
 
-OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
-    const int16_t previousFile = CurResFile();
-    int16_t res = KWOpenResFile(r->fileSpec);
-    if (res == kNoResFile) {
-        RWrite("This file is damaged, try using the recover function ", refNum);
-        RWrite("", refNum);
-        return errResFileNotOpen;
-    }
-    uint8_t buySystem[kAlertSystemBytes] = {0}, sellSystem[kAlertSystemBytes] = {0};
-    const int16_t last = r->lastBar;
-    e->stockAlerts[12] = GetMAVolatility(r->bars->close, last);
+namespace {
+// The run's study parameters and the buy and sell alert systems from the security's open
+// resource part res, the volatility into the entry. The part is closed again: the
+// stop-and-reverse opens this same file for its own state while the studies run, and the saves
+// open it anew.
+OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
+                        uint8_t buySystem[kAlertSystemBytes], uint8_t sellSystem[kAlertSystemBytes]) {
+    e->stockAlerts[12] = GetMAVolatility(r->bars->close, r->lastBar);
     if (OSErr err = LoadReportParams(res, r)) {
         CloseResFile(res);
         if (previousFile != kNoResFile) UseResFile(previousFile);
@@ -264,11 +261,15 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     }
     LoadArray(res, kTrabType, kAlertSystemBytes, 128, buySystem);
     LoadArray(res, FOUR_CC("tras"), kAlertSystemBytes, 128, sellSystem);
-    // The stop-and-reverse opens this same file for its own state and closes it again: the
-    // part is closed while the studies run and opened anew for the saves.
     CloseResFile(res);
     if (previousFile != kNoResFile) UseResFile(previousFile);
+    return noErr;
+}
 
+// The studies over the 400-pixel canvas of the year's range, their values at the last bar into
+// the entry's analysis blocks; the answer is the statistical rating.
+int16_t RunStatsStudies(KWWindowRec* r, SecurityRec* e) {
+    const int16_t last = r->lastBar;
     r->firstBar = 1;
     r->scaleTop = e->yearHigh;
     r->scaleBottom = e->yearLow;
@@ -299,7 +300,12 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     if (e->alertExtras[0] < e->historyDate) e->alertExtras[14] = int16_t(TruncToLong(e->stockAlerts[14]));
     e->stockAlerts[14] = rating;
     e->alertExtras[0] = e->historyDate;
+    return rating;
+}
 
+// The rating line, the averages line and one line a study; the rating line's write status.
+OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating, int16_t refNum) {
+    const int16_t last = r->lastBar;
     const int16_t* sp = r->studyParams;
     const int16_t pf = e->priceFormat;
     const float* sa = e->stockAlerts;
@@ -352,8 +358,14 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
         AddLabel(l, " SAR ", sa[25], 2);
         WritePString(l.s, refNum);
     }
+    return noErr;
+}
 
-    // Channel: slope on the 400-pixel canvas (y grows downwards), then where the price lies.
+// The channel line (its slope on the canvas, y growing downwards, then where the price lies),
+// the candle pattern of a non-fund, the alert systems' signals and the open gaps.
+void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kAlertSystemBytes],
+                            uint8_t sellSystem[kAlertSystemBytes], int16_t refNum) {
+    const int16_t last = r->lastBar;
     const StudyRec* channel = r->overStudies[overRegression];
     Str255 s;
     RSet(s, "");
@@ -391,11 +403,27 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
         WritePString(s, refNum);
     }
     FindOpenGaps(last, e, r->bars);
+}
+}  // namespace
+
+OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
+    const int16_t previousFile = CurResFile();
+    const int16_t settings = KWOpenResFile(r->fileSpec);
+    if (settings == kNoResFile) {
+        RWrite("This file is damaged, try using the recover function ", refNum);
+        RWrite("", refNum);
+        return errResFileNotOpen;
+    }
+    uint8_t buySystem[kAlertSystemBytes] = {0}, sellSystem[kAlertSystemBytes] = {0};
+    if (OSErr err = LoadStatsSettings(settings, r, e, previousFile, buySystem, sellSystem)) return err;
+    const int16_t rating = RunStatsStudies(r, e);
+    if (OSErr err = WriteStudyLines(r, e, rating, refNum)) return err;
+    WriteChannelAndSignals(r, e, buySystem, sellSystem, refNum);
 
     RWrite("", refNum);
     for (int16_t k : {overMovingAverages, overRegression, overParabolics, overCandlePatterns})
         if (r->overStudies[k]) r->overStudies[k]->computedFrom = 0;
-    res = KWOpenResFile(r->fileSpec);
+    const int16_t res = KWOpenResFile(r->fileSpec);
     if (res == kNoResFile) return errResFileNotOpen;
     OSErr err = SaveAnalysisBlocks(res, e);
     CloseResFile(res);

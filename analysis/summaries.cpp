@@ -91,7 +91,7 @@ void Heading(int16_t refNum, int16_t item) {
     WritePString(s, refNum);
 }
 
-bool Tradable(const SecurityRec& e) { return e.kind >= 1 && e.kind <= 6; }
+bool Tradable(const SecurityRec& e) { return e.kind >= kKindStock && e.kind <= kKindOption; }
 }  // namespace
 
 void DoSummary(double t, int16_t refNum, ListBlock* list, int16_t item, int16_t k) {

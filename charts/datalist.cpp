@@ -28,7 +28,7 @@ namespace {
 constexpr Point kCellSize{16, 82};
 constexpr Rect kEditDest{4, 80, 19, 140}, kEditView{5, 81, 18, 139};
 
-bool HasOpenInterest(int16_t kind) { return kind == 2 || kind == 3 || kind == 5 || kind == 6; }
+bool HasOpenInterest(int16_t kind) { return kind == kKindFuture || kind == kKindFutureOption || kind == kKindFund || kind == kKindOption; }
 bool SingleTicks(const KWWindowRec* c) { return c->periodicity == periodTick && c->minutesPerBar == 1; }
 
 void Put(ListHandle list, int16_t row, int16_t col, ConstStr255Param text) { LSetCell(text + 1, text[0], Cell{row, col}, list); }

@@ -174,7 +174,7 @@ void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
 }
 
 void CheckDefaultChart(KWWindowRec* c) {
-    if (c->securityKind == 7) {
+    if (c->securityKind == kKindGeneralMarket) {
         c->barSpacing = g.generalPrefs.breadthSpacing;
         return;
     }

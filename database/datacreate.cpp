@@ -199,7 +199,7 @@ OSErr FillDataFile(SecurityRec* rec, Boolean create) {
             UseResFile(res);
             uint8_t period[2];
             PutU16BE(period, uint16_t(rec->dataPeriodicity));
-            SaveAByte(period, 152, 2);
+            SaveAByte(period, kPeriodicityOffset, 2);
             UpdateResFile(res);
         }
         err = Keep(err, StoreDescriptiveResources(res, rec));

@@ -79,7 +79,7 @@ bool BadLeadingDate(int16_t date) { return date > g.today || date < kEarliestBar
 }  // namespace
 
 void CorrectHeader(DataFileHeader* h) {
-    if (h->kind < 1 || h->kind > 9) h->kind = kKindStock;
+    if (h->kind < kKindStock || h->kind > kKindSpread) h->kind = kKindStock;
     // No usable tick (NaN included), or a stock stored in eighths: shown in cents.
     if (!(h->tick > 0.0f) || (h->kind == kKindStock && h->tick == 0.125f)) {
         h->tick = 0.01f;

@@ -1,5 +1,31 @@
 // The security data file: the 26-byte header and bar records of its data part, record
 // transfers by index, and OpnDF, which opens a file for a chart and picks the bars to load.
+//
+// Data part: 26-byte records, big-endian, nothing between them. Record i starts at byte
+// 26 x i; record 0 is the header, records 1..barCount the bars, oldest first.
+//
+//   record 0, the header (DataFileHeader)     record i >= 1, a bar (BarRecord)
+//   +0   i16  barCount                        +0   f32  high
+//   +2   2 bytes reserved, 0                  +4   f32  low
+//   +4   f32  increment (never below tick)    +8   f32  close
+//   +8   f32  tick                            +12  f32  volume (future: open interest,
+//   +12  i16  priceFormat (PriceFormat)                 -1 holiday; 643530 no figures)
+//   +14  2 bytes reserved, 0                  +16  i16  date (DayNumber)
+//   +16  i16  kind (kKindStock..kKindSpread)  +18  f32  open
+//   +18  f32  pointValue                      +22  i32  open interest (future: volume,
+//   +22  f32  commission                                -1 holiday; 128150 no figures)
+//   +26                                       +26
+//
+// Resource part (the sidecar's resource fork), the blocks the program keeps there:
+//   'GNRL' 1      200 bytes, the first slice of the order-entry block (records/traderec.h);
+//                 bytes 152-153 (kPeriodicityOffset) the stored-data periodicity, i16, 0 daily
+//   'GNRL' 2, 103, 104  the other order-entry slices; 1995 the pending order, 1996 the two
+//                 alert sounds, 1997 the alert levels and position (seven f32 each, 1996 i16s)
+//   'aprf' 128, 129     50 f32 analysis values, 50 i16 analysis scores
+//   'STR ' 103 symbol, 104 contract month (futures), 106 volume choice, 999 sector,
+//          100 and 101 the 52-week high and low texts, 98 and 99 their dates
+//   'GNRL' 2999 + 100 x style + periodicity (3000..3202): 100 i16 study parameters of that
+//                 chart kind; 50 above each, 24 bytes: its six f32 display values
 #pragma once
 
 #include "foundation/status.h"
@@ -24,11 +50,6 @@ constexpr float kNoFiguresVolume = 643530.0f;  // together with the next: no vol
 constexpr int32_t kNoFiguresOpenInterest = 128150;
 constexpr int16_t kEarliestBarDate = -5400;    // 20 March 1970
 
-// Security kinds (SecurityRec kind).
-constexpr int16_t kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
-                  kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8,
-                  kKindSpread = 9;
-
 // Record 0 of the data part.
 struct DataFileHeader {
     int16_t barCount;     // bar records that follow
@@ -41,6 +62,9 @@ struct DataFileHeader {
 };
 enum : int { kDHBarCount = 0, kDHIncrement = 4, kDHTick = 8, kDHPriceFormat = 12, kDHKind = 16,
              kDHPointValue = 18, kDHCommission = 22 };
+// Bytes 152-153 of the resource part's 'GNRL' 1: the stored-data periodicity, read and written
+// through LoadAByte and SaveAByte (nothing happens on a block of 152 bytes or fewer).
+constexpr int32_t kPeriodicityOffset = 152;
 enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16, kBROpen = 18,
              kBROpenInterest = 22 };
 

@@ -829,7 +829,7 @@ OSErr LoadWeekly(KWWindowRec* chart) {
     int16_t previous = CurResFile();
     int16_t ref = KWOpenResFile(chart->fileSpec);
     if (ref != kNoResFile) {
-        LoadAByte(stored, 152, 2);
+        LoadAByte(stored, kPeriodicityOffset, 2);
         CloseResFile(ref);
         if (previous != kNoResFile && previous != ref) UseResFile(previous);
     }

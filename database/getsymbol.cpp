@@ -96,85 +96,80 @@ void EmptyTickRing(SecurityRec* rec) {
 }
 
 namespace {
-// GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
-OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
-    int16_t previousRes = CurResFile();
-    rec->dataFile = spec;
-    Str255 yearText[2] = {{0}, {0}};
+// A file whose resource part will not open: its name stands in for the symbol.
+void TakeNameAsSymbol(const FSSpec& spec, SecurityRec* rec) {
+    rec->dataPeriodicity = 0;
+    uint8_t n = std::min<uint8_t>(spec.name[0], 15);
+    rec->symbol[0] = n;
+    std::memcpy(rec->symbol + 1, spec.name + 1, n);
+    rec->contractMonth[0] = 0;
+    rec->volumeChoice = 0;
+}
+
+// The open resource part's settings: periodicity, analysis blocks, symbol texts, sector, the
+// 52-week texts, alert levels, position, pending order and alert sounds. The answer is the
+// point value the header's stands back on: 'GNRL' 1997's when it holds one, else 1.
+float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
     float buffer[7] = {0};
     bool blockRead = false;
-    bool shortFuture = false;
-
-    // The data part first: the resource part then opens beside it without asking the system
-    // about the file again. One that will not open still leaves the texts to be read.
-    int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
-    if (res == kNoResFile) {
-        rec->dataPeriodicity = 0;
-        uint8_t n = std::min<uint8_t>(spec.name[0], 15);
-        rec->symbol[0] = n;
-        std::memcpy(rec->symbol + 1, spec.name + 1, n);
-        rec->contractMonth[0] = 0;
-        rec->volumeChoice = 0;
-    } else {
-        shortFuture = ShortFutureSymbol(rec);
-        uint8_t period[2] = {0, 0};
-        UseResFile(res);
-        LoadAByte(period, 152, 2);
-        rec->dataPeriodicity = GetI16BE(period);
-        LoadFloats(res, kAprfType, 128, rec->stockAlerts, 50);
-        uint8_t extras[100];
-        if (LoadArray(res, kAprfType, 100, 129, extras) == noErr)
-            for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
-        if (!g.generalPrefs.variantMode || rec->volatility == 0)
-            rec->volatility = TruncToLong(rec->stockAlerts[12]);
-        Str255 text;
-        LoadAnyString(res, 103, text);
-        text[0] = std::min<uint8_t>(text[0], 15);
-        if (text[0] > 0 && text[1] == '*') ConvertVQToAmbrel(text);
-        else if (text[0] > 0 && text[1] == '$') ConvertSignalToAmbrel(text);
-        text[0] = std::min<uint8_t>(text[0], 15);
-        std::memcpy(rec->symbol, text, size_t(text[0]) + 1);
-        AllowNegative(rec);
-        LoadAnyString(res, 104, text);
-        text[0] = std::min<uint8_t>(text[0], 15);
-        std::memcpy(rec->contractMonth, text, size_t(text[0]) + 1);
-        LoadAnyString(res, 106, text);
-        rec->volumeChoice = (text[0] > 0 && text[1] == 'T') ? 'T' : 'Y';
-        LoadAnyString(res, 999, text);
-        rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
-        for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
-        // 1997 holds the alert levels and the position (as the live alert store writes it),
-        // 1995 the pending order, taken when it has a quantity and is not dated after today.
-        if (LoadFloats(res, kGNRLType, 1997, buffer, 7)) {
-            blockRead = true;
-            rec->lowerAlert = buffer[0];
-            rec->upperAlert = buffer[1];
-            rec->positionPrice = buffer[2];
-            rec->positionQty = TruncToLong(buffer[3]);
-            rec->positionSide = int16_t(TruncToLong(buffer[4]));
-            rec->positionDate = int16_t(TruncToLong(buffer[5]));
-        }
-        float order[7] = {0};
-        if (LoadFloats(res, kGNRLType, 1995, order, 7) && order[1] > 0 && order[3] <= float(g.tradingDay)) {
-            rec->orderPrice = order[0];
-            rec->orderQty = TruncToLong(order[1]);
-            rec->orderType = int16_t(TruncToLong(order[2]));
-            rec->orderDate = int16_t(TruncToLong(order[3]));
-        }
-        uint8_t sounds[8];
-        if (LoadArray(res, kGNRLType, 8, 1996, sounds) == noErr) {
-            rec->alertSound1 = GetI16BE(sounds);
-            rec->alertSound2 = GetI16BE(sounds + 2);
-        } else {
-            rec->alertSound1 = g.alertSounds[1];
-            rec->alertSound2 = g.alertSounds[2];
-        }
-        CloseResFile(res);
+    uint8_t period[2] = {0, 0};
+    UseResFile(res);
+    LoadAByte(period, kPeriodicityOffset, 2);
+    rec->dataPeriodicity = GetI16BE(period);
+    LoadFloats(res, kAprfType, 128, rec->stockAlerts, 50);
+    uint8_t extras[100];
+    if (LoadArray(res, kAprfType, 100, 129, extras) == noErr)
+        for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
+    if (!g.generalPrefs.variantMode || rec->volatility == 0)
+        rec->volatility = TruncToLong(rec->stockAlerts[12]);
+    Str255 text;
+    LoadAnyString(res, 103, text);
+    text[0] = std::min<uint8_t>(text[0], 15);
+    if (text[0] > 0 && text[1] == '*') ConvertVQToAmbrel(text);
+    else if (text[0] > 0 && text[1] == '$') ConvertSignalToAmbrel(text);
+    text[0] = std::min<uint8_t>(text[0], 15);
+    std::memcpy(rec->symbol, text, size_t(text[0]) + 1);
+    AllowNegative(rec);
+    LoadAnyString(res, 104, text);
+    text[0] = std::min<uint8_t>(text[0], 15);
+    std::memcpy(rec->contractMonth, text, size_t(text[0]) + 1);
+    LoadAnyString(res, 106, text);
+    rec->volumeChoice = (text[0] > 0 && text[1] == 'T') ? 'T' : 'Y';
+    LoadAnyString(res, 999, text);
+    rec->sector = text[0] ? int16_t(StringToLong(text)) : 0;
+    for (int k = 0; k < 2; ++k) LoadAnyString(res, int16_t(kYearTextIds[k]), yearText[k]);
+    // 1997 holds the alert levels and the position (as the live alert store writes it),
+    // 1995 the pending order, taken when it has a quantity and is not dated after today.
+    if (LoadFloats(res, kGNRLType, 1997, buffer, 7)) {
+        blockRead = true;
+        rec->lowerAlert = buffer[0];
+        rec->upperAlert = buffer[1];
+        rec->positionPrice = buffer[2];
+        rec->positionQty = TruncToLong(buffer[3]);
+        rec->positionSide = int16_t(TruncToLong(buffer[4]));
+        rec->positionDate = int16_t(TruncToLong(buffer[5]));
     }
-    float defaultPointValue = (blockRead && buffer[6] != 0) ? buffer[6] : 1.0f;
-    if (previousRes != kNoResFile && previousRes != res) UseResFile(previousRes);
+    float order[7] = {0};
+    if (LoadFloats(res, kGNRLType, 1995, order, 7) && order[1] > 0 && order[3] <= float(g.tradingDay)) {
+        rec->orderPrice = order[0];
+        rec->orderQty = TruncToLong(order[1]);
+        rec->orderType = int16_t(TruncToLong(order[2]));
+        rec->orderDate = int16_t(TruncToLong(order[3]));
+    }
+    uint8_t sounds[8];
+    if (LoadArray(res, kGNRLType, 8, 1996, sounds) == noErr) {
+        rec->alertSound1 = GetI16BE(sounds);
+        rec->alertSound2 = GetI16BE(sounds + 2);
+    } else {
+        rec->alertSound1 = g.alertSounds[1];
+        rec->alertSound2 = g.alertSounds[2];
+    }
+    return (blockRead && buffer[6] != 0) ? buffer[6] : 1.0f;
+}
 
-    if (dataErr) return dataErr;
+// The data part's header: tick, increment, kind and format, and in *n the newest bar the file
+// holds. A read that fails closes the data part.
+OSErr ReadEntryHeader(int16_t ref, SecurityRec* rec, DataFileHeader* h, int32_t* n) {
     uint8_t raw[kDataRecordSize];
     int32_t records = 0;
     OSErr err = KWOpenedLength(ref, &records);
@@ -184,14 +179,19 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
         FSClose(ref);
         return err;
     }
-    DataFileHeader h;
-    UnpackHeader(raw, &h);
-    CorrectHeader(&h);
-    int32_t n = std::min<int32_t>(h.barCount, records - 1);
-    rec->increment = h.increment;
-    rec->tick = h.tick;
-    rec->kind = h.kind;
-    rec->priceFormat = h.priceFormat;
+    UnpackHeader(raw, h);
+    CorrectHeader(h);
+    *n = std::min<int32_t>(h->barCount, records - 1);
+    rec->increment = h->increment;
+    rec->tick = h->tick;
+    rec->kind = h->kind;
+    rec->priceFormat = h->priceFormat;
+    return noErr;
+}
+
+// A future's or an option's stored symbol in the program's notation; a short future symbol
+// loses its last character while connected.
+void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     if (rec->kind == kKindFuture) {
         Str255 sym, month;
         CopyPStrings(rec->symbol, sym);
@@ -207,73 +207,105 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
         sym[0] = std::min<uint8_t>(sym[0], 15);
         std::memcpy(rec->symbol, sym, size_t(sym[0]) + 1);
     }
+}
+
+// The quote of bar n, stepped back past bars dated after today, against the newest bar before
+// it that has a volume: change, pivots, volume change.
+OSErr TakeNewestBars(int16_t ref, int32_t n, SecurityRec* rec) {
+    uint8_t raw[kDataRecordSize];
+    BarRecord bar;
+    NewestRecords newest(ref, n);
+    OSErr err = newest.Read(n, raw);
+    if (!err) UnpackBar(raw, &bar);
+    while (!err && bar.date > g.today && n > 2) {
+        --n;
+        err = newest.Read(n, raw);
+        if (!err) UnpackBar(raw, &bar);
+    }
+    if (err) return err;
+    bool future = rec->kind == kKindFuture;
+    rec->barCount = n;
+    rec->lastDate = bar.date;
+    rec->open = bar.open;
+    rec->high = bar.high;
+    rec->low = bar.low;
+    rec->last = bar.close;
+    bool noFigures = bar.volume == kNoFiguresVolume && bar.openInterest == kNoFiguresOpenInterest;
+    if (bar.volume < 0) {
+        rec->volume = rec->openInterest = -1;
+    } else if (future) {
+        rec->openInterest = noFigures ? 0 : TruncToLong(bar.volume);
+        rec->volume = noFigures ? 0 : bar.openInterest;
+    } else {
+        rec->volume = TruncToLong(bar.volume);
+        rec->openInterest = bar.openInterest;
+    }
+    BarRecord prev = bar;
+    bool stepped = false, found = false;
+    int32_t p = n;
+    while (p > 2) {
+        --p;
+        stepped = true;
+        if (newest.Read(p, raw) != noErr) break;
+        UnpackBar(raw, &prev);
+        if (prev.volume >= 0) { found = true; break; }
+    }
+    if (!stepped) found = prev.volume >= 0;
+    const BarRecord& src = rec->lastDate == PriorTradingDay(g.today) ? bar : prev;
+    if (!rec->allowNegative) SetPivotAlerts(rec->pivots, src.high, src.low, src.close);
+    else rec->pivots[1] = rec->pivots[2] = rec->pivots[3] = rec->pivots[4] = 0;
+    rec->netChange = rec->last - prev.close;
+    rec->prevClose = prev.close;
+    if (rec->prevClose != 0 && !rec->allowNegative)
+        rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
+    int32_t prevVolume;
+    if (future) {
+        bool prevNoFigures = prev.volume == kNoFiguresVolume && prev.openInterest == kNoFiguresOpenInterest;
+        prevVolume = prevNoFigures ? 0 : prev.openInterest;
+    } else {
+        prevVolume = found ? TruncToLong(prev.volume) : -1;
+        if (rec->open == 0) rec->open = rec->last;
+        rec->open = std::clamp(rec->open, std::min(rec->low, rec->high), std::max(rec->low, rec->high));
+    }
+    rec->volumeChange = (rec->volume >= 1 && prevVolume >= 1)
+                            ? float(rec->volume - prevVolume) / float(rec->volume) * 100.0f : 0.0f;
+    return noErr;
+}
+
+// GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
+OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
+    int16_t previousRes = CurResFile();
+    rec->dataFile = spec;
+    Str255 yearText[2] = {{0}, {0}};
+    bool shortFuture = false;
+    float defaultPointValue = 1.0f;
+
+    // The data part first: the resource part then opens beside it without asking the system
+    // about the file again. One that will not open still leaves the texts to be read.
+    int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
+    if (res == kNoResFile) {
+        TakeNameAsSymbol(spec, rec);
+    } else {
+        shortFuture = ShortFutureSymbol(rec);
+        defaultPointValue = ReadEntrySettings(res, rec, yearText);
+        CloseResFile(res);
+    }
+    if (previousRes != kNoResFile && previousRes != res) UseResFile(previousRes);
+
+    if (dataErr) return dataErr;
+    DataFileHeader h;
+    int32_t n = 0;
+    if (OSErr err = ReadEntryHeader(ref, rec, &h, &n)) return err;
+    SymbolToProgramNotation(rec, shortFuture);
     rec->pointValue = h.pointValue != 0 ? h.pointValue : defaultPointValue;
     rec->commission = h.commission;
     rec->percentChange = 0;
     rec->eps = rec->kind == kKindStock ? rec->stockAlerts[40] : 0;
     rec->dividend = rec->kind == kKindStock ? rec->stockAlerts[41] : 0;
 
-    if (rec->kind == kKindNoBars || n < 1) {
-        ClearQuote(rec);
-    } else {
-        BarRecord bar;
-        NewestRecords newest(ref, n);
-        err = newest.Read(n, raw);
-        if (!err) UnpackBar(raw, &bar);
-        while (!err && bar.date > g.today && n > 2) {
-            --n;
-            err = newest.Read(n, raw);
-            if (!err) UnpackBar(raw, &bar);
-        }
-        if (!err) {
-            bool future = rec->kind == kKindFuture;
-            rec->barCount = n;
-            rec->lastDate = bar.date;
-            rec->open = bar.open;
-            rec->high = bar.high;
-            rec->low = bar.low;
-            rec->last = bar.close;
-            bool noFigures = bar.volume == kNoFiguresVolume && bar.openInterest == kNoFiguresOpenInterest;
-            if (bar.volume < 0) {
-                rec->volume = rec->openInterest = -1;
-            } else if (future) {
-                rec->openInterest = noFigures ? 0 : TruncToLong(bar.volume);
-                rec->volume = noFigures ? 0 : bar.openInterest;
-            } else {
-                rec->volume = TruncToLong(bar.volume);
-                rec->openInterest = bar.openInterest;
-            }
-            BarRecord prev = bar;
-            bool stepped = false, found = false;
-            int32_t p = n;
-            while (p > 2) {
-                --p;
-                stepped = true;
-                if (newest.Read(p, raw) != noErr) break;
-                UnpackBar(raw, &prev);
-                if (prev.volume >= 0) { found = true; break; }
-            }
-            if (!stepped) found = prev.volume >= 0;
-            const BarRecord& src = rec->lastDate == PriorTradingDay(g.today) ? bar : prev;
-            if (!rec->allowNegative) SetPivotAlerts(rec->pivots, src.high, src.low, src.close);
-            else rec->pivots[1] = rec->pivots[2] = rec->pivots[3] = rec->pivots[4] = 0;
-            rec->netChange = rec->last - prev.close;
-            rec->prevClose = prev.close;
-            if (rec->prevClose != 0 && !rec->allowNegative)
-                rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
-            int32_t prevVolume;
-            if (future) {
-                bool prevNoFigures = prev.volume == kNoFiguresVolume && prev.openInterest == kNoFiguresOpenInterest;
-                prevVolume = prevNoFigures ? 0 : prev.openInterest;
-            } else {
-                prevVolume = found ? TruncToLong(prev.volume) : -1;
-                if (rec->open == 0) rec->open = rec->last;
-                rec->open = std::clamp(rec->open, std::min(rec->low, rec->high), std::max(rec->low, rec->high));
-            }
-            rec->volumeChange = (rec->volume >= 1 && prevVolume >= 1)
-                                    ? float(rec->volume - prevVolume) / float(rec->volume) * 100.0f : 0.0f;
-        }
-    }
+    OSErr err = noErr;
+    if (rec->kind == kKindNoBars || n < 1) ClearQuote(rec);
+    else err = TakeNewestBars(ref, n, rec);
     rec->historyDate = rec->lastDate;
     if (rec->kind != kKindFuture) rec->contractMonth[0] = 0;
     StringToFloat(yearText[0], &rec->yearHigh);

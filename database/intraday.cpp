@@ -263,20 +263,20 @@ void GetIntradayTempName(Str255 out) {
 }
 
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]) {
-    PutU16BE(out, uint16_t(ring.nextIndex));
+    PutU16BE(out + kTRNextIndex, uint16_t(ring.nextIndex));
     for (int i = 0; i < kTickRingLength; ++i) {
-        PutF32BE(out + 2 + 4 * i, ring.prices[i]);
-        PutU32BE(out + 2002 + 4 * i, uint32_t(ring.sizes[i]));
-        PutU32BE(out + 4002 + 4 * i, uint32_t(ring.minutes[i]));
+        PutF32BE(out + kTRPrices + 4 * i, ring.prices[i]);
+        PutU32BE(out + kTRSizes + 4 * i, uint32_t(ring.sizes[i]));
+        PutU32BE(out + kTRMinutes + 4 * i, uint32_t(ring.minutes[i]));
     }
 }
 
 void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
-    ring->nextIndex = std::clamp<int16_t>(GetI16BE(in), 0, kTickRingLength - 1);
+    ring->nextIndex = std::clamp<int16_t>(GetI16BE(in + kTRNextIndex), 0, kTickRingLength - 1);
     for (int i = 0; i < kTickRingLength; ++i) {
-        ring->prices[i] = GetF32BE(in + 2 + 4 * i);
-        ring->sizes[i] = GetI32BE(in + 2002 + 4 * i);
-        ring->minutes[i] = GetI32BE(in + 4002 + 4 * i);
+        ring->prices[i] = GetF32BE(in + kTRPrices + 4 * i);
+        ring->sizes[i] = GetI32BE(in + kTRSizes + 4 * i);
+        ring->minutes[i] = GetI32BE(in + kTRMinutes + 4 * i);
     }
 }
 

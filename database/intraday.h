@@ -1,5 +1,24 @@
 // The intraday store "Intraday1": 12,000 one-minute records per quote slot, the slots'
 // names, record tables and tick rings in its resource part, and the n-minute bars built from it.
+//
+// Data part: 26-byte records, big-endian, 12,000 a slot (312,000 bytes). Record r (1..12,000)
+// of slot s (1..1,000) starts at byte 26 x ((s - 1) x 12,000 + r) (IntradayRecordOffset). A
+// store made for n slots holds n x 312,000 bytes: bytes 0-25 belong to no slot, and the last
+// slot's record 12,000 lies past the end (records past the end read as empty).
+//
+//   record (BarRecord, as a data file's bar)
+//   +0   f32  high                 +16  i16  date (DayNumber; 0: an empty record)
+//   +4   f32  low                  +18  f32  open
+//   +8   f32  close                +22  i32  minute of the US Eastern day, 0..1439
+//   +12  f32  volume of the minute +26
+//
+// Resource part:
+//   'GNRL' 128   4,000 bytes: i32 for each of slots 0..999, its first record (0: slot unused)
+//   'GNRL' 129   4,000 bytes: i32 for each of slots 0..999, the records it holds
+//   'STR ' s     the name of slot s's security
+//   'tdat' 127 + s   6,002 bytes: slot s's tick ring (TickRing, records/securityrec.h)
+//                +0 i16 nextIndex, +2 f32 prices[500], +2002 i32 sizes[500],
+//                +4002 i32 minutes[500]
 #pragma once
 
 #include "foundation/status.h"

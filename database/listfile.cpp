@@ -112,10 +112,10 @@ OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
-    int16_t length = GetI16BE(record + 16);
+    int16_t length = GetI16BE(record + kLRNameLength);
     name[0] = 0;
     if (length < 1 || length > kKWMaxCreatedName) return bdNamErr;
-    std::memcpy(name + 1, record + (length <= 16 ? 0 : 20), size_t(length));
+    std::memcpy(name + 1, record + (length <= kLRShortNameBytes ? kLRShortName : kLRName), size_t(length));
     name[0] = uint8_t(length);
     if (KWCheckName(name, kKWMaxCreatedName)) {
         name[0] = 0;
@@ -125,10 +125,10 @@ OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
 }
 
 void PutListRecordName(const uint8_t nameField[33], uint8_t record[kListRecordSize]) {
-    uint8_t n = std::min<uint8_t>(nameField[0], 32);
-    std::memcpy(record, nameField + 1, 16);
-    PutU16BE(record + 16, n);
-    std::memcpy(record + 20, nameField + 1, n);
+    uint8_t n = std::min<uint8_t>(nameField[0], kLRNameBytes);
+    std::memcpy(record + kLRShortName, nameField + 1, kLRShortNameBytes);
+    PutU16BE(record + kLRNameLength, n);
+    std::memcpy(record + kLRName, nameField + 1, n);
 }
 
 void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<uint8_t>>* names,
@@ -139,7 +139,7 @@ void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<u
         report->truncated = length > 0;
         return;
     }
-    int32_t count = std::max<int16_t>(GetI16BE(bytes), 0);
+    int32_t count = std::max<int16_t>(GetI16BE(bytes + kLRCount), 0);
     size_t end = std::min(size_t(count + 1) * kListRecordSize, length);
     report->truncated = end < size_t(count + 1) * kListRecordSize;
     for (size_t at = kListRecordSize; at + kListRecordSize <= end; at += kListRecordSize) {
@@ -223,7 +223,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             uint8_t header[kListRecordSize] = {0};
             int32_t n = std::min<int32_t>(eof, kListRecordSize);
             err = FSRead(ref, &n, header);
-            int32_t count = std::max<int16_t>(GetI16BE(header), 0);
+            int32_t count = std::max<int16_t>(GetI16BE(header + kLRCount), 0);
             int32_t end = std::min<int32_t>((count + 1) * kListRecordSize, eof);
             bytes.assign(size_t(std::max(end, n)), 0);
             if (n > 0) std::memcpy(bytes.data(), header, size_t(n));  // an empty file has no buffer
@@ -317,7 +317,7 @@ OSErr CheckListFile(const FSSpec& list) {
     uint8_t record[kListRecordSize];
     int32_t n = kListRecordSize;
     err = eof < kListRecordSize || eof % kListRecordSize ? OSErr(errNotAListFile) : FSRead(ref, &n, record);
-    int32_t count = err ? 0 : GetI16BE(record);
+    int32_t count = err ? 0 : GetI16BE(record + kLRCount);
     if (!err && (count < 0 || count > eof / kListRecordSize - 1)) err = errNotAListFile;
     for (int32_t i = 1; !err && i <= std::min<int32_t>(count, 8); ++i) {
         n = kListRecordSize;
@@ -445,7 +445,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
         if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = kept;
     }
     std::memset(record, 0, sizeof record);
-    PutU16BE(record, uint16_t(kept));
+    PutU16BE(record + kLRCount, uint16_t(kept));
     std::memcpy(out.data(), record, kListRecordSize);
     OSErr err = RewriteListFile(list, out);
     if (err) return err;

@@ -1,5 +1,23 @@
 // List files ('KSW3'): 128-byte records naming the data files of a list's securities in the
 // list's folder, with the main window's column layout as 'wind' 2023 in the resource part.
+//
+// Data part: 128-byte records, big-endian. Record 0 counts the records that follow; record k
+// (1..count) names the data file of the list's security k, in the list's folder. A count past
+// the file's end reads the whole records there are; more than 1,500 are left out.
+//
+//   record 0 (at byte 0)                 record k (at byte 128 x k)
+//   +0   i16  count (kLRCount)           +0   16 bytes  the name's first 16 bytes (kLRShortName),
+//   +2   126 bytes, 0                                   read when the length is 16 or less
+//   +128                                 +16  i16       name length, 1..31 (kLRNameLength)
+//                                        +18  2 bytes   0, not read
+//                                        +20  32 bytes  the name (kLRName), read when longer
+//                                                       than 16; past its length not read
+//                                        +52  76 bytes  0, not read
+//                                        +128
+//
+// Resource part: 'wind' 2023, 200 bytes: 25 column rectangles of the main list, each four i16
+// (top, left, bottom, right); the preferences' and then the application's stand in for a list
+// without one.
 #pragma once
 
 #include "foundation/status.h"
@@ -12,6 +30,9 @@
 struct KWWindowRec;
 
 constexpr int kListRecordSize = 128;
+// Fields of the records (the picture above).
+enum ListRecordOffset : int { kLRCount = 0, kLRShortName = 0, kLRNameLength = 16, kLRName = 20 };
+constexpr int kLRShortNameBytes = 16, kLRNameBytes = 32;
 constexpr int kColumnLayoutSize = 200;
 // A column layout ('wind' id: 25 rectangles of four big-endian i16) in an open resource file.
 OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects);

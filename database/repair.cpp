@@ -24,7 +24,6 @@
 namespace {
 constexpr int16_t kProcessingItem = 20, kHolidayItem = 21, kDoneItem1 = 18, kDoneItem2 = 19;
 constexpr int32_t kOpenInterestLimit = 11000000;
-constexpr int kPeriodicityOffset = 152;    // of 'GNRL' 1: the stored-data periodicity
 
 // The settings a recovered file must hold, each within its size limit.
 struct CarriedRange {

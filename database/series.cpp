@@ -106,7 +106,7 @@ void MakeOptions(SecurityRec* rec, ConstStr255Param base, char sideLetter, int16
     }
     AppendChar(n, sideLetter == 'A' ? 'C' : 'P');
     SetField(rec->name, 32, n);
-    rec->kind = 6;
+    rec->kind = kKindOption;
     rec->priceFormat = 2;
     rec->tick = rec->increment = 0.01f;
     rec->pointValue = 100.0f;
@@ -126,7 +126,7 @@ void MakeContract(SecurityRec* rec, ConstStr255Param displayName, int16_t month)
     AppendChar(n, ' ');
     AppendTwo(n, yy);
     SetField(rec->name, 32, n);
-    rec->kind = 2;
+    rec->kind = kKindFuture;
 }
 
 void XferDitlInfo(const SecurityRec* src, SecurityRec* dst) {

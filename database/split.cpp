@@ -18,19 +18,19 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
+#include "records/traderec.h"
 
 namespace {
 constexpr int16_t kCountLabelItem = 29, kRecordLabelItem = 28, kResourcesItem = 31;
 constexpr int32_t kCopyBlock = 2560;
-constexpr int32_t kTradeRecordSize = 38;
 constexpr ResType kTradeTypes[4] = {FOUR_CC("trdp"), FOUR_CC("trds"), FOUR_CC("trdm"), FOUR_CC("trdu")};
 
 // The four stored slices of the order-entry block, each with whether the file holds it.
 struct OrderSlices {
-    uint8_t words[200] = {};    // 'GNRL' 1
-    uint8_t levels[200] = {};   // 'GNRL' 2
-    uint8_t marks[40] = {};     // 'GNRL' 103
-    uint8_t extra[80] = {};     // 'GNRL' 104
+    uint8_t words[kOrderSlice1Bytes] = {};     // 'GNRL' 1
+    uint8_t levels[kOrderSlice2Bytes] = {};    // 'GNRL' 2
+    uint8_t marks[kOrderSlice103Bytes] = {};   // 'GNRL' 103
+    uint8_t extra[kOrderSlice104Bytes] = {};   // 'GNRL' 104
     bool have[4] = {};
 };
 struct SliceRef {
@@ -69,12 +69,12 @@ OSErr AdjustTrades(int16_t res, const Adjust& a) {
             uint8_t t[kTradeRecordSize] = {};
             OSErr err = LoadArray(res, type, kTradeRecordSize, id, t);
             if (err) return err;
-            if (!a.Applies(GetI16BE(t + 6))) continue;
+            if (!a.Applies(GetI16BE(t + kTDEntryDay))) continue;
             if (a.split) {
-                float q = float(GetI32BE(t)) * a.v;
-                PutU32BE(t, uint32_t(int32_t(std::trunc(q))));
+                float q = float(GetI32BE(t + kTDQuantity)) * a.v;
+                PutU32BE(t + kTDQuantity, uint32_t(int32_t(std::trunc(q))));
             }
-            for (int at : {8, 16}) {
+            for (int at : {kTDEntryPrice, kTDExitPrice}) {
                 uint64_t bits = uint64_t(GetU32BE(t + at)) << 32 | GetU32BE(t + at + 4);
                 double price;
                 std::memcpy(&price, &bits, 8);
@@ -112,7 +112,8 @@ OSErr AdjustResources(const FSSpec& copy, const Adjust& a, ConstStr255Param cont
     int16_t res = FSpOpenResFile(&copy, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
     OrderSlices o;
-    const SliceRef slices[4] = {{1, o.words, 200}, {2, o.levels, 200}, {103, o.marks, 40}, {104, o.extra, 80}};
+    const SliceRef slices[4] = {{kOrderSettingsID, o.words, kOrderSlice1Bytes}, {kPriceLevelsID, o.levels, kOrderSlice2Bytes},
+                                {kPositionStateID, o.marks, kOrderSlice103Bytes}, {kPositionPricesID, o.extra, kOrderSlice104Bytes}};
     for (int i = 0; i < 4; ++i)
         o.have[i] = LoadArray(res, kGNRLType, slices[i].size, slices[i].id, slices[i].bytes) == noErr;
     OSErr err = o.have[3] ? AdjustTrades(res, a) : OSErr(noErr);

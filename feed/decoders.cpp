@@ -67,7 +67,7 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
         return true;
     }
-    if (e->kind == 5) {
+    if (e->kind == kKindFund) {
         e->high = e->open = e->low = last;
         return true;
     }
@@ -75,7 +75,7 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
     float yh = 0, yl = 0;
     if (Price(q.yearHigh, c, &yh) && (yh > 0 || e->allowNegative)) e->yearHigh = yh;
     if (Price(q.yearLow, c, &yl) && (yl > 0 || e->allowNegative)) e->yearLow = yl;
-    if (e->kind != 4) {
+    if (e->kind != kKindIndex) {
         int32_t v = q.volume;
         if (fdQuoteHasComposite(q) && Composite(q.compositeVolume) > v) v = Composite(q.compositeVolume);
         e->volume = v;
@@ -141,9 +141,9 @@ int16_t ConvertQuotes(SecurityRec* e) {
         if (readable) {
             g.oddResponses = 0;
             e->prevClose = prev;
-            if (!fdQuoteIsShort(q) && e->kind == 5) {
+            if (!fdQuoteIsShort(q) && e->kind == kKindFund) {
                 e->dividend = float(q.dividend1000) / 1000.0f * float(q.dividendMultiplier);
-            } else if (!fdQuoteIsShort(q) && e->kind != 4) {
+            } else if (!fdQuoteIsShort(q) && e->kind != kKindIndex) {
                 e->eps = float(q.eps1000) / 1000.0f;
                 e->dividend = float(q.dividend1000) / 1000.0f * float(q.dividendMultiplier);
                 e->volatility = q.quoteFlags;

@@ -59,7 +59,7 @@ DayNumber CutOff() { return SessionOver(true) ? g.tradingDay : WeekdayBefore(g.t
 
 bool Marked(const SecurityRec& e) { return e.symbol[0] >= 1 && e.symbol[1] == '!'; }
 
-bool Behind(const SecurityRec& e, DayNumber cutOff) { return e.historyDate < cutOff && e.kind < 8; }
+bool Behind(const SecurityRec& e, DayNumber cutOff) { return e.historyDate < cutOff && e.kind < kKindNoBars; }
 
 ListBlock* List() { return MainListBlock(); }
 

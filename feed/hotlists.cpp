@@ -154,7 +154,7 @@ int16_t CreateXRHotList(int16_t deleteOnly) {
         out.insert(out.end(), record, record + kListRecordSize);
         ++written;
     }
-    PutU16BE(out.data(), uint16_t(written));
+    PutU16BE(out.data() + kLRCount, uint16_t(written));
     FSpCreateResFile(&updating, kProgramSignature, kListFileType, 0);
     if (ResError() != noErr) return 0;
     int16_t ref;

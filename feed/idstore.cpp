@@ -276,7 +276,7 @@ OSErr StoreAlerts(SecurityRec* e) {
     int16_t res = KWOpenResFile(e->dataFile);
     if (res == -1) return errResFileNotOpen;
     OSErr err = noErr;
-    if (e->kind == 1) {
+    if (e->kind == kKindStock) {
         e->stockAlerts[40] = e->eps;
         e->stockAlerts[41] = e->dividend;
         uint8_t raw[200];

@@ -227,7 +227,7 @@ void FindNewsIn() {
 }
 
 OSErr StartNewsHistory(SecurityRec* entry) {
-    if (!entry || entry->kind != 1) return errStocksOnly;
+    if (!entry || entry->kind != kKindStock) return errStocksOnly;
     // The news ids carry slots 1..500 only; a higher slot's replies would reach another window.
     if (entry->slot < 1 || entry->slot > 500) return errNotAvailable;
     const int32_t id = kNewsHistoryBase + entry->slot;

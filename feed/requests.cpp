@@ -193,7 +193,7 @@ void fdDisposeHistoryBuffer(SecurityRec* entry) {
 }
 
 int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
-    const bool chain = entry->kind == 7;
+    const bool chain = entry->kind == kKindGeneralMarket;
     FeedSymbolField field;
     // The symbol is checked before anything changes, so a refused one leaves the entry as it was.
     uint32_t chainId = 0;
@@ -210,7 +210,7 @@ int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
     } else {
         count = 255;
         entry->historyDate = from;
-        early = from < 2 && entry->kind != 2;
+        early = from < 2 && entry->kind != kKindFuture;
     }
     if (count == 0) return kFeedNothingQueued;
 
@@ -233,7 +233,7 @@ int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
 // No caller yet: kept for the callers the program's design gives it.
 void TimeToAutoCorrect(SecurityRec* entry) {
     if (entry->symbol[0] >= 1 && entry->symbol[1] == '!') return;
-    if (entry->kind != 1) return;
+    if (entry->kind != kKindStock) return;
     FeedSymbolField field;
     g.feedResult = BuildSymbol(entry->symbol, field) ? fdAskForQuote(uint32_t(entry->slot) + 4500, field)
                                                      : kFeedBadField;
@@ -248,7 +248,7 @@ void RequestGM(KWWindowRec* chart, uint32_t requestId) {
 void RequestQuickQuote(KWWindowRec* record, uint32_t requestId) {
     if (!record) return;
     FeedSymbolField field;
-    bool built = record->securityKind == 6 ? BuildOptionSymbol(record->symbolText, field)
+    bool built = record->securityKind == kKindOption ? BuildOptionSymbol(record->symbolText, field)
                                            : BuildSymbol(record->symbolText, field);
     int32_t quote = built ? fdAskForQuote(requestId, field) : kFeedBadField;
     int32_t background = built ? fdAskForBackground(requestId + 1, field) : kFeedBadField;
@@ -259,13 +259,13 @@ void RequestQuickQuote(KWWindowRec* record, uint32_t requestId) {
 }
 
 bool BuildEntrySymbol(const SecurityRec* e, FeedSymbolField f) {
-    return e && (e->kind == 6 ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f));
+    return e && (e->kind == kKindOption ? BuildOptionSymbol(e->symbol, f) : BuildSymbol(e->symbol, f));
 }
 
 void fdSubscribeTicks(SecurityRec* e, uint32_t id, bool alsoPS) {
     FeedSymbolField f;
     if (!BuildEntrySymbol(e, f)) return;
-    if (e->kind != 6 && alsoPS) {
+    if (e->kind != kKindOption && alsoPS) {
         e->volumeChoice = 'A';
         for (const char* suffix : {"-P", "-S"}) {
             Str255 sym;

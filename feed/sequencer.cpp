@@ -112,7 +112,7 @@ void TickPath(Pass& p, int32_t slot) {
         t.minutes[i] = e->lastTradeMinute;
         t.nextIndex = int16_t((i + 1) % kTickRingLength);
         if (e->lastTradeMinute != oldMinute) TimeCell(e);
-        if (e->kind == 4) {
+        if (e->kind == kKindIndex) {
             e->tradeSize = 0;
         } else {
             // A damaged size must not wrap the day's volume round to a negative figure.
@@ -381,7 +381,7 @@ void AutoUpdateStep(Pass& p) {
         int16_t row = RowOfSlot(p.block, g.updateIndex);
         if (!row) return;
         SecurityRec* e = &p.block->entries[row];
-        if (e->kind > 6 || e->allowNegative || (e->symbol[0] > 0 && e->symbol[1] == '!')) {
+        if (e->kind > kKindOption || e->allowNegative || (e->symbol[0] > 0 && e->symbol[1] == '!')) {
             if (g.updateIndex >= g.quoteSlotCount) HistoryCheck();
             return;
         }
@@ -446,7 +446,7 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
-        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != 6;
+        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != kKindOption;
         block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
     }
     uint16_t start;
@@ -510,7 +510,7 @@ void RecoverIntraday() {
     if (g.modifierMode == 5) g.updateIndex = int16_t(slot);
     else g.resumeRebuild = 0;
     SecurityRec* e = &block->entries[row];
-    if (e->kind <= 7 && !e->allowNegative) PrepRebuild(row, slot, e);
+    if (e->kind <= kKindGeneralMarket && !e->allowNegative) PrepRebuild(row, slot, e);
 }
 
 void ProcessQuillon() { Drop(); }

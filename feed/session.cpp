@@ -162,10 +162,10 @@ void Subscribe(bool reset) {
         SecurityRec& e = block->entries[row];
         if (!saturday) {
             FeedSymbolField f;
-            if (e.kind >= 1 && e.kind <= 6 && e.slot >= 1 && e.slot <= 900) {
+            if (e.kind >= kKindStock && e.kind <= kKindOption && e.slot >= 1 && e.slot <= 900) {
                 bool ok = BuildEntrySymbol(&e, f);
                 if (ok && !(e.symbol[0] > 0 && e.symbol[1] == '!')) g.feedResult = fdAskForQuote(uint32_t(e.slot), f);
-            } else if (e.kind == 7 && e.symbol[0] > 0) {
+            } else if (e.kind == kKindGeneralMarket && e.symbol[0] > 0) {
                 int k = 4 * (e.symbol[1] - 64);
                 if (k >= 1 && k <= 96) {
                     for (int i = 0; i < 4; ++i) g.slotToRow[900 + k + i] = row;
@@ -209,7 +209,7 @@ void LiveCells(ListBlock* block) {
         e.bid = e.ask = 0;
         e.bidSize = e.askSize = 0;
         for (int c = 8; c <= 13; ++c) {
-            bool noBars = e.kind == 8 || e.kind == 9;
+            bool noBars = e.kind == kKindNoBars || e.kind == kKindSpread;
             const uint8_t* t = noBars && c <= 12 ? e.cells[7] : kZero;
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }

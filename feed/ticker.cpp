@@ -93,9 +93,9 @@ Boolean TickerWants(const SecurityRec* e) {
     const int32_t* p = g.tickerPrefs;
     if (p[12]) return e->positionQty > 0 || e->upperAlert > 0 || e->lowerAlert > 0;
     switch (e->kind) {
-        case 1: return p[9] && e->tradeSize > p[1];
-        case 2: return p[11] != 0;
-        case 4: return p[8] != 0;
+        case kKindStock: return p[9] && e->tradeSize > p[1];
+        case kKindFuture: return p[11] != 0;
+        case kKindIndex: return p[8] != 0;
         default: return p[10] && e->tradeSize > p[2];
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/datetime.h"
 #include "platform/pstring.h"
 #include "records/resourceids.h"
+#include "records/securityrec.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void GetTickText(int16_t k, Str255 out) {
 
 PriceFormat DetermineFormat(int16_t storedFormat, int16_t kind, float tick) {
     double t = tick;
-    if (kind == 2 && t > 0.024 && t < 0.026) return 10;
+    if (kind == kKindFuture && t > 0.024 && t < 0.026) return 10;
     if (tick == 0.1f) return 1;
     if ((storedFormat == 1 || storedFormat < 0) && tick < 1)
         return PriceFormat(-TruncToLong(tick * 64.0f));

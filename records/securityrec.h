@@ -34,9 +34,19 @@ struct TickRing {
     int32_t sizes[kTickRingLength];
     int32_t minutes[kTickRingLength];
 };
-constexpr int kTickRingStoredSize = 6002;  // 0 nextIndex, 2 prices, 2002 sizes, 4002 minutes
+constexpr int kTickRingStoredSize = 6002;
+enum TickRingOffset : int { kTRNextIndex = 0, kTRPrices = 2, kTRSizes = 2002, kTRMinutes = 4002 };
+static_assert(kTRMinutes + 4 * kTickRingLength == kTickRingStoredSize);
 
 constexpr int kHistoryBufferSize = 13316;  // receive buffer of a running history request
+
+// Security kinds: SecurityRec kind, the data file header's kind and a chart's securityKind.
+// Stock through option (1..6) are the traded kinds; 7 is a general-market (breadth) entry, 8 an
+// entry without bars, 9 a spread, whose bars are its legs combined into its own data file.
+// A quote record (the quick quote, the portfolio manager) keeps kKindUnknown for a symbol that
+// is neither a future nor an option.
+constexpr int16_t kKindUnknown = 0, kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
+                  kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8, kKindSpread = 9;
 
 struct SecurityRec {
     Str32 name;              // security name, also its data file's name
@@ -61,8 +71,7 @@ struct SecurityRec {
     int16_t sector;          // 0..500
     float tick;              // minimum price move
     float increment;         // price increment
-    int16_t kind;            // 1 stock, 2 future, 3 futures option, 4 index, 5 fund, 6 option,
-                             // 7 general market, 8 without bars, 9 spread
+    int16_t kind;            // kKindStock .. kKindSpread
     int16_t priceFormat;     // PriceFormat
     float pointValue;
     float commission;

@@ -1,5 +1,28 @@
 // A security's trades and its order-entry block: the 38-byte trade record stored whole as
 // 'trdu' 128, 129, ..., and the 590-byte block whose four slices are settings blocks.
+//
+// Both live in the security's data file, big-endian. A trade record ('trdu' 128 + n):
+//   +0 i32 quantity, +4 i16 state (1 long, 2 short), +6 i16 entry day (DayNumber),
+//   +8 f64 entry price, +16 f64 exit price, +24 i16 exit day, +26 f64 third price,
+//   +34 4 bytes 0 (the link), +38
+//
+// The order-entry block in memory; each slice is stored alone as a 'GNRL' settings block, the
+// bytes between the slices are not stored:
+//   at byte      bytes    stored as            holds
+//   0            2        -                    -
+//   2            200      'GNRL' 1,   i16[100] trade-management words G1; words 9-11 the dates
+//                                              of the 'trdp', 'trds', 'trdm' marks; stored
+//                                              bytes 152-153 the data's periodicity
+//   202          40       'GNRL' 103, i16[20]  order-entry words O: 0 quantity (10 its
+//                                              thousands), 1 position state, 2 opening day,
+//                                              5 direction, 9 entry date, 18 objective date
+//   242          12       -                    -
+//   254          200      'GNRL' 2,   f32[50]  price levels F2
+//   454          36       -                    -
+//   490          80       'GNRL' 104, f32[20]  order-entry prices P: 0 position price, 2 amount,
+//                                              4 entry, 5 objective, 6 stop
+//   570          20       -                    -
+//   590
 #pragma once
 
 #include <cstdint>
@@ -8,6 +31,11 @@
 #include "platform/types.h"
 
 constexpr int kTradeRecordSize = 38;
+enum TradeRecordOffset : int {
+    kTDQuantity = 0, kTDState = 4, kTDEntryDay = 6, kTDEntryPrice = 8, kTDExitPrice = 16, kTDExitDay = 24,
+    kTDThirdPrice = 26, kTDLink = 34,
+};
+static_assert(kTDLink + 4 == kTradeRecordSize);
 constexpr ResType kTradeType = FOUR_CC("trdu");
 constexpr int16_t kFirstTradeID = 128;
 enum : int16_t { kTradeLong = 1, kTradeShort = 2, kNoPosition = 3 };
@@ -32,14 +60,14 @@ inline void PackTrade(const TradeRecord& t, uint8_t out[kTradeRecordSize]) {
         PutU32BE(p, uint32_t(u >> 32));
         PutU32BE(p + 4, uint32_t(u));
     };
-    PutU32BE(out, uint32_t(t.quantity));
-    PutU16BE(out + 4, uint16_t(t.state));
-    PutU16BE(out + 6, uint16_t(t.entryDay));
-    f64(out + 8, t.entryPrice);
-    f64(out + 16, t.exitPrice);
-    PutU16BE(out + 24, uint16_t(t.exitDay));
-    f64(out + 26, t.thirdPrice);
-    PutU32BE(out + 34, 0);
+    PutU32BE(out + kTDQuantity, uint32_t(t.quantity));
+    PutU16BE(out + kTDState, uint16_t(t.state));
+    PutU16BE(out + kTDEntryDay, uint16_t(t.entryDay));
+    f64(out + kTDEntryPrice, t.entryPrice);
+    f64(out + kTDExitPrice, t.exitPrice);
+    PutU16BE(out + kTDExitDay, uint16_t(t.exitDay));
+    f64(out + kTDThirdPrice, t.thirdPrice);
+    PutU32BE(out + kTDLink, 0);
 }
 
 // Frees a chain of trades (new TradeRecord) and empties it.
@@ -80,7 +108,7 @@ struct TradeTestBlock {
     double tick;
     double commission;
     double priceMultiplier;               // FindMultiplier of the tick
-    int16_t securityKind;
+    int16_t securityKind;        // kKind... (records/securityrec.h)
     double openProfit;                    // of the paper position
     double shortMarketValue;
     double longMarketValue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "records/barblock.h"
+#include "records/securityrec.h"
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
 
@@ -110,7 +111,7 @@ struct KWWindowRec {
     float tick;
     float pointValue;
     float commission;
-    int16_t securityKind;
+    int16_t securityKind;        // kKind... (records/securityrec.h)
     int32_t recordCount;         // records in the data file; viewer: line count
     int32_t firstRecord;         // first record loaded; viewer: first line shown (1-based)
     int32_t endRecord;           // records are loaded up to endRecord - 1; viewer: last line

@@ -132,7 +132,7 @@ void ShowRecord(DialogRef d, const AlertSystemRec* rec) {
     }
 }
 
-bool Bars(const SecurityRec& e) { return e.kind <= 6 || e.kind == 9; }
+bool Bars(const SecurityRec& e) { return e.kind <= kKindOption || e.kind == kKindSpread; }
 
 const SecurityRec* CurrentEntry() {
     ListBlock* b = MainListBlock();
@@ -141,7 +141,7 @@ const SecurityRec* CurrentEntry() {
 }
 bool CurrentHasNoBars() {
     const SecurityRec* e = CurrentEntry();
-    return e && (e->kind == 7 || e->kind == 8);
+    return e && (e->kind == kKindGeneralMarket || e->kind == kKindNoBars);
 }
 
 // The run over the bars is not part of this program yet: done, without a report.

@@ -19,7 +19,7 @@
 namespace {
 enum : int16_t { kNextItem = 1, kDoneItem = 2, kAllItem = 3, kPeriodItem = 4, kStyleItem = 5, kCancelItem = 6 };
 
-bool NoBars(int16_t kind) { return kind == 7 || kind == 8; }
+bool NoBars(int16_t kind) { return kind == kKindGeneralMarket || kind == kKindNoBars; }
 
 const SecurityRec* CurrentEntry() {
     ListBlock* list = MainListBlock();

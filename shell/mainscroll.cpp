@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;
-constexpr int16_t kGeneralMarketKind = 7;
 
 KWDragTracker gTracker;
 
@@ -206,7 +205,7 @@ int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog) {
     const int16_t count = block->entryCount;
     int16_t row = block->currentRow >= 1 && block->currentRow < count ? int16_t(block->currentRow + 1) : int16_t(1);
     // One pass at most: a list of general-market entries alone keeps the row reached.
-    for (int16_t n = 1; n < count && block->entries[row].kind == kGeneralMarketKind; ++n)
+    for (int16_t n = 1; n < count && block->entries[row].kind == kKindGeneralMarket; ++n)
         row = int16_t(row % count + 1);
     block->currentRow = row;
     AutoAdjustMainScroll(main);

@@ -71,7 +71,7 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         SelectDialogItemText(d, kQuoteSymbolItem, 0, 32767);
         bool option = false;
         for (int i = 4; i <= n; ++i) if (rec->symbolText[i] == ' ') option = true;
-        rec->securityKind = n > 3 && option ? 6 : 0;
+        rec->securityKind = n > 3 && option ? kKindOption : kKindUnknown;
         RequestQuickQuote(rec, kQuickQuoteRequest);
         rec->formFlag = rec->repeatQuote = 1;
         if (!EqualString(rec->symbolText, rec->securityName, false, true)) {

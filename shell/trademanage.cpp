@@ -103,7 +103,7 @@ OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
 OSErr SetETMPrefs() {
     SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
-    if (e->kind == 7 || e->kind == 8) return errNotForBreadth;
+    if (e->kind == kKindGeneralMarket || e->kind == kKindNoBars) return errNotForBreadth;
     GrafPtr savedPort;
     GetPort(&savedPort);
     TradeTestBlock block{};

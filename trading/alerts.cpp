@@ -182,7 +182,7 @@ void SetInfoAlerts(DialogRef d, SecurityRec* e) {
     if (e->alertSound2 == 0) e->alertSound2 = g.alertSounds[2];
     SetItemState(d, kSound1Item, e->alertSound1, &out);
     SetItemState(d, kSound2Item, e->alertSound2, &out);
-    if (e->kind == 2) {
+    if (e->kind == kKindFuture) {
         FloatToString(e->pointValue, 2, t);
         SetEditString(d, kPointValueItem, t);
         ShowDialogItem(d, kPointValueItem);
@@ -209,7 +209,7 @@ void StoreAlertFields(DialogRef d, SecurityRec* e) {
     int32_t qty = 0;
     GetEditString(d, kQtyItem, t);
     StringToNum(t, &qty);
-    if (e->kind == 2) {
+    if (e->kind == kKindFuture) {
         GetEditString(d, kPointValueItem, t);
         StringToFloat(t, &e->pointValue);
     }

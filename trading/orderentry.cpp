@@ -116,6 +116,167 @@ int16_t ReportPMError(ConstStr255Param text, int16_t item) {
     return 1;
 }
 
+namespace {
+// What the typed fields make of the entry's position and order-entry block, kept apart from
+// both until the file takes them.
+struct OEChange {
+    uint8_t block[kOrderBlockSize] = {};
+    Holding h;
+    int32_t q = 0;          // the quantity typed, or the position's with it added
+    bool trade = false;     // the fields describe a whole trade, to be written as one
+    int16_t tradeSide = 0;
+    int16_t tradeEntryDay = 0;
+};
+
+// The quantity field: 0 and *q, or the refusal of a fractional quantity.
+int16_t TypedQuantity(DialogRef d, int32_t* q) {
+    Str255 qtyText;
+    Text(d, kOEQuantityItem, qtyText);
+    for (int i = 1; i <= qtyText[0]; ++i)
+        if (qtyText[i] == '.') return Refuse("Quantity must be in whole numbers, please fix.", kOEQuantityItem);
+    *q = qtyText[0] ? StringToLong(qtyText) : 0;
+    return 0;
+}
+
+// No direction: the position and the order are gone (the position state, the opening day,
+// and one more word: the last direction, or the position price).
+void ClearPosition(OEChange* c, bool direction) {
+    SetOEWord(c->block, 1, 0);
+    SetOEWord(c->block, 2, 0);
+    if (direction) SetOEWord(c->block, 5, 0);
+    else SetOEPrice(c->block, 0, 0);
+    c->h.positionQty = 0;
+    c->h.positionSide = 0;
+    c->h.orderQty = 0;
+    c->h.orderSide = 0;
+}
+
+// A long or short side: the fields into the block, then by their dates against day T a
+// trade, a pending order, or an open position with its exit order. 0, or a refusal.
+int16_t TakeTypedPosition(DialogRef d, const SecurityRec& e, int16_t side, int16_t T, OEChange* c) {
+    uint8_t* block = c->block;
+    Holding& h = c->h;
+    int32_t& q = c->q;
+    if (q <= 0) return Refuse("Quantity must greater than zero, please fix.", kOEQuantityItem);
+    Str255 entryText;
+    Text(d, kOEEntryPriceItem, entryText);
+    if (entryText[0] == 0) return Refuse("Need entry price please.", kOEEntryPriceItem);
+    const bool inPosition = e.positionSide == kTradeLong || e.positionSide == kTradeShort;
+    const float p0 = OEPrice(block, 0);
+    const int32_t q0 = OEQuantity(block);
+    float entry = Price(d, kOEEntryPriceItem);
+    if (e.positionSide == side) {
+        const int32_t added = q;
+        q = q0 + added;
+        entry = q > 0 ? (p0 * float(q0) + float(added) * entry) / float(q) : entry;
+        h.positionPrice = entry;
+        h.positionQty = q;
+    }
+    SetOEPrice(block, 4, entry);
+    SetOEQuantity(block, q);
+    SetOEWord(block, 5, side);
+    SetOEPrice(block, 2, Price(d, kOEAmountItem));
+    SetOEWord(block, 9, Day(d, kOEEntryDateItem));
+    SetOEPrice(block, 5, Price(d, kOEObjectiveItem));
+    SetOEWord(block, 18, Day(d, kOEObjectiveDateItem));
+    SetOEPrice(block, 6, Price(d, kOEStopItem));
+    if (inPosition && OEWord(block, 2) <= OEWord(block, 18)) SetOEWord(block, 9, OEWord(block, 18));
+    const int16_t day = OEWord(block, 9), objective = OEWord(block, 18);
+    if (day <= T && objective >= day && objective <= T) {
+        if (side > 2) return Refuse("Trade direction must be long or short", 0);
+        c->trade = true;
+        // A trade closing a position keeps its side and opening day; one entered on its
+        // own takes the direction chosen and the entry date typed.
+        c->tradeSide = inPosition ? e.positionSide : side;
+        c->tradeEntryDay = inPosition ? OEWord(block, 2) : day;
+    } else if (side > 2) {
+        ClearPosition(c, false);
+    } else if (day > T || objective <= T) {
+        SetOEWord(block, 1, kNoPosition);
+        h.orderPrice = OEPrice(block, 4);
+        h.orderQty = q;
+        h.orderSide = OEWord(block, 5);
+        h.orderDate = day;
+    } else {
+        SetOEWord(block, 1, OEWord(block, 5));
+        SetOEWord(block, 2, day);
+        SetOEWord(block, 9, 0);
+        SetOEPrice(block, 0, OEPrice(block, 4));
+        h.positionDate = day;
+        h.positionPrice = OEPrice(block, 4);
+        h.positionQty = q;
+        h.positionSide = side;
+        h.orderQty = 0;
+        if (OEPrice(block, 5) > 0) {
+            h.orderPrice = OEPrice(block, 5);
+            h.orderQty = q;
+            h.orderSide = int16_t(3 - h.positionSide);
+            h.orderDate = objective;
+            SetOEWord(block, 9, objective);
+        } else if (OEPrice(block, 6) > 0) {
+            SetOEWord(block, 9, objective);
+        }
+    }
+    return 0;
+}
+
+// The whole trade into the file as the next 'trdu', its profit booked into the block's
+// totals, and the position it closed taken down; the trade record's write status.
+OSErr BookTrade(int16_t ref, const KWWindowRec* pm, OEChange* c) {
+    uint8_t* block = c->block;
+    Holding& h = c->h;
+    const int32_t q = c->q;
+    TradeRecord t{};
+    t.quantity = q;
+    t.state = c->tradeSide;
+    t.entryDay = c->tradeEntryDay;
+    t.entryPrice = OEPrice(block, 4);
+    t.exitPrice = OEPrice(block, 5);
+    t.exitDay = OEWord(block, 18);
+    t.thirdPrice = OEPrice(block, 2);
+    const OSErr err = WriteTrade(ref, t);
+    SetOEWord(block, 1, kNoPosition);
+    for (int k : {5, 2, 10, 0}) SetOEWord(block, k, 0);
+    double profit = (double(OEPrice(block, 5)) - OEPrice(block, 4)) * q;
+    if (pm->securityKind == kKindFuture) profit *= pm->pointValue;
+    if (c->tradeSide == kTradeShort) profit = -profit;
+    const float p = float(profit);
+    if (p >= 0) {
+        SetOEWord(block, 6, int16_t(OEWord(block, 6) + 1));
+        SetOEPrice(block, 7, OEPrice(block, 7) + p);
+    } else {
+        SetOEWord(block, 7, int16_t(OEWord(block, 7) + 1));
+        SetOEPrice(block, 10, OEPrice(block, 10) + p);
+    }
+    SetOEPrice(block, 11, std::max(0.0f, OEPrice(block, 11) - p));
+    if (OEPrice(block, 11) > OEPrice(block, 12)) SetOEPrice(block, 12, OEPrice(block, 11));
+    SetOEPrice(block, 3, OEPrice(block, 3) + p);
+    h.positionQty = std::max<int32_t>(0, h.positionQty - q);
+    if (h.positionQty == 0) {
+        h.positionSide = h.positionDate = 0;
+        h.orderPrice = 0;
+        h.orderSide = h.orderDate = 0;
+    }
+    return err;
+}
+
+// The block's two order-entry slices and the position and order blocks the list reads.
+OSErr SaveOEBlocks(int16_t ref, const SecurityRec& e, const OEChange& c) {
+    const Holding& h = c.h;
+    uint8_t position[28], order[28];
+    const float positionWords[7] = {e.lowerAlert, e.upperAlert, h.positionPrice, float(h.positionQty),
+                                    float(h.positionSide), float(h.positionDate), e.pointValue};
+    const float orderWords[7] = {h.orderPrice, float(h.orderQty), float(h.orderSide), float(h.orderDate), 0, 0, 0};
+    PutFloats(position, positionWords, 7);
+    PutFloats(order, orderWords, 7);
+    OSErr err = SaveArray(ref, kGNRLType, kPositionStateID, c.block + kOrderSlice103, kOrderSlice103Bytes);
+    if (!err) err = SaveArray(ref, kGNRLType, kPositionPricesID, c.block + kOrderSlice104, kOrderSlice104Bytes);
+    if (!err) err = SaveArray(ref, kGNRLType, kPositionBlockID, position, 28);
+    if (!err) err = SaveArray(ref, kGNRLType, kOrderEntryID, order, 28);
+    return err;
+}
+}  // namespace
+
 int16_t RecordOEChanges(KWWindowRec* pm) {
     ListBlock* list = MainListBlock();
     const int32_t index = pm ? int32_t(pm->auxIndex & 0xFFFF) : 0;
@@ -126,95 +287,13 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
     const int16_t T = g.feedConnected ? g.tradingDay : e->lastDate;
 
     const int16_t side = PopUp(d, kOEDirectionItem);
-    Str255 qtyText;
-    Text(d, kOEQuantityItem, qtyText);
-    for (int i = 1; i <= qtyText[0]; ++i)
-        if (qtyText[i] == '.') return Refuse("Quantity must be in whole numbers, please fix.", kOEQuantityItem);
-    int32_t q = qtyText[0] ? StringToLong(qtyText) : 0;
-
-    uint8_t block[kOrderBlockSize] = {};
-    if (pm->orderBlock) std::memcpy(block, pm->orderBlock, sizeof block);
-    Holding h = HoldingOf(*e);
-    bool trade = false;
-    int16_t tradeSide = side;
-    int16_t tradeEntryDay = 0;
-
-    // No direction: the position and the order are gone (the position state, the opening day,
-    // and one more word: the last direction, or the position price).
-    auto clear = [&](bool direction) {
-        SetOEWord(block, 1, 0);
-        SetOEWord(block, 2, 0);
-        if (direction) SetOEWord(block, 5, 0);
-        else SetOEPrice(block, 0, 0);
-        h.positionQty = 0;
-        h.positionSide = 0;
-        h.orderQty = 0;
-        h.orderSide = 0;
-    };
-    if (side == kNoPosition) {
-        clear(true);
-    } else {
-        if (q <= 0) return Refuse("Quantity must greater than zero, please fix.", kOEQuantityItem);
-        Str255 entryText;
-        Text(d, kOEEntryPriceItem, entryText);
-        if (entryText[0] == 0) return Refuse("Need entry price please.", kOEEntryPriceItem);
-        const bool inPosition = e->positionSide == kTradeLong || e->positionSide == kTradeShort;
-        const float p0 = OEPrice(block, 0);
-        const int32_t q0 = OEQuantity(block);
-        float entry = Price(d, kOEEntryPriceItem);
-        if (e->positionSide == side) {
-            const int32_t added = q;
-            q = q0 + added;
-            entry = q > 0 ? (p0 * float(q0) + float(added) * entry) / float(q) : entry;
-            h.positionPrice = entry;
-            h.positionQty = q;
-        }
-        SetOEPrice(block, 4, entry);
-        SetOEQuantity(block, q);
-        SetOEWord(block, 5, side);
-        SetOEPrice(block, 2, Price(d, kOEAmountItem));
-        SetOEWord(block, 9, Day(d, kOEEntryDateItem));
-        SetOEPrice(block, 5, Price(d, kOEObjectiveItem));
-        SetOEWord(block, 18, Day(d, kOEObjectiveDateItem));
-        SetOEPrice(block, 6, Price(d, kOEStopItem));
-        if (inPosition && OEWord(block, 2) <= OEWord(block, 18)) SetOEWord(block, 9, OEWord(block, 18));
-        const int16_t day = OEWord(block, 9), objective = OEWord(block, 18);
-        if (day <= T && objective >= day && objective <= T) {
-            if (side > 2) return Refuse("Trade direction must be long or short", 0);
-            trade = true;
-            // A trade closing a position keeps its side and opening day; one entered on its
-            // own takes the direction chosen and the entry date typed.
-            tradeSide = inPosition ? e->positionSide : side;
-            tradeEntryDay = inPosition ? OEWord(block, 2) : day;
-        } else if (side > 2) {
-            clear(false);
-        } else if (day > T || objective <= T) {
-            SetOEWord(block, 1, kNoPosition);
-            h.orderPrice = OEPrice(block, 4);
-            h.orderQty = q;
-            h.orderSide = OEWord(block, 5);
-            h.orderDate = day;
-        } else {
-            SetOEWord(block, 1, OEWord(block, 5));
-            SetOEWord(block, 2, day);
-            SetOEWord(block, 9, 0);
-            SetOEPrice(block, 0, OEPrice(block, 4));
-            h.positionDate = day;
-            h.positionPrice = OEPrice(block, 4);
-            h.positionQty = q;
-            h.positionSide = side;
-            h.orderQty = 0;
-            if (OEPrice(block, 5) > 0) {
-                h.orderPrice = OEPrice(block, 5);
-                h.orderQty = q;
-                h.orderSide = int16_t(3 - h.positionSide);
-                h.orderDate = objective;
-                SetOEWord(block, 9, objective);
-            } else if (OEPrice(block, 6) > 0) {
-                SetOEWord(block, 9, objective);
-            }
-        }
-    }
+    OEChange c;
+    if (int16_t refused = TypedQuantity(d, &c.q)) return refused;
+    if (pm->orderBlock) std::memcpy(c.block, pm->orderBlock, sizeof c.block);
+    c.h = HoldingOf(*e);
+    c.tradeSide = side;
+    if (side == kNoPosition) ClearPosition(&c, true);
+    else if (int16_t refused = TakeTypedPosition(d, *e, side, T, &c)) return refused;
 
     // Nothing changes until the file is open: a security whose file cannot be written keeps
     // what it had, and the user is told.
@@ -225,58 +304,16 @@ int16_t RecordOEChanges(KWWindowRec* pm) {
         if (!ErrorAlertText(errResFileNotOpen, text)) text[0] = 0;
         return ReportPMError(text, 0);
     }
-    OSErr err = noErr;
-    if (trade) {
-        TradeRecord t{};
-        t.quantity = q;
-        t.state = tradeSide;
-        t.entryDay = tradeEntryDay;
-        t.entryPrice = OEPrice(block, 4);
-        t.exitPrice = OEPrice(block, 5);
-        t.exitDay = OEWord(block, 18);
-        t.thirdPrice = OEPrice(block, 2);
-        err = WriteTrade(ref, t);
-        SetOEWord(block, 1, kNoPosition);
-        for (int k : {5, 2, 10, 0}) SetOEWord(block, k, 0);
-        double profit = (double(OEPrice(block, 5)) - OEPrice(block, 4)) * q;
-        if (pm->securityKind == 2) profit *= pm->pointValue;
-        if (tradeSide == kTradeShort) profit = -profit;
-        const float p = float(profit);
-        if (p >= 0) {
-            SetOEWord(block, 6, int16_t(OEWord(block, 6) + 1));
-            SetOEPrice(block, 7, OEPrice(block, 7) + p);
-        } else {
-            SetOEWord(block, 7, int16_t(OEWord(block, 7) + 1));
-            SetOEPrice(block, 10, OEPrice(block, 10) + p);
-        }
-        SetOEPrice(block, 11, std::max(0.0f, OEPrice(block, 11) - p));
-        if (OEPrice(block, 11) > OEPrice(block, 12)) SetOEPrice(block, 12, OEPrice(block, 11));
-        SetOEPrice(block, 3, OEPrice(block, 3) + p);
-        h.positionQty = std::max<int32_t>(0, h.positionQty - q);
-        if (h.positionQty == 0) {
-            h.positionSide = h.positionDate = 0;
-            h.orderPrice = 0;
-            h.orderSide = h.orderDate = 0;
-        }
-    }
-    uint8_t position[28], order[28];
-    const float positionWords[7] = {e->lowerAlert, e->upperAlert, h.positionPrice, float(h.positionQty),
-                                    float(h.positionSide), float(h.positionDate), e->pointValue};
-    const float orderWords[7] = {h.orderPrice, float(h.orderQty), float(h.orderSide), float(h.orderDate), 0, 0, 0};
-    PutFloats(position, positionWords, 7);
-    PutFloats(order, orderWords, 7);
-    if (!err) err = SaveArray(ref, kGNRLType, kPositionStateID, block + kOrderSlice103, kOrderSlice103Bytes);
-    if (!err) err = SaveArray(ref, kGNRLType, kPositionPricesID, block + kOrderSlice104, kOrderSlice104Bytes);
-    if (!err) err = SaveArray(ref, kGNRLType, kPositionBlockID, position, 28);
-    if (!err) err = SaveArray(ref, kGNRLType, kOrderEntryID, order, 28);
+    OSErr err = c.trade ? BookTrade(ref, pm, &c) : noErr;
+    if (!err) err = SaveOEBlocks(ref, *e, c);
     CloseResFile(ref);
     if (previous != kNoResFile && previous != ref) UseResFile(previous);
     if (err) {
         ErrorHandler(err);
         return 1;
     }
-    Apply(h, e);
+    Apply(c.h, e);
     if (!pm->orderBlock) pm->orderBlock = new uint8_t[kOrderBlockSize]();
-    std::memcpy(pm->orderBlock, block, sizeof block);
+    std::memcpy(pm->orderBlock, c.block, sizeof c.block);
     return 0;
 }

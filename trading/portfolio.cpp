@@ -67,7 +67,7 @@ void DateText(int16_t day, Str255 out) {
 }
 int16_t AddRow(ListHandle list) { return LAddRow(1, 32767, list); }
 
-bool IsFuture(const SecurityRec* e) { return e->kind == 2; }
+bool IsFuture(const SecurityRec* e) { return e->kind == kKindFuture; }
 float Sign(const SecurityRec* e) { return e->positionSide == kTradeShort ? -1.0f : 1.0f; }
 float PointValue(const SecurityRec* e) { return IsFuture(e) ? e->pointValue : 1.0f; }
 
@@ -344,7 +344,7 @@ void UpdatePMRow(SecurityRec* e) {
 
 void IsPMFuture(KWWindowRec* pm, DialogRef d) {
     if (!pm || !d || CountDITL(d) < kPMPointLabelItem) return;
-    if (pm->securityKind == 2) {
+    if (pm->securityKind == kKindFuture) {
         Str255 s;
         FloatToDollars(pm->pointValue, s);
         SetText(d, kOEPointValueItem, s);
@@ -385,7 +385,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         pm->auxIndex = kNotListed;
         for (int16_t i = kPMQuoteItem; i <= kPMQuoteItem + 7; ++i) SetText(d, i, kEmpty);
         if ((symbol[0] >= 2 && symbol[2] == '`') || (symbol[0] >= 3 && symbol[3] == '`')) {
-            pm->securityKind = 2;
+            pm->securityKind = kKindFuture;
             LoadFInfo4PM(symbol, pm);
         }
         return;
@@ -396,7 +396,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
     std::memcpy(pm->symbolText + 1, symbol + 1, size_t(n));
     pm->fileSpec = e->dataFile;
     pm->priceFormat = e->priceFormat;
-    pm->securityKind = e->kind == 2 ? 2 : e->kind == 6 ? 6 : 0;
+    pm->securityKind = e->kind == kKindFuture ? kKindFuture : e->kind == kKindOption ? kKindOption : kKindUnknown;
     pm->tick = e->tick;
     pm->auxIndex = found;
     if (!pm->orderBlock) pm->orderBlock = new uint8_t[kOrderBlockSize]();
@@ -433,7 +433,7 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
     }
     SetPrice(d, 34, e->high, f);
     SetPrice(d, 35, e->low, f);
-    if (pm->securityKind == 2) {
+    if (pm->securityKind == kKindFuture) {
         pm->pointValue = e->pointValue;
         Str255 s;
         FloatToDollars(pm->pointValue, s);
@@ -549,7 +549,7 @@ void HandlePManager(int16_t item) {
             if (n == 0) return;
             SelectDialogItemText(d, kOEQuantityItem, 0, 32767);
             if (g.feedConnected) {
-                pm->securityKind = IsOptionSymbol(pm->symbolText) ? 6 : 0;
+                pm->securityKind = IsOptionSymbol(pm->symbolText) ? kKindOption : kKindUnknown;
                 pm->priceFormat = 2;
                 RequestQuickQuote(pm, kPortfolioQuote);
                 pm->repeatQuote = 1;

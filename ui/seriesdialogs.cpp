@@ -171,7 +171,7 @@ void AddFuturesContracts(WindowRef main) {
     pMaxField = 7;
     pCurrentField = 4;
     auto rec = std::make_unique<SecurityRec>();
-    rec->kind = 2;
+    rec->kind = kKindFuture;
     DialogRef d = GetNewDialog(kFuturesDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return;
     SetDialogDefaultItem(d, 1);

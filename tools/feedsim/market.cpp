@@ -70,12 +70,12 @@ std::string FeedSymbolOf(const std::string& path) {
     StoredString(parsed, kSymbolStringID, symbol);
     StoredString(parsed, kMonthStringID, month);
     if (symbol[0] == 0) return {};
-    uint8_t header[18] = {};
+    uint8_t header[kDHKind + 2] = {};
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return {};
     const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
     std::fclose(f);
-    const int16_t kind = read ? int16_t((header[16] << 8) | header[17]) : 0;
+    const int16_t kind = read ? int16_t((header[kDHKind] << 8) | header[kDHKind + 1]) : 0;
     if (kind == kKindOption) ConvertVQOptionToAmbrel(symbol);
     else if (kind == kKindFuture) ConvertVQFToAmbrel(symbol, month);
     else if (symbol[1] == '*') ConvertVQToAmbrel(symbol);

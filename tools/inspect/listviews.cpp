@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "database/datafile.h"
+#include "database/listfile.h"
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
 #include "platform/files.h"
@@ -49,28 +51,29 @@ std::string StoredMinute(const uint8_t* rec) {
 }
 // One line on a security data file: kind, bars, their dates and the last close.
 void DataFileLine(const std::vector<uint8_t>& d) {
-    if (d.size() < 26) { std::printf("no header\n"); return; }
-    int32_t records = int32_t(d.size() / 26) - 1;
-    int16_t count = GetI16BE(d.data()), kind = GetI16BE(d.data() + 16);
+    if (d.size() < kDataRecordSize) { std::printf("no header\n"); return; }
+    int32_t records = int32_t(d.size() / kDataRecordSize) - 1;
+    int16_t count = GetI16BE(d.data() + kDHBarCount), kind = GetI16BE(d.data() + kDHKind);
     int32_t n = std::min<int32_t>(count, records);
     std::printf("kind %d, %d bars", kind, n);
+    const uint8_t* newest = d.data() + kDataRecordSize * size_t(n);
     if (n > 0)
-        std::printf(", %s .. %s, last close %s", Day(GetI16BE(d.data() + 26 + 16)).c_str(),
-                    Day(GetI16BE(d.data() + 26 * size_t(n) + 16)).c_str(),
-                    PriceText(F32(d.data() + 26 * size_t(n) + 8), GetI16BE(d.data() + 12), kind, F32(d.data() + 8)).c_str());
+        std::printf(", %s .. %s, last close %s", Day(GetI16BE(d.data() + kDataRecordSize + kBRDate)).c_str(),
+                    Day(GetI16BE(newest + kBRDate)).c_str(),
+                    PriceText(F32(newest + kBRClose), GetI16BE(d.data() + kDHPriceFormat), kind, F32(d.data() + kDHTick)).c_str());
     std::printf("\n");
 }
 
 void ListView(const std::string& path, const std::vector<uint8_t>& d) {
-    if (d.size() < 128) { std::printf("list file: no header record\n"); return; }
-    int16_t count = GetI16BE(d.data());
-    size_t end = std::min(size_t(std::max<int16_t>(count, 0) + 1) * 128, d.size());
+    if (d.size() < kListRecordSize) { std::printf("list file: no header record\n"); return; }
+    int16_t count = GetI16BE(d.data() + kLRCount);
+    size_t end = std::min(size_t(std::max<int16_t>(count, 0) + 1) * kListRecordSize, d.size());
     std::printf("list file: %d securities\n", count);
     std::string folder = path.substr(0, path.rfind('/') + 1);
-    for (size_t at = 128, k = 1; at + 128 <= end; at += 128, ++k) {
-        int16_t len = GetI16BE(d.data() + at + 16);
+    for (size_t at = kListRecordSize, k = 1; at + kListRecordSize <= end; at += kListRecordSize, ++k) {
+        int16_t len = GetI16BE(d.data() + at + kLRNameLength);
         if (len < 1 || len > 31) { std::printf("%4zu  (bad name length %d)\n", k, len); continue; }
-        const uint8_t* raw = d.data() + at + (len <= 16 ? 0 : 20);
+        const uint8_t* raw = d.data() + at + (len <= kLRShortNameBytes ? kLRShortName : kLRName);
         std::string name = MacRomanToUtf8(raw, size_t(len));
         std::vector<uint8_t> file;
         // The program's own checks: a name never leaves the list's folder or names a sidecar.
@@ -83,7 +86,7 @@ void ListView(const std::string& path, const std::vector<uint8_t>& d) {
             std::printf("(no data file)\n");
         else DataFileLine(file);
     }
-    if (end < size_t(count + 1) * 128) std::printf("(the file ends before record %d)\n", count);
+    if (end < size_t(count + 1) * kListRecordSize) std::printf("(the file ends before record %d)\n", count);
 }
 
 void StoreView(const std::vector<uint8_t>& d) {
