@@ -14,11 +14,12 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "shell/mainlist.h"
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;
+constexpr int16_t kCharPixels = 6, kPageChars = 10;
 constexpr int16_t kGeneralMarketKind = 7;
 
 KWDragTracker gTracker;
@@ -245,7 +246,7 @@ void MyDragMain(KWWindowRec* main, Point click) {
             if (target != source) {
                 block->currentRow = int16_t(target);
                 main->modified = 1;
-                if (g.menuFile) EnableMenuItem(g.menuFile, kSaveItem);
+                if (g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
             }
         }
     }

@@ -42,16 +42,17 @@
 
 namespace {
 constexpr OSErr kHelpNotFound = -5012;
-constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132, kInfoShortcutsItem = 2;
+constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132;
 
 // Submenus attached by start-up, in its order: (menu, parent menu, parent item); 0 = inserted only.
 struct Attach { int16_t id, parent, item; };
 constexpr Attach kSubmenus[] = {
-    {kRecentListsID, kFileMenuID, 3}, {kSpareMenuID, 0, 0}, {kRecentLayoutsID, kWindowsMenuID, 5},
-    {kFontMenuID, kWindowsMenuID, 7}, {kSizeMenuID, kWindowsMenuID, 8}, {kStyleMenuID, kWindowsMenuID, 9},
+    {kRecentListsID, kFileMenuID, kFileRecentListsItem}, {kSpareMenuID, 0, 0},
+    {kRecentLayoutsID, kWindowsMenuID, kWindowsRecentLayoutsItem}, {kFontMenuID, kWindowsMenuID, kWindowsFontItem},
+    {kSizeMenuID, kWindowsMenuID, kWindowsSizeItem}, {kStyleMenuID, kWindowsMenuID, kWindowsStyleItem},
 };
 // Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
-constexpr int16_t kOtherSubmenus[] = {105, 106, 107, 108, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
+constexpr int16_t kOtherSubmenus[] = {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID, kPointFigureMenuID, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
                                       kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID,
                                       kMarketPulseMenuID};
 
@@ -283,7 +284,9 @@ OSErr KWMenuChoice(int32_t choice) {
             KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub2ID, item + 11);
             HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11));
             break;
-        case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
+        case kBarsMenuID: case kCandlesMenuID: case kCloseLineMenuID: case kPointFigureMenuID:
+            status = ChartsChoice(id, item);
+            break;
         case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
         case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
         case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
@@ -303,8 +306,8 @@ OSErr KWMenuChoice(int32_t choice) {
             }
             break;
         case kApplicationMenuID:
-            KWNoteHandlerCall("HandleFileMenu", kQuitItem);
-            HandleFileMenu(kQuitItem);
+            KWNoteHandlerCall("HandleFileMenu", kFileQuitItem);
+            HandleFileMenu(kFileQuitItem);
             break;
         default: KWNoteHandlerCall("none", id, item); status = errNotAvailable; break;
     }

@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 
 struct MenuRecord;
 using MenuRef = MenuRecord*;
 struct KWWindowRec;
-
-constexpr int16_t kQuitItem = 26;
 
 // Main's menu steps: the bar, the submenus attached to their items, the Font menu's items
 // checked against the fonts the system has. 0 or the failing status.
@@ -35,7 +33,7 @@ void KWEnableMenu(MenuRef menu);
 void KWDisableMenu(MenuRef menu);
 void ClearMenuChecks(MenuRef menu);
 
-// File menu: Quit (item 26) is built; the other items come with the File menu's module.
+// The File menu (shell/filecommands.cpp).
 void HandleFileMenu(int16_t item);
 
 // Enabling by front window and modifier mode.

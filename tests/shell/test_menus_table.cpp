@@ -89,7 +89,7 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
         MenuRef m = GetMenuHandle(id);
         ASSERT_NE(m, nullptr) << "menu " << id << " is not loaded";
         for (int16_t item = 1; item <= CountMenuItems(m); ++item) {
-            if (id == kFileMenuID && item == kQuitItem) continue;  // chosen last, below
+            if (id == kFileMenuID && item == kFileQuitItem) continue;  // chosen last, below
             KWNoteHandlerCall("", -1, -1);
             OSErr status = KWMenuChoice((int32_t(id) << 16) | uint16_t(item));
             const KWHandlerCall& got = KWLastHandlerCall();
@@ -117,9 +117,9 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
     // The application menu's items and File > Quit end the run.
     for (int16_t id : {kApplicationMenuID, kFileMenuID}) {
         g.quitRequested = 0;
-        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | (id == kFileMenuID ? kQuitItem : 3)), noErr);
+        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | (id == kFileMenuID ? kFileQuitItem : 3)), noErr);
         EXPECT_STREQ(KWLastHandlerCall().name, "HandleFileMenu");
-        EXPECT_EQ(KWLastHandlerCall().first, kQuitItem);
+        EXPECT_EQ(KWLastHandlerCall().first, kFileQuitItem);
         EXPECT_EQ(g.quitRequested, 1) << id;
     }
     for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(-1)})
