@@ -169,9 +169,7 @@ void KWTimedStepTurn() {
 }
 
 void HandleListMgmt(int16_t code) {
-    KWNoteHandlerCall("HandleListMgmt", code);
     if (code > kSortByCodeBase) {
-        KWNoteHandlerCall("SortandRank", code);
         SortandRank(code);  // a code it does not know changes nothing
         return;
     }
@@ -182,12 +180,10 @@ void HandleListMgmt(int16_t code) {
         case kListNextItem: case kListPreviousItem: KWStepList(code); break;
         case kListTimedItem: StartOrStopTimedStepping(); break;
         case kListScreeningItem:
-            KWNoteHandlerCall("Screening", 0);
             CloseAllWindows(false);
             Screening();
             break;
         case kListAutoAuditItem:
-            KWNoteHandlerCall("AutoAuditDialog", 0);
             status = AutoAuditDialog(0);
             break;
         case kListRepointCode: RepointByFile(); break;
@@ -200,7 +196,6 @@ void HandleListMgmt(int16_t code) {
 }
 
 void HandleSpecialMenu(int16_t item) {
-    KWNoteHandlerCall("HandleSpecialMenu", item);
     if (HandleMaintenanceSpecialItem(item)) {  // split and roll report their own status
         InitCursor();
         return;
@@ -223,7 +218,6 @@ void HandleSpecialMenu(int16_t item) {
         case kSpecialTradeReportItem: status = MasterAnalysisCommand(kTradeManagementReport); break;
         case kSpecialPositionsItem: status = MasterAnalysisCommand(kPositionsReport); break;
         case kSpecialOptionChainsItem:
-            KWNoteHandlerCall("OptionChains", item);
             if (PickForReport(&spec)) OptionChains(spec);
             break;
         case kSpecialReportsRuleItem: break;

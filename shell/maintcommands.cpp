@@ -170,7 +170,6 @@ bool HandleMaintenanceListItem(int16_t code) {
         case kListDeleteOptionsItem: AddDeleteOptions(g.mainWindow, 1); break;
         default: return false;
     }
-    KWNoteHandlerCall("HandleListMgmt", code);
     ErrorHandler(status);
     return true;
 }
@@ -181,7 +180,6 @@ bool HandleMaintenanceSpecialItem(int16_t item) {
     OSErr status = PickSecurity(&spec);
     if (!status) status = HandleSplit(spec, item == kSpecialSplitItem ? kSplitDialogID : kRollDialogID);
     // The roll re-reads its list entry itself once the file holds the new history.
-    KWNoteHandlerCall("HandleSpecialMenu", item);
     ErrorHandler(status);
     return true;
 }

@@ -14,7 +14,6 @@
 #include "ui/windows.h"
 
 void HandleSetup(int16_t item) {
-    KWNoteHandlerCall("HandleSetup", item);
     FSSpec spec{};
     switch (item) {
         case kEditColorsItem:

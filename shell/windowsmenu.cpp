@@ -56,7 +56,6 @@ void ChangeBarSpacing(int16_t item) {
 }  // namespace
 
 void HandleWindowsMenu(int16_t item) {
-    KWNoteHandlerCall("HandleWindowsMenu", item);
     OSErr status = noErr;
     switch (item) {
         case kWindowsTileItem: DoTileWindows(); break;
@@ -100,6 +99,5 @@ OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
 }
 
 void HandleGMMenu(int16_t item) {
-    KWNoteHandlerCall("HandleGMMenu", item);
     ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true));
 }
