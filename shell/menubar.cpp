@@ -53,9 +53,9 @@ constexpr Attach kSubmenus[] = {
     {kSizeMenuID, kWindowsMenuID, kWindowsSizeItem}, {kStyleMenuID, kWindowsMenuID, kWindowsStyleItem},
 };
 // Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
-constexpr int16_t kOtherSubmenus[] = {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID, kPointFigureMenuID, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
-                                      kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID,
-                                      kMarketPulseMenuID};
+constexpr int16_t kOtherSubmenus[] = {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID, kPointFigureMenuID,
+                                      kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
+                                      kFibonacciID, kGannID, kGeneralMarketID, kMarketPulseMenuID};
 
 MenuRef Load(int16_t id) {
     MenuRef m = GetMenuHandle(id);
@@ -77,16 +77,18 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
         return HandleChartsMenu(spec, id, item, nullptr);
     }
     switch (item) {
-        case kChartsSuiteItem:
+        case kChartsSuiteItem: {
             if (g.modifierMode != 4) return HandleSuite();
             // Option: the data list of the front chart, else of a security asked for.
             g.modifierMode = 0;
-            if (WindowRef front = FrontWindow(); GetKWWindowPtr(front) && GetKWWindowPtr(front)->windowKind == kindChart) {
+            WindowRef front = FrontWindow();
+            if (KWWindowRec* r = GetKWWindowPtr(front); r && r->windowKind == kindChart) {
                 HandleListEdit(front);
                 return noErr;
             }
             if (!FilePicker(&spec, kDataFileType, 1, kChartsMenuID, ChartsMenuCode(kChartsSuiteItem))) return noErr;
             return HandleChartsMenu(spec, 1, periodDataList, nullptr);
+        }
         case kChartsQuoteBoxItem:
             ToggleQuoteLine(FrontWindow());
             return noErr;
