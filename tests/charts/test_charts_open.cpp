@@ -63,6 +63,7 @@
 #include "ui/textwindows.h"
 #include "ui/windows.h"
 #include "tests/shell/test_window_fixture.h"
+#include "records/menuitems.h"
 
 namespace {
 struct ChartsOpen : WindowTest {
@@ -1094,7 +1095,7 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
         *path = file;
         return true;
     });
-    HandleWindowsMenu(3);
+    HandleWindowsMenu(kWindowsSaveLayoutItem);
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(alerts.empty());
@@ -1103,7 +1104,7 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
     static int scrolled;
     scrolled = 0;
     gWindowProcs.autoAdjustMainScroll = [](KWWindowRec*) { ++scrolled; };
-    HandleWindowsMenu(4);
+    HandleWindowsMenu(kWindowsOpenLayoutItem);
     ResetWindowProcs();
     KWSetNavHook(nullptr);
     EXPECT_EQ(scrolled, 1) << "the list is scrolled to its current row once the charts are open";
