@@ -253,7 +253,7 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
     for (int i = 1; i <= b->entryCount && !row; ++i)
         if (std::string(reinterpret_cast<const char*>(b->entries[i].name + 1), b->entries[i].name[0]) == "Acme Industries") row = i;
     ASSERT_GT(row, 0);
-    ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, 105, 1, nullptr), noErr);
+    ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
     WindowRef w = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(w);
     ASSERT_EQ(c->windowKind, kindChart);
