@@ -22,6 +22,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -217,7 +218,7 @@ void SortandRank(int16_t code) {
     const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
     if (count == 0) return;
     main->modified = 1;
-    if (g.menuFile) EnableMenuItem(g.menuFile, 6);
+    if (g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
     const bool watch = code == 101 || code == 102;
     if (watch && g.cursors[0]) SetCursor(g.cursors[0]);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "charts/combine.h"
 #include "charts/drawnlines.h"
@@ -151,8 +152,8 @@ void FillNewCodes(KWWindowRec* c, int16_t item, int16_t period) {
     } else if (item == 15 || (item >= 9 && item <= 13)) {
         style = item;
         p = periodDaily;
-    } else if (item >= 105 && item <= 108) {
-        style = int16_t(item - 105);
+    } else if (item >= kBarsMenuID && item <= kPointFigureMenuID) {  // a style submenu's choice
+        style = int16_t(item - kBarsMenuID);
         p = period;
     } else {
         ConvertChoicetoChart(period, &style, &p);
@@ -160,7 +161,235 @@ void FillNewCodes(KWWindowRec* c, int16_t item, int16_t period) {
     c->chartStyle = style;
     c->periodicity = p;
 }
+
+// Placement modes: replace re-points the front chart, reload refills the window a layout
+// prepared; every other mode opens a new chart.
+constexpr int16_t kNewMode = 0, kReplaceMode = 1, kReloadMode = 100;
+
+// One opening through its phases: what was asked, the record and window it works on, and what
+// a failed replace must put back.
+struct Opening {
+    FSSpec spec;
+    int16_t item, period;
+    WindowRef window;
+    int16_t mode = kNewMode;
+    KWWindowRec* c = nullptr;
+    bool newRecord = false, replacedBreadth = false, replacing = false;
+    ChartIdentity before{};
+};
+
+// Every return of the opener ends the placement mode.
+OSErr Finish(OSErr status) {
+    g.modifierMode = 0;
+    InitCursor();
+    return status;
+}
+
+// The placement mode and the window it works on; a status when the opening ends here.
+std::optional<OSErr> ChooseTarget(Opening& o) {
+    // Only replace and reload place a chart otherwise; every other modifier mode a click or a
+    // key may bring (Option, Control and their pairs) opens a new chart.
+    o.mode = g.modifierMode;
+    if (o.mode != kReplaceMode && o.mode != kReloadMode) o.mode = g.modifierMode = kNewMode;
+    if (o.mode == kReloadMode) {
+        o.window = g.targetWindow;
+        o.c = GetKWWindowPtr(o.window);
+        if (!o.c) return noErr;
+    } else if (o.mode == kReplaceMode) {
+        if (!o.window) o.window = FrontWindow();
+        o.c = GetKWWindowPtr(o.window);
+        if (o.c && o.c->windowKind == kindStatistics) return errNoIntradaySlot;
+        if (o.c && o.c->windowKind == kindChart) {
+            if (o.c->chartStyle >= 11 && o.c->chartStyle <= 13) {
+                o.c->chartStyle = g.defaultChartStyle;
+                o.replacedBreadth = true;
+            }
+            if (o.c->chartStyle == styleCompare) return ReplaceCompare(o.spec, o.window, o.c);
+        } else {
+            o.mode = kNewMode, o.window = nullptr, o.c = nullptr;
+        }
+    }
+    return std::nullopt;
+}
+
+// Replace: the chart's frame and lines stored, its identity kept aside, and the record turned
+// to the new security with its studies to be computed again.
+void ReadyReplacement(Opening& o) {
+    KWWindowRec* c = o.c;
+    o.replacing = true;
+    RemoveWindowFromList(o.window);
+    StoreFrameAndLines(o.window, c);
+    SaveIdentity(c, &o.before);
+    c->manualLines = nullptr;  // kept aside until the new security has opened
+    c->dropLines = nullptr;
+    c->fileSpec = o.spec;
+    CopyName(g.curName, o.spec.name);
+    for (int k = 0; k < kPaneSlots; ++k) {
+        if (c->underStudies[k]) c->underStudies[k]->computedFrom = 0;
+        if (c->overStudies[k]) c->overStudies[k]->computedFrom = 0;
+    }
+    KWInvalRect(o.window);
+    c->scaleStep = c->userTop = c->userBottom = 0;
+    if (g.quoteMonitorOn && c->controlRect.right > c->controlRect.left && c->controlRect.bottom > c->controlRect.top) {
+        KWPmBackColor(0);
+        EraseRect(&c->controlRect);
+    }
+    delete[] c->pfBlock;
+    c->pfBlock = nullptr;
+    c->pfBoxSize = 0;
+    if (c->chartStyle == stylePointFigure) c->barSpacing = 0;
+    GetNuPict(c);
+}
+
+// New: the pool's spare record or a fresh one, with the style and periodicity asked for.
+std::optional<OSErr> ReadyNewRecord(Opening& o) {
+    if (g.windowPoolTop >= 0 && g.windowPool[g.windowPoolTop]) o.c = GetKWWindowPtr(g.windowPool[g.windowPoolTop]);
+    if (!o.c) {
+        o.c = new (std::nothrow) KWWindowRec{};
+        if (!o.c) return memFullErr;
+        o.newRecord = true;
+    }
+    KWWindowRec* c = o.c;
+    c->nextWindow = c->prevWindow = nullptr;
+    c->hideGrid = 0;
+    c->fileSpec = o.spec;
+    c->dataRefNum = -1;
+    FillNewCodes(c, o.item, o.period);
+    switch (c->periodicity) {
+    case 5: case 6: case 7: case 8:
+        c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
+        c->noSavePrompt = 1;
+        break;
+    case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
+    case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
+    default: break;
+    }
+    c->windowKind = kindChart;
+    c->fileType = kDataFileType;
+    c->signature = kProgramSignature;
+    c->hasFile = 1;
+    return std::nullopt;
+}
+
+// The security's data file opened, its bar block, and a breadth series' empty overlay. A
+// failure puts a replaced chart back as it was.
+std::optional<OSErr> OpenSecurity(Opening& o) {
+    KWWindowRec* c = o.c;
+    CopyName(c->fileName, o.spec.name);
+    OSErr status = OpnDF(o.spec, c);
+    if (status && c->periodicity <= 3) {
+        if (o.replacing) {
+            RestoreIdentity(c, o.before);
+            AddWindowToList(o.window);
+        }
+        if (o.newRecord) delete c;
+        return status;
+    }
+    c->priceFormat = DetermineFormat(c->priceFormat, c->securityKind, c->tick);
+    if (!c->bars) {
+        c->bars = new (std::nothrow) BarBlock{};
+        if (!c->bars) {
+            CloseDataPart(c);
+            if (o.replacing) RestoreIdentity(c, o.before), AddWindowToList(o.window);
+            if (o.newRecord) delete c;
+            return memFullErr;
+        }
+    }
+    if (c->securityKind == kKindGeneralMarket) {
+        int slot = c->chartStyle >= 11 && c->chartStyle <= 13 ? c->chartStyle - 10 : 0;
+        if (slot == 0) c->chartStyle = styleAdvDecLine;
+        FreeOverStudy(c, int16_t(slot));
+        c->overStudies[slot] = new (std::nothrow) StudyRec{};
+        if (c->overStudies[slot]) c->overStudies[slot]->proc = KWEmptyStudy;
+        c->periodicity = periodDaily;
+    }
+    return std::nullopt;
+}
+
+// A new chart's window from the pool or made, and the chart's title.
+std::optional<OSErr> ReadyWindow(Opening& o) {
+    KWWindowRec* c = o.c;
+    if (o.mode == kNewMode) {
+        o.window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
+        if (!o.window) o.window = CreateWindow(c);
+    }
+    // A new window entered the Windows menu before it had its title: its item takes it now.
+    TitleChart(c, o.window);
+    if (o.window && GetMenuItemForWindow(o.window) > g.windowsMenuFixedItems) KWRenameWindowItem(o.window);
+    if (!o.window) {  // nothing to show the record in
+        CloseDataPart(c);
+        if (o.newRecord) {
+            KWFreeRecordBlocks(c);
+            delete c;
+        }
+        return errNoTextWindow;
+    }
+    return std::nullopt;
+}
+
+// The bars of the periodicity; on a failure the window closes (a replaced chart on its own
+// security, never writing into the new one).
+std::optional<OSErr> LoadBars(Opening& o) {
+    KWWindowRec* c = o.c;
+    OSErr status = noErr;
+    switch (o.period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
+    case 1: case 17: c->settingsType = kDprfType; status = GetDailyData(c); break;
+    case 2: c->settingsType = kWprfType; status = GetWeeklyData(c); break;
+    case 3: c->settingsType = kMprfType; status = GetMonthlyData(c); break;
+    case 5: case 6: case 7: case 8: case 11: CloseDataPart(c); status = Get5MinData(c); break;
+    case 10:
+        CloseDataPart(c);
+        XferTicks(c);
+        if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
+        status = noErr;
+        break;
+    default: CloseDataPart(c); status = errNotAvailable; break;
+    }
+    c->dataRefNum = -1;
+    if (status) {
+        if (o.replacing) {
+            RestoreIdentity(c, o.before);
+            o.before.manualLines = nullptr, o.before.dropLines = nullptr;
+        }
+        CloseAnyWindow(o.window);
+        return status;
+    }
+    if (o.replacing) DisposeSavedLines(&o.before);
+    return std::nullopt;
+}
+
+// The data list, or the chart with its template, settings, picture and controls; then the
+// window hangs on its list entry.
+OSErr Present(Opening& o) {
+    KWWindowRec* c = o.c;
+    WindowRef window = o.window;
+    OSErr status = noErr;
+    if (o.period == periodDataList) {
+        c->periodicity = periodDaily;
+        HandleListEdit(window);
+        ShowWindow(window);
+    } else {
+        if (o.mode == kNewMode || o.mode == kReloadMode || (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
+            CheckDefaultChart(c);
+        if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
+        else status = GetPref(c);
+        g.modifierMode = 0;
+        c->hideGrid = 0;
+        Graph(window);
+        ShowWindow(window);
+        KWSelectWindow(window);
+        BeginUpdate(window);
+        SetPortWindowPort(window);
+        Rect content{0, 0, c->contentHeight, c->contentWidth};
+        if (c->picture) DrawPicture(c->picture, &content);
+        if (o.mode == kNewMode || o.mode == kReloadMode || o.replacedBreadth) status = GraphControls(window, c);
+        EndUpdate(window);
+    }
+    AddWindowToList(window);
+    return status;
+}
 }  // namespace
+
 
 void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
     if (*style == 0) *style = g.defaultChartStyle;
@@ -246,176 +475,13 @@ void AddWindowToList(WindowRef window) {
 }
 
 OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
-    // Only replace (1) and reload (100) place a chart otherwise; every other modifier mode a
-    // click or a key may bring (Option, Control and their pairs) opens a new chart.
-    int16_t mode = g.modifierMode;
-    if (mode != 1 && mode != 100) mode = g.modifierMode = 0;
-    auto finish = [](OSErr status) {
-        g.modifierMode = 0;
-        InitCursor();
-        return status;
-    };
-    KWWindowRec* c = nullptr;
-    bool newRecord = false, replacedBreadth = false, replacing = false;
-    ChartIdentity before{};
-
-    if (mode == 100) {
-        window = g.targetWindow;
-        c = GetKWWindowPtr(window);
-        if (!c) return finish(noErr);
-    } else if (mode == 1) {
-        if (!window) window = FrontWindow();
-        c = GetKWWindowPtr(window);
-        if (c && c->windowKind == kindStatistics) return finish(errNoIntradaySlot);
-        if (c && c->windowKind == kindChart) {
-            if (c->chartStyle >= 11 && c->chartStyle <= 13) c->chartStyle = g.defaultChartStyle, replacedBreadth = true;
-            if (c->chartStyle == styleCompare) return finish(ReplaceCompare(spec, window, c));
-        } else {
-            mode = 0, window = nullptr, c = nullptr;
-        }
-    }
-
-    if (mode == 1) {
-        replacing = true;
-        RemoveWindowFromList(window);
-        StoreFrameAndLines(window, c);
-        SaveIdentity(c, &before);
-        c->manualLines = nullptr;  // kept aside until the new security has opened
-        c->dropLines = nullptr;
-        c->fileSpec = spec;
-        CopyName(g.curName, spec.name);
-        for (int k = 0; k < kPaneSlots; ++k) {
-            if (c->underStudies[k]) c->underStudies[k]->computedFrom = 0;
-            if (c->overStudies[k]) c->overStudies[k]->computedFrom = 0;
-        }
-        KWInvalRect(window);
-        c->scaleStep = c->userTop = c->userBottom = 0;
-        if (g.quoteMonitorOn && c->controlRect.right > c->controlRect.left && c->controlRect.bottom > c->controlRect.top) {
-            KWPmBackColor(0);
-            EraseRect(&c->controlRect);
-        }
-        delete[] c->pfBlock;
-        c->pfBlock = nullptr;
-        c->pfBoxSize = 0;
-        if (c->chartStyle == stylePointFigure) c->barSpacing = 0;
-        GetNuPict(c);
-    } else if (mode == 0) {
-        if (g.windowPoolTop >= 0 && g.windowPool[g.windowPoolTop]) c = GetKWWindowPtr(g.windowPool[g.windowPoolTop]);
-        if (!c) {
-            c = new (std::nothrow) KWWindowRec{};
-            if (!c) return finish(memFullErr);
-            newRecord = true;
-        }
-        c->nextWindow = c->prevWindow = nullptr;
-        c->hideGrid = 0;
-        c->fileSpec = spec;
-        c->dataRefNum = -1;
-        FillNewCodes(c, item, period);
-        switch (c->periodicity) {
-        case 5: case 6: case 7: case 8:
-            c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
-            c->noSavePrompt = 1;
-            break;
-        case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
-        case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
-        default: break;
-        }
-        c->windowKind = kindChart;
-        c->fileType = kDataFileType;
-        c->signature = kProgramSignature;
-        c->hasFile = 1;
-    }
-
-    CopyName(c->fileName, spec.name);
-    OSErr status = OpnDF(spec, c);
-    if (status && c->periodicity <= 3) {
-        if (replacing) {
-            RestoreIdentity(c, before);
-            AddWindowToList(window);
-        }
-        if (newRecord) delete c;
-        return finish(status);
-    }
-    status = noErr;
-    c->priceFormat = DetermineFormat(c->priceFormat, c->securityKind, c->tick);
-    if (!c->bars) {
-        c->bars = new (std::nothrow) BarBlock{};
-        if (!c->bars) {
-            CloseDataPart(c);
-            if (replacing) RestoreIdentity(c, before), AddWindowToList(window);
-            if (newRecord) delete c;
-            return finish(memFullErr);
-        }
-    }
-    if (c->securityKind == kKindGeneralMarket) {
-        int slot = c->chartStyle >= 11 && c->chartStyle <= 13 ? c->chartStyle - 10 : 0;
-        if (slot == 0) c->chartStyle = styleAdvDecLine;
-        FreeOverStudy(c, int16_t(slot));
-        c->overStudies[slot] = new (std::nothrow) StudyRec{};
-        if (c->overStudies[slot]) c->overStudies[slot]->proc = KWEmptyStudy;
-        c->periodicity = periodDaily;
-    }
-
-    if (mode == 0) {
-        window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
-        if (!window) window = CreateWindow(c);
-    }
-    // A new window entered the Windows menu before it had its title: its item takes it now.
-    TitleChart(c, window);
-    if (window && GetMenuItemForWindow(window) > g.windowsMenuFixedItems) KWRenameWindowItem(window);
-    if (!window) {  // nothing to show the record in
-        CloseDataPart(c);
-        if (newRecord) {
-            KWFreeRecordBlocks(c);
-            delete c;
-        }
-        return finish(errNoTextWindow);
-    }
-
-    switch (period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
-    case 1: case 17: c->settingsType = kDprfType; status = GetDailyData(c); break;
-    case 2: c->settingsType = kWprfType; status = GetWeeklyData(c); break;
-    case 3: c->settingsType = kMprfType; status = GetMonthlyData(c); break;
-    case 5: case 6: case 7: case 8: case 11: CloseDataPart(c); status = Get5MinData(c); break;
-    case 10:
-        CloseDataPart(c);
-        XferTicks(c);
-        if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
-        status = noErr;
-        break;
-    default: CloseDataPart(c); status = errNotAvailable; break;
-    }
-    c->dataRefNum = -1;
-    if (status) {
-        if (replacing) {  // the window closes on its own security, never writing into the new one
-            RestoreIdentity(c, before);
-            before.manualLines = nullptr, before.dropLines = nullptr;
-        }
-        CloseAnyWindow(window);
-        return finish(status);
-    }
-    if (replacing) DisposeSavedLines(&before);
-
-    if (period == periodDataList) {
-        c->periodicity = periodDaily;
-        HandleListEdit(window);
-        ShowWindow(window);
-    } else {
-        if (mode == 0 || mode == 100 || (mode == 1 && c->chartStyle == stylePointFigure)) CheckDefaultChart(c);
-        if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
-        else status = GetPref(c);
-        g.modifierMode = 0;
-        c->hideGrid = 0;
-        Graph(window);
-        ShowWindow(window);
-        KWSelectWindow(window);
-        BeginUpdate(window);
-        SetPortWindowPort(window);
-        Rect content{0, 0, c->contentHeight, c->contentWidth};
-        if (c->picture) DrawPicture(c->picture, &content);
-        if (mode == 0 || mode == 100 || replacedBreadth) status = GraphControls(window, c);
-        EndUpdate(window);
-    }
-    AddWindowToList(window);
-    return finish(status);
+    Opening o{spec, item, period, window};
+    if (auto end = ChooseTarget(o)) return Finish(*end);
+    if (o.mode == kReplaceMode) ReadyReplacement(o);
+    else if (o.mode == kNewMode)
+        if (auto end = ReadyNewRecord(o)) return Finish(*end);
+    if (auto end = OpenSecurity(o)) return Finish(*end);
+    if (auto end = ReadyWindow(o)) return Finish(*end);
+    if (auto end = LoadBars(o)) return Finish(*end);
+    return Finish(Present(o));
 }

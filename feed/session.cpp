@@ -35,6 +35,7 @@
 #include "platform/ticks.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogwindows.h"
@@ -541,7 +542,7 @@ void HandleFDError(int16_t code) {
             if (g.menuAutoPilot) {
                 Str255 item;
                 SetPString(item, "Enable AutoPilot");
-                SetMenuItemText(g.menuAutoPilot, 11, item);
+                SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, item);
             }
             break;
         case kServerTooManyRequests: case kServerDatabaseBusy: case kServerNoData: case kServerTooManyConcurrent:
@@ -572,7 +573,7 @@ void FatalDisconnect(OSErr code) {
     if (g.menuAutoPilot) {
         Str255 item;
         SetPString(item, "Enable AutoPilot");
-        SetMenuItemText(g.menuAutoPilot, 11, item);
+        SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, item);
     }
     g.quoteMonitorOn = 0;
     CloseTickerTape();

@@ -38,12 +38,13 @@ constexpr OSType kIntradayFileType = FOUR_CC("KSW6");
 constexpr OSType kTextFileType = FOUR_CC("TEXT");
 constexpr OSType kFuturesFileType = FOUR_CC("futu");
 
-// Menus ('MENU' ids) and the menu bar.
+// Menus ('MENU' ids) and the menu bar; their items are named in records/menuitems.h.
 constexpr int16_t kMenuBarID = 128;     // 'MBAR' "MenuBar"
 enum : int16_t {
     kAppleMenuID = 128, kFileMenuID = 129, kEditMenuID = 130, kChartsMenuID = 131, kAnalysisMenuID = 132,
-    kWindowsMenuID = 133, kListMenuID = 134, kSpecialMenuID = 135, kInfoMenuID = 136,
-    kAnalysisSub1ID = 103, kAnalysisSub2ID = 104, kBarsMenuID = 105, kPointFigureMenuID = 108,
+    kWindowsMenuID = 133, kListMenuID = 134, kSpecialMenuID = 135, kInfoMenuID = 136, kLiveMenuID = 137,
+    kAnalysisSub1ID = 103, kAnalysisSub2ID = 104,  // Oscillators and Volume Studies
+    kBarsMenuID = 105, kCandlesMenuID = 106, kCloseLineMenuID = 107, kPointFigureMenuID = 108,
     kRecentLayoutsID = 110, kRecentListsID = 111, kSortFirstID = 112, kSortSecondID = 113,
     kRankPopUpID = 114, kFibonacciID = 116, kGannID = 117, kSizeMenuID = 122, kStyleMenuID = 123,
     kFontMenuID = 124, kGeneralMarketID = 125, kSpareMenuID = 127,
@@ -52,8 +53,6 @@ enum : int16_t {
     kPeriodMenuID = 605,  // the periodicity pop-up of dialogs 132 and 137; STR# 605 its display names
     kMarketPulseMenuID = 138, kPulseGroupMenuID = 598,  // the Live menu's page groups; dialog 602's pop-up
 };
-// Charts menu items the program retitles or checks.
-constexpr int16_t kChartsSuiteItem = 11, kChartsQuoteBoxItem = 12;
 
 // Dialogs and alerts.
 constexpr int16_t kMembershipDialogID = 298;

@@ -135,7 +135,7 @@ OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
     g.autoPilotOn = 0;
-    if (g.menuAutoPilot) SetMenuItemText(g.menuAutoPilot, 11, kEnableAutoPilot);
+    if (g.menuAutoPilot) SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, kEnableAutoPilot);
     int failed = 0;
     OSErr kept = noErr;
     for (int32_t i = 1; i <= count; ++i) {
@@ -171,6 +171,6 @@ OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
 }
 
 OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
-    HandleFileMenu(kQuitItem);
+    HandleFileMenu(kFileQuitItem);
     return noErr;
 }

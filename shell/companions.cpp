@@ -172,7 +172,6 @@ Boolean HelpPicker(FSSpec* application, int16_t typeCount, OSType creator) {
 }
 
 OSErr LaunchAHelper(OSType creator) {
-    KWNoteHandlerCall("LaunchAHelper", int32_t(creator));
     const Companion& c = CompanionOf(creator);
     FSSpec spec{};
     int32_t pid = 0;

@@ -30,7 +30,6 @@
 
 namespace {
 constexpr Rect kDrawerRect{47, 5, 455, 140};
-constexpr int16_t kChartsCode = 131;
 constexpr int kNameMax = 32;
 }  // namespace
 
@@ -104,7 +103,7 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     if (list && row != list->currentRow && row <= list->entryCount) {
         list->currentRow = row;
         g.modifierMode = 1;
-        HandleChartsMenu(list->entries[row].dataFile, kChartsCode, int16_t(g.defaultChartStyle - 1), front);
+        HandleChartsMenu(list->entries[row].dataFile, kChartsMenuID, int16_t(g.defaultChartStyle - 1), front);
     }
     return true;
 }

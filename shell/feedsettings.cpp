@@ -24,6 +24,7 @@
 #include "platform/sound.h"
 #include "platform/ticks.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "shell/clock.h"
 #include "shell/filecommands.h"
 #include "shell/prefs.h"
@@ -122,7 +123,7 @@ void SaveTickerPrefs() {
 }
 
 void SetAutoPilotItem(const uint8_t* text) {
-    if (g.menuAutoPilot) SetMenuItemText(g.menuAutoPilot, 11, text);
+    if (g.menuAutoPilot) SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, text);
 }
 
 // The chosen list, kept as 'alis' 128; none removes it.

@@ -42,7 +42,7 @@
 #include "ui/importdialog.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "ui/viewer.h"
 
 namespace {
@@ -202,28 +202,28 @@ void HandleFileMenu(int16_t item) {
     WindowRef front = FrontWindow();
     FSSpec spec{};
     switch (item) {
-        case 1:
+        case kFileNewListItem:
             if (!CheckCurrentListStatus()) break;
             CloseAllWindows(false);
             status = NewList();
             if (status == noErr) GetAndSetNewListRects();
             if (g.mainWindow) ShowWindow(g.mainWindow);
             break;
-        case 2:
+        case kFileOpenListItem:
             if (PickList(&spec) != noErr) break;
             CloseAllWindows(false);
             status = OpenList(spec, g.mainWindow);
             break;
-        case 5:
+        case kFileCloseItem:
             if (g.modifierMode == 5) CloseAllWindows(false);
             else if (g.modifierMode == 4) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
             else if (front) CloseWindowCommand(front);
             break;
-        case 6:
-        case 7:
-            if (front) status = DoSave(front, item == 7);
+        case kFileSaveItem:
+        case kFileSaveAsItem:
+            if (front) status = DoSave(front, item == kFileSaveAsItem);
             break;
-        case 8:
+        case kFileModifyListItem:
             if (PickList(&spec) != noErr) break;
             CloseAllWindows(false);
             status = ModifyListDialog(spec);
@@ -232,15 +232,15 @@ void HandleFileMenu(int16_t item) {
                 ForceRedraw(g.mainWindow);
             }
             break;
-        case 11: status = HandleRecoverCommand(); break;
-        case 12:
-        case 13:
-            HandleIO(item == 12);
+        case kFileRecoverItem: status = HandleRecoverCommand(); break;
+        case kFileImportItem:
+        case kFileExportItem:
+            HandleIO(item == kFileImportItem);
             return;
-        case 14:
+        case kFileAutoExportItem:
             status = AutoExport();
             break;
-        case 15: {
+        case kFileOpenTextItem: {
             SetTypes({kTextFileType});
             Str255 name = {0};
             if (!FilePicker2(&spec, name, 1)) break;
@@ -255,14 +255,14 @@ void HandleFileMenu(int16_t item) {
             CloseAllWindows(true);
             if (!FrontWindow()) g.quitRequested = 1;
             break;
-        case 17:
+        case kFilePageSetupItem:
             status = DoPageSetup();
             if (status == kPrintCancelled) status = noErr;
             break;
-        case 18:
+        case kFilePrintItem:
             if (front && IsAppWindow(front)) status = PrintFullPage(front);
             break;
-        default:   // items without a command (10 among them)
+        default:   // the separators and Recent Lists, whose submenu reports its own items
             ErrorHandler(errNotAvailable);
             return;
     }

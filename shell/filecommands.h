@@ -4,8 +4,7 @@
 
 #include "platform/memory.h"
 #include "platform/types.h"
-
-constexpr int16_t kFileSaveItem = 6, kFileQuitItem = 26;
+#include "records/menuitems.h"
 
 void HandleFileMenu(int16_t item);
 void GetAndSetNewListRects();

@@ -7,14 +7,6 @@
 #include "platform/memory.h"
 #include "platform/types.h"
 
-// The last handler a menu choice or key reached and the arguments it got; tests read it.
-struct KWHandlerCall {
-    const char* name;
-    int32_t first, second;
-};
-const KWHandlerCall& KWLastHandlerCall();
-void KWNoteHandlerCall(const char* name, int32_t first, int32_t second = 0);
-
 void HandleEditMenu(int16_t item);
 void HandleSetup(int16_t item);
 void HandleWindowsMenu(int16_t item);

@@ -44,10 +44,19 @@ namespace {
 constexpr int32_t Choice(int16_t id, int16_t item) { return (int32_t(id) << 16) | item; }
 struct Shortcut { uint8_t ch; int32_t choice; };
 constexpr Shortcut kOptionKeys[] = {
-    {0xD6, Choice(133, 1)}, {0xBA, Choice(104, 1)}, {0xC4, Choice(104, 4)}, {0xB6, Choice(132, 4)},
-    {0x8C, Choice(132, 6)}, {0x8D, Choice(132, 7)}, {0xC5, Choice(132, 10)}, {0xA0, Choice(132, 11)},
-    {0xFB, Choice(132, 25)}, {0xA8, Choice(103, 2)}, {0xAC, Choice(103, 3)}, {0xAD, Choice(132, 32)},
-    {0x6D, Choice(135, 7)},
+    {0xD6, Choice(kWindowsMenuID, kWindowsTileItem)},
+    {0xBA, Choice(kAnalysisSub2ID, kVolumeItem)},
+    {0xC4, Choice(kAnalysisSub2ID, kVolumeForceItem)},
+    {0xB6, Choice(kAnalysisMenuID, kAnalysisDMIItem)},
+    {0x8C, Choice(kAnalysisMenuID, kAnalysisMACDItem)},
+    {0x8D, Choice(kAnalysisMenuID, kAnalysisCCIItem)},
+    {0xC5, Choice(kAnalysisMenuID, kAnalysisTRIXItem)},
+    {0xA0, Choice(kAnalysisMenuID, kAnalysisTrueRangeItem)},
+    {0xFB, Choice(kAnalysisMenuID, kAnalysisParabolicsItem)},
+    {0xA8, Choice(kAnalysisSub1ID, kOscPercentRItem)},
+    {0xAC, Choice(kAnalysisSub1ID, kOscUltimateItem)},
+    {0xAD, Choice(kAnalysisMenuID, kAnalysisCalculatorItem)},
+    {0x6D, Choice(kSpecialMenuID, kSpecialSummaryItem)},
 };
 enum : uint32_t { kF1 = 0x27A10, kF2 = 0x27810, kF3 = 0x26310, kF4 = 0x27610, kF8 = 0x26410, kF9 = 0x26510, kF12 = 0x26F10 };
 
@@ -71,7 +80,7 @@ void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
             if (list->currentRow > 0) {
                 const SecurityRec& e = list->entries[list->currentRow];
                 std::memcpy(g.curName, e.name, size_t(e.name[0]) + 1);
-                ErrorHandler(HandleChartsMenu(e.dataFile, 131, 0, nullptr));
+                ErrorHandler(HandleChartsMenu(e.dataFile, kChartsMenuID, 0, nullptr));
             }
             return;
         case 0x1F: ++list->currentRow; break;
@@ -111,20 +120,20 @@ void HandleKeyPress(EventRecord* ev) {
             if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
             return;
         }
-        if (ch == 0xB3) { HandleWindowsMenu(7); return; }
-        if (ch == 0xB2) { HandleWindowsMenu(8); return; }
+        if (ch == 0xB3) { HandleWindowsMenu(kWindowsWiderCode); return; }
+        if (ch == 0xB2) { HandleWindowsMenu(kWindowsNarrowerCode); return; }
         for (const Shortcut& s : kOptionKeys)
             if (s.ch == ch) { HandleMenuChoice(s.choice); return; }
         HandleMenuChoice(MenuKey(ch));
         return;
     }
     if (ch == 0x10) {
-        // F1..F4 open the 5-, 15-, 30- and 60-minute charts in the default style: the style
-        // submenus carry those periodicities as items 5 to 8.
+        // F1..F4 open the 5-, 15-, 30- and 60-minute charts in the default style, items of
+        // its style submenu.
         const uint32_t keys[4] = {kF1, kF2, kF3, kF4};
         for (int16_t i = 0; i < 4 && g.quoteMonitorOn; ++i)
             if (FunctionKey(ev, keys[i])) {
-                HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(5 + i)));
+                HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(kChart5MinItem + i)));
                 return;
             }
         if (FunctionKey(ev, kF9)) { OpenPM(); return; }
@@ -138,25 +147,25 @@ void HandleKeyPress(EventRecord* ev) {
             SetPortWindowPort(front);
             TEKey(ch, rec->textEdit);
             rec->modified = 1;
-            EnableMenuItem(g.menuFile, 6);
+            EnableMenuItem(g.menuFile, kFileSaveItem);
             return;
         case kindChart:
-            if (ch == 0x1F) HandleListMgmt(12);
-            else if (ch == 0x1E) HandleListMgmt(13);
+            if (ch == 0x1F) HandleListMgmt(kListNextItem);
+            else if (ch == 0x1E) HandleListMgmt(kListPreviousItem);
             else if (ch == 0x1B) CloseChartDrawer(rec);
             else if (ch == 0x1C || ch == 0x1D) {
                 OSErr status = ShiftChart(rec, ch == 0x1D ? 1 : 0);
                 KWInvalRect(front);
                 ErrorHandler(status);
-            } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(99);
+            } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(kListRepointCode);
             return;
         case kindListView: case kindChartDataList:
-            if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? 13 : 12);
+            if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? kListPreviousItem : kListNextItem);
             else KWCellKey(front, rec, ch);
             return;
         case kindStatistics:
-            if (ch == 0x1F) HandleListMgmt(12);
-            else if (ch == 0x1E) HandleListMgmt(13);
+            if (ch == 0x1F) HandleListMgmt(kListNextItem);
+            else if (ch == 0x1E) HandleListMgmt(kListPreviousItem);
             else if (ch == 0x1B) CloseChartDrawer(rec);
             return;
         case kindMainList: MainListKey(rec, ch, ev); return;

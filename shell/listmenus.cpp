@@ -20,7 +20,7 @@
 #include "platform/ticks.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/find.h"
@@ -34,7 +34,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kNext = 12, kPrevious = 13, kTimed = 14, kAutoAuditItem = 19, kRepoint = 99;
 constexpr int16_t kShift = 1, kOption = 4, kOptionShift = 5, kControl = 8;
 constexpr int16_t kStepDialogID = 212, kRemoveDialogID = 538, kNumberItem = 5;
 constexpr int16_t kDefaultStepSeconds = 30;
@@ -122,7 +121,7 @@ void RemoveEntries() {
     AdjustMenusMain();
 }
 
-// Special items 6, 7 and 11-13: the report of the mode over the saved list.
+// Master Analysis, Market Summary and the three reports of the Special menu: the report of the mode over the saved list.
 OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontClosableWindow();
@@ -132,8 +131,9 @@ OSErr MasterAnalysisCommand(int16_t mode) {
     return MasterAnalysis(g.mainWindow, mode);
 }
 
-// The security items 4, 5 and 8 work on: the front chart's or journal's, else the list's.
-bool PickForReport(FSSpec* spec) { return FilePicker(spec, kDataFileType, 2, 135, 4); }
+// The security Journal, Statistics and Option Chains work on: the front chart's or journal's,
+// else the list's.
+bool PickForReport(FSSpec* spec) { return FilePicker(spec, kDataFileType, 2, kSpecialMenuID, kSpecialJournalItem); }
 }  // namespace
 
 Boolean KWStepList(int16_t code) {
@@ -143,7 +143,7 @@ Boolean KWStepList(int16_t code) {
     int16_t row = start;
     // At most one lap: a list whose other entries are all passed over stays where it is.
     for (int16_t lap = 0; lap < n; ++lap) {
-        if (code == kPrevious) {
+        if (code == kListPreviousItem) {
             row = int16_t(row - 1);
             if (row <= 0 || row > n) row = n;
         } else {
@@ -160,7 +160,7 @@ Boolean KWStepList(int16_t code) {
 void KWTimedStepTurn() {
     ListBlock* b = Block();
     if (!g.autoAdvance || !b || TickCount() <= b->autoAdvanceNextTick) return;
-    const bool moved = KWStepList(kNext);
+    const bool moved = KWStepList(kListNextItem);
     b->autoAdvanceNextTick += uint32_t(b->autoAdvanceSeconds) * 60u;
     ++gTimedSteps;
     // Counted rather than waiting to meet the first row again: a pass that started on no row,
@@ -169,28 +169,24 @@ void KWTimedStepTurn() {
 }
 
 void HandleListMgmt(int16_t code) {
-    KWNoteHandlerCall("HandleListMgmt", code);
-    if (code > 100) {
-        KWNoteHandlerCall("SortandRank", code);
+    if (code > kSortByCodeBase) {
         SortandRank(code);  // a code it does not know changes nothing
         return;
     }
     OSErr status = noErr;
     switch (code) {
-        case 3: FindRequest(g.modifierMode == kOption); break;  // Option: the news form
-        case 6: RemoveEntries(); break;
-        case kNext: case kPrevious: KWStepList(code); break;
-        case kTimed: StartOrStopTimedStepping(); break;
-        case 16:
-            KWNoteHandlerCall("Screening", 0);
+        case kListFindItem: FindRequest(g.modifierMode == kOption); break;  // Option: the news form
+        case kListRemoveItem: RemoveEntries(); break;
+        case kListNextItem: case kListPreviousItem: KWStepList(code); break;
+        case kListTimedItem: StartOrStopTimedStepping(); break;
+        case kListScreeningItem:
             CloseAllWindows(false);
             Screening();
             break;
-        case kAutoAuditItem:
-            KWNoteHandlerCall("AutoAuditDialog", 0);
+        case kListAutoAuditItem:
             status = AutoAuditDialog(0);
             break;
-        case kRepoint: RepointByFile(); break;
+        case kListRepointCode: RepointByFile(); break;
         default:
             if (HandleMaintenanceListItem(code)) return;  // it reports its own status
             status = errNotAvailable;
@@ -200,7 +196,6 @@ void HandleListMgmt(int16_t code) {
 }
 
 void HandleSpecialMenu(int16_t item) {
-    KWNoteHandlerCall("HandleSpecialMenu", item);
     if (HandleMaintenanceSpecialItem(item)) {  // split and roll report their own status
         InitCursor();
         return;
@@ -208,25 +203,24 @@ void HandleSpecialMenu(int16_t item) {
     OSErr status = noErr;
     FSSpec spec{};
     switch (item) {
-        case 4:
+        case kSpecialJournalItem:
             if (PickForReport(&spec)) DoJournal(spec);
             break;
-        case 5:
+        case kSpecialStatisticsItem:
             if (PickForReport(&spec)) status = DisplayStats(spec, nullptr);
             break;
-        case 6: status = MasterAnalysisCommand(kStatisticsReport); break;
+        case kSpecialMasterItem: status = MasterAnalysisCommand(kStatisticsReport); break;
         // The market summary: the complete report, whose end sums up the whole list (top ten
         // and the lists of symbols past each threshold).
-        case 7: status = MasterAnalysisCommand(kCompleteReport); break;
+        case kSpecialSummaryItem: status = MasterAnalysisCommand(kCompleteReport); break;
         // The reports no other command starts.
-        case 11: status = MasterAnalysisCommand(kPivotReport); break;
-        case 12: status = MasterAnalysisCommand(kTradeManagementReport); break;
-        case 13: status = MasterAnalysisCommand(kPositionsReport); break;
-        case 8:
-            KWNoteHandlerCall("OptionChains", item);
+        case kSpecialPivotItem: status = MasterAnalysisCommand(kPivotReport); break;
+        case kSpecialTradeReportItem: status = MasterAnalysisCommand(kTradeManagementReport); break;
+        case kSpecialPositionsItem: status = MasterAnalysisCommand(kPositionsReport); break;
+        case kSpecialOptionChainsItem:
             if (PickForReport(&spec)) OptionChains(spec);
             break;
-        case 9: break;
+        case kSpecialReportsRuleItem: break;
         default: status = errNotAvailable; break;
     }
     ErrorHandler(status);

@@ -5,15 +5,8 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "records/menuitems.h"
 
-constexpr int16_t kLiveMenuID = 137;
-enum : int16_t {
-    kLiveStartItem = 1, kLiveStopItem = 2, kLiveRebuildItem = 3,
-    kLiveHeadlinesItem = 5, kLiveSecurityNewsItem = 6, kLivePulseItem = 7, kLivePulsePagesItem = 8,
-    kLiveServerItem = 10, kLiveAutoPilotItem = 11, kLiveServerNameItem = 12, kLiveTickerItem = 13,
-    kLiveAlertSoundsItem = 14, kLiveQuickQuoteItem = 16, kLivePortfolioItem = 17, kLiveTradeItem = 18,
-    kLiveIntradayDaysItem = 20, kLiveAlertSystemItem = 21, kLiveTestSystemsItem = 22,
-};
 constexpr int16_t kPasswordDialogID = 231;
 constexpr int16_t kIntradayQuestionAlert = 301;
 

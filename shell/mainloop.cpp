@@ -76,7 +76,7 @@ void IdleWork() {
     if (!front || !IsAppWindow(front) || !rec) return;
     switch (rec->windowKind) {
         case kindText: case kindChartDataList: AdjustMenusText(); break;
-        case kindReportViewer: EnableMenuItem(g.menuFile, 5); break;
+        case kindReportViewer: EnableMenuItem(g.menuFile, kFileCloseItem); break;
         case kindChart:
             UpdateLastWindowMeta();
             VerifyWindowInList(front);

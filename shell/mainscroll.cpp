@@ -14,11 +14,12 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "shell/mainlist.h"
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kCharPixels = 6, kPageChars = 10, kSaveItem = 6;
+constexpr int16_t kCharPixels = 6, kPageChars = 10;
 
 KWDragTracker gTracker;
 
@@ -244,7 +245,7 @@ void MyDragMain(KWWindowRec* main, Point click) {
             if (target != source) {
                 block->currentRow = int16_t(target);
                 main->modified = 1;
-                if (g.menuFile) EnableMenuItem(g.menuFile, kSaveItem);
+                if (g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
             }
         }
     }

@@ -23,6 +23,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/handlers.h"
@@ -155,32 +156,30 @@ OSErr BlockDelete(KWWindowRec* mainRec) {
 bool HandleMaintenanceListItem(int16_t code) {
     OSErr status = noErr;
     switch (code) {
-        case 8:
+        case kListEditDataItem:
             if (g.modifierMode == kOptionShift) status = AddHolidayToEachFile();
             else AddEditRequest();
             break;
-        case 4:
+        case kListAddItem:
             if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);
             else if (g.modifierMode == kOptionShift) AddFuturesContracts(g.mainWindow);
             else AddOrModify(g.mainWindow, 1);
             break;
-        case 5: status = ModifySecurities(); break;
-        case 9: status = BlockDelete(GetKWWindowPtr(g.mainWindow)); break;
-        case 10: AddDeleteOptions(g.mainWindow, 1); break;
+        case kListModifyItem: status = ModifySecurities(); break;
+        case kListDeleteLatestItem: status = BlockDelete(GetKWWindowPtr(g.mainWindow)); break;
+        case kListDeleteOptionsItem: AddDeleteOptions(g.mainWindow, 1); break;
         default: return false;
     }
-    KWNoteHandlerCall("HandleListMgmt", code);
     ErrorHandler(status);
     return true;
 }
 
 bool HandleMaintenanceSpecialItem(int16_t item) {
-    if (item != 1 && item != 2) return false;
+    if (item != kSpecialSplitItem && item != kSpecialRollItem) return false;
     FSSpec spec{};
     OSErr status = PickSecurity(&spec);
-    if (!status) status = HandleSplit(spec, item == 1 ? kSplitDialogID : kRollDialogID);
+    if (!status) status = HandleSplit(spec, item == kSpecialSplitItem ? kSplitDialogID : kRollDialogID);
     // The roll re-reads its list entry itself once the file holds the new history.
-    KWNoteHandlerCall("HandleSpecialMenu", item);
     ErrorHandler(status);
     return true;
 }

@@ -1,5 +1,5 @@
-// The menu bar and the dispatch of menu choices: one table from menu id to handler, the
-// Charts menu's codes, and the recent lists and layouts submenus.
+// The menu bar and the dispatch of menu choices: one routing table from menu and item to the
+// command, the Charts and Analysis menus' codes, and the recent lists and layouts submenus.
 #include "shell/menubar.h"
 #include "shell/livecommands.h"
 
@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "ui/errors.h"
 #include "records/globals.h"
+#include "records/studyrec.h"
 #include "shell/handlers.h"
 #include "ui/textwindows.h"
 #include "ui/windows.h"
@@ -42,18 +43,19 @@
 
 namespace {
 constexpr OSErr kHelpNotFound = -5012;
-constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132, kInfoShortcutsItem = 2;
+constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132;
 
 // Submenus attached by start-up, in its order: (menu, parent menu, parent item); 0 = inserted only.
 struct Attach { int16_t id, parent, item; };
 constexpr Attach kSubmenus[] = {
-    {kRecentListsID, kFileMenuID, 3}, {kSpareMenuID, 0, 0}, {kRecentLayoutsID, kWindowsMenuID, 5},
-    {kFontMenuID, kWindowsMenuID, 7}, {kSizeMenuID, kWindowsMenuID, 8}, {kStyleMenuID, kWindowsMenuID, 9},
+    {kRecentListsID, kFileMenuID, kFileRecentListsItem}, {kSpareMenuID, 0, 0},
+    {kRecentLayoutsID, kWindowsMenuID, kWindowsRecentLayoutsItem}, {kFontMenuID, kWindowsMenuID, kWindowsFontItem},
+    {kSizeMenuID, kWindowsMenuID, kWindowsSizeItem}, {kStyleMenuID, kWindowsMenuID, kWindowsStyleItem},
 };
 // Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
-constexpr int16_t kOtherSubmenus[] = {105, 106, 107, 108, kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID,
-                                      kSortSecondID, kRankPopUpID, kFibonacciID, kGannID, kGeneralMarketID,
-                                      kMarketPulseMenuID};
+constexpr int16_t kOtherSubmenus[] = {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID, kPointFigureMenuID,
+                                      kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
+                                      kFibonacciID, kGannID, kGeneralMarketID, kMarketPulseMenuID};
 
 MenuRef Load(int16_t id) {
     MenuRef m = GetMenuHandle(id);
@@ -61,51 +63,53 @@ MenuRef Load(int16_t id) {
     return m;
 }
 
-// Charts item 5: the advance-decline chart of the list's general-market entry.
-constexpr int16_t kBreadthChartCode = 13;
-// The menu's Tick Chart and One-Minute Chart items: their codes follow the item numbers, and
-// they open the periodicities of the style submenus' Tick and One Minute items.
-constexpr int16_t kTickChartCode = 16, kMinuteChartCode = 18;
+// The Charts menu's codes for the chart opener: the style submenus' items keep their numbers,
+// the items from Breadth Chart on follow the chart styles (13 the breadth chart, 14 compare,
+// 15 regression, 17 the data list's period).
+constexpr int16_t kChartsCodeOffset = 8;
 
 // Charts menu (131) and its style submenus (105-108).
 OSErr ChartsChoice(int16_t id, int16_t item) {
     FSSpec spec{};
-    KWNoteHandlerCall("Charts", id, item);
     if (id >= kBarsMenuID && id <= kPointFigureMenuID) {
+        // The submenu's item is the periodicity.
         if (!FilePicker(&spec, kDataFileType, 1, int16_t(id - kBarsMenuID), item)) return noErr;
         return HandleChartsMenu(spec, id, item, nullptr);
     }
-    int16_t code = ChartsMenuCode(item);
-    if (code == 19 && g.modifierMode == 4) {
-        g.modifierMode = 0;
-        WindowRef front = FrontWindow();
-        if (KWWindowRec* r = GetKWWindowPtr(front); r && r->windowKind == kindChart) {
-            HandleListEdit(front);
-            return noErr;
+    switch (item) {
+        case kChartsSuiteItem: {
+            if (g.modifierMode != 4) return HandleSuite();
+            // Option: the data list of the front chart, else of a security asked for.
+            g.modifierMode = 0;
+            WindowRef front = FrontWindow();
+            if (KWWindowRec* r = GetKWWindowPtr(front); r && r->windowKind == kindChart) {
+                HandleListEdit(front);
+                return noErr;
+            }
+            if (!FilePicker(&spec, kDataFileType, 1, kChartsMenuID, ChartsMenuCode(kChartsSuiteItem))) return noErr;
+            return HandleChartsMenu(spec, 1, periodDataList, nullptr);
         }
-        if (!FilePicker(&spec, kDataFileType, 1, 131, 19)) return noErr;
-        return HandleChartsMenu(spec, 1, 17, nullptr);
+        case kChartsQuoteBoxItem:
+            ToggleQuoteLine(FrontWindow());
+            return noErr;
+        case kChartsBreadthItem: return OpenBreadthChart(styleAdvDecLine, false);
+        case kChartsCompareItem:
+            DefineCompare(nullptr);
+            return noErr;
+        case kChartsRegressionItem:
+            if (!FilePicker(&spec, kDataFileType, 1, kChartsMenuID, styleRegression)) return noErr;
+            return HandleChartsMenu(spec, styleRegression, styleRegression, nullptr);
+        default: break;
     }
-    if (code == 19) return HandleSuite();
-    if (code == ChartsMenuCode(kChartsQuoteBoxItem)) {
-        ToggleQuoteLine(FrontWindow());
-        return noErr;
-    }
-    if (code == kBreadthChartCode) return OpenBreadthChart(styleAdvDecLine, false);
-    if (code == 14) {
-        DefineCompare(nullptr);
-        return noErr;
-    }
-    if (code == 15) {
-        if (!FilePicker(&spec, kDataFileType, 1, 131, 15)) return noErr;
-        return HandleChartsMenu(spec, 15, 15, nullptr);
-    }
-    if (code == kTickChartCode) code = periodTick;
-    else if (code == kMinuteChartCode) code = periodMinute;
+    // The rest open the list's security in the default style: Tick Chart and One-Minute Chart
+    // at the periodicities of the style submenus' Tick and One Minute items.
+    int16_t code = ChartsMenuCode(item);
+    if (item == kChartsTickItem) code = periodTick;
+    else if (item == kChartsMinuteItem) code = periodMinute;
     int16_t style = 0, period = 0;
     ConvertChoicetoChart(code, &style, &period);
     if (!FilePicker(&spec, kDataFileType, 1, style, period)) return noErr;
-    OSErr err = HandleChartsMenu(spec, 131, code, nullptr);
+    OSErr err = HandleChartsMenu(spec, kChartsMenuID, code, nullptr);
     if (err == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) err = errUpdateRunning;
     return err;
 }
@@ -116,7 +120,6 @@ OSErr RecentChoice(int16_t id, int16_t item) {
     MenuRef menu = lists ? g.menuRecentLists : g.menuRecentLayouts;
     Handle* slots = lists ? g.recentListAliases + 1 : g.recentLayoutAliases + 1;
     int16_t max = lists ? 20 : 15;
-    KWNoteHandlerCall(lists ? "RecentLists" : "RecentLayouts", item);
     int16_t n = int16_t(CountMenuItems(menu) - 2);
     if (item > n) {
         ClearRecentMenu(menu, lists ? kListFileType : kLayoutFileType);
@@ -142,21 +145,140 @@ OSErr RecentChoice(int16_t id, int16_t item) {
     CloseAllWindows(false);
     return lists ? OpenList(target, g.mainWindow) : UseLayout(target);
 }
+
+// The study code of each Analysis item: a lower-pane kind, or an overlay kind + 25. The two
+// submenus' own items are never reported chosen; their numbers pass as they are.
+constexpr int16_t kFirstOverlayCode = 25;
+struct StudyItem { int16_t item, code; };
+constexpr int16_t Overlay(int16_t kind) { return int16_t(kFirstOverlayCode + kind); }
+constexpr StudyItem kAnalysisStudies[] = {
+    {kAnalysisStochasticsItem, underStochastics}, {kAnalysisRSIItem, underRSI}, {kAnalysisKSIItem, underKSI},
+    {kAnalysisDMIItem, underDMI}, {kAnalysisROCItem, underROC}, {kAnalysisMACDItem, underMACD},
+    {kAnalysisCCIItem, underCCI}, {kAnalysisKMIItem, underKMI}, {kAnalysisWilliamsADItem, underWilliamsAD},
+    {kAnalysisTRIXItem, underTRIX}, {kAnalysisTrueRangeItem, underTrueRange}, {kAnalysisKRAYItem, underKRAY},
+    {kAnalysisATRItem, underATR}, {kAnalysisBullBearItem, underBull},
+    {kAnalysisVolumeStudiesItem, kAnalysisVolumeStudiesItem}, {kAnalysisOscillatorsItem, kAnalysisOscillatorsItem},
+    {kAnalysisDrawLinesItem, Overlay(overLines)}, {kAnalysisMovingAveragesItem, Overlay(overMovingAverages)},
+    {kAnalysisFindSquaresItem, Overlay(overRegression)}, {kAnalysisFibonacciItem, Overlay(overFibonacci)},
+    {kAnalysisGannItem, Overlay(overGann)}, {kAnalysisKeysItem, Overlay(overKeys)},
+    {kAnalysisVBandsItem, Overlay(overVBands)}, {kAnalysisPBandsItem, Overlay(overPBands)},
+    {kAnalysisParabolicsItem, Overlay(overParabolics)}, {kAnalysisSpeedLinesItem, Overlay(overSpeedLines)},
+    {kAnalysisTridentItem, Overlay(overTrident)}, {kAnalysisKeltnerItem, Overlay(overKeltner)},
+    {kAnalysisDonchianItem, Overlay(overDonchian)}, {kAnalysisCyclesItem, Overlay(overCycles)},
+};
+
+// The routing table: every menu's items by range, the command each reaches, what that command
+// is given, and how it runs. The first row that takes a choice routes it; a choice no row
+// takes is not available.
+struct Items { int16_t first, last; };
+constexpr Items kEvery{INT16_MIN, INT16_MAX};
+constexpr Items One(int16_t item) { return {item, item}; }
+constexpr Items UpTo(int16_t item) { return {INT16_MIN, item}; }
+constexpr Items From(int16_t item) { return {item, INT16_MAX}; }
+
+struct Args { int32_t first, second; };
+Args Item(int16_t, int16_t item) { return {item, 0}; }
+Args MenuAndItem(int16_t menu, int16_t item) { return {menu, item}; }
+Args None(int16_t, int16_t) { return {0, 0}; }
+template <int32_t kValue> Args Fixed(int16_t, int16_t) { return {kValue, 0}; }
+Args StudyCode(int16_t, int16_t item) { return {kAnalysisMenuID, AnalysisStudyCode(item)}; }
+Args OscillatorCode(int16_t menu, int16_t item) { return {menu, item - kOscWilliamsADItem + underWilliamsAD}; }
+Args VolumeStudyCode(int16_t menu, int16_t item) { return {menu, item - kVolumeItem + underVolume}; }
+Args SortByCode(int16_t, int16_t item) { return {item + kSortByCodeBase, 0}; }
+Args ThenByCode(int16_t, int16_t item) { return {item + kThenByCodeBase, 0}; }
+
+// Handlers that report their own status, or return it.
+template <void (*kHandler)(int16_t)> OSErr Reports(Args a) {
+    kHandler(int16_t(a.first));
+    return noErr;
+}
+template <OSErr (*kHandler)(int16_t)> OSErr Returns(Args a) { return kHandler(int16_t(a.first)); }
+template <void (*kHandler)(int16_t, int16_t)> OSErr ReportsPair(Args a) {
+    kHandler(int16_t(a.first), int16_t(a.second));
+    return noErr;
+}
+// A List item whose command the List handler runs under its own name.
+template <int16_t kItem> OSErr ListItem(Args) {
+    HandleListMgmt(kItem);
+    return noErr;
+}
+OSErr ChartsCommand(Args a) { return ChartsChoice(int16_t(a.first), int16_t(a.second)); }
+OSErr CalculatorCommand(Args) {
+    Calculator();
+    return noErr;
+}
+OSErr RecentListsCommand(Args a) { return RecentChoice(kRecentListsID, int16_t(a.first)); }
+OSErr RecentLayoutsCommand(Args a) { return RecentChoice(kRecentLayoutsID, int16_t(a.first)); }
+OSErr HelpCommand(Args a) {
+    OSErr status = LaunchAHelper(OSType(a.first));
+    if (status == kHelpNotFound) {  // no help program installed: the program's own texts, and why
+        status = HandleOurTextMessage(kInfoText);
+        if (status == noErr) status = errNoHelpProgram;
+    }
+    return status;
+}
+
+struct Route {
+    int16_t menu;
+    Items items;
+    const char* name;
+    Args (*args)(int16_t menu, int16_t item);
+    OSErr (*run)(Args args);
+};
+constexpr Route kRoutes[] = {
+    {kAppleMenuID, kEvery, "HandleOurTextMessage", Fixed<kAboutText>, Returns<HandleOurTextMessage>},
+    {kFileMenuID, kEvery, "HandleFileMenu", Item, Reports<HandleFileMenu>},
+    {kEditMenuID, UpTo(kEditSelectAllItem), "HandleEditMenu", Item, Reports<HandleEditMenu>},
+    {kEditMenuID, From(kEditSelectAllItem + 1), "HandleSetup", Item, Reports<HandleSetup>},
+    {kChartsMenuID, kEvery, "Charts", MenuAndItem, ChartsCommand},
+    {kBarsMenuID, kEvery, "Charts", MenuAndItem, ChartsCommand},
+    {kCandlesMenuID, kEvery, "Charts", MenuAndItem, ChartsCommand},
+    {kCloseLineMenuID, kEvery, "Charts", MenuAndItem, ChartsCommand},
+    {kPointFigureMenuID, kEvery, "Charts", MenuAndItem, ChartsCommand},
+    {kAnalysisMenuID, One(kAnalysisCalculatorItem), "Calculator", None, CalculatorCommand},
+    {kAnalysisMenuID, kEvery, "HandleAnalysisMenu", StudyCode, ReportsPair<HandleAnalysisMenu>},
+    {kAnalysisSub1ID, kEvery, "HandleAnalysisMenu", OscillatorCode, ReportsPair<HandleAnalysisMenu>},
+    {kAnalysisSub2ID, kEvery, "HandleAnalysisMenu", VolumeStudyCode, ReportsPair<HandleAnalysisMenu>},
+    {kFibonacciID, kEvery, "HandleFibGann", MenuAndItem, ReportsPair<HandleFibGann>},
+    {kGannID, kEvery, "HandleFibGann", MenuAndItem, ReportsPair<HandleFibGann>},
+    {kWindowsMenuID, kEvery, "HandleWindowsMenu", Item, Reports<HandleWindowsMenu>},
+    {kRecentLayoutsID, kEvery, "RecentLayouts", Item, RecentLayoutsCommand},
+    {kFontMenuID, kEvery, "HandleFontsMenu", Item, Reports<HandleFontsMenu>},
+    {kSizeMenuID, kEvery, "HandleSizeMenu", Item, Reports<HandleSizeMenu>},
+    {kStyleMenuID, kEvery, "HandleStyleMenu", Item, Reports<HandleStyleMenu>},
+    {kListMenuID, One(kListScreeningItem), "Screening", None, ListItem<kListScreeningItem>},
+    {kListMenuID, One(kListAutoAuditItem), "AutoAuditDialog", None, ListItem<kListAutoAuditItem>},
+    {kListMenuID, kEvery, "HandleListMgmt", Item, Reports<HandleListMgmt>},
+    {kSortFirstID, kEvery, "SortandRank", SortByCode, Reports<HandleListMgmt>},
+    {kSortSecondID, kEvery, "SortandRank", ThenByCode, Reports<HandleListMgmt>},
+    {kSpecialMenuID, One(kSpecialOptionChainsItem), "OptionChains", Item, Reports<HandleSpecialMenu>},
+    {kSpecialMenuID, kEvery, "HandleSpecialMenu", Item, Reports<HandleSpecialMenu>},
+    {kGeneralMarketID, kEvery, "HandleGMMenu", Item, Reports<HandleGMMenu>},
+    {kLiveMenuID, kEvery, "HandleLiveMenu", Item, Returns<HandleLiveMenu>},
+    {kMarketPulseMenuID, kEvery, "StartMP", Item, Returns<HandleMarketPulseMenu>},
+    {kRecentListsID, kEvery, "RecentLists", Item, RecentListsCommand},
+    // Getting Started, and the list of the program's keys.
+    {kInfoMenuID, One(kInfoShortcutsItem), "HandleOurTextMessage", Fixed<kShortcutsText>, Returns<HandleOurTextMessage>},
+    {kInfoMenuID, kEvery, "HandleOurTextMessage", Fixed<kInfoText>, Returns<HandleOurTextMessage>},
+    {kHelpMenuID, kEvery, "LaunchAHelper", Fixed<int32_t(kHelpCreator)>, HelpCommand},
+    {kApplicationMenuID, kEvery, "HandleFileMenu", Fixed<kFileQuitItem>, Reports<HandleFileMenu>},
+};
+
+const Route* RouteOf(int16_t menu, int16_t item) {
+    for (const Route& r : kRoutes)
+        if (r.menu == menu && item >= r.items.first && item <= r.items.last) return &r;
+    return nullptr;
+}
 }  // namespace
 
 int16_t AnalysisStudyCode(int16_t item) {
-    switch (item) {
-        case 10: return 16;
-        case 11: return 17;
-        case 12: return 18;
-        case 13: return 21;
-        case 14: return 19;
-        default: break;
-    }
-    return item > 16 ? int16_t(item + 8) : item;
+    for (const StudyItem& s : kAnalysisStudies)
+        if (s.item == item) return s.code;
+    // Past the table the overlays go on: an item's code keeps its distance from Draw Lines.
+    return item > kAnalysisDrawLinesItem ? int16_t(item - kAnalysisDrawLinesItem + kFirstOverlayCode) : item;
 }
 
-int16_t ChartsMenuCode(int16_t item) { return item <= 4 ? item : int16_t(item + 8); }
+int16_t ChartsMenuCode(int16_t item) { return item <= kChartsPointFigureItem ? item : int16_t(item + kChartsCodeOffset); }
 
 OSErr SetUpMenuBar() {
     Handle bar = GetNewMBar(kMenuBarID);
@@ -224,91 +346,20 @@ void KWSyncRecentMenus() {
     }
 }
 
+KWMenuCommand KWMenuRoute(int16_t menu, int16_t item) {
+    const Route* r = RouteOf(menu, item);
+    if (!r) return {"", 0, 0};
+    const Args a = r->args(menu, item);
+    return {r->name, a.first, a.second};
+}
+
 OSErr KWMenuChoice(int32_t choice) {
     HiliteMenu(0);
     if (choice == 0) return noErr;
     g.selectedOverlay = 0;
-    int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
-    OSErr status = noErr;
-    switch (id) {
-        case kAppleMenuID:
-            KWNoteHandlerCall("HandleOurTextMessage", kAboutText);
-            status = HandleOurTextMessage(kAboutText);
-            break;
-        case kFileMenuID:
-            KWNoteHandlerCall("HandleFileMenu", item);
-            HandleFileMenu(item);
-            break;
-        case kEditMenuID:
-            if (item <= 5) {
-                KWNoteHandlerCall("HandleEditMenu", item);
-                HandleEditMenu(item);
-            } else {
-                HandleSetup(item);
-            }
-            break;
-        case kChartsMenuID: status = ChartsChoice(id, item); break;
-        case kAnalysisMenuID:
-            if (item == 32) {
-                KWNoteHandlerCall("Calculator", 0);
-                Calculator();
-            } else {
-                KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisMenuID, AnalysisStudyCode(item));
-                HandleAnalysisMenu(kAnalysisMenuID, AnalysisStudyCode(item));
-            }
-            break;
-        case kWindowsMenuID: HandleWindowsMenu(item); break;
-        case kListMenuID: HandleListMgmt(item); break;
-        case kSpecialMenuID: HandleSpecialMenu(item); break;
-        case kLiveMenuID:
-            KWNoteHandlerCall("HandleLiveMenu", item);
-            status = HandleLiveMenu(item);
-            break;
-        case kMarketPulseMenuID:
-            KWNoteHandlerCall("StartMP", item);
-            status = HandleMarketPulseMenu(item);
-            break;
-        case kInfoMenuID: {
-            // Getting Started, and the list of the program's keys as its second item.
-            const int16_t text = item == kInfoShortcutsItem ? kShortcutsText : kInfoText;
-            KWNoteHandlerCall("HandleOurTextMessage", text);
-            status = HandleOurTextMessage(text);
-            break;
-        }
-        case kAnalysisSub1ID:
-            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub1ID, item + 8);
-            HandleAnalysisMenu(kAnalysisSub1ID, int16_t(item + 8));
-            break;
-        case kAnalysisSub2ID:
-            KWNoteHandlerCall("HandleAnalysisMenu", kAnalysisSub2ID, item + 11);
-            HandleAnalysisMenu(kAnalysisSub2ID, int16_t(item + 11));
-            break;
-        case 105: case 106: case 107: case 108: status = ChartsChoice(id, item); break;
-        case kRecentLayoutsID: case kRecentListsID: status = RecentChoice(id, item); break;
-        case kSortFirstID: HandleListMgmt(int16_t(item + 100)); break;
-        case kSortSecondID: HandleListMgmt(int16_t(item + 200)); break;
-        case kFibonacciID: case kGannID:
-            KWNoteHandlerCall("HandleFibGann", id, item);
-            HandleFibGann(id, item);
-            break;
-        case kSizeMenuID: KWNoteHandlerCall("HandleSizeMenu", item); HandleSizeMenu(item); break;
-        case kStyleMenuID: KWNoteHandlerCall("HandleStyleMenu", item); HandleStyleMenu(item); break;
-        case kFontMenuID: KWNoteHandlerCall("HandleFontsMenu", item); HandleFontsMenu(item); break;
-        case kGeneralMarketID: HandleGMMenu(item); break;
-        case kHelpMenuID:
-            status = LaunchAHelper(kHelpCreator);
-            if (status == kHelpNotFound) {  // no help program installed: the program's own texts, and why
-                status = HandleOurTextMessage(kInfoText);
-                if (status == noErr) status = errNoHelpProgram;
-            }
-            break;
-        case kApplicationMenuID:
-            KWNoteHandlerCall("HandleFileMenu", kQuitItem);
-            HandleFileMenu(kQuitItem);
-            break;
-        default: KWNoteHandlerCall("none", id, item); status = errNotAvailable; break;
-    }
-    return status;
+    const int16_t id = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
+    const Route* r = RouteOf(id, item);
+    return r ? r->run(r->args(id, item)) : OSErr(errNotAvailable);
 }
 
 void HandleMenuChoice(int32_t choice) {

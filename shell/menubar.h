@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 
 struct MenuRecord;
 using MenuRef = MenuRecord*;
 struct KWWindowRec;
-
-constexpr int16_t kQuitItem = 26;
 
 // Main's menu steps: the bar, the submenus attached to their items, the Font menu's items
 // checked against the fonts the system has. 0 or the failing status.
@@ -24,8 +22,17 @@ void KWDisposeMenus();
 // then a separator and the clearing item.
 void KWSyncRecentMenus();
 
-// Dispatches a choice (menu id << 16 | item) and returns the status it ends with;
-// HandleMenuChoice reports it through ErrorHandler.
+// What a menu choice reaches through the routing table: the command's name and the two
+// arguments it is given. The name is "" where the bar routes nothing: the choice is 1027.
+struct KWMenuCommand {
+    const char* name;
+    int32_t first, second;
+};
+// The table's answer for a choice of (menu, item); nothing runs.
+KWMenuCommand KWMenuRoute(int16_t menu, int16_t item);
+
+// Dispatches a choice (menu id << 16 | item) through the routing table and returns the status
+// it ends with; HandleMenuChoice reports it through ErrorHandler.
 OSErr KWMenuChoice(int32_t menuChoice);
 void HandleMenuChoice(int32_t menuChoice);
 int16_t AnalysisStudyCode(int16_t item);  // Analysis item to study code
@@ -35,7 +42,7 @@ void KWEnableMenu(MenuRef menu);
 void KWDisableMenu(MenuRef menu);
 void ClearMenuChecks(MenuRef menu);
 
-// File menu: Quit (item 26) is built; the other items come with the File menu's module.
+// The File menu (shell/filecommands.cpp).
 void HandleFileMenu(int16_t item);
 
 // Enabling by front window and modifier mode.

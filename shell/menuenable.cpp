@@ -14,7 +14,7 @@
 #include "shell/menubar.h"
 #include "records/windowrec.h"
 #include "ui/windows.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "platform/textedit.h"
 #include "ui/textwindows.h"
 
@@ -42,7 +42,7 @@ void TitleFromList(MenuRef m, int16_t item, int16_t index) {
 void ReofferSizes() {
     for (int16_t i = 1; i <= CountMenuItems(g.menuSize); ++i) EnableMenuItem(g.menuSize, i);
 }
-// Charts item 12, the quote box: on with a chart in front, checked while that chart shows it.
+// Charts' quote box item: on with a chart in front, checked while that chart shows it.
 void QuoteBoxItem() {
     KWWindowRec* r = GetKWWindowPtr(FrontWindow());
     bool chart = r && r->windowKind == kindChart;
@@ -64,14 +64,14 @@ void MarkTextStyle(TEHandle te) {
     if (TEContinuousStyle(&mode, &s, te) && (mode & doSize)) {
         ClearMenuChecks(g.menuSize);
         if (int16_t item = SizeToMenuItem(s.tsSize)) CheckMenuItem(g.menuSize, item, true);
-        if (s.tsSize <= 6) DisableMenuItem(g.menuSize, 8);
+        if (s.tsSize <= 6) DisableMenuItem(g.menuSize, kSizeSmallerItem);
     }
     ClearMenuChecks(g.menuStyle);
     mode = doFace;
     if (TEContinuousStyle(&mode, &s, te)) {
-        if (s.tsFace == 0) CheckMenuItem(g.menuStyle, 1, true);
+        if (s.tsFace == 0) CheckMenuItem(g.menuStyle, kStylePlainItem, true);
         for (int16_t bit = 0; bit < 7; ++bit)
-            if (s.tsFace & (1 << bit)) CheckMenuItem(g.menuStyle, int16_t(3 + bit), true);
+            if (s.tsFace & (1 << bit)) CheckMenuItem(g.menuStyle, int16_t(kStyleBoldItem + bit), true);
     }
 }
 }  // namespace
@@ -81,15 +81,18 @@ void AdjustMenusMain() {
     KWWindowRec* rec = MainListRecord();
     ListBlock* list = rec ? rec->listBlock : nullptr;
     bool any = list && list->entryCount > 0;
-    Set(g.menuFile, 5, true);
-    Set(g.menuFile, 6, any && rec->modified);
-    Set(g.menuFile, 7, any);
-    Set(g.menuFile, 12, true);
-    Set(g.menuFile, 13, any);
+    Set(g.menuFile, kFileCloseItem, true);
+    Set(g.menuFile, kFileSaveItem, any && rec->modified);
+    Set(g.menuFile, kFileSaveAsItem, any);
+    Set(g.menuFile, kFileImportItem, true);
+    Set(g.menuFile, kFileExportItem, any);
     KWDisableMenu(g.menuAnalysis);
-    Items(g.menuWindows, {1, 2, 3}, false);
-    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 16, 19}, any);
-    Set(g.menuListManagement, 14, false);
+    Items(g.menuWindows, {kWindowsTileItem, kWindowsStackItem, kWindowsSaveLayoutItem}, false);
+    Items(g.menuListManagement,
+          {kListFindItem, kListRemoveItem, kListEditDataItem, kListDeleteLatestItem, kListDeleteOptionsItem,
+           kListNextItem, kListPreviousItem, kListScreeningItem, kListAutoAuditItem},
+          any);
+    Set(g.menuListManagement, kListTimedItem, false);
     for (int16_t id : {kSortSecondID, kRankPopUpID}) any ? KWEnableMenu(Menu(id)) : KWDisableMenu(Menu(id));
     Titles(true, false, true);
     ReofferSizes();
@@ -102,15 +105,15 @@ void AdjustMenusMain() {
 
 void AdjustMenusGraph(uint8_t hasVolume, int16_t chartStyle) {
     QuoteBoxItem();
-    Items(g.menuFile, {5, 7, 18}, true);
-    Set(g.menuFile, 6, false);
+    Items(g.menuFile, {kFileCloseItem, kFileSaveAsItem, kFilePrintItem}, true);
+    Set(g.menuFile, kFileSaveItem, false);
     KWEnableMenu(g.menuEdit);
-    Items(g.menuEdit, {1, 3}, false);
+    Items(g.menuEdit, {kEditCutItem, kEditPasteItem}, false);
     if (chartStyle == 3 || chartStyle == 14 || chartStyle == 15) {
         KWDisableMenu(g.menuAnalysis);
     } else {
         KWEnableMenu(g.menuAnalysis);
-        Set(g.menuAnalysis, 15, hasVolume != 0);
+        Set(g.menuAnalysis, kAnalysisVolumeStudiesItem, hasVolume != 0);
     }
     KWEnableMenu(g.menuWindows);
     KWEnableMenu(g.menuListManagement);
@@ -122,13 +125,13 @@ void AdjustMenusText() {
     QuoteBoxItem();
     WindowRef front = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(front);
-    Items(g.menuFile, {5, 18}, true);
-    Set(g.menuFile, 6, rec && rec->modified);
-    Set(g.menuFile, 7, !(rec && rec->periodicity == kJournalPeriodicity));
+    Items(g.menuFile, {kFileCloseItem, kFilePrintItem}, true);
+    Set(g.menuFile, kFileSaveItem, rec && rec->modified);
+    Set(g.menuFile, kFileSaveAsItem, !(rec && rec->periodicity == kJournalPeriodicity));
     KWEnableMenu(g.menuEdit);
     const bool selection = rec && rec->textEdit && rec->textEdit->selStart < rec->textEdit->selEnd;
-    Items(g.menuEdit, {1, 2, 4}, selection);
-    Set(g.menuEdit, 3, true);
+    Items(g.menuEdit, {kEditCutItem, kEditCopyItem, kEditClearItem}, selection);
+    Set(g.menuEdit, kEditPasteItem, true);
     if (rec && rec->textEdit) MarkTextStyle(rec->textEdit);
     KWDisableMenu(g.menuAnalysis);
     Titles(true, true, true);
@@ -138,7 +141,7 @@ void AdjustMenusText() {
 
 void AdjustMenusList() {
     QuoteBoxItem();
-    Items(g.menuFile, {5, 7}, true);
+    Items(g.menuFile, {kFileCloseItem, kFileSaveAsItem}, true);
     KWEnableMenu(g.menuEdit);
     Titles(false, false, false);
     DrawMenuBar();
@@ -146,8 +149,8 @@ void AdjustMenusList() {
 
 void AdjustMenusModeless() {
     QuoteBoxItem();
-    Set(g.menuFile, 5, true);
-    Items(g.menuFile, {6, 7, 18}, false);
+    Set(g.menuFile, kFileCloseItem, true);
+    Items(g.menuFile, {kFileSaveItem, kFileSaveAsItem, kFilePrintItem}, false);
     KWEnableMenu(g.menuEdit);
     KWEnableMenu(g.menuWindows);
     KWEnableMenu(g.menuListManagement);
@@ -157,11 +160,14 @@ void AdjustMenusModeless() {
 
 void AdjustMenusNoWindow() {
     QuoteBoxItem();
-    Items(g.menuFile, {5, 6, 7, 13}, false);
-    Items(g.menuEdit, {1, 3, 4, 5}, false);
+    Items(g.menuFile, {kFileCloseItem, kFileSaveItem, kFileSaveAsItem, kFileExportItem}, false);
+    Items(g.menuEdit, {kEditCutItem, kEditPasteItem, kEditClearItem, kEditSelectAllItem}, false);
     KWDisableMenu(g.menuAnalysis);
-    Set(g.menuWindows, 3, false);
-    Items(g.menuListManagement, {3, 6, 8, 9, 10, 12, 13, 14}, false);
+    Set(g.menuWindows, kWindowsSaveLayoutItem, false);
+    Items(g.menuListManagement,
+          {kListFindItem, kListRemoveItem, kListEditDataItem, kListDeleteLatestItem, kListDeleteOptionsItem,
+           kListNextItem, kListPreviousItem, kListTimedItem},
+          false);
     KWDisableMenu(Menu(kSortSecondID));
     KWDisableMenu(Menu(kRankPopUpID));
     Titles(false, false, false);
@@ -170,33 +176,33 @@ void AdjustMenusNoWindow() {
 
 void AdjustMenusModified() {
     MenuRef charts = g.menuCharts, list = g.menuListManagement, special = g.menuSpecial, file = g.menuFile;
-    int16_t last = kChartsSuiteItem;  // the quote box follows it
+    const int16_t last = kChartsSuiteItem;  // the quote box follows it
     bool live = g.feedConnected;
     switch (g.modifierMode) {
         case 0:
             Title(charts, last, "Suite");
-            TitleFromList(list, 4, 19);
-            Title(list, 6, "Remove Security");
-            TitleFromList(list, 8, 15);
-            Title(special, 6, "Master Analysis");
-            TitleFromList(file, 5, 1);
-            TitleFromList(file, 11, live ? 16 : 4);
-            TitleFromList(file, 12, 24);
+            TitleFromList(list, kListAddItem, 19);
+            Title(list, kListRemoveItem, "Remove Security");
+            TitleFromList(list, kListEditDataItem, 15);
+            Title(special, kSpecialMasterItem, "Master Analysis");
+            TitleFromList(file, kFileCloseItem, 1);
+            TitleFromList(file, kFileRecoverItem, live ? 16 : 4);
+            TitleFromList(file, kFileImportItem, 24);
             break;
         case 4:
             Title(charts, last, "Suite");
-            TitleFromList(list, 4, 21);
-            Title(special, 6, "ETM Report");
-            TitleFromList(file, 5, 2);
-            TitleFromList(file, 11, live ? 17 : 5);
-            TitleFromList(file, 12, 25);
+            TitleFromList(list, kListAddItem, 21);
+            Title(special, kSpecialMasterItem, "ETM Report");
+            TitleFromList(file, kFileCloseItem, 2);
+            TitleFromList(file, kFileRecoverItem, live ? 17 : 5);
+            TitleFromList(file, kFileImportItem, 25);
             break;
         case 5:
-            TitleFromList(list, 4, 20);
-            TitleFromList(list, 8, 14);
-            TitleFromList(special, 6, 26);
-            TitleFromList(file, 5, 3);
-            TitleFromList(file, 11, live ? 18 : 6);
+            TitleFromList(list, kListAddItem, 20);
+            TitleFromList(list, kListEditDataItem, 14);
+            TitleFromList(special, kSpecialMasterItem, 26);
+            TitleFromList(file, kFileCloseItem, 3);
+            TitleFromList(file, kFileRecoverItem, live ? 18 : 6);
             break;
         case 8: {
             // The data-list title is the application's 'STR ' 1001.
@@ -206,7 +212,7 @@ void AdjustMenusModified() {
                 std::memcpy(t, h->data.data(), size_t(h->data[0]) + 1);
                 SetMenuItemText(charts, last, t);
             }
-            Title(list, 6, "Remove Multiple\xC9");  // Mac Roman ellipsis
+            Title(list, kListRemoveItem, "Remove Multiple\xC9");  // Mac Roman ellipsis
             return;  // the bar is not redrawn for Control
         }
         default: return;

@@ -18,6 +18,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "shell/find.h"
 #include "shell/handlers.h"
@@ -82,7 +83,7 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         }
     } else if (item == 59) {
         if (DoFindForQQ()) {
-            HandleListMgmt(4);
+            HandleListMgmt(kListAddItem);
         } else {
             Str255 t;
             SetPString(t, "This security is in your List");
@@ -306,7 +307,7 @@ Boolean ModelessEventHandler(EventRecord* ev) {
         case activateEvt:
             if (d == g.editDataDialog && (ev->modifiers & activeFlag)) FollowMainList(d, rec);
             if (d == g.pmDialog) {
-                EnableMenuItem(g.menuFile, 5);
+                EnableMenuItem(g.menuFile, kFileCloseItem);
                 if (rec->listHandle) {
                     LActivate((ev->modifiers & activeFlag) != 0, rec->listHandle);
                     if (ev->modifiers & activeFlag) LUpdate(nullptr, rec->listHandle);

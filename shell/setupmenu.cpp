@@ -6,7 +6,7 @@
 #include "platform/cursors.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "shell/mainlist.h"
 #include "shell/settingsdialogs.h"
 #include "ui/colorprefs.h"
@@ -14,28 +14,27 @@
 #include "ui/windows.h"
 
 void HandleSetup(int16_t item) {
-    KWNoteHandlerCall("HandleSetup", item);
     FSSpec spec{};
     switch (item) {
-        case 7:
+        case kEditColorsItem:
             if (WindowRef front = FrontWindow()) DoActivate(front, false);
             if (SetColors()) ResetColors();
             break;
-        case 8:
+        case kEditTemplatesItem:
             if (PreSetCharts()) ForEachWindowDo(nullptr, RefreshWindow, nullptr);
             break;
-        case 9:
+        case kEditGeneralItem:
             if (SetGnrl(&g.generalPrefs)) ResetColors();
             break;
-        case 10: SetMarketView(); break;
-        case 12:
+        case kEditMarketViewItem: SetMarketView(); break;
+        case kEditStudyParamsItem:
             if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) break;
             if (SetAPrefs(spec)) {
                 ForEachRelatedWindowDo(nullptr, RedoGetPref, nullptr);
                 ForEachRelatedWindowDo(nullptr, RefreshWindow, nullptr);
             }
             break;
-        case 13:
+        case kEditChartDisplayItem:
             if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) break;
             if (SetDPrefs(spec)) ForEachRelatedWindowDo(nullptr, RefreshWindow, nullptr);
             break;

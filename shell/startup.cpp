@@ -317,7 +317,7 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
                         std::fputs("ready\n", stdout);
                         std::fflush(stdout);
                     }
-                    if (quit) HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
+                    if (quit) HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);
                 });
             MainLoop();
             KWRemoveQuitSources();

@@ -11,6 +11,7 @@
 #include "platform/textedit.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "records/studyrec.h"
 #include "shell/handlers.h"
 #include "shell/mainlist.h"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr int32_t kPasteLimit = 32766;
-constexpr int16_t kSmallerItem = 8, kLargerItem = 9;
 
 bool IsTextKind(const KWWindowRec* rec) { return rec->windowKind == kindText || rec->windowKind == kindStatistics; }
 
@@ -46,17 +46,17 @@ void TextEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
     const bool info = w == g.infoTextWindow, stats = rec->windowKind == kindStatistics;
     SetPortWindowPort(w);
     switch (item) {
-        case 1:
+        case kEditCutItem:
             if (info || stats) return;
             rec->modified = 1;
             TECut(te);
             AdjustTextDocument(w);
             break;
-        case 2:
+        case kEditCopyItem:
             TECopy(te);
             NewsCopyMade(w);
             break;
-        case 3: {
+        case kEditPasteItem: {
             if (info || stats) return;
             rec->modified = 1;
             if (te->teLength + TEGetScrapLength() - (te->selEnd - te->selStart) > kPasteLimit) {
@@ -67,24 +67,24 @@ void TextEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
             AdjustTextDocument(w);
             break;
         }
-        case 4:
+        case kEditClearItem:
             if (info || stats) return;
             rec->modified = 1;
             TEDelete(te);
             AdjustTextDocument(w);
             break;
-        case 5: TESetSelect(0, kTEMaxLength, te); break;
+        case kEditSelectAllItem: TESetSelect(0, kTEMaxLength, te); break;
         default: break;
     }
 }
 
 void DialogEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
     switch (item) {
-        case 1: DialogCut(w); break;
-        case 2: DialogCopy(w); break;
-        case 3: DialogPaste(w); break;
-        case 4: DialogDelete(w); break;
-        case 5: SelectDialogItemText(w, rec->activeItem > 0 ? rec->activeItem : GetDialogKeyboardFocusItem(w), 0, kTEMaxLength); break;
+        case kEditCutItem: DialogCut(w); break;
+        case kEditCopyItem: DialogCopy(w); break;
+        case kEditPasteItem: DialogPaste(w); break;
+        case kEditClearItem: DialogDelete(w); break;
+        case kEditSelectAllItem: SelectDialogItemText(w, rec->activeItem > 0 ? rec->activeItem : GetDialogKeyboardFocusItem(w), 0, kTEMaxLength); break;
         default: break;
     }
 }
@@ -127,20 +127,20 @@ void Mark(MenuRef menu, int16_t item) {
 int16_t SteppedItem(int16_t item, int16_t currentPoints) {
     int16_t at = SizeToMenuItem(currentPoints);
     if (!at) {  // a size between the items: the nearest item on the chosen side
-        at = item == kSmallerItem ? 8 : 0;
-        for (int16_t i = 1; i <= 7; ++i) {
-            if (item == kSmallerItem && MenuItemToSize(i) < currentPoints) at = int16_t(i + 1);
-            if (item == kLargerItem && MenuItemToSize(i) < currentPoints) at = i;
+        at = item == kSizeSmallerItem ? kSizeLastItem + 1 : kSizeFirstItem - 1;
+        for (int16_t i = kSizeFirstItem; i <= kSizeLastItem; ++i) {
+            if (item == kSizeSmallerItem && MenuItemToSize(i) < currentPoints) at = int16_t(i + 1);
+            if (item == kSizeLargerItem && MenuItemToSize(i) < currentPoints) at = i;
         }
     }
-    return int16_t(std::clamp<int>(item == kSmallerItem ? at - 1 : at + 1, 1, 7));
+    return int16_t(std::clamp<int>(item == kSizeSmallerItem ? at - 1 : at + 1, kSizeFirstItem, kSizeLastItem));
 }
 
 void FontOrSize(int16_t item, bool font) {
     WindowRef w = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(w);
     if (!w || !rec) return;
-    if (!font && (item == kSmallerItem || item == kLargerItem)) {
+    if (!font && (item == kSizeSmallerItem || item == kSizeLargerItem)) {
         int16_t points = MenuItemToSize(g.listSizeItem);
         if (IsTextKind(rec) && rec->textEdit) {
             int16_t mode = doSize;
@@ -186,7 +186,7 @@ void HandleEditMenu(int16_t item) {
     switch (rec->windowKind) {
         case kindText:
         case kindStatistics: TextEdit(w, rec, item); break;
-        case kindChart: if (item == 4) ClearChart(w, rec); break;
+        case kindChart: if (item == kEditClearItem) ClearChart(w, rec); break;
         case kindModeless: DialogEdit(w, rec, item); break;
         default: break;
     }
@@ -203,10 +203,10 @@ void HandleStyleMenu(int16_t item) {
     SetPortWindowPort(w);
     static constexpr uint8_t kFaces[] = {bold, italic, underline, outline, shadow, condense, extend};
     TextStyle s{};
-    if (item == 1) {
+    if (item == kStylePlainItem) {
         TESetStyle(doFace, &s, true, rec->textEdit);
-    } else if (item >= 3 && item <= 9) {
-        s.tsFace = kFaces[item - 3];
+    } else if (item >= kStyleBoldItem && item <= kStyleExtendItem) {
+        s.tsFace = kFaces[item - kStyleBoldItem];
         TESetStyle(int16_t(doFace | doToggle), &s, true, rec->textEdit);
     }
     TEUpdate(&rec->textEdit->viewRect, rec->textEdit);

@@ -11,7 +11,7 @@
 #include "platform/menus.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/filecommands.h"
@@ -21,8 +21,7 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kWiderItem = 7, kNarrowerItem = 8, kMainListItem = 17;
-constexpr int16_t kFirstBreadthStyle = 9;  // item + 9: item 1 the advance/decline line
+constexpr int16_t kFirstBreadthStyle = styleAdvDecLine - kGMAdvanceDeclineItem;  // item + 9
 
 OSErr OpenLayoutCommand() {
     g.navTypeList.types[0] = kLayoutFileType;
@@ -49,7 +48,7 @@ void ChangeBarSpacing(int16_t item) {
     WindowRef front = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(front);
     if (!c || c->windowKind != kindChart) return;
-    if (item == kWiderItem) c->barSpacing = int16_t(c->barSpacing + 1);
+    if (item == kWindowsWiderCode) c->barSpacing = int16_t(c->barSpacing + 1);
     else if (c->barSpacing > 1) c->barSpacing = int16_t(c->barSpacing - 1);
     c->contentHeight = 0;
     ForceRedraw(front);
@@ -57,15 +56,14 @@ void ChangeBarSpacing(int16_t item) {
 }  // namespace
 
 void HandleWindowsMenu(int16_t item) {
-    KWNoteHandlerCall("HandleWindowsMenu", item);
     OSErr status = noErr;
     switch (item) {
-        case 1: DoTileWindows(); break;
-        case 2: DoStackWindows(); break;
-        case 3: status = SaveLayout(); break;
-        case 4: status = OpenLayoutCommand(); break;
-        case kWiderItem: case kNarrowerItem: ChangeBarSpacing(item); break;
-        case kMainListItem: ShowMainList(); break;
+        case kWindowsTileItem: DoTileWindows(); break;
+        case kWindowsStackItem: DoStackWindows(); break;
+        case kWindowsSaveLayoutItem: status = SaveLayout(); break;
+        case kWindowsOpenLayoutItem: status = OpenLayoutCommand(); break;
+        case kWindowsWiderCode: case kWindowsNarrowerCode: ChangeBarSpacing(item); break;
+        case kWindowsMainListItem: ShowMainList(); break;
         default:
             // The window items go in before the menu's own last item, "Main List", which
             // therefore moves down by one for every window listed.
@@ -101,6 +99,5 @@ OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
 }
 
 void HandleGMMenu(int16_t item) {
-    KWNoteHandlerCall("HandleGMMenu", item);
     ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true));
 }

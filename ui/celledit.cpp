@@ -9,6 +9,7 @@
 #include "platform/textedit.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/menuitems.h"
 #include "ui/windows.h"
 
 namespace {
@@ -101,6 +102,6 @@ void KWCellKey(WindowRef window, KWWindowRec* rec, uint8_t ch) {
         if (ch != 0x08 && te->teLength - (te->selEnd - te->selStart) >= kCellTextMax) return;  // a cell holds 32
         TEKey(ch, te);
         rec->modified = 1;
-        EnableMenuItem(g.menuFile, 6);
+        EnableMenuItem(g.menuFile, kFileSaveItem);
     }
 }

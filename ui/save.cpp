@@ -15,7 +15,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "records/windowrec.h"
 #include "ui/errors.h"
 #include "ui/export.h"
@@ -23,7 +23,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kSaveItem = 6;
 constexpr int16_t kDailyPeriod = 1;
 
 // Asks the file a window is saved to and makes it the window's file.
@@ -59,7 +58,7 @@ OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
 
 void FollowModified(const KWWindowRec* rec) {
     if (rec->modified) return;
-    if (MenuRef file = GetMenuHandle(kFileMenuID)) DisableMenuItem(file, kSaveItem);
+    if (MenuRef file = GetMenuHandle(kFileMenuID)) DisableMenuItem(file, kFileSaveItem);
 }
 }  // namespace
 

@@ -18,7 +18,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "records/resourceids.h"
+#include "records/menuitems.h"
 #include "ui/textwindows.h"
 #include "ui/windows.h"
 
@@ -309,7 +309,7 @@ OSErr HandleTextViewer(FSSpec file) {
                 SetControlValue(rec->vScroll, 1);
             }
             rec->contentHeight = 0;
-            EnableMenuItem(g.menuFile, 5);
+            EnableMenuItem(g.menuFile, kFileCloseItem);
             rec->modified = rec->hasVolume = g.studyComputeOnly ? 1 : 0;
         }
     } else {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charts/opener.h"
+#include "records/resourceids.h"
 #include "charts/studytables.h"
 #include "database/datafile.h"
 #include "database/listwindow.h"
@@ -99,7 +100,7 @@ struct InteractTest : WindowTest {
     }
     WindowRef Open(const FSSpec& spec, int16_t style = 0, int16_t period = 1) {
         WindowRef before = FrontWindow();
-        EXPECT_EQ(HandleChartsMenu(spec, int16_t(105 + style), period, nullptr), noErr);
+        EXPECT_EQ(HandleChartsMenu(spec, int16_t(kBarsMenuID + style), period, nullptr), noErr);
         WindowRef w = FrontWindow();
         return w != before ? w : nullptr;
     }

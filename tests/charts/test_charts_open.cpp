@@ -63,6 +63,7 @@
 #include "ui/textwindows.h"
 #include "ui/windows.h"
 #include "tests/shell/test_window_fixture.h"
+#include "records/menuitems.h"
 
 namespace {
 struct ChartsOpen : WindowTest {
@@ -164,13 +165,13 @@ struct ChartsOpen : WindowTest {
 
 TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
     struct Case { const char* name; int16_t item, period; const char* file; } rows[] = {
-        {"Acme Industries", 105, 1, "chart_stock_bars.png"},
-        {"Acme Industries", 106, 1, "chart_stock_candles.png"},
-        {"Acme Industries", 107, 1, "chart_stock_line.png"},
-        {"Acme Industries", 105, 2, "chart_stock_weekly.png"},
-        {"Acme Industries", 105, 3, "chart_stock_monthly.png"},
-        {"Dow Industrials", 131, 0, "chart_index.png"},
-        {"Meridian Growth Fund", 131, 0, "chart_fund.png"},
+        {"Acme Industries", kBarsMenuID, 1, "chart_stock_bars.png"},
+        {"Acme Industries", kCandlesMenuID, 1, "chart_stock_candles.png"},
+        {"Acme Industries", kCloseLineMenuID, 1, "chart_stock_line.png"},
+        {"Acme Industries", kBarsMenuID, 2, "chart_stock_weekly.png"},
+        {"Acme Industries", kBarsMenuID, 3, "chart_stock_monthly.png"},
+        {"Dow Industrials", kChartsMenuID, 0, "chart_index.png"},
+        {"Meridian Growth Fund", kChartsMenuID, 0, "chart_fund.png"},
     };
     for (const Case& r : rows) {
         WindowRef w = Open(r.name, r.item, r.period);
@@ -197,7 +198,7 @@ TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
 
 TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
     int32_t slot = IntradayStore("Acme Industries", 3);
-    WindowRef w = Open("Acme Industries", 105, 5);
+    WindowRef w = Open("Acme Industries", kBarsMenuID, 5);
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
     EXPECT_EQ(c->periodicity, 5);
@@ -243,7 +244,7 @@ TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
     struct Case { int16_t period, minutes; } rows[] = {{5, 5}, {6, 15}, {7, 30}, {8, 60}};
     for (const char* name : {"Acme Industries", "Dow Industrials"})
         for (const Case& r : rows) {
-            WindowRef w = Open(name, 105, r.period);
+            WindowRef w = Open(name, kBarsMenuID, r.period);
             ASSERT_NE(w, nullptr) << name << " " << r.minutes;
             KWWindowRec* c = GetKWWindowPtr(w);
             EXPECT_EQ(c->minutesPerBar, r.minutes);
@@ -261,11 +262,11 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     IntradayStore("Acme Industries", 2);
     g.generalPrefs.defaultPeriodicity = 5;
     g.feedConnected = 0;
-    WindowRef w = Open("Acme Industries", 131, 0);
+    WindowRef w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 1) << "offline the default 5-minute chart opens daily";
     g.feedConnected = 1;
-    w = Open("Acme Industries", 131, 0);
+    w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 5);
     EXPECT_EQ(GetKWWindowPtr(w)->lastBar, 77 + 78 - 1);
@@ -275,7 +276,7 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     g.intradayFileRef = -1;
     int16_t windows = 0, after = 0;
     for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++windows;
-    EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, 105, 5, nullptr), errNoIntradaySlot);
+    EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, kBarsMenuID, 5, nullptr), errNoIntradaySlot);
     for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++after;
     EXPECT_EQ(after, windows);
 }
@@ -283,7 +284,7 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
 // The offscreen render fills solid rectangles itself; the recorded picture replays them
 // through the painter. Both must give the same pixels.
 TEST_F(ChartsOpen, RenderedPixelsEqualThePictureReplayed) {
-    for (int16_t item : {105, 106, 107}) {
+    for (int16_t item : {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID}) {
         WindowRef w = Open("Acme Industries", item, 1);
         ASSERT_NE(w, nullptr);
         KWWindowRec* c = GetKWWindowPtr(w);
@@ -389,7 +390,7 @@ TEST_F(ChartsOpen, SettingsBlocksFallBackInTheirOrder) {
 }
 
 TEST_F(ChartsOpen, UpdatesReplayThePictureUntilTheSizeChanges) {
-    WindowRef w = Open("Acme Industries", 131, 0);
+    WindowRef w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     int32_t renders = KWGraphRenderCount();
     for (int i = 0; i < 3; ++i) RefreshWindow(w);
@@ -403,12 +404,12 @@ TEST_F(ChartsOpen, RefusedPeriodicityAndBadFilesLeaveNothingOpen) {
     int row = Row("Acme Industries");
     int16_t windows = 0;
     for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) ++windows;
-    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, 105, 9, nullptr), errNotAvailable);
+    EXPECT_EQ(HandleChartsMenu(block->entries[row].dataFile, kBarsMenuID, 9, nullptr), errNotAvailable);
     EXPECT_EQ(g.modifierMode, 0);
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("Demo/Nothing Here"), &missing);
     g.modifierMode = 1;
-    EXPECT_NE(HandleChartsMenu(missing, 131, 0, nullptr), noErr);
+    EXPECT_NE(HandleChartsMenu(missing, kChartsMenuID, 0, nullptr), noErr);
     EXPECT_EQ(g.modifierMode, 0) << "the placement mode is consumed on every return";
     int16_t after = 0;
     for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) ++after;
@@ -416,7 +417,7 @@ TEST_F(ChartsOpen, RefusedPeriodicityAndBadFilesLeaveNothingOpen) {
 }
 
 TEST_F(ChartsOpen, FailedReplaceKeepsTheChartOnItsOwnFile) {
-    WindowRef w = Open("Acme Industries", 131, 0);
+    WindowRef w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
     AppendManualLine(c, ManualLine{c->bars->date[c->lastBar - 5], 5, 10, 12, 0, 0});
@@ -424,14 +425,14 @@ TEST_F(ChartsOpen, FailedReplaceKeepsTheChartOnItsOwnFile) {
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("Demo/Nothing Here"), &missing);
     g.modifierMode = 1;
-    EXPECT_NE(HandleChartsMenu(missing, 131, 0, w), noErr);
+    EXPECT_NE(HandleChartsMenu(missing, kChartsMenuID, 0, w), noErr);
     EXPECT_EQ(std::memcmp(&c->fileSpec, &own, sizeof own), 0);
     ASSERT_NE(c->manualLines, nullptr) << "its lines stay with it";
     EXPECT_EQ(c->dataRefNum, -1);
 }
 
 TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
-    WindowRef w = Open("Acme Industries", 131, 0);
+    WindowRef w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
     FSSpec spec = c->fileSpec;
@@ -475,7 +476,7 @@ TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
     InstallStudyProcs();
     for (int e = 85; e <= 89; ++e) g.elemColor[e] = 2, g.elemPenHeight[e] = g.elemPenWidth[e] = 1;  // breadth lines in blue
     struct Case { int16_t item; int16_t style; int slot; const char* file; } rows[] = {
-        {131, 10, 0, "chart_breadth_adline.png"},
+        {kChartsMenuID, 10, 0, "chart_breadth_adline.png"},
         {12, 12, 2, "chart_breadth_trin.png"},
     };
     for (const Case& r : rows) {
@@ -510,7 +511,7 @@ void SetCell(SecurityRec& e, int i, const char* text) {
 // charts, grabbed for a person to look at.
 TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     g.elemColor[91] = 2;
-    WindowRef w = Open("Acme Industries", 105, 1);
+    WindowRef w = Open("Acme Industries", kBarsMenuID, 1);
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
     c->pfReversal = 3;
@@ -540,14 +541,14 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     EXPECT_EQ(c->listHandle, nullptr);
 
     IntradayStore("Acme Industries", 3);
-    WindowRef m5 = Open("Acme Industries", 105, 5);
+    WindowRef m5 = Open("Acme Industries", kBarsMenuID, 5);
     ASSERT_NE(m5, nullptr);
     GetKWWindowPtr(m5)->pfReversal = 3;
     Restyle(m5, stylePointFigure);
     EXPECT_LT(GetKWWindowPtr(m5)->pfBoxSize, 1.0f) << "a tenth of the daily box";
     Grab(m5, "chart_pf_5min.png");
 
-    WindowRef cw = Open("Dow Industrials", 105, 1);
+    WindowRef cw = Open("Dow Industrials", kBarsMenuID, 1);
     ASSERT_NE(cw, nullptr);
     KWWindowRec* cc = GetKWWindowPtr(cw);
     cc->compareList = new CompareList{};
@@ -561,7 +562,7 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     EXPECT_GE(cc->scaleTop, 0.0f);
     Grab(cw, "chart_compare_three.png");
 
-    WindowRef rw = Open("Dow Industrials", 105, 1);
+    WindowRef rw = Open("Dow Industrials", kBarsMenuID, 1);
     ASSERT_NE(rw, nullptr);
     Restyle(rw, styleRegression);
     KWWindowRec* rc = GetKWWindowPtr(rw);
@@ -573,7 +574,7 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
                            "", "", "10512.00", "10513.00", "", ""};
     for (const char* name : {"Dow Industrials", "Crude Oil"}) {
         SecurityRec& e = block->entries[Row(name)];
-        WindowRef qw = Open(name, 105, 1);
+        WindowRef qw = Open(name, kBarsMenuID, 1);
         ASSERT_NE(qw, nullptr);
         for (int i = 0; i < 14; ++i) SetCell(e, i, i == 0 ? name : cells[i]);  // after the opener's row refresh
         KWWindowRec* qc = GetKWWindowPtr(qw);
@@ -593,7 +594,7 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     }
 
     // A trade far above the volume pane's maximum: drawn clipped at its top.
-    WindowRef vw = Open("Acme Industries", 105, 1);
+    WindowRef vw = Open("Acme Industries", kBarsMenuID, 1);
     ASSERT_NE(vw, nullptr);
     KWWindowRec* vc = GetKWWindowPtr(vw);
     InstallStudyProcs();
@@ -885,10 +886,10 @@ struct ChartsSuites : ChartsLayouts {
 
 TEST_F(ChartsSuites, SavedInChainOrderAndOpenedForAnotherSecurity) {
     g.feedConnected = 0;
-    WindowRef daily = Open("Acme Industries", 105, 1);
-    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
-    ASSERT_NE(Open("Borealis Energy", 105, 1), nullptr);
-    ASSERT_NE(Open("Acme Industries", 106, 3), nullptr);
+    WindowRef daily = Open("Acme Industries", kBarsMenuID, 1);
+    ASSERT_NE(Open("Acme Industries", kBarsMenuID, 2), nullptr);
+    ASSERT_NE(Open("Borealis Energy", kBarsMenuID, 1), nullptr);
+    ASSERT_NE(Open("Acme Industries", kCandlesMenuID, 3), nullptr);
     ASSERT_NE(daily, nullptr);
     std::vector<int16_t> chain;  // periodicities of Acme's charts in chain order
     for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) {
@@ -932,7 +933,7 @@ TEST_F(ChartsSuites, WithoutASuiteTheDefaultPeriodicitiesOpen) {
 
 TEST_F(ChartsSuites, AReadOnlyPreferencesFileKeepsTheOldSuite) {
     g.feedConnected = 0;
-    WindowRef daily = Open("Acme Industries", 105, 1);
+    WindowRef daily = Open("Acme Industries", kBarsMenuID, 1);
     ASSERT_NE(daily, nullptr);
     ASSERT_EQ(SaveSuite(GetKWWindowPtr(daily)), noErr);
     CloseResFile(prefs);
@@ -941,14 +942,14 @@ TEST_F(ChartsSuites, AReadOnlyPreferencesFileKeepsTheOldSuite) {
     prefs = FSpOpenResFile(&spec, fsRdPerm);
     ASSERT_NE(prefs, -1);
     g.prefsResFile = prefs;
-    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr);
+    ASSERT_NE(Open("Acme Industries", kBarsMenuID, 2), nullptr);
     EXPECT_NE(SaveSuite(GetKWWindowPtr(daily)), noErr) << "the failed write is reported";
     EXPECT_EQ(Saved(FOUR_CC("ste0")).size(), 1u) << "the old suite stays";
 }
 
 TEST_F(ChartsLayouts, CompareSlotsFromTheOpenChartsAndTheList) {
-    WindowRef daily = Open("Acme Industries", 105, 1);
-    ASSERT_NE(Open("Acme Industries", 105, 2), nullptr) << "a second chart of the same security";
+    WindowRef daily = Open("Acme Industries", kBarsMenuID, 1);
+    ASSERT_NE(Open("Acme Industries", kBarsMenuID, 2), nullptr) << "a second chart of the same security";
     ASSERT_NE(daily, nullptr);
     block->currentRow = int16_t(Row("Borealis Energy"));
     FSSpec picks[kCompareSlots];
@@ -1080,8 +1081,8 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
 // Windows > Save Layout asks where to write the open charts; Windows > Open Layout closes
 // the charts and reopens those the chosen file holds, at their places.
 TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
-    WindowRef a = Open("Acme Industries", 105, 1);
-    WindowRef b = Open("Borealis Energy", 106, 1);
+    WindowRef a = Open("Acme Industries", kBarsMenuID, 1);
+    WindowRef b = Open("Borealis Energy", kCandlesMenuID, 1);
     ASSERT_TRUE(a && b);
     MoveWindow(b, 140, 90, false);
     Rect placed;
@@ -1094,7 +1095,7 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
         *path = file;
         return true;
     });
-    HandleWindowsMenu(3);
+    HandleWindowsMenu(kWindowsSaveLayoutItem);
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(alerts.empty());
@@ -1103,7 +1104,7 @@ TEST_F(ChartsLayouts, TheWindowsMenuSavesAndOpensALayout) {
     static int scrolled;
     scrolled = 0;
     gWindowProcs.autoAdjustMainScroll = [](KWWindowRec*) { ++scrolled; };
-    HandleWindowsMenu(4);
+    HandleWindowsMenu(kWindowsOpenLayoutItem);
     ResetWindowProcs();
     KWSetNavHook(nullptr);
     EXPECT_EQ(scrolled, 1) << "the list is scrolled to its current row once the charts are open";

@@ -455,7 +455,7 @@ void Quit(Session& s) {
     QAction* a = FindItem(MenuWindow(), "File", "Quit");
     s.Log("menu File > Quit");
     if (a && a->isEnabled()) a->trigger();
-    else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);  // no menu bar to choose it from
+    else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);  // no menu bar to choose it from
 }
 
 void Turn(Session& s) {

@@ -45,7 +45,7 @@ struct SessionRun : ShellFixture {
         options.answerStartup = true;
         KWSetFirstIdleHook([atIdle] {
             atIdle();
-            HandleMenuChoice((int32_t(kFileMenuID) << 16) | kQuitItem);
+            HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);
         });
         return KWRunSession(appFolder + "/Orravel.rsrc", options);
     }

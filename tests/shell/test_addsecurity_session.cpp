@@ -3,6 +3,7 @@
 #include "tests/shell/demolist_fixture.h"
 
 #include "shell/handlers.h"
+#include "records/menuitems.h"
 
 namespace {
 struct AddSecuritySession : DemoListTest {
@@ -25,7 +26,7 @@ TEST_F(AddSecuritySession, TheAddedSecurityIsTheCurrentEntryThatModifyOpens) {
     });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });  // saved; the dialog stays for the next
     gSteps.push_back([](DialogRef d) { ClickItem(d, 3); });
-    HandleListMgmt(4);     // List > Add Security
+    HandleListMgmt(kListAddItem);     // List > Add Security
     ListBlock* list = Main()->listBlock;
     ASSERT_EQ(list->entryCount, count + 1);
     EXPECT_EQ(listtest::Text(list->entries[count + 1].name), "Zenith Motors");
@@ -36,7 +37,7 @@ TEST_F(AddSecuritySession, TheAddedSecurityIsTheCurrentEntryThatModifyOpens) {
         shown = Text(d, 12);
         ClickItem(d, 3);
     });
-    HandleListMgmt(5);     // List > Modify Security
+    HandleListMgmt(kListModifyItem);     // List > Modify Security
     EXPECT_EQ(shown, "Zenith Motors");
     EXPECT_TRUE(texts.empty()) << texts.front();
 }

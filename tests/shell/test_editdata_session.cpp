@@ -8,6 +8,7 @@
 #include "platform/bigendian.h"
 #include "shell/handlers.h"
 #include "ui/editdata.h"
+#include "records/menuitems.h"
 
 namespace {
 struct EditDataSession : DemoListTest {
@@ -42,7 +43,7 @@ TEST_F(EditDataSession, NextAndDoneBothWriteTheTypedCloseAndTheRowShowsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Main()->listBlock->currentRow = row;
-        HandleListMgmt(8);   // List > Edit Data
+        HandleListMgmt(kListEditDataItem);   // List > Edit Data
         DialogRef d = g.editDataDialog;
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(IsWindowVisible(d));

@@ -9,6 +9,7 @@
 #include "platform/navservices.h"
 #include "ui/windowprocs.h"
 #include "shell/filecommands.h"
+#include "records/menuitems.h"
 
 namespace {
 struct Picker {
@@ -139,13 +140,13 @@ TEST_F(FileMenuTest, ExportWithAChartInFrontAsksForItsTextAndACancelIsSilent) {
     ShowWindow(chart);
     SelectWindow(chart);
     prompts = 0;
-    HandleFileMenu(13);
+    HandleFileMenu(kFileExportItem);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(prompts, 0);
     KWSetNavHook(nullptr);
     CloseAnyWindow(chart);
     // No export settings in the preferences: the automatic export says so.
-    HandleFileMenu(14);
+    HandleFileMenu(kFileAutoExportItem);
     EXPECT_EQ(prompts, 1);
 }
 
@@ -171,7 +172,7 @@ TEST_F(FileMenuTest, ImportShowsItsTextThenAnyFileGoesToTheDialog) {
     };
     KWSetModalIdleLimit(40);
     prompts = 0;
-    HandleFileMenu(12);
+    HandleFileMenu(kFileImportItem);
     KWSetModalIdleLimit(0);
     ResetWindowProcs();
     EXPECT_EQ(prompts, 0);
@@ -185,7 +186,7 @@ TEST_F(FileMenuTest, ImportShowsItsTextThenAnyFileGoesToTheDialog) {
     EXPECT_TRUE(KWGrabWindowToPNG(textBehind, (std::string(bin ? bin : ".") + "/grabs/import_text.png").c_str()));
     // Cancelled at the picker: nothing more.
     p.answer.clear();
-    HandleFileMenu(12);
+    HandleFileMenu(kFileImportItem);
     EXPECT_EQ(p.asked, 2);
     EXPECT_EQ(prompts, 0);
 }

@@ -238,13 +238,13 @@ TEST_F(FindTest, TheQuickQuoteAsksOnReturnAndKnowsOptionSymbols) {
     // Item 59 for a symbol of the list: the message and a beep, nothing added.
     SetItem(d, 2, "FF");
     EXPECT_FALSE(DoFindForQQ());
-    KWNoteHandlerCall("", 0);
+    const int16_t entries = list->entryCount;
     SelectDialogItemText(d, 59, 0, 0);
     EventRecord tab = Key('x');
     ModelessEventHandler(&tab);  // typing into item 59 hits it
     EXPECT_EQ(ItemText(d, 60), "This security is in your List");
     EXPECT_EQ(TestBeeps(), std::vector<int16_t>{5});
-    EXPECT_EQ(KWLastHandlerCall().name, std::string(""));
+    EXPECT_EQ(list->entryCount, entries) << "nothing added";
     SetItem(d, 2, "");
     EXPECT_TRUE(DoFindForQQ());
     // Escape closes nothing, Command keys go on to the menus.

@@ -22,6 +22,7 @@
 #include "shell/maintcommands.h"
 #include "ui/errors.h"
 #include "ui/windowprocs.h"
+#include "records/menuitems.h"
 
 namespace {
 std::string Grab(const char* name) {
@@ -88,7 +89,7 @@ struct ListMenus : MainListTest {
     }
     void StartTimed(const std::string& seconds) {
         gSteps.push_back([seconds](DialogRef d) { SetText(d, 5, seconds); ClickItem(d, 1); });
-        Dialog([] { HandleListMgmt(14); });
+        Dialog([] { HandleListMgmt(kListTimedItem); });
         ASSERT_EQ(g.autoAdvance, 1);
     }
     static void Dialog(const std::function<void()>& run) {
@@ -129,7 +130,7 @@ TEST_F(ListMenus, TimedSteppingOffersThirtySecondsAndEndsAfterOnePass) {
         SetText(d, 5, "2");
         ClickItem(d, 1);
     });
-    Dialog([] { HandleListMgmt(14); });
+    Dialog([] { HandleListMgmt(kListTimedItem); });
     EXPECT_EQ(offered, "30");
     ASSERT_EQ(g.autoAdvance, 1);
     EXPECT_EQ(B()->autoAdvanceSeconds, 2);
@@ -151,7 +152,7 @@ TEST_F(ListMenus, TimedSteppingOffersThirtySecondsAndEndsAfterOnePass) {
     EXPECT_EQ(g.autoAdvance, 0);
     // Cancel starts nothing.
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
-    Dialog([] { HandleListMgmt(14); });
+    Dialog([] { HandleListMgmt(kListTimedItem); });
     EXPECT_EQ(g.autoAdvance, 0);
 }
 
@@ -170,7 +171,7 @@ TEST_F(ListMenus, TimedSteppingEndsFromNoRowAMarketRowAWindowClosedOrTheItemAgai
     // Chosen again while it runs: it stops, no dialog.
     Kinds({1, 1, 1}, 1);
     StartTimed("1");
-    HandleListMgmt(14);
+    HandleListMgmt(kListTimedItem);
     EXPECT_EQ(g.autoAdvance, 0);
     EXPECT_TRUE(gSteps.empty());
     // The window in front when it started closes: it stops.
@@ -193,18 +194,18 @@ TEST_F(ListMenus, RemoveMultipleTakesTheCountFromTheCurrentEntry) {
         KWGrabWindowToPNG(d, Grab("dialog538_remove_multiple.png").c_str());
         ClickItem(d, 1);
     });
-    Dialog([] { HandleListMgmt(6); });
+    Dialog([] { HandleListMgmt(kListRemoveItem); });
     EXPECT_EQ(offered, "0");
     ASSERT_EQ(B()->entryCount, 7);
     EXPECT_EQ(B()->currentRow, 4) << "the first entry after the removed ones";
     for (int16_t row = 1; row <= 7; ++row) EXPECT_EQ(Name(row), "S" + std::to_string(row <= 3 ? row : row + 3)) << row;
     // Cancel removes nothing; without Control the current entry alone goes.
     gSteps.push_back([](DialogRef d) { SetText(d, 5, "2"); ClickItem(d, 2); });
-    Dialog([] { HandleListMgmt(6); });
+    Dialog([] { HandleListMgmt(kListRemoveItem); });
     EXPECT_EQ(B()->entryCount, 7);
     EXPECT_EQ(B()->currentRow, 4);
     g.modifierMode = 0;
-    HandleListMgmt(6);
+    HandleListMgmt(kListRemoveItem);
     EXPECT_EQ(B()->entryCount, 6);
     EXPECT_EQ(Name(4), "S8");
     EXPECT_TRUE(alerts.empty());
@@ -242,11 +243,11 @@ TEST_F(ListMenus, BarSpacingKeysNeverGoBelowOne) {
     SelectWindow(chart);
     KWWindowRec* c = GetKWWindowPtr(chart);
     c->barSpacing = 2;
-    HandleWindowsMenu(8);
+    HandleWindowsMenu(kWindowsNarrowerCode);
     EXPECT_EQ(c->barSpacing, 1);
-    HandleWindowsMenu(8);
+    HandleWindowsMenu(kWindowsNarrowerCode);
     EXPECT_EQ(c->barSpacing, 1);
-    HandleWindowsMenu(7);
+    HandleWindowsMenu(kWindowsWiderCode);
     EXPECT_EQ(c->barSpacing, 2);
 }
 
@@ -268,7 +269,7 @@ TEST_F(ListMenus, ItemsWithoutACommandSayNotAvailable) {
     }
     // Special 9 has no command and says nothing.
     alerts.clear();
-    HandleSpecialMenu(9);
+    HandleSpecialMenu(kSpecialReportsRuleItem);
     EXPECT_TRUE(alerts.empty());
 }
 
@@ -277,7 +278,7 @@ TEST_F(ListMenus, MasterAnalysisStopsQuietlyWhenTheSaveIsCancelled) {
     Main()->modified = 1;
     Main()->hasFile = 0;
     KWSetNavHook([](const KWNavRequest&, std::string*) { return false; });
-    HandleSpecialMenu(6);
+    HandleSpecialMenu(kSpecialMasterItem);
     EXPECT_TRUE(alerts.empty()) << "no analysis ran (it would say it is not available)";
 }
 

@@ -322,7 +322,7 @@ TEST_F(LiveWindows, TheLiveMenuReachesItsCommands) {
     gListServices.progressEvent = AnswerLogon;
     EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveStartItem), noErr);
     gListServices.progressEvent = saved;
-    EXPECT_STREQ(KWLastHandlerCall().name, "HandleLiveMenu");
+    EXPECT_STREQ(KWMenuRoute(kLiveMenuID, kLiveStartItem).name, "HandleLiveMenu");
     EXPECT_EQ(g.quoteMonitorOn, 1);
     EXPECT_NE(g.tickerWindow, nullptr);
     EXPECT_NE(g.intradayFileRef, -1);

@@ -23,6 +23,7 @@
 #include "ui/editdata.h"
 #include "ui/maintdialogs.h"
 #include "ui/windowprocs.h"
+#include "records/menuitems.h"
 
 namespace {
 void (*gRealClose)(WindowRef) = nullptr;
@@ -81,7 +82,7 @@ TEST_F(MaintCommands, SplitFromTheSpecialMenuHalvesTheHistory) {
         KWGrabWindowToPNG(d, Out("split204.png").c_str());
         ClickItem(d, 1);
     });
-    HandleSpecialMenu(1);
+    HandleSpecialMenu(kSpecialSplitItem);
     std::vector<float> after = Closes(home.Path("S1"));
     ASSERT_EQ(after.size(), 5u);
     EXPECT_EQ(after[0], before[0] / 2);
@@ -94,9 +95,9 @@ TEST_F(MaintCommands, RollAndCancelledDialogs) {
     std::vector<uint8_t> data = ReadBytes(home.Path("S1"));
     // Cancel leaves the file byte-identical; old shares of 0 refuse quietly.
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
-    HandleSpecialMenu(2);
+    HandleSpecialMenu(kSpecialRollItem);
     gSteps.push_back([](DialogRef d) { SetText(d, 6, "2"); SetText(d, 7, "0"); ClickItem(d, 1); });
-    HandleSpecialMenu(1);
+    HandleSpecialMenu(kSpecialSplitItem);
     EXPECT_EQ(ReadBytes(home.Path("S1")), data);
     EXPECT_EQ(prompts, 0);
     gSteps.push_back([](DialogRef d) {
@@ -107,7 +108,7 @@ TEST_F(MaintCommands, RollAndCancelledDialogs) {
         KWGrabWindowToPNG(d, Out("roll205.png").c_str());
         ClickItem(d, 1);
     });
-    HandleSpecialMenu(2);
+    HandleSpecialMenu(kSpecialRollItem);
     std::vector<float> after = Closes(home.Path("S1"));
     EXPECT_EQ(after.back(), Closes(home.Path("S1 Bak")).back() + 1.5f);
 }
@@ -119,7 +120,7 @@ TEST_F(MaintCommands, RecoverFromTheFileMenuShowsItsProgress) {
         KWGrabWindowToPNG(d, Out("recover296.png").c_str());
         ClickItem(d, 1);
     });
-    HandleFileMenu(11);
+    HandleFileMenu(kFileRecoverItem);
     EXPECT_EQ(Count(home.Path("S1")), 30);
     EXPECT_TRUE(std::filesystem::exists(home.Path("S1 Bak")));
     EXPECT_EQ(gProgressGrabs, 1);
@@ -128,7 +129,7 @@ TEST_F(MaintCommands, RecoverFromTheFileMenuShowsItsProgress) {
         SetText(d, 6, "1/1/90"); ClickItem(d, 1); });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     answer = 1;
-    HandleFileMenu(11);
+    HandleFileMenu(kFileRecoverItem);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts[0].find("last"), std::string::npos);
 }
@@ -139,13 +140,13 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
     Main()->listBlock->latestDate = 7200;
     g.modifierMode = 5;
     answer = 2;   // not sure: nothing happens
-    HandleFileMenu(11);
+    HandleFileMenu(kFileRecoverItem);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Are you sure you want to Recover each item in the list?");
     EXPECT_FALSE(std::filesystem::exists(home.Path("S1 Bak")));
     answer = 1;
     texts.clear();
-    HandleFileMenu(11);
+    HandleFileMenu(kFileRecoverItem);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], "Do you want me to insert holidays as I recover?");
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::filesystem::exists(home.Path("S" + std::to_string(i) + " Bak")));
@@ -159,14 +160,14 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
         KWGrabWindowToPNG(d, Out("blockdelete135.png").c_str());
         ClickItem(d, 2);
     });
-    HandleListMgmt(9);
+    HandleListMgmt(kListDeleteLatestItem);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Count(home.Path("S" + std::to_string(i))), 97);
     EXPECT_EQ(Main()->listBlock->entries[1].barCount, 97);
     // Zero records is refused; Close changes nothing.
     texts.clear();
     gSteps.push_back([](DialogRef d) { SetText(d, 4, "0"); ClickItem(d, 2); });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
-    HandleListMgmt(9);
+    HandleListMgmt(kListDeleteLatestItem);
     EXPECT_EQ(texts.size(), 1u);
     EXPECT_EQ(Count(home.Path("S1")), 97);
 }
@@ -176,7 +177,7 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     std::vector<uint8_t> one = ReadBytes(home.Path("S1")), two = ReadBytes(home.Path("S2"));
     g.modifierMode = 5;
     answer = 2;
-    HandleListMgmt(8);
+    HandleListMgmt(kListEditDataItem);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Are you sure you want to add a holiday to each file in this List? ");
     EXPECT_EQ(ReadBytes(home.Path("S1")), one);
@@ -185,11 +186,11 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     texts.clear();
     int16_t shown = 0;
     gSteps.push_back([&shown](DialogRef d) { shown = CountDITL(d); ClickItem(d, 2); });
-    HandleFileMenu(11);   // the intraday-days setting, cancelled
+    HandleFileMenu(kFileRecoverItem);   // the intraday-days setting, cancelled
     EXPECT_EQ(shown, 4);
     EXPECT_TRUE(texts.empty());
     g.modifierMode = 0;
-    HandleListMgmt(8);    // without modifiers: the data-edit dialog for the current entry
+    HandleListMgmt(kListEditDataItem);    // without modifiers: the data-edit dialog for the current entry
     ASSERT_NE(g.editDataDialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(g.editDataDialog));
     KWWindowRec* state = GetKWWindowPtr(g.editDataDialog);
@@ -212,7 +213,7 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
         KWGrabWindowToPNG(d, Out("options372.png").c_str());
         ClickItem(d, 1);
     });
-    HandleListMgmt(4);
+    HandleListMgmt(kListAddItem);
     ListBlock* list = Main()->listBlock;
     ASSERT_EQ(list->entryCount, 12);
     EXPECT_EQ(listtest::Text(list->entries[1].name), "IBM-Jan5C");
@@ -221,7 +222,7 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
     texts.clear();
     gSteps.push_back([](DialogRef d) { SetText(d, 4, "TOOLONG"); ClickItem(d, 1); });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
-    HandleListMgmt(4);
+    HandleListMgmt(kListAddItem);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Base Symbol must be 1 to 3 characters");
     // Delete mode takes the same series off the list and, when agreed, deletes the files.
@@ -232,7 +233,7 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
         for (int16_t item : {5, 7, 19}) ClickItem(d, item);
         ClickItem(d, 1);
     });
-    HandleListMgmt(10);
+    HandleListMgmt(kListDeleteOptionsItem);
     EXPECT_EQ(list->entryCount, 11);
     EXPECT_FALSE(std::filesystem::exists(home.Path("IBM-Jan5C")));
     // Futures: March and June of a root.
@@ -246,7 +247,7 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
         KWGrabWindowToPNG(d, Out("futures371.png").c_str());
         ClickItem(d, 1);
     });
-    HandleListMgmt(4);
+    HandleListMgmt(kListAddItem);
     g.modifierMode = 0;
     ASSERT_EQ(list->entryCount, 13);
     EXPECT_EQ(listtest::Text(list->entries[12].contractMonth), "03/27");

@@ -1,6 +1,6 @@
-// Every item of every menu of the program's loaded bar, chosen once: each reaches the handler
-// its menu names with the item or code it should get, and a menu the bar does not route
-// answers "not available".
+// Every item of every menu of the program's loaded bar: the routing table sends each to the
+// handler its menu names with the item or code it should get, choosing it runs without a
+// status of its own, and a menu the bar does not route answers "not available".
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
@@ -13,7 +13,6 @@
 #include "platform/navservices.h"
 #include "platform/print.h"
 #include "records/globals.h"
-#include "shell/handlers.h"
 #include "shell/menubar.h"
 #include "tests/shell/shellfixture.h"
 
@@ -36,7 +35,8 @@ Expect Route(int16_t id, int16_t item) {
         case kAppleMenuID: return {"HandleOurTextMessage", 128, 0};
         case kFileMenuID: return {"HandleFileMenu", item, 0};
         case kEditMenuID: return {item <= 5 ? "HandleEditMenu" : "HandleSetup", item, 0};
-        case kChartsMenuID: case 105: case 106: case 107: case 108: return {"Charts", id, item};
+        case kChartsMenuID: case kBarsMenuID: case kCandlesMenuID: case kCloseLineMenuID: case kPointFigureMenuID:
+            return {"Charts", id, item};
         case kAnalysisMenuID:
             return item == 32 ? Expect{"Calculator", 0, 0} : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
         case kWindowsMenuID: return {"HandleWindowsMenu", item, 0};
@@ -77,10 +77,11 @@ struct MenuTable : MenuBarFixture {
 };
 }  // namespace
 
-TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
+TEST_F(MenuTable, EveryItemOfTheBarIsRoutedToItsHandlerOrIsNotAvailable) {
     // Every menu the application's resources hold, the bar's and the submenus start-up inserts.
     const int16_t ids[] = {kAppleMenuID, kFileMenuID, kEditMenuID, kChartsMenuID, kAnalysisMenuID, kWindowsMenuID,
-                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, 105, 106, 107, 108,
+                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, kBarsMenuID, kCandlesMenuID,
+                           kCloseLineMenuID, kPointFigureMenuID,
                            kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
                            kFibonacciID, kGannID, kGeneralMarketID, kRecentLayoutsID, kRecentListsID,
                            kSpareMenuID, kFontMenuID, kSizeMenuID, kStyleMenuID};
@@ -89,12 +90,12 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
         MenuRef m = GetMenuHandle(id);
         ASSERT_NE(m, nullptr) << "menu " << id << " is not loaded";
         for (int16_t item = 1; item <= CountMenuItems(m); ++item) {
-            if (id == kFileMenuID && item == kQuitItem) continue;  // chosen last, below
-            KWNoteHandlerCall("", -1, -1);
+            if (id == kFileMenuID && item == kFileQuitItem) continue;  // chosen last, below
+            const KWMenuCommand got = KWMenuRoute(id, item);
             OSErr status = KWMenuChoice((int32_t(id) << 16) | uint16_t(item));
-            const KWHandlerCall& got = KWLastHandlerCall();
             Expect want = Route(id, item);
             if (want.name.empty()) {
+                EXPECT_STREQ(got.name, "") << id << "/" << item;
                 EXPECT_EQ(status, errNotAvailable) << id << "/" << item;
                 continue;
             }
@@ -110,18 +111,19 @@ TEST_F(MenuTable, EveryItemOfTheBarReachesItsHandlerOrIsNotAvailable) {
     }
     EXPECT_GT(chosen, 200);
     EXPECT_GE(CountMenuItems(g.menuAnalysis), 32);
-    for (auto [item, code] : {std::pair{13, 21}, {14, 19}, {17, 25}, {31, 39}}) {
-        KWMenuChoice((int32_t(kAnalysisMenuID) << 16) | item);
-        EXPECT_EQ(KWLastHandlerCall().second, code) << item;
-    }
+    for (auto [item, code] : {std::pair{13, 21}, {14, 19}, {17, 25}, {31, 39}})
+        EXPECT_EQ(KWMenuRoute(kAnalysisMenuID, int16_t(item)).second, code) << item;
     // The application menu's items and File > Quit end the run.
     for (int16_t id : {kApplicationMenuID, kFileMenuID}) {
         g.quitRequested = 0;
-        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | (id == kFileMenuID ? kQuitItem : 3)), noErr);
-        EXPECT_STREQ(KWLastHandlerCall().name, "HandleFileMenu");
-        EXPECT_EQ(KWLastHandlerCall().first, kQuitItem);
+        const int16_t item = id == kFileMenuID ? kFileQuitItem : 3;
+        EXPECT_STREQ(KWMenuRoute(id, item).name, "HandleFileMenu");
+        EXPECT_EQ(KWMenuRoute(id, item).first, kFileQuitItem);
+        EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | item), noErr);
         EXPECT_EQ(g.quitRequested, 1) << id;
     }
-    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(-1)})
+    for (int16_t id : {int16_t(1), int16_t(100), int16_t(109), int16_t(118), int16_t(126), int16_t(-1)}) {
+        EXPECT_STREQ(KWMenuRoute(id, 1).name, "") << id;
         EXPECT_EQ(KWMenuChoice((int32_t(id) << 16) | 1), errNotAvailable) << id;
+    }
 }

@@ -479,7 +479,7 @@ TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     SelectWindow(g.mainWindow);
     EXPECT_EQ(choose(kLiveMenuID, kLiveSecurityNewsItem), errStocksOnly);
     EXPECT_EQ(choose(kMarketPulseMenuID, 2), noErr);
-    EXPECT_STREQ(KWLastHandlerCall().name, "StartMP");
+    EXPECT_STREQ(KWMenuRoute(kMarketPulseMenuID, 2).name, "StartMP");
     ASSERT_NE(Titled("Market Pulse"), nullptr);
     EXPECT_EQ(GetKWWindowPtr(Titled("Market Pulse"))->intradaySlot, 204);
     gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });

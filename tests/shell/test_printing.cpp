@@ -21,6 +21,7 @@
 #include "shell/printing.h"
 #include "ui/viewer.h"
 #include "tests/support/pdftools.h"
+#include "records/menuitems.h"
 
 namespace {
 std::string Grab(const std::string& name) {
@@ -110,7 +111,7 @@ struct Printing : MainListTest {
 TEST_F(Printing, TheFirstPrintSetsUpThePageAndACancelledSetUpLeavesEverything) {
     Entries(1);
     SelectWindow(g.mainWindow);
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(setups, 1) << "the first Print of a run sets up the page";
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(PdfPageCount(pdf), 1);
@@ -123,7 +124,7 @@ TEST_F(Printing, TheFirstPrintSetsUpThePageAndACancelledSetUpLeavesEverything) {
     EXPECT_EQ(stored->data.size(), kPageFormatBytes);
     EXPECT_EQ(stored->data[1], 1) << "version 1";
     ReleaseResource(stored);
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(setups, 1) << "later ones go straight to printing";
     EXPECT_EQ(dialogs, 2);
     // A cancelled set-up changes neither the format nor the stored one, and says nothing.
@@ -131,13 +132,13 @@ TEST_F(Printing, TheFirstPrintSetsUpThePageAndACancelledSetUpLeavesEverything) {
     const std::vector<uint8_t> before = g.pageFormat->data;
     setupAnswer = false;
     SmallPage(200);
-    HandleFileMenu(17);
+    HandleFileMenu(kFilePageSetupItem);
     EXPECT_EQ(setups, 2);
     EXPECT_EQ(g.pageFormat->data, before);
     EXPECT_EQ(StoredFormat(), nullptr);
     // A cancelled print dialog prints nothing and says nothing either.
     printAnswer = false;
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_TRUE(alerts.empty());
 }
@@ -150,7 +151,7 @@ TEST_F(Printing, MainListPagesAndRanges) {
     // A last row alone on its page is printed.
     Entries(perPage + 1);
     SelectWindow(g.mainWindow);
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(offered.maxPage, 2);
     ASSERT_EQ(PdfPageCount(pdf), 2);
     const std::string lastRow = "Row" + std::to_string(perPage + 1) + "x";
@@ -160,7 +161,7 @@ TEST_F(Printing, MainListPagesAndRanges) {
     // Pages 2 to 3 of four: two sheets, the first with the second page's rows.
     Entries(perPage * 4);
     first = 2, last = 3;
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(offered.maxPage, 4);
     ASSERT_EQ(PdfPageCount(pdf), 2);
     const std::string page1 = PdfText(pdf, 1, 1);
@@ -197,7 +198,7 @@ TEST_F(Printing, TextPagesFromTheFirstChosenAndALineTallerThanThePage) {
     ASSERT_GE(pages, 5);
     first = 2, last = 3;
     const Rect viewBefore = rec->textEdit->viewRect;
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(offered.maxPage, pages) << "every page offered";
     ASSERT_EQ(PdfPageCount(pdf), 2);
     const std::string second = PdfText(pdf, 1, 1);
@@ -219,7 +220,7 @@ TEST_F(Printing, TextPagesFromTheFirstChosenAndALineTallerThanThePage) {
     big.tsSize = 400;
     TESetStyle(doSize, &big, false, rec->textEdit);
     first = 0;
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(offered.maxPage, 2) << "the tall line alone, then the last line on its own page";
     EXPECT_EQ(PdfPageCount(pdf), 2);
     CloseAnyWindow(w);
@@ -252,12 +253,12 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
     for (int i = 1; i <= b->entryCount && !row; ++i)
         if (std::string(reinterpret_cast<const char*>(b->entries[i].name + 1), b->entries[i].name[0]) == "Acme Industries") row = i;
     ASSERT_GT(row, 0);
-    ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, 105, 1, nullptr), noErr);
+    ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
     WindowRef w = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(w);
     ASSERT_EQ(c->windowKind, kindChart);
     const std::string title(reinterpret_cast<const char*>(c->title + 1), c->title[0]);
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     EXPECT_EQ(offered.maxPage, 1);
     ASSERT_EQ(PdfPageCount(pdf), 1);
     const std::string text = PdfText(pdf);
@@ -330,7 +331,7 @@ TEST_F(Printing, TheDemoListPrintsWholeAcrossAnA4PortraitPage) {
     ListBlock* b = Main()->listBlock;
     ASSERT_GT(Main()->columnRects[13].right, 595 - 72) << "the list is wider than the paper";
     SelectWindow(g.mainWindow);
-    HandleFileMenu(18);
+    HandleFileMenu(kFilePrintItem);
     ASSERT_EQ(PdfPageCount(pdf), 1) << "the demo list's rows on one page";
     const std::string text = PdfText(pdf);
     for (int i = 1; i <= b->entryCount; ++i) {

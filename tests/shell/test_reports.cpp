@@ -30,6 +30,7 @@
 #include "ui/windowprocs.h"
 #include "ui/windows.h"
 #include "tests/shell/dialog_steps.h"
+#include "records/menuitems.h"
 
 namespace fs = std::filesystem;
 using listtest::SetP;
@@ -328,7 +329,7 @@ TEST_F(ReportRun, SpecialItemsReachTheirReportsAndTheStatisticsWindow) {
     }
     CloseAllWindows(false);
     Main()->listBlock->currentRow = 2;
-    HandleSpecialMenu(5);
+    HandleSpecialMenu(kSpecialStatisticsItem);
     KWWindowRec* stats = GetKWWindowPtr(FrontWindow());
     ASSERT_NE(stats, nullptr);
     EXPECT_EQ(stats->windowKind, kindStatistics);
@@ -565,7 +566,7 @@ TEST_F(ReportRun, TheShippedStudyPeriodsReachTheDialogDefaultsAndTheStatisticsRe
     SetAPrefs(acme.dataFile);
     EXPECT_TRUE(gSteps.empty());
 
-    HandleSpecialMenu(6);
+    HandleSpecialMenu(kSpecialMasterItem);
     const std::vector<std::string> acmeLines =
         Section(Lines(home.Path("Demo/Tour Copy Stats " + Dashed(Main()->listBlock->latestDate))), "Acme Industries");
     ASSERT_FALSE(acmeLines.empty());
@@ -643,7 +644,7 @@ TEST_F(ReportRun, DatesTakenFromTheListAreTheNewestBarsOrNone) {
     ASSERT_GT(latest, 0);
     AutoBlockDelete(Main());  // as the automatic update ends
     EXPECT_EQ(b->latestDate, latest);
-    HandleSpecialMenu(6);
+    HandleSpecialMenu(kSpecialMasterItem);
     EXPECT_TRUE(fs::exists(home.Path("Demo/Tour Copy Stats " + Dashed(latest))));
     for (const auto& f : fs::directory_iterator(home.Path("Demo")))
         EXPECT_EQ(f.path().filename().string().find(Dashed(0)), std::string::npos) << f.path();
@@ -660,7 +661,7 @@ TEST_F(ReportRun, DatesTakenFromTheListAreTheNewestBarsOrNone) {
     ASSERT_EQ(b->entryCount, 1);
     EXPECT_EQ(b->latestDate, 0);
     EXPECT_EQ(Text(Main()->title), "Watch");
-    HandleSpecialMenu(6);
+    HandleSpecialMenu(kSpecialMasterItem);
     EXPECT_TRUE(fs::exists(home.Path("Demo/Watch Stats"))) << "named without a date";
 }
 
@@ -679,7 +680,7 @@ TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
             SetText(d, 7, second);
             ClickItem(d, 1);
         }};
-        HandleListMgmt(16);
+        HandleListMgmt(kListScreeningItem);
         EXPECT_TRUE(gSteps.empty());
     };
     ListBlock* b = Main()->listBlock;
@@ -689,7 +690,7 @@ TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
     EXPECT_NE(said[0].find("No analysis is stored"), std::string::npos) << said[0];
     EXPECT_EQ(b->entryCount, count);
 
-    HandleSpecialMenu(6);
+    HandleSpecialMenu(kSpecialMasterItem);
     said.clear();
     screen("-1", "101");  // above -1 or below 101: every value passes
     EXPECT_EQ(said, (std::vector<std::string>{"All " + std::to_string(count) +

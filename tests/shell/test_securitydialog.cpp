@@ -17,6 +17,7 @@
 #include "ui/dialogkit.h"
 #include "ui/securitydialog.h"
 #include "ui/windowprocs.h"
+#include "records/menuitems.h"
 
 namespace {
 std::string T(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -241,7 +242,7 @@ TEST_F(SecurityDialog, AddingAStockFromTheListMenu) {
         EXPECT_EQ(Text(d, 13), "");
         ClickItem(d, 3);
     });
-    HandleListMgmt(4);
+    HandleListMgmt(kListAddItem);
     ASSERT_TRUE(Exists("Acme Widgets"));
     ListBlock* list = Main()->listBlock;
     ASSERT_EQ(list->entryCount, 1);
@@ -298,7 +299,7 @@ TEST_F(SecurityDialog, ModifyUntouchedStepsAndWrapsWithoutSaving) {
     std::vector<std::string> shown;
     for (int k = 0; k < 3; ++k) gSteps.push_back([&](DialogRef d) { shown.push_back(Text(d, 12)); ClickItem(d, 1); });
     gSteps.push_back([&](DialogRef d) { shown.push_back(Text(d, 12)); ClickItem(d, 3); });
-    HandleListMgmt(5);   // the main list in front: its current entry is the one to modify
+    HandleListMgmt(kListModifyItem);   // the main list in front: its current entry is the one to modify
     EXPECT_EQ(shown, (std::vector<std::string>{"S2", "S3", "S1", "S2"}));
     EXPECT_EQ(Main()->listBlock->currentRow, 2);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(ReadBytes(home.Path("S" + std::to_string(i))), before[size_t(i - 1)]) << i;

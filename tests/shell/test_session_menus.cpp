@@ -15,6 +15,7 @@
 #include "ui/windows.h"
 #include "platform/textedit.h"
 #include "tests/support/dialog_steps.h"
+#include "records/menuitems.h"
 
 namespace {
 std::string Title(WindowRef w) {
@@ -275,7 +276,7 @@ TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
         [&] { frameOfFront(); ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Cobalt Systems")}), noErr); },
         [&] {
             frameOfFront();
-            HandleMenuChoice((int32_t(kBarsMenuID) << 16) | 2);  // Charts > Bars > Weekly
+            HandleMenuChoice((int32_t(kBarsMenuID) << 16) | kChartWeeklyItem);  // Charts > Bars > Weekly
         },
         [&] {
             frameOfFront();

@@ -694,6 +694,6 @@ TEST_F(SettingsDialogs, EditMenuSetUpItemsOpenTheirDialogs) {
         }};
         HandleSetup(item);
         EXPECT_EQ(got, want) << "Edit item " << item << ", dialog " << id;
-        EXPECT_STREQ(KWLastHandlerCall().name, "HandleSetup");
+        EXPECT_STREQ(KWMenuRoute(kEditMenuID, item).name, "HandleSetup") << "the menu's choice of item " << item;
     }
 }

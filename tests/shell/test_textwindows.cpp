@@ -13,6 +13,7 @@
 #include "tests/shell/text_fixture.h"
 #include "ui/textwindows.h"
 #include "ui/viewer.h"
+#include "records/menuitems.h"
 
 namespace {
 std::string Title(WindowRef w) {
@@ -139,7 +140,7 @@ TEST_F(TextWindowTest, SizeMarksFollowTheSelectionAndCutCopyClearNeedOne) {
         TESetSelect(c.from, c.to, rec->textEdit);
         AdjustMenusText();
         for (int16_t i = 1; i <= 7; ++i) EXPECT_EQ(Checked(g.menuSize, i), i == c.marked) << c.from << " item " << i;
-        EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, 1) && IsMenuItemEnabled(g.menuEdit, 2) && IsMenuItemEnabled(g.menuEdit, 4));
+        EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, kEditCutItem) && IsMenuItemEnabled(g.menuEdit, kEditCopyItem) && IsMenuItemEnabled(g.menuEdit, kEditClearItem));
     }
     // Smaller and Larger step through the table: 14 to 13 and back, 18 stays 18.
     TESetSelect(0, 8, rec->textEdit);
@@ -162,10 +163,10 @@ TEST_F(TextWindowTest, SizeMarksFollowTheSelectionAndCutCopyClearNeedOne) {
     EXPECT_TRUE(Checked(g.menuSize, 5));
     TESetSelect(3, 3, rec->textEdit);
     AdjustMenusText();
-    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, 1));
-    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, 2));
-    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, 4));
-    EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, 3));
+    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, kEditCutItem));
+    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, kEditCopyItem));
+    EXPECT_FALSE(IsMenuItemEnabled(g.menuEdit, kEditClearItem));
+    EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, kEditPasteItem));
     // Style: bold toggles on and off, item 1 clears every face; the marks show it.
     TESetSelect(0, 8, rec->textEdit);
     HandleStyleMenu(3);
