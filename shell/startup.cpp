@@ -133,7 +133,6 @@ void InstallStudyProcedures() { InstallStudyProcs(); }
 OSErr InitToolbox() {
     g.inBackground = 0;
     g.quitRequested = 0;
-    g.modalFilterUPP = nullptr;
     g.appResFile = CurResFile();
     InitCursor();
     OSErr status = CheckSystem();

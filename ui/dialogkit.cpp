@@ -350,6 +350,5 @@ void GetEditString(DialogRef d, int16_t item, Str255 text) {
 }
 
 void InstallDialogKit() {
-    g.modalFilterUPP = reinterpret_cast<KWProcPtr>(&MyModalFilter);
     KWSetAppModalFilter(&MyModalFilter);
 }
