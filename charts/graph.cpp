@@ -19,7 +19,8 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 
-ChartDrawProcs gChartDrawProcs{};
+void chartdrawstandin::NoStudy(KWWindowRec*, StudyRec*) {}
+ChartDrawProcs gChartDrawProcs;
 
 namespace {
 int32_t gRenders = 0;
@@ -148,7 +149,7 @@ void DrawChart(KWWindowRec* c) {
         c->paneTop[k] = int16_t(fi.ascent + fi.descent + 1);
         c->paneBottom[k] = c->paneTop[0];
         StudyRec* s = c->overStudies[k - 1];
-        if (s && gChartDrawProcs.breadth[k - 1]) gChartDrawProcs.breadth[k - 1](c, s);
+        if (s) gChartDrawProcs.breadth[k - 1](c, s);
         PenNormal();
     } else if (style == stylePointFigure || style == styleCompare || style == styleRegression) {
         if (style == stylePointFigure) DrawPF(c);

@@ -2,6 +2,7 @@
 // window's picture and copies it to the window; the hit rectangles of the content click.
 #pragma once
 
+#include "records/hook.h"
 #include "records/studyrec.h"
 
 #include "charts/chartdefs.h"
@@ -21,8 +22,11 @@ constexpr int kPlotRectSlot = 0, kZoneRectSlot = 1, kMarginRectSlot = 7;
 
 // The renderer's procedures of the layers above it, filled once at start-up: the breadth
 // studies of styles 10..13 (index style - 10), called directly with the series record of
-// overlay slot style - 10.
+// overlay slot style - 10. Until then a breadth chart draws no study.
+namespace chartdrawstandin {
+void NoStudy(KWWindowRec* chart, StudyRec* study);
+}
 struct ChartDrawProcs {
-    StudyProc breadth[4];
+    KWHook<void(KWWindowRec* chart, StudyRec* study), chartdrawstandin::NoStudy> breadth[4];
 };
 extern ChartDrawProcs gChartDrawProcs;

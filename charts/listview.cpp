@@ -48,7 +48,7 @@ void ToChart(WindowRef window, KWWindowRec* c) {
     c->textEdit = nullptr;
     InvalidateScrollbars(window);
     GraphControls(window, c);
-    if (gWindowProcs.adjustMenusGraph) gWindowProcs.adjustMenusGraph(c->hasVolume, c->chartStyle);
+    gWindowProcs.adjustMenusGraph(c->hasVolume, c->chartStyle);
     c->contentHeight = 0;
 }
 }  // namespace

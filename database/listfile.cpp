@@ -15,7 +15,6 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "platform/geometry.h"
-#include "platform/messagebox.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/fileutil.h"
@@ -391,7 +390,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
         Str255 text;
         SetPString(text, "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
                    "from the list file.");
-        if (KWAskSaveChangesBox(text) != 1) return errCancelled;
+        if (gListServices.askSaveLeftOut(text) != 1) return errCancelled;
     }
     {   // the file must be there and writable before anything changes
         int16_t ref;

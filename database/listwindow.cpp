@@ -9,39 +9,28 @@ namespace {
 Rect gColumnRects[kColumnRectCount];  // only for a caller without a record
 int16_t gContentHeight = 0;
 KWWindowRec* gRegisteredMain = nullptr;
+}  // namespace
 
+namespace liststandin {
 // The main list's font is fixed-pitch; 6 pixels a character until QuickDraw measures.
 int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
-int16_t SkipCopies() { return 3; }
-int16_t CancelQuestion() { return 3; }
-OSErr NoSave(WindowRef) { return errCancelled; }
-void NoAlert(ConstStr255Param) {}
-int16_t KeepIntraday(ConstStr255Param, ConstStr255Param) { return 2; }
-void NoWindow(WindowRef) {}
+int16_t Skip() { return 3; }
+OSErr NotSaved(WindowRef) { return errCancelled; }
 void Nothing() {}
-int16_t NoEvent(uint16_t) { return 0; }
-int16_t NoCount(int16_t*) { return 2; }
-void NoTitle(WindowRef, ConstStr255Param) {}
+void Nothing(WindowRef) {}
+void Nothing(ConstStr255Param) {}
+void Nothing(WindowRef, ConstStr255Param) {}
+void Nothing(OSErr) {}
+int16_t Keep(ConstStr255Param, ConstStr255Param) { return 2; }
+int16_t GoOn(uint16_t) { return 0; }
+int16_t NotRemoved(int16_t*) { return 2; }
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
-void NoMoney(double, Str255 out) { out[0] = 0; }
-OSErr NoMembershipDialog(FSSpec) { return errCancelled; }
-void NoStatus(OSErr) {}
-}  // namespace
+void NoText(double, Str255 out) { out[0] = 0; }
+OSErr NotRun(FSSpec) { return errCancelled; }
+}  // namespace liststandin
 
 ListServices gListServices;
-
-void ResetListServices() {
-    gListServices = ListServices{FixedWidth, SkipCopies, CancelQuestion, NoSave, NoAlert,
-                                 KeepIntraday, NoWindow, NoWindow, Nothing, NoWindow, Nothing,
-                                 NoEvent, NoCount, NoTitle, NoFeed, NoFeed, NoMoney, NoMembershipDialog,
-                                 KeepIntraday, NoStatus, Nothing};
-}
-
-namespace {
-struct InstallStandIns {
-    InstallStandIns() { ResetListServices(); }
-} gInstall;
-}  // namespace
+void ResetListServices() { gListServices = ListServices{}; }
 
 Rect* MainColumnRects(KWWindowRec* main) { return main ? main->columnRects : gColumnRects; }
 int16_t* MainContentHeight(KWWindowRec* main) { return main ? &main->contentHeight : &gContentHeight; }

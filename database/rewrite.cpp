@@ -19,11 +19,7 @@ namespace {
 constexpr int16_t kCopyNameItem = 17, kBackupSuffixItem = 23;
 constexpr int kBackupStemLength = 26;   // with the suffix the name stays within 31 bytes
 
-WindowRef NoWindow() { return nullptr; }
-void NoLine(WindowRef, int16_t, ConstStr255Param) {}
-void NoClose(WindowRef) {}
 constexpr int32_t kFeedOffline = 3;   // the feed's "not connected" result
-int32_t NotConnected(uint32_t, const SecurityRec*) { return kFeedOffline; }
 
 void AppNameOr(int16_t item, const char* fallback, Str255 out) {
     GetAppIndString(out, kAppNamesList, item);
@@ -31,8 +27,15 @@ void AppNameOr(int16_t item, const char* fallback, Str255 out) {
 }
 }  // namespace
 
-RewriteProgress gRewriteProgress{NoWindow, NoLine, NoClose, NotConnected};
-void ResetRewriteProgress() { gRewriteProgress = RewriteProgress{NoWindow, NoLine, NoClose, NotConnected}; }
+namespace rewritestandin {
+WindowRef NoWindow() { return nullptr; }
+void Nothing(WindowRef, int16_t, ConstStr255Param) {}
+void Nothing(WindowRef) {}
+int32_t NotConnected(uint32_t, const SecurityRec*) { return kFeedOffline; }
+}  // namespace rewritestandin
+
+RewriteProgress gRewriteProgress;
+void ResetRewriteProgress() { gRewriteProgress = RewriteProgress{}; }
 
 void RewriteLine(WindowRef w, int16_t line, ConstStr255Param text) {
     if (w) gRewriteProgress.setLine(w, line, text);

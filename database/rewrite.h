@@ -7,17 +7,26 @@
 
 #include "foundation/status.h"
 #include "platform/types.h"
+#include "records/hook.h"
 
 struct SecurityRec;
 
-// The progress window of a long rewrite. The ui layer installs these at start-up; until then
-// nothing is shown (open answers null) and the work runs all the same.
+// The progress window of a long rewrite. Start-up installs these; until then nothing is shown
+// (open answers null) and the work runs all the same.
+namespace rewritestandin {
+WindowRef NoWindow();
+void Nothing(WindowRef w, int16_t line, ConstStr255Param text);
+void Nothing(WindowRef w);
+int32_t NotConnected(uint32_t requestId, const SecurityRec* entry);  // the feed's "not connected"
+}  // namespace rewritestandin
 struct RewriteProgress {
-    WindowRef (*open)();                                             // five empty lines
-    void (*setLine)(WindowRef w, int16_t line, ConstStr255Param text);  // line 1..5
-    void (*close)(WindowRef w);
-    // A fresh quote of the entry under the request id; a FeedResult (the feed installs it).
-    int32_t (*askQuote)(uint32_t requestId, const SecurityRec* entry);
+    template <class Signature, Signature* StandIn>
+    using Hook = KWHook<Signature, StandIn>;
+    Hook<WindowRef(), rewritestandin::NoWindow> open;                                        // five empty lines
+    Hook<void(WindowRef w, int16_t line, ConstStr255Param text), rewritestandin::Nothing> setLine;  // line 1..5
+    Hook<void(WindowRef w), rewritestandin::Nothing> close;
+    // A fresh quote of the entry under the request id; a FeedResult.
+    Hook<int32_t(uint32_t requestId, const SecurityRec* entry), rewritestandin::NotConnected> askQuote;
 };
 extern RewriteProgress gRewriteProgress;
 void ResetRewriteProgress();

@@ -312,7 +312,7 @@ void RecordTheHistory(SecurityRec* e) {
     SetPivotAlerts(e->pivots, written->high, written->low, written->close);
     e->netChange = e->last - written->close;
     e->prevClose = written->close;
-    if (g.pmDialog && e->portfolioRow != 0 && gFeedLive.updatePMRow) gFeedLive.updatePMRow(e);  // its day's figure
+    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);  // its day's figure
 }
 
 int16_t XferTheHistory(SecurityRec* e) {

@@ -82,7 +82,7 @@ void Restart() {
 }
 
 void Alert(SecurityRec* e, int16_t kind) {
-    if (gFeedLive.triggerAlert) gFeedLive.triggerAlert(e, kind, nullptr);
+    gFeedLive.triggerAlert(e, kind, nullptr);
 }
 
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
@@ -137,7 +137,7 @@ void TickPath(Pass& p, int32_t slot) {
             } else if (p.block->rankColumn) {
                 UpdateRank(e, p.block->rankColumn);
             }
-            if (g.pmDialog && e->portfolioRow != 0 && gFeedLive.updatePMRow) gFeedLive.updatePMRow(e);
+            if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
             if (direction == 0 && e->last > e->high) {
                 e->high = e->last;
                 PriceCell(e, e->high, e->cells[5]);
@@ -188,7 +188,7 @@ void TickPath(Pass& p, int32_t slot) {
                 SaveSlotTables();
             }
         }
-        if (e->chartWindowChain && gFeedLive.updateTheCharts) gFeedLive.updateTheCharts(e, &p.turns);
+        if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
         if (TickerWants(e)) UpdateTicker(e);
     } else if (r == 2) {
         PriceCell(e, e->bid, e->cells[10]);

@@ -240,7 +240,7 @@ void NormalCells(ListBlock* block) {
 }
 
 void Redraw(KWWindowRec* main) {
-    if (g.mainWindow && gListServices.forceRedraw) gListServices.forceRedraw(g.mainWindow);
+    if (g.mainWindow) gListServices.forceRedraw(g.mainWindow);
     (void)main;
 }
 
@@ -254,7 +254,7 @@ void Append(Str255 text, const char* more) { Append(text, reinterpret_cast<const
 // The list's name and the day; while the session cannot store bars or has lost its link the
 // title says so, since the ticker's line scrolls away and a session may run unattended.
 void Retitle(KWWindowRec* main) {
-    if (!g.mainWindow || !gListServices.setWindowTitle) return;
+    if (!g.mainWindow) return;
     Str255 title, date;
     std::memcpy(title, g.listFileName, size_t(g.listFileName[0]) + 1);
     ReDate(g.today, date);

@@ -168,7 +168,6 @@ struct GlobalRec {
     uint8_t updateReady;        // the automatic update may send its next request
     int16_t updateIndex;        // quote slot of the current automatic-update step
     void* otConfiguration;      // the transport configuration
-    KWProcPtr notifierUPP;      // the connection notifier
     TCPEndpoint* otEndpoint;    // the connection's endpoint; nullptr when none
     uint8_t serverAddress[16];  // address type 2, port, IPv4 host (big-endian), 8 zero bytes
     uint8_t connectCall[40];    // the connection request record
@@ -240,9 +239,6 @@ struct GlobalRec {
     // Procedure tables and callbacks.
     KWProcPtr overStudyProcs[kStudyProcCount];
     KWProcPtr underStudyProcs[kStudyProcCount];
-    KWProcPtr modalFilterUPP;
-    KWProcPtr defaultButtonUPP;
-    KWProcPtr colorBoxUPP;
 };
 
 extern GlobalRec g;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "database/intraday.h"
-#include "database/listwindow.h"
 #include "feed/histories.h"
 #include "feed/news.h"
 #include "feed/pulse.h"
@@ -29,7 +28,6 @@
 #include "records/securityrec.h"
 #include "shell/trademanage.h"
 #include "trading/alerts.h"
-#include "trading/liveprocs.h"
 #include "trading/portfolio.h"
 #include "trading/quotedialog.h"
 #include "ui/dialogkit.h"
@@ -87,29 +85,18 @@ void EnsurePassword() {
     if (AskPassword(account, password)) KWSetPassword(account, password);
     std::memset(password, 0, sizeof password);
 }
+}  // namespace
 
-int32_t AskForQuote(int32_t slot, const SecurityRec* e) { return fdAskForEntryQuote(slot, e); }
-int32_t StopTicks(int32_t slot, const SecurityRec* e) { return fdStopEntryTicks(slot, e); }
+void KWSetPasswordAsker(KWPasswordAsker asker) { gAsker = asker; }
 
 int16_t AskReplaceIntraday(ConstStr255Param text1, ConstStr255Param text2) {
     ParamText(text1, text2, nullptr, nullptr);
     return CautionAlert(kIntradayQuestionAlert, KWAppModalFilter());
 }
 
-void LoadIcons() {
+void LoadLiveIcons() {
     const int16_t ids[4] = {128, 129, 132, int16_t(g.tickerPrefs[7] ? 134 : 132)};
     for (int i = 0; i < 4; ++i) g.icons[i] = GetResource(FOUR_CC("ICON"), ids[i]);
-}
-}  // namespace
-
-void KWSetPasswordAsker(KWPasswordAsker asker) { gAsker = asker; }
-
-void InstallLiveServices() {
-    gListServices.askForQuote = AskForQuote;
-    gListServices.stopTicks = StopTicks;
-    gListServices.askReplaceIntraday = AskReplaceIntraday;
-    InstallTradingLiveProcs();
-    LoadIcons();
 }
 
 OSErr StartLiveQuotes() {

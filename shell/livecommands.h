@@ -18,8 +18,10 @@ OSErr StartLiveQuotes();
 void StopLiveQuotes();
 // At quit: the session ends as a stop does, waiting briefly for the server's echo.
 void EndLiveSessionForQuit();
-// Fills the list's feed services, the live-trading table and the quote-monitor icons.
-void InstallLiveServices();
+// The quote monitor's icons from the application's resources (start-up).
+void LoadLiveIcons();
+// Alert 301 before a security's intraday data is replaced: the item hit (1 replaces).
+int16_t AskReplaceIntraday(ConstStr255Param text1, ConstStr255Param text2);
 // Test seam: answers the password question in place of the dialog (false: cancelled).
 using KWPasswordAsker = bool (*)(ConstStr255Param account, Str255 password);
 void KWSetPasswordAsker(KWPasswordAsker asker);

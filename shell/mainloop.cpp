@@ -404,7 +404,6 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 void HandleShutDown() {
     ForgetHeldErrors();
     ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
-    g.modalFilterUPP = g.defaultButtonUPP = g.colorBoxUPP = nullptr;
     if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
     if (g.mouseRegion) DisposeRgn(g.mouseRegion);   // a run in the same process would lose it

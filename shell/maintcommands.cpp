@@ -13,7 +13,6 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "database/repair.h"
-#include "database/rewrite.h"
 #include "feed/requests.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -27,7 +26,6 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "shell/handlers.h"
-#include "shell/spreaddialog.h"
 #include "ui/dialogkit.h"
 #include "ui/editdata.h"
 #include "ui/errors.h"
@@ -49,13 +47,6 @@ OSErr AddHolidayToEachFile() {
 
 OSErr PickSecurity(FSSpec* spec) {
     return FilePicker(spec, kDataFileType, 0, 0, 0) ? OSErr(noErr) : OSErr(errCancelled);
-}
-
-int32_t AskQuote(uint32_t requestId, const SecurityRec* e) {
-    FeedSymbolField field{};
-    bool built = e->kind == kKindOption ? BuildOptionSymbol(e->symbol, field) : BuildSymbol(e->symbol, field);
-    if (!built) return g.feedResult;
-    return fdAskForQuote(requestId, field);
 }
 
 void DateCell(SecurityRec* e) {
@@ -192,8 +183,9 @@ OSErr HandleRecoverCommand() {
     return status ? status : HandleRecover(spec, kRecoverDialogID);
 }
 
-void InstallMaintenanceServices() {
-    InstallMaintenanceDialogs();
-    gRewriteProgress.askQuote = AskQuote;
-    gSecurityDialogProcs.defineSpread = DefineSpread;
+int32_t AskQuote(uint32_t requestId, const SecurityRec* e) {
+    FeedSymbolField field{};
+    bool built = e->kind == 6 ? BuildOptionSymbol(e->symbol, field) : BuildSymbol(e->symbol, field);
+    if (!built) return g.feedResult;
+    return fdAskForQuote(requestId, field);
 }

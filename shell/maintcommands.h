@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 struct KWWindowRec;
+struct SecurityRec;
 
 // True when the List-menu code or Special item is one of these commands (its status shown).
 bool HandleMaintenanceListItem(int16_t code);
@@ -14,5 +15,6 @@ bool HandleMaintenanceSpecialItem(int16_t item);
 OSErr HandleRecoverCommand();
 // Dialog 135: the newest n records of every entry or of one security.
 OSErr BlockDelete(KWWindowRec* mainRec);
-// The feed's fresh-quote request for the rewrites (start-up).
-void InstallMaintenanceServices();
+// The feed's fresh-quote request of the entry under the request id, for the rewrites: a
+// FeedResult (the last one when its symbol cannot be built).
+int32_t AskQuote(uint32_t requestId, const SecurityRec* entry);

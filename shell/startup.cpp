@@ -60,6 +60,19 @@
 #include "shell/maintcommands.h"
 #include "shell/listmenus.h"
 #include "shell/companions.h"
+#include "database/rewrite.h"
+#include "feed/livehooks.h"
+#include "feed/session.h"
+#include "platform/dialogs.h"
+#include "records/resourceids.h"
+#include "shell/spreaddialog.h"
+#include "trading/alerts.h"
+#include "trading/livecharts.h"
+#include "trading/portfolio.h"
+#include "ui/dialogwindows.h"
+#include "ui/maintdialogs.h"
+#include "ui/save.h"
+#include "ui/securitydialog.h"
 
 namespace {
 constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
@@ -70,7 +83,19 @@ void MoneyText(double value, Str255 out) { FloatToDollars(float(value), out); }
 void HandleEventHook(EventRecord* ev) { HandleEvent(ev); }
 int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); }
 int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
+int16_t AskSaveList() { return AskUser(MainListRecord()); }
+int16_t AskCopyDataFiles() { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); }
+OSErr SaveListWindow(WindowRef main) { return DoSave(main, false); }
 }  // namespace
+
+void InstallHookTables() {
+    InstallStudyProcedures();
+    InstallWindowProcs();
+    InstallListServices();
+    InstallRewriteProgress();
+    InstallSecurityDialogProcs();
+    InstallFeedLiveProcs();
+}
 
 void InstallWindowProcs() {
     WindowProcs& p = gWindowProcs;
@@ -106,6 +131,50 @@ void InstallWindowProcs() {
     p.dialogEvent = HandleEventHook;
 }
 
+void InstallListServices() {
+    ListServices& s = gListServices;
+    s.textWidth = ListTextWidth;
+    s.askCopyDataFiles = AskCopyDataFiles;
+    s.askSaveList = AskSaveList;
+    s.askSaveLeftOut = KWAskSaveChangesBox;  // alert 306 with the program's filter, as its stand-in
+    s.doSave = SaveListWindow;
+    s.stopAlert = KWStopMessage;  // alert 307: a list reading's left-out entries, a full list
+    s.askReplaceIntraday = AskReplaceIntraday;
+    // The list code redraws, retitles and re-enables through the shell's own routines.
+    s.forceRedraw = ForceRedraw;
+    s.refreshWindow = RefreshWindow;
+    s.adjustMenusMain = AdjustMenusMain;
+    s.applyListSizeAndFont = KWApplyListSizeAndFont;
+    s.progressEvent = ListProgressEvent;
+    s.askRemoveCount = KWAskRemoveCount;
+    s.setWindowTitle = SetWTitle;
+    s.askForQuote = fdAskForEntryQuote;
+    s.stopTicks = fdStopEntryTicks;
+    s.moneyText = MoneyText;
+    s.membershipDialog = RunMembershipDialog;
+    s.askReplaceFile = AskReplaceFile;
+    s.dataFileAlert = ErrorHandler;
+    s.recentListsChanged = KWSyncRecentMenus;
+    // closeAllWindows keeps its stand-in: the automatic list change leaves the windows open.
+}
+
+void InstallRewriteProgress() {
+    RewriteProgress& r = gRewriteProgress;
+    r.open = KWOpenProgress;
+    r.setLine = KWProgressLine;
+    r.close = CloseProgressWindow;
+    r.askQuote = AskQuote;
+}
+
+void InstallSecurityDialogProcs() { gSecurityDialogProcs.defineSpread = DefineSpread; }
+
+void InstallFeedLiveProcs() {
+    FeedLiveProcs& f = gFeedLive;
+    f.triggerAlert = TriggerAlert;
+    f.updateTheCharts = UpdateTheCharts;
+    f.updatePMRow = UpdatePMRow;
+}
+
 OSErr CheckSystem() {
     g.hasColorQD = 1;
     g.hasDragManager = 1;
@@ -132,7 +201,6 @@ void InstallStudyProcedures() { InstallStudyProcs(); }
 OSErr InitToolbox() {
     g.inBackground = 0;
     g.quitRequested = 0;
-    g.modalFilterUPP = nullptr;
     g.appResFile = CurResFile();
     InitCursor();
     OSErr status = CheckSystem();
@@ -153,11 +221,8 @@ OSErr InitToolbox() {
         g.screenRect.top = 20;  // below the menu bar
         g.areaWidth = int16_t(g.screenRect.right - g.screenRect.left);
         g.areaHeight = int16_t(g.screenRect.bottom - g.screenRect.top);
-        InstallStudyProcedures();
-        InstallWindowProcs();
+        InstallHookTables();
         InstallDialogKit();
-        InstallAlertHooks();
-        InstallMembershipDialog();
         InitWindowPool();
         g.alertAutoDismiss = 0;
         g.newsWindow = g.infoTextWindow = g.findDialog = g.pmDialog = nullptr;
@@ -169,20 +234,7 @@ OSErr InitToolbox() {
         g.listShowsNames = 0;
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
-        gListServices.moneyText = MoneyText;
-        // The list code redraws, retitles and re-enables through the shell's own routines.
-        gListServices.refreshWindow = RefreshWindow;
-        gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
-        gListServices.forceRedraw = ForceRedraw;
-        gListServices.adjustMenusMain = AdjustMenusMain;
-        gListServices.recentListsChanged = KWSyncRecentMenus;
-        gListServices.setWindowTitle = SetWTitle;
-        gListServices.textWidth = ListTextWidth;
-        gListServices.progressEvent = ListProgressEvent;
-        gListServices.stopAlert = KWStopAlertBox;  // what a list reading left out, a full list
-        gListServices.askRemoveCount = KWAskRemoveCount;
-        InstallLiveServices();
-        InstallMaintenanceServices();
+        LoadLiveIcons();
         status = GetNumParts();
         if (!status) status = InstallAEHandlers();
     }

@@ -17,7 +17,14 @@ OSErr CheckSystem();
 OSErr LoadCursors();
 OSErr GetNumParts();
 void InstallStudyProcedures();
-// Fills the window services' table of the routines above them (menus, main list, charts...).
-void InstallWindowProcs();
+// The tables of routines that the lower layers call upward, filled here and nowhere else:
+// start-up calls InstallHookTables once, which fills every one of them whole; a test fills
+// the tables it needs. A table not filled keeps its stand-ins (records/hook.h).
+void InstallHookTables();
+void InstallWindowProcs();          // the window services' (menus, main list, charts...)
+void InstallListServices();         // the list and data-file code's (windows, alerts, feed)
+void InstallRewriteProgress();      // a rewrite's progress window and fresh quote
+void InstallSecurityDialogProcs();  // the security dialog's spread definition
+void InstallFeedLiveProcs();        // the sequencer's live trading (alerts, charts, portfolio)
 // The main list window and its record with a list block (drawing comes with the list window).
 void DisposeMainWindow();  // the end of the run: the record, its block and the window

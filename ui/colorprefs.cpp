@@ -79,7 +79,6 @@ void ColorPopUp(DialogRef dialog, int16_t item) {
 Boolean SetColors() {
     GrafPtr saved;
     GetPort(&saved);
-    g.colorBoxUPP = reinterpret_cast<KWProcPtr>(DrawColorBox);
     g.elemColor[kLiveBarBox] = g.elemColor[kLiveBarElement];
     g.elemColor[kPointFigureBox] = g.elemColor[kPointFigureElement];
     DialogRef dialog = GetNewDialog(kColorsDialogID, nullptr, WindowRef(-1));
@@ -121,7 +120,6 @@ Boolean SetColors() {
     if (work) DisposePalette(work->palette);
     delete work;
     if (dialog) DisposeDialog(dialog);
-    g.colorBoxUPP = nullptr;
     SetPort(saved);
     return ok;
 }

@@ -121,10 +121,7 @@ bool MouseDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
         return true;
     }
     if (e->modifiers & cmdKey) {
-        if (w && w != d && part == inDrag) {
-            if (gWindowProcs.dialogEvent) gWindowProcs.dialogEvent(e);
-            else DragWindow(w, e->where, nullptr);
-        }
+        if (w && w != d && part == inDrag) gWindowProcs.dialogEvent(e);
         return false;
     }
     if (w != d) return false;
@@ -171,7 +168,7 @@ bool KeyDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
 }
 
 bool Idle(DialogRef d, int16_t* itemHit) {
-    if (gWindowProcs.dialogIdle) gWindowProcs.dialogIdle();
+    gWindowProcs.dialogIdle();
     if (!g.alertAutoDismiss) return false;
     uint32_t now = TickCount();
     if (gReminderAlert != g.alertShownTicks) {
@@ -249,7 +246,7 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
     case updateEvt:
     case activateEvt: {
         WindowRef w = WindowRef(e->message);
-        if (w && !KWIsDialog(w) && gWindowProcs.dialogEvent) gWindowProcs.dialogEvent(e);
+        if (w && !KWIsDialog(w)) gWindowProcs.dialogEvent(e);
         break;
     }
     case osEvt:
@@ -350,6 +347,5 @@ void GetEditString(DialogRef d, int16_t item, Str255 text) {
 }
 
 void InstallDialogKit() {
-    g.modalFilterUPP = reinterpret_cast<KWProcPtr>(&MyModalFilter);
     KWSetAppModalFilter(&MyModalFilter);
 }

@@ -36,7 +36,7 @@ Boolean KWIsCancelTitle(ConstStr255Param title);
 
 // What the filter hands to the layers above it: the feed's sequencer on idle events, and the
 // event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
-// Installs the filter as the program's (g.modalFilterUPP and the alerts the platform raises).
+// Installs the filter as the program's (for the alerts the platform raises).
 void InstallDialogKit();
 
 // Keeps the current port for a scope and puts it back at the end, on every path.

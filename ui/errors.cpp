@@ -16,14 +16,12 @@
 #include "foundation/apptexts.h"
 #include "records/globals.h"
 #include "ui/dialogkit.h"
-#include "database/listwindow.h"
 #include "records/windowrec.h"
 #include "platform/cursors.h"
 #include "platform/sound.h"
 #include "platform/pstring.h"
 #include "platform/resources.h"
 #include "records/resourceids.h"
-#include "ui/save.h"
 
 
 namespace {
@@ -63,22 +61,12 @@ bool IsSilent(OSErr status) {
     }
 }
 
-// The replace question, caution alert 301: 1 replaces, 2 keeps the existing file.
+}  // namespace
+
 int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2) {
     ParamText(text1, text2, nullptr, nullptr);
     DialogItemIndex hit = CautionAlert(kReplaceAlertID, MyModalFilter);
     return hit == 1 ? 1 : 2;  // an alert that cannot be shown keeps the file
-}
-
-}  // namespace
-
-void InstallAlertHooks() {
-    InstallDialogKit();
-    gListServices.dataFileAlert = ErrorHandler;
-    gListServices.askReplaceFile = AskReplaceFile;
-    gListServices.askSaveList = [] { return AskUser(MainListRecord()); };
-    gListServices.askCopyDataFiles = [] { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); };
-    gListServices.doSave = [](WindowRef w) { return DoSave(w, false); };
 }
 
 Boolean ErrorAlertText(OSErr status, Str255 text) {

@@ -19,8 +19,9 @@ void ShowHeldErrors();
 Boolean HasHeldErrors();
 void ForgetHeldErrors();   // the end of a run, tests
 // Stop alert 300 shows a status while a live session runs.
-// Installs the modal filter and the data-file alert and replace hooks (start-up calls it).
-void InstallAlertHooks();
+// The replace question before a data file is replaced, caution alert 301: 1 replaces, 2 keeps
+// the existing file.
+int16_t AskReplaceFile(ConstStr255Param text1, ConstStr255Param text2);
 
 // The save-changes question for a window's document: 1 save, 2 discard, 3 cancel.
 struct KWWindowRec;

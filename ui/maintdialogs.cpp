@@ -6,9 +6,7 @@
 
 #include "database/datafile.h"
 #include "database/listedit.h"
-#include "database/listwindow.h"
 #include "database/repair.h"
-#include "database/rewrite.h"
 #include "database/split.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -31,26 +29,6 @@
 namespace {
 constexpr int16_t kProgressSize = 1001;
 constexpr int16_t kLineTop[5] = {20, 50, 80, 110, 140};
-
-WindowRef OpenProgress() {
-    WindowRef w = CreateProgressWindow(kProgressSize);
-    if (w) ShowWindow(w);
-    return w;
-}
-
-void ProgressLine(WindowRef w, int16_t line, ConstStr255Param text) {
-    if (!w || line < 1 || line > 5) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
-    TextFont(systemFont);
-    TextSize(12);
-    Rect r;
-    SetRect(&r, 5, kLineTop[line - 1], 341, int16_t(kLineTop[line - 1] + 18));
-    EraseRect(&r);
-    TETextBox(text + 1, text[0], &r, teCenter);
-    SetPort(saved);
-}
 
 void DateItem(DialogRef d, int16_t item, int16_t day) {
     Str255 text;
@@ -133,9 +111,27 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
 }
 
 OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
-
-void StopMessageService(ConstStr255Param message) { KWStopMessage(message); }
 }  // namespace
+
+WindowRef KWOpenProgress() {
+    WindowRef w = CreateProgressWindow(kProgressSize);
+    if (w) ShowWindow(w);
+    return w;
+}
+
+void KWProgressLine(WindowRef w, int16_t line, ConstStr255Param text) {
+    if (!w || line < 1 || line > 5) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(w);
+    TextFont(systemFont);
+    TextSize(12);
+    Rect r;
+    SetRect(&r, 5, kLineTop[line - 1], 341, int16_t(kLineTop[line - 1] + 18));
+    EraseRect(&r);
+    TETextBox(text + 1, text[0], &r, teCenter);
+    SetPort(saved);
+}
 
 void KWStopMessage(ConstStr255Param message) {
     ParamText(message, nullptr, nullptr, nullptr);
@@ -234,11 +230,4 @@ OSErr RecoverList(WindowRef main) {
     SetPString(q, "Do you want me to insert holidays as I recover?");
     uint8_t holidays = KWAskStop301(q) == 1 ? 1 : 0;
     return RecoverListFiles(GetKWWindowPtr(main), holidays);
-}
-
-void InstallMaintenanceDialogs() {
-    gRewriteProgress.open = OpenProgress;
-    gRewriteProgress.setLine = ProgressLine;
-    gRewriteProgress.close = CloseProgressWindow;
-    gListServices.stopAlert = StopMessageService;
 }

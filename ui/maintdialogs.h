@@ -15,5 +15,7 @@ OSErr RecoverList(WindowRef main);
 void KWStopMessage(ConstStr255Param message);
 // Stop alert 301 with the question as its text: the item hit (1 agrees).
 int16_t KWAskStop301(ConstStr255Param question);
-// The five-line progress window of rewrites and the stop message of the list routines.
-void InstallMaintenanceDialogs();
+// The five-line progress window of rewrites (closed by CloseProgressWindow), shown; null when
+// it cannot be made. Its line 1..5 shows the text centred.
+WindowRef KWOpenProgress();
+void KWProgressLine(WindowRef w, int16_t line, ConstStr255Param text);

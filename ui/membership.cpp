@@ -147,5 +147,3 @@ OSErr RunMembershipDialog(FSSpec list) {
     pDialogID = 0;
     return status;
 }
-
-void InstallMembershipDialog() { gListServices.membershipDialog = RunMembershipDialog; }

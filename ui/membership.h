@@ -7,5 +7,3 @@
 // Runs dialog 298 for the list file: 0 after OK or Cancel; resNotFound or memFullErr when
 // the dialog or its lists cannot be made (nothing is changed then).
 OSErr RunMembershipDialog(FSSpec list);
-// Makes ModifyListDialog run this dialog. Start-up calls it once the dialog kit is installed.
-void InstallMembershipDialog();

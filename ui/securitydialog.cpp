@@ -47,8 +47,6 @@ constexpr int16_t kNoSectorTextItem = 44;   // STR# 136
 constexpr int kPrefillNameLength = 30, kSectorNameLength = 30;
 constexpr int kEpsElement = 40, kDividendElement = 41;   // stockAlerts bytes 160 and 164
 
-int16_t NotDefined(FSSpec) { return 2; }
-
 void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
     int n = std::min<int>(from[0], capacity);
     field[0] = uint8_t(n);
@@ -190,8 +188,9 @@ void AfterModify(WindowRef main, KWWindowRec* mainRec, SecurityRec* entry, const
 }
 }  // namespace
 
-SecurityDialogProcs gSecurityDialogProcs{NotDefined};
-void ResetSecurityDialogProcs() { gSecurityDialogProcs = SecurityDialogProcs{NotDefined}; }
+int16_t securitystandin::NotDefined(FSSpec) { return 2; }
+SecurityDialogProcs gSecurityDialogProcs;
+void ResetSecurityDialogProcs() { gSecurityDialogProcs = SecurityDialogProcs{}; }
 
 void IsFuture(int16_t kind, DialogRef d, SecurityRec* rec) {
     if (kind <= kKindStock) {

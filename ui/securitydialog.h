@@ -6,6 +6,7 @@
 
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
+#include "records/hook.h"
 
 struct SecurityRec;
 
@@ -24,8 +25,11 @@ void SetTick(DialogRef d, SecurityRec* rec);
 
 // The spread definition belongs to a higher layer: 1 stored, 2 cancelled. Start-up installs
 // it; until then a new spread counts as cancelled and its file goes again.
+namespace securitystandin {
+int16_t NotDefined(FSSpec spreadFile);  // 2
+}
 struct SecurityDialogProcs {
-    int16_t (*defineSpread)(FSSpec spreadFile);
+    KWHook<int16_t(FSSpec spreadFile), securitystandin::NotDefined> defineSpread;
 };
 extern SecurityDialogProcs gSecurityDialogProcs;
 void ResetSecurityDialogProcs();

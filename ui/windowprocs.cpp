@@ -3,37 +3,30 @@
 #include "ui/windowprocs.h"
 
 #include "foundation/status.h"
+#include "platform/windows.h"
 
-namespace {
-
+namespace windowstandin {
 void Nothing() {}
-void NothingGraph(uint8_t, int16_t) {}
-void NothingRec(KWWindowRec*) {}
-void NothingRecWindow(KWWindowRec*, WindowRef) {}
-void NothingScroll(ControlRef, ControlPartCode) {}
-WindowRef NoDrawer(WindowRef) { return nullptr; }
-void NothingWindow(WindowRef) {}
-OSErr NoPref(KWWindowRec*) { return errNotAvailable; }
-OSErr NoChartsMenu(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
-void NoLines(KWWindowRec*, int16_t) {}
-void NoQuoteLine(SecurityRec*, KWWindowRec*, WindowRef) {}
-OSErr NoStats(FSSpec, WindowRef) { return errNotAvailable; }
-int32_t NoNews(uint32_t, uint8_t) { return 3; }  // not connected
+void Nothing(uint8_t, int16_t) {}
+void Nothing(KWWindowRec*) {}
+void Nothing(KWWindowRec*, WindowRef) {}
+void Nothing(KWWindowRec*, int16_t) {}
+void Nothing(ControlRef, ControlPartCode) {}
+void Nothing(WindowRef) {}
+void Nothing(SecurityRec*, KWWindowRec*, WindowRef) {}
+WindowRef NoWindow(WindowRef) { return nullptr; }
+OSErr NotAvailable(KWWindowRec*) { return errNotAvailable; }
+OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
+OSErr NotAvailable(FSSpec, WindowRef) { return errNotAvailable; }
+int32_t NotConnected(uint32_t, uint8_t) { return 3; }
+void DragOnly(EventRecord* event) {
+    WindowRef w = nullptr;
+    if (event->what == mouseDown && FindWindow(event->where, &w) == inDrag && w) DragWindow(w, event->where, nullptr);
+}
 int16_t NoEvent(uint16_t, WindowRef) { return 0; }
 Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t) { return false; }
-int16_t NoBump(KWWindowRec*, WindowRef) { return 0; }
+int16_t NoStep(KWWindowRec*, WindowRef) { return 0; }
+}  // namespace windowstandin
 
-constexpr WindowProcs kStandIns{
-    Nothing, Nothing, NothingGraph, Nothing, Nothing, Nothing, Nothing,
-    NothingRec, NothingRecWindow, NothingScroll,
-    NoDrawer, NothingWindow,
-    NothingWindow, NoPref, NoChartsMenu, NothingRecWindow, NoLines, NoQuoteLine, Nothing, NothingWindow, NothingWindow,
-    NoStats, Nothing, NoNews,
-    nullptr, nullptr,
-    NoEvent, NoPick, NoBump, NothingRec,
-};
-
-}  // namespace
-
-WindowProcs gWindowProcs = kStandIns;
-void ResetWindowProcs() { gWindowProcs = kStandIns; }
+WindowProcs gWindowProcs;
+void ResetWindowProcs() { gWindowProcs = WindowProcs{}; }

@@ -18,6 +18,7 @@
 #include "tests/shell/mainlist_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
+#include "ui/save.h"
 #include "ui/windows.h"
 #include "ui/windowprocs.h"
 #include "tests/shell/dialog_steps.h"
@@ -33,7 +34,12 @@ struct DemoListTest : MainListTest {
         InstallStudyProcedures();
         g.autoAdvance = 0;
         g.barsToLoad = 999;
-        InstallAlertHooks();
+        InstallDialogKit();  // and the list services' alerts, as start-up installs them
+        gListServices.dataFileAlert = ErrorHandler;
+        gListServices.askReplaceFile = AskReplaceFile;
+        gListServices.askSaveList = [] { return AskUser(MainListRecord()); };
+        gListServices.askCopyDataFiles = [] { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); };
+        gListServices.doSave = [](WindowRef w) { return DoSave(w, false); };
         // The list code redraws and retitles through the shell's routines, as at start-up.
         gListServices.refreshWindow = RefreshWindow;
         gListServices.forceRedraw = ForceRedraw;

@@ -20,7 +20,9 @@
 #include "shell/handlers.h"
 #include "shell/listmenus.h"
 #include "shell/maintcommands.h"
+#include "shell/startup.h"
 #include "ui/errors.h"
+#include "ui/maintdialogs.h"
 #include "ui/windowprocs.h"
 #include "records/menuitems.h"
 
@@ -46,7 +48,9 @@ struct ListMenus : MainListTest {
     void SetUp() override {
         MainListTest::SetUp();
         ASSERT_EQ(InitMainWindow(), noErr);
-        InstallMaintenanceServices();
+        InstallRewriteProgress();  // as start-up installs the maintenance's routines
+        InstallSecurityDialogProcs();
+        gListServices.stopAlert = KWStopMessage;
         gListServices.askRemoveCount = KWAskRemoveCount;
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;

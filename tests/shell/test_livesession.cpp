@@ -31,6 +31,7 @@
 #include "shell/handlers.h"
 #include "shell/livecommands.h"
 #include "shell/mainloop.h"
+#include "shell/startup.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/dialogs_fixture.h"
@@ -78,7 +79,11 @@ struct LiveSession : DialogsTest {
         gWindowProcs.dialogIdle = FeedThenStep;
         KWCredentialsUseMemory();
         KWSetPasswordAsker(NoPrompt);
-        InstallLiveServices();
+        InstallFeedLiveProcs();  // as start-up installs the live routines
+        gListServices.askForQuote = fdAskForEntryQuote;
+        gListServices.stopTicks = fdStopEntryTicks;
+        gListServices.askReplaceIntraday = AskReplaceIntraday;
+        LoadLiveIcons();
         gListServices.setWindowTitle = SetWTitle;  // as start-up wires the list's retitling
         gListServices.forceRedraw = ForceRedraw;
         gAlerts.clear();

@@ -23,6 +23,7 @@
 #include "shell/handlers.h"
 #include "shell/livecommands.h"
 #include "shell/menubar.h"
+#include "shell/startup.h"
 #include "foundation/fileutil.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/shellfixture.h"
@@ -54,7 +55,11 @@ struct LiveWindows : MainListTest {
         g.listColumnCount = 15;
         ResetDefaultRects(Main());
         Main()->controlRect.right = Main()->columnRects[15].right;
-        InstallLiveServices();
+        InstallFeedLiveProcs();  // as start-up installs the live routines
+        gListServices.askForQuote = fdAskForEntryQuote;
+        gListServices.stopTicks = fdStopEntryTicks;
+        gListServices.askReplaceIntraday = AskReplaceIntraday;
+        LoadLiveIcons();
         std::filesystem::create_directories(BuildDir() + "/grabs");
     }
     void TearDown() override {

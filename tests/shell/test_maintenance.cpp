@@ -17,6 +17,7 @@
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
 #include "shell/spreaddialog.h"
+#include "shell/startup.h"
 #include "platform/navservices.h"
 #include "ui/dialogkit.h"
 #include "database/baredit.h"
@@ -48,7 +49,9 @@ struct MaintCommands : MainListTest {
         ASSERT_EQ(InitMainWindow(), noErr);
         std::filesystem::create_directories(Out(""));
         g.today = g.tradingDay = 7000;
-        InstallMaintenanceServices();
+        InstallRewriteProgress();  // as start-up installs the maintenance's routines
+        InstallSecurityDialogProcs();
+        gListServices.stopAlert = KWStopMessage;
         gRealClose = gRewriteProgress.close;
         gRewriteProgress.close = GrabAndClose;
         gProgressGrabs = 0;

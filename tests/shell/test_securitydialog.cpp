@@ -14,7 +14,9 @@
 #include "platform/navservices.h"
 #include "shell/handlers.h"
 #include "shell/maintcommands.h"
+#include "shell/startup.h"
 #include "ui/dialogkit.h"
+#include "ui/maintdialogs.h"
 #include "ui/securitydialog.h"
 #include "ui/windowprocs.h"
 #include "records/menuitems.h"
@@ -50,7 +52,9 @@ struct SecurityDialog : MainListTest {
         g.sectorsResFile = KWOpenResFile(sectors);
         SaveSector(7, P("Energy"));
         SaveSector(9, P("Undefined"));
-        InstallMaintenanceServices();
+        InstallRewriteProgress();  // as start-up installs the maintenance's routines
+        InstallSecurityDialogProcs();
+        gListServices.stopAlert = KWStopMessage;
         Main()->hasFile = 1;   // new data files go beside the list file
         KWFSSpecFromPath(home.Path("List"), &Main()->fileSpec);
         gSteps.clear();

@@ -18,7 +18,9 @@
 #include "platform/ticks.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/trading/live_fixture.h"
-#include "trading/liveprocs.h"
+#include "trading/alerts.h"
+#include "trading/livecharts.h"
+#include "trading/portfolio.h"
 
 namespace {
 uint32_t gNow = 1000;
@@ -57,7 +59,7 @@ struct LiveChartsLoopback : LiveTest, ::testing::WithParamInterface<const char*>
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
         g.generalPrefs.intradayDays = 1;
         g.intradayFileRef = -1;
-        InstallTradingLiveProcs();
+        gFeedLive = FeedLiveProcs{TriggerAlert, UpdateTheCharts, UpdatePMRow};  // as start-up installs them
         gFeedLive.updateTheCharts = CountingCharts;
         gTrades = 0;
     }

@@ -86,7 +86,7 @@ struct Membership : ::testing::Test {
         PinGlobals();
         g.generalPrefs.variantMode = 0;
         ResetListServices();
-        InstallMembershipDialog();
+        gListServices.membershipDialog = RunMembershipDialog;  // as start-up installs it
         gListServices.stopAlert = RecordMessage;
         gMessages.clear();
         gSteps.clear();
