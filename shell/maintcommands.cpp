@@ -185,7 +185,7 @@ OSErr HandleRecoverCommand() {
 
 int32_t AskQuote(uint32_t requestId, const SecurityRec* e) {
     FeedSymbolField field{};
-    bool built = e->kind == 6 ? BuildOptionSymbol(e->symbol, field) : BuildSymbol(e->symbol, field);
+    bool built = e->kind == kKindOption ? BuildOptionSymbol(e->symbol, field) : BuildSymbol(e->symbol, field);
     if (!built) return g.feedResult;
     return fdAskForQuote(requestId, field);
 }

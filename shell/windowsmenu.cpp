@@ -21,7 +21,7 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kFirstBreadthStyle = styleAdvDecLine - kGMAdvanceDeclineItem;  // item + 9
+constexpr int16_t kFirstBreadthStyle = int16_t(styleAdvDecLine) - int16_t(kGMAdvanceDeclineItem);  // item + 9
 
 OSErr OpenLayoutCommand() {
     g.navTypeList.types[0] = kLayoutFileType;
