@@ -21,7 +21,7 @@ double RaiseThousand(double v) { return std::ceil(v / 1000.0) * 1000.0; }
 
 void DoDMI(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int n = PeriodOr(StudyParam(c, 4), 11);
+    const int n = PeriodOr(StudyParam(c, slotDMIPeriod), 11);
     SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underDMI);
     if (f.drawing) {
@@ -71,8 +71,8 @@ void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) 
 
 void DoROC(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int p = StudyPeriod(StudyParam(c, 5), 2, 10);
-    int m = StudyPeriod(StudyParam(c, 54), 0, 0);
+    const int p = StudyPeriod(StudyParam(c, slotROCPeriod), 2, 10);
+    int m = StudyPeriod(StudyParam(c, slotROCAverage), 0, 0);
     SetStudyParams(s, p, m);
     const PaneFrame f = BeginPane(c, s, underROC);
     if (f.drawing) {
@@ -132,8 +132,8 @@ void DoMACD(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     // Periods not yet set (0, or the 1 the Analysis menu makes of a 0 signal period) are the
     // usual 9, 12 and 26 in the working copy: averages of no length give a flat pane.
-    const int sig = StudyPeriod(StudyParam(c, 6), 2, 9), a = StudyPeriod(StudyParam(c, 55), 1, 12),
-              b = StudyPeriod(StudyParam(c, 56), 1, 26);
+    const int sig = StudyPeriod(StudyParam(c, slotMACDSignal), 2, 9), a = StudyPeriod(StudyParam(c, slotMACDFast), 1, 12),
+              b = StudyPeriod(StudyParam(c, slotMACDSlow), 1, 26);
     SetStudyParams(s, sig, a, b);
     const PaneFrame f = BeginPane(c, s, underMACD);
     if (f.drawing) {
@@ -188,7 +188,7 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
 
 void DoTRIX(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 16), 2, 9), m = StudyPeriod(StudyParam(c, 62), 2, 12);
+    const int n = StudyPeriod(StudyParam(c, slotTRIXPeriod), 2, 9), m = StudyPeriod(StudyParam(c, slotTRIXSignal), 2, 12);
     SetStudyParams(s, n, m);
     const PaneFrame f = BeginPane(c, s, underTRIX);
     if (f.drawing) {
@@ -240,7 +240,7 @@ void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
 
 void DoCCI(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int n = PeriodOr(StudyParam(c, 7), 11), m = Capped(StudyParam(c, 57));
+    const int n = PeriodOr(StudyParam(c, slotCCIPeriod), 11), m = Capped(StudyParam(c, slotCCIAverage));
     SetStudyParams(s, n, m);
     const PaneFrame f = BeginPane(c, s, underCCI);
     if (f.drawing) {

@@ -11,8 +11,8 @@
 
 void DoStochastics(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int p1 = StudyPeriod(StudyParam(c, 1), 2, 13), p2 = StudyPeriod(StudyParam(c, 50), 2, 3),
-              p3 = StudyPeriod(StudyParam(c, 51), 2, 3);
+    const int p1 = StudyPeriod(StudyParam(c, slotStochPeriod), 2, 13), p2 = StudyPeriod(StudyParam(c, slotStochDPeriod), 2, 3),
+              p3 = StudyPeriod(StudyParam(c, slotStochSlowPeriod), 2, 3);
     SetStudyParams(s, p1, p2, p3);
     const PaneFrame f = BeginPane(c, s, underStochastics);
     if (f.drawing) {
@@ -66,8 +66,8 @@ namespace {
 void RsiProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
     if (!c || !s) return;
     const bool rsi = kind == underRSI;
-    const int p1 = rsi ? StudyPeriod(StudyParam(c, 2), 2, 11) : StudyPeriod(StudyParam(c, 3), 3, 11);
-    const int p2 = std::clamp<int>(StudyParam(c, rsi ? 52 : 53), -kMaxChartBars, kMaxChartBars);
+    const int p1 = rsi ? StudyPeriod(StudyParam(c, slotRSIPeriod), 2, 11) : StudyPeriod(StudyParam(c, slotKSIPeriod), 3, 11);
+    const int p2 = std::clamp<int>(StudyParam(c, rsi ? slotRSIAverage : slotKSIAverage), -kMaxChartBars, kMaxChartBars);
     SetStudyParams(s, p1, p2);
     const PaneFrame f = BeginPane(c, s, kind);
     const int16_t e = rsi ? 17 : 37;
@@ -117,7 +117,7 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
 
 void DoPercentR(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int p1 = StudyPeriod(StudyParam(c, 10), 3, 13);
+    const int p1 = StudyPeriod(StudyParam(c, slotPercentRPeriod), 3, 13);
     SetStudyParams(s, p1);
     const PaneFrame f = BeginPane(c, s, underPercentR);
     if (f.drawing) {
@@ -153,7 +153,7 @@ void GetPctR(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close)
 
 void DoUltimate(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int p1 = std::clamp<int>(StudyParam(c, 34), 0, kMaxChartBars);
+    const int p1 = std::clamp<int>(StudyParam(c, slotUltimatePeriod), 0, kMaxChartBars);
     SetStudyParams(s, p1);
     const PaneFrame f = BeginPane(c, s, underUltimate);
     if (f.drawing) {

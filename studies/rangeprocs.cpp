@@ -17,7 +17,7 @@ constexpr int kKMIPeriod = 25;
 void TrueRangeProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
     if (!c || !s) return;
     const bool atr = kind == underATR;
-    const int n = atr ? StudyPeriod(StudyParam(c, 36), 2, 14) : kTrueRangePeriod;
+    const int n = atr ? StudyPeriod(StudyParam(c, slotATRPeriod), 2, 14) : kTrueRangePeriod;
     s->params[0] = float(n);
     const PaneFrame f = BeginPane(c, s, kind);
     const int16_t e = atr ? 68 : 62;
@@ -42,9 +42,9 @@ void PowerProc(KWWindowRec* c, StudyRec* s, int16_t kind, int16_t mode) {
     if (!c || !s) return;
     // The average's period is the second parameter, where the settings dialogs and the quick
     // editor look for it; the first stays unused.
-    const int period = std::clamp<int>(StudyParam(c, 70), 1, kMaxChartBars);
+    const int period = std::clamp<int>(StudyParam(c, slotAveragePeriod1), 1, kMaxChartBars);
     s->params[1] = float(period);
-    s->maType = StudyParam(c, 69);
+    s->maType = StudyParam(c, slotAverageType);
     const PaneFrame f = BeginPane(c, s, kind);
     const int16_t e = mode == 3 ? 42 : mode == 1 ? 44 : 45;
     if (f.drawing) {
@@ -142,7 +142,7 @@ void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close
     const StudyRec* bull = c->underStudies[underBull];
     const bool pair = mode == 2 && bull && bull != s && bull->series[1];
     if (pair) {
-        // Bull power ran just before (kind 19 precedes 20): its low - average is bear power.
+        // Bull power ran just before (its kind precedes this one): its low - average is bear power.
         std::memcpy(s->series[0], bull->series[1], sizeof(float) * kSeriesEntries);
         s->scaleMax = bull->scaleMax;
         s->scaleMin = bull->scaleMin;

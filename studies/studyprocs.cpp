@@ -38,9 +38,9 @@ void InstallStudyProcs() {
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (!c || kind < 1 || kind > 24) return errCancelled;
+    if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return errCancelled;
     if (c->underStudies[kind]) {
-        FreeUnderStudy(c, kind);  // kind 19 takes 20 with it
+        FreeUnderStudy(c, kind);  // bull power takes bear power with it
         return noErr;
     }
     return MakeUnderStudy(c, kind);
@@ -49,7 +49,7 @@ OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     // No chart or no pane kind: a stray choice, nothing to say about it.
-    if (!c || kind < 1 || kind > 24) return noErr;
+    if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return noErr;
     const OSErr err = ToggleUnderStudy(c, kind);
     if (err) {
         ErrorHandler(err);

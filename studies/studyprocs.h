@@ -11,7 +11,7 @@
 // and the overlay kinds 0-13 and 19 their procedures.
 void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
-// freed (kind 19 takes 20 with it); the chart is redrawn keeping its first bar. Status of
+// freed (bull power takes bear power with it); the chart is redrawn keeping its first bar. Status of
 // the maker (also given to ErrorHandler).
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
 // The Analysis menu's study code (1-24 a pane kind, 25-49 overlay kind code - 25) on the

@@ -11,7 +11,7 @@
 
 void DoVolume(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 12), 0, 0);
+    const int n = StudyPeriod(StudyParam(c, slotVolumeAverage), 0, 0);
     SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underVolume);
     if (f.drawing) {
@@ -78,7 +78,7 @@ void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openIntere
 
 void DoOBV(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int m = StudyPeriod(StudyParam(c, 64), 0, 0);
+    const int m = StudyPeriod(StudyParam(c, slotOBVAverage), 0, 0);
     SetStudyParams(s, m);
     const PaneFrame f = BeginPane(c, s, underOBV);
     if (f.drawing) {
@@ -127,7 +127,7 @@ void GetOBV(KWWindowRec* c, StudyRec* s, float* close, int32_t* volume) {
 
 void DoForce(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 15), 2, 2);
+    const int n = StudyPeriod(StudyParam(c, slotForcePeriod), 2, 2);
     SetStudyParams(s, n);
     const PaneFrame f = BeginPane(c, s, underForce);
     if (f.drawing) {
@@ -158,7 +158,7 @@ void GetForce(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close) {
 
 void DoWilliamsAD(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
-    SetStudyParams(s, StudyParam(c, 9));
+    SetStudyParams(s, StudyParam(c, slotWilliamsAD));
     const PaneFrame f = BeginPane(c, s, underWilliamsAD);
     if (f.drawing) {
         if (f.setUp) {
@@ -193,9 +193,9 @@ void GetWilliamsAD(KWWindowRec* c, StudyRec* s, float* high, float* low, float* 
 void DoVA(KWWindowRec* c, StudyRec* s) {
     if (!c || !s) return;
     const PaneFrame f = BeginPane(c, s, underVA);
-    int n = std::clamp<int>(StudyParam(c, 13), 1, kMaxChartBars);
+    int n = std::clamp<int>(StudyParam(c, slotChaikenPeriod), 1, kMaxChartBars);
     if (f.drawing) {
-        n = StudyPeriod(StudyParam(c, 13), 2, 10);
+        n = StudyPeriod(StudyParam(c, slotChaikenPeriod), 2, 10);
         if (f.setUp) {
             s->lineSize[0] = 2;
             TakeLineStyle(s, 0, 43);
