@@ -16,10 +16,7 @@
 #include "ui/textwindows.h"
 
 namespace {
-StudyProc TableProc(const KWProcPtr* table, int16_t kind) {
-    KWProcPtr p = table[kind];
-    return p ? reinterpret_cast<StudyProc>(p) : KWEmptyStudy;
-}
+StudyProc TableProc(const StudyProc* table, int16_t kind) { return table[kind] ? table[kind] : KWEmptyStudy; }
 OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
@@ -42,8 +39,8 @@ void KWEmptyStudy(KWWindowRec*, StudyRec*) {}
 
 void InitStudyTables() {
     for (int k = 0; k < kStudyProcCount; ++k) {
-        g.overStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
-        g.underStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
+        g.overStudyProcs[k] = KWEmptyStudy;
+        g.underStudyProcs[k] = KWEmptyStudy;
     }
 }
 

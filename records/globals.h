@@ -6,6 +6,7 @@
 
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
+#include "records/studyproc.h"
 
 // Toolbox objects the record only points at come from platform/toolboxrefs.h.
 struct GDevice;             // a screen device
@@ -238,8 +239,8 @@ struct GlobalRec {
     int32_t companionPSN;           // process id of the companion launched last; 0 none
 
     // Procedure tables and callbacks.
-    KWProcPtr overStudyProcs[kStudyProcCount];
-    KWProcPtr underStudyProcs[kStudyProcCount];
+    StudyProc overStudyProcs[kStudyProcCount];   // by overlay kind; InstallStudyProcs fills both
+    StudyProc underStudyProcs[kStudyProcCount];  // by pane kind
     KWProcPtr modalFilterUPP;
     KWProcPtr defaultButtonUPP;
     KWProcPtr colorBoxUPP;

@@ -1,18 +1,12 @@
-// The record of one study on a chart, the two study kinds, the chart settings the studies
-// read, and the procedure type by which every caller (renderer, one-overlay redraw, reports)
-// runs a study.
+// The record of one study on a chart, the two study kinds and the chart settings the studies
+// read; the procedure type by which every caller (renderer, one-overlay redraw, reports) runs
+// a study comes from records/studyproc.h.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/types.h"
-
-struct KWWindowRec;
-struct StudyRec;
-
-// Every study procedure: it returns nothing and leaves its results in the study record.
-// The tables in `g` hold these as KWProcPtr; callers cast back to StudyProc.
-using StudyProc = void (*)(KWWindowRec* chart, StudyRec* study);
+#include "records/studyproc.h"
 
 constexpr int kSeriesEntries = 2001;  // index 0 = start marker / no bar; bars 1 .. 2000
 constexpr int kStudySeriesCount = 4;

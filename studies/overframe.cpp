@@ -1,5 +1,5 @@
-// The overlay frame: SetUpOver, the price-plot line drawer, the kinds table that says which
-// settings, elements and rules each overlay uses, and the installer of the procedures.
+// The overlay frame: SetUpOver, the price-plot line drawer, and the kinds table that says
+// which procedure, settings, elements and rules each overlay uses.
 #include "studies/overframe.h"
 
 #include <algorithm>
@@ -55,9 +55,7 @@ const OverKindInfo* OverKind(int16_t kind) {
     return nullptr;
 }
 
-void InstallOverlayProcs() {
-    for (const OverKindInfo& k : kOverKinds) g.overStudyProcs[k.kind] = reinterpret_cast<KWProcPtr>(k.proc);
-}
+std::span<const OverKindInfo> OverKinds() { return kOverKinds; }
 
 RGBColor SaveOverState() {
     if (g.savedClipRgn) DisposeRgn(g.savedClipRgn);

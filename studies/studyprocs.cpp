@@ -1,4 +1,4 @@
-// Start-up filling of the pane-study procedure table, and the Analysis menu's toggle that
+// Start-up filling of the study procedure tables, and the Analysis menu's toggle that
 // makes or removes a pane study on a chart and redraws it from the same first bar.
 #include "studies/studyprocs.h"
 #include "foundation/status.h"
@@ -32,9 +32,9 @@ constexpr PaneProc kPaneProcs[] = {
 
 void InstallStudyProcs() {
     InitStudyTables();
-    for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
+    for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = p.proc;
+    for (const OverKindInfo& k : OverKinds()) g.overStudyProcs[k.kind] = k.proc;
     for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
-    InstallOverlayProcs();
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {

@@ -7,8 +7,9 @@
 #include "records/studyrec.h"
 #include "platform/types.h"
 
-// Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21
-// and the overlay kinds 0-13 and 19 their procedures.
+// Start-up, the one place the procedure tables are filled: every slot of both tables gets the
+// empty procedure, then each kind of the pane and overlay kinds tables its procedure (pane
+// kinds 1-21, overlay kinds 0-13 and 19), and the breadth styles theirs.
 void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
 // freed (bull power takes bear power with it); the chart is redrawn keeping its first bar. Status of
