@@ -12,27 +12,12 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "studies/overframe.h"
+#include "studies/panekinds.h"
 #include "ui/windows.h"
-
-namespace {
-struct PaneProc {
-    int16_t kind;
-    StudyProc proc;
-};
-constexpr PaneProc kPaneProcs[] = {
-    {underStochastics, DoStochastics}, {underRSI, DoRSI},           {underKSI, DoKSI},
-    {underDMI, DoDMI},                 {underROC, DoROC},           {underMACD, DoMACD},
-    {underCCI, DoCCI},                 {underKMI, DoKMI},           {underWilliamsAD, DoWilliamsAD},
-    {underPercentR, DoPercentR},       {underUltimate, DoUltimate}, {underVolume, DoVolume},
-    {underVA, DoVA},                   {underOBV, DoOBV},           {underForce, DoForce},
-    {underTRIX, DoTRIX},               {underTrueRange, DoTrueRange}, {underKRAY, DoKRAY},
-    {underBull, DoBull},               {underBear, DoBear},         {underATR, DoATR},
-};
-}  // namespace
 
 void InstallStudyProcs() {
     InitStudyTables();
-    for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = p.proc;
+    for (const PaneKindInfo& k : PaneKinds()) g.underStudyProcs[k.kind] = k.proc;
     for (const OverKindInfo& k : OverKinds()) g.overStudyProcs[k.kind] = k.proc;
     for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
 }

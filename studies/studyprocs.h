@@ -27,6 +27,11 @@ void HandleFibGann(int16_t menuID, int16_t item);
 // The record half of the toggle, for a chart record without a window.
 OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
 
+// The pane procedures (each runs RunPaneKind with its kind) and the runs over the bars that
+// they end in, by family. The periods of true range and KMI are fixed.
+constexpr int kTrueRangePeriod = 10;
+constexpr int kKMIPeriod = 25;
+
 // Momentum.
 void DoStochastics(KWWindowRec* chart, StudyRec* study);
 void DoRSI(KWWindowRec* chart, StudyRec* study);
