@@ -39,6 +39,19 @@ void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float*
     if (s->lineOn[2]) DrawAnalysisLine(s->series[2], s, 2);
 }
 
+namespace {
+// The RSI's and the ultimate oscillator's line 0 from its first value, on a scale of at least
+// 28 .. 72, with the levels 70, 50 and 30 unless the chart has levels of its own.
+void DrawSeventyThirty(KWWindowRec* c, StudyRec* s) {
+    SetFirstX(c, s, s->series[0]);
+    FindRange(s, 72, 28);
+    SetDefaultLevels(s, 3, 70, 50, 30);
+    DrawAScale(s);
+    ClipToStudy(s);
+    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+}
+}  // namespace
+
 // RSI and KSI share the computation (mode 1 RSI, 0 KSI).
 void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     SetLabelRect(c, s);
@@ -49,12 +62,7 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     ComputeRSI(close, s->lastIndex, n, mode, s->series[0]);
     s->computedFrom = 0;
     if (!s->drawn) return;
-    SetFirstX(c, s, s->series[0]);
-    FindRange(s, 72, 28);
-    SetDefaultLevels(s, 3, 70, 50, 30);
-    DrawAScale(s);
-    ClipToStudy(s);
-    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+    DrawSeventyThirty(c, s);
     if (s->lineOn[1] && StudySeries(s, 1)) {
         s->series[1][0] = 0.0f;
         GetMovingAverage(s->series[0], s->series[1], int16_t(m), 1, s->firstIndex, s->lastIndex);
@@ -84,10 +92,5 @@ void GetUltimate(KWWindowRec* c, StudyRec* s, float* high, float* low, float* cl
         if (!ClearStudySeries(s, i)) return;
     ComputeUltimate(high, low, close, s->lastIndex, s->series[0], s->series[1], s->series[2]);
     if (!s->drawn) return;
-    SetFirstX(c, s, s->series[0]);
-    FindRange(s, 72, 28);
-    SetDefaultLevels(s, 3, 70, 50, 30);
-    DrawAScale(s);
-    ClipToStudy(s);
-    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+    DrawSeventyThirty(c, s);
 }
