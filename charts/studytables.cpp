@@ -38,7 +38,7 @@ OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
 void KWEmptyStudy(KWWindowRec*, StudyRec*) {}
 
 void InitStudyTables() {
-    for (int k = 0; k < kStudyProcCount; ++k) {
+    for (int k = 0; k < kStudyKindCount; ++k) {
         g.overStudyProcs[k] = KWEmptyStudy;
         g.underStudyProcs[k] = KWEmptyStudy;
     }

@@ -20,7 +20,6 @@ constexpr int kFeedReplySize = 1932;      // bytes of one receive buffer (`FeedR
 constexpr int kQuoteSlotCount = 1001;     // quote slots 1..1000 (index 0 unused)
 constexpr int kWindowPoolSize = 100;      // hidden windows kept for new charts
 constexpr int kElementCount = 102;        // chart and study elements; only 99 or 100 are stored
-constexpr int kStudyProcCount = 25;       // entries of each study-procedure table
 constexpr int kFileTypeListMax = 16;      // types the open-file dialog can be offered at once
 
 // General preferences: 24 big-endian i16 words stored as 'GNRL' 3900 (48 bytes). The stored
@@ -239,8 +238,8 @@ struct GlobalRec {
     int32_t companionPSN;           // process id of the companion launched last; 0 none
 
     // Procedure tables and callbacks.
-    StudyProc overStudyProcs[kStudyProcCount];   // by overlay kind; InstallStudyProcs fills both
-    StudyProc underStudyProcs[kStudyProcCount];  // by pane kind
+    StudyProc overStudyProcs[kStudyKindCount];   // by overlay kind; InstallStudyProcs fills both
+    StudyProc underStudyProcs[kStudyKindCount];  // by pane kind
     KWProcPtr modalFilterUPP;
     KWProcPtr defaultButtonUPP;
     KWProcPtr colorBoxUPP;

@@ -11,7 +11,6 @@
 constexpr int kSeriesEntries = 2001;  // index 0 = start marker / no bar; bars 1 .. 2000
 constexpr int kStudySeriesCount = 4;
 constexpr int kStudyLevelCount = 5;
-constexpr int kStudyKindCount = 25;   // slots of each table, kinds 0 .. kLastStudyKind
 constexpr int16_t kLastStudyKind = kStudyKindCount - 1;
 
 // Overlay kinds: slot in the chart's overStudies and in g.overStudyProcs. Stored with charts,
