@@ -63,11 +63,17 @@ void Ema(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 2, 
 void Wma(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 3, 1, kBars); }
 void Stochastics(Chart& c) {
     c.Clear(3);
-    ComputeStochastics(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 3, 3, 0, c.S(0), c.S(1), c.S(2));
+    ComputeStochastics({.high = c.bars->high, .low = c.bars->low, .close = c.bars->close,
+        .first = 1, .last = kBars,
+        .kPeriod = 13, .dPeriod = 3, .slowPeriod = 3, .variant = 0,
+        .k = c.S(0), .d = c.S(1), .slowD = c.S(2)});
 }
 void StochasticsSimple(Chart& c) {
     c.Clear(3);
-    ComputeStochastics(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 3, 3, 1, c.S(0), c.S(1), c.S(2));
+    ComputeStochastics({.high = c.bars->high, .low = c.bars->low, .close = c.bars->close,
+        .first = 1, .last = kBars,
+        .kPeriod = 13, .dPeriod = 3, .slowPeriod = 3, .variant = 1,
+        .k = c.S(0), .d = c.S(1), .slowD = c.S(2)});
 }
 void Rsi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0)); }
 void Ksi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 0, c.S(0)); }

@@ -190,8 +190,8 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                 ElementFore(1);
                 int16_t y = base;
                 if (c->contentHeight > 200 || c->contentHeight == 0) {
-                    if (StudyRec* s = c->overStudies[1]) {
-                        static const int kTypeIndex[3] = {69, 66, 67};
+                    if (StudyRec* s = c->overStudies[overMovingAverages]) {
+                        static const int kTypeIndex[3] = {slotAverageType, slotAverageType2, slotAverageType3};
                         for (int line = 1; line <= 3; ++line) {
                             if (!s->lineOn[line - 1]) continue;
                             int16_t type = c->studyParams[kTypeIndex[line - 1]];
@@ -201,7 +201,7 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                             Item(c, h, &y, label, int16_t(9 + line), SeriesAt(s, line - 1, index), s->lineSize[line - 1]);
                         }
                     }
-                    if (StudyRec* s = c->overStudies[6]) {
+                    if (StudyRec* s = c->overStudies[overVBands]) {
                         if (s->lineOn[0]) {
                             char label[24];
                             std::snprintf(label, sizeof label, " MA(%d)=", int(s->params[0]));
@@ -210,11 +210,11 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                         Item(c, h, &y, " UB=", 33, SeriesAt(s, 1, index), f);
                         Item(c, h, &y, " LB=", 33, SeriesAt(s, 2, index), f);
                     }
-                    if (StudyRec* s = c->overStudies[11]) {
+                    if (StudyRec* s = c->overStudies[overKeltner]) {
                         Item(c, h, &y, " UKB=", 64, SeriesAt(s, 0, index), f);
                         Item(c, h, &y, " LKB=", 64, SeriesAt(s, 2, index), f);
                     }
-                    if (StudyRec* s = c->overStudies[8]) Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
+                    if (StudyRec* s = c->overStudies[overParabolics]) Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
                 }
             }
             for (int k = 1; k < kPaneSlots; ++k) {

@@ -16,10 +16,7 @@
 #include "ui/textwindows.h"
 
 namespace {
-StudyProc TableProc(const KWProcPtr* table, int16_t kind) {
-    KWProcPtr p = table[kind];
-    return p ? reinterpret_cast<StudyProc>(p) : KWEmptyStudy;
-}
+StudyProc TableProc(const StudyProc* table, int16_t kind) { return table[kind] ? table[kind] : KWEmptyStudy; }
 OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
@@ -41,14 +38,14 @@ OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
 void KWEmptyStudy(KWWindowRec*, StudyRec*) {}
 
 void InitStudyTables() {
-    for (int k = 0; k < kStudyProcCount; ++k) {
-        g.overStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
-        g.underStudyProcs[k] = reinterpret_cast<KWProcPtr>(&KWEmptyStudy);
+    for (int k = 0; k < kStudyKindCount; ++k) {
+        g.overStudyProcs[k] = KWEmptyStudy;
+        g.underStudyProcs[k] = KWEmptyStudy;
     }
 }
 
 OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
-    if (uint16_t(kind) > 24 || !c) return errCancelled;
+    if (uint16_t(kind) > kLastStudyKind || !c) return errCancelled;
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
     s->proc = TableProc(g.overStudyProcs, kind);
@@ -58,12 +55,12 @@ OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
 }
 
 OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (kind < 1 || kind > 24 || !c) return errCancelled;
+    if (kind < kFirstUnderKind || kind > kLastStudyKind || !c) return errCancelled;
     if (c->underStudies[kind]) FreeUnderStudy(c, kind);
     OSErr err = MakeOnePane(c, kind);
-    if (!err && kind == 19) {
-        if (c->underStudies[20]) FreeUnderStudy(c, 20);
-        err = MakeOnePane(c, 20);
+    if (!err && kind == underBull) {
+        if (c->underStudies[underBear]) FreeUnderStudy(c, underBear);
+        err = MakeOnePane(c, underBear);
     }
     return err;
 }
@@ -73,18 +70,18 @@ void RunStudy(KWWindowRec* c, StudyRec* s) {
 }
 
 void FreeOverStudy(KWWindowRec* c, int16_t kind) {
-    if (uint16_t(kind) > 24 || !c->overStudies[kind]) return;
+    if (uint16_t(kind) > kLastStudyKind || !c->overStudies[kind]) return;
     ClearAPointers(c->overStudies[kind]);
     c->overStudies[kind] = nullptr;
 }
 
 void FreeUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (kind < 1 || kind > 24) return;
+    if (kind < kFirstUnderKind || kind > kLastStudyKind) return;
     if (c->underStudies[kind]) {
         ClearAPointers(c->underStudies[kind]);
         c->underStudies[kind] = nullptr;
         if (c->paneCount > 0) --c->paneCount;
     }
-    if (kind == 19) FreeUnderStudy(c, 20);
+    if (kind == underBull) FreeUnderStudy(c, underBear);
 }
 

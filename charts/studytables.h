@@ -13,6 +13,6 @@ OSErr MakeUnderStudy(KWWindowRec* chart, int16_t kind);
 void RunStudy(KWWindowRec* chart, StudyRec* study);
 // Marks a study record (none: nothing) for recomputation on its next call.
 void KWMarkStudyStale(StudyRec* study);
-// Frees an overlay or pane slot (pane kind 19 takes 20 with it) and keeps paneCount.
+// Frees an overlay or pane slot (bull power takes bear power with it) and keeps paneCount.
 void FreeOverStudy(KWWindowRec* chart, int16_t kind);
 void FreeUnderStudy(KWWindowRec* chart, int16_t kind);

@@ -6,6 +6,7 @@
 
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
+#include "records/studyproc.h"
 
 // Toolbox objects the record only points at come from platform/toolboxrefs.h.
 struct GDevice;             // a screen device
@@ -19,7 +20,6 @@ constexpr int kFeedReplySize = 1932;      // bytes of one receive buffer (`FeedR
 constexpr int kQuoteSlotCount = 1001;     // quote slots 1..1000 (index 0 unused)
 constexpr int kWindowPoolSize = 100;      // hidden windows kept for new charts
 constexpr int kElementCount = 102;        // chart and study elements; only 99 or 100 are stored
-constexpr int kStudyProcCount = 25;       // entries of each study-procedure table
 constexpr int kFileTypeListMax = 16;      // types the open-file dialog can be offered at once
 
 // General preferences: 24 big-endian i16 words stored as 'GNRL' 3900 (48 bytes). The stored
@@ -236,9 +236,9 @@ struct GlobalRec {
     uint8_t* rebuildBlock;
     int32_t companionPSN;           // process id of the companion launched last; 0 none
 
-    // Procedure tables and callbacks.
-    KWProcPtr overStudyProcs[kStudyProcCount];
-    KWProcPtr underStudyProcs[kStudyProcCount];
+    // The study procedure tables.
+    StudyProc overStudyProcs[kStudyKindCount];   // by overlay kind; InstallStudyProcs fills both
+    StudyProc underStudyProcs[kStudyKindCount];  // by pane kind
 };
 
 extern GlobalRec g;

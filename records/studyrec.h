@@ -1,22 +1,17 @@
-// The record of one study on a chart, the two study kinds and the procedure type by which
-// every caller (renderer, one-overlay redraw, reports) runs a study.
+// The record of one study on a chart, the two study kinds and the chart settings the studies
+// read; the procedure type by which every caller (renderer, one-overlay redraw, reports) runs
+// a study comes from records/studyproc.h.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/types.h"
-
-struct KWWindowRec;
-struct StudyRec;
-
-// Every study procedure: it returns nothing and leaves its results in the study record.
-// The tables in `g` hold these as KWProcPtr; callers cast back to StudyProc.
-using StudyProc = void (*)(KWWindowRec* chart, StudyRec* study);
+#include "records/studyproc.h"
 
 constexpr int kSeriesEntries = 2001;  // index 0 = start marker / no bar; bars 1 .. 2000
 constexpr int kStudySeriesCount = 4;
 constexpr int kStudyLevelCount = 5;
-constexpr int kStudyKindCount = 25;   // slots of each table, kinds 0 .. 24
+constexpr int16_t kLastStudyKind = kStudyKindCount - 1;
 
 // Overlay kinds: slot in the chart's overStudies and in g.overStudyProcs. Stored with charts,
 // layouts and suites, so the numbers never change.
@@ -35,6 +30,57 @@ enum UnderStudyKind : int16_t {
     underUltimate = 11, underVolume = 12, underVA = 13, underOBV = 14, underForce = 15,
     underTRIX = 16, underTrueRange = 17, underKRAY = 18, underBull = 19, underBear = 20,
     underATR = 21,
+};
+// The first pane kind (slot 0 of underStudies is never used); kinds 22 .. kLastStudyKind
+// have no procedure and keep an empty pane.
+constexpr int16_t kFirstUnderKind = underStochastics;
+
+// The entries of the chart's studyParams block that the studies read, each named once here.
+// Stored with charts, layouts and suites, so the numbers never change. Periods are in bars;
+// "type" is a moving-average type (1 simple, 2 exponential, 3 weighted).
+enum StudyParamSlot : int16_t {
+    slotStochPeriod = 1,        // stochastics: %K period
+    slotRSIPeriod = 2,
+    slotKSIPeriod = 3,
+    slotDMIPeriod = 4,
+    slotROCPeriod = 5,
+    slotMACDSignal = 6,         // MACD: signal-line period
+    slotCCIPeriod = 7,
+    slotWilliamsAD = 9,         // Williams accumulation-distribution: kept as its working parameter
+    slotPercentRPeriod = 10,
+    slotRegressionWidth = 11,   // regression channel: width in hundredths of a standard deviation
+    slotVolumeAverage = 12,     // volume pane: period of the volume average (0 none)
+    slotChaikenPeriod = 13,
+    slotForcePeriod = 15,
+    slotTRIXPeriod = 16,
+    slotVBandsWidth = 27,       // volatility bands: width in hundredths
+    slotPBandsWidth = 28,       // percentage bands: width in hundredths of a percent
+    slotCyclePeriod = 29,       // cycles: the spacing of the arcs (below 6: found automatically)
+    slotUltimatePeriod = 34,
+    slotATRPeriod = 36,
+    slotStochDPeriod = 50,      // stochastics: %D period
+    slotStochSlowPeriod = 51,   // stochastics: slow %D period
+    slotRSIAverage = 52,        // RSI: period of its average line
+    slotKSIAverage = 53,
+    slotROCAverage = 54,
+    slotMACDFast = 55,
+    slotMACDSlow = 56,
+    slotCCIAverage = 57,
+    slotTRIXSignal = 62,
+    slotOBVAverage = 64,
+    slotAverageType2 = 66,      // moving averages: type of the second line
+    slotAverageType3 = 67,      // and of the third
+    slotAverageField = 68,      // moving averages: the price they average
+    slotAverageType = 69,       // moving averages (first line), bands, power studies: type
+    slotAveragePeriod1 = 70,    // moving averages: periods of the three lines; bands and the
+    slotAveragePeriod2 = 71,    // power studies take the first
+    slotAveragePeriod3 = 72,
+    slotLinesSpan1 = 73,        // automatic lines: bars looked back by each pair
+    slotLinesSpan2 = 74,
+    slotLinesSpan3 = 75,
+    slotKeltnerPeriod = 76,
+    slotKeltnerType = 77,
+    slotDonchianPeriod = 78,
 };
 
 // Allocated zero-filled; owned by the chart record that holds its pointer. Series are

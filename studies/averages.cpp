@@ -48,16 +48,16 @@ void DoMovingAverages(KWWindowRec* c, StudyRec* s) {
     const bool drawing = g.studyComputeOnly == 0;
     s->params[0] = float(OverParam(c, overMovingAverages, 0));
     s->params[1] = float(OverParam(c, overMovingAverages, 1));
-    if (!ValidType(StudyParam(c, 66)) || !ValidType(StudyParam(c, 67)))
-        c->studyParams[66] = c->studyParams[67] = StudyParam(c, 69);
-    const int16_t types[3] = {StudyParam(c, 69), StudyParam(c, 66), StudyParam(c, 67)};
+    if (!ValidType(StudyParam(c, slotAverageType2)) || !ValidType(StudyParam(c, slotAverageType3)))
+        c->studyParams[slotAverageType2] = c->studyParams[slotAverageType3] = StudyParam(c, slotAverageType);
+    const int16_t types[3] = {StudyParam(c, slotAverageType), StudyParam(c, slotAverageType2), StudyParam(c, slotAverageType3)};
     int16_t field = 1;
     RGBColor fore{};
     if (drawing) {
         fore = SetUpOver(c, s);
         TakeOverStyles(c, s, overMovingAverages);
         s->params[2] = float(OverParam(c, overMovingAverages, 2));
-        field = StudyParam(c, 68);
+        field = StudyParam(c, slotAverageField);
     } else {
         // The report's pair: a long average as line 1 and a shorter one as line 2.
         if (s->params[0] < 5) s->params[0] = 20;
@@ -229,7 +229,7 @@ void DoDonchian(KWWindowRec* c, StudyRec* s) {
     if (OverNeedsRecompute(s) && c->bars && ClearSeries(s, 3)) {
         TakeOverStyles(c, s, overDonchian);
         s->lineOn[0] = 0;
-        s->params[0] = float(StudyParam(c, 78));
+        s->params[0] = float(StudyParam(c, slotDonchianPeriod));
         const int n = std::min<int>(OverParam(c, overDonchian, 0), kMaxChartBars);
         const float* high = c->bars->high;
         const float* low = c->bars->low;

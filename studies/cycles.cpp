@@ -14,7 +14,6 @@
 #include "studies/paneframe.h"
 
 namespace {
-constexpr int kCycleParam = 29;
 constexpr int kAutomaticBelow = 6;
 constexpr int kArcHeight = 40;
 constexpr int kMaxArcs = 4000;
@@ -82,7 +81,7 @@ void DoCycles(KWWindowRec* c, StudyRec* s) {
 
 void DrawCycles(KWWindowRec* c, StudyRec* s, float* highs, float* lows) {
     int a = s->maType, b = s->auxWords[0];
-    int p = StudyParam(c, kCycleParam);
+    int p = StudyParam(c, slotCyclePeriod);
     if (p >= kAutomaticBelow) b = a + p;
     const int first = OverFirst(c), last = OverLast(c);
     if (p < kAutomaticBelow && (a == 0 || b == 0) && first <= last) {
@@ -113,7 +112,7 @@ void DrawCycles(KWWindowRec* c, StudyRec* s, float* highs, float* lows) {
         OverLinePen(s, 0);
         for (int k = 0; k < n; ++k) FrameArc(&arcs[k], 90, 180);
     }
-    c->studyParams[kCycleParam] = Pix(p);
+    c->studyParams[slotCyclePeriod] = Pix(p);
     s->maType = Pix(a);
     s->auxWords[0] = Pix(b);
     PenNormal();

@@ -1,5 +1,5 @@
-// Pane procedures of the direction and rate-of-change studies: DMI with ADX and ADXR, rate
-// of change, MACD, TRIX and CCI, each drawn with its scale and reference levels.
+// The runs of the direction and rate-of-change studies: DMI with ADX and ADXR, rate of change,
+// MACD, TRIX and CCI, each drawn with its scale and reference levels.
 #include <algorithm>
 #include <cmath>
 
@@ -12,34 +12,9 @@
 #include "studies/studyprocs.h"
 
 namespace {
-int Capped(int v) { return std::clamp(v, -kMaxChartBars, kMaxChartBars); }
-// A period of 0 (or below) is replaced in the working copy only.
-int PeriodOr(int v, int replacement) { return v <= 0 ? replacement : std::min(v, kMaxChartBars); }
 // Multiples of 1,000 at or above v.
 double RaiseThousand(double v) { return std::ceil(v / 1000.0) * 1000.0; }
 }  // namespace
-
-void DoDMI(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int n = PeriodOr(StudyParam(c, 4), 11);
-    SetStudyParams(s, n);
-    const PaneFrame f = BeginPane(c, s, underDMI);
-    if (f.drawing) {
-        const int16_t e[4] = {26, 24, 25, 27};
-        if (f.setUp)
-            for (int i = 0; i < 4; ++i) {
-                TakeLineStyle(s, i, e[i]);
-                s->lineOn[i] = ElementShown(e[i]);
-            }
-        for (int i = 0; i < 4; ++i) s->lineSize[i] = 0;
-        s->firstIndex = BarsBack(c->firstBar, 2 * n + 1);
-        SetStudyLabel(s, "DMI (", 1, n);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 4 * n);
-    }
-    if (c->bars) GetDMI(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
-}
 
 void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
@@ -67,32 +42,6 @@ void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) 
     if (s->lineOn[2]) DrawAnalysisLine(s->series[2], s, 2);
     if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
     if (s->lineOn[3]) DrawAnalysisLine(s->series[3], s, 3);
-}
-
-void DoROC(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int p = StudyPeriod(StudyParam(c, 5), 2, 10);
-    int m = StudyPeriod(StudyParam(c, 54), 0, 0);
-    SetStudyParams(s, p, m);
-    const PaneFrame f = BeginPane(c, s, underROC);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 2;
-            TakeLineStyle(s, 0, 22);
-            TakeLineStyle(s, 1, 23);
-            s->lineOn[0] = ElementShown(22);
-            s->lineOn[1] = ElementShown(23) && m > 1;
-            s->variant = g.generalPrefs.studyOptions[1];
-            s->levelCount = 0;
-        }
-        s->firstIndex = BarsBack(c->firstBar, p + m + 1);
-        SetStudyLabel(s, "ROC (", s->lineOn[1] ? 2 : 1, p, m);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * p);
-        s->params[1] = 0.0f;
-    }
-    if (c->bars) GetROC(c, s, c->bars->close);
-    EndPane(f);
 }
 
 void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
@@ -128,33 +77,6 @@ void GetROC(KWWindowRec* c, StudyRec* s, float* close) {
     if (s->lineOn[1]) DrawAnalysisLine(s->series[1], s, 1);
 }
 
-void DoMACD(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    // Periods not yet set (0, or the 1 the Analysis menu makes of a 0 signal period) are the
-    // usual 9, 12 and 26 in the working copy: averages of no length give a flat pane.
-    const int sig = StudyPeriod(StudyParam(c, 6), 2, 9), a = StudyPeriod(StudyParam(c, 55), 1, 12),
-              b = StudyPeriod(StudyParam(c, 56), 1, 26);
-    SetStudyParams(s, sig, a, b);
-    const PaneFrame f = BeginPane(c, s, underMACD);
-    if (f.drawing) {
-        if (f.setUp) {
-            for (int i = 0; i < 3; ++i) {
-                s->lineSize[i] = 3;
-                TakeLineStyle(s, i, int16_t(19 + i));
-                s->lineOn[i] = ElementShown(int16_t(19 + i));
-            }
-            s->variant = g.generalPrefs.studyOptions[0];
-            const int16_t type = g.generalPrefs.studyOptions[3];
-            s->maType = type >= 1 && type <= 3 ? type : 7;
-        }
-        SetStudyLabel(s, "MACD (", 3, sig, a, b);
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetMACD(c, s, c->bars->close);
-    EndPane(f);
-}
-
 void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
     for (int i = 0; i < 3; ++i)
@@ -186,28 +108,6 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
     }
 }
 
-void DoTRIX(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 16), 2, 9), m = StudyPeriod(StudyParam(c, 62), 2, 12);
-    SetStudyParams(s, n, m);
-    const PaneFrame f = BeginPane(c, s, underTRIX);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 2;
-            TakeLineStyle(s, 0, 60);
-            TakeLineStyle(s, 1, 63);
-            s->lineOn[0] = ElementShown(60);
-            s->lineOn[1] = ElementShown(63);
-        }
-        SetStudyLabel(s, "TRIX (", 2, n, m);
-    } else {
-        s->firstIndex = 1;
-        s->lineOn[1] = 1;
-    }
-    if (c->bars) GetTRIX(c, s, c->bars->close);
-    EndPane(f);
-}
-
 void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
     s->firstIndex = 1;
@@ -236,28 +136,6 @@ void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
     ClipToStudy(s);
     if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
     if (s->lineOn[1]) DrawAnalysisLine(s->series[1], s, 1);
-}
-
-void DoCCI(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int n = PeriodOr(StudyParam(c, 7), 11), m = Capped(StudyParam(c, 57));
-    SetStudyParams(s, n, m);
-    const PaneFrame f = BeginPane(c, s, underCCI);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 1;
-            TakeLineStyle(s, 0, 39);
-            TakeLineStyle(s, 1, 40);
-            s->lineOn[0] = ElementShown(39);
-            s->lineOn[1] = ElementShown(40) && m > 1;
-        }
-        SetStudyLabel(s, "CCI (", s->lineOn[1] ? 2 : 1, n, m);
-    } else {
-        s->firstIndex = 1;
-        s->params[1] = 0.0f;
-    }
-    if (c->bars) GetCCI(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
 }
 
 void GetCCI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {

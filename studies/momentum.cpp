@@ -403,21 +403,19 @@ void StochasticsK(const float* high, const float* low, const float* close, int f
     }
 }
 
-int ComputeStochastics(const float* high, const float* low, const float* close, int first,
-                       int last, int n, int p2, int p3, int variant, float* k, float* d,
-                       float* slowD) {
-    n = std::max(n, 1);
-    p2 = std::max(p2, 1);
-    p3 = std::max(p3, 1);
-    last = StudyLastBar(last);
-    if (first < n + 1) first = n + 1;
+int ComputeStochastics(const StochasticsRun& run) {
+    const int n = std::max(run.kPeriod, 1);
+    const int p2 = std::max(run.dPeriod, 1);
+    const int p3 = std::max(run.slowPeriod, 1);
+    const int last = StudyLastBar(run.last);
+    const int first = std::max(run.first, n + 1);
     if (first > last) return first;
-    StochasticsK(high, low, close, first, last, n, k, KWProcessorHasAvx2() ? 8 : 4);
-    if (variant == 1) {
-        SmoothSimple(k, first, last, p2, d);
-        SmoothSimple(d, first, last, p3, slowD);
+    StochasticsK(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4);
+    if (run.variant == 1) {
+        SmoothSimple(run.k, first, last, p2, run.d);
+        SmoothSimple(run.d, first, last, p3, run.slowD);
     } else {
-        SmoothWholeTwice(k, first, last, p2, p3, d, slowD);
+        SmoothWholeTwice(run.k, first, last, p2, p3, run.d, run.slowD);
     }
     return first;
 }

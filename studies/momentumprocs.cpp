@@ -1,5 +1,5 @@
-// Pane procedures of the momentum oscillators: stochastics, RSI and KSI, Williams %R and the
-// ultimate oscillator; parameters corrected in the working copy only, the kernels compute.
+// The runs of the momentum oscillators: stochastics, RSI and KSI, Williams %R and the ultimate
+// oscillator; the kernels compute, then each is drawn with its scale and reference levels.
 #include <algorithm>
 
 #include "records/barblock.h"
@@ -9,30 +9,6 @@
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"
 
-void DoStochastics(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int p1 = StudyPeriod(StudyParam(c, 1), 2, 13), p2 = StudyPeriod(StudyParam(c, 50), 2, 3),
-              p3 = StudyPeriod(StudyParam(c, 51), 2, 3);
-    SetStudyParams(s, p1, p2, p3);
-    const PaneFrame f = BeginPane(c, s, underStochastics);
-    if (f.drawing) {
-        if (f.setUp) {
-            for (int i = 0; i < 3; ++i) {
-                s->lineSize[i] = 0;
-                TakeLineStyle(s, i, int16_t(14 + i));
-                s->lineOn[i] = ElementShown(int16_t(14 + i));
-            }
-            s->variant = g.generalPrefs.studyOptions[2];
-        }
-        s->firstIndex = BarsBack(c->firstBar, p1 + 1);
-        SetStudyLabel(s, "Stoch (", 3, p1, p2, p3);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * p1);
-    }
-    if (c->bars) GetStochastics(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
-}
-
 void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
     const int n = int(s->params[0]);
@@ -40,8 +16,10 @@ void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float*
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
         for (int i = 0; i < 3; ++i)
             if (!ClearStudySeries(s, i)) return;
-        ComputeStochastics(high, low, close, s->firstIndex, s->lastIndex, n, int(s->params[1]),
-                           int(s->params[2]), s->variant, s->series[0], s->series[1], s->series[2]);
+        ComputeStochastics({.high = high, .low = low, .close = close, .first = s->firstIndex,
+                            .last = s->lastIndex, .kPeriod = n, .dPeriod = int(s->params[1]),
+                            .slowPeriod = int(s->params[2]), .variant = s->variant, .k = s->series[0],
+                            .d = s->series[1], .slowD = s->series[2]});
         s->computedFrom = s->firstIndex;
     }
     if (!s->drawn) return;
@@ -62,37 +40,19 @@ void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float*
 }
 
 namespace {
-// RSI (kind 2) and KSI (kind 3) share the procedure and the computation.
-void RsiProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
-    if (!c || !s) return;
-    const bool rsi = kind == underRSI;
-    const int p1 = rsi ? StudyPeriod(StudyParam(c, 2), 2, 11) : StudyPeriod(StudyParam(c, 3), 3, 11);
-    const int p2 = std::clamp<int>(StudyParam(c, rsi ? 52 : 53), -kMaxChartBars, kMaxChartBars);
-    SetStudyParams(s, p1, p2);
-    const PaneFrame f = BeginPane(c, s, kind);
-    const int16_t e = rsi ? 17 : 37;
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = rsi ? 2 : 0;
-            TakeLineStyle(s, 0, e);
-            TakeLineStyle(s, 1, int16_t(e + 1));
-            s->lineOn[0] = ElementShown(e);
-            s->lineOn[1] = ElementShown(int16_t(e + 1)) && (rsi ? p2 > 1 : p2 != 0);
-        }
-        s->firstIndex = BarsBack(c->firstBar, p1 + 1);
-        SetStudyLabel(s, rsi ? "RSI (" : "KSI (", s->lineOn[1] ? 2 : 1, p1, p2);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, (rsi ? 2 : 3) * p1);
-        s->params[1] = 0.0f;
-    }
-    if (c->bars) GetRSI(c, s, c->bars->close, rsi ? 1 : 0);
-    EndPane(f);
+// The RSI's and the ultimate oscillator's line 0 from its first value, on a scale of at least
+// 28 .. 72, with the levels 70, 50 and 30 unless the chart has levels of its own.
+void DrawSeventyThirty(KWWindowRec* c, StudyRec* s) {
+    SetFirstX(c, s, s->series[0]);
+    FindRange(s, 72, 28);
+    SetDefaultLevels(s, 3, 70, 50, 30);
+    DrawAScale(s);
+    ClipToStudy(s);
+    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
 }
 }  // namespace
 
-void DoRSI(KWWindowRec* c, StudyRec* s) { RsiProc(c, s, underRSI); }
-void DoKSI(KWWindowRec* c, StudyRec* s) { RsiProc(c, s, underKSI); }
-
+// RSI and KSI share the computation (mode 1 RSI, 0 KSI).
 void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     SetLabelRect(c, s);
     const int n = s->params[0] < 2.0f ? 11 : int(s->params[0]);
@@ -102,37 +62,12 @@ void GetRSI(KWWindowRec* c, StudyRec* s, float* close, int16_t mode) {
     ComputeRSI(close, s->lastIndex, n, mode, s->series[0]);
     s->computedFrom = 0;
     if (!s->drawn) return;
-    SetFirstX(c, s, s->series[0]);
-    FindRange(s, 72, 28);
-    SetDefaultLevels(s, 3, 70, 50, 30);
-    DrawAScale(s);
-    ClipToStudy(s);
-    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+    DrawSeventyThirty(c, s);
     if (s->lineOn[1] && StudySeries(s, 1)) {
         s->series[1][0] = 0.0f;
         GetMovingAverage(s->series[0], s->series[1], int16_t(m), 1, s->firstIndex, s->lastIndex);
         DrawAnalysisLine(s->series[1], s, 1);
     }
-}
-
-void DoPercentR(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int p1 = StudyPeriod(StudyParam(c, 10), 3, 13);
-    SetStudyParams(s, p1);
-    const PaneFrame f = BeginPane(c, s, underPercentR);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = 2;
-            TakeLineStyle(s, 0, 57);
-            s->lineOn[0] = ElementShown(57);
-        }
-        s->firstIndex = BarsBack(c->firstBar, p1);
-        SetStudyLabel(s, "Williams (", 1, p1);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * p1);
-    }
-    if (c->bars) GetPctR(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
 }
 
 void GetPctR(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
@@ -151,35 +86,11 @@ void GetPctR(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close)
     if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
 }
 
-void DoUltimate(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int p1 = std::clamp<int>(StudyParam(c, 34), 0, kMaxChartBars);
-    SetStudyParams(s, p1);
-    const PaneFrame f = BeginPane(c, s, underUltimate);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = 2;
-            TakeLineStyle(s, 0, 59);
-            s->lineOn[0] = ElementShown(59);
-        }
-        SetStudyLabelText(s, "Williams ");
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * p1);
-    }
-    if (c->bars) GetUltimate(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
-}
-
 void GetUltimate(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
     for (int i = 0; i < 3; ++i)
         if (!ClearStudySeries(s, i)) return;
     ComputeUltimate(high, low, close, s->lastIndex, s->series[0], s->series[1], s->series[2]);
     if (!s->drawn) return;
-    SetFirstX(c, s, s->series[0]);
-    FindRange(s, 72, 28);
-    SetDefaultLevels(s, 3, 70, 50, 30);
-    DrawAScale(s);
-    ClipToStudy(s);
-    if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
+    DrawSeventyThirty(c, s);
 }

@@ -1,5 +1,5 @@
-// The overlay frame: SetUpOver, the price-plot line drawer, the kinds table that says which
-// settings, elements and rules each overlay uses, and the installer of the procedures.
+// The overlay frame: SetUpOver, the price-plot line drawer, and the kinds table that says
+// which procedure, settings, elements and rules each overlay uses.
 #include "studies/overframe.h"
 
 #include <algorithm>
@@ -20,25 +20,25 @@ constexpr OverParamRule Raw(int16_t index) { return {index, -32768, 32767, 0, fa
 
 // One row per overlay kind with a procedure; the empty kinds have none.
 const OverKindInfo kOverKinds[] = {
-    {overLines, DoDrawLines, {Raw(73), Raw(74), Raw(75)}, {28, 29, 30, 0}, sizeWhole, stylesWhenFresh, false, true},
-    {overMovingAverages, DoMovingAverages, {Raw(70), Raw(71), Raw(72)}, {10, 11, 12, 0}, sizeChartFormat,
+    {overLines, DoDrawLines, {Raw(slotLinesSpan1), Raw(slotLinesSpan2), Raw(slotLinesSpan3)}, {28, 29, 30, 0}, sizeWhole, stylesWhenFresh, false, true},
+    {overMovingAverages, DoMovingAverages, {Raw(slotAveragePeriod1), Raw(slotAveragePeriod2), Raw(slotAveragePeriod3)}, {10, 11, 12, 0}, sizeChartFormat,
      stylesEveryDrawing, true, true},
-    {overRegression, DoFindSquares, {Raw(11), kNone, kNone}, {31, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, true},
+    {overRegression, DoFindSquares, {Raw(slotRegressionWidth), kNone, kNone}, {31, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, true},
     {overFibonacci, DoFibonacci, {kNone, kNone, kNone}, {46, 47, 48, 49}, sizeUnset, stylesEveryCall, false, false},
     {overGann, DoGann, {kNone, kNone, kNone}, {50, 51, 0, 0}, sizeUnset, stylesEveryCall, false, false},
     {overKeys, DoKeys, {kNone, kNone, kNone}, {32, 32, 0, 0}, sizeTwo, stylesEveryCall, false, false},
-    {overVBands, DoVBands, {{70, 1, 32767, 20, false, true}, Raw(69), Raw(27)}, {10, 33, 0, 0}, sizeTwo,
+    {overVBands, DoVBands, {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotVBandsWidth)}, {10, 33, 0, 0}, sizeTwo,
      stylesOnRecompute, true, false},
-    {overPBands, DoPBands, {{70, 1, 32767, 20, false, true}, Raw(69), Raw(28)}, {10, 34, 0, 0}, sizeTwo,
+    {overPBands, DoPBands, {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotPBandsWidth)}, {10, 34, 0, 0}, sizeTwo,
      stylesOnRecompute, true, false},
     {overParabolics, DoParabolics, {kNone, kNone, kNone}, {13, 0, 0, 0}, sizeChartFormat, stylesWhenFresh, false, true},
     {overSpeedLines, DoSpeedLines, {kNone, kNone, kNone}, {53, 0, 0, 0}, sizeTwo, stylesEveryCall, false, false},
     {overTrident, DoTrident, {kNone, kNone, kNone}, {52, 0, 0, 0}, sizeTwo, stylesEveryCall, false, false},
-    {overKeltner, DoKeltner, {{76, 0, 0, 10, true, true}, {77, 0, 0, 1, true, false}, kNone}, {64, 0, 0, 0}, sizeTwo,
+    {overKeltner, DoKeltner, {{slotKeltnerPeriod, 0, 0, 10, true, true}, {slotKeltnerType, 0, 0, 1, true, false}, kNone}, {64, 0, 0, 0}, sizeTwo,
      stylesEveryCall, false, false},
-    {overDonchian, DoDonchian, {{78, 2, 32767, 20, false, false}, kNone, kNone}, {67, 0, 0, 0}, sizeTwo,
+    {overDonchian, DoDonchian, {{slotDonchianPeriod, 2, 32767, 20, false, false}, kNone, kNone}, {67, 0, 0, 0}, sizeTwo,
      stylesOnRecompute, true, false},
-    {overCycles, DoCycles, {Raw(29), kNone, kNone}, {61, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, false},
+    {overCycles, DoCycles, {Raw(slotCyclePeriod), kNone, kNone}, {61, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, false},
     // The renderer paints coded bars in element 55 itself.
     {overCandlePatterns, FindCandlePatterns, {kNone, kNone, kNone}, {0, 0, 0, 0}, sizeUnset, stylesNone, false, true},
 };
@@ -55,9 +55,7 @@ const OverKindInfo* OverKind(int16_t kind) {
     return nullptr;
 }
 
-void InstallOverlayProcs() {
-    for (const OverKindInfo& k : kOverKinds) g.overStudyProcs[k.kind] = reinterpret_cast<KWProcPtr>(k.proc);
-}
+std::span<const OverKindInfo> OverKinds() { return kOverKinds; }
 
 RGBColor SaveOverState() {
     if (g.savedClipRgn) DisposeRgn(g.savedClipRgn);

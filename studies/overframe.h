@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "charts/chartdefs.h"
 #include "platform/quickdraw.h"
@@ -38,10 +39,9 @@ struct OverKindInfo {
     bool computeOnly;        // has a compute-only result for the reports
 };
 
-// Entry of the overlay kinds table; null for the empty kinds (14-18, 20-24).
+// The overlay kinds with a procedure; the entry of a kind, null for the empty kinds (14-18, 20-24).
+std::span<const OverKindInfo> OverKinds();
 const OverKindInfo* OverKind(int16_t kind);
-// Start-up: the overlay procedures into g.overStudyProcs (the empty kinds keep KWEmptyStudy).
-void InstallOverlayProcs();
 
 // Price-plot geometry into the study, the caller's clip kept in g.savedClipRgn; returns the
 // foreground colour to restore (RestoreOsc).

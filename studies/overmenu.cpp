@@ -57,14 +57,14 @@ void HandleAnalysisMenu(int16_t, int16_t code) {
     if (!c || code < 0 || code >= kStudyParamCount) return;
     int16_t& p = c->studyParams[code];
     p = p == 0 ? 1 : int16_t(std::abs(int(p)));
-    if (code <= 24) HandleAnalysisOsc(code, front);
+    if (code <= kLastStudyKind) HandleAnalysisOsc(code, front);
     else HandleAnalysisOver(code, front);
 }
 
 OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
     KWWindowRec* c = ChartOf(w);
     const int16_t kind = int16_t(code - kFirstOverCode);
-    if (!c || kind < 0 || kind > 24) return noErr;
+    if (!c || kind < 0 || kind > kLastStudyKind) return noErr;
     GrafPtr saved;
     GetPort(&saved);
     SetPortWindowPort(w);

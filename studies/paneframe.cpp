@@ -256,7 +256,7 @@ void DrawHScale(StudyRec* s, int16_t unit) {
 
 void OverlayGraph(WindowRef window, int16_t kind) {
     KWWindowRec* c = GetKWWindowPtr(window);
-    if (!c || uint16_t(kind) > 24 || !c->overStudies[kind]) return;
+    if (!c || uint16_t(kind) > kLastStudyKind || !c->overStudies[kind]) return;
     GrafPtr saved;
     GetPort(&saved);
     SetPortWindowPort(window);

@@ -1,5 +1,5 @@
-// Pane procedures of the range and power studies: true range against its average, the
-// average true range, KMI, and bull power, bear power and KRay over an average of the closes.
+// The runs of the range and power studies: true range against its average, the average true
+// range, KMI, and bull power, bear power and KRay over an average of the closes.
 #include <algorithm>
 #include <cstring>
 
@@ -9,62 +9,6 @@
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"
-
-namespace {
-constexpr int kTrueRangePeriod = 10;
-constexpr int kKMIPeriod = 25;
-
-void TrueRangeProc(KWWindowRec* c, StudyRec* s, int16_t kind) {
-    if (!c || !s) return;
-    const bool atr = kind == underATR;
-    const int n = atr ? StudyPeriod(StudyParam(c, 36), 2, 14) : kTrueRangePeriod;
-    s->params[0] = float(n);
-    const PaneFrame f = BeginPane(c, s, kind);
-    const int16_t e = atr ? 68 : 62;
-    if (f.drawing && f.setUp) {
-        s->lineSize[0] = s->lineSize[1] = 2;
-        TakeLineStyle(s, 0, e);
-        TakeLineStyle(s, 1, e);
-        s->lineColour[1] = g.elemColor[1];
-        // The average true range shares true range's colour until it has one of its own.
-        if (atr && g.elemColor[68] == 0) s->lineColour[0] = g.elemColor[62];
-        s->lineOn[0] = ElementShown(atr && g.elemColor[68] == 0 ? 62 : e);
-        s->lineOn[1] = atr ? 0 : 1;
-        s->variant = atr ? 2 : 1;
-    }
-    if (!f.drawing) s->variant = atr ? 2 : 1;
-    SetStudyLabelText(s, atr ? "Ave True Range " : "True Range ");
-    if (c->bars) GetTRange(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
-}
-
-void PowerProc(KWWindowRec* c, StudyRec* s, int16_t kind, int16_t mode) {
-    if (!c || !s) return;
-    // The average's period is the second parameter, where the settings dialogs and the quick
-    // editor look for it; the first stays unused.
-    const int period = std::clamp<int>(StudyParam(c, 70), 1, kMaxChartBars);
-    s->params[1] = float(period);
-    s->maType = StudyParam(c, 69);
-    const PaneFrame f = BeginPane(c, s, kind);
-    const int16_t e = mode == 3 ? 42 : mode == 1 ? 44 : 45;
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 2;
-            TakeLineStyle(s, 0, e);
-            s->lineOn[0] = ElementShown(e);
-            s->lineOn[1] = 0;
-        }
-        SetStudyLabelText(s, mode == 3 ? "KRay" : mode == 1 ? "Bull" : "Bear");
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * period);
-    }
-    if (c->bars) GetElder(c, s, c->bars->high, c->bars->low, c->bars->close, mode);
-    EndPane(f);
-}
-}  // namespace
-
-void DoTrueRange(KWWindowRec* c, StudyRec* s) { TrueRangeProc(c, s, underTrueRange); }
-void DoATR(KWWindowRec* c, StudyRec* s) { TrueRangeProc(c, s, underATR); }
 
 void GetTRange(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
     SetLabelRect(c, s);
@@ -91,25 +35,6 @@ void GetTRange(KWWindowRec* c, StudyRec* s, float* high, float* low, float* clos
     else DrawHistogram(s->series[0], s, 0);
 }
 
-void DoKMI(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    s->params[0] = float(kKMIPeriod);  // fixed; the chart's stored value is left alone
-    const PaneFrame f = BeginPane(c, s, underKMI);
-    const int m = int(s->params[1]);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 0;
-            TakeLineStyle(s, 0, 41);
-            s->lineOn[0] = 1;
-        }
-        SetStudyLabel(s, "KMI (", 2, kKMIPeriod, m);
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetKMI(c, s, c->bars->high, c->bars->low);
-    EndPane(f);
-}
-
 void GetKMI(KWWindowRec* c, StudyRec* s, float* high, float* low) {
     SetLabelRect(c, s);
     for (int i = 0; i < 4; ++i)
@@ -131,10 +56,6 @@ void GetKMI(KWWindowRec* c, StudyRec* s, float* high, float* low) {
     }
 }
 
-void DoBull(KWWindowRec* c, StudyRec* s) { PowerProc(c, s, underBull, 1); }
-void DoBear(KWWindowRec* c, StudyRec* s) { PowerProc(c, s, underBear, 2); }
-void DoKRAY(KWWindowRec* c, StudyRec* s) { PowerProc(c, s, underKRAY, 3); }
-
 void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close, int16_t mode) {
     SetLabelRect(c, s);
     if (s->firstIndex < 1) s->firstIndex = 1;
@@ -142,7 +63,7 @@ void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close
     const StudyRec* bull = c->underStudies[underBull];
     const bool pair = mode == 2 && bull && bull != s && bull->series[1];
     if (pair) {
-        // Bull power ran just before (kind 19 precedes 20): its low - average is bear power.
+        // Bull power ran just before (its kind precedes this one): its low - average is bear power.
         std::memcpy(s->series[0], bull->series[1], sizeof(float) * kSeriesEntries);
         s->scaleMax = bull->scaleMax;
         s->scaleMin = bull->scaleMin;

@@ -147,10 +147,24 @@ inline float StudyTrueRange(const float* high, const float* low, const float* cl
     return m > c ? m : c;
 }
 
-// Momentum. ComputeStochastics returns the first bar it computed from (the recompute marker).
-int ComputeStochastics(const float* high, const float* low, const float* close, int first,
-                       int last, int n, int p2, int p3, int variant, float* k, float* d,
-                       float* slowD);
+// Momentum. One stochastics run: the bars it reads, the bars wanted (first is raised to
+// kPeriod + 1, last kept inside the chart), the periods (each at least 1), the form of the
+// two smoothings and the three series it writes.
+struct StochasticsRun {
+    const float* high;
+    const float* low;
+    const float* close;
+    int first, last;
+    int kPeriod;     // %K: the window of highs and lows
+    int dPeriod;     // %D: the smoothing of %K
+    int slowPeriod;  // slow %D: the smoothing of %D
+    int variant;     // 1: whole-number means over the period; else the smoothed form
+    float* k;
+    float* d;
+    float* slowD;
+};
+// Returns the first bar it computed from (the recompute marker).
+int ComputeStochastics(const StochasticsRun& run);
 // Its %K of bars first .. last (n >= 1, first > n, last clamped), k[first - 1] set to zero
 // for a flat first window to repeat: the extremes of each window and %K itself `width` bars
 // at a time, 8 (only when KWProcessorHasAvx2()) or 4, or else one bar at a time from block

@@ -1,4 +1,4 @@
-// Start-up filling of the pane-study procedure table, and the Analysis menu's toggle that
+// Start-up filling of the study procedure tables, and the Analysis menu's toggle that
 // makes or removes a pane study on a chart and redraws it from the same first bar.
 #include "studies/studyprocs.h"
 #include "foundation/status.h"
@@ -12,35 +12,20 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "studies/overframe.h"
+#include "studies/panekinds.h"
 #include "ui/windows.h"
-
-namespace {
-struct PaneProc {
-    int16_t kind;
-    StudyProc proc;
-};
-constexpr PaneProc kPaneProcs[] = {
-    {underStochastics, DoStochastics}, {underRSI, DoRSI},           {underKSI, DoKSI},
-    {underDMI, DoDMI},                 {underROC, DoROC},           {underMACD, DoMACD},
-    {underCCI, DoCCI},                 {underKMI, DoKMI},           {underWilliamsAD, DoWilliamsAD},
-    {underPercentR, DoPercentR},       {underUltimate, DoUltimate}, {underVolume, DoVolume},
-    {underVA, DoVA},                   {underOBV, DoOBV},           {underForce, DoForce},
-    {underTRIX, DoTRIX},               {underTrueRange, DoTrueRange}, {underKRAY, DoKRAY},
-    {underBull, DoBull},               {underBear, DoBear},         {underATR, DoATR},
-};
-}  // namespace
 
 void InstallStudyProcs() {
     InitStudyTables();
-    for (const PaneProc& p : kPaneProcs) g.underStudyProcs[p.kind] = reinterpret_cast<KWProcPtr>(p.proc);
+    for (const PaneKindInfo& k : PaneKinds()) g.underStudyProcs[k.kind] = k.proc;
+    for (const OverKindInfo& k : OverKinds()) g.overStudyProcs[k.kind] = k.proc;
     for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
-    InstallOverlayProcs();
 }
 
 OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
-    if (!c || kind < 1 || kind > 24) return errCancelled;
+    if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return errCancelled;
     if (c->underStudies[kind]) {
-        FreeUnderStudy(c, kind);  // kind 19 takes 20 with it
+        FreeUnderStudy(c, kind);  // bull power takes bear power with it
         return noErr;
     }
     return MakeUnderStudy(c, kind);
@@ -49,7 +34,7 @@ OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     // No chart or no pane kind: a stray choice, nothing to say about it.
-    if (!c || kind < 1 || kind > 24) return noErr;
+    if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return noErr;
     const OSErr err = ToggleUnderStudy(c, kind);
     if (err) {
         ErrorHandler(err);

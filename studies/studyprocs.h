@@ -7,11 +7,12 @@
 #include "records/studyrec.h"
 #include "platform/types.h"
 
-// Start-up: every slot of both tables gets the empty procedure, then the pane kinds 1-21
-// and the overlay kinds 0-13 and 19 their procedures.
+// Start-up, the one place the procedure tables are filled: every slot of both tables gets the
+// empty procedure, then each kind of the pane and overlay kinds tables its procedure (pane
+// kinds 1-21, overlay kinds 0-13 and 19), and the breadth styles theirs.
 void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
-// freed (kind 19 takes 20 with it); the chart is redrawn keeping its first bar. Status of
+// freed (bull power takes bear power with it); the chart is redrawn keeping its first bar. Status of
 // the maker (also given to ErrorHandler).
 OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
 // The Analysis menu's study code (1-24 a pane kind, 25-49 overlay kind code - 25) on the
@@ -25,6 +26,11 @@ OSErr HandleAnalysisOver(int16_t code, WindowRef chartWindow);
 void HandleFibGann(int16_t menuID, int16_t item);
 // The record half of the toggle, for a chart record without a window.
 OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
+
+// The pane procedures (each runs RunPaneKind with its kind) and the runs over the bars that
+// they end in, by family. The periods of true range and KMI are fixed.
+constexpr int kTrueRangePeriod = 10;
+constexpr int kKMIPeriod = 25;
 
 // Momentum.
 void DoStochastics(KWWindowRec* chart, StudyRec* study);

@@ -1,5 +1,5 @@
-// Pane procedures of the volume studies: the volume pane with its average and open
-// interest, on-balance volume, force index, Williams accumulation-distribution, Chaikin's.
+// The runs of the volume studies: the volume pane with its average and open interest,
+// on-balance volume, force index, Williams accumulation-distribution, Chaikin's.
 #include <algorithm>
 
 #include "records/barblock.h"
@@ -8,35 +8,6 @@
 #include "studies/paneframe.h"
 #include "studies/studykernels.h"
 #include "studies/studyprocs.h"
-
-void DoVolume(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 12), 0, 0);
-    SetStudyParams(s, n);
-    const PaneFrame f = BeginPane(c, s, underVolume);
-    if (f.drawing) {
-        --s->studyBottom;
-        if (f.setUp) {
-            for (int i = 0; i < 4; ++i) s->lineSize[i] = 0;
-            TakeLineStyle(s, 0, 7);
-            TakeLineStyle(s, 1, 58);
-            TakeLineStyle(s, 2, 8);
-            s->lineColour[3] = g.elemColor[9];
-            s->linePattern[3] = 5;
-            s->lineHeight[3] = s->lineWidth[3] = 2;
-            s->lineOn[0] = s->lineOn[1] = 1;
-            if (ElementShown(8)) s->lineOn[2] = 1;
-            if (ElementShown(9) && c->periodicity < 5) s->lineOn[3] = 1;
-        }
-        if (n < 1) s->lineOn[2] = 0;
-        if (s->lineOn[2]) SetStudyLabel(s, "Volume MA (", 1, n);
-        else SetStudyLabelText(s, "Volume");
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetVolume(c, s, c->bars->volume, c->bars->openInterest);
-    EndPane(f);
-}
 
 void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openInterest) {
     SetLabelRect(c, s);
@@ -76,28 +47,6 @@ void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openIntere
     }
 }
 
-void DoOBV(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int m = StudyPeriod(StudyParam(c, 64), 0, 0);
-    SetStudyParams(s, m);
-    const PaneFrame f = BeginPane(c, s, underOBV);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = s->lineSize[1] = 0;
-            TakeLineStyle(s, 0, 35);
-            TakeLineStyle(s, 1, 36);
-            s->lineOn[0] = 1;
-            s->lineOn[1] = ElementShown(36) && m > 0;
-            s->firstIndex = 2;
-        }
-        SetStudyLabel(s, "OBV (MA ", 1, m);
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetOBV(c, s, c->bars->close, c->bars->volume);
-    EndPane(f);
-}
-
 void GetOBV(KWWindowRec* c, StudyRec* s, float* close, int32_t* volume) {
     SetLabelRect(c, s);
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
@@ -125,25 +74,6 @@ void GetOBV(KWWindowRec* c, StudyRec* s, float* close, int32_t* volume) {
     }
 }
 
-void DoForce(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const int n = StudyPeriod(StudyParam(c, 15), 2, 2);
-    SetStudyParams(s, n);
-    const PaneFrame f = BeginPane(c, s, underForce);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = 0;
-            TakeLineStyle(s, 0, 56);
-            s->lineOn[0] = 1;
-        }
-        SetStudyLabel(s, "Force (", 1, n);
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetForce(c, s, c->bars->volume, c->bars->close);
-    EndPane(f);
-}
-
 void GetForce(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close) {
     SetLabelRect(c, s);
     if (!ClearStudySeries(s, 0) || !ClearStudySeries(s, 1)) return;
@@ -154,24 +84,6 @@ void GetForce(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close) {
     SettleRange(s);
     ClipToStudy(s);
     DrawHistogram(s->series[0], s, 0);
-}
-
-void DoWilliamsAD(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    SetStudyParams(s, StudyParam(c, 9));
-    const PaneFrame f = BeginPane(c, s, underWilliamsAD);
-    if (f.drawing) {
-        if (f.setUp) {
-            s->lineSize[0] = 2;
-            TakeLineStyle(s, 0, 54);
-            s->lineOn[0] = 1;
-        }
-        SetStudyLabelText(s, "WilliamsAD ");
-    } else {
-        s->firstIndex = 1;
-    }
-    if (c->bars) GetWilliamsAD(c, s, c->bars->high, c->bars->low, c->bars->close);
-    EndPane(f);
 }
 
 void GetWilliamsAD(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) {
@@ -188,26 +100,6 @@ void GetWilliamsAD(KWWindowRec* c, StudyRec* s, float* high, float* low, float* 
     DrawAScale(s);
     ClipToStudy(s);
     if (s->lineOn[0]) DrawAnalysisLine(s->series[0], s, 0);
-}
-
-void DoVA(KWWindowRec* c, StudyRec* s) {
-    if (!c || !s) return;
-    const PaneFrame f = BeginPane(c, s, underVA);
-    int n = std::clamp<int>(StudyParam(c, 13), 1, kMaxChartBars);
-    if (f.drawing) {
-        n = StudyPeriod(StudyParam(c, 13), 2, 10);
-        if (f.setUp) {
-            s->lineSize[0] = 2;
-            TakeLineStyle(s, 0, 43);
-            s->lineOn[0] = ElementShown(43);
-        }
-        SetStudyLabel(s, "Chaiken (", 1, n);
-    } else {
-        s->firstIndex = ComputeOnlyFirst(c, 2 * n);
-    }
-    SetStudyParams(s, n);
-    if (c->bars) GetChaiken(c, s, c->bars->volume, c->bars->close, c->bars->low, c->bars->high);
-    EndPane(f);
 }
 
 void GetChaiken(KWWindowRec* c, StudyRec* s, int32_t* volume, float* close, float* low, float* high) {

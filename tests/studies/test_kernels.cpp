@@ -109,8 +109,10 @@ TEST(MovingAverage, WeightedNewestBarHeaviest) {
 
 TEST(Stochastics, KAndBothDVariants) {
     StudyFixture f(kSwing);
-    const int first = ComputeStochastics(f.bars->high, f.bars->low, f.bars->close, 1 - 4,
-                                         f.last, 3, 2, 2, 1, f.S(0), f.S(1), f.S(2));
+    const int first = ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
+        .first = 1 - 4, .last = f.last,
+        .kPeriod = 3, .dPeriod = 2, .slowPeriod = 2, .variant = 1,
+        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
     EXPECT_EQ(first, 4);  // raised to n + 1
     const float k[] = {0, 75, 100, 33, 25}, d[] = {37, 87, 66, 29}, slow[] = {18, 62, 76, 47};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(f.s[0][size_t(4 + i)], k[i]) << 4 + i;
@@ -121,8 +123,10 @@ TEST(Stochastics, KAndBothDVariants) {
     }
 
     f.ClearSeries();
-    ComputeStochastics(f.bars->high, f.bars->low, f.bars->close, 1 - 4, f.last, 3, 2, 2, 0,
-                       f.S(0), f.S(1), f.S(2));
+    ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
+        .first = 1 - 4, .last = f.last,
+        .kPeriod = 3, .dPeriod = 2, .slowPeriod = 2, .variant = 0,
+        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
     const float ds[] = {37, 56, 78, 55, 40}, slows[] = {46, 51, 64, 59, 49};
     for (int i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(f.s[1][size_t(4 + i)], ds[i]) << 4 + i;
@@ -132,8 +136,10 @@ TEST(Stochastics, KAndBothDVariants) {
 
 TEST(Stochastics, FlatWindowRepeatsAndSeedStopsAtLastBar) {
     StudyFixture f(StudyFixture::Closes({5, 5, 5, 5, 6, 6}));
-    ComputeStochastics(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 5, 5, 0,
-                       f.S(0), f.S(1), f.S(2));
+    ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
+        .first = 1, .last = f.last,
+        .kPeriod = 3, .dPeriod = 5, .slowPeriod = 5, .variant = 0,
+        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
     EXPECT_FLOAT_EQ(f.s[0][4], 0.0f);    // flat: previous (0)
     EXPECT_FLOAT_EQ(f.s[0][5], 100.0f);
     EXPECT_FLOAT_EQ(f.s[0][6], 100.0f);  // 5, 6, 6: close at the high
@@ -429,8 +435,10 @@ TEST(Stochastics, SmoothedDEqualsTheSinglePrecisionFormulaOnALongChart) {
     StudyFixture f(rows);
     for (int p : {2, 3, 7, 13}) {
         f.ClearSeries();
-        const int first = ComputeStochastics(f.bars->high, f.bars->low, f.bars->close, 1,
-                                             f.last, 14, p, p, 0, f.S(0), f.S(1), f.S(2));
+        const int first = ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
+            .first = 1, .last = f.last,
+            .kPeriod = 14, .dPeriod = p, .slowPeriod = p, .variant = 0,
+            .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
         float d = f.s[1][size_t(first)];
         for (int i = first + 1; i <= f.last; ++i) {
             d = std::trunc((float(p - 1) * d + f.s[0][size_t(i)]) / float(p));

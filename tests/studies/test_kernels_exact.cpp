@@ -625,8 +625,10 @@ TEST(ExactKernels, SmoothedStochasticsBothLines) {
     for (const auto& [b, bars] : charts)
         for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {8, 8}, {13, 1}}) {
             std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
-            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, bars, 13,
-                                                 p2, p3, 0, k.data(), d.data(), slow.data());
+            const int first = ComputeStochastics({.high = b.high.data(), .low = b.low.data(), .close = b.close.data(),
+                .first = 1, .last = bars,
+                .kPeriod = 13, .dPeriod = p2, .slowPeriod = p3, .variant = 0,
+                .k = k.data(), .d = d.data(), .slowD = slow.data()});
             if (first > bars) continue;
             std::vector<float> wantD = d, wantSlow = slow;
             // Whole numbers toward zero, a zero always +0.
@@ -653,8 +655,10 @@ TEST(ExactKernels, SimpleStochasticsBothLines) {
         for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {1, 5}, {13, 1}, {40, 40}}) {
             Bars b = Walk(c.bars, c.seed, c.zeros);
             std::vector<float> k = Series(), d = Series(), slow = Series();
-            const int first = ComputeStochastics(b.high.data(), b.low.data(), b.close.data(), 1, c.bars, 13,
-                                                 p2, p3, 1, k.data(), d.data(), slow.data());
+            const int first = ComputeStochastics({.high = b.high.data(), .low = b.low.data(), .close = b.close.data(),
+                .first = 1, .last = c.bars,
+                .kPeriod = 13, .dPeriod = p2, .slowPeriod = p3, .variant = 1,
+                .k = k.data(), .d = d.data(), .slowD = slow.data()});
             std::vector<float> wantD = Series(), wantSlow = Series();
             auto mean = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
                 for (int i = first + p - 1; i <= c.bars; ++i) {
