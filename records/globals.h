@@ -13,7 +13,6 @@ struct GDevice;             // a screen device
 struct KWWindowRec;         // the window record (window layer)
 struct TCPEndpoint;         // the feed's connection endpoint (feed transport)
 
-using KWProcPtr = void (*)();  // a stored procedure or callback; callers cast to its real type
 
 constexpr int kFeedRingSlots = 301;       // receive buffers of the feed client
 constexpr int kFeedReplySize = 1932;      // bytes of one receive buffer (`FeedReplyBuffer`)
