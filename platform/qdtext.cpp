@@ -56,6 +56,24 @@ QFont MakeFont(int16_t num, int16_t size, int16_t face) {
     return f;
 }
 
+// A run of pen-coloured pixels in one row of drawn text: pixels left .. right - 1 of row y,
+// counted from the pen at (0, 0) on the baseline. Rows go top to bottom, runs left to right.
+struct InkRun {
+    int16_t y, left, right;
+    bool operator==(const InkRun&) const = default;
+};
+
+// A printable character drawn alone: how far it moves the pen and the pixels it leaves about
+// the pen. Usable when those are whole pixels of the pen's colour well inside the scratch and
+// its advance is a whole number of pixels.
+struct Glyph {
+    bool known = false, usable = false;
+    int16_t advance = 0;
+    QRect ink;  // empty for a blank
+    std::vector<InkRun> runs;
+};
+constexpr int kFirstGlyph = 0x20, kGlyphs = 0x7F - kFirstGlyph;  // space .. tilde
+
 // A font with its metrics and the widths of the strings met in it. Building a QFont and its
 // metrics looks the font up in the font database, many times the cost of measuring a cell.
 struct FontEntry {
@@ -63,16 +81,24 @@ struct FontEntry {
     QFontMetrics metrics;
     FontInfo info;
     std::unordered_map<std::string, int> widths;
+    Glyph glyphs[kGlyphs];
+    int8_t placesGlyphs = -1;  // whether its strings are their glyphs side by side: not known yet, no, yes
     explicit FontEntry(const QFont& f)
         : font(f), metrics(f),
           info{int16_t(metrics.ascent()), int16_t(metrics.descent()), int16_t(metrics.maxWidth()),
                int16_t(metrics.leading())} {}
 };
 
-FontEntry& PortFont(const GrafPort* port) {
+using FontTable = std::unordered_map<uint64_t, std::unique_ptr<FontEntry>>;
+FontTable& Fonts() {
     // Kept for the life of the program (fonts are few); never freed, so that no QFont outlives
     // the application object in a destructor at exit.
-    static auto* cache = new std::unordered_map<uint64_t, std::unique_ptr<FontEntry>>;
+    static auto* fonts = new FontTable;
+    return *fonts;
+}
+
+FontEntry& PortFont(const GrafPort* port) {
+    FontTable* cache = &Fonts();
     static FontEntry* last = nullptr;
     static uint64_t lastKey = ~0ull;
     const int16_t size = port->txSize > 0 ? port->txSize : 12;
@@ -101,12 +127,15 @@ constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when f
 
 // A string laid out once in a font, for its width and for drawing it: a list measures a cell
 // to place it and then draws it, and laying the string out is most of the cost of either.
+// A string of usable glyphs in a font that places them side by side is put together from its
+// glyphs instead, and laid out only if the painter has to draw it.
 struct Shaped {
-    QTextLayout layout;
+    std::string text;                     // Mac Roman
+    std::unique_ptr<QTextLayout> layout;  // made when first needed
     int width = 0;
     bool inkKnown = false;
     QRect ink;  // the pixels it touches drawn with the pen at (0, 0); found on first asking
-    std::vector<uint8_t> mask;  // of ink, row by row: 1 where the glyphs put the pen's colour
+    std::vector<InkRun> runs;  // of ink; none with ink not empty: draw it with Qt
 };
 // Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. Kept in two
 // generations: when the newer is full it becomes the older and the older goes, and a string
@@ -118,6 +147,180 @@ using ShapedTable = std::unordered_map<std::string, std::unique_ptr<Shaped>>;
 ShapedTable& ShapedStrings(int generation) {
     static auto* tables = new ShapedTable[2];  // as the fonts
     return tables[generation];
+}
+
+// One line of text, unwrapped, left to right, in the font.
+QTextLine LayOut(QTextLayout& layout, const FontEntry& font, const QString& text) {
+    layout.setText(text);
+    layout.setFont(font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+QTextLayout& LayoutOf(const FontEntry& font, Shaped& shaped) {
+    if (!shaped.layout) {
+        shaped.layout = std::make_unique<QTextLayout>();
+        LayOut(*shaped.layout, font, Text(shaped.text.data(), 0, int(shaped.text.size())));
+    }
+    return *shaped.layout;
+}
+
+// Draws a line once on a scratch image as a port's painter would and finds the pixels it
+// touched, about its pen: the glyphs are the same wherever a whole-pixel pen puts them. False
+// when the ink reaches the scratch's edge (it may go on beyond) or is not all of the pen's
+// colour: such text is drawn by Qt.
+bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* ink, std::vector<InkRun>* runs) {
+    runs->clear();
+    const int pad = 8 + font.font.pixelSize();
+    const int baseline = pad + font.info.ascent;
+    const int width = std::max(advance, 0) + 2 * pad, height = baseline + font.info.descent + pad;
+    // One scratch image for all strings (kept, as the fonts are), cleared where it is used.
+    static QImage* scratch = nullptr;
+    if (!scratch || scratch->width() < width || scratch->height() < height) {
+        delete scratch;
+        scratch = new QImage(std::max(width, 256), std::max(height, 64), QImage::Format_RGB32);
+        scratch->fill(Qt::white);
+    }
+    {
+        QPainter q(scratch);
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setRenderHint(QPainter::TextAntialiasing, false);
+        q.setFont(font.font);
+        q.setPen(QColor(Qt::black));
+        line.draw(&q, QPointF(pad, baseline - line.ascent()));
+    }
+    int left = width, right = -1, top = height, bottom = -1;
+    const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
+    const qsizetype stride = scratch->bytesPerLine() / 4;
+    QRgb* bits = reinterpret_cast<QRgb*>(scratch->bits());
+    bool solid = true;  // only the pen's colour and the page: no blended pixels
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = bits + stride * y;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] == white) continue;
+            solid = solid && row[x] == black;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    bool known = true;
+    if (right < 0) {
+        *ink = QRect();
+    } else if (left == 0 || top == 0 || right == width - 1 || bottom == height - 1 || !solid) {
+        known = false;
+    } else {
+        *ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
+        for (int y = top; y <= bottom; ++y) {
+            const QRgb* row = bits + stride * y;
+            for (int x = left; x <= right;) {
+                if (row[x] != black) { ++x; continue; }
+                const int from = x;
+                while (x <= right && row[x] == black) ++x;
+                runs->push_back(InkRun{int16_t(y - baseline), int16_t(from - pad), int16_t(x - pad)});
+            }
+        }
+    }
+    for (int y = top; y <= bottom; ++y)  // leaves the scratch clean for the next string
+        for (int x = left; x <= right; ++x) bits[stride * y + x] = white;
+    return known;
+}
+
+const Glyph& GlyphOf(FontEntry& font, uint8_t ch) {
+    Glyph& glyph = font.glyphs[ch - kFirstGlyph];
+    if (glyph.known) return glyph;
+    glyph.known = true;
+    QTextLayout layout;
+    const QTextLine line = LayOut(layout, font, QString(QChar(MacRomanToUnicode(ch))));
+    if (!line.isValid()) return glyph;
+    const qreal advance = line.horizontalAdvance();
+    glyph.advance = int16_t(qRound(advance));
+    glyph.usable = advance == qreal(glyph.advance) && ReadInk(font, line, glyph.advance, &glyph.ink, &glyph.runs);
+    return glyph;
+}
+
+// Puts a string of usable glyphs together: each glyph's pixels where the advances of those
+// before it leave the pen. The same as drawing the string when the font places its glyphs so
+// (PlacesGlyphs). False when a character is not a usable glyph.
+bool Assemble(FontEntry& font, const uint8_t* bytes, int count, Shaped* out) {
+    static const Glyph* glyphs[256];
+    static int at[256];
+    if (count > 256) return false;
+    int pen = 0;
+    QRect ink;
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
+        const Glyph& g = GlyphOf(font, bytes[i]);
+        if (!g.usable) return false;
+        glyphs[i] = &g;
+        at[i] = pen;
+        if (!g.ink.isEmpty()) ink |= g.ink.translated(pen, 0);
+        pen += g.advance;
+    }
+    out->width = pen;
+    out->inkKnown = true;
+    out->ink = ink;
+    out->runs.clear();
+    if (ink.isEmpty()) return true;
+    // The glyphs' runs merged row by row on a page of the ink's size.
+    static std::vector<uint8_t> page;
+    const int w = ink.width(), h = ink.height();
+    page.assign(size_t(w) * size_t(h), 0);
+    for (int i = 0; i < count; ++i)
+        for (const InkRun& r : glyphs[i]->runs) {
+            uint8_t* row = page.data() + size_t(r.y - ink.top()) * size_t(w) - ink.left() + at[i];
+            std::fill(row + r.left, row + r.right, uint8_t(1));
+        }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = page.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w;) {
+            if (!row[x]) { ++x; continue; }
+            const int from = x;
+            while (x < w && row[x]) ++x;
+            out->runs.push_back(InkRun{int16_t(y + ink.top()), int16_t(from + ink.left()), int16_t(x + ink.left())});
+        }
+    }
+    return true;
+}
+
+// Whether the font's strings are their glyphs side by side, each where the advances before it
+// leave the pen (no kerning, ligatures or fractional advances): tried once on strings of every
+// usable glyph, laid out and drawn against put together.
+bool PlacesGlyphs(FontEntry& font) {
+    if (font.placesGlyphs >= 0) return font.placesGlyphs == 1;
+    font.placesGlyphs = 0;
+    std::string up;
+    for (int ch = kFirstGlyph; ch < kFirstGlyph + kGlyphs; ++ch)
+        if (GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
+    if (up.empty()) return false;
+    const std::string down(up.rbegin(), up.rend());
+    const std::string tries[] = {up, down, "-1,234,567.89 +0.25% 12:30 (A/B) fi ffl AVAWAY To"};
+    for (const std::string& t : tries) {
+        Shaped put;
+        if (!Assemble(font, reinterpret_cast<const uint8_t*>(t.data()), int(t.size()), &put)) continue;
+        QTextLayout layout;
+        const QTextLine line = LayOut(layout, font, Text(t.data(), 0, int(t.size())));
+        QRect ink;
+        std::vector<InkRun> runs;
+        if (!line.isValid() || line.horizontalAdvance() != qreal(put.width) ||
+            !ReadInk(font, line, put.width, &ink, &runs) || ink != put.ink || runs != put.runs)
+            return false;
+    }
+    font.placesGlyphs = 1;
+    return true;
+}
+
+bool& FromGlyphs() {
+    static bool on = true;
+    return on;
 }
 
 // The layout of a string in a font, kept from the last time or made now; null for a string
@@ -150,18 +353,14 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
         return make(std::move(s));
     }
     auto shaped = std::make_unique<Shaped>();
-    QTextLayout& layout = shaped->layout;
-    layout.setText(Text(text, first, count));
-    layout.setFont(font.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+    shaped->text.assign(reinterpret_cast<const char*>(bytes), size_t(count));
+    if (!FromGlyphs() || !PlacesGlyphs(font) || !Assemble(font, bytes, count, shaped.get())) {
+        const QTextLine line = LayOut(*(shaped->layout = std::make_unique<QTextLayout>()), font,
+                                      Text(text, first, count));
+        shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+        shaped->inkKnown = false;
+        shaped->runs.clear();
+    }
     return make(std::move(shaped));
 }
 
@@ -179,60 +378,13 @@ int Width(FontEntry& font, const void* text, int first, int count, bool shaped =
     return w;
 }
 
-// Draws the string once on a scratch image as a port's painter would and finds the pixels it
-// touched: the glyphs are the same wherever a whole-pixel pen puts them.
+// The pixels a kept string touches with its pen at (0, 0), read from a drawing of it once.
 QRect InkOf(FontEntry& font, Shaped& shaped) {
     if (shaped.inkKnown) return shaped.ink;
     shaped.inkKnown = true;
-    const QTextLine line = shaped.layout.lineAt(0);
-    const int pad = 8 + font.font.pixelSize();
-    const int baseline = pad + font.info.ascent;
-    const int width = shaped.width + 2 * pad, height = baseline + font.info.descent + pad;
-    // One scratch image for all strings (kept, as the fonts are), cleared where it is used.
-    static QImage* scratch = nullptr;
-    if (!scratch || scratch->width() < width || scratch->height() < height) {
-        delete scratch;
-        scratch = new QImage(std::max(width, 256), std::max(height, 64), QImage::Format_RGB32);
-        scratch->fill(Qt::white);
-    }
-    {
-        QPainter q(scratch);
-        q.setRenderHint(QPainter::Antialiasing, false);
-        q.setRenderHint(QPainter::TextAntialiasing, false);
-        q.setFont(font.font);
-        q.setPen(QColor(Qt::black));
-        line.draw(&q, QPointF(pad, baseline - line.ascent()));
-    }
-    int left = width, right = -1, top = height, bottom = -1;
-    const QRgb white = 0xFFFFFFFFu, black = 0xFF000000u;
-    const qsizetype stride = scratch->bytesPerLine() / 4;
-    QRgb* bits = reinterpret_cast<QRgb*>(scratch->bits());
-    bool solid = true;  // only the pen's colour and the page: no blended pixels
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = bits + stride * y;
-        for (int x = 0; x < width; ++x) {
-            if (row[x] == white) continue;
-            solid = solid && row[x] == black;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    shaped.mask.clear();
-    if (right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1 || !solid)) {
-        // Ink up to the edge may have gone beyond it: call it everywhere, and draw it with Qt.
-        shaped.ink = QRect(-32000, -32000, 64000, 64000);
-    } else if (right >= 0) {
-        shaped.ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
-        shaped.mask.reserve(size_t((right - left + 1) * (bottom - top + 1)));
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x) shaped.mask.push_back(bits[stride * y + x] == black ? 1 : 0);
-    } else {
-        shaped.ink = QRect();
-    }
-    for (int y = top; y <= bottom; ++y)  // leaves the scratch clean for the next string
-        for (int x = left; x <= right; ++x) bits[stride * y + x] = white;
+    const QTextLine line = LayoutOf(font, shaped).lineAt(0);
+    // Ink not known pixel by pixel is called everywhere, and drawn with Qt.
+    if (!ReadInk(font, line, shaped.width, &shaped.ink, &shaped.runs)) shaped.ink = QRect(-32000, -32000, 64000, 64000);
     return shaped.ink;
 }
 
@@ -242,7 +394,7 @@ QPainter::CompositionMode TextComposition(const GrafPort* port) {
 
 // On the port's image the painter keeps the font, pen and clip of the last string: a list
 // draws hundreds of strings under one clip and a few fonts.
-// A string whose glyphs are known pixel by pixel (its mask) in a rectangular clip and the
+// A string whose glyphs are known pixel by pixel (its runs) in a rectangular clip and the
 // usual mode goes straight into the port's pixels: what the painter would put there, without
 // the painter's glyph drawing, most of the cost of a list's cells.
 bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
@@ -251,20 +403,24 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
         return false;
     const QRect ink = InkOf(font, shaped);
     if (ink.isEmpty()) return true;
-    if (shaped.mask.empty()) return false;
-    const QRect placed = ink.translated(at);
-    const QRect area = placed & port->clipRect & KWQRect(port->portRect);
+    if (shaped.runs.empty()) return false;
+    const QRect area = ink.translated(at) & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
     const QRgb colour = KWQColor(port->fore).rgba() | 0xFF000000u;
     QImage& image = port->image;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // In image coordinates; the area lies within the image.
     const int dx = -port->portRect.left, dy = -port->portRect.top;
-    const int maskWidth = ink.width();
-    // Indexed from each row's start: the area lies within both the image and the mask.
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y + dy));
-        const uint8_t* m = shaped.mask.data() + size_t(y - placed.top()) * size_t(maskWidth);
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (m[x - placed.left()]) row[x + dx] = colour;
+    const int top = area.top(), bottom = area.bottom(), left = area.left(), right = area.right() + 1;
+    for (const InkRun& r : shaped.runs) {
+        const int y = at.y() + r.y;
+        if (y < top) continue;
+        if (y > bottom) break;
+        const int from = std::max(at.x() + r.left, left), to = std::min(at.x() + r.right, right);
+        if (from >= to) continue;
+        QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride);
+        std::fill(row + from + dx, row + to + dx, colour);
     }
     return true;
 }
@@ -302,7 +458,7 @@ void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, c
     }
     if (shaped) {
         // The line's baseline is its ascent below the position it is drawn at.
-        const QTextLine line = shaped->layout.lineAt(0);
+        const QTextLine line = LayoutOf(font, *const_cast<Shaped*>(shaped)).lineAt(0);
         line.draw(&q, QPointF(at.x(), at.y() - line.ascent()));
     } else {
         q.drawText(at, s);
@@ -329,6 +485,22 @@ void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width, c
 }  // namespace
 
 QFont KWMakeQFont(int16_t num, int16_t size, int16_t face) { return MakeFont(num, size, face); }
+
+bool KWTextFromGlyphs(bool on) {
+    const bool before = FromGlyphs();
+    FromGlyphs() = on;
+    ShapedStrings(0).clear();
+    ShapedStrings(1).clear();
+    for (auto& [key, font] : Fonts()) font->widths.clear();
+    return before;
+}
+
+bool KWTextPlacesGlyphs() {
+    GrafPtr p = KWCurrentPort();
+    if (!p || !FromGlyphs()) return false;
+    FontEntry& font = PortFont(p);
+    return !font.font.underline() && PlacesGlyphs(font);
+}
 
 void KWDrawPictureText(QPainter& q, const PictureText& t) {
     q.save();
