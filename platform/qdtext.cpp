@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,11 +57,22 @@ QFont MakeFont(int16_t num, int16_t size, int16_t face) {
     return f;
 }
 
-// A run of pen-coloured pixels in one row of drawn text: pixels left .. right - 1 of row y,
-// counted from the pen at (0, 0) on the baseline. Rows go top to bottom, runs left to right.
-struct InkRun {
-    int16_t y, left, right;
-    bool operator==(const InkRun&) const = default;
+// Drawn text's pixels are kept as its ink, the rectangle it touches about the pen at (0, 0) on
+// the baseline, and a mask of that rectangle: a bit for each pixel, set where the glyphs put
+// the pen's colour, in 64-bit words from the left, row by row from the top.
+struct Mask {
+    int words = 0;  // a row's
+    std::vector<uint64_t> bits;
+    bool empty() const { return bits.empty(); }
+    void clear() {
+        words = 0;
+        bits.clear();
+    }
+    void reset(const QRect& ink) {
+        words = (ink.width() + 63) / 64;
+        bits.assign(size_t(words) * size_t(ink.height()), 0);
+    }
+    bool operator==(const Mask&) const = default;
 };
 
 // A printable character drawn alone: how far it moves the pen and the pixels it leaves about
@@ -70,7 +82,7 @@ struct Glyph {
     bool known = false, usable = false;
     int16_t advance = 0;
     QRect ink;  // empty for a blank
-    std::vector<InkRun> runs;
+    Mask mask;
 };
 constexpr int kFirstGlyph = 0x20, kGlyphs = 0x7F - kFirstGlyph;  // space .. tilde
 
@@ -135,7 +147,7 @@ struct Shaped {
     int width = 0;
     bool inkKnown = false;
     QRect ink;  // the pixels it touches drawn with the pen at (0, 0); found on first asking
-    std::vector<InkRun> runs;  // of ink; none with ink not empty: draw it with Qt
+    Mask mask;  // of ink; none with ink not empty: draw it with Qt
 };
 // Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. Kept in two
 // generations: when the newer is full it becomes the older and the older goes, and a string
@@ -147,6 +159,45 @@ using ShapedTable = std::unordered_map<std::string, std::unique_ptr<Shaped>>;
 ShapedTable& ShapedStrings(int generation) {
     static auto* tables = new ShapedTable[2];  // as the fonts
     return tables[generation];
+}
+
+// The strings asked for last, placed by a hash of their font and text: a list's cell is
+// measured, its ink asked and then drawn, each a look-up in the tables above. Forgotten
+// whenever strings leave the tables.
+constexpr int kRecent = 64, kRecentLength = 23;
+struct RecentString {
+    const FontEntry* font = nullptr;
+    Shaped* shaped = nullptr;
+    uint8_t count = 0;
+    uint8_t bytes[kRecentLength];
+};
+RecentString* RecentStrings() {
+    static RecentString recent[kRecent];
+    return recent;
+}
+void ForgetRecentStrings() {
+    for (int i = 0; i < kRecent; ++i) RecentStrings()[i].shaped = nullptr;
+}
+RecentString* RecentSlot(const FontEntry& font, const uint8_t* bytes, int count) {
+    if (count > kRecentLength) return nullptr;
+    uint64_t h = 0xcbf29ce484222325ull ^ reinterpret_cast<uintptr_t>(&font);
+    for (int i = 0; i < count; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return RecentStrings() + ((h ^ (h >> 29)) & (kRecent - 1));
+}
+Shaped* Recent(const FontEntry& font, const uint8_t* bytes, int count) {
+    const RecentString* r = RecentSlot(font, bytes, count);
+    if (!r || !r->shaped || r->font != &font || r->count != count || std::memcmp(r->bytes, bytes, size_t(count)) != 0)
+        return nullptr;
+    return r->shaped;
+}
+Shaped* Remember(const FontEntry& font, const uint8_t* bytes, int count, Shaped* shaped) {
+    if (RecentString* r = RecentSlot(font, bytes, count)) {
+        r->font = &font;
+        r->shaped = shaped;
+        r->count = uint8_t(count);
+        std::memcpy(r->bytes, bytes, size_t(count));
+    }
+    return shaped;
 }
 
 // One line of text, unwrapped, left to right, in the font.
@@ -176,8 +227,8 @@ QTextLayout& LayoutOf(const FontEntry& font, Shaped& shaped) {
 // touched, about its pen: the glyphs are the same wherever a whole-pixel pen puts them. False
 // when the ink reaches the scratch's edge (it may go on beyond) or is not all of the pen's
 // colour: such text is drawn by Qt.
-bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* ink, std::vector<InkRun>* runs) {
-    runs->clear();
+bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* ink, Mask* mask) {
+    mask->clear();
     const int pad = 8 + font.font.pixelSize();
     const int baseline = pad + font.info.ascent;
     const int width = std::max(advance, 0) + 2 * pad, height = baseline + font.info.descent + pad;
@@ -219,15 +270,11 @@ bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* i
         known = false;
     } else {
         *ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
-        for (int y = top; y <= bottom; ++y) {
-            const QRgb* row = bits + stride * y;
-            for (int x = left; x <= right;) {
-                if (row[x] != black) { ++x; continue; }
-                const int from = x;
-                while (x <= right && row[x] == black) ++x;
-                runs->push_back(InkRun{int16_t(y - baseline), int16_t(from - pad), int16_t(x - pad)});
-            }
-        }
+        mask->reset(*ink);
+        uint64_t* to = mask->bits.data();
+        for (int y = top; y <= bottom; ++y, to += mask->words)
+            for (int x = left; x <= right; ++x)
+                if (bits[stride * y + x] == black) to[(x - left) / 64] |= uint64_t(1) << ((x - left) % 64);
     }
     for (int y = top; y <= bottom; ++y)  // leaves the scratch clean for the next string
         for (int x = left; x <= right; ++x) bits[stride * y + x] = white;
@@ -243,7 +290,7 @@ const Glyph& GlyphOf(FontEntry& font, uint8_t ch) {
     if (!line.isValid()) return glyph;
     const qreal advance = line.horizontalAdvance();
     glyph.advance = int16_t(qRound(advance));
-    glyph.usable = advance == qreal(glyph.advance) && ReadInk(font, line, glyph.advance, &glyph.ink, &glyph.runs);
+    glyph.usable = advance == qreal(glyph.advance) && ReadInk(font, line, glyph.advance, &glyph.ink, &glyph.mask);
     return glyph;
 }
 
@@ -268,25 +315,23 @@ bool Assemble(FontEntry& font, const uint8_t* bytes, int count, Shaped* out) {
     out->width = pen;
     out->inkKnown = true;
     out->ink = ink;
-    out->runs.clear();
+    out->mask.clear();
     if (ink.isEmpty()) return true;
-    // The glyphs' runs merged row by row on a page of the ink's size.
-    static std::vector<uint8_t> page;
-    const int w = ink.width(), h = ink.height();
-    page.assign(size_t(w) * size_t(h), 0);
-    for (int i = 0; i < count; ++i)
-        for (const InkRun& r : glyphs[i]->runs) {
-            uint8_t* row = page.data() + size_t(r.y - ink.top()) * size_t(w) - ink.left() + at[i];
-            std::fill(row + r.left, row + r.right, uint8_t(1));
-        }
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = page.data() + size_t(y) * size_t(w);
-        for (int x = 0; x < w;) {
-            if (!row[x]) { ++x; continue; }
-            const int from = x;
-            while (x < w && row[x]) ++x;
-            out->runs.push_back(InkRun{int16_t(y + ink.top()), int16_t(from + ink.left()), int16_t(x + ink.left())});
-        }
+    // The glyphs' masks laid over one another where they stand.
+    Mask& mask = out->mask;
+    mask.reset(ink);
+    for (int i = 0; i < count; ++i) {
+        const Glyph& g = *glyphs[i];
+        if (g.ink.isEmpty()) continue;
+        const int column = g.ink.left() + at[i] - ink.left(), shift = column % 64;
+        uint64_t* to = mask.bits.data() + size_t(g.ink.top() - ink.top()) * size_t(mask.words) + column / 64;
+        const uint64_t* from = g.mask.bits.data();
+        for (int y = 0; y < g.ink.height(); ++y, to += mask.words)
+            for (int word = 0; word < g.mask.words; ++word, ++from) {
+                to[word] |= *from << shift;
+                // The bits shifted past the word go into the next, which the ink has when any are set.
+                if (shift && (*from >> (64 - shift))) to[word + 1] |= *from >> (64 - shift);
+            }
     }
     return true;
 }
@@ -309,9 +354,9 @@ bool PlacesGlyphs(FontEntry& font) {
         QTextLayout layout;
         const QTextLine line = LayOut(layout, font, Text(t.data(), 0, int(t.size())));
         QRect ink;
-        std::vector<InkRun> runs;
+        Mask mask;
         if (!line.isValid() || line.horizontalAdvance() != qreal(put.width) ||
-            !ReadInk(font, line, put.width, &ink, &runs) || ink != put.ink || runs != put.runs)
+            !ReadInk(font, line, put.width, &ink, &mask) || ink != put.ink || mask != put.mask)
             return false;
     }
     font.placesGlyphs = 1;
@@ -330,6 +375,7 @@ bool& FromGlyphs() {
 Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    if (Shaped* recent = Recent(font, bytes, count)) return recent;
     for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
     static std::string key;  // reused: looking up allocates nothing
     const FontEntry* entry = &font;
@@ -337,13 +383,14 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     key.append(reinterpret_cast<const char*>(bytes), size_t(count));
     ShapedTable& table = ShapedStrings(0);
     auto it = table.find(key);
-    if (it != table.end()) return it->second.get();
+    if (it != table.end()) return Remember(font, bytes, count, it->second.get());
     auto make = [&](std::unique_ptr<Shaped> s) {
         if (table.size() >= kShapedKept) {
+            ForgetRecentStrings();
             ShapedStrings(1) = std::move(table);
             table.clear();
         }
-        return table.emplace(key, std::move(s)).first->second.get();
+        return Remember(font, bytes, count, table.emplace(key, std::move(s)).first->second.get());
     };
     ShapedTable& older = ShapedStrings(1);
     auto old = older.find(key);
@@ -359,7 +406,7 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
                                       Text(text, first, count));
         shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
         shaped->inkKnown = false;
-        shaped->runs.clear();
+        shaped->mask.clear();
     }
     return make(std::move(shaped));
 }
@@ -368,6 +415,9 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 // string taken apart and not drawn as it is), else laid out and kept for drawing.
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
+    if (shaped)
+        if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count))
+            return recent->width;
     std::string key(static_cast<const char*>(text) + first, size_t(count));
     auto it = font.widths.find(key);
     if (it != font.widths.end()) return it->second;
@@ -384,7 +434,7 @@ QRect InkOf(FontEntry& font, Shaped& shaped) {
     shaped.inkKnown = true;
     const QTextLine line = LayoutOf(font, shaped).lineAt(0);
     // Ink not known pixel by pixel is called everywhere, and drawn with Qt.
-    if (!ReadInk(font, line, shaped.width, &shaped.ink, &shaped.runs)) shaped.ink = QRect(-32000, -32000, 64000, 64000);
+    if (!ReadInk(font, line, shaped.width, &shaped.ink, &shaped.mask)) shaped.ink = QRect(-32000, -32000, 64000, 64000);
     return shaped.ink;
 }
 
@@ -394,7 +444,7 @@ QPainter::CompositionMode TextComposition(const GrafPort* port) {
 
 // On the port's image the painter keeps the font, pen and clip of the last string: a list
 // draws hundreds of strings under one clip and a few fonts.
-// A string whose glyphs are known pixel by pixel (its runs) in a rectangular clip and the
+// A string whose glyphs are known pixel by pixel (its mask) in a rectangular clip and the
 // usual mode goes straight into the port's pixels: what the painter would put there, without
 // the painter's glyph drawing, most of the cost of a list's cells.
 bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
@@ -403,24 +453,28 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
         return false;
     const QRect ink = InkOf(font, shaped);
     if (ink.isEmpty()) return true;
-    if (shaped.runs.empty()) return false;
-    const QRect area = ink.translated(at) & port->clipRect & KWQRect(port->portRect);
+    if (shaped.mask.empty()) return false;
+    const QRect placed = ink.translated(at);
+    const QRect area = placed & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
     const QRgb colour = KWQColor(port->fore).rgba() | 0xFF000000u;
     QImage& image = port->image;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    // In image coordinates; the area lies within the image.
     const int dx = -port->portRect.left, dy = -port->portRect.top;
-    const int top = area.top(), bottom = area.bottom(), left = area.left(), right = area.right() + 1;
-    for (const InkRun& r : shaped.runs) {
-        const int y = at.y() + r.y;
-        if (y < top) continue;
-        if (y > bottom) break;
-        const int from = std::max(at.x() + r.left, left), to = std::min(at.x() + r.right, right);
-        if (from >= to) continue;
+    // The area's columns, counted from the ink's left.
+    const int from = area.left() - placed.left(), to = from + area.width();
+    auto below = [](int n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << std::max(n, 0)) - 1; };
+    const int words = shaped.mask.words;
+    const uint64_t* m = shaped.mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
+    // Only the pixels of the set bits are written.
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride);
-        std::fill(row + from + dx, row + to + dx, colour);
+        for (int w = 0; w < words; ++w, ++m) {
+            const int x = placed.left() + dx + 64 * w;
+            const uint64_t keep = below(to - 64 * w) & ~below(from - 64 * w);
+            for (uint64_t b = *m & keep; b; b &= b - 1) row[x + __builtin_ctzll(b)] = colour;
+        }
     }
     return true;
 }
@@ -489,6 +543,7 @@ QFont KWMakeQFont(int16_t num, int16_t size, int16_t face) { return MakeFont(num
 bool KWTextFromGlyphs(bool on) {
     const bool before = FromGlyphs();
     FromGlyphs() = on;
+    ForgetRecentStrings();
     ShapedStrings(0).clear();
     ShapedStrings(1).clear();
     for (auto& [key, font] : Fonts()) font->widths.clear();
