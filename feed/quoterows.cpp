@@ -141,8 +141,15 @@ struct RowPlace {
 // The row's items as UpdateQuoteMonitor draws them: rect, text, face and justification.
 int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16_t last, const RowPlace& place,
             Item* out) {
-    for (int k = 0; k < kItems; ++k) out[k] = Item{Rect{0, 0, 0, 0}, {}, {}, nullptr, false, teFlushRight};
-    auto place_ = [&](Item& it) {
+    // Field by field: an item put together whole goes through the stack in pieces, and reading
+    // it back there stalls on every one of the sixteen.
+    auto set = [&](Item& it, const Rect& rect, const uint8_t* text, bool bold, int16_t just) {
+        it.rect = rect;
+        it.above = Rect{0, 0, 0, 0};
+        it.area = Rect{0, 0, 0, 0};
+        it.text = text;
+        it.bold = bold;
+        it.just = just;
         if (EmptyRect(&it.rect)) return;  // DoIt draws nothing
         Rect r = Meet(it.rect, place.clip);
         Rect above = Meet(Rect{place.clip.top, it.rect.left, it.rect.top, it.rect.right}, place.erase);
@@ -155,20 +162,19 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
         }
     };
     const int cells = std::min<int>(last - 1, 14);
+    for (int k = 0; k < kItems; ++k)
+        if (k < 1 || k > cells) set(out[k], Rect{0, 0, 0, 0}, nullptr, false, teFlushRight);
     for (int16_t k = 1; k <= cells; ++k) {
         bool b = (k == 6 && e.last == e.high) || (k == 7 && e.last == e.low) || (k == 11 && e.last == e.bid) ||
                  (k == 12 && e.last == e.ask);
         Rect r = CellRect(main, k, bottom);
         if (k == 2) r.left = int16_t(r.left + 2);
-        out[k] = Item{r, {}, {}, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b,
-                      k <= 2 ? teFlushLeft : teFlushRight};
-        place_(out[k]);
+        set(out[k], r, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b, k <= 2 ? teFlushLeft : teFlushRight);
     }
     const uint8_t* alert = e.cells[kAlertTextCell];
     int16_t rank = main->listBlock->rankColumn;
     bool b = alert[0] != 0 && ((rank == 304 && e.high >= e.upperAlert) || (rank == 305 && e.low <= e.lowerAlert));
-    out[kAlertItem] = Item{CellRect(main, last, bottom), {}, {}, alert, b, teFlushRight};
-    place_(out[kAlertItem]);
+    set(out[kAlertItem], CellRect(main, last, bottom), alert, b, teFlushRight);
     return cells;
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
