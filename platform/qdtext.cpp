@@ -457,7 +457,8 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
     const QRect placed = ink.translated(at);
     const QRect area = placed & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
-    const QRgb colour = KWQColor(port->fore).rgba() | 0xFF000000u;
+    const RGBColor& fore = port->fore;  // as KWQColor gives it, opaque
+    const QRgb colour = qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
     QImage& image = port->image;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
