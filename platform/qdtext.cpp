@@ -95,6 +95,7 @@ struct FontEntry {
     std::unordered_map<std::string, int> widths;
     Glyph glyphs[kGlyphs];
     int8_t placesGlyphs = -1;  // whether its strings are their glyphs side by side: not known yet, no, yes
+    int laidOut = 0;           // strings laid out while that is not known
     explicit FontEntry(const QFont& f)
         : font(f), metrics(f),
           info{int16_t(metrics.ascent()), int16_t(metrics.descent()), int16_t(metrics.maxWidth()),
@@ -363,6 +364,8 @@ bool PlacesGlyphs(FontEntry& font) {
     return true;
 }
 
+constexpr int kLaidOutBeforeGlyphs = 48;
+
 bool& FromGlyphs() {
     static bool on = true;
     return on;
@@ -401,7 +404,11 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     }
     auto shaped = std::make_unique<Shaped>();
     shaped->text.assign(reinterpret_cast<const char*>(bytes), size_t(count));
-    if (!FromGlyphs() || !PlacesGlyphs(font) || !Assemble(font, bytes, count, shaped.get())) {
+    // A font is tried for putting strings together (some 95 glyphs drawn) once it has laid out a
+    // few: a dialog's labels never pay for it, a list's cells soon do.
+    const bool fromGlyphs = FromGlyphs() && (font.placesGlyphs == 1 ||
+                                             (font.placesGlyphs < 0 && ++font.laidOut > kLaidOutBeforeGlyphs));
+    if (!fromGlyphs || !PlacesGlyphs(font) || !Assemble(font, bytes, count, shaped.get())) {
         const QTextLine line = LayOut(*(shaped->layout = std::make_unique<QTextLayout>()), font,
                                       Text(text, first, count));
         shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
