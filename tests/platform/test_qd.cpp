@@ -628,7 +628,10 @@ struct DrawnString {
     QImage pixels;
 };
 
-DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip) {
+// A strip that makes a clip two rectangles, which the painter draws text in.
+const Rect kOtherStrip{0, 60, TextCanvas::kH, 70};
+
+DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip, bool twoRects) {
     DrawnString d;
     const int16_t n = int16_t(text.size());
     d.width = TextWidth(text.data(), 0, n);
@@ -636,6 +639,15 @@ DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip) {
     ClipRect(&c.r);
     EraseRect(&c.r);
     ClipRect(&clip);
+    if (twoRects) {
+        RgnHandle both = NewRgn(), strip = NewRgn();
+        RectRgn(both, &clip);
+        RectRgn(strip, &kOtherStrip);
+        UnionRgn(both, strip, both);
+        SetClip(both);
+        DisposeRgn(strip);
+        DisposeRgn(both);
+    }
     MoveTo(3, 17);
     DrawText(text.data(), 0, n);
     ClipRect(&c.r);
@@ -670,22 +682,22 @@ std::vector<std::string> CellStrings() {
 }
 
 // A string put together from its glyphs' pixels is the string laid out and drawn whole: the
-// same width, ink and pixels, whole and cut by a clip through its middle, in every font and
-// face, at the sizes a list uses.
+// same width, ink and pixels, whole, cut by a clip through its middle and under a clip of two
+// rectangles (drawn by the painter), in every font and face, at the sizes a list uses.
 TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
     TextCanvas c;
     const std::vector<std::string> strings = CellStrings();
     const int16_t fonts[] = {systemFont, applFont, kFontIDNewYork, kFontIDGeneva, kFontIDMonaco,
                              kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
     const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
-    int fromGlyphs = 0, fonts_tried = 0;
+    int fromGlyphs = 0, tried = 0;
     for (int16_t fontNum : fonts)
         for (int16_t face : faces)
             for (int16_t size : {9, 10, 12, 14}) {
                 TextFont(fontNum);
                 TextSize(size);
                 TextFace(face);
-                ++fonts_tried;
+                ++tried;
                 std::vector<DrawnString> ways[2];
                 std::vector<Rect> clips;
                 for (size_t i = 0; i < strings.size(); ++i) {
@@ -697,7 +709,8 @@ TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
                 for (int way = 0; way < 2; ++way) {
                     KWTextFromGlyphs(way == 0);
                     if (way == 0 && KWTextPlacesGlyphs()) ++fromGlyphs;
-                    for (size_t i = 0; i < strings.size(); ++i) ways[way].push_back(DrawOne(c, strings[i], clips[i]));
+                    for (size_t i = 0; i < strings.size(); ++i)
+                        ways[way].push_back(DrawOne(c, strings[i], clips[i], i % 4 == 3));
                 }
                 const QFont font = KWMakeQFont(fontNum, size, face);
                 for (size_t i = 0; i < strings.size(); ++i) {
@@ -713,8 +726,12 @@ TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
                     QImage want(TextCanvas::kW, TextCanvas::kH, QImage::Format_RGB32);
                     want.fill(Qt::white);
                     QPainter q(&want);
-                    q.setClipRect(QRect(clips[i].left, clips[i].top, clips[i].right - clips[i].left,
-                                        clips[i].bottom - clips[i].top));
+                    QRegion clip(clips[i].left, clips[i].top, clips[i].right - clips[i].left,
+                                 clips[i].bottom - clips[i].top);
+                    if (i % 4 == 3)
+                        clip |= QRegion(kOtherStrip.left, kOtherStrip.top, kOtherStrip.right - kOtherStrip.left,
+                                        kOtherStrip.bottom - kOtherStrip.top);
+                    q.setClipRegion(clip);
                     q.setFont(font);
                     q.setPen(Qt::black);
                     q.drawText(QPoint(3, 17), TextCanvas::Unicode(strings[i]));
@@ -732,7 +749,6 @@ TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
                 TextFace(face);
                 EXPECT_TRUE(KWTextPlacesGlyphs()) << "font " << fontNum << " face " << face << " size " << size;
             }
-    RecordProperty("fonts_from_glyphs", std::to_string(fromGlyphs) + " of " + std::to_string(fonts_tried));
-    std::printf("%d of %d fonts put strings together from glyphs\n", fromGlyphs, fonts_tried);
+    RecordProperty("fonts_from_glyphs", std::to_string(fromGlyphs) + " of " + std::to_string(tried));
 }
 }  // namespace
