@@ -15,6 +15,8 @@
 #include "records/windowrec.h"
 
 namespace {
+void CellText(const Rect& r, ConstStr255Param text, int16_t just);
+
 void Fore(int16_t entry) {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
@@ -291,16 +293,15 @@ RowPlace PlaceOf(const KWWindowRec* main, const RowDrawing& d, int16_t last) {
 }
 
 // Draws an item again on its own: its area erased, then as the whole row draws it.
-void Redraw(const KWWindowRec* main, int k, const Item& it, int16_t bottom, int16_t last) {
-    if (!IsEmpty(it.above)) {
-        Rect above = it.above;
-        EraseRect(&above);
-    }
-    if (k == kSymbolItem) DoIt(it.rect, it.text, teFlushLeft);
-    else if (k == kAlertItem && it.text[0] == 0) {
-        Rect r = it.rect;
-        EraseRect(&r);
-    } else Cell(main, int16_t(k == kAlertItem ? last : k), bottom, it.text, it.bold, it.just);
+// The band above and the cell's rect within the clip are erased as one rect (its area).
+void Redraw(const Item& it) {
+    if (EmptyRect(&it.rect)) return;
+    Rect erase = IsEmpty(it.above) ? it.rect : it.area;
+    EraseRect(&erase);
+    if (it.text[0] == 0) return;
+    if (it.bold) TextFace(bold);
+    CellText(it.rect, it.text, it.just);
+    if (it.bold) TextFace(normal);
 }
 
 // Restores the clip, moves the marker to row and gives the caller's state back.
@@ -335,6 +336,12 @@ int16_t QuoteRowBottom(int16_t row, int16_t topRow) {
 void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     if (EmptyRect(&r)) return;
     EraseRect(&r);
+    CellText(r, text, just);
+}
+
+namespace {
+// A cell's text in its erased rect: flush left or right, on the line above the descent.
+void CellText(const Rect& r, ConstStr255Param text, int16_t just) {
     if (!text || text[0] == 0) return;
     FontInfo font;
     GetFontInfo(&font);
@@ -343,7 +350,7 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     MoveTo(x, int16_t(r.bottom - std::max<int16_t>(font.descent, 0) - 1));
     DrawText(text + 1, 0, text[0]);
 }
-
+}  // namespace
 
 void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
     RowDrawing d;
@@ -378,7 +385,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
         }
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(main, k, items[k], d.bottom, last);
+            Redraw(items[k]);
             Remember(memo->items[k], items[k], true);
         }
         if (group && arrow) PlotIcon(&strip, arrow);
