@@ -15,6 +15,8 @@
 #include "records/windowrec.h"
 
 namespace {
+void CellText(const Rect& r, ConstStr255Param text, int16_t just);
+
 void Fore(int16_t entry) {
     if (!g.palette) return;
     KWSetCurrentPalette(g.palette);
@@ -141,8 +143,15 @@ struct RowPlace {
 // The row's items as UpdateQuoteMonitor draws them: rect, text, face and justification.
 int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16_t last, const RowPlace& place,
             Item* out) {
-    for (int k = 0; k < kItems; ++k) out[k] = Item{Rect{0, 0, 0, 0}, {}, {}, nullptr, false, teFlushRight};
-    auto place_ = [&](Item& it) {
+    // Field by field: an item put together whole goes through the stack in pieces, and reading
+    // it back there stalls on every one of the sixteen.
+    auto set = [&](Item& it, const Rect& rect, const uint8_t* text, bool bold, int16_t just) {
+        it.rect = rect;
+        it.above = Rect{0, 0, 0, 0};
+        it.area = Rect{0, 0, 0, 0};
+        it.text = text;
+        it.bold = bold;
+        it.just = just;
         if (EmptyRect(&it.rect)) return;  // DoIt draws nothing
         Rect r = Meet(it.rect, place.clip);
         Rect above = Meet(Rect{place.clip.top, it.rect.left, it.rect.top, it.rect.right}, place.erase);
@@ -155,20 +164,19 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
         }
     };
     const int cells = std::min<int>(last - 1, 14);
+    for (int k = 0; k < kItems; ++k)
+        if (k < 1 || k > cells) set(out[k], Rect{0, 0, 0, 0}, nullptr, false, teFlushRight);
     for (int16_t k = 1; k <= cells; ++k) {
         bool b = (k == 6 && e.last == e.high) || (k == 7 && e.last == e.low) || (k == 11 && e.last == e.bid) ||
                  (k == 12 && e.last == e.ask);
         Rect r = CellRect(main, k, bottom);
         if (k == 2) r.left = int16_t(r.left + 2);
-        out[k] = Item{r, {}, {}, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b,
-                      k <= 2 ? teFlushLeft : teFlushRight};
-        place_(out[k]);
+        set(out[k], r, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b, k <= 2 ? teFlushLeft : teFlushRight);
     }
     const uint8_t* alert = e.cells[kAlertTextCell];
     int16_t rank = main->listBlock->rankColumn;
     bool b = alert[0] != 0 && ((rank == 304 && e.high >= e.upperAlert) || (rank == 305 && e.low <= e.lowerAlert));
-    out[kAlertItem] = Item{CellRect(main, last, bottom), {}, {}, alert, b, teFlushRight};
-    place_(out[kAlertItem]);
+    set(out[kAlertItem], CellRect(main, last, bottom), alert, b, teFlushRight);
     return cells;
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
@@ -285,16 +293,15 @@ RowPlace PlaceOf(const KWWindowRec* main, const RowDrawing& d, int16_t last) {
 }
 
 // Draws an item again on its own: its area erased, then as the whole row draws it.
-void Redraw(const KWWindowRec* main, int k, const Item& it, int16_t bottom, int16_t last) {
-    if (!IsEmpty(it.above)) {
-        Rect above = it.above;
-        EraseRect(&above);
-    }
-    if (k == kSymbolItem) DoIt(it.rect, it.text, teFlushLeft);
-    else if (k == kAlertItem && it.text[0] == 0) {
-        Rect r = it.rect;
-        EraseRect(&r);
-    } else Cell(main, int16_t(k == kAlertItem ? last : k), bottom, it.text, it.bold, it.just);
+// The band above and the cell's rect within the clip are erased as one rect (its area).
+void Redraw(const Item& it) {
+    if (EmptyRect(&it.rect)) return;
+    Rect erase = IsEmpty(it.above) ? it.rect : it.area;
+    EraseRect(&erase);
+    if (it.text[0] == 0) return;
+    if (it.bold) TextFace(bold);
+    CellText(it.rect, it.text, it.just);
+    if (it.bold) TextFace(normal);
 }
 
 // Restores the clip, moves the marker to row and gives the caller's state back.
@@ -329,6 +336,12 @@ int16_t QuoteRowBottom(int16_t row, int16_t topRow) {
 void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     if (EmptyRect(&r)) return;
     EraseRect(&r);
+    CellText(r, text, just);
+}
+
+namespace {
+// A cell's text in its erased rect: flush left or right, on the line above the descent.
+void CellText(const Rect& r, ConstStr255Param text, int16_t just) {
     if (!text || text[0] == 0) return;
     FontInfo font;
     GetFontInfo(&font);
@@ -337,7 +350,7 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
     MoveTo(x, int16_t(r.bottom - std::max<int16_t>(font.descent, 0) - 1));
     DrawText(text + 1, 0, text[0]);
 }
-
+}  // namespace
 
 void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
     RowDrawing d;
@@ -372,7 +385,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
         }
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(main, k, items[k], d.bottom, last);
+            Redraw(items[k]);
             Remember(memo->items[k], items[k], true);
         }
         if (group && arrow) PlotIcon(&strip, arrow);

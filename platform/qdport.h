@@ -151,6 +151,13 @@ void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct,
 void KWDrawPictureText(QPainter& painter, const PictureText& t);  // as drawn on the port's image
 // The face the text of a port with that font number, pixel size and face bits is drawn in.
 QFont KWMakeQFont(int16_t num, int16_t size, int16_t face);
+// Whether strings of printable characters are put together from their glyphs' pixels where
+// the font places glyphs side by side (the default), or each laid out and drawn whole; either
+// way forgets the strings and widths kept. Returns the setting before. For setting the two
+// side by side.
+bool KWTextFromGlyphs(bool on);
+// Whether the current port's font puts its strings together from their glyphs.
+bool KWTextPlacesGlyphs();
 // Writes a solid copy fill (black or white pattern) of the rectangles moved by offset, within
 // clip (local coordinates), straight into the port's pixels; false leaves it to the painter.
 bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,

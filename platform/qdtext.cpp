@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +57,35 @@ QFont MakeFont(int16_t num, int16_t size, int16_t face) {
     return f;
 }
 
+// Drawn text's pixels are kept as its ink, the rectangle it touches about the pen at (0, 0) on
+// the baseline, and a mask of that rectangle: a bit for each pixel, set where the glyphs put
+// the pen's colour, in 64-bit words from the left, row by row from the top.
+struct Mask {
+    int words = 0;  // a row's
+    std::vector<uint64_t> bits;
+    bool empty() const { return bits.empty(); }
+    void clear() {
+        words = 0;
+        bits.clear();
+    }
+    void reset(const QRect& ink) {
+        words = (ink.width() + 63) / 64;
+        bits.assign(size_t(words) * size_t(ink.height()), 0);
+    }
+    bool operator==(const Mask&) const = default;
+};
+
+// A printable character drawn alone: how far it moves the pen and the pixels it leaves about
+// the pen. Usable when those are whole pixels of the pen's colour well inside the scratch and
+// its advance is a whole number of pixels.
+struct Glyph {
+    bool known = false, usable = false;
+    int16_t advance = 0;
+    QRect ink;  // empty for a blank
+    Mask mask;
+};
+constexpr int kFirstGlyph = 0x20, kGlyphs = 0x7F - kFirstGlyph;  // space .. tilde
+
 // A font with its metrics and the widths of the strings met in it. Building a QFont and its
 // metrics looks the font up in the font database, many times the cost of measuring a cell.
 struct FontEntry {
@@ -63,16 +93,25 @@ struct FontEntry {
     QFontMetrics metrics;
     FontInfo info;
     std::unordered_map<std::string, int> widths;
+    Glyph glyphs[kGlyphs];
+    int8_t placesGlyphs = -1;  // whether its strings are their glyphs side by side: not known yet, no, yes
+    int laidOut = 0;           // strings laid out while that is not known
     explicit FontEntry(const QFont& f)
         : font(f), metrics(f),
           info{int16_t(metrics.ascent()), int16_t(metrics.descent()), int16_t(metrics.maxWidth()),
                int16_t(metrics.leading())} {}
 };
 
-FontEntry& PortFont(const GrafPort* port) {
+using FontTable = std::unordered_map<uint64_t, std::unique_ptr<FontEntry>>;
+FontTable& Fonts() {
     // Kept for the life of the program (fonts are few); never freed, so that no QFont outlives
     // the application object in a destructor at exit.
-    static auto* cache = new std::unordered_map<uint64_t, std::unique_ptr<FontEntry>>;
+    static auto* fonts = new FontTable;
+    return *fonts;
+}
+
+FontEntry& PortFont(const GrafPort* port) {
+    FontTable* cache = &Fonts();
     static FontEntry* last = nullptr;
     static uint64_t lastKey = ~0ull;
     const int16_t size = port->txSize > 0 ? port->txSize : 12;
@@ -101,12 +140,15 @@ constexpr size_t kWidthsKept = 8192;  // per font; the table starts again when f
 
 // A string laid out once in a font, for its width and for drawing it: a list measures a cell
 // to place it and then draws it, and laying the string out is most of the cost of either.
+// A string of usable glyphs in a font that places them side by side is put together from its
+// glyphs instead, and laid out only if the painter has to draw it.
 struct Shaped {
-    QTextLayout layout;
+    std::string text;                     // Mac Roman
+    std::unique_ptr<QTextLayout> layout;  // made when first needed
     int width = 0;
     bool inkKnown = false;
     QRect ink;  // the pixels it touches drawn with the pen at (0, 0); found on first asking
-    std::vector<uint8_t> mask;  // of ink, row by row: 1 where the glyphs put the pen's colour
+    Mask mask;  // of ink; none with ink not empty: draw it with Qt
 };
 // Strings of all fonts, about 1 to 2 KB each: the cells of a large list window. Kept in two
 // generations: when the newer is full it becomes the older and the older goes, and a string
@@ -120,38 +162,48 @@ ShapedTable& ShapedStrings(int generation) {
     return tables[generation];
 }
 
-// The layout of a string in a font, kept from the last time or made now; null for a string
-// with control characters (tabs and the like) and for underlined text, which are measured and
-// drawn as single strings: a laid-out line puts the underline under a glyph taken from another
-// font (the fraction slash in the monospaced font) elsewhere than a drawn string does.
-Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
-    if (!text || count <= 0 || font.font.underline()) return nullptr;
-    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
-    for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
-    static std::string key;  // reused: looking up allocates nothing
-    const FontEntry* entry = &font;
-    key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
-    key.append(reinterpret_cast<const char*>(bytes), size_t(count));
-    ShapedTable& table = ShapedStrings(0);
-    auto it = table.find(key);
-    if (it != table.end()) return it->second.get();
-    auto make = [&](std::unique_ptr<Shaped> s) {
-        if (table.size() >= kShapedKept) {
-            ShapedStrings(1) = std::move(table);
-            table.clear();
-        }
-        return table.emplace(key, std::move(s)).first->second.get();
-    };
-    ShapedTable& older = ShapedStrings(1);
-    auto old = older.find(key);
-    if (old != older.end()) {
-        std::unique_ptr<Shaped> s = std::move(old->second);
-        older.erase(old);
-        return make(std::move(s));
+// The strings asked for last, placed by a hash of their font and text: a list's cell is
+// measured, its ink asked and then drawn, each a look-up in the tables above. Forgotten
+// whenever strings leave the tables.
+constexpr int kRecent = 64, kRecentLength = 23;
+struct RecentString {
+    const FontEntry* font = nullptr;
+    Shaped* shaped = nullptr;
+    uint8_t count = 0;
+    uint8_t bytes[kRecentLength];
+};
+RecentString* RecentStrings() {
+    static RecentString recent[kRecent];
+    return recent;
+}
+void ForgetRecentStrings() {
+    for (int i = 0; i < kRecent; ++i) RecentStrings()[i].shaped = nullptr;
+}
+RecentString* RecentSlot(const FontEntry& font, const uint8_t* bytes, int count) {
+    if (count > kRecentLength) return nullptr;
+    uint64_t h = 0xcbf29ce484222325ull ^ reinterpret_cast<uintptr_t>(&font);
+    for (int i = 0; i < count; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+    return RecentStrings() + ((h ^ (h >> 29)) & (kRecent - 1));
+}
+Shaped* Recent(const FontEntry& font, const uint8_t* bytes, int count) {
+    const RecentString* r = RecentSlot(font, bytes, count);
+    if (!r || !r->shaped || r->font != &font || r->count != count || std::memcmp(r->bytes, bytes, size_t(count)) != 0)
+        return nullptr;
+    return r->shaped;
+}
+Shaped* Remember(const FontEntry& font, const uint8_t* bytes, int count, Shaped* shaped) {
+    if (RecentString* r = RecentSlot(font, bytes, count)) {
+        r->font = &font;
+        r->shaped = shaped;
+        r->count = uint8_t(count);
+        std::memcpy(r->bytes, bytes, size_t(count));
     }
-    auto shaped = std::make_unique<Shaped>();
-    QTextLayout& layout = shaped->layout;
-    layout.setText(Text(text, first, count));
+    return shaped;
+}
+
+// One line of text, unwrapped, left to right, in the font.
+QTextLine LayOut(QTextLayout& layout, const FontEntry& font, const QString& text) {
+    layout.setText(text);
     layout.setFont(font.font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -161,33 +213,26 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
-    return make(std::move(shaped));
+    return line;
 }
 
-// The width of a string, remembered per font; measured by itself when shaped is false (a
-// string taken apart and not drawn as it is), else laid out and kept for drawing.
-int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
-    if (!text || count <= 0) return 0;
-    std::string key(static_cast<const char*>(text) + first, size_t(count));
-    auto it = font.widths.find(key);
-    if (it != font.widths.end()) return it->second;
-    if (font.widths.size() >= kWidthsKept) font.widths.clear();
-    Shaped* s = shaped ? Shape(font, text, first, count) : nullptr;
-    int w = s ? s->width : font.metrics.horizontalAdvance(Text(text, first, count));
-    font.widths.emplace(std::move(key), w);
-    return w;
+QTextLayout& LayoutOf(const FontEntry& font, Shaped& shaped) {
+    if (!shaped.layout) {
+        shaped.layout = std::make_unique<QTextLayout>();
+        LayOut(*shaped.layout, font, Text(shaped.text.data(), 0, int(shaped.text.size())));
+    }
+    return *shaped.layout;
 }
 
-// Draws the string once on a scratch image as a port's painter would and finds the pixels it
-// touched: the glyphs are the same wherever a whole-pixel pen puts them.
-QRect InkOf(FontEntry& font, Shaped& shaped) {
-    if (shaped.inkKnown) return shaped.ink;
-    shaped.inkKnown = true;
-    const QTextLine line = shaped.layout.lineAt(0);
+// Draws a line once on a scratch image as a port's painter would and finds the pixels it
+// touched, about its pen: the glyphs are the same wherever a whole-pixel pen puts them. False
+// when the ink reaches the scratch's edge (it may go on beyond) or is not all of the pen's
+// colour: such text is drawn by Qt.
+bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* ink, Mask* mask) {
+    mask->clear();
     const int pad = 8 + font.font.pixelSize();
     const int baseline = pad + font.info.ascent;
-    const int width = shaped.width + 2 * pad, height = baseline + font.info.descent + pad;
+    const int width = std::max(advance, 0) + 2 * pad, height = baseline + font.info.descent + pad;
     // One scratch image for all strings (kept, as the fonts are), cleared where it is used.
     static QImage* scratch = nullptr;
     if (!scratch || scratch->width() < width || scratch->height() < height) {
@@ -219,20 +264,184 @@ QRect InkOf(FontEntry& font, Shaped& shaped) {
             bottom = std::max(bottom, y);
         }
     }
-    shaped.mask.clear();
-    if (right >= 0 && (left == 0 || top == 0 || right == width - 1 || bottom == height - 1 || !solid)) {
-        // Ink up to the edge may have gone beyond it: call it everywhere, and draw it with Qt.
-        shaped.ink = QRect(-32000, -32000, 64000, 64000);
-    } else if (right >= 0) {
-        shaped.ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
-        shaped.mask.reserve(size_t((right - left + 1) * (bottom - top + 1)));
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x) shaped.mask.push_back(bits[stride * y + x] == black ? 1 : 0);
+    bool known = true;
+    if (right < 0) {
+        *ink = QRect();
+    } else if (left == 0 || top == 0 || right == width - 1 || bottom == height - 1 || !solid) {
+        known = false;
     } else {
-        shaped.ink = QRect();
+        *ink = QRect(QPoint(left - pad, top - baseline), QPoint(right - pad, bottom - baseline));
+        mask->reset(*ink);
+        uint64_t* to = mask->bits.data();
+        for (int y = top; y <= bottom; ++y, to += mask->words)
+            for (int x = left; x <= right; ++x)
+                if (bits[stride * y + x] == black) to[(x - left) / 64] |= uint64_t(1) << ((x - left) % 64);
     }
     for (int y = top; y <= bottom; ++y)  // leaves the scratch clean for the next string
         for (int x = left; x <= right; ++x) bits[stride * y + x] = white;
+    return known;
+}
+
+const Glyph& GlyphOf(FontEntry& font, uint8_t ch) {
+    Glyph& glyph = font.glyphs[ch - kFirstGlyph];
+    if (glyph.known) return glyph;
+    glyph.known = true;
+    QTextLayout layout;
+    const QTextLine line = LayOut(layout, font, QString(QChar(MacRomanToUnicode(ch))));
+    if (!line.isValid()) return glyph;
+    const qreal advance = line.horizontalAdvance();
+    glyph.advance = int16_t(qRound(advance));
+    glyph.usable = advance == qreal(glyph.advance) && ReadInk(font, line, glyph.advance, &glyph.ink, &glyph.mask);
+    return glyph;
+}
+
+// Puts a string of usable glyphs together: each glyph's pixels where the advances of those
+// before it leave the pen. The same as drawing the string when the font places its glyphs so
+// (PlacesGlyphs). False when a character is not a usable glyph.
+bool Assemble(FontEntry& font, const uint8_t* bytes, int count, Shaped* out) {
+    static const Glyph* glyphs[256];
+    static int at[256];
+    if (count > 256) return false;
+    int pen = 0;
+    QRect ink;
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
+        const Glyph& g = GlyphOf(font, bytes[i]);
+        if (!g.usable) return false;
+        glyphs[i] = &g;
+        at[i] = pen;
+        if (!g.ink.isEmpty()) ink |= g.ink.translated(pen, 0);
+        pen += g.advance;
+    }
+    out->width = pen;
+    out->inkKnown = true;
+    out->ink = ink;
+    out->mask.clear();
+    if (ink.isEmpty()) return true;
+    // The glyphs' masks laid over one another where they stand.
+    Mask& mask = out->mask;
+    mask.reset(ink);
+    for (int i = 0; i < count; ++i) {
+        const Glyph& g = *glyphs[i];
+        if (g.ink.isEmpty()) continue;
+        const int column = g.ink.left() + at[i] - ink.left(), shift = column % 64;
+        uint64_t* to = mask.bits.data() + size_t(g.ink.top() - ink.top()) * size_t(mask.words) + column / 64;
+        const uint64_t* from = g.mask.bits.data();
+        for (int y = 0; y < g.ink.height(); ++y, to += mask.words)
+            for (int word = 0; word < g.mask.words; ++word, ++from) {
+                to[word] |= *from << shift;
+                // The bits shifted past the word go into the next, which the ink has when any are set.
+                if (shift && (*from >> (64 - shift))) to[word + 1] |= *from >> (64 - shift);
+            }
+    }
+    return true;
+}
+
+// Whether the font's strings are their glyphs side by side, each where the advances before it
+// leave the pen (no kerning, ligatures or fractional advances): tried once on strings of every
+// usable glyph, laid out and drawn against put together.
+bool PlacesGlyphs(FontEntry& font) {
+    if (font.placesGlyphs >= 0) return font.placesGlyphs == 1;
+    font.placesGlyphs = 0;
+    std::string up;
+    for (int ch = kFirstGlyph; ch < kFirstGlyph + kGlyphs; ++ch)
+        if (GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
+    if (up.empty()) return false;
+    const std::string down(up.rbegin(), up.rend());
+    const std::string tries[] = {up, down, "-1,234,567.89 +0.25% 12:30 (A/B) fi ffl AVAWAY To"};
+    for (const std::string& t : tries) {
+        Shaped put;
+        if (!Assemble(font, reinterpret_cast<const uint8_t*>(t.data()), int(t.size()), &put)) continue;
+        QTextLayout layout;
+        const QTextLine line = LayOut(layout, font, Text(t.data(), 0, int(t.size())));
+        QRect ink;
+        Mask mask;
+        if (!line.isValid() || line.horizontalAdvance() != qreal(put.width) ||
+            !ReadInk(font, line, put.width, &ink, &mask) || ink != put.ink || mask != put.mask)
+            return false;
+    }
+    font.placesGlyphs = 1;
+    return true;
+}
+
+constexpr int kLaidOutBeforeGlyphs = 48;
+
+bool& FromGlyphs() {
+    static bool on = true;
+    return on;
+}
+
+// The layout of a string in a font, kept from the last time or made now; null for a string
+// with control characters (tabs and the like) and for underlined text, which are measured and
+// drawn as single strings: a laid-out line puts the underline under a glyph taken from another
+// font (the fraction slash in the monospaced font) elsewhere than a drawn string does.
+Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
+    if (!text || count <= 0 || font.font.underline()) return nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    if (Shaped* recent = Recent(font, bytes, count)) return recent;
+    for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
+    static std::string key;  // reused: looking up allocates nothing
+    const FontEntry* entry = &font;
+    key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
+    key.append(reinterpret_cast<const char*>(bytes), size_t(count));
+    ShapedTable& table = ShapedStrings(0);
+    auto it = table.find(key);
+    if (it != table.end()) return Remember(font, bytes, count, it->second.get());
+    auto make = [&](std::unique_ptr<Shaped> s) {
+        if (table.size() >= kShapedKept) {
+            ForgetRecentStrings();
+            ShapedStrings(1) = std::move(table);
+            table.clear();
+        }
+        return Remember(font, bytes, count, table.emplace(key, std::move(s)).first->second.get());
+    };
+    ShapedTable& older = ShapedStrings(1);
+    auto old = older.find(key);
+    if (old != older.end()) {
+        std::unique_ptr<Shaped> s = std::move(old->second);
+        older.erase(old);
+        return make(std::move(s));
+    }
+    auto shaped = std::make_unique<Shaped>();
+    shaped->text.assign(reinterpret_cast<const char*>(bytes), size_t(count));
+    // A font is tried for putting strings together (some 95 glyphs drawn) once it has laid out a
+    // few: a dialog's labels never pay for it, a list's cells soon do.
+    const bool fromGlyphs = FromGlyphs() && (font.placesGlyphs == 1 ||
+                                             (font.placesGlyphs < 0 && ++font.laidOut > kLaidOutBeforeGlyphs));
+    if (!fromGlyphs || !PlacesGlyphs(font) || !Assemble(font, bytes, count, shaped.get())) {
+        const QTextLine line = LayOut(*(shaped->layout = std::make_unique<QTextLayout>()), font,
+                                      Text(text, first, count));
+        shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+        shaped->inkKnown = false;
+        shaped->mask.clear();
+    }
+    return make(std::move(shaped));
+}
+
+// The width of a string, remembered per font; measured by itself when shaped is false (a
+// string taken apart and not drawn as it is), else laid out and kept for drawing.
+int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
+    if (!text || count <= 0) return 0;
+    if (shaped)
+        if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count))
+            return recent->width;
+    std::string key(static_cast<const char*>(text) + first, size_t(count));
+    auto it = font.widths.find(key);
+    if (it != font.widths.end()) return it->second;
+    if (font.widths.size() >= kWidthsKept) font.widths.clear();
+    Shaped* s = shaped ? Shape(font, text, first, count) : nullptr;
+    int w = s ? s->width : font.metrics.horizontalAdvance(Text(text, first, count));
+    font.widths.emplace(std::move(key), w);
+    return w;
+}
+
+// The pixels a kept string touches with its pen at (0, 0), read from a drawing of it once.
+QRect InkOf(FontEntry& font, Shaped& shaped) {
+    if (shaped.inkKnown) return shaped.ink;
+    shaped.inkKnown = true;
+    const QTextLine line = LayoutOf(font, shaped).lineAt(0);
+    // Ink not known pixel by pixel is called everywhere, and drawn with Qt.
+    if (!ReadInk(font, line, shaped.width, &shaped.ink, &shaped.mask)) shaped.ink = QRect(-32000, -32000, 64000, 64000);
     return shaped.ink;
 }
 
@@ -255,16 +464,25 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
     const QRect placed = ink.translated(at);
     const QRect area = placed & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
-    const QRgb colour = KWQColor(port->fore).rgba() | 0xFF000000u;
+    const RGBColor& fore = port->fore;  // as KWQColor gives it, opaque
+    const QRgb colour = qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
     QImage& image = port->image;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     const int dx = -port->portRect.left, dy = -port->portRect.top;
-    const int maskWidth = ink.width();
-    // Indexed from each row's start: the area lies within both the image and the mask.
+    // The area's columns, counted from the ink's left.
+    const int from = area.left() - placed.left(), to = from + area.width();
+    auto below = [](int n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << std::max(n, 0)) - 1; };
+    const int words = shaped.mask.words;
+    const uint64_t* m = shaped.mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
+    // Only the pixels of the set bits are written.
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y + dy));
-        const uint8_t* m = shaped.mask.data() + size_t(y - placed.top()) * size_t(maskWidth);
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (m[x - placed.left()]) row[x + dx] = colour;
+        QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride);
+        for (int w = 0; w < words; ++w, ++m) {
+            const int x = placed.left() + dx + 64 * w;
+            const uint64_t keep = below(to - 64 * w) & ~below(from - 64 * w);
+            for (uint64_t b = *m & keep; b; b &= b - 1) row[x + __builtin_ctzll(b)] = colour;
+        }
     }
     return true;
 }
@@ -302,7 +520,7 @@ void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, c
     }
     if (shaped) {
         // The line's baseline is its ascent below the position it is drawn at.
-        const QTextLine line = shaped->layout.lineAt(0);
+        const QTextLine line = LayoutOf(font, *const_cast<Shaped*>(shaped)).lineAt(0);
         line.draw(&q, QPointF(at.x(), at.y() - line.ascent()));
     } else {
         q.drawText(at, s);
@@ -329,6 +547,23 @@ void DrawQString(GrafPort* port, FontEntry& font, const QString& s, int width, c
 }  // namespace
 
 QFont KWMakeQFont(int16_t num, int16_t size, int16_t face) { return MakeFont(num, size, face); }
+
+bool KWTextFromGlyphs(bool on) {
+    const bool before = FromGlyphs();
+    FromGlyphs() = on;
+    ForgetRecentStrings();
+    ShapedStrings(0).clear();
+    ShapedStrings(1).clear();
+    for (auto& [key, font] : Fonts()) font->widths.clear();
+    return before;
+}
+
+bool KWTextPlacesGlyphs() {
+    GrafPtr p = KWCurrentPort();
+    if (!p || !FromGlyphs()) return false;
+    FontEntry& font = PortFont(p);
+    return !font.font.underline() && PlacesGlyphs(font);
+}
 
 void KWDrawPictureText(QPainter& q, const PictureText& t) {
     q.save();

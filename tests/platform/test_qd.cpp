@@ -618,3 +618,137 @@ TEST(QDText, KeptLayoutsMatchFreshTextForEveryCharacter) {
             }
 }
 }  // namespace
+
+namespace {
+// What a string leaves in the text canvas drawn at (3, 17) under a clip, with its width and ink.
+struct DrawnString {
+    int16_t width = 0;
+    bool inkKnown = false;
+    Rect ink{0, 0, 0, 0};
+    QImage pixels;
+};
+
+// A strip that makes a clip two rectangles, which the painter draws text in.
+const Rect kOtherStrip{0, 60, TextCanvas::kH, 70};
+
+DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip, bool twoRects) {
+    DrawnString d;
+    const int16_t n = int16_t(text.size());
+    d.width = TextWidth(text.data(), 0, n);
+    d.inkKnown = KWTextInk(text.data(), 0, n, &d.ink);
+    ClipRect(&c.r);
+    EraseRect(&c.r);
+    ClipRect(&clip);
+    if (twoRects) {
+        RgnHandle both = NewRgn(), strip = NewRgn();
+        RectRgn(both, &clip);
+        RectRgn(strip, &kOtherStrip);
+        UnionRgn(both, strip, both);
+        SetClip(both);
+        DisposeRgn(strip);
+        DisposeRgn(both);
+    }
+    MoveTo(3, 17);
+    DrawText(text.data(), 0, n);
+    ClipRect(&c.r);
+    KWPortFlush(c.world);
+    d.pixels = c.world->image.copy();
+    return d;
+}
+
+// Cells as a list shows them, and every printable character next to others.
+std::vector<std::string> CellStrings() {
+    std::vector<std::string> out = {"0", "7", "192200", "1,234,567", "-0.25", "+12.50", "49.97", ".51", "1.03",
+                                    "-1,000.5%", "+0.125", "10:30", "09:31a", "SYM3", "AVERYLONGSYMBOLNAME",
+                                    "High alert", "Price 12.50", "  -0.25%", "fi ffl office AVAWAY To Te Yo",
+                                    "(1/2) [x] {y} <z> #$&*@^_`|~\\'\"", "W", " ", "iiii", "jjj,;:!?"};
+    for (long v = 1; v < 4000000000L; v = v * 7 + 3) {
+        out.push_back(std::to_string(v));
+        out.push_back((v % 2 ? "-" : "+") + std::to_string(v / 100) + "." + std::to_string(v % 100));
+    }
+    std::string all;
+    for (int ch = 0x20; ch < 0x7F; ++ch) all += char(ch);
+    for (size_t i = 0; i < all.size(); i += 13) out.push_back(all.substr(i, 19));
+    uint32_t seed = 12345;
+    for (int k = 0; k < 24; ++k) {
+        std::string s;
+        for (int i = 0; i < 3 + k % 11; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            s += all[(seed >> 16) % all.size()];
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A string put together from its glyphs' pixels is the string laid out and drawn whole: the
+// same width, ink and pixels, whole, cut by a clip through its middle and under a clip of two
+// rectangles (drawn by the painter), in every font and face, at the sizes a list uses.
+TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
+    TextCanvas c;
+    const std::vector<std::string> strings = CellStrings();
+    const int16_t fonts[] = {systemFont, applFont, kFontIDNewYork, kFontIDGeneva, kFontIDMonaco,
+                             kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
+    int fromGlyphs = 0, tried = 0;
+    for (int16_t fontNum : fonts)
+        for (int16_t face : faces)
+            for (int16_t size : {9, 10, 12, 14}) {
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                ++tried;
+                std::vector<DrawnString> ways[2];
+                std::vector<Rect> clips;
+                for (size_t i = 0; i < strings.size(); ++i) {
+                    Rect clip = c.r;
+                    if (i % 3 == 1) clip.left = int16_t(3 + i % 17);
+                    if (i % 3 == 2) clip.right = int16_t(3 + i % 23), clip.top = int16_t(10 + i % 5);
+                    clips.push_back(clip);
+                }
+                for (int way = 0; way < 2; ++way) {
+                    KWTextFromGlyphs(way == 0);
+                    if (way == 0 && KWTextPlacesGlyphs()) ++fromGlyphs;
+                    for (size_t i = 0; i < strings.size(); ++i)
+                        ways[way].push_back(DrawOne(c, strings[i], clips[i], i % 4 == 3));
+                }
+                const QFont font = KWMakeQFont(fontNum, size, face);
+                for (size_t i = 0; i < strings.size(); ++i) {
+                    const DrawnString &a = ways[0][i], &b = ways[1][i];
+                    SCOPED_TRACE("\"" + strings[i] + "\" font " + std::to_string(fontNum) + " face " +
+                                 std::to_string(face) + " size " + std::to_string(size));
+                    EXPECT_EQ(a.width, b.width);
+                    EXPECT_EQ(a.inkKnown, b.inkKnown);
+                    EXPECT_TRUE(a.ink.top == b.ink.top && a.ink.left == b.ink.left && a.ink.bottom == b.ink.bottom &&
+                                a.ink.right == b.ink.right);
+                    EXPECT_TRUE(a.pixels == b.pixels);
+                    // And what a painter of its own draws under the clip.
+                    QImage want(TextCanvas::kW, TextCanvas::kH, QImage::Format_RGB32);
+                    want.fill(Qt::white);
+                    QPainter q(&want);
+                    QRegion clip(clips[i].left, clips[i].top, clips[i].right - clips[i].left,
+                                 clips[i].bottom - clips[i].top);
+                    if (i % 4 == 3)
+                        clip |= QRegion(kOtherStrip.left, kOtherStrip.top, kOtherStrip.right - kOtherStrip.left,
+                                        kOtherStrip.bottom - kOtherStrip.top);
+                    q.setClipRegion(clip);
+                    q.setFont(font);
+                    q.setPen(Qt::black);
+                    q.drawText(QPoint(3, 17), TextCanvas::Unicode(strings[i]));
+                    q.end();
+                    EXPECT_TRUE(a.pixels == want);
+                }
+            }
+    KWTextFromGlyphs(true);
+    // The faces the list draws in all go by glyphs, or the test compares one way with itself.
+    for (int16_t fontNum : {applFont, kFontIDGeneva, kFontIDMonaco})
+        for (int16_t face : {normal, bold})
+            for (int16_t size : {9, 10, 12}) {
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                EXPECT_TRUE(KWTextPlacesGlyphs()) << "font " << fontNum << " face " << face << " size " << size;
+            }
+    RecordProperty("fonts_from_glyphs", std::to_string(fromGlyphs) + " of " + std::to_string(tried));
+}
+}  // namespace
