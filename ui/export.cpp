@@ -59,6 +59,7 @@ struct TextOut {
         if (used && !status) {
             int32_t n = int32_t(used);
             status = FSWrite(refNum, &n, data.get());
+            if (!status) KWStartWriteBack(refNum);   // on the disk while the next block is made
         }
         used = 0;
     }
