@@ -246,6 +246,7 @@ void AddWindowToList(WindowRef window) {
 }
 
 OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
+    DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted
     // Only replace (1) and reload (100) place a chart otherwise; every other modifier mode a
     // click or a key may bring (Option, Control and their pairs) opens a new chart.
     int16_t mode = g.modifierMode;
