@@ -26,6 +26,7 @@
 #include "charts/studytables.h"
 #include "database/baredit.h"
 #include "database/datafile.h"
+#include "database/dataload.h"
 #include "database/listblock.h"
 #include "foundation/resfile.h"
 #include "database/listfile.h"
@@ -297,8 +298,11 @@ struct TenThousandBars {
 // painting the bars the chart shows in a window of the chart's size, in turns. With argument 1
 // a bar is written to the file before each open, as the program writes one (the list entry
 // taking it): the first open after the file changed; with 2 the bar is a new 52-week high
-// another program wrote, so that the open stores the new range. Each side's mean and the
-// ratio are the counters.
+// another program wrote, so that the open finds a new range: the open to the painted window,
+// which the user waits for, is what is timed; the store of the new range's texts that the open
+// leaves to the main loop's next idle turn (RunPendingYearStores, as that turn runs it) follows
+// the paint and is timed on its own (store_ms: its mean over the opens, stores: the opens that
+// left one). Each side's mean and the ratio are the counters.
 void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     const int64_t change = state.range(0);
     TenThousandBars f;
@@ -341,15 +345,22 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
         shown = c->lastBar - std::abs(c->firstBar) + 1;
     }
     closeOurs();
+    RunPendingYearStores();
     KWPeerOpenAndPaintChart(f.path.c_str(), width, height, shown);
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, peer{};
+    Clock::duration ours{}, peer{}, stored{};
+    int stores = 0;
     for (auto _ : state) {
         if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
         auto t0 = Clock::now();
         failures += !openOurs();
         auto t1 = Clock::now();
         state.PauseTiming();
+        if (YearStoresPending()) {   // the loop's next idle turn, after the paint
+            ++stores;
+            RunPendingYearStores();
+            stored += Clock::now() - t1;
+        }
         closeOurs();
         if (change && !(change == 1 ? f.WriteBar() : f.WriteNewHigh())) state.SkipWithError("no bar written");
         state.ResumeTiming();
@@ -362,6 +373,8 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
     state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
     state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+    state.counters["store_ms"] = std::chrono::duration<double, std::milli>(stored).count() / n;
+    state.counters["stores"] = stores;
     state.counters["bars_shown"] = shown;
     state.counters["failures"] = failures;
     state.counters["watched_paints"] = watched;

@@ -122,22 +122,53 @@ OSErr DataPartClosed([[maybe_unused]] const KWWindowRec* chart, OSErr status) {
     return status;
 }
 
-// Stores the new 52-week texts in the file's resource part.
-void StoreYearTexts(KWWindowRec* chart, float high, int16_t highDate, float low, int16_t lowDate) {
+// New 52-week texts of one file, made when its load found them: 'STR ' 100, 98, 101 and 99,
+// in the order they are saved, and whether the list's row is read back from the file after.
+struct YearTexts {
+    FSSpec file;
+    Str255 texts[4];
+    bool adjustList;
+};
+constexpr int16_t kYearTextIDs[4] = {100, 98, 101, 99};
+std::vector<YearTexts> gPendingYearTexts;   // one a file, the newest
+int gYearStoreDeferrals = 0;
+bool gYearStoresAsBefore = false;
+
+bool SameFile(const FSSpec& a, const FSSpec& b) {
+    return a.vRefNum == b.vRefNum && a.parID == b.parID && std::memcmp(a.name, b.name, size_t(a.name[0]) + 1) == 0;
+}
+
+// Each text goes in through a safe rewrite of the part of its own, as every store of them
+// always has: one rewrite of all four would lay the part's data out in another order.
+void SaveYearTexts(const YearTexts& y) {
     int16_t previous = CurResFile();
-    int16_t ref = KWOpenResFile(chart->fileSpec);
+    int16_t ref = KWOpenResFile(y.file);
     if (ref == kNoResFile) return;
-    Str255 text;
-    FloatToString(high, chart->priceFormat, text);
-    SaveAnyString(ref, 100, text);
-    ReDate(highDate, text);
-    SaveAnyString(ref, 98, text);
-    FloatToString(low, chart->priceFormat, text);
-    SaveAnyString(ref, 101, text);
-    ReDate(lowDate, text);
-    SaveAnyString(ref, 99, text);
+    for (int k = 0; k < 4; ++k) SaveAnyString(ref, kYearTextIDs[k], y.texts[k]);
     CloseResFile(ref);
     if (previous != kNoResFile && previous != ref) UseResFile(previous);
+}
+
+// Stores the new 52-week texts in the file's resource part, then brings the list's row up to
+// date from the file (adjustList); during a chart's open, once its window has painted.
+void StoreYearTexts(KWWindowRec* chart, float high, int16_t highDate, float low, int16_t lowDate, bool adjustList) {
+    YearTexts y{chart->fileSpec, {}, adjustList};
+    FloatToString(high, chart->priceFormat, y.texts[0]);
+    ReDate(highDate, y.texts[1]);
+    FloatToString(low, chart->priceFormat, y.texts[2]);
+    ReDate(lowDate, y.texts[3]);
+    if (gYearStoreDeferrals > 0 && !gYearStoresAsBefore) {
+        for (YearTexts& p : gPendingYearTexts)
+            if (SameFile(p.file, y.file)) {
+                p = y;
+                return;
+            }
+        gPendingYearTexts.push_back(y);
+        return;
+    }
+    RunPendingYearStores();   // an earlier open's texts go first, as they would have
+    SaveYearTexts(y);
+    if (adjustList) AdjustListData(y.file, g.mainWindow);
 }
 
 void SetLiveBar(BarBlock& b, int i, const SecurityRec& e, int16_t date) {
@@ -802,8 +833,7 @@ OSErr LoadDaily(KWWindowRec* chart) {
             if (found && wholeYear && (e.yearHigh != yearHigh || e.yearLow != yearLow)) {
                 e.yearHigh = yearHigh;
                 e.yearLow = yearLow;
-                StoreYearTexts(chart, yearHigh, highDate, yearLow, lowDate);
-                if (!g.feedConnected) AdjustListData(chart->fileSpec, g.mainWindow);
+                StoreYearTexts(chart, yearHigh, highDate, yearLow, lowDate, !g.feedConnected);
             }
         }
     }
@@ -818,6 +848,24 @@ OSErr LoadDaily(KWWindowRec* chart) {
 }  // namespace
 
 OSErr GetDailyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadDaily(chart)); }
+
+DeferYearStores::DeferYearStores() {
+    if (gYearStoreDeferrals == 0) RunPendingYearStores();
+    ++gYearStoreDeferrals;
+}
+DeferYearStores::~DeferYearStores() { --gYearStoreDeferrals; }
+
+void RunPendingYearStores() {
+    while (!gPendingYearTexts.empty()) {
+        const YearTexts y = gPendingYearTexts.front();
+        gPendingYearTexts.erase(gPendingYearTexts.begin());
+        SaveYearTexts(y);
+        if (y.adjustList) AdjustListData(y.file, g.mainWindow);
+    }
+}
+
+bool YearStoresPending() { return !gPendingYearTexts.empty(); }
+void KWSetYearStoresAsBefore(bool before) { gYearStoresAsBefore = before; }
 
 namespace {
 OSErr LoadWeekly(KWWindowRec* chart) {

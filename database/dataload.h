@@ -65,6 +65,22 @@ struct YearRange {
 };
 YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff);
 YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff);  // bar by bar, for the tests
+// The 52-week texts a chart's open finds new are stored once its window has painted: while a
+// DeferYearStores lives (the opener's), the daily load keeps them, the list entry's figures
+// already set, and RunPendingYearStores stores them through the safe replacement, each file's
+// list row then read back from it as at once. The main loop runs them at its next idle turn,
+// before it hands out a click, a key or a high-level event, and at shutdown; making a
+// DeferYearStores runs what earlier opens left first, so a file's writes keep their order.
+struct DeferYearStores {
+    DeferYearStores();
+    ~DeferYearStores();
+    DeferYearStores(const DeferYearStores&) = delete;
+    DeferYearStores& operator=(const DeferYearStores&) = delete;
+};
+void RunPendingYearStores();
+bool YearStoresPending();
+// Tests: with true, the store as it was, to compare with: at once during an open too.
+void KWSetYearStoresAsBefore(bool before);
 OSErr GetWeeklyData(KWWindowRec* chart);
 OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);

@@ -256,6 +256,16 @@ OSErr KWEndReplace(KWReplacement* file, OSErr status) {
     return KWPutScratch(&scratch, status);
 }
 
+void KWStartWriteBack(int16_t refNum) {
+    constexpr int64_t kPage = 4096;
+    OpenFile* f = Find(refNum);
+    if (!f || !f->writable) return;
+    // Whole pages only: the one the next write goes on with would be written twice. Pages
+    // already on their way or clean are passed over, so each call starts only the new ones.
+    const int64_t whole = f->mark / kPage * kPage;
+    if (whole > 0) ::sync_file_range(f->fd, 0, off_t(whole), SYNC_FILE_RANGE_WRITE);
+}
+
 OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b) {
     KWForgetResourceSnapshots();
     std::string pa, pb;

@@ -139,6 +139,12 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
 OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
                           FSSpec* scratch);
 OSErr KWEndReplace(KWReplacement* file, OSErr status);
+// Starts the disk write of the whole pages written so far to an open data part (a
+// replacement's scratch, written through refNum) and returns without waiting for it: a writer
+// of long contents calls it after each block, so the disk takes them while it makes the next,
+// and KWEndReplace's flush finds little left to wait for. Nothing for a refNum that names no
+// file open for writing.
+void KWStartWriteBack(int16_t refNum);
 // A file built whole under a scratch name given its own name (same folder): dupFNErr where
 // that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
 OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);

@@ -3,6 +3,7 @@
 #include "shell/mainloop.h"
 #include "shell/listmenus.h"
 
+#include "database/dataload.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
@@ -138,6 +139,7 @@ void MainLoop() {
             // A resume that a modal dialog or a long task took leaves its held alerts to here.
             if (HasHeldErrors()) ShowHeldErrors();
             IdleWork();
+            RunPendingYearStores();   // what a chart's open left for after its paint
             if (!idled) {
                 idled = true;
                 if (gFirstIdle) gFirstIdle();
@@ -167,6 +169,9 @@ static void HandleWheelEvent(EventRecord* ev) {
 
 void HandleEvent(EventRecord* ev) {
     if (!ev) return;
+    // A chart's open stores its new 52-week texts once the loop is idle, and before anything
+    // the user or another program asks next: that may write the same file, or read it back.
+    if (ev->what != updateEvt && ev->what != activateEvt && YearStoresPending()) RunPendingYearStores();
     // A click or a key acts with the modifiers held when it happened: by the time it is handled
     // the keys may have changed (a queue that waited behind a long task, a script's events).
     if (CarriesModifiers(*ev)) SetModifierMode(ModifierModeOfEvent(*ev));
@@ -402,6 +407,7 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 }
 
 void HandleShutDown() {
+    RunPendingYearStores();   // a quit straight after a chart's open still stores its figures
     ForgetHeldErrors();
     ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     if (g.palette) DisposePalette(g.palette);

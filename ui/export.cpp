@@ -43,6 +43,7 @@ constexpr OSType kTargetCreators[3] = {FOUR_CC("ttxt"), FOUR_CC("BOBO"), FOUR_CC
 constexpr int kDailyChunk = 999;
 constexpr int kWeeklyRecords = 4995, kMonthlyRecords = 19980;
 constexpr size_t kFlushBytes = 256 * 1024;
+constexpr int kWriteBackBlocks = 8;   // 2 MiB
 // Room past kFlushBytes for one bar line: eight fields quoted whole, delimiters and line end.
 constexpr size_t kLineRoom = 8 * (2 * 255 + 3) + 64;
 constexpr int kCellChars = 32;
@@ -55,10 +56,14 @@ struct TextOut {
     std::unique_ptr<char[]> data{new char[kCapacity]};
     size_t used = 0;
     OSErr status = noErr;
+    int written = 0;   // blocks
     void Flush() {
         if (used && !status) {
             int32_t n = int32_t(used);
             status = FSWrite(refNum, &n, data.get());
+            // On its way to the disk while the next blocks are made, a few blocks at a time: each
+            // start costs an allocation and a request of its own.
+            if (!status && ++written % kWriteBackBlocks == 0) KWStartWriteBack(refNum);
         }
         used = 0;
     }
