@@ -94,7 +94,7 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
 
     OSErr status = noErr;
     auto keep = [&](OSErr err) {
-        if (!status) status = err;
+        status = KeepFirstError(status, err);
     };
     int16_t nextID = kFirstTradeID;
     const int16_t lastDate = chart->lastFileDate;

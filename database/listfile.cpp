@@ -41,7 +41,6 @@ void AppendC(Str255 s, const std::string& t) {
 }
 
 
-OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
 void LoadRects(const uint8_t* raw, Rect* rects) {
     for (int i = 0; i < kColumnRectCount; ++i) {
@@ -257,7 +256,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         }
         KWEndFolderRun();
         report->loaded = row;
-        err = Keep(err, FSClose(ref));
+        err = KeepFirstError(err, FSClose(ref));
         block->entryCount = row;
         RehomeChartChains(main, charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
@@ -508,7 +507,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     uint8_t record[kListRecordSize] = {0};
     int32_t n = kListRecordSize;
     err = FSWrite(ref, &n, record);
-    err = Keep(err, FSClose(ref));
+    err = KeepFirstError(err, FSClose(ref));
     if (err) return err;
     err = ModifyListDialog(spec);
     if (err == errCancelled) {
@@ -519,7 +518,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
         gListServices.forceRedraw(g.mainWindow);
         return noErr;
     }
-    if (!g.generalPrefs.variantMode) err = Keep(err, RememberList(spec));
+    if (!g.generalPrefs.variantMode) err = KeepFirstError(err, RememberList(spec));
     gListServices.forceRedraw(g.mainWindow);
     return err;
 }

@@ -55,7 +55,7 @@ int16_t StoreInEveryEntry(KWBlockDialog* d, DialogRef dialog, ConstStr255Param o
     OSErr first = noErr;
     auto note = [&](OSErr err) {
         if (err == noErr) ++written;
-        else if (first == noErr) first = err;
+        else first = KeepFirstError(first, err);
     };
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* list = MainListBlock();

@@ -376,8 +376,7 @@ OSErr PrintFullPage(WindowRef window) {
         if (kind == kindChart) err = PrintChart(window, rec, job, Truncated(r));
         else if (kind == kindMainList) err = PrintList(rec, job, Truncated(r), settings);
         else err = TEtoPrint(rec, job, g.pageFormat, r, settings);
-        OSErr end = KWEndPrintDocument(job);
-        if (!err) err = end;
+        err = KeepFirstError(err, KWEndPrintDocument(job));
     }
     KWDisposePrintJob(job);
     SetPort(saved);

@@ -110,7 +110,6 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
     return a;
 }
 
-OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 }  // namespace
 
 WindowRef KWOpenProgress() {
@@ -174,7 +173,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
         err = SplitFile(security, adjustment, date, a.third, 0);
         if (!err) AdjustListData(security, g.mainWindow);
     }
-    if (g.feedConnected) err = Keep(err, Split5Min(security, adjustment, date, 0));
+    if (g.feedConnected) err = KeepFirstError(err, Split5Min(security, adjustment, date, 0));
     return err;
 }
 

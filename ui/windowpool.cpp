@@ -43,10 +43,6 @@ OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
     return SaveArray(ref, kWindType, id, bytes, 8);
 }
 
-void Keep(OSErr* status, OSErr err) {
-    if (*status == noErr) *status = err;
-}
-
 // Steps shared by every new and pooled window once placed: title, sizes (from rec->bounds),
 // a clean page drawn whole, the Windows menu's item.
 void SizesFromBounds(KWWindowRec* rec) {
@@ -118,7 +114,7 @@ OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
     int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
-    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
+    status = KeepFirstError(status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
     if (ref != kNoResFile) CloseResFile(ref);
     return status;
 }
@@ -310,7 +306,7 @@ void CloseAnyWindow(WindowRef window) {
     if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer) {
         int16_t ref = KWOpenResFile(rec->fileSpec);
         if (ref != kNoResFile) {
-            Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
+            status = KeepFirstError(status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
                 if (!rec->derivedChart) gWindowProcs.storeManualLines(rec, ref);
                 ListBlock* list = MainListBlock();
@@ -321,7 +317,7 @@ void CloseAnyWindow(WindowRef window) {
     }
 
     if (rec->windowKind == kindMainList) {
-        Keep(&status, SaveMainListState(rec, frame));
+        status = KeepFirstError(status, SaveMainListState(rec, frame));
         if (!cancelled) HideWindow(window);
     } else if (!cancelled) {
         if (window == g.newsWindow) {
