@@ -101,7 +101,7 @@ struct OpenText {
 };
 
 // Creates and opens one report file in the list's folder; false when either fails.
-OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
+[[nodiscard]] OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
     f->spec = folder;
     std::memcpy(f->spec.name, name, size_t(std::min<int>(name[0], 63)) + 1);
     OSErr err = CreateReportFile(f->spec);
@@ -143,7 +143,7 @@ struct RunTotals {
 };
 
 // The trading test of one security; a non-zero status ends its sections.
-OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+[[nodiscard]] OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                   int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     auto* block = new (std::nothrow) TradeTestBlock{};
     auto* trade = new (std::nothrow) TradeRecord{};
@@ -280,7 +280,7 @@ void ReportHeading(int16_t item, ConstStr255Param listName, ConstStr255Param tod
 }
 
 // What ends every run, whatever its status: barsToLoad back, the run's record and window gone.
-OSErr FinishRun(KWWindowRec* r, WindowRef progress, OSErr status) {
+[[nodiscard]] OSErr FinishRun(KWWindowRec* r, WindowRef progress, OSErr status) {
     g.barsToLoad = kDefaultBarsToLoad;
     FreeAnalysisRecord(r);
     CloseProgressWindow(progress);
@@ -309,7 +309,7 @@ struct RunFiles {
     OpenText report, orders, exits, positions;
 };
 
-OSErr DropSections(RunFiles* f) {
+[[nodiscard]] OSErr DropSections(RunFiles* f) {
     CloseText(&f->orders);
     CloseText(&f->exits);
     OSErr last = noErr;
@@ -320,7 +320,7 @@ OSErr DropSections(RunFiles* f) {
 
 // Creates and opens the run's files in the list's folder. On a failure nothing stays open and
 // the sections made are deleted; the report file itself stays behind as the run leaves it.
-OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param latest, RunFiles* f) {
+[[nodiscard]] OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param latest, RunFiles* f) {
     // File names: the list's name shortened to leave room for the suffix and the date.
     ConstStr255Param listName = main->fileSpec.name;
     Str255 name, suffix;

@@ -81,7 +81,7 @@ struct Value {
     float value;
     int16_t format;
 };
-OSErr StudyLine(int16_t refNum, int16_t period, bool hasPeriod, int16_t nameItem, int16_t code,
+[[nodiscard]] OSErr StudyLine(int16_t refNum, int16_t period, bool hasPeriod, int16_t nameItem, int16_t code,
                 std::initializer_list<Value> values) {
     Line l;
     l.Next();
@@ -251,7 +251,7 @@ namespace {
 // resource part res, the volatility into the entry. The part is closed again: the
 // stop-and-reverse opens this same file for its own state while the studies run, and the saves
 // open it anew.
-OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
+[[nodiscard]] OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
                         uint8_t buySystem[kAlertSystemBytes], uint8_t sellSystem[kAlertSystemBytes]) {
     e->stockAlerts[12] = GetMAVolatility(r->bars->close, r->lastBar);
     if (OSErr err = LoadReportParams(res, r)) {
@@ -304,7 +304,7 @@ int16_t RunStatsStudies(KWWindowRec* r, SecurityRec* e) {
 }
 
 // The rating line, the averages line and one line a study; the rating line's write status.
-OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating, int16_t refNum) {
+[[nodiscard]] OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating, int16_t refNum) {
     const int16_t last = r->lastBar;
     const int16_t* sp = r->studyParams;
     const int16_t pf = e->priceFormat;

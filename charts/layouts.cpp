@@ -291,7 +291,7 @@ void ListSecurity(const FSSpec& file) {
     else AddToListIn(file, main);
 }
 
-OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
+[[nodiscard]] OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
     c->compareList = new (std::nothrow) CompareList{};
     if (!c->compareList) return memFullErr;
     c->compareList->count = r.comparedCount;

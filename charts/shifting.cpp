@@ -80,7 +80,7 @@ bool DatesGoForward(const KWWindowRec* c) {
     return true;
 }
 
-OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
+[[nodiscard]] OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
     int32_t oldFirst = c->firstRecord, oldEnd = c->endRecord;
     c->firstRecord = first;
     c->endRecord = end;
@@ -92,7 +92,7 @@ OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
 // A weekly or monthly load chooses its own first record and never starts at record 1, so a
 // page back from the file's start can leave the first record where it was: *moved tells the
 // caller whether paging on can reach anything earlier.
-OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
+[[nodiscard]] OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
     const int32_t before = c->firstRecord;
     int32_t first = std::max(c->firstRecord - kPageRecords, floor);
     OSErr err = Page(c, first, std::min(first + kWindowRecords, c->recordCount));
@@ -100,7 +100,7 @@ OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
     return err;
 }
 
-OSErr PageForward(KWWindowRec* c, int32_t floor) {
+[[nodiscard]] OSErr PageForward(KWWindowRec* c, int32_t floor) {
     int32_t end = std::min(c->endRecord + kPageRecords, c->recordCount);
     return Page(c, std::max(end - kWindowRecords, floor), end);
 }

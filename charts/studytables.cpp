@@ -17,7 +17,7 @@
 
 namespace {
 StudyProc TableProc(const StudyProc* table, int16_t kind) { return table[kind] ? table[kind] : KWEmptyStudy; }
-OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
+[[nodiscard]] OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
     s->proc = TableProc(g.underStudyProcs, kind);

@@ -39,7 +39,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
 
 // The scratch of a new file for rec in its folder, its parts made (rec->dataFile names it), and
 // the file it becomes in *target; *replace when that exists and the user agreed to replace it.
-OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* replace) {
+[[nodiscard]] OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* replace) {
     int16_t vRefNum;
     int32_t dirID;
     FolderForNewFile(listRec, &vRefNum, &dirID);
@@ -70,7 +70,7 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* 
     return noErr;
 }
 
-OSErr WriteHeaderFromRecord(SecurityRec* rec) {
+[[nodiscard]] OSErr WriteHeaderFromRecord(SecurityRec* rec) {
     int16_t ref;
     OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
     if (err) return err;
@@ -84,7 +84,7 @@ OSErr WriteHeaderFromRecord(SecurityRec* rec) {
 }
 
 // Starting resources of a new file, from the list file's resources where it has them.
-OSErr CopyStartingResources(int16_t target) {
+[[nodiscard]] OSErr CopyStartingResources(int16_t target) {
     int16_t app = g.appResFile;
     KWWindowRec* main = MainRecord();
     int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
@@ -113,7 +113,7 @@ OSErr CopyStartingResources(int16_t target) {
     return err;
 }
 
-OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
+[[nodiscard]] OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
     OSErr err = SaveAnyString(res, 103, rec->symbol);
     if (rec->kind == kKindFuture) {
         err = KeepFirstError(err, SaveAnyString(res, 104, rec->contractMonth));
@@ -133,7 +133,7 @@ OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
 }
 
 // The header and the resources of rec's file (a new one gets its starting resources).
-OSErr FillDataFile(SecurityRec* rec, Boolean create);
+[[nodiscard]] OSErr FillDataFile(SecurityRec* rec, Boolean create);
 
 ListBlock* MainList() {
     KWWindowRec* main = MainRecord();
@@ -187,7 +187,7 @@ OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean cre
 }
 
 namespace {
-OSErr FillDataFile(SecurityRec* rec, Boolean create) {
+[[nodiscard]] OSErr FillDataFile(SecurityRec* rec, Boolean create) {
     OSErr err = WriteHeaderFromRecord(rec);
     if (!err) {
         int16_t previous = CurResFile();

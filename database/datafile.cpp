@@ -163,7 +163,7 @@ namespace {
 // The data part first, then the resource part beside it: the second open asks the system only
 // about the sidecar. A data part that will not open leaves the resource part to its own open,
 // as a chart still takes the texts of a file whose data it cannot read.
-OSErr OpenParts(const FSSpec& spec, int16_t* data, int16_t* res) {
+[[nodiscard]] OSErr OpenParts(const FSSpec& spec, int16_t* data, int16_t* res) {
     OSErr err = FSpOpenDF(&spec, fsCurPerm, data);
     if (err) {
         *res = KWOpenResFile(spec);
@@ -188,7 +188,7 @@ bool ReadWindowAhead(int16_t ref, int32_t first, int32_t end, int16_t* lastDate)
 
 bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 || chart->periodicity == 3; }
 
-OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
+[[nodiscard]] OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();
     int16_t ref = 0, res = kNoResFile;
     chart->dataRefNum = -1;  // -1 whenever the data part is not open

@@ -41,7 +41,7 @@ struct CompareList {
 
 // Each closes the data part OpnDF left open and returns 0 or the status of positioning or
 // reading it (the weekly loader returns GetDailyData's result for non-daily files).
-OSErr GetDailyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetDailyData(KWWindowRec* chart);
 // What the daily loader makes of record r as bar i (fills, the open held in range, figures,
 // and a fund's distribution taken off the bars before it); the bar writers compare with it.
 struct BarRecord;
@@ -65,10 +65,10 @@ struct YearRange {
 };
 YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff);
 YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff);  // bar by bar, for the tests
-OSErr GetWeeklyData(KWWindowRec* chart);
-OSErr GetMonthlyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetWeeklyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);
 int16_t XferPivots(KWWindowRec* chart);
 void LoadManualLines(KWWindowRec* chart);
 void DisposeDrawnLines(KWWindowRec* chart);
-OSErr LoadMVData(KWWindowRec* chart);
+[[nodiscard]] OSErr LoadMVData(KWWindowRec* chart);

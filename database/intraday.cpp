@@ -29,7 +29,7 @@
 namespace {
 
 
-OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
+[[nodiscard]] OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
     std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
     if (path.empty() || path.back() != '/') path += '/';
     path += MacRomanToUtf8(name + 1, name[0]);
@@ -47,7 +47,7 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
     for (int i = 0; i < kSlotTableBytes / 4; ++i) table[i] = GetI32BE(raw + 4 * i);
 }
 
-OSErr AppendZeros(int16_t ref, int32_t slots) {
+[[nodiscard]] OSErr AppendZeros(int16_t ref, int32_t slots) {
     std::vector<uint8_t> zeros(size_t(kSlotBytes), 0);
     OSErr err = SetFPos(ref, fsFromLEOF, 0);
     for (int32_t s = 0; !err && s < slots; ++s) {
@@ -57,7 +57,7 @@ OSErr AppendZeros(int16_t ref, int32_t slots) {
     return err;
 }
 
-OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
+[[nodiscard]] OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
     std::vector<uint8_t> raw(static_cast<size_t>(kSlotBytes));
     for (int32_t i = 0; i < kSlotRecords; ++i) PackBar(recs[size_t(i)], raw.data() + size_t(i) * kBarRecordStoredSize);
     OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
@@ -65,7 +65,7 @@ OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
     return err ? err : FSWrite(ref, &n, raw.data());
 }
 
-OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
+[[nodiscard]] OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
     recs->assign(size_t(kSlotRecords), BarRecord{});
     std::vector<uint8_t> raw(size_t(kSlotBytes), 0);
     OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
@@ -93,7 +93,7 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
 }
 
 // What the feed must do after a rebuild (0, 1027 or 1062).
-OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
+[[nodiscard]] OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
     int16_t today = g.today;
     int h = 0;
     for (int16_t d : g.scheduleDates)
@@ -110,7 +110,7 @@ OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
     return noErr;
 }
 
-OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
+[[nodiscard]] OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kIntradayFileType, 0);
     if (err) return err;
     FSpCreateResFile(&spec, kProgramSignature, kIntradayFileType, 0);
@@ -140,7 +140,7 @@ OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     return errFullUpdateDue;
 }
 
-OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
+[[nodiscard]] OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
     Str255 tempName;
     GetIntradayTempName(tempName);
     FSSpec temp;

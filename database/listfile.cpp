@@ -97,7 +97,7 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
 
 // Writes bytes as the list's data part through the platform's safe replacement; the resource
 // part goes with it.
-OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
+[[nodiscard]] OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
     KWReplacement file;
     OSErr err = KWBeginReplace(&list, kProgramSignature, kListFileType, &file);
     if (err) return err;

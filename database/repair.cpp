@@ -172,7 +172,7 @@ struct Rebuild {
 // The whole resource part of the old file, then the settings that are missing, empty or too
 // large taken from the application's file. A damaged part gives the table alone. The fork is
 // put together in memory, to be written once with the rebuilt bars.
-OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
+[[nodiscard]] OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
     std::vector<uint8_t> part;
     KWResFork fork;
     if (KWReadResourcePart(&from, &part) != noErr || part.empty() ||
@@ -209,7 +209,7 @@ OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
     return KWSerialiseResFork(fork, bytes);
 }
 
-OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
+[[nodiscard]] OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
                   uint8_t holidays) {
     if (RewriteCancelled()) return errStopped;
     std::vector<uint8_t> in;

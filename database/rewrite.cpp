@@ -65,12 +65,12 @@ bool RewriteCancelled() { return gListServices.progressEvent(0xFFFF) != 0; }
 
 namespace {
 // The copy's place beside the file: fnfErr while there is none, which is the rule.
-OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
+[[nodiscard]] OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     return FSMakeFSSpec(file.vRefNum, file.parID, name, copy);
 }
-OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* backup) {
+[[nodiscard]] OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* backup) {
     Str255 name;
     BackupName(securityName, name);
     OSErr err = FSMakeFSSpec(file.vRefNum, file.parID, name, backup);

@@ -29,7 +29,7 @@ std::unique_ptr<RebuildBlock> gRebuild;
 int32_t Minute(const BarRecord& b) { return b.openInterest; }
 
 // A record is found old or new, whole, after a kill (WriteIntradayRecords).
-OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
+[[nodiscard]] OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
     if (record < 1 || record > kSlotRecords) return errNoIntradaySlot;
     return WriteIntradayRecords(slot, record, &bar, 1);
 }

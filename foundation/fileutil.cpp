@@ -26,7 +26,7 @@ const uint8_t kCopySuffix[] = " Copy";
 
 bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
 
-OSErr CopyData(const FSSpec* from, const FSSpec* to) {
+[[nodiscard]] OSErr CopyData(const FSSpec* from, const FSSpec* to) {
     int16_t src = 0, dst = 0;
     if (OSErr err = FSpOpenDF(from, fsRdPerm, &src)) return err;
     int32_t length = 0;

@@ -25,7 +25,7 @@ void Restore(int16_t previous) {
 }
 
 // Reads [offset, offset + count) of a resource into dest only when the whole read succeeds.
-OSErr ReadSlice(Handle h, int32_t offset, void* dest, int32_t count) {
+[[nodiscard]] OSErr ReadSlice(Handle h, int32_t offset, void* dest, int32_t count) {
     std::vector<uint8_t> buf(size_t(std::max(count, 0)));
     ReadPartialResource(h, offset, buf.data(), count);
     OSErr err = ResError();

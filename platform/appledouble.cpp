@@ -309,7 +309,7 @@ int CreatePart(std::string* path, bool random, const std::string& like, uint32_t
 
 // The scratch's data part, and its sidecar with `pair`, on the disk: the writeback of each is
 // started before waiting on any, so they go out together. fd, when open, is the data part's.
-OSErr SyncParts(const std::string& path, int fd, bool pair) {
+[[nodiscard]] OSErr SyncParts(const std::string& path, int fd, bool pair) {
     std::vector<int> fds, opened;
     if (fd >= 0) fds.push_back(fd);
     std::string parts[2] = {fd >= 0 ? std::string() : path, pair ? ADSidecarPath(path) : std::string()};
@@ -331,7 +331,7 @@ OSErr SyncParts(const std::string& path, int fd, bool pair) {
 // The renames of the put, the sidecar first: a kill between the two leaves the old data under
 // the new resource part only for a file being replaced anyway, and of a new file only a
 // sidecar of no file, which lists pass over.
-OSErr RenameOnly(const std::string& from, const std::string& to, bool pair, bool replace) {
+[[nodiscard]] OSErr RenameOnly(const std::string& from, const std::string& to, bool pair, bool replace) {
     const std::string fromSide = pair ? ADSidecarPath(from) : std::string();
     const std::string toSide = pair ? ADSidecarPath(to) : std::string();
     if (pair) {

@@ -62,7 +62,7 @@ int64_t EntrySize(ResourceEntry* e) {
 
 namespace {
 // The header and the map, from the bytes read at open where they lie there.
-OSErr ReadMap(ResFile* f) {
+[[nodiscard]] OSErr ReadMap(ResFile* f) {
     uint64_t forkLen = f->forkLength;
     uint8_t header[kHeaderSize];
     if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;

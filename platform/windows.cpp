@@ -236,7 +236,7 @@ void KWFlushWindows() {
 // lies inside it by the frame's and the menu bar's margins, known once the native window and
 // the bar exist, and the window is sized and placed once.
 namespace {
-OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
+[[nodiscard]] OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
     if (!out || !bounds || EmptyRect(bounds) || !QGuiApplication::instance()) return paramErr;
     KWEnsureEventHooks();
     auto* w = new OpaqueWindowPtr;

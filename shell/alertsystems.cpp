@@ -145,7 +145,7 @@ bool CurrentHasNoBars() {
 }
 
 // The run over the bars is not part of this program yet: done, without a report.
-OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
+[[nodiscard]] OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
     *report = FSSpec{};
     return noErr;
 }
@@ -176,7 +176,7 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
 }
 
 // A missing system offered for building: errCancelled when declined or cancelled.
-OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
+[[nodiscard]] OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
     Str255 first, second;
     SetPString(first, text);
     SetPString(second, "Would you like to set this up now?");

@@ -47,7 +47,7 @@ const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
 
-OSErr OpenDocument(const FSSpec& file) {
+[[nodiscard]] OSErr OpenDocument(const FSSpec& file) {
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;
@@ -94,7 +94,7 @@ OSErr OpenDocument(const FSSpec& file) {
 }
 // Opened as an open-documents event would open it, its window printed, and a window the
 // opening brought up closed again (the main list stays).
-OSErr PrintDocument(const FSSpec& file) {
+[[nodiscard]] OSErr PrintDocument(const FSSpec& file) {
     OSType type = 0;
     if (QVGetFileType(&file, &type) == noErr && type == kFuturesFileType) return OpenDocument(file);
     WindowRef before = FrontWindow();

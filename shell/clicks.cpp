@@ -63,7 +63,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     return SetUpQM(main) != 0;
 }
 
-OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
+[[nodiscard]] OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     ListBlock* block = main->listBlock;
     if (!block) return noErr;
     if (local.v <= kHeaderBottom || local.v >= main->columnRects[0].bottom) {

@@ -152,7 +152,7 @@ void EndLiveSessionForQuit() {
 }
 
 namespace {
-OSErr HeadlineNews() {
+[[nodiscard]] OSErr HeadlineNews() {
     if (g.newsWindow) {
         KWSelectWindow(g.newsWindow);
         return noErr;
@@ -160,7 +160,7 @@ OSErr HeadlineNews() {
     return HeadlineViewer();
 }
 
-OSErr SecurityNews() {
+[[nodiscard]] OSErr SecurityNews() {
     FSSpec spec{};
     if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);

@@ -90,7 +90,7 @@ void IdleWork() {
 }
 
 // The start list the open-application event asks for.
-OSErr OpenStartList() {
+[[nodiscard]] OSErr OpenStartList() {
     if (g.startListSpec.name[0] == 0) {
         CautionAlert(kNoStartListAlert, nullptr);
         return noErr;

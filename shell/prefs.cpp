@@ -53,7 +53,7 @@ std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
 // A file named by a relative path ("Folder/Name") inside folder dirID; the folders on the way
 // must exist. noErr or fnfErr (spec filled) as FSMakeFSSpec gives them; bdNamErr for no name
 // (the application's resources lack it), which would otherwise name the folder itself.
-OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec* spec) {
+[[nodiscard]] OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec* spec) {
     if (relPath[0] == 0) return bdNamErr;
     int start = 1;
     for (int i = 1; i <= relPath[0] + 1; ++i) {
@@ -115,7 +115,7 @@ void EachGeneralField(Prefs& p, F f) {
     f(0x2E, p.reserved);
 }
 
-OSErr LoadGeneralPrefs(int16_t refNum, GeneralPrefs* prefs) {
+[[nodiscard]] OSErr LoadGeneralPrefs(int16_t refNum, GeneralPrefs* prefs) {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(*prefs, block);
     OSErr err = LoadArray(refNum, kGNRLType, kGeneralPrefsSize, kGeneralPrefsID, block);
@@ -137,7 +137,7 @@ int16_t ChartTextSize(int16_t choice) {
 }
 
 // The folder that holds the program's own folder; 1038 when it cannot be had or made.
-OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
+[[nodiscard]] OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
     if (FindFolder(kKWVolumeRefNum, kPreferencesFolderType, kCreateFolder, vRef, prefsDir)) return errNoPrefsFolder;
     Str255 maker;
     GetAppIndString(maker, kAppNamesList, 41);
@@ -181,7 +181,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
     return ref;
 }
 
-OSErr CreateSectorsFile(const FSSpec* spec) {
+[[nodiscard]] OSErr CreateSectorsFile(const FSSpec* spec) {
     FSpCreateResFile(spec, kCreatorCode, kPrefsFileType, kSystemScript);
     if (OSErr err = ResError()) return err;
     g.sectorsResFile = FSpOpenResFile(spec, fsRdWrPerm);

@@ -116,7 +116,7 @@ Rect TextFrame(const double pageRect[4]) {
     return r;
 }
 
-OSErr ReadFormat(Handle h, KWPageFormat* f) {
+[[nodiscard]] OSErr ReadFormat(Handle h, KWPageFormat* f) {
     if (h && KWUnflattenPageFormat(h->data.data(), h->data.size(), f)) return noErr;
     KWDefaultPageFormat(f);
     return noErr;
@@ -151,7 +151,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
                     int16_t(std::min<int32_t>(page.left + listWidth, INT16_MAX))};
 }
 
-OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRect& page) {
+[[nodiscard]] OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRect& page) {
     if (OSErr err = KWPrintJobError(job)) return err;
     if (OSErr err = KWBeginPrintPage(job)) return err;
     g.printingChart = 1;
@@ -185,7 +185,7 @@ OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRe
     return KWEndPrintPage(job);
 }
 
-OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const KWPrintSettings& settings) {
+[[nodiscard]] OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const KWPrintSettings& settings) {
     ListBlock* b = main->listBlock;
     if (!b) return noErr;
     const int16_t savedTop = b->topRow, savedHeight = main->contentHeight, savedWidth = main->contentWidth;

@@ -85,7 +85,7 @@ int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { retur
 int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
 int16_t AskSaveList() { return AskUser(MainListRecord()); }
 int16_t AskCopyDataFiles() { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); }
-OSErr SaveListWindow(WindowRef main) { return DoSave(main, false); }
+[[nodiscard]] OSErr SaveListWindow(WindowRef main) { return DoSave(main, false); }
 }  // namespace
 
 void InstallHookTables() {

@@ -23,7 +23,7 @@
 namespace {
 constexpr int16_t kFirstBreadthStyle = int16_t(styleAdvDecLine) - int16_t(kGMAdvanceDeclineItem);  // item + 9
 
-OSErr OpenLayoutCommand() {
+[[nodiscard]] OSErr OpenLayoutCommand() {
     g.navTypeList.types[0] = kLayoutFileType;
     g.curName[0] = 0;
     FSSpec spec{};

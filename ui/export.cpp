@@ -149,13 +149,13 @@ struct BarLineTexts {
 };
 
 // Opens the export file: the temporary that replaces the chosen file at the end.
-OSErr BeginExport(const FSSpec& target, OSType creator, ReplacedFile* file, TextOut* out) {
+[[nodiscard]] OSErr BeginExport(const FSSpec& target, OSType creator, ReplacedFile* file, TextOut* out) {
     OSErr err = BeginReplacedFile(target, creator, kTextFileType, file);
     out->refNum = file->refNum;
     return err;
 }
 
-OSErr EndExport(ReplacedFile* file, TextOut* out) {
+[[nodiscard]] OSErr EndExport(ReplacedFile* file, TextOut* out) {
     out->Flush();
     return EndReplacedFile(file, out->status);
 }
@@ -180,7 +180,7 @@ void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
 }
 
 // The "export" file of the automatic export: the list's folder, the start list's, the program's.
-OSErr AutoExportFile(FSSpec* spec) {
+[[nodiscard]] OSErr AutoExportFile(FSSpec* spec) {
     Str255 name;
     SetPString(name, "export");
     KWWindowRec* main = MainListRecord();
@@ -257,7 +257,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
 }
 
 // Exports one security's newest bars; errStopped when the user cancelled.
-OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
+[[nodiscard]] OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
                      const BarLineTexts& texts) {
     auto scratch = std::make_unique<KWWindowRec>();
     auto bars = std::make_unique<BarBlock>();

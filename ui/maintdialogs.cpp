@@ -42,7 +42,7 @@ void ToggleBox(DialogRef d, int16_t item) {
 }
 
 // The file's header through a window record of its own; the data part is closed again.
-OSErr OpenForDialog(FSSpec security, bool quiet, int16_t* first, int16_t* last) {
+[[nodiscard]] OSErr OpenForDialog(FSSpec security, bool quiet, int16_t* first, int16_t* last) {
     KWWindowRec* rec = NonWindowData(security);
     if (!rec) return errNoMemory;
     rec->noSavePrompt = quiet ? 1 : 0;

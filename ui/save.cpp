@@ -26,7 +26,7 @@ namespace {
 constexpr int16_t kDailyPeriod = 1;
 
 // Asks the file a window is saved to and makes it the window's file.
-OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
+[[nodiscard]] OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
     const OSType type = rec->windowKind == kindMainList ? kListFileType : kTextFileType;
     Str255 proposed;
     std::memcpy(proposed, name, size_t(name[0]) + 1);

@@ -73,7 +73,7 @@ void IndexName(ConstStr255Param fileName, int n, Str255 out) {
 }
 
 // Made exclusively: a name another process took meanwhile is never opened as ours.
-OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
+[[nodiscard]] OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
     int16_t vRef = 0;
     int32_t dirID = 0;
     OSErr err = FindFolder(kKWVolumeRefNum, kTemporaryFolderType, true, &vRef, &dirID);

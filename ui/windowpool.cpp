@@ -37,7 +37,7 @@ void PutRect(uint8_t* p, const Rect& r) {
     for (int i = 0; i < 4; ++i) { p[2 * i] = uint8_t(uint16_t(v[i]) >> 8); p[2 * i + 1] = uint8_t(v[i]); }
 }
 
-OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
+[[nodiscard]] OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
     uint8_t bytes[8];
     PutRect(bytes, frame);
     return SaveArray(ref, kWindType, id, bytes, 8);
@@ -104,7 +104,7 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
 }
 
 // The main list's frame and column rectangles, saved also after a cancelled prompt.
-OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
+[[nodiscard]] OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
     OSErr status = SaveFrame(g.prefsResFile, kWindBase, frame);
     Rect* rects = MainColumnRects(rec);
     int16_t shift = int16_t(16 - rects[1].left);
