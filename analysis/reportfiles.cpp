@@ -140,5 +140,6 @@ void XFerSummary(int16_t destRef, int16_t srcRef) {
     int32_t count = length;
     if (SetFPos(srcRef, fsFromStart, 0) != noErr || FSRead(srcRef, &count, buffer.data()) != noErr) return;
     if (SetFPos(destRef, fsFromLEOF, 0) != noErr) return;
-    FSWrite(destRef, &count, buffer.data());
+    // Like the report lines: a section that fails to copy is let go.
+    (void)FSWrite(destRef, &count, buffer.data());
 }
