@@ -149,8 +149,9 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     AppendCString(line, numbers);
     int16_t ref = 0;
     if (FSpOpenDF(&report, fsWrPerm, &ref)) return;
-    if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, char(kFileLineEnd));
-    FSClose(ref);
+    // The error report is best effort: nothing is left to tell a failure to.
+    if (SetFPos(ref, fsFromLEOF, 0) == noErr) (void)OutToTextFile(line, ref, char(kFileLineEnd));
+    (void)FSClose(ref);
 }
 
 

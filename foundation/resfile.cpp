@@ -262,7 +262,8 @@ void LoadAByte(void* dest, int32_t offset, int32_t count) {
     }
     Handle h = GetQuietly(kGNRLType, 1);
     if (!h) return;
-    if (GetResourceSizeOnDisk(h) > offset) ReadSlice(h, offset, dest, count);
+    // A slice that cannot be read leaves dest as it was.
+    if (GetResourceSizeOnDisk(h) > offset) (void)ReadSlice(h, offset, dest, count);
     ReleaseResource(h);
 }
 
