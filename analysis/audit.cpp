@@ -70,7 +70,7 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     DialogRef d = GetNewDialog(kAuditDialogID, nullptr, WindowRef(-1));
     if (!d) return 2;
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     for (int16_t k = 0; k < 3; ++k)
         SetFieldNumber(d, int16_t(kFirstFrame + k), TradeManagementWord(*block, kFirstFrameWord + k), 0);
     SetFieldNumber(d, kIncrement, block->increment, chart->priceFormat);
@@ -117,12 +117,12 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     return item;
 }
 
-OSErr AutoAuditDialog(int16_t mode) {
+[[nodiscard]] OSErr AutoAuditDialog(int16_t mode) {
     KWPortKeeper port;
     DialogRef d = GetNewDialog(kAutoAuditDialogID, nullptr, WindowRef(-1));
     if (!d) return noErr;
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     const uint8_t savedSwitch = g.auditOption;
     g.auditOption = 0;
     SetControlItemValue(d, kAutoBox, 0);

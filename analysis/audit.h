@@ -14,4 +14,4 @@ constexpr int16_t kAuditDialogID = 206, kAutoAuditDialogID = 136, kTimeFramesAle
 // item that closed the dialog (1, 2 or 3).
 int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart);
 // 0, or the first nonzero status of the audit of one security.
-OSErr AutoAuditDialog(int16_t mode);
+[[nodiscard]] OSErr AutoAuditDialog(int16_t mode);

@@ -72,12 +72,12 @@ void ClearField(DialogRef d, int16_t item) { SetDialogItemText(d, item, reinterp
 
 int16_t ControlItemValue(DialogRef d, int16_t item) {
     ControlRef c = nullptr;
-    GetDialogItemAsControl(d, item, &c);
+    (void)GetDialogItemAsControl(d, item, &c);
     return c ? GetControlValue(c) : 0;
 }
 
 void SetControlItemValue(DialogRef d, int16_t item, int16_t value) {
     ControlRef c = nullptr;
-    GetDialogItemAsControl(d, item, &c);
+    (void)GetDialogItemAsControl(d, item, &c);
     if (c) SetControlValue(c, value);
 }

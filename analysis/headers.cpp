@@ -37,7 +37,9 @@ void WriteHeaderInfo(SecurityRec e, int16_t refNum) {
     } else {
         RAdd(s, " Unch");
     }
-    WritePString(s, refNum);
+    // A report line that fails to write is let go, here and below: the writers have no status to pass on and the
+    // report is shown as it came out.
+    (void)WritePString(s, refNum);
 
     s[0] = 0;
     RAddDate(s, e.lastDate);
@@ -57,7 +59,7 @@ void WriteHeaderInfo(SecurityRec e, int16_t refNum) {
         RAdd(s, " I/");
         RAddInt(s, e.openInterest);
     }
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 }
 
 void WriteGMHeaderInfo(SecurityRec e, int16_t refNum) {
@@ -68,26 +70,26 @@ void WriteGMHeaderInfo(SecurityRec e, int16_t refNum) {
     else if (SymbolIs(e, "OT", "*OADV")) RAdd(s, "  NASDAQ OTC Exchange ");
     else RAdd(s, "  New York Stock Exchange ");
     RAddDate(s, e.lastDate);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 
     const double advances = e.open, declines = e.high, upVolume = e.last, downVolume = double(e.volume);
     RSet(s, "   Advances ");
     RAddFixed(s, advances, 0);
     RAdd(s, "   Declines ");
     RAddFixed(s, declines, 0);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 
     RSet(s, "   Up Volume ");
     RAddFixed(s, double(int64_t(upVolume)), 0);
     RAdd(s, "   Dn Volume ");
     RAddInt(s, e.volume);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 
     if (downVolume != 0 && upVolume / downVolume != 0 && declines != 0) {
         RSet(s, "   Trader's Index ");
         RAddFixed(s, (advances / declines) / (upVolume / downVolume), 2);
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     }
     Str255 empty = {0};
-    WritePString(empty, refNum);
+    (void)WritePString(empty, refNum);
 }

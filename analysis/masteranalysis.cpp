@@ -54,7 +54,9 @@ constexpr int16_t kOverKinds[] = {overMovingAverages, overRegression, overParabo
 constexpr int kOverSeries[] = {4, 0, 1, 1};
 constexpr int16_t kFirstListItem = 3, kLastListItem = 22, kListTextOffset = 20;
 
-void Empty(int16_t ref) { RWrite("", ref); }
+// A report line that fails to write is let go, here and below: the writers have no status to pass on and the
+// report is shown as it came out.
+void Empty(int16_t ref) { (void)RWrite("", ref); }
 
 void AllocateSeries(StudyRec* s, int count) {
     for (int k = 0; k < count && k < kStudySeriesCount; ++k)
@@ -63,7 +65,7 @@ void AllocateSeries(StudyRec* s, int count) {
 
 }  // namespace
 
-OSErr SetUpAnalysisRecord(KWWindowRec* r) {
+[[nodiscard]] OSErr SetUpAnalysisRecord(KWWindowRec* r) {
     r->bars = new (std::nothrow) BarBlock{};
     if (!r->bars) return errNoMemory;
     r->periodicity = 1;
@@ -101,7 +103,7 @@ struct OpenText {
 };
 
 // Creates and opens one report file in the list's folder; false when either fails.
-OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
+[[nodiscard]] OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
     f->spec = folder;
     std::memcpy(f->spec.name, name, size_t(std::min<int>(name[0], 63)) + 1);
     OSErr err = CreateReportFile(f->spec);
@@ -114,14 +116,15 @@ OSErr MakeReportFile(const FSSpec& folder, ConstStr255Param name, OpenText* f) {
 }
 
 void CloseText(OpenText* f) {
-    if (f->ref) FSClose(f->ref);
+    // As with its lines, a report file that fails to close does not stop the run.
+    if (f->ref) (void)FSClose(f->ref);
     f->ref = 0;
 }
 
 void Line147(int16_t item, int16_t ref) {
     Str255 s;
     GetAppIndString(s, kReportTextsList, item);
-    WritePString(s, ref);
+    (void)WritePString(s, ref);
 }
 
 struct ProgressLines {
@@ -143,7 +146,7 @@ struct RunTotals {
 };
 
 // The trading test of one security; a non-zero status ends its sections.
-OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
+[[nodiscard]] OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                   int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     auto* block = new (std::nothrow) TradeTestBlock{};
     auto* trade = new (std::nothrow) TradeRecord{};
@@ -179,7 +182,7 @@ OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progre
                 Str255 line;
                 PTTMA(block, e->last, line);
                 PTTReportOpen(block, e, positionsRef, ordersRef, exitsRef);
-                WritePString(line, reportRef);
+                (void)WritePString(line, reportRef);
                 Pivots(r, reportRef, r->lastBar);
             } else if (mode == kPositionsReport) {
                 PTTReportOpen(block, e, reportRef, ordersRef, exitsRef);
@@ -196,7 +199,7 @@ OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progre
 }
 
 void StatsSaveFailed(int16_t reportRef) {
-    RWrite("An error has prevented the statistical analysis section for this security.", reportRef);
+    (void)RWrite("An error has prevented the statistical analysis section for this security.", reportRef);
     Empty(reportRef);
 }
 
@@ -210,7 +213,7 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
     if (status == errNoResourceFork) {
         // The bars are readable but the rest of the file is not: say so instead of skipping.
         WriteHeaderInfo(*e, reportRef);
-        RWrite("This file is damaged, try using the recover function ", reportRef);
+        (void)RWrite("This file is damaged, try using the recover function ", reportRef);
         Empty(reportRef);
         return false;
     }
@@ -220,7 +223,7 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
         Str255 words;
         WriteHeaderInfo(*e, reportRef);
         if (ErrorAlertText(status, words))
-            RWrite(std::string(reinterpret_cast<const char*>(words + 1), words[0]).c_str(), reportRef);
+            (void)RWrite(std::string(reinterpret_cast<const char*>(words + 1), words[0]).c_str(), reportRef);
         Empty(reportRef);
         return false;
     }
@@ -228,10 +231,11 @@ bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef prog
     r->barSpacing = 4;
     r->settingsType = kDprfType;
     if (r->endRecord - 1 <= kMinimumBars) {
-        FSClose(r->dataRefNum);
+        // Only its bar count was read.
+        (void)FSClose(r->dataRefNum);
         r->dataRefNum = -1;
         WriteHeaderInfo(*e, reportRef);
-        RWrite("This security does not contain enough data for analysis ", reportRef);
+        (void)RWrite("This security does not contain enough data for analysis ", reportRef);
         Empty(reportRef);
         return false;
     }
@@ -276,11 +280,11 @@ void ReportHeading(int16_t item, ConstStr255Param listName, ConstStr255Param tod
     RAddItem(s, 2);
     RAddP(s, today);
     if (tail) RAddItem(s, 3);
-    WritePString(s, ref);
+    (void)WritePString(s, ref);
 }
 
 // What ends every run, whatever its status: barsToLoad back, the run's record and window gone.
-OSErr FinishRun(KWWindowRec* r, WindowRef progress, OSErr status) {
+[[nodiscard]] OSErr FinishRun(KWWindowRec* r, WindowRef progress, OSErr status) {
     g.barsToLoad = kDefaultBarsToLoad;
     FreeAnalysisRecord(r);
     CloseProgressWindow(progress);
@@ -309,7 +313,7 @@ struct RunFiles {
     OpenText report, orders, exits, positions;
 };
 
-OSErr DropSections(RunFiles* f) {
+[[nodiscard]] OSErr DropSections(RunFiles* f) {
     CloseText(&f->orders);
     CloseText(&f->exits);
     OSErr last = noErr;
@@ -320,7 +324,7 @@ OSErr DropSections(RunFiles* f) {
 
 // Creates and opens the run's files in the list's folder. On a failure nothing stays open and
 // the sections made are deleted; the report file itself stays behind as the run leaves it.
-OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param latest, RunFiles* f) {
+[[nodiscard]] OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param latest, RunFiles* f) {
     // File names: the list's name shortened to leave room for the suffix and the date.
     ConstStr255Param listName = main->fileSpec.name;
     Str255 name, suffix;
@@ -349,18 +353,19 @@ OSErr OpenRunFiles(const KWWindowRec* main, int16_t mode, ConstStr255Param lates
 
     int16_t ref = 0;
     if (OSErr err = FSpOpenDF(&f->report.spec, fsRdWrPerm, &ref)) {
-        DropSections(f);
+        (void)DropSections(f);
         return err;
     }
     f->report.ref = ref;
     f->report.made = true;
-    SetFPos(f->report.ref, fsFromStart, 0);
+    // A file just opened is at its start already.
+    (void)SetFPos(f->report.ref, fsFromStart, 0);
 
     if (mode == kCompleteReport) {
         MakeCutReportName(listName, 20, 14, name);
         if (OSErr err = MakeReportFile(main->fileSpec, name, &f->positions)) {
             CloseText(&f->report);
-            DropSections(f);
+            (void)DropSections(f);
             return err;
         }
     }
@@ -376,10 +381,10 @@ void WriteRunHeadings(int16_t mode, ConstStr255Param listName, ConstStr255Param 
         RAddP(s, listName);
         RAddItem(s, 2);
         RAddP(s, today);
-        WritePString(s, f.positions.ref);
+        (void)WritePString(s, f.positions.ref);
         RSet(s, "");
         RAddItem(s, 71);
-        WritePString(s, f.positions.ref);
+        (void)WritePString(s, f.positions.ref);
     }
 
     ReportHeading(int16_t(mode + 7), listName, today, f.report.ref, true);
@@ -388,7 +393,7 @@ void WriteRunHeadings(int16_t mode, ConstStr255Param listName, ConstStr255Param 
         Str255 s;
         RSet(s, "");
         RAddItem(s, 71);
-        WritePString(s, f.report.ref);
+        (void)WritePString(s, f.report.ref);
     }
 }
 
@@ -412,7 +417,7 @@ bool ReportEntries(WindowRef mainWindow, KWWindowRec* main, int16_t n, KWWindowR
         if (e->kind == kKindSpread) {
             if (AppendSpread(main, e) == noErr) {
                 SetList(e, list->columnWidths, e->rowLine);
-                InvalWindowRect(mainWindow, &main->columnRects[0]);
+                (void)InvalWindowRect(mainWindow, &main->columnRects[0]);
             }
             SetPortWindowPort(progress);
         }
@@ -437,18 +442,19 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
         OpenText summary;
         Str255 name;
         MakeCutReportName(main->fileSpec.name, 19, 17, name);
-        MakeReportFile(main->fileSpec, name, &summary);
+        // summary.ref tells whether it was made and opened.
+        (void)MakeReportFile(main->fileSpec, name, &summary);
         if (summary.ref) {
             Str255 s;
             RSet(s, "");
             RAddP(s, summary.spec.name);
             CatDateOrNone(s, list->latestDate, ' ');
-            WritePString(s, summary.ref);
+            (void)WritePString(s, summary.ref);
             if (n > kMinimumBars) DoTopTen(summary.ref, main);
             Empty(summary.ref);
             RSet(s, "");
             RAddItem(s, 53);
-            WritePString(s, summary.ref);
+            (void)WritePString(s, summary.ref);
             WriteReportSummaries(summary.ref, list);
             Empty(summary.ref);
             Empty(summary.ref);
@@ -465,12 +471,13 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
     if (f->exits.ref) XFerSummary(target, f->exits.ref);
     if (f->orders.ref) XFerSummary(target, f->orders.ref);
     CloseText(&f->positions);
-    FSFlushFile(f->report.ref);
+    // As with its lines: the report is shown as it came out.
+    (void)FSFlushFile(f->report.ref);
     CloseText(&f->report);
 }
 }  // namespace
 
-OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
+[[nodiscard]] OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     KWWindowRec* main = GetKWWindowPtr(mainWindow);
     if (!main || !main->listBlock) return noErr;
     ListBlock* list = main->listBlock;
@@ -506,7 +513,7 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     CloseRunFiles(main, n, mode, cancelled, totals, &files);
     OSErr status = DropSections(&files);
 
-    FinishRun(r, progress, status);
+    (void)FinishRun(r, progress, status);
     if (status == noErr || status == errNoBars) {
         status = noErr;
         if (!g.autoAdvance) status = HandleTextViewer(files.report.spec);
@@ -514,7 +521,7 @@ OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     return status;
 }
 
-OSErr MasterAnalysisAll() {
+[[nodiscard]] OSErr MasterAnalysisAll() {
     DialogRef d = GetNewDialog(kReportListsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return resNotFound;
     const int16_t c = g.menuRecentLists ? CountMenuItems(g.menuRecentLists) : 0;
@@ -528,7 +535,7 @@ OSErr MasterAnalysisAll() {
             SetItemState(d, k, 0, nullptr);
         }
     }
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     ShowWindow(GetDialogWindow(d));
     int16_t hit = 0;
     bool checked[kLastListItem + 1] = {false};

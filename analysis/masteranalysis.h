@@ -16,10 +16,10 @@ constexpr int16_t kDefaultBarsToLoad = 999;
 struct KWWindowRec;
 // The run's record: a cleared bar block, daily periodicity, the report's pane and overlay
 // studies with their series, and the empty study in overlay slot 0. Freed with the next.
-OSErr SetUpAnalysisRecord(KWWindowRec* record);
+[[nodiscard]] OSErr SetUpAnalysisRecord(KWWindowRec* record);
 void FreeAnalysisRecord(KWWindowRec* record);
 
-OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode);
+[[nodiscard]] OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode);
 // Asks which remembered lists to analyse and runs the complete report on each; the status
 // that stopped the walk (0 when it ran through or was cancelled).
-OSErr MasterAnalysisAll();
+[[nodiscard]] OSErr MasterAnalysisAll();

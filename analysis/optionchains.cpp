@@ -271,7 +271,7 @@ void OptionChains(FSSpec spec) {
             ErrorHandler(errNoMemory);
             return;
         }
-        SetDialogDefaultItem(d, kCalculate);
+        (void)SetDialogDefaultItem(d, kCalculate);
         rec->bars = new BarBlock{};
         rec->optionBlock = reinterpret_cast<Ptr>(new uint8_t[kOptionBlockSize]{});
         g.optionChainsDialog = d;

@@ -72,7 +72,9 @@ void Pivots(KWWindowRec* r, int16_t refNum, int16_t n) {
         RAdd(line, "  ");
         if (r->securityKind == kKindFuture) RAddFixed(line, double(result) * r->pointValue, 2);
         else RAddPrice(line, result, pf);
-        WritePString(line, refNum);
+        // A report line that fails to write is let go, here and below: the writers have no status to pass on and
+        // the report is shown as it came out.
+        (void)WritePString(line, refNum);
     }
 
     PivotLevels lv = PivotLevelsOf(r, n);
@@ -99,9 +101,10 @@ void Pivots(KWWindowRec* r, int16_t refNum, int16_t n) {
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(r->fileSpec);
     if (res != kNoResFile) {
-        SaveAnyString(res, kPivotPlanID, line);
+        // The plan is kept for the next run; the report gets the line below either way.
+        (void)SaveAnyString(res, kPivotPlanID, line);
         CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
-    WritePString(line, refNum);
+    (void)WritePString(line, refNum);
 }

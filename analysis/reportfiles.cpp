@@ -69,7 +69,7 @@ void RAddItem(Str255 s, int16_t item) { GetAndAddString(kReportLinesList, item, 
 
 void RFit(Str255 s, int16_t n) { AddSpaces(s, int16_t(-n)); }
 
-OSErr RWrite(const char* text, int16_t refNum) {
+[[nodiscard]] OSErr RWrite(const char* text, int16_t refNum) {
     Str255 s;
     RSet(s, text);
     return WritePString(s, refNum);
@@ -105,7 +105,7 @@ void MakeCutReportName(ConstStr255Param listName, int16_t n, int16_t item, Str25
     MakeReportName(cut, suffix, none, out);
 }
 
-OSErr CreateReportFile(FSSpec spec) {
+[[nodiscard]] OSErr CreateReportFile(FSSpec spec) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kTextFileType, 0);
     if (err == dupFNErr) {
         // Only a name already taken is moved aside; any other failure is the caller's to see.
@@ -140,5 +140,6 @@ void XFerSummary(int16_t destRef, int16_t srcRef) {
     int32_t count = length;
     if (SetFPos(srcRef, fsFromStart, 0) != noErr || FSRead(srcRef, &count, buffer.data()) != noErr) return;
     if (SetFPos(destRef, fsFromLEOF, 0) != noErr) return;
-    FSWrite(destRef, &count, buffer.data());
+    // Like the report lines: a section that fails to copy is let go.
+    (void)FSWrite(destRef, &count, buffer.data());
 }

@@ -13,7 +13,7 @@ constexpr int kReportNameMax = 31;
 
 // Creates the file as a text file of the program; an existing file of that name is deleted,
 // or, when it cannot be, renamed name-1 .. name-50 out of the way. The last create's status.
-OSErr CreateReportFile(FSSpec spec);
+[[nodiscard]] OSErr CreateReportFile(FSSpec spec);
 // Appends the whole of the source file to the end of the destination file.
 void XFerSummary(int16_t destRef, int16_t srcRef);
 // Appends item index of STR# listId to s, stopping at 255 characters.
@@ -36,4 +36,4 @@ void RAddDate(Str255 s, int16_t day);
 void RAddItem(Str255 s, int16_t item);                  // STR# 200 item
 // s cut or padded with blanks to exactly n characters.
 void RFit(Str255 s, int16_t n);
-OSErr RWrite(const char* text, int16_t refNum);
+[[nodiscard]] OSErr RWrite(const char* text, int16_t refNum);

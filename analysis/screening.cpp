@@ -110,7 +110,7 @@ void TellUser(const std::string& text) {
     AlertStdAlertParamRec param;
     param.filterProc = MyModalFilter;
     DialogItemIndex hit = 0;
-    StandardAlert(kAlertNoteAlert, s, nullptr, &param, &hit);
+    (void)StandardAlert(kAlertNoteAlert, s, nullptr, &param, &hit);
 }
 }  // namespace
 
@@ -172,7 +172,7 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
     SetPString(main->title, "Untitled");
     main->modified = 1;
     if (WindowRef w = g.mainWindow) {
-        InvalWindowRect(w, &main->controlRect);
+        (void)InvalWindowRect(w, &main->controlRect);
         gListServices.setWindowTitle(w, main->title);
     }
     ResetMainScrollParameters(main);
@@ -183,7 +183,7 @@ void Screening() {
     if (!d) return;
     KWPortKeeper port;
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     ShowWindow(d);
     int16_t field = 1, op = kScreenOutside;
     ShowFieldDefaults(d, field, &op);

@@ -9,7 +9,7 @@
 // Column code of the main list's label drag to its sort code (0 for an unknown code).
 int16_t AdjustControlPart4App(int16_t code);
 // The text's characters and one carriage return at the file's position; the write status.
-OSErr WritePString(ConstStr255Param text, int16_t refNum);
+[[nodiscard]] OSErr WritePString(ConstStr255Param text, int16_t refNum);
 // The value as money text with the user's currency and separators when STR# 130 item 8
 // gives the format, else with two decimals; at most 12 characters.
 void FloatToDollars(float value, Str255 out);

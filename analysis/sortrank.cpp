@@ -210,7 +210,7 @@ void SortandRank(int16_t code) {
         ShowWindow(w);
         SelectWindow(w);
         SetPortWindowPort(w);
-        InvalWindowRect(w, &main->controlRect);
+        (void)InvalWindowRect(w, &main->controlRect);
     }
     if (code >= 202 && code <= 204) block->rankColumn = code;
     else if ((code >= 103 && code <= 105) || code == 224 || code == 999) block->rankColumn = 0;

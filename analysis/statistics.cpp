@@ -131,8 +131,9 @@ void GetStatTemplate(KWWindowRec* rec) {
         const int16_t before = CurResFile();
         UseResFile(g.appResFile);
         if (Handle h = Get1Resource(kInfoTextType, kStatTemplateID)) {
-            HandToHand(&h);  // a copy of its own: the template resource stays as it is
-            text = h;
+            // A copy of its own: the template resource stays as it is. Without the copy the
+            // window shows no text rather than filling the template in place.
+            if (HandToHand(&h) == noErr) text = h;
         }
         UseResFile(before);
     }
@@ -185,7 +186,7 @@ void GetStatTemplate(KWWindowRec* rec) {
     DisposeHandle(text);
 }
 
-OSErr DisplayStats(FSSpec spec, WindowRef window) {
+[[nodiscard]] OSErr DisplayStats(FSSpec spec, WindowRef window) {
     WindowRef w = nullptr;
     KWWindowRec* rec = nullptr;
     if (g.modifierMode == 1) {
@@ -245,7 +246,7 @@ OSErr DisplayStats(FSSpec spec, WindowRef window) {
         ErrorHandler(resNotFound);
     } else {
         KWEraseRect(w);
-        if (!window && !rec->vScroll) MakeScrollBar(w, 1);  // a refilled window keeps its bar
+        if (!window && !rec->vScroll) (void)MakeScrollBar(w, 1);  // a refilled window keeps its bar
         AdjustTextDocument(w);
         ShowWindow(w);
         AddWindowToList(w);

@@ -15,7 +15,7 @@ constexpr int16_t kMarkerDateItem = 15, kMarkerNumberItem = 16;  // STR# 136
 
 // A new statistics window for the file, or (modifierMode 1) the given or front statistics
 // window refilled for it. Failures are reported through ErrorHandler; the result is always 0.
-OSErr DisplayStats(FSSpec file, WindowRef window);
+[[nodiscard]] OSErr DisplayStats(FSSpec file, WindowRef window);
 void GetStatTemplate(KWWindowRec* record);
 // Pads value to the marker's length (justify 1 on the right, -1 on the left, 0 not at all) and
 // puts it in place of the first marker at or after offset: the offset past it, or negative.

@@ -81,7 +81,7 @@ struct Value {
     float value;
     int16_t format;
 };
-OSErr StudyLine(int16_t refNum, int16_t period, bool hasPeriod, int16_t nameItem, int16_t code,
+[[nodiscard]] OSErr StudyLine(int16_t refNum, int16_t period, bool hasPeriod, int16_t nameItem, int16_t code,
                 std::initializer_list<Value> values) {
     Line l;
     l.Next();
@@ -106,7 +106,7 @@ double ClosePosition(float p, float upper, float centre, float lower, int16_t* i
 }
 }  // namespace
 
-OSErr LoadReportParams(int16_t refNum, KWWindowRec* r) {
+[[nodiscard]] OSErr LoadReportParams(int16_t refNum, KWWindowRec* r) {
     uint8_t raw[2 * kStudyParamCount];
     const int16_t id = int16_t(kParamsBaseID + 100 * g.defaultChartStyle);
     std::memset(raw, 0, sizeof raw);
@@ -120,7 +120,7 @@ OSErr LoadReportParams(int16_t refNum, KWWindowRec* r) {
     return noErr;
 }
 
-OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* e) {
+[[nodiscard]] OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* e) {
     uint8_t values[200], scores[100];
     for (int k = 0; k < 50; ++k) PutF32BE(values + 4 * k, e->stockAlerts[k]);
     for (int k = 0; k < 50; ++k) PutU16BE(scores + 2 * k, uint16_t(e->alertExtras[k]));
@@ -251,7 +251,7 @@ namespace {
 // resource part res, the volatility into the entry. The part is closed again: the
 // stop-and-reverse opens this same file for its own state while the studies run, and the saves
 // open it anew.
-OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
+[[nodiscard]] OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
                         uint8_t buySystem[kAlertSystemBytes], uint8_t sellSystem[kAlertSystemBytes]) {
     e->stockAlerts[12] = GetMAVolatility(r->bars->close, r->lastBar);
     if (OSErr err = LoadReportParams(res, r)) {
@@ -259,8 +259,9 @@ OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t pre
         if (previousFile != kNoResFile) UseResFile(previousFile);
         return err;
     }
-    LoadArray(res, kTrabType, kAlertSystemBytes, 128, buySystem);
-    LoadArray(res, FOUR_CC("tras"), kAlertSystemBytes, 128, sellSystem);
+    // A system the file does not hold stays all zero and gives no signal.
+    (void)LoadArray(res, kTrabType, kAlertSystemBytes, 128, buySystem);
+    (void)LoadArray(res, FOUR_CC("tras"), kAlertSystemBytes, 128, sellSystem);
     CloseResFile(res);
     if (previousFile != kNoResFile) UseResFile(previousFile);
     return noErr;
@@ -304,7 +305,7 @@ int16_t RunStatsStudies(KWWindowRec* r, SecurityRec* e) {
 }
 
 // The rating line, the averages line and one line a study; the rating line's write status.
-OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating, int16_t refNum) {
+[[nodiscard]] OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating, int16_t refNum) {
     const int16_t last = r->lastBar;
     const int16_t* sp = r->studyParams;
     const int16_t pf = e->priceFormat;
@@ -329,26 +330,28 @@ OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating
         RSet(prefix, "Average Range ");
         MakeLabel(l.s, sa[17], pf, prefix);
         AddLabel(l, "Average Volume ", sa[16], 0);
-        WritePString(l.s, refNum);
+        // Past the rating line a line that fails to write is let go: the rating line's write tells whether the
+        // report can be written at all.
+        (void)WritePString(l.s, refNum);
     }
-    StudyLine(refNum, sp[1], true, 10, ae[1], {{" %K ", sa[1], 0}, {" %D ", sa[26], 0}});
-    StudyLine(refNum, sp[2], true, 11, ae[2], {{" RSI ", sa[2], 2}});
-    StudyLine(refNum, sp[3], true, 12, ae[3], {{" KSI ", sa[3], 2}});
-    StudyLine(refNum, sp[4], true, 13, ae[4], {{" ADX ", sa[4], 0}, {" ADXR ", At(Series(r, false, underDMI, 3), last), 0}});
-    StudyLine(refNum, sp[5], true, 14, ae[5], {{" ROC ", sa[5], 2}});
-    StudyLine(refNum, sp[6], true, 15, ae[6], {{" MACDH ", sa[6], 2}, {" MACD ", sa[28], 2}, {" MACDS ", sa[30], 2}});
-    StudyLine(refNum, sp[7], true, 16, ae[7], {{" CCI ", sa[7], 1}});
-    StudyLine(refNum, 0, false, 17, ae[8], {{" KMI ", sa[8], 2}});
-    StudyLine(refNum, sp[10], true, 18, ae[9], {{" %R ", sa[9], 0}});
-    StudyLine(refNum, sp[16], true, 19, ae[10], {{" TRIX ", sa[10], 2}, {" MA ", sa[29], 2}});
-    StudyLine(refNum, 10, true, 20, ae[11], {{" TR ", sa[11], 2}});
+    (void)StudyLine(refNum, sp[1], true, 10, ae[1], {{" %K ", sa[1], 0}, {" %D ", sa[26], 0}});
+    (void)StudyLine(refNum, sp[2], true, 11, ae[2], {{" RSI ", sa[2], 2}});
+    (void)StudyLine(refNum, sp[3], true, 12, ae[3], {{" KSI ", sa[3], 2}});
+    (void)StudyLine(refNum, sp[4], true, 13, ae[4], {{" ADX ", sa[4], 0}, {" ADXR ", At(Series(r, false, underDMI, 3), last), 0}});
+    (void)StudyLine(refNum, sp[5], true, 14, ae[5], {{" ROC ", sa[5], 2}});
+    (void)StudyLine(refNum, sp[6], true, 15, ae[6], {{" MACDH ", sa[6], 2}, {" MACD ", sa[28], 2}, {" MACDS ", sa[30], 2}});
+    (void)StudyLine(refNum, sp[7], true, 16, ae[7], {{" CCI ", sa[7], 1}});
+    (void)StudyLine(refNum, 0, false, 17, ae[8], {{" KMI ", sa[8], 2}});
+    (void)StudyLine(refNum, sp[10], true, 18, ae[9], {{" %R ", sa[9], 0}});
+    (void)StudyLine(refNum, sp[16], true, 19, ae[10], {{" TRIX ", sa[10], 2}, {" MA ", sa[29], 2}});
+    (void)StudyLine(refNum, 10, true, 20, ae[11], {{" TR ", sa[11], 2}});
     // The averages in a report put the longer one first and may replace a short period: each
     // line carries the period its average was computed with, not the one stored.
     const StudyRec* averages = r->overStudies[overMovingAverages];
     const int16_t firstPeriod = averages ? int16_t(TruncToLong(averages->params[0])) : sp[70];
     const int16_t secondPeriod = averages ? int16_t(TruncToLong(averages->params[1])) : sp[71];
-    StudyLine(refNum, firstPeriod, true, 21, ae[23], {{" MA ", sa[23], 2}});
-    StudyLine(refNum, secondPeriod, true, 21, ae[24], {{" MA ", sa[24], 2}});
+    (void)StudyLine(refNum, firstPeriod, true, 21, ae[23], {{" MA ", sa[23], 2}});
+    (void)StudyLine(refNum, secondPeriod, true, 21, ae[24], {{" MA ", sa[24], 2}});
     {
         Line l;
         l.Next();
@@ -356,7 +359,7 @@ OSErr WriteStudyLines(const KWWindowRec* r, const SecurityRec* e, int16_t rating
         l.Next();
         RAddItem(l.s, ae[25]);
         AddLabel(l, " SAR ", sa[25], 2);
-        WritePString(l.s, refNum);
+        (void)WritePString(l.s, refNum);
     }
     return noErr;
 }
@@ -379,13 +382,15 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
     RAddItem(s, where);
     RAddItem(s, 81);
     RAddInt(s, TruncToLong(e->stockAlerts[13]));
-    WritePString(s, refNum);
+    // A report line that fails to write is let go, here and below: the writers have no status to pass on and the
+    // report is shown as it came out.
+    (void)WritePString(s, refNum);
 
     if (e->kind != kKindFund && e->alertExtras[22] >= 1 && e->alertExtras[22] <= 28) {
         RSet(s, "");
         RAddItem(s, 37);
         GetAndAddString(kCandleNamesList, e->alertExtras[22], s);
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     }
 
     e->alertExtras[46] = CheckPAlert(r, buySystem, last, 0);
@@ -400,18 +405,18 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
             e->stockAlerts[46] = -1.0f;
             RAddItem(s, 77);
         }
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     }
     FindOpenGaps(last, e, r->bars);
 }
 }  // namespace
 
-OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
+[[nodiscard]] OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     const int16_t previousFile = CurResFile();
     const int16_t settings = KWOpenResFile(r->fileSpec);
     if (settings == kNoResFile) {
-        RWrite("This file is damaged, try using the recover function ", refNum);
-        RWrite("", refNum);
+        (void)RWrite("This file is damaged, try using the recover function ", refNum);
+        (void)RWrite("", refNum);
         return errResFileNotOpen;
     }
     uint8_t buySystem[kAlertSystemBytes] = {0}, sellSystem[kAlertSystemBytes] = {0};
@@ -420,7 +425,7 @@ OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     if (OSErr err = WriteStudyLines(r, e, rating, refNum)) return err;
     WriteChannelAndSignals(r, e, buySystem, sellSystem, refNum);
 
-    RWrite("", refNum);
+    (void)RWrite("", refNum);
     for (int16_t k : {overMovingAverages, overRegression, overParabolics, overCandlePatterns})
         if (r->overStudies[k]) r->overStudies[k]->computedFrom = 0;
     const int16_t res = KWOpenResFile(r->fileSpec);

@@ -12,7 +12,7 @@ constexpr int16_t kAnalysisValuesID = 128;  // 'aprf': stockAlerts, 50 f32
 constexpr int16_t kAnalysisScoresID = 129;  // 'aprf': alertExtras, 50 i16
 constexpr int16_t kCandleNamesList = 206;  // the pattern names by code
 
-OSErr StatsReport(KWWindowRec* record, SecurityRec* entry, int16_t refNum);
+[[nodiscard]] OSErr StatsReport(KWWindowRec* record, SecurityRec* entry, int16_t refNum);
 void FindMAAves(KWWindowRec* record, int16_t n, float* avgVolume, float* avgRange);
 float GetMAVolatility(const float* closes, int16_t last);
 int16_t CalcStatRating(KWWindowRec* record);
@@ -20,7 +20,7 @@ int16_t CheckDiff(double change, double previousChange);
 void XferMAData(float* value, int16_t* code, const float* series, int16_t last);
 void FindOpenGaps(int16_t last, SecurityRec* entry, BarBlock* bars);
 // The two blocks big-endian into the open resource part; the status of the second save.
-OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* entry);
+[[nodiscard]] OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* entry);
 // The study parameters of the daily settings block of the default chart style: the data
 // file's, else the application's; a status when neither can be read.
-OSErr LoadReportParams(int16_t refNum, KWWindowRec* record);
+[[nodiscard]] OSErr LoadReportParams(int16_t refNum, KWWindowRec* record);

@@ -18,11 +18,13 @@ constexpr int16_t kTableRows = 10;
 // Writes the heading, then every passing entry's symbol; item 48 when none passed.
 template <typename Passes>
 void Summary(int16_t refNum, ListBlock* list, int16_t item, Passes passes) {
-    RWrite("", refNum);
+    // A report line that fails to write is let go, here and below: the writers have no status to pass on and the
+    // report is shown as it came out.
+    (void)RWrite("", refNum);
     Str255 s;
     RSet(s, "");
     RAddItem(s, item);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
     int found = 0, onLine = 0;
     RSet(s, "");
     for (int i = 1; i <= list->entryCount; ++i) {
@@ -31,7 +33,7 @@ void Summary(int16_t refNum, ListBlock* list, int16_t item, Passes passes) {
         ++found;
         RAddP(s, e.symbol);
         if (++onLine == kSymbolsPerLine) {
-            WritePString(s, refNum);
+            (void)WritePString(s, refNum);
             RSet(s, "");
             onLine = 0;
         } else {
@@ -41,9 +43,9 @@ void Summary(int16_t refNum, ListBlock* list, int16_t item, Passes passes) {
     if (found == 0) {
         RSet(s, "");
         RAddItem(s, 48);
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     } else if (s[0]) {
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     }
 }
 
@@ -77,18 +79,18 @@ void Row(int16_t refNum, const SecurityRec& e) {
     column([&](Str255 x) { RAddFixed(x, e.stockAlerts[49], 1); });
     column([&](Str255 x) { RAddInt(x, e.volume); });
     column([&](Str255 x) { RAddFixed(x, e.stockAlerts[48], 1); });
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 }
 
 void Heading(int16_t refNum, int16_t item) {
-    RWrite("", refNum);
+    (void)RWrite("", refNum);
     Str255 s;
     RSet(s, "");
     RAddItem(s, item);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
     RSet(s, "");
     RAddItem(s, 52);
-    WritePString(s, refNum);
+    (void)WritePString(s, refNum);
 }
 
 bool Tradable(const SecurityRec& e) { return e.kind >= kKindStock && e.kind <= kKindOption; }

@@ -88,7 +88,7 @@ int32_t TradeQuantity(const TradeTestBlock* b) {
 
 bool HasOpenPosition(const TradeTestBlock* b) { return TTO(b, 2) > 0 && TTO(b, 3) == 0 && TTO(b, 1) != kNoPosition; }
 
-OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNum) {
+[[nodiscard]] OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNum) {
     Str255 s;
     RSet(s, "");
     AddItem199(s, 6);
@@ -204,14 +204,16 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
         }
         AddMoney(s, value, 15);
         AddMoney(s, profit, 15);
-        WritePString(s, reportRef);
+        // A report line that fails to write is let go, here and below: the writers have no status to pass on and
+        // the report is shown as it came out.
+        (void)WritePString(s, reportRef);
 
         if (DateDue(TTO(b, 18)) && ordersRef) {
             // Objective and stop of the open position.
             TabLine l;
             l.Date(TTO(b, 18)), l.P(b->dataFile.name), l.P(e->symbol), l.Text("Objective");
             l.Price(TTP(b, 5), pf), l.Text("Stop"), l.Price(TTP(b, 6), pf);
-            WritePString(l.s, ordersRef);
+            (void)WritePString(l.s, ordersRef);
         }
     } else if (DateDue(TTO(b, 9))) {
         if (ordersRef) {
@@ -223,13 +225,13 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
             else if (stopKind == 4 || stopKind == 5) l.Text("On Stop");
             else l.Price(TTP(b, 4), pf);
             l.Text("Stop"), l.Price(TTP(b, 6), pf);
-            WritePString(l.s, ordersRef);
+            (void)WritePString(l.s, ordersRef);
         }
     } else if (TTO(b, 3) == TTO(b, 19)) {
         if (exitsRef) {
             TabLine l;
             l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"), l.Price(TTP(b, 1), pf);
-            WritePString(l.s, exitsRef);
+            (void)WritePString(l.s, exitsRef);
         }
     }
     e->stockAlerts[38] = TTP(b, 3) + e->stockAlerts[39];
@@ -263,7 +265,7 @@ void PTTMA(TradeTestBlock* b, float last, Str255 line) {
 }
 
 void PTTSummary(double longValue, double shortValue, double openProfit, int16_t refNum) {
-    RWrite("", refNum);
+    (void)RWrite("", refNum);
     const struct { int16_t item; double value; int16_t width; } rows[] = {
         {72, longValue, 58}, {73, shortValue, 58}, {74, openProfit, 64}};
     for (const auto& r : rows) {
@@ -271,9 +273,9 @@ void PTTSummary(double longValue, double shortValue, double openProfit, int16_t 
         RSet(s, "");
         RAddItem(s, r.item);
         AddMoney(s, r.value, r.width);
-        WritePString(s, refNum);
+        (void)WritePString(s, refNum);
     }
-    RWrite("", refNum);
+    (void)RWrite("", refNum);
 }
 
 void TestDrawnLines(KWWindowRec* c, SecurityRec* e) {

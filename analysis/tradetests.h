@@ -29,7 +29,7 @@ void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum);
 int32_t TradeQuantity(const TradeTestBlock* b);
 bool HasOpenPosition(const TradeTestBlock* b);
 
-OSErr ETMReport(TradeTestBlock* block, SecurityRec* entry, StudyRec study, int16_t refNum);
+[[nodiscard]] OSErr ETMReport(TradeTestBlock* block, SecurityRec* entry, StudyRec study, int16_t refNum);
 void PTTReportOpen(TradeTestBlock* block, SecurityRec* entry, int16_t reportRef, int16_t ordersRef, int16_t exitsRef);
 void PTTMA(TradeTestBlock* block, float last, Str255 line);
 void PTTSummary(double longValue, double shortValue, double openProfit, int16_t refNum);

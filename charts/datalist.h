@@ -10,7 +10,7 @@ constexpr int16_t kPatternNamesList = 206;  // item n names candle-pattern code 
 void HandleListEdit(WindowRef window);
 // Builds the list and its edit field for the window's chart record (a point-and-figure chart
 // lists its columns instead). 0, or the status of a list that could not be made.
-OSErr MakeDataList(WindowRef window);
+[[nodiscard]] OSErr MakeDataList(WindowRef window);
 // Writes bar lastBar into row 0 of the chart's list, inserting a new row 0 first when newRow.
 void AddToDataList(KWWindowRec* chart, Boolean newRow);
 // Columns the chart's list has and those its bars fill (the pattern name follows them).

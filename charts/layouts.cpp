@@ -107,7 +107,7 @@ void PackLayoutHeader(uint8_t out[kLayoutRecordSize], int16_t count) {
     PutU16BE(out + 70, uint16_t(count));
 }
 
-OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
+[[nodiscard]] OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
     *count = 0;
     Str255 text;
     int n = std::min<int>(in[6], 11);
@@ -161,7 +161,7 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
 }
 
 // Writes through the platform's safe replacement: spec is replaced only when all is written.
-OSErr SaveLayoutTo(const FSSpec& spec) {
+[[nodiscard]] OSErr SaveLayoutTo(const FSSpec& spec) {
     KWReplacement file;
     OSErr err = KWBeginReplace(&spec, kProgramSignature, kLayoutFileType, &file);
     if (err) return err;
@@ -213,7 +213,7 @@ OSErr SaveLayoutTo(const FSSpec& spec) {
     return err;
 }
 
-OSErr SaveLayout() {
+[[nodiscard]] OSErr SaveLayout() {
     Str255 name;
     name[0] = 0;
     WindowRef front = FrontWindow();
@@ -267,7 +267,7 @@ void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
     if (StudyRec* gs = c->overStudies[overGann]) gs->lineOn[1] = uint8_t(s.gann[0]), gs->lineOn[2] = uint8_t(s.gann[1]);
 }
 
-OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
+[[nodiscard]] OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
     g.modifierMode = 100;
     g.targetWindow = w;
     OSErr err = HandleChartsMenu(file, style, period, w);
@@ -291,7 +291,7 @@ void ListSecurity(const FSSpec& file) {
     else AddToListIn(file, main);
 }
 
-OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
+[[nodiscard]] OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
     c->compareList = new (std::nothrow) CompareList{};
     if (!c->compareList) return memFullErr;
     c->compareList->count = r.comparedCount;
@@ -309,7 +309,7 @@ OSErr OpenCompare(WindowRef w, KWWindowRec* c, const LayoutChartRecord& r) {
 }
 }  // namespace
 
-OSErr UseLayout(FSSpec spec) {
+[[nodiscard]] OSErr UseLayout(FSSpec spec) {
     int16_t ref = -1;
     OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
     if (err) return err;

@@ -31,7 +31,7 @@ struct LayoutChartRecord {
 
 void PackLayoutHeader(uint8_t out[kLayoutRecordSize], int16_t count);
 // 0 and the count, or 1034 when the version or the signature (case ignored) does not match.
-OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count);
+[[nodiscard]] OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count);
 void PackLayoutRecord(const LayoutChartRecord& r, uint8_t out[kLayoutRecordSize]);
 // False when a stored name could not be a file's (too long, "/", NUL, "." or "..").
 bool UnpackLayoutRecord(const uint8_t in[kLayoutRecordSize], LayoutChartRecord* r);
@@ -45,14 +45,14 @@ void SettingsOfChart(const KWWindowRec* chart, WindowRef window, LayoutChartSett
 // (closed on failure).
 WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWindowRec** chart);
 void MakeLayoutStudies(KWWindowRec* chart, const LayoutChartSettings& s);
-OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period);
+[[nodiscard]] OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period);
 
-OSErr SaveLayout();
+[[nodiscard]] OSErr SaveLayout();
 // Writes the layout of every open chart into spec through a temporary file beside it.
-OSErr SaveLayoutTo(const FSSpec& spec);
-OSErr UseLayout(FSSpec file);
+[[nodiscard]] OSErr SaveLayoutTo(const FSSpec& spec);
+[[nodiscard]] OSErr UseLayout(FSSpec file);
 
-OSErr HandleSuite();
+[[nodiscard]] OSErr HandleSuite();
 int16_t AskUserAboutSuite(KWWindowRec* chart);
-OSErr SaveSuite(KWWindowRec* chart);
-OSErr OpenSuite(FSSpec spec);
+[[nodiscard]] OSErr SaveSuite(KWWindowRec* chart);
+[[nodiscard]] OSErr OpenSuite(FSSpec spec);

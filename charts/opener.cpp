@@ -116,7 +116,7 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     if (previous != -1 && previous != ref) UseResFile(previous);
 }
 
-OSErr ReplaceCompare(FSSpec spec, WindowRef window, KWWindowRec* c) {
+[[nodiscard]] OSErr ReplaceCompare(FSSpec spec, WindowRef window, KWWindowRec* c) {
     CompareList* list = c->compareList;
     if (!list || list->count < 1) return errCancelled;
     auto* fresh = new (std::nothrow) BarBlock{};
@@ -179,7 +179,7 @@ struct Opening {
 };
 
 // Every return of the opener ends the placement mode.
-OSErr Finish(OSErr status) {
+[[nodiscard]] OSErr Finish(OSErr status) {
     g.modifierMode = 0;
     InitCursor();
     return status;
@@ -360,7 +360,7 @@ std::optional<OSErr> LoadBars(Opening& o) {
 
 // The data list, or the chart with its template, settings, picture and controls; then the
 // window hangs on its list entry.
-OSErr Present(Opening& o) {
+[[nodiscard]] OSErr Present(Opening& o) {
     KWWindowRec* c = o.c;
     WindowRef window = o.window;
     OSErr status = noErr;
@@ -474,7 +474,7 @@ void AddWindowToList(WindowRef window) {
     *link = node;
 }
 
-OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
+[[nodiscard]] OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
     DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted
     Opening o{spec, item, period, window};
     if (auto end = ChooseTarget(o)) return Finish(*end);

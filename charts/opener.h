@@ -4,7 +4,7 @@
 
 #include "charts/chartdefs.h"
 
-OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window);
+[[nodiscard]] OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window);
 void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period);
 void CheckDefaultChart(KWWindowRec* chart);
 void TitleChart(KWWindowRec* chart, WindowRef window);

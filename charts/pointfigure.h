@@ -36,4 +36,4 @@ void PFLegendText(const KWWindowRec* chart, int16_t column, Str255 out);
 void TogglePFDirectionRule(KWWindowRec* chart);
 // Fills the window's data list with the columns, newest first: date (time on intraday
 // charts) and end price. 0, or the failure of making the list.
-OSErr MakeDataListPF(WindowRef window);
+[[nodiscard]] OSErr MakeDataListPF(WindowRef window);

@@ -9,14 +9,14 @@ enum DisplayWord : int { kGridSpacing = 0, kDefaultZoom = 2, kFixedTop = 3, kFix
 inline int16_t StudyParamID(int16_t style, int16_t periodicity) {
     return int16_t(kStudyParamBase + 100 * style + periodicity);
 }
-OSErr GetPref(KWWindowRec* chart);
-OSErr GetDisplayCharacteristics(int16_t refNum, int16_t id, float out[6]);
+[[nodiscard]] OSErr GetPref(KWWindowRec* chart);
+[[nodiscard]] OSErr GetDisplayCharacteristics(int16_t refNum, int16_t id, float out[6]);
 // The stored forms: 100 big-endian i16 words, six big-endian floats.
-OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]);
-OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]);
+[[nodiscard]] OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]);
+[[nodiscard]] OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]);
 // The block of that file alone, without the application's standing in.
-OSErr LoadDisplayBlock(int16_t refNum, int16_t id, float out[6]);
-OSErr SaveDisplayBlock(int16_t refNum, int16_t id, const float in[6]);
+[[nodiscard]] OSErr LoadDisplayBlock(int16_t refNum, int16_t id, float out[6]);
+[[nodiscard]] OSErr SaveDisplayBlock(int16_t refNum, int16_t id, const float in[6]);
 
 // The display block id of a chart kind (3049 + 100 x style + periodicity).
 inline int16_t DisplayBlockID(int16_t style, int16_t periodicity) {

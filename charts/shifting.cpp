@@ -80,7 +80,7 @@ bool DatesGoForward(const KWWindowRec* c) {
     return true;
 }
 
-OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
+[[nodiscard]] OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
     int32_t oldFirst = c->firstRecord, oldEnd = c->endRecord;
     c->firstRecord = first;
     c->endRecord = end;
@@ -92,7 +92,7 @@ OSErr Page(KWWindowRec* c, int32_t first, int32_t end) {
 // A weekly or monthly load chooses its own first record and never starts at record 1, so a
 // page back from the file's start can leave the first record where it was: *moved tells the
 // caller whether paging on can reach anything earlier.
-OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
+[[nodiscard]] OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
     const int32_t before = c->firstRecord;
     int32_t first = std::max(c->firstRecord - kPageRecords, floor);
     OSErr err = Page(c, first, std::min(first + kWindowRecords, c->recordCount));
@@ -100,7 +100,7 @@ OSErr PageBack(KWWindowRec* c, int32_t floor, bool* moved) {
     return err;
 }
 
-OSErr PageForward(KWWindowRec* c, int32_t floor) {
+[[nodiscard]] OSErr PageForward(KWWindowRec* c, int32_t floor) {
     int32_t end = std::min(c->endRecord + kPageRecords, c->recordCount);
     return Page(c, std::max(end - kWindowRecords, floor), end);
 }
@@ -112,7 +112,7 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
 }
 }  // namespace
 
-OSErr KWReloadChartBars(KWWindowRec* c) {
+[[nodiscard]] OSErr KWReloadChartBars(KWWindowRec* c) {
     if (!c || !c->bars) return paramErr;
     auto saved = std::make_unique<BarBlock>(*c->bars);
     const int16_t loaded = c->loadedBars, last = c->lastBar, first = c->firstBar;
@@ -133,7 +133,7 @@ OSErr KWReloadChartBars(KWWindowRec* c) {
     return err;
 }
 
-OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
+[[nodiscard]] OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     const bool regression = c->chartStyle == styleRegression;
     int d = regression ? day - 365 : day;
@@ -183,7 +183,7 @@ OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
     return status;
 }
 
-OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
+[[nodiscard]] OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     int first = std::clamp(std::abs(int(c->firstBar)), 1, LoadedBars(c));
     int last = std::clamp<int>(c->lastBar, first, LoadedBars(c));
@@ -227,7 +227,7 @@ OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
     return status;
 }
 
-OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
+[[nodiscard]] OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     const int first = std::clamp(std::abs(int(c->firstBar)), 1, LoadedBars(c));
     const int last = std::clamp<int>(c->lastBar, first, LoadedBars(c));

@@ -10,10 +10,10 @@ struct KWWindowRec;
 
 // Each leaves the chart marked for a rebuild and its studies for recomputation; the caller
 // redraws. 0, or the status of a page that failed (the last good load is then kept).
-OSErr FindNewStartDate(KWWindowRec* chart, int16_t day);
-OSErr FindNewEndDate(KWWindowRec* chart, int16_t day);
+[[nodiscard]] OSErr FindNewStartDate(KWWindowRec* chart, int16_t day);
+[[nodiscard]] OSErr FindNewEndDate(KWWindowRec* chart, int16_t day);
 // direction 0 back (earlier), 1 forward; the arrow keys, the wheel and the strip's ends.
-OSErr ShiftChart(KWWindowRec* chart, int16_t direction);
+[[nodiscard]] OSErr ShiftChart(KWWindowRec* chart, int16_t direction);
 // The chart's whole bar block and load window reloaded from its data file for the current
 // firstRecord and endRecord; on failure (or dates going back) the previous load is restored.
-OSErr KWReloadChartBars(KWWindowRec* chart);
+[[nodiscard]] OSErr KWReloadChartBars(KWWindowRec* chart);

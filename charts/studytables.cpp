@@ -17,7 +17,7 @@
 
 namespace {
 StudyProc TableProc(const StudyProc* table, int16_t kind) { return table[kind] ? table[kind] : KWEmptyStudy; }
-OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
+[[nodiscard]] OSErr MakeOnePane(KWWindowRec* c, int16_t kind) {
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
     s->proc = TableProc(g.underStudyProcs, kind);
@@ -44,7 +44,7 @@ void InitStudyTables() {
     }
 }
 
-OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
+[[nodiscard]] OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
     if (uint16_t(kind) > kLastStudyKind || !c) return errCancelled;
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
@@ -54,7 +54,7 @@ OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
     return noErr;
 }
 
-OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
+[[nodiscard]] OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
     if (kind < kFirstUnderKind || kind > kLastStudyKind || !c) return errCancelled;
     if (c->underStudies[kind]) FreeUnderStudy(c, kind);
     OSErr err = MakeOnePane(c, kind);

@@ -8,8 +8,8 @@
 void KWEmptyStudy(KWWindowRec* chart, StudyRec* study);
 // Start-up: every slot of both tables holds KWEmptyStudy (the studies put theirs in after).
 void InitStudyTables();
-OSErr MakeOverStudy(KWWindowRec* chart, int16_t kind);
-OSErr MakeUnderStudy(KWWindowRec* chart, int16_t kind);
+[[nodiscard]] OSErr MakeOverStudy(KWWindowRec* chart, int16_t kind);
+[[nodiscard]] OSErr MakeUnderStudy(KWWindowRec* chart, int16_t kind);
 void RunStudy(KWWindowRec* chart, StudyRec* study);
 // Marks a study record (none: nothing) for recomputation on its next call.
 void KWMarkStudyStale(StudyRec* study);

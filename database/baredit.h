@@ -14,7 +14,7 @@ int16_t NextEditDate(int16_t day, int16_t dataPeriodicity);
 // Checks the typed bar (high not below low, a readable date, an added bar after the newest)
 // and writes it; typed.volume and typed.openInterest are as the user sees them (a future's
 // are swapped on the way to the file). Nothing changes on a refusal (paramErr) or a failure.
-OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add);
+[[nodiscard]] OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add);
 
 // Dialog items as prices in a format, whole numbers and dates.
 void SetItemPrice(DialogRef d, int16_t item, float v, int16_t format);
@@ -27,5 +27,5 @@ int32_t ItemNumber(DialogRef d, int16_t item);
 void SetDataForEdit(SecurityRec* entry);
 void SwitchAddOrEdit(SecurityRec* entry, int16_t item);
 // Writes the typed bar; a refusal or failure is shown and the typed values stay.
-OSErr RecordTheChange(SecurityRec* entry);
+[[nodiscard]] OSErr RecordTheChange(SecurityRec* entry);
 void BumpSelectforEdit(KWWindowRec* mainRec);

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kMaxWrittenBars = 1000;
 
 // The first failure wins; the file is closed whatever happened before.
-OSErr CloseKeeping(int16_t ref, OSErr err) {
+[[nodiscard]] OSErr CloseKeeping(int16_t ref, OSErr err) {
     OSErr closeErr = FSClose(ref);
     return err ? err : closeErr;
 }
@@ -33,7 +33,7 @@ bool SameBar(const BarBlock& a, const BarBlock& b, int i, bool withOpenInterest)
 
 // The records of bars 1..n of the chart's window as they go back: the stored bytes of every
 // bar that still is what the loader made of them, a record rebuilt from the bar otherwise.
-OSErr WindowRecords(KWWindowRec* chart, int16_t ref, int32_t n, std::vector<uint8_t>* out) {
+[[nodiscard]] OSErr WindowRecords(KWWindowRec* chart, int16_t ref, int32_t n, std::vector<uint8_t>* out) {
     out->assign(size_t(n) * kDataRecordSize, 0);
     int32_t bytes = int32_t(out->size());
     OSErr err = n > 0 ? KWReadAt(ref, int64_t(chart->firstRecord) * kDataRecordSize, &bytes, out->data()) : noErr;
@@ -94,7 +94,7 @@ void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec
     }
 }
 
-OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
+[[nodiscard]] OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     if (!chart->bars || bar < 0 || bar >= kBarBlockEntries) return paramErr;
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
@@ -113,7 +113,7 @@ OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     return CloseKeeping(ref, WriteDataRecord(ref, chart->firstRecord + bar - 1, bytes));
 }
 
-OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
+[[nodiscard]] OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
     const int32_t record = chart->firstRecord + bar - 1;
     if (record < chart->recordCount) return noErr;
     if (record > INT16_MAX) return paramErr;   // the header counts bars in 16 bits
@@ -138,7 +138,7 @@ OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
     return noErr;
 }
 
-OSErr PutDailyData(KWWindowRec* chart) {
+[[nodiscard]] OSErr PutDailyData(KWWindowRec* chart) {
     if (!chart->bars) return paramErr;
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);

@@ -12,9 +12,9 @@ struct BarRecord;
 void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec);
 
 // Both return the status of opening, positioning, writing or closing, whichever failed first.
-OSErr WriteARecord(KWWindowRec* chart, int16_t bar);
-OSErr PutDailyData(KWWindowRec* chart);
+[[nodiscard]] OSErr WriteARecord(KWWindowRec* chart, int16_t bar);
+[[nodiscard]] OSErr PutDailyData(KWWindowRec* chart);
 // After WriteARecord: a bar written past the file's last record (a daily chart's live bar)
 // is counted in the header, or the next opening would not see it, and the chart's window
 // takes it in.
-OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar);
+[[nodiscard]] OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar);

@@ -29,7 +29,6 @@ void ReplaceText(int16_t k, Str255 out) {
     if (out[0] == 0) SetPString(out, k == 1 ? "A file with the same name exists." : " Do you want to replace it?");
 }
 
-OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
 KWWindowRec* MainRecord() { return GetKWWindowPtr(g.mainWindow); }
 
@@ -40,7 +39,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
 
 // The scratch of a new file for rec in its folder, its parts made (rec->dataFile names it), and
 // the file it becomes in *target; *replace when that exists and the user agreed to replace it.
-OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* replace) {
+[[nodiscard]] OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* replace) {
     int16_t vRefNum;
     int32_t dirID;
     FolderForNewFile(listRec, &vRefNum, &dirID);
@@ -71,7 +70,7 @@ OSErr CreateParts(KWWindowRec* listRec, SecurityRec* rec, FSSpec* target, bool* 
     return noErr;
 }
 
-OSErr WriteHeaderFromRecord(SecurityRec* rec) {
+[[nodiscard]] OSErr WriteHeaderFromRecord(SecurityRec* rec) {
     int16_t ref;
     OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
     if (err) return err;
@@ -81,11 +80,11 @@ OSErr WriteHeaderFromRecord(SecurityRec* rec) {
     uint8_t bytes[kDataRecordSize];
     PackHeader(h, bytes);
     err = WriteDataRecord(ref, 0, bytes);
-    return Keep(err, FSClose(ref));
+    return KeepFirstError(err, FSClose(ref));
 }
 
 // Starting resources of a new file, from the list file's resources where it has them.
-OSErr CopyStartingResources(int16_t target) {
+[[nodiscard]] OSErr CopyStartingResources(int16_t target) {
     int16_t app = g.appResFile;
     KWWindowRec* main = MainRecord();
     int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
@@ -96,8 +95,8 @@ OSErr CopyStartingResources(int16_t target) {
     XferResource(app, app, target, kSTRType, 106, 255);
     static const uint8_t kZero[] = {1, '0'};
     OSErr err = noErr;
-    for (int16_t id : {999, 98, 99, 100, 101}) err = Keep(err, SaveAnyString(target, id, kZero));
-    for (int16_t id = 2000; id <= 2030; ++id) err = Keep(err, SaveAnyString(target, id, kZero));
+    for (int16_t id : {999, 98, 99, 100, 101}) err = KeepFirstError(err, SaveAnyString(target, id, kZero));
+    for (int16_t id = 2000; id <= 2030; ++id) err = KeepFirstError(err, SaveAnyString(target, id, kZero));
     for (int16_t s = 0; s <= 2; ++s) {
         for (int16_t p : {1, 2, 3, 5, 6, 7, 8, 11}) {
             int16_t fallback = p == 11 ? g.prefsResFile : app;
@@ -108,33 +107,33 @@ OSErr CopyStartingResources(int16_t target) {
     XferResource(app, source, target, kTrasType, 128, 302);
     XferResource(app, source, target, kTrabType, 128, 302);
     UpdateResFile(target);
-    err = Keep(err, ResError());
+    err = KeepFirstError(err, ResError());
     if (source != app) CloseResFile(source);
     UseResFile(target);
     return err;
 }
 
-OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
+[[nodiscard]] OSErr StoreDescriptiveResources(int16_t res, SecurityRec* rec) {
     OSErr err = SaveAnyString(res, 103, rec->symbol);
     if (rec->kind == kKindFuture) {
-        err = Keep(err, SaveAnyString(res, 104, rec->contractMonth));
+        err = KeepFirstError(err, SaveAnyString(res, 104, rec->contractMonth));
         uint8_t choice[2] = {1, uint8_t(rec->volumeChoice)};
-        err = Keep(err, SaveAnyString(res, 106, choice));
+        err = KeepFirstError(err, SaveAnyString(res, 106, choice));
     }
     if (uint16_t(rec->sector) <= 500) {
         Str255 text;
         NumToString(uint16_t(rec->sector), text);
-        err = Keep(err, SaveAnyString(res, 999, text));
+        err = KeepFirstError(err, SaveAnyString(res, 999, text));
     }
     uint8_t extras[100], alerts[200];
     for (int k = 0; k < 50; ++k) PutU16BE(extras + 2 * k, uint16_t(rec->alertExtras[k]));
     for (int k = 0; k < 50; ++k) PutF32BE(alerts + 4 * k, rec->stockAlerts[k]);
-    err = Keep(err, SaveArray(res, kAprfType, 129, extras, 100));
-    return Keep(err, SaveArray(res, kAprfType, 128, alerts, 200));
+    err = KeepFirstError(err, SaveArray(res, kAprfType, 129, extras, 100));
+    return KeepFirstError(err, SaveArray(res, kAprfType, 128, alerts, 200));
 }
 
 // The header and the resources of rec's file (a new one gets its starting resources).
-OSErr FillDataFile(SecurityRec* rec, Boolean create);
+[[nodiscard]] OSErr FillDataFile(SecurityRec* rec, Boolean create);
 
 ListBlock* MainList() {
     KWWindowRec* main = MainRecord();
@@ -159,7 +158,7 @@ void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
     *dirID = where->parID;
 }
 
-OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
+[[nodiscard]] OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;
     FSSpec target{};
     bool replace = false;
@@ -181,14 +180,14 @@ OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean cre
     if (!EqualString(rec->name, rec->dataFile.name, true, true)) {
         OSErr renamed = FSpRename(&rec->dataFile, rec->name);
         if (!renamed) CopyPStrings(rec->name, rec->dataFile.name);
-        err = Keep(err, renamed);
+        err = KeepFirstError(err, renamed);
     }
     if (err == dupFNErr) return errDuplicateFileName;
     return err;
 }
 
 namespace {
-OSErr FillDataFile(SecurityRec* rec, Boolean create) {
+[[nodiscard]] OSErr FillDataFile(SecurityRec* rec, Boolean create) {
     OSErr err = WriteHeaderFromRecord(rec);
     if (!err) {
         int16_t previous = CurResFile();
@@ -202,7 +201,7 @@ OSErr FillDataFile(SecurityRec* rec, Boolean create) {
             SaveAByte(period, kPeriodicityOffset, 2);
             UpdateResFile(res);
         }
-        err = Keep(err, StoreDescriptiveResources(res, rec));
+        err = KeepFirstError(err, StoreDescriptiveResources(res, rec));
         if (res != kNoResFile) CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
@@ -210,7 +209,7 @@ OSErr FillDataFile(SecurityRec* rec, Boolean create) {
 }
 }  // namespace
 
-OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
+[[nodiscard]] OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     int16_t ref = dataRef;
     if (ref == -1) {
         OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
@@ -220,7 +219,7 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     uint8_t bytes[kDataRecordSize];
     OSErr err = CountDataRecords(ref, &records);
     if (!err) err = ReadDataRecord(ref, 0, bytes);
-    if (err) return Keep(err, FSClose(ref));
+    if (err) return KeepFirstError(err, FSClose(ref));
     records -= 1;
     rec->barCount = std::clamp<int32_t>(rec->barCount, 0, records);
     DataFileHeader h;
@@ -233,7 +232,7 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     }
     PackHeader(h, bytes);
     err = WriteDataRecord(ref, 0, bytes);
-    err = Keep(err, FSClose(ref));  // closed also when the caller passed it in
+    err = KeepFirstError(err, FSClose(ref));  // closed also when the caller passed it in
     if (err) return err;
 
     int16_t previous = CurResFile();
@@ -262,7 +261,7 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     return noErr;
 }
 
-OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
+[[nodiscard]] OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
     *written = false;
     int16_t ref;
     OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
@@ -286,10 +285,10 @@ OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
             *written = err == noErr;
         }
     }
-    return Keep(err, FSClose(ref));
+    return KeepFirstError(err, FSClose(ref));
 }
 
-OSErr AddHoliday() {
+[[nodiscard]] OSErr AddHoliday() {
     ListBlock* list = MainList();
     if (!list) return noErr;
     int16_t day = int16_t(list->latestDate + 1);

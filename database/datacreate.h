@@ -18,9 +18,9 @@ struct SecurityRec;
 void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID);
 // Removes what a creation killed midway left in the folder (run by creations and list opens).
 void RemoveKilledCreation(int16_t vRefNum, int32_t dirID);
-OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
+[[nodiscard]] OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create);
 // dataRef: an open data part of rec's file, or -1. Closes the data part on every path.
-OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef);
+[[nodiscard]] OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef);
 // One filled bar dated `day` appended to the file; *written tells whether it was.
-OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written);
-OSErr AddHoliday();
+[[nodiscard]] OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written);
+[[nodiscard]] OSErr AddHoliday();

@@ -130,20 +130,20 @@ void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar) {
     if (bar.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = bar.low;
 }
 
-OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
+[[nodiscard]] OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
     int32_t count = kDataRecordSize;
     return KWReadAt(refNum, int64_t(index) * kDataRecordSize, &count, out);
 }
 
-OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
+[[nodiscard]] OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
     OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);   // eofErr past the end
     if (err) return err;
     return KWWriteWhole(refNum, index * kDataRecordSize, kDataRecordSize, in, false);
 }
 
-OSErr CountDataRecords(int16_t refNum, int32_t* records) {
+[[nodiscard]] OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     int32_t length = 0;
     OSErr err = GetEOF(refNum, &length);
     *records = err ? 0 : length / kDataRecordSize;
@@ -163,7 +163,7 @@ namespace {
 // The data part first, then the resource part beside it: the second open asks the system only
 // about the sidecar. A data part that will not open leaves the resource part to its own open,
 // as a chart still takes the texts of a file whose data it cannot read.
-OSErr OpenParts(const FSSpec& spec, int16_t* data, int16_t* res) {
+[[nodiscard]] OSErr OpenParts(const FSSpec& spec, int16_t* data, int16_t* res) {
     OSErr err = FSpOpenDF(&spec, fsCurPerm, data);
     if (err) {
         *res = KWOpenResFile(spec);
@@ -188,7 +188,7 @@ bool ReadWindowAhead(int16_t ref, int32_t first, int32_t end, int16_t* lastDate)
 
 bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 || chart->periodicity == 3; }
 
-OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
+[[nodiscard]] OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
     int16_t previous = CurResFile();
     int16_t ref = 0, res = kNoResFile;
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
@@ -290,7 +290,7 @@ OSErr OpenDataFile(FSSpec spec, KWWindowRec* chart) {
 }
 }  // namespace
 
-OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+[[nodiscard]] OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     OSErr err = OpenDataFile(spec, chart);
     KW_ASSERT(err == noErr || chart->dataRefNum == -1);  // a failed open leaves no file open
     return err;

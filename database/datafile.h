@@ -91,10 +91,10 @@ void PackBar(const BarRecord& b, uint8_t out[kDataRecordSize]);
 void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar);
 
 // Record `index` (0 = header) of an open data part; eofErr when it is not there whole.
-OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]);
-OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]);
+[[nodiscard]] OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]);
+[[nodiscard]] OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]);
 // Records in the data part, header included (file length / 26), or a status.
-OSErr CountDataRecords(int16_t refNum, int32_t* records);
+[[nodiscard]] OSErr CountDataRecords(int16_t refNum, int32_t* records);
 
 // The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers).
 int16_t OpenResourcesBeside(int16_t dataRefNum);
@@ -102,7 +102,7 @@ int16_t OpenResourcesBeside(int16_t dataRefNum);
 // Opens `spec` for the chart: header values, record window, first and last dates and the
 // symbol texts in feed notation; on 0 the data part stays open in chart->dataRefNum for the
 // loader that follows. Every other result leaves no file open.
-OSErr OpnDF(FSSpec spec, KWWindowRec* chart);
+[[nodiscard]] OSErr OpnDF(FSSpec spec, KWWindowRec* chart);
 
 // Where a status that is shown rather than returned goes: gListServices.dataFileAlert.
 void ShowDataFileAlert(OSErr status);

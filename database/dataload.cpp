@@ -117,7 +117,7 @@ void CloseDataPart(KWWindowRec* chart) {
 }
 
 // Every loader leaves the chart's data part closed, whatever it returns.
-OSErr DataPartClosed([[maybe_unused]] const KWWindowRec* chart, OSErr status) {
+[[nodiscard]] OSErr DataPartClosed([[maybe_unused]] const KWWindowRec* chart, OSErr status) {
     KW_ASSERT(chart->dataRefNum == -1);
     return status;
 }
@@ -189,7 +189,7 @@ void MergeLive(BarBlock& b, int i, const SecurityRec& e, int16_t date) {
 }
 
 // Reads up to `count` records from the current position into buf.
-OSErr ReadPiece(int16_t ref, int32_t count, uint8_t* buf) {
+[[nodiscard]] OSErr ReadPiece(int16_t ref, int32_t count, uint8_t* buf) {
     int32_t bytes = count * kDataRecordSize;
     return FSRead(ref, &bytes, buf);
 }
@@ -198,7 +198,7 @@ enum class Period { kWeek, kMonth };
 
 // The weekly and monthly builders share everything but the window, the seed and the test
 // of "same period".
-OSErr LoadPeriods(KWWindowRec* chart, Period period) {
+[[nodiscard]] OSErr LoadPeriods(KWWindowRec* chart, Period period) {
     BarBlock& b = *chart->bars;
     int16_t kind = chart->securityKind;
     int32_t end = std::min(chart->endRecord, chart->recordCount);
@@ -766,7 +766,7 @@ YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff) {
 }
 
 namespace {
-OSErr LoadDaily(KWWindowRec* chart) {
+[[nodiscard]] OSErr LoadDaily(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -868,7 +868,7 @@ bool YearStoresPending() { return !gPendingYearTexts.empty(); }
 void KWSetYearStoresAsBefore(bool before) { gYearStoresAsBefore = before; }
 
 namespace {
-OSErr LoadWeekly(KWWindowRec* chart) {
+[[nodiscard]] OSErr LoadWeekly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;
@@ -889,7 +889,7 @@ OSErr LoadWeekly(KWWindowRec* chart) {
 OSErr GetWeeklyData(KWWindowRec* chart) { return DataPartClosed(chart, LoadWeekly(chart)); }
 
 namespace {
-OSErr LoadMonthly(KWWindowRec* chart) {
+[[nodiscard]] OSErr LoadMonthly(KWWindowRec* chart) {
     if (!chart->bars) {
         CloseDataPart(chart);
         return paramErr;

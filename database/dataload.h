@@ -41,7 +41,7 @@ struct CompareList {
 
 // Each closes the data part OpnDF left open and returns 0 or the status of positioning or
 // reading it (the weekly loader returns GetDailyData's result for non-daily files).
-OSErr GetDailyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetDailyData(KWWindowRec* chart);
 // What the daily loader makes of record r as bar i (fills, the open held in range, figures,
 // and a fund's distribution taken off the bars before it); the bar writers compare with it.
 struct BarRecord;
@@ -81,10 +81,10 @@ void RunPendingYearStores();
 bool YearStoresPending();
 // Tests: with true, the store as it was, to compare with: at once during an open too.
 void KWSetYearStoresAsBefore(bool before);
-OSErr GetWeeklyData(KWWindowRec* chart);
-OSErr GetMonthlyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetWeeklyData(KWWindowRec* chart);
+[[nodiscard]] OSErr GetMonthlyData(KWWindowRec* chart);
 void CheckCurrentOpen(KWWindowRec* chart, int16_t bar);
 int16_t XferPivots(KWWindowRec* chart);
 void LoadManualLines(KWWindowRec* chart);
 void DisposeDrawnLines(KWWindowRec* chart);
-OSErr LoadMVData(KWWindowRec* chart);
+[[nodiscard]] OSErr LoadMVData(KWWindowRec* chart);

@@ -77,7 +77,7 @@ void GetListEditChanges(KWWindowRec* chart) {
     }
 }
 
-OSErr GetPTTEditChanges(KWWindowRec* chart) {
+[[nodiscard]] OSErr GetPTTEditChanges(KWWindowRec* chart) {
     if (!chart) return paramErr;
     int16_t ref = KWOpenResFile(chart->fileSpec);
     if (ref == kNoResFile) return errResFileNotOpen;
@@ -94,7 +94,7 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
 
     OSErr status = noErr;
     auto keep = [&](OSErr err) {
-        if (!status) status = err;
+        status = KeepFirstError(status, err);
     };
     int16_t nextID = kFirstTradeID;
     const int16_t lastDate = chart->lastFileDate;

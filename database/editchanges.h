@@ -9,4 +9,4 @@ struct KWWindowRec;
 // Row r of the data list is bar lastBar - r (down to bar 1); every study is computed again.
 void GetListEditChanges(KWWindowRec* chart);
 // 0, 1044 when the data file's resource part does not open, else the first failing store.
-OSErr GetPTTEditChanges(KWWindowRec* chart);
+[[nodiscard]] OSErr GetPTTEditChanges(KWWindowRec* chart);

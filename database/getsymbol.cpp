@@ -55,7 +55,7 @@ struct NewestRecords {
             count = 2;
         }
     }
-    OSErr Read(int32_t index, uint8_t out[kDataRecordSize]) const {
+    [[nodiscard]] OSErr Read(int32_t index, uint8_t out[kDataRecordSize]) const {
         if (index < from || index >= from + count) return ReadDataRecord(ref, index, out);
         std::memcpy(out, bytes + size_t(index - from) * kDataRecordSize, kDataRecordSize);
         return noErr;
@@ -169,7 +169,7 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
 
 // The data part's header: tick, increment, kind and format, and in *n the newest bar the file
 // holds. A read that fails closes the data part.
-OSErr ReadEntryHeader(int16_t ref, SecurityRec* rec, DataFileHeader* h, int32_t* n) {
+[[nodiscard]] OSErr ReadEntryHeader(int16_t ref, SecurityRec* rec, DataFileHeader* h, int32_t* n) {
     uint8_t raw[kDataRecordSize];
     int32_t records = 0;
     OSErr err = KWOpenedLength(ref, &records);
@@ -211,7 +211,7 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
 
 // The quote of bar n, stepped back past bars dated after today, against the newest bar before
 // it that has a volume: change, pivots, volume change.
-OSErr TakeNewestBars(int16_t ref, int32_t n, SecurityRec* rec) {
+[[nodiscard]] OSErr TakeNewestBars(int16_t ref, int32_t n, SecurityRec* rec) {
     uint8_t raw[kDataRecordSize];
     BarRecord bar;
     NewestRecords newest(ref, n);
@@ -273,7 +273,7 @@ OSErr TakeNewestBars(int16_t ref, int32_t n, SecurityRec* rec) {
 }
 
 // GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
-OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
+[[nodiscard]] OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
     int16_t previousRes = CurResFile();
     rec->dataFile = spec;
     Str255 yearText[2] = {{0}, {0}};
@@ -319,10 +319,10 @@ OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec
 }
 }  // namespace
 
-OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+[[nodiscard]] OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     int16_t ref;
     OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
     return FillEntry(spec, dataErr, ref, rec);
 }
 
-OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }
+[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }

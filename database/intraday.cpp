@@ -29,14 +29,14 @@
 namespace {
 
 
-OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
+[[nodiscard]] OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
     std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
     if (path.empty() || path.back() != '/') path += '/';
     path += MacRomanToUtf8(name + 1, name[0]);
     return KWFSSpecFromPath(path, spec);
 }
 
-OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
+[[nodiscard]] OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
     uint8_t raw[kSlotTableBytes];
     for (int i = 0; i < kSlotTableBytes / 4; ++i) PutU32BE(raw + 4 * i, uint32_t(table[i]));
     return SaveArray(res, kGNRLType, id, raw, kSlotTableBytes);
@@ -47,7 +47,7 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
     for (int i = 0; i < kSlotTableBytes / 4; ++i) table[i] = GetI32BE(raw + 4 * i);
 }
 
-OSErr AppendZeros(int16_t ref, int32_t slots) {
+[[nodiscard]] OSErr AppendZeros(int16_t ref, int32_t slots) {
     std::vector<uint8_t> zeros(size_t(kSlotBytes), 0);
     OSErr err = SetFPos(ref, fsFromLEOF, 0);
     for (int32_t s = 0; !err && s < slots; ++s) {
@@ -57,7 +57,7 @@ OSErr AppendZeros(int16_t ref, int32_t slots) {
     return err;
 }
 
-OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
+[[nodiscard]] OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
     std::vector<uint8_t> raw(static_cast<size_t>(kSlotBytes));
     for (int32_t i = 0; i < kSlotRecords; ++i) PackBar(recs[size_t(i)], raw.data() + size_t(i) * kBarRecordStoredSize);
     OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
@@ -65,7 +65,7 @@ OSErr WriteSlot(int16_t ref, int32_t slot, const std::vector<BarRecord>& recs) {
     return err ? err : FSWrite(ref, &n, raw.data());
 }
 
-OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
+[[nodiscard]] OSErr ReadSlotFrom(int16_t ref, int32_t slot, std::vector<BarRecord>* recs) {
     recs->assign(size_t(kSlotRecords), BarRecord{});
     std::vector<uint8_t> raw(size_t(kSlotBytes), 0);
     OSErr err = SetFPos(ref, fsFromStart, IntradayRecordOffset(slot, 1));
@@ -93,7 +93,7 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
 }
 
 // What the feed must do after a rebuild (0, 1027 or 1062).
-OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
+[[nodiscard]] OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
     int16_t today = g.today;
     int h = 0;
     for (int16_t d : g.scheduleDates)
@@ -110,7 +110,7 @@ OSErr DecideUpdate(int16_t latest, int16_t latestMinute, int32_t smallestR) {
     return noErr;
 }
 
-OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
+[[nodiscard]] OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kIntradayFileType, 0);
     if (err) return err;
     FSpCreateResFile(&spec, kProgramSignature, kIntradayFileType, 0);
@@ -140,7 +140,7 @@ OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     return errFullUpdateDue;
 }
 
-OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
+[[nodiscard]] OSErr Rebuild(const FSSpec& spec, ListBlock* block, int16_t n, bool fresh) {
     Str255 tempName;
     GetIntradayTempName(tempName);
     FSSpec temp;
@@ -280,12 +280,12 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
-OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
+[[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     return ReadSlotFrom(g.intradayFileRef, slot, records);
 }
 
-OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
+[[nodiscard]] OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
     records->clear();
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 ||
         int64_t(first) + n - 1 > kSlotRecords)
@@ -299,7 +299,7 @@ OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<Ba
     return err;
 }
 
-OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n) {
+[[nodiscard]] OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n) {
     if (g.intradayFileRef == -1 || g.intradayFileRef == 0) return errNoIntradaySlot;
     if (slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 || int64_t(first) + n - 1 > kSlotRecords)
         return errNoIntradaySlot;
@@ -316,7 +316,7 @@ OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, i
     return err;
 }
 
-OSErr ClearIntradaySlot(int32_t slot) {
+[[nodiscard]] OSErr ClearIntradaySlot(int32_t slot) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);
     OSErr err = SetFPos(g.intradayFileRef, fsFromStart, 0);
@@ -330,7 +330,7 @@ OSErr ClearIntradaySlot(int32_t slot) {
     return err;
 }
 
-OSErr CloseIntradayStore() {
+[[nodiscard]] OSErr CloseIntradayStore() {
     if (g.intradayFileRef == -1 || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
@@ -343,7 +343,7 @@ OSErr CloseIntradayStore() {
     return err ? err : closed;
 }
 
-OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
+[[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
     if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
@@ -354,7 +354,7 @@ OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
     return err;
 }
 
-OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
+[[nodiscard]] OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
@@ -480,7 +480,7 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
     return int16_t(b);
 }
 
-OSErr Get5MinData(KWWindowRec* chart) {
+[[nodiscard]] OSErr Get5MinData(KWWindowRec* chart) {
     ListBlock* block = MainListBlock();
     int16_t row = chart ? XferPivots(chart) : 0;
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;

@@ -45,8 +45,8 @@ inline int32_t IntradayRecordOffset(int32_t slot, int32_t record) {
 // The store's temporary name while it is rebuilt (STR# 136 item 17).
 void GetIntradayTempName(Str255 out);
 
-OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect);
-OSErr Get5MinData(KWWindowRec* chart);
+[[nodiscard]] OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect);
+[[nodiscard]] OSErr Get5MinData(KWWindowRec* chart);
 int32_t FindDayStart(int32_t slot);
 void AdjustOpening(int32_t slot, SecurityRec* entry);
 void WriteIDRecord(KWWindowRec* chart, int16_t bar);
@@ -67,21 +67,21 @@ inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar,
                         BarBlock* bars);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
-OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
+[[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
-OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records);
+[[nodiscard]] OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records);
 // Writes n records of a slot from record `first` on in one write that a kill leaves all old or
 // all new (KWWriteWhole: a run inside one page of the store goes straight in, a longer one
 // through the write journal). A run reaching past the slot's last record, or starting past the
 // end of the file, writes nothing; the caller counts the records only on noErr.
-OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n);
+[[nodiscard]] OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n);
 // Clears the 1,001 records a newly given slot starts with; the store is left as it was on error.
-OSErr ClearIntradaySlot(int32_t slot);
+[[nodiscard]] OSErr ClearIntradaySlot(int32_t slot);
 // Saves the per-slot tables (first record, record count) into the open store's resource part
 // and closes its data part: what stopping the feed leaves behind.
-OSErr CloseIntradayStore();
+[[nodiscard]] OSErr CloseIntradayStore();
 // 'STR ' slot in the store's resource part.
-OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
+[[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);
 void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring);
 

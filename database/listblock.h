@@ -18,16 +18,16 @@ void PackSecurityRec(const SecurityRec& rec, uint8_t out[kSecurityRecStoredSize]
 void UnpackSecurityRec(const uint8_t in[kSecurityRecStoredSize], SecurityRec* rec);
 void PackListBlock(const ListBlock& block, std::vector<uint8_t>* out);
 // paramErr unless exactly kListBlockStoredSize bytes are given.
-OSErr UnpackListBlock(const uint8_t* bytes, size_t length, ListBlock* block);
+[[nodiscard]] OSErr UnpackListBlock(const uint8_t* bytes, size_t length, ListBlock* block);
 
 // P, R1, S1, R2, S2 of a bar; R1..S2 negated (switched off) unless pivotAlertsOn.
 void SetPivotAlerts(float levels[5], float high, float low, float close);
 // Sets allowNegative for symbols whose prices may be zero, negative or jump; never clears it.
 void AllowNegative(SecurityRec* rec);
 // Fills rec from the data file spec: 0, or the status of the file operation that failed.
-OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
+[[nodiscard]] OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
 // The same for a data part already open read-only under ref (KWOpenEntryDF); it is closed.
-OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
+[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
 // The date of the newest bar among the entries that hold bars, 0 (no date) when none does.
 int16_t NewestEntryDate(const ListBlock& block);
 // The tick ring of a new or reused entry: nothing traded yet.

@@ -86,10 +86,10 @@ enum : int16_t { kMemberOK = 1, kMemberCancel = 2, kMemberInsert = 4, kMemberRem
                  kMemberAddAll = 6, kMemberAdd = 7 };
 
 // Runs dialog 298 through gListServices (the ui layer's); 0, or 1028 while none is installed.
-OSErr ModifyListDialog(FSSpec list);
+[[nodiscard]] OSErr ModifyListDialog(FSSpec list);
 // The names of a list file that name a data file of its folder; what was left out goes into
 // the report when one is given.
-OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* report = nullptr);
+[[nodiscard]] OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* report = nullptr);
 void GetNotInList(FSSpec list, NameList* notInList, const NameList& theList);
 // Applies item 4, 5, 6 or 7 to the two lists, with the limit messages of alert 307.
 void DoMembershipItem(int16_t item, NameList* notInList, NameList* theList);

@@ -41,7 +41,6 @@ void AppendC(Str255 s, const std::string& t) {
 }
 
 
-OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 
 void LoadRects(const uint8_t* raw, Rect* rects) {
     for (int i = 0; i < kColumnRectCount; ++i) {
@@ -98,7 +97,7 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
 
 // Writes bytes as the list's data part through the platform's safe replacement; the resource
 // part goes with it.
-OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
+[[nodiscard]] OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
     KWReplacement file;
     OSErr err = KWBeginReplace(&list, kProgramSignature, kListFileType, &file);
     if (err) return err;
@@ -110,7 +109,7 @@ OSErr RewriteListFile(const FSSpec& list, const std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
+[[nodiscard]] OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
     int16_t length = GetI16BE(record + kLRNameLength);
     name[0] = 0;
     if (length < 1 || length > kKWMaxCreatedName) return bdNamErr;
@@ -197,7 +196,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     *row += 1;
 }
 
-OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
+[[nodiscard]] OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     ListFileReport scratchReport;
     if (!report) report = &scratchReport;
     *report = ListFileReport{};
@@ -257,7 +256,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         }
         KWEndFolderRun();
         report->loaded = row;
-        err = Keep(err, FSClose(ref));
+        err = KeepFirstError(err, FSClose(ref));
         block->entryCount = row;
         RehomeChartChains(main, charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
@@ -277,13 +276,13 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-OSErr GetListData(FSSpec list, WindowRef mainWindow) {
+[[nodiscard]] OSErr GetListData(FSSpec list, WindowRef mainWindow) {
     KWWindowRec* main = ListRecordOf(mainWindow);
     if (main) main->fileSpec = list;
     return ReadListInto(list, main, nullptr);
 }
 
-OSErr RememberList(const FSSpec& list) {
+[[nodiscard]] OSErr RememberList(const FSSpec& list) {
     Handle alias = nullptr;
     OSErr err = NewAlias(nullptr, &list, &alias);
     if (err) return err;
@@ -301,7 +300,7 @@ OSErr RememberList(const FSSpec& list) {
     return err;
 }
 
-OSErr CheckListFile(const FSSpec& list) {
+[[nodiscard]] OSErr CheckListFile(const FSSpec& list) {
     KWCatInfo info;
     OSErr err = FSpGetCatInfo(&list, &info);
     if (err == mapReadErr || err == eofErr) return errDamagedFile;
@@ -347,7 +346,7 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
     AppendC(text, ". The list file is not changed unless you save it.");
 }
 
-OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
+[[nodiscard]] OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     // Nothing changes, and nothing is remembered, for a file that is not a list.
     if (OSErr err = CheckListFile(list)) return err;
@@ -378,9 +377,9 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     return status;
 }
 
-OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
+[[nodiscard]] OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
 
-OSErr SaveListFrom(KWWindowRec* main) {
+[[nodiscard]] OSErr SaveListFrom(KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
     main->hasFile = 1;
@@ -457,7 +456,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
     return noErr;
 }
 
-OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
+[[nodiscard]] OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
 
 Boolean CheckCurrentListStatus() {
     KWWindowRec* main = MainListRecord();
@@ -490,7 +489,7 @@ int16_t SearchListIn(FSSpec file, KWWindowRec* main) {
 
 int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file, ListRecordOf(mainWindow)); }
 
-OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
+[[nodiscard]] OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     if (IsReservedListName(spec.name)) return errReservedListName;
     if (replacing) {
         if (OSErr err = FSpDelete(&spec)) return err;
@@ -508,7 +507,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     uint8_t record[kListRecordSize] = {0};
     int32_t n = kListRecordSize;
     err = FSWrite(ref, &n, record);
-    err = Keep(err, FSClose(ref));
+    err = KeepFirstError(err, FSClose(ref));
     if (err) return err;
     err = ModifyListDialog(spec);
     if (err == errCancelled) {
@@ -519,12 +518,12 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
         gListServices.forceRedraw(g.mainWindow);
         return noErr;
     }
-    if (!g.generalPrefs.variantMode) err = Keep(err, RememberList(spec));
+    if (!g.generalPrefs.variantMode) err = KeepFirstError(err, RememberList(spec));
     gListServices.forceRedraw(g.mainWindow);
     return err;
 }
 
-OSErr NewList() {
+[[nodiscard]] OSErr NewList() {
     g.navTypeList.types[0] = kListFileType;
     Str255 name;
     SetPString(name, " Untitled");
@@ -537,7 +536,7 @@ OSErr NewList() {
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-OSErr CompareAutoList() {
+[[nodiscard]] OSErr CompareAutoList() {
     KWWindowRec* main = MainListRecord();
     if (!main) return errAutoListUnavailable;
     if (!main->hasFile) {
@@ -569,7 +568,7 @@ OSErr CompareAutoList() {
     return OpenListInto(g.startListSpec, main) ? errAutoListUnavailable : OSErr(noErr);
 }
 
-OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects) {
+[[nodiscard]] OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects) {
     if (refNum == kNoResFile || refNum == 0) return errResFileNotOpen;
     uint8_t raw[kColumnLayoutSize];
     for (int i = 0; i < kColumnLayoutSize / 8; ++i) {

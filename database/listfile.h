@@ -35,7 +35,7 @@ enum ListRecordOffset : int { kLRCount = 0, kLRShortName = 0, kLRNameLength = 16
 constexpr int kLRShortNameBytes = 16, kLRNameBytes = 32;
 constexpr int kColumnLayoutSize = 200;
 // A column layout ('wind' id: 25 rectangles of four big-endian i16) in an open resource file.
-OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects);
+[[nodiscard]] OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects);
 // False (rects unchanged) when the file has no such layout.
 bool LoadColumnLayout(int16_t refNum, int16_t id, Rect* rects);
 constexpr int16_t kListPeriodicity = 16;
@@ -56,13 +56,13 @@ struct ListFileReport {
 
 // Whether a file is a list file: its sidecar's type, or for a file without one its contents.
 // errDamagedFile for a sidecar that does not parse, errNotAListFile for another kind of file.
-OSErr CheckListFile(const FSSpec& list);
+[[nodiscard]] OSErr CheckListFile(const FSSpec& list);
 // The message that names what a reading left out ("" when nothing was).
 void ListLeftOutText(const ListFileReport& report, Str255 text);
 
 // Name of one record: from offset 0 for up to 16 characters, else from offset 20.
 // bdNamErr when the length is outside 1..31 or the name is no valid file name.
-OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name);
+[[nodiscard]] OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name);
 // Writes a name into a record buffer; bytes the format does not read keep what they held.
 void PutListRecordName(const uint8_t nameField[33], uint8_t record[kListRecordSize]);
 // The names of a whole list file's data part; what is not valid goes into the report.
@@ -71,22 +71,22 @@ void ScanListFile(const uint8_t* bytes, size_t length, std::vector<std::vector<u
 // "Intraday" in any letter case, "Intraday1" and the store's temporary name.
 Boolean IsReservedListName(ConstStr255Param name);
 
-OSErr OpenList(FSSpec list, WindowRef mainWindow);
-OSErr GetListData(FSSpec list, WindowRef mainWindow);
+[[nodiscard]] OSErr OpenList(FSSpec list, WindowRef mainWindow);
+[[nodiscard]] OSErr GetListData(FSSpec list, WindowRef mainWindow);
 void GetListOldStyle(KWWindowRec* main, int16_t* row);
-OSErr NewList();
-OSErr SaveListData(WindowRef mainWindow);
+[[nodiscard]] OSErr NewList();
+[[nodiscard]] OSErr SaveListData(WindowRef mainWindow);
 Boolean CheckCurrentListStatus();
 int16_t SearchList(FSSpec file, WindowRef mainWindow);
-OSErr CompareAutoList();
+[[nodiscard]] OSErr CompareAutoList();
 
 // The same on a record directly (the WindowRef forms look the record up).
-OSErr OpenListInto(FSSpec list, KWWindowRec* main);
-OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report);
-OSErr SaveListFrom(KWWindowRec* main);
+[[nodiscard]] OSErr OpenListInto(FSSpec list, KWWindowRec* main);
+[[nodiscard]] OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report);
+[[nodiscard]] OSErr SaveListFrom(KWWindowRec* main);
 int16_t SearchListIn(FSSpec file, KWWindowRec* main);
 // Creates an empty list file (after the save dialog chose it) and fills it by the dialog.
-OSErr NewListAt(const FSSpec& spec, Boolean replacing);
+[[nodiscard]] OSErr NewListAt(const FSSpec& spec, Boolean replacing);
 // Stores an alias of the list as 'alis' 129 in the preferences and puts it on top of the
 // recent lists (unless autoDismiss).
-OSErr RememberList(const FSSpec& list);
+[[nodiscard]] OSErr RememberList(const FSSpec& list);

@@ -32,7 +32,7 @@ ListBlock* MainListBlock();
 namespace liststandin {
 int16_t FixedWidth(const uint8_t* text, int16_t first, int16_t count);  // 6 pixels a character
 int16_t Skip();                                    // 3: skip, cancel
-OSErr NotSaved(WindowRef main);                    // 1028
+[[nodiscard]] OSErr NotSaved(WindowRef main);                    // 1028
 void Nothing();
 void Nothing(WindowRef w);
 void Nothing(ConstStr255Param message);
@@ -43,7 +43,7 @@ int16_t GoOn(uint16_t mask);                       // 0
 int16_t NotRemoved(int16_t* count);                // 2
 int32_t NoFeed(int32_t slot, const SecurityRec* entry);  // -1
 void NoText(double value, Str255 out);             // empty
-OSErr NotRun(FSSpec list);                         // 1028
+[[nodiscard]] OSErr NotRun(FSSpec list);                         // 1028
 }  // namespace liststandin
 
 struct ListServices {

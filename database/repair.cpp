@@ -172,7 +172,7 @@ struct Rebuild {
 // The whole resource part of the old file, then the settings that are missing, empty or too
 // large taken from the application's file. A damaged part gives the table alone. The fork is
 // put together in memory, to be written once with the rebuilt bars.
-OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
+[[nodiscard]] OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
     std::vector<uint8_t> part;
     KWResFork fork;
     if (KWReadResourcePart(&from, &part) != noErr || part.empty() ||
@@ -209,7 +209,7 @@ OSErr CarryResources(const FSSpec& from, std::vector<uint8_t>* bytes) {
     return KWSerialiseResFork(fork, bytes);
 }
 
-OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
+[[nodiscard]] OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
                   uint8_t holidays) {
     if (RewriteCancelled()) return errStopped;
     std::vector<uint8_t> in;
@@ -231,7 +231,7 @@ OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, 
 }
 }  // namespace
 
-OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate,
+[[nodiscard]] OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate,
                   int16_t listMode, uint8_t insertHolidays) {
     // A list recovery keeps each backup too: the old history is never thrown away.
     (void)listMode;
@@ -244,7 +244,7 @@ OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t
     return err;
 }
 
-OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
+[[nodiscard]] OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
     ListBlock* list = main ? main->listBlock : nullptr;
     if (!list) return noErr;
     // A list not yet dated must not cut every history at day 0: take today then.
@@ -261,7 +261,7 @@ OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
     return err;
 }
 
-OSErr BlockDeleteEntry(SecurityRec* entry, int16_t n) {
+[[nodiscard]] OSErr BlockDeleteEntry(SecurityRec* entry, int16_t n) {
     if (n < 1 || entry->barCount <= n) return noErr;
     entry->barCount -= n;
     OSErr err = UpdateHeader(entry, -1);

@@ -65,12 +65,12 @@ bool RewriteCancelled() { return gListServices.progressEvent(0xFFFF) != 0; }
 
 namespace {
 // The copy's place beside the file: fnfErr while there is none, which is the rule.
-OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
+[[nodiscard]] OSErr CopySpec(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     return FSMakeFSSpec(file.vRefNum, file.parID, name, copy);
 }
-OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* backup) {
+[[nodiscard]] OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* backup) {
     Str255 name;
     BackupName(securityName, name);
     OSErr err = FSMakeFSSpec(file.vRefNum, file.parID, name, backup);
@@ -78,7 +78,7 @@ OSErr BackupSpec(const FSSpec& file, ConstStr255Param securityName, FSSpec* back
 }
 }  // namespace
 
-OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+[[nodiscard]] OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     // Every caller writes the copy's resource part whole before it is used.
@@ -93,7 +93,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     if (out[0] > kKWMaxCreatedName) out[0] = kKWMaxCreatedName;
 }
 
-OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
+[[nodiscard]] OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
     FSSpec backup{};
     if (OSErr err = BackupSpec(file, securityName, &backup)) {
         FSpDelete(&copy);
@@ -102,7 +102,7 @@ OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param se
     return KWPutCopyInPlace(&file, &copy, &backup);
 }
 
-OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+[[nodiscard]] OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                       ConstStr255Param securityName) {
     FSSpec copy{}, backup{};
     OSErr err = CopySpec(file, &copy);
@@ -111,7 +111,7 @@ OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, cons
     return KWReplaceKeepingOld(&file, &copy, &backup, data, resourcePart, kDataFileType, kProgramSignature);
 }
 
-OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
+[[nodiscard]] OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&file, fsRdPerm, &ref);
     if (err) return err;
@@ -126,7 +126,7 @@ OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
     return err ? err : closed;
 }
 
-OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+[[nodiscard]] OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
     if (err) return err;
@@ -139,7 +139,7 @@ OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) 
     return err ? err : closed;
 }
 
-OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+[[nodiscard]] OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     FSSpec copy{};
     OSErr err = MakeRewriteCopy(file, &copy);
     if (err) return err;

@@ -39,23 +39,23 @@ bool RewriteCancelled();
 
 // The temporary copy (item 17 of the names list) in the file's folder: an existing one is
 // deleted, the new one is an empty security data file whose resource part the caller writes.
-OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy);
+[[nodiscard]] OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy);
 // The name of the backup: the security's name cut to 26 characters and the backup suffix.
 void BackupName(ConstStr255Param securityName, Str255 out);
 // Exchanges file and copy (each with its sidecar); then the copy, holding the old contents,
 // becomes the backup, replacing an older one. On a failed exchange the copy is deleted.
-OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName);
+[[nodiscard]] OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName);
 
 // The same from memory, for a rewrite that has the whole new file: the copy is written with
 // `data` and `resourcePart`, made durable together with the exchange's journal and exchanged
 // in; the old contents become the backup. A failure before the exchange leaves the file as it was.
-OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+[[nodiscard]] OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                       ConstStr255Param securityName);
 
 // The whole data part of a file; the file is closed again.
-OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);
+[[nodiscard]] OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);
 // Writes bytes as the whole data part of an existing file and flushes it.
-OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
+[[nodiscard]] OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
 // Replaces the file's data part through a copy that holds the same resource part and is then
 // exchanged with the file and deleted: a failure leaves the old contents whole.
-OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
+[[nodiscard]] OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);

@@ -61,7 +61,7 @@ void AdjustBar(uint8_t* r, const Adjust& a, bool scaleVolume) {
 }
 
 // The trade records of the four kinds, walked until the first failure.
-OSErr AdjustTrades(int16_t res, const Adjust& a) {
+[[nodiscard]] OSErr AdjustTrades(int16_t res, const Adjust& a) {
     for (ResType type : kTradeTypes) {
         UseResFile(res);
         int16_t count = Count1Resources(type);
@@ -107,7 +107,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
         for (int at : {0, 20, 24}) AdjustF32(o->extra + at, a);
 }
 
-OSErr AdjustResources(const FSSpec& copy, const Adjust& a, ConstStr255Param contractMonth) {
+[[nodiscard]] OSErr AdjustResources(const FSSpec& copy, const Adjust& a, ConstStr255Param contractMonth) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&copy, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
@@ -131,7 +131,7 @@ OSErr AdjustResources(const FSSpec& copy, const Adjust& a, ConstStr255Param cont
 }
 
 // The resource part copied in blocks so that a cancel is noticed between them.
-OSErr CopyResourcePart(const FSSpec& from, const FSSpec& to) {
+[[nodiscard]] OSErr CopyResourcePart(const FSSpec& from, const FSSpec& to) {
     std::vector<uint8_t> part;
     OSErr err = KWReadResourcePart(&from, &part);
     if (err) return err;
@@ -141,7 +141,7 @@ OSErr CopyResourcePart(const FSSpec& from, const FSSpec& to) {
     return KWWriteResourcePart(&to, part);
 }
 
-OSErr SplitInto(WindowRef progress, const FSSpec& security, const FSSpec& copy, const Adjust& a,
+[[nodiscard]] OSErr SplitInto(WindowRef progress, const FSSpec& security, const FSSpec& copy, const Adjust& a,
                 ConstStr255Param contractMonth) {
     std::vector<uint8_t> bytes;
     OSErr err = ReadWholeDataPart(security, &bytes);
@@ -168,7 +168,7 @@ OSErr SplitInto(WindowRef progress, const FSSpec& security, const FSSpec& copy, 
 }
 }  // namespace
 
-OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param contractMonth, uint8_t split) {
+[[nodiscard]] OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param contractMonth, uint8_t split) {
     if (split && !(value > 0.0f)) return paramErr;
     WindowRef progress = gRewriteProgress.open();
     RewriteLine(progress, 1, security.name);
@@ -184,7 +184,7 @@ OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param con
     return err;
 }
 
-OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
+[[nodiscard]] OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
     ListBlock* list = MainListBlock();
     int16_t row = list ? SearchList(security, g.mainWindow) : 0;
     if (row < 1 || row > list->entryCount) return errNoIntradaySlot;
@@ -211,7 +211,7 @@ OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
     return err;
 }
 
-OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
+[[nodiscard]] OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&security, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);

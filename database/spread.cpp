@@ -33,7 +33,7 @@ void RestoreRes(int16_t previous, int16_t res) {
     if (previous != kNoResFile && previous != res) UseResFile(previous);
 }
 
-OSErr StoreAlias(int16_t res, const FSSpec& spreadFile, int16_t id, const FSSpec& leg) {
+[[nodiscard]] OSErr StoreAlias(int16_t res, const FSSpec& spreadFile, int16_t id, const FSSpec& leg) {
     Handle alias = nullptr;
     OSErr err = NewAlias(&spreadFile, &leg, &alias);
     if (err) return err;
@@ -44,7 +44,7 @@ OSErr StoreAlias(int16_t res, const FSSpec& spreadFile, int16_t id, const FSSpec
     return err;
 }
 
-OSErr ReadCodes(int16_t res, SpreadDefinition* def) {
+[[nodiscard]] OSErr ReadCodes(int16_t res, SpreadDefinition* def) {
     uint8_t codes[12] = {}, mults[12] = {};
     OSErr err = LoadArray(res, kGNRLType, 12, kSpreadCodesID, codes);
     if (!err) err = LoadArray(res, kGNRLType, 12, kSpreadMultipliersID, mults);
@@ -58,7 +58,7 @@ OSErr ReadCodes(int16_t res, SpreadDefinition* def) {
 }
 
 // The legs named by 'alis' 1..3; an alias the platform had to follow is stored again.
-OSErr ReadAliasLegs(int16_t res, const FSSpec& spreadFile, SpreadDefinition* def) {
+[[nodiscard]] OSErr ReadAliasLegs(int16_t res, const FSSpec& spreadFile, SpreadDefinition* def) {
     def->legCount = 0;
     for (int16_t k = 1; k <= kMaxSpreadLegs; ++k) {
         UseResFile(res);
@@ -81,7 +81,7 @@ bool NoLegName(ConstStr255Param name) {
 }
 
 // Older definitions: leg file names in the list's folder, turned into aliases here.
-OSErr ReadLegacyLegs(int16_t res, const FSSpec& spreadFile, const FSSpec& listFile, SpreadDefinition* def) {
+[[nodiscard]] OSErr ReadLegacyLegs(int16_t res, const FSSpec& spreadFile, const FSSpec& listFile, SpreadDefinition* def) {
     def->legCount = 0;
     for (int16_t k = 0; k < kMaxSpreadLegs; ++k) {
         Str255 name;
@@ -104,7 +104,7 @@ struct Leg {
     int16_t ref = -1;
     int32_t records = 0;   // header included
     int32_t at = 1;
-    OSErr Open(const FSSpec& spec) {
+    [[nodiscard]] OSErr Open(const FSSpec& spec) {
         OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
         if (err) {
             ref = -1;
@@ -118,7 +118,7 @@ struct Leg {
         records = std::min<int32_t>(int32_t(GetI16BE(h + kDHBarCount)) + 1, n);
         return records < 3 ? errNoBars : OSErr(noErr);
     }
-    OSErr Read(int32_t i, BarRecord* b) const {
+    [[nodiscard]] OSErr Read(int32_t i, BarRecord* b) const {
         uint8_t r[kDataRecordSize];
         OSErr err = ReadDataRecord(ref, i, r);
         if (!err) UnpackBar(r, b);
@@ -154,7 +154,7 @@ struct SpreadBar {
     }
 };
 
-OSErr ReadDefinition(const FSSpec& spreadFile, const FSSpec* listFile, SpreadDefinition* def) {
+[[nodiscard]] OSErr ReadDefinition(const FSSpec& spreadFile, const FSSpec* listFile, SpreadDefinition* def) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spreadFile, fsRdWrPerm);
     if (res == kNoResFile) return errNoResourceFork;
@@ -204,7 +204,7 @@ void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, floa
     }
 }
 
-OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def) {
+[[nodiscard]] OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spreadFile, fsRdWrPerm);
     if (res == kNoResFile) return errNoResourceFork;
@@ -226,7 +226,7 @@ OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& de
     return err;
 }
 
-OSErr BuildSpread(FSSpec spreadFile) {
+[[nodiscard]] OSErr BuildSpread(FSSpec spreadFile) {
     SpreadDefinition def{};
     OSErr err = ReadDefinition(spreadFile, nullptr, &def);
     if (err) return err;
@@ -268,7 +268,7 @@ OSErr BuildSpread(FSSpec spreadFile) {
     return ReplaceDataPart(spreadFile, out);
 }
 
-OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
+[[nodiscard]] OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
     SpreadDefinition def{};
     FSSpec listFile = mainRec ? mainRec->fileSpec : entry->dataFile;
     OSErr err = ReadDefinition(entry->dataFile, &listFile, &def);

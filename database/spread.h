@@ -26,6 +26,6 @@ struct SpreadDefinition {
 void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, float m);
 // Stores the definition (legs as aliases named by their files) in the spread's resource part
 // and drops the aliases of legs it no longer has.
-OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def);
-OSErr BuildSpread(FSSpec spreadFile);
-OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry);
+[[nodiscard]] OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def);
+[[nodiscard]] OSErr BuildSpread(FSSpec spreadFile);
+[[nodiscard]] OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry);

@@ -15,7 +15,7 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID);
 // A file the program has open (the main list's file, one of its securities' data files, the
 // file of any open window) is never offered for replacing: the dialog says so and asks again.
 // `saving`, when given, is the file of the document being saved, which may be chosen.
-OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing,
+[[nodiscard]] OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing,
                      const FSSpec* saving = nullptr);
 // Whether the program has the file open in its list or in one of its windows.
 bool KWFileInUse(const FSSpec& file);
@@ -28,5 +28,5 @@ void MakeFileName(ConstStr255Param from, Str255 name);
 using ReplacedFile = KWReplacement;
 // KWBeginReplace for a file the user chose: a security data file is never replaced, and
 // choosing one answers wrPermErr.
-OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file);
-OSErr EndReplacedFile(ReplacedFile* file, OSErr status);   // KWEndReplace
+[[nodiscard]] OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file);
+[[nodiscard]] OSErr EndReplacedFile(ReplacedFile* file, OSErr status);   // KWEndReplace

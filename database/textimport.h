@@ -44,16 +44,16 @@ struct ImportRec {
 // The map a preferences file without 'GNRL' 5523 stands for.
 void KWDefaultImportMap(int16_t map[kImportMapWords]);
 // Reads 'GNRL' 5523 of the resource file into map; the defaults when it is missing or short.
-OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]);
-OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]);
+[[nodiscard]] OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]);
+[[nodiscard]] OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]);
 
 // 0 when at least two thirds of the file's first 500 bytes are digits, blanks, tabs, line
 // ends, commas or periods; 1007 otherwise (an empty file too); a read failure's status.
 // The mark is left at the start of the file.
-OSErr PreFlightText(int16_t refNum, char* scratch);
+[[nodiscard]] OSErr PreFlightText(int16_t refNum, char* scratch);
 // The next line: CR, LF or CR LF ends it and is kept as one CR; at most 255 characters, the
 // rest of a longer line skipped. The status of the last read: eofErr once the file is used up.
-OSErr LineInput(int16_t refNum, char* scratch, Str255 line);
+[[nodiscard]] OSErr LineInput(int16_t refNum, char* scratch, Str255 line);
 // Splits a line into rec's samples by commas, else tabs, else runs of two or more blanks,
 // at most 12 fields of at most 32 characters; sets importDelimiter and answers the count
 // (0: no delimiter found, so no field).

@@ -11,9 +11,9 @@
 #include "records/windowrec.h"
 
 // 'text' 0 and 'styl' 0 of the record's fileSpec; -193 / -192 without a resource part.
-OSErr GetJournalData(KWWindowRec* textWindow);
+[[nodiscard]] OSErr GetJournalData(KWWindowRec* textWindow);
 // The file's first 32,767 bytes, styled by 'styl' 0 of its resource part when it has one.
-OSErr GetTextData(FSSpec file, KWWindowRec* textWindow);
+[[nodiscard]] OSErr GetTextData(FSSpec file, KWWindowRec* textWindow);
 // Applies 'styl' scrap bytes to the whole text and keeps them as the record's styleScrap;
 // damaged bytes leave the text plain and styleScrap empty.
 void KWApplyStyleResource(KWWindowRec* textWindow, const uint8_t* bytes, size_t size,

@@ -10,9 +10,9 @@
 struct SecurityRec;
 
 // 0, or 1007 when no entry needed a history.
-OSErr RequestHistories();
+[[nodiscard]] OSErr RequestHistories();
 // 0 when one entry after `row` was asked, 1007 when none.
-OSErr RequestNextHistories(int16_t row);
+[[nodiscard]] OSErr RequestNextHistories(int16_t row);
 // RequestHistories when the list's data is more than a day old.
 void AutoUpdateHistories();
 // 0 more replies follow, 1 the request is complete, 2 refused.

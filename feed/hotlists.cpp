@@ -56,7 +56,7 @@ bool Exists(const FSSpec& spec) {
     return FSpGetFInfo(&spec, &info) == noErr;
 }
 
-OSErr PutSpec(const FSSpec& file, const FSSpec& named) {
+[[nodiscard]] OSErr PutSpec(const FSSpec& file, const FSSpec& named) {
     int16_t ref = FSpOpenResFile(&file, fsRdWrPerm);
     if (ref == kNoResFile) return ResError() ? ResError() : OSErr(resFNotFound);
     uint8_t bytes[kFSSpecStoredSize];
@@ -67,7 +67,7 @@ OSErr PutSpec(const FSSpec& file, const FSSpec& named) {
 }
 
 // A new hot list naming `named`; a failed creation leaves no half-made file.
-OSErr MakeHotList(const FSSpec& spec, OSType creator, const FSSpec& named) {
+[[nodiscard]] OSErr MakeHotList(const FSSpec& spec, OSType creator, const FSSpec& named) {
     FSpCreateResFile(&spec, creator, kHotListType, 0);
     if (OSErr err = ResError()) return err;
     OSErr err = PutSpec(spec, named);
@@ -107,7 +107,7 @@ void CreateHotList() {
     else if (!HasSpec(hot)) PutSpec(hot, list);
 }
 
-OSErr CreateTempHotList(int16_t restore) {
+[[nodiscard]] OSErr CreateTempHotList(int16_t restore) {
     FSSpec list, hot, copy;
     if (!InPreferences(kHotList, &hot) || !InPreferences(kHotListCopy, &copy)) return fnfErr;
     Str255 name;

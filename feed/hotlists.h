@@ -8,7 +8,7 @@
 void CreateHotList();
 // restore 0: a hot list of the current list in place, the old one kept as the copy; else the
 // copy goes back. The file-system result.
-OSErr CreateTempHotList(int16_t restore);
+[[nodiscard]] OSErr CreateTempHotList(int16_t restore);
 // Writes "Updating Histories" (entries with at most one bar) and the XR hot list naming it;
 // 1 when the XR hot list was written. With deleteOnly only the old list goes.
 int16_t CreateXRHotList(int16_t deleteOnly);

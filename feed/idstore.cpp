@@ -29,7 +29,7 @@ std::unique_ptr<RebuildBlock> gRebuild;
 int32_t Minute(const BarRecord& b) { return b.openInterest; }
 
 // A record is found old or new, whole, after a kill (WriteIntradayRecords).
-OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
+[[nodiscard]] OSErr WriteRecord(int32_t slot, int32_t record, const BarRecord& bar) {
     if (record < 1 || record > kSlotRecords) return errNoIntradaySlot;
     return WriteIntradayRecords(slot, record, &bar, 1);
 }
@@ -137,7 +137,7 @@ int16_t ConvertRebuild() {
     return 0;
 }
 
-OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
+[[nodiscard]] OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     RebuildBlock* block = GetRebuildBlock(false);
     int32_t start;
@@ -179,7 +179,7 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     return err;
 }
 
-OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
+[[nodiscard]] OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     BarRecord& b = e->minuteBar;
     const int32_t minute = e->lastTradeMinute;
@@ -232,7 +232,7 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
     return noErr;
 }
 
-OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
+[[nodiscard]] OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     if (!InCollectWindow(Minute(e->minuteBar))) return noErr;
     // At the slot's limit the last stored bar is kept rather than overwritten.
@@ -270,7 +270,7 @@ void ShiftChartData(KWWindowRec* chart, int16_t n) {
     }
 }
 
-OSErr StoreAlerts(SecurityRec* e) {
+[[nodiscard]] OSErr StoreAlerts(SecurityRec* e) {
     if (!e) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(e->dataFile);
@@ -297,7 +297,7 @@ OSErr StoreAlerts(SecurityRec* e) {
     return err;
 }
 
-OSErr SaveSlotTables() {
+[[nodiscard]] OSErr SaveSlotTables() {
     if (g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);

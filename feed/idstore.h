@@ -34,14 +34,14 @@ bool InCollectWindow(int32_t minute);
 // days are to be asked; else the reply's error status.
 int16_t ConvertRebuild();
 // Writes the block's bars into the slot and subscribes the entry's live ticks.
-OSErr UpdateFromRebuild(int32_t slot, SecurityRec* entry);
+[[nodiscard]] OSErr UpdateFromRebuild(int32_t slot, SecurityRec* entry);
 // After each live trade: closes the minute bar when the trade falls into a later minute.
-OSErr UpdateIDFile(int32_t slot, SecurityRec* entry);
+[[nodiscard]] OSErr UpdateIDFile(int32_t slot, SecurityRec* entry);
 // The minute bar in progress, once, at the end of the session.
-OSErr UpdateIDOnStop(int32_t slot, SecurityRec* entry);
+[[nodiscard]] OSErr UpdateIDOnStop(int32_t slot, SecurityRec* entry);
 void ShiftRebuildData(RebuildBlock* block, int16_t n);
 void ShiftChartData(KWWindowRec* chart, int16_t n);
 // 'GNRL' 1997 and 1996, and for stocks 'aprf' 128, in the entry's data file.
-OSErr StoreAlerts(SecurityRec* entry);
+[[nodiscard]] OSErr StoreAlerts(SecurityRec* entry);
 // 'GNRL' 128 and 129 (the per-slot tables) into the store's resource part.
-OSErr SaveSlotTables();
+[[nodiscard]] OSErr SaveSlotTables();

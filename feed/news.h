@@ -31,7 +31,7 @@ void SecurityNewsOrStoryIn(SecurityRec* entry, uint32_t requestId);
 
 // Opens or clears the security's news window and asks for today's news. 1045 for a security
 // other than a stock, 1027 for one without a slot the news ids can carry (1..500).
-OSErr StartNewsHistory(SecurityRec* entry);
+[[nodiscard]] OSErr StartNewsHistory(SecurityRec* entry);
 // After Edit > Copy: mode 0 a story number copied from a headline window, else a code copied
 // in a security's news window (record is that window's).
 void CheckScrap(int16_t mode, KWWindowRec* record);

@@ -80,7 +80,7 @@ void ReadAccount(Str255 account) {
     if (previous != kNoResFile) UseResFile(previous);
 }
 
-OSErr ReadCredentials(Str255 account, Str255 password) {
+[[nodiscard]] OSErr ReadCredentials(Str255 account, Str255 password) {
     ReadAccount(account);
     password[0] = 0;
     if (account[0] < 2) return errNoAccount;
@@ -118,7 +118,7 @@ bool ConnectNext() {
     return false;
 }
 
-OSErr SendLogon() {
+[[nodiscard]] OSErr SendLogon() {
     Str255 account, password, word;
     OSErr err = ReadCredentials(account, password);
     if (err) return err;
@@ -132,7 +132,7 @@ OSErr SendLogon() {
 }
 
 // The logon's answer: 0 accepted, 1062 refused, 1047 unreadable; 1 while none is queued.
-OSErr ReadLogonAnswer(WindowRef window) {
+[[nodiscard]] OSErr ReadLogonAnswer(WindowRef window) {
     fdTickle();
     if (fdResponsesWaiting() == 0) {
         if (TickCount() - gStart.logonSent > kLogonWaitTicks || !g.feedConnected) return errNoReply;
@@ -288,7 +288,7 @@ void EndLiveDisplay(KWWindowRec* main) {
 }
 
 // Goes on after the logon: subscriptions, and with a window the live display.
-OSErr Accepted(WindowRef window) {
+[[nodiscard]] OSErr Accepted(WindowRef window) {
     g.oddResponses = 0;
     gStart.retryDelay = 0;
     gStart.retryAt = 0;
@@ -316,7 +316,7 @@ bool Cancelled() {
     return gListServices.progressEvent && gListServices.progressEvent(kSessionEventMask) == errStopped;
 }
 
-OSErr WindowedStart(WindowRef window, Rect* rect) {
+[[nodiscard]] OSErr WindowedStart(WindowRef window, Rect* rect) {
     Str255 account, password;
     OSErr err = ReadCredentials(account, password);
     std::memset(password, 0, sizeof password);
@@ -353,7 +353,7 @@ OSErr WindowedStart(WindowRef window, Rect* rect) {
     return Accepted(window);
 }
 
-OSErr WindowlessStep() {
+[[nodiscard]] OSErr WindowlessStep() {
     gStart.pending = true;
     if (gStart.phase == kIdle) {
         if (gStart.retryAt && int32_t(TickCount() - gStart.retryAt) < 0) return noErr;  // still waiting
@@ -417,7 +417,7 @@ void fdTellMarketClosed() {
 }
 void ForgetSessionStart() { gStart = StartState{}; }
 
-OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
+[[nodiscard]] OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     if (!window) {
         if (!gStart.pending && fdIsConnected()) return noErr;
         // The feed read under a refusal's alert must not log on again (and be refused again,

@@ -25,7 +25,7 @@ uint16_t fdSessionPort();
 // With a progress window and a text rectangle in it the start shows its steps and can be
 // cancelled; with (nullptr, nullptr) it reconnects without ever blocking: each call takes
 // the start one step further and SessionStartPending() tells that it is not finished.
-OSErr InitializeAmbrel(WindowRef window, Rect* rect);
+[[nodiscard]] OSErr InitializeAmbrel(WindowRef window, Rect* rect);
 Boolean SessionStartPending();
 // Whether a session asks quotes and ticks today: not on a Saturday, whether it is the first
 // start, a reconnect or a finished rebuild that would subscribe.

@@ -26,38 +26,30 @@ const uint8_t kCopySuffix[] = " Copy";
 
 bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
 
-// Keeps the first failing status.
-struct FirstError {
-    OSErr err = noErr;
-    OSErr operator()(OSErr e) {
-        if (!err) err = e;
-        return e;
-    }
-};
-
-OSErr CopyData(const FSSpec* from, const FSSpec* to) {
+[[nodiscard]] OSErr CopyData(const FSSpec* from, const FSSpec* to) {
     int16_t src = 0, dst = 0;
     if (OSErr err = FSpOpenDF(from, fsRdPerm, &src)) return err;
-    FirstError first;
     int32_t length = 0;
     Handle block = nullptr;
-    if (!first(GetEOF(src, &length)) && !first(KWAllocateHandle(length, &block)) &&
-        !first(FSpOpenDF(to, fsWrPerm, &dst))) {
+    OSErr err = GetEOF(src, &length);
+    if (err == noErr) err = KWAllocateHandle(length, &block);
+    if (err == noErr) err = FSpOpenDF(to, fsWrPerm, &dst);
+    if (err == noErr) {
         int32_t n = length;
-        if (!first(SetEOF(dst, length)) && !first(FSRead(src, &n, HandleBytes(block)))) {
-            n = length;
-            first(FSWrite(dst, &n, HandleBytes(block)));
-        }
-        first(FSClose(dst));
+        err = SetEOF(dst, length);
+        if (err == noErr) err = FSRead(src, &n, HandleBytes(block));
+        n = length;
+        if (err == noErr) err = FSWrite(dst, &n, HandleBytes(block));
+        err = KeepFirstError(err, FSClose(dst));
     }
-    FSClose(src);
+    err = KeepFirstError(err, FSClose(src));
     KWDisposeHandle(&block);
-    return first.err;
+    return err;
 }
 
 }  // namespace
 
-OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
+[[nodiscard]] OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
     path[0] = 0;
     int32_t d = dirID;
     for (;;) {
@@ -75,21 +67,21 @@ OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
     }
 }
 
-OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day) {
+[[nodiscard]] OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day) {
     uint32_t seconds = 0;
     if (OSErr err = KWGetFolderInfo(vRefNum, dirID, nullptr, nullptr, &seconds)) return err;
     *day = int16_t((int64_t(seconds) - kSecondsTo1985) / 86400);
     return noErr;
 }
 
-OSErr QVGetFileType(const FSSpec* spec, OSType* type) {
+[[nodiscard]] OSErr QVGetFileType(const FSSpec* spec, OSType* type) {
     FInfo info;
     if (OSErr err = FSpGetFInfo(spec, &info)) return err;
     *type = info.fdType;
     return noErr;
 }
 
-OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator) {
+[[nodiscard]] OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator) {
     FInfo info;
     if (OSErr err = FSpGetFInfo(spec, &info)) return err;
     *creator = info.fdCreator;
@@ -115,7 +107,7 @@ void KWCopyName(ConstStr255Param sourceName, Str255 copyName) {
     }
 }
 
-OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
+[[nodiscard]] OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     KWCatInfo info;
     if (OSErr err = FSpGetCatInfo(&source, &info)) return err;
     Str255 name;
@@ -132,13 +124,12 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     }
     KWReplacement file;
     if (OSErr e = KWBeginReplace(&target, kProgramSignature, kDataFileType, &file)) return e;
-    FirstError first;
-    if (!first(CopyData(&source, &file.temp))) {
-        std::vector<uint8_t> fork;
-        if (!first(KWReadResourcePart(&source, &fork)) && !first(KWWriteResourcePart(&file.temp, fork)))
-            first(FSpSetCatInfo(&file.temp, &info));
-    }
-    return KWEndReplace(&file, first.err);
+    OSErr copied = CopyData(&source, &file.temp);
+    std::vector<uint8_t> fork;
+    if (copied == noErr) copied = KWReadResourcePart(&source, &fork);
+    if (copied == noErr) copied = KWWriteResourcePart(&file.temp, fork);
+    if (copied == noErr) copied = FSpSetCatInfo(&file.temp, &info);
+    return KWEndReplace(&file, copied);
 }
 
 void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
@@ -158,8 +149,9 @@ void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status) {
     AppendCString(line, numbers);
     int16_t ref = 0;
     if (FSpOpenDF(&report, fsWrPerm, &ref)) return;
-    if (SetFPos(ref, fsFromLEOF, 0) == noErr) OutToTextFile(line, ref, char(kFileLineEnd));
-    FSClose(ref);
+    // The error report is best effort: nothing is left to tell a failure to.
+    if (SetFPos(ref, fsFromLEOF, 0) == noErr) (void)OutToTextFile(line, ref, char(kFileLineEnd));
+    (void)FSClose(ref);
 }
 
 

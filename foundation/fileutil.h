@@ -4,13 +4,13 @@
 
 #include "platform/types.h"
 
-OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path);  // "/Folder/Sub/"
-OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day);
-OSErr QVGetFileType(const FSSpec* spec, OSType* type);
-OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator);
+[[nodiscard]] OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path);  // "/Folder/Sub/"
+[[nodiscard]] OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day);
+[[nodiscard]] OSErr QVGetFileType(const FSSpec* spec, OSType* type);
+[[nodiscard]] OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator);
 Boolean IsResFileRefNumWritable(int16_t refNum);
 int16_t GetPermission(int16_t refNum);
-OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID);
+[[nodiscard]] OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID);
 void KWCopyName(ConstStr255Param sourceName, Str255 copyName);  // the name of a copy in its own folder
 void CreateErrorReport(FSSpec file, int32_t folderID, int32_t status);
 // A file reference (FSSpec) as files store it: 70 bytes, i16 volume, i32 folder, the name as a

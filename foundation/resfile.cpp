@@ -25,7 +25,7 @@ void Restore(int16_t previous) {
 }
 
 // Reads [offset, offset + count) of a resource into dest only when the whole read succeeds.
-OSErr ReadSlice(Handle h, int32_t offset, void* dest, int32_t count) {
+[[nodiscard]] OSErr ReadSlice(Handle h, int32_t offset, void* dest, int32_t count) {
     std::vector<uint8_t> buf(size_t(std::max(count, 0)));
     ReadPartialResource(h, offset, buf.data(), count);
     OSErr err = ResError();
@@ -47,7 +47,7 @@ int16_t KWOpenResFile(FSSpec spec) {
     return ref;
 }
 
-OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
+[[nodiscard]] OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     if (!Use(refNum)) return resFNotFound;
     const uint8_t* bytes;
@@ -67,7 +67,7 @@ OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void
     return err;
 }
 
-OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes) {
+[[nodiscard]] OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     Handle h = nullptr;
     if (OSErr err = KWAllocateHandle(bytes, &h)) return err;
@@ -78,7 +78,7 @@ OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32
     return err;
 }
 
-OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name) {
+[[nodiscard]] OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     int16_t previous = CurResFile();
     if (!Use(refNum)) return resFNotFound;
@@ -163,7 +163,7 @@ void LoadAnyString(int16_t refNum, int16_t id, Str255 out) {
     ReleaseResource(h);
 }
 
-OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
+[[nodiscard]] OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     Handle h = nullptr;
     if (OSErr err = PtrToHand(text, &h, int32_t(text[0]) + 1)) return err;  // reported, not dropped
@@ -173,7 +173,7 @@ OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
     return err;
 }
 
-OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
+[[nodiscard]] OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     int16_t previous = CurResFile();
     if (!Use(refNum)) return resFNotFound;
@@ -224,7 +224,7 @@ void RemoveResources(int16_t refNum, ResType type) {
     Restore(previous);
 }
 
-OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
+[[nodiscard]] OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
                    int32_t maxBytes) {
     Handle block = nullptr;
     Str255 name = {0};
@@ -262,7 +262,8 @@ void LoadAByte(void* dest, int32_t offset, int32_t count) {
     }
     Handle h = GetQuietly(kGNRLType, 1);
     if (!h) return;
-    if (GetResourceSizeOnDisk(h) > offset) ReadSlice(h, offset, dest, count);
+    // A slice that cannot be read leaves dest as it was.
+    if (GetResourceSizeOnDisk(h) > offset) (void)ReadSlice(h, offset, dest, count);
     ReleaseResource(h);
 }
 

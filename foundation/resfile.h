@@ -9,14 +9,14 @@
 constexpr int16_t kNoResFile = -1;
 
 int16_t KWOpenResFile(FSSpec spec);  // makes it current; -1 on any error
-OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest);
-OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes);
-OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name);
+[[nodiscard]] OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest);
+[[nodiscard]] OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes);
+[[nodiscard]] OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name);
 void LoadAnyString(int16_t refNum, int16_t id, Str255 out);
-OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text);
-OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id);
+[[nodiscard]] OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text);
+[[nodiscard]] OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id);
 void RemoveResources(int16_t refNum, ResType type);
-OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
+[[nodiscard]] OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
                    int32_t maxBytes);
 void LoadAByte(void* dest, int32_t offset, int32_t count);
 void SaveAByte(const void* src, int32_t offset, int32_t count);

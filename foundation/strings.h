@@ -63,4 +63,4 @@ int32_t KWLineBreakLast(const uint8_t* bytes, int32_t at, int32_t to);
 
 // Writes the characters of s and then delim in one write at the file's current position.
 // Defined with the file routines.
-OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);
+[[nodiscard]] OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);

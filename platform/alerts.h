@@ -21,7 +21,7 @@ struct AlertStdAlertParamRec {
     ConstStr255Param defaultText = nullptr;  // "OK" when null
 };
 // An alert with one OK button: the error text in bold, the explanation below, sized to fit.
-OSErr StandardAlert(int16_t alertType, ConstStr255Param error, ConstStr255Param explanation,
+[[nodiscard]] OSErr StandardAlert(int16_t alertType, ConstStr255Param error, ConstStr255Param explanation,
                     const AlertStdAlertParamRec* param, DialogItemIndex* itemHit);
 DialogRef KWNewStandardAlertDialog(int16_t alertType, ConstStr255Param error, ConstStr255Param explanation);
 

@@ -6,6 +6,6 @@
 #include "platform/types.h"
 
 // fromFile may be null (no relative path is stored).
-OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, Handle* alias);
+[[nodiscard]] OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, Handle* alias);
 // wasChanged is set when the target was found by its relative path only.
-OSErr ResolveAlias(const FSSpec* fromFile, Handle alias, FSSpec* target, Boolean* wasChanged);
+[[nodiscard]] OSErr ResolveAlias(const FSSpec* fromFile, Handle alias, FSSpec* target, Boolean* wasChanged);

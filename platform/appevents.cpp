@@ -323,7 +323,7 @@ void KWRemoveQuitSources() {
     gSessionConnection = {};
 }
 
-OSErr AEInstallEventHandler(OSType cls, OSType id, AEEventHandlerProcPtr handler, intptr_t refCon) {
+[[nodiscard]] OSErr AEInstallEventHandler(OSType cls, OSType id, AEEventHandlerProcPtr handler, intptr_t refCon) {
     if (!handler) return paramErr;
     gHandlers[{cls, id}] = Handler{handler, refCon};
     return noErr;
@@ -336,7 +336,7 @@ const AppleEvent* KWAppleEventOf(const EventRecord* event) {
     return it == gEvents.end() ? nullptr : &it->second;
 }
 
-OSErr AEProcessAppleEvent(const EventRecord* event) {
+[[nodiscard]] OSErr AEProcessAppleEvent(const EventRecord* event) {
     const AppleEvent* ae = KWAppleEventOf(event);
     if (!ae) return errAEEventNotHandled;
     AppleEvent copy = *ae;
@@ -347,19 +347,19 @@ OSErr AEProcessAppleEvent(const EventRecord* event) {
     return h->second.proc(&copy, &reply, h->second.refCon);
 }
 
-OSErr AECountItems(const AppleEvent* event, int32_t* count) {
+[[nodiscard]] OSErr AECountItems(const AppleEvent* event, int32_t* count) {
     if (!event || !count) return paramErr;
     *count = int32_t(event->paths.size());
     return noErr;
 }
 
-OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec) {
+[[nodiscard]] OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec) {
     if (!event || !spec || index < 1 || size_t(index) > event->paths.size()) return errAENoSuchObject;
     OSErr err = KWFSSpecFromPath(event->paths[size_t(index - 1)], spec);
     return err == fnfErr ? noErr : err;  // a missing file is the opener's to report
 }
 
-OSErr AEGetMissedKeywordAttribute(const AppleEvent* event) {
+[[nodiscard]] OSErr AEGetMissedKeywordAttribute(const AppleEvent* event) {
     return (event && event->extraParameter) ? noErr : errAEDescNotFound;
 }
 

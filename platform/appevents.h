@@ -64,16 +64,16 @@ bool KWQuitPending();
 void KWRemoveQuitSources();
 
 // The Apple Event Manager's part the program uses.
-OSErr AEInstallEventHandler(OSType eventClass, OSType eventID, AEEventHandlerProcPtr handler, intptr_t refCon);
+[[nodiscard]] OSErr AEInstallEventHandler(OSType eventClass, OSType eventID, AEEventHandlerProcPtr handler, intptr_t refCon);
 void AERemoveAllEventHandlers();
 // Runs the handler of a high-level event record; errAEEventNotHandled when none matches.
-OSErr AEProcessAppleEvent(const EventRecord* event);
+[[nodiscard]] OSErr AEProcessAppleEvent(const EventRecord* event);
 // The event a high-level event record carries, null when it is gone.
 const AppleEvent* KWAppleEventOf(const EventRecord* event);
 // The direct object: the count of documents, and the nth (1-based) as an FSSpec.
-OSErr AECountItems(const AppleEvent* event, int32_t* count);
-OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec);
+[[nodiscard]] OSErr AECountItems(const AppleEvent* event, int32_t* count);
+[[nodiscard]] OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec);
 // errAEDescNotFound when the event carries no unread parameter, else noErr.
-OSErr AEGetMissedKeywordAttribute(const AppleEvent* event);
+[[nodiscard]] OSErr AEGetMissedKeywordAttribute(const AppleEvent* event);
 // Drops every queued high-level event and its record (the end of a run, tests).
 void KWForgetAppleEvents();

@@ -101,7 +101,7 @@ void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(fol
 void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), {LeafOf(path)}); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
-OSErr KWErrnoToOSErr(int err) {
+[[nodiscard]] OSErr KWErrnoToOSErr(int err) {
     switch (err) {
     case ENOENT: return fnfErr;
     case ENOTDIR: return dirNFErr;
@@ -117,7 +117,7 @@ OSErr KWErrnoToOSErr(int err) {
     }
 }
 
-OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
+[[nodiscard]] OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
     out->clear();
     if (bufLen < kADHeaderSize || fileSize < kADHeaderSize) return eofErr;
     if (GetU32BE(buf) != kADMagic || GetU32BE(buf + 4) != kADVersion) return mapReadErr;
@@ -134,7 +134,7 @@ OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, st
     return noErr;
 }
 
-OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
+[[nodiscard]] OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
     out->entries.clear();
     std::vector<ADEntryLoc> locs;
     if (OSErr err = ADParseEntryTable(buf, len, len, &locs)) return err;
@@ -235,7 +235,7 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
     return fd;
 }
 
-OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+[[nodiscard]] OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
     out->clear();
     OSErr err;
     struct stat st;
@@ -254,19 +254,19 @@ OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
     return noErr;
 }
 
-OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad) {
+[[nodiscard]] OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad) {
     ad->entries.clear();
     std::vector<uint8_t> bytes;
     if (OSErr err = KWReadWholeFile(ADSidecarPath(dataPath), &bytes)) return err;
     return ADParse(bytes.data(), bytes.size(), ad);
 }
 
-OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad) {
+[[nodiscard]] OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad) {
     std::vector<uint8_t> bytes = ADSerialise(ad);
     return KWWriteFileSafely(ADSidecarPath(dataPath), bytes.data(), bytes.size());
 }
 
-OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
+[[nodiscard]] OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return ioErr;
     uint8_t head[kADHeaderSize];
@@ -309,7 +309,7 @@ int CreatePart(std::string* path, bool random, const std::string& like, uint32_t
 
 // The scratch's data part, and its sidecar with `pair`, on the disk: the writeback of each is
 // started before waiting on any, so they go out together. fd, when open, is the data part's.
-OSErr SyncParts(const std::string& path, int fd, bool pair) {
+[[nodiscard]] OSErr SyncParts(const std::string& path, int fd, bool pair) {
     std::vector<int> fds, opened;
     if (fd >= 0) fds.push_back(fd);
     std::string parts[2] = {fd >= 0 ? std::string() : path, pair ? ADSidecarPath(path) : std::string()};
@@ -331,7 +331,7 @@ OSErr SyncParts(const std::string& path, int fd, bool pair) {
 // The renames of the put, the sidecar first: a kill between the two leaves the old data under
 // the new resource part only for a file being replaced anyway, and of a new file only a
 // sidecar of no file, which lists pass over.
-OSErr RenameOnly(const std::string& from, const std::string& to, bool pair, bool replace) {
+[[nodiscard]] OSErr RenameOnly(const std::string& from, const std::string& to, bool pair, bool replace) {
     const std::string fromSide = pair ? ADSidecarPath(from) : std::string();
     const std::string toSide = pair ? ADSidecarPath(to) : std::string();
     if (pair) {
@@ -356,7 +356,7 @@ void RemoveScratch(const KWScratch& s) {
 }
 }  // namespace
 
-OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
+[[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                     const std::vector<uint8_t>* sidecar, KWScratch* s) {
     KWForgetResourceSnapshots();
     const std::string dir = DirOf(target), name = LeafOf(target);
@@ -398,7 +398,7 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
     return noErr;
 }
 
-OSErr KWPutScratch(KWScratch* s, OSErr status) {
+[[nodiscard]] OSErr KWPutScratch(KWScratch* s, OSErr status) {
     if (!status && gSafeWriteHook) gSafeWriteHook(1);
     // A target the owner may not write keeps that: the scratch had the write while it was made.
     if (!status && s->mode && !(s->mode & S_IWUSR) &&
@@ -434,7 +434,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
     return noErr;
 }
 
-OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace) {
+[[nodiscard]] OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace) {
     if (!replace && Exists(to)) return dupFNErr;
     if (OSErr err = SyncParts(from, -1, pair)) return err;
     if (OSErr err = RenameOnly(from, to, pair, replace)) return err;
@@ -442,7 +442,7 @@ OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, b
     return noErr;
 }
 
-OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+[[nodiscard]] OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
     for (int attempt = 0;; ++attempt) {
         KWScratch s;
         if (OSErr err = KWOpenScratch(path, std::string(), false, nullptr, &s)) return err;

@@ -37,8 +37,8 @@ struct ADEntryLoc {
 
 // Entry table of a sidecar of fileSize bytes whose first bytes are in buf (at least the header
 // and the table). mapReadErr for a wrong magic or version, eofErr for an entry beyond the end.
-OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out);
-OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out);
+[[nodiscard]] OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out);
+[[nodiscard]] OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out);
 std::vector<uint8_t> ADSerialise(const AppleDouble& ad);
 
 const ADEntry* ADFind(const AppleDouble& ad, uint32_t id);
@@ -52,11 +52,11 @@ void ADStampModified(AppleDouble* ad, int64_t unixNow);
 std::string ADSidecarPath(const std::string& dataPath);
 void ADSidecarPathInto(const std::string& dataPath, std::string* out);  // the same, in out's room
 // Reads the sidecar of dataPath: fnfErr when there is none (ad left empty).
-OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad);
+[[nodiscard]] OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad);
 // Replaces the sidecar of dataPath as a whole, crash-safely.
-OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad);
+[[nodiscard]] OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad);
 // Reads the entry table of an open sidecar descriptor.
-OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
+[[nodiscard]] OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out);
 
 // The one safe replacement of a file; every rewrite of a whole file takes these steps.
 // KWOpenScratch removes what killed replacements of target left beside it, then makes the
@@ -77,16 +77,16 @@ struct KWScratch {
     bool exchange = false;
     std::string backup;  // with exchange, where the old pair is kept ("" removes it)
 };
-OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
+[[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                     const std::vector<uint8_t>* sidecar, KWScratch* scratch);
-OSErr KWPutScratch(KWScratch* scratch, OSErr status);
+[[nodiscard]] OSErr KWPutScratch(KWScratch* scratch, OSErr status);
 // The rename step alone, for a file the caller built whole under another name in to's folder:
 // from's parts flushed, its sidecar first (with `pair`), the folder flushed. Without `replace`,
 // dupFNErr where `to` is taken, and a failed move of the data part takes the sidecar back.
 // `from` is never removed: that is the caller's.
-OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace);
+[[nodiscard]] OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace);
 // The whole of one replacement: bytes as the new contents of path alone (no sidecar).
-OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
+[[nodiscard]] OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len);
 // Writes all len bytes to fd, going on after short writes; false with errno set.
 bool KWWriteAllTo(int fd, const uint8_t* bytes, size_t len);
 // Removes the temporaries killed safe writes left in folder (the preferences folder at start).
@@ -104,5 +104,5 @@ void KWSetSafeWriteHook(void (*hook)(int step));
 // a link that loops. -1 and *err set on failure; `opened`, when given, receives the descriptor's status.
 int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct stat* opened = nullptr);
 // Whole-file helpers over POSIX (fnfErr when absent, ioErr on a read failure).
-OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
-OSErr KWErrnoToOSErr(int err);
+[[nodiscard]] OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out);
+[[nodiscard]] OSErr KWErrnoToOSErr(int err);

@@ -29,9 +29,9 @@ enum : uint32_t {
 enum : uint32_t { kHICommandQuit = FOUR_CC("quic") };
 enum : OSStatus { eventNotHandledErr = -9874 };
 
-OSStatus InstallWindowEventHandler(WindowRef window, EventHandlerUPP handler, uint32_t numTypes,
+[[nodiscard]] OSStatus InstallWindowEventHandler(WindowRef window, EventHandlerUPP handler, uint32_t numTypes,
                                    const EventTypeSpec* types, void* userData, EventHandlerRef* outRef);
-OSStatus RemoveEventHandler(EventHandlerRef handler);
+[[nodiscard]] OSStatus RemoveEventHandler(EventHandlerRef handler);
 uint32_t GetEventClass(EventRef event);
 uint32_t GetEventKind(EventRef event);
 uint32_t KWGetEventCommand(EventRef event);  // the command id of a command event, else 0

@@ -80,8 +80,8 @@ void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw);  // draw
 void KWSetControlFlat(ControlRef c, Boolean flat);
 void SetControlAction(ControlRef c, ControlActionProcPtr action);
 MenuRef GetControlPopupMenuHandle(ControlRef c);
-OSStatus SetControlID(ControlRef c, const ControlID* id);
-OSStatus GetControlByID(WindowRef owner, const ControlID* id, ControlRef* out);
+[[nodiscard]] OSStatus SetControlID(ControlRef c, const ControlID* id);
+[[nodiscard]] OSStatus GetControlByID(WindowRef owner, const ControlID* id, ControlRef* out);
 
 // Drawing with the owner's port current (the caller's port is kept).
 void Draw1Control(ControlRef c);

@@ -155,7 +155,7 @@ Boolean KWCredentialsPersistent() {
     return gKind == kKWCredentialsSecretService;
 }
 
-OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
+[[nodiscard]] OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
     Choose();
     std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) {
@@ -174,7 +174,7 @@ OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
     return ok ? OSErr(noErr) : OSErr(ioErr);
 }
 
-OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
+[[nodiscard]] OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
     Choose();
     password[0] = 0;
     std::string name = Text(account), secret;
@@ -203,7 +203,7 @@ OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
     return noErr;
 }
 
-OSErr KWDeletePassword(ConstStr255Param account) {
+[[nodiscard]] OSErr KWDeletePassword(ConstStr255Param account) {
     Choose();
     std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) return gMemory.erase(name) ? OSErr(noErr) : OSErr(fnfErr);

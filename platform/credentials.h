@@ -16,6 +16,6 @@ Boolean KWCredentialsPersistent();
 
 // Passwords by account name (Mac Roman). fnfErr when none is stored; ioErr when the store
 // refused. Nothing here logs or reports a password's text.
-OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password);
-OSErr KWGetPassword(ConstStr255Param account, Str255 password);
-OSErr KWDeletePassword(ConstStr255Param account);
+[[nodiscard]] OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password);
+[[nodiscard]] OSErr KWGetPassword(ConstStr255Param account, Str255 password);
+[[nodiscard]] OSErr KWDeletePassword(ConstStr255Param account);

@@ -27,7 +27,7 @@ void SetShortDateFormat(const char* pattern);  // at most 15 characters are kept
 struct DateCacheRecord {
     int16_t hidden[256];  // 512 bytes
 };
-OSErr InitDateCache(DateCacheRecord* cache);
+[[nodiscard]] OSErr InitDateCache(DateCacheRecord* cache);
 
 enum DateForm : int16_t { shortDate = 0, longDate = 1, abbrevDate = 2 };
 

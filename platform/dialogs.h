@@ -41,15 +41,15 @@ inline WindowRef GetDialogWindow(DialogRef d) { return d; }
 inline DialogRef GetDialogFromWindow(WindowRef w) { return KWIsDialog(w) ? w : nullptr; }
 CGrafPtr GetDialogPort(DialogRef dialog);
 
-OSErr SetDialogDefaultItem(DialogRef dialog, DialogItemIndex item);
-OSErr SetDialogCancelItem(DialogRef dialog, DialogItemIndex item);
+[[nodiscard]] OSErr SetDialogDefaultItem(DialogRef dialog, DialogItemIndex item);
+[[nodiscard]] OSErr SetDialogCancelItem(DialogRef dialog, DialogItemIndex item);
 
 // Items are numbered from 1. For a control item *item is its ControlRef, for a user item its
 // UserItemProcPtr, else null. Out of range: type 0, empty rectangle.
 void GetDialogItem(DialogRef dialog, DialogItemIndex item, DialogItemType* type, void** handle, Rect* box);
 // Changes the type and rectangle; for a user item `handle` is its drawing procedure.
 void SetDialogItem(DialogRef dialog, DialogItemIndex item, DialogItemType type, void* handle, const Rect* box);
-OSErr GetDialogItemAsControl(DialogRef dialog, DialogItemIndex item, ControlRef* control);
+[[nodiscard]] OSErr GetDialogItemAsControl(DialogRef dialog, DialogItemIndex item, ControlRef* control);
 // Texts of static and edit items, and the titles of button, check box and radio items.
 void GetDialogItemText(DialogRef dialog, DialogItemIndex item, Str255 text);
 void SetDialogItemText(DialogRef dialog, DialogItemIndex item, ConstStr255Param text);

@@ -429,7 +429,7 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
 
 // A durable write: its own journal, made durable with its name before the bytes go in place,
 // and removed, durably, once they are on the disk.
-OSErr WriteDurably(int fd, const std::string& folder, const Redo& w) {
+[[nodiscard]] OSErr WriteDurably(int fd, const std::string& folder, const Redo& w) {
     const std::string journal = JournalIn(folder);
     RedoParts e;
     EncodeWrite(w, &e);
@@ -462,7 +462,7 @@ OSErr WriteDurably(int fd, const std::string& folder, const Redo& w) {
 // A write a kill must not tear, through the held journal: the entry without its magic, then
 // the magic, then the bytes in place, then the magic cleared. A kill before the magic leaves a
 // journal that is not live (whatever of the entry went in); after it, a whole entry.
-OSErr WriteThroughHeld(int fd, const std::string& folder, const Redo& w) {
+[[nodiscard]] OSErr WriteThroughHeld(int fd, const std::string& folder, const Redo& w) {
     if (!(HeldIn(folder) && HeldIdle())) {
         Finish(folder);     // lets go a held journal that holds an entry, and finishes it
         LetGoHeld(true);    // one of another folder
@@ -506,7 +506,7 @@ OSErr WriteThroughHeld(int fd, const std::string& folder, const Redo& w) {
 }
 }  // namespace
 
-OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+[[nodiscard]] OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
                         bool durable) {
     const std::string folder = FolderOf(path);
     if (durable) {
@@ -541,7 +541,7 @@ int ExchangePair(const std::string& a, const std::string& b, bool* stuck) {
 }
 }  // namespace
 
-OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuckOut) {
+[[nodiscard]] OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuckOut) {
     if (stuckOut) *stuckOut = false;
     const std::string folder = FolderOf(a);
     Finish(folder);
@@ -595,7 +595,7 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
 
 }  // namespace
 
-OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
+[[nodiscard]] OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
                           const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                           OSType type, OSType creator) {
     KWForgetResourceSnapshots();

@@ -13,13 +13,13 @@
 int KWExchangePaths(const std::string& a, const std::string& b);
 // Exchanges data parts and sidecars of a and b under a journal in a's folder. On a failure
 // nothing is exchanged, or the journal stays for the next touch to finish (*stuck, when given).
-OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuck = nullptr);
+[[nodiscard]] OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuck = nullptr);
 // Puts new contents in the place of file from memory, through the safe replacement
 // (KWOpenScratch): `data` and a sidecar (file's own entries, Finder type and creator set,
 // `resourcePart` as its resource part) are written as scratch and its sidecar, made durable, and
 // exchanged in under a journal; the old pair then becomes backup, replacing an older one. All
 // three are in file's folder. A failure or a kill before the exchange leaves file as it was.
-OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
+[[nodiscard]] OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
                           const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                           OSType type, OSType creator);
 // Finishes an exchange a killed run left in the folder of path: afterwards each data part
@@ -32,7 +32,7 @@ void KWFinishExchangeBeside(const std::string& path);
 // alone, the data and the folder also reach the disk at each step, and the journal goes (saves).
 // Otherwise (the per-trade path, which a kill must not tear, no more) one journal file serves the
 // folder's writes from the first on, its entry cleared after each, until KWWriteJournalClosed.
-OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+[[nodiscard]] OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
                         bool durable);
 // The data part open on fd is being closed: the journal kept for its writes, when it wrote
 // through it last, is removed.

@@ -69,14 +69,14 @@ uint32_t DecodeDate(const uint8_t* p) {
     return KWMacSecondsFromUnix(int64_t(int32_t(raw)) + kADEpochFromUnix);
 }
 
-OSErr ExistingPath(const FSSpec* spec, std::string* path, struct stat* st) {
+[[nodiscard]] OSErr ExistingPath(const FSSpec* spec, std::string* path, struct stat* st) {
     if (OSErr err = KWPathFromFSSpec(spec, path)) return err;
     if (::stat(path->c_str(), st) != 0) return KWErrnoToOSErr(errno);
     return noErr;
 }
 
 // ExistingPath for a rename or a delete, which act on a link that loops itself.
-OSErr ExistingEntry(const FSSpec* spec, std::string* path, struct stat* st) {
+[[nodiscard]] OSErr ExistingEntry(const FSSpec* spec, std::string* path, struct stat* st) {
     OSErr err = ExistingPath(spec, path, st);
     if (err == notAFileErr && ::lstat(path->c_str(), st) == 0 && S_ISLNK(st->st_mode)) return noErr;
     return err;
@@ -174,7 +174,7 @@ OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName) {
 
 namespace {
 // KWRenameOver, or with replace false the move of a new file to a name it may not take.
-OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
+[[nodiscard]] OSErr RenamePair(const FSSpec* from, const FSSpec* to, bool replace) {
     KWForgetResourceSnapshots();
     std::string a, b;
     struct stat st;
@@ -372,7 +372,7 @@ OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* in) {
     return ADWriteSidecar(path, ad);
 }
 
-static OSErr SetLock(const FSSpec* spec, bool lock) {
+[[nodiscard]] static OSErr SetLock(const FSSpec* spec, bool lock) {
     KWForgetResourceSnapshots();
     std::string path;
     struct stat st;

@@ -60,28 +60,28 @@ struct KWFolderItem {
 // File references (FSSpec). A name is a leaf name (Mac Roman); an empty name names folder dirID itself.
 // noErr when the item exists, fnfErr when only its folder does (spec still filled in),
 // dirNFErr when the folder id is unknown, bdNamErr for a bad name.
-OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec* spec);
-OSErr KWCheckName(ConstStr255Param name, int maxLen);  // bdNamErr: empty, too long, "/", NUL, ".", ".."
+[[nodiscard]] OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec* spec);
+[[nodiscard]] OSErr KWCheckName(ConstStr255Param name, int maxLen);  // bdNamErr: empty, too long, "/", NUL, ".", ".."
 
 // Data parts.
-OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum);
-OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr when short
+[[nodiscard]] OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum);
+[[nodiscard]] OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr when short
 // SetFPos(fsFromStart, offset) and FSRead in one call: eofErr when short, the mark left after
 // the bytes read (at the end when offset lies past it).
-OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
-OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
+[[nodiscard]] OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
+[[nodiscard]] OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer);
 // Writes count bytes at offset so that a kill at any moment leaves them all as they were or all
 // new, the mark left after them. Bytes inside one 4 KiB page of the file go straight in: the
 // system copies a page's share of a write whole before it acts on a kill. Longer ones go through
 // a redo journal the next open in the folder finishes, and so does every durable one, which is
 // on the disk when this returns (for saves the user asks for, not for the per-trade path).
-OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable);
-OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
-OSErr GetFPos(int16_t refNum, int32_t* filePos);
-OSErr GetEOF(int16_t refNum, int32_t* logEOF);
-OSErr SetEOF(int16_t refNum, int32_t logEOF);
-OSErr FSFlushFile(int16_t refNum);
-OSErr FSClose(int16_t refNum);
+[[nodiscard]] OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable);
+[[nodiscard]] OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset);
+[[nodiscard]] OSErr GetFPos(int16_t refNum, int32_t* filePos);
+[[nodiscard]] OSErr GetEOF(int16_t refNum, int32_t* logEOF);
+[[nodiscard]] OSErr SetEOF(int16_t refNum, int32_t logEOF);
+[[nodiscard]] OSErr FSFlushFile(int16_t refNum);
+[[nodiscard]] OSErr FSClose(int16_t refNum);
 Boolean KWIsDataRefNumWritable(int16_t refNum);  // false for a refNum that names no open file
 // The path and status of an open data part as they were when it opened, a number no other
 // open of any file shares, and the watch's moment of the open, without copies: valid until
@@ -100,13 +100,13 @@ bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec);
 // is known through the watch from it on. 0 where the watch is not trusted or nothing is open.
 // A list entry's data part, read-only: fnfErr or notAFileErr where KWCheckEntryFile refuses
 // the file, else FSpOpenDF's answers. A name that is no link costs no lookup beyond the open.
-OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum);
+[[nodiscard]] OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum);
 // Around the opens of many entries of one folder: its unfinished exchange, if any, is finished
 // once at the start, not at every KWOpenEntryDF. An exchange through the platform ends the run.
 void KWBeginFolderRun(int32_t dirID);
 void KWEndFolderRun();
 // The data part's length as it was when it opened: GetEOF without asking the system again.
-OSErr KWOpenedLength(int16_t refNum, int32_t* length);
+[[nodiscard]] OSErr KWOpenedLength(int16_t refNum, int32_t* length);
 // Reads `length` bytes at `offset` (KWReadAt's results in *err, the bytes that came in *got)
 // into memory kept for the open file until its close or the next read ahead; nullptr for a
 // refNum that names no open file.
@@ -116,11 +116,11 @@ const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32
 const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length);
 
 // Files and folders. Creating writes a sidecar holding the Finder info and dates.
-OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
-OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID);
-OSErr FSpDelete(const FSSpec* spec);
-OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
-OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
+[[nodiscard]] OSErr FSpCreate(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag);
+[[nodiscard]] OSErr FSpDirCreate(const FSSpec* spec, int16_t scriptTag, int32_t* createdDirID);
+[[nodiscard]] OSErr FSpDelete(const FSSpec* spec);
+[[nodiscard]] OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName);
+[[nodiscard]] OSErr KWRenameOver(const FSSpec* from, const FSSpec* to);  // same folder; replaces `to` whole
 // The one safe replacement of a file by new contents written over time: KWBeginReplace makes the
 // scratch file beside target ("#" + its name cut to 26 bytes + ".tmp"; one a killed run left is
 // removed first) with type and creator, and opens its data part for writing; KWEndReplace closes
@@ -132,13 +132,13 @@ struct KWReplacement {
     int16_t refNum = 0;     // its data part, open for writing
     Boolean replacing = false;   // target exists
 };
-OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
+[[nodiscard]] OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
 // The scratch of a replacement the caller puts in place itself (KWPutCopyInPlace): `name`
 // beside target, made as KWBeginReplace makes its own, what killed replacements of target left
 // removed first, empty, with type and creator.
-OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
+[[nodiscard]] OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
                           FSSpec* scratch);
-OSErr KWEndReplace(KWReplacement* file, OSErr status);
+[[nodiscard]] OSErr KWEndReplace(KWReplacement* file, OSErr status);
 // Starts the disk write of the whole pages written so far to an open data part (a
 // replacement's scratch, written through refNum) and returns without waiting for it: a writer
 // of long contents calls it after each block, so the disk takes them while it makes the next,
@@ -147,29 +147,29 @@ OSErr KWEndReplace(KWReplacement* file, OSErr status);
 void KWStartWriteBack(int16_t refNum);
 // A file built whole under a scratch name given its own name (same folder): dupFNErr where
 // that is taken. The sidecar moves first, so a kill leaves the file there whole or not at all.
-OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
-OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
+[[nodiscard]] OSErr KWRenameIn(const FSSpec* from, const FSSpec* to);
+[[nodiscard]] OSErr FSpExchangeFiles(const FSSpec* a, const FSSpec* b);
 // A file built whole beside target (its copy, same folder) put in target's place through the
 // safe replacement: both parts of copy flushed, the pairs exchanged under a journal, then the
 // old pair renamed to backup, or removed where backup is null. A failure before the exchange
 // leaves target as it was and removes copy.
-OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* backup);
-OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
-OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
-OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info);
+[[nodiscard]] OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* backup);
+[[nodiscard]] OSErr FSpGetFInfo(const FSSpec* spec, FInfo* info);
+[[nodiscard]] OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* info);
+[[nodiscard]] OSErr FSpGetCatInfo(const FSSpec* spec, KWCatInfo* info);
 // Sets the Finder info (both halves) and the three dates of a file.
-OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info);
-OSErr FSpSetFLock(const FSSpec* spec);
-OSErr FSpRstFLock(const FSSpec* spec);
+[[nodiscard]] OSErr FSpSetCatInfo(const FSSpec* spec, const KWCatInfo* info);
+[[nodiscard]] OSErr FSpSetFLock(const FSSpec* spec);
+[[nodiscard]] OSErr FSpRstFLock(const FSSpec* spec);
 // Folder dirID itself: its name, its parent's id and its creation date.
-OSErr KWGetFolderInfo(int16_t vRefNum, int32_t dirID, Str255 name, int32_t* parID, uint32_t* createDate);
+[[nodiscard]] OSErr KWGetFolderInfo(int16_t vRefNum, int32_t dirID, Str255 name, int32_t* parID, uint32_t* createDate);
 // The items of a folder sorted by name; sidecars and names over 63 bytes are left out.
-OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* items);
+[[nodiscard]] OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* items);
 
 // A list's entry: a regular file of the list's own folder that is not a sidecar ("._"), or a
 // link that ends at one in that same folder. fnfErr for a sidecar or folder, notAFileErr else.
-OSErr KWCheckEntryFile(const FSSpec* spec);
-OSErr KWCheckEntryPath(const std::string& path);
+[[nodiscard]] OSErr KWCheckEntryFile(const FSSpec* spec);
+[[nodiscard]] OSErr KWCheckEntryPath(const std::string& path);
 
 // Removes what killed crash-safe rewrites left in folder dirID (run on the preferences folder
 // at start; every rewrite does it for its own folder).
@@ -177,12 +177,12 @@ void KWRemoveLeftoversIn(int32_t dirID);
 
 // Special folders: preferences ($XDG_CONFIG_HOME or ~/.config), temporary (a private mkdtemp
 // folder for this run) and desktop ($XDG_DESKTOP_DIR or ~/Desktop).
-OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,
+[[nodiscard]] OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,
                  int32_t* foundDirID);
 
 // Raw resource part of a file (its sidecar's entry 2), for copying byte for byte.
-OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes);
-OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes);
+[[nodiscard]] OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes);
+[[nodiscard]] OSErr KWWriteResourcePart(const FSSpec* spec, const std::vector<uint8_t>& bytes);
 
 // Dates: seconds from 1904 (local time) to and from POSIX time.
 uint32_t KWMacSecondsFromUnix(int64_t unixSeconds);
@@ -198,9 +198,9 @@ struct KWPathHasher {
 // Inside the platform: paths (UTF-8, absolute) and the folder-id table.
 // KWPathFromFSSpec builds in path's room (an open's path where the last one was); on an error
 // path is left unspecified.
-OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);
-OSErr KWFSSpecFromPath(const std::string& path, FSSpec* spec);  // fnfErr when absent (spec filled)
-OSErr KWPathFromFolderID(int32_t dirID, std::string* path);
+[[nodiscard]] OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);
+[[nodiscard]] OSErr KWFSSpecFromPath(const std::string& path, FSSpec* spec);  // fnfErr when absent (spec filled)
+[[nodiscard]] OSErr KWPathFromFolderID(int32_t dirID, std::string* path);
 int32_t KWFolderIDFromPath(const std::string& folderPath);       // assigns and persists a new id
 void KWResetFolderTable();                                        // forget it (tests change $XDG_CONFIG_HOME)
 std::string KWConfigHome();

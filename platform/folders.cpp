@@ -149,7 +149,7 @@ std::string HomeDir() {
     return home && *home ? home : "/";
 }
 
-OSErr FolderOf(const std::string& path, Boolean create, int16_t* vRef, int32_t* dirID) {
+[[nodiscard]] OSErr FolderOf(const std::string& path, Boolean create, int16_t* vRef, int32_t* dirID) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         if (!create) return fnfErr;

@@ -20,10 +20,10 @@ Handle NewHandleClear(int32_t size);
 void DisposeHandle(Handle h);          // no-op for nullptr; a resource handle is detached first
 int32_t GetHandleSize(Handle h);       // 0 for nullptr
 void SetHandleSize(Handle h, int32_t size);  // keeps the first bytes; MemError() tells the result
-OSErr HandToHand(Handle* h);           // *h becomes a new copy of itself
-OSErr PtrToHand(const void* src, Handle* dst, int32_t size);
-OSErr PtrAndHand(const void* src, Handle h, int32_t size);  // appends
-OSErr MemError();
+[[nodiscard]] OSErr HandToHand(Handle* h);           // *h becomes a new copy of itself
+[[nodiscard]] OSErr PtrToHand(const void* src, Handle* dst, int32_t size);
+[[nodiscard]] OSErr PtrAndHand(const void* src, Handle h, int32_t size);  // appends
+[[nodiscard]] OSErr MemError();
 // Finds len1 bytes of ptr1 at or after offset and puts len2 bytes of ptr2 in their place; the
 // offset just past the bytes put in, or a negative number when ptr1 is not found.
 int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const void* ptr2, int32_t len2);

@@ -58,8 +58,8 @@ void GetItemMark(MenuRef menu, int16_t item, int16_t* mark);
 void SetItemCmd(MenuRef menu, int16_t item, int16_t cmd);
 void GetItemCmd(MenuRef menu, int16_t item, int16_t* cmd);
 void SetItemStyle(MenuRef menu, int16_t item, int16_t style);
-OSErr SetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID hierID);
-OSErr GetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID* hierID);
+[[nodiscard]] OSErr SetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID hierID);
+[[nodiscard]] OSErr GetMenuItemHierarchicalID(MenuRef menu, int16_t item, MenuID* hierID);
 void KWSetMenuDrawProc(MenuRef menu, KWMenuDrawProc proc, int16_t itemWidth, int16_t itemHeight);
 
 // Menu id << 16 | item of an enabled item with that Command key, 0 when none.

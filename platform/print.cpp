@@ -163,7 +163,7 @@ Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettin
     return true;
 }
 
-OSErr KWBeginPrintDocument(KWPrintJob* job) {
+[[nodiscard]] OSErr KWBeginPrintDocument(KWPrintJob* job) {
     if (!job || !job->printer) return kPrintFailed;
     job->module->beginDocument(job->printer);
     job->out = std::make_unique<QDPainter>();
@@ -173,7 +173,7 @@ OSErr KWBeginPrintDocument(KWPrintJob* job) {
     return noErr;
 }
 
-OSErr KWBeginPrintPage(KWPrintJob* job) {
+[[nodiscard]] OSErr KWBeginPrintPage(KWPrintJob* job) {
     if (!job || !job->out) return kPrintFailed;
     if (job->error) return job->error;
     if (job->firstPage) {
@@ -204,13 +204,13 @@ void KWPrintPicture(KWPrintJob* job, PicHandle pic, const Rect* dst) {
     p.hasPen = false;
 }
 
-OSErr KWEndPrintPage(KWPrintJob* job) {
+[[nodiscard]] OSErr KWEndPrintPage(KWPrintJob* job) {
     if (!job || !job->pageOpen) return kPrintFailed;
     job->pageOpen = false;
     return job->error;
 }
 
-OSErr KWEndPrintDocument(KWPrintJob* job) {
+[[nodiscard]] OSErr KWEndPrintDocument(KWPrintJob* job) {
     if (!job || !job->out) return kPrintFailed;
     bool ok = !job->out->painter.isActive() || job->out->painter.end();
     job->out.reset();
@@ -219,7 +219,7 @@ OSErr KWEndPrintDocument(KWPrintJob* job) {
     return job->error;
 }
 
-OSErr KWPrintJobError(const KWPrintJob* job) { return job ? job->error : kPrintFailed; }
+[[nodiscard]] OSErr KWPrintJobError(const KWPrintJob* job) { return job ? job->error : kPrintFailed; }
 
 void KWSetPrintHooks(KWPageSetupHook setup, KWPrintDialogHook print) {
     gSetupHook = std::move(setup);

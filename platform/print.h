@@ -41,14 +41,14 @@ void KWDisposePrintJob(KWPrintJob* job);  // ends an open document first
 Boolean KWPageSetupDialog(KWPrintJob* job, KWPageFormat* format);
 // The print dialog over settings' page range: true on OK with the range chosen.
 Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettings* settings);
-OSErr KWBeginPrintDocument(KWPrintJob* job);
-OSErr KWBeginPrintPage(KWPrintJob* job);
+[[nodiscard]] OSErr KWBeginPrintDocument(KWPrintJob* job);
+[[nodiscard]] OSErr KWBeginPrintPage(KWPrintJob* job);
 // Draws the picture into the page with its frame fitted onto dst (page coordinates), scaled
 // when the two differ in size.
 void KWPrintPicture(KWPrintJob* job, PicHandle picture, const Rect* dst);
-OSErr KWEndPrintPage(KWPrintJob* job);
-OSErr KWEndPrintDocument(KWPrintJob* job);
-OSErr KWPrintJobError(const KWPrintJob* job);
+[[nodiscard]] OSErr KWEndPrintPage(KWPrintJob* job);
+[[nodiscard]] OSErr KWEndPrintDocument(KWPrintJob* job);
+[[nodiscard]] OSErr KWPrintJobError(const KWPrintJob* job);
 constexpr OSErr kPrintCancelled = 128, kPrintFailed = -30870;  // cancel; a page or document that failed
 
 // Test hooks in place of the two dialogs: each answers OK (true) or cancel. The print hook

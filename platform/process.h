@@ -12,7 +12,7 @@ int32_t KWRaiseOpenFileLimit();
 
 // Takes an exclusive, non-blocking hold on the file's data part. *token is the hold to give
 // back with KWReleaseFile; fBsyErr when another process holds it.
-OSErr KWHoldFile(const FSSpec* spec, int32_t* token);
+[[nodiscard]] OSErr KWHoldFile(const FSSpec* spec, int32_t* token);
 void KWReleaseFile(int32_t* token);  // nothing for a token of -1; sets it to -1
 
 // Companion programs. A program is started only from an existing regular file the user may
@@ -20,7 +20,7 @@ void KWReleaseFile(int32_t* token);  // nothing for a token of -1; sets it to -1
 bool KWIsExecutableFile(const std::string& path);
 // fnfErr when nothing is at path, permErr when it is no executable file, ioErr when the
 // start failed; *pid the new process's id on success.
-OSErr KWLaunchProgram(const std::string& path, const std::vector<std::string>& args, int32_t* pid);
+[[nodiscard]] OSErr KWLaunchProgram(const std::string& path, const std::vector<std::string>& args, int32_t* pid);
 // The ids of the running processes, lowest first, and the program file a process runs
 // (false when that cannot be read, as for another user's process).
 std::vector<int32_t> KWRunningProcesses();

@@ -207,7 +207,7 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just);
 
 // Icons: 'ICON' is 32 x 32 bits, 128 bytes.
 void PlotIcon(const Rect* r, Handle icon);
-OSErr PlotIconID(const Rect* r, int16_t align, int16_t transform, int16_t resID);
+[[nodiscard]] OSErr PlotIconID(const Rect* r, int16_t align, int16_t transform, int16_t resID);
 
 // Pictures. While a picture is open on a port, drawing reaches the port and the picture.
 PicHandle OpenPicture(const Rect* frame);
@@ -238,7 +238,7 @@ void UnlockPixels(GWorldPtr world);
 // Screens.
 GDHandle GetMainDevice();
 GDHandle GetNextDevice(GDHandle device);  // nullptr after the last screen
-OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable);
+[[nodiscard]] OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable);
 Rect* KWGetDeviceRect(GDHandle device, Rect* full);
 // The screen list's head (the main screen); a screen's pixel depth; its attributes: 13 a
 // screen device, 15 active (every screen the window system reports is both).

@@ -31,7 +31,7 @@ int16_t gCurRefNum = -1;
 OSErr gResErr = noErr;
 bool gResLoad = true;
 
-OSErr DiskSize(ResourceEntry* e) {
+[[nodiscard]] OSErr DiskSize(ResourceEntry* e) {
     if (e->diskSize >= 0) return noErr;
     uint8_t len[kLengthWordSize];
     if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, kLengthWordSize)) return ioErr;
@@ -41,7 +41,7 @@ OSErr DiskSize(ResourceEntry* e) {
     return noErr;
 }
 
-OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
+[[nodiscard]] OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
     KW_ASSERT(!(e->handle && e->loaded && e->hasOwnData));  // the bytes live in one place
     if (e->handle && e->loaded) { *out = e->handle->data; return noErr; }
     if (e->hasOwnData) { *out = e->ownData; return noErr; }
@@ -62,7 +62,7 @@ int64_t EntrySize(ResourceEntry* e) {
 
 namespace {
 // The header and the map, from the bytes read at open where they lie there.
-OSErr ReadMap(ResFile* f) {
+[[nodiscard]] OSErr ReadMap(ResFile* f) {
     uint64_t forkLen = f->forkLength;
     uint8_t header[kHeaderSize];
     if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
@@ -93,7 +93,7 @@ OSErr ReadMap(ResFile* f) {
 }
 }  // namespace
 
-OSErr Flush(ResFile* f, bool closing) {
+[[nodiscard]] OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
     KWResFork fork;
     fork.attrs = f->attrs;
@@ -205,7 +205,7 @@ int16_t ReopenHeld(const std::string& containerPath) {
 }
 }  // namespace
 
-OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
+[[nodiscard]] OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
 
 namespace {
 // What an open asks for: the container, and the data part whose sidecar it is ("" for a plain
@@ -358,7 +358,7 @@ void UseResFile(int16_t refNum) {
     gResErr = noErr;
 }
 
-OSErr ResError() { return gResErr; }
+[[nodiscard]] OSErr ResError() { return gResErr; }
 void SetResLoad(Boolean load) { gResLoad = load; }
 
 Boolean KWResFileWritable(int16_t refNum) {
@@ -390,7 +390,7 @@ int16_t KWOpenHeldResFile(const FSSpec* spec) {
     return ref;
 }
 
-OSErr KWReleaseResFile(int16_t refNum) {
+[[nodiscard]] OSErr KWReleaseResFile(int16_t refNum) {
     for (size_t i = 0; i < gHeldClosed.size(); ++i)
         if (gHeldClosed[i]->refNum == refNum) {  // back in the chain only to be closed
             const int16_t current = gCurRefNum;

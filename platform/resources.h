@@ -28,7 +28,7 @@ int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a pla
 void CloseResFile(int16_t refNum);
 int16_t CurResFile();                   // -1 when no file is open
 void UseResFile(int16_t refNum);
-OSErr ResError();
+[[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
 // Inside the platform: every write through the file services forgets the resource parts read
 // before (opening one again reads it again). Another program's change is seen by its stamp.
@@ -44,7 +44,7 @@ void UpdateResFile(int16_t refNum);
 // opener's writes stay immediate). Only for work that changes the part through these calls:
 // a whole part written by other means while held would be written over at the release.
 int16_t KWOpenHeldResFile(const FSSpec* spec);
-OSErr KWReleaseResFile(int16_t refNum);
+[[nodiscard]] OSErr KWReleaseResFile(int16_t refNum);
 
 // Finding resources.
 Handle GetResource(ResType type, int16_t id);
@@ -104,6 +104,6 @@ struct KWResFork {
     std::vector<KWResItem> items;
 };
 // mapReadErr for a damaged map, eofErr for data beyond the fork.
-OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out);
+[[nodiscard]] OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out);
 // addResFailed when the data exceeds the 24-bit offsets.
-OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out);
+[[nodiscard]] OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out);

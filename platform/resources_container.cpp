@@ -131,7 +131,7 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
 }
 
 // The fork's place in its container, from the container's first bytes (size: the whole).
-OSErr LocateFork(ResFile* f, uint64_t size) {
+[[nodiscard]] OSErr LocateFork(ResFile* f, uint64_t size) {
     if (f->dataPath.empty()) {
         f->forkLength = size;
         return size == 0 ? eofErr : noErr;
@@ -250,7 +250,7 @@ void Park(std::unique_ptr<ResFile> f) {
     s->parked = std::move(f);
 }
 
-OSErr OpenContainer(ResFile* f, uint64_t now) {
+[[nodiscard]] OSErr OpenContainer(ResFile* f, uint64_t now) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;

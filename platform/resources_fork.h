@@ -107,11 +107,11 @@ struct MapRef {
 };
 
 // Checks the header against the fork's length; mapReadErr when it cannot be a fork.
-OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
+[[nodiscard]] OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
                   uint32_t* dataLen, uint32_t* mapLen);
 // Walks the map's type and reference lists; every offset is checked against the map's length
 // and every data offset against the data area's.
-OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs);
+[[nodiscard]] OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs);
 
 // Where Serialise put the data: each item's length word, from the data area's start.
 struct Layout {
@@ -120,5 +120,5 @@ struct Layout {
 };
 // The fork of `fork`'s items, grouped by type in first-seen order; addResFailed when it does
 // not fit the format's offsets.
-OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout);
+[[nodiscard]] OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout);
 }  // namespace kwres

@@ -123,16 +123,16 @@ void KWDetachResourceEntry(Handle h);
 namespace kwres {
 
 // resources.cpp: where a resource's bytes live, the map read at open and the rewrite.
-OSErr DiskSize(ResourceEntry* e);
+[[nodiscard]] OSErr DiskSize(ResourceEntry* e);
 // Current bytes of a resource, wherever they live.
-OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out);
+[[nodiscard]] OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out);
 int64_t EntrySize(ResourceEntry* e);
 // Rebuilds the fork from the entries and replaces the container; entries then point at the
 // new file, unless the file is closing (then nothing reads it again). On failure nothing on
 // disk has changed and the entries are as they were.
-OSErr Flush(ResFile* f, bool closing = false);
+[[nodiscard]] OSErr Flush(ResFile* f, bool closing = false);
 // A held file's rewrite waits for its release; every other write goes to disk at once.
-OSErr FlushUnlessHeld(ResFile* f);
+[[nodiscard]] OSErr FlushUnlessHeld(ResFile* f);
 Handle NewResourceHandle();
 void FreeResourceHandle(Handle h);
 
@@ -144,7 +144,7 @@ uint64_t WatchMoment(const std::string& containerPath, uint64_t dataOpen, uint64
 // Opens the container read-write when the caller may write it (so a refusal needs no separate
 // permission check), else read-only, and reads its first bytes.
 // `now`: WatchMoment of the file.
-OSErr OpenContainer(ResFile* f, uint64_t now);
+[[nodiscard]] OSErr OpenContainer(ResFile* f, uint64_t now);
 // What a clean close of the file left with its snapshot, taken whole where the snapshot still
 // holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
 std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,

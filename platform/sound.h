@@ -24,8 +24,8 @@ int32_t KWBeepCount();  // beeps since start, for tests
 // Test hook: the beeps go to hook instead (null: the system beep again).
 void KWSetBeepHook(void (*hook)(int16_t duration));
 // Plays the sound in the handle asynchronously; noErr also when no device could play it.
-OSErr SndPlay(void* channel, Handle sound, Boolean async);
-OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing
+[[nodiscard]] OSErr SndPlay(void* channel, Handle sound, Boolean async);
+[[nodiscard]] OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing
 bool KWSoundPlayerAvailable();    // whether the player module is loaded (loads it), for tests
 // Test hook: the id of every sound KWPlaySoundID found and started (null: none).
 void KWSetSoundHook(void (*hook)(int16_t id));

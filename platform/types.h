@@ -60,6 +60,11 @@ constexpr int kFSSpecStoredSize = 70;
 
 // Classic status codes the program tests by value.
 constexpr OSErr noErr = 0;
+
+// Statuses of a run of steps: a step that runs only while all before it did is written
+// `if (err == noErr) err = Step();`; a step that runs whatever came before (a close, a flush)
+// is kept as `err = KeepFirstError(err, Step());`, so that the first failure is the one told.
+[[nodiscard]] constexpr OSErr KeepFirstError(OSErr sofar, OSErr next) { return sofar != noErr ? sofar : next; }
 constexpr OSErr dirFulErr = -33;
 constexpr OSErr dskFulErr = -34;
 constexpr OSErr nsvErr = -35;

@@ -236,7 +236,7 @@ void KWFlushWindows() {
 // lies inside it by the frame's and the menu bar's margins, known once the native window and
 // the bar exist, and the window is sized and placed once.
 namespace {
-OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
+[[nodiscard]] OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
     if (!out || !bounds || EmptyRect(bounds) || !QGuiApplication::instance()) return paramErr;
     KWEnsureEventHooks();
     auto* w = new OpaqueWindowPtr;
@@ -276,10 +276,10 @@ OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds,
 }
 }  // namespace
 
-OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
+[[nodiscard]] OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
     return MakeWindow(cls, attrs, bounds, false, out);
 }
-OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out) {
+[[nodiscard]] OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out) {
     return MakeWindow(cls, attrs, frame, true, out);
 }
 
@@ -512,13 +512,13 @@ void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
     MoveWindow(w, target.left, target.top, front);
 }
 
-OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
+[[nodiscard]] OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
     if (!Known(w) || !bounds) return paramErr;
     if (region == kWindowStructureRgn) *bounds = KWRectFromQ(w->widget->frameGeometry());
     else *bounds = KWRectFromQ(ContentGlobal(w));
     return noErr;
 }
-OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
+[[nodiscard]] OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
     if (!Known(w) || !b || EmptyRect(b)) return paramErr;
     const Rect c = region == kWindowStructureRgn ? ContentInFrame(w, *b) : *b;
     if (EmptyRect(&c)) return paramErr;
@@ -528,12 +528,12 @@ OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
 }
 
 // Updates.
-OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
+[[nodiscard]] OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
     if (!Known(w) || !r) return paramErr;
     if (!EmptyRect(r)) w->updateRgn |= QRegion(KWQRect(*r)) & QRegion(KWQRect(w->port.portRect));
     return noErr;
 }
-OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
+[[nodiscard]] OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
     if (!Known(w) || !r) return paramErr;
     if (!EmptyRect(r)) w->updateRgn -= QRegion(KWQRect(*r));
     return noErr;
@@ -572,7 +572,7 @@ void LocalToGlobal(Point* p) {
 }
 
 // Drawers.
-OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent) {
+[[nodiscard]] OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent) {
     if (!Known(drawer) || !Known(parent) || drawer->cls != kDrawerWindowClass) return paramErr;
     drawer->drawerParent = parent;
     parent->drawer = drawer;
@@ -595,7 +595,7 @@ void KWPlaceDrawer(OpaqueWindowPtr* d) {
     KWPortSetImage(&d->port, Rect{0, 0, int16_t(height), int16_t(width)});
     d->widget->move(left, content.top() + 5);
 }
-OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
+[[nodiscard]] OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
     if (!Known(drawer) || !drawer->drawerParent) return paramErr;
     drawer->drawerEdge = edge == kWindowEdgeRight ? kWindowEdgeRight : kWindowEdgeLeft;
     drawer->drawerOpen = true;
@@ -605,7 +605,7 @@ OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
     drawer->updateRgn = QRegion(KWQRect(drawer->port.portRect));
     return noErr;
 }
-OSStatus CloseDrawer(WindowRef drawer, Boolean) {
+[[nodiscard]] OSStatus CloseDrawer(WindowRef drawer, Boolean) {
     if (!Known(drawer)) return paramErr;
     drawer->drawerOpen = false;
     drawer->visible = false;

@@ -43,10 +43,10 @@ constexpr int16_t kMenuBarHeight = 22;
 inline int16_t GetMBarHeight() { return kMenuBarHeight; }  // the smallest content the grow path allows
 
 // Content bounds are global. The window starts hidden unless visible is set.
-OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
+[[nodiscard]] OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
 // The same window made at an outer frame (the structure region), as CreateNewWindow and then
 // SetWindowBounds(kWindowStructureRgn) would leave it, but sized and placed once.
-OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out);
+[[nodiscard]] OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out);
 WindowRef NewCWindow(void* storage, const Rect* contentBounds, ConstStr255Param title, Boolean visible,
                      int16_t procID, WindowRef behind, Boolean goAwayFlag, SRefCon refCon);
 void DisposeWindow(WindowRef w);
@@ -82,11 +82,11 @@ Boolean TrackBox(WindowRef w, Point start, int16_t part);
 void ZoomWindow(WindowRef w, int16_t part, Boolean front);
 Boolean TrackGoAway(WindowRef w, Point start);
 void DragWindow(WindowRef w, Point start, const Rect* bounds);
-OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds);
-OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* bounds);
+[[nodiscard]] OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds);
+[[nodiscard]] OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* bounds);
 
-OSStatus InvalWindowRect(WindowRef w, const Rect* r);  // local coordinates
-OSStatus ValidWindowRect(WindowRef w, const Rect* r);
+[[nodiscard]] OSStatus InvalWindowRect(WindowRef w, const Rect* r);  // local coordinates
+[[nodiscard]] OSStatus ValidWindowRect(WindowRef w, const Rect* r);
 // For a caller that has just drawn the window's whole content: when that drawing could reach
 // the whole port (outside an update, or in an update of the whole window), no update event is
 // left to draw it again. Drawn inside a smaller update, the rest keeps its update.
@@ -95,9 +95,9 @@ void BeginUpdate(WindowRef w);
 void EndUpdate(WindowRef w);
 
 // Drawers: a panel beside the parent, moving with it.
-OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent);
-OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean async);
-OSStatus CloseDrawer(WindowRef drawer, Boolean async);
+[[nodiscard]] OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent);
+[[nodiscard]] OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean async);
+[[nodiscard]] OSStatus CloseDrawer(WindowRef drawer, Boolean async);
 enum : int16_t { kWindowEdgeDefault = 0, kWindowEdgeLeft = 2, kWindowEdgeRight = 8 };
 
 // Writes the window's content as shown (menu bar excluded) to a PNG file; false on failure.

@@ -145,7 +145,7 @@ bool CurrentHasNoBars() {
 }
 
 // The run over the bars is not part of this program yet: done, without a report.
-OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
+[[nodiscard]] OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
     *report = FSSpec{};
     return noErr;
 }
@@ -176,7 +176,7 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
 }
 
 // A missing system offered for building: errCancelled when declined or cancelled.
-OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
+[[nodiscard]] OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
     Str255 first, second;
     SetPString(first, text);
     SetPString(second, "Would you like to set this up now?");
@@ -320,7 +320,7 @@ void RemoveExcessStages(DialogRef d, int16_t k) {
     if (extra > 0) ShortenDITL(d, extra);
 }
 
-OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell) {
+[[nodiscard]] OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell) {
     int16_t ref = KWOpenResFile(file);
     if (ref == kNoResFile) return errResFileNotOpen;
     OSErr status = noErr;
@@ -441,7 +441,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
     return hit;
 }
 
-OSErr TestAlertDialog(FSSpec file) {
+[[nodiscard]] OSErr TestAlertDialog(FSSpec file) {
     if (CurrentHasNoBars()) return errNotForBreadth;
     AlertSystemRec buy{}, sell{};
     OSErr status = PreflightTest(file, &buy, &sell);
@@ -467,14 +467,14 @@ OSErr TestAlertDialog(FSSpec file) {
 
 void KWSetTradingTestProc(KWTradingTestProc proc) { gRunTest = proc ? proc : EmptyTradingTest; }
 
-OSErr KWEditCurrentAlertSystem(int16_t which) {
+[[nodiscard]] OSErr KWEditCurrentAlertSystem(int16_t which) {
     const SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
     SetPAlerts(e->dataFile, which, 0);
     return noErr;
 }
 
-OSErr KWTestCurrentAlertSystem() {
+[[nodiscard]] OSErr KWTestCurrentAlertSystem() {
     const SecurityRec* e = CurrentEntry();
     return e ? TestAlertDialog(e->dataFile) : noErr;
 }

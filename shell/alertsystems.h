@@ -30,12 +30,12 @@ void SpecialStage(DialogRef dialog, int16_t item, int16_t test);
 void AddANewStage(DialogRef dialog, int16_t k);
 void RemoveExcessStages(DialogRef dialog, int16_t k);
 // 1044 when the file's resource part cannot be opened, else the buy record's read (0 or -192).
-OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell);
+[[nodiscard]] OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell);
 // The item that ended the dialog: 2 Done, 3 Apply to all, 4 Cancel; 4 when the current
 // entry has no bars to test (general market or no bars: 1053 reported).
 int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest);
 // 0, 1050 (no buy system to read) or 1053 (the current entry has no bars).
-OSErr TestAlertDialog(FSSpec file);
+[[nodiscard]] OSErr TestAlertDialog(FSSpec file);
 
 // The test's run over the security's bars: its status (0, 1028 cancelled quietly, else an
 // error) and, when it wrote one, its report. Until that run is built the test does nothing
@@ -45,5 +45,5 @@ using KWTradingTestProc = OSErr (*)(FSSpec file, float amount, const AlertSystem
 void KWSetTradingTestProc(KWTradingTestProc proc);  // null: the empty run again
 
 // The Live menu's commands on the main list's current entry.
-OSErr KWEditCurrentAlertSystem(int16_t which);
-OSErr KWTestCurrentAlertSystem();
+[[nodiscard]] OSErr KWEditCurrentAlertSystem(int16_t which);
+[[nodiscard]] OSErr KWTestCurrentAlertSystem();

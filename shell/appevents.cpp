@@ -47,7 +47,7 @@ const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
 
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
 
-OSErr OpenDocument(const FSSpec& file) {
+[[nodiscard]] OSErr OpenDocument(const FSSpec& file) {
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;
@@ -94,7 +94,7 @@ OSErr OpenDocument(const FSSpec& file) {
 }
 // Opened as an open-documents event would open it, its window printed, and a window the
 // opening brought up closed again (the main list stays).
-OSErr PrintDocument(const FSSpec& file) {
+[[nodiscard]] OSErr PrintDocument(const FSSpec& file) {
     OSType type = 0;
     if (QVGetFileType(&file, &type) == noErr && type == kFuturesFileType) return OpenDocument(file);
     WindowRef before = FrontWindow();
@@ -109,9 +109,9 @@ OSErr PrintDocument(const FSSpec& file) {
 }
 }  // namespace
 
-OSErr UpdateFutures(FSSpec) { return noErr; }
+[[nodiscard]] OSErr UpdateFutures(FSSpec) { return noErr; }
 
-OSErr InstallAEHandlers() {
+[[nodiscard]] OSErr InstallAEHandlers() {
     struct { OSType id; AEEventHandlerProcPtr proc; } table[] = {
         {kAEOpenApplication, QVHandleOAppAE}, {kAEQuitApplication, QVHandleQuitAE},
         {kAEOpenDocuments, QVHandleODocAE}, {kAEPrintDocuments, QVHandlePDocAE},
@@ -121,16 +121,16 @@ OSErr InstallAEHandlers() {
     return noErr;
 }
 
-OSErr QVHasUnusedParameters(const AppleEvent* event) {
+[[nodiscard]] OSErr QVHasUnusedParameters(const AppleEvent* event) {
     return AEGetMissedKeywordAttribute(event) == errAEDescNotFound ? noErr : errAEEventNotHandled;
 }
 
-OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+[[nodiscard]] OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     OSErr err = QVHasUnusedParameters(event);
     return err ? err : errOpenApplication;
 }
 
-OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+[[nodiscard]] OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     int32_t count = 0;
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
@@ -150,7 +150,7 @@ OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
 }
 
-OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+[[nodiscard]] OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     int32_t count = 0;
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
@@ -170,7 +170,7 @@ OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
 }
 
-OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
+[[nodiscard]] OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
     HandleFileMenu(kFileQuitItem);
     return noErr;
 }

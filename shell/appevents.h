@@ -4,10 +4,10 @@
 
 #include "platform/appevents.h"
 
-OSErr InstallAEHandlers();
-OSErr QVHasUnusedParameters(const AppleEvent* event);
-OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-OSErr QVHandleQuitAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
-OSErr UpdateFutures(FSSpec file);  // 0; futures files need nothing yet
+[[nodiscard]] OSErr InstallAEHandlers();
+[[nodiscard]] OSErr QVHasUnusedParameters(const AppleEvent* event);
+[[nodiscard]] OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
+[[nodiscard]] OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
+[[nodiscard]] OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
+[[nodiscard]] OSErr QVHandleQuitAE(const AppleEvent* event, AppleEvent* reply, intptr_t refCon);
+[[nodiscard]] OSErr UpdateFutures(FSSpec file);  // 0; futures files need nothing yet

@@ -38,7 +38,7 @@ void TitleFor(DialogRef dialog, ConstStr255Param own, int16_t length, ConstStr25
 
 // Saves the block into an open resource part and writes the part out; the open charts of
 // the security take it once it is stored.
-OSErr StoreBlock(KWBlockDialog* d, int16_t refNum, int16_t id, ConstStr255Param fileName) {
+[[nodiscard]] OSErr StoreBlock(KWBlockDialog* d, int16_t refNum, int16_t id, ConstStr255Param fileName) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     OSErr err = d->save(d, refNum, id);
     if (err == noErr) {
@@ -55,7 +55,7 @@ int16_t StoreInEveryEntry(KWBlockDialog* d, DialogRef dialog, ConstStr255Param o
     OSErr first = noErr;
     auto note = [&](OSErr err) {
         if (err == noErr) ++written;
-        else if (first == noErr) first = err;
+        else first = KeepFirstError(first, err);
     };
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* list = MainListBlock();

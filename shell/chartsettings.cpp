@@ -104,7 +104,7 @@ bool StoreIfChanged(int16_t* stored, int16_t value) {
 }
 
 // An overlay switch: off frees it, on makes it or marks it for recomputation.
-OSErr ApplyOverlay(KWWindowRec* c, int16_t kind, bool on) {
+[[nodiscard]] OSErr ApplyOverlay(KWWindowRec* c, int16_t kind, bool on) {
     if (!on) {
         FreeOverStudy(c, kind);
         return noErr;
@@ -117,7 +117,7 @@ OSErr ApplyOverlay(KWWindowRec* c, int16_t kind, bool on) {
 }
 
 // Applies the dialog's switches to the chart; the status of the last overlay that failed.
-OSErr ApplyChartSwitches(DialogRef d, KWWindowRec* c) {
+[[nodiscard]] OSErr ApplyChartSwitches(DialogRef d, KWWindowRec* c) {
     c->paneCount = 0;
     for (int16_t k = 1; k <= 17; ++k) AdjustForResestButton(c, GetItemState(d, int16_t(k + 4)), k);
     AdjustForResestButton(c, GetItemState(d, 81), underKRAY);
@@ -148,7 +148,7 @@ int16_t TemplateID(int16_t periodicity) { return int16_t(kChartTemplateBase + pe
 
 // The template of the chart's periodicity, from its switches; the words the dialog has no
 // control for (Cycles, 35-42, candle patterns) keep what the stored template holds.
-OSErr StoreChartTemplate(const KWWindowRec* c) {
+[[nodiscard]] OSErr StoreChartTemplate(const KWWindowRec* c) {
     uint8_t raw[kTemplateBytes] = {};
     const int16_t id = TemplateID(c->periodicity);
     LoadArray(g.prefsResFile, kGNRLType, kTemplateBytes, id, raw);
@@ -169,7 +169,7 @@ OSErr StoreChartTemplate(const KWWindowRec* c) {
 
 // OK and store: the template, the study block in the security's file and the preferences,
 // and the general preferences. The status of the general preferences' write is returned.
-OSErr StoreChartSettings(const KWWindowRec* c) {
+[[nodiscard]] OSErr StoreChartSettings(const KWWindowRec* c) {
     if (OSErr err = StoreChartTemplate(c)) ErrorHandler(err);
     const int16_t id = StudyParamID(c->chartStyle, c->periodicity);
     int16_t previous = CurResFile();

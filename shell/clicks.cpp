@@ -63,7 +63,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     return SetUpQM(main) != 0;
 }
 
-OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
+[[nodiscard]] OSErr MainListClick(WindowRef w, KWWindowRec* main, Point local) {
     ListBlock* block = main->listBlock;
     if (!block) return noErr;
     if (local.v <= kHeaderBottom || local.v >= main->columnRects[0].bottom) {
@@ -113,7 +113,7 @@ Boolean KWIsDoubleClick(uint32_t when, Point global) {
     return g.doubleClick;
 }
 
-OSErr KWSaveColumnLayout(KWWindowRec* main) {
+[[nodiscard]] OSErr KWSaveColumnLayout(KWWindowRec* main) {
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, main->columnRects[i]);
     const int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
@@ -129,7 +129,7 @@ OSErr KWSaveColumnLayout(KWWindowRec* main) {
     return status ? status : prefs;
 }
 
-OSErr ContentClick(WindowRef window, const EventRecord* event) {
+[[nodiscard]] OSErr ContentClick(WindowRef window, const EventRecord* event) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !event) return noErr;
     KWIsDoubleClick(event->when, event->where);

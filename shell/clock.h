@@ -25,9 +25,9 @@ int16_t GetToday();
 int16_t ConvertTextToTime(ConstStr255Param text);
 
 // 'otim' 1028 into `sessionTimes`; when missing, from 'STR ' 1002-1005 and written back.
-OSErr SetupMarketHours();
+[[nodiscard]] OSErr SetupMarketHours();
 // Writes the four times as 'otim' 1028 of the preferences file.
-OSErr SaveMarketHours(const int16_t times[4]);
+[[nodiscard]] OSErr SaveMarketHours(const int16_t times[4]);
 
 // Raises the process's soft open-file limit to its hard limit; 0 or the system's error.
 int32_t ResetFileLimits();

@@ -64,7 +64,7 @@ std::string MakerFolderPath() {
 
 // The desktop database's program for creator; -5012 when the file or the creator is not
 // there. Lines that are not a creator, a tab and an absolute path are passed over.
-OSErr LookUpCompanion(OSType creator, std::string* path) {
+[[nodiscard]] OSErr LookUpCompanion(OSType creator, std::string* path) {
     std::string folder = MakerFolderPath();
     if (folder.empty()) return kNoSuchVolume;
     std::ifstream in(folder + "/" + kCompanionsFileName);
@@ -80,13 +80,13 @@ OSErr LookUpCompanion(OSType creator, std::string* path) {
     return kNotInDatabase;
 }
 
-OSErr LaunchPath(const std::string& path, FSSpec* spec, int32_t* pid) {
+[[nodiscard]] OSErr LaunchPath(const std::string& path, FSSpec* spec, int32_t* pid) {
     if (OSErr err = KWFSSpecFromPath(path, spec)) return err;
     return DoLaunchHelp(spec, pid);
 }
 
 // Step 2: the first of the creator's names found in the program's folder.
-OSErr LaunchFromProgramFolder(const Companion& c, FSSpec* spec, int32_t* pid) {
+[[nodiscard]] OSErr LaunchFromProgramFolder(const Companion& c, FSSpec* spec, int32_t* pid) {
     std::string folder = KWApplicationFolder(), app;
     if (g.appSpec.name[0] && KWPathFromFSSpec(&g.appSpec, &app) == noErr)
         folder = std::filesystem::path(app).parent_path().string();
@@ -112,14 +112,14 @@ Handle PrefsAlias(int16_t id) {
     return copy;
 }
 
-OSErr StoreAlias(int16_t id, Handle alias, const FSSpec& app) {
+[[nodiscard]] OSErr StoreAlias(int16_t id, Handle alias, const FSSpec& app) {
     Str255 name;
     CopyPStrings(app.name, name);
     return RandRResource(g.prefsResFile, kAlisType, id, alias, name);
 }
 
 // Step 4: the creator's alias, written back when resolving it found the program moved.
-OSErr LaunchFromAlias(const Companion& c, FSSpec* spec, int32_t* pid) {
+[[nodiscard]] OSErr LaunchFromAlias(const Companion& c, FSSpec* spec, int32_t* pid) {
     Handle alias = PrefsAlias(c.aliasID);
     if (!alias) return resNotFound;
     Boolean changed = false;
@@ -130,7 +130,7 @@ OSErr LaunchFromAlias(const Companion& c, FSSpec* spec, int32_t* pid) {
 }
 
 // Step 5: the user shows where the program is; it is remembered as the creator's alias.
-OSErr LaunchPicked(const Companion& c, OSType creator, FSSpec* spec, int32_t* pid) {
+[[nodiscard]] OSErr LaunchPicked(const Companion& c, OSType creator, FSSpec* spec, int32_t* pid) {
     g.navTypeList.types[0] = kApplicationType;
     if (!HelpPicker(spec, 1, creator)) return errCancelled;
     if (OSErr err = DoLaunchHelp(spec, pid)) return err;
@@ -144,7 +144,7 @@ OSErr LaunchPicked(const Companion& c, OSType creator, FSSpec* spec, int32_t* pi
 }
 }  // namespace
 
-OSErr DoLaunchHelp(const FSSpec* application, int32_t* process) {
+[[nodiscard]] OSErr DoLaunchHelp(const FSSpec* application, int32_t* process) {
     std::string path;
     if (!application) return paramErr;
     if (OSErr err = KWPathFromFSSpec(application, &path)) return err;
@@ -171,7 +171,7 @@ Boolean HelpPicker(FSSpec* application, int16_t typeCount, OSType creator) {
     return KWFSSpecFromPath(path, application) == noErr;
 }
 
-OSErr LaunchAHelper(OSType creator) {
+[[nodiscard]] OSErr LaunchAHelper(OSType creator) {
     const Companion& c = CompanionOf(creator);
     FSSpec spec{};
     int32_t pid = 0;

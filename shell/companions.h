@@ -8,7 +8,7 @@
 constexpr const char kCompanionsFileName[] = "Companions";
 
 // Launches the application of creator (LaunchAHelper itself is declared with the handlers).
-OSErr DoLaunchHelp(const FSSpec* application, int32_t* process);
+[[nodiscard]] OSErr DoLaunchHelp(const FSSpec* application, int32_t* process);
 // The "not found" alert, then the open-file dialog for programs; true with the pick.
 Boolean HelpPicker(FSSpec* application, int16_t typeCount, OSType creator);
 // Launches the help file of the preferences folder, else of the current folder.

@@ -61,7 +61,7 @@ Boolean LoadDisplay(KWBlockDialog* d, DialogRef dialog, int16_t resFile, int16_t
     return LoadDData(dialog, d->priceFormat, resFile, id, static_cast<float*>(d->block));
 }
 Boolean ReadDisplay(KWBlockDialog* d, DialogRef dialog) { return GetDData(dialog, static_cast<float*>(d->block)); }
-OSErr SaveDisplay(KWBlockDialog* d, int16_t resFile, int16_t id) {
+[[nodiscard]] OSErr SaveDisplay(KWBlockDialog* d, int16_t resFile, int16_t id) {
     return SaveDisplayBlock(resFile, id, static_cast<float*>(d->block));
 }
 void ApplyDisplay(KWBlockDialog* d, ConstStr255Param name, int16_t id) {

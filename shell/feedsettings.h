@@ -18,7 +18,7 @@ Boolean SetServer();
 // Dialog 367: 'STR ' 128 of the server file and serverHostName.
 Boolean ChangeDNS();
 // Dialog 145: intradayDays, lowered to the store's capacity, then kept within 1..20.
-OSErr ChangeID12();
+[[nodiscard]] OSErr ChangeID12();
 // Days of intraday data for the session window, as the dialog stores them.
 int16_t KWFitIntradayDays(int32_t days, const int16_t sessionTimes[4]);
 // Dialog 141: the ticker's filters, sizes and placement.

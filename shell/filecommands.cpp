@@ -60,7 +60,7 @@ void SetTypes(std::initializer_list<OSType> types) {
 }
 
 // The folder the list's securities live in: the open list file's, else appFolderPath.
-OSErr PickList(FSSpec* spec) {
+[[nodiscard]] OSErr PickList(FSSpec* spec) {
     if (!CheckCurrentListStatus()) return errCancelled;
     SetTypes({kListFileType});
     g.listFileName[0] = 0;

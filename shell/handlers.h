@@ -16,12 +16,12 @@ void HandleGMMenu(int16_t item);
 // A breadth chart of the style (10-13) for the list's current entry; with findMarketEntry the
 // list's first general-market entry is taken when the current one is not of that kind.
 // 1057 when the entry is no general-market series.
-OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry);
+[[nodiscard]] OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry);
 void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);
 void HandleFontsMenu(int16_t item);
 void KWApplyListSizeAndFont(WindowRef main);  // the list's font and size items into its metrics
-OSErr LaunchAHelper(OSType creator);          // 0 launched, 1028 the pick cancelled
+[[nodiscard]] OSErr LaunchAHelper(OSType creator);          // 0 launched, 1028 the pick cancelled
 void Refind();
 
 // File pickers. FilePicker takes the main list's current entry when the main list (or no

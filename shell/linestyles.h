@@ -19,7 +19,7 @@ void KWTakeLineStyles(const void* record, const int16_t* elements, int count);
 // The three boxes of each of count lines become drawn user items.
 void KWInstallStyleBoxes(DialogRef dialog, int count);
 // The element tables to the preferences file ('GNRL' 2021, 2018, 2019, 2020).
-OSErr KWSaveElementTables();
+[[nodiscard]] OSErr KWSaveElementTables();
 // The chart's study block to its security's file; a file that cannot take it is reported.
 void KWSaveChartStudyBlock(const KWWindowRec* chart);
 // The chart's display block to its security's file, likewise.

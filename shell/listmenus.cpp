@@ -122,7 +122,7 @@ void RemoveEntries() {
 }
 
 // Master Analysis, Market Summary and the three reports of the Special menu: the report of the mode over the saved list.
-OSErr MasterAnalysisCommand(int16_t mode) {
+[[nodiscard]] OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontClosableWindow();
     if (front && front != g.mainWindow) return noErr;  // a save prompt was cancelled

@@ -99,7 +99,7 @@ void LoadLiveIcons() {
     for (int i = 0; i < 4; ++i) g.icons[i] = GetResource(FOUR_CC("ICON"), ids[i]);
 }
 
-OSErr StartLiveQuotes() {
+[[nodiscard]] OSErr StartLiveQuotes() {
     if (g.quoteMonitorOn && g.feedConnected) return noErr;
     if (!g.feedStarted) {
         g.feedResult = fdStartup();
@@ -152,7 +152,7 @@ void EndLiveSessionForQuit() {
 }
 
 namespace {
-OSErr HeadlineNews() {
+[[nodiscard]] OSErr HeadlineNews() {
     if (g.newsWindow) {
         KWSelectWindow(g.newsWindow);
         return noErr;
@@ -160,7 +160,7 @@ OSErr HeadlineNews() {
     return HeadlineViewer();
 }
 
-OSErr SecurityNews() {
+[[nodiscard]] OSErr SecurityNews() {
     FSSpec spec{};
     if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
@@ -180,7 +180,7 @@ void FlipAutoPilot() {
 }
 }  // namespace
 
-OSErr HandleLiveMenu(int16_t item) {
+[[nodiscard]] OSErr HandleLiveMenu(int16_t item) {
     switch (item) {
         case kLiveStartItem: return StartLiveQuotes();
         case kLiveStopItem: StopLiveQuotes(); return noErr;
@@ -204,7 +204,7 @@ OSErr HandleLiveMenu(int16_t item) {
     }
 }
 
-OSErr HandleMarketPulseMenu(int16_t item) {
+[[nodiscard]] OSErr HandleMarketPulseMenu(int16_t item) {
     if (item < 1 || item > 6) return errNotAvailable;
     StartMP(item);
     return noErr;

@@ -11,10 +11,10 @@ constexpr int16_t kPasswordDialogID = 231;
 constexpr int16_t kIntradayQuestionAlert = 301;
 
 // The command's status (0, a start's failure, or 1027 for items that are not here yet).
-OSErr HandleLiveMenu(int16_t item);
+[[nodiscard]] OSErr HandleLiveMenu(int16_t item);
 // The Market Pulse submenu: item n fetches page group n.
-OSErr HandleMarketPulseMenu(int16_t item);
-OSErr StartLiveQuotes();
+[[nodiscard]] OSErr HandleMarketPulseMenu(int16_t item);
+[[nodiscard]] OSErr StartLiveQuotes();
 void StopLiveQuotes();
 // At quit: the session ends as a stop does, waiting briefly for the server's echo.
 void EndLiveSessionForQuit();

@@ -18,7 +18,7 @@ constexpr Rect kMainDefaultRect{47, 10, 472, 770};
 constexpr int kListBlockBytes = 18102184;     // 8 header + 1,502 entries + 72 trailer
 
 // Creation (a failure to allocate or to make the window answers 1040; the caller alerts and ends).
-OSErr InitMainWindow();
+[[nodiscard]] OSErr InitMainWindow();
 void SplashTheScreen(uint32_t ticks);
 // Saved bounds clamped side by side to the usable screen; the default when wholly off it.
 Rect KWClampMainBounds(Rect saved, Rect screen);
@@ -56,9 +56,9 @@ int16_t KWMainRowsPerPage(WindowRef window, Rect* body);
 
 // Content clicks.
 Boolean KWIsDoubleClick(uint32_t when, Point global);
-OSErr ContentClick(WindowRef window, const EventRecord* event);
+[[nodiscard]] OSErr ContentClick(WindowRef window, const EventRecord* event);
 // Stores the column layout as 'wind' 2023 (2024 live) in the list file and the preferences.
-OSErr KWSaveColumnLayout(KWWindowRec* main);
+[[nodiscard]] OSErr KWSaveColumnLayout(KWWindowRec* main);
 
 // Mouse tracking of the drags: from the click until the button is released, the outline
 // moved along the axis (0 both, 1 horizontal, 2 vertical) inside the limit, the action run

@@ -91,7 +91,7 @@ void IdleWork() {
 }
 
 // The start list the open-application event asks for.
-OSErr OpenStartList() {
+[[nodiscard]] OSErr OpenStartList() {
     if (g.startListSpec.name[0] == 0) {
         CautionAlert(kNoStartListAlert, nullptr);
         return noErr;
@@ -416,7 +416,7 @@ void HandleShutDown() {
     g.mouseRegion = nullptr;
 }
 
-OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {
+[[nodiscard]] OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {
     WindowRef w = static_cast<WindowRef>(window);
     switch (GetEventKind(event)) {
         case kEventWindowDrawContent: RefreshWindow(w); return noErr;

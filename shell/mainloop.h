@@ -30,7 +30,7 @@ void UpdateLastWindowMeta();
 void VerifyWindowInList(WindowRef window);
 int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow);
 void HandleShutDown();
-OSStatus XebMainWindowEventHandler(EventHandlerCallRef call, EventRef event, void* window);
+[[nodiscard]] OSStatus XebMainWindowEventHandler(EventHandlerCallRef call, EventRef event, void* window);
 
 // Start-up options of the loop: the start-up message answered at once, and a routine run on
 // the first idle turn (the ready notice, tests).

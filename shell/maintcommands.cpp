@@ -38,14 +38,14 @@ namespace {
 constexpr int16_t kRankRecompute = 105;
 constexpr int16_t kOption = 4, kOptionShift = 5, kControl = 8;
 
-OSErr AddHolidayToEachFile() {
+[[nodiscard]] OSErr AddHolidayToEachFile() {
     if (WindowRef front = FrontWindow()) DoActivate(front, false);
     Str255 q;
     SetPString(q, "Are you sure you want to add a holiday to each file in this List? ");
     return KWAskStop301(q) == 1 ? AddHoliday() : OSErr(noErr);
 }
 
-OSErr PickSecurity(FSSpec* spec) {
+[[nodiscard]] OSErr PickSecurity(FSSpec* spec) {
     return FilePicker(spec, kDataFileType, 0, 0, 0) ? OSErr(noErr) : OSErr(errCancelled);
 }
 
@@ -63,7 +63,7 @@ int16_t CountOf(DialogRef d) {
     return n >= 1 && n <= 32767 ? int16_t(n) : int16_t(0);
 }
 
-OSErr DeleteFromWholeList(KWWindowRec* main, int16_t n) {
+[[nodiscard]] OSErr DeleteFromWholeList(KWWindowRec* main, int16_t n) {
     ListBlock* list = main->listBlock;
     OSErr err = noErr;
     list->latestDate = 0;
@@ -85,7 +85,7 @@ OSErr DeleteFromWholeList(KWWindowRec* main, int16_t n) {
 }
 
 // The picked security becomes the current entry, then the dialog steps on from it.
-OSErr ModifySecurities() {
+[[nodiscard]] OSErr ModifySecurities() {
     FSSpec spec{};
     if (PickSecurity(&spec) != noErr) return noErr;
     ListBlock* list = MainListBlock();
@@ -95,7 +95,7 @@ OSErr ModifySecurities() {
     return noErr;
 }
 
-OSErr DeleteFromOne(KWWindowRec* main, int16_t n) {
+[[nodiscard]] OSErr DeleteFromOne(KWWindowRec* main, int16_t n) {
     FSSpec spec{};
     if (PickSecurity(&spec) != noErr) return noErr;
     int16_t row = SearchList(spec, g.mainWindow);
@@ -110,7 +110,7 @@ OSErr DeleteFromOne(KWWindowRec* main, int16_t n) {
 }
 }  // namespace
 
-OSErr BlockDelete(KWWindowRec* mainRec) {
+[[nodiscard]] OSErr BlockDelete(KWWindowRec* mainRec) {
     if (!mainRec || !mainRec->listBlock) return noErr;
     GrafPtr saved;
     GetPort(&saved);
@@ -175,7 +175,7 @@ bool HandleMaintenanceSpecialItem(int16_t item) {
     return true;
 }
 
-OSErr HandleRecoverCommand() {
+[[nodiscard]] OSErr HandleRecoverCommand() {
     if (g.modifierMode == kControl) return ChangeID12();
     if (g.modifierMode == kOptionShift) return RecoverList(g.mainWindow);
     FSSpec spec{};

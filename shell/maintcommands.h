@@ -12,9 +12,9 @@ struct SecurityRec;
 bool HandleMaintenanceListItem(int16_t code);
 bool HandleMaintenanceSpecialItem(int16_t item);
 // File item 11: Control the intraday-days setting, Option-Shift the list, else one file.
-OSErr HandleRecoverCommand();
+[[nodiscard]] OSErr HandleRecoverCommand();
 // Dialog 135: the newest n records of every entry or of one security.
-OSErr BlockDelete(KWWindowRec* mainRec);
+[[nodiscard]] OSErr BlockDelete(KWWindowRec* mainRec);
 // The feed's fresh-quote request of the entry under the request id, for the rewrites: a
 // FeedResult (the last one when its symbol cannot be built).
 int32_t AskQuote(uint32_t requestId, const SecurityRec* entry);

@@ -69,7 +69,7 @@ MenuRef Load(int16_t id) {
 constexpr int16_t kChartsCodeOffset = 8;
 
 // Charts menu (131) and its style submenus (105-108).
-OSErr ChartsChoice(int16_t id, int16_t item) {
+[[nodiscard]] OSErr ChartsChoice(int16_t id, int16_t item) {
     FSSpec spec{};
     if (id >= kBarsMenuID && id <= kPointFigureMenuID) {
         // The submenu's item is the periodicity.
@@ -115,7 +115,7 @@ OSErr ChartsChoice(int16_t id, int16_t item) {
 }
 
 // Recent lists (111) and layouts (110).
-OSErr RecentChoice(int16_t id, int16_t item) {
+[[nodiscard]] OSErr RecentChoice(int16_t id, int16_t item) {
     bool lists = id == kRecentListsID;
     MenuRef menu = lists ? g.menuRecentLists : g.menuRecentLayouts;
     Handle* slots = lists ? g.recentListAliases + 1 : g.recentLayoutAliases + 1;
@@ -202,14 +202,14 @@ template <int16_t kItem> OSErr ListItem(Args) {
     HandleListMgmt(kItem);
     return noErr;
 }
-OSErr ChartsCommand(Args a) { return ChartsChoice(int16_t(a.first), int16_t(a.second)); }
-OSErr CalculatorCommand(Args) {
+[[nodiscard]] OSErr ChartsCommand(Args a) { return ChartsChoice(int16_t(a.first), int16_t(a.second)); }
+[[nodiscard]] OSErr CalculatorCommand(Args) {
     Calculator();
     return noErr;
 }
-OSErr RecentListsCommand(Args a) { return RecentChoice(kRecentListsID, int16_t(a.first)); }
-OSErr RecentLayoutsCommand(Args a) { return RecentChoice(kRecentLayoutsID, int16_t(a.first)); }
-OSErr HelpCommand(Args a) {
+[[nodiscard]] OSErr RecentListsCommand(Args a) { return RecentChoice(kRecentListsID, int16_t(a.first)); }
+[[nodiscard]] OSErr RecentLayoutsCommand(Args a) { return RecentChoice(kRecentLayoutsID, int16_t(a.first)); }
+[[nodiscard]] OSErr HelpCommand(Args a) {
     OSErr status = LaunchAHelper(OSType(a.first));
     if (status == kHelpNotFound) {  // no help program installed: the program's own texts, and why
         status = HandleOurTextMessage(kInfoText);
@@ -280,7 +280,7 @@ int16_t AnalysisStudyCode(int16_t item) {
 
 int16_t ChartsMenuCode(int16_t item) { return item <= kChartsPointFigureItem ? item : int16_t(item + kChartsCodeOffset); }
 
-OSErr SetUpMenuBar() {
+[[nodiscard]] OSErr SetUpMenuBar() {
     Handle bar = GetNewMBar(kMenuBarID);
     if (!bar) return resNotFound;
     SetMenuBar(bar);
@@ -353,7 +353,7 @@ KWMenuCommand KWMenuRoute(int16_t menu, int16_t item) {
     return {r->name, a.first, a.second};
 }
 
-OSErr KWMenuChoice(int32_t choice) {
+[[nodiscard]] OSErr KWMenuChoice(int32_t choice) {
     HiliteMenu(0);
     if (choice == 0) return noErr;
     g.selectedOverlay = 0;

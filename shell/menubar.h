@@ -13,7 +13,7 @@ struct KWWindowRec;
 
 // Main's menu steps: the bar, the submenus attached to their items, the Font menu's items
 // checked against the fonts the system has. 0 or the failing status.
-OSErr SetUpMenuBar();
+[[nodiscard]] OSErr SetUpMenuBar();
 // Appends the information and Help menus last (start-up's final step before the loop).
 void AppendTrailingMenus();
 // The end of the run: every menu record goes.
@@ -33,7 +33,7 @@ KWMenuCommand KWMenuRoute(int16_t menu, int16_t item);
 
 // Dispatches a choice (menu id << 16 | item) through the routing table and returns the status
 // it ends with; HandleMenuChoice reports it through ErrorHandler.
-OSErr KWMenuChoice(int32_t menuChoice);
+[[nodiscard]] OSErr KWMenuChoice(int32_t menuChoice);
 void HandleMenuChoice(int32_t menuChoice);
 int16_t AnalysisStudyCode(int16_t item);  // Analysis item to study code
 int16_t ChartsMenuCode(int16_t item);     // Charts item to chart code

@@ -53,7 +53,7 @@ std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
 // A file named by a relative path ("Folder/Name") inside folder dirID; the folders on the way
 // must exist. noErr or fnfErr (spec filled) as FSMakeFSSpec gives them; bdNamErr for no name
 // (the application's resources lack it), which would otherwise name the folder itself.
-OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec* spec) {
+[[nodiscard]] OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec* spec) {
     if (relPath[0] == 0) return bdNamErr;
     int start = 1;
     for (int i = 1; i <= relPath[0] + 1; ++i) {
@@ -77,7 +77,7 @@ OSErr SpecInFolder(int16_t vRef, int32_t dirID, ConstStr255Param relPath, FSSpec
 
 // The i16 table `values` (n stored entries) from one file; the entries it does not hold keep
 // their values.
-OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
+[[nodiscard]] OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
     OSErr err = LoadArray(refNum, kGNRLType, 2 * n, id, block);
@@ -86,7 +86,7 @@ OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
     return err;
 }
 
-OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
+[[nodiscard]] OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
     return SaveArray(refNum, kGNRLType, id, block, 2 * n);
@@ -115,7 +115,7 @@ void EachGeneralField(Prefs& p, F f) {
     f(0x2E, p.reserved);
 }
 
-OSErr LoadGeneralPrefs(int16_t refNum, GeneralPrefs* prefs) {
+[[nodiscard]] OSErr LoadGeneralPrefs(int16_t refNum, GeneralPrefs* prefs) {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(*prefs, block);
     OSErr err = LoadArray(refNum, kGNRLType, kGeneralPrefsSize, kGeneralPrefsID, block);
@@ -137,7 +137,7 @@ int16_t ChartTextSize(int16_t choice) {
 }
 
 // The folder that holds the program's own folder; 1038 when it cannot be had or made.
-OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
+[[nodiscard]] OSErr ProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
     if (FindFolder(kKWVolumeRefNum, kPreferencesFolderType, kCreateFolder, vRef, prefsDir)) return errNoPrefsFolder;
     Str255 maker;
     GetAppIndString(maker, kAppNamesList, 41);
@@ -181,7 +181,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
     return ref;
 }
 
-OSErr CreateSectorsFile(const FSSpec* spec) {
+[[nodiscard]] OSErr CreateSectorsFile(const FSSpec* spec) {
     FSpCreateResFile(spec, kCreatorCode, kPrefsFileType, kSystemScript);
     if (OSErr err = ResError()) return err;
     g.sectorsResFile = FSpOpenResFile(spec, fsRdWrPerm);
@@ -280,7 +280,7 @@ void LoadSettingsBlocks() {
 }
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
-OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
+[[nodiscard]] OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
     return ProgramFolder(vRef, prefsDir, programDir);
 }
 std::string KWApplicationFolder() { return gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder; }
@@ -305,13 +305,13 @@ void FixGeneralPrefs(GeneralPrefs* p) {
     FixRange(&p->listFontChoice, 1, 14, 7);
 }
 
-OSErr SaveGeneralPrefs() {
+[[nodiscard]] OSErr SaveGeneralPrefs() {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(g.generalPrefs, block);
     return SaveArray(g.prefsResFile, kGNRLType, kGeneralPrefsID, block, kGeneralPrefsSize);
 }
 
-OSErr XferFromApp() {
+[[nodiscard]] OSErr XferFromApp() {
     int16_t app = g.appResFile, prefs = g.prefsResFile;
     if (SaveMarketHours(kDefaultSessionTimes)) return errDefaultsNotCopied;
     XferResource(app, app, prefs, kWindType, 128, 8);
@@ -348,7 +348,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     return false;
 }
 
-OSErr SetupPrefs() {
+[[nodiscard]] OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = KWApplicationFolder() +
                          "/Demo Data/A Tour List";
@@ -432,7 +432,7 @@ OSErr SetupPrefs() {
     return noErr;
 }
 
-OSErr SetupStartList() {
+[[nodiscard]] OSErr SetupStartList() {
     Str255 account;
     LoadAnyString(g.prefsResFile, kAccountNameID, account);
     g.autoPilotOn = 1;
@@ -470,7 +470,7 @@ OSErr SetupStartList() {
     return noErr;
 }
 
-OSErr ClosePrefsFiles() {
+[[nodiscard]] OSErr ClosePrefsFiles() {
     OSErr result = noErr;
     if (g.prefsResFile != kNoResFile) {
         result = SaveGeneralPrefs();

@@ -23,15 +23,15 @@ extern const char kPrefsNotCreatedText[];
 void SetApplicationFolder(const char* posixPath);
 std::string KWApplicationFolder();
 // The preferences folder and the program's own folder inside it; 1038 when not to be had.
-OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir);
+[[nodiscard]] OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir);
 
 // 0; 1038 when the program folder cannot be found or made. On the fatal cases it shows the
 // stop alert and calls ExitToShell; when that returns (tests) the failing status comes back.
-OSErr SetupPrefs();
+[[nodiscard]] OSErr SetupPrefs();
 // Copies the application's default blocks into the new preferences file: 0 or 1010.
-OSErr XferFromApp();
+[[nodiscard]] OSErr XferFromApp();
 // The account name, `autoPilotOn`, the sample list's alias 'alis' 128 and `startListSpec`.
-OSErr SetupStartList();
+[[nodiscard]] OSErr SetupStartList();
 
 // The settings blocks of the preferences file (else the application's defaults) into `g`.
 void LoadSettingsBlocks();
@@ -40,12 +40,12 @@ void EncodeGeneralPrefs(const GeneralPrefs& prefs, uint8_t block[kGeneralPrefsSi
 void DecodeGeneralPrefs(const uint8_t block[kGeneralPrefsSize], GeneralPrefs* prefs);
 void FixGeneralPrefs(GeneralPrefs* prefs);
 // `generalPrefs` to the preferences file.
-OSErr SaveGeneralPrefs();
+[[nodiscard]] OSErr SaveGeneralPrefs();
 // The element tables' stored forms: colours 'GNRL' 2021 (100 entries), pen widths, heights and
 // patterns 2018-2020 (99 each).
 constexpr int kStoredPenEntries = 99;
 constexpr int kStoredColorEntries = 100;
-OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n);
-OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n);
+[[nodiscard]] OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n);
+[[nodiscard]] OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n);
 // At quit: `generalPrefs` is written, then every file the set-up opened is flushed and closed.
-OSErr ClosePrefsFiles();
+[[nodiscard]] OSErr ClosePrefsFiles();

@@ -116,7 +116,7 @@ Rect TextFrame(const double pageRect[4]) {
     return r;
 }
 
-OSErr ReadFormat(Handle h, KWPageFormat* f) {
+[[nodiscard]] OSErr ReadFormat(Handle h, KWPageFormat* f) {
     if (h && KWUnflattenPageFormat(h->data.data(), h->data.size(), f)) return noErr;
     KWDefaultPageFormat(f);
     return noErr;
@@ -151,7 +151,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
                     int16_t(std::min<int32_t>(page.left + listWidth, INT16_MAX))};
 }
 
-OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRect& page) {
+[[nodiscard]] OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRect& page) {
     if (OSErr err = KWPrintJobError(job)) return err;
     if (OSErr err = KWBeginPrintPage(job)) return err;
     g.printingChart = 1;
@@ -185,7 +185,7 @@ OSErr PrintChart(WindowRef window, KWWindowRec* c, KWPrintJob* job, const PageRe
     return KWEndPrintPage(job);
 }
 
-OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const KWPrintSettings& settings) {
+[[nodiscard]] OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const KWPrintSettings& settings) {
     ListBlock* b = main->listBlock;
     if (!b) return noErr;
     const int16_t savedTop = b->topRow, savedHeight = main->contentHeight, savedWidth = main->contentWidth;
@@ -219,7 +219,7 @@ OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const 
 
 void KWCurrentPageFormat(Handle h, KWPageFormat* f) { ReadFormat(h, f); }
 
-OSErr DoPageSetup() {
+[[nodiscard]] OSErr DoPageSetup() {
     InitCursor();
     KWPrintJob* job = KWNewPrintJob();
     OSErr err = DoPageSetupDialog(job, &g.pageFormat);
@@ -227,7 +227,7 @@ OSErr DoPageSetup() {
     return err;
 }
 
-OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
+[[nodiscard]] OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
     KWPageFormat format;
     if (!*pageFormat) {
         // The first set-up of a run starts from the one stored last, else the printer's own.
@@ -258,7 +258,7 @@ OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
     return noErr;
 }
 
-OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec) {
+[[nodiscard]] OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec) {
     KWPageFormat format;
     OSErr err = ReadFormat(pageFormat, &format);
     double r[4];
@@ -276,7 +276,7 @@ OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec
     return err;
 }
 
-OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec) {
+[[nodiscard]] OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec) {
     int32_t pages = 1;
     if (OSErr err = DetermineNumberOfPagesInDoc(pageFormat, &pages, rec)) return err;
     settings->minPage = settings->firstPage = 1;
@@ -300,7 +300,7 @@ int32_t GetTotalTextPages(TEHandle te, const double pageRect[4], int16_t* totalH
     return int32_t(pages.size());
 }
 
-OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect[4], const KWPrintSettings& settings) {
+[[nodiscard]] OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect[4], const KWPrintSettings& settings) {
     if (!job || !rec || !rec->textEdit) return noErr;
     TEHandle te = rec->textEdit;
     const Rect frame = TextFrame(pageRect);
@@ -357,7 +357,7 @@ void MainPageNoPrint(KWWindowRec* main, GrafPtr port) {
     b->topRow = int16_t(std::max<int16_t>(b->topRow, 1) + std::max<int16_t>(KWMainRowsFitting(bounds.bottom), 1));
 }
 
-OSErr PrintFullPage(WindowRef window) {
+[[nodiscard]] OSErr PrintFullPage(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     const int16_t kind = rec ? rec->windowKind : int16_t(0);
     if (kind != kindChart && kind != kindText && kind != kindStatistics && kind != kindMainList) return noErr;
@@ -376,8 +376,7 @@ OSErr PrintFullPage(WindowRef window) {
         if (kind == kindChart) err = PrintChart(window, rec, job, Truncated(r));
         else if (kind == kindMainList) err = PrintList(rec, job, Truncated(r), settings);
         else err = TEtoPrint(rec, job, g.pageFormat, r, settings);
-        OSErr end = KWEndPrintDocument(job);
-        if (!err) err = end;
+        err = KeepFirstError(err, KWEndPrintDocument(job));
     }
     KWDisposePrintJob(job);
     SetPort(saved);

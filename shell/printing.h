@@ -11,15 +11,15 @@ struct KWWindowRec;
 constexpr int16_t kPrintJobResID = 1000;  // 'Prnt' 1000 "PrintJob" in the preferences
 
 // Page Setup on g.pageFormat; 128 when cancelled.
-OSErr DoPageSetup();
-OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat);
+[[nodiscard]] OSErr DoPageSetup();
+[[nodiscard]] OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat);
 // The print dialog offering pages 1 to the document's count; 128 when cancelled.
-OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec);
-OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec);
+[[nodiscard]] OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec);
+[[nodiscard]] OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec);
 // Prints the window by its kind (chart, text, statistics, main list); others print nothing.
 // A cancel answers 0.
-OSErr PrintFullPage(WindowRef window);
-OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle pageFormat, const double pageRect[4],
+[[nodiscard]] OSErr PrintFullPage(WindowRef window);
+[[nodiscard]] OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle pageFormat, const double pageRect[4],
                 const KWPrintSettings& settings);
 // The pages the text takes on pages of that rectangle; *totalHeight the text's height.
 int32_t GetTotalTextPages(TEHandle text, const double pageRect[4], int16_t* totalHeight);

@@ -85,7 +85,7 @@ int16_t ListTextWidth(const uint8_t* text, int16_t first, int16_t count) { retur
 int16_t ListProgressEvent(uint16_t mask) { return ProgressEvent(mask, nullptr); }
 int16_t AskSaveList() { return AskUser(MainListRecord()); }
 int16_t AskCopyDataFiles() { return int16_t(CautionAlert(kOtherFolderAlertID, MyModalFilter)); }
-OSErr SaveListWindow(WindowRef main) { return DoSave(main, false); }
+[[nodiscard]] OSErr SaveListWindow(WindowRef main) { return DoSave(main, false); }
 }  // namespace
 
 void InstallHookTables() {
@@ -175,13 +175,13 @@ void InstallFeedLiveProcs() {
     f.updatePMRow = UpdatePMRow;
 }
 
-OSErr CheckSystem() {
+[[nodiscard]] OSErr CheckSystem() {
     g.hasColorQD = 1;
     g.hasDragManager = 1;
     return noErr;
 }
 
-OSErr LoadCursors() {
+[[nodiscard]] OSErr LoadCursors() {
     OSErr err = noErr;
     const int16_t ids[3] = {4, 2, 1};
     for (int i = 0; i < 3; ++i) {
@@ -191,14 +191,14 @@ OSErr LoadCursors() {
     return err;
 }
 
-OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
+[[nodiscard]] OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
 
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
 void InstallStudyProcedures() { InstallStudyProcs(); }
 
-OSErr InitToolbox() {
+[[nodiscard]] OSErr InitToolbox() {
     g.inBackground = 0;
     g.quitRequested = 0;
     g.appResFile = CurResFile();

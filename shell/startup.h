@@ -12,10 +12,10 @@ int KWRunProgram(int argc, char** argv);
 // The run inside an existing application object: the application's resource file at appFile,
 // the set-up, the launch's events and the main loop, then every file and record it made goes.
 int KWRunSession(const std::string& appFile, const KWLaunchOptions& options);
-OSErr InitToolbox();
-OSErr CheckSystem();
-OSErr LoadCursors();
-OSErr GetNumParts();
+[[nodiscard]] OSErr InitToolbox();
+[[nodiscard]] OSErr CheckSystem();
+[[nodiscard]] OSErr LoadCursors();
+[[nodiscard]] OSErr GetNumParts();
 void InstallStudyProcedures();
 // The tables of routines that the lower layers call upward, filled here and nowhere else:
 // start-up calls InstallHookTables once, which fills every one of them whole; a test fills

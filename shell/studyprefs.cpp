@@ -34,7 +34,7 @@ Boolean LoadStudyBlock(KWBlockDialog* d, DialogRef dialog, int16_t resFile, int1
     return LoadAData(dialog, resFile, id, static_cast<int16_t*>(d->block));
 }
 Boolean ReadStudyBlock(KWBlockDialog* d, DialogRef dialog) { return GetAData(dialog, static_cast<int16_t*>(d->block)); }
-OSErr SaveStudyBlock(KWBlockDialog* d, int16_t resFile, int16_t id) {
+[[nodiscard]] OSErr SaveStudyBlock(KWBlockDialog* d, int16_t resFile, int16_t id) {
     return SaveStudyParams(resFile, id, static_cast<int16_t*>(d->block));
 }
 void ApplyStudyBlock(KWBlockDialog* d, ConstStr255Param name, int16_t id) {

@@ -78,7 +78,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     return corrected;
 }
 
-OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
+[[nodiscard]] OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     uint8_t* o = block->orderEntry;
     for (int p = 0; p < 3; ++p) {
         Str255 s;
@@ -100,7 +100,7 @@ OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     return err ? err : header;
 }
 
-OSErr SetETMPrefs() {
+[[nodiscard]] OSErr SetETMPrefs() {
     SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
     if (e->kind == kKindGeneralMarket || e->kind == kKindNoBars) return errNotForBreadth;

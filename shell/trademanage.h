@@ -14,9 +14,9 @@ constexpr int16_t kTradeManagementDialogID = 133;
 
 // Runs the dialog for the main list's current entry; 1053 for a general-market entry or one
 // without bars (no dialog), else 0.
-OSErr SetETMPrefs();
+[[nodiscard]] OSErr SetETMPrefs();
 // Fills the dialog; 1 when the entry's contract values had to be corrected (they must be
 // saved even when the user changes nothing), else 0.
 int16_t LoadETMData(DialogRef dialog, SecurityRec* entry, TradeTestBlock* block);
 // Reads the dialog back into the block and the entry and saves both; the first failure.
-OSErr GetETMData(DialogRef dialog, SecurityRec* entry, TradeTestBlock* block);
+[[nodiscard]] OSErr GetETMData(DialogRef dialog, SecurityRec* entry, TradeTestBlock* block);

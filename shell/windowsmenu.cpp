@@ -23,7 +23,7 @@
 namespace {
 constexpr int16_t kFirstBreadthStyle = int16_t(styleAdvDecLine) - int16_t(kGMAdvanceDeclineItem);  // item + 9
 
-OSErr OpenLayoutCommand() {
+[[nodiscard]] OSErr OpenLayoutCommand() {
     g.navTypeList.types[0] = kLayoutFileType;
     g.curName[0] = 0;
     FSSpec spec{};
@@ -78,7 +78,7 @@ void HandleWindowsMenu(int16_t item) {
     ErrorHandler(status);
 }
 
-OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
+[[nodiscard]] OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* b = main ? main->listBlock : nullptr;
     if (!b) return noErr;

@@ -57,11 +57,12 @@ void HandleAnalysisMenu(int16_t, int16_t code) {
     if (!c || code < 0 || code >= kStudyParamCount) return;
     int16_t& p = c->studyParams[code];
     p = p == 0 ? 1 : int16_t(std::abs(int(p)));
-    if (code <= kLastStudyKind) HandleAnalysisOsc(code, front);
-    else HandleAnalysisOver(code, front);
+    // Both tell the user of a failure themselves.
+    if (code <= kLastStudyKind) (void)HandleAnalysisOsc(code, front);
+    else (void)HandleAnalysisOver(code, front);
 }
 
-OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
+[[nodiscard]] OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
     KWWindowRec* c = ChartOf(w);
     const int16_t kind = int16_t(code - kFirstOverCode);
     if (!c || kind < 0 || kind > kLastStudyKind) return noErr;

@@ -262,7 +262,7 @@ void OverlayGraph(WindowRef window, int16_t kind) {
     SetPortWindowPort(window);
     Rect all;
     GetPortBounds(GetWindowPort(window), &all);
-    InvalWindowRect(window, &all);
+    (void)InvalWindowRect(window, &all);
     BeginUpdate(window);
     StudyRec* s = c->overStudies[kind];
     if (s->proc) s->proc(c, s);

@@ -160,7 +160,8 @@ void Parabolics(KWWindowRec* c, StudyRec* s, int16_t* dates, float* highs, float
         if (!s->drawn && ref != kNoResFile && saved && stop[last] != 0) {
             uint8_t out[kParabolicStateBytes];
             EncodeParabolicState(st, out);
-            SaveArray(ref, kGNRL, kParabolicStateID, out, kParabolicStateBytes);
+            // A state that is not kept makes the next run start from the first bars.
+            (void)SaveArray(ref, kGNRL, kParabolicStateID, out, kParabolicStateBytes);
         }
         if (ref != kNoResFile) CloseResFile(ref);
         if (previousFile != -1) UseResFile(previousFile);

@@ -14,18 +14,18 @@ void InstallStudyProcs();
 // The Analysis menu's pane toggle: an empty slot gets MakeUnderStudy, an occupied one is
 // freed (bull power takes bear power with it); the chart is redrawn keeping its first bar. Status of
 // the maker (also given to ErrorHandler).
-OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
+[[nodiscard]] OSErr HandleAnalysisOsc(int16_t kind, WindowRef chartWindow);
 // The Analysis menu's study code (1-24 a pane kind, 25-49 overlay kind code - 25) on the
 // front chart: its studyParams entry made positive (0 becomes 1), then the toggle.
 void HandleAnalysisMenu(int16_t menuID, int16_t code);
 // The overlay toggle: added and drawn onto the chart's picture (with Control, speed lines
 // and trident wait for two clicks), or removed and the chart redrawn. Status of the maker.
-OSErr HandleAnalysisOver(int16_t code, WindowRef chartWindow);
+[[nodiscard]] OSErr HandleAnalysisOver(int16_t code, WindowRef chartWindow);
 // Menus 116 (Fibonacci, 4 lines) and 117 (Gann, 2 lines) on the front chart: an item past
 // the lines is all lines; a line item switches one line, the last one off removes the study.
 void HandleFibGann(int16_t menuID, int16_t item);
 // The record half of the toggle, for a chart record without a window.
-OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
+[[nodiscard]] OSErr ToggleUnderStudy(KWWindowRec* chart, int16_t kind);
 
 // The pane procedures (each runs RunPaneKind with its kind) and the runs over the bars that
 // they end in, by family. The periods of true range and KMI are fixed.

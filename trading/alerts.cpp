@@ -140,8 +140,8 @@ void RecordOEFromAlert(KWWindowRec* mainRecord, SecurityRec* e) {
     // A short or missing block leaves zeros past what it held, so both are written whole.
     std::memset(o, 0, kOrderSlice103Bytes);
     std::memset(p, 0, kOrderSlice104Bytes);
-    LoadArray(res, FOUR_CC("GNRL"), kOrderSlice103Bytes, kPositionStateID, o);
-    LoadArray(res, FOUR_CC("GNRL"), kOrderSlice104Bytes, kPositionPricesID, p);
+    (void)LoadArray(res, FOUR_CC("GNRL"), kOrderSlice103Bytes, kPositionStateID, o);
+    (void)LoadArray(res, FOUR_CC("GNRL"), kOrderSlice104Bytes, kPositionPricesID, p);
     auto word = [&](int k, int32_t v) { PutU16BE(o + 2 * k, uint16_t(int16_t(v))); };
     auto price = [&](int k, float v) {
         uint32_t u;
@@ -159,8 +159,9 @@ void RecordOEFromAlert(KWWindowRec* mainRecord, SecurityRec* e) {
         if (q < 32768) word(0, q), word(10, 0);
         else word(0, q % 1000), word(10, q / 1000);
     }
-    SaveArray(res, FOUR_CC("GNRL"), kPositionStateID, o, kOrderSlice103Bytes);
-    SaveArray(res, FOUR_CC("GNRL"), kPositionPricesID, p, kOrderSlice104Bytes);
+    // As in StoreAlerts: the entry keeps the position in memory whatever the file takes.
+    (void)SaveArray(res, FOUR_CC("GNRL"), kPositionStateID, o, kOrderSlice103Bytes);
+    (void)SaveArray(res, FOUR_CC("GNRL"), kPositionPricesID, p, kOrderSlice104Bytes);
     CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);
 }
@@ -230,7 +231,8 @@ void StoreAlertFields(DialogRef d, SecurityRec* e) {
         RecordOEFromAlert(MainListRecord(), e);
         if (g.pmDialog) ResetPMList();
     }
-    StoreAlerts(e);
+    // A data file that cannot be written keeps its old levels; the entry keeps the new ones in memory.
+    (void)StoreAlerts(e);
 }
 
 void TitleFor(DialogRef d, ConstStr255Param base, int keep, const SecurityRec* e) {
@@ -260,7 +262,7 @@ void SetAlertsDialog() {
     SecurityRec* e = &list->entries[row];
     TitleFor(d, base, 255, e);
     SetInfoAlerts(d, e);
-    SetDialogDefaultItem(d, kNextItem);
+    (void)SetDialogDefaultItem(d, kNextItem);
     ShowWindow(GetDialogWindow(d));
     for (;;) {
         DialogItemIndex hit = 0;
@@ -292,7 +294,7 @@ void SetAlertSounds() {
         SetPort(saved);
         return;
     }
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     Boolean out = 0;
     for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) SetItemState(d, i, g.alertSounds[i - 12], &out);
     pMinField = kFirstSoundPopup, pMaxField = 21, pDialogID = kAlertSoundsDialogID;
@@ -309,7 +311,8 @@ void SetAlertSounds() {
         // entries past the dialog's ten survive the save.
         uint8_t raw[kAlertSoundsBytes];
         for (int i = 0; i < kAlertSoundsBytes / 2; ++i) PutU16BE(raw + 2 * i, uint16_t(g.alertSounds[i]));
-        if (g.prefsResFile != kNoResFile) SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
+        // The table stays in memory for the session even when the preferences cannot take it.
+        if (g.prefsResFile != kNoResFile) (void)SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
     }
     DisposeDialog(d);
     SetPort(saved);

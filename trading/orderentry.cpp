@@ -98,7 +98,7 @@ int16_t NextTradeID(int16_t ref) {
     return id;
 }
 
-OSErr WriteTrade(int16_t ref, const TradeRecord& t) {
+[[nodiscard]] OSErr WriteTrade(int16_t ref, const TradeRecord& t) {
     uint8_t bytes[kTradeRecordSize];
     PackTrade(t, bytes);
     return SaveArray(ref, kTradeType, NextTradeID(ref), bytes, kTradeRecordSize);
@@ -222,7 +222,7 @@ int16_t TakeTypedPosition(DialogRef d, const SecurityRec& e, int16_t side, int16
 
 // The whole trade into the file as the next 'trdu', its profit booked into the block's
 // totals, and the position it closed taken down; the trade record's write status.
-OSErr BookTrade(int16_t ref, const KWWindowRec* pm, OEChange* c) {
+[[nodiscard]] OSErr BookTrade(int16_t ref, const KWWindowRec* pm, OEChange* c) {
     uint8_t* block = c->block;
     Holding& h = c->h;
     const int32_t q = c->q;
@@ -261,7 +261,7 @@ OSErr BookTrade(int16_t ref, const KWWindowRec* pm, OEChange* c) {
 }
 
 // The block's two order-entry slices and the position and order blocks the list reads.
-OSErr SaveOEBlocks(int16_t ref, const SecurityRec& e, const OEChange& c) {
+[[nodiscard]] OSErr SaveOEBlocks(int16_t ref, const SecurityRec& e, const OEChange& c) {
     const Holding& h = c.h;
     uint8_t position[28], order[28];
     const float positionWords[7] = {e.lowerAlert, e.upperAlert, h.positionPrice, float(h.positionQty),

@@ -408,8 +408,8 @@ void DoFindForPM(ConstStr255Param symbol, KWWindowRec* pm) {
         // What a short or missing block does not hold reads as zero.
         std::memset(o + kOrderSlice103, 0, kOrderSlice103Bytes);
         std::memset(o + kOrderSlice104, 0, kOrderSlice104Bytes);
-        LoadArray(ref, kGNRLType, kOrderSlice103Bytes, kPositionStateID, o + kOrderSlice103);
-        LoadArray(ref, kGNRLType, kOrderSlice104Bytes, kPositionPricesID, o + kOrderSlice104);
+        (void)LoadArray(ref, kGNRLType, kOrderSlice103Bytes, kPositionStateID, o + kOrderSlice103);
+        (void)LoadArray(ref, kGNRLType, kOrderSlice104Bytes, kPositionPricesID, o + kOrderSlice104);
         CloseResFile(ref);
         if (previous != kNoResFile && previous != ref) UseResFile(previous);
         quantity = OEQuantity(o);
@@ -580,7 +580,7 @@ void HandlePManager(int16_t item) {
                 HideDialogItem(d, 1);
                 EraseRect(&port);
                 if (Handle ditl = GetResource(FOUR_CC("DITL"), kOrderEntryDITL)) AppendDITL(d, ditl, 0);
-                SetDialogDefaultItem(d, kOERecordItem);
+                (void)SetDialogDefaultItem(d, kOERecordItem);
                 IsPMFuture(pm, d);
                 pm->activeItem = kOESymbolItem;
                 pm->plotLeft = kOESymbolItem;

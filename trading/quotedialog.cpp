@@ -17,7 +17,7 @@ void QuickQuote() {
     WindowRef front = FrontWindow();
     if (!g.quickQuoteDialog) {
         g.quickQuoteDialog = CreateMovableDialog(kQuickQuoteDialogID);
-        if (g.quickQuoteDialog) SetDialogDefaultItem(g.quickQuoteDialog, kQuoteItem);
+        if (g.quickQuoteDialog) (void)SetDialogDefaultItem(g.quickQuoteDialog, kQuoteItem);
     } else {
         SelectDialogItemText(g.quickQuoteDialog, kSymbolItem, 0, 32767);
     }

@@ -106,7 +106,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
         g.generalPrefs.alertBringsChart = bringsChart;
         return;
     }
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     Str255 none;
     GetAppIndString(none, kTradeTexts, 18);
     ControlRef popUp = nullptr;

@@ -34,7 +34,7 @@ struct ColorWork {
 ColorWork* WorkOf(DialogRef dialog) { return dialog ? static_cast<ColorWork*>(GetWRefCon(dialog)) : nullptr; }
 bool IsBoxItem(int16_t item) { return item >= kFirstBoxItem && item <= kLastBoxItem && item % 2 == 0; }
 
-OSErr SaveWords(int16_t id, const int16_t* words, int count) {
+[[nodiscard]] OSErr SaveWords(int16_t id, const int16_t* words, int count) {
     uint8_t raw[2 * kStoredElements];
     for (int i = 0; i < count; ++i) PutU16BE(raw + 2 * i, uint16_t(words[i]));
     return SaveArray(g.prefsResFile, kGNRLType, id, raw, 2 * count);

@@ -10,7 +10,7 @@ DialogRef CreateMovableDialog(int16_t id);
 WindowRef CreateProgressWindow(int16_t size);
 void CloseProgressWindow(WindowRef window);
 void KWSwtichTabControls(int16_t tab, ControlRef tabControl);
-OSStatus PrefsTabEventHandler(EventHandlerCallRef call, EventRef event, void* userData);
+[[nodiscard]] OSStatus PrefsTabEventHandler(EventHandlerCallRef call, EventRef event, void* userData);
 
 // Chart-element record slots: item k (from item 9) owns two i16 at offset 16 + 8k.
 struct KWElementSlot {

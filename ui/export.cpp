@@ -154,13 +154,13 @@ struct BarLineTexts {
 };
 
 // Opens the export file: the temporary that replaces the chosen file at the end.
-OSErr BeginExport(const FSSpec& target, OSType creator, ReplacedFile* file, TextOut* out) {
+[[nodiscard]] OSErr BeginExport(const FSSpec& target, OSType creator, ReplacedFile* file, TextOut* out) {
     OSErr err = BeginReplacedFile(target, creator, kTextFileType, file);
     out->refNum = file->refNum;
     return err;
 }
 
-OSErr EndExport(ReplacedFile* file, TextOut* out) {
+[[nodiscard]] OSErr EndExport(ReplacedFile* file, TextOut* out) {
     out->Flush();
     return EndReplacedFile(file, out->status);
 }
@@ -185,7 +185,7 @@ void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
 }
 
 // The "export" file of the automatic export: the list's folder, the start list's, the program's.
-OSErr AutoExportFile(FSSpec* spec) {
+[[nodiscard]] OSErr AutoExportFile(FSSpec* spec) {
     Str255 name;
     SetPString(name, "export");
     KWWindowRec* main = MainListRecord();
@@ -262,7 +262,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
 }
 
 // Exports one security's newest bars; errStopped when the user cancelled.
-OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
+[[nodiscard]] OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
                      const BarLineTexts& texts) {
     auto scratch = std::make_unique<KWWindowRec>();
     auto bars = std::make_unique<BarBlock>();
@@ -364,7 +364,7 @@ void PackExportSettings(const ExportSettings& s, uint8_t out[kExportSettingsByte
     for (int i = 0; i < 15; ++i) PutU16BE(out + 2 * i, uint16_t(w[i]));
 }
 
-OSErr LoadExportSettings(ExportSettings* s) {
+[[nodiscard]] OSErr LoadExportSettings(ExportSettings* s) {
     uint8_t bytes[kExportSettingsBytes];
     OSErr err = LoadArray(g.prefsResFile, kGNRLType, kExportSettingsBytes, kExportSettingsID, bytes);
     if (err) return err;
@@ -427,7 +427,7 @@ void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar) 
     }
 }
 
-OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
+[[nodiscard]] OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
     const ExportSettings& s = *settings;
     KWWindowRec* main = MainListRecord();
     ListBlock* block = main ? main->listBlock : nullptr;
@@ -494,7 +494,7 @@ OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
     return status;
 }
 
-OSErr AutoExport() {
+[[nodiscard]] OSErr AutoExport() {
     ExportSettings s{};
     if (OSErr err = LoadExportSettings(&s)) return err;
     s.barsPerSecurity = 1;
@@ -594,7 +594,7 @@ int ChartStudyColumns(const KWWindowRec& c, int16_t priceFormat, TextOut* out, S
 }
 }  // namespace
 
-OSErr ExportTheChart(KWWindowRec* chart) {
+[[nodiscard]] OSErr ExportTheChart(KWWindowRec* chart) {
     if (!chart || !chart->bars) return noErr;
     ExportSettings s{};
     LoadExportSettings(&s);
@@ -668,7 +668,7 @@ OSErr ExportTheChart(KWWindowRec* chart) {
     return status;
 }
 
-OSErr ExportTimeSale(KWWindowRec* view) {
+[[nodiscard]] OSErr ExportTimeSale(KWWindowRec* view) {
     if (!view || !view->listHandle) return noErr;
     Str255 name;
     WithSuffix(view->fileSpec.name, " Time & Sale", name);

@@ -24,13 +24,13 @@ constexpr int kExportSettingsBytes = 30;
 void UnpackExportSettings(const uint8_t in[kExportSettingsBytes], ExportSettings* s);
 void PackExportSettings(const ExportSettings& s, uint8_t out[kExportSettingsBytes]);
 // The block from the preferences file; -192 when it is missing.
-OSErr LoadExportSettings(ExportSettings* s);
+[[nodiscard]] OSErr LoadExportSettings(ExportSettings* s);
 
 // w null: the automatic export to "export" without a dialog. 0 also when cancelled.
-OSErr ExportTheData(WindowRef w, const ExportSettings* settings);
-OSErr AutoExport();                     // one bar of every security; -192 without the block
-OSErr ExportTheChart(KWWindowRec* chart);
-OSErr ExportTimeSale(KWWindowRec* view);
+[[nodiscard]] OSErr ExportTheData(WindowRef w, const ExportSettings* settings);
+[[nodiscard]] OSErr AutoExport();                     // one bar of every security; -192 without the block
+[[nodiscard]] OSErr ExportTheChart(KWWindowRec* chart);
+[[nodiscard]] OSErr ExportTimeSale(KWWindowRec* view);
 
 void StripZero(Str255 time);            // "09:30" -> "9:30"
 void PadWithSpaces(Str255 s, int16_t target);  // target 0: blanks in front up to 9 characters

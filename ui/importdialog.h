@@ -13,7 +13,7 @@ constexpr int16_t kImportInfoTextID = 129;   // the information text File > Impo
 void UTI(FSSpec file);
 // Prepares the open import dialog d for file and shows it: 0, or the status of the failing
 // file operation (already reported), 1007 for a file that holds no price text.
-OSErr SetupImport(DialogRef d, FSSpec file);
+[[nodiscard]] OSErr SetupImport(DialogRef d, FSSpec file);
 // The user items: 11 the samples of the first line, 12 the bar field each column is read as.
 void KWDrawMyImport11(DialogRef dialog, int16_t item);
 void KWDrawMyImport12(DialogRef dialog, int16_t item);

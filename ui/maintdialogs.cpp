@@ -42,7 +42,7 @@ void ToggleBox(DialogRef d, int16_t item) {
 }
 
 // The file's header through a window record of its own; the data part is closed again.
-OSErr OpenForDialog(FSSpec security, bool quiet, int16_t* first, int16_t* last) {
+[[nodiscard]] OSErr OpenForDialog(FSSpec security, bool quiet, int16_t* first, int16_t* last) {
     KWWindowRec* rec = NonWindowData(security);
     if (!rec) return errNoMemory;
     rec->noSavePrompt = quiet ? 1 : 0;
@@ -110,7 +110,6 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
     return a;
 }
 
-OSErr Keep(OSErr sofar, OSErr next) { return sofar ? sofar : next; }
 }  // namespace
 
 WindowRef KWOpenProgress() {
@@ -148,7 +147,7 @@ int16_t KWAskStop301(ConstStr255Param question) {
     return hit;
 }
 
-OSErr HandleSplit(FSSpec security, int16_t dialogId) {
+[[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId) {
     GrafPtr saved;
     GetPort(&saved);
     int16_t first = 0, last = 0;
@@ -174,11 +173,11 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
         err = SplitFile(security, adjustment, date, a.third, 0);
         if (!err) AdjustListData(security, g.mainWindow);
     }
-    if (g.feedConnected) err = Keep(err, Split5Min(security, adjustment, date, 0));
+    if (g.feedConnected) err = KeepFirstError(err, Split5Min(security, adjustment, date, 0));
     return err;
 }
 
-OSErr HandleRecover(FSSpec security, int16_t dialogId) {
+[[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId) {
     GrafPtr saved;
     GetPort(&saved);
     int16_t firstDate = 0, lastDate = 0;
@@ -223,7 +222,7 @@ OSErr HandleRecover(FSSpec security, int16_t dialogId) {
     return err;
 }
 
-OSErr RecoverList(WindowRef main) {
+[[nodiscard]] OSErr RecoverList(WindowRef main) {
     Str255 q;
     SetPString(q, "Are you sure you want to Recover each item in the list?");
     if (KWAskStop301(q) != 1) return noErr;

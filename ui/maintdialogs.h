@@ -8,9 +8,9 @@
 constexpr int16_t kSplitDialogID = 204, kRollDialogID = 205, kRecoverDialogID = 296;
 constexpr int16_t kBlockDeleteDialogID = 135;
 
-OSErr HandleSplit(FSSpec security, int16_t dialogId);     // 204 split, 205 roll
-OSErr HandleRecover(FSSpec security, int16_t dialogId);   // 296
-OSErr RecoverList(WindowRef main);
+[[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId);     // 204 split, 205 roll
+[[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId);   // 296
+[[nodiscard]] OSErr RecoverList(WindowRef main);
 // Stop alert 307 with the message as its text, after a beep.
 void KWStopMessage(ConstStr255Param message);
 // Stop alert 301 with the question as its text: the item hit (1 agrees).

@@ -6,4 +6,4 @@
 
 // Runs dialog 298 for the list file: 0 after OK or Cancel; resNotFound or memFullErr when
 // the dialog or its lists cannot be made (nothing is changed then).
-OSErr RunMembershipDialog(FSSpec list);
+[[nodiscard]] OSErr RunMembershipDialog(FSSpec list);

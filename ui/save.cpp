@@ -26,7 +26,7 @@ namespace {
 constexpr int16_t kDailyPeriod = 1;
 
 // Asks the file a window is saved to and makes it the window's file.
-OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
+[[nodiscard]] OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
     const OSType type = rec->windowKind == kindMainList ? kListFileType : kTextFileType;
     Str255 proposed;
     std::memcpy(proposed, name, size_t(name[0]) + 1);
@@ -62,7 +62,7 @@ void FollowModified(const KWWindowRec* rec) {
 }
 }  // namespace
 
-OSErr DoSave(WindowRef w, Boolean saveAs) {
+[[nodiscard]] OSErr DoSave(WindowRef w, Boolean saveAs) {
     if (!IsAppWindow(w)) return noErr;
     KWWindowRec* rec = GetKWWindowPtr(w);
     if (!rec) return noErr;
@@ -121,7 +121,7 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
     return status;
 }
 
-OSErr CheckWithUserFirst(KWWindowRec* chart) {
+[[nodiscard]] OSErr CheckWithUserFirst(KWWindowRec* chart) {
     if (!chart || !chart->modified || chart->noSavePrompt) return noErr;
     if (chart->periodicity != kDailyPeriod) return noErr;  // only daily bars are ever saved
     switch (AskUser(chart)) {

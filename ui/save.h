@@ -7,6 +7,6 @@
 struct KWWindowRec;
 
 // 0 when saved; 1028 when the user cancelled; else the first failing status.
-OSErr DoSave(WindowRef w, Boolean saveAs);
+[[nodiscard]] OSErr DoSave(WindowRef w, Boolean saveAs);
 // Asks before a modified daily chart is reloaded: 0, the bar write's status, or 1028.
-OSErr CheckWithUserFirst(KWWindowRec* chart);
+[[nodiscard]] OSErr CheckWithUserFirst(KWWindowRec* chart);

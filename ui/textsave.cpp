@@ -38,7 +38,7 @@ std::vector<uint8_t> WholeStyle(TEHandle te) {
     return bytes;
 }
 
-OSErr PutBlock(int16_t refNum, ResType type, ConstStr255Param name, const uint8_t* bytes, size_t size) {
+[[nodiscard]] OSErr PutBlock(int16_t refNum, ResType type, ConstStr255Param name, const uint8_t* bytes, size_t size) {
     Handle h = nullptr;
     OSErr err = PtrToHand(bytes, &h, int32_t(size));
     if (err) return err;
@@ -58,7 +58,7 @@ int16_t OpenOrCreateResPart(const FSSpec& spec) {
 }
 
 // The journal's text and style in its security's resource part; the bars are not touched.
-OSErr SaveJournal(KWWindowRec* rec) {
+[[nodiscard]] OSErr SaveJournal(KWWindowRec* rec) {
     TEHandle te = rec->textEdit;
     const std::vector<uint8_t> style = WholeStyle(te);
     const int16_t ref = OpenOrCreateResPart(rec->fileSpec);
@@ -71,7 +71,7 @@ OSErr SaveJournal(KWWindowRec* rec) {
 
 // The text and its style as the whole new contents of target: a temporary file in its folder,
 // renamed over the old at the end, so a kill leaves the old file or the new one whole.
-OSErr WriteTextFile(const FSSpec& target, TEHandle te) {
+[[nodiscard]] OSErr WriteTextFile(const FSSpec& target, TEHandle te) {
     const std::vector<uint8_t> style = WholeStyle(te);
     // A return typed in the window ends its line with a line feed in the file, one byte for
     // one so that the style's offsets still hold; a CR LF that came in with the text stays.
@@ -102,7 +102,7 @@ Boolean IsUntitled(ConstStr255Param name) {
     return EqualString(name, kUntitled, false, false);
 }
 
-OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
+[[nodiscard]] OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     if (!rec->hasFile) return fnfErr;
     if (!saveAs) {
         // The report stays where it is with its line index; closing no longer deletes it.
@@ -128,7 +128,7 @@ OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     return EndReplacedFile(&file, err);
 }
 
-OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
+[[nodiscard]] OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     if (!rec->textEdit) return memFullErr;
     const bool journal = rec->windowKind == kindText && rec->periodicity == kJournalPeriodicity;
     if (journal && !saveAs) {

@@ -10,7 +10,7 @@ struct KWWindowRec;
 Boolean IsUntitled(ConstStr255Param name);
 // 0 when saved; 1028 when the save dialog was cancelled (title and file unchanged); else the
 // first failing status (the window stays modified).
-OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs);
+[[nodiscard]] OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs);
 // The report viewer: Save keeps its report (no longer deleted on close) and its line index;
 // Save As copies the report into a chosen file. 1028 on cancel.
-OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs);
+[[nodiscard]] OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs);

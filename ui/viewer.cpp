@@ -73,7 +73,7 @@ void IndexName(ConstStr255Param fileName, int n, Str255 out) {
 }
 
 // Made exclusively: a name another process took meanwhile is never opened as ours.
-OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
+[[nodiscard]] OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
     int16_t vRef = 0;
     int32_t dirID = 0;
     OSErr err = FindFolder(kKWVolumeRefNum, kTemporaryFolderType, true, &vRef, &dirID);
@@ -101,7 +101,7 @@ OSErr CreateIndex(KWWindowRec* rec, ConstStr255Param fileName) {
 }
 }  // namespace
 
-OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
+[[nodiscard]] OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
     if (!window || !rec) return paramErr;
     SetPortWindowPort(window);
     TextFont(kFontIDMonaco);
@@ -270,7 +270,7 @@ void KWCloseViewerIndex(KWWindowRec* rec) {
     rec->lineIndexSpec = FSSpec{};
 }
 
-OSErr HandleTextViewer(FSSpec file) {
+[[nodiscard]] OSErr HandleTextViewer(FSSpec file) {
     auto* rec = new (std::nothrow) KWWindowRec{};
     if (!rec) return errNoMemory;
     rec->fileSpec = file;

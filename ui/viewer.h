@@ -7,8 +7,8 @@
 #include "platform/types.h"
 #include "records/windowrec.h"
 
-OSErr HandleTextViewer(FSSpec file);
-OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* record);
+[[nodiscard]] OSErr HandleTextViewer(FSSpec file);
+[[nodiscard]] OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* record);
 void AdjustCharsDocument(WindowRef window, KWWindowRec* record);
 void CharsScrollAction(ControlRef control, ControlPartCode part);
 // Up and down arrows (Shift: a page) in the viewer in front.

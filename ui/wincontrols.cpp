@@ -336,7 +336,7 @@ void DimItem(Rect r) {
     SetPenState(&saved);
 }
 
-OSErr MakeScrollBar(WindowRef window, int16_t which) {
+[[nodiscard]] OSErr MakeScrollBar(WindowRef window, int16_t which) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return errNoControl;
     ControlHandle c = GetWindowControl(kScrollBarCntl, window);

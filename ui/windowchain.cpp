@@ -338,4 +338,4 @@ WindowRef UseFrontWindow(KWWindowRec* rec) {
     return front;
 }
 
-OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }
+[[nodiscard]] OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }

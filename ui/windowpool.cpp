@@ -37,14 +37,10 @@ void PutRect(uint8_t* p, const Rect& r) {
     for (int i = 0; i < 4; ++i) { p[2 * i] = uint8_t(uint16_t(v[i]) >> 8); p[2 * i + 1] = uint8_t(v[i]); }
 }
 
-OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
+[[nodiscard]] OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
     uint8_t bytes[8];
     PutRect(bytes, frame);
     return SaveArray(ref, kWindType, id, bytes, 8);
-}
-
-void Keep(OSErr* status, OSErr err) {
-    if (*status == noErr) *status = err;
 }
 
 // Steps shared by every new and pooled window once placed: title, sizes (from rec->bounds),
@@ -108,7 +104,7 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
 }
 
 // The main list's frame and column rectangles, saved also after a cancelled prompt.
-OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
+[[nodiscard]] OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
     OSErr status = SaveFrame(g.prefsResFile, kWindBase, frame);
     Rect* rects = MainColumnRects(rec);
     int16_t shift = int16_t(16 - rects[1].left);
@@ -118,7 +114,7 @@ OSErr SaveMainListState(KWWindowRec* rec, const Rect& frame) {
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
     int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
-    Keep(&status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
+    status = KeepFirstError(status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
     if (ref != kNoResFile) CloseResFile(ref);
     return status;
 }
@@ -168,7 +164,7 @@ void DisposeWindowPool() {
     g.windowRecordTemplate = nullptr;
 }
 
-OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
+[[nodiscard]] OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
     int16_t ref = KWOpenResFile(*spec);
     if (ref == kNoResFile) return resFNotFound;
     Handle h = Get1Resource(kWindType, id);
@@ -310,7 +306,7 @@ void CloseAnyWindow(WindowRef window) {
     if (rec->hasFile && rec->windowKind != kindMainList && rec->windowKind != kindReportViewer) {
         int16_t ref = KWOpenResFile(rec->fileSpec);
         if (ref != kNoResFile) {
-            Keep(&status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
+            status = KeepFirstError(status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
                 if (!rec->derivedChart) gWindowProcs.storeManualLines(rec, ref);
                 ListBlock* list = MainListBlock();
@@ -321,7 +317,7 @@ void CloseAnyWindow(WindowRef window) {
     }
 
     if (rec->windowKind == kindMainList) {
-        Keep(&status, SaveMainListState(rec, frame));
+        status = KeepFirstError(status, SaveMainListState(rec, frame));
         if (!cancelled) HideWindow(window);
     } else if (!cancelled) {
         if (window == g.newsWindow) {

@@ -25,9 +25,9 @@ void Nothing(ControlRef, ControlPartCode);
 void Nothing(WindowRef);
 void Nothing(SecurityRec*, KWWindowRec*, WindowRef);
 WindowRef NoWindow(WindowRef);                                     // no drawer
-OSErr NotAvailable(KWWindowRec*);                                  // 1027
-OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef);           // 1027
-OSErr NotAvailable(FSSpec, WindowRef);                             // 1027
+[[nodiscard]] OSErr NotAvailable(KWWindowRec*);                                  // 1027
+[[nodiscard]] OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef);           // 1027
+[[nodiscard]] OSErr NotAvailable(FSSpec, WindowRef);                             // 1027
 int32_t NotConnected(uint32_t, uint8_t);                           // feed result 3
 void DragOnly(EventRecord* event);  // a Command-drag of another window moves it; nothing else
 int16_t NoEvent(uint16_t, WindowRef);                              // 0: go on

@@ -48,7 +48,7 @@ void ClearAPointer(Ptr p);
 void ClearAPointers(StudyRec* study);
 void KWMarkStudyStale(StudyRec* study);   // its computed-from mark := 0
 void CloseTickerTape();
-OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
+[[nodiscard]] OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
 
 // Chains and the Windows menu.
 using KWWindowProc = void (*)(WindowRef w);
@@ -69,7 +69,7 @@ void LookForSelectedWindow(WindowRef w);
 void RedoGetPref(WindowRef window);
 void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row);
 WindowRef UseFrontWindow(KWWindowRec* rec);
-OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window);
+[[nodiscard]] OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window);
 void KWRenameWindowItem(WindowRef window);  // the window's Windows-menu item takes its title
 // Every window item takes its window's title and Command digit again (the idle turn: titles
 // change in many places); the menu bar is redrawn only when an item changed.
@@ -112,7 +112,7 @@ int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
 void DrawControl(ControlHandle control);
 int16_t Test_Control(ControlHandle control, Point pt);
 void DimItem(Rect r);
-OSErr MakeScrollBar(WindowRef window, int16_t which);
+[[nodiscard]] OSErr MakeScrollBar(WindowRef window, int16_t which);
 void AdjustScrollBar(WindowRef window, ControlHandle control);
 int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec);
 void InvalidateScrollbars(WindowRef window);
