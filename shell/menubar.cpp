@@ -297,7 +297,7 @@ OSErr SetUpMenuBar() {
         MenuRef m = Load(a.id);
         if (!m) continue;
         InsertMenu(m, kInsertHierarchicalMenu);
-        if (a.parent) SetMenuItemHierarchicalID(GetMenuHandle(a.parent), a.item, a.id);
+        if (a.parent) (void)SetMenuItemHierarchicalID(GetMenuHandle(a.parent), a.item, a.id);
     }
     for (int16_t id : kOtherSubmenus)
         if (MenuRef m = Load(id)) InsertMenu(m, kInsertHierarchicalMenu);
