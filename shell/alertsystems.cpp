@@ -155,7 +155,7 @@ KWTradingTestProc gRunTest = EmptyTradingTest;
 bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     DialogRef d = GetNewDialog(kTradingTestDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return ErrorHandler(resNotFound), false;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     SelectDialogItemText(d, 6, 0, 32767);
     ShowWindow(d);
     SetPortWindowPort(d);
@@ -350,7 +350,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
         HideDialogItem(d, kNextItem);
         HideDialogItem(d, kAllItem);
     }
-    SetDialogDefaultItem(d, fromTest ? kDoneItem : kNextItem);
+    (void)SetDialogDefaultItem(d, fromTest ? kDoneItem : kNextItem);
     AlertSystemRec rec{};
     LoadPAData(d, file, &rec, isSell);
     ShowWindow(d);
@@ -456,7 +456,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
         if (AskTestOptions(&amount, &closeAtEnd, &reverse)) {
             FSSpec report{};
             OSErr run = gRunTest(file, amount, buy, sell, closeAtEnd, reverse, &report);
-            if (run == noErr && report.name[0]) HandleTextViewer(report);
+            if (run == noErr && report.name[0]) (void)HandleTextViewer(report);
             else if (run != noErr && run != errCancelled) ErrorHandler(run);
         }
         g.studyComputeOnly = 0;

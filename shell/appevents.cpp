@@ -57,7 +57,7 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
     Str255 saved;
     std::memcpy(saved, g.appFolderPath, sizeof saved);
     bool restore = true;
-    if (type != kListFileType) PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
+    if (type != kListFileType) (void)PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
     OSErr err = noErr;
     if (type == kListFileType) {
         if (!g.quoteMonitorOn) {
@@ -67,7 +67,7 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
             CloseAllWindows(false);
             for (WindowRef w = FrontWindow(); w; w = GetNextWindow(w))
                 if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) return errCancelled;
-            PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
+            (void)PathNameFromDirID(file.vRefNum, file.parID, g.appFolderPath);
             CopyName(g.listFileName, file);
             err = OpenList(file, g.mainWindow);
             restore = err != noErr;  // an opened list's folder is the application folder from now on

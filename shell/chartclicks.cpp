@@ -158,7 +158,7 @@ int16_t PlainClick(WindowRef window, KWWindowRec* c, Point local, OSErr* status)
                     ClearAPointers(c->overStudies[overCandlePatterns]);
                     c->overStudies[overCandlePatterns] = nullptr;
                 } else {
-                    MakeOverStudy(c, overCandlePatterns);
+                    (void)MakeOverStudy(c, overCandlePatterns);  // a study that cannot be made is not drawn
                 }
                 c->contentHeight = 0;
                 return 0;

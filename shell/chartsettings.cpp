@@ -151,7 +151,7 @@ int16_t TemplateID(int16_t periodicity) { return int16_t(kChartTemplateBase + pe
 [[nodiscard]] OSErr StoreChartTemplate(const KWWindowRec* c) {
     uint8_t raw[kTemplateBytes] = {};
     const int16_t id = TemplateID(c->periodicity);
-    LoadArray(g.prefsResFile, kGNRLType, kTemplateBytes, id, raw);
+    (void)LoadArray(g.prefsResFile, kGNRLType, kTemplateBytes, id, raw);  // a missing template starts from zeros
     SetTemplateWord(raw, 0, c->barSpacing);
     for (int w = 1; w <= 20; ++w) SetTemplateWord(raw, w, c->underStudies[w == 20 ? underATR : w] ? 2 : 1);
     for (int k = 0; k <= 12; ++k) SetTemplateWord(raw, 21 + k, c->overStudies[k] ? 2 : 1);
@@ -207,7 +207,8 @@ void AdjustForResestButton(KWWindowRec* c, int16_t on, int16_t kind) {
     StudyRec* s = c->underStudies[kind];
     if (on && !s) {
         // Bear power comes with bull power; on its own it is made only when bull power is off.
-        if (kind != underBear || !c->underStudies[underBull]) MakeUnderStudy(c, kind);
+        // a study that cannot be made is not drawn
+        if (kind != underBear || !c->underStudies[underBull]) (void)MakeUnderStudy(c, kind);
     } else if (on) {
         // Bear power is counted with bull power, as when both are made together: the geometry
         // gives every pane laid out its share.
@@ -233,7 +234,7 @@ uint8_t ResetCharts(WindowRef window, KWWindowRec* c) {
         SetWTitle(d, title);
     }
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     FillChartSettings(d, c);
     ShowWindow(d);
     int16_t values[std::size(kFieldIndexes)] = {};
@@ -309,7 +310,7 @@ Boolean PreSetCharts() {
         return false;
     }
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     int16_t shown = periodDaily;
     SetItemState(d, kPeriodItem, shown, nullptr);
     uint8_t raw[kTemplateBytes] = {};

@@ -69,7 +69,8 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     if (local.v <= kHeaderBottom || local.v >= main->columnRects[0].bottom) {
         if (!main->hasFile) return noErr;
         if (HeaderClick(main, local)) {
-            KWSaveColumnLayout(main);
+            // the layout stands on screen; a failed store loses it for the next open only
+            (void)KWSaveColumnLayout(main);
             ForceRedraw(w);
             NewSetMainLables(block, main->columnRects);
         }

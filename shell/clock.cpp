@@ -89,7 +89,8 @@ int16_t ConvertTextToTime(ConstStr255Param text) {
 [[nodiscard]] OSErr SaveMarketHours(const int16_t times[4]) {
     // The bytes after the four times belong to others: what the stored block holds stays.
     uint8_t block[kMarketHoursSize] = {};
-    LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block);
+    // a missing block starts from zeros
+    (void)LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block);
     StoreI16(block, 0, 0);
     for (int i = 0; i < 4; ++i) StoreI16(block, 2 + 2 * i, times[i]);
     return SaveArray(g.prefsResFile, kOtimType, kMarketHoursID, block, kMarketHoursSize);

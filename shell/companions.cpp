@@ -124,7 +124,8 @@ Handle PrefsAlias(int16_t id) {
     if (!alias) return resNotFound;
     Boolean changed = false;
     OSErr err = ResolveAlias(nullptr, alias, spec, &changed);
-    if (!err && changed) StoreAlias(c.aliasID, alias, *spec);
+    // best-effort: the launch goes on from the resolved spec
+    if (!err && changed) (void)StoreAlias(c.aliasID, alias, *spec);
     DisposeHandle(alias);
     return err ? err : DoLaunchHelp(spec, pid);
 }
@@ -160,7 +161,7 @@ Boolean HelpPicker(FSSpec* application, int16_t typeCount, OSType creator) {
     GetAppIndString(more, kAppNamesList, CompanionOf(creator).pickerText);
     CatenatePStrings(text, more);
     DialogItemIndex hit = 0;
-    StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+    (void)StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
     g.navTypeList.creator = creator;
     g.navTypeList.count = typeCount;
     g.navTypeList.types[0] = kApplicationType;
@@ -212,7 +213,7 @@ void HandleHelp() {
     if (path.empty() || !std::filesystem::exists(path)) path = (std::filesystem::current_path() / name).string();
     FSSpec spec{};
     int32_t pid = 0;
-    if (KWFSSpecFromPath(path, &spec) == noErr) DoLaunchHelp(&spec, &pid);
+    if (KWFSSpecFromPath(path, &spec) == noErr) (void)DoLaunchHelp(&spec, &pid);
 }
 
 void APBAddress() {
@@ -229,7 +230,8 @@ void APBAddress() {
             gLaunched[kQuotesCreator] = spec;
             Handle alias = nullptr;
             if (NewAlias(nullptr, &spec, &alias) == noErr && g.prefsResFile != kNoResFile)
-                StoreAlias(kCompanionAlias, alias, spec);
+                // best-effort: a running companion is found again next time
+                (void)StoreAlias(kCompanionAlias, alias, spec);
             DisposeHandle(alias);
             return;
         }

@@ -39,7 +39,7 @@ WindowRef CreateDrawer(KWWindowRec* rec, WindowRef parent) {
     if (CreateNewWindow(kDrawerWindowClass, kWindowCompositingAttribute, &kDrawerRect, &drawer) != noErr || !drawer)
         return nullptr;
     SetPortWindowPort(drawer);
-    SetDrawerParent(drawer, parent);
+    (void)SetDrawerParent(drawer, parent);
     GetPortBounds(GetWindowPort(drawer), &rec->drawerListRect);
     return drawer;
 }
@@ -97,20 +97,20 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     g.curName[0] = uint8_t(len);
     std::memcpy(g.curName + 1, text + 1, size_t(len));
     // The choice is made: the drawer goes, as a pop-up does, before the chart is re-pointed.
-    CloseDrawer(window, false);
+    (void)CloseDrawer(window, false);
     ListBlock* list = MainListBlock();
     int16_t row = int16_t(cell.v + 1);
     if (list && row != list->currentRow && row <= list->entryCount) {
         list->currentRow = row;
         g.modifierMode = 1;
-        HandleChartsMenu(list->entries[row].dataFile, kChartsMenuID, int16_t(g.defaultChartStyle - 1), front);
+        (void)HandleChartsMenu(list->entries[row].dataFile, kChartsMenuID, int16_t(g.defaultChartStyle - 1), front);
     }
     return true;
 }
 
 Boolean CloseChartDrawer(KWWindowRec* rec) {
     if (!rec || rec->windowKind != kindChart || !rec->drawerWindow || !IsWindowVisible(rec->drawerWindow)) return false;
-    CloseDrawer(rec->drawerWindow, false);
+    (void)CloseDrawer(rec->drawerWindow, false);
     return true;
 }
 

@@ -129,7 +129,7 @@ void SetAutoPilotItem(const uint8_t* text) {
 // The chosen list, kept as 'alis' 128; none removes it.
 void StoreAutoPilotList(const FSSpec* list) {
     if (!list) {
-        RemoveAResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias);
+        (void)RemoveAResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias);
         return;
     }
     g.startListSpec = *list;
@@ -163,10 +163,11 @@ void SaveSessionTimes(DialogRef d) {
 void SaveServerFields(DialogRef d, const FSSpec* list) {
     Str255 account, password, text;
     GetDialogItemText(d, kAccountItem, account);
-    SaveAnyString(g.prefsResFile, kAccountNameID, account);
+    // a prefs file that takes no writes is reported once, by SaveGeneralPrefs below
+    (void)SaveAnyString(g.prefsResFile, kAccountNameID, account);
     for (int16_t item = kFirstTimeItem; item <= 12; ++item) {
         GetDialogItemText(d, item, text);
-        SaveAnyString(g.prefsResFile, int16_t(1002 + item - kFirstTimeItem), text);
+        (void)SaveAnyString(g.prefsResFile, int16_t(1002 + item - kFirstTimeItem), text);  // as above
     }
     GetDialogItemText(d, kPasswordItem, password);
     if (account[0]) {
@@ -189,7 +190,7 @@ void SaveServerFields(DialogRef d, const FSSpec* list) {
 void FillServer(DialogRef d, FSSpec* list, bool* hasList) {
     uint8_t block[kMarketHoursSize] = {};
     // A short or missing block leaves its times at 0: shown as they stand, corrected on OK.
-    LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block);
+    (void)LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block);
     Str255 text{};
     LoadAnyString(g.prefsResFile, kAccountNameID, text);
     SetDialogItemText(d, kAccountItem, text);
@@ -230,7 +231,7 @@ Boolean SetServer() {
     FSSpec list{};
     bool hasList = false;
     FillServer(d, &list, &hasList);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     pMinField = kAccountItem;
     pMaxField = 12;
     pCurrentField = kAccountItem;
@@ -289,7 +290,7 @@ Boolean ChangeDNS() {
     Str255 host{};
     LoadAnyString(file, kServerHostID, host);
     SetDialogItemText(d, kHostItem, host);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     SelectDialogItemText(d, kHostItem, 0, 32767);
     pMinField = pMaxField = pCurrentField = kHostItem;
     ShowWindow(d);
@@ -335,7 +336,7 @@ int16_t KWFitIntradayDays(int32_t days, const int16_t times[4]) {
     Str255 text;
     NumToString(g.generalPrefs.intradayDays, text);
     SetDialogItemText(d, kDaysItem, text);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     SelectDialogItemText(d, kDaysItem, 0, 32767);
     pMinField = pMaxField = pCurrentField = kDaysItem;
     ShowWindow(d);
@@ -364,7 +365,7 @@ Boolean SetTicker() {
     if (!d) return false;
     const int16_t oldPlacement = g.generalPrefs.tickerPlacement;
     ControlRef placement = nullptr;
-    GetDialogItemAsControl(d, kPlacementItem, &placement);
+    (void)GetDialogItemAsControl(d, kPlacementItem, &placement);
     if (placement) SetControlValue(placement, std::clamp<int16_t>(oldPlacement, 1, 3));
     int16_t boxes[13] = {};
     for (int16_t item = kIconItem; item <= kAlertsOnlyItem; ++item) {
@@ -373,7 +374,7 @@ Boolean SetTicker() {
     }
     KWShowNumber(d, kStockSizeItem, g.tickerPrefs[1]);
     KWShowNumber(d, kOtherSizeItem, g.tickerPrefs[2]);
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     pMinField = kStockSizeItem;
     pMaxField = kOtherSizeItem;
     pCurrentField = kStockSizeItem;
@@ -413,7 +414,7 @@ Boolean SetTicker() {
         SaveTickerPrefs();
         g.icons[3] = GetResource(FOUR_CC("ICON"), int16_t(g.tickerPrefs[7] ? 134 : 132));
         FlushPrefs();
-        if (g.mainWindow) InvalWindowRect(g.mainWindow, nullptr);
+        if (g.mainWindow) (void)InvalWindowRect(g.mainWindow, nullptr);
     }
     // The kept placement, or the old one in place of a preview the user did not keep.
     if (g.quoteMonitorOn && g.tickerWindow) ResetTickerPlacement(g.generalPrefs.tickerPlacement);
@@ -425,7 +426,7 @@ Boolean TimeToShutdown(int16_t kind) {
     KWPortKeeper port;
     DialogRef d = OpenDialog(kind ? kShutdownDialogID : kQuitDialogID);
     if (!d) return true;
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     pDialogID = kind ? kShutdownDialogID : kQuitDialogID;
     // Nobody may be there to answer: the filter presses OK after a minute.
     const uint8_t wasAuto = g.alertAutoDismiss;
@@ -450,7 +451,7 @@ Boolean AskUserB4Update() {
     KWPortKeeper port;
     DialogRef d = OpenDialog(kUpdateQuestionDialogID);
     if (!d) return false;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     ShowWindow(d);
     SetPortWindowPort(d);
     DialogItemIndex hit;

@@ -77,7 +77,7 @@ Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
     int16_t vRefNum = 0;
     int32_t dirID = 0;
     KWListFolder(&vRefNum, &dirID);
-    KWPathFromFolderID(dirID, &request.folder);
+    (void)KWPathFromFolderID(dirID, &request.folder);  // without it the chooser opens in its default folder
     std::string path;
     if (!KWNavChooseFile(request, &path)) return false;
     FSSpec picked{};
@@ -123,7 +123,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
         FSSpec picked{};
         if (!FilePicker2(&picked, g.curName, count)) return false;
         OSType type = 0;
-        QVGetFileType(&picked, &type);
+        (void)QVGetFileType(&picked, &type);  // an unreadable type stays 0: not a data file
         row = before;
         if (type == kDataFileType && main) {
             row = SearchList(picked, g.mainWindow);
@@ -136,7 +136,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
                     if (CopyFile(picked, vRefNum, dirID) != noErr) return false;
                     Str255 name;
                     std::memcpy(name, picked.name, size_t(picked.name[0]) + 1);
-                    FSMakeFSSpec(vRefNum, dirID, name, &picked);
+                    (void)FSMakeFSSpec(vRefNum, dirID, name, &picked);
                 }
                 if (!AddToListIn(picked, main)) return false;
                 row = main->listBlock->entryCount;
@@ -162,7 +162,8 @@ void GetAndSetNewListRects() {
     }
     int16_t ref = KWOpenResFile(main->fileSpec);
     if (ref == kNoResFile) return;
-    SaveArray(ref, kWindType, kColumnLayoutID, bytes, kColumnBytes);
+    // best-effort: the list file keeps its old layout
+    (void)SaveArray(ref, kWindType, kColumnLayoutID, bytes, kColumnBytes);
     CloseResFile(ref);
 }
 

@@ -100,7 +100,7 @@ void FindRequest(Boolean news) {
     WindowRef front = FrontWindow();
     if (!g.findDialog) {
         g.findDialog = CreateMovableDialog(kFindDialogID);
-        if (g.findDialog) SetDialogDefaultItem(g.findDialog, kFindItem);
+        if (g.findDialog) (void)SetDialogDefaultItem(g.findDialog, kFindItem);
     } else {
         SelectDialogItemText(g.findDialog, kTextItem, 0, 32767);
     }

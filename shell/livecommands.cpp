@@ -47,8 +47,8 @@ bool AskPassword(ConstStr255Param account, Str255 password) {
     if (!d) return false;
     ParamText(account, nullptr, nullptr, nullptr);
     KWSetDialogItemPassword(d, 4, true);
-    SetDialogDefaultItem(d, 1);
-    SetDialogCancelItem(d, 2);
+    (void)SetDialogDefaultItem(d, 1);
+    (void)SetDialogCancelItem(d, 2);
     SelectDialogItemText(d, 4, 0, 32767);
     pMinField = pMaxField = pCurrentField = 4;
     // The dialog is stored hidden, as the program's dialogs are: it is shown before it is run.
@@ -82,7 +82,8 @@ void EnsurePassword() {
         std::memset(password, 0, sizeof password);
         return;
     }
-    if (AskPassword(account, password)) KWSetPassword(account, password);
+    // a password the store refuses is not kept: the next logon asks for it again
+    if (AskPassword(account, password)) (void)KWSetPassword(account, password);
     std::memset(password, 0, sizeof password);
 }
 }  // namespace
@@ -133,7 +134,7 @@ void LoadLiveIcons() {
     }
     SetTickerWindow();
     fdTellMarketClosed();
-    if (historiesOnly) RequestHistories();  // its own answer reaches the ticker when it lands
+    if (historiesOnly) (void)RequestHistories();  // its own answer reaches the ticker when it lands
     return noErr;
 }
 

@@ -142,7 +142,7 @@ uint8_t DoubleClickDialog(KWWindowRec* c, Point point) {
     }
     SetWRefCon(d, record.get());
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     Handle items = GetResource(FOUR_CC("DITL"), p.ditl);
     if (items) AppendDITL(d, items, overlayDITL);
     const int16_t styleItems = items ? int16_t(3 * Lines(p)) : 0;

@@ -57,7 +57,7 @@ bool gAnswerStartup = false;
 std::function<void()> gFirstIdle;
 
 void StartupMessage() {
-    HandleOurTextMessage(kStartupMessage);
+    (void)HandleOurTextMessage(kStartupMessage);
     RefreshWindow(FrontWindow());
     // The message stays until a click or a key; there is nothing to wait for when it could not be shown.
     // A quit (a logout's SIGTERM) ends the wait too, and the loop then takes it.
@@ -409,7 +409,7 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 void HandleShutDown() {
     RunPendingYearStores();   // a quit straight after a chart's open still stores its figures
     ForgetHeldErrors();
-    ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
+    (void)ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
     if (g.mouseRegion) DisposeRgn(g.mouseRegion);   // a run in the same process would lose it

@@ -128,7 +128,7 @@ void MyMainScrollAction(ControlRef control, ControlPartCode part) {
             if (next != value) {
                 SetControlValue(control, int16_t(next));
                 block->topRow = int16_t(std::clamp<int>(block->topRow + (next - value), 1, std::max<int>(block->entryCount, 1)));
-                InvalWindowRect(w, &body);
+                (void)InvalWindowRect(w, &body);
                 Background0();
                 EraseRect(&body);
             }
@@ -196,7 +196,7 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     GetPort(&saved);
     SetPortWindowPort(w);
     if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
-    InvalWindowRect(w, &main->columnRects[0]);
+    (void)InvalWindowRect(w, &main->columnRects[0]);
     SetPort(saved);
 }
 

@@ -116,7 +116,7 @@ int16_t CountOf(DialogRef d) {
     GetPort(&saved);
     DialogRef d = GetNewDialog(kBlockDeleteDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return errNoMemory;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     Boolean out = false;
     SetItemState(d, 5, 1, &out);
     SetItemState(d, 6, 0, &out);

@@ -108,8 +108,8 @@ Rect KWClampMainBounds(Rect b, Rect s) {
     SetPortWindowPort(w);
     TextFont(g.monacoFont ? g.monacoFont : int16_t(kFontIDMonaco));
     TextSize(9);
-    MakeScrollBar(w, 1);
-    MakeScrollBar(w, 0);
+    (void)MakeScrollBar(w, 1);
+    (void)MakeScrollBar(w, 0);
     return noErr;
 }
 
@@ -137,7 +137,7 @@ void SplashTheScreen(uint32_t ticks) {
         ReleaseResource(vers);
     }
     Rect made;
-    GetWindowBounds(splash, kWindowStructureRgn, &made);
+    (void)GetWindowBounds(splash, kWindowStructureRgn, &made);
     if (!EqualRect(&made, &at)) CenterOnMain(splash, frame);  // a frame the window system added
     ShowWindow(splash);
     GrafPtr saved;

@@ -297,7 +297,7 @@ int16_t ChartsMenuCode(int16_t item) { return item <= kChartsPointFigureItem ? i
         MenuRef m = Load(a.id);
         if (!m) continue;
         InsertMenu(m, kInsertHierarchicalMenu);
-        if (a.parent) SetMenuItemHierarchicalID(GetMenuHandle(a.parent), a.item, a.id);
+        if (a.parent) (void)SetMenuItemHierarchicalID(GetMenuHandle(a.parent), a.item, a.id);
     }
     for (int16_t id : kOtherSubmenus)
         if (MenuRef m = Load(id)) InsertMenu(m, kInsertHierarchicalMenu);

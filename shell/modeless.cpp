@@ -102,7 +102,7 @@ void FollowMainList(DialogRef d, KWWindowRec* rec) {
         SecurityRec* shown = &list->entries[rec->plotTop];
         ParamText(shown->name, nullptr, nullptr, nullptr);
         if (CautionAlert(kRecordBarAlert, MyModalFilter) == 1) {
-            RecordTheChange(shown);
+            (void)RecordTheChange(shown);  // it tells its own failure
             RebuildRow(shown);
         }
         rec->hasVolume = 0;
@@ -186,7 +186,7 @@ void OptionChains(DialogRef d, KWWindowRec* rec, int16_t item) {
     if (item == 19) {
         if (!rec->optionBlock) return;
         ControlRef sw = nullptr;
-        GetDialogItemAsControl(d, 19, &sw);
+        (void)GetDialogItemAsControl(d, 19, &sw);
         int16_t mode = GetI16BE(rec->optionBlock + kModeAt);
         if (sw && GetControlValue(sw) == mode) return;
         SwapTexts(d, 21, 25);

@@ -172,7 +172,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
         }
         // A file left without its host would pass for a good one at the next start.
         if (ref != kNoResFile) CloseResFile(ref);
-        FSpDelete(&g.feedSettingsSpec);
+        (void)FSpDelete(&g.feedSettingsSpec);
         *fatal = true;
         return kNoResFile;
     }
@@ -217,11 +217,12 @@ void MigrateOldPassword() {
     if (password[0] != 0 && KWCredentialsPersistent()) {
         Str255 account;
         LoadAnyString(g.prefsResFile, kAccountNameID, account);
-        KWSetPassword(account, password);
+        // a password the store refuses is dropped as with no store: logon asks again
+        (void)KWSetPassword(account, password);
     }
     std::memset(password, 0, sizeof password);
     std::fill(h->data.begin(), h->data.end(), uint8_t(0));
-    RemoveAResource(g.prefsResFile, kSTRType, kOldPasswordID);
+    (void)RemoveAResource(g.prefsResFile, kSTRType, kOldPasswordID);
     UseResFile(g.prefsResFile);
 }
 
@@ -256,14 +257,15 @@ void LoadSettingsBlocks() {
         const int16_t defaults[4] = {0, 0, 1, 35};
         std::memcpy(g.listColors, defaults, sizeof defaults);
     }
-    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
+    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
     if (g.elemColor[90] == 0) g.elemColor[90] = 1;
     struct PenTable { int16_t id; int16_t* values; };
     const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
     for (const PenTable& t : pens)
         if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
             for (int i = 0; i < kElementCount; ++i) t.values[i] = 1;
-            SaveTable(prefs, t.id, t.values, kStoredPenEntries);
+            // the defaults are in use; a failed store derives them again next start
+            (void)SaveTable(prefs, t.id, t.values, kStoredPenEntries);
         }
     // A pen no larger than the pen menu offers: every line of a chart is drawn with one, and a
     // stored 32,767 would sweep a screen-sized pen along each.
@@ -276,7 +278,7 @@ void LoadSettingsBlocks() {
     } else {
         std::memcpy(g.tickerPrefs, tickerDefaults, sizeof tickerDefaults);
     }
-    LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
+    (void)LoadGeneralPrefs(prefs, &g.generalPrefs);  // no fallback: a missing block stays zero
 }
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
@@ -314,8 +316,8 @@ void FixGeneralPrefs(GeneralPrefs* p) {
 [[nodiscard]] OSErr XferFromApp() {
     int16_t app = g.appResFile, prefs = g.prefsResFile;
     if (SaveMarketHours(kDefaultSessionTimes)) return errDefaultsNotCopied;
-    XferResource(app, app, prefs, kWindType, 128, 8);
-    LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
+    (void)XferResource(app, app, prefs, kWindType, 128, 8);  // a missing layout falls back to the program's own
+    (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);  // else the table keeps what it held
     if (SaveTable(prefs, 2021, g.elemColor, kStoredColorEntries)) return errDefaultsNotCopied;
     if (XferResource(app, app, prefs, kGNRLType, 2023, 40)) return errDefaultsNotCopied;
     if (XferResource(app, app, prefs, kGNRLType, 2500, 30)) return errDefaultsNotCopied;
@@ -406,7 +408,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
             CloseResFile(g.prefsResFile);
             g.prefsResFile = kNoResFile;
             KWReleaseFile(&gPrefsHold);
-            FSpDelete(&prefsSpec);
+            (void)FSpDelete(&prefsSpec);
             if (serverRef != kNoResFile) CloseResFile(serverRef);
             FatalAlert(kPrefsNotCreatedText);
             return xfer;
@@ -419,7 +421,8 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     GetAppIndString(name, kAppNamesList, 43);
     FSSpec sectorsSpec;
     err = SpecInFolder(vRef, prefsDir, name, &sectorsSpec);
-    if (err == fnfErr) CreateSectorsFile(&sectorsSpec);
+    // sectors are optional: a file that cannot be made is as none
+    if (err == fnfErr) (void)CreateSectorsFile(&sectorsSpec);
     else if (err == noErr) g.sectorsResFile = FSpOpenResFile(&sectorsSpec, fsRdWrPerm);
     else g.sectorsResFile = kNoResFile;
 
@@ -446,7 +449,8 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
             if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
                 Str255 aliasName;
                 CopyPStrings(g.startListSpec.name, aliasName);
-                RandRResource(g.prefsResFile, kAlisType, 128, alias, aliasName);
+                // best-effort: without the alias the sample list is taken again next start
+                (void)RandRResource(g.prefsResFile, kAlisType, 128, alias, aliasName);
                 DisposeHandle(alias);
                 UpdateResFile(g.prefsResFile);
             }
@@ -456,7 +460,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     int16_t id = g.generalPrefs.variantMode ? 128 : 129;
     Handle alias = Get1Resource(kAlisType, id);
     if (!alias) {
-        KWFSSpecFromPath(sample, &g.startListSpec);
+        (void)KWFSSpecFromPath(sample, &g.startListSpec);  // a missing file still gives its spec
         return noErr;
     }
     Boolean changed = false;
@@ -466,7 +470,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
         WriteResource(alias);
     }
     ReleaseResource(alias);
-    if (err) KWFSSpecFromPath(sample, &g.startListSpec);
+    if (err) (void)KWFSSpecFromPath(sample, &g.startListSpec);  // a missing file still gives its spec
     return noErr;
 }
 

@@ -438,7 +438,7 @@ int16_t DoubleClickMain(KWWindowRec* c) {
     DialogRef d = pd.dialog;
     SetWRefCon(d, pd.record.get());
     SetPortWindowPort(d);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     DisableMissingPages(d, c);
     SetItemState(d, kPageItem, 1, nullptr);
     ShowWindow(d);

@@ -217,7 +217,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
 }
 }  // namespace
 
-void KWCurrentPageFormat(Handle h, KWPageFormat* f) { ReadFormat(h, f); }
+void KWCurrentPageFormat(Handle h, KWPageFormat* f) { (void)ReadFormat(h, f); }
 
 [[nodiscard]] OSErr DoPageSetup() {
     InitCursor();
@@ -238,13 +238,13 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { ReadFormat(h, f); }
             stored = Get1Resource(kPrntType, kPrintJobResID);
             if (previous != kNoResFile) UseResFile(previous);
         }
-        ReadFormat(stored, &format);
+        (void)ReadFormat(stored, &format);
         if (stored) ReleaseResource(stored);
         *pageFormat = NewHandle(int32_t(kPageFormatBytes));
         if (!*pageFormat) return memFullErr;
         KWFlattenPageFormat(format, (*pageFormat)->data.data());
     } else {
-        ReadFormat(*pageFormat, &format);
+        (void)ReadFormat(*pageFormat, &format);
     }
     if (!KWPageSetupDialog(job, &format)) return kPrintCancelled;
     KWFlattenPageFormat(format, (*pageFormat)->data.data());
@@ -252,7 +252,8 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { ReadFormat(h, f); }
     if (HandToHand(&copy) == noErr && copy) {
         Str255 name;
         SetPString(name, "PrintJob");
-        RandRResource(g.prefsResFile, kPrntType, kPrintJobResID, copy, name);
+        // best-effort: the set-up in use stands; only the next run's default is lost
+        (void)RandRResource(g.prefsResFile, kPrntType, kPrintJobResID, copy, name);
         DisposeHandle(copy);
     }
     return noErr;
@@ -282,7 +283,7 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { ReadFormat(h, f); }
     settings->minPage = settings->firstPage = 1;
     settings->maxPage = settings->lastPage = pages;
     KWPageFormat format;
-    ReadFormat(pageFormat, &format);
+    (void)ReadFormat(pageFormat, &format);
     if (!KWPrintDialog(job, format, settings)) return kPrintCancelled;
     settings->firstPage = std::clamp(settings->firstPage, int32_t(1), pages);
     settings->lastPage = std::clamp(settings->lastPage, settings->firstPage, pages);
@@ -368,7 +369,7 @@ void MainPageNoPrint(KWWindowRec* main, GrafPtr port) {
     KWPrintSettings settings;
     if (job) err = DoPrintDialog(job, g.pageFormat, &settings, rec);
     KWPageFormat format;
-    ReadFormat(g.pageFormat, &format);
+    (void)ReadFormat(g.pageFormat, &format);
     double r[4];
     KWAdjustedPageRect(format, r);
     if (!err) err = KWBeginPrintDocument(job);

@@ -128,7 +128,7 @@ uint8_t SetUpQM(KWWindowRec* rec) {
         for (int16_t item : {17, 18, 48, 49, 50, 51}) HideDialogItem(s.dialog, item);
     PlacesFromRects(s);
     ShowPlacesAndWidths(s);
-    SetDialogDefaultItem(s.dialog, kOK);
+    (void)SetDialogDefaultItem(s.dialog, kOK);
     pMinField = 23;
     pMaxField = live ? 51 : 45;
     pCurrentField = 24;

@@ -76,7 +76,7 @@ int16_t DefineSpread(FSSpec spreadFile) {
     GetPort(&saved);
     DialogRef d = GetNewDialog(kSpreadDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return 2;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     Choice c;
     for (int k = 0; k < kMaxSpreadLegs; ++k) c.def.adjust[k] = kSpreadMultiply;
     for (int16_t item = kCodeFirst; item <= kCodeLast; ++item) ShowCode(d, item, *CodeOf(&c, item));

@@ -228,8 +228,8 @@ void InstallStudyProcedures() { InstallStudyProcs(); }
         g.newsWindow = g.infoTextWindow = g.findDialog = g.pmDialog = nullptr;
         g.progressWindowOpen = 0;
         SetupEasternOffset();
-        SetupMarketHours();
-        SetupStartList();
+        (void)SetupMarketHours();  // falls back to the stored session texts
+        (void)SetupStartList();  // falls back to the sample list
         g.historiesPending = 0;
         g.listShowsNames = 0;
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
@@ -387,7 +387,7 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     g.pageFormat = nullptr;
     KWDisposeMenus();
     ForgetRecentItems();
-    if (g.prefsResFile != kNoResFile) ClosePrefsFiles();
+    if (g.prefsResFile != kNoResFile) (void)ClosePrefsFiles();  // at quit there is no one left to tell
     CloseResFile(app);
     g.appResFile = kNoResFile;
     KWDropKeptFiles("");  // the data parts' descriptors kept for a next open: a session leaves no file open

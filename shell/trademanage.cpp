@@ -47,7 +47,8 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     const int16_t previous = CurResFile();
     const int16_t ref = KWOpenResFile(e->dataFile);
     if (ref != kNoResFile) {
-        LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderEntry + kOrderSlice1);
+        // a file without the block keeps the zeroed defaults
+        (void)LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderEntry + kOrderSlice1);
         CloseResFile(ref);
         if (previous != kNoResFile && previous != ref) UseResFile(previous);
     }
@@ -109,7 +110,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     TradeTestBlock block{};
     DialogRef d = GetNewDialog(kTradeManagementDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;
-    SetDialogDefaultItem(d, kSaveNextItem);
+    (void)SetDialogDefaultItem(d, kSaveNextItem);
     int16_t changed = LoadETMData(d, e, &block);
     ShowWindow(d);
     SetPortWindowPort(d);

@@ -30,7 +30,8 @@ constexpr int16_t kFirstBreadthStyle = int16_t(styleAdvDecLine) - int16_t(kGMAdv
     if (!FilePicker2(&spec, g.curName, 1)) return noErr;
     Handle alias = nullptr;
     if (OSErr err = NewAlias(nullptr, &spec, &alias)) return err;
-    UpdateRecentMenu(alias, spec, g.recentLayoutAliases + 1, g.menuRecentLayouts, kRecentLayoutMax);
+    // best-effort: the layout opens whatever the menu says
+    (void)UpdateRecentMenu(alias, spec, g.recentLayoutAliases + 1, g.menuRecentLayouts, kRecentLayoutMax);
     KWSyncRecentMenus();
     CloseAllWindows(false);
     return UseLayout(spec);
