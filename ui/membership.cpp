@@ -103,7 +103,7 @@ OSErr RunMembershipDialog(FSSpec list) {
     DialogRef d = GetNewDialog(kMembershipDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;
     pDialogID = kMembershipDialogID;
-    SetDialogDefaultItem(d, kMemberOK);
+    (void)SetDialogDefaultItem(d, kMemberOK);
     SetDialogItemText(d, kListNameItem, list.name);
     notInList = NewMembershipList(d, kNotInListItem);
     theList = NewMembershipList(d, kTheListItem);
@@ -111,7 +111,7 @@ OSErr RunMembershipDialog(FSSpec list) {
     if (theList && notInList) {
         NameList in, out;
         ListFileReport leftOut;
-        GetTheList(list, &in, &leftOut);
+        (void)GetTheList(list, &in, &leftOut);
         if (leftOut.LeftOut()) {  // OK writes the list from what is shown: say what is not
             Str255 text;
             ListLeftOutText(leftOut, text);
@@ -132,7 +132,7 @@ OSErr RunMembershipDialog(FSSpec list) {
         }
         if (hit == kMemberOK) {
             XferTheListToMain(list, NamesOf(theList));
-            if (!g.generalPrefs.variantMode) RememberList(list);
+            if (!g.generalPrefs.variantMode) (void)RememberList(list);  // the list stands without it
         } else {
             status = errCancelled;  // New List gives its new file up on this
         }
