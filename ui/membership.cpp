@@ -107,11 +107,12 @@ OSErr RunMembershipDialog(FSSpec list) {
     SetDialogItemText(d, kListNameItem, list.name);
     notInList = NewMembershipList(d, kNotInListItem);
     theList = NewMembershipList(d, kTheListItem);
-    OSErr status = noErr;
-    if (theList && notInList) {
-        NameList in, out;
-        ListFileReport leftOut;
-        (void)GetTheList(list, &in, &leftOut);
+    NameList in;
+    ListFileReport leftOut;
+    // A list that cannot be read is not offered: OK would put what is shown in its place.
+    OSErr status = theList && notInList ? GetTheList(list, &in, &leftOut) : memFullErr;
+    if (status == noErr) {
+        NameList out;
         if (leftOut.LeftOut()) {  // OK writes the list from what is shown: say what is not
             Str255 text;
             ListLeftOutText(leftOut, text);
@@ -136,8 +137,6 @@ OSErr RunMembershipDialog(FSSpec list) {
         } else {
             status = errCancelled;  // New List gives its new file up on this
         }
-    } else {
-        status = memFullErr;
     }
     LDispose(theList);
     LDispose(notInList);
