@@ -58,7 +58,7 @@ void StoreSectorText(DialogRef d, int16_t textItem, const SecurityRec& rec) {
     if (rec.sector < 1 || rec.sector > 500 || g.sectorsResFile == -1) return;
     Str255 text;
     GetDialogItemText(d, textItem, text);
-    (void)SaveAnyString(g.sectorsResFile, rec.sector, text);
+    if (OSErr err = SaveAnyString(g.sectorsResFile, rec.sector, text)) ErrorHandler(err);
 }
 
 int ListLimit() { return g.feedConnected ? kListMaxWhileConnected : kListMaxSecurities; }
