@@ -146,7 +146,7 @@ void DefineCompare(KWWindowRec* chart) {
         g.generalPrefs.alertBringsChart = savedBrings;
         return;
     }
-    SetDialogDefaultItem(d, kOKItem);
+    (void)SetDialogDefaultItem(d, kOKItem);
     ShowSlots(d, slots);
     if (ControlRef popup = PeriodControl(d)) SetControlValue(popup, std::clamp<int16_t>(period, 1, 3));
     DialogItemIndex hit = 0;
@@ -168,7 +168,8 @@ void DefineCompare(KWWindowRec* chart) {
     if (ControlRef popup = PeriodControl(d)) period = GetControlValue(popup);
     DisposeDialog(d);
     WindowRef made = nullptr;
-    if (hit == kOKItem && changed) MakeCompareChart(chart, chart ? front : nullptr, slots, period, &made);
+    // A series that will not load is left out; the chart shows the others.
+    if (hit == kOKItem && changed) (void)MakeCompareChart(chart, chart ? front : nullptr, slots, period, &made);
     if (made) {
         KWWindowRec* c = GetKWWindowPtr(made);
         Graph(made);

@@ -58,7 +58,7 @@ void StoreNodes(int16_t ref, ResType type, Node* head) {
         ReleaseResource(h);
         if (rid < kFirstMarkID || rid >= id) stale.push_back(rid);
     }
-    for (int16_t rid : stale) RemoveAResource(ref, type, rid);
+    for (int16_t rid : stale) (void)RemoveAResource(ref, type, rid);  // best effort: the new marks are all written
 }
 
 int FindBar(const KWWindowRec* c, int16_t date, bool matchMinute, int32_t minute, bool minuteAtLeast, bool anyDate) {

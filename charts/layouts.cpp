@@ -190,7 +190,8 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
         if (res != -1 && NewAlias(nullptr, &c->fileSpec, &alias) == noErr) {
             Str255 name;
             CopyPStrings(c->fileSpec.name, name);
-            RandRResource(res, kAlisType, n, alias, name);
+            // The alias only helps find a moved file; the record names the file itself.
+            (void)RandRResource(res, kAlisType, n, alias, name);
             DisposeHandle(alias);
         }
         PackLayoutRecord(r, raw);
@@ -258,8 +259,9 @@ WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWin
 
 void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
     for (int16_t k = 0; k < 25; ++k) {
-        if (k > 0 && s.paneFlags[k] == 1 && !c->underStudies[k]) MakeUnderStudy(c, k);
-        if (s.overFlags[k] == 1 && !c->overStudies[k]) MakeOverStudy(c, k);
+        // A study that cannot be made is left off.
+        if (k > 0 && s.paneFlags[k] == 1 && !c->underStudies[k]) (void)MakeUnderStudy(c, k);
+        if (s.overFlags[k] == 1 && !c->overStudies[k]) (void)MakeOverStudy(c, k);
     }
     if (StudyRec* f = c->overStudies[overFibonacci])
         f->lineOn[1] = uint8_t(s.fibonacci[0]), f->lineOn[2] = uint8_t(s.fibonacci[1]), f->lineOn[3] = uint8_t(s.fibonacci[2]),
@@ -322,7 +324,7 @@ void ListSecurity(const FSSpec& file) {
     int16_t count = 0;
     if (result == noErr) result = ReadLayoutHeader(raw, &count);
     else if (result == eofErr) result = errBadLayoutFile;
-    GetEOF(ref, &size);
+    result = KeepFirstError(result, GetEOF(ref, &size));
     // No more records are read than the file holds, whatever its header says.
     count = int16_t(std::clamp<int32_t>(count, 0, size / kLayoutRecordSize - 1));
     int failed = 0, tried = 0;
@@ -380,7 +382,7 @@ void ListSecurity(const FSSpec& file) {
         }
         if (opened) ++failed;
     }
-    FSClose(ref);
+    (void)FSClose(ref);  // read only
     if (res != -1) CloseResFile(res);
     if (previous != -1 && previous != res) UseResFile(previous);
     // The charts made their securities current in the list; show the last of them.
@@ -392,7 +394,7 @@ void ListSecurity(const FSSpec& file) {
     }
     if (skipped) {
         DialogItemIndex hit;
-        StandardAlert(kAlertStopAlert, kOfflineText, nullptr, nullptr, &hit);
+        (void)StandardAlert(kAlertStopAlert, kOfflineText, nullptr, nullptr, &hit);
     }
     InitCursor();
     return result;

@@ -25,8 +25,8 @@ Boolean MultiPurposeDialog(int16_t values[], int16_t start, int16_t firstItem, i
     KWPortKeeper port;
     DialogRef d = GetNewDialog(dialogId, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return false;
-    SetDialogDefaultItem(d, 1);
-    SetDialogCancelItem(d, 2);
+    (void)SetDialogDefaultItem(d, 1);
+    (void)SetDialogCancelItem(d, 2);
     for (int16_t item = firstItem; item <= lastItem; ++item) {
         Str255 text;
         NumToString(values[start + item - firstItem], text);

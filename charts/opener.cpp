@@ -42,7 +42,7 @@ void CopyName(Str255 dst, ConstStr255Param src, int max = 255) {
 }
 
 void CloseDataPart(KWWindowRec* c) {
-    if (c->dataRefNum != -1) FSClose(c->dataRefNum);
+    if (c->dataRefNum != -1) (void)FSClose(c->dataRefNum);
     c->dataRefNum = -1;
 }
 
@@ -110,7 +110,8 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     PutU16BE(raw + 2, uint16_t(frame.left));
     PutU16BE(raw + 4, uint16_t(frame.bottom));
     PutU16BE(raw + 6, uint16_t(frame.right));
-    SaveArray(ref, kWindType, int16_t(kWindBase + c->periodicity), raw, 8);
+    // The frame is a convenience: without it the chart opens at the default place.
+    (void)SaveArray(ref, kWindType, int16_t(kWindBase + c->periodicity), raw, 8);
     StoreManualLines(c, ref);
     CloseResFile(ref);
     if (previous != -1 && previous != ref) UseResFile(previous);
@@ -413,7 +414,7 @@ void CheckDefaultChart(KWWindowRec* c) {
     auto word = [&](int w) { return GetI16BE(raw + 2 * w); };
     for (int k = 0; k <= 13; ++k) {
         bool on = word(21 + k) == 2;
-        if (on && !c->overStudies[k]) MakeOverStudy(c, int16_t(k));
+        if (on && !c->overStudies[k]) (void)MakeOverStudy(c, int16_t(k));  // a study that cannot be made is left off
         else if (!on && c->overStudies[k]) FreeOverStudy(c, int16_t(k));
     }
     if (StudyRec* s = c->overStudies[3]) {
@@ -423,7 +424,7 @@ void CheckDefaultChart(KWWindowRec* c) {
         s->lineOn[1] = raw[95]; s->lineOn[2] = raw[97];
     }
     if (word(49) > 0) {
-        if (!c->overStudies[overCandlePatterns]) MakeOverStudy(c, overCandlePatterns);
+        if (!c->overStudies[overCandlePatterns]) (void)MakeOverStudy(c, overCandlePatterns);
     } else {
         FreeOverStudy(c, overCandlePatterns);
     }
@@ -431,7 +432,7 @@ void CheckDefaultChart(KWWindowRec* c) {
     for (int w = 1; w <= 20; ++w) {
         int16_t kind = int16_t(w == 20 ? 21 : w);
         if (word(w) == 2) {
-            if (!c->underStudies[kind]) MakeUnderStudy(c, kind);
+            if (!c->underStudies[kind]) (void)MakeUnderStudy(c, kind);
             else c->paneCount = int16_t(c->paneCount + (kind == 19 && c->underStudies[20] ? 2 : 1));
         } else if (c->underStudies[kind]) {
             FreeUnderStudy(c, kind);

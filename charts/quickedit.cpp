@@ -91,7 +91,7 @@ bool OpenEditor(Editor* e, int16_t id, Point where, const uint8_t* const labels[
     }
     SizeWindow(d, int16_t(labelWidth + valueWidth + 30), int16_t(fields == 1 ? 35 : 55), true);
     MoveWindow(d, where.h, where.v, true);
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     ShowWindow(d);
     SelectDialogItemText(d, int16_t(2 + fields), 0, 32767);
     autoCloseD = 1;
@@ -114,13 +114,13 @@ void Label(int16_t item, Str255 out) { GetIndString(out, kEditorLabelsList, item
 Boolean MoveStart(KWWindowRec* c, ConstStr255Param text) {
     DayNumber day = MakeJulian(text);
     if (day == c->bars->date[FirstShown(c)]) return false;
-    FindNewStartDate(c, day);
+    (void)FindNewStartDate(c, day);  // a page that will not read leaves the chart where it got to
     return true;
 }
 
 Boolean MoveEnd(KWWindowRec* c, DayNumber day) {
     if (day == c->bars->date[LastShown(c)]) return false;
-    FindNewEndDate(c, day);
+    (void)FindNewEndDate(c, day);  // a page that will not read leaves the chart where it got to
     return true;
 }
 
@@ -172,7 +172,7 @@ Boolean ApplyBarSize(WindowRef window, KWWindowRec* c, int32_t n) {
         n = (n + 4) / 5 * 5;
         if (n == size) return false;
         c->minutesPerBar = int16_t(n);
-        Get5MinData(c);
+        (void)Get5MinData(c);  // no intraday bars held for it: the chart shows none
         c->noSavePrompt = n != 5;
         c->firstBar = 0;
         c->contentHeight = 0;
@@ -369,7 +369,7 @@ Boolean WhatIfDialog(KWWindowRec* c) {
         FloatToString(shown[k], c->priceFormat, t);
         SetDialogItemText(d, int16_t(4 + k), t);
     }
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     ShowWindow(d);
     SelectDialogItemText(d, 4, 0, 32767);
     DialogItemIndex hit = 0;

@@ -157,5 +157,5 @@ void ToggleQuoteLine(WindowRef window) {
     c->contentHeight = 0;
     Rect r;
     GetPortBounds(GetWindowPort(window), &r);
-    InvalWindowRect(window, &r);
+    (void)InvalWindowRect(window, &r);
 }

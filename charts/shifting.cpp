@@ -60,7 +60,7 @@ int32_t FloorRecord(KWWindowRec* c) {
     int16_t ref = 0;
     if (FSpOpenDF(&c->fileSpec, fsRdPerm, &ref) != noErr) return std::max<int32_t>(c->firstRecord, 1);
     int32_t floor = FloorRecord(c, ref);
-    FSClose(ref);
+    (void)FSClose(ref);  // read only
     return floor;
 }
 

@@ -42,7 +42,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     DialogRef d = GetNewDialog(kSuiteDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     int16_t answer = 2;
     if (d) {
-        SetDialogDefaultItem(d, 1);
+        (void)SetDialogDefaultItem(d, 1);
         DialogItemIndex hit = 0;
         do ModalDialog(MyModalFilter, &hit);
         while (hit != 1 && hit != 2 && hit != -1);

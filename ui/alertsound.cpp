@@ -9,6 +9,6 @@ constexpr int16_t kLastTone = 18, kBeep = 19, kFirstToneID = 128;
 }  // namespace
 
 void AlertSoundProc(int16_t sound) {
-    if (sound >= 1 && sound <= kLastTone) KWPlaySoundID(int16_t(kFirstToneID + sound - 1));
+    if (sound >= 1 && sound <= kLastTone) (void)KWPlaySoundID(int16_t(kFirstToneID + sound - 1));
     else if (sound == kBeep) SysBeep(30);
 }

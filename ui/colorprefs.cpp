@@ -88,7 +88,7 @@ Boolean SetColors() {
     if (work && work->palette) {
         for (int16_t k = 0; k < kElementBoxes; ++k) work->boxes[k] = g.elemColor[k];
         for (int16_t k = kElementBoxes; k < kBoxCount; ++k) work->boxes[k] = g.listColors[k - kElementBoxes];
-        SetDialogDefaultItem(dialog, 1);
+        (void)SetDialogDefaultItem(dialog, 1);
         SetWRefCon(dialog, work);
         for (int16_t item = kFirstBoxItem; item <= kLastBoxItem; item += 2) {
             Rect r;

@@ -216,7 +216,7 @@ int16_t KWFlashItem(DialogRef d, EventRecord* e, int16_t item) {
         if (KWIsCancelTitle(t)) return kNoFlashItem;
     }
     ControlRef c = nullptr;
-    GetDialogItemAsControl(d, item, &c);
+    (void)GetDialogItemAsControl(d, item, &c);
     Rect r;
     GetControlBounds(c, &r);
     if (e) {
@@ -264,7 +264,7 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-void KWDrawDefaultButton(DialogRef d, int16_t item) { SetDialogDefaultItem(d, item); }
+void KWDrawDefaultButton(DialogRef d, int16_t item) { (void)SetDialogDefaultItem(d, item); }
 
 void KWDrawBoxButton(DialogRef d, int16_t item) {
     Rect r;
@@ -307,7 +307,7 @@ DayNumber MakeMMYYJulian(ConstStr255Param text) {
 
 int16_t GetItemState(DialogRef d, int16_t item) {
     ControlRef c = nullptr;
-    GetDialogItemAsControl(d, item, &c);
+    (void)GetDialogItemAsControl(d, item, &c);
     return c ? GetControlValue(c) : 0;
 }
 
@@ -326,7 +326,7 @@ void SetItemState(DialogRef d, int16_t item, int16_t value, Boolean* outOfRange)
 
 int16_t TestAndSetButton(DialogRef d, int16_t item) {
     ControlRef c = nullptr;
-    GetDialogItemAsControl(d, item, &c);
+    (void)GetDialogItemAsControl(d, item, &c);
     int16_t v = int16_t(1 - GetControlValue(c));
     SetControlValue(c, v);
     return v;

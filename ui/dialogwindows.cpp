@@ -72,7 +72,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
     for (int16_t pane = 1; pane <= kPaneCount; ++pane) {
         ControlID id{kProgramSignature, kFirstPaneID + pane - 1};
         ControlRef c = nullptr;
-        GetControlByID(g.prefsWindow, &id, &c);
+        (void)GetControlByID(g.prefsWindow, &id, &c);
         if (pane == tab) shown = c;
         else HideControl(c);
     }
@@ -84,7 +84,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
 [[nodiscard]] OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
     ControlID id{kProgramSignature, g.prefsTab};
     ControlRef tab = nullptr;
-    GetControlByID(g.prefsWindow, &id, &tab);
+    (void)GetControlByID(g.prefsWindow, &id, &tab);
     if (!tab || GetControlValue(tab) == g.prefsTab) return eventNotHandledErr;
     KWSwtichTabControls(GetControlValue(tab), tab);
     return noErr;

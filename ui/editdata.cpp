@@ -62,7 +62,7 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     GetPort(&saved);
     DialogRef d = GetNewDialog(kEditBarDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return 0;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     BarBlock& b = *chart->bars;
     Title(d, chart->fileName);
     SetItemDate(d, 5, b.date[bar]);
@@ -125,7 +125,7 @@ void AddEditRequest() {
         g.editDataDialog = d;
         KWWindowRec* state = GetKWWindowPtr(d);
         state->listBlock = main->listBlock;
-        SetDialogDefaultItem(d, 3);
+        (void)SetDialogDefaultItem(d, 3);
         Boolean out = false;
         SetItemState(d, 19, 1, &out);
         SetItemState(d, 20, 0, &out);

@@ -114,7 +114,7 @@ void ShowErrorAlert(ConstStr255Param text) {
         AlertStdAlertParamRec param;
         param.filterProc = MyModalFilter;
         DialogItemIndex hit;
-        StandardAlert(kAlertStopAlert, text, nullptr, &param, &hit);
+        (void)StandardAlert(kAlertStopAlert, text, nullptr, &param, &hit);
     }
     g.alertAutoDismiss = 0;
 }

@@ -193,7 +193,7 @@ void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
     if (g.startListSpec.name[0]) return FSMakeFSSpec(g.startListSpec.vRefNum, g.startListSpec.parID, name, spec);
     std::string folder = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
     FSSpec probe{};
-    KWFSSpecFromPath(folder, &probe);
+    (void)KWFSSpecFromPath(folder, &probe);  // fnfErr still gives the volume
     return FSMakeFSSpec(probe.vRefNum, KWFolderIDFromPath(folder), name, spec);
 }
 
@@ -273,7 +273,7 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
     const int32_t n = c.recordCount;
     int32_t count = s.barsPerSecurity;
     if (count <= 0 || n <= 2 || (s.exportPeriodicity < 1 || s.exportPeriodicity > 3)) {
-        FSClose(c.dataRefNum);
+        (void)FSClose(c.dataRefNum);  // nothing was written to it
         c.dataRefNum = 0;
         return noErr;
     }
@@ -597,7 +597,7 @@ int ChartStudyColumns(const KWWindowRec& c, int16_t priceFormat, TextOut* out, S
 [[nodiscard]] OSErr ExportTheChart(KWWindowRec* chart) {
     if (!chart || !chart->bars) return noErr;
     ExportSettings s{};
-    LoadExportSettings(&s);
+    (void)LoadExportSettings(&s);  // only the target is read: none stored means the first
     int16_t t = int16_t(s.exportTarget - 1);
     if (t < 0 || t > 2) t = 0;
     Str255 name;

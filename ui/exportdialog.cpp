@@ -59,7 +59,7 @@ void SetExport(WindowRef window) {
         return;
     }
     pDialogID = kExportDialogID;
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item) {
         if (item == kDateItem) continue;
         // An empty column shows "None": its pop-up's first item would make it a symbol column.

@@ -99,7 +99,7 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
     ImportRec* rec = RecordOf(d);
     if (!rec) return noErr;
     int16_t* map = rec->ImportColumnMap;
-    KWLoadImportMap(g.prefsResFile, map);  // a missing block leaves the defaults
+    (void)KWLoadImportMap(g.prefsResFile, map);  // a missing block leaves the defaults
     SetRadios(d, map[kImportLayoutWord] == 1);
     SetItemState(d, kCheck13, map[kImportCheck13Word], nullptr);
     SetItemState(d, kCheck15, map[kImportCheck15Word], nullptr);
@@ -111,7 +111,7 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
     }
     std::unique_ptr<char[]> scratch(new (std::nothrow) char[kImportScratchBytes]);
     if (!scratch) {
-        FSClose(refNum);
+        (void)FSClose(refNum);
         ErrorHandler(errNoMemory);
         return errNoMemory;
     }
@@ -124,7 +124,7 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
     int32_t mark = 0;
     if (err == noErr) err = GetFPos(refNum, &mark);
     // Only the first line is read: no part of the program goes on to the others.
-    FSClose(refNum);
+    (void)FSClose(refNum);  // read only
     if (err != noErr) {
         ErrorHandler(err);
         return err;
@@ -160,7 +160,7 @@ void UTI(FSSpec file) {
     rec->importFrame = rec->importNameRects[0];
     InsetRect(&rec->importFrame, -4, -4);  // the item's box outset by 3
     pDialogID = kImportDialogID;
-    SetDialogDefaultItem(d, kOK);
+    (void)SetDialogDefaultItem(d, kOK);
     int16_t hit = 0;
     if (SetupImport(d, file) == noErr) {
         DrawDialog(d);

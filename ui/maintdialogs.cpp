@@ -47,7 +47,7 @@ void ToggleBox(DialogRef d, int16_t item) {
     if (!rec) return errNoMemory;
     rec->noSavePrompt = quiet ? 1 : 0;
     OSErr err = OpnDF(security, rec);
-    if (err == noErr) FSClose(rec->dataRefNum);
+    if (err == noErr) (void)FSClose(rec->dataRefNum);  // only the header was read
     *first = rec->firstFileDate;
     *last = rec->lastFileDate;
     KWFreeRecordBlocks(rec);
@@ -81,7 +81,7 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
         a.hit = 2;
         return a;
     }
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     DateItem(d, 5, lastDate);
     decimalNotAllowed = split ? 1 : 0;
     if (!split) {
@@ -186,7 +186,7 @@ int16_t KWAskStop301(ConstStr255Param question) {
     ParamText(security.name, nullptr, nullptr, nullptr);
     DialogRef d = GetNewDialog(dialogId, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return errNoMemory;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     DateItem(d, 5, firstDate);
     DateItem(d, 6, lastDate);
     Boolean out = false;

@@ -103,15 +103,16 @@ void ApplyItem(DialogRef d, int16_t item) {
     DialogRef d = GetNewDialog(kMembershipDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;
     pDialogID = kMembershipDialogID;
-    SetDialogDefaultItem(d, kMemberOK);
+    (void)SetDialogDefaultItem(d, kMemberOK);
     SetDialogItemText(d, kListNameItem, list.name);
     notInList = NewMembershipList(d, kNotInListItem);
     theList = NewMembershipList(d, kTheListItem);
-    OSErr status = noErr;
-    if (theList && notInList) {
-        NameList in, out;
-        ListFileReport leftOut;
-        GetTheList(list, &in, &leftOut);
+    NameList in;
+    ListFileReport leftOut;
+    // A list that cannot be read is not offered: OK would put what is shown in its place.
+    OSErr status = theList && notInList ? GetTheList(list, &in, &leftOut) : memFullErr;
+    if (status == noErr) {
+        NameList out;
         if (leftOut.LeftOut()) {  // OK writes the list from what is shown: say what is not
             Str255 text;
             ListLeftOutText(leftOut, text);
@@ -132,12 +133,10 @@ void ApplyItem(DialogRef d, int16_t item) {
         }
         if (hit == kMemberOK) {
             XferTheListToMain(list, NamesOf(theList));
-            if (!g.generalPrefs.variantMode) RememberList(list);
+            if (!g.generalPrefs.variantMode) (void)RememberList(list);  // the list stands without it
         } else {
             status = errCancelled;  // New List gives its new file up on this
         }
-    } else {
-        status = memFullErr;
     }
     LDispose(theList);
     LDispose(notInList);

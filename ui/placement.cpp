@@ -51,7 +51,7 @@ Rect CenteredOnMain(Rect r) {
 void CenterOnMain(WindowRef window, Rect r) {
     if (EmptyRect(&r)) return;
     Rect frame = CenteredOnMain(r);
-    SetWindowBounds(window, kWindowStructureRgn, &frame);
+    (void)SetWindowBounds(window, kWindowStructureRgn, &frame);
 }
 
 Rect KWClearOfShownWindows(Rect frame, WindowRef self) {
@@ -95,7 +95,7 @@ bool KWPlaceNewWindowBounds(Rect* at) {
             } else if (placement == 2) {
                 g.screenRect.top = int16_t(g.screenRect.top + kTickerHeight);
             } else {
-                GetAvailableWindowPositioningBounds(device, &g.screenRect);
+                (void)GetAvailableWindowPositioningBounds(device, &g.screenRect);
                 g.screenRect.bottom = int16_t(g.screenRect.bottom - kTickerHeight);
             }
         }
@@ -109,7 +109,7 @@ bool KWPlaceNewWindowBounds(Rect* at) {
 }
 
 void SetNewWindowBounds(WindowRef window, Rect r) {
-    if (KWPlaceNewWindowBounds(&r)) SetWindowBounds(window, kWindowStructureRgn, &r);
+    if (KWPlaceNewWindowBounds(&r)) (void)SetWindowBounds(window, kWindowStructureRgn, &r);
 }
 
 void KWSetWindowBounds(WindowRef window, Rect r) {
@@ -120,7 +120,7 @@ void KWSetWindowBounds(WindowRef window, Rect r) {
     HideWindow(window);
     SelectWindow(window);
     ShowWindow(window);
-    SetWindowBounds(window, kWindowStructureRgn, &r);
+    (void)SetWindowBounds(window, kWindowStructureRgn, &r);
 }
 
 void TileSetup() {
@@ -198,7 +198,7 @@ void ResetTickerPlacement(int16_t placement) {
         g.tickerBounds.bottom = int16_t(g.tickerBounds.top + kTickerHeight);
         sideTop = g.tickerBounds.top;
     } else {
-        if (placement == 3) GetAvailableWindowPositioningBounds(GetMainDevice(), &g.tickerBounds);
+        if (placement == 3) (void)GetAvailableWindowPositioningBounds(GetMainDevice(), &g.tickerBounds);
         g.tickerBounds.top = int16_t(g.tickerBounds.bottom - kTickerHeight);
         sideTop = int16_t(g.tickerBounds.bottom - 40);
     }
@@ -288,14 +288,14 @@ Rect* GetWindowDeviceRect(Rect* out, WindowRef window) {
 Rect* GetWindowStructureRect(Rect* out, WindowRef window, Boolean portOnly) {
     *out = Rect{0, 0, 0, 0};
     if (portOnly) GetPortBounds(GetWindowPort(window), out);
-    else GetWindowBounds(window, kWindowStructureRgn, out);
+    else (void)GetWindowBounds(window, kWindowStructureRgn, out);
     return out;
 }
 
 // No caller yet: kept for the callers the program's design gives it.
 Point* GetGlobalTopLeft(Point* out, WindowRef window) {
     Rect content{0, 0, 0, 0};
-    GetWindowBounds(window, kWindowContentRgn, &content);
+    (void)GetWindowBounds(window, kWindowContentRgn, &content);
     *out = Point{content.top, content.left};
     return out;
 }

@@ -35,7 +35,7 @@ void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, in
         Rect dst{0, 0, h, wd};
         DrawPicture(rec->picture, &dst);
     } else {
-        InvalWindowRect(w, &port);
+        (void)InvalWindowRect(w, &port);
         GetNuPict(rec);
         HideControl(rec->zoomControl);
         HideControl(rec->hScroll);
@@ -61,7 +61,7 @@ void RefreshMainList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
         rec->contentHeight = h;
         rec->contentWidth = wd;
         *MainContentHeight(rec) = h;
-        InvalWindowRect(w, &port);
+        (void)InvalWindowRect(w, &port);
         BackgroundEntry0();
         EraseRect(&port);
         InvalidateScrollbars(w);
@@ -83,7 +83,7 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     if (SizeChanged(rec, h, wd)) {
         rec->contentHeight = h;
         rec->contentWidth = wd;
-        InvalWindowRect(w, &port);
+        (void)InvalWindowRect(w, &port);
         AdjustGraphControl(w, rec);
     }
     EraseRect(&port);
@@ -113,7 +113,7 @@ void RefreshViewer(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, i
     if (SizeChanged(rec, h, wd)) {
         rec->contentHeight = h;
         rec->contentWidth = wd;
-        InvalWindowRect(w, &port);
+        (void)InvalWindowRect(w, &port);
         EraseRect(&port);
         Rect text{port.top, port.left, int16_t(port.bottom - 15), int16_t(port.right - 15)};
         InsetRect(&text, 5, 5);
@@ -201,7 +201,7 @@ void KWInvalRect(WindowRef window) {
     SetPortWindowPort(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
-    InvalWindowRect(window, &port);
+    (void)InvalWindowRect(window, &port);
 }
 
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification) {

@@ -115,7 +115,7 @@ void FollowModified(const KWWindowRec* rec) {
             if (!status) rec->modified = 0;
             // A list saved under a new name is the list in use from now on, as an opened one
             // (the list is saved all the same when the preferences cannot take its alias).
-            if (!status && newFile && !g.generalPrefs.variantMode) RememberList(rec->fileSpec);
+            if (!status && newFile && !g.generalPrefs.variantMode) (void)RememberList(rec->fileSpec);
     }
     FollowModified(rec);
     return status;

@@ -390,7 +390,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
         ErrorHandler(ResError() ? ResError() : OSErr(resNotFound));
         return;
     }
-    SetDialogDefaultItem(d, kNext);
+    (void)SetDialogDefaultItem(d, kNext);
     SetPopUp(d, kDisplayPopUp, kDecimals);
     bool changed = false;
     int16_t added = 0;  // the row of the security added last
@@ -443,7 +443,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
                 } else if (rec->kind == kKindSpread) {
                     HideWindow(d);
                     if (gSecurityDialogProcs.defineSpread(rec->dataFile) == 2) {
-                        FSpDelete(&rec->dataFile);
+                        (void)FSpDelete(&rec->dataFile);  // best effort
                         ends = true;
                     } else {
                         added = AddedRow(list, rec->dataFile, main, added);

@@ -58,7 +58,7 @@ void StoreSectorText(DialogRef d, int16_t textItem, const SecurityRec& rec) {
     if (rec.sector < 1 || rec.sector > 500 || g.sectorsResFile == -1) return;
     Str255 text;
     GetDialogItemText(d, textItem, text);
-    SaveAnyString(g.sectorsResFile, rec.sector, text);
+    if (OSErr err = SaveAnyString(g.sectorsResFile, rec.sector, text)) ErrorHandler(err);
 }
 
 int ListLimit() { return g.feedConnected ? kListMaxWhileConnected : kListMaxSecurities; }
@@ -110,7 +110,7 @@ void RemoveOne(WindowRef main, KWWindowRec* mainRec, const SecurityRec& rec, boo
     SafeFileName(rec.name, name);
     FSSpec spec{};
     if (name[0] == 0 || FSMakeFSSpec(vRefNum, dirID, name, &spec) != noErr) return;
-    if (deleteFile) FSpDelete(&spec);
+    if (deleteFile) (void)FSpDelete(&spec);  // best effort: the row goes all the same
     RemoveFromList(spec, main);
 }
 }  // namespace
@@ -121,7 +121,7 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     auto rec = std::make_unique<SecurityRec>();
     DialogRef d = GetNewDialog(kOptionSeriesDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     g.dialogChanged = 0;
     Str255 count;
     NumToString(mainRec->listBlock->entryCount, count);
@@ -174,7 +174,7 @@ void AddFuturesContracts(WindowRef main) {
     rec->kind = kKindFuture;
     DialogRef d = GetNewDialog(kFuturesDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return;
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     g.dialogChanged = 0;
     HideDialogItem(d, 20);
     HideDialogItem(d, 21);

@@ -90,7 +90,7 @@ void IndexName(ConstStr255Param fileName, int n, Str255 out) {
         if (err != noErr) return errSomeDocumentsFailed;
         int16_t ref = 0;
         if (FSpOpenDF(&spec, fsRdWrPerm, &ref) != noErr) {
-            FSpDelete(&spec);
+            (void)FSpDelete(&spec);
             return errSomeDocumentsFailed;
         }
         rec->lineIndexSpec = spec;
@@ -124,7 +124,7 @@ void IndexName(ConstStr255Param fileName, int n, Str255 out) {
         err = KWReadAt(data, 0, &count, HandleBytes(rec->charsText) + 1);
         if (err == noErr && count != L) err = eofErr;
     }
-    FSClose(data);
+    (void)FSClose(data);  // read only
     if (err != noErr) {
         DisposeHandle(rec->charsText);
         rec->charsText = nullptr;
@@ -264,9 +264,9 @@ void KWViewerKey(WindowRef window, KWWindowRec* rec, uint8_t ch, Boolean page) {
 
 void KWCloseViewerIndex(KWWindowRec* rec) {
     if (!rec || rec->windowKind != kindReportViewer) return;
-    if (rec->dataRefNum) FSClose(rec->dataRefNum);
+    if (rec->dataRefNum) (void)FSClose(rec->dataRefNum);  // a scratch index
     rec->dataRefNum = 0;
-    if (rec->lineIndexSpec.name[0]) FSpDelete(&rec->lineIndexSpec);
+    if (rec->lineIndexSpec.name[0]) (void)FSpDelete(&rec->lineIndexSpec);
     rec->lineIndexSpec = FSSpec{};
 }
 

@@ -108,8 +108,8 @@ void ChartControlClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t p
             if (rec->drawerWindow) gWindowProcs.fillDrawer(w);
         }
         if (rec->drawerWindow) {
-            if (IsWindowVisible(rec->drawerWindow)) CloseDrawer(rec->drawerWindow, false);
-            else OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
+            if (IsWindowVisible(rec->drawerWindow)) (void)CloseDrawer(rec->drawerWindow, false);
+            else (void)OpenDrawer(rec->drawerWindow, kWindowEdgeDefault, false);
             LUpdate(nullptr, rec->listHandle);
         }
     } else if (c == rec->hScroll) {
@@ -185,7 +185,7 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
     } else {
         list->topRow = int16_t(std::clamp(list->topRow + (newValue - oldValue), 1, std::max<int>(1, list->entryCount)));
         rects[0].bottom = *MainContentHeight(rec);
-        InvalWindowRect(w, &rects[0]);
+        (void)InvalWindowRect(w, &rects[0]);
         PlainColours();
         EraseRect(&rects[0]);
     }
@@ -404,7 +404,7 @@ void InvalidateScrollbars(WindowRef window) {
     Rect bottom{int16_t(port.bottom - 15), port.left, port.bottom, port.right};
     PlainColours();
     for (const Rect* r : {&right, &bottom}) {
-        InvalWindowRect(window, r);
+        (void)InvalWindowRect(window, r);
         EraseRect(r);
     }
     ChartColours();
@@ -443,7 +443,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     gWindowProcs.handleListEdit(window);
                 } else if (rec->windowKind == kindListView && c == rec->hScroll) {
                     TrackControl(c, pt, nullptr);
-                    TradeHistory(rec->fileSpec, GetControlValue(c), window);
+                    (void)TradeHistory(rec->fileSpec, GetControlValue(c), window);
                 } else {
                     TrackControl(c, pt, nullptr);
                     if (c == rec->hScroll) RefreshWindow(window);

@@ -303,7 +303,7 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
         } else if (rec->windowKind == kindStatistics) {
             gWindowProcs.displayStats(newSpec, w);
         } else if (rec->windowKind == kindListView) {
-            TradeHistory(newSpec, 1, w);
+            (void)TradeHistory(newSpec, 1, w);
         }
     };
     for (WindowRef w = g.firstWindow; w && IsAppWindow(w) && Rec(w);) {
@@ -333,7 +333,7 @@ WindowRef UseFrontWindow(KWWindowRec* rec) {
     SetWRefCon(front, rec);
     SetWTitle(front, rec->title);
     KWRenameWindowItem(front);
-    InvalWindowRect(front, &rec->bounds);
+    (void)InvalWindowRect(front, &rec->bounds);
     KWEraseRect(front);
     return front;
 }

@@ -59,7 +59,7 @@ void TitleAndList(WindowRef w, KWWindowRec* rec) {
     Rect port;
     GetPortBounds(GetWindowPort(w), &port);
     EraseRect(&port);
-    InvalWindowRect(w, &port);
+    (void)InvalWindowRect(w, &port);
     AddWindowToMenu(w);
 }
 
@@ -98,7 +98,7 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     GetPortBounds(GetWindowPort(w), &rec->bounds);
     if (!placed || rec->derivedChart) {  // a derived chart's saved frame is its source's
         Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
-        SetWindowBounds(w, kWindowStructureRgn, &frame);
+        (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
     }
     TitleAndList(w, rec);
 }
@@ -288,7 +288,7 @@ void CloseAnyWindow(WindowRef window) {
     bool cancelled = answer == 3;
     bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
     if (!cancelled && temporary && rec->dataRefNum) {
-        FSClose(rec->dataRefNum);
+        (void)FSClose(rec->dataRefNum);  // a scratch file
         rec->dataRefNum = 0;
     }
     if (answer == 1) {

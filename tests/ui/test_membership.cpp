@@ -240,6 +240,27 @@ TEST_F(Membership, AFullListRefusesMoreByAddAllAndByDoubleClick) {
     EXPECT_TRUE(gSteps.empty());
 }
 
+// A list whose file cannot be read is not offered as an empty one: OK there would have put
+// nothing in place of the list in use.
+TEST_F(Membership, AListThatCannotBeReadIsNotOfferedAndTheListInUseStays) {
+    ASSERT_NE(resFile, -1);
+    FSSpec shown = Folder({"Alpha Corp", "Beta Inc"}, {"Beta Inc"});
+    ASSERT_TRUE(AddToListIn(Spec(home, "Alpha Corp"), main.rec.get()));
+    main.rec->fileSpec = shown;
+    main.rec->modified = 0;
+    FSSpec gone = Spec(home, "Gone List");
+    gSteps = {[](DialogRef d) { KWTestKey(Content(d), Qt::Key_Return); }};
+    EXPECT_EQ(ModifyListDialog(gone), fnfErr);
+    EXPECT_EQ(gSteps.size(), 1u);  // no dialog ran
+    EXPECT_EQ(main.block->entryCount, 1);
+    EXPECT_EQ(Text(main.block->entries[1].name), "Alpha Corp");
+    EXPECT_EQ(Text(main.rec->fileSpec.name), "Tech Stock");
+    EXPECT_EQ(main.rec->modified, 0);
+    EXPECT_EQ(pDialogID, 0);
+    EXPECT_EQ(theList, nullptr);
+    EXPECT_EQ(FrontWindow(), nullptr);
+}
+
 TEST_F(Membership, NotRunWithoutItsDialogOrItsInstaller) {
     FSSpec list = Folder({"Alpha Corp"}, {});
     CloseResFile(resFile);
