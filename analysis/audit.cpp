@@ -117,7 +117,7 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     return item;
 }
 
-[[nodiscard]] OSErr AutoAuditDialog(int16_t mode) {
+OSErr AutoAuditDialog(int16_t mode) {
     KWPortKeeper port;
     DialogRef d = GetNewDialog(kAutoAuditDialogID, nullptr, WindowRef(-1));
     if (!d) return noErr;

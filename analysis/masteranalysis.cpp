@@ -65,7 +65,7 @@ void AllocateSeries(StudyRec* s, int count) {
 
 }  // namespace
 
-[[nodiscard]] OSErr SetUpAnalysisRecord(KWWindowRec* r) {
+OSErr SetUpAnalysisRecord(KWWindowRec* r) {
     r->bars = new (std::nothrow) BarBlock{};
     if (!r->bars) return errNoMemory;
     r->periodicity = 1;
@@ -477,7 +477,7 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
 }
 }  // namespace
 
-[[nodiscard]] OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
+OSErr MasterAnalysis(WindowRef mainWindow, int16_t mode) {
     KWWindowRec* main = GetKWWindowPtr(mainWindow);
     if (!main || !main->listBlock) return noErr;
     ListBlock* list = main->listBlock;
@@ -521,7 +521,7 @@ void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, c
     return status;
 }
 
-[[nodiscard]] OSErr MasterAnalysisAll() {
+OSErr MasterAnalysisAll() {
     DialogRef d = GetNewDialog(kReportListsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return resNotFound;
     const int16_t c = g.menuRecentLists ? CountMenuItems(g.menuRecentLists) : 0;

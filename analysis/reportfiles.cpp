@@ -69,7 +69,7 @@ void RAddItem(Str255 s, int16_t item) { GetAndAddString(kReportLinesList, item, 
 
 void RFit(Str255 s, int16_t n) { AddSpaces(s, int16_t(-n)); }
 
-[[nodiscard]] OSErr RWrite(const char* text, int16_t refNum) {
+OSErr RWrite(const char* text, int16_t refNum) {
     Str255 s;
     RSet(s, text);
     return WritePString(s, refNum);
@@ -105,7 +105,7 @@ void MakeCutReportName(ConstStr255Param listName, int16_t n, int16_t item, Str25
     MakeReportName(cut, suffix, none, out);
 }
 
-[[nodiscard]] OSErr CreateReportFile(FSSpec spec) {
+OSErr CreateReportFile(FSSpec spec) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kTextFileType, 0);
     if (err == dupFNErr) {
         // Only a name already taken is moved aside; any other failure is the caller's to see.

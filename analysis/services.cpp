@@ -43,7 +43,7 @@ int16_t AdjustControlPart4App(int16_t code) {
     return 0;
 }
 
-[[nodiscard]] OSErr WritePString(ConstStr255Param text, int16_t refNum) {
+OSErr WritePString(ConstStr255Param text, int16_t refNum) {
     uint8_t line[256];
     size_t n = text ? text[0] : 0;
     if (n) std::memcpy(line, text + 1, n);

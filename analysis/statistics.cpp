@@ -186,7 +186,7 @@ void GetStatTemplate(KWWindowRec* rec) {
     DisposeHandle(text);
 }
 
-[[nodiscard]] OSErr DisplayStats(FSSpec spec, WindowRef window) {
+OSErr DisplayStats(FSSpec spec, WindowRef window) {
     WindowRef w = nullptr;
     KWWindowRec* rec = nullptr;
     if (g.modifierMode == 1) {

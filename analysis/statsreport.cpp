@@ -106,7 +106,7 @@ double ClosePosition(float p, float upper, float centre, float lower, int16_t* i
 }
 }  // namespace
 
-[[nodiscard]] OSErr LoadReportParams(int16_t refNum, KWWindowRec* r) {
+OSErr LoadReportParams(int16_t refNum, KWWindowRec* r) {
     uint8_t raw[2 * kStudyParamCount];
     const int16_t id = int16_t(kParamsBaseID + 100 * g.defaultChartStyle);
     std::memset(raw, 0, sizeof raw);
@@ -120,7 +120,7 @@ double ClosePosition(float p, float upper, float centre, float lower, int16_t* i
     return noErr;
 }
 
-[[nodiscard]] OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* e) {
+OSErr SaveAnalysisBlocks(int16_t refNum, const SecurityRec* e) {
     uint8_t values[200], scores[100];
     for (int k = 0; k < 50; ++k) PutF32BE(values + 4 * k, e->stockAlerts[k]);
     for (int k = 0; k < 50; ++k) PutU16BE(scores + 2 * k, uint16_t(e->alertExtras[k]));
@@ -411,7 +411,7 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
 }
 }  // namespace
 
-[[nodiscard]] OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
+OSErr StatsReport(KWWindowRec* r, SecurityRec* e, int16_t refNum) {
     const int16_t previousFile = CurResFile();
     const int16_t settings = KWOpenResFile(r->fileSpec);
     if (settings == kNoResFile) {

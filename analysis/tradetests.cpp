@@ -88,7 +88,7 @@ int32_t TradeQuantity(const TradeTestBlock* b) {
 
 bool HasOpenPosition(const TradeTestBlock* b) { return TTO(b, 2) > 0 && TTO(b, 3) == 0 && TTO(b, 1) != kNoPosition; }
 
-[[nodiscard]] OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNum) {
+OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNum) {
     Str255 s;
     RSet(s, "");
     AddItem199(s, 6);

@@ -80,7 +80,7 @@ void ChooseCompareSlot(FSSpec slots[kCompareSlots], int slot, const FSSpec* chos
     if (AddToListIn(*chosen, main) && g.mainWindow) KWInvalRect(g.mainWindow);
 }
 
-[[nodiscard]] OSErr MakeCompareChart(KWWindowRec* chart, WindowRef chartWindow, const FSSpec slots[kCompareSlots], int16_t period,
+OSErr MakeCompareChart(KWWindowRec* chart, WindowRef chartWindow, const FSSpec slots[kCompareSlots], int16_t period,
                        WindowRef* window) {
     *window = nullptr;
     FSSpec used[kCompareSlots]{};

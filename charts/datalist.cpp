@@ -96,7 +96,7 @@ int16_t DataListFilledColumns(const KWWindowRec* c) {
     return 6;
 }
 
-[[nodiscard]] OSErr MakeDataList(WindowRef window) {
+OSErr MakeDataList(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     if (!c || !c->bars) return paramErr;
     if (c->chartStyle == stylePointFigure) return MakeDataListPF(window);

@@ -107,7 +107,7 @@ void PackLayoutHeader(uint8_t out[kLayoutRecordSize], int16_t count) {
     PutU16BE(out + 70, uint16_t(count));
 }
 
-[[nodiscard]] OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
+OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
     *count = 0;
     Str255 text;
     int n = std::min<int>(in[6], 11);
@@ -161,7 +161,7 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
 }
 
 // Writes through the platform's safe replacement: spec is replaced only when all is written.
-[[nodiscard]] OSErr SaveLayoutTo(const FSSpec& spec) {
+OSErr SaveLayoutTo(const FSSpec& spec) {
     KWReplacement file;
     OSErr err = KWBeginReplace(&spec, kProgramSignature, kLayoutFileType, &file);
     if (err) return err;
@@ -214,7 +214,7 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
     return err;
 }
 
-[[nodiscard]] OSErr SaveLayout() {
+OSErr SaveLayout() {
     Str255 name;
     name[0] = 0;
     WindowRef front = FrontWindow();
@@ -269,7 +269,7 @@ void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
     if (StudyRec* gs = c->overStudies[overGann]) gs->lineOn[1] = uint8_t(s.gann[0]), gs->lineOn[2] = uint8_t(s.gann[1]);
 }
 
-[[nodiscard]] OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
+OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
     g.modifierMode = 100;
     g.targetWindow = w;
     OSErr err = HandleChartsMenu(file, style, period, w);
@@ -311,7 +311,7 @@ void ListSecurity(const FSSpec& file) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr UseLayout(FSSpec spec) {
+OSErr UseLayout(FSSpec spec) {
     int16_t ref = -1;
     OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
     if (err) return err;

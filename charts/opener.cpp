@@ -475,7 +475,7 @@ void AddWindowToList(WindowRef window) {
     *link = node;
 }
 
-[[nodiscard]] OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
+OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
     DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted
     Opening o{spec, item, period, window};
     if (auto end = ChooseTarget(o)) return Finish(*end);

@@ -328,7 +328,7 @@ void TogglePFDirectionRule(KWWindowRec* c) {
     if (p) p->colEnd[0] = 1.0f - (p->colEnd[0] < 0 ? 0.0f : p->colEnd[0]);
 }
 
-[[nodiscard]] OSErr MakeDataListPF(WindowRef window) {
+OSErr MakeDataListPF(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     if (!c || !c->pfBlock) return noErr;
     const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);

@@ -16,26 +16,26 @@
 #include "records/windowrec.h"
 #include "ui/windows.h"
 
-[[nodiscard]] OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
+OSErr LoadStudyParams(int16_t refNum, int16_t id, int16_t out[100]) {
     uint8_t raw[200] = {};  // a shorter stored block reads its missing words as 0
     OSErr err = LoadArray(refNum, kGNRLType, 200, id, raw);
     if (err) return err;
     for (int i = 0; i < 100; ++i) out[i] = GetI16BE(raw + 2 * i);
     return noErr;
 }
-[[nodiscard]] OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]) {
+OSErr SaveStudyParams(int16_t refNum, int16_t id, const int16_t in[100]) {
     uint8_t raw[200];
     for (int i = 0; i < 100; ++i) PutU16BE(raw + 2 * i, uint16_t(in[i]));
     return SaveArray(refNum, kGNRLType, id, raw, 200);
 }
 
-[[nodiscard]] OSErr SaveDisplayBlock(int16_t refNum, int16_t id, const float in[6]) {
+OSErr SaveDisplayBlock(int16_t refNum, int16_t id, const float in[6]) {
     uint8_t raw[24];
     for (int i = 0; i < 6; ++i) PutF32BE(raw + 4 * i, in[i]);
     return SaveArray(refNum, kGNRLType, id, raw, 24);
 }
 
-[[nodiscard]] OSErr LoadDisplayBlock(int16_t refNum, int16_t id, float out[6]) {
+OSErr LoadDisplayBlock(int16_t refNum, int16_t id, float out[6]) {
     uint8_t raw[24] = {};
     OSErr err = LoadArray(refNum, kGNRLType, 24, id, raw);
     if (err) return err;
@@ -43,13 +43,13 @@
     return noErr;
 }
 
-[[nodiscard]] OSErr GetDisplayCharacteristics(int16_t refNum, int16_t id, float out[6]) {
+OSErr GetDisplayCharacteristics(int16_t refNum, int16_t id, float out[6]) {
     OSErr err = LoadDisplayBlock(refNum, id, out);
     if (err == resNotFound) err = LoadDisplayBlock(g.appResFile, id, out);
     return err;
 }
 
-[[nodiscard]] OSErr GetPref(KWWindowRec* c) {
+OSErr GetPref(KWWindowRec* c) {
     int16_t previous = CurResFile();
     int16_t ref = KWOpenResFile(c->fileSpec);
     if (ref == -1) return errResFileNotOpen;

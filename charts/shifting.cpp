@@ -112,7 +112,7 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr KWReloadChartBars(KWWindowRec* c) {
+OSErr KWReloadChartBars(KWWindowRec* c) {
     if (!c || !c->bars) return paramErr;
     auto saved = std::make_unique<BarBlock>(*c->bars);
     const int16_t loaded = c->loadedBars, last = c->lastBar, first = c->firstBar;
@@ -133,7 +133,7 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
     return err;
 }
 
-[[nodiscard]] OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
+OSErr FindNewStartDate(KWWindowRec* c, int16_t day) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     const bool regression = c->chartStyle == styleRegression;
     int d = regression ? day - 365 : day;
@@ -183,7 +183,7 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
     return status;
 }
 
-[[nodiscard]] OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
+OSErr FindNewEndDate(KWWindowRec* c, int16_t day) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     int first = std::clamp(std::abs(int(c->firstBar)), 1, LoadedBars(c));
     int last = std::clamp<int>(c->lastBar, first, LoadedBars(c));
@@ -227,7 +227,7 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
     return status;
 }
 
-[[nodiscard]] OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
+OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
     if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
     const int first = std::clamp(std::abs(int(c->firstBar)), 1, LoadedBars(c));
     const int last = std::clamp<int>(c->lastBar, first, LoadedBars(c));

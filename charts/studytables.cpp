@@ -44,7 +44,7 @@ void InitStudyTables() {
     }
 }
 
-[[nodiscard]] OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
+OSErr MakeOverStudy(KWWindowRec* c, int16_t kind) {
     if (uint16_t(kind) > kLastStudyKind || !c) return errCancelled;
     auto* s = new (std::nothrow) StudyRec{};
     if (!s) return memFullErr;
@@ -54,7 +54,7 @@ void InitStudyTables() {
     return noErr;
 }
 
-[[nodiscard]] OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
+OSErr MakeUnderStudy(KWWindowRec* c, int16_t kind) {
     if (kind < kFirstUnderKind || kind > kLastStudyKind || !c) return errCancelled;
     if (c->underStudies[kind]) FreeUnderStudy(c, kind);
     OSErr err = MakeOnePane(c, kind);

@@ -54,7 +54,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     return answer;
 }
 
-[[nodiscard]] OSErr SaveSuite(KWWindowRec* chart) {
+OSErr SaveSuite(KWWindowRec* chart) {
     if (!chart || g.prefsResFile == -1) return noErr;
     ResType type = SuiteType();
     // The new suite is written over ids 128 up first; only then do the old ids beyond it go,
@@ -90,7 +90,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     return err;
 }
 
-[[nodiscard]] OSErr OpenSuite(FSSpec spec) {
+OSErr OpenSuite(FSSpec spec) {
     ResType type = SuiteType();
     int16_t count = 0;
     if (g.prefsResFile != -1) {
@@ -123,7 +123,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     return err;
 }
 
-[[nodiscard]] OSErr HandleSuite() {
+OSErr HandleSuite() {
     WindowRef front = FrontWindow();
     KWWindowRec* r = GetKWWindowPtr(front);
     if (!r || r->signature != kProgramSignature) return noErr;

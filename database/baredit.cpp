@@ -69,7 +69,7 @@ int16_t NextEditDate(int16_t day, int16_t dataPeriodicity) {
     return WeekdayIndex(next) == 5 ? int16_t(day + 3) : next;
 }
 
-[[nodiscard]] OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
+OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
     if (typed.high < typed.low) return paramErr;
     if (entry->barCount <= 0) add = true;
     if (add && typed.date == kUnreadableDate) return paramErr;
@@ -149,7 +149,7 @@ void SwitchAddOrEdit(SecurityRec* e, int16_t item) {
     }
 }
 
-[[nodiscard]] OSErr RecordTheChange(SecurityRec* e) {
+OSErr RecordTheChange(SecurityRec* e) {
     DialogRef d = g.editDataDialog;
     if (!d || !e) return paramErr;
     bool add = AddMode() || e->barCount <= 0;

@@ -94,7 +94,7 @@ void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec
     }
 }
 
-[[nodiscard]] OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
+OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     if (!chart->bars || bar < 0 || bar >= kBarBlockEntries) return paramErr;
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
@@ -113,7 +113,7 @@ void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec
     return CloseKeeping(ref, WriteDataRecord(ref, chart->firstRecord + bar - 1, bytes));
 }
 
-[[nodiscard]] OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
+OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
     const int32_t record = chart->firstRecord + bar - 1;
     if (record < chart->recordCount) return noErr;
     if (record > INT16_MAX) return paramErr;   // the header counts bars in 16 bits
@@ -138,7 +138,7 @@ void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec
     return noErr;
 }
 
-[[nodiscard]] OSErr PutDailyData(KWWindowRec* chart) {
+OSErr PutDailyData(KWWindowRec* chart) {
     if (!chart->bars) return paramErr;
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);

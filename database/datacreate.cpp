@@ -158,7 +158,7 @@ void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
     *dirID = where->parID;
 }
 
-[[nodiscard]] OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
+OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean create) {
     OSErr err = noErr;
     FSSpec target{};
     bool replace = false;
@@ -209,7 +209,7 @@ namespace {
 }
 }  // namespace
 
-[[nodiscard]] OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
+OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     int16_t ref = dataRef;
     if (ref == -1) {
         OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
@@ -261,7 +261,7 @@ namespace {
     return noErr;
 }
 
-[[nodiscard]] OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
+OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
     *written = false;
     int16_t ref;
     OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
@@ -288,7 +288,7 @@ namespace {
     return KeepFirstError(err, FSClose(ref));
 }
 
-[[nodiscard]] OSErr AddHoliday() {
+OSErr AddHoliday() {
     ListBlock* list = MainList();
     if (!list) return noErr;
     int16_t day = int16_t(list->latestDate + 1);

@@ -130,20 +130,20 @@ void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar) {
     if (bar.low < entry->yearLow || entry->yearLow == 0.0f) entry->yearLow = bar.low;
 }
 
-[[nodiscard]] OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
+OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
     int32_t count = kDataRecordSize;
     return KWReadAt(refNum, int64_t(index) * kDataRecordSize, &count, out);
 }
 
-[[nodiscard]] OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
+OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
     OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);   // eofErr past the end
     if (err) return err;
     return KWWriteWhole(refNum, index * kDataRecordSize, kDataRecordSize, in, false);
 }
 
-[[nodiscard]] OSErr CountDataRecords(int16_t refNum, int32_t* records) {
+OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     int32_t length = 0;
     OSErr err = GetEOF(refNum, &length);
     *records = err ? 0 : length / kDataRecordSize;
@@ -290,7 +290,7 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
 }
 }  // namespace
 
-[[nodiscard]] OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
+OSErr OpnDF(FSSpec spec, KWWindowRec* chart) {
     OSErr err = OpenDataFile(spec, chart);
     KW_ASSERT(err == noErr || chart->dataRefNum == -1);  // a failed open leaves no file open
     return err;

@@ -77,7 +77,7 @@ void GetListEditChanges(KWWindowRec* chart) {
     }
 }
 
-[[nodiscard]] OSErr GetPTTEditChanges(KWWindowRec* chart) {
+OSErr GetPTTEditChanges(KWWindowRec* chart) {
     if (!chart) return paramErr;
     int16_t ref = KWOpenResFile(chart->fileSpec);
     if (ref == kNoResFile) return errResFileNotOpen;

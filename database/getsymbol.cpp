@@ -319,10 +319,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
+OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     int16_t ref;
     OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
     return FillEntry(spec, dataErr, ref, rec);
 }
 
-[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }
+OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }

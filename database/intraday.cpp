@@ -36,7 +36,7 @@ namespace {
     return KWFSSpecFromPath(path, spec);
 }
 
-[[nodiscard]] OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
+OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
     uint8_t raw[kSlotTableBytes];
     for (int i = 0; i < kSlotTableBytes / 4; ++i) PutU32BE(raw + 4 * i, uint32_t(table[i]));
     return SaveArray(res, kGNRLType, id, raw, kSlotTableBytes);
@@ -280,12 +280,12 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
-[[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
+OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     return ReadSlotFrom(g.intradayFileRef, slot, records);
 }
 
-[[nodiscard]] OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
+OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
     records->clear();
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 ||
         int64_t(first) + n - 1 > kSlotRecords)
@@ -299,7 +299,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     return err;
 }
 
-[[nodiscard]] OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n) {
+OSErr WriteIntradayRecords(int32_t slot, int32_t first, const BarRecord* bars, int32_t n) {
     if (g.intradayFileRef == -1 || g.intradayFileRef == 0) return errNoIntradaySlot;
     if (slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 || int64_t(first) + n - 1 > kSlotRecords)
         return errNoIntradaySlot;
@@ -316,7 +316,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     return err;
 }
 
-[[nodiscard]] OSErr ClearIntradaySlot(int32_t slot) {
+OSErr ClearIntradaySlot(int32_t slot) {
     if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
     std::vector<uint8_t> zeros(size_t(kNewSlotRecords) * kBarRecordStoredSize, 0);
     OSErr err = SetFPos(g.intradayFileRef, fsFromStart, 0);
@@ -330,7 +330,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     return err;
 }
 
-[[nodiscard]] OSErr CloseIntradayStore() {
+OSErr CloseIntradayStore() {
     if (g.intradayFileRef == -1 || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
@@ -343,7 +343,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     return err ? err : closed;
 }
 
-[[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
+OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
     if (slot < 1 || slot >= kQuoteSlotCount || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
@@ -354,7 +354,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     return err;
 }
 
-[[nodiscard]] OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
+OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
@@ -480,7 +480,7 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
     return int16_t(b);
 }
 
-[[nodiscard]] OSErr Get5MinData(KWWindowRec* chart) {
+OSErr Get5MinData(KWWindowRec* chart) {
     ListBlock* block = MainListBlock();
     int16_t row = chart ? XferPivots(chart) : 0;
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;

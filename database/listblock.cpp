@@ -155,7 +155,7 @@ void PackListBlock(const ListBlock& block, std::vector<uint8_t>* out) {
     CodeTail(Codec{out->data(), nullptr}, const_cast<ListBlock&>(block));
 }
 
-[[nodiscard]] OSErr UnpackListBlock(const uint8_t* bytes, size_t length, ListBlock* block) {
+OSErr UnpackListBlock(const uint8_t* bytes, size_t length, ListBlock* block) {
     if (!bytes || length != size_t(kListBlockStoredSize)) return paramErr;
     for (int i = 0; i < kListEntryCount; ++i)
         UnpackSecurityRec(bytes + kLBEntries + i * kSecurityRecStoredSize, &block->entries[i]);

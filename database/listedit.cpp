@@ -420,9 +420,9 @@ std::vector<int16_t> SelectionOrder(const std::vector<double>& keys, bool ascend
     return SelectionOrderOfRanks(rank);
 }
 
-[[nodiscard]] OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }
+OSErr ModifyListDialog(FSSpec list) { return gListServices.membershipDialog(list); }
 
-[[nodiscard]] OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* leftOut) {
+OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* leftOut) {
     int16_t ref;
     OSErr err = FSpOpenDF(&list, fsRdPerm, &ref);
     if (err) return err;

@@ -109,7 +109,7 @@ void WriteRecord(std::vector<uint8_t>& out, int32_t index, const uint8_t record[
 }
 }  // namespace
 
-[[nodiscard]] OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
+OSErr GetListRecordName(const uint8_t record[kListRecordSize], Str255 name) {
     int16_t length = GetI16BE(record + kLRNameLength);
     name[0] = 0;
     if (length < 1 || length > kKWMaxCreatedName) return bdNamErr;
@@ -196,7 +196,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     *row += 1;
 }
 
-[[nodiscard]] OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
+OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     ListFileReport scratchReport;
     if (!report) report = &scratchReport;
     *report = ListFileReport{};
@@ -276,13 +276,13 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-[[nodiscard]] OSErr GetListData(FSSpec list, WindowRef mainWindow) {
+OSErr GetListData(FSSpec list, WindowRef mainWindow) {
     KWWindowRec* main = ListRecordOf(mainWindow);
     if (main) main->fileSpec = list;
     return ReadListInto(list, main, nullptr);
 }
 
-[[nodiscard]] OSErr RememberList(const FSSpec& list) {
+OSErr RememberList(const FSSpec& list) {
     Handle alias = nullptr;
     OSErr err = NewAlias(nullptr, &list, &alias);
     if (err) return err;
@@ -300,7 +300,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     return err;
 }
 
-[[nodiscard]] OSErr CheckListFile(const FSSpec& list) {
+OSErr CheckListFile(const FSSpec& list) {
     KWCatInfo info;
     OSErr err = FSpGetCatInfo(&list, &info);
     if (err == mapReadErr || err == eofErr) return errDamagedFile;
@@ -346,7 +346,7 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
     AppendC(text, ". The list file is not changed unless you save it.");
 }
 
-[[nodiscard]] OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
+OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     // Nothing changes, and nothing is remembered, for a file that is not a list.
     if (OSErr err = CheckListFile(list)) return err;
@@ -377,9 +377,9 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
     return status;
 }
 
-[[nodiscard]] OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
+OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, ListRecordOf(mainWindow)); }
 
-[[nodiscard]] OSErr SaveListFrom(KWWindowRec* main) {
+OSErr SaveListFrom(KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
     main->hasFile = 1;
@@ -456,7 +456,7 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
     return noErr;
 }
 
-[[nodiscard]] OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
+OSErr SaveListData(WindowRef mainWindow) { return SaveListFrom(ListRecordOf(mainWindow)); }
 
 Boolean CheckCurrentListStatus() {
     KWWindowRec* main = MainListRecord();
@@ -489,7 +489,7 @@ int16_t SearchListIn(FSSpec file, KWWindowRec* main) {
 
 int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file, ListRecordOf(mainWindow)); }
 
-[[nodiscard]] OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
+OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     if (IsReservedListName(spec.name)) return errReservedListName;
     if (replacing) {
         if (OSErr err = FSpDelete(&spec)) return err;
@@ -523,7 +523,7 @@ int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file
     return err;
 }
 
-[[nodiscard]] OSErr NewList() {
+OSErr NewList() {
     g.navTypeList.types[0] = kListFileType;
     Str255 name;
     SetPString(name, " Untitled");
@@ -536,7 +536,7 @@ int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-[[nodiscard]] OSErr CompareAutoList() {
+OSErr CompareAutoList() {
     KWWindowRec* main = MainListRecord();
     if (!main) return errAutoListUnavailable;
     if (!main->hasFile) {
@@ -568,7 +568,7 @@ int16_t SearchList(FSSpec file, WindowRef mainWindow) { return SearchListIn(file
     return OpenListInto(g.startListSpec, main) ? errAutoListUnavailable : OSErr(noErr);
 }
 
-[[nodiscard]] OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects) {
+OSErr SaveColumnLayout(int16_t refNum, int16_t id, const Rect* rects) {
     if (refNum == kNoResFile || refNum == 0) return errResFileNotOpen;
     uint8_t raw[kColumnLayoutSize];
     for (int i = 0; i < kColumnLayoutSize / 8; ++i) {

@@ -15,7 +15,7 @@ namespace liststandin {
 // The main list's font is fixed-pitch; 6 pixels a character until QuickDraw measures.
 int16_t FixedWidth(const uint8_t*, int16_t, int16_t count) { return int16_t(count * 6); }
 int16_t Skip() { return 3; }
-[[nodiscard]] OSErr NotSaved(WindowRef) { return errCancelled; }
+OSErr NotSaved(WindowRef) { return errCancelled; }
 void Nothing() {}
 void Nothing(WindowRef) {}
 void Nothing(ConstStr255Param) {}
@@ -26,7 +26,7 @@ int16_t GoOn(uint16_t) { return 0; }
 int16_t NotRemoved(int16_t*) { return 2; }
 int32_t NoFeed(int32_t, const SecurityRec*) { return -1; }
 void NoText(double, Str255 out) { out[0] = 0; }
-[[nodiscard]] OSErr NotRun(FSSpec) { return errCancelled; }
+OSErr NotRun(FSSpec) { return errCancelled; }
 }  // namespace liststandin
 
 ListServices gListServices;

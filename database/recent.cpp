@@ -141,7 +141,7 @@ void LoadRecentMenus() {
     if (previous != kNoResFile) UseResFile(previous);
 }
 
-[[nodiscard]] OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16_t maxItems) {
+OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16_t maxItems) {
     if (!alias) return noErr;
     auto& items = ItemsOf(slots);
     int n = int(items.size());
@@ -215,7 +215,7 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
     if (previous != kNoResFile) UseResFile(previous);
 }
 
-[[nodiscard]] OSErr MoveRecentAliasFrom(int16_t id) {
+OSErr MoveRecentAliasFrom(int16_t id) {
     if (g.prefsResFile == kNoResFile) return noErr;
     Item* owner = nullptr;
     for (auto& [slots, items] : gItems)

@@ -231,7 +231,7 @@ struct Rebuild {
 }
 }  // namespace
 
-[[nodiscard]] OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate,
+OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate,
                   int16_t listMode, uint8_t insertHolidays) {
     // A list recovery keeps each backup too: the old history is never thrown away.
     (void)listMode;
@@ -244,7 +244,7 @@ struct Rebuild {
     return err;
 }
 
-[[nodiscard]] OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
+OSErr RecoverListFiles(KWWindowRec* main, uint8_t insertHolidays) {
     ListBlock* list = main ? main->listBlock : nullptr;
     if (!list) return noErr;
     // A list not yet dated must not cut every history at day 0: take today then.
@@ -261,7 +261,7 @@ struct Rebuild {
     return err;
 }
 
-[[nodiscard]] OSErr BlockDeleteEntry(SecurityRec* entry, int16_t n) {
+OSErr BlockDeleteEntry(SecurityRec* entry, int16_t n) {
     if (n < 1 || entry->barCount <= n) return noErr;
     entry->barCount -= n;
     OSErr err = UpdateHeader(entry, -1);

@@ -78,7 +78,7 @@ namespace {
 }
 }  // namespace
 
-[[nodiscard]] OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     // Every caller writes the copy's resource part whole before it is used.
@@ -93,7 +93,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     if (out[0] > kKWMaxCreatedName) out[0] = kKWMaxCreatedName;
 }
 
-[[nodiscard]] OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
+OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
     FSSpec backup{};
     if (OSErr err = BackupSpec(file, securityName, &backup)) {
         FSpDelete(&copy);
@@ -102,7 +102,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     return KWPutCopyInPlace(&file, &copy, &backup);
 }
 
-[[nodiscard]] OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                       ConstStr255Param securityName) {
     FSSpec copy{}, backup{};
     OSErr err = CopySpec(file, &copy);
@@ -111,7 +111,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     return KWReplaceKeepingOld(&file, &copy, &backup, data, resourcePart, kDataFileType, kProgramSignature);
 }
 
-[[nodiscard]] OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
+OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&file, fsRdPerm, &ref);
     if (err) return err;
@@ -126,7 +126,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     return err ? err : closed;
 }
 
-[[nodiscard]] OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
     if (err) return err;
@@ -139,7 +139,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
     return err ? err : closed;
 }
 
-[[nodiscard]] OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     FSSpec copy{};
     OSErr err = MakeRewriteCopy(file, &copy);
     if (err) return err;

@@ -168,7 +168,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param contractMonth, uint8_t split) {
+OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param contractMonth, uint8_t split) {
     if (split && !(value > 0.0f)) return paramErr;
     WindowRef progress = gRewriteProgress.open();
     RewriteLine(progress, 1, security.name);
@@ -184,7 +184,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
     return err;
 }
 
-[[nodiscard]] OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
+OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
     ListBlock* list = MainListBlock();
     int16_t row = list ? SearchList(security, g.mainWindow) : 0;
     if (row < 1 || row > list->entryCount) return errNoIntradaySlot;
@@ -211,7 +211,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
     return err;
 }
 
-[[nodiscard]] OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
+OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&security, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);

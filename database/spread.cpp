@@ -204,7 +204,7 @@ void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, floa
     }
 }
 
-[[nodiscard]] OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def) {
+OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& def) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spreadFile, fsRdWrPerm);
     if (res == kNoResFile) return errNoResourceFork;
@@ -226,7 +226,7 @@ void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, floa
     return err;
 }
 
-[[nodiscard]] OSErr BuildSpread(FSSpec spreadFile) {
+OSErr BuildSpread(FSSpec spreadFile) {
     SpreadDefinition def{};
     OSErr err = ReadDefinition(spreadFile, nullptr, &def);
     if (err) return err;
@@ -268,7 +268,7 @@ void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, floa
     return ReplaceDataPart(spreadFile, out);
 }
 
-[[nodiscard]] OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
+OSErr AppendSpread(KWWindowRec* mainRec, SecurityRec* entry) {
     SpreadDefinition def{};
     FSSpec listFile = mainRec ? mainRec->fileSpec : entry->dataFile;
     OSErr err = ReadDefinition(entry->dataFile, &listFile, &def);

@@ -65,7 +65,7 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
     *dirID = KWFolderIDFromPath(path);
 }
 
-[[nodiscard]] OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing, const FSSpec* saving) {
+OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing, const FSSpec* saving) {
     Str255 proposed;
     MakeFileName(name, proposed);
     KWNavRequest request;
@@ -101,10 +101,10 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
     }
 }
 
-[[nodiscard]] OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file) {
+OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file) {
     FInfo info{};
     if (FSpGetFInfo(&target, &info) == noErr && info.fdType == kDataFileType) return wrPermErr;
     return KWBeginReplace(&target, creator, fileType, file);
 }
 
-[[nodiscard]] OSErr EndReplacedFile(ReplacedFile* file, OSErr status) { return KWEndReplace(file, status); }
+OSErr EndReplacedFile(ReplacedFile* file, OSErr status) { return KWEndReplace(file, status); }

@@ -40,7 +40,7 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]) {
     map[kImportCheck13Word] = 1;
 }
 
-[[nodiscard]] OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]) {
+OSErr KWLoadImportMap(int16_t resFile, int16_t map[kImportMapWords]) {
     // A short block keeps the defaults past its end.
     KWDefaultImportMap(map);
     uint8_t bytes[kImportMapBytes];
@@ -51,13 +51,13 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]) {
     return noErr;
 }
 
-[[nodiscard]] OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]) {
+OSErr KWSaveImportMap(int16_t resFile, const int16_t map[kImportMapWords]) {
     uint8_t bytes[kImportMapBytes];
     PackMap(map, bytes);
     return SaveArray(resFile, kGNRLType, kImportMapID, bytes, kImportMapBytes);
 }
 
-[[nodiscard]] OSErr PreFlightText(int16_t refNum, char*) {
+OSErr PreFlightText(int16_t refNum, char*) {
     uint8_t bytes[kPreFlightBytes];
     int32_t count = kPreFlightBytes;
     OSErr readErr = KWReadAt(refNum, 0, &count, bytes);
@@ -70,7 +70,7 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]) {
     return counted < count / 3 * 2 ? errNothingToDo : noErr;
 }
 
-[[nodiscard]] OSErr LineInput(int16_t refNum, char*, Str255 line) {
+OSErr LineInput(int16_t refNum, char*, Str255 line) {
     line[0] = 0;
     // Lines come from a window of the file read ahead once (64 KB), not from a read and a
     // reposition of their own; only a line running past the window reads the file again.

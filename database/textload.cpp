@@ -42,7 +42,7 @@ void KWApplyStyleResource(KWWindowRec* w, const uint8_t* bytes, size_t size, boo
     TEUseStyleScrap(0, w->textEdit->teLength, scrap, redraw, w->textEdit);
 }
 
-[[nodiscard]] OSErr GetJournalData(KWWindowRec* w) {
+OSErr GetJournalData(KWWindowRec* w) {
     if (!w) return paramErr;
     w->textEdit = nullptr;
     const int16_t ref = KWOpenResFile(w->fileSpec);
@@ -62,7 +62,7 @@ void KWApplyStyleResource(KWWindowRec* w, const uint8_t* bytes, size_t size, boo
     return noErr;
 }
 
-[[nodiscard]] OSErr GetTextData(FSSpec file, KWWindowRec* w) {
+OSErr GetTextData(FSSpec file, KWWindowRec* w) {
     if (!w) return paramErr;
     w->textEdit = nullptr;
     int16_t data = 0;

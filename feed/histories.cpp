@@ -166,7 +166,7 @@ DayNumber CharDate(const uint8_t date3[3]) {
     return fdDecodeReplyDate(date3, &d) ? d : 0;
 }
 
-[[nodiscard]] OSErr RequestHistories() {
+OSErr RequestHistories() {
     ListBlock* list = List();
     const DayNumber cutOff = CutOff();
     std::memset(gRetried, 0, sizeof gRetried);
@@ -186,7 +186,7 @@ DayNumber CharDate(const uint8_t date3[3]) {
     return noErr;
 }
 
-[[nodiscard]] OSErr RequestNextHistories(int16_t row) {
+OSErr RequestNextHistories(int16_t row) {
     ListBlock* list = List();
     const DayNumber cutOff = CutOff();
     for (int i = std::max(1, row + 1); i <= EntryCount(list); ++i) {

@@ -107,7 +107,7 @@ void CreateHotList() {
     else if (!HasSpec(hot)) PutSpec(hot, list);
 }
 
-[[nodiscard]] OSErr CreateTempHotList(int16_t restore) {
+OSErr CreateTempHotList(int16_t restore) {
     FSSpec list, hot, copy;
     if (!InPreferences(kHotList, &hot) || !InPreferences(kHotListCopy, &copy)) return fnfErr;
     Str255 name;

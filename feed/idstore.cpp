@@ -137,7 +137,7 @@ int16_t ConvertRebuild() {
     return 0;
 }
 
-[[nodiscard]] OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
+OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     RebuildBlock* block = GetRebuildBlock(false);
     int32_t start;
@@ -179,7 +179,7 @@ int16_t ConvertRebuild() {
     return err;
 }
 
-[[nodiscard]] OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
+OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     BarRecord& b = e->minuteBar;
     const int32_t minute = e->lastTradeMinute;
@@ -232,7 +232,7 @@ int16_t ConvertRebuild() {
     return noErr;
 }
 
-[[nodiscard]] OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
+OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     if (!InCollectWindow(Minute(e->minuteBar))) return noErr;
     // At the slot's limit the last stored bar is kept rather than overwritten.
@@ -270,7 +270,7 @@ void ShiftChartData(KWWindowRec* chart, int16_t n) {
     }
 }
 
-[[nodiscard]] OSErr StoreAlerts(SecurityRec* e) {
+OSErr StoreAlerts(SecurityRec* e) {
     if (!e) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(e->dataFile);
@@ -297,7 +297,7 @@ void ShiftChartData(KWWindowRec* chart, int16_t n) {
     return err;
 }
 
-[[nodiscard]] OSErr SaveSlotTables() {
+OSErr SaveSlotTables() {
     if (g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);

@@ -226,7 +226,7 @@ void FindNewsIn() {
     AppendStoryLine(w, n, true);
 }
 
-[[nodiscard]] OSErr StartNewsHistory(SecurityRec* entry) {
+OSErr StartNewsHistory(SecurityRec* entry) {
     if (!entry || entry->kind != kKindStock) return errStocksOnly;
     // The news ids carry slots 1..500 only; a higher slot's replies would reach another window.
     if (entry->slot < 1 || entry->slot > 500) return errNotAvailable;

@@ -417,7 +417,7 @@ void fdTellMarketClosed() {
 }
 void ForgetSessionStart() { gStart = StartState{}; }
 
-[[nodiscard]] OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
+OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     if (!window) {
         if (!gStart.pending && fdIsConnected()) return noErr;
         // The feed read under a refusal's alert must not log on again (and be refused again,

@@ -49,7 +49,7 @@ bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && s
 
 }  // namespace
 
-[[nodiscard]] OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
+OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
     path[0] = 0;
     int32_t d = dirID;
     for (;;) {
@@ -67,21 +67,21 @@ bool SameName(ConstStr255Param a, ConstStr255Param b) { return a[0] == b[0] && s
     }
 }
 
-[[nodiscard]] OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day) {
+OSErr CreationDateFromFSSpec(int16_t vRefNum, int32_t dirID, int16_t* day) {
     uint32_t seconds = 0;
     if (OSErr err = KWGetFolderInfo(vRefNum, dirID, nullptr, nullptr, &seconds)) return err;
     *day = int16_t((int64_t(seconds) - kSecondsTo1985) / 86400);
     return noErr;
 }
 
-[[nodiscard]] OSErr QVGetFileType(const FSSpec* spec, OSType* type) {
+OSErr QVGetFileType(const FSSpec* spec, OSType* type) {
     FInfo info;
     if (OSErr err = FSpGetFInfo(spec, &info)) return err;
     *type = info.fdType;
     return noErr;
 }
 
-[[nodiscard]] OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator) {
+OSErr QVGetCreatorType(const FSSpec* spec, OSType* creator) {
     FInfo info;
     if (OSErr err = FSpGetFInfo(spec, &info)) return err;
     *creator = info.fdCreator;
@@ -107,7 +107,7 @@ void KWCopyName(ConstStr255Param sourceName, Str255 copyName) {
     }
 }
 
-[[nodiscard]] OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
+OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     KWCatInfo info;
     if (OSErr err = FSpGetCatInfo(&source, &info)) return err;
     Str255 name;

@@ -24,9 +24,9 @@ void LoadSet(int16_t refNum, int16_t id, int16_t colors[100]) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr KWCheckMemory(int32_t size) { return size < 0 || size > kLargestBlock ? OSErr(memFullErr) : OSErr(noErr); }
+OSErr KWCheckMemory(int32_t size) { return size < 0 || size > kLargestBlock ? OSErr(memFullErr) : OSErr(noErr); }
 
-[[nodiscard]] OSErr KWAllocateHandle(int32_t size, Handle* out) {
+OSErr KWAllocateHandle(int32_t size, Handle* out) {
     *out = nullptr;
     if (OSErr err = KWCheckMemory(size)) return err;
     *out = NewHandleClear(size);

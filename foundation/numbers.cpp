@@ -49,7 +49,7 @@ int16_t PointInRects(Point pt, const Rect rects[], int16_t count) {
 
 int16_t CheckPAlert(void*, void*, int16_t, int16_t) { return 0; }
 // No caller yet: kept for the callers the program's design gives it.
-[[nodiscard]] OSErr TestAlerts(const FSSpec*, const void*) { return noErr; }
-[[nodiscard]] OSErr SetAudit(FSSpec, void*, int16_t) { return noErr; }
+OSErr TestAlerts(const FSSpec*, const void*) { return noErr; }
+OSErr SetAudit(FSSpec, void*, int16_t) { return noErr; }
 void UpdateRecs(void*, void*, void*, int16_t) {}
 float GetAveChange(void*, int16_t) { return 0.0f; }

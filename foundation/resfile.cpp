@@ -47,7 +47,7 @@ int16_t KWOpenResFile(FSSpec spec) {
     return ref;
 }
 
-[[nodiscard]] OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
+OSErr LoadArray(int16_t refNum, ResType type, int32_t maxBytes, int16_t id, void* dest) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     if (!Use(refNum)) return resFNotFound;
     const uint8_t* bytes;
@@ -67,7 +67,7 @@ int16_t KWOpenResFile(FSSpec spec) {
     return err;
 }
 
-[[nodiscard]] OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes) {
+OSErr SaveArray(int16_t refNum, ResType type, int16_t id, const void* src, int32_t bytes) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     Handle h = nullptr;
     if (OSErr err = KWAllocateHandle(bytes, &h)) return err;
@@ -78,7 +78,7 @@ int16_t KWOpenResFile(FSSpec spec) {
     return err;
 }
 
-[[nodiscard]] OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name) {
+OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str255 name) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     int16_t previous = CurResFile();
     if (!Use(refNum)) return resFNotFound;
@@ -163,7 +163,7 @@ void LoadAnyString(int16_t refNum, int16_t id, Str255 out) {
     ReleaseResource(h);
 }
 
-[[nodiscard]] OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
+OSErr SaveAnyString(int16_t refNum, int16_t id, ConstStr255Param text) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     Handle h = nullptr;
     if (OSErr err = PtrToHand(text, &h, int32_t(text[0]) + 1)) return err;  // reported, not dropped
@@ -173,7 +173,7 @@ void LoadAnyString(int16_t refNum, int16_t id, Str255 out) {
     return err;
 }
 
-[[nodiscard]] OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
+OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
     if (refNum == kNoResFile) return errResFileNotOpen;
     int16_t previous = CurResFile();
     if (!Use(refNum)) return resFNotFound;
@@ -224,7 +224,7 @@ void RemoveResources(int16_t refNum, ResType type) {
     Restore(previous);
 }
 
-[[nodiscard]] OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
+OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
                    int32_t maxBytes) {
     Handle block = nullptr;
     Str255 name = {0};

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/types.h"
 
-[[nodiscard]] OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim) {
+OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim) {
     uint8_t buf[256];
     std::memcpy(buf, s + 1, s[0]);
     buf[s[0]] = uint8_t(delim);

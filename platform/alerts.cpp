@@ -183,7 +183,7 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     return d;
 }
 
-[[nodiscard]] OSErr StandardAlert(int16_t type, ConstStr255Param error, ConstStr255Param explanation,
+OSErr StandardAlert(int16_t type, ConstStr255Param error, ConstStr255Param explanation,
                     const AlertStdAlertParamRec* param, DialogItemIndex* itemHit) {
     if (itemHit) *itemHit = 0;
     DialogItemIndex hit = 1;

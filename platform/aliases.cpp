@@ -61,7 +61,7 @@ std::string FolderOfFile(const FSSpec* file) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, Handle* alias) {
+OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, Handle* alias) {
     *alias = nullptr;
     std::string abs;
     if (OSErr err = KWPathFromFSSpec(target, &abs)) return err;
@@ -76,7 +76,7 @@ std::string FolderOfFile(const FSSpec* file) {
     return noErr;
 }
 
-[[nodiscard]] OSErr ResolveAlias(const FSSpec* fromFile, Handle alias, FSSpec* target, Boolean* wasChanged) {
+OSErr ResolveAlias(const FSSpec* fromFile, Handle alias, FSSpec* target, Boolean* wasChanged) {
     if (wasChanged) *wasChanged = false;
     if (!alias) return nilHandleErr;
     const std::vector<uint8_t>& v = alias->data;

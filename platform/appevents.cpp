@@ -323,7 +323,7 @@ void KWRemoveQuitSources() {
     gSessionConnection = {};
 }
 
-[[nodiscard]] OSErr AEInstallEventHandler(OSType cls, OSType id, AEEventHandlerProcPtr handler, intptr_t refCon) {
+OSErr AEInstallEventHandler(OSType cls, OSType id, AEEventHandlerProcPtr handler, intptr_t refCon) {
     if (!handler) return paramErr;
     gHandlers[{cls, id}] = Handler{handler, refCon};
     return noErr;
@@ -336,7 +336,7 @@ const AppleEvent* KWAppleEventOf(const EventRecord* event) {
     return it == gEvents.end() ? nullptr : &it->second;
 }
 
-[[nodiscard]] OSErr AEProcessAppleEvent(const EventRecord* event) {
+OSErr AEProcessAppleEvent(const EventRecord* event) {
     const AppleEvent* ae = KWAppleEventOf(event);
     if (!ae) return errAEEventNotHandled;
     AppleEvent copy = *ae;
@@ -347,19 +347,19 @@ const AppleEvent* KWAppleEventOf(const EventRecord* event) {
     return h->second.proc(&copy, &reply, h->second.refCon);
 }
 
-[[nodiscard]] OSErr AECountItems(const AppleEvent* event, int32_t* count) {
+OSErr AECountItems(const AppleEvent* event, int32_t* count) {
     if (!event || !count) return paramErr;
     *count = int32_t(event->paths.size());
     return noErr;
 }
 
-[[nodiscard]] OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec) {
+OSErr AEGetNthFSSpec(const AppleEvent* event, int32_t index, FSSpec* spec) {
     if (!event || !spec || index < 1 || size_t(index) > event->paths.size()) return errAENoSuchObject;
     OSErr err = KWFSSpecFromPath(event->paths[size_t(index - 1)], spec);
     return err == fnfErr ? noErr : err;  // a missing file is the opener's to report
 }
 
-[[nodiscard]] OSErr AEGetMissedKeywordAttribute(const AppleEvent* event) {
+OSErr AEGetMissedKeywordAttribute(const AppleEvent* event) {
     return (event && event->extraParameter) ? noErr : errAEDescNotFound;
 }
 

@@ -101,7 +101,7 @@ void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(fol
 void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), {LeafOf(path)}); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
-[[nodiscard]] OSErr KWErrnoToOSErr(int err) {
+OSErr KWErrnoToOSErr(int err) {
     switch (err) {
     case ENOENT: return fnfErr;
     case ENOTDIR: return dirNFErr;
@@ -117,7 +117,7 @@ void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
     }
 }
 
-[[nodiscard]] OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
+OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out) {
     out->clear();
     if (bufLen < kADHeaderSize || fileSize < kADHeaderSize) return eofErr;
     if (GetU32BE(buf) != kADMagic || GetU32BE(buf + 4) != kADVersion) return mapReadErr;
@@ -134,7 +134,7 @@ void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
     return noErr;
 }
 
-[[nodiscard]] OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
+OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out) {
     out->entries.clear();
     std::vector<ADEntryLoc> locs;
     if (OSErr err = ADParseEntryTable(buf, len, len, &locs)) return err;
@@ -235,7 +235,7 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
     return fd;
 }
 
-[[nodiscard]] OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+OSErr KWReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
     out->clear();
     OSErr err;
     struct stat st;
@@ -254,19 +254,19 @@ int KWOpenRegularFile(const std::string& path, int flags, OSErr* err, struct sta
     return noErr;
 }
 
-[[nodiscard]] OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad) {
+OSErr ADReadSidecar(const std::string& dataPath, AppleDouble* ad) {
     ad->entries.clear();
     std::vector<uint8_t> bytes;
     if (OSErr err = KWReadWholeFile(ADSidecarPath(dataPath), &bytes)) return err;
     return ADParse(bytes.data(), bytes.size(), ad);
 }
 
-[[nodiscard]] OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad) {
+OSErr ADWriteSidecar(const std::string& dataPath, const AppleDouble& ad) {
     std::vector<uint8_t> bytes = ADSerialise(ad);
     return KWWriteFileSafely(ADSidecarPath(dataPath), bytes.data(), bytes.size());
 }
 
-[[nodiscard]] OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
+OSErr ADReadEntryTableFd(int fd, std::vector<ADEntryLoc>* out) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return ioErr;
     uint8_t head[kADHeaderSize];
@@ -356,7 +356,7 @@ void RemoveScratch(const KWScratch& s) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
+OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                     const std::vector<uint8_t>* sidecar, KWScratch* s) {
     KWForgetResourceSnapshots();
     const std::string dir = DirOf(target), name = LeafOf(target);
@@ -398,7 +398,7 @@ void RemoveScratch(const KWScratch& s) {
     return noErr;
 }
 
-[[nodiscard]] OSErr KWPutScratch(KWScratch* s, OSErr status) {
+OSErr KWPutScratch(KWScratch* s, OSErr status) {
     if (!status && gSafeWriteHook) gSafeWriteHook(1);
     // A target the owner may not write keeps that: the scratch had the write while it was made.
     if (!status && s->mode && !(s->mode & S_IWUSR) &&
@@ -434,7 +434,7 @@ void RemoveScratch(const KWScratch& s) {
     return noErr;
 }
 
-[[nodiscard]] OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace) {
+OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, bool replace) {
     if (!replace && Exists(to)) return dupFNErr;
     if (OSErr err = SyncParts(from, -1, pair)) return err;
     if (OSErr err = RenameOnly(from, to, pair, replace)) return err;
@@ -442,7 +442,7 @@ void RemoveScratch(const KWScratch& s) {
     return noErr;
 }
 
-[[nodiscard]] OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
+OSErr KWWriteFileSafely(const std::string& path, const uint8_t* bytes, size_t len) {
     for (int attempt = 0;; ++attempt) {
         KWScratch s;
         if (OSErr err = KWOpenScratch(path, std::string(), false, nullptr, &s)) return err;

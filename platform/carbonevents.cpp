@@ -29,7 +29,7 @@ bool Wants(const KWEventHandler& h, WindowRef w, uint32_t cls, uint32_t kind) {
 }
 }  // namespace
 
-[[nodiscard]] OSStatus InstallWindowEventHandler(WindowRef window, EventHandlerUPP handler, uint32_t numTypes,
+OSStatus InstallWindowEventHandler(WindowRef window, EventHandlerUPP handler, uint32_t numTypes,
                                    const EventTypeSpec* types, void* userData, EventHandlerRef* outRef) {
     if (!window || !handler || (numTypes && !types)) return paramErr;
     auto h = std::make_unique<KWEventHandler>();
@@ -42,7 +42,7 @@ bool Wants(const KWEventHandler& h, WindowRef w, uint32_t cls, uint32_t kind) {
     return noErr;
 }
 
-[[nodiscard]] OSStatus RemoveEventHandler(EventHandlerRef handler) {
+OSStatus RemoveEventHandler(EventHandlerRef handler) {
     auto& hs = Handlers();
     auto it = std::find_if(hs.begin(), hs.end(), [&](const auto& h) { return h.get() == handler; });
     if (it == hs.end()) return paramErr;

@@ -348,12 +348,12 @@ void KWSetControlFlat(ControlRef c, Boolean flat) { if (c) c->flat = flat; }
 void SetControlAction(ControlRef c, ControlActionProcPtr a) { if (c) c->action = a; }
 MenuRef GetControlPopupMenuHandle(ControlRef c) { return c ? c->menu : nullptr; }
 // No caller yet: gives a control the ID GetControlByID finds, for the tabbed preferences pane.
-[[nodiscard]] OSStatus SetControlID(ControlRef c, const ControlID* id) {
+OSStatus SetControlID(ControlRef c, const ControlID* id) {
     if (!c || !id) return paramErr;
     c->cid = *id;
     return noErr;
 }
-[[nodiscard]] OSStatus GetControlByID(WindowRef owner, const ControlID* id, ControlRef* out) {
+OSStatus GetControlByID(WindowRef owner, const ControlID* id, ControlRef* out) {
     if (out) *out = nullptr;
     auto it = Table().find(owner);
     if (!id || it == Table().end()) return -30584;  // errItemNotControl

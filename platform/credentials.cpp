@@ -155,7 +155,7 @@ Boolean KWCredentialsPersistent() {
     return gKind == kKWCredentialsSecretService;
 }
 
-[[nodiscard]] OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
+OSErr KWSetPassword(ConstStr255Param account, ConstStr255Param password) {
     Choose();
     std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) {
@@ -174,7 +174,7 @@ Boolean KWCredentialsPersistent() {
     return ok ? OSErr(noErr) : OSErr(ioErr);
 }
 
-[[nodiscard]] OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
+OSErr KWGetPassword(ConstStr255Param account, Str255 password) {
     Choose();
     password[0] = 0;
     std::string name = Text(account), secret;
@@ -203,7 +203,7 @@ Boolean KWCredentialsPersistent() {
     return noErr;
 }
 
-[[nodiscard]] OSErr KWDeletePassword(ConstStr255Param account) {
+OSErr KWDeletePassword(ConstStr255Param account) {
     Choose();
     std::string name = Text(account);
     if (gKind == kKWCredentialsMemory) return gMemory.erase(name) ? OSErr(noErr) : OSErr(fnfErr);

@@ -45,7 +45,7 @@ bool KWDecodeCursor(const uint8_t* d, size_t size, Cursor* out) {
     return true;
 }
 
-[[nodiscard]] OSErr KWGetCursor(int16_t id, Cursor* out) {
+OSErr KWGetCursor(int16_t id, Cursor* out) {
     Handle h = KWToolboxGetResource(FOUR_CC("CURS"), id);
     if (!h || !KWDecodeCursor(h->data.data(), h->data.size(), out)) return resNotFound;
     return noErr;

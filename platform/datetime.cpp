@@ -83,7 +83,7 @@ void SetShortDateFormat(const char* pattern) {
     gIntlDate.shortDateFormat[n] = 0;
 }
 
-[[nodiscard]] OSErr InitDateCache(DateCacheRecord* cache) {
+OSErr InitDateCache(DateCacheRecord* cache) {
     if (cache) memset(cache, 0, sizeof *cache);
     return noErr;
 }

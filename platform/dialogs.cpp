@@ -157,14 +157,14 @@ void DisposeDialog(DialogRef d) {
 Boolean KWIsDialog(WindowRef w) { return w && Dialogs().count(w) > 0; }
 CGrafPtr GetDialogPort(DialogRef d) { return GetWindowPort(d); }
 
-[[nodiscard]] OSErr SetDialogDefaultItem(DialogRef d, DialogItemIndex item) {
+OSErr SetDialogDefaultItem(DialogRef d, DialogItemIndex item) {
     KWDialogRec* rec = KWDialogRecOf(d);
     if (!rec) return paramErr;
     rec->defaultItem = item;
     if (IsWindowVisible(d)) DrawDialog(d);
     return noErr;
 }
-[[nodiscard]] OSErr SetDialogCancelItem(DialogRef d, DialogItemIndex item) {
+OSErr SetDialogCancelItem(DialogRef d, DialogItemIndex item) {
     KWDialogRec* rec = KWDialogRecOf(d);
     if (!rec) return paramErr;
     rec->cancelItem = item;
@@ -193,7 +193,7 @@ void SetDialogItem(DialogRef d, DialogItemIndex item, DialogItemType type, void*
     if ((type & 0x7F) == kUserDialogItem) it->proc = reinterpret_cast<UserItemProcPtr>(handle);
 }
 
-[[nodiscard]] OSErr GetDialogItemAsControl(DialogRef d, DialogItemIndex item, ControlRef* control) {
+OSErr GetDialogItemAsControl(DialogRef d, DialogItemIndex item, ControlRef* control) {
     KWDialogItem* it = ItemOf(d, item);
     if (control) *control = it ? it->control : nullptr;
     return it && it->control ? noErr : -30584;  // errItemNotControl

@@ -506,7 +506,7 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
+OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
                         bool durable) {
     const std::string folder = FolderOf(path);
     if (durable) {
@@ -541,7 +541,7 @@ int ExchangePair(const std::string& a, const std::string& b, bool* stuck) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuckOut) {
+OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stuckOut) {
     if (stuckOut) *stuckOut = false;
     const std::string folder = FolderOf(a);
     Finish(folder);
@@ -595,7 +595,7 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
 
 }  // namespace
 
-[[nodiscard]] OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
+OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
                           const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                           OSType type, OSType creator) {
     KWForgetResourceSnapshots();

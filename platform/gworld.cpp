@@ -121,7 +121,7 @@ void PlotIcon(const Rect* r, Handle icon) {
     BlitImage(port, KWQRect(*r), img, nullptr, QPainter::CompositionMode_SourceOver);
 }
 
-[[nodiscard]] OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {
+OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {
     Handle h = KWToolboxGetResource(FOUR_CC("ICON"), resID);
     if (!h) return resNotFound;
     PlotIcon(r, h);
@@ -163,7 +163,7 @@ GDHandle GetNextDevice(GDHandle device) {
     if (!gTestScreens.empty()) return TestScreen(next) ? next : nullptr;
     return ScreenOf(next) ? next : nullptr;
 }
-[[nodiscard]] OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable) {
+OSStatus GetAvailableWindowPositioningBounds(GDHandle device, Rect* usable) {
     if (!gTestScreens.empty()) {
         const Rect* t = TestScreen(device);
         if (!t || !usable) return paramErr;

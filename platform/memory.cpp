@@ -61,7 +61,7 @@ void SetHandleSize(Handle h, int32_t size) {
     }
 }
 
-[[nodiscard]] OSErr HandToHand(Handle* h) {
+OSErr HandToHand(Handle* h) {
     if (!h || !*h) return gMemErr = nilHandleErr;
     Handle copy = NewHandle(GetHandleSize(*h));
     if (!copy) return gMemErr;
@@ -70,7 +70,7 @@ void SetHandleSize(Handle h, int32_t size) {
     return gMemErr = noErr;
 }
 
-[[nodiscard]] OSErr PtrToHand(const void* src, Handle* dst, int32_t size) {
+OSErr PtrToHand(const void* src, Handle* dst, int32_t size) {
     if (!dst) return gMemErr = paramErr;
     Handle h = NewHandle(size);
     if (!h) return gMemErr;
@@ -79,7 +79,7 @@ void SetHandleSize(Handle h, int32_t size) {
     return gMemErr = noErr;
 }
 
-[[nodiscard]] OSErr PtrAndHand(const void* src, Handle h, int32_t size) {
+OSErr PtrAndHand(const void* src, Handle h, int32_t size) {
     if (!h) return gMemErr = nilHandleErr;
     int32_t old = GetHandleSize(h);
     SetHandleSize(h, old + size);
@@ -88,7 +88,7 @@ void SetHandleSize(Handle h, int32_t size) {
     return noErr;
 }
 
-[[nodiscard]] OSErr MemError() { return gMemErr; }
+OSErr MemError() { return gMemErr; }
 
 int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const void* ptr2, int32_t len2) {
     if (!h || offset < 0 || len1 <= 0 || len2 < 0 || offset > int32_t(h->data.size())) return -1;

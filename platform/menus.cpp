@@ -358,13 +358,13 @@ void GetItemMark(MenuRef m, int16_t item, int16_t* mark) { auto* it = Item(m, it
 void SetItemCmd(MenuRef m, int16_t item, int16_t cmd) { if (auto* it = Item(m, item)) it->cmd = uint8_t(cmd); }
 void GetItemCmd(MenuRef m, int16_t item, int16_t* cmd) { auto* it = Item(m, item); if (cmd) *cmd = it ? it->cmd : 0; }
 void SetItemStyle(MenuRef m, int16_t item, int16_t s) { if (auto* it = Item(m, item)) it->style = uint8_t(s); }
-[[nodiscard]] OSErr SetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID id) {
+OSErr SetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID id) {
     auto* it = Item(m, item);
     if (!it) return paramErr;
     it->submenu = id;
     return noErr;
 }
-[[nodiscard]] OSErr GetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID* id) {
+OSErr GetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID* id) {
     auto* it = Item(m, item);
     if (!it || !id) return paramErr;
     *id = it->submenu;

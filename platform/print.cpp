@@ -163,7 +163,7 @@ Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettin
     return true;
 }
 
-[[nodiscard]] OSErr KWBeginPrintDocument(KWPrintJob* job) {
+OSErr KWBeginPrintDocument(KWPrintJob* job) {
     if (!job || !job->printer) return kPrintFailed;
     job->module->beginDocument(job->printer);
     job->out = std::make_unique<QDPainter>();
@@ -173,7 +173,7 @@ Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettin
     return noErr;
 }
 
-[[nodiscard]] OSErr KWBeginPrintPage(KWPrintJob* job) {
+OSErr KWBeginPrintPage(KWPrintJob* job) {
     if (!job || !job->out) return kPrintFailed;
     if (job->error) return job->error;
     if (job->firstPage) {
@@ -204,13 +204,13 @@ void KWPrintPicture(KWPrintJob* job, PicHandle pic, const Rect* dst) {
     p.hasPen = false;
 }
 
-[[nodiscard]] OSErr KWEndPrintPage(KWPrintJob* job) {
+OSErr KWEndPrintPage(KWPrintJob* job) {
     if (!job || !job->pageOpen) return kPrintFailed;
     job->pageOpen = false;
     return job->error;
 }
 
-[[nodiscard]] OSErr KWEndPrintDocument(KWPrintJob* job) {
+OSErr KWEndPrintDocument(KWPrintJob* job) {
     if (!job || !job->out) return kPrintFailed;
     bool ok = !job->out->painter.isActive() || job->out->painter.end();
     job->out.reset();
@@ -219,7 +219,7 @@ void KWPrintPicture(KWPrintJob* job, PicHandle pic, const Rect* dst) {
     return job->error;
 }
 
-[[nodiscard]] OSErr KWPrintJobError(const KWPrintJob* job) { return job ? job->error : kPrintFailed; }
+OSErr KWPrintJobError(const KWPrintJob* job) { return job ? job->error : kPrintFailed; }
 
 void KWSetPrintHooks(KWPageSetupHook setup, KWPrintDialogHook print) {
     gSetupHook = std::move(setup);

@@ -27,7 +27,7 @@ int32_t KWRaiseOpenFileLimit() {
     return ::setrlimit(RLIMIT_NOFILE, &lim) == 0 ? 0 : errno;
 }
 
-[[nodiscard]] OSErr KWHoldFile(const FSSpec* spec, int32_t* token) {
+OSErr KWHoldFile(const FSSpec* spec, int32_t* token) {
     *token = -1;
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
@@ -53,7 +53,7 @@ bool KWIsExecutableFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-[[nodiscard]] OSErr KWLaunchProgram(const std::string& path, const std::vector<std::string>& args, int32_t* pid) {
+OSErr KWLaunchProgram(const std::string& path, const std::vector<std::string>& args, int32_t* pid) {
     if (pid) *pid = 0;
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return fnfErr;

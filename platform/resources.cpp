@@ -31,7 +31,7 @@ int16_t gCurRefNum = -1;
 OSErr gResErr = noErr;
 bool gResLoad = true;
 
-[[nodiscard]] OSErr DiskSize(ResourceEntry* e) {
+OSErr DiskSize(ResourceEntry* e) {
     if (e->diskSize >= 0) return noErr;
     uint8_t len[kLengthWordSize];
     if (!ReadAt(e->file, uint64_t(e->file->dataOffset) + e->diskOffset, len, kLengthWordSize)) return ioErr;
@@ -41,7 +41,7 @@ bool gResLoad = true;
     return noErr;
 }
 
-[[nodiscard]] OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
+OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
     KW_ASSERT(!(e->handle && e->loaded && e->hasOwnData));  // the bytes live in one place
     if (e->handle && e->loaded) { *out = e->handle->data; return noErr; }
     if (e->hasOwnData) { *out = e->ownData; return noErr; }
@@ -93,7 +93,7 @@ namespace {
 }
 }  // namespace
 
-[[nodiscard]] OSErr Flush(ResFile* f, bool closing) {
+OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
     KWResFork fork;
     fork.attrs = f->attrs;
@@ -205,7 +205,7 @@ int16_t ReopenHeld(const std::string& containerPath) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
+OSErr FlushUnlessHeld(ResFile* f) { return f->held ? OSErr(noErr) : Flush(f); }
 
 namespace {
 // What an open asks for: the container, and the data part whose sidecar it is ("" for a plain
@@ -358,7 +358,7 @@ void UseResFile(int16_t refNum) {
     gResErr = noErr;
 }
 
-[[nodiscard]] OSErr ResError() { return gResErr; }
+OSErr ResError() { return gResErr; }
 void SetResLoad(Boolean load) { gResLoad = load; }
 
 Boolean KWResFileWritable(int16_t refNum) {
@@ -390,7 +390,7 @@ int16_t KWOpenHeldResFile(const FSSpec* spec) {
     return ref;
 }
 
-[[nodiscard]] OSErr KWReleaseResFile(int16_t refNum) {
+OSErr KWReleaseResFile(int16_t refNum) {
     for (size_t i = 0; i < gHeldClosed.size(); ++i)
         if (gHeldClosed[i]->refNum == refNum) {  // back in the chain only to be closed
             const int16_t current = gCurRefNum;

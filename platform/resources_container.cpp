@@ -250,7 +250,7 @@ void Park(std::unique_ptr<ResFile> f) {
     s->parked = std::move(f);
 }
 
-[[nodiscard]] OSErr OpenContainer(ResFile* f, uint64_t now) {
+OSErr OpenContainer(ResFile* f, uint64_t now) {
     f->head.clear();
     f->forkBase = f->forkLength = 0;
     f->fd = -1;

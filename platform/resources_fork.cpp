@@ -7,7 +7,7 @@
 #include "platform/bigendian.h"
 
 namespace kwres {
-[[nodiscard]] OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
+OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
                   uint32_t* dataLen, uint32_t* mapLen) {
     if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
     *dataOff = GetU32BE(h + kHeaderDataOffsetAt);
@@ -19,7 +19,7 @@ namespace kwres {
     return noErr;
 }
 
-[[nodiscard]] OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
+OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
     refs->clear();
     *attrs = GetU16BE(map + kMapAttrsAt);
     uint32_t typeList = GetU16BE(map + kMapTypeListAt), nameList = GetU16BE(map + kMapNameListAt);
@@ -56,7 +56,7 @@ namespace kwres {
     return std::adjacent_find(seen.begin(), seen.end()) == seen.end() ? OSErr(noErr) : OSErr(mapReadErr);
 }
 
-[[nodiscard]] OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout) {
+OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout) {
     std::vector<uint8_t> data;
     layout->offsets.clear();
     layout->dataOffset = kDataStart;
@@ -138,7 +138,7 @@ namespace kwres {
 
 using namespace kwres;
 
-[[nodiscard]] OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out) {
+OSErr KWParseResFork(const uint8_t* bytes, size_t len, KWResFork* out) {
     out->items.clear();
     out->attrs = 0;
     uint32_t dataOff, mapOff, dataLen, mapLen;
@@ -162,7 +162,7 @@ using namespace kwres;
     return noErr;
 }
 
-[[nodiscard]] OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out) {
+OSErr KWSerialiseResFork(const KWResFork& fork, std::vector<uint8_t>* out) {
     Layout layout;
     return Serialise(fork, out, &layout);
 }

@@ -94,7 +94,7 @@ void SysBeep(int16_t duration) {
 int32_t KWBeepCount() { return gBeeps; }
 void KWSetBeepHook(void (*hook)(int16_t duration)) { gBeepHook = hook; }
 
-[[nodiscard]] OSErr SndPlay(void*, Handle sound, Boolean) {
+OSErr SndPlay(void*, Handle sound, Boolean) {
     if (!sound) return nilHandleErr;
     KWSampledSound s;
     if (!KWDecodeSound(sound->data.data(), sound->data.size(), &s)) return badFormat;
@@ -108,7 +108,7 @@ void (*gSoundHook)(int16_t) = nullptr;
 
 void KWSetSoundHook(void (*hook)(int16_t id)) { gSoundHook = hook; }
 
-[[nodiscard]] OSErr KWPlaySoundID(int16_t id) {
+OSErr KWPlaySoundID(int16_t id) {
     Handle h = KWToolboxGetResource(FOUR_CC("snd "), id);
     if (!h) return resNotFound;
     OSErr err = SndPlay(nullptr, h, true);

@@ -276,10 +276,10 @@ namespace {
 }
 }  // namespace
 
-[[nodiscard]] OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
+OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, WindowRef* out) {
     return MakeWindow(cls, attrs, bounds, false, out);
 }
-[[nodiscard]] OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out) {
+OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out) {
     return MakeWindow(cls, attrs, frame, true, out);
 }
 
@@ -512,13 +512,13 @@ void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
     MoveWindow(w, target.left, target.top, front);
 }
 
-[[nodiscard]] OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
+OSStatus GetWindowBounds(WindowRef w, WindowRegionCode region, Rect* bounds) {
     if (!Known(w) || !bounds) return paramErr;
     if (region == kWindowStructureRgn) *bounds = KWRectFromQ(w->widget->frameGeometry());
     else *bounds = KWRectFromQ(ContentGlobal(w));
     return noErr;
 }
-[[nodiscard]] OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
+OSStatus SetWindowBounds(WindowRef w, WindowRegionCode region, const Rect* b) {
     if (!Known(w) || !b || EmptyRect(b)) return paramErr;
     const Rect c = region == kWindowStructureRgn ? ContentInFrame(w, *b) : *b;
     if (EmptyRect(&c)) return paramErr;
@@ -528,12 +528,12 @@ void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
 }
 
 // Updates.
-[[nodiscard]] OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
+OSStatus InvalWindowRect(WindowRef w, const Rect* r) {
     if (!Known(w) || !r) return paramErr;
     if (!EmptyRect(r)) w->updateRgn |= QRegion(KWQRect(*r)) & QRegion(KWQRect(w->port.portRect));
     return noErr;
 }
-[[nodiscard]] OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
+OSStatus ValidWindowRect(WindowRef w, const Rect* r) {
     if (!Known(w) || !r) return paramErr;
     if (!EmptyRect(r)) w->updateRgn -= QRegion(KWQRect(*r));
     return noErr;
@@ -572,7 +572,7 @@ void LocalToGlobal(Point* p) {
 }
 
 // Drawers.
-[[nodiscard]] OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent) {
+OSStatus SetDrawerParent(WindowRef drawer, WindowRef parent) {
     if (!Known(drawer) || !Known(parent) || drawer->cls != kDrawerWindowClass) return paramErr;
     drawer->drawerParent = parent;
     parent->drawer = drawer;
@@ -595,7 +595,7 @@ void KWPlaceDrawer(OpaqueWindowPtr* d) {
     KWPortSetImage(&d->port, Rect{0, 0, int16_t(height), int16_t(width)});
     d->widget->move(left, content.top() + 5);
 }
-[[nodiscard]] OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
+OSStatus OpenDrawer(WindowRef drawer, int16_t edge, Boolean) {
     if (!Known(drawer) || !drawer->drawerParent) return paramErr;
     drawer->drawerEdge = edge == kWindowEdgeRight ? kWindowEdgeRight : kWindowEdgeLeft;
     drawer->drawerOpen = true;
@@ -605,7 +605,7 @@ void KWPlaceDrawer(OpaqueWindowPtr* d) {
     drawer->updateRgn = QRegion(KWQRect(drawer->port.portRect));
     return noErr;
 }
-[[nodiscard]] OSStatus CloseDrawer(WindowRef drawer, Boolean) {
+OSStatus CloseDrawer(WindowRef drawer, Boolean) {
     if (!Known(drawer)) return paramErr;
     drawer->drawerOpen = false;
     drawer->visible = false;

@@ -320,7 +320,7 @@ void RemoveExcessStages(DialogRef d, int16_t k) {
     if (extra > 0) ShortenDITL(d, extra);
 }
 
-[[nodiscard]] OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell) {
+OSErr PreflightTest(FSSpec file, AlertSystemRec* buy, AlertSystemRec* sell) {
     int16_t ref = KWOpenResFile(file);
     if (ref == kNoResFile) return errResFileNotOpen;
     OSErr status = noErr;
@@ -441,7 +441,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
     return hit;
 }
 
-[[nodiscard]] OSErr TestAlertDialog(FSSpec file) {
+OSErr TestAlertDialog(FSSpec file) {
     if (CurrentHasNoBars()) return errNotForBreadth;
     AlertSystemRec buy{}, sell{};
     OSErr status = PreflightTest(file, &buy, &sell);
@@ -467,14 +467,14 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
 
 void KWSetTradingTestProc(KWTradingTestProc proc) { gRunTest = proc ? proc : EmptyTradingTest; }
 
-[[nodiscard]] OSErr KWEditCurrentAlertSystem(int16_t which) {
+OSErr KWEditCurrentAlertSystem(int16_t which) {
     const SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
     SetPAlerts(e->dataFile, which, 0);
     return noErr;
 }
 
-[[nodiscard]] OSErr KWTestCurrentAlertSystem() {
+OSErr KWTestCurrentAlertSystem() {
     const SecurityRec* e = CurrentEntry();
     return e ? TestAlertDialog(e->dataFile) : noErr;
 }

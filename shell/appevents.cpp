@@ -109,9 +109,9 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
 }
 }  // namespace
 
-[[nodiscard]] OSErr UpdateFutures(FSSpec) { return noErr; }
+OSErr UpdateFutures(FSSpec) { return noErr; }
 
-[[nodiscard]] OSErr InstallAEHandlers() {
+OSErr InstallAEHandlers() {
     struct { OSType id; AEEventHandlerProcPtr proc; } table[] = {
         {kAEOpenApplication, QVHandleOAppAE}, {kAEQuitApplication, QVHandleQuitAE},
         {kAEOpenDocuments, QVHandleODocAE}, {kAEPrintDocuments, QVHandlePDocAE},
@@ -121,16 +121,16 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
     return noErr;
 }
 
-[[nodiscard]] OSErr QVHasUnusedParameters(const AppleEvent* event) {
+OSErr QVHasUnusedParameters(const AppleEvent* event) {
     return AEGetMissedKeywordAttribute(event) == errAEDescNotFound ? noErr : errAEEventNotHandled;
 }
 
-[[nodiscard]] OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+OSErr QVHandleOAppAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     OSErr err = QVHasUnusedParameters(event);
     return err ? err : errOpenApplication;
 }
 
-[[nodiscard]] OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+OSErr QVHandleODocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     int32_t count = 0;
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
@@ -150,7 +150,7 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
     return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
 }
 
-[[nodiscard]] OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
+OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
     int32_t count = 0;
     if (OSErr err = QVHasUnusedParameters(event)) return err;
     if (OSErr err = AECountItems(event, &count)) return err;
@@ -170,7 +170,7 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
     return failed == 0 ? noErr : failed == 1 ? kept : errSomeDocumentsFailed;
 }
 
-[[nodiscard]] OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
+OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
     HandleFileMenu(kFileQuitItem);
     return noErr;
 }

@@ -204,7 +204,7 @@ int16_t PatternMenuID(int16_t p) {
     }
 }
 
-[[nodiscard]] OSErr ChartContentClick(WindowRef window, KWWindowRec* c, Point local) {
+OSErr ChartContentClick(WindowRef window, KWWindowRec* c, Point local) {
     OSErr status = noErr;
     int16_t answer = 0;
     const bool right = local.h > c->plotRight;

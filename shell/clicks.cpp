@@ -114,7 +114,7 @@ Boolean KWIsDoubleClick(uint32_t when, Point global) {
     return g.doubleClick;
 }
 
-[[nodiscard]] OSErr KWSaveColumnLayout(KWWindowRec* main) {
+OSErr KWSaveColumnLayout(KWWindowRec* main) {
     uint8_t bytes[kRecordRects * 8];
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, main->columnRects[i]);
     const int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
@@ -130,7 +130,7 @@ Boolean KWIsDoubleClick(uint32_t when, Point global) {
     return status ? status : prefs;
 }
 
-[[nodiscard]] OSErr ContentClick(WindowRef window, const EventRecord* event) {
+OSErr ContentClick(WindowRef window, const EventRecord* event) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !event) return noErr;
     KWIsDoubleClick(event->when, event->where);

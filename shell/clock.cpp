@@ -86,7 +86,7 @@ int16_t ConvertTextToTime(ConstStr255Param text) {
     return int16_t(hours * 60 + Field(text, 4));
 }
 
-[[nodiscard]] OSErr SaveMarketHours(const int16_t times[4]) {
+OSErr SaveMarketHours(const int16_t times[4]) {
     // The bytes after the four times belong to others: what the stored block holds stays.
     uint8_t block[kMarketHoursSize] = {};
     // a missing block starts from zeros
@@ -96,7 +96,7 @@ int16_t ConvertTextToTime(ConstStr255Param text) {
     return SaveArray(g.prefsResFile, kOtimType, kMarketHoursID, block, kMarketHoursSize);
 }
 
-[[nodiscard]] OSErr SetupMarketHours() {
+OSErr SetupMarketHours() {
     uint8_t block[kMarketHoursSize] = {};
     if (LoadArray(g.prefsResFile, kOtimType, kMarketHoursSize, kMarketHoursID, block) == noErr) {
         for (int i = 0; i < 4; ++i) g.sessionTimes[i] = StoredI16(block, 2 + 2 * i);

@@ -145,7 +145,7 @@ Handle PrefsAlias(int16_t id) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr DoLaunchHelp(const FSSpec* application, int32_t* process) {
+OSErr DoLaunchHelp(const FSSpec* application, int32_t* process) {
     std::string path;
     if (!application) return paramErr;
     if (OSErr err = KWPathFromFSSpec(application, &path)) return err;
@@ -172,7 +172,7 @@ Boolean HelpPicker(FSSpec* application, int16_t typeCount, OSType creator) {
     return KWFSSpecFromPath(path, application) == noErr;
 }
 
-[[nodiscard]] OSErr LaunchAHelper(OSType creator) {
+OSErr LaunchAHelper(OSType creator) {
     const Companion& c = CompanionOf(creator);
     FSSpec spec{};
     int32_t pid = 0;

@@ -329,7 +329,7 @@ int16_t KWFitIntradayDays(int32_t days, const int16_t times[4]) {
     return int16_t(std::clamp<int32_t>(days, 1, 20));
 }
 
-[[nodiscard]] OSErr ChangeID12() {
+OSErr ChangeID12() {
     KWPortKeeper port;
     DialogRef d = OpenDialog(kIntradayDaysDialogID);
     if (!d) return resNotFound;

@@ -43,7 +43,7 @@ void KWInstallStyleBoxes(DialogRef d, int count) {
     }
 }
 
-[[nodiscard]] OSErr KWSaveElementTables() {
+OSErr KWSaveElementTables() {
     OSErr err = SaveTable(g.prefsResFile, 2021, g.elemColor, kStoredColorEntries);
     if (!err) err = SaveTable(g.prefsResFile, 2018, g.elemPenWidth, kStoredPenEntries);
     if (!err) err = SaveTable(g.prefsResFile, 2019, g.elemPenHeight, kStoredPenEntries);

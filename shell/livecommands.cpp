@@ -100,7 +100,7 @@ void LoadLiveIcons() {
     for (int i = 0; i < 4; ++i) g.icons[i] = GetResource(FOUR_CC("ICON"), ids[i]);
 }
 
-[[nodiscard]] OSErr StartLiveQuotes() {
+OSErr StartLiveQuotes() {
     if (g.quoteMonitorOn && g.feedConnected) return noErr;
     if (!g.feedStarted) {
         g.feedResult = fdStartup();
@@ -181,7 +181,7 @@ void FlipAutoPilot() {
 }
 }  // namespace
 
-[[nodiscard]] OSErr HandleLiveMenu(int16_t item) {
+OSErr HandleLiveMenu(int16_t item) {
     switch (item) {
         case kLiveStartItem: return StartLiveQuotes();
         case kLiveStopItem: StopLiveQuotes(); return noErr;
@@ -205,7 +205,7 @@ void FlipAutoPilot() {
     }
 }
 
-[[nodiscard]] OSErr HandleMarketPulseMenu(int16_t item) {
+OSErr HandleMarketPulseMenu(int16_t item) {
     if (item < 1 || item > 6) return errNotAvailable;
     StartMP(item);
     return noErr;

@@ -416,7 +416,7 @@ void HandleShutDown() {
     g.mouseRegion = nullptr;
 }
 
-[[nodiscard]] OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {
+OSStatus XebMainWindowEventHandler(EventHandlerCallRef, EventRef event, void* window) {
     WindowRef w = static_cast<WindowRef>(window);
     switch (GetEventKind(event)) {
         case kEventWindowDrawContent: RefreshWindow(w); return noErr;

@@ -110,7 +110,7 @@ int16_t CountOf(DialogRef d) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr BlockDelete(KWWindowRec* mainRec) {
+OSErr BlockDelete(KWWindowRec* mainRec) {
     if (!mainRec || !mainRec->listBlock) return noErr;
     GrafPtr saved;
     GetPort(&saved);
@@ -175,7 +175,7 @@ bool HandleMaintenanceSpecialItem(int16_t item) {
     return true;
 }
 
-[[nodiscard]] OSErr HandleRecoverCommand() {
+OSErr HandleRecoverCommand() {
     if (g.modifierMode == kControl) return ChangeID12();
     if (g.modifierMode == kOptionShift) return RecoverList(g.mainWindow);
     FSSpec spec{};

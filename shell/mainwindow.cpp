@@ -47,7 +47,7 @@ Rect KWClampMainBounds(Rect b, Rect s) {
     return b;
 }
 
-[[nodiscard]] OSErr InitMainWindow() {
+OSErr InitMainWindow() {
     auto* rec = new (std::nothrow) KWWindowRec{};
     if (!rec) return errNoMainWindow;
     rec->listBlock = NewListBlock();

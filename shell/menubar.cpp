@@ -280,7 +280,7 @@ int16_t AnalysisStudyCode(int16_t item) {
 
 int16_t ChartsMenuCode(int16_t item) { return item <= kChartsPointFigureItem ? item : int16_t(item + kChartsCodeOffset); }
 
-[[nodiscard]] OSErr SetUpMenuBar() {
+OSErr SetUpMenuBar() {
     Handle bar = GetNewMBar(kMenuBarID);
     if (!bar) return resNotFound;
     SetMenuBar(bar);
@@ -353,7 +353,7 @@ KWMenuCommand KWMenuRoute(int16_t menu, int16_t item) {
     return {r->name, a.first, a.second};
 }
 
-[[nodiscard]] OSErr KWMenuChoice(int32_t choice) {
+OSErr KWMenuChoice(int32_t choice) {
     HiliteMenu(0);
     if (choice == 0) return noErr;
     g.selectedOverlay = 0;

@@ -77,7 +77,7 @@ std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
 
 // The i16 table `values` (n stored entries) from one file; the entries it does not hold keep
 // their values.
-[[nodiscard]] OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
+OSErr LoadTable(int16_t refNum, int16_t id, int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
     OSErr err = LoadArray(refNum, kGNRLType, 2 * n, id, block);
@@ -86,7 +86,7 @@ std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
     return err;
 }
 
-[[nodiscard]] OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
+OSErr SaveTable(int16_t refNum, int16_t id, const int16_t* values, int n) {
     uint8_t block[2 * kStoredColorEntries];
     for (int i = 0; i < n; ++i) StoreI16(block, 2 * i, values[i]);
     return SaveArray(refNum, kGNRLType, id, block, 2 * n);
@@ -282,7 +282,7 @@ void LoadSettingsBlocks() {
 }
 
 void SetApplicationFolder(const char* posixPath) { gAppFolder = posixPath ? posixPath : ""; }
-[[nodiscard]] OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
+OSErr KWProgramFolder(int16_t* vRef, int32_t* prefsDir, int32_t* programDir) {
     return ProgramFolder(vRef, prefsDir, programDir);
 }
 std::string KWApplicationFolder() { return gAppFolder.empty() ? std::string(KWPlatformAppFolder()) : gAppFolder; }
@@ -307,13 +307,13 @@ void FixGeneralPrefs(GeneralPrefs* p) {
     FixRange(&p->listFontChoice, 1, 14, 7);
 }
 
-[[nodiscard]] OSErr SaveGeneralPrefs() {
+OSErr SaveGeneralPrefs() {
     uint8_t block[kGeneralPrefsSize];
     EncodeGeneralPrefs(g.generalPrefs, block);
     return SaveArray(g.prefsResFile, kGNRLType, kGeneralPrefsID, block, kGeneralPrefsSize);
 }
 
-[[nodiscard]] OSErr XferFromApp() {
+OSErr XferFromApp() {
     int16_t app = g.appResFile, prefs = g.prefsResFile;
     if (SaveMarketHours(kDefaultSessionTimes)) return errDefaultsNotCopied;
     (void)XferResource(app, app, prefs, kWindType, 128, 8);  // a missing layout falls back to the program's own
@@ -350,7 +350,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     return false;
 }
 
-[[nodiscard]] OSErr SetupPrefs() {
+OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
     std::string sample = KWApplicationFolder() +
                          "/Demo Data/A Tour List";
@@ -435,7 +435,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     return noErr;
 }
 
-[[nodiscard]] OSErr SetupStartList() {
+OSErr SetupStartList() {
     Str255 account;
     LoadAnyString(g.prefsResFile, kAccountNameID, account);
     g.autoPilotOn = 1;
@@ -474,7 +474,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
     return noErr;
 }
 
-[[nodiscard]] OSErr ClosePrefsFiles() {
+OSErr ClosePrefsFiles() {
     OSErr result = noErr;
     if (g.prefsResFile != kNoResFile) {
         result = SaveGeneralPrefs();

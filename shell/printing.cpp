@@ -219,7 +219,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
 
 void KWCurrentPageFormat(Handle h, KWPageFormat* f) { (void)ReadFormat(h, f); }
 
-[[nodiscard]] OSErr DoPageSetup() {
+OSErr DoPageSetup() {
     InitCursor();
     KWPrintJob* job = KWNewPrintJob();
     OSErr err = DoPageSetupDialog(job, &g.pageFormat);
@@ -227,7 +227,7 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { (void)ReadFormat(h, f); }
     return err;
 }
 
-[[nodiscard]] OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
+OSErr DoPageSetupDialog(KWPrintJob* job, Handle* pageFormat) {
     KWPageFormat format;
     if (!*pageFormat) {
         // The first set-up of a run starts from the one stored last, else the printer's own.
@@ -259,7 +259,7 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { (void)ReadFormat(h, f); }
     return noErr;
 }
 
-[[nodiscard]] OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec) {
+OSErr DetermineNumberOfPagesInDoc(Handle pageFormat, int32_t* pages, KWWindowRec* rec) {
     KWPageFormat format;
     OSErr err = ReadFormat(pageFormat, &format);
     double r[4];
@@ -277,7 +277,7 @@ void KWCurrentPageFormat(Handle h, KWPageFormat* f) { (void)ReadFormat(h, f); }
     return err;
 }
 
-[[nodiscard]] OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec) {
+OSErr DoPrintDialog(KWPrintJob* job, Handle pageFormat, KWPrintSettings* settings, KWWindowRec* rec) {
     int32_t pages = 1;
     if (OSErr err = DetermineNumberOfPagesInDoc(pageFormat, &pages, rec)) return err;
     settings->minPage = settings->firstPage = 1;
@@ -301,7 +301,7 @@ int32_t GetTotalTextPages(TEHandle te, const double pageRect[4], int16_t* totalH
     return int32_t(pages.size());
 }
 
-[[nodiscard]] OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect[4], const KWPrintSettings& settings) {
+OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect[4], const KWPrintSettings& settings) {
     if (!job || !rec || !rec->textEdit) return noErr;
     TEHandle te = rec->textEdit;
     const Rect frame = TextFrame(pageRect);
@@ -358,7 +358,7 @@ void MainPageNoPrint(KWWindowRec* main, GrafPtr port) {
     b->topRow = int16_t(std::max<int16_t>(b->topRow, 1) + std::max<int16_t>(KWMainRowsFitting(bounds.bottom), 1));
 }
 
-[[nodiscard]] OSErr PrintFullPage(WindowRef window) {
+OSErr PrintFullPage(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     const int16_t kind = rec ? rec->windowKind : int16_t(0);
     if (kind != kindChart && kind != kindText && kind != kindStatistics && kind != kindMainList) return noErr;

@@ -175,13 +175,13 @@ void InstallFeedLiveProcs() {
     f.updatePMRow = UpdatePMRow;
 }
 
-[[nodiscard]] OSErr CheckSystem() {
+OSErr CheckSystem() {
     g.hasColorQD = 1;
     g.hasDragManager = 1;
     return noErr;
 }
 
-[[nodiscard]] OSErr LoadCursors() {
+OSErr LoadCursors() {
     OSErr err = noErr;
     const int16_t ids[3] = {4, 2, 1};
     for (int i = 0; i < 3; ++i) {
@@ -191,14 +191,14 @@ void InstallFeedLiveProcs() {
     return err;
 }
 
-[[nodiscard]] OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
+OSErr GetNumParts() { return KWGetNumberParts(&gNumberParts) ? OSErr(noErr) : OSErr(errSystemUnsupported); }
 
 
 // Every slot first holds the empty procedure (the chart layer's tables), then the studies
 // take their slots.
 void InstallStudyProcedures() { InstallStudyProcs(); }
 
-[[nodiscard]] OSErr InitToolbox() {
+OSErr InitToolbox() {
     g.inBackground = 0;
     g.quitRequested = 0;
     g.appResFile = CurResFile();

@@ -79,7 +79,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     return corrected;
 }
 
-[[nodiscard]] OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
+OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     uint8_t* o = block->orderEntry;
     for (int p = 0; p < 3; ++p) {
         Str255 s;
@@ -101,7 +101,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     return err ? err : header;
 }
 
-[[nodiscard]] OSErr SetETMPrefs() {
+OSErr SetETMPrefs() {
     SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
     if (e->kind == kKindGeneralMarket || e->kind == kKindNoBars) return errNotForBreadth;

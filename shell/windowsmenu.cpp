@@ -79,7 +79,7 @@ void HandleWindowsMenu(int16_t item) {
     ErrorHandler(status);
 }
 
-[[nodiscard]] OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
+OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* b = main ? main->listBlock : nullptr;
     if (!b) return noErr;

@@ -62,7 +62,7 @@ void HandleAnalysisMenu(int16_t, int16_t code) {
     else (void)HandleAnalysisOver(code, front);
 }
 
-[[nodiscard]] OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
+OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
     KWWindowRec* c = ChartOf(w);
     const int16_t kind = int16_t(code - kFirstOverCode);
     if (!c || kind < 0 || kind > kLastStudyKind) return noErr;

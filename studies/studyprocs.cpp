@@ -22,7 +22,7 @@ void InstallStudyProcs() {
     for (int16_t style = 10; style <= 13; ++style) gChartDrawProcs.breadth[style - 10] = BreadthStudyProc(style);
 }
 
-[[nodiscard]] OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
+OSErr ToggleUnderStudy(KWWindowRec* c, int16_t kind) {
     if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return errCancelled;
     if (c->underStudies[kind]) {
         FreeUnderStudy(c, kind);  // bull power takes bear power with it
@@ -31,7 +31,7 @@ void InstallStudyProcs() {
     return MakeUnderStudy(c, kind);
 }
 
-[[nodiscard]] OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
+OSErr HandleAnalysisOsc(int16_t kind, WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     // No chart or no pane kind: a stray choice, nothing to say about it.
     if (!c || kind < kFirstUnderKind || kind > kLastStudyKind) return noErr;

@@ -81,7 +81,7 @@ void KWSwtichTabControls(int16_t tab, ControlRef tabControl) {
 }
 
 // No caller yet: nothing installs this handler or opens the tabbed preferences pane.
-[[nodiscard]] OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
+OSStatus PrefsTabEventHandler(EventHandlerCallRef, EventRef, void*) {
     ControlID id{kProgramSignature, g.prefsTab};
     ControlRef tab = nullptr;
     (void)GetControlByID(g.prefsWindow, &id, &tab);

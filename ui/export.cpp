@@ -364,7 +364,7 @@ void PackExportSettings(const ExportSettings& s, uint8_t out[kExportSettingsByte
     for (int i = 0; i < 15; ++i) PutU16BE(out + 2 * i, uint16_t(w[i]));
 }
 
-[[nodiscard]] OSErr LoadExportSettings(ExportSettings* s) {
+OSErr LoadExportSettings(ExportSettings* s) {
     uint8_t bytes[kExportSettingsBytes];
     OSErr err = LoadArray(g.prefsResFile, kGNRLType, kExportSettingsBytes, kExportSettingsID, bytes);
     if (err) return err;
@@ -427,7 +427,7 @@ void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar) 
     }
 }
 
-[[nodiscard]] OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
+OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
     const ExportSettings& s = *settings;
     KWWindowRec* main = MainListRecord();
     ListBlock* block = main ? main->listBlock : nullptr;
@@ -494,7 +494,7 @@ void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar) 
     return status;
 }
 
-[[nodiscard]] OSErr AutoExport() {
+OSErr AutoExport() {
     ExportSettings s{};
     if (OSErr err = LoadExportSettings(&s)) return err;
     s.barsPerSecurity = 1;
@@ -594,7 +594,7 @@ int ChartStudyColumns(const KWWindowRec& c, int16_t priceFormat, TextOut* out, S
 }
 }  // namespace
 
-[[nodiscard]] OSErr ExportTheChart(KWWindowRec* chart) {
+OSErr ExportTheChart(KWWindowRec* chart) {
     if (!chart || !chart->bars) return noErr;
     ExportSettings s{};
     (void)LoadExportSettings(&s);  // only the target is read: none stored means the first
@@ -668,7 +668,7 @@ int ChartStudyColumns(const KWWindowRec& c, int16_t priceFormat, TextOut* out, S
     return status;
 }
 
-[[nodiscard]] OSErr ExportTimeSale(KWWindowRec* view) {
+OSErr ExportTimeSale(KWWindowRec* view) {
     if (!view || !view->listHandle) return noErr;
     Str255 name;
     WithSuffix(view->fileSpec.name, " Time & Sale", name);

@@ -95,7 +95,7 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
     }
 }
 
-[[nodiscard]] OSErr SetupImport(DialogRef d, FSSpec file) {
+OSErr SetupImport(DialogRef d, FSSpec file) {
     ImportRec* rec = RecordOf(d);
     if (!rec) return noErr;
     int16_t* map = rec->ImportColumnMap;

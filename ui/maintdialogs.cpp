@@ -147,7 +147,7 @@ int16_t KWAskStop301(ConstStr255Param question) {
     return hit;
 }
 
-[[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId) {
+OSErr HandleSplit(FSSpec security, int16_t dialogId) {
     GrafPtr saved;
     GetPort(&saved);
     int16_t first = 0, last = 0;
@@ -177,7 +177,7 @@ int16_t KWAskStop301(ConstStr255Param question) {
     return err;
 }
 
-[[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId) {
+OSErr HandleRecover(FSSpec security, int16_t dialogId) {
     GrafPtr saved;
     GetPort(&saved);
     int16_t firstDate = 0, lastDate = 0;
@@ -222,7 +222,7 @@ int16_t KWAskStop301(ConstStr255Param question) {
     return err;
 }
 
-[[nodiscard]] OSErr RecoverList(WindowRef main) {
+OSErr RecoverList(WindowRef main) {
     Str255 q;
     SetPString(q, "Are you sure you want to Recover each item in the list?");
     if (KWAskStop301(q) != 1) return noErr;

@@ -98,7 +98,7 @@ void ApplyItem(DialogRef d, int16_t item) {
 
 }  // namespace
 
-[[nodiscard]] OSErr RunMembershipDialog(FSSpec list) {
+OSErr RunMembershipDialog(FSSpec list) {
     KWPortKeeper keep;
     DialogRef d = GetNewDialog(kMembershipDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;

@@ -62,7 +62,7 @@ void FollowModified(const KWWindowRec* rec) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr DoSave(WindowRef w, Boolean saveAs) {
+OSErr DoSave(WindowRef w, Boolean saveAs) {
     if (!IsAppWindow(w)) return noErr;
     KWWindowRec* rec = GetKWWindowPtr(w);
     if (!rec) return noErr;
@@ -121,7 +121,7 @@ void FollowModified(const KWWindowRec* rec) {
     return status;
 }
 
-[[nodiscard]] OSErr CheckWithUserFirst(KWWindowRec* chart) {
+OSErr CheckWithUserFirst(KWWindowRec* chart) {
     if (!chart || !chart->modified || chart->noSavePrompt) return noErr;
     if (chart->periodicity != kDailyPeriod) return noErr;  // only daily bars are ever saved
     switch (AskUser(chart)) {

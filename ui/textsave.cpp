@@ -102,7 +102,7 @@ Boolean IsUntitled(ConstStr255Param name) {
     return EqualString(name, kUntitled, false, false);
 }
 
-[[nodiscard]] OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
+OSErr SaveReport(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     if (!rec->hasFile) return fnfErr;
     if (!saveAs) {
         // The report stays where it is with its line index; closing no longer deletes it.
@@ -128,7 +128,7 @@ Boolean IsUntitled(ConstStr255Param name) {
     return EndReplacedFile(&file, err);
 }
 
-[[nodiscard]] OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
+OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     if (!rec->textEdit) return memFullErr;
     const bool journal = rec->windowKind == kindText && rec->periodicity == kJournalPeriodicity;
     if (journal && !saveAs) {

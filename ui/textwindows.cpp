@@ -61,7 +61,7 @@ int16_t GetFontItemNumber(int16_t font) {
     return 0;
 }
 
-[[nodiscard]] OSErr HandleOurTextMessage(int16_t id) {
+OSErr HandleOurTextMessage(int16_t id) {
     const int16_t savedRes = CurResFile();
     if (g.appResFile > 0) UseResFile(g.appResFile);
     Handle text = Get1Resource(kInfoTextType, id);
@@ -213,7 +213,7 @@ WindowRef KWMakeNewsWindow(ConstStr255Param title, int16_t font, int16_t size, O
     return w;
 }
 
-[[nodiscard]] OSErr HeadlineViewer() {
+OSErr HeadlineViewer() {
     Str255 title = {0};
     Append(title, "Headline News");
     OSErr status;

@@ -101,7 +101,7 @@ void IndexName(ConstStr255Param fileName, int n, Str255 out) {
 }
 }  // namespace
 
-[[nodiscard]] OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
+OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
     if (!window || !rec) return paramErr;
     SetPortWindowPort(window);
     TextFont(kFontIDMonaco);
@@ -270,7 +270,7 @@ void KWCloseViewerIndex(KWWindowRec* rec) {
     rec->lineIndexSpec = FSSpec{};
 }
 
-[[nodiscard]] OSErr HandleTextViewer(FSSpec file) {
+OSErr HandleTextViewer(FSSpec file) {
     auto* rec = new (std::nothrow) KWWindowRec{};
     if (!rec) return errNoMemory;
     rec->fileSpec = file;

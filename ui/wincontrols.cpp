@@ -336,7 +336,7 @@ void DimItem(Rect r) {
     SetPenState(&saved);
 }
 
-[[nodiscard]] OSErr MakeScrollBar(WindowRef window, int16_t which) {
+OSErr MakeScrollBar(WindowRef window, int16_t which) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return errNoControl;
     ControlHandle c = GetWindowControl(kScrollBarCntl, window);

@@ -338,4 +338,4 @@ WindowRef UseFrontWindow(KWWindowRec* rec) {
     return front;
 }
 
-[[nodiscard]] OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }
+OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }

@@ -164,7 +164,7 @@ void DisposeWindowPool() {
     g.windowRecordTemplate = nullptr;
 }
 
-[[nodiscard]] OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
+OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame) {
     int16_t ref = KWOpenResFile(*spec);
     if (ref == kNoResFile) return resFNotFound;
     Handle h = Get1Resource(kWindType, id);

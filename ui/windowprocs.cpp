@@ -15,9 +15,9 @@ void Nothing(ControlRef, ControlPartCode) {}
 void Nothing(WindowRef) {}
 void Nothing(SecurityRec*, KWWindowRec*, WindowRef) {}
 WindowRef NoWindow(WindowRef) { return nullptr; }
-[[nodiscard]] OSErr NotAvailable(KWWindowRec*) { return errNotAvailable; }
-[[nodiscard]] OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
-[[nodiscard]] OSErr NotAvailable(FSSpec, WindowRef) { return errNotAvailable; }
+OSErr NotAvailable(KWWindowRec*) { return errNotAvailable; }
+OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef) { return errNotAvailable; }
+OSErr NotAvailable(FSSpec, WindowRef) { return errNotAvailable; }
 int32_t NotConnected(uint32_t, uint8_t) { return 3; }
 void DragOnly(EventRecord* event) {
     WindowRef w = nullptr;
