@@ -112,7 +112,7 @@ int16_t OpenChartResources(const KWWindowRec* chart) {
 }
 
 void CloseDataPart(KWWindowRec* chart) {
-    if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
+    if (chart->dataRefNum != -1) (void)FSClose(chart->dataRefNum);  // read only
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
 }
 
@@ -129,13 +129,13 @@ void StoreYearTexts(KWWindowRec* chart, float high, int16_t highDate, float low,
     if (ref == kNoResFile) return;
     Str255 text;
     FloatToString(high, chart->priceFormat, text);
-    SaveAnyString(ref, 100, text);
+    (void)SaveAnyString(ref, 100, text);
     ReDate(highDate, text);
-    SaveAnyString(ref, 98, text);
+    (void)SaveAnyString(ref, 98, text);
     FloatToString(low, chart->priceFormat, text);
-    SaveAnyString(ref, 101, text);
+    (void)SaveAnyString(ref, 101, text);
     ReDate(lowDate, text);
-    SaveAnyString(ref, 99, text);
+    (void)SaveAnyString(ref, 99, text);
     CloseResFile(ref);
     if (previous != kNoResFile && previous != ref) UseResFile(previous);
 }
@@ -928,7 +928,7 @@ OSErr LoadMVData(KWWindowRec* chart) {
         case 1: scratch->settingsType = kDprfType; result = GetDailyData(scratch.get()); break;
         case 2: scratch->settingsType = kWprfType; result = GetWeeklyData(scratch.get()); break;
         case 3: scratch->settingsType = kMprfType; result = GetMonthlyData(scratch.get()); break;
-        default: FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
+        default: (void)FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
         }
         if (result) continue;
         auto series = std::make_unique<CompareSeries>();
