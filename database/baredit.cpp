@@ -88,7 +88,7 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
     PackBar(stored, bytes);
     err = WriteDataRecord(ref, add ? count + 1 : count, bytes);
     if (err) {
-        FSClose(ref);
+        (void)FSClose(ref);
         return err;
     }
     float previous = entry->last;

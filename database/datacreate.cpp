@@ -63,7 +63,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
     if ((err = FSpCreate(&scratch, kProgramSignature, kDataFileType, 0))) return err;
     FSpCreateResFile(&scratch, kProgramSignature, kDataFileType, 0);
     if ((err = ResError())) {
-        FSpDelete(&scratch);
+        (void)FSpDelete(&scratch);
         return err;
     }
     rec->dataFile = scratch;
@@ -89,10 +89,11 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
     KWWindowRec* main = MainRecord();
     int16_t source = main && main->hasFile ? KWOpenResFile(main->fileSpec) : kNoResFile;
     if (source == kNoResFile) source = app;
-    XferResource(app, app, target, kGNRLType, 1, 200);
-    XferResource(app, app, target, kGNRLType, 2, 172);
-    XferResource(app, app, target, kGNRLType, 1091, 14);
-    XferResource(app, app, target, kSTRType, 106, 255);
+    // A starting resource neither file holds is left out; the file works without it.
+    (void)XferResource(app, app, target, kGNRLType, 1, 200);
+    (void)XferResource(app, app, target, kGNRLType, 2, 172);
+    (void)XferResource(app, app, target, kGNRLType, 1091, 14);
+    (void)XferResource(app, app, target, kSTRType, 106, 255);
     static const uint8_t kZero[] = {1, '0'};
     OSErr err = noErr;
     for (int16_t id : {999, 98, 99, 100, 101}) err = KeepFirstError(err, SaveAnyString(target, id, kZero));
@@ -100,12 +101,12 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
     for (int16_t s = 0; s <= 2; ++s) {
         for (int16_t p : {1, 2, 3, 5, 6, 7, 8, 11}) {
             int16_t fallback = p == 11 ? g.prefsResFile : app;
-            XferResource(fallback, source, target, kGNRLType, int16_t(2999 + 100 * s + p), 200);
-            XferResource(app, source, target, kGNRLType, int16_t(3049 + 100 * s + p), 24);
+            (void)XferResource(fallback, source, target, kGNRLType, int16_t(2999 + 100 * s + p), 200);
+            (void)XferResource(app, source, target, kGNRLType, int16_t(3049 + 100 * s + p), 24);
         }
     }
-    XferResource(app, source, target, kTrasType, 128, 302);
-    XferResource(app, source, target, kTrabType, 128, 302);
+    (void)XferResource(app, source, target, kTrasType, 128, 302);
+    (void)XferResource(app, source, target, kTrabType, 128, 302);
     UpdateResFile(target);
     err = KeepFirstError(err, ResError());
     if (source != app) CloseResFile(source);
@@ -146,7 +147,7 @@ void RemoveKilledCreation(int16_t vRefNum, int32_t dirID) {
     Str255 name;
     SetPString(name, kNewFileScratch);
     FSSpec scratch;
-    if (FSMakeFSSpec(vRefNum, dirID, name, &scratch) == noErr) FSpDelete(&scratch);
+    if (FSMakeFSSpec(vRefNum, dirID, name, &scratch) == noErr) (void)FSpDelete(&scratch);
 }
 
 void FolderForNewFile(KWWindowRec* listRec, int16_t* vRefNum, int32_t* dirID) {
@@ -171,7 +172,7 @@ OSErr CreateOrModifyDataFile(KWWindowRec* listRec, SecurityRec* rec, Boolean cre
         if (!err) err = UpdateHeader(rec, -1);
         if (!err) err = replace ? KWRenameOver(&rec->dataFile, &target) : KWRenameIn(&rec->dataFile, &target);
         if (err) {
-            FSpDelete(&rec->dataFile);
+            (void)FSpDelete(&rec->dataFile);
             return err == dupFNErr ? OSErr(errDuplicateFileName) : err;
         }
         rec->dataFile = target;
@@ -244,17 +245,18 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     StringToFloat(text, &stored);
     if (stored < rec->yearHigh) {
         FloatToString(rec->yearHigh, rec->priceFormat, text);
-        SaveAnyString(res, 100, text);
+        // The 52-week texts go with the header as a part without them goes: the bars do not need them.
+        (void)SaveAnyString(res, 100, text);
         ReDate(g.tradingDay, date);
-        SaveAnyString(res, 98, date);
+        (void)SaveAnyString(res, 98, date);
     }
     LoadAnyString(res, 101, text);
     StringToFloat(text, &stored);
     if (rec->yearLow > 0.0f && stored > rec->yearLow) {
         FloatToString(rec->yearLow, rec->priceFormat, text);
-        SaveAnyString(res, 101, text);
+        (void)SaveAnyString(res, 101, text);
         ReDate(g.tradingDay, date);
-        SaveAnyString(res, 99, date);
+        (void)SaveAnyString(res, 99, date);
     }
     CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);

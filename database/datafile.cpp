@@ -201,7 +201,7 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
         int16_t otherRef = 0, otherRes = kNoResFile;
         OSErr otherErr = OpenParts(other, &otherRef, &otherRes);
         if (otherErr == noErr || otherRes != kNoResFile) {
-            if (!err) FSClose(ref);
+            if (!err) (void)FSClose(ref);
             spec = other, ref = otherRef, res = otherRes, err = otherErr;
         }
     }
@@ -224,7 +224,7 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
     uint8_t head[2 * kDataRecordSize], rec[kDataRecordSize];
     DataFileHeader header{};
     int32_t length = 0;
-    KWOpenedLength(ref, &length);
+    (void)KWOpenedLength(ref, &length);  // a length that cannot be had reads as an empty file: no bars
     int32_t fileRecords = length / kDataRecordSize;
     int32_t headBytes = std::min<int32_t>(fileRecords, 2) * kDataRecordSize;
     if (headBytes > 0) {
@@ -245,7 +245,7 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
     OSErr result = noErr;
     bool badDates = false;
     if (chart->securityKind == kKindNoBars || chart->recordCount <= 1) {
-        FSClose(ref);
+        (void)FSClose(ref);
         result = errNoBars;
     } else {
         // Each bad leading record of the file moves the start of the window on by one.
@@ -270,12 +270,12 @@ bool LoadsOwnWindow(const KWWindowRec* chart) { return chart->periodicity == 2 |
             result = ReadDataRecord(ref, chart->endRecord - 1, rec);
             if (result == noErr) chart->lastFileDate = GetI16BE(rec + kBRDate);
         }
-        if (result != noErr) FSClose(ref);  // every result but 0 leaves no file open
+        if (result != noErr) (void)FSClose(ref);  // every result but 0 leaves no file open
     }
 
     ConvertSymbolToFeed(chart);
     if (result == noErr && noResourcePart) {
-        FSClose(ref);
+        (void)FSClose(ref);
         chart->dataRefNum = -1;
         return errNoResourceFork;
     }

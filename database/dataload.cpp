@@ -112,7 +112,7 @@ int16_t OpenChartResources(const KWWindowRec* chart) {
 }
 
 void CloseDataPart(KWWindowRec* chart) {
-    if (chart->dataRefNum != -1) FSClose(chart->dataRefNum);
+    if (chart->dataRefNum != -1) (void)FSClose(chart->dataRefNum);  // read only
     chart->dataRefNum = -1;  // -1 whenever the data part is not open
 }
 
@@ -144,7 +144,7 @@ void SaveYearTexts(const YearTexts& y) {
     int16_t previous = CurResFile();
     int16_t ref = KWOpenResFile(y.file);
     if (ref == kNoResFile) return;
-    for (int k = 0; k < 4; ++k) SaveAnyString(ref, kYearTextIDs[k], y.texts[k]);
+    for (int k = 0; k < 4; ++k) (void)SaveAnyString(ref, kYearTextIDs[k], y.texts[k]);
     CloseResFile(ref);
     if (previous != kNoResFile && previous != ref) UseResFile(previous);
 }
@@ -976,7 +976,7 @@ OSErr LoadMVData(KWWindowRec* chart) {
         case 1: scratch->settingsType = kDprfType; result = GetDailyData(scratch.get()); break;
         case 2: scratch->settingsType = kWprfType; result = GetWeeklyData(scratch.get()); break;
         case 3: scratch->settingsType = kMprfType; result = GetMonthlyData(scratch.get()); break;
-        default: FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
+        default: (void)FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
         }
         if (result) continue;
         auto series = std::make_unique<CompareSeries>();

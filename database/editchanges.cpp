@@ -84,8 +84,9 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
     delete[] chart->orderBlock;
     chart->orderBlock = new uint8_t[kOrderBlockSize]();
     Slices s{chart->orderBlock};
-    LoadArray(ref, kGNRLType, kOrderSlice103Bytes, kPositionStateID, s.b + kOrderSlice103);
-    LoadArray(ref, kGNRLType, kOrderSlice104Bytes, kPositionPricesID, s.b + kOrderSlice104);
+    // A slice the file does not hold stays cleared.
+    (void)LoadArray(ref, kGNRLType, kOrderSlice103Bytes, kPositionStateID, s.b + kOrderSlice103);
+    (void)LoadArray(ref, kGNRLType, kOrderSlice104Bytes, kPositionPricesID, s.b + kOrderSlice104);
     s.I16(kOrderSlice103, 12, 0);
     s.I16(kOrderSlice103, 14, 0);
     for (int at : {12, 28, 40, 44, 48}) s.F32(at, 0.0f);

@@ -176,7 +176,7 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
     records /= kDataRecordSize;
     if (!err) err = ReadDataRecord(ref, 0, raw);
     if (err) {
-        FSClose(ref);
+        (void)FSClose(ref);
         return err;
     }
     UnpackHeader(raw, h);

@@ -43,7 +43,7 @@ OSErr SaveTable(int16_t res, int16_t id, const int32_t* table) {
 }
 void LoadTable(int16_t res, int16_t id, int32_t* table) {
     uint8_t raw[kSlotTableBytes] = {0};
-    LoadArray(res, kGNRLType, kSlotTableBytes, id, raw);
+    (void)LoadArray(res, kGNRLType, kSlotTableBytes, id, raw);  // a store without the table: its slots empty
     for (int i = 0; i < kSlotTableBytes / 4; ++i) table[i] = GetI32BE(raw + 4 * i);
 }
 
@@ -132,7 +132,7 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (res != -1) CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);
     if (err) {
-        FSClose(ref);
+        (void)FSClose(ref);
         return err;
     }
     g.intradayFileRef = ref;
@@ -145,14 +145,14 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     GetIntradayTempName(tempName);
     FSSpec temp;
     OSErr err = StoreSpec(tempName, &temp);
-    if (err == noErr) FSpDelete(&temp);
+    if (err == noErr) (void)FSpDelete(&temp);  // a copy left by a run that did not finish
     if ((err = FSpCreate(&temp, kProgramSignature, kIntradayFileType, 0))) return err;
     FSpCreateResFile(&temp, kProgramSignature, kIntradayFileType, 0);
     int16_t tempRef = -1, oldRef = -1;
     if ((err = FSpOpenDF(&temp, fsRdWrPerm, &tempRef))) return err;
     if ((err = FSpOpenDF(&spec, fsRdPerm, &oldRef))) {
-        FSClose(tempRef);
-        FSpDelete(&temp);
+        (void)FSClose(tempRef);
+        (void)FSpDelete(&temp);
         return err;
     }
     int16_t previous = CurResFile();
@@ -202,7 +202,7 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
             continue;
         }
         anyFound = true;
-        ReadSlotFrom(oldRef, j, &recs);
+        if ((err = ReadSlotFrom(oldRef, j, &recs))) break;  // the old store stays whole
         int32_t count = oldCount[j];
         // The stored count is outside input: widen before adding so a huge one cannot wrap.
         if (int64_t(count) + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
@@ -231,7 +231,7 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
         if (e.lastIntradayDate == latest) latestMinute = std::max(latestMinute, e.lastIntradayMinute);
     }
     if (oldRes != -1) CloseResFile(oldRes);
-    FSClose(oldRef);
+    (void)FSClose(oldRef);  // read only
     int16_t res = FSpOpenResFile(&temp, fsRdWrPerm);
     if (res == -1 && !err) err = errResFileNotOpen;
     for (int16_t s = 1; !err && s <= n; ++s) {
@@ -247,8 +247,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (!err) err = FSFlushFile(tempRef);
     if (!err) err = KWRenameOver(&temp, &spec);
     if (err) {
-        FSClose(tempRef);
-        FSpDelete(&temp);
+        (void)FSClose(tempRef);
+        (void)FSpDelete(&temp);
         return err;
     }
     g.intradayFileRef = tempRef;
@@ -376,7 +376,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
             int16_t d = int16_t(16 - rects[1].left);
             for (int k = 1; k <= 11; ++k) rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
         }
-        SaveColumnLayout(res, kColumnLayoutID, rects);
+        (void)SaveColumnLayout(res, kColumnLayoutID, rects);  // the columns' places; the store does not need them
         CloseResFile(res);
         if (previous != kNoResFile && previous != res) UseResFile(previous);
     }
@@ -397,7 +397,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
         }
     }
     if (g.intradayFileRef != -1 && g.intradayFileRef != 0) {
-        FSClose(g.intradayFileRef);
+        (void)FSClose(g.intradayFileRef);  // its writes were made as they came; the store is opened afresh
         g.intradayFileRef = -1;
     }
     ShowProgressText(progressWindow, textRect, exists == noErr ? 6 : 5);

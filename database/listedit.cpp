@@ -190,10 +190,10 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
         e->slot = slot;
         g.slotFirstRecord[slot] = 0;
         g.slotRecordCount[slot] = 0;
-        SetIntradaySlotName(slot, e->name);
+        (void)SetIntradaySlotName(slot, e->name);  // the entry joins the list whatever the store answers
         if (e->kind < kKindGeneralMarket) g.feedResult = gListServices.askForQuote(slot, e);
         ClearLiveFields(e);
-        ClearIntradaySlot(slot);
+        (void)ClearIntradaySlot(slot);  // likewise
     }
     return true;
 }
@@ -213,7 +213,7 @@ void ReleaseListEntry(SecurityRec* e) {
         g.feedResult = gListServices.stopTicks(e->slot, e);
         Str255 deleted;
         SetPString(deleted, "Deleted");
-        SetIntradaySlotName(e->slot, deleted);
+        (void)SetIntradaySlotName(e->slot, deleted);  // the entry leaves the list whatever the store answers
     }
 }
 
@@ -245,7 +245,7 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
             if (g.feedConnected) {
                 Str255 deleted;
                 SetPString(deleted, "Deleted");
-                SetIntradaySlotName(e.slot, deleted);
+                (void)SetIntradaySlotName(e.slot, deleted);  // likewise
             }
         }
         DeleteRow(block, c);
@@ -286,7 +286,7 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
         e.prevClose = 0;
         e.lastDate = g.today;
         e.lastTradeMinute = 0;
-        if (ValidSlot(e.slot)) SetIntradaySlotName(e.slot, e.name);
+        if (ValidSlot(e.slot)) (void)SetIntradaySlotName(e.slot, e.name);  // the list's names rule; the store follows
     }
 }
 
@@ -306,7 +306,7 @@ void UpdateTheList() {
     gListServices.setWindowTitle(g.mainWindow, title);
     for (int16_t i = 1; i <= std::min<int16_t>(block->entryCount, kListMaxSecurities); ++i) {
         SecurityRec& e = block->entries[i];
-        GetSymbol(e.dataFile, &e);
+        (void)GetSymbol(e.dataFile, &e);  // an entry whose file cannot be read keeps what it shows
         NewSetList(&e, block->columnWidths, e.cells);
         block->latestDate = std::max(block->latestDate, e.lastDate);
     }
@@ -431,7 +431,7 @@ OSErr GetTheList(FSSpec list, NameList* theList, ListFileReport* leftOut) {
     std::vector<uint8_t> bytes(size_t(std::max(eof, 0)));
     int32_t n = eof;
     if (!err && n > 0) err = FSRead(ref, &n, bytes.data());
-    FSClose(ref);
+    (void)FSClose(ref);  // read only
     std::vector<std::vector<uint8_t>> names;
     ListFileReport report;
     ScanListFile(bytes.data(), bytes.size(), &names, &report);

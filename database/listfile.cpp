@@ -322,7 +322,7 @@ OSErr CheckListFile(const FSSpec& list) {
         Str255 name;
         if (FSRead(ref, &n, record) || GetListRecordName(record, name)) err = errNotAListFile;
     }
-    FSClose(ref);
+    (void)FSClose(ref);  // read only
     return err == eofErr ? OSErr(errNotAListFile) : err;
 }
 
@@ -350,7 +350,7 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     // Nothing changes, and nothing is remembered, for a file that is not a list.
     if (OSErr err = CheckListFile(list)) return err;
-    PathNameFromDirID(list.vRefNum, list.parID, g.appFolderPath);
+    (void)PathNameFromDirID(list.vRefNum, list.parID, g.appFolderPath);  // only where later file dialogs start
     CopyPStrings(list.name, g.listFileName);
     main->fileSpec = list;
     main->dataRefNum = list.vRefNum;
@@ -395,7 +395,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
         int16_t ref;
         OSErr err = FSpOpenDF(&list, fsRdWrPerm, &ref);
         if (err) return err;
-        FSClose(ref);
+        (void)FSClose(ref);  // opened only to try it
     }
     std::vector<uint8_t> out;
     uint8_t record[kListRecordSize] = {0};
@@ -503,7 +503,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
     Str255 folderBefore;
     std::memcpy(folderBefore, g.appFolderPath, sizeof folderBefore);
-    PathNameFromDirID(spec.vRefNum, spec.parID, g.appFolderPath);
+    (void)PathNameFromDirID(spec.vRefNum, spec.parID, g.appFolderPath);  // only where later file dialogs start
     uint8_t record[kListRecordSize] = {0};
     int32_t n = kListRecordSize;
     err = FSWrite(ref, &n, record);
@@ -513,7 +513,7 @@ OSErr NewListAt(const FSSpec& spec, Boolean replacing) {
     if (err == errCancelled) {
         // A new list given up in its dialog is not made at all: it neither becomes the next
         // start list nor stays behind as an empty file.
-        FSpDelete(&spec);
+        (void)FSpDelete(&spec);
         std::memcpy(g.appFolderPath, folderBefore, sizeof folderBefore);
         gListServices.forceRedraw(g.mainWindow);
         return noErr;
@@ -547,7 +547,7 @@ OSErr CompareAutoList() {
         if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
             Str255 name;
             CopyPStrings(g.startListSpec.name, name);
-            RandRResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias, alias, name);
+            (void)RandRResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias, alias, name);  // a preference: the list is open whatever
             DisposeHandle(alias);
             if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
         }

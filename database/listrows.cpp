@@ -307,7 +307,7 @@ void ToggleMerrowbySymbols(WindowRef mainWindow) {
     for (int i = 1; i <= block->entryCount; ++i) {
         SecurityRec& e = block->entries[i];
         if (e.kind != kKindFuture) continue;
-        GetSymbol(e.dataFile, &e);
+        (void)GetSymbol(e.dataFile, &e);  // an entry whose file cannot be read keeps what it shows
         NewSetList(&e, block->columnWidths, e.cells);
         any = true;
     }

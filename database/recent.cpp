@@ -112,7 +112,7 @@ void LoadRecentMenus() {
             continue;
         }
         FInfo info{};
-        FSpGetFInfo(&target, &info);
+        (void)FSpGetFInfo(&target, &info);  // a kind that cannot be read is none: the item is left out
         Handle* slots = nullptr;
         int16_t max = 0;
         if (info.fdType == kListFileType) slots = lists, max = kRecentListMax;
@@ -133,7 +133,7 @@ void LoadRecentMenus() {
         slots[items.size()] = CopyOf(h);
         items.push_back(item);
     }
-    if (lost) RemoveAResource(g.prefsResFile, kAlisType, lostID);
+    if (lost) (void)RemoveAResource(g.prefsResFile, kAlisType, lostID);
     for (Handle* slots : {lists, layouts}) {
         int16_t max = slots == lists ? kRecentListMax : kRecentLayoutMax;
         for (int16_t k = int16_t(ItemsOf(slots).size()); k < max; ++k) slots[k] = nullptr;
@@ -176,7 +176,7 @@ OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16
     if (n >= maxItems && n > 0) {
         int drop = n - 1;
         if (items[size_t(drop)].aliasID == kPrefsAutoListAlias && drop > 0) drop -= 1;
-        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias) RemoveAResource(g.prefsResFile, kAlisType, items[size_t(drop)].aliasID);
+        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias) (void)RemoveAResource(g.prefsResFile, kAlisType, items[size_t(drop)].aliasID);
         DisposeHandle(slots[drop]);
         for (int k = drop; k < n - 1; ++k) slots[k] = slots[k + 1];
         slots[n - 1] = nullptr;
@@ -204,7 +204,7 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
         if (!Resolve(h, &target)) ids.push_back(id);
         else if (FSpGetFInfo(&target, &info) == noErr && info.fdType == fileType && id > kPrefsLastListAlias) ids.push_back(id);
     }
-    for (int16_t id : ids) RemoveAResource(g.prefsResFile, kAlisType, id);
+    for (int16_t id : ids) (void)RemoveAResource(g.prefsResFile, kAlisType, id);
     Handle* slots = fileType == kLayoutFileType ? g.recentLayoutAliases + 1 : g.recentListAliases + 1;
     auto& items = ItemsOf(slots);
     for (size_t i = 0; i < items.size(); ++i) {  // the items' alias copies go with them

@@ -96,7 +96,7 @@ void BackupName(ConstStr255Param securityName, Str255 out) {
 OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param securityName) {
     FSSpec backup{};
     if (OSErr err = BackupSpec(file, securityName, &backup)) {
-        FSpDelete(&copy);
+        (void)FSpDelete(&copy);
         return err;
     }
     return KWPutCopyInPlace(&file, &copy, &backup);
@@ -149,6 +149,6 @@ OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     if (!err && part.empty()) err = KWSerialiseResFork(KWResFork{}, &part);
     if (!err) err = KWWriteResourcePart(&copy, part);
     if (!err) return KWPutCopyInPlace(&file, &copy, nullptr);
-    FSpDelete(&copy);
+    (void)FSpDelete(&copy);
     return err;
 }

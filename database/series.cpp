@@ -241,7 +241,7 @@ void SaveSector(int16_t id, ConstStr255Param text) {
     std::memcpy(h->data.data(), text, size_t(text[0]) + 1);
     Str255 name;
     Leftstr(text, name, kSectorNameLength);
-    RandRResource(g.sectorsResFile, kSTRType, id, h, name);
+    (void)RandRResource(g.sectorsResFile, kSTRType, id, h, name);  // a sector's name is a label; nothing rests on it
     DisposeHandle(h);
 }
 

@@ -177,7 +177,7 @@ OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param con
     OSErr err = MakeRewriteCopy(security, &copy);
     if (!err) {
         err = SplitInto(progress, security, copy, Adjust{value, date, split != 0}, contractMonth);
-        if (err) FSpDelete(&copy);
+        if (err) (void)FSpDelete(&copy);
         else err = PutCopyInPlace(security, copy, security.name);
     }
     if (progress) gRewriteProgress.close(progress);

@@ -69,7 +69,7 @@ void RestoreRes(int16_t previous, int16_t res) {
         OSErr err = ResolveAlias(&spreadFile, h, &leg, &changed);
         ReleaseResource(h);
         if (err) return errFilesMissing;
-        if (changed) StoreAlias(res, spreadFile, k, leg);
+        if (changed) (void)StoreAlias(res, spreadFile, k, leg);  // the leg resolved; the alias is brought up to date when it can be
         def->legs[def->legCount++] = leg;
     }
     return noErr;
@@ -125,7 +125,7 @@ struct Leg {
         return err;
     }
     ~Leg() {
-        if (ref != -1) FSClose(ref);
+        if (ref != -1) (void)FSClose(ref);  // read only
     }
 };
 
@@ -210,7 +210,7 @@ OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& de
     if (res == kNoResFile) return errNoResourceFork;
     OSErr err = noErr;
     for (int16_t k = 0; k < def.legCount && !err; ++k) err = StoreAlias(res, spreadFile, int16_t(k + 1), def.legs[k]);
-    for (int16_t k = int16_t(def.legCount + 1); k <= kMaxSpreadLegs; ++k) RemoveAResource(res, kAlisType, k);
+    for (int16_t k = int16_t(def.legCount + 1); k <= kMaxSpreadLegs; ++k) (void)RemoveAResource(res, kAlisType, k);  // absent legs answer resNotFound
     uint8_t codes[12] = {}, mults[12] = {};
     for (int k = 0; k < kMaxSpreadLegs; ++k) {
         PutU16BE(codes + 4 * k, uint16_t(k == 0 ? int16_t(kSpreadCopy) : def.op[k]));

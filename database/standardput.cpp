@@ -60,7 +60,7 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
     }
     std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
     FSSpec spec{};
-    KWFSSpecFromPath(path, &spec);
+    (void)KWFSSpecFromPath(path, &spec);  // a path that names nothing gives no volume: the dialog's own folder
     *vRefNum = spec.vRefNum;
     *dirID = KWFolderIDFromPath(path);
 }
@@ -73,7 +73,7 @@ OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replac
     int16_t vRefNum = 0;
     int32_t dirID = 0;
     KWListFolder(&vRefNum, &dirID);
-    if (dirID) KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
+    if (dirID) (void)KWPathFromFolderID(dirID, &request.folder);  // none: the dialog's documents folder
     request.types.push_back(fileType);
     request.suggestedName = MacRomanToUtf8(proposed + 1, proposed[0]);
     for (;;) {

@@ -202,7 +202,7 @@ OSErr RequestNextHistories(int16_t row) {
 // No caller yet: kept for the callers the program's design gives it.
 void AutoUpdateHistories() {
     ListBlock* list = List();
-    if (list && WeekdayIndex(list->latestDate) < 4 && g.today > list->latestDate + 1) RequestHistories();
+    if (list && WeekdayIndex(list->latestDate) < 4 && g.today > list->latestDate + 1) (void)RequestHistories();  // nothing due is no fault
 }
 
 int16_t ConvertHistory(SecurityRec* e) {
@@ -306,7 +306,7 @@ void RecordTheHistory(SecurityRec* e) {
         written = &b;
     }
     e->barCount = count;
-    UpdateHeader(e, ref);  // closes the file
+    if (UpdateHeader(e, ref) != noErr) failed = true;  // closes the file
     if (failed) Say(" History Not Saved, disk error...", e);
     if (!written) return;
     SetPivotAlerts(e->pivots, written->high, written->low, written->close);
@@ -394,7 +394,7 @@ void CheckNonData() {
     bool exists = false;
     if (!LogSpec(&spec) || !OwnOrAbsent(spec, &exists)) return;
     if (!listed) {
-        if (exists) FSpDelete(&spec);
+        if (exists) (void)FSpDelete(&spec);
         return;
     }
     if (!exists && FSpCreate(&spec, kLogCreator, kLogType, 0) != noErr) return;

@@ -71,7 +71,7 @@ bool Exists(const FSSpec& spec) {
     FSpCreateResFile(&spec, creator, kHotListType, 0);
     if (OSErr err = ResError()) return err;
     OSErr err = PutSpec(spec, named);
-    if (err) FSpDelete(&spec);
+    if (err) (void)FSpDelete(&spec);
     return err;
 }
 
@@ -103,8 +103,8 @@ bool UpdatingSpec(const FSSpec& list, FSSpec* spec) {
 void CreateHotList() {
     FSSpec list, hot;
     if (!CurrentList(g.mainWindow, &list) || !InPreferences(kHotList, &hot)) return;
-    if (!Exists(hot)) MakeHotList(hot, kHotListCreator, list);
-    else if (!HasSpec(hot)) PutSpec(hot, list);
+    if (!Exists(hot)) (void)MakeHotList(hot, kHotListCreator, list);
+    else if (!HasSpec(hot)) (void)PutSpec(hot, list);  // for the companions: the program reads nothing from it
 }
 
 OSErr CreateTempHotList(int16_t restore) {
@@ -161,9 +161,9 @@ int16_t CreateXRHotList(int16_t deleteOnly) {
     if (FSpOpenDF(&updating, fsRdWrPerm, &ref) != noErr) return 0;
     int32_t count = int32_t(out.size());
     OSErr err = FSWrite(ref, &count, out.data());
-    FSClose(ref);
+    err = KeepFirstError(err, FSClose(ref));
     if (err != noErr) {
-        FSpDelete(&updating);
+        (void)FSpDelete(&updating);
         return 0;
     }
     if (written == 0) return 0;
@@ -176,5 +176,5 @@ int16_t CreateXRHotList(int16_t deleteOnly) {
 void DeleteXRHotList(WindowRef mainWindow) {
     FSSpec list, updating;
     if (!CurrentList(mainWindow, &list) || !UpdatingSpec(list, &updating)) return;
-    if (IsOurUpdatingList(updating)) FSpDelete(&updating);
+    if (IsOurUpdatingList(updating)) (void)FSpDelete(&updating);
 }

@@ -295,7 +295,7 @@ void SetMP() {
         ErrorHandler(resNotFound);
         return;
     }
-    SetDialogDefaultItem(d, 1);
+    (void)SetDialogDefaultItem(d, 1);
     int16_t table[kPulseEntries];
     if (!ReadTable(g.prefsResFile, table)) LoadPulseTable(table);
     int16_t shown = 1;

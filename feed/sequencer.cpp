@@ -81,6 +81,13 @@ void Restart() {
     g.feedResult = fdStartup();
 }
 
+// A store write that fails is told once a session; the feed goes on.
+void ShowStoreFailure(OSErr err) {
+    if (gStoreFailureShown) return;
+    gStoreFailureShown = true;
+    ErrorHandler(err);
+}
+
 void Alert(SecurityRec* e, int16_t kind) {
     gFeedLive.triggerAlert(e, kind, nullptr);
 }
@@ -133,7 +140,8 @@ void TickPath(Pass& p, int32_t slot) {
             if (crossed) {
                 Alert(e, direction == 0 ? 1 : 2);
                 level = 0;
-                StoreAlerts(e);
+                // The spent level is stored cleared; unstored, it would fire again next session.
+                if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
             } else if (p.block->rankColumn) {
                 UpdateRank(e, p.block->rankColumn);
             }
@@ -178,14 +186,10 @@ void TickPath(Pass& p, int32_t slot) {
         if (visible) UpdateQuoteMonitor(p.main, row, direction);
         p.block->lastQuotedRow = row;
         if (g.today == g.tradingDay) {
-            OSErr stored = UpdateIDFile(slot, e);
-            if (stored && !gStoreFailureShown) {
-                gStoreFailureShown = true;
-                ErrorHandler(stored);
-            }
+            if (OSErr stored = UpdateIDFile(slot, e)) ShowStoreFailure(stored);
             if (e->minuteBar.openInterest > g.savedUpTo) {
                 g.savedUpTo = e->minuteBar.openInterest + 15;
-                SaveSlotTables();
+                (void)SaveSlotTables();  // a checkpoint: the stop saves the tables again
             }
         }
         if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
@@ -229,7 +233,7 @@ void RebuildPath(Pass& p, uint32_t id) {
             return;
         }
         g.pendingRequestType = 0;
-        if (e) UpdateFromRebuild(s, e);
+        if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
         UpdateStepSucceeded();
         Ticker(" Done", nullptr, false);
         g.updateReady = 1;
@@ -485,7 +489,7 @@ void AutoBlockDelete(KWWindowRec* main) {
         SecurityRec& e = block->entries[row];
         if (e.barCount != 1) continue;  // only a lone bar made by the session goes
         e.barCount -= 1;
-        UpdateHeader(&e, -1);
+        (void)UpdateHeader(&e, -1);  // a trim left unwritten keeps the bar in the file; nothing is lost
     }
     // Cleared above for the trimming; the reports and the list's title take their date from
     // it, so it is the newest bar the entries keep.

@@ -277,7 +277,7 @@ void EndLiveDisplay(KWWindowRec* main) {
             int16_t d = int16_t(16 - r[1].left);
             for (int k = 1; k <= 14; ++k) OffsetRect(&r[k], d, 0);
         }
-        SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
+        (void)SaveColumnLayout(g.prefsResFile, kLiveRectsID, r);
         LoadListRects(main, kNormalRectsID, true);
     }
     gLiveCellsShown = false;
@@ -453,7 +453,7 @@ void StopAmbrel(int16_t full) {
     gStart.phase = kIdle;
     gStart.pending = false;
     if (g.feedConnected) {
-        if (main && g.quoteMonitorOn) SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
+        if (main && g.quoteMonitorOn) (void)SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
         g.feedResult = fdRequestLogoff(kLogoffId);
         if (g.feedResult == kFeedOK && full) {
             uint32_t limit = g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks;
@@ -482,14 +482,14 @@ void StopAmbrel(int16_t full) {
     if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
         for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {
             int16_t row = g.slotToRow[s];
-            if (row >= 1 && row <= block->entryCount) UpdateIDOnStop(s, &block->entries[row]);
+            if (row >= 1 && row <= block->entryCount) (void)UpdateIDOnStop(s, &block->entries[row]);  // the stop goes on: the session ends whatever
         }
     }
-    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) FSClose(g.intradayFileRef);
+    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) (void)FSClose(g.intradayFileRef);
     g.intradayFileRef = -1;
     g.savedUpTo = 0;
     if (g.intradayFileSpec.name[0] != 0) {
-        SaveSlotTables();
+        (void)SaveSlotTables();  // the stop goes on: the session ends whatever
         int16_t previous = CurResFile();
         int16_t res = KWOpenResFile(g.intradayFileSpec);
         if (res != kNoResFile && block) {
@@ -498,7 +498,7 @@ void StopAmbrel(int16_t full) {
                 if (e.slot < 1 || e.slot >= kQuoteSlotCount) continue;
                 uint8_t raw[kTickRingStoredSize];
                 PackTickRing(e.tickRing, raw);
-                SaveArray(res, FOUR_CC("tdat"), int16_t(kTickRingBaseID + e.slot), raw, kTickRingStoredSize);
+                (void)SaveArray(res, FOUR_CC("tdat"), int16_t(kTickRingBaseID + e.slot), raw, kTickRingStoredSize);
             }
             CloseResFile(res);
         }
@@ -523,7 +523,7 @@ void LogonErrorHandler(const uint8_t* reply, WindowRef window) {
     DialogItemIndex hit = 0;
     const bool nested = gRefusalShown;
     gRefusalShown = true;
-    StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+    (void)StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
     gRefusalShown = nested;
 }
 
@@ -553,7 +553,7 @@ void HandleFDError(int16_t code) {
             fdShutdown();
             g.oddResponses = 0;
             g.feedResult = fdStartup();
-            InitializeAmbrel(nullptr, nullptr);
+            (void)InitializeAmbrel(nullptr, nullptr);  // the reconnect goes on step by step from the sequencer
             return;
         default:
             if (g.updateIndex < g.quoteSlotCount) {
@@ -578,7 +578,7 @@ void FatalDisconnect(OSErr code) {
     g.quoteMonitorOn = 0;
     CloseTickerTape();
     g.feedResult = 0;
-    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) FSClose(g.intradayFileRef);
+    if (g.intradayFileRef != -1 && g.intradayFileRef != 0) (void)FSClose(g.intradayFileRef);
     g.intradayFileRef = -1;
 }
 

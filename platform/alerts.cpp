@@ -62,7 +62,7 @@ int LinesFor(ConstStr255Param s, int width) {
 // middle of the main screen, and always whole on the screen.
 void CentreOnRaiser(DialogRef d, WindowRef raiser) {
     Rect screen, over, box;
-    GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+    (void)GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
     if (!raiser || raiser == d || GetWindowBounds(raiser, kWindowStructureRgn, &over) != noErr) over = screen;
     if (GetWindowBounds(d, kWindowContentRgn, &box) != noErr) return;
     const int w = box.right - box.left, h = box.bottom - box.top;

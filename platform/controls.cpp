@@ -332,7 +332,7 @@ void HideControl(ControlRef c) {
     c->visible = false;
     PortKeeper keep(c->owner);
     EraseRect(&c->bounds);
-    InvalWindowRect(c->owner, &c->bounds);
+    (void)InvalWindowRect(c->owner, &c->bounds);
 }
 Boolean IsControlVisible(ControlRef c) { return c && c->visible; }
 void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw) {

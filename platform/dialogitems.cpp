@@ -155,7 +155,7 @@ void KWDrawItem(KWDialogRec* rec, int index) {
         break;
     }
     case kEditTextDialogItem: DrawEdit(rec, index, it); break;
-    case kIconDialogItem: PlotIconID(&it.rect, 0, 0, it.resID); break;
+    case kIconDialogItem: (void)PlotIconID(&it.rect, 0, 0, it.resID); break;
     case kPictureDialogItem:
         if (PicHandle pic = ItemPicture(rec, it.resID)) {
             DrawPicture(pic, &it.rect);

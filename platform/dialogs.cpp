@@ -39,7 +39,7 @@ WindowClass ClassFor(int16_t procID) {
 void Redraw(DialogRef d, DialogItemIndex item) {
     KWDialogItem* it = ItemOf(d, item);
     if (!it) return;
-    InvalWindowRect(d, &it->rect);
+    (void)InvalWindowRect(d, &it->rect);
     KWDrawDialogItem(d, item);
 }
 
@@ -270,7 +270,7 @@ void HideDialogItem(DialogRef d, DialogItemIndex item) {
     Rect r = it->rect;
     InsetRect(&r, -4, -4);
     EraseRect(&r);
-    InvalWindowRect(d, &r);
+    (void)InvalWindowRect(d, &r);
     SetPort(saved);
 }
 

@@ -221,7 +221,7 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
     OSErr err = KWMakeScratchBeside(target, name, creator, fileType, &file->temp);
     if (err) return err;
     if ((err = FSpOpenDF(&file->temp, fsRdWrPerm, &file->refNum))) {
-        FSpDelete(&file->temp);
+        (void)FSpDelete(&file->temp);
         file->refNum = 0;
     }
     return err;

@@ -227,7 +227,7 @@ OSErr FSMakeFSSpec(int16_t vRefNum, int32_t dirID, ConstStr255Param name, FSSpec
     spec->parID = dirID;
     std::memcpy(spec->name, name, size_t(name[0]) + 1);
     std::string path;
-    KWPathFromFSSpec(spec, &path);
+    (void)KWPathFromFSSpec(spec, &path);  // no path: lstat finds nothing, fnfErr
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? noErr : fnfErr;
 }

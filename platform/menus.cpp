@@ -274,7 +274,7 @@ Handle GetNewMBar(int16_t id) {
         if (!m) continue;
         InsertMenu(m, 0);
         uint8_t b[2] = {uint8_t(uint16_t(mid) >> 8), uint8_t(mid)};
-        PtrAndHand(b, list, 2);
+        (void)PtrAndHand(b, list, 2);  // fails only out of memory: the list goes without the menu
     }
     return list;
 }

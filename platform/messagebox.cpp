@@ -23,5 +23,5 @@ void KWStopAlertBox(ConstStr255Param text) {
     DialogItemIndex hit;
     if (KWAlertHooked(text, &hit)) return;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
+    (void)StandardAlert(kAlertStopAlert, text, nullptr, nullptr, &hit);
 }

@@ -132,7 +132,7 @@ KWPrintJob* KWNewPrintJob() { return new KWPrintJob; }
 
 void KWDisposePrintJob(KWPrintJob* job) {
     if (!job) return;
-    if (job->out) KWEndPrintDocument(job);
+    if (job->out) (void)KWEndPrintDocument(job);  // the job is given up
     delete job;
 }
 

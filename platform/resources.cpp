@@ -326,7 +326,7 @@ void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16
     if (const ADEntry* e = ADFind(ad, kADResourceFork); e && !e->bytes.empty()) { gResErr = dupFNErr; return; }
     std::vector<uint8_t> empty;
     Layout layout;
-    Serialise(KWResFork{}, &empty, &layout);
+    if (OSErr s = Serialise(KWResFork{}, &empty, &layout)) { gResErr = s; return; }
     ADSet(&ad, kADResourceFork, std::move(empty));
     gResErr = ADWriteSidecar(path, ad);
 }

@@ -343,7 +343,7 @@ void ShowWindow(WindowRef w) {
     if (!Known(w) || w->visible) return;
     OpaqueWindowPtr* oldFront = FrontWindow();
     Rect content;
-    GetWindowBounds(w, kWindowContentRgn, &content);
+    (void)GetWindowBounds(w, kWindowContentRgn, &content);
     w->visible = true;
     w->widget->show();
     MoveWindow(w, content.left, content.top, false);  // where the window system frames a window only once shown
@@ -373,11 +373,11 @@ Boolean IsWindowVisible(WindowRef w) { return Known(w) && w->visible; }
 void KWDropMenuBar(WindowRef w) {
     if (!Known(w) || !w->widget->menuBar) return;
     Rect content;
-    GetWindowBounds(w, kWindowContentRgn, &content);
+    (void)GetWindowBounds(w, kWindowContentRgn, &content);
     delete w->widget->menuBar;
     w->widget->menuBar = nullptr;
     w->widget->layoutChildren();
-    SetWindowBounds(w, kWindowContentRgn, &content);  // the content keeps its place and size
+    (void)SetWindowBounds(w, kWindowContentRgn, &content);  // the content keeps its place and size
 }
 void SelectWindow(WindowRef w) {
     if (!Known(w)) return;
@@ -495,9 +495,9 @@ void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
                 gHits.end());
     Rect target;
     if (part == inZoomOut) {
-        if (!w->zoomed) GetWindowBounds(w, kWindowContentRgn, &w->userState);
+        if (!w->zoomed) (void)GetWindowBounds(w, kWindowContentRgn, &w->userState);
         Rect usable;
-        GetAvailableWindowPositioningBounds(GetMainDevice(), &usable);
+        (void)GetAvailableWindowPositioningBounds(GetMainDevice(), &usable);
         target = ContentInFrame(w, usable);
         w->zoomed = true;
     } else {

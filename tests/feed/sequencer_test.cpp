@@ -4,6 +4,7 @@
 #include "feed/sequencer.h"
 #include "feed/ticker.h"
 #include "foundation/resfile.h"
+#include "platform/alerts.h"
 #include "platform/sound.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
@@ -145,6 +146,34 @@ TEST_F(Sequencer, ATradeAboveTheUpperAlertFiresOnceAndStoresTheLevel) {
     ASSERT_EQ(LoadArray(res, FOUR_CC("GNRL"), 28, 1997, gn), noErr);
     CloseResFile(res);
     EXPECT_FLOAT_EQ(BEf(gn + 4), 0.0f);
+}
+
+// A spent level that cannot be stored would fire again next session: the failure is told,
+// once a session, and the feed goes on.
+TEST_F(Sequencer, AnAlertLevelThatCannotBeStoredIsToldOnceASession) {
+    std::vector<std::string> shown;
+    KWSetMessageBoxHook([&shown](const std::string& s) { shown.push_back(s); return int16_t(1); });
+    g.inBackground = 0;
+    ForgetStoreFailure();
+    SecurityRec& e = Add(1, "IBM");
+    e.dataFile = Spec(home, "Missing");  // no file: its alert store cannot open
+    e.last = 10;
+    e.high = 10.5f;
+    e.low = 9.5f;
+    e.upperAlert = 10.2f;
+    e.lowerAlert = 9.8f;
+    QueueTick(1, 10.3, 100, 600);
+    QueueTick(1, 9.7, 100, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("TriggerAlert", 1), 1);
+    EXPECT_EQ(Calls("TriggerAlert", 2), 1);
+    EXPECT_EQ(shown.size(), 1u);
+    ForgetStoreFailure();  // a new session tells it again
+    e.upperAlert = 9.8f;
+    QueueTick(1, 9.9, 100, 600);
+    ProcessAmbrel();
+    EXPECT_EQ(shown.size(), 2u);
+    KWSetMessageBoxHook(nullptr);
 }
 
 TEST_F(Sequencer, ANewHighAboveLevelThreeSwitchesOffThreeAndOneAndFiresOnlyKindSix) {

@@ -175,7 +175,7 @@ void StoreYearFigures(const FSSpec& file) {
     chart->periodicity = 1;
     chart->fileType = kDataFileType;
     chart->fileSpec = file;
-    if (OpnDF(file, chart.get()) == noErr) GetDailyData(chart.get());
+    if (OpnDF(file, chart.get()) == noErr) (void)GetDailyData(chart.get());  // the load stores the figures; a file it cannot load keeps its own
     DisposeDrawnLines(chart.get());
     chart->bars = nullptr;
 }
@@ -218,7 +218,7 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
     uint8_t raw[kDataRecordSize];
     for (size_t i = 0; i < bars.size(); ++i) {
         PackBar(bars[i], raw);
-        if (OSErr err = WriteDataRecord(ref, int32_t(i + 1), raw)) return FSClose(ref), Fail(s.name, err);
+        if (OSErr err = WriteDataRecord(ref, int32_t(i + 1), raw)) return (void)FSClose(ref), Fail(s.name, err);
     }
     DataFileHeader h{int16_t(bars.size()), rec.increment, rec.tick, rec.priceFormat, rec.kind, rec.pointValue, 0};
     PackHeader(h, raw);
@@ -272,7 +272,7 @@ bool WriteIntradayStore(const std::filesystem::path& appFolder, KWWindowRec* mai
     g.appFolderPath[0] = uint8_t(std::min<size_t>(roman.size(), 255));
     std::memcpy(g.appFolderPath + 1, roman.data(), g.appFolderPath[0]);
     FSSpec old;
-    if (KWFSSpecFromPath(path + "Intraday1", &old) == noErr) FSpDelete(&old);
+    if (KWFSSpecFromPath(path + "Intraday1", &old) == noErr) (void)FSpDelete(&old);
     g.sessionTimes[0] = g.sessionTimes[2] = kSessionOpen;
     g.sessionTimes[1] = g.sessionTimes[3] = kSessionClose;
     g.nowMinute = kSessionOpen + 30;  // during the session: no end-of-day question
@@ -297,7 +297,7 @@ bool WriteIntradayStore(const std::filesystem::path& appFolder, KWWindowRec* mai
         int32_t n = int32_t(raw.size());
         err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, 1));
         if (!err) err = FSWrite(g.intradayFileRef, &n, raw.data());
-        if (err) return CloseIntradayStore(), Fail(name, err);
+        if (err) return (void)CloseIntradayStore(), Fail(name, err);
         g.slotFirstRecord[slot] = 1;
         g.slotRecordCount[slot] = int32_t(minutes.size());
     }

@@ -174,19 +174,19 @@ void Redraw(WindowRef w) {
 void HandleMenu(int32_t choice) {
     int16_t menu = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
     if (menu == 128) {
-        if (item == 1) { Rect r{0, 0, 2000, 2000}; InvalWindowRect(g.shapes, &r); InvalWindowRect(g.chart, &r); }
+        if (item == 1) { Rect r{0, 0, 2000, 2000}; (void)InvalWindowRect(g.shapes, &r); (void)InvalWindowRect(g.chart, &r); }
         if (item == 2) SysBeep(30);
-        if (item == 3) KWPlaySoundID(1);
+        if (item == 3) (void)KWPlaySoundID(1);  // a demo: no sound is no fault
         if (item == 5) g.quit = true;
     } else if (menu == 129 && item == 1) {
         g.grid = !g.grid;
         CheckMenuItem(GetMenuHandle(129), 1, g.grid);
         Rect r{0, 0, 2000, 2000};
-        InvalWindowRect(g.shapes, &r);
+        (void)InvalWindowRect(g.shapes, &r);
     } else if (menu == 200) {
         g.patternIndex = item + 1;
         Rect r{0, 0, 2000, 2000};
-        InvalWindowRect(g.shapes, &r);
+        (void)InvalWindowRect(g.shapes, &r);
     }
 }
 
