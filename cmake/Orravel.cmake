@@ -11,7 +11,6 @@ endif()
 # routines for what they do and check by name the statuses they test: there an unread status is
 # the test's own choice, not a fault of the program's.
 set(ORRAVEL_TEST_WARNINGS -Wno-unused-result)
-list(APPEND ORRAVEL_WARNINGS -Wno-error=unused-result)  # until every unread status is looked at
 
 if(ORRAVEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
