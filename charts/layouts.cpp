@@ -326,7 +326,7 @@ OSErr UseLayout(FSSpec spec) {
     else if (result == eofErr) result = errBadLayoutFile;
     result = KeepFirstError(result, GetEOF(ref, &size));
     // No more records are read than the file holds, whatever its header says.
-    count = int16_t(std::clamp<int32_t>(count, 0, size / kLayoutRecordSize - 1));
+    count = int16_t(std::clamp<int32_t>(count, 0, std::max<int32_t>(0, size / kLayoutRecordSize - 1)));
     int failed = 0, tried = 0;
     bool skipped = false;
     for (int16_t n = 1; result == noErr && n <= count; ++n) {
