@@ -55,6 +55,35 @@ double Allowance(float value, int dec) {
     return half > kEpsilon[dec] && half < 0.5 / kMultiplier[dec] ? half : kEpsilon[dec];
 }
 
+const uint32_t kPowersOfTen[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int DigitCount(uint32_t v) {
+    int n = 1;
+    while (n < 10 && v >= kPowersOfTen[n]) ++n;
+    return n;
+}
+// Writes v (below 10^width) as exactly width digits ending just before end, zeros in front.
+void WriteDigits(uint8_t* end, uint32_t v, int width) {
+    uint8_t* const begin = end - width;
+    while (v >= 100) {
+        const uint32_t pair = (v % 100) * 2;
+        v /= 100;
+        *--end = uint8_t(kDigitPairs[pair + 1]);
+        *--end = uint8_t(kDigitPairs[pair]);
+    }
+    if (v >= 10) {
+        *--end = uint8_t(kDigitPairs[v * 2 + 1]);
+        *--end = uint8_t(kDigitPairs[v * 2]);
+    } else if (end > begin) {
+        *--end = uint8_t('0' + v);
+    }
+    while (end > begin) *--end = '0';
+}
+
 void AppendChar(Str255 out, uint8_t c) {
     if (out[0] < 255) out[++out[0]] = c;
 }
@@ -122,12 +151,12 @@ void FloatToString(float value, int16_t format, Str255 out) {
         FloatToFraction(value, format, out);
         return;
     }
-    bool inRange = false;
-    int32_t ip = TruncToLong(value, &inRange);
-    if (value == 0 || !inRange) {
+    // TruncToLong's range test, made here on the float itself.
+    if (value == 0 || !(std::fabs(value) < 2147483648.0f)) {
         SetZero(out);
         return;
     }
+    int32_t ip = int32_t(value);
     bool quarterSteps = format == 10;
     int dec = quarterSteps ? 3 : format > 6 ? 2 : format;
     float frac = value - float(ip);  // exact: ip came from a float
@@ -136,33 +165,39 @@ void FloatToString(float value, int16_t format, Str255 out) {
     // value is compared with the float of its integer part and the threshold, so that 1.99 and
     // 186.99 are not carried to 2.00 and 187.00.
     bool carry = dec == 0 ? std::fabs(double(frac)) > kCarryAbove[0] : CarriesAbove(value, ip, dec);
-    int64_t digits = 0;
+    uint32_t digits = 0;
     if (!carry && dec > 0) {
         frac = std::fabs(frac);
-        digits = int64_t((double(frac) + Allowance(value, dec)) * kMultiplier[dec]);
-        carry = digits >= int64_t(kMultiplier[dec]);  // would show 1.100 for 1.0999...
+        digits = uint32_t(int64_t((double(frac) + Allowance(value, dec)) * kMultiplier[dec]));
+        carry = digits >= uint32_t(kMultiplier[dec]);  // would show 1.100 for 1.0999...
     }
     if (carry) {
         ip += value > 0 ? 1 : -1;
         digits = 0;
     }
 
-    out[0] = 0;
-    if (ip == 0) {
-        if (value < 0) AppendChar(out, '-');
-    } else {
-        NumToString(ip, out);
+    // The text is at most a sign, ten digits, the point and six decimals, so it never meets the
+    // string's end: the digits are written from the back, two at a time.
+    uint8_t* at = out + 1;
+    if (ip < 0 || (ip == 0 && value < 0)) *at++ = '-';
+    if (ip != 0) {
+        uint32_t v = ip < 0 ? 0u - uint32_t(ip) : uint32_t(ip);
+        const int width = DigitCount(v);
+        at += width;
+        WriteDigits(at, v, width);
     }
-    if (dec == 0) return;
-    AppendChar(out, '.');
-    AppendDecimal(out, digits, dec);
-
-    if (quarterSteps && out[0] >= 2) {
-        uint8_t& h = out[out[0] - 1];
-        uint8_t& t = out[out[0]];
-        if (h == '8' || h == '3') --h;
-        if (h == '2' || h == '7') t = '5';
+    if (dec > 0) {
+        *at++ = '.';
+        at += dec;
+        WriteDigits(at, digits, dec);  // digits < 10^dec
+        if (quarterSteps) {
+            uint8_t& h = at[-2];
+            uint8_t& t = at[-1];
+            if (h == '8' || h == '3') --h;
+            if (h == '2' || h == '7') t = '5';
+        }
     }
+    out[0] = uint8_t(at - (out + 1));
 }
 
 void FloatToFraction(float value, int16_t format, Str255 out) {
