@@ -35,6 +35,10 @@
 
 namespace {
 
+// The window hung on its security's list row (the last row when the list lacks it); mayHang
+// takes it off any row it hangs on first.
+void HangOnList(WindowRef window, bool mayHang);
+
 void CopyName(Str255 dst, ConstStr255Param src, int max = 255) {
     int n = src[0] > max ? max : src[0];
     std::memcpy(dst + 1, src + 1, size_t(n));
@@ -386,7 +390,9 @@ std::optional<OSErr> LoadBars(Opening& o) {
         if (o.mode == kNewMode || o.mode == kReloadMode || o.replacedBreadth) status = GraphControls(window, c);
         EndUpdate(window);
     }
-    AddWindowToList(window);
+    // A new chart's window was just made or taken from the pool, which a window enters only
+    // once its close has taken it off its row: it hangs nowhere, and no row need be searched.
+    HangOnList(window, o.mode != kNewMode);
     return status;
 }
 }  // namespace
@@ -460,11 +466,14 @@ void TitleChart(KWWindowRec* c, WindowRef window) {
     if (window) SetWTitle(window, c->title);
 }
 
-void AddWindowToList(WindowRef window) {
+void AddWindowToList(WindowRef window) { HangOnList(window, true); }
+
+namespace {
+void HangOnList(WindowRef window, bool mayHang) {
     KWWindowRec* c = GetKWWindowPtr(window);
     ListBlock* list = MainListBlock();
     if (!c || !list) return;
-    RemoveWindowFromList(window);  // a reload hangs the chart again: one node a window
+    if (mayHang) RemoveWindowFromList(window);  // a reload hangs the chart again: one node a window
     int16_t row = MainListRecord() ? SearchListIn(c->fileSpec, MainListRecord()) : 0;
     if (row < 1 || row > list->entryCount) row = list->entryCount;
     if (row < 0) row = 0;
@@ -474,6 +483,7 @@ void AddWindowToList(WindowRef window) {
     while (*link) link = &(*link)->next;
     *link = node;
 }
+}  // namespace
 
 OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef window) {
     DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted

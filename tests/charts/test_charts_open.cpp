@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "charts/scales.h"
 #include "charts/drawnlines.h"
@@ -193,6 +194,27 @@ TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
         int held = 0;
         for (ChartWindowNode* n = block->entries[row].chartWindowChain; n; n = n->next) held += n->window == w;
         EXPECT_EQ(held, 1) << r.name;
+    }
+}
+
+// A new chart's window, made or taken back from the pool after a close, hangs on its own row
+// alone: the close took it off the row it hung on.
+TEST_F(ChartsOpen, ReusedWindowHangsOnItsNewRowOnly) {
+    const char* names[] = {"Acme Industries", "Dow Industrials", "Acme Industries"};
+    int previous = 0;
+    for (const char* name : names) {
+        WindowRef w = Open(name, kChartsMenuID, 0);
+        ASSERT_NE(w, nullptr) << name;
+        std::vector<int> rows;
+        for (int i = 0; i < kListEntryCount; ++i)
+            for (ChartWindowNode* n = block->entries[i].chartWindowChain; n; n = n->next)
+                if (n->window == w) rows.push_back(i);
+        EXPECT_EQ(rows, std::vector<int>{Row(name)}) << name;
+        if (previous) EXPECT_EQ(block->entries[previous].chartWindowChain, nullptr) << "closed on " << name;
+        KWWindowRec* c = GetKWWindowPtr(w);
+        c->hasFile = 0, c->modified = 0;
+        CloseAnyWindow(w);
+        previous = Row(name);
     }
 }
 
