@@ -22,8 +22,18 @@
 #include "ui/windowprocs.h"
 
 namespace {
-enum : int16_t { kOK = 1, kFirstFrame = 4, kIncrement = 7, kPointValue = 8, kCommission = 9, kTickRisk = 10,
-                 kChartIncrement = 11, kAuditBox = 12, kSwitchBox = 13, kPivotItem = 14 };
+enum : int16_t {
+    kOK = 1,
+    kFirstFrame = 4,
+    kIncrement = 7,
+    kPointValue = 8,
+    kCommission = 9,
+    kTickRisk = 10,
+    kChartIncrement = 11,
+    kAuditBox = 12,
+    kSwitchBox = 13,
+    kPivotItem = 14
+};
 enum : int16_t { kAutoRun = 2, kAutoBox = 5, kOptionItem = 6, kAutoPivotItem = 7 };
 constexpr int kFirstFrameWord = 72, kMinFrame = 5, kMaxFrame = 52;
 constexpr int kRiskIncrements = 20;
@@ -90,7 +100,10 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     DialogItemIndex item = 0;
     for (;;) {
         ModalDialog(MyModalFilter, &item);
-        if (item < 0) { item = 2; break; }
+        if (item < 0) {
+            item = 2;
+            break;
+        }
         if (item == kAuditBox || item == kSwitchBox) {
             const int16_t on = ControlItemValue(d, item) ? 0 : 1;
             SetControlItemValue(d, item, on);

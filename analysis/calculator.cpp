@@ -23,8 +23,14 @@ constexpr const char* kPlusMinus = "  \xB1  ";  // two blanks, the plus-minus si
 // A result line built from pieces; at most 255 characters reach the results area.
 struct ResultLine {
     std::string text;
-    ResultLine& operator<<(const char* s) { text += s; return *this; }
-    ResultLine& operator<<(ConstStr255Param p) { text.append(reinterpret_cast<const char*>(p + 1), p[0]); return *this; }
+    ResultLine& operator<<(const char* s) {
+        text += s;
+        return *this;
+    }
+    ResultLine& operator<<(ConstStr255Param p) {
+        text.append(reinterpret_cast<const char*>(p + 1), p[0]);
+        return *this;
+    }
     ResultLine& Price(double v, int16_t format) {
         Str255 t;
         t[0] = 0;
@@ -156,8 +162,7 @@ void CountDays(Boolean clear, Boolean select) {
         if (n > 0) {
             ((ResultLine() << "Projected Date ").Date(DayNumber(d2 + n)) << " in calendar days").Show();
             int32_t day = d2;
-            for (int32_t counted = 0; counted < n && day < kLastClockDay;)
-                counted += IsWeekday(DayNumber(++day));
+            for (int32_t counted = 0; counted < n && day < kLastClockDay;) counted += IsWeekday(DayNumber(++day));
             ((ResultLine() << "Projected Date ").Date(DayNumber(day)) << " in trading days").Show();
         }
     }
@@ -262,9 +267,15 @@ void CalcStats(KWWindowRec* calc) {
     if (calc->bars && lastBar >= 1) {
         const BarBlock& b = *calc->bars;
         for (int16_t i = 1; i <= lastBar; ++i)
-            if (b.date[i] >= d1) { first = i; break; }
+            if (b.date[i] >= d1) {
+                first = i;
+                break;
+            }
         for (int16_t i = lastBar; i >= first; --i)
-            if (b.date[i] <= d2) { last = i; break; }
+            if (b.date[i] <= d2) {
+                last = i;
+                break;
+            }
         for (int16_t i = first; i <= last; ++i) {
             highest = std::max<double>(highest, b.high[i]);
             lowest = std::min<double>(lowest, b.low[i]);

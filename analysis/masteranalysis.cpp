@@ -147,7 +147,7 @@ struct RunTotals {
 
 // The trading test of one security; a non-zero status ends its sections.
 [[nodiscard]] OSErr TradingTest(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
-                  int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
+                                int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     auto* block = new (std::nothrow) TradeTestBlock{};
     auto* trade = new (std::nothrow) TradeRecord{};
     if (!block || !trade) {
@@ -340,7 +340,8 @@ struct RunFiles {
 
     auto sectionName = [&](int16_t item, Str255 out) {
         GetAppIndString(out, kReportTextsList, item);
-        for (int i = 1; i <= out[0]; ++i) if (out[i] == '/') out[i] = '-';
+        for (int i = 1; i <= out[0]; ++i)
+            if (out[i] == '/') out[i] = '-';
     };
     Str255 sectionFile;
     sectionName(15, sectionFile);
@@ -435,8 +436,7 @@ bool ReportEntries(WindowRef mainWindow, KWWindowRec* main, int16_t n, KWWindowR
 // The closing parts: the complete report's summary file and positions totals, the sections
 // copied into the positions file or the report, then the report flushed and closed; n the
 // entries the run went through.
-void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, const RunTotals& totals,
-                   RunFiles* f) {
+void CloseRunFiles(KWWindowRec* main, int16_t n, int16_t mode, bool cancelled, const RunTotals& totals, RunFiles* f) {
     ListBlock* list = main->listBlock;
     if (mode == kCompleteReport && !cancelled) {
         OpenText summary;

@@ -7,7 +7,10 @@
 #include "platform/types.h"
 
 enum ReportMode : int16_t {
-    kPositionsReport = 1, kTradeManagementReport = 2, kStatisticsReport = 3, kPivotReport = 4,
+    kPositionsReport = 1,
+    kTradeManagementReport = 2,
+    kStatisticsReport = 3,
+    kPivotReport = 4,
     kCompleteReport = 6,
 };
 constexpr int16_t kReportListsDialogID = 147;

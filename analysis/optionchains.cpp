@@ -23,10 +23,26 @@
 
 namespace {
 enum : int16_t {
-    kCalculate = 1, kSideItem = 19, kTargetChance = 20, kStrikes = 20, kValues = 25, kMarkets = 30,
-    kWhatIfValues = 35, kMoveOne = 40, kMoveTwo = 45, kDecay = 50, kDoubling = 55, kDoublingChance = 60,
-    kPrice = 66, kTarget = 67, kExpiration = 68, kDays = 69, kWhatIfDate = 70, kRate = 71,
-    kMonthItem = 74, kModeItem = 75,
+    kCalculate = 1,
+    kSideItem = 19,
+    kTargetChance = 20,
+    kStrikes = 20,
+    kValues = 25,
+    kMarkets = 30,
+    kWhatIfValues = 35,
+    kMoveOne = 40,
+    kMoveTwo = 45,
+    kDecay = 50,
+    kDoubling = 55,
+    kDoublingChance = 60,
+    kPrice = 66,
+    kTarget = 67,
+    kExpiration = 68,
+    kDays = 69,
+    kWhatIfDate = 70,
+    kRate = 71,
+    kMonthItem = 74,
+    kModeItem = 75,
 };
 constexpr int16_t kDefaultRateString = 7, kTitleItem = 10, kDefaultRateItem = 12;
 constexpr double kSmallestStep = 0.01;
@@ -127,7 +143,10 @@ void GetExpiration(DialogRef d, int16_t mode) {
     if (mode == 0) {
         expiration = Expiration(year, month);
         if (expiration <= g.today) {
-            if (++month > 12) { month = 1; ++year; }
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
             expiration = Expiration(year, month);
         }
         SetControlItemValue(d, kMonthItem, month);

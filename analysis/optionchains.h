@@ -13,9 +13,9 @@
 struct OptionBlock {
     Str32 callFields[6];  // rows 1-5 market prices, then the target, while the puts are shown
     Str32 putFields[6];
-    double volatility;    // historical volatility, the model's sigma
+    double volatility;  // historical volatility, the model's sigma
     int16_t priceFormat;
-    int16_t side;         // 1 calls, 2 puts
+    int16_t side;  // 1 calls, 2 puts
 };
 constexpr size_t kOptionTextSize = 33;
 constexpr size_t kOptionVolatilityAt = 12 * kOptionTextSize, kOptionFormatAt = kOptionVolatilityAt + 8,

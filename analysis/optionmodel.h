@@ -6,8 +6,8 @@
 
 enum : int16_t { kOptionCall = 1, kOptionPut = 2 };
 
-double DFY(double x);            // 1 / (1 + 0.2316419 |x|)
-double DFZ(double x);            // the normal density
+double DFY(double x);  // 1 / (1 + 0.2316419 |x|)
+double DFZ(double x);  // the normal density
 // N(|x|) from k = DFY(x) and z = DFZ(x); a caller with a negative x takes 1 - the result.
 double CND(double k, double z);
 // Value of a call (type 1) or put (type 2). A put follows from the call by put-call parity

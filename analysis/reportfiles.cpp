@@ -87,7 +87,7 @@ void MakeReportName(ConstStr255Param listName, ConstStr255Param suffix, ConstStr
     RAddP(tail, suffix);
     RAddP(tail, dateText);
     while (!dateText[0] && tail[0] && tail[tail[0]] == ' ') --tail[0];  // no date: no blank before it
-    if (tail[0] > kReportNameMax) tail[0] = kReportNameMax;  // the list name goes first
+    if (tail[0] > kReportNameMax) tail[0] = kReportNameMax;             // the list name goes first
     int keep = std::min<int>(listName[0], kReportNameMax - tail[0]);
     out[0] = 0;
     std::memcpy(out + 1, listName + 1, size_t(keep));
@@ -134,9 +134,7 @@ void XFerSummary(int16_t destRef, int16_t srcRef) {
     std::vector<uint8_t> buffer;
     try {
         buffer.resize(size_t(length));
-    } catch (...) {
-        return;
-    }
+    } catch (...) { return; }
     int32_t count = length;
     if (SetFPos(srcRef, fsFromStart, 0) != noErr || FSRead(srcRef, &count, buffer.data()) != noErr) return;
     if (SetFPos(destRef, fsFromLEOF, 0) != noErr) return;

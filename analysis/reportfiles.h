@@ -6,9 +6,9 @@
 
 #include "platform/types.h"
 
-constexpr int16_t kReportTextsList = 147;    // file-name suffixes, headings, section names
-constexpr int16_t kReportProgressList = 131; // the two progress lines
-constexpr int16_t kReportLinesList = 200;    // shared with the progress texts of the exports
+constexpr int16_t kReportTextsList = 147;     // file-name suffixes, headings, section names
+constexpr int16_t kReportProgressList = 131;  // the two progress lines
+constexpr int16_t kReportLinesList = 200;     // shared with the progress texts of the exports
 constexpr int kReportNameMax = 31;
 
 // Creates the file as a text file of the program; an existing file of that name is deleted,
@@ -33,7 +33,7 @@ void RAddInt(Str255 s, int32_t n);
 void RAddFixed(Str255 s, double value, int decimals);  // rounded to that many decimals
 void RAddPrice(Str255 s, float value, int16_t priceFormat);
 void RAddDate(Str255 s, int16_t day);
-void RAddItem(Str255 s, int16_t item);                  // STR# 200 item
+void RAddItem(Str255 s, int16_t item);  // STR# 200 item
 // s cut or padded with blanks to exactly n characters.
 void RFit(Str255 s, int16_t n);
 [[nodiscard]] OSErr RWrite(const char* text, int16_t refNum);

@@ -25,8 +25,16 @@
 #include "ui/dialogkit.h"
 
 namespace {
-enum : int16_t { kOK = 1, kCancel = 2, kFieldItem = 4, kOpItem = 5, kFirstValue = 6, kSecondValue = 7,
-                 kFirstOpText = 8, kSecondOpText = 9 };
+enum : int16_t {
+    kOK = 1,
+    kCancel = 2,
+    kFieldItem = 4,
+    kOpItem = 5,
+    kFirstValue = 6,
+    kSecondValue = 7,
+    kFirstOpText = 8,
+    kSecondOpText = 9
+};
 constexpr int16_t kDefaultsList = 203, kAlwaysNonZeroField = 29;
 constexpr const char* kNotEqual = "\xAD";  // the not-equal sign
 
@@ -163,7 +171,8 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
         return;
     }
     // The rows past the survivors held copies or dropped entries: nothing of them may stay.
-    for (int16_t r = int16_t(k + 1); r <= count; ++r) std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
+    for (int16_t r = int16_t(k + 1); r <= count; ++r)
+        std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
     for (int16_t r = 1; r <= k; ++r) block->entries[r].listIndex = r;
     block->entryCount = k;
     block->currentRow = 0;

@@ -7,8 +7,14 @@
 #include "platform/types.h"
 
 constexpr int16_t kScreeningDialogID = 294;
-enum : int16_t { kScreenOutside = 1, kScreenInside = 2, kScreenAbove = 3, kScreenBelow = 4, kScreenEqual = 5,
-                 kScreenNotEqual = 6 };
+enum : int16_t {
+    kScreenOutside = 1,
+    kScreenInside = 2,
+    kScreenAbove = 3,
+    kScreenBelow = 4,
+    kScreenEqual = 5,
+    kScreenNotEqual = 6
+};
 
 void Screening();
 void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, ConstStr255Param secondText);

@@ -37,20 +37,39 @@ enum class Order { kNone, kDescending, kAscending, kTextAscending };
 // What a code ranks by: its order, and whether its text is a one-decimal percent.
 struct RankPlan {
     Order order = Order::kNone;
-    bool percentKey = false;   // the key is the percent x 1000, truncated (also alertExtras[49])
-    bool analysis = false;     // an analysis value: its age against the list is checked
+    bool percentKey = false;  // the key is the percent x 1000, truncated (also alertExtras[49])
+    bool analysis = false;    // an analysis value: its age against the list is checked
 };
 
 RankPlan PlanOf(int16_t code) {
     RankPlan p;
     switch (code) {
-        case 92: case 95: case 96: case 97: case 104: case 105: case 106: case 107: case 201:
-        case 206: case 207: case 208: case 209: case 210: case 224:
-            p.order = Order::kDescending; break;
-        case 101: case 102: p.order = Order::kTextAscending; break;
-        case 103: case 109: p.order = Order::kAscending; break;
-        case 202: case 203: case 204: case 211:
-            p.order = Order::kDescending; p.percentKey = true; break;
+        case 92:
+        case 95:
+        case 96:
+        case 97:
+        case 104:
+        case 105:
+        case 106:
+        case 107:
+        case 201:
+        case 206:
+        case 207:
+        case 208:
+        case 209:
+        case 210:
+        case 224: p.order = Order::kDescending; break;
+        case 101:
+        case 102: p.order = Order::kTextAscending; break;
+        case 103:
+        case 109: p.order = Order::kAscending; break;
+        case 202:
+        case 203:
+        case 204:
+        case 211:
+            p.order = Order::kDescending;
+            p.percentKey = true;
+            break;
         case 999: break;
         default:
             if (code >= 213 && code <= 261) {
@@ -93,7 +112,9 @@ double NumericKey(const SecurityRec& e, int16_t code, int32_t percentKey) {
         case 109: return e.listIndex;
         case 201: return e.netChange;
         case 202: return e.percentChange;
-        case 203: case 204: case 211: return percentKey;
+        case 203:
+        case 204:
+        case 211: return percentKey;
         case 206: return e.stockAlerts[49];
         case 207: return e.volume;
         case 208: return e.openInterest;
@@ -148,7 +169,10 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
                 out[0] = std::min<uint8_t>(out[0], 4);
             }
             break;
-        case 202: case 203: case 204: case 211: OneDecimalText(percentKey, out); break;
+        case 202:
+        case 203:
+        case 204:
+        case 211: OneDecimalText(percentKey, out); break;
         case 206: FloatToString(e.stockAlerts[49], f, out); break;
         case 209: Whole(e.volumeChange, out); break;
         case 210: Whole(e.stockAlerts[16], out); break;
@@ -166,8 +190,16 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
 
 bool HasText(int16_t code) {
     switch (code) {
-        case 92: case 95: case 96: case 97: case 109: case 201: case 207: case 208: return false;
-        case 101: case 102: return g.quoteMonitorOn != 0;
+        case 92:
+        case 95:
+        case 96:
+        case 97:
+        case 109:
+        case 201:
+        case 207:
+        case 208: return false;
+        case 101:
+        case 102: return g.quoteMonitorOn != 0;
         default: return true;
     }
 }

@@ -79,12 +79,16 @@ struct Filler {
     void Number(double v, int decimals, int16_t justify = 0, int cut = 0) {
         Text([&](Str255 t) { RAddFixed(t, v, decimals); }, false, justify, cut);
     }
-    void Integer(double v, int cut = 0) { Text([&](Str255 t) { RAddInt(t, TruncToLong(v)); }, false, 0, cut); }
+    void Integer(double v, int cut = 0) {
+        Text([&](Str255 t) { RAddInt(t, TruncToLong(v)); }, false, 0, cut);
+    }
     void Price(float v, int16_t pf, int16_t justify = 0, int cut = 0) {
         Text([&](Str255 t) { RAddPrice(t, v, pf); }, false, justify, cut);
     }
     // A day the entry lacks (never analysed, no bars) shows blank.
-    void Date(int16_t day, int16_t justify = 0) { Text([&](Str255 t) { ReDateOrNone(day, t); }, true, justify); }
+    void Date(int16_t day, int16_t justify = 0) {
+        Text([&](Str255 t) { ReDateOrNone(day, t); }, true, justify);
+    }
 };
 }  // namespace
 

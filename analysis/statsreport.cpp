@@ -31,7 +31,9 @@ const float* Series(const KWWindowRec* r, bool over, int16_t kind, int index) {
     return s ? s->series[index] : nullptr;
 }
 
-float At(const float* series, int16_t last) { return series && last >= 0 && last < kSeriesEntries ? series[last] : 0.0f; }
+float At(const float* series, int16_t last) {
+    return series && last >= 0 && last < kSeriesEntries ? series[last] : 0.0f;
+}
 
 // Study series k of the blocks: (k, overlay?, kind, series index).
 struct SeriesSlot {
@@ -41,12 +43,12 @@ struct SeriesSlot {
     int index;
 };
 constexpr SeriesSlot kSlots[] = {
-    {1, false, underStochastics, 1}, {2, false, underRSI, 0},       {3, false, underKSI, 0},
-    {4, false, underDMI, 0},         {5, false, underROC, 0},       {6, false, underMACD, 0},
-    {7, false, underCCI, 0},         {8, false, underKMI, 0},       {9, false, underPercentR, 0},
-    {10, false, underTRIX, 0},       {11, false, underTrueRange, 0}, {23, true, overMovingAverages, 0},
+    {1, false, underStochastics, 1},   {2, false, underRSI, 0},          {3, false, underKSI, 0},
+    {4, false, underDMI, 0},           {5, false, underROC, 0},          {6, false, underMACD, 0},
+    {7, false, underCCI, 0},           {8, false, underKMI, 0},          {9, false, underPercentR, 0},
+    {10, false, underTRIX, 0},         {11, false, underTrueRange, 0},   {23, true, overMovingAverages, 0},
     {24, true, overMovingAverages, 1}, {26, false, underStochastics, 2}, {27, false, underDMI, 3},
-    {28, false, underMACD, 1},       {29, false, underTRIX, 1},     {30, false, underMACD, 2},
+    {28, false, underMACD, 1},         {29, false, underTRIX, 1},        {30, false, underMACD, 2},
 };
 
 // A line of parts, each but the last cut or padded to the column where the next begins.
@@ -82,7 +84,7 @@ struct Value {
     int16_t format;
 };
 [[nodiscard]] OSErr StudyLine(int16_t refNum, int16_t period, bool hasPeriod, int16_t nameItem, int16_t code,
-                std::initializer_list<Value> values) {
+                              std::initializer_list<Value> values) {
     Line l;
     l.Next();
     if (hasPeriod) AddPeriod(l.s, period);
@@ -252,7 +254,7 @@ namespace {
 // stop-and-reverse opens this same file for its own state while the studies run, and the saves
 // open it anew.
 [[nodiscard]] OSErr LoadStatsSettings(int16_t res, KWWindowRec* r, SecurityRec* e, int16_t previousFile,
-                        uint8_t buySystem[kAlertSystemBytes], uint8_t sellSystem[kAlertSystemBytes]) {
+                                      uint8_t buySystem[kAlertSystemBytes], uint8_t sellSystem[kAlertSystemBytes]) {
     e->stockAlerts[12] = GetMAVolatility(r->bars->close, r->lastBar);
     if (OSErr err = LoadReportParams(res, r)) {
         CloseResFile(res);
@@ -337,9 +339,11 @@ int16_t RunStatsStudies(KWWindowRec* r, SecurityRec* e) {
     (void)StudyLine(refNum, sp[1], true, 10, ae[1], {{" %K ", sa[1], 0}, {" %D ", sa[26], 0}});
     (void)StudyLine(refNum, sp[2], true, 11, ae[2], {{" RSI ", sa[2], 2}});
     (void)StudyLine(refNum, sp[3], true, 12, ae[3], {{" KSI ", sa[3], 2}});
-    (void)StudyLine(refNum, sp[4], true, 13, ae[4], {{" ADX ", sa[4], 0}, {" ADXR ", At(Series(r, false, underDMI, 3), last), 0}});
+    (void)StudyLine(refNum, sp[4], true, 13, ae[4],
+                    {{" ADX ", sa[4], 0}, {" ADXR ", At(Series(r, false, underDMI, 3), last), 0}});
     (void)StudyLine(refNum, sp[5], true, 14, ae[5], {{" ROC ", sa[5], 2}});
-    (void)StudyLine(refNum, sp[6], true, 15, ae[6], {{" MACDH ", sa[6], 2}, {" MACD ", sa[28], 2}, {" MACDS ", sa[30], 2}});
+    (void)StudyLine(refNum, sp[6], true, 15, ae[6],
+                    {{" MACDH ", sa[6], 2}, {" MACD ", sa[28], 2}, {" MACDS ", sa[30], 2}});
     (void)StudyLine(refNum, sp[7], true, 16, ae[7], {{" CCI ", sa[7], 1}});
     (void)StudyLine(refNum, 0, false, 17, ae[8], {{" KMI ", sa[8], 2}});
     (void)StudyLine(refNum, sp[10], true, 18, ae[9], {{" %R ", sa[9], 0}});
@@ -376,8 +380,9 @@ void WriteChannelAndSignals(KWWindowRec* r, SecurityRec* e, uint8_t buySystem[kA
     const float slope = channel ? channel->levels[0] : 0.0f;
     RAddItem(s, slope < 0.5f ? 28 : slope > 0.5f ? 29 : 30);
     int16_t where = 0;
-    e->stockAlerts[13] = float(ClosePosition(e->last, channel ? channel->levels[1] : 0, channel ? channel->levels[2] : 0,
-                                             channel ? channel->levels[3] : 0, &where));
+    e->stockAlerts[13] =
+        float(ClosePosition(e->last, channel ? channel->levels[1] : 0, channel ? channel->levels[2] : 0,
+                            channel ? channel->levels[3] : 0, &where));
     e->alertExtras[13] = 0;
     RAddItem(s, where);
     RAddItem(s, 81);

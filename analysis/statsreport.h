@@ -10,7 +10,7 @@
 
 constexpr int16_t kAnalysisValuesID = 128;  // 'aprf': stockAlerts, 50 f32
 constexpr int16_t kAnalysisScoresID = 129;  // 'aprf': alertExtras, 50 i16
-constexpr int16_t kCandleNamesList = 206;  // the pattern names by code
+constexpr int16_t kCandleNamesList = 206;   // the pattern names by code
 
 [[nodiscard]] OSErr StatsReport(KWWindowRec* record, SecurityRec* entry, int16_t refNum);
 void FindMAAves(KWWindowRec* record, int16_t n, float* avgVolume, float* avgRange);

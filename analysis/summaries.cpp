@@ -97,15 +97,13 @@ bool Tradable(const SecurityRec& e) { return e.kind >= kKindStock && e.kind <= k
 }  // namespace
 
 void DoSummary(double t, int16_t refNum, ListBlock* list, int16_t item, int16_t k) {
-    Summary(refNum, list, item, [&](const SecurityRec& e) {
-        return t >= 0 ? e.stockAlerts[k] >= t : e.stockAlerts[k] <= t;
-    });
+    Summary(refNum, list, item,
+            [&](const SecurityRec& e) { return t >= 0 ? e.stockAlerts[k] >= t : e.stockAlerts[k] <= t; });
 }
 
 void DoSummaryS(int16_t refNum, ListBlock* list, int16_t item, int16_t k, int16_t v) {
-    Summary(refNum, list, item, [&](const SecurityRec& e) {
-        return v >= 0 ? e.alertExtras[k] >= v : e.alertExtras[k] <= v;
-    });
+    Summary(refNum, list, item,
+            [&](const SecurityRec& e) { return v >= 0 ? e.alertExtras[k] >= v : e.alertExtras[k] <= v; });
 }
 
 void DoTopTen(int16_t refNum, KWWindowRec* main) {

@@ -66,14 +66,24 @@ int16_t TTG1(const TradeTestBlock* b, int k) { return I16(b, kG1, k); }
 int16_t TTO(const TradeTestBlock* b, int k) { return I16(b, kO, k); }
 float TTF2(const TradeTestBlock* b, int k) { return F32(b, kF2, k); }
 float TTP(const TradeTestBlock* b, int k) { return F32(b, kP, k); }
-void SetTTG1(TradeTestBlock* b, int k, int16_t v) { if (In(kG1, k, 2)) PutU16BE(b->orderEntry + kG1.offset + 2 * k, uint16_t(v)); }
-void SetTTO(TradeTestBlock* b, int k, int16_t v) { if (In(kO, k, 2)) PutU16BE(b->orderEntry + kO.offset + 2 * k, uint16_t(v)); }
-void SetTTF2(TradeTestBlock* b, int k, float v) { if (In(kF2, k, 4)) PutF32BE(b->orderEntry + kF2.offset + 4 * k, v); }
-void SetTTP(TradeTestBlock* b, int k, float v) { if (In(kP, k, 4)) PutF32BE(b->orderEntry + kP.offset + 4 * k, v); }
+void SetTTG1(TradeTestBlock* b, int k, int16_t v) {
+    if (In(kG1, k, 2)) PutU16BE(b->orderEntry + kG1.offset + 2 * k, uint16_t(v));
+}
+void SetTTO(TradeTestBlock* b, int k, int16_t v) {
+    if (In(kO, k, 2)) PutU16BE(b->orderEntry + kO.offset + 2 * k, uint16_t(v));
+}
+void SetTTF2(TradeTestBlock* b, int k, float v) {
+    if (In(kF2, k, 4)) PutF32BE(b->orderEntry + kF2.offset + 4 * k, v);
+}
+void SetTTP(TradeTestBlock* b, int k, float v) {
+    if (In(kP, k, 4)) PutF32BE(b->orderEntry + kP.offset + 4 * k, v);
+}
 
 void LoadTradeTestSlices(TradeTestBlock* b, int16_t refNum) {
-    const struct { int16_t id; Slice s; } parts[] = {
-        {kOrderSettingsID, kG1}, {kPriceLevelsID, kF2}, {kPositionStateID, kO}, {kPositionPricesID, kP}};
+    const struct {
+        int16_t id;
+        Slice s;
+    } parts[] = {{kOrderSettingsID, kG1}, {kPriceLevelsID, kF2}, {kPositionStateID, kO}, {kPositionPricesID, kP}};
     for (const auto& p : parts) {
         std::vector<uint8_t> raw(size_t(p.s.bytes), 0);
         if (LoadArray(refNum, kGNRLType, p.s.bytes, p.id, raw.data()) != noErr) std::fill(raw.begin(), raw.end(), 0);
@@ -230,7 +240,8 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
     } else if (TTO(b, 3) == TTO(b, 19)) {
         if (exitsRef) {
             TabLine l;
-            l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"), l.Price(TTP(b, 1), pf);
+            l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"),
+                l.Price(TTP(b, 1), pf);
             (void)WritePString(l.s, exitsRef);
         }
     }
@@ -266,8 +277,11 @@ void PTTMA(TradeTestBlock* b, float last, Str255 line) {
 
 void PTTSummary(double longValue, double shortValue, double openProfit, int16_t refNum) {
     (void)RWrite("", refNum);
-    const struct { int16_t item; double value; int16_t width; } rows[] = {
-        {72, longValue, 58}, {73, shortValue, 58}, {74, openProfit, 64}};
+    const struct {
+        int16_t item;
+        double value;
+        int16_t width;
+    } rows[] = {{72, longValue, 58}, {73, shortValue, 58}, {74, openProfit, 64}};
     for (const auto& r : rows) {
         Str255 s;
         RSet(s, "");

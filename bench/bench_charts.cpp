@@ -135,8 +135,18 @@ void BM_GraphDaily1000Overlays(benchmark::State& state) {
     state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(plain).count() / iterations;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(plain.count(), 1));
 }
-BENCHMARK(BM_GraphDaily1000Overlays)->Arg(-2)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Arg(8)->Arg(12)->Arg(19)
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDaily1000Overlays)
+    ->Arg(-2)
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(19)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The demo list read into a main list record, with the window pool and the application's
 // resources, as the program has them when a chart is opened from the list. With the defaults
@@ -195,7 +205,8 @@ void BM_OpenChartFromList(benchmark::State& state) {
         WindowRef w = FrontWindow();
         if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
         CloseAnyWindow(w);
-        for (ChartWindowNode* n; (n = block->entries[1].chartWindowChain);) block->entries[1].chartWindowChain = n->next, delete n;
+        for (ChartWindowNode* n; (n = block->entries[1].chartWindowChain);)
+            block->entries[1].chartWindowChain = n->next, delete n;
         state.ResumeTiming();
     }
     state.counters["failures"] = failures;
@@ -335,7 +346,8 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
             if (KWWindowRec* c = GetKWWindowPtr(w)) c->hasFile = 0, c->modified = 0;
             CloseAnyWindow(w);
         }
-        for (ChartWindowNode* n; (n = f.block->entries[1].chartWindowChain);) f.block->entries[1].chartWindowChain = n->next, delete n;
+        for (ChartWindowNode* n; (n = f.block->entries[1].chartWindowChain);)
+            f.block->entries[1].chartWindowChain = n->next, delete n;
     };
     // One open first: fonts, resources, the pool and the list entry's 52-week range in place,
     // and the chart's size and bars for the peer.
@@ -356,7 +368,7 @@ void BM_OpenChart10000AgainstQPainter(benchmark::State& state) {
         failures += !openOurs();
         auto t1 = Clock::now();
         state.PauseTiming();
-        if (YearStoresPending()) {   // the loop's next idle turn, after the paint
+        if (YearStoresPending()) {  // the loop's next idle turn, after the paint
             ++stores;
             RunPendingYearStores();
             stored += Clock::now() - t1;
@@ -411,7 +423,8 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
             CloseAnyWindow(w);
         }
         for (int i = 1; i <= block->entryCount; ++i)
-            for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
+            for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);)
+                block->entries[i].chartWindowChain = n->next, delete n;
     };
     int panes = 0, overlays = 0, seriesCount = 0;
     auto open = [&](int row) {
@@ -420,7 +433,8 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
         // The events the opening queued (activation, menus, the first update), as the main loop
         // takes them.
         for (EventRecord e; WaitNextEvent(everyEvent, &e, 0, nullptr);) HandleEvent(&e);
-        if (studies && (HandleAnalysisOsc(underRSI, w) != noErr || HandleAnalysisOver(int16_t(25 + overMovingAverages), w) != noErr))
+        if (studies && (HandleAnalysisOsc(underRSI, w) != noErr ||
+                        HandleAnalysisOver(int16_t(25 + overMovingAverages), w) != noErr))
             return false;
         for (EventRecord e; WaitNextEvent(everyEvent, &e, 0, nullptr);) HandleEvent(&e);
         if (KWWindowRec* c = GetKWWindowPtr(w)) {
@@ -428,9 +442,11 @@ void BM_ChartWindowsMemoryAndQuit(benchmark::State& state) {
             for (StudyRec* s : c->underStudies) panes += s != nullptr;
             for (StudyRec* s : c->overStudies) overlays += s != nullptr;
             for (StudyRec* s : c->underStudies)
-                if (s) for (float* f : s->series) seriesCount += f != nullptr;
+                if (s)
+                    for (float* f : s->series) seriesCount += f != nullptr;
             for (StudyRec* s : c->overStudies)
-                if (s) for (float* f : s->series) seriesCount += f != nullptr;
+                if (s)
+                    for (float* f : s->series) seriesCount += f != nullptr;
         }
         return true;
     };
@@ -544,7 +560,8 @@ void CloseCharts(ListBlock* block) {
         CloseAnyWindow(w);
     }
     for (int i = 1; i <= block->entryCount; ++i)
-        for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);) block->entries[i].chartWindowChain = n->next, delete n;
+        for (ChartWindowNode* n; (n = block->entries[i].chartWindowChain);)
+            block->entries[i].chartWindowChain = n->next, delete n;
 }
 
 void BM_OpenTenChartsBaseline(benchmark::State& state) {

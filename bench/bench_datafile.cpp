@@ -66,8 +66,10 @@ struct Loader {
         chart->fileSpec = spec;
         chart->periodicity = period;
         OSErr err = OpnDF(spec, chart.get());
-        if (!err) err = period == 1 ? GetDailyData(chart.get()) : period == 2 ? GetWeeklyData(chart.get())
-                                                                               : GetMonthlyData(chart.get());
+        if (!err)
+            err = period == 1   ? GetDailyData(chart.get())
+                  : period == 2 ? GetWeeklyData(chart.get())
+                                : GetMonthlyData(chart.get());
         if (err) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(bars->close[chart->lastBar]);
     }

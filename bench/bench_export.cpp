@@ -120,7 +120,8 @@ void BM_ExportTheData(benchmark::State& state) {
         if (ExportTheData(ask, &s) != noErr) state.SkipWithError("export failed");
     std::error_code ec;
     auto size = std::filesystem::file_size(f.folder + "/out.txt", ec);
-    if (ec || size < size_t(kSecurities) * kBars * 30) state.SkipWithError(("the export wrote too little: " + std::to_string(ec ? -1 : int64_t(size))).c_str());
+    if (ec || size < size_t(kSecurities) * kBars * 30)
+        state.SkipWithError(("the export wrote too little: " + std::to_string(ec ? -1 : int64_t(size))).c_str());
     state.SetItemsProcessed(state.iterations() * kSecurities * kBars);
 }
 BENCHMARK(BM_ExportTheData)->Unit(benchmark::kMillisecond);

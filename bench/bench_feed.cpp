@@ -24,7 +24,8 @@ const std::vector<uint8_t>& Stream() {
             int len;
             uint16_t type;
             switch (i % 20) {
-                case 0: case 1: {
+                case 0:
+                case 1: {
                     QuoteReply q{};
                     q.priceCode = 2;
                     q.last = 1000 + i % 500;
@@ -32,7 +33,10 @@ const std::vector<uint8_t>& Stream() {
                     len = fdEncodeQuoteReply(msg, q);
                     break;
                 }
-                case 2: type = kFeedComposite; len = fdEncodeCompositeReply(msg, i); break;
+                case 2:
+                    type = kFeedComposite;
+                    len = fdEncodeCompositeReply(msg, i);
+                    break;
                 case 3: {
                     OneMinuteReply m{};
                     m.date = day;
@@ -46,7 +50,8 @@ const std::vector<uint8_t>& Stream() {
                         HistoryReply h{0, 0, 1, 20, 1, 28};
                         type = kFeedHistory;
                         len = fdEncodeHistoryReply(msg, h);
-                        for (int k = 0; k < 20; ++k) fdEncodeHistoryRecord(msg, h, k, {DayNumber(day - k), 2, 1, 2, 3, 4, 5, 1});
+                        for (int k = 0; k < 20; ++k)
+                            fdEncodeHistoryRecord(msg, h, k, {DayNumber(day - k), 2, 1, 2, 3, 4, 5, 1});
                         break;
                     }
                     [[fallthrough]];

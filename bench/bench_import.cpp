@@ -30,8 +30,9 @@ struct TextFile {
         char line[128];
         for (int i = 0; i < kLines; ++i) {
             const double close = 40.0 + (i % 997) * 0.03;
-            const int n = std::snprintf(line, sizeof line, "%d/%d/%d,%.2f,%.2f,%.2f,%.2f,%d\r\n", 1 + i % 12, 1 + i % 28,
-                                        1990 + i / 4000, close - 0.25, close + 0.5, close - 0.75, close, 100000 + i * 7);
+            const int n =
+                std::snprintf(line, sizeof line, "%d/%d/%d,%.2f,%.2f,%.2f,%.2f,%d\r\n", 1 + i % 12, 1 + i % 28,
+                              1990 + i / 4000, close - 0.25, close + 0.5, close - 0.75, close, 100000 + i * 7);
             out.write(line, n);
         }
         out.close();

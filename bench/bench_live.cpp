@@ -26,8 +26,8 @@
 #include "records/windowrec.h"
 
 namespace {
-constexpr int kRows = 64;         // 32 shown, 32 below the window
-constexpr int kBatch = 300;       // ticks a ring fill holds
+constexpr int kRows = 64;    // 32 shown, 32 below the window
+constexpr int kBatch = 300;  // ticks a ring fill holds
 
 struct Live : LiveMainList {
     std::vector<std::vector<uint8_t>> ticks[2];  // [0] visible rows, [1] rows below

@@ -111,7 +111,8 @@ Engine& E() {
 // Connects, logs on and subscribes every slot's ticks; false when the server is not there.
 bool Subscribe(const Server& s, int slots) {
     if (fdStartup() != kFeedOK || fdConnect("127.0.0.1", s.port) != kFeedOK) return false;
-    Str255 a = {5, 'b', 'e', 'n', 'c', 'h'}, p = {8, 'b', 'e', 'n', 'c', 'h', '-', 'p', 'w'}, w = {5, 'k', 'w', 'a', 'v', 'e'};
+    Str255 a = {5, 'b', 'e', 'n', 'c', 'h'}, p = {8, 'b', 'e', 'n', 'c', 'h', '-', 'p', 'w'},
+           w = {5, 'k', 'w', 'a', 'v', 'e'};
     fdRequestLogon(kLogonId, a, p, w, 4, 1);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     uint8_t buf[kFeedMaxMessage];
@@ -153,9 +154,14 @@ void BM_LoopbackTransportOnly(benchmark::State& state) {
     });
 }
 
-void BM_LoopbackThroughTheEngine(benchmark::State& state) { Stream(state, [] { ProcessAmbrel(); }); }
+void BM_LoopbackThroughTheEngine(benchmark::State& state) {
+    Stream(state, [] { ProcessAmbrel(); });
+}
 // Every tick into one of the 32 visible rows.
-void BM_LoopbackVisibleRowsOnly(benchmark::State& state) { Stream(state, [] { ProcessAmbrel(); }, 32); }
+void BM_LoopbackVisibleRowsOnly(benchmark::State& state) {
+    Stream(
+        state, [] { ProcessAmbrel(); }, 32);
+}
 }  // namespace
 
 namespace {
@@ -182,8 +188,8 @@ struct PacedServer {
         sa.sin_family = AF_INET;
         sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof sa;
-        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || listen(listener, 1) != 0 ||
-            getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+            listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
             return;
         port = ntohs(sa.sin_port);
         thread = std::thread([this] { Serve(); });
@@ -314,7 +320,9 @@ void BM_Paced20kTransportOnly(benchmark::State& state) {
     });
 }
 
-void BM_Paced20kThroughTheEngine(benchmark::State& state) { Paced(state, [] { ProcessAmbrel(); }); }
+void BM_Paced20kThroughTheEngine(benchmark::State& state) {
+    Paced(state, [] { ProcessAmbrel(); });
+}
 }  // namespace
 
 BENCHMARK(BM_LoopbackTransportOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);

@@ -14,7 +14,9 @@
 namespace {
 constexpr int kBars = 2000, kWidth = 1000, kHeight = 600;
 
-struct Bar { int16_t x, high, low, open, close, study; };
+struct Bar {
+    int16_t x, high, low, open, close, study;
+};
 
 const std::vector<Bar>& Bars() {
     static std::vector<Bar> bars = [] {
@@ -41,9 +43,12 @@ void DrawChart() {
     RGBColor barColour{0, 0, 0}, studyColour{0, 0, 0xFFFF};
     RGBForeColor(&barColour);
     for (const Bar& b : Bars()) {
-        MoveTo(b.x, b.high); LineTo(b.x, b.low);
-        MoveTo(int16_t(b.x - 2), b.open); LineTo(b.x, b.open);
-        MoveTo(b.x, b.close); LineTo(int16_t(b.x + 2), b.close);
+        MoveTo(b.x, b.high);
+        LineTo(b.x, b.low);
+        MoveTo(int16_t(b.x - 2), b.open);
+        LineTo(b.x, b.open);
+        MoveTo(b.x, b.close);
+        LineTo(int16_t(b.x + 2), b.close);
     }
     RGBForeColor(&studyColour);
     MoveTo(Bars()[0].x, Bars()[0].study);

@@ -30,8 +30,8 @@
 
 namespace {
 constexpr int kBars = 406;
-constexpr int32_t kStart = 4 * kBars + 1;   // the day follows four earlier ones
-constexpr int kFill = kBars / 2;            // replies per fill of the receive ring (it holds 301)
+constexpr int32_t kStart = 4 * kBars + 1;  // the day follows four earlier ones
+constexpr int kFill = kBars / 2;           // replies per fill of the receive ring (it holds 301)
 
 struct RebuildDay {
     std::string folder, storePath, peerPath;
@@ -77,7 +77,7 @@ struct RebuildDay {
             msg.resize(size_t(fdEncodeOneMinuteReply(msg.data(), m)));
             const uint16_t type = kFeedOneMinute, seq = 1;
             const uint32_t id = 3001;
-            std::memcpy(msg.data(), &type, 2);   // the header as the receiver leaves it
+            std::memcpy(msg.data(), &type, 2);  // the header as the receiver leaves it
             std::memcpy(msg.data() + 2, &seq, 2);
             std::memcpy(msg.data() + 4, &id, 4);
             replies.push_back(std::move(msg));
@@ -125,8 +125,8 @@ void PeerDay(const RebuildDay& d, std::vector<uint8_t>* raw) {
         fdDecodePrice(m.high, m.priceCode, &h);
         fdDecodePrice(m.low, m.priceCode, &l);
         fdDecodePrice(m.close, m.priceCode, &c);
-        const BarRecord b{float(h), float(l), float(c), float(double(m.volume) / 100.0), m.date, float(o),
-                          m.hour * 60 + m.minute};
+        const BarRecord b{
+            float(h), float(l), float(c), float(double(m.volume) / 100.0), m.date, float(o), m.hour * 60 + m.minute};
         PackBar(b, raw->data() + size_t(k) * kBarRecordStoredSize);
     }
     (void)!::pwrite(d.peerFd, raw->data(), raw->size(), IntradayRecordOffset(1, kStart));

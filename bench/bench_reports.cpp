@@ -67,7 +67,10 @@ struct Setup {
         if (kReportOnly) std::printf("report folder kept: %s\n", dir.c_str());
         char exe[4096] = {0};
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string bin = std::filesystem::path(std::string(exe, size_t(std::max<ssize_t>(n, 0)))).parent_path().parent_path().string();
+        std::string bin = std::filesystem::path(std::string(exe, size_t(std::max<ssize_t>(n, 0))))
+                              .parent_path()
+                              .parent_path()
+                              .string();
         g.appResFile = KWOpenResForkFile(bin + "/bin/Orravel.rsrc", 1);
         SetShortDateFormat("M/d/yy");
         InitDateCache(&dateCache);
@@ -77,8 +80,8 @@ struct Setup {
         g.today = 7400;
         g.barsToLoad = 999;
         std::vector<uint8_t> params(200, 0);
-        const std::pair<int, int16_t> set[] = {{1, 14}, {2, 14}, {3, 14}, {4, 14}, {5, 12}, {6, 12}, {7, 20},
-                                               {10, 14}, {12, 20}, {16, 12}, {70, 10}, {71, 30}};
+        const std::pair<int, int16_t> set[] = {{1, 14}, {2, 14},  {3, 14},  {4, 14},  {5, 12},  {6, 12},
+                                               {7, 20}, {10, 14}, {12, 20}, {16, 12}, {70, 10}, {71, 30}};
         for (auto [k, v] : set) PutU16BE(params.data() + 2 * k, uint16_t(v));
         list->entryCount = kSecurities;
         for (int s = 1; s <= kSecurities; ++s) {
@@ -234,7 +237,7 @@ void BM_CompleteReport(benchmark::State& state) {
     double report = 0, peer = 0, studies = 0, saves = 0, separateSaves = 0;
     for (auto _ : state) {
         g.autoAdvance = 1;  // as over several lists: no viewer at the end
-        ::sync();  // each timed part starts with nothing left to write back
+        ::sync();           // each timed part starts with nothing left to write back
         auto t0 = std::chrono::steady_clock::now();
         OSErr err = MasterAnalysis(s.window, kCompleteReport);
         report = Seconds(t0);

@@ -91,7 +91,8 @@ void StableSortEntries(SecurityRec* first, SecurityRec* last) {
     const size_t n = size_t(last - first);
     std::vector<uint16_t> from(n);
     std::iota(from.begin(), from.end(), uint16_t(0));
-    std::stable_sort(from.begin(), from.end(), [&](uint16_t a, uint16_t b) { return first[a].stockAlerts[2] > first[b].stockAlerts[2]; });
+    std::stable_sort(from.begin(), from.end(),
+                     [&](uint16_t a, uint16_t b) { return first[a].stockAlerts[2] > first[b].stockAlerts[2]; });
     std::vector<bool> done(n, false);
     SecurityRec spare;
     for (size_t start = 0; start < n; ++start) {
@@ -148,7 +149,8 @@ void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
         auto t0 = Clock::now();
         BuildListFromScreen(2, kScreenOutside, above, below);
         ours += Clock::now() - t0;
-        if (state.iterations() == 0 && (f.block->entryCount < 600 || f.block->entryCount > 900)) state.SkipWithError("screen kept an unexpected count");
+        if (state.iterations() == 0 && (f.block->entryCount < 600 || f.block->entryCount > 900))
+            state.SkipWithError("screen kept an unexpected count");
         benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
         Restore(f);
         t0 = Clock::now();

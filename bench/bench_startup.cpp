@@ -52,10 +52,11 @@ double LaunchOnce(const std::string& exe, const std::string& root, bool freshPre
 
 void Run(benchmark::State& state, bool freshPrefs) {
     std::string exe = Program();
-    std::string root = (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
+    std::string root =
+        (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(root);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
-    if (!freshPrefs) LaunchOnce(exe, root, true);  // the preferences exist from an earlier run
+    if (!freshPrefs) LaunchOnce(exe, root, true);                           // the preferences exist from an earlier run
     for (auto _ : state) {
         double s = LaunchOnce(exe, root, freshPrefs);
         if (s < 0) {
@@ -73,7 +74,8 @@ void BM_StartupFirstRun(benchmark::State& state) { Run(state, true); }
 // median pair is reported beside the means: on a shared machine one slow launch moves a mean.
 void BM_FirstPaintAgainstMinimalQt(benchmark::State& state) {
     std::string exe = Program(), minimal = Program("orravel-minimal-window");
-    std::string root = (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
+    std::string root =
+        (std::filesystem::temp_directory_path() / ("orravel-bench-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(root);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all);
     LaunchOnce(exe, root, true);  // the preferences exist from an earlier run
@@ -88,7 +90,9 @@ void BM_FirstPaintAgainstMinimalQt(benchmark::State& state) {
         plain.push_back(b);
         state.SetIterationTime(a);
     }
-    auto mean = [](const std::vector<double>& v) { return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
+    auto mean = [](const std::vector<double>& v) {
+        return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    };
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;
         std::sort(v.begin(), v.end());

@@ -58,43 +58,116 @@ struct Chart {
 
 using Study = void (*)(Chart&);
 
-void Sma(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 1, 1, kBars); }
-void Ema(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 2, 1, kBars); }
-void Wma(Chart& c) { c.Clear(1); GetMovingAverage(c.bars->close, c.S(0), 20, 3, 1, kBars); }
+void Sma(Chart& c) {
+    c.Clear(1);
+    GetMovingAverage(c.bars->close, c.S(0), 20, 1, 1, kBars);
+}
+void Ema(Chart& c) {
+    c.Clear(1);
+    GetMovingAverage(c.bars->close, c.S(0), 20, 2, 1, kBars);
+}
+void Wma(Chart& c) {
+    c.Clear(1);
+    GetMovingAverage(c.bars->close, c.S(0), 20, 3, 1, kBars);
+}
 void Stochastics(Chart& c) {
     c.Clear(3);
-    ComputeStochastics({.high = c.bars->high, .low = c.bars->low, .close = c.bars->close,
-        .first = 1, .last = kBars,
-        .kPeriod = 13, .dPeriod = 3, .slowPeriod = 3, .variant = 0,
-        .k = c.S(0), .d = c.S(1), .slowD = c.S(2)});
+    ComputeStochastics({.high = c.bars->high,
+                        .low = c.bars->low,
+                        .close = c.bars->close,
+                        .first = 1,
+                        .last = kBars,
+                        .kPeriod = 13,
+                        .dPeriod = 3,
+                        .slowPeriod = 3,
+                        .variant = 0,
+                        .k = c.S(0),
+                        .d = c.S(1),
+                        .slowD = c.S(2)});
 }
 void StochasticsSimple(Chart& c) {
     c.Clear(3);
-    ComputeStochastics({.high = c.bars->high, .low = c.bars->low, .close = c.bars->close,
-        .first = 1, .last = kBars,
-        .kPeriod = 13, .dPeriod = 3, .slowPeriod = 3, .variant = 1,
-        .k = c.S(0), .d = c.S(1), .slowD = c.S(2)});
+    ComputeStochastics({.high = c.bars->high,
+                        .low = c.bars->low,
+                        .close = c.bars->close,
+                        .first = 1,
+                        .last = kBars,
+                        .kPeriod = 13,
+                        .dPeriod = 3,
+                        .slowPeriod = 3,
+                        .variant = 1,
+                        .k = c.S(0),
+                        .d = c.S(1),
+                        .slowD = c.S(2)});
 }
-void Rsi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0)); }
-void Ksi(Chart& c) { c.Clear(1); ComputeRSI(c.bars->close, kBars, 11, 0, c.S(0)); }
-void Dmi(Chart& c) { c.Clear(4); ComputeDMI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3)); }
-void Roc(Chart& c) { c.Clear(1); ComputeROC(c.bars->close, 1, kBars, 10, c.S(0)); }
-void Macd(Chart& c) { c.Clear(3); ComputeMACD(c.bars->close, kBars, 12, 26, 9, c.S(0), c.S(1), c.S(2)); }
-void Cci(Chart& c) { c.Clear(4); ComputeCCI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3)); }
-void Kmi(Chart& c) { c.Clear(4); ComputeKMI(c.bars->high, c.bars->low, kBars, 25, c.S(0), c.S(1), c.S(2), c.S(3)); }
-void WilliamsAD(Chart& c) { c.Clear(1); ComputeWilliamsAD(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0)); }
-void PercentR(Chart& c) { c.Clear(1); ComputePctR(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, c.S(0)); }
-void Ultimate(Chart& c) { c.Clear(3); ComputeUltimate(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0), c.S(1), c.S(2)); }
+void Rsi(Chart& c) {
+    c.Clear(1);
+    ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0));
+}
+void Ksi(Chart& c) {
+    c.Clear(1);
+    ComputeRSI(c.bars->close, kBars, 11, 0, c.S(0));
+}
+void Dmi(Chart& c) {
+    c.Clear(4);
+    ComputeDMI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3));
+}
+void Roc(Chart& c) {
+    c.Clear(1);
+    ComputeROC(c.bars->close, 1, kBars, 10, c.S(0));
+}
+void Macd(Chart& c) {
+    c.Clear(3);
+    ComputeMACD(c.bars->close, kBars, 12, 26, 9, c.S(0), c.S(1), c.S(2));
+}
+void Cci(Chart& c) {
+    c.Clear(4);
+    ComputeCCI(c.bars->high, c.bars->low, c.bars->close, kBars, 11, c.S(0), c.S(1), c.S(2), c.S(3));
+}
+void Kmi(Chart& c) {
+    c.Clear(4);
+    ComputeKMI(c.bars->high, c.bars->low, kBars, 25, c.S(0), c.S(1), c.S(2), c.S(3));
+}
+void WilliamsAD(Chart& c) {
+    c.Clear(1);
+    ComputeWilliamsAD(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0));
+}
+void PercentR(Chart& c) {
+    c.Clear(1);
+    ComputePctR(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, c.S(0));
+}
+void Ultimate(Chart& c) {
+    c.Clear(3);
+    ComputeUltimate(c.bars->high, c.bars->low, c.bars->close, kBars, c.S(0), c.S(1), c.S(2));
+}
 void Volume(Chart& c) {
     c.Clear(4);
     ComputeVolume(c.bars->volume, c.bars->openInterest, c.bars->close, 1, kBars, 20, c.S(0), c.S(1), c.S(2), c.S(3));
 }
-void Chaiken(Chart& c) { c.Clear(2); ComputeChaiken(c.bars->volume, c.bars->close, c.bars->low, c.bars->high, 1, kBars, 10, c.S(0), c.S(1)); }
-void Obv(Chart& c) { c.Clear(1); ComputeOBV(c.bars->close, c.bars->volume, kBars, c.S(0)); }
-void Force(Chart& c) { c.Clear(2); ComputeForce(c.bars->volume, c.bars->close, 1, kBars, 2, c.S(0), c.S(1)); }
-void Trix(Chart& c) { c.Clear(2); ComputeTRIX(c.bars->close, kBars, 9, 12, true, c.S(0), c.S(1)); }
-void TrueRange(Chart& c) { c.Clear(2); ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 10, 1, c.S(0), c.S(1)); }
-void Atr(Chart& c) { c.Clear(2); ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 14, 2, c.S(0), c.S(1)); }
+void Chaiken(Chart& c) {
+    c.Clear(2);
+    ComputeChaiken(c.bars->volume, c.bars->close, c.bars->low, c.bars->high, 1, kBars, 10, c.S(0), c.S(1));
+}
+void Obv(Chart& c) {
+    c.Clear(1);
+    ComputeOBV(c.bars->close, c.bars->volume, kBars, c.S(0));
+}
+void Force(Chart& c) {
+    c.Clear(2);
+    ComputeForce(c.bars->volume, c.bars->close, 1, kBars, 2, c.S(0), c.S(1));
+}
+void Trix(Chart& c) {
+    c.Clear(2);
+    ComputeTRIX(c.bars->close, kBars, 9, 12, true, c.S(0), c.S(1));
+}
+void TrueRange(Chart& c) {
+    c.Clear(2);
+    ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 10, 1, c.S(0), c.S(1));
+}
+void Atr(Chart& c) {
+    c.Clear(2);
+    ComputeTrueRange(c.bars->high, c.bars->low, c.bars->close, kBars, 14, 2, c.S(0), c.S(1));
+}
 void Power(Chart& c, int mode) {
     c.Clear(2);
     ComputePower(c.bars->high, c.bars->low, c.bars->close, 1, kBars, 13, 2, nullptr, mode, c.S(0), c.S(1));
@@ -104,14 +177,13 @@ void Bull(Chart& c) { Power(c, 1); }
 void Bear(Chart& c) { Power(c, 2); }
 
 // The lower-pane kinds 1 to 21 in the renderer's order.
-const Study kPaneStudies[] = {Stochastics, Rsi, Ksi, Dmi, Roc, Macd, Cci, Kmi, WilliamsAD,
-                              PercentR, Ultimate, Volume, Chaiken, Obv, Force, Trix,
-                              TrueRange, KRay, Bull, Bear, Atr};
+const Study kPaneStudies[] = {Stochastics, Rsi,        Ksi,       Dmi,      Roc,    Macd,    Cci,
+                              Kmi,         WilliamsAD, PercentR,  Ultimate, Volume, Chaiken, Obv,
+                              Force,       Trix,       TrueRange, KRay,     Bull,   Bear,    Atr};
 
 void PerBar(benchmark::State& state, int barsPerIteration) {
     state.counters["per_bar"] = benchmark::Counter(
-        double(barsPerIteration), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+        double(barsPerIteration), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Study(benchmark::State& state, Study study) {
@@ -240,7 +312,10 @@ void BM_VersusTulip(benchmark::State& state, Study ours, TulipCall theirs) {
 }
 
 // Tulip's TRIX has no signal line.
-void Trix9(Chart& c) { c.Clear(2); ComputeTRIX(c.bars->close, kBars, 9, 12, false, c.S(0), c.S(1)); }
+void Trix9(Chart& c) {
+    c.Clear(2);
+    ComputeTRIX(c.bars->close, kBars, 9, 12, false, c.S(0), c.S(1));
+}
 
 #define VERSUS(name, ours, fn, inputs, ...) \
     BENCHMARK_CAPTURE(BM_VersusTulip, name, ours, TulipCall{fn, {__VA_ARGS__}, inputs})->Arg(16)->Arg(1)
@@ -264,9 +339,7 @@ VERSUS(AverageTrueRange14, Atr, ti_atr, "hlc", 14);
 // as the studies take it (the value rounded to single precision and stored every bar) and
 // the form Tulip uses in double. No kernel built on the step can run faster than its step.
 // The guessed step is the engine's loop, its guesses checked against the exact step.
-enum Step {
-    kOurAverageStep, kGuessedAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep
-};
+enum Step { kOurAverageStep, kGuessedAverageStep, kDoubleAverageStep, kOurWilderStep, kDoubleWilderStep };
 void BM_StepAlone(benchmark::State& state, Step step) {
     Chart chart;
     const float* close = chart.bars->close;

@@ -35,8 +35,8 @@ std::string Report() {
     text.reserve(size_t(kLines) * 66);
     char line[128];
     for (int i = 1; i <= kLines; ++i) {
-        int n = std::snprintf(line, sizeof line, "%7d  ACME  %10.4f %10.4f %10.4f %10d  ", i, 10.0 + i % 97, 9.5 + i % 89,
-                              10.25 + i % 83, 1000 + i % 5000);
+        int n = std::snprintf(line, sizeof line, "%7d  ACME  %10.4f %10.4f %10.4f %10d  ", i, 10.0 + i % 97,
+                              9.5 + i % 89, 10.25 + i % 83, 1000 + i % 5000);
         text.append(line, size_t(n));
         text.push_back('\r');
     }
@@ -148,7 +148,9 @@ void ScrollNearEnd(benchmark::State& state, ControlPartCode down, ControlPartCod
     }
     state.counters["shown"] = ViewerLinesShown(&v.rec);
 }
-void BM_LineScrollNearEnd(benchmark::State& state) { ScrollNearEnd(state, kControlDownButtonPart, kControlUpButtonPart); }
+void BM_LineScrollNearEnd(benchmark::State& state) {
+    ScrollNearEnd(state, kControlDownButtonPart, kControlUpButtonPart);
+}
 BENCHMARK(BM_LineScrollNearEnd)->Unit(benchmark::kMicrosecond);
 void BM_PageScrollNearEnd(benchmark::State& state) { ScrollNearEnd(state, kControlPageDownPart, kControlPageUpPart); }
 BENCHMARK(BM_PageScrollNearEnd)->Unit(benchmark::kMicrosecond);

@@ -142,7 +142,8 @@ void timeline(KWWindowRec* c) {
     if (v == 1 || v % 5 == 0) v = 5;
     else if (v == 2 || v == 4) v = 10;
     else if (v == 3) v = 15;
-    if (v == 5 && (c->securityKind == kKindStock || c->securityKind == kKindIndex || c->securityKind == kKindOption)) v = 15;
+    if (v == 5 && (c->securityKind == kKindStock || c->securityKind == kKindIndex || c->securityKind == kKindOption))
+        v = 15;
     if (v <= 0) v = 5;
     int x = c->plotLeft, labelX = 0, h = c->barSpacing / 2;
     const BarBlock* b = c->bars;

@@ -14,20 +14,36 @@ struct KWWindowRec;
 
 // ChartStyle: stored in layouts and suites, so the numbers never change.
 enum ChartStyle : int16_t {
-    styleBars = 0, styleCandles = 1, styleLine = 2, stylePointFigure = 3, styleAdvDecLine = 10,
-    styleAdvDecVolume = 11, styleTRIN = 12, styleMcClellan = 13, styleCompare = 14, styleRegression = 15,
+    styleBars = 0,
+    styleCandles = 1,
+    styleLine = 2,
+    stylePointFigure = 3,
+    styleAdvDecLine = 10,
+    styleAdvDecVolume = 11,
+    styleTRIN = 12,
+    styleMcClellan = 13,
+    styleCompare = 14,
+    styleRegression = 15,
 };
 // ChartPeriod: above 3 counts as intraday everywhere.
 enum ChartPeriod : int16_t {
-    periodDaily = 1, periodWeekly = 2, periodMonthly = 3, period5Min = 5, period15Min = 6,
-    period30Min = 7, period60Min = 8, periodTick = 10, periodMinute = 11, periodDataList = 17,
+    periodDaily = 1,
+    periodWeekly = 2,
+    periodMonthly = 3,
+    period5Min = 5,
+    period15Min = 6,
+    period30Min = 7,
+    period60Min = 8,
+    periodTick = 10,
+    periodMinute = 11,
+    periodDataList = 17,
 };
 
 constexpr int16_t kChartTemplateBase = 5586;
 constexpr int16_t kStudyParamBase = 2999;  // + 100 x style + periodicity
 constexpr int16_t kDisplayOffset = 50;
 constexpr int16_t kDefaultStudyParams = 3000;
-constexpr int kScaleSegments = 21;         // entries 0..20, segments 1..20
+constexpr int kScaleSegments = 21;  // entries 0..20, segments 1..20
 
 // A chart with a logarithmic scale holds one in scaleTable (allocated as new uint8_t[]).
 struct ScaleSegmentTable {
@@ -36,7 +52,7 @@ struct ScaleSegmentTable {
     float pixelsPerUnit[kScaleSegments];
     int16_t y0[kScaleSegments];
     int16_t yBound[kScaleSegments];
-    int16_t count;      // 1 = drawn linear
+    int16_t count;  // 1 = drawn linear
     float labelStep;
 };
 ScaleSegmentTable* ScaleTableOf(const KWWindowRec* chart);  // null for a linear scale
@@ -50,7 +66,9 @@ struct ProjectionRec {
 static_assert(sizeof(ProjectionRec) == 20);
 
 // Calendar date of a DayNumber and back.
-struct CivilDate { int16_t year, month, day; };
+struct CivilDate {
+    int16_t year, month, day;
+};
 CivilDate DayToCivil(DayNumber day);
 DayNumber CivilToDay(int year, int month, int day);
 bool IsLeapYear(int year);
@@ -59,9 +77,9 @@ bool IsLeapYear(int year);
 void KWPmForeColor(int16_t n);
 void KWPmBackColor(int16_t n);
 void SetPen(int16_t colour, int16_t pattern, int16_t height, int16_t width);
-void ElementPen(int16_t element);      // colour, pattern and size of an element
-void ElementFore(int16_t element);     // only the colour of an element
-void GridPen();                        // element 1, dotted, 1 by 1
+void ElementPen(int16_t element);   // colour, pattern and size of an element
+void ElementFore(int16_t element);  // only the colour of an element
+void GridPen();                     // element 1, dotted, 1 by 1
 void Circle(int16_t x, int16_t y, int16_t radius);
 
 // Appends a C string to a length-prefixed one, stopping at 255 characters.

@@ -59,7 +59,9 @@ void Crosshair(const DropLineState& s) {
 }
 
 int FirstShown(const KWWindowRec* c) { return std::abs(int(c->firstBar)); }
-int LastShown(const KWWindowRec* c) { return std::clamp<int>(c->lastBar, 0, std::min<int>(c->loadedBars, kMaxChartBars)); }
+int LastShown(const KWWindowRec* c) {
+    return std::clamp<int>(c->lastBar, 0, std::min<int>(c->loadedBars, kMaxChartBars));
+}
 
 // The bar under x, held within the shown bars.
 int16_t ShownBarAt(const KWWindowRec* c, int16_t x) {
@@ -198,7 +200,8 @@ void UserDrawsLines(Point start, KWWindowRec* c) {
     ProjectionRec* pr = ProjectionOf(c);
     const float slope = LineSlope(x1, y1, x2, y2);
     const int16_t py = ClampToI16(double(slope) * (c->lastBarX - x2) + y2);
-    if (ChartYPrice(c, py) > c->bars->close[LastShown(c)]) pr->upperX = x2, pr->upperY = y2, pr->upperSlope = slope, pr->upperSet = 1;
+    if (ChartYPrice(c, py) > c->bars->close[LastShown(c)])
+        pr->upperX = x2, pr->upperY = y2, pr->upperSlope = slope, pr->upperSet = 1;
     else pr->lowerX = x2, pr->lowerY = y2, pr->lowerSlope = slope, pr->lowerSet = 1;
 }
 
@@ -217,8 +220,10 @@ void UserDropsLines(KWWindowRec* c) {
         if (!c->bars || LastShown(c) < 1) break;
         const int i = std::clamp<int>(index, 1, LastShown(c));
         const int spacing = std::max<int>(c->barSpacing, 1);
-        struct DropLine d{c->bars->date[i], ChartYPrice(c, s.at.v),
-                   ClampToI16(double(ChartBarX(c, int16_t(i)) - s.at.h) * 100 / spacing)};
+        struct DropLine d {
+            c->bars->date[i], ChartYPrice(c, s.at.v),
+                ClampToI16(double(ChartBarX(c, int16_t(i)) - s.at.h) * 100 / spacing)
+        };
         if (IsIntraday(c->periodicity)) d.offset = MinuteOf(c, i);
         if (c->periodicity == periodTick) {
             int k = i - 1;

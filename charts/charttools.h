@@ -7,8 +7,8 @@
 
 // The crosshair of a drop line: its point and the rectangle it spans, updated in place.
 struct DropLineState {
-    Point at;      // v, h
-    Rect bounds;   // top, left, bottom, right
+    Point at;     // v, h
+    Rect bounds;  // top, left, bottom, right
 };
 
 // Rubber band from start while the button is held: mode 0 a rectangle, 1 a line. The end.

@@ -15,8 +15,12 @@
 
 namespace {
 void CopyBar(BarBlock* b, int to, int from) {
-    b->high[to] = b->high[from]; b->low[to] = b->low[from]; b->close[to] = b->close[from];
-    b->volume[to] = b->volume[from]; b->date[to] = b->date[from]; b->open[to] = b->open[from];
+    b->high[to] = b->high[from];
+    b->low[to] = b->low[from];
+    b->close[to] = b->close[from];
+    b->volume[to] = b->volume[from];
+    b->date[to] = b->date[from];
+    b->open[to] = b->open[from];
     b->openInterest[to] = b->openInterest[from];
 }
 void MergeRange(BarBlock* b, int into, int from) {

@@ -19,5 +19,5 @@ bool CollectCompareSlots(KWWindowRec* chart, FSSpec slots[kCompareSlots], int16_
 void ChooseCompareSlot(FSSpec slots[kCompareSlots], int slot, const FSSpec* chosen);
 // Makes a compare chart of the used slots (chart null) or reloads the chart with them; the
 // window made or reloaded, or null when no slot is used. The load's status.
-[[nodiscard]] OSErr MakeCompareChart(KWWindowRec* chart, WindowRef chartWindow, const FSSpec slots[kCompareSlots], int16_t period,
-                       WindowRef* window);
+[[nodiscard]] OSErr MakeCompareChart(KWWindowRec* chart, WindowRef chartWindow, const FSSpec slots[kCompareSlots],
+                                     int16_t period, WindowRef* window);

@@ -19,10 +19,10 @@
 namespace {
 float* CompareDest(BarBlock* b, int s) {
     switch (s) {
-    case 0: return b->close;
-    case 1: return b->high;
-    case 2: return b->low;
-    default: return b->open;
+        case 0: return b->close;
+        case 1: return b->high;
+        case 2: return b->low;
+        default: return b->open;
     }
 }
 constexpr int16_t kCompareElements[4] = {2, 3, 4, 55};
@@ -42,10 +42,18 @@ void BarLegendLine(const KWWindowRec* c, int16_t i, Str255 out) {
     int16_t f = c->priceFormat;
     ReDate(b->date[i], out);
     Str255 t;
-    CatText(out, " C="); FloatToString(b->close[i], f, t); CatenatePStrings(out, t);
-    CatText(out, " H="); FloatToString(b->high[i], f, t); CatenatePStrings(out, t);
-    CatText(out, " L="); FloatToString(b->low[i], f, t); CatenatePStrings(out, t);
-    CatText(out, " O="); FloatToString(b->open[i], f, t); CatenatePStrings(out, t);
+    CatText(out, " C=");
+    FloatToString(b->close[i], f, t);
+    CatenatePStrings(out, t);
+    CatText(out, " H=");
+    FloatToString(b->high[i], f, t);
+    CatenatePStrings(out, t);
+    CatText(out, " L=");
+    FloatToString(b->low[i], f, t);
+    CatenatePStrings(out, t);
+    CatText(out, " O=");
+    FloatToString(b->open[i], f, t);
+    CatenatePStrings(out, t);
 }
 }  // namespace
 

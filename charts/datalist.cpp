@@ -28,10 +28,14 @@ namespace {
 constexpr Point kCellSize{16, 82};
 constexpr Rect kEditDest{4, 80, 19, 140}, kEditView{5, 81, 18, 139};
 
-bool HasOpenInterest(int16_t kind) { return kind == kKindFuture || kind == kKindFutureOption || kind == kKindFund || kind == kKindOption; }
+bool HasOpenInterest(int16_t kind) {
+    return kind == kKindFuture || kind == kKindFutureOption || kind == kKindFund || kind == kKindOption;
+}
 bool SingleTicks(const KWWindowRec* c) { return c->periodicity == periodTick && c->minutesPerBar == 1; }
 
-void Put(ListHandle list, int16_t row, int16_t col, ConstStr255Param text) { LSetCell(text + 1, text[0], Cell{row, col}, list); }
+void Put(ListHandle list, int16_t row, int16_t col, ConstStr255Param text) {
+    LSetCell(text + 1, text[0], Cell{row, col}, list);
+}
 
 void PutPrice(ListHandle list, int16_t row, int16_t col, float v, int16_t format) {
     Str255 t;

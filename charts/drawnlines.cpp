@@ -20,13 +20,13 @@ constexpr int16_t kFirstMarkID = 128;
 
 char PeriodLetter(int16_t p) {
     switch (p) {
-    case 1: return 'd';
-    case 2: return 'w';
-    case 3: return 'm';
-    case 5: return '1';
-    case 6: return '2';
-    case 7: return '3';
-    default: return p <= 9 ? '4' : 0;
+        case 1: return 'd';
+        case 2: return 'w';
+        case 3: return 'm';
+        case 5: return '1';
+        case 6: return '2';
+        case 7: return '3';
+        default: return p <= 9 ? '4' : 0;
     }
 }
 ResType WithLetter(const char* stem, char letter) {
@@ -76,7 +76,8 @@ int FindBar(const KWWindowRec* c, int16_t date, bool matchMinute, int32_t minute
 
 ManualLine GetManualLine(const ManualLineNode* n) {
     const uint8_t* p = n->lineData;
-    return ManualLine{GetI16BE(p), GetI16BE(p + 2), GetF32BE(p + 4), GetF32BE(p + 8), GetI16BE(p + 12), GetI16BE(p + 14)};
+    return ManualLine{GetI16BE(p),     GetI16BE(p + 2),  GetF32BE(p + 4),
+                      GetF32BE(p + 8), GetI16BE(p + 12), GetI16BE(p + 14)};
 }
 void SetManualLine(ManualLineNode* n, const ManualLine& l) {
     uint8_t* p = n->lineData;

@@ -15,17 +15,17 @@
 
 namespace {
 // Price share and share of each lower pane by pane count (0..15); every row sums to 1.
-constexpr float kPriceShare[16] = {1.0f, 0.6f, 0.5f, 0.4f, 0.4f, 0.3f, 0.28f, 0.3f,
+constexpr float kPriceShare[16] = {1.0f,  0.6f,  0.5f, 0.4f,  0.4f,  0.3f,  0.28f, 0.3f,
                                    0.28f, 0.28f, 0.3f, 0.23f, 0.16f, 0.22f, 0.16f, 0.25f};
-constexpr float kPaneShare[16] = {0.0f, 0.4f, 0.25f, 0.2f, 0.15f, 0.14f, 0.12f, 0.1f,
+constexpr float kPaneShare[16] = {0.0f,  0.4f,  0.25f, 0.2f,  0.15f, 0.14f, 0.12f, 0.1f,
                                   0.09f, 0.08f, 0.07f, 0.07f, 0.07f, 0.06f, 0.06f, 0.05f};
 
 int16_t DefaultSpacing(int16_t style) {
     switch (style) {
-    case 0: return 4;
-    case 1: return 6;
-    case 3: return 8;
-    default: return 2;
+        case 0: return 4;
+        case 1: return 6;
+        case 3: return 8;
+        default: return 2;
     }
 }
 }  // namespace
@@ -100,7 +100,8 @@ void GetPTDH(KWWindowRec* c) {
     if (freshSpacing && (style <= 2 || style == 14) && c->lastBar >= floor) {
         const int bars = c->lastBar - floor + 1 + m;
         const int room = c->plotRight - c->plotLeft;
-        if (bars * c->barSpacing < room) c->barSpacing = int16_t(std::clamp(room / bars, int(c->barSpacing), kKeepSpacing));
+        if (bars * c->barSpacing < room)
+            c->barSpacing = int16_t(std::clamp(room / bars, int(c->barSpacing), kKeepSpacing));
     }
     int start;
     if (style == 15) {
@@ -114,7 +115,8 @@ void GetPTDH(KWWindowRec* c) {
         start = c->lastBar - (c->plotRight - c->plotLeft - m * c->barSpacing) / c->barSpacing;
     }
     start = std::max(start, floor);
-    if (c->firstBar < 0 && -c->firstBar >= start && -c->firstBar <= c->lastBar - 10) c->firstBar = int16_t(-c->firstBar);
+    if (c->firstBar < 0 && -c->firstBar >= start && -c->firstBar <= c->lastBar - 10)
+        c->firstBar = int16_t(-c->firstBar);
     else c->firstBar = int16_t(start);
     // A window too small for one bar still shows the last bar.
     if (c->lastBar >= 1 && c->firstBar > c->lastBar) c->firstBar = c->lastBar;

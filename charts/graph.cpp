@@ -48,40 +48,46 @@ void DrawBars(KWWindowRec* c) {
         if (b->volume[i] > 0 && c->securityKind != kKindFund) c->hasVolume = 1;
         int16_t xs = int16_t(x);
         switch (style) {
-        case styleBars:
-            MoveTo(xs, yH); LineTo(xs, yL);
-            MoveTo(int16_t(xs - w), yO); LineTo(xs, yO);
-            MoveTo(xs, yC); LineTo(int16_t(xs + w), yC);
-            break;
-        case styleCandles: {
-            bool marked = patterns && patterns->series[0] && patterns->series[0][i] > 0;
-            int16_t e = marked ? 55 : yC < yO ? 4 : 3;
-            SetPen(g.elemColor[e], g.elemPattern[e], ph, w);
-            MoveTo(xs, yH); LineTo(xs, yL);
-            if (yO == yC) {
-                PenSize(w, ph);
-                MoveTo(int16_t(xs - (w + 1)), yC); LineTo(int16_t(xs + (w + 1)), yC);
-            } else if (yC < yO) {
-                Rect body{yC, int16_t(xs - (w + 1)), yO, int16_t(xs + (w + 2))};
-                EraseRect(&body);
-                FrameRect(&body);
-            } else {
-                Rect body{yO, int16_t(xs - (w + 1)), yC, int16_t(xs + (w + 2))};
-                PaintRect(&body);
-            }
-            break;
-        }
-        case styleLine:
-            if (c->periodicity == periodTick && c->tickMode == 2 && !first && i > 1 && b->close[i] == b->close[i - 1]) {
-                x -= c->barSpacing;
-                c->lastBarX = ClampToI16(x);
+            case styleBars:
+                MoveTo(xs, yH);
+                LineTo(xs, yL);
+                MoveTo(int16_t(xs - w), yO);
+                LineTo(xs, yO);
+                MoveTo(xs, yC);
+                LineTo(int16_t(xs + w), yC);
+                break;
+            case styleCandles: {
+                bool marked = patterns && patterns->series[0] && patterns->series[0][i] > 0;
+                int16_t e = marked ? 55 : yC < yO ? 4 : 3;
+                SetPen(g.elemColor[e], g.elemPattern[e], ph, w);
+                MoveTo(xs, yH);
+                LineTo(xs, yL);
+                if (yO == yC) {
+                    PenSize(w, ph);
+                    MoveTo(int16_t(xs - (w + 1)), yC);
+                    LineTo(int16_t(xs + (w + 1)), yC);
+                } else if (yC < yO) {
+                    Rect body{yC, int16_t(xs - (w + 1)), yO, int16_t(xs + (w + 2))};
+                    EraseRect(&body);
+                    FrameRect(&body);
+                } else {
+                    Rect body{yO, int16_t(xs - (w + 1)), yC, int16_t(xs + (w + 2))};
+                    PaintRect(&body);
+                }
                 break;
             }
-            if (first) MoveTo(xs, yC);
-            else LineTo(xs, yC);
-            first = false;
-            break;
-        default: break;
+            case styleLine:
+                if (c->periodicity == periodTick && c->tickMode == 2 && !first && i > 1 &&
+                    b->close[i] == b->close[i - 1]) {
+                    x -= c->barSpacing;
+                    c->lastBarX = ClampToI16(x);
+                    break;
+                }
+                if (first) MoveTo(xs, yC);
+                else LineTo(xs, yC);
+                first = false;
+                break;
+            default: break;
         }
     }
     PenNormal();
@@ -196,7 +202,8 @@ void BlitzWindow(KWWindowRec* c, GrafPort* world, WindowRef window) {
         SetPortWindowPort(window);
         Rect r{0, 0, c->contentHeight, c->contentWidth};
         EraseRect(&r);
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(GetWindowPort(window)), &r, &r, srcCopy, nullptr);
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(GetWindowPort(window)), &r, &r, srcCopy,
+                 nullptr);
     }
     SetPort(saved);
     if (c->offscreen) DisposeGWorld(c->offscreen);

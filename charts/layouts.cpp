@@ -34,7 +34,8 @@
 
 namespace {
 const uint8_t kSignature[] = "\x0bOrravel Pro";
-const uint8_t kOfflineText[] = "\x67This Layout contained charts that require connection to the server and you are not currently connected.";
+const uint8_t kOfflineText[] =
+    "\x67This Layout contained charts that require connection to the server and you are not currently connected.";
 static_assert(sizeof kOfflineText - 2 == 0x67);
 
 bool UnpackSpec(const uint8_t* p, FSSpec* s) {
@@ -113,7 +114,8 @@ OSErr ReadLayoutHeader(const uint8_t in[kLayoutRecordSize], int16_t* count) {
     int n = std::min<int>(in[6], 11);
     text[0] = uint8_t(n);
     std::memcpy(text + 1, in + 7, size_t(n));
-    if (GetI16BE(in) != kLayoutVersion || in[6] != 11 || !EqualString(text, kSignature, false, true)) return errBadLayoutFile;
+    if (GetI16BE(in) != kLayoutVersion || in[6] != 11 || !EqualString(text, kSignature, false, true))
+        return errBadLayoutFile;
     *count = GetI16BE(in + 70);
     return noErr;
 }
@@ -156,7 +158,8 @@ void SettingsOfChart(const KWWindowRec* c, WindowRef window, LayoutChartSettings
         s->paneFlags[k] = k > 0 && c->underStudies[k] ? 1 : 0;
     }
     if (const StudyRec* f = c->overStudies[overFibonacci])
-        s->fibonacci[0] = f->lineOn[1], s->fibonacci[1] = f->lineOn[2], s->fibonacci[2] = f->lineOn[3], s->fibonacci[3] = f->drawn;
+        s->fibonacci[0] = f->lineOn[1], s->fibonacci[1] = f->lineOn[2], s->fibonacci[2] = f->lineOn[3],
+        s->fibonacci[3] = f->drawn;
     if (const StudyRec* gs = c->overStudies[overGann]) s->gann[0] = gs->lineOn[1], s->gann[1] = gs->lineOn[2];
 }
 
@@ -264,8 +267,8 @@ void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
         if (s.overFlags[k] == 1 && !c->overStudies[k]) (void)MakeOverStudy(c, k);
     }
     if (StudyRec* f = c->overStudies[overFibonacci])
-        f->lineOn[1] = uint8_t(s.fibonacci[0]), f->lineOn[2] = uint8_t(s.fibonacci[1]), f->lineOn[3] = uint8_t(s.fibonacci[2]),
-        f->drawn = uint8_t(s.fibonacci[3]);
+        f->lineOn[1] = uint8_t(s.fibonacci[0]), f->lineOn[2] = uint8_t(s.fibonacci[1]),
+        f->lineOn[3] = uint8_t(s.fibonacci[2]), f->drawn = uint8_t(s.fibonacci[3]);
     if (StudyRec* gs = c->overStudies[overGann]) gs->lineOn[1] = uint8_t(s.gann[0]), gs->lineOn[2] = uint8_t(s.gann[1]);
 }
 
@@ -356,7 +359,8 @@ OSErr UseLayout(FSSpec spec) {
         ++tried;
         bool filesOk = valid && IsSecurityFile(r.file);
         if (r.settings.chartStyle == styleCompare)
-            for (int s = 0; s < r.comparedCount && s < kCompareMax && filesOk; ++s) filesOk = IsSecurityFile(r.compared[s]);
+            for (int s = 0; s < r.comparedCount && s < kCompareMax && filesOk; ++s)
+                filesOk = IsSecurityFile(r.compared[s]);
         if (!filesOk) {
             ++failed;
             continue;

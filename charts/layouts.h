@@ -9,18 +9,18 @@
 struct KWWindowRec;
 
 constexpr int kLayoutRecordSize = 484;
-constexpr int kSuiteRecordSize = 132;   // bytes 70 .. 201 of a layout chart record
+constexpr int kSuiteRecordSize = 132;  // bytes 70 .. 201 of a layout chart record
 constexpr int16_t kLayoutVersion = 1;
 
 // The chart settings a layout record and a suite record both hold.
 struct LayoutChartSettings {
     int16_t chartStyle, periodicity, minutesPerBar;
     OSType settingsType;
-    Rect bounds;                 // outer bounds of the window, global coordinates
-    int16_t overFlags[25];       // 1: an overlay of that kind
-    int16_t paneFlags[25];       // 1: a pane study of that kind (entry 0 always 0)
-    int16_t fibonacci[4];        // lineOn 1-3 and drawn of the overlay of kind 3
-    int16_t gann[2];             // lineOn 1-2 of the overlay of kind 4
+    Rect bounds;            // outer bounds of the window, global coordinates
+    int16_t overFlags[25];  // 1: an overlay of that kind
+    int16_t paneFlags[25];  // 1: a pane study of that kind (entry 0 always 0)
+    int16_t fibonacci[4];   // lineOn 1-3 and drawn of the overlay of kind 3
+    int16_t gann[2];        // lineOn 1-2 of the overlay of kind 4
 };
 struct LayoutChartRecord {
     FSSpec file;
@@ -45,7 +45,8 @@ void SettingsOfChart(const KWWindowRec* chart, WindowRef window, LayoutChartSett
 // (closed on failure).
 WindowRef NewLayoutChart(const LayoutChartSettings& s, const FSSpec& file, KWWindowRec** chart);
 void MakeLayoutStudies(KWWindowRec* chart, const LayoutChartSettings& s);
-[[nodiscard]] OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period);
+[[nodiscard]] OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style,
+                                    int16_t period);
 
 [[nodiscard]] OSErr SaveLayout();
 // Writes the layout of every open chart into spec through a temporary file beside it.

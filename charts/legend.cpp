@@ -65,9 +65,7 @@ void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_
     ElementFore(1);
     DrawString(v);
 }
-float SeriesAt(const StudyRec* s, int line, int16_t index) {
-    return s->series[line] ? s->series[line][index] : 0;
-}
+float SeriesAt(const StudyRec* s, int line, int16_t index) { return s->series[line] ? s->series[line][index] : 0; }
 }  // namespace
 
 void AdjustY(int16_t lineHeight, int16_t* y) {
@@ -101,9 +99,17 @@ void LegendText(const KWWindowRec* c, int16_t index, Str255 out) {
     Cat(out, " C=");
     CatPrice(out, b->close[index], f);
     if (d > 0) {
-        Cat(out, " +"); CatPrice(out, d, f); Cat(out, " ("); CatPrice(out, q, f); Cat(out, "%) H=");
+        Cat(out, " +");
+        CatPrice(out, d, f);
+        Cat(out, " (");
+        CatPrice(out, q, f);
+        Cat(out, "%) H=");
     } else if (d < 0) {
-        Cat(out, " "); CatPrice(out, d, f); Cat(out, " ("); CatPrice(out, std::fabs(q), f); Cat(out, "%) H=");
+        Cat(out, " ");
+        CatPrice(out, d, f);
+        Cat(out, " (");
+        CatPrice(out, std::fabs(q), f);
+        Cat(out, "%) H=");
     } else {
         Cat(out, " Unch H=");
     }
@@ -165,10 +171,14 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
         c->activeItem = index;
         const BarBlock* b = c->bars;
         DateText(c, index, text);
-        Cat(text, " Adv="); CatPrice(text, b->open[index], 0);
-        Cat(text, " Decl="); CatPrice(text, b->high[index], 0);
-        Cat(text, " AV="); CatPrice(text, b->close[index], 0);
-        Cat(text, " DV="); CatPrice(text, float(b->volume[index]), 0);
+        Cat(text, " Adv=");
+        CatPrice(text, b->open[index], 0);
+        Cat(text, " Decl=");
+        CatPrice(text, b->high[index], 0);
+        Cat(text, " AV=");
+        CatPrice(text, b->close[index], 0);
+        Cat(text, " DV=");
+        CatPrice(text, float(b->volume[index]), 0);
         EraseLegend(base, c->plotRight);
         DrawAt(text, 2, base);
     } else {
@@ -197,8 +207,13 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                             int16_t type = c->studyParams[kTypeIndex[line - 1]];
                             char label[40];
                             int period = line - 1 < 3 ? int(s->params[line - 1]) : 0;
-                            std::snprintf(label, sizeof label, " %cMA(%d)=", type == 2 ? 'E' : type == 3 ? 'W' : 'S', period);
-                            Item(c, h, &y, label, int16_t(9 + line), SeriesAt(s, line - 1, index), s->lineSize[line - 1]);
+                            std::snprintf(label, sizeof label, " %cMA(%d)=",
+                                          type == 2   ? 'E'
+                                          : type == 3 ? 'W'
+                                                      : 'S',
+                                          period);
+                            Item(c, h, &y, label, int16_t(9 + line), SeriesAt(s, line - 1, index),
+                                 s->lineSize[line - 1]);
                         }
                     }
                     if (StudyRec* s = c->overStudies[overVBands]) {
@@ -214,7 +229,8 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                         Item(c, h, &y, " UKB=", 64, SeriesAt(s, 0, index), f);
                         Item(c, h, &y, " LKB=", 64, SeriesAt(s, 2, index), f);
                     }
-                    if (StudyRec* s = c->overStudies[overParabolics]) Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
+                    if (StudyRec* s = c->overStudies[overParabolics])
+                        Item(c, h, &y, " SAR=", 13, SeriesAt(s, 0, index), f);
                 }
             }
             for (int k = 1; k < kPaneSlots; ++k) {

@@ -237,9 +237,11 @@ void KWAnts(WindowRef window) {
                 SetPortWindowPort(window);
                 break;
             }
-            case autoKey: case diskEvt: case activateEvt: case osEvt: case kHighLevelEvent:
-                running = Hand(ev);
-                break;
+            case autoKey:
+            case diskEvt:
+            case activateEvt:
+            case osEvt:
+            case kHighLevelEvent: running = Hand(ev); break;
             default: break;
         }
     }

@@ -69,10 +69,17 @@ void SaveIdentity(const KWWindowRec* c, ChartIdentity* s) {
     std::memcpy(s->curName, g.curName, 256);
     std::memcpy(s->symbolText, c->symbolText, sizeof s->symbolText);
     std::memcpy(s->securityName, c->securityName, sizeof s->securityName);
-    s->increment = c->increment; s->tick = c->tick; s->pointValue = c->pointValue; s->commission = c->commission;
-    s->securityKind = c->securityKind; s->priceFormat = c->priceFormat;
-    s->firstFileDate = c->firstFileDate; s->lastFileDate = c->lastFileDate;
-    s->recordCount = c->recordCount; s->firstRecord = c->firstRecord; s->endRecord = c->endRecord;
+    s->increment = c->increment;
+    s->tick = c->tick;
+    s->pointValue = c->pointValue;
+    s->commission = c->commission;
+    s->securityKind = c->securityKind;
+    s->priceFormat = c->priceFormat;
+    s->firstFileDate = c->firstFileDate;
+    s->lastFileDate = c->lastFileDate;
+    s->recordCount = c->recordCount;
+    s->firstRecord = c->firstRecord;
+    s->endRecord = c->endRecord;
     s->hasFile = c->hasFile;
     s->manualLines = c->manualLines;
     s->dropLines = c->dropLines;
@@ -85,10 +92,17 @@ void RestoreIdentity(KWWindowRec* c, const ChartIdentity& s) {
     std::memcpy(g.curName, s.curName, 256);
     std::memcpy(c->symbolText, s.symbolText, sizeof s.symbolText);
     std::memcpy(c->securityName, s.securityName, sizeof s.securityName);
-    c->increment = s.increment; c->tick = s.tick; c->pointValue = s.pointValue; c->commission = s.commission;
-    c->securityKind = s.securityKind; c->priceFormat = s.priceFormat;
-    c->firstFileDate = s.firstFileDate; c->lastFileDate = s.lastFileDate;
-    c->recordCount = s.recordCount; c->firstRecord = s.firstRecord; c->endRecord = s.endRecord;
+    c->increment = s.increment;
+    c->tick = s.tick;
+    c->pointValue = s.pointValue;
+    c->commission = s.commission;
+    c->securityKind = s.securityKind;
+    c->priceFormat = s.priceFormat;
+    c->firstFileDate = s.firstFileDate;
+    c->lastFileDate = s.lastFileDate;
+    c->recordCount = s.recordCount;
+    c->firstRecord = s.firstRecord;
+    c->endRecord = s.endRecord;
     c->hasFile = s.hasFile;
     c->manualLines = s.manualLines;
     c->dropLines = s.dropLines;
@@ -261,13 +275,16 @@ std::optional<OSErr> ReadyNewRecord(Opening& o) {
     c->dataRefNum = -1;
     FillNewCodes(c, o.item, o.period);
     switch (c->periodicity) {
-    case 5: case 6: case 7: case 8:
-        c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
-        c->noSavePrompt = 1;
-        break;
-    case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
-    case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
-    default: break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
+            c->noSavePrompt = 1;
+            break;
+        case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
+        case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
+        default: break;
     }
     c->windowKind = kindChart;
     c->fileType = kDataFileType;
@@ -338,17 +355,37 @@ std::optional<OSErr> LoadBars(Opening& o) {
     KWWindowRec* c = o.c;
     OSErr status = noErr;
     switch (o.period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
-    case 1: case 17: c->settingsType = kDprfType; status = GetDailyData(c); break;
-    case 2: c->settingsType = kWprfType; status = GetWeeklyData(c); break;
-    case 3: c->settingsType = kMprfType; status = GetMonthlyData(c); break;
-    case 5: case 6: case 7: case 8: case 11: CloseDataPart(c); status = Get5MinData(c); break;
-    case 10:
-        CloseDataPart(c);
-        XferTicks(c);
-        if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
-        status = noErr;
-        break;
-    default: CloseDataPart(c); status = errNotAvailable; break;
+        case 1:
+        case 17:
+            c->settingsType = kDprfType;
+            status = GetDailyData(c);
+            break;
+        case 2:
+            c->settingsType = kWprfType;
+            status = GetWeeklyData(c);
+            break;
+        case 3:
+            c->settingsType = kMprfType;
+            status = GetMonthlyData(c);
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 11:
+            CloseDataPart(c);
+            status = Get5MinData(c);
+            break;
+        case 10:
+            CloseDataPart(c);
+            XferTicks(c);
+            if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
+            status = noErr;
+            break;
+        default:
+            CloseDataPart(c);
+            status = errNotAvailable;
+            break;
     }
     c->dataRefNum = -1;
     if (status) {
@@ -374,7 +411,8 @@ std::optional<OSErr> LoadBars(Opening& o) {
         HandleListEdit(window);
         ShowWindow(window);
     } else {
-        if (o.mode == kNewMode || o.mode == kReloadMode || (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
+        if (o.mode == kNewMode || o.mode == kReloadMode ||
+            (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
             CheckDefaultChart(c);
         if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
         else status = GetPref(c);
@@ -424,10 +462,14 @@ void CheckDefaultChart(KWWindowRec* c) {
         else if (!on && c->overStudies[k]) FreeOverStudy(c, int16_t(k));
     }
     if (StudyRec* s = c->overStudies[3]) {
-        s->lineOn[1] = raw[87]; s->lineOn[2] = raw[89]; s->lineOn[3] = raw[91]; s->drawn = raw[93];
+        s->lineOn[1] = raw[87];
+        s->lineOn[2] = raw[89];
+        s->lineOn[3] = raw[91];
+        s->drawn = raw[93];
     }
     if (StudyRec* s = c->overStudies[4]) {
-        s->lineOn[1] = raw[95]; s->lineOn[2] = raw[97];
+        s->lineOn[1] = raw[95];
+        s->lineOn[2] = raw[97];
     }
     if (word(49) > 0) {
         if (!c->overStudies[overCandlePatterns]) (void)MakeOverStudy(c, overCandlePatterns);

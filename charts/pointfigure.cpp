@@ -276,8 +276,10 @@ void DrawPF(KWWindowRec* c) {
                 } else {
                     // The two diagonals: an upright cross reads as "+", not as the X of a
                     // rising column.
-                    MoveTo(int16_t(xs - r), int16_t(yy - r)); LineTo(int16_t(xs + r), int16_t(yy + r));
-                    MoveTo(int16_t(xs - r), int16_t(yy + r)); LineTo(int16_t(xs + r), int16_t(yy - r));
+                    MoveTo(int16_t(xs - r), int16_t(yy - r));
+                    LineTo(int16_t(xs + r), int16_t(yy + r));
+                    MoveTo(int16_t(xs - r), int16_t(yy + r));
+                    LineTo(int16_t(xs + r), int16_t(yy - r));
                 }
             }
             v = falling ? end + box : end - box;

@@ -4,7 +4,7 @@
 
 #include "charts/chartdefs.h"
 
-constexpr int kPFEntries = 251;   // entry 0 holds a value of its own; columns 1 .. 250
+constexpr int kPFEntries = 251;  // entry 0 holds a value of its own; columns 1 .. 250
 constexpr int kPFMaxColumns = 250;
 
 // Held in a chart's pfBlock (allocated cleared as new uint8_t[sizeof(PFColumnBlock)]).
@@ -15,11 +15,11 @@ struct PFColumnBlock {
     float colEnd[kPFEntries];       // [0] direction rule of the fit (-1, 0 keep bottom, 1 keep top)
     int16_t colMinute[kPFEntries];  // minute of the day of the column's last bar
     int16_t columnCount;
-    int16_t firstColumn;            // first visible column
+    int16_t firstColumn;  // first visible column
     float boxSize;
-    int16_t boxReversal;            // the reversal the columns were built with
-    Rect columnRect;                // the plot when the scale was fitted
-    uint8_t lastColumnUp;           // 1 when the last column is X's
+    int16_t boxReversal;   // the reversal the columns were built with
+    Rect columnRect;       // the plot when the scale was fitted
+    uint8_t lastColumnUp;  // 1 when the last column is X's
 };
 
 // The chart's block, allocated on first use (direction rule undecided); null only for a

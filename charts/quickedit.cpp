@@ -29,7 +29,9 @@ namespace {
 constexpr int16_t kPaneKinds[10] = {1, 2, 4, 5, 3, 7, 10, 13, 15, 17};
 constexpr int16_t kPaneParams[10] = {1, 2, 4, 5, 3, 7, 10, 13, 15, 36};
 
-int FirstShown(const KWWindowRec* c) { return std::clamp(std::abs(int(c->firstBar)), 1, std::max<int>(c->loadedBars, 1)); }
+int FirstShown(const KWWindowRec* c) {
+    return std::clamp(std::abs(int(c->firstBar)), 1, std::max<int>(c->loadedBars, 1));
+}
 int LastShown(const KWWindowRec* c) { return std::clamp<int>(c->lastBar, 1, kMaxChartBars); }
 
 WindowRef WindowOf(const KWWindowRec* c) {
@@ -199,9 +201,15 @@ Boolean PointClickOneDialog(KWWindowRec* c, Point where, Point click, int16_t co
     Str255 value;
     value[0] = 0;
     switch (code) {
-        case kBarSizeCode: labelItem = 2; Number(c->minutesPerBar, value); break;
+        case kBarSizeCode:
+            labelItem = 2;
+            Number(c->minutesPerBar, value);
+            break;
         case 3: ReDate(c->bars->date[FirstShown(c)], value); break;
-        case 4: pad = 10; Number(c->barSpacing, value); break;
+        case 4:
+            pad = 10;
+            Number(c->barSpacing, value);
+            break;
         case 6:
             ReDate(c->bars->date[LastShown(c)], value);
             if (c->minutesPerBar > 0) {
@@ -326,8 +334,9 @@ void ResetChartTitle(WindowRef window, KWWindowRec* c) {
     CatenatePStrings(size, suffix);
     GetIndString(style, kStyleNamesList, int16_t(c->chartStyle + 1));
     CopyPStrings(c->fileSpec.name, t);
-    for (ConstStr255Param part : {static_cast<const uint8_t*>(style), static_cast<const uint8_t*>(size),
-                                  static_cast<const uint8_t*>(c->symbolText), static_cast<const uint8_t*>(c->securityName)}) {
+    for (ConstStr255Param part :
+         {static_cast<const uint8_t*>(style), static_cast<const uint8_t*>(size),
+          static_cast<const uint8_t*>(c->symbolText), static_cast<const uint8_t*>(c->securityName)}) {
         CatText(t, " ");
         CatenatePStrings(t, part);
     }

@@ -33,7 +33,9 @@ void GridLine(const KWWindowRec* c, int16_t y) {
     }
 }
 void DrawLogWord(const KWWindowRec* c, int16_t y) {
-    static const uint8_t kLog[] = "\x03" "Log";
+    static const uint8_t kLog[] =
+        "\x03"
+        "Log";
     MoveTo(int16_t(c->plotRight + 10), y);
     DrawString(kLog);
 }
@@ -102,13 +104,17 @@ ScaleChoice ChooseLinearScale(const KWWindowRec* c, float step) {
         r.start = float(RaiseToMultiple(Whole(float(c->scaleTop * mult)), 5) / mult);
     } else {
         double w = Whole(c->scaleTop);
-        struct Row { float upTo; float step; int16_t format; int rule; };
+        struct Row {
+            float upTo;
+            float step;
+            int16_t format;
+            int rule;
+        };
         // rule: 0 w, 1 w rounded at .5, 2 multiple of 5, 3 multiple of 50
         static const Row kRows[] = {
-            {0.75f, 0.5f, 2, 1}, {1.25f, 1, 0, 0}, {1.75f, 1.5f, 1, 0}, {2.25f, 2, 0, 0},
-            {4, 2.5f, 1, 2}, {7.5f, 5, 0, 2}, {12.5f, 10, 0, 3}, {17.5f, 15, 0, 3},
-            {50, 25, 0, 3}, {75, 50, 0, 3}, {150, 100, 0, 3}, {225, 200, 0, 3},
-            {375, 250, 0, 3}, {750, 500, 0, 3}, {1e30f, 1000, 0, 3},
+            {0.75f, 0.5f, 2, 1}, {1.25f, 1, 0, 0},  {1.75f, 1.5f, 1, 0}, {2.25f, 2, 0, 0}, {4, 2.5f, 1, 2},
+            {7.5f, 5, 0, 2},     {12.5f, 10, 0, 3}, {17.5f, 15, 0, 3},   {50, 25, 0, 3},   {75, 50, 0, 3},
+            {150, 100, 0, 3},    {225, 200, 0, 3},  {375, 250, 0, 3},    {750, 500, 0, 3}, {1e30f, 1000, 0, 3},
         };
         const Row* row = &kRows[0];
         for (const Row& x : kRows) {
@@ -195,18 +201,34 @@ void DrawLogScale(KWWindowRec* c) {
     bool any = false;
     for (int k = t ? t->count : 0; k >= 1; --k) {
         float L = t->low[k];
-        struct Row { float below; float first; float step; int16_t format; };
+        struct Row {
+            float below;
+            float first;
+            float step;
+            int16_t format;
+        };
         static const Row kRows[] = {
-            {1.25f, 1.25f, 0.02f, -99}, {2.5f, 2.5f, 0.05f, -99}, {5, 5, 0.1f, -99}, {10, 10, 1, 1},
-            {20, 20, 2, 0}, {40, 40, 5, 0}, {80, 80, 10, 0}, {160, 160, 20, 0}, {320, 320, 40, 0},
-            {640, 640, 80, 0}, {1280, 1280, 120, 0}, {2560, 2560, 160, 0}, {5120, 5120, 240, 0},
+            {1.25f, 1.25f, 0.02f, -99},
+            {2.5f, 2.5f, 0.05f, -99},
+            {5, 5, 0.1f, -99},
+            {10, 10, 1, 1},
+            {20, 20, 2, 0},
+            {40, 40, 5, 0},
+            {80, 80, 10, 0},
+            {160, 160, 20, 0},
+            {320, 320, 40, 0},
+            {640, 640, 80, 0},
+            {1280, 1280, 120, 0},
+            {2560, 2560, 160, 0},
+            {5120, 5120, 240, 0},
         };
         float P = 0, S = 320;
         int16_t F = 0;
         bool found = false;
         for (const Row& r : kRows)
             if (L < r.below) {
-                P = r.first, S = r.step, F = r.format == -99 ? int16_t(c->priceFormat < 0 ? c->priceFormat : 2) : r.format;
+                P = r.first, S = r.step,
+                F = r.format == -99 ? int16_t(c->priceFormat < 0 ? c->priceFormat : 2) : r.format;
                 found = true;
                 break;
             }

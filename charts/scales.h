@@ -12,5 +12,9 @@ void CompareTwo(const float* a, const float* b, int16_t first, int16_t last, flo
                 int16_t* highIndex, int16_t* lowIndex);
 
 // What DrawScale chose: step S, start value v and label format F (tests read it).
-struct ScaleChoice { float step; float start; int16_t format; };
+struct ScaleChoice {
+    float step;
+    float start;
+    int16_t format;
+};
 ScaleChoice ChooseLinearScale(const KWWindowRec* chart, float step);

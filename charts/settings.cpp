@@ -59,14 +59,16 @@ OSErr GetPref(KWWindowRec* c) {
     if (status) status = LoadStudyParams(g.appResFile, kDefaultStudyParams, c->studyParams);
     c->userTop = c->userBottom = c->scaleStep = 0;
     float d[6] = {};
-    if (GetDisplayCharacteristics(ref, int16_t(id + kDisplayOffset), d)) for (float& v : d) v = 0;
+    if (GetDisplayCharacteristics(ref, int16_t(id + kDisplayOffset), d))
+        for (float& v : d) v = 0;
     if (c->chartStyle == 3) {
         if (d[kDefaultZoom] < 1.0f) d[kDefaultZoom] = 3.0f;
         if (d[kGridSpacing] < c->tick) d[kGridSpacing] = 0;
         c->pfBoxSize = d[kGridSpacing];
         c->pfReversal = int16_t(d[kDefaultZoom]);
     }
-    if (d[kDefaultZoom] > 0 && g.modifierMode != 1) c->barSpacing = int16_t(d[kDefaultZoom] > 50 ? 50 : d[kDefaultZoom]);
+    if (d[kDefaultZoom] > 0 && g.modifierMode != 1)
+        c->barSpacing = int16_t(d[kDefaultZoom] > 50 ? 50 : d[kDefaultZoom]);
     if (d[kFixedTop] < 1.0f) c->userTop = c->userBottom = 0;
     else c->userTop = d[kFixedTop], c->userBottom = d[kFixedBottom];
     c->scaleStep = d[kGridSpacing];
@@ -100,7 +102,8 @@ void ResetSmoothings(ConstStr255Param fileName, int16_t id, const int16_t values
     ForEachChartOf(fileName, id, StudyParamID, [&](KWWindowRec* c) {
         // The absolute value of -32768 does not fit: it is taken as 32767.
         for (int i = 0; i < kStudyParamCount; ++i)
-            c->studyParams[i] = values[i] == INT16_MIN ? int16_t(INT16_MAX) : int16_t(values[i] < 0 ? -values[i] : values[i]);
+            c->studyParams[i] =
+                values[i] == INT16_MIN ? int16_t(INT16_MAX) : int16_t(values[i] < 0 ? -values[i] : values[i]);
         for (int k = 0; k < kPaneSlots; ++k) {
             KWMarkStudyStale(c->underStudies[k]);
             KWMarkStudyStale(c->overStudies[k]);

@@ -84,4 +84,3 @@ void FreeUnderStudy(KWWindowRec* c, int16_t kind) {
     }
     if (kind == underBull) FreeUnderStudy(c, underBear);
 }
-

@@ -95,7 +95,7 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
     if (add) {
         entry->barCount = count + 1;
         entry->netChange = stored.close - previous;
-        err = UpdateHeader(entry, ref);   // closes the file
+        err = UpdateHeader(entry, ref);  // closes the file
     } else {
         entry->netChange += stored.close - previous;
         err = FSClose(ref);
@@ -170,11 +170,12 @@ OSErr RecordTheChange(SecurityRec* e) {
     OSErr err = RecordEditedBar(e, typed, add);
     if (err == paramErr) {
         Str255 m;
-        SetPString(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+        SetPString(m,
+                   "Please check the bar: the high may not be below the low, and an added bar needs a date after the "
+                   "newest bar.");
         gListServices.stopAlert(m);
     } else if (err) {
         ShowDataFileAlert(err);
     }
     return err;
 }
-

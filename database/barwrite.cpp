@@ -74,8 +74,7 @@ bool SameBar(const BarBlock& a, const BarBlock& b, int i, bool withOpenInterest)
 }
 
 int32_t WindowBars(const KWWindowRec* chart) {
-    return std::clamp<int32_t>(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, 0,
-                               kMaxWrittenBars);
+    return std::clamp<int32_t>(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, 0, kMaxWrittenBars);
 }
 }  // namespace
 
@@ -116,7 +115,7 @@ OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
 OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
     const int32_t record = chart->firstRecord + bar - 1;
     if (record < chart->recordCount) return noErr;
-    if (record > INT16_MAX) return paramErr;   // the header counts bars in 16 bits
+    if (record > INT16_MAX) return paramErr;  // the header counts bars in 16 bits
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
     if (err) return err;
@@ -149,6 +148,7 @@ OSErr PutDailyData(KWWindowRec* chart) {
     if ((err = WindowRecords(chart, ref, n, &buffer))) return CloseKeeping(ref, err);
     // The bars go in as one: a kill leaves the old run or the new, never a page of each.
     err = SetFPos(ref, fsFromStart, chart->firstRecord * kDataRecordSize);
-    if (!err) err = KWWriteWhole(ref, chart->firstRecord * kDataRecordSize, int32_t(buffer.size()), buffer.data(), true);
+    if (!err)
+        err = KWWriteWhole(ref, chart->firstRecord * kDataRecordSize, int32_t(buffer.size()), buffer.data(), true);
     return CloseKeeping(ref, err);
 }

@@ -22,7 +22,6 @@
 namespace {
 
 
-
 // Item k of the replace alert's texts, from the resources or built in.
 void ReplaceText(int16_t k, Str255 out) {
     GetIndString(out, kReplaceTextsListID, k);
@@ -76,7 +75,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
     if (err) return err;
     if (rec->increment < rec->tick) rec->increment = rec->tick;
     DataFileHeader h{int16_t(rec->barCount), rec->increment, rec->tick, rec->priceFormat, rec->kind,
-                     rec->pointValue, rec->commission};
+                     rec->pointValue,        rec->commission};
     uint8_t bytes[kDataRecordSize];
     PackHeader(h, bytes);
     err = WriteDataRecord(ref, 0, bytes);

@@ -51,8 +51,7 @@ void ConvertSymbolToFeed(KWWindowRec* chart) {
 
 void SetFormFlag(KWWindowRec* chart) {
     const uint8_t* s = chart->symbolText;
-    if ((s[0] >= 3 && s[3] == '.' && (s[2] == 'N' || s[2] == 'n')) || (s[0] == 6 && s[6] == '.'))
-        chart->formFlag = 1;
+    if ((s[0] >= 3 && s[3] == '.' && (s[2] == 'N' || s[2] == 'n')) || (s[0] == 6 && s[6] == '.')) chart->formFlag = 1;
 }
 
 // Step 1's fallback: the file of the same name in the application's folder. The name is the
@@ -138,7 +137,7 @@ OSErr ReadDataRecord(int16_t refNum, int32_t index, uint8_t out[kDataRecordSize]
 
 OSErr WriteDataRecord(int16_t refNum, int32_t index, const uint8_t in[kDataRecordSize]) {
     if (index < 0 || index > INT32_MAX / kDataRecordSize) return posErr;
-    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);   // eofErr past the end
+    OSErr err = SetFPos(refNum, fsFromStart, index * kDataRecordSize);  // eofErr past the end
     if (err) return err;
     return KWWriteWhole(refNum, index * kDataRecordSize, kDataRecordSize, in, false);
 }
@@ -150,9 +149,7 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records) {
     return err;
 }
 
-void ShowDataFileAlert(OSErr status) {
-    gListServices.dataFileAlert(status);
-}
+void ShowDataFileAlert(OSErr status) { gListServices.dataFileAlert(status); }
 
 int16_t OpenResourcesBeside(int16_t dataRefNum) {
     int16_t ref = KWOpenResFileBeside(dataRefNum, fsCurPerm);

@@ -48,25 +48,31 @@ constexpr float kHolidayVolume = -1.0f;
 constexpr int32_t kHolidayOpenInterest = -1;
 constexpr float kNoFiguresVolume = 643530.0f;  // together with the next: no volume, no OI
 constexpr int32_t kNoFiguresOpenInterest = 128150;
-constexpr int16_t kEarliestBarDate = -5400;    // 20 March 1970
+constexpr int16_t kEarliestBarDate = -5400;  // 20 March 1970
 
 // Record 0 of the data part.
 struct DataFileHeader {
-    int16_t barCount;     // bar records that follow
-    float increment;      // never below tick when written
+    int16_t barCount;  // bar records that follow
+    float increment;   // never below tick when written
     float tick;
     int16_t priceFormat;  // PriceFormat
     int16_t kind;
     float pointValue;
     float commission;
 };
-enum : int { kDHBarCount = 0, kDHIncrement = 4, kDHTick = 8, kDHPriceFormat = 12, kDHKind = 16,
-             kDHPointValue = 18, kDHCommission = 22 };
+enum : int {
+    kDHBarCount = 0,
+    kDHIncrement = 4,
+    kDHTick = 8,
+    kDHPriceFormat = 12,
+    kDHKind = 16,
+    kDHPointValue = 18,
+    kDHCommission = 22
+};
 // Bytes 152-153 of the resource part's 'GNRL' 1: the stored-data periodicity, read and written
 // through LoadAByte and SaveAByte (nothing happens on a block of 152 bytes or fewer).
 constexpr int32_t kPeriodicityOffset = 152;
-enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16, kBROpen = 18,
-             kBROpenInterest = 22 };
+enum : int { kBRHigh = 0, kBRLow = 4, kBRClose = 8, kBRVolume = 12, kBRDate = 16, kBROpen = 18, kBROpenInterest = 22 };
 
 
 void UnpackHeader(const uint8_t in[kDataRecordSize], DataFileHeader* h);

@@ -113,7 +113,7 @@ int16_t OpenChartResources(const KWWindowRec* chart) {
 
 void CloseDataPart(KWWindowRec* chart) {
     if (chart->dataRefNum != -1) (void)FSClose(chart->dataRefNum);  // read only
-    chart->dataRefNum = -1;  // -1 whenever the data part is not open
+    chart->dataRefNum = -1;                                         // -1 whenever the data part is not open
 }
 
 // Every loader leaves the chart's data part closed, whatever it returns.
@@ -130,7 +130,7 @@ struct YearTexts {
     bool adjustList;
 };
 constexpr int16_t kYearTextIDs[4] = {100, 98, 101, 99};
-std::vector<YearTexts> gPendingYearTexts;   // one a file, the newest
+std::vector<YearTexts> gPendingYearTexts;  // one a file, the newest
 int gYearStoreDeferrals = 0;
 bool gYearStoresAsBefore = false;
 
@@ -166,7 +166,7 @@ void StoreYearTexts(KWWindowRec* chart, float high, int16_t highDate, float low,
         gPendingYearTexts.push_back(y);
         return;
     }
-    RunPendingYearStores();   // an earlier open's texts go first, as they would have
+    RunPendingYearStores();  // an earlier open's texts go first, as they would have
     SaveYearTexts(y);
     if (adjustList) AdjustListData(y.file, g.mainWindow);
 }
@@ -260,7 +260,8 @@ enum class Period { kWeek, kMonth };
             }
             previousClose = r.close;
             if (r.volume < 0.0f || r.openInterest < 0) continue;
-            if (AdjustsDistributions(kind) && r.openInterest > 0) SubtractDistribution(b, n, float(r.openInterest / 1000.0));
+            if (AdjustsDistributions(kind) && r.openInterest > 0)
+                SubtractDistribution(b, n, float(r.openInterest / 1000.0));
             int64_t volume, oi;
             RecordFigures(r, kind, true, &volume, &oi);
             int32_t key = period == Period::kWeek ? Monday(r.date) : months.Of(r.date);
@@ -408,7 +409,7 @@ __attribute__((target("ssse3"))) inline __m128i LoadWords(const uint8_t* p) {
 // the block's columns alone, so the compiler does it several bars at a time. The fills then go
 // in file order: each may take the close the one before it left.
 __attribute__((target("ssse3"))) int32_t ConvertFourAtATimeSsse3(const uint8_t* in, int32_t n, int16_t kind,
-                                                                   BarBlock& b, int at) {
+                                                                 BarBlock& b, int at) {
     static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBROpen == 18 &&
                   kBROpenInterest == 22);
     KW_ASSERT(at >= 1 && at + n <= kBarBlockEntries);
@@ -482,16 +483,16 @@ __attribute__((target("avx2"))) inline __m256i Pair(const uint8_t* p, int j, int
 // The kind's tests are settled outside the loop: only a stock has empty days, only a future
 // swaps its figures and has the no-figures marks.
 template <bool kStock, bool kFuture>
-__attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind,
-                                                                  BarBlock& b, int at) {
-    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 &&
-                  kBROpen == 18 && kBROpenInterest == 22);
+__attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* in, int32_t n, int16_t kind, BarBlock& b,
+                                                                int at) {
+    static_assert(kBRHigh == 0 && kBRLow == 4 && kBRClose == 8 && kBRVolume == 12 && kBRDate == 16 && kBROpen == 18 &&
+                  kBROpenInterest == 22);
     constexpr int kTail = 10;  // start of the second 16 bytes read of a record
-    const __m256i turn = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
-                                          3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    const __m256i turn = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6, 5, 4,
+                                          11, 10, 9, 8, 15, 14, 13, 12);
     // The date is the last two bytes of the word at kTail + 4: turned and gathered low in each lane.
-    const __m256i dates = _mm256_setr_epi8(3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1,
-                                           3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i dates = _mm256_setr_epi8(3, 2, 7, 6, 11, 10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1, 3, 2, 7, 6, 11,
+                                           10, 15, 14, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m256 zero = _mm256_setzero_ps();
     const __m256i noFiguresOI = _mm256_set1_epi32(kNoFiguresOpenInterest);
     const __m256 noFiguresVolume = _mm256_set1_ps(kNoFiguresVolume);
@@ -541,9 +542,9 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
         }
         // IsSpecialBar and FillSpecialBar. Every special bar has a zero open, a zero high or (a
         // stock's empty day) a volume under 1: eight bars with none of them are stored as read.
-        const __m256 maybe = _mm256_or_ps(
-            _mm256_or_ps(_mm256_cmp_ps(open, zero, _CMP_EQ_OQ), _mm256_cmp_ps(high, zero, _CMP_EQ_OQ)),
-            kStock ? _mm256_cmp_ps(volume, one, _CMP_LT_OQ) : zero);
+        const __m256 maybe =
+            _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(open, zero, _CMP_EQ_OQ), _mm256_cmp_ps(high, zero, _CMP_EQ_OQ)),
+                         kStock ? _mm256_cmp_ps(volume, one, _CMP_LT_OQ) : zero);
         if (!_mm256_movemask_ps(maybe)) {
             _mm256_storeu_ps(b.high + i, high);
             _mm256_storeu_ps(b.low + i, low);
@@ -555,12 +556,11 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
         // before each bar is the stored one (the block's for the first) and the holidays and
         // missing opens are filled here; else the fills go one by one in file order, each after
         // the bar before it is whole.
-        const __m256 empty = kStock ? _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ),
-                                                    _mm256_cmp_ps(low, cent, _CMP_LT_OQ))
-                                    : zero;
-        const __m256 holiday = _mm256_and_ps(
-            _mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
-            _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
+        const __m256 empty =
+            kStock ? _mm256_and_ps(_mm256_cmp_ps(volume, one, _CMP_LT_OQ), _mm256_cmp_ps(low, cent, _CMP_LT_OQ)) : zero;
+        const __m256 holiday =
+            _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(high, zero, _CMP_EQ_OQ), _mm256_cmp_ps(low, zero, _CMP_EQ_OQ)),
+                          _mm256_cmp_ps(close, zero, _CMP_NEQ_UQ));
         const __m256 noOpen = _mm256_cmp_ps(open, zero, _CMP_EQ_OQ);
         const unsigned fills = unsigned(_mm256_movemask_ps(_mm256_or_ps(_mm256_or_ps(empty, holiday), noOpen)));
         if (fills && (!kStock || !_mm256_movemask_ps(empty))) {
@@ -592,15 +592,17 @@ __attribute__((target("avx2"))) int32_t ConvertEightAtATimeAvx2(const uint8_t* i
 // How many of the records `path` took, or -1 where the processor does not have it.
 int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, BarBlock& b, int at) {
     if (path == ConvertPath::kFastest)
-        path = KWProcessorHasAvx2() ? ConvertPath::kEightAtATime : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime : ConvertPath::kPlain;
+        path = KWProcessorHasAvx2()    ? ConvertPath::kEightAtATime
+               : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime
+                                       : ConvertPath::kPlain;
     switch (path) {
-    case ConvertPath::kEightAtATime:
-        if (!KWProcessorHasAvx2()) return -1;
-        return kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>(in, n, kind, b, at)
-               : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>(in, n, kind, b, at)
-                                     : ConvertEightAtATimeAvx2<false, false>(in, n, kind, b, at);
-    case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
-    default: return 0;
+        case ConvertPath::kEightAtATime:
+            if (!KWProcessorHasAvx2()) return -1;
+            return kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>(in, n, kind, b, at)
+                   : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>(in, n, kind, b, at)
+                                         : ConvertEightAtATimeAvx2<false, false>(in, n, kind, b, at);
+        case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
+        default: return 0;
     }
 }
 #else
@@ -638,8 +640,7 @@ void ConvertDailyRecord(const BarRecord& r, int16_t kind, bool adjustDistributio
     RecordFigures(r, kind, false, &volume, &oi);  // both already within 32 bits
     b.volume[i] = int32_t(volume);
     b.openInterest[i] = int32_t(oi);
-    if (adjustDistributions && b.openInterest[i] > 0)
-        SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
+    if (adjustDistributions && b.openInterest[i] > 0) SubtractDistribution(b, i - 1, float(b.openInterest[i] / 1000.0));
 }
 
 void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions, BarBlock& b,
@@ -661,8 +662,14 @@ constexpr YearRange kNoYearRange{-100000.0f, 100000.0f, 0, 0};
 void ExtendYearRange(const BarBlock& b, int from, int to, int32_t cutoff, YearRange* y) {
     for (int i = from; i <= to; ++i) {
         if (b.date[i] <= cutoff) continue;
-        if (b.high[i] > y->high) { y->high = b.high[i]; y->highDate = b.date[i]; }
-        if (b.low[i] < y->low) { y->low = b.low[i]; y->lowDate = b.date[i]; }
+        if (b.high[i] > y->high) {
+            y->high = b.high[i];
+            y->highDate = b.date[i];
+        }
+        if (b.low[i] < y->low) {
+            y->low = b.low[i];
+            y->lowDate = b.date[i];
+        }
     }
 }
 
@@ -691,8 +698,7 @@ __attribute__((target("avx2"))) inline void TakeExtremes(const BarBlock& b, int 
 // the lowest low among the dated bars, the second the first bar that has each, from the first
 // group with a dated bar. A bar that ties the best of the first pass is the first the
 // bar-by-bar scan keeps. Returns the first bar left to scan.
-__attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t count, int32_t cutoff,
-                                                      YearRange* y) {
+__attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {
     const int end = 1 + 8 * int(std::max(count, int32_t(0)) / 8);  // bars 1..end-1 in whole groups
     const __m256i after = _mm256_set1_epi32(cutoff);
     const __m256 floorHigh = _mm256_set1_ps(y->high), ceilLow = _mm256_set1_ps(y->low);
@@ -740,8 +746,14 @@ __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t
         if (const int m = _mm256_movemask_ps(isTop); highAt < 0 && m) highAt = j + std::countr_zero(unsigned(m));
         if (const int m = _mm256_movemask_ps(isBottom); lowAt < 0 && m) lowAt = j + std::countr_zero(unsigned(m));
     }
-    if (highAt > 0) { y->high = b.high[highAt]; y->highDate = b.date[highAt]; }
-    if (lowAt > 0) { y->low = b.low[lowAt]; y->lowDate = b.date[lowAt]; }
+    if (highAt > 0) {
+        y->high = b.high[highAt];
+        y->highDate = b.date[highAt];
+    }
+    if (lowAt > 0) {
+        y->low = b.low[lowAt];
+        y->lowDate = b.date[lowAt];
+    }
     return end;
 }
 
@@ -775,8 +787,8 @@ namespace {
     int16_t kind = chart->securityKind;
     int32_t cutoff = int32_t(chart->lastFileDate) - 366;
     const bool adjust = AdjustsDistributions(kind);
-    int32_t count = std::clamp(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, int32_t(0),
-                               kBufferRecords - 1);
+    int32_t count =
+        std::clamp(std::min(chart->endRecord, chart->recordCount) - chart->firstRecord, int32_t(0), kBufferRecords - 1);
     uint8_t buf[kBufferRecords * kDataRecordSize];
     int32_t bytes = count * kDataRecordSize;
     const int64_t at = int64_t(chart->firstRecord) * kDataRecordSize;
@@ -973,10 +985,22 @@ OSErr LoadMVData(KWWindowRec* chart) {
         result = OpnDF(list->specs[i], scratch.get());
         if (result) continue;
         switch (chart->periodicity) {
-        case 1: scratch->settingsType = kDprfType; result = GetDailyData(scratch.get()); break;
-        case 2: scratch->settingsType = kWprfType; result = GetWeeklyData(scratch.get()); break;
-        case 3: scratch->settingsType = kMprfType; result = GetMonthlyData(scratch.get()); break;
-        default: (void)FSClose(scratch->dataRefNum); scratch->lastBar = 0; break;
+            case 1:
+                scratch->settingsType = kDprfType;
+                result = GetDailyData(scratch.get());
+                break;
+            case 2:
+                scratch->settingsType = kWprfType;
+                result = GetWeeklyData(scratch.get());
+                break;
+            case 3:
+                scratch->settingsType = kMprfType;
+                result = GetMonthlyData(scratch.get());
+                break;
+            default:
+                (void)FSClose(scratch->dataRefNum);
+                scratch->lastBar = 0;
+                break;
         }
         if (result) continue;
         auto series = std::make_unique<CompareSeries>();

@@ -53,8 +53,8 @@ void ConvertDailyRecords(const uint8_t* raw, int32_t count, int16_t kind, bool a
 // fastest the processor offers, which ConvertDailyRecords takes. False, with the block as it
 // was, where the processor lacks the route; the tests hold each route to the plain one bit for bit.
 enum class ConvertPath { kPlain, kFourAtATime, kEightAtATime, kFastest };
-bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind,
-                           bool adjustDistributions, BarBlock& b, int first);
+bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, int16_t kind, bool adjustDistributions,
+                           BarBlock& b, int first);
 bool LoadAdjustsDistributions(int16_t kind);  // a fund, with the preference set
 // The 52-week range of bars 1..count: the highest high and the lowest low among the bars dated
 // after cutoff, each with the date of the first bar that has it; -100000 and 100000, dated 0,

@@ -94,9 +94,7 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
     s.I16(kOrderSlice103, 10, kNoPosition);
 
     OSErr status = noErr;
-    auto keep = [&](OSErr err) {
-        status = KeepFirstError(status, err);
-    };
+    auto keep = [&](OSErr err) { status = KeepFirstError(status, err); };
     int16_t nextID = kFirstTradeID;
     const int16_t lastDate = chart->lastFileDate;
     for (const TradeRecord* t = chart->tradeList; t; t = t->next) {
@@ -131,7 +129,8 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
         // A stop on the wrong side of the entry would fire at once.
         if (placed) {
             float stop = s.F32(24), entry = float(t->entryPrice);
-            if ((t->state == kTradeLong && stop >= entry) || (t->state == kTradeShort && stop <= entry)) s.F32(24, 0.0f);
+            if ((t->state == kTradeLong && stop >= entry) || (t->state == kTradeShort && stop <= entry))
+                s.F32(24, 0.0f);
         }
     }
     // Trades written over the old ids first, so a failure never leaves a security with none.

@@ -120,8 +120,7 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
     uint8_t extras[100];
     if (LoadArray(res, kAprfType, 100, 129, extras) == noErr)
         for (int i = 0; i < 50; ++i) rec->alertExtras[i] = GetI16BE(extras + 2 * i);
-    if (!g.generalPrefs.variantMode || rec->volatility == 0)
-        rec->volatility = TruncToLong(rec->stockAlerts[12]);
+    if (!g.generalPrefs.variantMode || rec->volatility == 0) rec->volatility = TruncToLong(rec->stockAlerts[12]);
     Str255 text;
     LoadAnyString(res, 103, text);
     text[0] = std::min<uint8_t>(text[0], 15);
@@ -248,7 +247,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
         stepped = true;
         if (newest.Read(p, raw) != noErr) break;
         UnpackBar(raw, &prev);
-        if (prev.volume >= 0) { found = true; break; }
+        if (prev.volume >= 0) {
+            found = true;
+            break;
+        }
     }
     if (!stepped) found = prev.volume >= 0;
     const BarRecord& src = rec->lastDate == PriorTradingDay(g.today) ? bar : prev;
@@ -256,8 +258,7 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     else rec->pivots[1] = rec->pivots[2] = rec->pivots[3] = rec->pivots[4] = 0;
     rec->netChange = rec->last - prev.close;
     rec->prevClose = prev.close;
-    if (rec->prevClose != 0 && !rec->allowNegative)
-        rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
+    if (rec->prevClose != 0 && !rec->allowNegative) rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
     int32_t prevVolume;
     if (future) {
         bool prevNoFigures = prev.volume == kNoFiguresVolume && prev.openInterest == kNoFiguresOpenInterest;
@@ -267,8 +268,8 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
         if (rec->open == 0) rec->open = rec->last;
         rec->open = std::clamp(rec->open, std::min(rec->low, rec->high), std::max(rec->low, rec->high));
     }
-    rec->volumeChange = (rec->volume >= 1 && prevVolume >= 1)
-                            ? float(rec->volume - prevVolume) / float(rec->volume) * 100.0f : 0.0f;
+    rec->volumeChange =
+        (rec->volume >= 1 && prevVolume >= 1) ? float(rec->volume - prevVolume) / float(rec->volume) * 100.0f : 0.0f;
     return noErr;
 }
 
@@ -312,8 +313,9 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     StringToFloat(yearText[1], &rec->yearLow);
     if (yearText[0][0] == 0) rec->yearHigh = 0;
     if (yearText[1][0] == 0) rec->yearLow = 0;
-    if (!err) std::memcpy(rec->name, spec.name, size_t(std::min<uint8_t>(spec.name[0], 32)) + 1),
-        rec->name[0] = std::min<uint8_t>(spec.name[0], 32);
+    if (!err)
+        std::memcpy(rec->name, spec.name, size_t(std::min<uint8_t>(spec.name[0], 32)) + 1),
+            rec->name[0] = std::min<uint8_t>(spec.name[0], 32);
     OSErr closed = FSClose(ref);
     return err ? err : closed;
 }

@@ -72,7 +72,8 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
     int32_t n = kSlotBytes;
     if (!err) err = FSRead(ref, &n, raw.data());
     if (err == eofErr || err == posErr) err = noErr;
-    for (int32_t i = 0; i < kSlotRecords; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*recs)[size_t(i)]);
+    for (int32_t i = 0; i < kSlotRecords; ++i)
+        UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*recs)[size_t(i)]);
     return err;
 }
 
@@ -99,7 +100,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     for (int16_t d : g.scheduleDates)
         if (d == today - 1) h = 1;
     int16_t collectStartChart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
-    if (latest == today) return (latestMinute + 1 < g.nowMinute && latestMinute < chartEnd) ? errNotAvailable : OSErr(noErr);
+    if (latest == today)
+        return (latestMinute + 1 < g.nowMinute && latestMinute < chartEnd) ? errNotAvailable : OSErr(noErr);
     int wl = WeekdayIndex(latest), wt = WeekdayIndex(today);
     bool late = g.nowMinute > collectStartChart + 3;
     if (smallestR <= 179) return errNotAvailable;
@@ -224,7 +226,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
         e.lastIntradayMinute = int16_t(Minute(recs[size_t(r)]));
         e.lastIntradayDate = recs[size_t(r)].date;
         uint8_t raw[kTickRingStoredSize];
-        if (oldRes != int16_t(-1) && LoadArray(oldRes, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + j), raw) == noErr)
+        if (oldRes != int16_t(-1) &&
+            LoadArray(oldRes, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + j), raw) == noErr)
             UnpackTickRing(raw, &e.tickRing);
         rings[size_t(s)] = e.tickRing;
         if (e.lastIntradayDate > latest) latest = e.lastIntradayDate;
@@ -292,7 +295,8 @@ OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<Ba
         return errNoIntradaySlot;
     std::vector<uint8_t> raw(size_t(n) * kBarRecordStoredSize, 0);
     int32_t count = int32_t(raw.size());
-    OSErr err = n > 0 ? KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
+    OSErr err =
+        n > 0 ? KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
     if (err == eofErr) err = noErr;  // the bytes not there stay zero: empty records
     records->resize(size_t(n));
     for (int32_t i = 0; i < n; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*records)[size_t(i)]);
@@ -374,7 +378,8 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
         Rect* rects = MainColumnRects(main);
         if (rects[1].left < 16) {
             int16_t d = int16_t(16 - rects[1].left);
-            for (int k = 1; k <= 11; ++k) rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
+            for (int k = 1; k <= 11; ++k)
+                rects[k].left = int16_t(rects[k].left + d), rects[k].right = int16_t(rects[k].right + d);
         }
         (void)SaveColumnLayout(res, kColumnLayoutID, rects);  // the columns' places; the store does not need them
         CloseResFile(res);
@@ -495,14 +500,16 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
     int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
-    if (g.quoteMonitorOn && e.minuteBar.close > 0 && InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {
+    if (g.quoteMonitorOn && e.minuteBar.close > 0 &&
+        InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {
         if (b == kMaxChartBars) --b;
         ++b;
         bars->high[b] = e.minuteBar.high;
         bars->low[b] = e.minuteBar.low;
         bars->close[b] = e.minuteBar.close;
         bars->open[b] = e.minuteBar.open;
-        bars->volume[b] = e.minuteBar.volume > 0 && e.minuteBar.volume < 2147483647.0f ? int32_t(e.minuteBar.volume) : 0;
+        bars->volume[b] =
+            e.minuteBar.volume > 0 && e.minuteBar.volume < 2147483647.0f ? int32_t(e.minuteBar.volume) : 0;
         bars->date[b] = g.tradingDay;
         bars->openInterest[b] = Minute(e.minuteBar);
         if (bars->high[b] == bars->low[b] && bars->low[b] > bars->close[b]) --b;
@@ -511,9 +518,12 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (b > kMaxBuiltBars) {
         int drop = b - kMaxBuiltBars;
         for (int i = 1; i <= kMaxBuiltBars; ++i) {
-            bars->high[i] = bars->high[i + drop]; bars->low[i] = bars->low[i + drop];
-            bars->close[i] = bars->close[i + drop]; bars->open[i] = bars->open[i + drop];
-            bars->volume[i] = bars->volume[i + drop]; bars->date[i] = bars->date[i + drop];
+            bars->high[i] = bars->high[i + drop];
+            bars->low[i] = bars->low[i + drop];
+            bars->close[i] = bars->close[i + drop];
+            bars->open[i] = bars->open[i + drop];
+            bars->volume[i] = bars->volume[i + drop];
+            bars->date[i] = bars->date[i + drop];
             bars->openInterest[i] = bars->openInterest[i + drop];
         }
         b = kMaxBuiltBars;
@@ -570,7 +580,10 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
         int16_t row = SearchListIn(chart->fileSpec, MainListRecord());
         if (!block || row < 1 || row > block->entryCount) return;
         BarRecord& m = block->entries[row].minuteBar;
-        m.high = b->high[bar]; m.low = b->low[bar]; m.close = b->close[bar]; m.open = b->open[bar];
+        m.high = b->high[bar];
+        m.low = b->low[bar];
+        m.close = b->close[bar];
+        m.open = b->open[bar];
         m.volume = float(b->volume[bar]);
         return;
     }
@@ -581,7 +594,10 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
     for (int32_t r = 1; r <= kSlotRecords; ++r) {
         BarRecord& x = recs[size_t(r - 1)];
         if (x.date != b->date[bar] || Minute(x) != b->openInterest[bar]) continue;
-        x.high = b->high[bar]; x.low = b->low[bar]; x.close = b->close[bar]; x.open = b->open[bar];
+        x.high = b->high[bar];
+        x.low = b->low[bar];
+        x.close = b->close[bar];
+        x.open = b->open[bar];
         x.volume = float(b->volume[bar]);
         (void)WriteIntradayRecords(slot, r, &x, 1);  // as before, a failed write leaves the record as it was
         return;

@@ -64,8 +64,7 @@ inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
 
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
-int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar,
-                        BarBlock* bars);
+int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar, BarBlock* bars);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
 [[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
@@ -84,4 +83,3 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, in
 [[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);
 void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring);
-

@@ -37,13 +37,15 @@ void GetFSSpec(const uint8_t* p, FSSpec* s) {
 void PutStoredBar(uint8_t* p, const BarRecord& b) { PackBar(b, p); }
 
 struct Codec {
-    uint8_t* out;        // packing when set
-    const uint8_t* in;   // else unpacking
+    uint8_t* out;       // packing when set
+    const uint8_t* in;  // else unpacking
     void I16(int off, int16_t& v) { out ? PutU16BE(out + off, uint16_t(v)) : void(v = GetI16BE(in + off)); }
     void I32(int off, int32_t& v) { out ? PutU32BE(out + off, uint32_t(v)) : void(v = GetI32BE(in + off)); }
     void U32(int off, uint32_t& v) { out ? PutU32BE(out + off, v) : void(v = GetU32BE(in + off)); }
     void F32(int off, float& v) { out ? PutF32BE(out + off, v) : void(v = GetF32BE(in + off)); }
-    void Bytes(int off, void* v, int n) { out ? void(std::memcpy(out + off, v, size_t(n))) : void(std::memcpy(v, in + off, size_t(n))); }
+    void Bytes(int off, void* v, int n) {
+        out ? void(std::memcpy(out + off, v, size_t(n))) : void(std::memcpy(v, in + off, size_t(n)));
+    }
     void U8(int off, uint8_t& v) { Bytes(off, &v, 1); }
 };
 
@@ -52,7 +54,8 @@ void CodeRec(Codec c, SecurityRec& r) {
     c.Bytes(kSRSymbol, r.symbol, 16);
     c.Bytes(kSRContractMonth, r.contractMonth, 16);
     c.Bytes(kSRVolumeChoice, &r.volumeChoice, 1);
-    if (c.out) PutFSSpec(c.out + kSRDataFile, r.dataFile); else GetFSSpec(c.in + kSRDataFile, &r.dataFile);
+    if (c.out) PutFSSpec(c.out + kSRDataFile, r.dataFile);
+    else GetFSSpec(c.in + kSRDataFile, &r.dataFile);
     c.I32(kSRBarCount, r.barCount);
     c.I16(kSRLastDate, r.lastDate);
     c.I16(kSRHistoryDate, r.historyDate);
@@ -102,7 +105,8 @@ void CodeRec(Codec c, SecurityRec& r) {
     c.I16(kSRPositionSide, r.positionSide);
     c.I16(kSRPositionDate, r.positionDate);
     for (int i = 0; i < 5; ++i) c.F32(kSRPivots + 4 * i, r.pivots[i]);
-    if (c.out) PutStoredBar(c.out + kSRMinuteBar, r.minuteBar); else UnpackBar(c.in + kSRMinuteBar, &r.minuteBar);
+    if (c.out) PutStoredBar(c.out + kSRMinuteBar, r.minuteBar);
+    else UnpackBar(c.in + kSRMinuteBar, &r.minuteBar);
     c.I16(kSRTickRing, r.tickRing.nextIndex);
     for (int i = 0; i < kTickRingLength; ++i) {
         c.F32(kSRTickRing + 2 + 4 * i, r.tickRing.prices[i]);
@@ -130,7 +134,8 @@ void CodeTail(Codec c, ListBlock& b) {
     c.I16(kLBAutoAdvanceStart, b.autoAdvanceStart);
     c.U32(kLBAutoAdvanceNextTick, b.autoAdvanceNextTick);
     c.I16(kLBAutoAdvanceSeconds, b.autoAdvanceSeconds);
-    if (c.out) PutU32BE(c.out + kLBAutoAdvanceWindow, 0); else b.autoAdvanceWindow = nullptr;
+    if (c.out) PutU32BE(c.out + kLBAutoAdvanceWindow, 0);
+    else b.autoAdvanceWindow = nullptr;
     c.I16(kLBLastQuotedRow, b.lastQuotedRow);
     c.I16(kLBEntryCount, b.entryCount);
     c.I16(kLBTopRow, b.topRow);

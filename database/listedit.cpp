@@ -483,12 +483,8 @@ void MoveRows(NameList* from, NameList* to, bool selectedOnly, size_t at) {
 
 void DoMembershipItem(int16_t item, NameList* notInList, NameList* theList) {
     switch (item) {
-        case kMemberAdd:
-            MoveRows(notInList, theList, true, theList->rows.size());
-            break;
-        case kMemberRemove:
-            MoveRows(theList, notInList, true, notInList->rows.size());
-            break;
+        case kMemberAdd: MoveRows(notInList, theList, true, theList->rows.size()); break;
+        case kMemberRemove: MoveRows(theList, notInList, true, notInList->rows.size()); break;
         case kMemberAddAll:
             while (notInList->Count() > 0 && theList->Count() <= kListMaxSecurities - 1) {
                 theList->rows.push_back(notInList->rows.front());
@@ -504,8 +500,7 @@ void DoMembershipItem(int16_t item, NameList* notInList, NameList* theList) {
             MoveRows(notInList, theList, true, size_t(first - theList->selected.begin()));
             break;
         }
-        default:
-            return;
+        default: return;
     }
     if (theList->Count() > kListMaxSecurities) {
         // The rows past the limit go back to the other list rather than vanish.

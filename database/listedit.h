@@ -17,8 +17,8 @@ struct SecurityRec;
 
 struct KWWindowRec;
 
-constexpr int16_t kRemovedSlotRow = 1499;   // row of a removed entry's slot; never shown live
-constexpr int32_t kMaxQuoteSlot = 900;      // request ids 901..1000 belong to the market chains
+constexpr int16_t kRemovedSlotRow = 1499;  // row of a removed entry's slot; never shown live
+constexpr int32_t kMaxQuoteSlot = 900;     // request ids 901..1000 belong to the market chains
 
 void AddToList(FSSpec file, WindowRef mainWindow);
 void RemoveFromList(FSSpec file, WindowRef mainWindow);
@@ -82,8 +82,14 @@ struct NameList {
     void Append(ConstStr255Param name, bool select = false);
     int Count() const { return int(rows.size()); }
 };
-enum : int16_t { kMemberOK = 1, kMemberCancel = 2, kMemberInsert = 4, kMemberRemove = 5,
-                 kMemberAddAll = 6, kMemberAdd = 7 };
+enum : int16_t {
+    kMemberOK = 1,
+    kMemberCancel = 2,
+    kMemberInsert = 4,
+    kMemberRemove = 5,
+    kMemberAddAll = 6,
+    kMemberAdd = 7
+};
 
 // Runs dialog 298 through gListServices (the ui layer's); 0, or 1028 while none is installed.
 [[nodiscard]] OSErr ModifyListDialog(FSSpec list);

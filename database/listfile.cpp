@@ -41,7 +41,6 @@ void AppendC(Str255 s, const std::string& t) {
 }
 
 
-
 void LoadRects(const uint8_t* raw, Rect* rects) {
     for (int i = 0; i < kColumnRectCount; ++i) {
         const uint8_t* p = raw + 8 * i;
@@ -340,8 +339,14 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
         AppendC(text, r.missing > int32_t(r.missingNames.size()) ? ", ...)" : ")");
         sep = "; ";
     }
-    if (r.badNames) { AppendC(text, sep + std::to_string(r.badNames) + " whose names are not file names"); sep = "; "; }
-    if (r.beyondLimit) { AppendC(text, sep + std::to_string(r.beyondLimit) + " past the 1,500 a list holds"); sep = "; "; }
+    if (r.badNames) {
+        AppendC(text, sep + std::to_string(r.badNames) + " whose names are not file names");
+        sep = "; ";
+    }
+    if (r.beyondLimit) {
+        AppendC(text, sep + std::to_string(r.beyondLimit) + " past the 1,500 a list holds");
+        sep = "; ";
+    }
     if (r.truncated) AppendC(text, std::string(sep) + "the file ends before its last record");
     AppendC(text, ". The list file is not changed unless you save it.");
 }
@@ -387,11 +392,12 @@ OSErr SaveListFrom(KWWindowRec* main) {
     if (block->leftOut > 0) {
         // The list did not load whole: writing it now drops what was left out for good.
         Str255 text;
-        SetPString(text, "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
+        SetPString(text,
+                   "This list did not load whole. Saving it keeps only the entries shown and drops the rest "
                    "from the list file.");
         if (gListServices.askSaveLeftOut(text) != 1) return errCancelled;
     }
-    {   // the file must be there and writable before anything changes
+    {  // the file must be there and writable before anything changes
         int16_t ref;
         OSErr err = FSpOpenDF(&list, fsRdWrPerm, &ref);
         if (err) return err;
@@ -547,7 +553,8 @@ OSErr CompareAutoList() {
         if (NewAlias(nullptr, &g.startListSpec, &alias) == noErr) {
             Str255 name;
             CopyPStrings(g.startListSpec.name, name);
-            (void)RandRResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias, alias, name);  // a preference: the list is open whatever
+            (void)RandRResource(g.prefsResFile, kAlisType, kPrefsAutoListAlias, alias,
+                                name);  // a preference: the list is open whatever
             DisposeHandle(alias);
             if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
         }

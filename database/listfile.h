@@ -43,13 +43,13 @@ constexpr uint16_t kListReadEventMask = 0x12A;
 
 // What reading a list file found besides the entries it made.
 struct ListFileReport {
-    int32_t records = 0;      // security records present (up to the count and the file's end)
-    int32_t loaded = 0;       // entries made
-    int32_t badNames = 0;     // records whose name length or characters are not a file name
-    int32_t missing = 0;      // names without a readable data file in the list's folder
-    int32_t beyondLimit = 0;  // records past the 1,500 the block holds
-    bool truncated = false;   // the count promised more records than the file holds
-    bool cancelled = false;   // a key or click stopped the reading
+    int32_t records = 0;                             // security records present (up to the count and the file's end)
+    int32_t loaded = 0;                              // entries made
+    int32_t badNames = 0;                            // records whose name length or characters are not a file name
+    int32_t missing = 0;                             // names without a readable data file in the list's folder
+    int32_t beyondLimit = 0;                         // records past the 1,500 the block holds
+    bool truncated = false;                          // the count promised more records than the file holds
+    bool cancelled = false;                          // a key or click stopped the reading
     std::vector<std::vector<uint8_t>> missingNames;  // the first few missing names (Mac Roman)
     int32_t LeftOut() const { return badNames + missing + beyondLimit + (truncated ? 1 : 0); }
 };

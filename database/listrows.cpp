@@ -21,12 +21,11 @@
 #include "records/resourceids.h"
 
 namespace {
-const char* const kOfflineLabels[kOfflineColumns] = {
-    "Symbol", "Last", "Change", "% Chg", "High", "Low", "Open", "Volume", "Open Int", "52W High",
-    "52W Low", "Name", "Rank"};
-const char* const kLiveLabels[kLiveColumns] = {
-    "Time", "Symbol", "Last", "Change", "% Chg", "High", "Low", "Open", "Volume", "Size", "Bid",
-    "Ask", "Bid Size", "Ask Size", "Rank"};
+const char* const kOfflineLabels[kOfflineColumns] = {"Symbol", "Last",     "Change",   "% Chg",   "High", "Low", "Open",
+                                                     "Volume", "Open Int", "52W High", "52W Low", "Name", "Rank"};
+const char* const kLiveLabels[kLiveColumns] = {"Time", "Symbol", "Last",     "Change",   "% Chg",
+                                               "High", "Low",    "Open",     "Volume",   "Size",
+                                               "Bid",  "Ask",    "Bid Size", "Ask Size", "Rank"};
 
 void Price(float v, int16_t format, Str255 out) { FloatToString(v, format, out); }
 void Whole(int32_t v, Str255 out) { NumToString(v, out); }
@@ -156,9 +155,7 @@ void UpdateRank(SecurityRec* rec, int16_t code) {
     bool future = rec->kind == kKindFuture;
     bool hasOrder = rec->orderQty >= 1 && rec->orderPrice > 0 && rec->orderType >= 1;
     switch (code) {
-        case 105:
-            ReDate(g.feedConnected ? rec->historyDate : rec->lastDate, out);
-            break;
+        case 105: ReDate(g.feedConnected ? rec->historyDate : rec->lastDate, out); break;
         case 202: {
             double prev = double(rec->last) - double(rec->netChange);
             OneDecimalText(prev == 0 ? 0.0 : double(rec->netChange) / prev * 1000.0, out);
@@ -190,8 +187,7 @@ void UpdateRank(SecurityRec* rec, int16_t code) {
             out[0] = 0;
             if (rec->eps > 0) FloatToString(rec->last / rec->eps, 2, out);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -31,32 +31,32 @@ ListBlock* MainListBlock();
 // Until start-up installs the real ones, each does nothing and answers "not available".
 namespace liststandin {
 int16_t FixedWidth(const uint8_t* text, int16_t first, int16_t count);  // 6 pixels a character
-int16_t Skip();                                    // 3: skip, cancel
-[[nodiscard]] OSErr NotSaved(WindowRef main);                    // 1028
+int16_t Skip();                                                         // 3: skip, cancel
+[[nodiscard]] OSErr NotSaved(WindowRef main);                           // 1028
 void Nothing();
 void Nothing(WindowRef w);
 void Nothing(ConstStr255Param message);
 void Nothing(WindowRef w, ConstStr255Param title);
 void Nothing(OSErr status);
 int16_t Keep(ConstStr255Param text1, ConstStr255Param text2);  // 2: keep the existing file
-int16_t GoOn(uint16_t mask);                       // 0
-int16_t NotRemoved(int16_t* count);                // 2
-int32_t NoFeed(int32_t slot, const SecurityRec* entry);  // -1
-void NoText(double value, Str255 out);             // empty
-[[nodiscard]] OSErr NotRun(FSSpec list);                         // 1028
+int16_t GoOn(uint16_t mask);                                   // 0
+int16_t NotRemoved(int16_t* count);                            // 2
+int32_t NoFeed(int32_t slot, const SecurityRec* entry);        // -1
+void NoText(double value, Str255 out);                         // empty
+[[nodiscard]] OSErr NotRun(FSSpec list);                       // 1028
 }  // namespace liststandin
 
 struct ListServices {
     template <class Signature, Signature* StandIn>
     using Hook = KWHook<Signature, StandIn>;
     Hook<int16_t(const uint8_t* text, int16_t first, int16_t count), liststandin::FixedWidth> textWidth;  // pixels
-    Hook<int16_t(), liststandin::Skip> askCopyDataFiles;      // caution alert 309: 1 copy, 2 move, 3 skip
-    Hook<int16_t(), liststandin::Skip> askSaveList;           // caution alert 306: 1 save, 2 don't, 3 cancel
+    Hook<int16_t(), liststandin::Skip> askCopyDataFiles;  // caution alert 309: 1 copy, 2 move, 3 skip
+    Hook<int16_t(), liststandin::Skip> askSaveList;       // caution alert 306: 1 save, 2 don't, 3 cancel
     // Alert 306 with the text: 1 saves the list that did not load whole. The stand-in is the
     // platform's caution box (3 without an application object), which is also the program's.
     Hook<int16_t(ConstStr255Param text), KWAskSaveChangesBox> askSaveLeftOut;
-    Hook<OSErr(WindowRef main), liststandin::NotSaved> doSave;                       // 1028: not saved
-    Hook<void(ConstStr255Param message), liststandin::Nothing> stopAlert;            // stop alert 307 with a message
+    Hook<OSErr(WindowRef main), liststandin::NotSaved> doSave;             // 1028: not saved
+    Hook<void(ConstStr255Param message), liststandin::Nothing> stopAlert;  // stop alert 307 with a message
     Hook<int16_t(ConstStr255Param text1, ConstStr255Param text2), liststandin::Keep> askReplaceIntraday;  // alert 301
     Hook<void(WindowRef w), liststandin::Nothing> forceRedraw;
     Hook<void(WindowRef w), liststandin::Nothing> refreshWindow;
@@ -69,8 +69,8 @@ struct ListServices {
     // Feed requests: results are FeedResult codes.
     Hook<int32_t(int32_t slot, const SecurityRec* entry), liststandin::NoFeed> askForQuote;
     Hook<int32_t(int32_t slot, const SecurityRec* entry), liststandin::NoFeed> stopTicks;
-    Hook<void(double value, Str255 out), liststandin::NoText> moneyText;    // FloatToDollars
-    Hook<OSErr(FSSpec list), liststandin::NotRun> membershipDialog;         // dialog 298; 1028: not run
+    Hook<void(double value, Str255 out), liststandin::NoText> moneyText;  // FloatToDollars
+    Hook<OSErr(FSSpec list), liststandin::NotRun> membershipDialog;       // dialog 298; 1028: not run
     // Alert 301 before a data file is replaced: 1 replace, else keep the existing file.
     Hook<int16_t(ConstStr255Param text1, ConstStr255Param text2), liststandin::Keep> askReplaceFile;
     Hook<void(OSErr status), liststandin::Nothing> dataFileAlert;  // a data file's status shown to the user (1060)
@@ -78,4 +78,3 @@ struct ListServices {
 };
 extern ListServices gListServices;
 void ResetListServices();  // back to the "not available" stand-ins
-

@@ -20,18 +20,16 @@ struct SymbolItem {
 };
 
 const SymbolItem kIndexTable[] = {
-    {"*DWI X", 1}, {"$INDU", 1}, {"DWIA", 1}, {"*OTC", 2}, {"$COMPQ", 2}, {"*DWU", 3},
-    {"*DWU X", 3}, {"*DWT X", 4}, {"*DWC X", 5}, {"*NYE", 6}, {"*NYF", 7}, {"*NYT", 8},
-    {"*NYI", 9}, {"*PHU", 10}, {"*UTIL", 11}, {"*NDT", 12}, {"*IXCO", 13}, {"*IXBT", 14},
-    {"*BIX", 15}, {"*UDX", 36},
+    {"*DWI X", 1}, {"$INDU", 1},  {"DWIA", 1},   {"*OTC", 2},   {"$COMPQ", 2}, {"*DWU", 3},  {"*DWU X", 3},
+    {"*DWT X", 4}, {"*DWC X", 5}, {"*NYE", 6},   {"*NYF", 7},   {"*NYT", 8},   {"*NYI", 9},  {"*PHU", 10},
+    {"*UTIL", 11}, {"*NDT", 12},  {"*IXCO", 13}, {"*IXBT", 14}, {"*BIX", 15},  {"*UDX", 36},
 };
 
 const SymbolItem kSignalTable[] = {
-    {"$INDU", 1}, {"$COMPQ", 2}, {"$UTIL", 3}, {"$TRAN", 4}, {"$COMP", 5}, {"$TRANQ", 12},
-    {"$TICKI", 34}, {"$ADV", 16}, {"$PREM", 35}, {"$DECL", 17}, {"$UVOL", 18}, {"$DVOL", 19},
-    {"$TRIN", 20}, {"$TICK", 21}, {"$ADVQ", 22}, {"$DECLQ", 23}, {"$UVOLQ", 24}, {"$DVOLQ", 25},
-    {"$TRINQ", 26}, {"$TICKQ", 27}, {"$ADVA", 28}, {"$DECLA", 29}, {"$UVOLA", 30},
-    {"$DVOLA", 31}, {"$TRINA", 32}, {"$TICKA", 33},
+    {"$INDU", 1},   {"$COMPQ", 2},  {"$UTIL", 3},   {"$TRAN", 4},   {"$COMP", 5},   {"$TRANQ", 12}, {"$TICKI", 34},
+    {"$ADV", 16},   {"$PREM", 35},  {"$DECL", 17},  {"$UVOL", 18},  {"$DVOL", 19},  {"$TRIN", 20},  {"$TICK", 21},
+    {"$ADVQ", 22},  {"$DECLQ", 23}, {"$UVOLQ", 24}, {"$DVOLQ", 25}, {"$TRINQ", 26}, {"$TICKQ", 27}, {"$ADVA", 28},
+    {"$DECLA", 29}, {"$UVOLA", 30}, {"$DVOLA", 31}, {"$TRINA", 32}, {"$TICKA", 33},
 };
 
 struct IndexPair {
@@ -39,19 +37,19 @@ struct IndexPair {
     const char* stored;
 };
 const IndexPair kIndexReverse[] = {
-    {"DJI", "*DWI X"}, {"COMPX", "*OTC"}, {"DJU", "*DWU X"}, {"DJTR", "*DWT X"},
-    {"DJC", "*DWC X"}, {"NYA", "*NYE"}, {"NF", "*NYF"}, {"NV", "*NYT"}, {"ND", "*NYI"},
-    {"UTY", "*PHU"}, {"UTIL.X", "*UTIL"}, {"TRAN.X", "*NDT"}, {"IXCO.X", "*IXCO"},
-    {"IXBT.X", "*IXBT"}, {"BIY", "*BIX"}, {"DX`A", "*UDX"},
+    {"DJI", "*DWI X"},   {"COMPX", "*OTC"},   {"DJU", "*DWU X"},   {"DJTR", "*DWT X"},
+    {"DJC", "*DWC X"},   {"NYA", "*NYE"},     {"NF", "*NYF"},      {"NV", "*NYT"},
+    {"ND", "*NYI"},      {"UTY", "*PHU"},     {"UTIL.X", "*UTIL"}, {"TRAN.X", "*NDT"},
+    {"IXCO.X", "*IXCO"}, {"IXBT.X", "*IXBT"}, {"BIY", "*BIX"},     {"DX`A", "*UDX"},
 };
 
 // The feed's symbols of STR# 146 while the application's resource file does not hold the
 // list (item numbers 1 .. 36; the items no table uses stay empty).
 const char* const kFeedSymbolDefaults[kFeedSymbolCount + 1] = {
-    "",      "DJI",   "COMPX", "DJU",   "DJTR",  "DJC",   "NYA",   "NF",    "NV",    "ND",
-    "UTY",   "UTIL.X", "TRAN.X", "IXCO.X", "IXBT.X", "BIY", "ADV",  "DECL",  "UVOL",  "DVOL",
-    "TRIN",  "TICK",  "ADVQ",  "DECLQ", "UVOLQ", "DVOLQ", "TRINQ", "TICKQ", "ADVA",  "DECLA",
-    "UVOLA", "DVOLA", "TRINA", "TICKA", "TICKI", "PREM",  "DX`A",
+    "",      "DJI",    "COMPX",  "DJU",    "DJTR",   "DJC",   "NYA",   "NF",    "NV",   "ND",
+    "UTY",   "UTIL.X", "TRAN.X", "IXCO.X", "IXBT.X", "BIY",   "ADV",   "DECL",  "UVOL", "DVOL",
+    "TRIN",  "TICK",   "ADVQ",   "DECLQ",  "UVOLQ",  "DVOLQ", "TRINQ", "TICKQ", "ADVA", "DECLA",
+    "UVOLA", "DVOLA",  "TRINA",  "TICKA",  "TICKI",  "PREM",  "DX`A",
 };
 
 
@@ -61,9 +59,7 @@ bool EqualsText(ConstStr255Param s, const char* text) {
     return EqualString(s, t, false, false);
 }
 
-bool HoldsChar(ConstStr255Param s, uint8_t c) {
-    return std::memchr(s + 1, c, s[0]) != nullptr;
-}
+bool HoldsChar(ConstStr255Param s, uint8_t c) { return std::memchr(s + 1, c, s[0]) != nullptr; }
 
 // Symbols in the table become their feed text; others lose their first character.
 void ConvertByTable(Str255 symbol, const SymbolItem* table, size_t count) {
@@ -106,13 +102,9 @@ void GetFeedSymbol(int16_t k, Str255 out) {
     if (out[0] == 0) SetPString(out, kFeedSymbolDefaults[k]);
 }
 
-void ConvertVQToAmbrel(Str255 symbol) {
-    ConvertByTable(symbol, kIndexTable, std::size(kIndexTable));
-}
+void ConvertVQToAmbrel(Str255 symbol) { ConvertByTable(symbol, kIndexTable, std::size(kIndexTable)); }
 
-void ConvertSignalToAmbrel(Str255 symbol) {
-    ConvertByTable(symbol, kSignalTable, std::size(kSignalTable));
-}
+void ConvertSignalToAmbrel(Str255 symbol) { ConvertByTable(symbol, kSignalTable, std::size(kSignalTable)); }
 
 void ConvertVQOptionToAmbrel(Str255 symbol) {
     int len = symbol[0];

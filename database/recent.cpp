@@ -123,7 +123,8 @@ void LoadRecentMenus() {
         bool present = false, sameText = false;
         for (size_t k = 0; k < items.size(); ++k) {
             FSSpec other;
-            if (Resolve(slots[k], &other) && SameName(other.name, target.name) && SameFolder(other, target)) present = true;
+            if (Resolve(slots[k], &other) && SameName(other.name, target.name) && SameFolder(other, target))
+                present = true;
             if (SameName(items[k].text.data(), target.name)) sameText = true;
         }
         if (present) continue;
@@ -176,7 +177,8 @@ OSErr UpdateRecentMenu(Handle alias, FSSpec file, Handle slots[], MenuRef, int16
     if (n >= maxItems && n > 0) {
         int drop = n - 1;
         if (items[size_t(drop)].aliasID == kPrefsAutoListAlias && drop > 0) drop -= 1;
-        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias) (void)RemoveAResource(g.prefsResFile, kAlisType, items[size_t(drop)].aliasID);
+        if (items[size_t(drop)].aliasID > kPrefsAutoListAlias)
+            (void)RemoveAResource(g.prefsResFile, kAlisType, items[size_t(drop)].aliasID);
         DisposeHandle(slots[drop]);
         for (int k = drop; k < n - 1; ++k) slots[k] = slots[k + 1];
         slots[n - 1] = nullptr;
@@ -202,7 +204,8 @@ void ClearRecentMenu(MenuRef, OSType fileType) {
         FSSpec target;
         FInfo info{};
         if (!Resolve(h, &target)) ids.push_back(id);
-        else if (FSpGetFInfo(&target, &info) == noErr && info.fdType == fileType && id > kPrefsLastListAlias) ids.push_back(id);
+        else if (FSpGetFInfo(&target, &info) == noErr && info.fdType == fileType && id > kPrefsLastListAlias)
+            ids.push_back(id);
     }
     for (int16_t id : ids) (void)RemoveAResource(g.prefsResFile, kAlisType, id);
     Handle* slots = fileType == kLayoutFileType ? g.recentLayoutAliases + 1 : g.recentListAliases + 1;

@@ -32,22 +32,20 @@ struct CarriedRange {
     int32_t limit;
 };
 constexpr CarriedRange kCarried[] = {
-    {kGNRLType, 3000, 3002, 200}, {kGNRLType, 3100, 3102, 200}, {kGNRLType, 3200, 3202, 200},
-    {kGNRLType, 3050, 3052, 24}, {kGNRLType, 3150, 3152, 24}, {kGNRLType, 3250, 3252, 24},
-    {kGNRLType, 1, 2, 200}, {kGNRLType, 11, 12, 200}, {kGNRLType, 104, 104, 200},
-    {kGNRLType, 3, 3, 38}, {kGNRLType, 103, 103, 40},
-    {kGNRLType, 100, 100, 600}, {kGNRLType, 200, 200, 600}, {kGNRLType, 300, 300, 600},
-    {kGNRLType, 400, 400, 600}, {kGNRLType, 402, 402, 600},
-    {kGNRLType, 101, 101, 1200}, {kGNRLType, 201, 201, 1200}, {kGNRLType, 301, 301, 1200},
-    {kGNRLType, 401, 401, 1200}, {kGNRLType, 403, 403, 1200},
-    {kGNRLType, 404, 404, 24}, {kGNRLType, 1999, 1999, 80}, {kGNRLType, 1193, 1194, 142},
-    {kGNRLType, 1196, 1197, 44}, {kGNRLType, 3998, 3999, 40}, {kGNRLType, 4498, 4498, 27},
-    {FOUR_CC("utld"), 128, 128, 22}, {FOUR_CC("utlm"), 128, 128, 22},
-    {FOUR_CC("utlw"), 128, 128, 22}, {FOUR_CC("udlm"), 128, 128, 22},
-    {FOUR_CC("udld"), 128, 128, 12}, {FOUR_CC("udlw"), 128, 128, 12},
-    {kSTRType, 7, 7, 255}, {kSTRType, 17, 21, 255}, {kSTRType, 98, 108, 255},
-    {kSTRType, 251, 253, 255}, {kSTRType, 999, 999, 255}, {kSTRType, 4050, 4050, 255},
-    {kSTRType, 8910, 8910, 255}, {kSTRType, 9291, 9291, 255}, {kSTRType, 9998, 9999, 255},
+    {kGNRLType, 3000, 3002, 200},    {kGNRLType, 3100, 3102, 200},    {kGNRLType, 3200, 3202, 200},
+    {kGNRLType, 3050, 3052, 24},     {kGNRLType, 3150, 3152, 24},     {kGNRLType, 3250, 3252, 24},
+    {kGNRLType, 1, 2, 200},          {kGNRLType, 11, 12, 200},        {kGNRLType, 104, 104, 200},
+    {kGNRLType, 3, 3, 38},           {kGNRLType, 103, 103, 40},       {kGNRLType, 100, 100, 600},
+    {kGNRLType, 200, 200, 600},      {kGNRLType, 300, 300, 600},      {kGNRLType, 400, 400, 600},
+    {kGNRLType, 402, 402, 600},      {kGNRLType, 101, 101, 1200},     {kGNRLType, 201, 201, 1200},
+    {kGNRLType, 301, 301, 1200},     {kGNRLType, 401, 401, 1200},     {kGNRLType, 403, 403, 1200},
+    {kGNRLType, 404, 404, 24},       {kGNRLType, 1999, 1999, 80},     {kGNRLType, 1193, 1194, 142},
+    {kGNRLType, 1196, 1197, 44},     {kGNRLType, 3998, 3999, 40},     {kGNRLType, 4498, 4498, 27},
+    {FOUR_CC("utld"), 128, 128, 22}, {FOUR_CC("utlm"), 128, 128, 22}, {FOUR_CC("utlw"), 128, 128, 22},
+    {FOUR_CC("udlm"), 128, 128, 22}, {FOUR_CC("udld"), 128, 128, 12}, {FOUR_CC("udlw"), 128, 128, 12},
+    {kSTRType, 7, 7, 255},           {kSTRType, 17, 21, 255},         {kSTRType, 98, 108, 255},
+    {kSTRType, 251, 253, 255},       {kSTRType, 999, 999, 255},       {kSTRType, 4050, 4050, 255},
+    {kSTRType, 8910, 8910, 255},     {kSTRType, 9291, 9291, 255},     {kSTRType, 9998, 9999, 255},
 };
 
 int16_t RecordDate(const uint8_t* r) { return GetI16BE(r + kBRDate); }
@@ -109,8 +107,7 @@ struct Rebuild {
         for (int32_t r = *s; r < n; ++r) {
             const uint8_t* p = Rec(r);
             int32_t key = Key(RecordDate(p));
-            bool zero = GetF32BE(p + kBRHigh) == 0.0f && GetF32BE(p + kBRLow) == 0.0f &&
-                        GetF32BE(p + kBRClose) == 0.0f;
+            bool zero = GetF32BE(p + kBRHigh) == 0.0f && GetF32BE(p + kBRLow) == 0.0f && GetF32BE(p + kBRClose) == 0.0f;
             if (key > Key(day)) {
                 prefix = false;
                 continue;
@@ -163,7 +160,7 @@ struct Rebuild {
                 RewriteLineDate(progress, 4, holidayText, d);
                 AppendHoliday();
             }
-            if (OutCount() > 32767) break;   // the header's count is 16 bits
+            if (OutCount() > 32767) break;  // the header's count is 16 bits
         }
         return true;
     }
@@ -210,7 +207,7 @@ struct Rebuild {
 }
 
 [[nodiscard]] OSErr RecoverInto(WindowRef progress, const FSSpec& security, int16_t fromDate, int16_t toDate,
-                  uint8_t holidays) {
+                                uint8_t holidays) {
     if (RewriteCancelled()) return errStopped;
     std::vector<uint8_t> in;
     OSErr err = ReadWholeDataPart(security, &in);
@@ -231,8 +228,8 @@ struct Rebuild {
 }
 }  // namespace
 
-OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate,
-                  int16_t listMode, uint8_t insertHolidays) {
+OSErr RecoverFile(WindowRef progress, FSSpec security, int16_t fromDate, int16_t toDate, int16_t listMode,
+                  uint8_t insertHolidays) {
     // A list recovery keeps each backup too: the old history is never thrown away.
     (void)listMode;
     WindowRef own = progress ? nullptr : gRewriteProgress.open();

@@ -17,9 +17,9 @@
 
 namespace {
 constexpr int16_t kCopyNameItem = 17, kBackupSuffixItem = 23;
-constexpr int kBackupStemLength = 26;   // with the suffix the name stays within 31 bytes
+constexpr int kBackupStemLength = 26;  // with the suffix the name stays within 31 bytes
 
-constexpr int32_t kFeedOffline = 3;   // the feed's "not connected" result
+constexpr int32_t kFeedOffline = 3;  // the feed's "not connected" result
 
 void AppNameOr(int16_t item, const char* fallback, Str255 out) {
     GetAppIndString(out, kAppNamesList, item);

@@ -22,7 +22,7 @@ int32_t NotConnected(uint32_t requestId, const SecurityRec* entry);  // the feed
 struct RewriteProgress {
     template <class Signature, Signature* StandIn>
     using Hook = KWHook<Signature, StandIn>;
-    Hook<WindowRef(), rewritestandin::NoWindow> open;                                        // five empty lines
+    Hook<WindowRef(), rewritestandin::NoWindow> open;                                               // five empty lines
     Hook<void(WindowRef w, int16_t line, ConstStr255Param text), rewritestandin::Nothing> setLine;  // line 1..5
     Hook<void(WindowRef w), rewritestandin::Nothing> close;
     // A fresh quote of the entry under the request id; a FeedResult.
@@ -49,8 +49,8 @@ void BackupName(ConstStr255Param securityName, Str255 out);
 // The same from memory, for a rewrite that has the whole new file: the copy is written with
 // `data` and `resourcePart`, made durable together with the exchange's journal and exchanged
 // in; the old contents become the backup. A failure before the exchange leaves the file as it was.
-[[nodiscard]] OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
-                      ConstStr255Param securityName);
+[[nodiscard]] OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data,
+                                    const std::vector<uint8_t>& resourcePart, ConstStr255Param securityName);
 
 // The whole data part of a file; the file is closed again.
 [[nodiscard]] OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);

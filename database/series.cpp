@@ -155,10 +155,10 @@ void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec) {
     if (at(4) == kFuturesSeparator) {
         letter = at(5);
         if (n >= 7) takeYear(6);
-        rootLength = 3;   // a three-letter root stays whole
+        rootLength = 3;  // a three-letter root stays whole
     } else if (at(3) == kFuturesSeparator) {
         letter = at(4);
-        if (n == 6) takeYear(5);   // fewer year digits: the year is worked out
+        if (n == 6) takeYear(5);  // fewer year digits: the year is worked out
         rootLength = 2;
     } else if (at(2) == kFuturesSeparator) {
         letter = at(3);

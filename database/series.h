@@ -32,7 +32,7 @@ int16_t LoadFInfo(SecurityRec* rec, ConstStr255Param root);
 void LoadFInfo4PM(ConstStr255Param symbol, KWWindowRec* rec);
 
 void SaveSector(int16_t id, ConstStr255Param text);
-int16_t FindSectorNum(ConstStr255Param text);   // 0 when no sector has that text
+int16_t FindSectorNum(ConstStr255Param text);  // 0 when no sector has that text
 
 // A name from outside (the feed, a typed name) as a file name: "/" and ":" become "-",
 // control characters and leading dots are dropped, at most 31 bytes.

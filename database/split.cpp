@@ -27,10 +27,10 @@ constexpr ResType kTradeTypes[4] = {FOUR_CC("trdp"), FOUR_CC("trds"), FOUR_CC("t
 
 // The four stored slices of the order-entry block, each with whether the file holds it.
 struct OrderSlices {
-    uint8_t words[kOrderSlice1Bytes] = {};     // 'GNRL' 1
-    uint8_t levels[kOrderSlice2Bytes] = {};    // 'GNRL' 2
-    uint8_t marks[kOrderSlice103Bytes] = {};   // 'GNRL' 103
-    uint8_t extra[kOrderSlice104Bytes] = {};   // 'GNRL' 104
+    uint8_t words[kOrderSlice1Bytes] = {};    // 'GNRL' 1
+    uint8_t levels[kOrderSlice2Bytes] = {};   // 'GNRL' 2
+    uint8_t marks[kOrderSlice103Bytes] = {};  // 'GNRL' 103
+    uint8_t extra[kOrderSlice104Bytes] = {};  // 'GNRL' 104
     bool have[4] = {};
 };
 struct SliceRef {
@@ -112,8 +112,10 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
     int16_t res = FSpOpenResFile(&copy, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);
     OrderSlices o;
-    const SliceRef slices[4] = {{kOrderSettingsID, o.words, kOrderSlice1Bytes}, {kPriceLevelsID, o.levels, kOrderSlice2Bytes},
-                                {kPositionStateID, o.marks, kOrderSlice103Bytes}, {kPositionPricesID, o.extra, kOrderSlice104Bytes}};
+    const SliceRef slices[4] = {{kOrderSettingsID, o.words, kOrderSlice1Bytes},
+                                {kPriceLevelsID, o.levels, kOrderSlice2Bytes},
+                                {kPositionStateID, o.marks, kOrderSlice103Bytes},
+                                {kPositionPricesID, o.extra, kOrderSlice104Bytes}};
     for (int i = 0; i < 4; ++i)
         o.have[i] = LoadArray(res, kGNRLType, slices[i].size, slices[i].id, slices[i].bytes) == noErr;
     OSErr err = o.have[3] ? AdjustTrades(res, a) : OSErr(noErr);
@@ -142,7 +144,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
 }
 
 [[nodiscard]] OSErr SplitInto(WindowRef progress, const FSSpec& security, const FSSpec& copy, const Adjust& a,
-                ConstStr255Param contractMonth) {
+                              ConstStr255Param contractMonth) {
     std::vector<uint8_t> bytes;
     OSErr err = ReadWholeDataPart(security, &bytes);
     if (err) return err;
@@ -200,8 +202,7 @@ OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
         for (int32_t i = 0; i < kSlotRecords; ++i) {
             uint8_t* r = bytes.data() + size_t(i) * kDataRecordSize;
             AdjustBar(r, a, false);
-            if (split && a.Applies(GetI16BE(r + kBRDate)))
-                PutF32BE(r + kBRVolume, GetF32BE(r + kBRVolume) * value);
+            if (split && a.Applies(GetI16BE(r + kBRDate))) PutF32BE(r + kBRVolume, GetF32BE(r + kBRVolume) * value);
         }
         err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, 1));
         n = kSlotBytes;

@@ -69,7 +69,9 @@ void RestoreRes(int16_t previous, int16_t res) {
         OSErr err = ResolveAlias(&spreadFile, h, &leg, &changed);
         ReleaseResource(h);
         if (err) return errFilesMissing;
-        if (changed) (void)StoreAlias(res, spreadFile, k, leg);  // the leg resolved; the alias is brought up to date when it can be
+        if (changed)
+            (void)StoreAlias(res, spreadFile, k,
+                             leg);  // the leg resolved; the alias is brought up to date when it can be
         def->legs[def->legCount++] = leg;
     }
     return noErr;
@@ -81,7 +83,8 @@ bool NoLegName(ConstStr255Param name) {
 }
 
 // Older definitions: leg file names in the list's folder, turned into aliases here.
-[[nodiscard]] OSErr ReadLegacyLegs(int16_t res, const FSSpec& spreadFile, const FSSpec& listFile, SpreadDefinition* def) {
+[[nodiscard]] OSErr ReadLegacyLegs(int16_t res, const FSSpec& spreadFile, const FSSpec& listFile,
+                                   SpreadDefinition* def) {
     def->legCount = 0;
     for (int16_t k = 0; k < kMaxSpreadLegs; ++k) {
         Str255 name;
@@ -102,7 +105,7 @@ bool NoLegName(ConstStr255Param name) {
 // A leg's data part, read one record at a time.
 struct Leg {
     int16_t ref = -1;
-    int32_t records = 0;   // header included
+    int32_t records = 0;  // header included
     int32_t at = 1;
     [[nodiscard]] OSErr Open(const FSSpec& spec) {
         OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
@@ -183,7 +186,9 @@ void AdjustSpread(BarRecord* leg, BarRecord* acc, int16_t op, int16_t mode, floa
             case kSpreadSubtract: *f -= m; break;
             case kSpreadAdd: *f += m; break;
             case kSpreadMultiply: *f *= m; break;
-            case kSpreadDivide: if (m != 0.0f) *f /= m; break;
+            case kSpreadDivide:
+                if (m != 0.0f) *f /= m;
+                break;
             default: break;
         }
     }
@@ -210,7 +215,8 @@ OSErr StoreSpreadDefinition(const FSSpec& spreadFile, const SpreadDefinition& de
     if (res == kNoResFile) return errNoResourceFork;
     OSErr err = noErr;
     for (int16_t k = 0; k < def.legCount && !err; ++k) err = StoreAlias(res, spreadFile, int16_t(k + 1), def.legs[k]);
-    for (int16_t k = int16_t(def.legCount + 1); k <= kMaxSpreadLegs; ++k) (void)RemoveAResource(res, kAlisType, k);  // absent legs answer resNotFound
+    for (int16_t k = int16_t(def.legCount + 1); k <= kMaxSpreadLegs; ++k)
+        (void)RemoveAResource(res, kAlisType, k);  // absent legs answer resNotFound
     uint8_t codes[12] = {}, mults[12] = {};
     for (int k = 0; k < kMaxSpreadLegs; ++k) {
         PutU16BE(codes + 4 * k, uint16_t(k == 0 ? int16_t(kSpreadCopy) : def.op[k]));

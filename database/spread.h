@@ -16,10 +16,10 @@ constexpr int16_t kSpreadCodesID = 3, kSpreadMultipliersID = 5;
 enum : int16_t { kSpreadSubtract = 0, kSpreadAdd = 1, kSpreadMultiply = 2, kSpreadDivide = 3, kSpreadCopy = 4 };
 
 struct SpreadDefinition {
-    int16_t legCount;                 // 1..3
+    int16_t legCount;  // 1..3
     FSSpec legs[kMaxSpreadLegs];
-    int16_t op[kMaxSpreadLegs];       // how leg k enters; leg 1 always copies
-    int16_t adjust[kMaxSpreadLegs];   // what the multiplier does to leg k's own prices
+    int16_t op[kMaxSpreadLegs];      // how leg k enters; leg 1 always copies
+    int16_t adjust[kMaxSpreadLegs];  // what the multiplier does to leg k's own prices
     float multiplier[kMaxSpreadLegs];
 };
 

@@ -89,8 +89,9 @@ OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replac
             SetPString(message, "\"");
             CatenatePStrings(message, chosen.name);
             Str255 rest;
-            SetPString(rest, "\" is open in the program (the list, one of its securities or a window) and "
-                             "cannot be replaced. Please choose another name.");
+            SetPString(rest,
+                       "\" is open in the program (the list, one of its securities or a window) and "
+                       "cannot be replaced. Please choose another name.");
             CatenatePStrings(message, rest);
             gListServices.stopAlert(message);
             continue;

@@ -16,7 +16,7 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID);
 // file of any open window) is never offered for replacing: the dialog says so and asks again.
 // `saving`, when given, is the file of the document being saved, which may be chosen.
 [[nodiscard]] OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing,
-                     const FSSpec* saving = nullptr);
+                                   const FSSpec* saving = nullptr);
 // Whether the program has the file open in its list or in one of its windows.
 bool KWFileInUse(const FSSpec& file);
 
@@ -29,4 +29,4 @@ using ReplacedFile = KWReplacement;
 // KWBeginReplace for a file the user chose: a security data file is never replaced, and
 // choosing one answers wrPermErr.
 [[nodiscard]] OSErr BeginReplacedFile(const FSSpec& target, OSType creator, OSType fileType, ReplacedFile* file);
-[[nodiscard]] OSErr EndReplacedFile(ReplacedFile* file, OSErr status);   // KWEndReplace
+[[nodiscard]] OSErr EndReplacedFile(ReplacedFile* file, OSErr status);  // KWEndReplace

@@ -16,7 +16,6 @@
 [[nodiscard]] OSErr GetTextData(FSSpec file, KWWindowRec* textWindow);
 // Applies 'styl' scrap bytes to the whole text and keeps them as the record's styleScrap;
 // damaged bytes leave the text plain and styleScrap empty.
-void KWApplyStyleResource(KWWindowRec* textWindow, const uint8_t* bytes, size_t size,
-                          bool redraw = true);
+void KWApplyStyleResource(KWWindowRec* textWindow, const uint8_t* bytes, size_t size, bool redraw = true);
 // A loaded resource's bytes as stored (empty when it cannot be read).
 std::vector<uint8_t> KWWholeResource(Handle resource);

@@ -61,9 +61,12 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         return false;
     e->last = last;
     if (fdQuoteIsShort(q)) {
-        e->high = high; e->open = open; e->low = low;
+        e->high = high;
+        e->open = open;
+        e->low = low;
         e->volume = q.volume;
-        e->bid = bid; e->ask = ask;
+        e->bid = bid;
+        e->ask = ask;
         e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
         return true;
     }
@@ -71,7 +74,9 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         e->high = e->open = e->low = last;
         return true;
     }
-    e->high = high; e->open = open; e->low = low;
+    e->high = high;
+    e->open = open;
+    e->low = low;
     float yh = 0, yl = 0;
     if (Price(q.yearHigh, c, &yh) && (yh > 0 || e->allowNegative)) e->yearHigh = yh;
     if (Price(q.yearLow, c, &yl) && (yl > 0 || e->allowNegative)) e->yearLow = yl;
@@ -79,7 +84,8 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         int32_t v = q.volume;
         if (fdQuoteHasComposite(q) && Composite(q.compositeVolume) > v) v = Composite(q.compositeVolume);
         e->volume = v;
-        e->bid = bid; e->ask = ask;
+        e->bid = bid;
+        e->ask = ask;
     }
     return true;
 }

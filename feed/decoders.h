@@ -6,8 +6,8 @@
 
 struct SecurityRec;
 
-constexpr uint32_t kCorrectQuoteBase = 4500;   // a correcting quote asks slot + 4500
-constexpr uint32_t kCorrectionWaitTicks = 600; // one correcting quote per slot waits this long
+constexpr uint32_t kCorrectQuoteBase = 4500;    // a correcting quote asks slot + 4500
+constexpr uint32_t kCorrectionWaitTicks = 600;  // one correcting quote per slot waits this long
 
 // 1 a good quote was stored, else 0.
 int16_t ConvertQuotes(SecurityRec* entry);

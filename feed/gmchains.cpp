@@ -15,7 +15,15 @@
 #include "records/securityrec.h"
 
 namespace {
-enum : int16_t { kLastCell = 2, kNetCell = 3, kPercentCell = 4, kHighCell = 5, kLowCell = 6, kOpenCell = 7, kVolumeCell = 8 };
+enum : int16_t {
+    kLastCell = 2,
+    kNetCell = 3,
+    kPercentCell = 4,
+    kHighCell = 5,
+    kLowCell = 6,
+    kOpenCell = 7,
+    kVolumeCell = 8
+};
 
 // The whole part of a value as the row shows it; a value the cell cannot hold shows nothing.
 void WholeCell(float v, Str255 cell) {
@@ -32,7 +40,9 @@ int16_t ConvertGM(SecurityRec* e) {
     if (!fdTakeResponse(&t) || !e) return 0;
     QuoteReply q;
     double value;
-    if (!fdDecodeQuoteReply(t.msg, t.length, &q) || q.status != kServerNoError || !fdDecodePrice(q.last, q.priceCode, &value)) return 0;
+    if (!fdDecodeQuoteReply(t.msg, t.length, &q) || q.status != kServerNoError ||
+        !fdDecodePrice(q.last, q.priceCode, &value))
+        return 0;
     const uint32_t id = t.id;
     e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
     const float v = float(value);

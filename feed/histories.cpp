@@ -132,13 +132,18 @@ bool RecordToBar(const HistoryReply& h, const HistoryRecord& r, uint32_t id, uin
             b.volume = float(r.volume);
             b.openInterest = r.extra;
             break;
-        case 2: case 4: case 7:
+        case 2:
+        case 4:
+        case 7:
             if (id > kChainHistoryBase) {
                 // One value of a general-market chain per request; the close field carries it.
                 float v = price(r.close);
                 UnpackBar(slot, &b);
                 switch (id % 4) {
-                    case 0: b.open = v; b.date = r.date; break;
+                    case 0:
+                        b.open = v;
+                        b.date = r.date;
+                        break;
                     case 1: b.high = v; break;
                     case 2: b.close = v * 100; break;
                     default: b.volume = v * 100; break;
@@ -202,7 +207,8 @@ OSErr RequestNextHistories(int16_t row) {
 // No caller yet: kept for the callers the program's design gives it.
 void AutoUpdateHistories() {
     ListBlock* list = List();
-    if (list && WeekdayIndex(list->latestDate) < 4 && g.today > list->latestDate + 1) (void)RequestHistories();  // nothing due is no fault
+    if (list && WeekdayIndex(list->latestDate) < 4 && g.today > list->latestDate + 1)
+        (void)RequestHistories();  // nothing due is no fault
 }
 
 int16_t ConvertHistory(SecurityRec* e) {

@@ -125,7 +125,10 @@ int16_t ConvertRebuild() {
             const BarRecord& lastBar = block->bars[block->count];
             if (minute > Minute(lastBar) || lastBar.date < m.date) {
                 BarRecord& b = block->bars[++block->count];
-                b.open = float(o); b.high = float(h); b.low = float(l); b.close = float(c);
+                b.open = float(o);
+                b.high = float(h);
+                b.low = float(l);
+                b.close = float(c);
                 b.volume = float(v);
                 b.date = m.date;
                 b.openInterest = minute;
@@ -212,7 +215,8 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 std::vector<BarRecord> run(1, b);
                 BarRecord gap = b;
                 gap.volume = 0;
-                for (int32_t m = Minute(b) + 1; m < minute && InCollectWindow(m) && record + int32_t(run.size()) <= kSlotRecords; ++m) {
+                for (int32_t m = Minute(b) + 1;
+                     m < minute && InCollectWindow(m) && record + int32_t(run.size()) <= kSlotRecords; ++m) {
                     gap.openInterest = m;
                     run.push_back(gap);
                 }
@@ -259,8 +263,12 @@ void ShiftChartData(KWWindowRec* chart, int16_t n) {
     int moved = 0;
     for (int k = n; k <= chart->lastBar; ++k) {
         ++moved;
-        b->high[moved] = b->high[k]; b->low[moved] = b->low[k]; b->close[moved] = b->close[k];
-        b->volume[moved] = b->volume[k]; b->date[moved] = b->date[k]; b->open[moved] = b->open[k];
+        b->high[moved] = b->high[k];
+        b->low[moved] = b->low[k];
+        b->close[moved] = b->close[k];
+        b->volume[moved] = b->volume[k];
+        b->date[moved] = b->date[k];
+        b->open[moved] = b->open[k];
         b->openInterest[moved] = b->openInterest[k];
     }
     chart->lastBar = int16_t(moved);
@@ -283,7 +291,7 @@ OSErr StoreAlerts(SecurityRec* e) {
         PutFloats(raw, e->stockAlerts, 50);
         err = SaveArray(res, FOUR_CC("aprf"), 128, raw, 200);
     }
-    const float levels[7] = {e->lowerAlert, e->upperAlert, e->positionPrice, float(e->positionQty),
+    const float levels[7] = {e->lowerAlert,          e->upperAlert,          e->positionPrice, float(e->positionQty),
                              float(e->positionSide), float(e->positionDate), e->pointValue};
     uint8_t gn[28];
     PutFloats(gn, levels, 7);

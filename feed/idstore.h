@@ -14,12 +14,12 @@ constexpr int kRebuildShift = 48;  // a full block drops its 47 oldest bars at o
 
 // One slot's rebuild in progress; allocated once on first use and kept for the run.
 struct RebuildBlock {
-    int16_t count;        // bars 1..count held
-    int32_t slot;         // slot being rebuilt; 0 = none
-    int16_t row;          // main-list row of that slot
-    int16_t nextStart;    // minute the next request asks from (the newest bar received)
-    int16_t daysLeft;     // its low byte is the day count of the next request
-    int16_t threshold;    // the rebuild ends when daysLeft falls below it
+    int16_t count;                        // bars 1..count held
+    int32_t slot;                         // slot being rebuilt; 0 = none
+    int16_t row;                          // main-list row of that slot
+    int16_t nextStart;                    // minute the next request asks from (the newest bar received)
+    int16_t daysLeft;                     // its low byte is the day count of the next request
+    int16_t threshold;                    // the rebuild ends when daysLeft falls below it
     BarRecord bars[kRebuildMaxBars + 1];  // bars[0] stays zero; openInterest holds the minute
 };
 

@@ -215,8 +215,11 @@ int fdEncodeOneMinuteReply(uint8_t* msg, const OneMinuteReply& m) {
 
 int fdHistoryRecordSize(int kind) {
     switch (kind) {
-        case 0: case 5: return 28;
-        case 2: case 4: case 7: return 24;
+        case 0:
+        case 5: return 28;
+        case 2:
+        case 4:
+        case 7: return 24;
         case 1: return 20;
         case 11: return 12;
         default: return 0;
@@ -412,10 +415,8 @@ bool fdDecodeRequest(const uint8_t* msg, int length, FeedRequest* r) {
             FieldToPString(msg + 42, 12, r->clientWord, true);
             std::memcpy(r->logonBytes, msg + 54, 3);
             return true;
-        case kFeedLogoff:
-            return true;
-        case kFeedKeepAlive:
-            return length >= kKeepAliveLength;
+        case kFeedLogoff: return true;
+        case kFeedKeepAlive: return length >= kKeepAliveLength;
         case kFeedHistory:
             if (length < kHistoryRequestLength || !DecodeSymbolField(msg + 8, r->symbol)) return false;
             r->count = msg[27];
@@ -426,8 +427,7 @@ bool fdDecodeRequest(const uint8_t* msg, int length, FeedRequest* r) {
             return DecodeSymbolField(msg + 8, r->symbol);
         case kFeedBackground:
         case kFeedQuote:
-        case kFeedStory:
-            return length >= kQuoteRequestLength && DecodeSymbolField(msg + 8, r->symbol);
+        case kFeedStory: return length >= kQuoteRequestLength && DecodeSymbolField(msg + 8, r->symbol);
         case kFeedMarketPulse: {
             if (length < kMarketPulseRequestLength) return false;
             int page = 0, digits = 0;
@@ -450,7 +450,6 @@ bool fdDecodeRequest(const uint8_t* msg, int length, FeedRequest* r) {
             r->newsKind = msg[8];
             r->newsCount = msg[9];
             return DecodeSymbolField(msg + 12, r->symbol);
-        default:
-            return false;
+        default: return false;
     }
 }

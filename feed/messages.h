@@ -8,26 +8,34 @@
 
 // Reply lengths as the server sends them in full (header included).
 enum FeedReplyLength : int {
-    kErrorReportLength = 9, kQuoteFullLength = 114, kQuoteShortLength = 80, kTickReplyLength = 32,
-    kCompositeLength = 12, kOneMinuteLength = 44, kHistoryHeadLength = 16,
-    kBackgroundLength = 84, kMarketPulseLength = 1932, kPulseLines = 24, kPulseLineWidth = 80,
+    kErrorReportLength = 9,
+    kQuoteFullLength = 114,
+    kQuoteShortLength = 80,
+    kTickReplyLength = 32,
+    kCompositeLength = 12,
+    kOneMinuteLength = 44,
+    kHistoryHeadLength = 16,
+    kBackgroundLength = 84,
+    kMarketPulseLength = 1932,
+    kPulseLines = 24,
+    kPulseLineWidth = 80,
     kNewsMaxLine = 160,  // longest accepted news line; a longer length byte is dropped
     kServerMessageMax = 80,
 };
 
 // Prices stay as sent (integer and the reply's price code); fdDecodePrice turns them to values.
 struct QuoteReply {
-    uint8_t status;         // 0 good, 7 invalid symbol, other ServerErrorCode
-    uint8_t form;           // 2 short form; 0 and 3 full form with composite volume
+    uint8_t status;  // 0 good, 7 invalid symbol, other ServerErrorCode
+    uint8_t form;    // 2 short form; 0 and 3 full form with composite volume
     uint8_t priceCode;
     uint8_t hour, minute;
     int32_t last, prevClose, volume, bid, ask;
     // Full form.
     int32_t bidSize, askSize, high, low, open, count56, yearHigh, yearLow;
-    uint8_t alsoTicksPS;    // 'A',' ' at +69: ticks also subscribed in "-P" and "-S" forms
+    uint8_t alsoTicksPS;  // 'A',' ' at +69: ticks also subscribed in "-P" and "-S" forms
     uint8_t quoteFlags;
     uint8_t dividendMultiplier;
-    uint8_t shownDate[3];   // day, month, year - 2000
+    uint8_t shownDate[3];  // day, month, year - 2000
     int32_t dividend1000, eps1000, count92, compositeVolume, lastTradePrice;
     uint8_t lastTradeHour, lastTradeMinute;
     // Short form (options).
@@ -40,10 +48,10 @@ inline bool fdQuoteIsShort(const QuoteReply& q) { return q.form == 2; }
 inline bool fdQuoteHasComposite(const QuoteReply& q) { return q.form == 0 || q.form == 3; }
 
 struct TickReply {
-    uint8_t status;     // 0 good
+    uint8_t status;  // 0 good
     uint8_t condition;
-    int8_t usable;      // 0 for a usable trade
-    int8_t kind;        // 0 trade, 1 bid and ask
+    int8_t usable;  // 0 for a usable trade
+    int8_t kind;    // 0 trade, 1 bid and ask
     uint8_t hour, minute;
     uint8_t priceCode;
     int32_t price;      // trade price, or bid
@@ -55,7 +63,7 @@ struct OneMinuteReply {
     int8_t status;
     int8_t condition;
     DayNumber date;
-    int8_t lastOfDay;   // 1 = the last bar of that day
+    int8_t lastOfDay;  // 1 = the last bar of that day
     int8_t hour, minute;
     uint8_t priceCode;
     int32_t open, high, low, close, volume;
@@ -64,42 +72,42 @@ struct OneMinuteReply {
 struct HistoryReply {
     int8_t status;
     int8_t recordKind;
-    uint8_t completion;   // 1 or 2 = the last reply of its request
-    int count;            // records present: the count byte, bounded by the message length
+    uint8_t completion;  // 1 or 2 = the last reply of its request
+    int count;           // records present: the count byte, bounded by the message length
     int32_t adjustment;
-    int recordSize;       // bytes per record of this kind
+    int recordSize;  // bytes per record of this kind
 };
 struct HistoryRecord {
     DayNumber date;
     uint8_t priceCode;
     int32_t open, high, low, close;
-    int32_t volume;       // kinds 0, 2, 4, 5, 7
-    int32_t extra;        // kind 0: the record's adjustment factor; kind 5: open interest
+    int32_t volume;  // kinds 0, 2, 4, 5, 7
+    int32_t extra;   // kind 0: the record's adjustment factor; kind 5: open interest
 };
 // Record size of a history record kind; 0 for a kind the format does not know.
 int fdHistoryRecordSize(int kind);
 
 struct BackgroundReply {
     uint8_t status;
-    uint8_t name[32];       // length-prefixed, 31 characters as sent
+    uint8_t name[32];  // length-prefixed, 31 characters as sent
     uint8_t code12[13];
     uint8_t code6[7];
-    uint8_t category;       // 0..61
+    uint8_t category;  // 0..61
     int32_t figure68, figure72, figure76, figure80;
 };
 
 // A line of news: a headline, a story line or a news-history line. text points into the message.
 struct NewsLine {
     uint32_t requestId;
-    uint8_t status;         // story lines only; 0 elsewhere
-    uint8_t lastLine;       // 1 = the last line
+    uint8_t status;    // story lines only; 0 elsewhere
+    uint8_t lastLine;  // 1 = the last line
     const uint8_t* text;
     int textLength;
 };
 
 struct MarketPulseReply {
     int8_t status;
-    const uint8_t* lines;   // 24 lines of 80 characters
+    const uint8_t* lines;  // 24 lines of 80 characters
 };
 
 // Decoders take a message of `length` bytes (header included; at most kFeedMaxMessage) and
@@ -142,8 +150,8 @@ inline bool fdIsSecurityNewsId(uint32_t id) { return id >= 6001 && id <= 6500; }
 // A request as the server reads it: the fields of its type, symbols without their padding.
 struct FeedRequest {
     FeedMessageHeader header;
-    uint8_t symbol[16];     // length-prefixed, at most 15 characters, trailing spaces removed
-    uint8_t account[17];    // logon: length-prefixed, trailing spaces removed
+    uint8_t symbol[16];   // length-prefixed, at most 15 characters, trailing spaces removed
+    uint8_t account[17];  // logon: length-prefixed, trailing spaces removed
     uint8_t password[17];
     uint8_t clientWord[13];
     uint16_t version;
@@ -153,7 +161,7 @@ struct FeedRequest {
     uint8_t startFlag;      // one-minute: 0x2C when a start minute is given
     uint16_t startMinute;
     uint8_t newsKind, newsCount;
-    int16_t page;           // market pulse, -1 when the page text is not a number
+    int16_t page;  // market pulse, -1 when the page text is not a number
 };
 // False when the message is shorter than its type requires or a field is malformed.
 bool fdDecodeRequest(const uint8_t* msg, int length, FeedRequest* r);

@@ -52,7 +52,9 @@ void AppendLine(WindowRef w, const uint8_t* text, int n) {
     if (n > 0) TEInsert(text, n, te);
     TEInsert("\r", 1, te);
 }
-void AppendLine(WindowRef w, const char* text) { AppendLine(w, reinterpret_cast<const uint8_t*>(text), int(std::strlen(text))); }
+void AppendLine(WindowRef w, const char* text) {
+    AppendLine(w, reinterpret_cast<const uint8_t*>(text), int(std::strlen(text)));
+}
 
 // Room for n more characters and a return: the end of the text goes first.
 void MakeRoom(WindowRef w, int n) {

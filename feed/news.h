@@ -9,20 +9,20 @@
 struct SecurityRec;
 struct KWWindowRec;
 
-constexpr int32_t kNewsHistoryBase = 6000;   // + slot: a security's news
-constexpr int32_t kSpecialStoryBase = 6500;  // + slot: a special story
+constexpr int32_t kNewsHistoryBase = 6000;    // + slot: a security's news
+constexpr int32_t kSpecialStoryBase = 6500;   // + slot: a special story
 constexpr int32_t kFindNewsRequestId = 1047;  // the Find dialog's headlines of a symbol
-constexpr int32_t kNewsTextLimit = 32760;    // a window's text is cut back to stay below it
-constexpr int32_t kAnyWindowId = INT32_MIN;  // FindNewsWindow: the title alone decides
+constexpr int32_t kNewsTextLimit = 32760;     // a window's text is cut back to stay below it
+constexpr int32_t kAnyWindowId = INT32_MIN;   // FindNewsWindow: the title alone decides
 
 // The program's text window titled exactly title whose intradaySlot is id (any id with
 // kAnyWindowId), brought to the front; null when none is open.
 WindowRef FindNewsWindow(ConstStr255Param title, int32_t id);
 
-void HeadlinesIn();                                              // type 10
+void HeadlinesIn();                                                        // type 10
 void HeadHistoryIn(SecurityRec* entry, int16_t type, uint32_t requestId);  // 11 and 30, 6001..6500
-void StoryIn();                                                  // type 11, a story's line
-void SpecialStoryIn(SecurityRec* entry);                         // type 30, 6501..7000
+void StoryIn();                                                            // type 11, a story's line
+void SpecialStoryIn(SecurityRec* entry);                                   // type 30, 6501..7000
 // Type 30 of id 1047: the headlines the Find dialog asked for, into the window it made last.
 void FindNewsIn();
 // Type 11 of id 6001..6500: the news of the security in that slot when its window holds the

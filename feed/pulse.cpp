@@ -43,7 +43,7 @@ struct PulseGroup {
     int16_t ditl, first, last, fetchEnd;
 };
 constexpr PulseGroup kGroups[7] = {
-    {0, 0, 0, 0}, {603, 1, 20, 20}, {603, 21, 40, 40}, {603, 41, 60, 60},
+    {0, 0, 0, 0},      {603, 1, 20, 20},  {603, 21, 40, 40}, {603, 41, 60, 60},
     {604, 61, 71, 71}, {605, 71, 83, 83}, {606, 91, 95, 95},
 };
 
@@ -95,9 +95,9 @@ ControlRef Box(DialogRef d, int16_t item) {
 }  // namespace
 
 void DefaultPulseTable(int16_t t[kPulseEntries]) {
-    static const int16_t kFirst[20] = {-102, -103, 104, 105,  -110, -111, -119, -120, -107, -108,
+    static const int16_t kFirst[20] = {-102, -103, 104,  105,  -110, -111, -119, -120, -107, -108,
                                        -101, 106,  -112, -113, -114, -115, -116, -117, -118, 0};
-    static const int16_t kLater[22] = {401, 402, 403, 404,  405,  501,  502, 503,  504,  505,  601,
+    static const int16_t kLater[22] = {401, 402, 403,  404,  405,  501, 502,  503,  504,  505,  601,
                                        602, 603, -604, -610, -611, 650, -710, -720, -730, -740, -750};
     static const int16_t kLast[4] = {801, 802, 901, 903};
     std::memset(t, 0, sizeof(int16_t) * kPulseEntries);

@@ -340,7 +340,8 @@ void ConvertBackground(uint32_t requestId) {
     Str255 message;
     GetDialogItemText(d, kQQMessageItem, message);
     const size_t n = std::strlen(kAlreadyListed);
-    if (!(message[0] == n && std::memcmp(message + 1, kAlreadyListed, n) == 0)) ShowIfChanged(d, kQQMessageItem, reply.name);
+    if (!(message[0] == n && std::memcmp(message + 1, kAlreadyListed, n) == 0))
+        ShowIfChanged(d, kQQMessageItem, reply.name);
 }
 
 void PollQuickQuoteRetry() {

@@ -10,14 +10,26 @@ struct KWWindowRec;
 
 // The 1,082-byte block (quickQuoteBlock) a quick-quote or portfolio record owns; big-endian.
 enum QuickQuoteOffset : int {
-    kQQMinute = 0, kQQLast = 2, kQQCount = 6, kQQNetChange = 10, kQQPrevClose = 14, kQQHigh = 18,
-    kQQLow = 22, kQQOpen = 26, kQQVolume = 30, kQQBid = 34, kQQAsk = 38, kQQBidSize = 42,
-    kQQAskSize = 46, kQQEarnings = 50, kQQTexts = 58,
+    kQQMinute = 0,
+    kQQLast = 2,
+    kQQCount = 6,
+    kQQNetChange = 10,
+    kQQPrevClose = 14,
+    kQQHigh = 18,
+    kQQLow = 22,
+    kQQOpen = 26,
+    kQQVolume = 30,
+    kQQBid = 34,
+    kQQAsk = 38,
+    kQQBidSize = 42,
+    kQQAskSize = 46,
+    kQQEarnings = 50,
+    kQQTexts = 58,
 };
-constexpr int kQQTextBytes = 33;                 // a Str32 per dialog item 3..30
+constexpr int kQQTextBytes = 33;  // a Str32 per dialog item 3..30
 constexpr int kQQFirstText = 3, kQQLastText = 30;
-constexpr int16_t kQuoteLabelsList = 137;        // the quick quote's two label sets
-constexpr int16_t kCategoryList = 143;           // the background's 62 categories
+constexpr int16_t kQuoteLabelsList = 137;  // the quick quote's two label sets
+constexpr int16_t kCategoryList = 143;     // the background's 62 categories
 constexpr int16_t kQQMessageItem = 60;
 constexpr const char* kAlreadyListed = "This security is in your List";
 
@@ -35,4 +47,4 @@ void DetermineQQFormat(KWWindowRec* record);
 // starts over after a good reply. The sequencer calls the poll on each pass.
 void PollQuickQuoteRetry();
 uint32_t QuickQuoteRetryDelay(uint32_t requestId);  // the wait the next refusal gets
-void ForgetQuickQuoteRetries();  // and the label set shown (tests)
+void ForgetQuickQuoteRetries();                     // and the label set shown (tests)

@@ -78,12 +78,12 @@ void Cell(const KWWindowRec* main, int16_t column, int16_t bottom, ConstStr255Pa
 // rect and the band above it within the row's erase, which a cell drawn again erases first.
 // The arrow's strip shares pixels with the symbol's cell: the two are drawn again together.
 // Otherwise the row is drawn whole, as before.
-constexpr int kItems = 16;      // cells 1..14, the alert cell at 15
+constexpr int kItems = 16;  // cells 1..14, the alert cell at 15
 constexpr int kAlertItem = 15;
 constexpr int kSymbolItem = 2;
 
 struct Item {
-    Rect rect;            // as DoIt is given it
+    Rect rect;               // as DoIt is given it
     Rect above{0, 0, 0, 0};  // the band above rect inside the row's erase, erased with the cell
     Rect area{0, 0, 0, 0};   // rect and above, within the band's clip
     const uint8_t* text;
@@ -104,7 +104,7 @@ struct RowMemo {
     Rect band{0, 0, 0, 0};
     Rect columns[kRecordRects];
     RGBColor fore{}, back{};
-    bool apart = false;  // no two areas meet (the symbol's and the strip aside)
+    bool apart = false;     // no two areas meet (the symbol's and the strip aside)
     Handle icon = nullptr;  // the arrow drawn, if any
     ItemDrawn items[kItems];
 };
@@ -206,7 +206,8 @@ void Remember(ItemDrawn& d, const Item& it, bool inside) {
 }
 
 bool Changed(const ItemDrawn& d, const Item& it) {
-    return d.stale || d.bold != it.bold || d.text[0] != it.text[0] || std::memcmp(d.text + 1, it.text + 1, it.text[0]) != 0;
+    return d.stale || d.bold != it.bold || d.text[0] != it.text[0] ||
+           std::memcmp(d.text + 1, it.text + 1, it.text[0]) != 0;
 }
 
 // Whether no two items' areas meet, nor the strip any but the symbol's.

@@ -102,8 +102,7 @@ int32_t fdRequestLogon(uint32_t requestId, ConstStr255Param account, ConstStr255
     // An account or password that does not fit is refused whole; the message (and with it the
     // password) is wiped before returning on every path.
     bool fits = BuildSpecial(account, msg + 8, kLogonFieldWidth) &&
-                BuildSpecial(password, msg + 24, kLogonFieldWidth) &&
-                BuildSpecial(clientWord, msg + 42, 12);
+                BuildSpecial(password, msg + 24, kLogonFieldWidth) && BuildSpecial(clientWord, msg + 42, 12);
     int32_t result = kFeedBadField;
     if (fits) {
         fdPut16(msg + 40, 5);
@@ -235,21 +234,21 @@ void TimeToAutoCorrect(SecurityRec* entry) {
     if (entry->symbol[0] >= 1 && entry->symbol[1] == '!') return;
     if (entry->kind != kKindStock) return;
     FeedSymbolField field;
-    g.feedResult = BuildSymbol(entry->symbol, field) ? fdAskForQuote(uint32_t(entry->slot) + 4500, field)
-                                                     : kFeedBadField;
+    g.feedResult =
+        BuildSymbol(entry->symbol, field) ? fdAskForQuote(uint32_t(entry->slot) + 4500, field) : kFeedBadField;
 }
 
 void RequestGM(KWWindowRec* chart, uint32_t requestId) {
     FeedSymbolField field;
-    g.feedResult = chart && BuildGMSymbol(chart->symbolText, field, requestId) ? fdAskForQuote(requestId, field)
-                                                                               : kFeedBadField;
+    g.feedResult =
+        chart && BuildGMSymbol(chart->symbolText, field, requestId) ? fdAskForQuote(requestId, field) : kFeedBadField;
 }
 
 void RequestQuickQuote(KWWindowRec* record, uint32_t requestId) {
     if (!record) return;
     FeedSymbolField field;
     bool built = record->securityKind == kKindOption ? BuildOptionSymbol(record->symbolText, field)
-                                           : BuildSymbol(record->symbolText, field);
+                                                     : BuildSymbol(record->symbolText, field);
     int32_t quote = built ? fdAskForQuote(requestId, field) : kFeedBadField;
     int32_t background = built ? fdAskForBackground(requestId + 1, field) : kFeedBadField;
     g.feedResult = quote ? quote : background;  // a failed quote is not hidden by its background

@@ -88,9 +88,7 @@ void ShowStoreFailure(OSErr err) {
     ErrorHandler(err);
 }
 
-void Alert(SecurityRec* e, int16_t kind) {
-    gFeedLive.triggerAlert(e, kind, nullptr);
-}
+void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
 
@@ -408,7 +406,8 @@ int16_t SequencerBudget(const KWWindowRec* main) {
 void ProcessAmbrel() {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock) return;
-    Pass p{main, main->listBlock, int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
+    Pass p{main, main->listBlock,
+           int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
     const int16_t budget = SequencerBudget(main);
     bool step = true;
     if (g.feedConnected) PollQuickQuoteRetry();

@@ -3,4 +3,3 @@
 #include "feed/services.h"
 
 #include "records/globals.h"
-

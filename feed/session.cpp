@@ -62,9 +62,9 @@ struct StartState {
 StartState gStart;
 uint16_t gPort = 0;  // 0: ORRAVEL_FEED_PORT's, else the server's own
 uint32_t gRepeatAt = 0, gRepeatDelay = 0;
-bool gLiveCellsShown = false;   // the list's cells are the live set a windowed start made
-bool gLinkLost = false;         // the session wants the link and the sequencer lost it
-bool gRefusalShown = false;     // a refused logon's alert is up
+bool gLiveCellsShown = false;  // the list's cells are the live set a windowed start made
+bool gLinkLost = false;        // the session wants the link and the sequencer lost it
+bool gRefusalShown = false;    // a refused logon's alert is up
 
 void ReadAccount(Str255 account) {
     account[0] = 0;
@@ -170,7 +170,8 @@ void Subscribe(bool reset) {
                 int k = 4 * (e.symbol[1] - 64);
                 if (k >= 1 && k <= 96) {
                     for (int i = 0; i < 4; ++i) g.slotToRow[900 + k + i] = row;
-                    if (BuildGMSymbol(e.symbol, f, uint32_t(900 + k))) g.feedResult = fdAskForQuote(uint32_t(900 + k), f);
+                    if (BuildGMSymbol(e.symbol, f, uint32_t(900 + k)))
+                        g.feedResult = fdAskForQuote(uint32_t(900 + k), f);
                 }
             }
         }
@@ -249,7 +250,9 @@ void Append(Str255 text, const uint8_t* more, int length) {
     std::memcpy(text + 1 + text[0], more, size_t(n));
     text[0] = uint8_t(text[0] + n);
 }
-void Append(Str255 text, const char* more) { Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more))); }
+void Append(Str255 text, const char* more) {
+    Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more)));
+}
 
 // The list's name and the day; while the session cannot store bars or has lost its link the
 // title says so, since the ticker's line scrolls away and a session may run unattended.
@@ -312,9 +315,7 @@ void EndLiveDisplay(KWWindowRec* main) {
     return noErr;
 }
 
-bool Cancelled() {
-    return gListServices.progressEvent && gListServices.progressEvent(kSessionEventMask) == errStopped;
-}
+bool Cancelled() { return gListServices.progressEvent && gListServices.progressEvent(kSessionEventMask) == errStopped; }
 
 [[nodiscard]] OSErr WindowedStart(WindowRef window, Rect* rect) {
     Str255 account, password;
@@ -392,8 +393,8 @@ int16_t fdDNSLookup(HostAddressList addresses) {
     int16_t count = 0;
     for (int i = 0; i < n && i < kHostAddressMax; ++i) {
         if (found[i] == 0) break;
-        std::snprintf(addresses[count], 16, "%u.%u.%u.%u", found[i] >> 24, (found[i] >> 16) & 255, (found[i] >> 8) & 255,
-                      found[i] & 255);
+        std::snprintf(addresses[count], 16, "%u.%u.%u.%u", found[i] >> 24, (found[i] >> 16) & 255,
+                      (found[i] >> 8) & 255, found[i] & 255);
         ++count;
     }
     return count;
@@ -482,7 +483,8 @@ void StopAmbrel(int16_t full) {
     if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
         for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {
             int16_t row = g.slotToRow[s];
-            if (row >= 1 && row <= block->entryCount) (void)UpdateIDOnStop(s, &block->entries[row]);  // the stop goes on: the session ends whatever
+            if (row >= 1 && row <= block->entryCount)
+                (void)UpdateIDOnStop(s, &block->entries[row]);  // the stop goes on: the session ends whatever
         }
     }
     if (g.intradayFileRef != -1 && g.intradayFileRef != 0) (void)FSClose(g.intradayFileRef);
@@ -533,7 +535,8 @@ void HandleFDError(int16_t code) {
     fdErrorTickerText(code, text);
     bool beep = false;
     switch (code) {
-        case kServerInvalidSymbol: case kServerNoPeriod: break;
+        case kServerInvalidSymbol:
+        case kServerNoPeriod: break;
         case kServerBadAccount:
             beep = true;
             g.updateReady = 0;
@@ -545,8 +548,13 @@ void HandleFDError(int16_t code) {
                 SetMenuItemText(g.menuAutoPilot, kLiveAutoPilotItem, item);
             }
             break;
-        case kServerTooManyRequests: case kServerDatabaseBusy: case kServerNoData: case kServerTooManyConcurrent:
-        case kServerDatabaseDown: case kServerNoOptions: case kServerNotEnabled: beep = true; break;
+        case kServerTooManyRequests:
+        case kServerDatabaseBusy:
+        case kServerNoData:
+        case kServerTooManyConcurrent:
+        case kServerDatabaseDown:
+        case kServerNoOptions:
+        case kServerNotEnabled: beep = true; break;
         case kServerOutOfSync:
             MessageTicker(text, nullptr, true);
             StopAmbrel(0);

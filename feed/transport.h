@@ -14,7 +14,7 @@ enum FeedResult : int32_t {
     kFeedNoTransport = 4,
     kFeedNoMemory = 5,
     kFeedBadHost = 6,
-    kFeedBadField = 7,         // a symbol, account or password does not fit its field: not sent
+    kFeedBadField = 7,  // a symbol, account or password does not fit its field: not sent
 };
 
 constexpr uint32_t kKeepAliveTicks = 3600;   // a keep-alive after a minute

@@ -212,8 +212,9 @@ void fdErrorLogonText(int code, Str255 out) {
         case kServerOutOfSync: SetPString(out, "Connection not in synch, please quit and relaunch."); return;
         case kServerTooManyConcurrent: SetPString(out, "Please report error #21 to support"); return;
         case kServerNotEnabled:
-            SetPString(out, "Your account has either been canceled or it was not setup properly (42). "
-                         "Please contact support for further assistance.");
+            SetPString(out,
+                       "Your account has either been canceled or it was not setup properly (42). "
+                       "Please contact support for further assistance.");
             return;
         default: SetTextWithCode(out, "Unknown error #", code); return;
     }

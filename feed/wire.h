@@ -29,10 +29,10 @@
 //
 // The length counts the header and the body, not the prefix; a length outside 8..1932 cannot
 // be framed and ends the stream.
-constexpr int kFeedMaxMessage = 1932;   // largest message (header + body); one ring slot
+constexpr int kFeedMaxMessage = 1932;  // largest message (header + body); one ring slot
 constexpr int kFeedHeaderSize = 8;
-constexpr int kFeedPrefixSize = 2;      // big-endian length before every message
-constexpr int kFeedTypeAt = 0;          // of the header's fields, from the message's start
+constexpr int kFeedPrefixSize = 2;  // big-endian length before every message
+constexpr int kFeedTypeAt = 0;      // of the header's fields, from the message's start
 constexpr int kFeedSequenceAt = 2;
 constexpr int kFeedRequestIdAt = 4;
 constexpr uint16_t kFeedServerPort = 9983;
@@ -62,10 +62,18 @@ enum FeedMessageType : uint16_t {
 
 // Request lengths (header included).
 enum FeedRequestLength : uint16_t {
-    kLogonLength = 58, kLogoffLength = 8, kKeepAliveLength = 12, kHistoryRequestLength = 30,
-    kTickRequestLength = 26, kBackgroundRequestLength = 24, kMarketPulseRequestLength = 20,
-    kQuoteRequestLength = 24, kHeadlinesRequestLength = 10, kStoryRequestLength = 24,
-    kOneMinuteRequestLength = 28, kNewsHistoryRequestLength = 28,
+    kLogonLength = 58,
+    kLogoffLength = 8,
+    kKeepAliveLength = 12,
+    kHistoryRequestLength = 30,
+    kTickRequestLength = 26,
+    kBackgroundRequestLength = 24,
+    kMarketPulseRequestLength = 20,
+    kQuoteRequestLength = 24,
+    kHeadlinesRequestLength = 10,
+    kStoryRequestLength = 24,
+    kOneMinuteRequestLength = 28,
+    kNewsHistoryRequestLength = 28,
 };
 
 struct FeedMessageHeader {
@@ -85,9 +93,15 @@ inline uint16_t fdGet16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8));
 inline uint32_t fdGet32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline void fdPut16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+inline void fdPut16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
 inline void fdPut32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
 }
 
 void fdPutHeader(uint8_t* msg, const FeedMessageHeader& h);
@@ -110,9 +124,9 @@ enum FeedFrameStatus { kFrameNeedMore, kFrameMessage, kFrameBadLength };
 struct FeedFramer {
     const uint8_t* current = nullptr;
     uint8_t message[kFeedMaxMessage];
-    int pending = 0;   // bytes of the current message still to come; 0 = a prefix is next
-    int filled = 0;    // bytes of the current message already in `message`
-    int length = 0;    // length of the current message
+    int pending = 0;  // bytes of the current message still to come; 0 = a prefix is next
+    int filled = 0;   // bytes of the current message already in `message`
+    int length = 0;   // length of the current message
     uint8_t prefix[kFeedPrefixSize];
     int prefixBytes = 0;
 };
@@ -136,25 +150,25 @@ void fdEncodeReplyDate(DayNumber d, uint8_t* p);
 
 // Request-id bands by which replies are routed back to their owners.
 enum RequestIdRange {
-    kIdNone,            // no band (0, or an id no request uses)
-    kIdQuoteSlot,       // 1..900: quote and tick subscription of slot = id
-    kIdChain,           // 901..1000: general-market chain; slot = letter code offset, value = index
-    kIdQuickQuote,      // 1001
-    kIdQuickBackground, // 1002
-    kIdPortfolioQuote,  // 1003
+    kIdNone,                 // no band (0, or an id no request uses)
+    kIdQuoteSlot,            // 1..900: quote and tick subscription of slot = id
+    kIdChain,                // 901..1000: general-market chain; slot = letter code offset, value = index
+    kIdQuickQuote,           // 1001
+    kIdQuickBackground,      // 1002
+    kIdPortfolioQuote,       // 1003
     kIdPortfolioBackground,  // 1004
-    kIdMarketPulse,     // 1099
-    kIdBeepMinute,      // 2001..3000
-    kIdRebuildMinute,   // 3001..4000: slot = id - 3000
-    kIdUpdateQuote,     // 4001..4500: slot = id - 4000
-    kIdCorrectQuote,    // 4501..5000: slot = id - 4500
-    kIdHistory,         // 5001..5900: slot = id - 5000
-    kIdChainHistory,    // 5901..6000: chain letter offset and value index
-    kIdNewsHistory,     // 6001..6500: slot = id - 6000
-    kIdSpecialStory,    // 6501..7000: slot = id - 6500
-    kIdTicksP,          // 7001..8000: "-P" ticks of slot id - 7000
-    kIdTicksS,          // 8001..9000: "-S" ticks of slot id - 8000
-    kIdKeepAlive,       // 0x0FFFFFFF
+    kIdMarketPulse,          // 1099
+    kIdBeepMinute,           // 2001..3000
+    kIdRebuildMinute,        // 3001..4000: slot = id - 3000
+    kIdUpdateQuote,          // 4001..4500: slot = id - 4000
+    kIdCorrectQuote,         // 4501..5000: slot = id - 4500
+    kIdHistory,              // 5001..5900: slot = id - 5000
+    kIdChainHistory,         // 5901..6000: chain letter offset and value index
+    kIdNewsHistory,          // 6001..6500: slot = id - 6000
+    kIdSpecialStory,         // 6501..7000: slot = id - 6500
+    kIdTicksP,               // 7001..8000: "-P" ticks of slot id - 7000
+    kIdTicksS,               // 8001..9000: "-S" ticks of slot id - 8000
+    kIdKeepAlive,            // 0x0FFFFFFF
 };
 struct RequestIdRoute {
     RequestIdRange band;
@@ -175,17 +189,17 @@ enum ServerErrorCode : int8_t {
     kServerBadRequest = 3,       // a request the server could not read
     kServerPasswordRefused = 5,  // at logon
     kServerInvalidSymbol = 7,
-    kServerBadAccount = 8,       // account and password refused after logon
+    kServerBadAccount = 8,  // account and password refused after logon
     kServerTooManyRequests = 10,
     kServerDatabaseBusy = 11,
-    kServerNoPeriod = 13,        // a history asked for a period without data
+    kServerNoPeriod = 13,  // a history asked for a period without data
     kServerNoData = 14,
-    kServerNoDayData = 16,       // a one-minute reply's day has no data
-    kServerOutOfSync = 20,       // the connection: reconnect
+    kServerNoDayData = 16,  // a one-minute reply's day has no data
+    kServerOutOfSync = 20,  // the connection: reconnect
     kServerTooManyConcurrent = 21,
     kServerDatabaseDown = 25,
     kServerNoOptions = 31,
-    kServerNotEnabled = 42,      // the account is not set up for this client
+    kServerNotEnabled = 42,  // the account is not set up for this client
 };
 // The texts of the codes: the ticker line and the logon alert. Empty when none.
 void fdErrorTickerText(int code, Str255 out);

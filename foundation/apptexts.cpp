@@ -15,4 +15,3 @@ void GetAppIndString(Str255 out, int16_t listId, int16_t index) {
     GetIndString(out, listId, index);
     UseResFile(saved);
 }
-

@@ -40,8 +40,7 @@ int FindSeparator(ConstStr255Param text, int from) {
 }
 
 DayNumber DayOfDate(int32_t year, int32_t month, int32_t day) {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month)))
-        return kUnreadableDate;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month))) return kUnreadableDate;
     DateTimeRec d{int16_t(year), int16_t(month), int16_t(day), 0, 0, 0, 0};
     int64_t secs = 0;
     DateToSeconds(&d, &secs);

@@ -20,9 +20,21 @@ double POWER(double x, int32_t n) { return std::pow(x, double(n)); }
 double RoundToTwo(double x) { return std::trunc(x * 100.0) / 100.0; }
 double RoundToThree(double x) { return std::trunc(x * 1000.0) / 1000.0; }
 
-void SSwap(int16_t* a, int16_t* b) { int16_t t = *a; *a = *b; *b = t; }
-void FSwap(float* a, float* b) { float t = *a; *a = *b; *b = t; }
-void DSwap(double* a, double* b) { double t = *a; *a = *b; *b = t; }
+void SSwap(int16_t* a, int16_t* b) {
+    int16_t t = *a;
+    *a = *b;
+    *b = t;
+}
+void FSwap(float* a, float* b) {
+    float t = *a;
+    *a = *b;
+    *b = t;
+}
+void DSwap(double* a, double* b) {
+    double t = *a;
+    *a = *b;
+    *b = t;
+}
 
 float RoundToTick(double value, double tick, double scale) {
     if (!std::isfinite(value) || !std::isfinite(scale) || scale <= 0) return float(value);

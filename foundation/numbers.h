@@ -25,8 +25,8 @@ int16_t PointInRects(Point pt, const Rect rects[], int16_t count);
 
 // Operations other parts call that have no work to do in this program; each returns what
 // its callers expect from an operation that did nothing.
-int16_t CheckPAlert(void* record, void* alertSystem, int16_t bar, int16_t side);      // 0
-[[nodiscard]] OSErr TestAlerts(const FSSpec* dataFile, const void* testValues);                      // 0
-[[nodiscard]] OSErr SetAudit(FSSpec dataFile, void* progressWindow, int16_t mode);                   // 0
+int16_t CheckPAlert(void* record, void* alertSystem, int16_t bar, int16_t side);    // 0
+[[nodiscard]] OSErr TestAlerts(const FSSpec* dataFile, const void* testValues);     // 0
+[[nodiscard]] OSErr SetAudit(FSSpec dataFile, void* progressWindow, int16_t mode);  // 0
 void UpdateRecs(void* block, void* window, void* record, int16_t mode);
-float GetAveChange(void* record, int16_t n);                                           // 0.0
+float GetAveChange(void* record, int16_t n);  // 0.0

@@ -20,9 +20,8 @@ namespace {
 // Tick texts, tick codes 1..24, as the application's STR# 133 holds them. Items 1..7 follow an integer part in the mixed fraction
 // formats, so each must read back through StringToFloat as that many eighths.
 const char* const kTickTexts[kTickTextCount] = {
-    " 1/8", " 1/4", " 3/8", " 1/2", " 5/8", " 3/4", " 7/8",
-    "1/16", ".01", ".05", ".1", ".025", "1/32", "1/64", ".5", ".005",
-    ".25", ".0001", ".0005", ".00001", "1", "5", ".001", "10",
+    " 1/8", " 1/4", " 3/8", " 1/2", " 5/8", " 3/4",  " 7/8",  "1/16",   ".01", ".05", ".1",   ".025",
+    "1/32", "1/64", ".5",   ".005", ".25",  ".0001", ".0005", ".00001", "1",   "5",   ".001", "10",
 };
 
 // By number of decimals 0..6: multiplier, epsilon (a tenth of the last unit shown) and the
@@ -138,8 +137,7 @@ PriceFormat DetermineFormat(int16_t storedFormat, int16_t kind, float tick) {
     double t = tick;
     if (kind == kKindFuture && t > 0.024 && t < 0.026) return 10;
     if (tick == 0.1f) return 1;
-    if ((storedFormat == 1 || storedFormat < 0) && tick < 1)
-        return PriceFormat(-TruncToLong(tick * 64.0f));
+    if ((storedFormat == 1 || storedFormat < 0) && tick < 1) return PriceFormat(-TruncToLong(tick * 64.0f));
     if (t >= 1) return 0;
     if (t > 0.0009 && t < 0.0029) return 3;
     if (t > 0.00009 && t < 0.00029) return 4;
@@ -252,9 +250,7 @@ void FloatToFraction(float value, int16_t format, Str255 out) {
             }
             break;
         }
-        default:
-            FloatToString(value, 2, out);
-            break;
+        default: FloatToString(value, 2, out); break;
     }
 }
 
@@ -278,8 +274,7 @@ void StringToFloat(Str255 s, float* out) {
         // Only the digits count as fraction characters, so a trailing blank or mark does
         // not scale the fraction ("12.5 " is 12.5, not 12.05).
         int fracLen = 0;
-        while (fracLen < 6 && d + 1 + fracLen <= len && s[d + 1 + fracLen] >= '0' &&
-               s[d + 1 + fracLen] <= '9')
+        while (fracLen < 6 && d + 1 + fracLen <= len && s[d + 1 + fracLen] >= '0' && s[d + 1 + fracLen] <= '9')
             ++fracLen;
         float fraction = float(NumOf(s, d + 1, fracLen)) / kDivisor[fracLen];
         result = negative ? whole - fraction : whole + fraction;

@@ -179,7 +179,7 @@ OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id) {
     if (!Use(refNum)) return resFNotFound;
     Handle h = Get1Resource(type, id);
     OSErr err = ResError();
-    if (h && !KWResFileWritable(refNum)) {   // as in RandRResource
+    if (h && !KWResFileWritable(refNum)) {  // as in RandRResource
         ReleaseResource(h);
         Restore(previous);
         return permErr;
@@ -257,7 +257,8 @@ void LoadAByte(void* dest, int32_t offset, int32_t count) {
     int32_t size;
     if (const int peek = KWPeekResource(kGNRLType, 1, &bytes, &size); peek >= 0) {  // the bytes the open read
         if (peek == 0 || size <= offset) return;
-        if (offset >= 0 && count > 0 && int64_t(offset) + count <= size) std::memcpy(dest, bytes + offset, size_t(count));
+        if (offset >= 0 && count > 0 && int64_t(offset) + count <= size)
+            std::memcpy(dest, bytes + offset, size_t(count));
         return;
     }
     Handle h = GetQuietly(kGNRLType, 1);

@@ -17,6 +17,6 @@ void LoadAnyString(int16_t refNum, int16_t id, Str255 out);
 [[nodiscard]] OSErr RemoveAResource(int16_t refNum, ResType type, int16_t id);
 void RemoveResources(int16_t refNum, ResType type);
 [[nodiscard]] OSErr XferResource(int16_t defaultRef, int16_t sourceRef, int16_t targetRef, ResType type, int16_t id,
-                   int32_t maxBytes);
+                                 int32_t maxBytes);
 void LoadAByte(void* dest, int32_t offset, int32_t count);
 void SaveAByte(const void* src, int32_t offset, int32_t count);

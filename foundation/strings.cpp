@@ -27,8 +27,7 @@ uint32_t UpperCodePoint(uint32_t u) {
 
 uint32_t BaseCodePoint(uint32_t u) {
     // Latin-1 letters 0xC0..0xFF without their marks; '\0' keeps the character itself.
-    static const char kLatin1[65] =
-        "AAAAAA\0CEEEEIIII\0NOOOOO\0OUUUUY\0\0aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0y";
+    static const char kLatin1[65] = "AAAAAA\0CEEEEIIII\0NOOOOO\0OUUUUY\0\0aaaaaa\0ceeeeiiii\0nooooo\0ouuuuy\0y";
     if (u >= 0xC0 && u <= 0xFF && kLatin1[u - 0xC0]) return uint8_t(kLatin1[u - 0xC0]);
     if (u == 0x131) return 'i';  // dotless i
     if (u == 0x178) return 'Y';
@@ -56,8 +55,14 @@ bool EqualChars(const uint8_t* a, const uint8_t* b, int n, bool caseSens, bool d
     for (int i = 0; i < n; ++i) {
         uint8_t x = a[i], y = b[i];
         if (x == y) continue;
-        if (!diacSens) { x = f.base[x]; y = f.base[y]; }
-        if (!caseSens) { x = f.upper[x]; y = f.upper[y]; }
+        if (!diacSens) {
+            x = f.base[x];
+            y = f.base[y];
+        }
+        if (!caseSens) {
+            x = f.upper[x];
+            y = f.upper[y];
+        }
         if (x != y) return false;
     }
     return true;

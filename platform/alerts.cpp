@@ -22,7 +22,10 @@ void Put16(std::vector<uint8_t>& v, int16_t x) {
 }
 void PutItem(std::vector<uint8_t>& v, Rect r, uint8_t type, const uint8_t* text, size_t len) {
     for (int i = 0; i < 4; ++i) v.push_back(0);
-    Put16(v, r.top); Put16(v, r.left); Put16(v, r.bottom); Put16(v, r.right);
+    Put16(v, r.top);
+    Put16(v, r.left);
+    Put16(v, r.bottom);
+    Put16(v, r.right);
     v.push_back(type);
     v.push_back(uint8_t(len));
     v.insert(v.end(), text, text + len);
@@ -74,11 +77,13 @@ void CentreOnRaiser(DialogRef d, WindowRef raiser) {
 
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
-    Handle ditl = a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
+    Handle ditl =
+        a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
     if (gHook) {
         // Answered without the resources too: the text is then the first parameter.
         Str255 text{0};
-        if (!ditl || !FirstStaticText(ditl->data, text)) KWExpandParamText(reinterpret_cast<const uint8_t*>("^0"), 2, text);
+        if (!ditl || !FirstStaticText(ditl->data, text))
+            KWExpandParamText(reinterpret_cast<const uint8_t*>("^0"), 2, text);
         DialogItemIndex answer = 1;
         KWAlertHooked(text, &answer);
         return answer;

@@ -22,7 +22,7 @@ struct AlertStdAlertParamRec {
 };
 // An alert with one OK button: the error text in bold, the explanation below, sized to fit.
 [[nodiscard]] OSErr StandardAlert(int16_t alertType, ConstStr255Param error, ConstStr255Param explanation,
-                    const AlertStdAlertParamRec* param, DialogItemIndex* itemHit);
+                                  const AlertStdAlertParamRec* param, DialogItemIndex* itemHit);
 DialogRef KWNewStandardAlertDialog(int16_t alertType, ConstStr255Param error, ConstStr255Param explanation);
 
 // Test hook: while set, alerts are not shown; the hook receives the alert's first static text

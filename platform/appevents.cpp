@@ -57,8 +57,7 @@ std::string Absolute(const std::string& p) {
 // A folder only this user can change: owned by the user, not writable by group or others.
 bool PrivateFolder(const std::string& dir) {
     struct stat st {};
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & 022) == 0;
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
 }
 
 // A private folder of this user: the runtime folder, else /tmp/orravel-<uid> made 0700. A
@@ -121,7 +120,10 @@ bool SendAll(int fd, const QByteArray& msg, int ms) {
     qsizetype sent = 0;
     while (sent < msg.size()) {
         ssize_t n = ::send(fd, msg.constData() + sent, size_t(msg.size() - sent), MSG_NOSIGNAL);
-        if (n > 0) { sent += n; continue; }
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN && KWWaitReady(fd, POLLOUT, Milliseconds(deadline))) continue;
         return false;
@@ -164,7 +166,10 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
     bool options = true;
     for (int i = 1; i < argc && argv; ++i) {
         std::string a = argv[i] ? argv[i] : "";
-        if (options && a == "--") { options = false; continue; }
+        if (options && a == "--") {
+            options = false;
+            continue;
+        }
         if (options && a.rfind("--", 0) == 0) {
             if (a == "--no-splash") o.answerStartup = true;
             else if (a == "--ready-notice") o.readyNotice = true;
@@ -187,7 +192,10 @@ void ReadPeer(HandOffPeer* peer) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(peer->fd, buf, sizeof buf);
-        if (n > 0) { peer->bytes.append(buf, qsizetype(n)); continue; }
+        if (n > 0) {
+            peer->bytes.append(buf, qsizetype(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;  // more to come
         break;
@@ -277,8 +285,8 @@ void KWPostLaunchEvents(const KWLaunchOptions& options) {
         KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEOpenApplication, {}, false});
         return;
     }
-    KWPostAppleEvent(AppleEvent{kCoreEventClass, options.print ? kAEPrintDocuments : kAEOpenDocuments,
-                                options.documents, false});
+    KWPostAppleEvent(
+        AppleEvent{kCoreEventClass, options.print ? kAEPrintDocuments : kAEOpenDocuments, options.documents, false});
 }
 
 void KWPostAppleEvent(const AppleEvent& event) {
@@ -307,8 +315,8 @@ void KWInstallQuitSources() {
         ::sigaction(SIGTERM, &sa, &gOldTerm);
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); app && !gSessionConnection)
-        gSessionConnection = QObject::connect(app, &QGuiApplication::commitDataRequest, app,
-                                              [](QSessionManager&) { PostQuit(); });
+        gSessionConnection =
+            QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { PostQuit(); });
 }
 
 void KWRemoveQuitSources() {

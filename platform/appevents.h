@@ -30,10 +30,10 @@ using AEEventHandlerProcPtr = OSErr (*)(const AppleEvent* event, AppleEvent* rep
 
 // The start-up options the command line gave besides the documents.
 struct KWLaunchOptions {
-    bool answerStartup = false;   // --no-splash (or ORRAVEL_NO_SPLASH=1): the start-up message is answered
-    bool readyNotice = false;     // --ready-notice: "ready" on standard output at the first idle turn
-    bool paintNotice = false;     // --paint-notice: "painted" once the main window shows its list
-    bool print = false;           // --print: the documents are printed, not opened
+    bool answerStartup = false;  // --no-splash (or ORRAVEL_NO_SPLASH=1): the start-up message is answered
+    bool readyNotice = false;    // --ready-notice: "ready" on standard output at the first idle turn
+    bool paintNotice = false;    // --paint-notice: "painted" once the main window shows its list
+    bool print = false;          // --print: the documents are printed, not opened
     // Test switches: --quit-when-idle chooses File > Quit at the first idle turn;
     // --report-files prints "open-files N" and each left-open file at the end of the run.
     bool quitWhenIdle = false;
@@ -64,7 +64,8 @@ bool KWQuitPending();
 void KWRemoveQuitSources();
 
 // The Apple Event Manager's part the program uses.
-[[nodiscard]] OSErr AEInstallEventHandler(OSType eventClass, OSType eventID, AEEventHandlerProcPtr handler, intptr_t refCon);
+[[nodiscard]] OSErr AEInstallEventHandler(OSType eventClass, OSType eventID, AEEventHandlerProcPtr handler,
+                                          intptr_t refCon);
 void AERemoveAllEventHandlers();
 // Runs the handler of a high-level event record; errAEEventNotHandled when none matches.
 [[nodiscard]] OSErr AEProcessAppleEvent(const EventRecord* event);

@@ -22,8 +22,10 @@ namespace {
 void (*gSafeWriteHook)(int) = nullptr;
 
 void PutU32BE(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(uint8_t(x >> 24)); v.push_back(uint8_t(x >> 16));
-    v.push_back(uint8_t(x >> 8)); v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 24));
+    v.push_back(uint8_t(x >> 16));
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
 }
 
 std::string DirOf(const std::string& path) {
@@ -33,7 +35,7 @@ std::string DirOf(const std::string& path) {
 }
 std::string LeafOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-constexpr char kTempMark[] = ".tmp";   // the safe write's temporary: "<name>.tmp" and 6 of mkstemp's characters
+constexpr char kTempMark[] = ".tmp";  // the safe write's temporary: "<name>.tmp" and 6 of mkstemp's characters
 constexpr size_t kTempRandom = 6;
 constexpr time_t kForeignLeftoverAge = 60;  // another file's temporary may still be in flight
 
@@ -103,17 +105,21 @@ void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {
     switch (err) {
-    case ENOENT: return fnfErr;
-    case ENOTDIR: return dirNFErr;
-    case EACCES: case EPERM: return permErr;
-    case EROFS: return vLckdErr;
-    case ENOSPC: return dskFulErr;
-    case EEXIST: return dupFNErr;
-    case ENAMETOOLONG: return bdNamErr;
-    case EMFILE: case ENFILE: return tmfoErr;
-    case ENOTEMPTY: return fBsyErr;
-    case ELOOP: case EISDIR: case ENXIO: return notAFileErr;   // a link that loops, a folder, a pipe: no file
-    default: return ioErr;
+        case ENOENT: return fnfErr;
+        case ENOTDIR: return dirNFErr;
+        case EACCES:
+        case EPERM: return permErr;
+        case EROFS: return vLckdErr;
+        case ENOSPC: return dskFulErr;
+        case EEXIST: return dupFNErr;
+        case ENAMETOOLONG: return bdNamErr;
+        case EMFILE:
+        case ENFILE: return tmfoErr;
+        case ENOTEMPTY: return fBsyErr;
+        case ELOOP:
+        case EISDIR:
+        case ENXIO: return notAFileErr;  // a link that loops, a folder, a pipe: no file
+        default: return ioErr;
     }
 }
 
@@ -303,7 +309,7 @@ int CreatePart(std::string* path, bool random, const std::string& like, uint32_t
     struct stat old;
     *mode = ::stat(like.c_str(), &old) == 0 ? uint32_t(old.st_mode & 07777) : 0;
     if (*mode) ::fchmod(fd, mode_t(*mode | S_IWUSR));
-    else if (random) ::fchmod(fd, 0644);   // mkostemp's are the owner's alone
+    else if (random) ::fchmod(fd, 0644);  // mkostemp's are the owner's alone
     return fd;
 }
 
@@ -316,7 +322,7 @@ int CreatePart(std::string* path, bool random, const std::string& like, uint32_t
     for (const std::string& part : parts) {
         if (part.empty()) continue;
         int pfd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (pfd < 0) continue;   // a file without a sidecar
+        if (pfd < 0) continue;  // a file without a sidecar
         fds.push_back(pfd);
         opened.push_back(pfd);
     }
@@ -356,8 +362,8 @@ void RemoveScratch(const KWScratch& s) {
 }
 }  // namespace
 
-OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
-                    const std::vector<uint8_t>* sidecar, KWScratch* s) {
+OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair, const std::vector<uint8_t>* sidecar,
+                    KWScratch* s) {
     KWForgetResourceSnapshots();
     const std::string dir = DirOf(target), name = LeafOf(target);
     s->target = target;
@@ -365,7 +371,7 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
     s->fd = -1;
     const bool random = leaf.empty();
     s->path = random ? target + kTempMark + std::string(kTempRandom, 'X') : dir + "/" + leaf;
-    if (s->path == target) return paramErr;   // a scratch named as its file would take the file away
+    if (s->path == target) return paramErr;  // a scratch named as its file would take the file away
     // What killed replacements of target left: the temporaries of its parts, the named scratch
     // and the temporaries of its sidecar (written while the scratch was).
     const std::string side = "._" + name, scratchSide = "._" + leaf;
@@ -408,7 +414,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
     // find the name holding a file whose bytes never got there.
     if (!status) status = SyncParts(s->path, s->fd, s->pair);
     if (!status && gSafeWriteHook) gSafeWriteHook(2);
-    bool keep = false;   // the scratch's name holds what must stay
+    bool keep = false;  // the scratch's name holds what must stay
     if (!status && !s->exchange) {
         status = RenameOnly(s->path, s->target, s->pair, true);
     } else if (!status) {
@@ -417,7 +423,7 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
         // where its move fails.
         status = KWExchangeJournalled(s->target, s->path, &keep);
         if (!status && !s->backup.empty()) {
-            keep = true;   // already on the disk: only the renames to flush
+            keep = true;  // already on the disk: only the renames to flush
             status = RenameOnly(s->path, s->backup, s->pair, true);
         }
     }
@@ -438,7 +444,7 @@ OSErr KWRenameParts(const std::string& from, const std::string& to, bool pair, b
     if (!replace && Exists(to)) return dupFNErr;
     if (OSErr err = SyncParts(from, -1, pair)) return err;
     if (OSErr err = RenameOnly(from, to, pair, replace)) return err;
-    FlushFolder(DirOf(to));   // the renames reach the disk before the caller goes on
+    FlushFolder(DirOf(to));  // the renames reach the disk before the caller goes on
     return noErr;
 }
 

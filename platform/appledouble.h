@@ -37,7 +37,8 @@ struct ADEntryLoc {
 
 // Entry table of a sidecar of fileSize bytes whose first bytes are in buf (at least the header
 // and the table). mapReadErr for a wrong magic or version, eofErr for an entry beyond the end.
-[[nodiscard]] OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize, std::vector<ADEntryLoc>* out);
+[[nodiscard]] OSErr ADParseEntryTable(const uint8_t* buf, size_t bufLen, uint64_t fileSize,
+                                      std::vector<ADEntryLoc>* out);
 [[nodiscard]] OSErr ADParse(const uint8_t* buf, size_t len, AppleDouble* out);
 std::vector<uint8_t> ADSerialise(const AppleDouble& ad);
 
@@ -71,14 +72,14 @@ void ADSidecarPathInto(const std::string& dataPath, std::string* out);  // the s
 struct KWScratch {
     std::string target;
     std::string path;
-    bool pair = false;   // the sidecars go along
-    int fd = -1;         // the scratch's data part, open for writing; -1 when the caller wrote it
-    uint32_t mode = 0;   // target's permissions when the scratch was made; 0 for a new file
+    bool pair = false;  // the sidecars go along
+    int fd = -1;        // the scratch's data part, open for writing; -1 when the caller wrote it
+    uint32_t mode = 0;  // target's permissions when the scratch was made; 0 for a new file
     bool exchange = false;
     std::string backup;  // with exchange, where the old pair is kept ("" removes it)
 };
 [[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
-                    const std::vector<uint8_t>* sidecar, KWScratch* scratch);
+                                  const std::vector<uint8_t>* sidecar, KWScratch* scratch);
 [[nodiscard]] OSErr KWPutScratch(KWScratch* scratch, OSErr status);
 // The rename step alone, for a file the caller built whole under another name in to's folder:
 // from's parts flushed, its sidecar first (with `pair`), the folder flushed. Without `replace`,

@@ -20,7 +20,7 @@ std::unique_ptr<QApplication> gApp;
 // icon-engine plugin to ask which can read it, which each window's menu bar would then pay on
 // the way to the first paint. The same chevron, drawn.
 class KWStyle : public QProxyStyle {
-public:
+  public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
         if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(which, option, widget);
@@ -30,7 +30,8 @@ public:
         p.setPen(QPen(widget ? widget->palette().color(QPalette::ButtonText) : QColor(Qt::black), 1.5));
         p.setRenderHint(QPainter::Antialiasing);
         for (int x : {4, 8}) {
-            if (which == SP_ToolBarHorizontalExtensionButton) p.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
+            if (which == SP_ToolBarHorizontalExtensionButton)
+                p.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + 4, 8), QPointF(x, 12)}));
             else p.drawPolyline(QPolygonF({QPointF(4, x), QPointF(8, x + 4), QPointF(12, x)}));
         }
         return QIcon(chevron);

@@ -24,7 +24,8 @@ std::vector<std::unique_ptr<KWEventHandler>>& Handlers() {
 }
 bool Wants(const KWEventHandler& h, WindowRef w, uint32_t cls, uint32_t kind) {
     if (h.window != w) return false;
-    for (const EventTypeSpec& t : h.types) if (t.eventClass == cls && t.eventKind == kind) return true;
+    for (const EventTypeSpec& t : h.types)
+        if (t.eventClass == cls && t.eventKind == kind) return true;
     return false;
 }
 }  // namespace
@@ -60,7 +61,8 @@ uint32_t GetEventKind(EventRef e) { return e ? e->kind : 0; }
 uint32_t KWGetEventCommand(EventRef e) { return e ? e->command : 0; }
 
 bool KWWindowHandles(WindowRef w, uint32_t cls, uint32_t kind) {
-    for (const auto& h : Handlers()) if (Wants(*h, w, cls, kind)) return true;
+    for (const auto& h : Handlers())
+        if (Wants(*h, w, cls, kind)) return true;
     return false;
 }
 
@@ -68,7 +70,8 @@ bool KWSendWindowEvent(WindowRef w, uint32_t cls, uint32_t kind, uint32_t comman
     KWCarbonEvent ev{cls, kind, command};
     // A copy: a handler may remove handlers (closing its window) while it runs.
     std::vector<KWEventHandler> targets;
-    for (const auto& h : Handlers()) if (Wants(*h, w, cls, kind)) targets.push_back(*h);
+    for (const auto& h : Handlers())
+        if (Wants(*h, w, cls, kind)) targets.push_back(*h);
     for (const KWEventHandler& h : targets)
         if (h.proc(nullptr, &ev, h.userData) == noErr) return true;
     return false;

@@ -23,14 +23,16 @@ struct EventTypeSpec {
 enum : uint32_t { kEventClassWindow = FOUR_CC("wind"), kEventClassCommand = FOUR_CC("cmds") };
 // Kinds the program's handlers test: drawing the content, the close box, hiding, a command.
 enum : uint32_t {
-    kEventWindowDrawContent = 2, kEventWindowClose = FOUR_CC("cLse"), kEventWindowHide = FOUR_CC("hide"),
+    kEventWindowDrawContent = 2,
+    kEventWindowClose = FOUR_CC("cLse"),
+    kEventWindowHide = FOUR_CC("hide"),
     kEventCommandProcess = 1,
 };
 enum : uint32_t { kHICommandQuit = FOUR_CC("quic") };
 enum : OSStatus { eventNotHandledErr = -9874 };
 
 [[nodiscard]] OSStatus InstallWindowEventHandler(WindowRef window, EventHandlerUPP handler, uint32_t numTypes,
-                                   const EventTypeSpec* types, void* userData, EventHandlerRef* outRef);
+                                                 const EventTypeSpec* types, void* userData, EventHandlerRef* outRef);
 [[nodiscard]] OSStatus RemoveEventHandler(EventHandlerRef handler);
 uint32_t GetEventClass(EventRef event);
 uint32_t GetEventKind(EventRef event);

@@ -46,7 +46,10 @@ bool IsPopup(const ControlRecord* c) { return c->procID >= 1008 && c->procID < 1
 
 struct PortKeeper {
     GrafPtr saved;
-    explicit PortKeeper(WindowRef w) { GetPort(&saved); SetPortWindowPort(w); }
+    explicit PortKeeper(WindowRef w) {
+        GetPort(&saved);
+        SetPortWindowPort(w);
+    }
     ~PortKeeper() { SetPort(saved); }
 };
 
@@ -58,9 +61,7 @@ void DrawTitle(const std::vector<uint8_t>& t, int16_t h, const Rect& r) {
     DrawText(t.data(), 0, int16_t(t.size()));
 }
 
-bool Vertical(const ControlRecord* c) {
-    return c->bounds.bottom - c->bounds.top > c->bounds.right - c->bounds.left;
-}
+bool Vertical(const ControlRecord* c) { return c->bounds.bottom - c->bounds.top > c->bounds.right - c->bounds.left; }
 
 // The thumb's rectangle between the two arrow boxes.
 Rect ThumbRect(const ControlRecord* c) {
@@ -70,8 +71,13 @@ Rect ThumbRect(const ControlRecord* c) {
     int track = len - 3 * kControlScrollBarWidth;
     int span = c->max - c->min;
     int pos = span > 0 ? (c->value - c->min) * std::max(track, 0) / span : 0;
-    if (vert) { r.top = int16_t(r.top + kControlScrollBarWidth + pos); r.bottom = int16_t(r.top + kControlScrollBarWidth); }
-    else { r.left = int16_t(r.left + kControlScrollBarWidth + pos); r.right = int16_t(r.left + kControlScrollBarWidth); }
+    if (vert) {
+        r.top = int16_t(r.top + kControlScrollBarWidth + pos);
+        r.bottom = int16_t(r.top + kControlScrollBarWidth);
+    } else {
+        r.left = int16_t(r.left + kControlScrollBarWidth + pos);
+        r.right = int16_t(r.left + kControlScrollBarWidth);
+    }
     return r;
 }
 
@@ -80,8 +86,13 @@ void DrawArrow(const Rect& box, bool vert, bool up) {
     int16_t cx = int16_t((box.left + box.right) / 2), cy = int16_t((box.top + box.bottom) / 2);
     for (int16_t i = 0; i < 4; ++i) {
         int16_t d = up ? int16_t(i - 2) : int16_t(2 - i);
-        if (vert) { MoveTo(int16_t(cx - i), int16_t(cy + d)); LineTo(int16_t(cx + i), int16_t(cy + d)); }
-        else { MoveTo(int16_t(cx + d), int16_t(cy - i)); LineTo(int16_t(cx + d), int16_t(cy + i)); }
+        if (vert) {
+            MoveTo(int16_t(cx - i), int16_t(cy + d));
+            LineTo(int16_t(cx + i), int16_t(cy + d));
+        } else {
+            MoveTo(int16_t(cx + d), int16_t(cy - i));
+            LineTo(int16_t(cx + d), int16_t(cy + i));
+        }
     }
 }
 
@@ -91,13 +102,24 @@ void DrawScroll(ControlRecord* c) {
     FrameRect(&r);
     bool vert = Vertical(c);
     Rect a = r, b = r;
-    if (vert) { a.bottom = int16_t(a.top + kControlScrollBarWidth); b.top = int16_t(b.bottom - kControlScrollBarWidth); }
-    else { a.right = int16_t(a.left + kControlScrollBarWidth); b.left = int16_t(b.right - kControlScrollBarWidth); }
+    if (vert) {
+        a.bottom = int16_t(a.top + kControlScrollBarWidth);
+        b.top = int16_t(b.bottom - kControlScrollBarWidth);
+    } else {
+        a.right = int16_t(a.left + kControlScrollBarWidth);
+        b.left = int16_t(b.right - kControlScrollBarWidth);
+    }
     DrawArrow(a, vert, true);
     DrawArrow(b, vert, false);
     if (c->max > c->min && c->hilite != kControlInactivePart) {
         Rect track = r;
-        if (vert) { track.top = a.bottom; track.bottom = b.top; } else { track.left = a.right; track.right = b.left; }
+        if (vert) {
+            track.top = a.bottom;
+            track.bottom = b.top;
+        } else {
+            track.left = a.right;
+            track.right = b.left;
+        }
         InsetRect(&track, 1, 1);
         FillRect(&track, KWLtGrayPattern());
         Rect t = ThumbRect(c);
@@ -127,7 +149,10 @@ void DrawPopup(ControlRecord* c) {
         DrawTitle(t, int16_t(box.left + 6), box);
     }
     int16_t cx = int16_t(box.right - 10), cy = int16_t((box.top + box.bottom) / 2 - 2);
-    for (int16_t i = 0; i < 5; ++i) { MoveTo(int16_t(cx - 4 + i), int16_t(cy + i)); LineTo(int16_t(cx + 4 - i), int16_t(cy + i)); }
+    for (int16_t i = 0; i < 5; ++i) {
+        MoveTo(int16_t(cx - 4 + i), int16_t(cy + i));
+        LineTo(int16_t(cx + 4 - i), int16_t(cy + i));
+    }
 }
 
 // A frame; scroll bars with a grey thumb when they have a range, other kinds with their title.
@@ -150,40 +175,62 @@ void DrawFlat(ControlRecord* c) {
 void DrawOne(ControlRecord* c) {
     if (!c->visible) return;
     auto d = Defs().find(c->procID);
-    if (d != Defs().end()) { d->second.draw(c); return; }
-    if (c->flat) { DrawFlat(c); return; }
-    if (IsScroll(c)) { DrawScroll(c); return; }
-    if (IsPopup(c)) { DrawPopup(c); return; }
+    if (d != Defs().end()) {
+        d->second.draw(c);
+        return;
+    }
+    if (c->flat) {
+        DrawFlat(c);
+        return;
+    }
+    if (IsScroll(c)) {
+        DrawScroll(c);
+        return;
+    }
+    if (IsPopup(c)) {
+        DrawPopup(c);
+        return;
+    }
     Rect r = c->bounds;
     EraseRect(&r);
     RGBColor grey{0x8000, 0x8000, 0x8000}, saved;
     GetForeColor(&saved);
     if (c->hilite == kControlInactivePart) RGBForeColor(&grey);
     switch (ProcKind(c->procID)) {
-    case checkBoxProc:
-    case radioButProc: {
-        int16_t side = 12;
-        Rect box{int16_t((r.top + r.bottom - side) / 2), r.left, 0, int16_t(r.left + side)};
-        box.bottom = int16_t(box.top + side);
-        if ((c->procID & 0x03) == radioButProc) {
-            FrameOval(&box);
-            if (c->value) { Rect dot = box; InsetRect(&dot, 3, 3); PaintOval(&dot); }
-        } else {
-            FrameRect(&box);
-            if (c->value) {
-                MoveTo(int16_t(box.left + 2), int16_t(box.top + 2)); LineTo(int16_t(box.right - 3), int16_t(box.bottom - 3));
-                MoveTo(int16_t(box.right - 3), int16_t(box.top + 2)); LineTo(int16_t(box.left + 2), int16_t(box.bottom - 3));
+        case checkBoxProc:
+        case radioButProc: {
+            int16_t side = 12;
+            Rect box{int16_t((r.top + r.bottom - side) / 2), r.left, 0, int16_t(r.left + side)};
+            box.bottom = int16_t(box.top + side);
+            if ((c->procID & 0x03) == radioButProc) {
+                FrameOval(&box);
+                if (c->value) {
+                    Rect dot = box;
+                    InsetRect(&dot, 3, 3);
+                    PaintOval(&dot);
+                }
+            } else {
+                FrameRect(&box);
+                if (c->value) {
+                    MoveTo(int16_t(box.left + 2), int16_t(box.top + 2));
+                    LineTo(int16_t(box.right - 3), int16_t(box.bottom - 3));
+                    MoveTo(int16_t(box.right - 3), int16_t(box.top + 2));
+                    LineTo(int16_t(box.left + 2), int16_t(box.bottom - 3));
+                }
+            }
+            DrawTitle(c->title, int16_t(r.left + side + 5), r);
+            break;
+        }
+        default: {  // push button
+            int16_t tw = TextWidth(c->title.data(), 0, int16_t(c->title.size()));
+            FrameRoundRect(&r, 10, 10);
+            DrawTitle(c->title, int16_t((r.left + r.right - tw) / 2), r);
+            if (c->hilite > 0 && c->hilite != kControlInactivePart) {
+                Rect in = r;
+                InsetRect(&in, 1, 1);
+                InvertRoundRect(&in, 8, 8);
             }
         }
-        DrawTitle(c->title, int16_t(r.left + side + 5), r);
-        break;
-    }
-    default: {  // push button
-        int16_t tw = TextWidth(c->title.data(), 0, int16_t(c->title.size()));
-        FrameRoundRect(&r, 10, 10);
-        DrawTitle(c->title, int16_t((r.left + r.right - tw) / 2), r);
-        if (c->hilite > 0 && c->hilite != kControlInactivePart) { Rect in = r; InsetRect(&in, 1, 1); InvertRoundRect(&in, 8, 8); }
-    }
     }
     RGBForeColor(&saved);
 }
@@ -307,7 +354,9 @@ Rect* GetControlBounds(ControlRef c, Rect* b) {
     if (b) *b = c ? c->bounds : Rect{0, 0, 0, 0};
     return b;
 }
-void SetControlBounds(ControlRef c, const Rect* b) { if (c && b) c->bounds = *b; }
+void SetControlBounds(ControlRef c, const Rect* b) {
+    if (c && b) c->bounds = *b;
+}
 void MoveControl(ControlRef c, int16_t h, int16_t v) {
     if (c) OffsetRect(&c->bounds, int16_t(h - c->bounds.left), int16_t(v - c->bounds.top));
 }
@@ -344,8 +393,12 @@ void SetControlVisibility(ControlRef c, Boolean visible, Boolean draw) {
     }
     c->visible = visible;
 }
-void KWSetControlFlat(ControlRef c, Boolean flat) { if (c) c->flat = flat; }
-void SetControlAction(ControlRef c, ControlActionProcPtr a) { if (c) c->action = a; }
+void KWSetControlFlat(ControlRef c, Boolean flat) {
+    if (c) c->flat = flat;
+}
+void SetControlAction(ControlRef c, ControlActionProcPtr a) {
+    if (c) c->action = a;
+}
 MenuRef GetControlPopupMenuHandle(ControlRef c) { return c ? c->menu : nullptr; }
 // No caller yet: gives a control the ID GetControlByID finds, for the tabbed preferences pane.
 OSStatus SetControlID(ControlRef c, const ControlID* id) {
@@ -386,9 +439,9 @@ ControlPartCode TestControl(ControlRef c, Point p) {
     if (IsScroll(c)) return c->max > c->min || c->flat ? int16_t(ScrollPart(c, p)) : int16_t(kControlNoPart);
     if (IsPopup(c)) return kControlMenuPart;
     switch (ProcKind(c->procID)) {
-    case checkBoxProc: return kControlCheckBoxPart;
-    case radioButProc: return kControlRadioButtonPart;
-    default: return kControlButtonPart;
+        case checkBoxProc: return kControlCheckBoxPart;
+        case radioButProc: return kControlRadioButtonPart;
+        default: return kControlButtonPart;
     }
 }
 
@@ -420,11 +473,11 @@ ControlPartCode TrackControl(ControlRef c, Point p, ControlActionProcPtr action)
         int16_t page = int16_t(std::max(1, (c->max - c->min) / 10));
         int16_t v = c->value;
         switch (part) {
-        case kControlUpButtonPart: --v; break;
-        case kControlDownButtonPart: ++v; break;
-        case kControlPageUpPart: v = int16_t(v - page); break;
-        case kControlPageDownPart: v = int16_t(v + page); break;
-        default: break;
+            case kControlUpButtonPart: --v; break;
+            case kControlDownButtonPart: ++v; break;
+            case kControlPageUpPart: v = int16_t(v - page); break;
+            case kControlPageDownPart: v = int16_t(v + page); break;
+            default: break;
         }
         if (action) action(c, part);  // the owner scrolls by the part itself
         else SetControlValue(c, v);
@@ -434,7 +487,10 @@ ControlPartCode TrackControl(ControlRef c, Point p, ControlActionProcPtr action)
     if (IsPopup(c)) {
         if (!c->menu) return kControlNoPart;
         Point g{c->bounds.top, c->bounds.left};
-        { PortKeeper keep(c->owner); LocalToGlobal(&g); }
+        {
+            PortKeeper keep(c->owner);
+            LocalToGlobal(&g);
+        }
         int32_t choice = PopUpMenuSelect(c->menu, g.v, g.h, c->value);
         if ((choice & 0xFFFF) == 0) return kControlNoPart;
         SetControlValue(c, int16_t(choice & 0xFFFF));

@@ -16,15 +16,28 @@ using ControlActionProcPtr = void (*)(ControlRef control, ControlPartCode part);
 
 // Definition procedures ('CNTL' procID).
 enum : int16_t {
-    pushButProc = 0, checkBoxProc = 1, radioButProc = 2, scrollBarProc = 16, popupMenuProc = 1008,
-    kControlTabSmallProc = 129, kControlUserPaneProc = 256,
+    pushButProc = 0,
+    checkBoxProc = 1,
+    radioButProc = 2,
+    scrollBarProc = 16,
+    popupMenuProc = 1008,
+    kControlTabSmallProc = 129,
+    kControlUserPaneProc = 256,
 };
 // Part codes.
 enum : ControlPartCode {
-    kControlNoPart = 0, kControlLabelPart = 1, kControlMenuPart = 2, kControlButtonPart = 10,
-    kControlCheckBoxPart = 11, kControlRadioButtonPart = 12, kControlUpButtonPart = 20,
-    kControlDownButtonPart = 21, kControlPageUpPart = 22, kControlPageDownPart = 23,
-    kControlIndicatorPart = 129, kControlInactivePart = 255,
+    kControlNoPart = 0,
+    kControlLabelPart = 1,
+    kControlMenuPart = 2,
+    kControlButtonPart = 10,
+    kControlCheckBoxPart = 11,
+    kControlRadioButtonPart = 12,
+    kControlUpButtonPart = 20,
+    kControlDownButtonPart = 21,
+    kControlPageUpPart = 22,
+    kControlPageDownPart = 23,
+    kControlIndicatorPart = 129,
+    kControlInactivePart = 255,
 };
 enum : int16_t { kControlScrollBarWidth = 16 };
 

@@ -14,8 +14,15 @@
 
 namespace {
 // The C ABI of the libsecret and GLib calls used (stable since libsecret 0.18).
-struct GErrorRec { uint32_t domain; int code; char* message; };
-struct SchemaAttribute { const char* name; int type; };
+struct GErrorRec {
+    uint32_t domain;
+    int code;
+    char* message;
+};
+struct SchemaAttribute {
+    const char* name;
+    int type;
+};
 struct SecretSchemaRec {
     const char* name;
     int flags;
@@ -61,7 +68,7 @@ struct SecretPage {
         if (p == MAP_FAILED) return;
         if (::madvise(p, kPage, MADV_DONTDUMP) != 0) {
             ::munmap(p, kPage);
-            return;   // no page rather than one a dump would hold
+            return;  // no page rather than one a dump would hold
         }
         ::mlock(p, kPage);
         page = static_cast<uint8_t*>(p);
@@ -74,7 +81,7 @@ struct SecretPage {
     }
     SecretPage(const SecretPage&) = delete;
     SecretPage& operator=(const SecretPage&) = delete;
-    static constexpr size_t kPage = 4096;   // holds a Str255
+    static constexpr size_t kPage = 4096;  // holds a Str255
 };
 std::map<std::string, std::unique_ptr<SecretPage>> gMemory;  // account -> password, this run only
 
@@ -92,10 +99,10 @@ bool LoadSecretApi() {
     return Bind(lib, "secret_password_storev_sync", &gApi.store) &&
            Bind(lib, "secret_password_lookupv_sync", &gApi.lookup) &&
            Bind(lib, "secret_password_clearv_sync", &gApi.clear) &&
-           Bind(lib, "secret_password_free", &gApi.freePassword) &&
-           Bind(glib, "g_hash_table_new", &gApi.hashNew) && Bind(glib, "g_hash_table_insert", &gApi.hashInsert) &&
-           Bind(glib, "g_hash_table_unref", &gApi.hashUnref) && Bind(glib, "g_str_hash", &gApi.strHash) &&
-           Bind(glib, "g_str_equal", &gApi.strEqual) && Bind(glib, "g_error_free", &gApi.errorFree);
+           Bind(lib, "secret_password_free", &gApi.freePassword) && Bind(glib, "g_hash_table_new", &gApi.hashNew) &&
+           Bind(glib, "g_hash_table_insert", &gApi.hashInsert) && Bind(glib, "g_hash_table_unref", &gApi.hashUnref) &&
+           Bind(glib, "g_str_hash", &gApi.strHash) && Bind(glib, "g_str_equal", &gApi.strEqual) &&
+           Bind(glib, "g_error_free", &gApi.errorFree);
 }
 
 bool HaveSessionBus() {

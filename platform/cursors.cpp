@@ -10,12 +10,11 @@
 #include "platform/toolboxres.h"
 
 namespace {
-const Cursor kArrow = {
-    {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000},
-    {0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80,
-     0xFFC0, 0xFFE0, 0xFE00, 0xEF00, 0xCF00, 0x0780, 0x0780, 0x0380},
-    {1, 1}};
+const Cursor kArrow = {{0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600,
+                        0x0600, 0x0300, 0x0300, 0x0000},
+                       {0xC000, 0xE000, 0xF000, 0xF800, 0xFC00, 0xFE00, 0xFF00, 0xFF80, 0xFFC0, 0xFFE0, 0xFE00, 0xEF00,
+                        0xCF00, 0x0780, 0x0780, 0x0380},
+                       {1, 1}};
 
 QBitmap Bits(const uint16_t rows[16]) {
     QImage img(16, 16, QImage::Format_MonoLSB);
@@ -54,7 +53,10 @@ OSErr KWGetCursor(int16_t id, Cursor* out) {
 void SetCursor(const Cursor* c) {
     // Without a GUI application (tools, headless tests) there is no cursor to set.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    if (!c || c == &kArrow) { Apply(QCursor(Qt::ArrowCursor)); return; }
+    if (!c || c == &kArrow) {
+        Apply(QCursor(Qt::ArrowCursor));
+        return;
+    }
     int hx = std::clamp<int>(c->hotSpot.h, 0, 15), hy = std::clamp<int>(c->hotSpot.v, 0, 15);
     Apply(QCursor(Bits(c->data), Bits(c->mask), hx, hy));
 }

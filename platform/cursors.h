@@ -18,6 +18,6 @@ enum : int16_t { iBeamCursor = 1, crossCursor = 2, plusCursor = 3, watchCursor =
 // 'CURS': 16 data words, 16 mask words, hot spot v then h; 68 bytes, big-endian.
 bool KWDecodeCursor(const uint8_t* data, size_t size, Cursor* out);
 [[nodiscard]] OSErr KWGetCursor(int16_t id, Cursor* out);  // resNotFound when missing or short
-void SetCursor(const Cursor* c);  // on every window of the program
-void InitCursor();                // the arrow
-void KWSetThemeWatch();           // the window system's busy cursor
+void SetCursor(const Cursor* c);                           // on every window of the program
+void InitCursor();                                         // the arrow
+void KWSetThemeWatch();                                    // the window system's busy cursor

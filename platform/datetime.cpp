@@ -154,8 +154,8 @@ void TimeString(int64_t secs, Boolean wantSeconds, Str255 out) {
     AppendChar(out, 'M');
 }
 
-int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord*,
-                     int32_t* lengthUsed, DateTimeRec* date, Boolean* twoDigitYear) {
+int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord*, int32_t* lengthUsed,
+                     DateTimeRec* date, Boolean* twoDigitYear) {
     *date = DateTimeRec{};
     if (lengthUsed) *lengthUsed = 0;
     if (twoDigitYear) *twoDigitYear = false;
@@ -165,8 +165,7 @@ int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord
     char order[3];
     int nOrder = 0;
     for (const char* p = gIntlDate.shortDateFormat; *p && nOrder < 3; ++p)
-        if ((*p == 'M' || *p == 'd' || *p == 'y') && memchr(order, *p, size_t(nOrder)) == nullptr)
-            order[nOrder++] = *p;
+        if ((*p == 'M' || *p == 'd' || *p == 'y') && memchr(order, *p, size_t(nOrder)) == nullptr) order[nOrder++] = *p;
     if (nOrder != 3) memcpy(order, "Mdy", 3);
 
     int32_t i = 0;
@@ -207,8 +206,7 @@ int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord
         }
     }
     if (lengthUsed) *lengthUsed = i;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month)))
-        return dateTimeInvalid;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, int16_t(month))) return dateTimeInvalid;
     date->year = int16_t(year);
     date->month = int16_t(month);
     date->day = int16_t(day);

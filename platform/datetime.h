@@ -7,9 +7,9 @@
 // Civil date and time; dayOfWeek 1 = Sunday .. 7 = Saturday (filled by SecondsToDate).
 struct DateTimeRec {
     int16_t year;
-    int16_t month;   // 1..12
-    int16_t day;     // 1..31
-    int16_t hour;    // 0..23
+    int16_t month;  // 1..12
+    int16_t day;    // 1..31
+    int16_t hour;   // 0..23
     int16_t minute;
     int16_t second;
     int16_t dayOfWeek;
@@ -34,7 +34,7 @@ enum DateForm : int16_t { shortDate = 0, longDate = 1, abbrevDate = 2 };
 // Results of StringToDate: negative = no date; otherwise bits telling what else was seen.
 enum : int16_t {
     dateFound = 0,
-    leftOverChars = 2,                 // a date, with characters after it
+    leftOverChars = 2,  // a date, with characters after it
     dateTimeNotFound = int16_t(0x8400),
     dateTimeInvalid = int16_t(0x8800),  // fields read, but no such day
 };
@@ -64,8 +64,8 @@ void TimeString(int64_t secs, Boolean wantSeconds, Str255 out);
 // or "." (both the same), after leading blanks; a year of one or two digits is 1900 + yy
 // (*twoDigitYear tells, when given), of four digits as written. *lengthUsed = characters
 // read, leading blanks included. Fills year, month and day of *date, the rest 0.
-int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord* cache,
-                     int32_t* lengthUsed, DateTimeRec* date, Boolean* twoDigitYear = nullptr);
+int16_t StringToDate(const uint8_t* text, int32_t textLen, const DateCacheRecord* cache, int32_t* lengthUsed,
+                     DateTimeRec* date, Boolean* twoDigitYear = nullptr);
 
 // 28..31 for month 1..12 of a Gregorian year.
 int16_t DaysInMonth(int32_t year, int16_t month);

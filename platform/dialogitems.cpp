@@ -98,14 +98,24 @@ void KWDrawAlertIcon(int16_t icon) {
     RGBForeColor(&fill[std::clamp<int16_t>(icon, 0, 2)]);
     if (icon == kKWCautionIcon) {
         PolyHandle tri = OpenPoly();
-        MoveTo(36, 10); LineTo(52, 41); LineTo(20, 41); LineTo(36, 10);
+        MoveTo(36, 10);
+        LineTo(52, 41);
+        LineTo(20, 41);
+        LineTo(36, 10);
         ClosePoly();
         PaintPoly(tri);
         KillPoly(tri);
     } else if (icon == kKWStopIcon) {
         PolyHandle oct = OpenPoly();
-        MoveTo(30, 10); LineTo(42, 10); LineTo(52, 20); LineTo(52, 32); LineTo(42, 42);
-        LineTo(30, 42); LineTo(20, 32); LineTo(20, 20); LineTo(30, 10);
+        MoveTo(30, 10);
+        LineTo(42, 10);
+        LineTo(52, 20);
+        LineTo(52, 32);
+        LineTo(42, 42);
+        LineTo(30, 42);
+        LineTo(20, 32);
+        LineTo(20, 20);
+        LineTo(30, 10);
         ClosePoly();
         PaintPoly(oct);
         KillPoly(oct);
@@ -114,7 +124,10 @@ void KWDrawAlertIcon(int16_t icon) {
     }
     ForeColor(whiteColor);
     Rect bar{16, 34, 31, 38}, dot{34, 34, 38, 38};
-    if (icon == kKWNoteIcon) { bar = Rect{21, 34, 36, 38}; dot = Rect{15, 34, 19, 38}; }
+    if (icon == kKWNoteIcon) {
+        bar = Rect{21, 34, 36, 38};
+        dot = Rect{15, 34, 19, 38};
+    }
     PaintRect(&bar);
     PaintRect(&dot);
     RGBForeColor(&saved);
@@ -124,48 +137,48 @@ void KWDrawItem(KWDialogRec* rec, int index) {
     KWDialogItem& it = rec->items[size_t(index)];
     if (it.hidden) return;
     switch (it.Kind()) {
-    case kButtonDialogItem:
-    case kCheckBoxDialogItem:
-    case kRadioButtonDialogItem:
-    case kResourceControlDialogItem:
-        if (it.control) {
-            Str255 t;
-            GetControlTitle(it.control, t);
-            if (std::find(t + 1, t + 1 + t[0], '^') != t + 1 + t[0]) {  // a title with ParamText parts
-                Str255 x;
-                KWExpandParamText(t + 1, t[0], x);
-                std::vector<uint8_t> keep(t, t + 1 + t[0]);
-                SetControlTitle(it.control, x);
-                Draw1Control(it.control);
-                SetControlTitle(it.control, keep.data());
-            } else {
-                Draw1Control(it.control);
+        case kButtonDialogItem:
+        case kCheckBoxDialogItem:
+        case kRadioButtonDialogItem:
+        case kResourceControlDialogItem:
+            if (it.control) {
+                Str255 t;
+                GetControlTitle(it.control, t);
+                if (std::find(t + 1, t + 1 + t[0], '^') != t + 1 + t[0]) {  // a title with ParamText parts
+                    Str255 x;
+                    KWExpandParamText(t + 1, t[0], x);
+                    std::vector<uint8_t> keep(t, t + 1 + t[0]);
+                    SetControlTitle(it.control, x);
+                    Draw1Control(it.control);
+                    SetControlTitle(it.control, keep.data());
+                } else {
+                    Draw1Control(it.control);
+                }
+                if (index + 1 == rec->defaultItem && it.Kind() == kButtonDialogItem) DrawDefaultRing(it.rect);
             }
-            if (index + 1 == rec->defaultItem && it.Kind() == kButtonDialogItem) DrawDefaultRing(it.rect);
-        }
-        break;
-    case kStaticTextDialogItem: {
-        if (std::find(it.text.begin(), it.text.end(), uint8_t('^')) == it.text.end()) {
-            TETextBox(it.text.data(), int32_t(it.text.size()), &it.rect, teFlushDefault);
+            break;
+        case kStaticTextDialogItem: {
+            if (std::find(it.text.begin(), it.text.end(), uint8_t('^')) == it.text.end()) {
+                TETextBox(it.text.data(), int32_t(it.text.size()), &it.rect, teFlushDefault);
+                break;
+            }
+            Str255 x;
+            KWExpandParamText(it.text.data(), it.text.size(), x);
+            TETextBox(x + 1, x[0], &it.rect, teFlushDefault);
             break;
         }
-        Str255 x;
-        KWExpandParamText(it.text.data(), it.text.size(), x);
-        TETextBox(x + 1, x[0], &it.rect, teFlushDefault);
-        break;
-    }
-    case kEditTextDialogItem: DrawEdit(rec, index, it); break;
-    case kIconDialogItem: (void)PlotIconID(&it.rect, 0, 0, it.resID); break;
-    case kPictureDialogItem:
-        if (PicHandle pic = ItemPicture(rec, it.resID)) {
-            DrawPicture(pic, &it.rect);
-            KillPicture(pic);
-        }
-        break;
-    case kUserDialogItem:
-        if (it.proc) it.proc(rec->window, DialogItemIndex(index + 1));
-        break;
-    default: break;
+        case kEditTextDialogItem: DrawEdit(rec, index, it); break;
+        case kIconDialogItem: (void)PlotIconID(&it.rect, 0, 0, it.resID); break;
+        case kPictureDialogItem:
+            if (PicHandle pic = ItemPicture(rec, it.resID)) {
+                DrawPicture(pic, &it.rect);
+                KillPicture(pic);
+            }
+            break;
+        case kUserDialogItem:
+            if (it.proc) it.proc(rec->window, DialogItemIndex(index + 1));
+            break;
+        default: break;
     }
 }
 
@@ -182,31 +195,31 @@ bool KWDialogKey(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHi
     std::vector<uint8_t>& t = it.text;
     int16_t s = rec->selStart, en = rec->selEnd;
     switch (ch) {
-    case 0x08:  // delete backwards
-        if (s == en && s > 0) --s;
-        t.erase(t.begin() + s, t.begin() + en);
-        en = s;
-        break;
-    case 0x7F:  // forward delete
-        if (s == en && en < int16_t(t.size())) ++en;
-        t.erase(t.begin() + s, t.begin() + en);
-        en = s;
-        break;
-    case 0x1C: s = en = int16_t(s == en ? std::max(0, s - 1) : s); break;
-    case 0x1D: s = en = int16_t(s == en ? std::min<int>(int(t.size()), en + 1) : en); break;
-    case 0x01: s = en = 0; break;                          // Home
-    case 0x04: s = en = int16_t(t.size()); break;          // End
-    case 0x1E:
-    case 0x1F: break;
-    case 0x0D:
-    case 0x03:
-    case 0x1B: return false;  // left to the filter
-    default:
-        if (ch < 0x20) return false;
-        if (t.size() - size_t(en - s) >= 255) return false;  // an item's text holds 255 characters
-        t.erase(t.begin() + s, t.begin() + en);
-        t.insert(t.begin() + s, ch);
-        s = en = int16_t(s + 1);
+        case 0x08:  // delete backwards
+            if (s == en && s > 0) --s;
+            t.erase(t.begin() + s, t.begin() + en);
+            en = s;
+            break;
+        case 0x7F:  // forward delete
+            if (s == en && en < int16_t(t.size())) ++en;
+            t.erase(t.begin() + s, t.begin() + en);
+            en = s;
+            break;
+        case 0x1C: s = en = int16_t(s == en ? std::max(0, s - 1) : s); break;
+        case 0x1D: s = en = int16_t(s == en ? std::min<int>(int(t.size()), en + 1) : en); break;
+        case 0x01: s = en = 0; break;                  // Home
+        case 0x04: s = en = int16_t(t.size()); break;  // End
+        case 0x1E:
+        case 0x1F: break;
+        case 0x0D:
+        case 0x03:
+        case 0x1B: return false;  // left to the filter
+        default:
+            if (ch < 0x20) return false;
+            if (t.size() - size_t(en - s) >= 255) return false;  // an item's text holds 255 characters
+            t.erase(t.begin() + s, t.begin() + en);
+            t.insert(t.begin() + s, ch);
+            s = en = int16_t(s + 1);
     }
     rec->selStart = s;
     rec->selEnd = en;

@@ -28,11 +28,11 @@ KWDialogItem* ItemOf(DialogRef d, DialogItemIndex item) {
 
 WindowClass ClassFor(int16_t procID) {
     switch (procID) {
-    case dBoxProc: return kModalWindowClass;
-    case plainDBox:
-    case altDBoxProc: return kAlertWindowClass;
-    case movableDBoxProc: return kMovableModalWindowClass;
-    default: return kDocumentWindowClass;
+        case dBoxProc: return kModalWindowClass;
+        case plainDBox:
+        case altDBoxProc: return kAlertWindowClass;
+        case movableDBoxProc: return kMovableModalWindowClass;
+        default: return kDocumentWindowClass;
     }
 }
 
@@ -99,7 +99,9 @@ bool KWParseDITL(KWDialogRec* rec, const uint8_t* d, size_t n, int16_t dh, int16
 DialogRef KWNewDialogFromItems(const Rect* bounds, int16_t procID, ConstStr255Param title, Boolean visible,
                                const uint8_t* ditl, size_t ditlSize) {
     WindowRef w = nullptr;
-    WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc ? WindowAttributes(kWindowCloseBoxAttribute) : WindowAttributes(0);
+    WindowAttributes attrs = procID == documentProc || procID == noGrowDocProc
+                                 ? WindowAttributes(kWindowCloseBoxAttribute)
+                                 : WindowAttributes(0);
     if (CreateNewWindow(ClassFor(procID), attrs, bounds, &w) != noErr) return nullptr;
     KWDropMenuBar(w);  // a dialog, modeless ones too, carries no menu bar of its own
     if (title) SetWTitle(w, title);
@@ -203,7 +205,10 @@ void GetDialogItemText(DialogRef d, DialogItemIndex item, Str255 text) {
     text[0] = 0;
     KWDialogItem* it = ItemOf(d, item);
     if (!it) return;
-    if (it->control) { GetControlTitle(it->control, text); return; }
+    if (it->control) {
+        GetControlTitle(it->control, text);
+        return;
+    }
     size_t n = std::min<size_t>(it->text.size(), 255);
     text[0] = uint8_t(n);
     std::copy(it->text.begin(), it->text.begin() + long(n), text + 1);
@@ -212,7 +217,10 @@ void GetDialogItemText(DialogRef d, DialogItemIndex item, Str255 text) {
 void SetDialogItemText(DialogRef d, DialogItemIndex item, ConstStr255Param text) {
     KWDialogItem* it = ItemOf(d, item);
     if (!it || !text) return;
-    if (it->control) { SetControlTitle(it->control, text); return; }
+    if (it->control) {
+        SetControlTitle(it->control, text);
+        return;
+    }
     it->text.assign(text + 1, text + 1 + text[0]);
     KWDialogRec* rec = KWDialogRecOf(d);
     if (rec->focus == item) rec->selStart = rec->selEnd = int16_t(it->text.size());
@@ -247,14 +255,20 @@ void SelectDialogItemText(DialogRef d, DialogItemIndex item, int16_t start, int1
     Redraw(d, item);
 }
 
-DialogItemIndex GetDialogKeyboardFocusItem(DialogRef d) { KWDialogRec* r = KWDialogRecOf(d); return r ? r->focus : 0; }
+DialogItemIndex GetDialogKeyboardFocusItem(DialogRef d) {
+    KWDialogRec* r = KWDialogRecOf(d);
+    return r ? r->focus : 0;
+}
 void KWGetDialogSelection(DialogRef d, int16_t* start, int16_t* end) {
     KWDialogRec* r = KWDialogRecOf(d);
     if (start) *start = r ? r->selStart : 0;
     if (end) *end = r ? r->selEnd : 0;
 }
 void KWSetDialogItemPassword(DialogRef d, DialogItemIndex item, Boolean password) {
-    if (KWDialogItem* it = ItemOf(d, item)) { it->password = password; Redraw(d, item); }
+    if (KWDialogItem* it = ItemOf(d, item)) {
+        it->password = password;
+        Redraw(d, item);
+    }
 }
 
 void HideDialogItem(DialogRef d, DialogItemIndex item) {
@@ -303,7 +317,10 @@ void AppendDITL(DialogRef d, Handle ditl, int16_t method) {
     else if (method == appendDITLBottom) dv = port.bottom;
     else if (method < 0) {
         KWDialogItem* rel = ItemOf(d, DialogItemIndex(-method));
-        if (rel) { dh = rel->rect.right; dv = rel->rect.top; }
+        if (rel) {
+            dh = rel->rect.right;
+            dv = rel->rect.top;
+        }
     }
     size_t before = rec->items.size();
     std::vector<uint8_t> bytes = ditl->data;
@@ -377,31 +394,35 @@ static bool HandleDialogEvent(DialogRef d, const EventRecord* e, DialogItemIndex
     KWDialogRec* rec = KWDialogRecOf(d);
     if (!rec) return false;
     switch (e->what) {
-    case updateEvt:
-        if (WindowRef(e->message) == d) {
-            BeginUpdate(d);
-            DrawDialog(d);
-            EndUpdate(d);
-        }
-        return false;
-    case mouseDown: return KWDialogClick(rec, e, itemHit);
-    case keyDown:
-    case autoKey:
-        if (e->modifiers & cmdKey) {
-            // A modal dialog shows no menus: Command-A is Select All of the field being edited.
-            const uint8_t ch = uint8_t(e->message & charCodeMask);
-            if ((ch == 'a' || ch == 'A') && rec->focus) SelectDialogItemText(d, DialogItemIndex(rec->focus), 0, 32767);
+        case updateEvt:
+            if (WindowRef(e->message) == d) {
+                BeginUpdate(d);
+                DrawDialog(d);
+                EndUpdate(d);
+            }
             return false;
-        }
-        return KWDialogKey(rec, e, itemHit);
-    default: return false;
+        case mouseDown: return KWDialogClick(rec, e, itemHit);
+        case keyDown:
+        case autoKey:
+            if (e->modifiers & cmdKey) {
+                // A modal dialog shows no menus: Command-A is Select All of the field being edited.
+                const uint8_t ch = uint8_t(e->message & charCodeMask);
+                if ((ch == 'a' || ch == 'A') && rec->focus)
+                    SelectDialogItemText(d, DialogItemIndex(rec->focus), 0, 32767);
+                return false;
+            }
+            return KWDialogKey(rec, e, itemHit);
+        default: return false;
     }
 }
 
 void ModalDialog(ModalFilterProcPtr filter, DialogItemIndex* itemHit) {
     DialogRef d = ModalTarget();
     *itemHit = 0;
-    if (!d) { *itemHit = -1; return; }
+    if (!d) {
+        *itemHit = -1;
+        return;
+    }
     // What the idle brings forward meanwhile (a feed reply's window) stays behind the dialog.
     struct Run {
         DialogRef d;
@@ -413,35 +434,47 @@ void ModalDialog(ModalFilterProcPtr filter, DialogItemIndex* itemHit) {
         EventRecord e;
         if (!WaitNextEvent(everyEvent, &e, 1, nullptr)) {
             e.what = nullEvent;
-            if (gIdleLimit > 0 && ++idle > gIdleLimit) { *itemHit = -1; return; }
+            if (gIdleLimit > 0 && ++idle > gIdleLimit) {
+                *itemHit = -1;
+                return;
+            }
         } else {
             idle = 0;
         }
         DialogItemIndex item = 0;
         bool handled = filter ? filter(d, &e, &item) : StdFilterProc(d, &e, &item);
-        if (!KWIsDialog(d)) { *itemHit = item; return; }  // the filter disposed of it
-        if (handled) { *itemHit = item; return; }
+        if (!KWIsDialog(d)) {
+            *itemHit = item;
+            return;
+        }  // the filter disposed of it
+        if (handled) {
+            *itemHit = item;
+            return;
+        }
         if (e.what == updateEvt && WindowRef(e.message) != d) {
             // Nobody redrew that window: validate it so the update does not come back forever.
             BeginUpdate(WindowRef(e.message));
             EndUpdate(WindowRef(e.message));
             continue;
         }
-        if (HandleDialogEvent(d, &e, &item)) { *itemHit = item; return; }
+        if (HandleDialogEvent(d, &e, &item)) {
+            *itemHit = item;
+            return;
+        }
     }
 }
 
 static WindowRef EventWindow(const EventRecord* e) {
     switch (e->what) {
-    case updateEvt:
-    case activateEvt: return WindowRef(e->message);
-    case mouseDown: {
-        WindowRef w = nullptr;
-        return FindWindow(e->where, &w) == inContent ? w : nullptr;
-    }
-    case keyDown:
-    case autoKey: return FrontWindow();
-    default: return nullptr;
+        case updateEvt:
+        case activateEvt: return WindowRef(e->message);
+        case mouseDown: {
+            WindowRef w = nullptr;
+            return FindWindow(e->where, &w) == inContent ? w : nullptr;
+        }
+        case keyDown:
+        case autoKey: return FrontWindow();
+        default: return nullptr;
     }
 }
 

@@ -19,15 +19,29 @@ using UserItemProcPtr = void (*)(DialogRef dialog, DialogItemIndex item);
 
 // Item types ('DITL' type byte); 128 added marks a disabled item.
 enum : DialogItemType {
-    kUserDialogItem = 0, kButtonDialogItem = 4, kCheckBoxDialogItem = 5, kRadioButtonDialogItem = 6,
-    kResourceControlDialogItem = 7, kStaticTextDialogItem = 8, kEditTextDialogItem = 16,
-    kIconDialogItem = 32, kPictureDialogItem = 64, kItemDisableBit = 128,
+    kUserDialogItem = 0,
+    kButtonDialogItem = 4,
+    kCheckBoxDialogItem = 5,
+    kRadioButtonDialogItem = 6,
+    kResourceControlDialogItem = 7,
+    kStaticTextDialogItem = 8,
+    kEditTextDialogItem = 16,
+    kIconDialogItem = 32,
+    kPictureDialogItem = 64,
+    kItemDisableBit = 128,
 };
 // How AppendDITL places the new items: over the old ones, to the right, below; a negative
 // value -n places them relative to item n (to the right of it).
 enum : int16_t { overlayDITL = 0, appendDITLRight = 1, appendDITLBottom = 2 };
 // 'DLOG' procIDs.
-enum : int16_t { documentProc = 0, dBoxProc = 1, plainDBox = 2, altDBoxProc = 3, noGrowDocProc = 4, movableDBoxProc = 5 };
+enum : int16_t {
+    documentProc = 0,
+    dBoxProc = 1,
+    plainDBox = 2,
+    altDBoxProc = 3,
+    noGrowDocProc = 4,
+    movableDBoxProc = 5
+};
 
 // 'DLOG': rect, i16 procID, u8 visible, u8 0, u8 goAway, u8 0, u32 refCon, i16 'DITL' id, title.
 // The rectangle is the content in global coordinates. behind = (WindowRef)-1 puts it in front.

@@ -27,11 +27,11 @@ struct KWDialogRec {
     std::vector<KWDialogItem> items;
     DialogItemIndex defaultItem = 1;
     DialogItemIndex cancelItem = 0;
-    DialogItemIndex focus = 0;     // edit item with the keyboard, 0 none
+    DialogItemIndex focus = 0;  // edit item with the keyboard, 0 none
     int16_t selStart = 0, selEnd = 0;
     int16_t procID = dBoxProc;
     int16_t icon = kKWNoIcon;
-    int16_t resFile = -1;          // the file the items came from; their pictures come from it too
+    int16_t resFile = -1;  // the file the items came from; their pictures come from it too
 };
 
 KWDialogRec* KWDialogRecOf(DialogRef d);

@@ -23,17 +23,20 @@ namespace {
 struct EventState {
     std::deque<EventRecord> queue;
     KeyMap keys{};
-    uint16_t modifiers = 0;   // Command, Shift, Option, Control as last seen
+    uint16_t modifiers = 0;  // Command, Shift, Option, Control as last seen
     bool buttonDown = false;
-    Point mouse{0, 0};        // global
-    QPointer<QObject> hook;   // owned by the application object, gone with it
+    Point mouse{0, 0};       // global
+    QPointer<QObject> hook;  // owned by the application object, gone with it
     QPointer<QTimer> wake;
     QPointer<QSocketNotifier> readable;  // a descriptor whose data ends the wait
     bool woken = false;
     std::vector<KWMouseSample> script;  // the tracking loops' test script; empty = the real mouse
     size_t scriptNext = 0;              // samples GetMouse has handed out
 };
-EventState& S() { static EventState s; return s; }
+EventState& S() {
+    static EventState s;
+    return s;
+}
 
 bool Matches(uint16_t mask, uint16_t what) {
     if (what == kHighLevelEvent) return (mask & highLevelEventMask) != 0;
@@ -69,28 +72,29 @@ int KeyCodeOf(const QKeyEvent* e) {
 // program's windows never see: a key let go over another widget, or after the window that
 // took its press has gone (a dismissed message), would otherwise stay down for the whole run.
 class StateHook : public QObject {
-public:
+  public:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::ApplicationStateChange: {
-            bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
-            if (!active) KWReleaseHeldKeys();
-            EventRecord ev;
-            Fill(&ev, osEvt, (uintptr_t(suspendResumeMessage) << 24) | (active ? uintptr_t(resumeFlag) : uintptr_t(0)));
-            KWPostEvent(ev);
-            break;
-        }
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(e);
-            if (!key->isAutoRepeat()) SetKeyBit(KeyCodeOf(key), false);
-            break;
-        }
-        case QEvent::FocusOut:
-        case QEvent::WindowDeactivate: KWReleaseHeldKeys(); break;
-        case QEvent::Hide:
-            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) KWReleaseHeldKeys();
-            break;
-        default: break;
+            case QEvent::ApplicationStateChange: {
+                bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+                if (!active) KWReleaseHeldKeys();
+                EventRecord ev;
+                Fill(&ev, osEvt,
+                     (uintptr_t(suspendResumeMessage) << 24) | (active ? uintptr_t(resumeFlag) : uintptr_t(0)));
+                KWPostEvent(ev);
+                break;
+            }
+            case QEvent::KeyRelease: {
+                auto* key = static_cast<QKeyEvent*>(e);
+                if (!key->isAutoRepeat()) SetKeyBit(KeyCodeOf(key), false);
+                break;
+            }
+            case QEvent::FocusOut:
+            case QEvent::WindowDeactivate: KWReleaseHeldKeys(); break;
+            case QEvent::Hide:
+                if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) KWReleaseHeldKeys();
+                break;
+            default: break;
         }
         return QObject::eventFilter(o, e);
     }
@@ -130,15 +134,20 @@ void KWPostEventFirst(const EventRecord& event) { S().queue.push_front(event); }
 
 void KWForgetWindowEvents(uintptr_t window) {
     auto& q = S().queue;
-    q.erase(std::remove_if(q.begin(), q.end(), [&](const EventRecord& e) {
-        return (e.what == activateEvt || e.what == updateEvt) && e.message == window;
-    }), q.end());
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [&](const EventRecord& e) {
+                               return (e.what == activateEvt || e.what == updateEvt) && e.message == window;
+                           }),
+            q.end());
 }
 
 void KWQueueKey(const QKeyEvent* e, bool down) {
     S().modifiers = KWModifiersFromQt(e->modifiers());
     int mod = KWModifierKeyCode(e->key());
-    if (mod >= 0) { SetKeyBit(mod, down); return; }
+    if (mod >= 0) {
+        SetKeyBit(mod, down);
+        return;
+    }
     uint8_t ch = 0, code = 0;
     if (!KWTranslateKey(e->key(), e->modifiers(), e->text(), &ch, &code)) return;
     if (code != 0xFF) SetKeyBit(code, down);
@@ -252,7 +261,9 @@ void FlushEvents(uint16_t whichMask, uint16_t stopMask) {
 void GetKeys(KeyMap keys) {
     std::copy(std::begin(S().keys), std::end(S().keys), keys);
     uint16_t m = S().modifiers;
-    auto set = [&](int code, bool on) { if (on) keys[code >> 3] |= uint8_t(1u << (code & 7)); };
+    auto set = [&](int code, bool on) {
+        if (on) keys[code >> 3] |= uint8_t(1u << (code & 7));
+    };
     set(kVKCommand, m & cmdKey);
     set(kVKShift, m & shiftKey);
     set(kVKOption, m & optionKey);
@@ -279,7 +290,8 @@ void KWSetMouseScript(const KWMouseSample* samples, int count) {
 Boolean StillDown() {
     KWPumpEvents(0);  // the window shows what the tracking loop drew so far
     if (!S().script.empty()) return ScriptedButton();
-    for (const EventRecord& e : S().queue) if (e.what == mouseUp) return false;
+    for (const EventRecord& e : S().queue)
+        if (e.what == mouseUp) return false;
     return S().buttonDown;
 }
 Boolean WaitMouseUp() {

@@ -17,38 +17,94 @@ struct EventRecord {
 };
 
 enum : uint16_t {
-    nullEvent = 0, mouseDown = 1, mouseUp = 2, keyDown = 3, keyUp = 4, autoKey = 5, updateEvt = 6,
-    diskEvt = 7, activateEvt = 8, osEvt = 15, kHighLevelEvent = 23,
+    nullEvent = 0,
+    mouseDown = 1,
+    mouseUp = 2,
+    keyDown = 3,
+    keyUp = 4,
+    autoKey = 5,
+    updateEvt = 6,
+    diskEvt = 7,
+    activateEvt = 8,
+    osEvt = 15,
+    kHighLevelEvent = 23,
     // A turn of the mouse wheel, in the slot the classic toolbox left to applications (app3):
     // message = notches as a signed 16-bit number, positive away from the user; where = the pointer.
     kKWWheelEvt = 14,
 };
 enum : uint16_t {
-    mDownMask = 0x0002, mUpMask = 0x0004, keyDownMask = 0x0008, keyUpMask = 0x0010, autoKeyMask = 0x0020,
-    updateMask = 0x0040, diskMask = 0x0080, activMask = 0x0100, highLevelEventMask = 0x0400, kKWWheelMask = 0x4000,
-    osMask = 0x8000, everyEvent = 0xFFFF,
+    mDownMask = 0x0002,
+    mUpMask = 0x0004,
+    keyDownMask = 0x0008,
+    keyUpMask = 0x0010,
+    autoKeyMask = 0x0020,
+    updateMask = 0x0040,
+    diskMask = 0x0080,
+    activMask = 0x0100,
+    highLevelEventMask = 0x0400,
+    kKWWheelMask = 0x4000,
+    osMask = 0x8000,
+    everyEvent = 0xFFFF,
 };
 enum : uint16_t {
-    activeFlag = 0x0001, btnState = 0x0080,  // btnState is set while the button is up
-    cmdKey = 0x0100, shiftKey = 0x0200, alphaLock = 0x0400, optionKey = 0x0800, controlKey = 0x1000,
+    activeFlag = 0x0001,
+    btnState = 0x0080,  // btnState is set while the button is up
+    cmdKey = 0x0100,
+    shiftKey = 0x0200,
+    alphaLock = 0x0400,
+    optionKey = 0x0800,
+    controlKey = 0x1000,
 };
 enum : uint32_t {
-    charCodeMask = 0x000000FF, keyCodeMask = 0x0000FF00, adbAddrMask = 0x00FF0000,
+    charCodeMask = 0x000000FF,
+    keyCodeMask = 0x0000FF00,
+    adbAddrMask = 0x00FF0000,
     osEvtMessageMask = 0xFF000000,
-    suspendResumeMessage = 0x01, mouseMovedMessage = 0xFA,  // in the message's high byte
-    resumeFlag = 1, convertClipboardFlag = 2,
+    suspendResumeMessage = 0x01,
+    mouseMovedMessage = 0xFA,  // in the message's high byte
+    resumeFlag = 1,
+    convertClipboardFlag = 2,
 };
 constexpr uint32_t kKeyboardAddress = 2;  // third byte of every key message
 
 // Key codes of the US keyboard the program tests.
 enum : uint8_t {
-    kVKReturn = 0x24, kVKTab = 0x30, kVKSpace = 0x31, kVKDelete = 0x33, kVKEscape = 0x35,
-    kVKCommand = 0x37, kVKShift = 0x38, kVKCapsLock = 0x39, kVKOption = 0x3A, kVKControl = 0x3B,
-    kVKEnter = 0x4C, kVKF5 = 0x60, kVKF6 = 0x61, kVKF7 = 0x62, kVKF3 = 0x63, kVKF8 = 0x64, kVKF9 = 0x65,
-    kVKF11 = 0x67, kVKF13 = 0x69, kVKF14 = 0x6B, kVKF10 = 0x6D, kVKF12 = 0x6F, kVKF15 = 0x71,
-    kVKHelp = 0x72, kVKHome = 0x73, kVKPageUp = 0x74, kVKForwardDelete = 0x75, kVKF4 = 0x76,
-    kVKEnd = 0x77, kVKF2 = 0x78, kVKPageDown = 0x79, kVKF1 = 0x7A, kVKLeftArrow = 0x7B,
-    kVKRightArrow = 0x7C, kVKDownArrow = 0x7D, kVKUpArrow = 0x7E,
+    kVKReturn = 0x24,
+    kVKTab = 0x30,
+    kVKSpace = 0x31,
+    kVKDelete = 0x33,
+    kVKEscape = 0x35,
+    kVKCommand = 0x37,
+    kVKShift = 0x38,
+    kVKCapsLock = 0x39,
+    kVKOption = 0x3A,
+    kVKControl = 0x3B,
+    kVKEnter = 0x4C,
+    kVKF5 = 0x60,
+    kVKF6 = 0x61,
+    kVKF7 = 0x62,
+    kVKF3 = 0x63,
+    kVKF8 = 0x64,
+    kVKF9 = 0x65,
+    kVKF11 = 0x67,
+    kVKF13 = 0x69,
+    kVKF14 = 0x6B,
+    kVKF10 = 0x6D,
+    kVKF12 = 0x6F,
+    kVKF15 = 0x71,
+    kVKHelp = 0x72,
+    kVKHome = 0x73,
+    kVKPageUp = 0x74,
+    kVKForwardDelete = 0x75,
+    kVKF4 = 0x76,
+    kVKEnd = 0x77,
+    kVKF2 = 0x78,
+    kVKPageDown = 0x79,
+    kVKF1 = 0x7A,
+    kVKLeftArrow = 0x7B,
+    kVKRightArrow = 0x7C,
+    kVKDownArrow = 0x7D,
+    kVKUpArrow = 0x7E,
 };
 
 // One bit per key code: key k is bit (k & 7) of byte k >> 3.
@@ -67,7 +123,7 @@ void KWReleaseHeldKeys();
 Boolean KWKeyIsDown(const KeyMap keys, int keyCode);
 Boolean StillDown();
 Boolean WaitMouseUp();
-void GetMouse(Point* local);   // in the current port's coordinates
+void GetMouse(Point* local);  // in the current port's coordinates
 // Test hook for the tracking loops: while a script is set, each GetMouse takes the next sample
 // (a point in the current port's coordinates) and StillDown reports that sample's
 // button; after the last sample the button is up at the last point. An empty script ends it.
@@ -76,7 +132,7 @@ struct KWMouseSample {
     Boolean down;
 };
 void KWSetMouseScript(const KWMouseSample* samples, int count);
-uint32_t GetDblTime();          // ticks
+uint32_t GetDblTime();  // ticks
 uint16_t KWCurrentModifiers();
 
 // The user's number settings (the system's international number parts): separators and the
@@ -84,8 +140,8 @@ uint16_t KWCurrentModifiers();
 struct KWNumberParts {
     uint8_t decimalSeparator;
     uint8_t thousandsSeparator;
-    Str15 currency;            // length-prefixed
-    Boolean currencyLeads;     // the symbol stands before the number
+    Str15 currency;         // length-prefixed
+    Boolean currencyLeads;  // the symbol stands before the number
 };
 Boolean KWGetNumberParts(KWNumberParts* parts);
 

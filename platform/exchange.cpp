@@ -26,7 +26,7 @@
 const char kKWExchangeJournalName[] = "._Orravel exchange journal, finished when either file is next opened";
 
 namespace {
-constexpr uint32_t kJournalMagic = 0x4B575831;   // 'KWX1'
+constexpr uint32_t kJournalMagic = 0x4B575831;  // 'KWX1'
 void (*gExchangeHook)(int) = nullptr;
 void Step(int n) {
     if (gExchangeHook) gExchangeHook(n);
@@ -36,7 +36,7 @@ void Step(int n) {
 // files elsewhere.
 struct Journal {
     std::string a, b;
-    uint64_t dataA = 0, dataB = 0, sideA = 0, sideB = 0;   // inode numbers, 0 for none
+    uint64_t dataA = 0, dataB = 0, sideA = 0, sideB = 0;  // inode numbers, 0 for none
 };
 
 std::string FolderOf(const std::string& path) {
@@ -107,8 +107,8 @@ bool Decode(const std::vector<uint8_t>& v, Journal* j) {
 //   0 magic, 4 the entry's length (checksum included), 8 the leaf name's length n, 12 the name,
 //   12+n inode, 20+n offset, 28+n the bytes' length, 32+n the bytes, then the checksum.
 // Bytes past the entry's length are left from a longer entry before it and mean nothing.
-constexpr uint32_t kWriteJournalMagic = 0x4B575732;   // 'KWW2'
-constexpr size_t kRedoFixed = 40;                     // the entry without its name and bytes
+constexpr uint32_t kWriteJournalMagic = 0x4B575732;  // 'KWW2'
+constexpr size_t kRedoFixed = 40;                    // the entry without its name and bytes
 struct Redo {
     std::string leaf;
     uint64_t inode = 0;
@@ -171,7 +171,7 @@ void EncodeWrite(const Redo& w, RedoParts* e) {
 // The entry an earlier release wrote, one file a write ('KWW1'): magic, the leaf name's length
 // n, the name, inode, offset, the bytes' length, the bytes, then an FNV-1a checksum of all
 // before it. A kill of that release mid-write leaves one behind, finished as any other.
-constexpr uint32_t kWriteJournalMagicV1 = 0x4B575731;   // 'KWW1'
+constexpr uint32_t kWriteJournalMagicV1 = 0x4B575731;  // 'KWW1'
 uint32_t ChecksumV1(const uint8_t* p, size_t n) {
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
@@ -294,7 +294,7 @@ LastLook gLastLook;
 // its place. Its descriptor is shared with a forked child, which may write through it too.
 struct HeldJournal {
     int fd = -1;
-    int dataFd = -1;   // the data part that wrote through it last
+    int dataFd = -1;  // the data part that wrote through it last
     dev_t dev = 0;
     ino_t ino = 0;
     std::string folder, path;
@@ -328,11 +328,11 @@ void Finish(const std::string& folder) {
     std::string journal = JournalIn(folder);
     const uint64_t now = KWWatchNow(journal);
     if (HeldIn(folder)) {
-        if (HeldIdle()) {   // until the journal's name has an event, nothing here is to finish
+        if (HeldIdle()) {  // until the journal's name has an event, nothing here is to finish
             gLastLook = now ? LastLook{folder, now} : LastLook{};
             return;
         }
-        LetGoHeld(false);   // what is under the name now is finished below like any journal
+        LetGoHeld(false);  // what is under the name now is finished below like any journal
     }
     if (now) {
         auto known = gNoJournal.find(folder);
@@ -351,7 +351,7 @@ void Finish(const std::string& folder) {
     }
     gLastLook.moment = 0;
     KWForgetResourceSnapshots();
-    KWDropKeptFiles("");   // the names of the files it exchanges are not what they were
+    KWDropKeptFiles("");  // the names of the files it exchanges are not what they were
     std::vector<uint8_t> bytes;
     Journal j;
     Redo w;
@@ -378,7 +378,10 @@ int KWExchangePaths(const std::string& a, const std::string& b) {
     if (errno != EINVAL && errno != ENOSYS) return -1;
     std::string tmp = a + ".xchg";
     if (::rename(a.c_str(), tmp.c_str()) != 0) return -1;
-    if (::rename(b.c_str(), a.c_str()) != 0) { ::rename(tmp.c_str(), a.c_str()); return -1; }
+    if (::rename(b.c_str(), a.c_str()) != 0) {
+        ::rename(tmp.c_str(), a.c_str());
+        return -1;
+    }
     return ::rename(tmp.c_str(), b.c_str());
 }
 
@@ -386,8 +389,8 @@ void KWFinishExchangeBeside(const std::string& path) {
     // Finish(FolderOf(path)) where the folder is the last one looked at, without its strings.
     const size_t slash = path.rfind('/');
     const std::string_view folder = slash == std::string::npos ? std::string_view(".")
-                                    : slash == 0                ? std::string_view("/")
-                                                                : std::string_view(path).substr(0, slash);
+                                    : slash == 0               ? std::string_view("/")
+                                                               : std::string_view(path).substr(0, slash);
     if (gLastLook.moment && folder == gLastLook.folder) {
         const uint64_t now = KWWatchNowIn(folder);  // the journal's folder, as JournalIn names it
         if (now && KWWatchUnchangedSinceIn(folder, kKWExchangeJournalName, gLastLook.moment)) return;
@@ -464,8 +467,8 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
 // journal that is not live (whatever of the entry went in); after it, a whole entry.
 [[nodiscard]] OSErr WriteThroughHeld(int fd, const std::string& folder, const Redo& w) {
     if (!(HeldIn(folder) && HeldIdle())) {
-        Finish(folder);     // lets go a held journal that holds an entry, and finishes it
-        LetGoHeld(true);    // one of another folder
+        Finish(folder);   // lets go a held journal that holds an entry, and finishes it
+        LetGoHeld(true);  // one of another folder
         const std::string journal = JournalIn(folder);
         const int jfd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (jfd < 0) return KWErrnoToOSErr(errno);
@@ -481,9 +484,8 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
     gHeld.dataFd = fd;
     RedoParts e;
     EncodeWrite(w, &e);
-    iovec entry[3] = {{e.head.data() + 4, e.head.size() - 4},
-                      {const_cast<uint8_t*>(w.bytes), w.length},
-                      {e.sum, sizeof e.sum}};
+    iovec entry[3] = {
+        {e.head.data() + 4, e.head.size() - 4}, {const_cast<uint8_t*>(w.bytes), w.length}, {e.sum, sizeof e.sum}};
     iovec magic[1] = {{e.head.data(), 4}};
     if (!WriteAt(gHeld.fd, 4, entry, 3) || !WriteAt(gHeld.fd, 0, magic, 1)) {
         const int saved = errno;
@@ -493,13 +495,13 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
     Step(4);
     if (PutInPlace(fd, int64_t(w.offset), w.bytes, w.length) != w.length) {
         const int saved = errno;
-        LetGoHeld(false);   // the entry stays for the next touch of the folder to complete
+        LetGoHeld(false);  // the entry stays for the next touch of the folder to complete
         return KWErrnoToOSErr(saved);
     }
     uint8_t cleared[4] = {};
     iovec clear[1] = {{cleared, sizeof cleared}};
     if (!WriteAt(gHeld.fd, 0, clear, 1)) {
-        ::unlink(gHeld.path.c_str());   // an entry left live would be put in again over later writes
+        ::unlink(gHeld.path.c_str());  // an entry left live would be put in again over later writes
         LetGoHeld(false);
     }
     return noErr;
@@ -547,7 +549,7 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stu
     Finish(folder);
     const bool sameFolder = FolderOf(b) == folder;
     if (!sameFolder) Finish(FolderOf(b));
-    if (HeldIn(folder)) LetGoHeld(true);   // the exchange's journal takes the name
+    if (HeldIn(folder)) LetGoHeld(true);  // the exchange's journal takes the name
     const std::string ca = ADSidecarPath(a), cb = ADSidecarPath(b);
     Journal j{LeafOf(a), LeafOf(b), InodeOf(a), InodeOf(b), InodeOf(ca), InodeOf(cb)};
     const std::string journal = JournalIn(folder);
@@ -569,16 +571,16 @@ OSErr KWExchangeJournalled(const std::string& a, const std::string& b, bool* stu
     const OSErr result = failed ? KWErrnoToOSErr(failed) : OSErr(noErr);
     if (stuckOut) *stuckOut = stuck;
     if (stuck) return result;
-    KWFlushFolderOf(a);   // the exchange is on disk before its journal goes
-    if (sameFolder) ::unlink(journal.c_str());   // one a power loss brings back finds nothing to do
+    KWFlushFolderOf(a);                         // the exchange is on disk before its journal goes
+    if (sameFolder) ::unlink(journal.c_str());  // one a power loss brings back finds nothing to do
     return result;
 }
 
 namespace {
 // The sidecar a replacement puts in place: the file's own entries where they read, the Finder
 // info's type and creator set as a created file's are, and the new resource part.
-std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vector<uint8_t>& resourcePart,
-                                        OSType type, OSType creator) {
+std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vector<uint8_t>& resourcePart, OSType type,
+                                        OSType creator) {
     AppleDouble ad;
     if (ADReadSidecar(path, &ad) != noErr) ad.entries.clear();
     std::vector<uint8_t> finfo(kADFinderInfoSize, 0);
@@ -596,8 +598,8 @@ std::vector<uint8_t> ReplacementSidecar(const std::string& path, const std::vect
 }  // namespace
 
 OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
-                          const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
-                          OSType type, OSType creator) {
+                          const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart, OSType type,
+                          OSType creator) {
     KWForgetResourceSnapshots();
     std::string a, b, bak;
     if (OSErr err = KWPathFromFSSpec(file, &a)) return err;

@@ -20,8 +20,8 @@ int KWExchangePaths(const std::string& a, const std::string& b);
 // exchanged in under a journal; the old pair then becomes backup, replacing an older one. All
 // three are in file's folder. A failure or a kill before the exchange leaves file as it was.
 [[nodiscard]] OSErr KWReplaceKeepingOld(const FSSpec* file, const FSSpec* scratch, const FSSpec* backup,
-                          const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
-                          OSType type, OSType creator);
+                                        const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
+                                        OSType type, OSType creator);
 // Finishes an exchange a killed run left in the folder of path: afterwards each data part
 // is with its own sidecar again. One lstat when there is nothing to do.
 void KWFinishExchangeBeside(const std::string& path);
@@ -32,8 +32,8 @@ void KWFinishExchangeBeside(const std::string& path);
 // alone, the data and the folder also reach the disk at each step, and the journal goes (saves).
 // Otherwise (the per-trade path, which a kill must not tear, no more) one journal file serves the
 // folder's writes from the first on, its entry cleared after each, until KWWriteJournalClosed.
-[[nodiscard]] OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes, size_t length,
-                        bool durable);
+[[nodiscard]] OSErr KWWriteJournalled(int fd, const std::string& path, int64_t offset, const uint8_t* bytes,
+                                      size_t length, bool durable);
 // The data part open on fd is being closed: the journal kept for its writes, when it wrote
 // through it last, is removed.
 void KWWriteJournalClosed(int fd);

@@ -139,10 +139,11 @@ OSErr FSpDelete(const FSSpec* spec) {
     std::string path;
     struct stat st;
     if (OSErr err = ExistingEntry(spec, &path, &st)) return err;
-    KWFinishExchangeBeside(path);   // a half-exchanged file's other half may be this one
+    KWFinishExchangeBeside(path);  // a half-exchanged file's other half may be this one
     KWDropKeptFiles(path);
     if (S_ISDIR(st.st_mode)) {
-        if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST ? OSErr(fBsyErr) : KWErrnoToOSErr(errno);
+        if (::rmdir(path.c_str()) != 0)
+            return errno == ENOTEMPTY || errno == EEXIST ? OSErr(fBsyErr) : KWErrnoToOSErr(errno);
         return noErr;
     }
     if (!(st.st_mode & S_IWUSR)) return fLckdErr;
@@ -199,11 +200,11 @@ OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType cr
     if ((err = KWCheckName(name, kKWMaxCreatedName))) return err;
     if ((err = KWPathFromFSSpec(scratch, &temp)) || (err = KWPathFromFSSpec(target, &path))) return err;
     KWFinishExchangeBeside(path);
-    KWDropKeptFiles(temp);   // one a killed run left goes with the scratch's making
+    KWDropKeptFiles(temp);  // one a killed run left goes with the scratch's making
     const std::vector<uint8_t> sidecar = ADSerialise(CreatedSidecar(creator, fileType));
     KWScratch made;
     if ((err = KWOpenScratch(path, temp.substr(temp.rfind('/') + 1), true, &sidecar, &made))) return err;
-    ::close(made.fd);   // the caller writes it through the platform, and puts it in place
+    ::close(made.fd);  // the caller writes it through the platform, and puts it in place
     return noErr;
 }
 
@@ -212,7 +213,7 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
     file->refNum = 0;
     std::string path;
     file->replacing = KWPathFromFSSpec(target, &path) == noErr && Exists(path);
-    Str255 name;   // at most 31 bytes, as every name the program creates
+    Str255 name;  // at most 31 bytes, as every name the program creates
     const int n = std::min<int>(target->name[0], kKWMaxCreatedName - 5);
     name[0] = uint8_t(n + 5);
     name[1] = '#';
@@ -295,7 +296,7 @@ OSErr KWPutCopyInPlace(const FSSpec* target, const FSSpec* copy, const FSSpec* b
     KWEndFolderRun();  // the run's one look for an unfinished exchange no longer holds
     for (const std::string* p : {&scratch.target, &scratch.path, &scratch.backup})
         if (!p->empty()) KWDropKeptFiles(*p);
-    if (!err) scratch.mode = uint32_t(sa.st_mode & 07777);   // the file keeps its permissions
+    if (!err) scratch.mode = uint32_t(sa.st_mode & 07777);  // the file keeps its permissions
     return KWPutScratch(&scratch, err);
 }
 

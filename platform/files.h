@@ -19,9 +19,9 @@ constexpr int kKWMaxCreatedName = 31;    // names the program creates
 constexpr int kKWMaxOpenName = 63;       // names of existing files that still open
 
 enum : OSType {
-    kPreferencesFolderType = 0x70726566,    // 'pref'
-    kTemporaryFolderType = 0x74656D70,      // 'temp'
-    kDesktopFolderType = 0x6465736B,        // 'desk'
+    kPreferencesFolderType = 0x70726566,  // 'pref'
+    kTemporaryFolderType = 0x74656D70,    // 'temp'
+    kDesktopFolderType = 0x6465736B,      // 'desk'
 };
 constexpr Boolean kCreateFolder = true;
 constexpr Boolean kDontCreateFolder = false;
@@ -38,22 +38,22 @@ struct FInfo {
 // Catalogue information of a file or folder. Dates are seconds from 1 January 1904, local time.
 struct KWCatInfo {
     Boolean isFolder;
-    Boolean locked;        // the data part may not be written
-    FInfo finderInfo;      // zero for folders and files without a sidecar
+    Boolean locked;    // the data part may not be written
+    FInfo finderInfo;  // zero for folders and files without a sidecar
     uint8_t extFinderInfo[16];
     uint32_t createDate;
     uint32_t modifyDate;
     uint32_t backupDate;
     int32_t dataLength;
     int32_t rsrcLength;
-    int32_t dirID;         // a folder's own id
+    int32_t dirID;  // a folder's own id
     int32_t parID;
 };
 
 struct KWFolderItem {
     FSSpec spec;
     Boolean isFolder;
-    OSType type;           // from the sidecar; 0 when none
+    OSType type;  // from the sidecar; 0 when none
     OSType creator;
 };
 
@@ -65,7 +65,7 @@ struct KWFolderItem {
 
 // Data parts.
 [[nodiscard]] OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum);
-[[nodiscard]] OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);          // eofErr when short
+[[nodiscard]] OSErr FSRead(int16_t refNum, int32_t* count, void* buffer);  // eofErr when short
 // SetFPos(fsFromStart, offset) and FSRead in one call: eofErr when short, the mark left after
 // the bytes read (at the end when offset lies past it).
 [[nodiscard]] OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer);
@@ -128,16 +128,16 @@ const uint8_t* KWAheadBytes(int16_t refNum, int64_t offset, int32_t length);
 // folder flushed). The first failure wins and leaves target as it was, the scratch deleted.
 struct KWReplacement {
     FSSpec target{};
-    FSSpec temp{};          // the scratch the bytes go to; its resource part may be written too
-    int16_t refNum = 0;     // its data part, open for writing
-    Boolean replacing = false;   // target exists
+    FSSpec temp{};              // the scratch the bytes go to; its resource part may be written too
+    int16_t refNum = 0;         // its data part, open for writing
+    Boolean replacing = false;  // target exists
 };
 [[nodiscard]] OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file);
 // The scratch of a replacement the caller puts in place itself (KWPutCopyInPlace): `name`
 // beside target, made as KWBeginReplace makes its own, what killed replacements of target left
 // removed first, empty, with type and creator.
 [[nodiscard]] OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType creator, OSType fileType,
-                          FSSpec* scratch);
+                                        FSSpec* scratch);
 [[nodiscard]] OSErr KWEndReplace(KWReplacement* file, OSErr status);
 // Starts the disk write of the whole pages written so far to an open data part (a
 // replacement's scratch, written through refNum) and returns without waiting for it: a writer
@@ -178,7 +178,7 @@ void KWRemoveLeftoversIn(int32_t dirID);
 // Special folders: preferences ($XDG_CONFIG_HOME or ~/.config), temporary (a private mkdtemp
 // folder for this run) and desktop ($XDG_DESKTOP_DIR or ~/Desktop).
 [[nodiscard]] OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,
-                 int32_t* foundDirID);
+                               int32_t* foundDirID);
 
 // Raw resource part of a file (its sidecar's entry 2), for copying byte for byte.
 [[nodiscard]] OSErr KWReadResourcePart(const FSSpec* spec, std::vector<uint8_t>* bytes);
@@ -201,10 +201,10 @@ struct KWPathHasher {
 [[nodiscard]] OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path);
 [[nodiscard]] OSErr KWFSSpecFromPath(const std::string& path, FSSpec* spec);  // fnfErr when absent (spec filled)
 [[nodiscard]] OSErr KWPathFromFolderID(int32_t dirID, std::string* path);
-int32_t KWFolderIDFromPath(const std::string& folderPath);       // assigns and persists a new id
-void KWResetFolderTable();                                        // forget it (tests change $XDG_CONFIG_HOME)
+int32_t KWFolderIDFromPath(const std::string& folderPath);  // assigns and persists a new id
+void KWResetFolderTable();                                  // forget it (tests change $XDG_CONFIG_HOME)
 std::string KWConfigHome();
-int16_t KWNewFileRefNum();                                        // shared by data and resource refNums
+int16_t KWNewFileRefNum();  // shared by data and resource refNums
 void KWNoteFolderRenamed(const std::string& oldPath, const std::string& newPath);
 // KWOpenRegularFile taking the name as no link first; where it is one (*link set) the open
 // follows it. Only a name that is no link is one the folder watch answers for.

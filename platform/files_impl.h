@@ -53,8 +53,8 @@ struct OpenFile {
     // went through the platform since (gWrites), the watch vouching for the rest.
     std::vector<uint8_t> head;
     uint64_t headWrites = 0;
-    size_t pathHash = 0;        // KWPathHash(path): most names compared are told apart by it
-    Stretch tail;               // the last small read past the first bytes (a list entry's newest bars)
+    size_t pathHash = 0;                // KWPathHash(path): most names compared are told apart by it
+    Stretch tail;                       // the last small read past the first bytes (a list entry's newest bars)
     struct KnownFile* known = nullptr;  // the name's status record the open found, while gKnownDrops holds
     uint64_t knownDrops = 0;
 };

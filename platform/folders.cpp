@@ -61,13 +61,16 @@ bool UnescapePath(const std::string& stored, std::string* path) {
     for (size_t i = 0; i < stored.size(); ++i) {
         char c = stored[i];
         if (c == '\t') return false;
-        if (c != '\\') { *path += c; continue; }
+        if (c != '\\') {
+            *path += c;
+            continue;
+        }
         if (++i == stored.size()) return false;
         switch (stored[i]) {
-        case '\\': *path += '\\'; break;
-        case 'n': *path += '\n'; break;
-        case 't': *path += '\t'; break;
-        default: return false;
+            case '\\': *path += '\\'; break;
+            case 'n': *path += '\n'; break;
+            case 't': *path += '\t'; break;
+            default: return false;
         }
     }
     return true;
@@ -109,7 +112,7 @@ void Persist(int32_t id, const std::string& path) {
     if (fd < 0) return;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);   // ids then hold for this run only
+        ::close(fd);  // ids then hold for this run only
         return;
     }
     std::string line = std::to_string(id) + "\t" + EscapePath(path) + "\n";
@@ -313,30 +316,27 @@ OSErr KWListFolder(int16_t vRefNum, int32_t dirID, std::vector<KWFolderItem>* it
     return noErr;
 }
 
-OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum,
-                 int32_t* foundDirID) {
+OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16_t* foundVRefNum, int32_t* foundDirID) {
     (void)vRefNum;
     switch (folderType) {
-    case kPreferencesFolderType:
-        return FolderOf(KWConfigHome(), createFolder, foundVRefNum, foundDirID);
-    case kDesktopFolderType: {
-        const char* xdg = std::getenv("XDG_DESKTOP_DIR");
-        return FolderOf(xdg && xdg[0] == '/' ? std::string(xdg) : HomeDir() + "/Desktop", createFolder,
-                        foundVRefNum, foundDirID);
-    }
-    case kTemporaryFolderType: {
-        if (gTempFolder.empty() || ::access(gTempFolder.c_str(), W_OK) != 0) {
-            const char* tmp = std::getenv("TMPDIR");
-            std::string tmpl = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/orravel-XXXXXX";
-            std::vector<char> buf(tmpl.begin(), tmpl.end());
-            buf.push_back('\0');
-            if (!::mkdtemp(buf.data())) return KWErrnoToOSErr(errno);
-            gTempFolder = buf.data();
+        case kPreferencesFolderType: return FolderOf(KWConfigHome(), createFolder, foundVRefNum, foundDirID);
+        case kDesktopFolderType: {
+            const char* xdg = std::getenv("XDG_DESKTOP_DIR");
+            return FolderOf(xdg && xdg[0] == '/' ? std::string(xdg) : HomeDir() + "/Desktop", createFolder,
+                            foundVRefNum, foundDirID);
         }
-        return FolderOf(gTempFolder, false, foundVRefNum, foundDirID);
-    }
-    default:
-        return fnfErr;
+        case kTemporaryFolderType: {
+            if (gTempFolder.empty() || ::access(gTempFolder.c_str(), W_OK) != 0) {
+                const char* tmp = std::getenv("TMPDIR");
+                std::string tmpl = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/orravel-XXXXXX";
+                std::vector<char> buf(tmpl.begin(), tmpl.end());
+                buf.push_back('\0');
+                if (!::mkdtemp(buf.data())) return KWErrnoToOSErr(errno);
+                gTempFolder = buf.data();
+            }
+            return FolderOf(gTempFolder, false, foundVRefNum, foundDirID);
+        }
+        default: return fnfErr;
     }
 }
 

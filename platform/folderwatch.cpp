@@ -18,8 +18,8 @@ namespace {
 // A folder only above the ones asked for is watched for its entries alone: watching the
 // writes and attributes of a folder's files costs every access to them, by any process, a
 // look at the folder's watches.
-constexpr uint32_t kAboveMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                IN_ONLYDIR | IN_EXCL_UNLINK;
+constexpr uint32_t kAboveMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 constexpr uint32_t kWatchMask = kAboveMask | IN_MODIFY | IN_ATTRIB;
 constexpr uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 constexpr size_t kMaxNames = 4096;  // names remembered per folder; past it the folder starts again
@@ -28,25 +28,26 @@ struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-template <class T> using ByName = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
+template <class T>
+using ByName = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
 
 struct Folder {
-    int wd = -1;            // -1 when not watched
-    bool served = false;    // asked for (kWatchMask), not only above one that was (kAboveMask)
-    bool trusted = false;   // watched on a trusted file system, a real folder, and so is every one above it
-    bool stale = false;     // moved, deleted or reached another way: set up again when next asked for
-    uint64_t since = 0;     // set up at this moment: nothing learnt before it counts
-    ByName<uint64_t> names; // the moment of each name's last event
-    uint64_t latest = 0;    // the latest of those: what was learnt after it needs no look at a name
+    int wd = -1;             // -1 when not watched
+    bool served = false;     // asked for (kWatchMask), not only above one that was (kAboveMask)
+    bool trusted = false;    // watched on a trusted file system, a real folder, and so is every one above it
+    bool stale = false;      // moved, deleted or reached another way: set up again when next asked for
+    uint64_t since = 0;      // set up at this moment: nothing learnt before it counts
+    ByName<uint64_t> names;  // the moment of each name's last event
+    uint64_t latest = 0;     // the latest of those: what was learnt after it needs no look at a name
 };
 
 struct Watch {
-    int fd = -2;            // -2 until first asked for, -1 when inotify is not to be had
+    int fd = -2;  // -2 until first asked for, -1 when inotify is not to be had
     uint64_t moment = 1;
-    uint64_t lost = 0;      // the moment of the last overflow of the queue
-    ByName<Folder> folders; // by path; records stay (their addresses are kept in `last`)
+    uint64_t lost = 0;       // the moment of the last overflow of the queue
+    ByName<Folder> folders;  // by path; records stay (their addresses are kept in `last`)
     std::unordered_map<int, std::string> byWd;
-    std::string lastPath;   // the folder asked for last, to spare the lookup
+    std::string lastPath;  // the folder asked for last, to spare the lookup
     Folder* last = nullptr;
     bool (*trustedType)(long) = nullptr;
 };
@@ -58,14 +59,13 @@ Watch& W() {
 // File systems where every change made through them raises its event at the watched folder.
 bool BuiltInTrusted(long type) {
     switch (uint32_t(type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x58465342:  // xfs
-    case 0x9123683E:  // btrfs
-    case 0x01021994:  // tmpfs
-    case 0xF2F52010:  // f2fs
-        return true;
-    default:
-        return false;
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0x01021994:  // tmpfs
+        case 0xF2F52010:  // f2fs
+            return true;
+        default: return false;
     }
 }
 
@@ -105,8 +105,8 @@ Folder* Lookup(std::string_view folder) {
 void StaleFrom(std::string_view top) {
     for (auto& [path, f] : W().folders) {
         std::string_view p = path;
-        if (p == top || (p.size() > top.size() && p.compare(0, top.size(), top) == 0 &&
-                         (top == "/" || p[top.size()] == '/')))
+        if (p == top ||
+            (p.size() > top.size() && p.compare(0, top.size(), top) == 0 && (top == "/" || p[top.size()] == '/')))
             f.stale = true;
     }
 }

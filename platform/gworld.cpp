@@ -48,7 +48,10 @@ QDErr NewGWorld(GWorldPtr* world, int16_t, const Rect* bounds, void*, GDHandle, 
     if (!KWWorldSizeAllowed(*bounds)) return cNoMemErr;
     auto* port = new GrafPort;
     KWPortSetImage(port, *bounds);
-    if (port->image.isNull()) { delete port; return cNoMemErr; }
+    if (port->image.isNull()) {
+        delete port;
+        return cNoMemErr;
+    }
     *world = port;
     return noErr;
 }
@@ -83,8 +86,11 @@ void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const R
     QImage piece = src->image.copy(s);  // a copy: source and destination may be the same port
     QPainter::CompositionMode comp = QPainter::CompositionMode_Source;
     switch (mode & 3) {
-        case srcOr: comp = QPainter::RasterOp_SourceAndDestination; break;   // dark source pixels darken
-        case srcXor: comp = QPainter::RasterOp_SourceXorDestination; piece.invertPixels(); break;
+        case srcOr: comp = QPainter::RasterOp_SourceAndDestination; break;  // dark source pixels darken
+        case srcXor:
+            comp = QPainter::RasterOp_SourceXorDestination;
+            piece.invertPixels();
+            break;
         case srcBic: comp = QPainter::RasterOp_NotSourceOrDestination; break;  // dark source pixels whiten
         default: break;
     }

@@ -30,7 +30,10 @@ struct ListRec {
 namespace {
 struct PortKeeper {
     GrafPtr saved;
-    explicit PortKeeper(WindowRef w) { GetPort(&saved); SetPortWindowPort(w); }
+    explicit PortKeeper(WindowRef w) {
+        GetPort(&saved);
+        SetPortWindowPort(w);
+    }
     ~PortKeeper() { SetPort(saved); }
 };
 
@@ -77,8 +80,11 @@ void ScrollAction(ControlRef c, ControlPartCode part) {
     ListRec* l = ScrollOwners()[c];
     const bool across = c == l->hScroll;
     int16_t page = int16_t(std::max<int>(1, (across ? VisibleCols(l) : VisibleRows(l)) - 1));
-    int16_t d = part == kControlUpButtonPart ? -1 : part == kControlDownButtonPart ? 1
-              : part == kControlPageUpPart ? int16_t(-page) : part == kControlPageDownPart ? page : 0;
+    int16_t d = part == kControlUpButtonPart     ? -1
+                : part == kControlDownButtonPart ? 1
+                : part == kControlPageUpPart     ? int16_t(-page)
+                : part == kControlPageDownPart   ? page
+                                                 : 0;
     if (across) LScroll(0, d, l);
     else LScroll(d, 0, l);
 }
@@ -102,13 +108,15 @@ ListHandle LNew(const Rect* view, const Rect* dataBounds, Point cellSize, int16_
     }
     l->cellSize = cellSize;
     if (scrollVert) {
-        Rect sb{int16_t(view->top - 1), view->right, int16_t(view->bottom + 1), int16_t(view->right + kControlScrollBarWidth)};
+        Rect sb{int16_t(view->top - 1), view->right, int16_t(view->bottom + 1),
+                int16_t(view->right + kControlScrollBarWidth)};
         l->vScroll = NewControl(window, &sb, nullptr, true, 0, 0, 0, scrollBarProc, 0);
         SetControlAction(l->vScroll, ScrollAction);
         ScrollOwners()[l->vScroll] = l;
     }
     if (scrollHoriz) {
-        Rect sb{view->bottom, int16_t(view->left - 1), int16_t(view->bottom + kControlScrollBarWidth), int16_t(view->right + 1)};
+        Rect sb{view->bottom, int16_t(view->left - 1), int16_t(view->bottom + kControlScrollBarWidth),
+                int16_t(view->right + 1)};
         l->hScroll = NewControl(window, &sb, nullptr, true, 0, 0, 0, scrollBarProc, 0);
         SetControlAction(l->hScroll, ScrollAction);
         ScrollOwners()[l->hScroll] = l;
@@ -140,7 +148,10 @@ int16_t LAddRow(int16_t count, int16_t rowNum, ListHandle l) {
 
 void LDelRow(int16_t count, int16_t rowNum, ListHandle l) {
     if (!l) return;
-    if (count == 0) { rowNum = 0; count = l->rows; }
+    if (count == 0) {
+        rowNum = 0;
+        count = l->rows;
+    }
     if (rowNum < 0 || rowNum >= l->rows) return;
     count = int16_t(std::min<int>(count, l->rows - rowNum));
     auto b = long(rowNum) * l->cols, e = long(rowNum + count) * l->cols;
@@ -178,7 +189,10 @@ void LSetCell(const void* data, int16_t len, Cell c, ListHandle l) {
 
 void LGetCell(void* data, int16_t* len, Cell c, ListHandle l) {
     if (!len) return;
-    if (!Valid(l, c)) { *len = 0; return; }
+    if (!Valid(l, c)) {
+        *len = 0;
+        return;
+    }
     const auto& cell = l->cells[At(l, c)];
     int16_t n = int16_t(std::min<size_t>(cell.size(), size_t(std::max<int16_t>(*len, 0))));
     if (n) std::memcpy(data, cell.data(), size_t(n));
@@ -217,7 +231,8 @@ Boolean LClick(Point pt, uint16_t modifiers, ListHandle l) {
         }
     }
     if (!PtInRect(pt, &l->view) || l->cellSize.v <= 0 || l->cellSize.h <= 0) return false;
-    Cell c{int16_t(l->top + (pt.v - l->view.top) / l->cellSize.v), int16_t(l->left + (pt.h - l->view.left) / l->cellSize.h)};
+    Cell c{int16_t(l->top + (pt.v - l->view.top) / l->cellSize.v),
+           int16_t(l->left + (pt.h - l->view.left) / l->cellSize.h)};
     if (!Valid(l, c)) return false;
     uint32_t now = TickCount();
     bool dbl = EqualPt(c, l->lastClick) && now - l->lastClickTicks <= GetDblTime();
@@ -229,7 +244,10 @@ Boolean LClick(Point pt, uint16_t modifiers, ListHandle l) {
     } else if (!only && (modifiers & shiftKey) && !(l->selFlags & lNoExtend)) {
         Cell first{0, 0};
         int16_t lo = c.v, hi = c.v;
-        if (LGetSelect(true, &first, l)) { lo = std::min(lo, first.v); hi = std::max(hi, first.v); }
+        if (LGetSelect(true, &first, l)) {
+            lo = std::min(lo, first.v);
+            hi = std::max(hi, first.v);
+        }
         for (int16_t r = 0; r < l->rows; ++r)
             for (int16_t k = 0; k < l->cols; ++k) LSetSelect(r >= lo && r <= hi, Cell{r, k}, l);
     } else {
@@ -267,7 +285,8 @@ void LSetDrawingMode(Boolean drawIt, ListHandle l) {
 
 void LDraw(Cell c, ListHandle l) {
     if (!Valid(l, c) || !l->drawIt || c.v < l->top || c.h < l->left) return;
-    Rect r{int16_t(l->view.top + (c.v - l->top) * l->cellSize.v), int16_t(l->view.left + (c.h - l->left) * l->cellSize.h), 0, 0};
+    Rect r{int16_t(l->view.top + (c.v - l->top) * l->cellSize.v),
+           int16_t(l->view.left + (c.h - l->left) * l->cellSize.h), 0, 0};
     r.bottom = int16_t(r.top + l->cellSize.v);
     r.right = int16_t(r.left + l->cellSize.h);
     Rect shown;
@@ -287,7 +306,9 @@ void LDraw(Cell c, ListHandle l) {
     DisposeRgn(clip);
 }
 
-void LUpdate(RgnHandle, ListHandle l) { if (l) DrawAll(l); }
+void LUpdate(RgnHandle, ListHandle l) {
+    if (l) DrawAll(l);
+}
 
 void LActivate(Boolean act, ListHandle l) {
     if (!l || l->active == act) return;
@@ -326,5 +347,7 @@ Rect* GetListViewBounds(ListHandle l, Rect* v) {
 }
 ControlRef GetListVerticalScrollBar(ListHandle l) { return l ? l->vScroll : nullptr; }
 ControlRef GetListHorizontalScrollBar(ListHandle l) { return l ? l->hScroll : nullptr; }
-void SetListSelectionFlags(ListHandle l, int16_t f) { if (l) l->selFlags = f; }
+void SetListSelectionFlags(ListHandle l, int16_t f) {
+    if (l) l->selFlags = f;
+}
 int16_t KWListRows(ListHandle l) { return l ? l->rows : 0; }

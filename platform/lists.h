@@ -13,7 +13,12 @@ using Cell = Point;  // h the column, v the row, from 0
 
 // Selection flags.
 enum : int16_t {
-    lOnlyOne = -128, lExtendDrag = 64, lNoDisjoint = 32, lNoExtend = 16, lNoRect = 8, lUseSense = 4,
+    lOnlyOne = -128,
+    lExtendDrag = 64,
+    lNoDisjoint = 32,
+    lNoExtend = 16,
+    lNoRect = 8,
+    lUseSense = 4,
     lNoNilHilite = 2,
 };
 // Search: 0 when the cell matches (the data is the text sought).

@@ -56,9 +56,7 @@ void SetHandleSize(Handle h, int32_t size) {
     try {
         h->data.resize(size_t(size));
         gMemErr = noErr;
-    } catch (const std::bad_alloc&) {
-        gMemErr = memFullErr;
-    }
+    } catch (const std::bad_alloc&) { gMemErr = memFullErr; }
 }
 
 OSErr HandToHand(Handle* h) {

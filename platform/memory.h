@@ -10,17 +10,17 @@
 struct ResourceEntry;  // the resource map entry a loaded resource belongs to (resources.cpp)
 
 struct HandleRec {
-    std::vector<uint8_t> data;        // the block's bytes; data.size() is the handle size
+    std::vector<uint8_t> data;          // the block's bytes; data.size() is the handle size
     ResourceEntry* resource = nullptr;  // set while the handle is a loaded resource
 };
 using Handle = HandleRec*;
 
-Handle NewHandle(int32_t size);       // nullptr and MemError() memFullErr when size < 0 or too big
+Handle NewHandle(int32_t size);  // nullptr and MemError() memFullErr when size < 0 or too big
 Handle NewHandleClear(int32_t size);
-void DisposeHandle(Handle h);          // no-op for nullptr; a resource handle is detached first
-int32_t GetHandleSize(Handle h);       // 0 for nullptr
+void DisposeHandle(Handle h);                // no-op for nullptr; a resource handle is detached first
+int32_t GetHandleSize(Handle h);             // 0 for nullptr
 void SetHandleSize(Handle h, int32_t size);  // keeps the first bytes; MemError() tells the result
-[[nodiscard]] OSErr HandToHand(Handle* h);           // *h becomes a new copy of itself
+[[nodiscard]] OSErr HandToHand(Handle* h);   // *h becomes a new copy of itself
 [[nodiscard]] OSErr PtrToHand(const void* src, Handle* dst, int32_t size);
 [[nodiscard]] OSErr PtrAndHand(const void* src, Handle h, int32_t size);  // appends
 [[nodiscard]] OSErr MemError();

@@ -37,7 +37,7 @@ struct DefinedPopUp {
 };
 
 class PopUpWidget : public QWidget {
-public:
+  public:
     PopUpWidget(DefinedPopUp* popUp, QEventLoop* loop)
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), popUp_(popUp), loop_(loop) {
         setMouseTracking(true);
@@ -45,7 +45,7 @@ public:
         opened_.start();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, popUp_->port->image);
@@ -72,7 +72,7 @@ protected:
         loop_->quit();
     }
 
-private:
+  private:
     DefinedPopUp* popUp_;
     QEventLoop* loop_;
     QElapsedTimer opened_;

@@ -44,12 +44,15 @@ QString Q(const std::string& mr) {
 }
 // Qt reads '&' as a mnemonic mark: a list's or a font's name shows as it stands.
 QString Shown(const std::string& mr) { return Q(mr).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-std::string P(ConstStr255Param s) { return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string(); }
+std::string P(ConstStr255Param s) {
+    return s ? std::string(reinterpret_cast<const char*>(s + 1), s[0]) : std::string();
+}
 MenuItemRec* Item(MenuRef m, int16_t item) {
     return (m && item >= 1 && size_t(item) <= m->items.size()) ? &m->items[size_t(item - 1)] : nullptr;
 }
 MenuRef Find(const std::vector<MenuRef>& list, MenuID id) {
-    for (MenuRef m : list) if (m->id == id) return m;
+    for (MenuRef m : list)
+        if (m->id == id) return m;
     return nullptr;
 }
 
@@ -67,11 +70,20 @@ void ParseItems(MenuRef m, const std::string& s, std::vector<MenuItemRec>* out) 
                 if (c == '/') it.cmd = v;
                 else if (c == '!') it.mark = v;
                 else if (c == '^') it.icon = uint8_t(v - '0');
-                else it.style |= v == 'B' ? bold : v == 'I' ? italic : v == 'U' ? underline : v == 'O' ? outline : v == 'S' ? shadow : 0;
+                else
+                    it.style |= v == 'B'   ? bold
+                                : v == 'I' ? italic
+                                : v == 'U' ? underline
+                                : v == 'O' ? outline
+                                : v == 'S' ? shadow
+                                           : 0;
             } else it.text.push_back(c);
             ++i;
         }
-        if (!it.text.empty() && it.text[0] == '-') { it.text = "-"; it.enabled = false; }
+        if (!it.text.empty() && it.text[0] == '-') {
+            it.text = "-";
+            it.enabled = false;
+        }
         out->push_back(it);
         ++i;
     }
@@ -85,11 +97,16 @@ void Choose(OpaqueWindowPtr* w, MenuID id, int item) {
 
 // An item the program draws: the picture of its draw procedure, clickable as the item.
 class DrawnItem : public QLabel {
-public:
+  public:
     DrawnItem(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
-protected:
-    void mouseReleaseEvent(QMouseEvent*) override { menu_->close(); action_->trigger(); }
-private:
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        menu_->close();
+        action_->trigger();
+    }
+
+  private:
     QAction* action_;
     QMenu* menu_;
 };
@@ -118,7 +135,11 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItemRec& it = m->items[i];
         int item = int(i + 1);
-        if (it.text == "-") { QAction* sep = qm->addSeparator(); if (actions) actions->push_back(sep); continue; }
+        if (it.text == "-") {
+            QAction* sep = qm->addSeparator();
+            if (actions) actions->push_back(sep);
+            continue;
+        }
         MenuRef sub = it.submenu ? Find(gHier, it.submenu) : nullptr;
         if (!sub && it.cmd == kMenuHierarchicalCmd) sub = Find(gHier, it.mark);
         QAction* a = nullptr;
@@ -137,7 +158,10 @@ void Populate(QMenu* qm, MenuRef m, OpaqueWindowPtr* w, std::vector<QAction*>* a
             QString text = Shown(it.text);
             if (it.cmd > 0x20) text += QStringLiteral("\tCtrl+") + QChar(it.cmd);  // shown only: no Qt shortcut
             a = qm->addAction(text);
-            if (it.mark) { a->setCheckable(true); a->setChecked(true); }
+            if (it.mark) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
             if (it.style) {
                 QFont f = a->font();
                 f.setBold(it.style & bold);
@@ -223,23 +247,38 @@ MenuRef KWDecodeMenu(const uint8_t* d, size_t size) {
     uint32_t flags = (uint32_t(GetU16BE(d + 10)) << 16) | GetU16BE(d + 12);
     m->enabled = flags & 1;
     size_t p = 14, tl = d[p++];
-    if (p + tl > size) { delete m; return nullptr; }
+    if (p + tl > size) {
+        delete m;
+        return nullptr;
+    }
     m->title.assign(reinterpret_cast<const char*>(d + p), tl);
     p += tl;
     for (int item = 1; p < size && d[p] != 0; ++item) {
         size_t len = d[p++];
-        if (p + len + 4 > size) { delete m; return nullptr; }
+        if (p + len + 4 > size) {
+            delete m;
+            return nullptr;
+        }
         MenuItemRec it;
         it.text.assign(reinterpret_cast<const char*>(d + p), len);
         p += len;
-        it.icon = d[p]; it.cmd = d[p + 1]; it.mark = d[p + 2]; it.style = d[p + 3];
+        it.icon = d[p];
+        it.cmd = d[p + 1];
+        it.mark = d[p + 2];
+        it.style = d[p + 3];
         p += 4;
         if (it.cmd == kMenuHierarchicalCmd) it.submenu = it.mark, it.mark = 0;
         it.enabled = item > 31 || (flags & (1u << item));
-        if (it.text == "-" || (!it.text.empty() && it.text[0] == '-')) { it.text = "-"; it.enabled = false; }
+        if (it.text == "-" || (!it.text.empty() && it.text[0] == '-')) {
+            it.text = "-";
+            it.enabled = false;
+        }
         m->items.push_back(it);
     }
-    if (p >= size) { delete m; return nullptr; }  // no terminating zero: damaged
+    if (p >= size) {
+        delete m;
+        return nullptr;
+    }  // no terminating zero: damaged
     return m;
 }
 
@@ -292,7 +331,10 @@ void DisposeMenuBar(Handle list) { DisposeHandle(list); }
 
 void InsertMenu(MenuRef m, MenuID beforeID) {
     if (!m || Find(gBar, m->id) || Find(gHier, m->id)) return;
-    if (beforeID == hierMenu) { gHier.push_back(m); return; }
+    if (beforeID == hierMenu) {
+        gHier.push_back(m);
+        return;
+    }
     auto at = std::find_if(gBar.begin(), gBar.end(), [&](MenuRef x) { return x->id == beforeID; });
     gBar.insert(beforeID == 0 ? gBar.end() : at, m);
 }
@@ -312,7 +354,9 @@ void DrawMenuBar() {
 void InvalMenuBar() { DrawMenuBar(); }
 void HiliteMenu(MenuID) {}
 
-void AppendMenu(MenuRef m, ConstStr255Param items) { if (m) ParseItems(m, P(items), &m->items); }
+void AppendMenu(MenuRef m, ConstStr255Param items) {
+    if (m) ParseItems(m, P(items), &m->items);
+}
 void InsertMenuItem(MenuRef m, ConstStr255Param s, int16_t after) {
     if (!m) return;
     std::vector<MenuItemRec> parsed;
@@ -327,9 +371,13 @@ void KWAppendMenuItemText(MenuRef m, ConstStr255Param text) {
     if (it.text.empty()) it.text = " ";
     m->items.push_back(it);
 }
-void DeleteMenuItem(MenuRef m, int16_t item) { if (Item(m, item)) m->items.erase(m->items.begin() + (item - 1)); }
+void DeleteMenuItem(MenuRef m, int16_t item) {
+    if (Item(m, item)) m->items.erase(m->items.begin() + (item - 1));
+}
 int16_t CountMenuItems(MenuRef m) { return m ? int16_t(m->items.size()) : 0; }
-void SetMenuItemText(MenuRef m, int16_t item, ConstStr255Param t) { if (auto* it = Item(m, item)) it->text = P(t); }
+void SetMenuItemText(MenuRef m, int16_t item, ConstStr255Param t) {
+    if (auto* it = Item(m, item)) it->text = P(t);
+}
 void GetMenuItemText(MenuRef m, int16_t item, Str255 t) {
     if (!t) return;
     t[0] = 0;
@@ -352,12 +400,26 @@ Boolean IsMenuItemEnabled(MenuRef m, int16_t item) {
     auto* it = Item(m, item);
     return it && it->enabled;
 }
-void CheckMenuItem(MenuRef m, int16_t item, Boolean on) { if (auto* it = Item(m, item)) it->mark = on ? checkMark : 0; }
-void SetItemMark(MenuRef m, int16_t item, int16_t mark) { if (auto* it = Item(m, item)) it->mark = uint8_t(mark); }
-void GetItemMark(MenuRef m, int16_t item, int16_t* mark) { auto* it = Item(m, item); if (mark) *mark = it ? it->mark : 0; }
-void SetItemCmd(MenuRef m, int16_t item, int16_t cmd) { if (auto* it = Item(m, item)) it->cmd = uint8_t(cmd); }
-void GetItemCmd(MenuRef m, int16_t item, int16_t* cmd) { auto* it = Item(m, item); if (cmd) *cmd = it ? it->cmd : 0; }
-void SetItemStyle(MenuRef m, int16_t item, int16_t s) { if (auto* it = Item(m, item)) it->style = uint8_t(s); }
+void CheckMenuItem(MenuRef m, int16_t item, Boolean on) {
+    if (auto* it = Item(m, item)) it->mark = on ? checkMark : 0;
+}
+void SetItemMark(MenuRef m, int16_t item, int16_t mark) {
+    if (auto* it = Item(m, item)) it->mark = uint8_t(mark);
+}
+void GetItemMark(MenuRef m, int16_t item, int16_t* mark) {
+    auto* it = Item(m, item);
+    if (mark) *mark = it ? it->mark : 0;
+}
+void SetItemCmd(MenuRef m, int16_t item, int16_t cmd) {
+    if (auto* it = Item(m, item)) it->cmd = uint8_t(cmd);
+}
+void GetItemCmd(MenuRef m, int16_t item, int16_t* cmd) {
+    auto* it = Item(m, item);
+    if (cmd) *cmd = it ? it->cmd : 0;
+}
+void SetItemStyle(MenuRef m, int16_t item, int16_t s) {
+    if (auto* it = Item(m, item)) it->style = uint8_t(s);
+}
 OSErr SetMenuItemHierarchicalID(MenuRef m, int16_t item, MenuID id) {
     auto* it = Item(m, item);
     if (!it) return paramErr;
@@ -397,12 +459,18 @@ int32_t MenuSelect(Point) {
     return c;
 }
 
-void KWSetMenuDefProc(MenuRef m, KWMenuDefProc proc) { if (m) m->defProc = proc; }
+void KWSetMenuDefProc(MenuRef m, KWMenuDefProc proc) {
+    if (m) m->defProc = proc;
+}
 KWMenuDefProc KWGetMenuDefProc(MenuRef m) { return m ? m->defProc : nullptr; }
 int16_t GetMenuWidth(MenuRef m) { return m ? m->menuWidth : 0; }
 int16_t GetMenuHeight(MenuRef m) { return m ? m->menuHeight : 0; }
-void SetMenuWidth(MenuRef m, int16_t w) { if (m) m->menuWidth = w; }
-void SetMenuHeight(MenuRef m, int16_t h) { if (m) m->menuHeight = h; }
+void SetMenuWidth(MenuRef m, int16_t w) {
+    if (m) m->menuWidth = w;
+}
+void SetMenuHeight(MenuRef m, int16_t h) {
+    if (m) m->menuHeight = h;
+}
 
 int32_t PopUpMenuSelect(MenuRef m, int16_t top, int16_t left, int16_t popUpItem) {
     if (!m) return 0;

@@ -49,7 +49,7 @@ void DeleteMenuItem(MenuRef menu, int16_t item);
 int16_t CountMenuItems(MenuRef menu);
 void SetMenuItemText(MenuRef menu, int16_t item, ConstStr255Param text);
 void GetMenuItemText(MenuRef menu, int16_t item, Str255 text);
-void EnableMenuItem(MenuRef menu, int16_t item);   // item 0: the whole menu
+void EnableMenuItem(MenuRef menu, int16_t item);  // item 0: the whole menu
 void DisableMenuItem(MenuRef menu, int16_t item);
 Boolean IsMenuItemEnabled(MenuRef menu, int16_t item);
 void CheckMenuItem(MenuRef menu, int16_t item, Boolean checked);

@@ -20,10 +20,10 @@ namespace {
 KWNavHook gHook;
 
 class TypeFilter : public QSortFilterProxyModel {
-public:
+  public:
     explicit TypeFilter(std::vector<OSType> types) : types_(std::move(types)) {}
 
-protected:
+  protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
         auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
         if (!fs) return true;
@@ -34,7 +34,7 @@ protected:
         return KWNavTypeMatches(fs->filePath(index).toStdString(), types_);
     }
 
-private:
+  private:
     std::vector<OSType> types_;
 };
 
@@ -78,7 +78,9 @@ void KWSetNavHook(KWNavHook hook) { gHook = std::move(hook); }
 
 std::string KWDocumentsFolder() {
     struct stat st;
-    auto isFolder = [&st](const std::string& p) { return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode); };
+    auto isFolder = [&st](const std::string& p) {
+        return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
     const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
     if (xdg && xdg[0] == '/' && isFolder(xdg)) return xdg;
     const char* home = std::getenv("HOME");

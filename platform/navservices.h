@@ -12,14 +12,14 @@
 struct KWNavRequest {
     bool save = false;
     std::vector<OSType> types;
-    std::string suggestedName;   // UTF-8
-    std::string folder;          // UTF-8 path the dialog starts in; empty: the documents folder
+    std::string suggestedName;  // UTF-8
+    std::string folder;         // UTF-8 path the dialog starts in; empty: the documents folder
 };
 // Answers true with the chosen file's path; false when cancelled.
 using KWNavHook = std::function<bool(const KWNavRequest& request, std::string* path)>;
 
 bool KWNavChooseFile(const KWNavRequest& request, std::string* path);
-void KWSetNavHook(KWNavHook hook);   // null: the real dialog again
+void KWSetNavHook(KWNavHook hook);  // null: the real dialog again
 // The user's documents folder: $XDG_DOCUMENTS_DIR, else ~/Documents, else the home folder.
 std::string KWDocumentsFolder();
 // Whether a file's sidecar type is one of the types (a folder always is; no types: any file).

@@ -46,7 +46,7 @@ uint64_t gKeptSwept = 0;  // KWWatchEvents() when the kept ones were last looked
 struct Ahead {
     uint64_t serial = 0;  // of the open it belongs to; 0 when none is kept
     int64_t at = 0;
-    int64_t length = 0;   // of the bytes it holds from `at`
+    int64_t length = 0;  // of the bytes it holds from `at`
     uint64_t writes = 0;
     std::vector<uint8_t> bytes;  // grown, never shrunk: one read ahead reuses the last one's
 };
@@ -117,7 +117,7 @@ bool Reuse(const std::string& path, int8_t permission, uint64_t now, int16_t* re
             return false;
         }
         const bool fits = permission == fsRdPerm || k.readWrite || (permission == fsCurPerm && k.writeRefused);
-        if (!fits) return false;   // a new open is made; its close takes this one's place
+        if (!fits) return false;  // a new open is made; its close takes this one's place
         k.writable = permission != fsRdPerm && k.readWrite;
         k.mark = 0;
         k.headWrites = gWrites;
@@ -240,7 +240,7 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     *refNum = 0;
     std::string& path = gDataPath;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
-    KWFinishExchangeBeside(path);   // a data part is opened only beside its own sidecar; takes the folder's events
+    KWFinishExchangeBeside(path);  // a data part is opened only beside its own sidecar; takes the folder's events
     const uint64_t now = KWWatchLast(path);
     SweepKept();
     if (Reuse(path, permission, now, refNum)) return noErr;
@@ -257,7 +257,8 @@ OSErr FSpOpenDF(const FSSpec* spec, int8_t permission, int16_t* refNum) {
     }
     if (fd < 0) fd = OpenData(path, O_RDONLY, true, now, &err, &st, &link, &known);
     if (fd < 0) return err;
-    Opened(refNum, OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0, 0, {}},
+    Opened(refNum,
+           OpenFile{fd, writable, 0, {}, st, ++gOpens, now, !link && st.st_nlink == 1, writable, refused, {}, 0, 0, {}},
            path, known);
     return noErr;
 }
@@ -266,7 +267,8 @@ std::string gRunFolder;  // the folder of KWBeginFolderRun while its run lasts, 
 
 std::string_view FolderPart(const std::string& path) {
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string_view(".") : std::string_view(path).substr(0, slash == 0 ? 1 : slash);
+    return slash == std::string::npos ? std::string_view(".")
+                                      : std::string_view(path).substr(0, slash == 0 ? 1 : slash);
 }
 }  // namespace kwfiles
 
@@ -301,7 +303,8 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
         if (OSErr bad = KWCheckEntryPath(path)) return bad;
         return FSpOpenDF(spec, fsRdPerm, refNum);
     }
-    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0, 0, {}}, path, known);
+    Opened(refNum, OpenFile{fd, false, 0, {}, st, ++gOpens, now, st.st_nlink == 1, false, false, {}, 0, 0, {}}, path,
+           known);
     return noErr;
 }
 
@@ -341,8 +344,14 @@ bool KWViewOpenedFile(int16_t refNum, KWOpenedView* view) {
 const uint8_t* KWReadAhead(int16_t refNum, int64_t offset, int32_t length, int32_t* got, OSErr* err) {
     *got = 0;
     OpenFile* f = Find(refNum);
-    if (!f) { *err = rfNumErr; return nullptr; }
-    if (length < 0) { *err = paramErr; return nullptr; }
+    if (!f) {
+        *err = rfNumErr;
+        return nullptr;
+    }
+    if (length < 0) {
+        *err = paramErr;
+        return nullptr;
+    }
     if (gAhead.bytes.size() < size_t(length)) gAhead.bytes.resize(size_t(length));
     int32_t count = length;
     *err = KWReadAt(refNum, offset, &count, gAhead.bytes.data());
@@ -389,7 +398,11 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     while (got < want) {
         ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) { *count = got; f->mark = offset + got; return ioErr; }
+        if (r < 0) {
+            *count = got;
+            f->mark = offset + got;
+            return ioErr;
+        }
         if (r == 0) break;
         got += int32_t(r);
     }
@@ -421,9 +434,14 @@ OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
     if (*count < 0) return paramErr;
     int32_t want = *count, done = 0;
     while (done < want) {
-        ssize_t w = ::pwrite(f->fd, static_cast<const uint8_t*>(buffer) + done, size_t(want - done), off_t(f->mark + done));
+        ssize_t w =
+            ::pwrite(f->fd, static_cast<const uint8_t*>(buffer) + done, size_t(want - done), off_t(f->mark + done));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) { *count = done; f->mark += done; return KWErrnoToOSErr(errno); }
+        if (w <= 0) {
+            *count = done;
+            f->mark += done;
+            return KWErrnoToOSErr(errno);
+        }
         done += int32_t(w);
     }
     *count = done;
@@ -432,7 +450,7 @@ OSErr FSWrite(int16_t refNum, int32_t* count, const void* buffer) {
 }
 
 OSErr KWWriteWhole(int16_t refNum, int32_t offset, int32_t count, const void* buffer, bool durable) {
-    constexpr int64_t kPage = 4096;   // every page size the system uses is a multiple of it
+    constexpr int64_t kPage = 4096;  // every page size the system uses is a multiple of it
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
@@ -463,13 +481,16 @@ OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
     if (::fstat(f->fd, &st) != 0) return ioErr;
     int64_t end = st.st_size, target;
     switch (posMode) {
-    case fsAtMark: target = cur; break;
-    case fsFromStart: target = posOffset; break;
-    case fsFromLEOF: target = end + posOffset; break;
-    default: target = cur + posOffset; break;
+        case fsAtMark: target = cur; break;
+        case fsFromStart: target = posOffset; break;
+        case fsFromLEOF: target = end + posOffset; break;
+        default: target = cur + posOffset; break;
     }
     if (target < 0) return posErr;
-    if (target > end) { f->mark = end; return eofErr; }
+    if (target > end) {
+        f->mark = end;
+        return eofErr;
+    }
     f->mark = target;
     return noErr;
 }
@@ -497,7 +518,7 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF) {
     if (!f) return rfNumErr;
     if (!f->writable) return wrPermErr;
     if (logEOF < 0) return paramErr;
-    KWDropKeptFiles(f->path);   // their status no longer holds
+    KWDropKeptFiles(f->path);  // their status no longer holds
     if (::ftruncate(f->fd, logEOF) != 0) return KWErrnoToOSErr(errno);
     if (f->mark > logEOF) f->mark = logEOF;
     return noErr;
@@ -519,7 +540,7 @@ OSErr FSClose(int16_t refNum) {
     if (f.writable) KWWriteJournalClosed(f.fd);
     int rc = 0;
     if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
-        for (size_t i = gKept.size(); i-- > 0;)   // one kept per name: the newest
+        for (size_t i = gKept.size(); i-- > 0;)  // one kept per name: the newest
             if (gKept[i].pathHash == f.pathHash && gKept[i].path == f.path) CloseKept(i);
         if (gKept.size() >= kKeptFiles) {
             size_t oldest = 0;

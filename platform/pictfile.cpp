@@ -8,12 +8,37 @@ struct Reader {
     const uint8_t* d;
     size_t size, at = 0;
     bool ok = true;
-    bool Need(size_t n) { ok = ok && at + n <= size; return ok; }
-    uint8_t U8() { if (!Need(1)) return 0; return d[at++]; }
-    int16_t I16() { if (!Need(2)) return 0; int16_t v = int16_t((d[at] << 8) | d[at + 1]); at += 2; return v; }
-    Point Pt() { Point p; p.v = I16(); p.h = I16(); return p; }
-    Rect R() { Rect r; r.top = I16(); r.left = I16(); r.bottom = I16(); r.right = I16(); return r; }
-    void Skip(size_t n) { if (Need(n)) at += n; }
+    bool Need(size_t n) {
+        ok = ok && at + n <= size;
+        return ok;
+    }
+    uint8_t U8() {
+        if (!Need(1)) return 0;
+        return d[at++];
+    }
+    int16_t I16() {
+        if (!Need(2)) return 0;
+        int16_t v = int16_t((d[at] << 8) | d[at + 1]);
+        at += 2;
+        return v;
+    }
+    Point Pt() {
+        Point p;
+        p.v = I16();
+        p.h = I16();
+        return p;
+    }
+    Rect R() {
+        Rect r;
+        r.top = I16();
+        r.left = I16();
+        r.bottom = I16();
+        r.right = I16();
+        return r;
+    }
+    void Skip(size_t n) {
+        if (Need(n)) at += n;
+    }
 };
 
 // Plays one picture's opcodes into the current port; false on anything not understood.
@@ -25,10 +50,11 @@ bool Play(Reader& in, bool v2) {
         int op = v2 ? uint16_t(in.I16()) : in.U8();
         if (!in.ok) return false;
         switch (op) {
-            case 0x00: case 0x1E: break;
+            case 0x00:
+            case 0x1E: break;
             case 0xFF: return true;
-            case 0x0C00: in.Skip(24); break;   // extended version 2 header
-            case 0x01: {                        // clip: a rectangular region only
+            case 0x0C00: in.Skip(24); break;  // extended version 2 header
+            case 0x01: {                      // clip: a rectangular region only
                 int16_t n = in.I16();
                 if (n != 10) return false;
                 Rect r = in.R();
@@ -38,14 +64,40 @@ bool Play(Reader& in, bool v2) {
             case 0x03: TextFont(in.I16()); break;
             case 0x04: TextFace(in.U8()); break;
             case 0x05: TextMode(in.I16()); break;
-            case 0x07: { Point p = in.Pt(); PenSize(p.h, p.v); break; }
+            case 0x07: {
+                Point p = in.Pt();
+                PenSize(p.h, p.v);
+                break;
+            }
             case 0x08: PenMode(in.I16()); break;
-            case 0x09: { Pattern p; for (uint8_t& b : p.pat) b = in.U8(); PenPat(&p); break; }
+            case 0x09: {
+                Pattern p;
+                for (uint8_t& b : p.pat) b = in.U8();
+                PenPat(&p);
+                break;
+            }
             case 0x0D: TextSize(in.I16()); break;
-            case 0x1A: { RGBColor c{uint16_t(in.I16()), uint16_t(in.I16()), uint16_t(in.I16())}; RGBForeColor(&c); break; }
-            case 0x1B: { RGBColor c{uint16_t(in.I16()), uint16_t(in.I16()), uint16_t(in.I16())}; RGBBackColor(&c); break; }
-            case 0x20: { Point a = in.Pt(), b = in.Pt(); MoveTo(a.h, a.v); LineTo(b.h, b.v); break; }
-            case 0x21: { Point b = in.Pt(); LineTo(b.h, b.v); break; }
+            case 0x1A: {
+                RGBColor c{uint16_t(in.I16()), uint16_t(in.I16()), uint16_t(in.I16())};
+                RGBForeColor(&c);
+                break;
+            }
+            case 0x1B: {
+                RGBColor c{uint16_t(in.I16()), uint16_t(in.I16()), uint16_t(in.I16())};
+                RGBBackColor(&c);
+                break;
+            }
+            case 0x20: {
+                Point a = in.Pt(), b = in.Pt();
+                MoveTo(a.h, a.v);
+                LineTo(b.h, b.v);
+                break;
+            }
+            case 0x21: {
+                Point b = in.Pt();
+                LineTo(b.h, b.v);
+                break;
+            }
             case 0x22: {
                 Point a = in.Pt();
                 int8_t dh = int8_t(in.U8()), dv = int8_t(in.U8());
@@ -53,8 +105,15 @@ bool Play(Reader& in, bool v2) {
                 Line(dh, dv);
                 break;
             }
-            case 0x23: { int8_t dh = int8_t(in.U8()), dv = int8_t(in.U8()); Line(dh, dv); break; }
-            case 0x28: case 0x29: case 0x2A: case 0x2B: {
+            case 0x23: {
+                int8_t dh = int8_t(in.U8()), dv = int8_t(in.U8());
+                Line(dh, dv);
+                break;
+            }
+            case 0x28:
+            case 0x29:
+            case 0x2A:
+            case 0x2B: {
                 if (op == 0x28) textAt = in.Pt();
                 if (op == 0x29 || op == 0x2B) textAt.h = int16_t(textAt.h + in.U8());
                 if (op == 0x2A || op == 0x2B) textAt.v = int16_t(textAt.v + in.U8());
@@ -65,15 +124,38 @@ bool Play(Reader& in, bool v2) {
                 in.at += n;
                 break;
             }
-            case 0x30: case 0x31: case 0x32: case 0x33: case 0x38: case 0x39: case 0x3A: case 0x3B:
-            case 0x50: case 0x51: case 0x52: case 0x53: case 0x58: case 0x59: case 0x5A: case 0x5B: {
+            case 0x30:
+            case 0x31:
+            case 0x32:
+            case 0x33:
+            case 0x38:
+            case 0x39:
+            case 0x3A:
+            case 0x3B:
+            case 0x50:
+            case 0x51:
+            case 0x52:
+            case 0x53:
+            case 0x58:
+            case 0x59:
+            case 0x5A:
+            case 0x5B: {
                 bool oval = op >= 0x50, same = (op & 0x08) != 0;
                 Rect& last = oval ? lastOval : lastRect;
                 if (!same) last = in.R();
                 if (!in.ok) return false;
                 int verb = op & 0x03;
-                if (oval) { if (verb == 0) FrameOval(&last); else if (verb == 1) PaintOval(&last); else if (verb == 2) EraseOval(&last); else InvertOval(&last); }
-                else { if (verb == 0) FrameRect(&last); else if (verb == 1) PaintRect(&last); else if (verb == 2) EraseRect(&last); else InvertRect(&last); }
+                if (oval) {
+                    if (verb == 0) FrameOval(&last);
+                    else if (verb == 1) PaintOval(&last);
+                    else if (verb == 2) EraseOval(&last);
+                    else InvertOval(&last);
+                } else {
+                    if (verb == 0) FrameRect(&last);
+                    else if (verb == 1) PaintRect(&last);
+                    else if (verb == 2) EraseRect(&last);
+                    else InvertRect(&last);
+                }
                 break;
             }
             default: return false;
@@ -90,9 +172,13 @@ PicHandle KWDecodePicture(const uint8_t* data, size_t size) {
     Rect frame = in.R();
     if (EmptyRect(&frame) || !KWWorldSizeAllowed(frame)) return nullptr;  // the frame is outside input
     bool v2;
-    if (data[10] == 0x11 && data[11] == 0x01) { v2 = false; in.at = 12; }
-    else if (size >= 14 && data[10] == 0x00 && data[11] == 0x11 && data[12] == 0x02 && data[13] == 0xFF) { v2 = true; in.at = 14; }
-    else return nullptr;
+    if (data[10] == 0x11 && data[11] == 0x01) {
+        v2 = false;
+        in.at = 12;
+    } else if (size >= 14 && data[10] == 0x00 && data[11] == 0x11 && data[12] == 0x02 && data[13] == 0xFF) {
+        v2 = true;
+        in.at = 14;
+    } else return nullptr;
     GWorldPtr scratch = nullptr;
     if (NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0) != noErr) return nullptr;
     GrafPtr saved;
@@ -103,7 +189,10 @@ PicHandle KWDecodePicture(const uint8_t* data, size_t size) {
     ClosePicture();
     SetPort(saved);
     DisposeGWorld(scratch);
-    if (!ok) { KillPicture(pic); return nullptr; }
+    if (!ok) {
+        KillPicture(pic);
+        return nullptr;
+    }
     return pic;
 }
 

@@ -106,7 +106,8 @@ Boolean KWUnflattenPageFormat(const uint8_t* in, size_t size, KWPageFormat* f) {
         if (!Sane(*values[i])) return false;
     }
     // The margins lie on the page as it is turned: across a landscape page runs the paper's height.
-    const double across = r.orientation ? r.paperHeight : r.paperWidth, down = r.orientation ? r.paperWidth : r.paperHeight;
+    const double across = r.orientation ? r.paperHeight : r.paperWidth,
+                 down = r.orientation ? r.paperWidth : r.paperHeight;
     if (r.paperWidth < 72 || r.paperHeight < 72 || r.marginLeft + r.marginRight >= across - 36 ||
         r.marginTop + r.marginBottom >= down - 36)
         return false;
@@ -196,7 +197,8 @@ void KWPrintPicture(KWPrintJob* job, PicHandle pic, const Rect* dst) {
     const Rect& f = pic->frame;
     p.painter.translate(dst->left, dst->top);
     if (f.right > f.left && f.bottom > f.top)
-        p.painter.scale(double(dst->right - dst->left) / (f.right - f.left), double(dst->bottom - dst->top) / (f.bottom - f.top));
+        p.painter.scale(double(dst->right - dst->left) / (f.right - f.left),
+                        double(dst->bottom - dst->top) / (f.bottom - f.top));
     p.painter.translate(-f.left, -f.top);
     KWReplayPictureParts(p, *pic, nullptr, QPoint());
     p.painter.restore();

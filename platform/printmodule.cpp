@@ -82,7 +82,7 @@ bool GrabDialogs(void* printer, const char* setupPath, const char* printPath) {
     return ok;
 }
 
-const KWPrintModuleProcs kProcs{NewPrinter, DeletePrinter, Device,  PageLayout,    Prepare,   SetFromTo,
+const KWPrintModuleProcs kProcs{NewPrinter, DeletePrinter,   Device,      PageLayout,    Prepare, SetFromTo,
                                 ToPdf,      PageSetupDialog, PrintDialog, BeginDocument, NewPage, GrabDialogs};
 }  // namespace
 

@@ -32,7 +32,7 @@ OSErr KWHoldFile(const FSSpec* spec, int32_t* token) {
     std::string path;
     if (OSErr err = KWPathFromFSSpec(spec, &path)) return err;
     OSErr err = noErr;
-    int fd = KWOpenRegularFile(path, O_RDONLY, &err);   // a pipe must not hold the start
+    int fd = KWOpenRegularFile(path, O_RDONLY, &err);  // a pipe must not hold the start
     if (fd < 0) return err;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;

@@ -64,8 +64,8 @@ struct QDPainter {
     // Text on the port's image leaves its font, pen and clip set for the next string; the
     // fills need no pen and no clip, and get them back (KWPortPainter, KWApplyBrush).
     bool hasClip = false;
-    QRect clipRect;                   // the clip text left, when hasClip
-    const void* font = nullptr;       // the text font last set (an entry of the font cache)
+    QRect clipRect;              // the clip text left, when hasClip
+    const void* font = nullptr;  // the text font last set (an entry of the font cache)
     bool hasPen = false;
     QRgb penColour = 0;
 };
@@ -85,12 +85,12 @@ struct LineBatch {
 };
 
 struct GrafPort {
-    QImage image;                  // Format_RGB32; pixel (h, v) is image (h - left, v - top)
+    QImage image;  // Format_RGB32; pixel (h, v) is image (h - left, v - top)
     Rect portRect{0, 0, 0, 0};
     OpaqueWindowPtr* window = nullptr;  // the window whose content this is, else null
-    QRegion clip;                  // in local coordinates; starts as the whole port
-    QRegion visible;               // the update region while an update is drawn, else the port
-    QRegion effectiveClip;         // clip & visible, rebuilt when either changes
+    QRegion clip;                       // in local coordinates; starts as the whole port
+    QRegion visible;                    // the update region while an update is drawn, else the port
+    QRegion effectiveClip;              // clip & visible, rebuilt when either changes
     bool clipIsRect = true;
     QRect clipRect;
     PenState pen{{0, 0}, {1, 1}, patCopy, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}};
@@ -101,12 +101,12 @@ struct GrafPort {
     int16_t txSize = 12;
     int16_t txFace = 0;
     int16_t txMode = srcOr;
-    std::unique_ptr<QDPainter> out;          // on image, opened on first use
-    PictureRec* recording = nullptr;         // picture being recorded on this port
-    std::unique_ptr<QDPainter> pictureOut;   // painter on recording->picture
-    Polygon* polygon = nullptr;              // polygon being built
-    bool dirty = false;                      // drawn since the window last showed it
-    uint32_t drawSerial = 0;                 // moves on every drawing and every new image
+    std::unique_ptr<QDPainter> out;         // on image, opened on first use
+    PictureRec* recording = nullptr;        // picture being recorded on this port
+    std::unique_ptr<QDPainter> pictureOut;  // painter on recording->picture
+    Polygon* polygon = nullptr;             // polygon being built
+    bool dirty = false;                     // drawn since the window last showed it
+    uint32_t drawSerial = 0;                // moves on every drawing and every new image
     // Fills of one brush are gathered and painted in one call; anything else flushes first.
     QVector<QRect> pending;
     Pattern pendingPat{};
@@ -134,7 +134,7 @@ template <typename Fn>
 void KWForEachPainter(GrafPort* port, Fn&& fn);
 
 // Span shapes, each appending the rectangles (one per row or band) it covers.
-void KWOvalSpans(const Rect& r, int ow, int oh, QVector<QRect>& out);      // round rect; oval when ow, oh = size
+void KWOvalSpans(const Rect& r, int ow, int oh, QVector<QRect>& out);  // round rect; oval when ow, oh = size
 void KWFrameSpans(const Rect& r, int ow, int oh, int pw, int ph, QVector<QRect>& out);
 // Only what falls inside clip is built: a pen can be far larger than any port.
 void KWLineSpans(Point a, Point b, int pw, int ph, const QRect& clip, QVector<QRect>& out);
@@ -143,7 +143,7 @@ void KWRegionRects(const QRegion& rgn, QVector<QRect>& out);
 
 QDPainter* KWPortPainter(GrafPort* port);      // without a clip, for fills, pictures and images
 QDPainter* KWPortTextPainter(GrafPort* port);  // as text left it
-QDPainter* KWPicturePainter(GrafPort* port);  // on the recording's open QPicture part
+QDPainter* KWPicturePainter(GrafPort* port);   // on the recording's open QPicture part
 void KWEndPicturePart(GrafPort* port);
 // Paints a picture's parts with p as it stands (transform and clip set by the caller); with
 // direct, solid fills go straight into that port's pixels where they can.
@@ -160,8 +160,8 @@ bool KWTextFromGlyphs(bool on);
 bool KWTextPlacesGlyphs();
 // Writes a solid copy fill (black or white pattern) of the rectangles moved by offset, within
 // clip (local coordinates), straight into the port's pixels; false leaves it to the painter.
-bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
-                 const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip);
+bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode, const RGBColor& fg,
+                 const RGBColor& bg, QPoint offset, const QRect& clip);
 // Sets a painter's brush and composition for a pattern fill; false when the fill changes nothing.
 bool KWApplyBrush(QDPainter& p, const Pattern& pat, int16_t mode, const RGBColor& fg, const RGBColor& bg);
 

@@ -7,13 +7,18 @@
 #include "platform/qdport.h"
 
 namespace {
-struct Span { int lo, hi; };  // inclusive; lo > hi means an empty row
+struct Span {
+    int lo, hi;
+};  // inclusive; lo > hi means an empty row
 
 // Rows [top, top + rows.size()) as rectangles, identical neighbouring rows merged.
 void EmitRows(int top, const std::vector<Span>& rows, QVector<QRect>& out) {
     size_t i = 0;
     while (i < rows.size()) {
-        if (rows[i].lo > rows[i].hi) { ++i; continue; }
+        if (rows[i].lo > rows[i].hi) {
+            ++i;
+            continue;
+        }
         size_t j = i + 1;
         while (j < rows.size() && rows[j].lo == rows[i].lo && rows[j].hi == rows[i].hi) ++j;
         out.push_back(QRect(rows[i].lo, top + int(i), rows[i].hi - rows[i].lo + 1, int(j - i)));
@@ -54,7 +59,10 @@ void KWFrameSpans(const Rect& r, int ow, int oh, int pw, int ph, QVector<QRect>&
     std::vector<Span> outer, inner;
     RoundRows(r, ow, oh, outer);
     Rect in{int16_t(r.top + ph), int16_t(r.left + pw), int16_t(r.bottom - ph), int16_t(r.right - pw)};
-    if (EmptyRect(&in)) { EmitRows(r.top, outer, out); return; }
+    if (EmptyRect(&in)) {
+        EmitRows(r.top, outer, out);
+        return;
+    }
     RoundRows(in, ow - 2 * pw, oh - 2 * ph, inner);
     std::vector<Span> leftPart(outer.size()), rightPart(outer.size(), Span{1, 0});
     for (size_t y = 0; y < outer.size(); ++y) {
@@ -86,8 +94,14 @@ void KWLineSpans(Point a, Point b, int pw, int ph, const QRect& clip, QVector<QR
         s.hi = std::max(s.hi, x);
         if (x == b.h && y == b.v) break;
         int e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x += sx; }
-        if (e2 < dx) { err += dx; y += 1; }
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += 1;
+        }
     }
     // Row r of the sweep holds the pen put down at points rows r-ph+1..r. The points move one
     // way only, so the outermost of them are at the two ends of that window: each row costs
@@ -107,7 +121,10 @@ void KWLineSpans(Point a, Point b, int pw, int ph, const QRect& clip, QVector<QR
 
 void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, bool frame, QVector<QRect>& out) {
     if (arcAngle == 0) return;
-    if (arcAngle < 0) { startAngle += arcAngle; arcAngle = -arcAngle; }
+    if (arcAngle < 0) {
+        startAngle += arcAngle;
+        arcAngle = -arcAngle;
+    }
     if (arcAngle >= 360) {
         if (frame) KWFrameSpans(r, r.right - r.left, r.bottom - r.top, pw, ph, out);
         else KWOvalSpans(r, r.right - r.left, r.bottom - r.top, out);
@@ -133,8 +150,14 @@ void KWArcSpans(const Rect& r, int startAngle, int arcAngle, int pw, int ph, boo
                     if (rel < 0) rel += 360;
                     inside = rel <= arcAngle;
                 }
-                if (inside && !in) { runStart = x; in = true; }
-                if (!inside && in) { out.push_back(QRect(runStart, y, x - runStart, 1)); in = false; }
+                if (inside && !in) {
+                    runStart = x;
+                    in = true;
+                }
+                if (!inside && in) {
+                    out.push_back(QRect(runStart, y, x - runStart, 1));
+                    in = false;
+                }
             }
         }
 }

@@ -17,15 +17,22 @@
 #include "platform/qdport.h"
 
 namespace {
-struct FontName { int16_t num; const char* name; const char* family; };
+struct FontName {
+    int16_t num;
+    const char* name;
+    const char* family;
+};
 const FontName kFonts[] = {
-    {systemFont, "chicago", "DejaVu Sans"},   {applFont, "application", "DejaVu Sans"},
-    {kFontIDNewYork, "new york", "DejaVu Serif"}, {kFontIDGeneva, "geneva", "DejaVu Sans Condensed"},
-    {kFontIDMonaco, "monaco", "DejaVu Sans Mono"}, {kFontIDTimes, "times", "DejaVu Serif"},
+    {systemFont, "chicago", "DejaVu Sans"},         {applFont, "application", "DejaVu Sans"},
+    {kFontIDNewYork, "new york", "DejaVu Serif"},   {kFontIDGeneva, "geneva", "DejaVu Sans Condensed"},
+    {kFontIDMonaco, "monaco", "DejaVu Sans Mono"},  {kFontIDTimes, "times", "DejaVu Serif"},
     {kFontIDHelvetica, "helvetica", "DejaVu Sans"}, {kFontIDCourier, "courier", "DejaVu Sans Mono"},
 };
 // Families met by name that are not in the table get numbers from 1024 on.
-std::vector<std::string>& ExtraFamilies() { static std::vector<std::string> v; return v; }
+std::vector<std::string>& ExtraFamilies() {
+    static std::vector<std::string> v;
+    return v;
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(tolower(static_cast<unsigned char>(c)));
@@ -33,7 +40,8 @@ std::string Lower(std::string s) {
 }
 
 QString FamilyOf(int16_t num) {
-    for (const FontName& f : kFonts) if (f.num == num) return QString::fromLatin1(f.family);
+    for (const FontName& f : kFonts)
+        if (f.num == num) return QString::fromLatin1(f.family);
     if (num >= 1024 && size_t(num - 1024) < ExtraFamilies().size())
         return QString::fromStdString(ExtraFamilies()[size_t(num - 1024)]);
     return QStringLiteral("DejaVu Sans");
@@ -97,7 +105,8 @@ struct FontEntry {
     int8_t placesGlyphs = -1;  // whether its strings are their glyphs side by side: not known yet, no, yes
     int laidOut = 0;           // strings laid out while that is not known
     explicit FontEntry(const QFont& f)
-        : font(f), metrics(f),
+        : font(f),
+          metrics(f),
           info{int16_t(metrics.ascent()), int16_t(metrics.descent()), int16_t(metrics.maxWidth()),
                int16_t(metrics.leading())} {}
 };
@@ -115,8 +124,8 @@ FontEntry& PortFont(const GrafPort* port) {
     static FontEntry* last = nullptr;
     static uint64_t lastKey = ~0ull;
     const int16_t size = port->txSize > 0 ? port->txSize : 12;
-    const uint64_t key = (uint64_t(uint16_t(port->txFont)) << 32) | (uint64_t(uint16_t(size)) << 16) |
-                         uint16_t(port->txFace);
+    const uint64_t key =
+        (uint64_t(uint16_t(port->txFont)) << 32) | (uint64_t(uint16_t(size)) << 16) | uint16_t(port->txFace);
     if (key == lastKey) return *last;
     auto& slot = (*cache)[key];
     if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
@@ -128,7 +137,10 @@ FontEntry& PortFont(const GrafPort* port) {
 // Mac Roman straight to UTF-16, into a string reused from call to call.
 const QString& Text(const void* text, int first, int count) {
     static QString s;
-    if (!text || count <= 0) { s.clear(); return s; }
+    if (!text || count <= 0) {
+        s.clear();
+        return s;
+    }
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
     s.resize(count);
     QChar* out = s.data();
@@ -379,7 +391,8 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
     if (Shaped* recent = Recent(font, bytes, count)) return recent;
-    for (int i = 0; i < count; ++i) if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (bytes[i] < 0x20 || bytes[i] == 0x7F) return nullptr;
     static std::string key;  // reused: looking up allocates nothing
     const FontEntry* entry = &font;
     key.assign(reinterpret_cast<const char*>(&entry), sizeof entry);
@@ -406,11 +419,11 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
     shaped->text.assign(reinterpret_cast<const char*>(bytes), size_t(count));
     // A font is tried for putting strings together (some 95 glyphs drawn) once it has laid out a
     // few: a dialog's labels never pay for it, a list's cells soon do.
-    const bool fromGlyphs = FromGlyphs() && (font.placesGlyphs == 1 ||
-                                             (font.placesGlyphs < 0 && ++font.laidOut > kLaidOutBeforeGlyphs));
+    const bool fromGlyphs =
+        FromGlyphs() && (font.placesGlyphs == 1 || (font.placesGlyphs < 0 && ++font.laidOut > kLaidOutBeforeGlyphs));
     if (!fromGlyphs || !PlacesGlyphs(font) || !Assemble(font, bytes, count, shaped.get())) {
-        const QTextLine line = LayOut(*(shaped->layout = std::make_unique<QTextLayout>()), font,
-                                      Text(text, first, count));
+        const QTextLine line =
+            LayOut(*(shaped->layout = std::make_unique<QTextLayout>()), font, Text(text, first, count));
         shaped->width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
         shaped->inkKnown = false;
         shaped->mask.clear();
@@ -423,8 +436,7 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
     if (shaped)
-        if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count))
-            return recent->width;
+        if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
     std::string key(static_cast<const char*>(text) + first, size_t(count));
     auto it = font.widths.find(key);
     if (it != font.widths.end()) return it->second;
@@ -497,7 +509,10 @@ void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, c
         p.hasClip = true;
         p.clipRect = QRect();  // a region: set again next time
     } else if (port->clipRect.contains(whole)) {
-        if (p.hasClip) { q.setClipping(false); p.hasClip = false; }
+        if (p.hasClip) {
+            q.setClipping(false);
+            p.hasClip = false;
+        }
     } else if (!p.hasClip || p.clipRect != port->clipRect || p.clipRect.isNull()) {
         q.setClipRect(port->clipRect);
         p.hasClip = true;
@@ -575,21 +590,32 @@ void KWDrawPictureText(QPainter& q, const PictureText& t) {
     q.restore();
 }
 
-void TextFont(int16_t fontNum) { if (GrafPtr p = KWCurrentPort()) p->txFont = fontNum; }
+void TextFont(int16_t fontNum) {
+    if (GrafPtr p = KWCurrentPort()) p->txFont = fontNum;
+}
 void GetFNum(ConstStr255Param name, int16_t* fontNum) {
     if (!fontNum) return;
     *fontNum = 0;
     if (!name || name[0] == 0) return;
     std::string n = Lower(MacRomanToUtf8(name + 1, name[0]));
-    for (const FontName& f : kFonts) if (n == f.name) { *fontNum = f.num; return; }
+    for (const FontName& f : kFonts)
+        if (n == f.name) {
+            *fontNum = f.num;
+            return;
+        }
     auto& extra = ExtraFamilies();
-    for (size_t i = 0; i < extra.size(); ++i) if (Lower(extra[i]) == n) { *fontNum = int16_t(1024 + i); return; }
+    for (size_t i = 0; i < extra.size(); ++i)
+        if (Lower(extra[i]) == n) {
+            *fontNum = int16_t(1024 + i);
+            return;
+        }
     extra.push_back(MacRomanToUtf8(name + 1, name[0]));
     *fontNum = int16_t(1024 + extra.size() - 1);
 }
 void GetFontName(int16_t fontNum, Str255 name) {
     std::string s;
-    for (const FontName& f : kFonts) if (f.num == fontNum) s = f.name;
+    for (const FontName& f : kFonts)
+        if (f.num == fontNum) s = f.name;
     if (s.empty() && fontNum >= 1024 && size_t(fontNum - 1024) < ExtraFamilies().size())
         s = ExtraFamilies()[size_t(fontNum - 1024)];
     std::string mr = Utf8ToMacRoman(s);
@@ -601,12 +627,23 @@ void KWTextFontByName(ConstStr255Param name) {
     GetFNum(name, &num);
     TextFont(num);
 }
-void TextSize(int16_t size) { if (GrafPtr p = KWCurrentPort()) p->txSize = size; }
-void TextFace(int16_t face) { if (GrafPtr p = KWCurrentPort()) p->txFace = face; }
-void TextMode(int16_t mode) { if (GrafPtr p = KWCurrentPort()) p->txMode = mode; }
+void TextSize(int16_t size) {
+    if (GrafPtr p = KWCurrentPort()) p->txSize = size;
+}
+void TextFace(int16_t face) {
+    if (GrafPtr p = KWCurrentPort()) p->txFace = face;
+}
+void TextMode(int16_t mode) {
+    if (GrafPtr p = KWCurrentPort()) p->txMode = mode;
+}
 
-void DrawChar(int16_t ch) { uint8_t c = uint8_t(ch); DrawText(&c, 0, 1); }
-void DrawString(ConstStr255Param s) { if (s) DrawText(s + 1, 0, s[0]); }
+void DrawChar(int16_t ch) {
+    uint8_t c = uint8_t(ch);
+    DrawText(&c, 0, 1);
+}
+void DrawString(ConstStr255Param s) {
+    if (s) DrawText(s + 1, 0, s[0]);
+}
 void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
@@ -629,7 +666,10 @@ int16_t TextWidth(const void* text, int16_t first, int16_t byteCount) {
     if (!p) return 0;
     return int16_t(Width(PortFont(p), text, first, byteCount));
 }
-int16_t CharWidth(int16_t ch) { uint8_t c = uint8_t(ch); return TextWidth(&c, 0, 1); }
+int16_t CharWidth(int16_t ch) {
+    uint8_t c = uint8_t(ch);
+    return TextWidth(&c, 0, 1);
+}
 int16_t StringWidth(ConstStr255Param s) { return s ? TextWidth(s + 1, 0, s[0]) : 0; }
 bool KWTextInk(const void* text, int16_t first, int16_t byteCount, Rect* ink, int16_t* width) {
     GrafPtr p = KWCurrentPort();

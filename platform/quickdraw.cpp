@@ -17,7 +17,8 @@ const Pattern kGray{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
 const Pattern kLtGray{{0x88, 0x22, 0x88, 0x22, 0x88, 0x22, 0x88, 0x22}};
 
 bool AllBits(const Pattern& p, uint8_t v) {
-    for (uint8_t b : p.pat) if (b != v) return false;
+    for (uint8_t b : p.pat)
+        if (b != v) return false;
     return true;
 }
 
@@ -26,8 +27,12 @@ uint64_t BrushKey(const Pattern& pat, int16_t mode, const RGBColor& fg, const RG
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     for (uint8_t b : pat.pat) mix(b);
     mix(uint64_t(mode));
-    mix(fg.red); mix(fg.green); mix(fg.blue);
-    mix(bg.red); mix(bg.green); mix(bg.blue);
+    mix(fg.red);
+    mix(fg.green);
+    mix(fg.blue);
+    mix(bg.red);
+    mix(bg.green);
+    mix(bg.blue);
     return h;
 }
 
@@ -52,10 +57,22 @@ bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBCol
         mode == patXor ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
     QColor on, off;
     switch (mode) {
-        case patOr: on = KWQColor(fg); off = Qt::transparent; break;
-        case patXor: on = QColor(255, 255, 255); off = QColor(0, 0, 0); break;
-        case patBic: on = KWQColor(bg); off = Qt::transparent; break;
-        default: on = KWQColor(fg); off = KWQColor(bg); break;
+        case patOr:
+            on = KWQColor(fg);
+            off = Qt::transparent;
+            break;
+        case patXor:
+            on = QColor(255, 255, 255);
+            off = QColor(0, 0, 0);
+            break;
+        case patBic:
+            on = KWQColor(bg);
+            off = Qt::transparent;
+            break;
+        default:
+            on = KWQColor(fg);
+            off = KWQColor(bg);
+            break;
     }
     p.painter.setCompositionMode(comp);
     if (AllBits(pat, 0xFF)) {
@@ -65,8 +82,7 @@ bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBCol
     } else {
         QImage tex(8, 8, QImage::Format_ARGB32);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                tex.setPixelColor(x, y, (pat.pat[y] & (0x80 >> x)) ? on : off);
+            for (int x = 0; x < 8; ++x) tex.setPixelColor(x, y, (pat.pat[y] & (0x80 >> x)) ? on : off);
         p.painter.setBrush(QBrush(tex));
     }
     return true;
@@ -223,9 +239,8 @@ static void PaintPending(GrafPort* port);
 
 // Makes the gathered fills those of this brush, painting the ones of another brush first.
 static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RGBColor& fore, const RGBColor& back) {
-    if (!port->pending.isEmpty() &&
-        (port->pendingMode != mode || std::memcmp(port->pendingPat.pat, pat.pat, 8) != 0 ||
-         !SameColour(port->pendingFore, fore) || !SameColour(port->pendingBack, back)))
+    if (!port->pending.isEmpty() && (port->pendingMode != mode || std::memcmp(port->pendingPat.pat, pat.pat, 8) != 0 ||
+                                     !SameColour(port->pendingFore, fore) || !SameColour(port->pendingBack, back)))
         PaintPending(port);
     if (port->pending.isEmpty()) {
         port->pendingPat = pat;
@@ -280,8 +295,8 @@ static void FillBlock(uchar* row, qsizetype stride, int w, int h, QRgb px) {
     }
 }
 
-bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode,
-                 const RGBColor& fg, const RGBColor& bg, QPoint offset, const QRect& clip) {
+bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat, int16_t mode, const RGBColor& fg,
+                 const RGBColor& bg, QPoint offset, const QRect& clip) {
     if (mode != patCopy && mode != notPatCopy) return false;
     bool black = AllBits(pat, 0xFF);
     if (!black && !AllBits(pat, 0)) return false;
@@ -303,8 +318,8 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
 }
 
 static bool FillSolidPending(GrafPort* port) {
-    return KWFillSolid(port, port->pending, port->pendingPat, port->pendingMode, port->pendingFore,
-                       port->pendingBack, QPoint(0, 0), KWQRect(port->portRect));
+    return KWFillSolid(port, port->pending, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack,
+                       QPoint(0, 0), KWQRect(port->portRect));
 }
 
 void KWPortFlush(GrafPort* port) {
@@ -337,7 +352,9 @@ static void PaintPending(GrafPort* port) {
 
 // Ports.
 void SetPort(GrafPtr port) { gPort = port; }
-void GetPort(GrafPtr* port) { if (port) *port = gPort; }
+void GetPort(GrafPtr* port) {
+    if (port) *port = gPort;
+}
 GrafPtr KWCurrentPort() { return gPort; }
 Rect* GetPortBounds(CGrafPtr port, Rect* r) {
     if (r) *r = port ? port->portRect : Rect{0, 0, 0, 0};
@@ -356,13 +373,27 @@ void PenNormal() {
     gPort->pen.pnMode = patCopy;
     gPort->pen.pnPat = kBlack;
 }
-void PenSize(int16_t width, int16_t height) { if (gPort) gPort->pen.pnSize = Point{height, width}; }
-void PenMode(int16_t mode) { if (gPort) gPort->pen.pnMode = ShapeMode(mode); }
-void PenPat(const Pattern* pat) { if (gPort && pat) gPort->pen.pnPat = *pat; }
-void GetPenState(PenState* s) { if (gPort && s) *s = gPort->pen; }
-void SetPenState(const PenState* s) { if (gPort && s) gPort->pen = *s; }
-void GetPen(Point* pt) { if (gPort && pt) *pt = gPort->pen.pnLoc; }
-void MoveTo(int16_t h, int16_t v) { if (gPort) gPort->pen.pnLoc = Point{v, h}; }
+void PenSize(int16_t width, int16_t height) {
+    if (gPort) gPort->pen.pnSize = Point{height, width};
+}
+void PenMode(int16_t mode) {
+    if (gPort) gPort->pen.pnMode = ShapeMode(mode);
+}
+void PenPat(const Pattern* pat) {
+    if (gPort && pat) gPort->pen.pnPat = *pat;
+}
+void GetPenState(PenState* s) {
+    if (gPort && s) *s = gPort->pen;
+}
+void SetPenState(const PenState* s) {
+    if (gPort && s) gPort->pen = *s;
+}
+void GetPen(Point* pt) {
+    if (gPort && pt) *pt = gPort->pen.pnLoc;
+}
+void MoveTo(int16_t h, int16_t v) {
+    if (gPort) gPort->pen.pnLoc = Point{v, h};
+}
 void Move(int16_t dh, int16_t dv) {
     if (gPort) MoveTo(int16_t(gPort->pen.pnLoc.h + dh), int16_t(gPort->pen.pnLoc.v + dv));
 }
@@ -434,8 +465,14 @@ struct RunTracer {
         while (x != b.h || y != b.v) {
             const int e2 = 2 * err;
             const bool across = e2 > -dy, down = e2 < dx;
-            if (across) { err -= dy; x += sx; }
-            if (down) { err += dx; y += 1; }
+            if (across) {
+                err -= dy;
+                x += sx;
+            }
+            if (down) {
+                err += dx;
+                y += 1;
+            }
             if (y > lastRow || (sx > 0 ? x > lastColumn : x < lastColumn)) break;
             if (!across && rh0 == rh1) {  // one down in the run's column
                 rv1 = y;
@@ -502,7 +539,10 @@ void LineTo(int16_t h, int16_t v) {
     if (!gPort) return;
     Point from = gPort->pen.pnLoc, to{v, h};
     gPort->pen.pnLoc = to;
-    if (gPort->polygon) { KWPolygonAddLine(gPort, from, to); return; }
+    if (gPort->polygon) {
+        KWPolygonAddLine(gPort, from, to);
+        return;
+    }
     int pw = gPort->pen.pnSize.h, ph = gPort->pen.pnSize.v;
     if (pw <= 0 || ph <= 0) return;
     const int16_t mode = gPort->pen.pnMode;
@@ -511,7 +551,8 @@ void LineTo(int16_t h, int16_t v) {
         return;
     }
     if (from.h == to.h || from.v == to.v) {
-        QRect r(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw, std::abs(to.v - from.v) + ph);
+        QRect r(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw,
+                std::abs(to.v - from.v) + ph);
         KWFillOneRect(gPort, r, gPort->pen.pnPat, gPort->pen.pnMode);
         return;
     }
@@ -528,10 +569,18 @@ const Pattern* KWGrayPattern() { return &kGray; }
 const Pattern* KWLtGrayPattern() { return &kLtGray; }
 
 // Colours.
-void RGBForeColor(const RGBColor* c) { if (gPort && c) gPort->fore = *c; }
-void RGBBackColor(const RGBColor* c) { if (gPort && c) gPort->back = *c; }
-void GetForeColor(RGBColor* c) { if (gPort && c) *c = gPort->fore; }
-void GetBackColor(RGBColor* c) { if (gPort && c) *c = gPort->back; }
+void RGBForeColor(const RGBColor* c) {
+    if (gPort && c) gPort->fore = *c;
+}
+void RGBBackColor(const RGBColor* c) {
+    if (gPort && c) gPort->back = *c;
+}
+void GetForeColor(RGBColor* c) {
+    if (gPort && c) *c = gPort->fore;
+}
+void GetBackColor(RGBColor* c) {
+    if (gPort && c) *c = gPort->back;
+}
 static RGBColor ClassicColor(int32_t c) {
     switch (c) {
         case whiteColor: return {0xFFFF, 0xFFFF, 0xFFFF};
@@ -544,8 +593,14 @@ static RGBColor ClassicColor(int32_t c) {
         default: return {0, 0, 0};
     }
 }
-void ForeColor(int32_t c) { RGBColor rgb = ClassicColor(c); RGBForeColor(&rgb); }
-void BackColor(int32_t c) { RGBColor rgb = ClassicColor(c); RGBBackColor(&rgb); }
+void ForeColor(int32_t c) {
+    RGBColor rgb = ClassicColor(c);
+    RGBForeColor(&rgb);
+}
+void BackColor(int32_t c) {
+    RGBColor rgb = ClassicColor(c);
+    RGBBackColor(&rgb);
+}
 
 PaletteHandle NewPalette(int16_t entries, const RGBColor* colors) {
     auto* pal = new PaletteRec;
@@ -566,8 +621,16 @@ void SetEntryColor(PaletteHandle pal, int16_t entry, const RGBColor* c) {
     if (pal && c && entry >= 0 && size_t(entry) < pal->colors.size()) pal->colors[size_t(entry)] = *c;
 }
 void KWSetCurrentPalette(PaletteHandle pal) { gPalette = pal; }
-void PmForeColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBForeColor(&c); }
-void PmBackColor(int16_t entry) { RGBColor c; GetEntryColor(gPalette, entry, &c); RGBBackColor(&c); }
+void PmForeColor(int16_t entry) {
+    RGBColor c;
+    GetEntryColor(gPalette, entry, &c);
+    RGBForeColor(&c);
+}
+void PmBackColor(int16_t entry) {
+    RGBColor c;
+    GetEntryColor(gPalette, entry, &c);
+    RGBBackColor(&c);
+}
 
 
 PaletteHandle KWDecodePalette(const uint8_t* data, size_t size) {
@@ -604,7 +667,10 @@ void GetIndPattern(Pattern* out, int16_t patListID, int16_t index) {
 static void FrameRectRects(const Rect& r, int pw, int ph, QVector<QRect>& out) {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
-    if (2 * pw >= w || 2 * ph >= h) { out.push_back(KWQRect(r)); return; }
+    if (2 * pw >= w || 2 * ph >= h) {
+        out.push_back(KWQRect(r));
+        return;
+    }
     out.push_back(QRect(r.left, r.top, w, ph));
     out.push_back(QRect(r.left, r.bottom - ph, w, ph));
     out.push_back(QRect(r.left, r.top + ph, pw, h - 2 * ph));
@@ -617,7 +683,9 @@ void FrameRect(const Rect* r) {
     FrameRectRects(*r, gPort->pen.pnSize.h, gPort->pen.pnSize.v, rects);
     KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode);
 }
-void PaintRect(const Rect* r) { if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode); }
+void PaintRect(const Rect* r) {
+    if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode);
+}
 // Erasing paints the back pattern with the colours swapped: its clear bits take the back colour.
 static void EraseRects(QVector<QRect>& rects) {
     std::swap(gPort->fore, gPort->back);
@@ -632,14 +700,17 @@ void EraseRect(const Rect* r) {
     EraseRects(rects);
 }
 void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
-void FillRect(const Rect* r, const Pattern* pat) { if (pat) FillWith(r, *pat, patCopy); }
+void FillRect(const Rect* r, const Pattern* pat) {
+    if (pat) FillWith(r, *pat, patCopy);
+}
 
 // Ovals, round rectangles and arcs share one dispatcher by verb.
 enum Verb { kFrame, kPaint, kErase, kInvert, kFill };
 static void DrawSpans(QVector<QRect>& rects, Verb verb, const Pattern* pat) {
     if (!gPort) return;
     switch (verb) {
-        case kFrame: case kPaint: KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode); break;
+        case kFrame:
+        case kPaint: KWFillRects(gPort, rects, gPort->pen.pnPat, gPort->pen.pnMode); break;
         case kInvert: KWFillRects(gPort, rects, kBlack, patXor); break;
         case kFill: KWFillRects(gPort, rects, *pat, patCopy); break;
         case kErase: EraseRects(rects); break;
@@ -703,13 +774,18 @@ void SetClip(RgnHandle rgn) {
     gPort->clip = rgn->rgn;
     KWPortClipChanged(gPort);
 }
-void GetClip(RgnHandle rgn) { if (gPort && rgn) rgn->rgn = gPort->clip; }
+void GetClip(RgnHandle rgn) {
+    if (gPort && rgn) rgn->rgn = gPort->clip;
+}
 
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {
     if (!port || !c) return;
     KWPortFlush(port);
     int x = h - port->portRect.left, y = v - port->portRect.top;
-    if (x < 0 || y < 0 || x >= port->image.width() || y >= port->image.height()) { *c = {0, 0, 0}; return; }
+    if (x < 0 || y < 0 || x >= port->image.width() || y >= port->image.height()) {
+        *c = {0, 0, 0};
+        return;
+    }
     QRgb p = port->image.pixel(x, y);
     *c = RGBColor{uint16_t(qRed(p) * 257), uint16_t(qGreen(p) * 257), uint16_t(qBlue(p) * 257)};
 }

@@ -46,21 +46,46 @@ using PolyHandle = Polygon*;
 
 // Transfer modes.
 enum : int16_t {
-    srcCopy = 0, srcOr = 1, srcXor = 2, srcBic = 3,
-    notSrcCopy = 4, notSrcOr = 5, notSrcXor = 6, notSrcBic = 7,
-    patCopy = 8, patOr = 9, patXor = 10, patBic = 11,
-    notPatCopy = 12, notPatOr = 13, notPatXor = 14, notPatBic = 15,
+    srcCopy = 0,
+    srcOr = 1,
+    srcXor = 2,
+    srcBic = 3,
+    notSrcCopy = 4,
+    notSrcOr = 5,
+    notSrcXor = 6,
+    notSrcBic = 7,
+    patCopy = 8,
+    patOr = 9,
+    patXor = 10,
+    patBic = 11,
+    notPatCopy = 12,
+    notPatOr = 13,
+    notPatXor = 14,
+    notPatBic = 15,
 };
 
 // Text faces (bits of TextFace).
 enum : int16_t {
-    normal = 0, bold = 1, italic = 2, underline = 4, outline = 8, shadow = 16, condense = 32, extend = 64,
+    normal = 0,
+    bold = 1,
+    italic = 2,
+    underline = 4,
+    outline = 8,
+    shadow = 16,
+    condense = 32,
+    extend = 64,
 };
 
 // Font numbers the program names.
 enum : int16_t {
-    systemFont = 0, applFont = 1, kFontIDNewYork = 2, kFontIDGeneva = 3, kFontIDMonaco = 4,
-    kFontIDTimes = 20, kFontIDHelvetica = 21, kFontIDCourier = 22,
+    systemFont = 0,
+    applFont = 1,
+    kFontIDNewYork = 2,
+    kFontIDGeneva = 3,
+    kFontIDMonaco = 4,
+    kFontIDTimes = 20,
+    kFontIDHelvetica = 21,
+    kFontIDCourier = 22,
 };
 
 // Text-box justification.
@@ -104,8 +129,14 @@ void GetBackColor(RGBColor* c);
 void ForeColor(int32_t classicColor);  // blackColor 33, whiteColor 30, redColor 205 ...
 void BackColor(int32_t classicColor);
 enum : int32_t {
-    blackColor = 33, whiteColor = 30, redColor = 205, greenColor = 341, blueColor = 409,
-    cyanColor = 273, magentaColor = 137, yellowColor = 69,
+    blackColor = 33,
+    whiteColor = 30,
+    redColor = 205,
+    greenColor = 341,
+    blueColor = 409,
+    cyanColor = 273,
+    magentaColor = 137,
+    yellowColor = 69,
 };
 PaletteHandle NewPalette(int16_t entries, const RGBColor* colors);
 PaletteHandle GetNewPalette(int16_t id);  // from 'pltt' id; nullptr when missing
@@ -172,10 +203,10 @@ void GetClip(RgnHandle rgn);
 
 // Pixels: ScrollRect moves the pixels of r by (dh, dv) and erases, and returns, what was left.
 void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn);
-void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect,
-              int16_t mode, RgnHandle maskRgn);
+void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, int16_t mode,
+              RgnHandle maskRgn);
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c);  // local coordinates
-Boolean GetPixel(int16_t h, int16_t v);  // true for a dark pixel of the current port
+Boolean GetPixel(int16_t h, int16_t v);                            // true for a dark pixel of the current port
 
 // Text.
 void TextFont(int16_t fontNum);
@@ -227,8 +258,7 @@ constexpr int64_t kKWMaxWorldBytes = int64_t(256) * 1024 * 1024;
 bool KWWorldSizeAllowed(const Rect& bounds);
 using GWorldFlags = uint32_t;
 using QDErr = int16_t;
-QDErr NewGWorld(GWorldPtr* world, int16_t depth, const Rect* bounds, void* cTable, GDHandle device,
-                GWorldFlags flags);
+QDErr NewGWorld(GWorldPtr* world, int16_t depth, const Rect* bounds, void* cTable, GDHandle device, GWorldFlags flags);
 void DisposeGWorld(GWorldPtr world);
 void GetGWorld(CGrafPtr* port, GDHandle* device);
 void SetGWorld(CGrafPtr port, GDHandle device);

@@ -4,7 +4,9 @@
 
 RgnHandle NewRgn() { return new RegionRec; }
 void DisposeRgn(RgnHandle rgn) { delete rgn; }
-void SetEmptyRgn(RgnHandle rgn) { if (rgn) rgn->rgn = QRegion(); }
+void SetEmptyRgn(RgnHandle rgn) {
+    if (rgn) rgn->rgn = QRegion();
+}
 void RectRgn(RgnHandle rgn, const Rect* r) {
     if (rgn && r) rgn->rgn = EmptyRect(r) ? QRegion() : QRegion(KWQRect(*r));
 }
@@ -12,12 +14,24 @@ void SetRectRgn(RgnHandle rgn, int16_t left, int16_t top, int16_t right, int16_t
     Rect r{top, left, bottom, right};
     RectRgn(rgn, &r);
 }
-void CopyRgn(RgnHandle src, RgnHandle dst) { if (src && dst) dst->rgn = src->rgn; }
-void UnionRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { if (a && b && dst) dst->rgn = a->rgn | b->rgn; }
-void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { if (a && b && dst) dst->rgn = a->rgn & b->rgn; }
-void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { if (a && b && dst) dst->rgn = a->rgn - b->rgn; }
-void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { if (a && b && dst) dst->rgn = a->rgn ^ b->rgn; }
-void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) { if (rgn) rgn->rgn.translate(dh, dv); }
+void CopyRgn(RgnHandle src, RgnHandle dst) {
+    if (src && dst) dst->rgn = src->rgn;
+}
+void UnionRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
+    if (a && b && dst) dst->rgn = a->rgn | b->rgn;
+}
+void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
+    if (a && b && dst) dst->rgn = a->rgn & b->rgn;
+}
+void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
+    if (a && b && dst) dst->rgn = a->rgn - b->rgn;
+}
+void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
+    if (a && b && dst) dst->rgn = a->rgn ^ b->rgn;
+}
+void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) {
+    if (rgn) rgn->rgn.translate(dh, dv);
+}
 Boolean EmptyRgn(RgnHandle rgn) { return !rgn || rgn->rgn.isEmpty(); }
 Boolean EqualRgn(RgnHandle a, RgnHandle b) { return a && b && a->rgn == b->rgn; }
 Boolean PtInRgn(Point p, RgnHandle rgn) { return rgn && rgn->rgn.contains(QPoint(p.h, p.v)); }

@@ -43,9 +43,18 @@ OSErr DiskSize(ResourceEntry* e) {
 
 OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out) {
     KW_ASSERT(!(e->handle && e->loaded && e->hasOwnData));  // the bytes live in one place
-    if (e->handle && e->loaded) { *out = e->handle->data; return noErr; }
-    if (e->hasOwnData) { *out = e->ownData; return noErr; }
-    if (!e->onDisk) { out->clear(); return noErr; }
+    if (e->handle && e->loaded) {
+        *out = e->handle->data;
+        return noErr;
+    }
+    if (e->hasOwnData) {
+        *out = e->ownData;
+        return noErr;
+    }
+    if (!e->onDisk) {
+        out->clear();
+        return noErr;
+    }
     if (OSErr err = DiskSize(e)) return err;
     out->resize(size_t(e->diskSize));
     const uint64_t at = uint64_t(e->file->dataOffset) + e->diskOffset + kLengthWordSize;
@@ -125,7 +134,7 @@ OSErr Flush(ResFile* f, bool closing) {
             ADStampModified(&ad, int64_t(::time(nullptr)));  // the file changed with its resources
             err = ADWriteSidecar(f->dataPath, ad);
         } else if (!err) {
-            KWRemoveSafeWriteLeftoversOf(ADSidecarPath(f->dataPath));   // what a killed save left stays no longer
+            KWRemoveSafeWriteLeftoversOf(ADSidecarPath(f->dataPath));  // what a killed save left stays no longer
         }
     }
     if (err) return err;
@@ -288,12 +297,21 @@ void KWDetachResourceEntry(Handle h) {
 
 int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
     std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
-    KWFinishExchangeBeside(path);   // the resource part read is the data part's own
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) {
+        gResErr = err;
+        return -1;
+    }
+    KWFinishExchangeBeside(path);  // the resource part read is the data part's own
     struct stat st;
     // A folder or a link that loops is there, but is no file: notAFileErr, not "not found".
-    if (::stat(path.c_str(), &st) != 0) { gResErr = KWErrnoToOSErr(errno); return -1; }
-    if (S_ISDIR(st.st_mode)) { gResErr = notAFileErr; return -1; }
+    if (::stat(path.c_str(), &st) != 0) {
+        gResErr = KWErrnoToOSErr(errno);
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        gResErr = notAFileErr;
+        return -1;
+    }
     ADSidecarPathInto(path, &gSidecarPath);
     bool mayWrite = st.st_mode & S_IWUSR;
     return OpenFork(ForkRequest{gSidecarPath, path}, permission, mayWrite);
@@ -301,7 +319,10 @@ int16_t FSpOpenResFile(const FSSpec* spec, int8_t permission) {
 
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission) {
     KWOpenedView open;
-    if (!KWViewOpenedFile(dataRefNum, &open)) { gResErr = rfNumErr; return -1; }
+    if (!KWViewOpenedFile(dataRefNum, &open)) {
+        gResErr = rfNumErr;
+        return -1;
+    }
     // Opening the data part finished its folder's exchange and found a regular file.
     ADSidecarPathInto(*open.path, &gSidecarPath);
     bool mayWrite = open.opened->st_mode & S_IWUSR;
@@ -315,25 +336,43 @@ int16_t KWOpenResForkFile(const std::string& path, int8_t permission) {
 
 void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16_t scriptTag) {
     std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return; }
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) {
+        gResErr = err;
+        return;
+    }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        if (OSErr err = FSpCreate(spec, creator, fileType, scriptTag)) { gResErr = err; return; }
+        if (OSErr err = FSpCreate(spec, creator, fileType, scriptTag)) {
+            gResErr = err;
+            return;
+        }
     }
     AppleDouble ad;
     OSErr err = ADReadSidecar(path, &ad);
-    if (err && err != fnfErr) { gResErr = err; return; }
-    if (const ADEntry* e = ADFind(ad, kADResourceFork); e && !e->bytes.empty()) { gResErr = dupFNErr; return; }
+    if (err && err != fnfErr) {
+        gResErr = err;
+        return;
+    }
+    if (const ADEntry* e = ADFind(ad, kADResourceFork); e && !e->bytes.empty()) {
+        gResErr = dupFNErr;
+        return;
+    }
     std::vector<uint8_t> empty;
     Layout layout;
-    if (OSErr s = Serialise(KWResFork{}, &empty, &layout)) { gResErr = s; return; }
+    if (OSErr s = Serialise(KWResFork{}, &empty, &layout)) {
+        gResErr = s;
+        return;
+    }
     ADSet(&ad, kADResourceFork, std::move(empty));
     gResErr = ADWriteSidecar(path, ad);
 }
 
 void CloseResFile(int16_t refNum) {
     size_t i = ChainIndex(refNum);
-    if (i == gChain.size()) { gResErr = resFNotFound; return; }
+    if (i == gChain.size()) {
+        gResErr = resFNotFound;
+        return;
+    }
     ResFile* f = gChain[i].get();
     if (f->held) {  // leaves the chain as a closed file does; its map waits for the release
         gResErr = noErr;
@@ -353,7 +392,10 @@ void CloseResFile(int16_t refNum) {
 int16_t CurResFile() { return gCurRefNum; }
 
 void UseResFile(int16_t refNum) {
-    if (!FileOf(refNum)) { gResErr = resFNotFound; return; }
+    if (!FileOf(refNum)) {
+        gResErr = resFNotFound;
+        return;
+    }
     gCurRefNum = refNum;
     gResErr = noErr;
 }
@@ -368,13 +410,19 @@ Boolean KWResFileWritable(int16_t refNum) {
 
 void UpdateResFile(int16_t refNum) {
     ResFile* f = FileOf(refNum);
-    if (!f) { gResErr = resFNotFound; return; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return;
+    }
     gResErr = f->dirty ? FlushUnlessHeld(f) : OSErr(noErr);
 }
 
 int16_t KWOpenHeldResFile(const FSSpec* spec) {
     std::string path;
-    if (OSErr err = KWPathFromFSSpec(spec, &path)) { gResErr = err; return -1; }
+    if (OSErr err = KWPathFromFSSpec(spec, &path)) {
+        gResErr = err;
+        return -1;
+    }
     const std::string container = ADSidecarPath(path);
     gResErr = noErr;
     for (auto& open : gChain)
@@ -400,7 +448,10 @@ OSErr KWReleaseResFile(int16_t refNum) {
             break;
         }
     ResFile* f = FileOf(refNum);
-    if (!f) { gResErr = resFNotFound; return resFNotFound; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return resFNotFound;
+    }
     f->held = false;
     CloseResFile(refNum);
     return gResErr;

@@ -12,7 +12,12 @@
 
 // Resource attributes (reference byte) and map attributes.
 enum : uint8_t {
-    resSysHeap = 64, resPurgeable = 32, resLocked = 16, resProtected = 8, resPreload = 4, resChanged = 2,
+    resSysHeap = 64,
+    resPurgeable = 32,
+    resLocked = 16,
+    resProtected = 8,
+    resPreload = 4,
+    resChanged = 2,
 };
 enum : uint16_t { mapReadOnly = 128, mapCompact = 64, mapChanged = 32 };
 constexpr uint32_t kResForkMaxData = 0xFFFFFF;  // data offsets are 24-bit
@@ -26,7 +31,7 @@ void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission);
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a plain fork file (UTF-8 path)
 void CloseResFile(int16_t refNum);
-int16_t CurResFile();                   // -1 when no file is open
+int16_t CurResFile();  // -1 when no file is open
 void UseResFile(int16_t refNum);
 [[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file

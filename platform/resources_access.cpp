@@ -59,7 +59,10 @@ using namespace kwres;
 
 Handle Get1Resource(ResType type, int16_t id) {
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return nullptr; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return nullptr;
+    }
     Handle h = Find1(f, type, id);
     if (!h && gResErr == noErr) gResErr = resNotFound;
     return h;
@@ -67,7 +70,10 @@ Handle Get1Resource(ResType type, int16_t id) {
 
 Handle GetResource(ResType type, int16_t id) {
     size_t start = ChainIndex(gCurRefNum);
-    if (start == gChain.size()) { gResErr = resFNotFound; return nullptr; }
+    if (start == gChain.size()) {
+        gResErr = resFNotFound;
+        return nullptr;
+    }
     for (size_t i = start; i < gChain.size(); ++i) {
         gResErr = noErr;
         if (Handle h = Find1(gChain[i].get(), type, id)) return h;
@@ -87,13 +93,19 @@ static Handle FindNamed(size_t from, size_t to, ResType type, ConstStr255Param n
 
 Handle Get1NamedResource(ResType type, ConstStr255Param name) {
     size_t i = ChainIndex(gCurRefNum);
-    if (i == gChain.size()) { gResErr = resFNotFound; return nullptr; }
+    if (i == gChain.size()) {
+        gResErr = resFNotFound;
+        return nullptr;
+    }
     return FindNamed(i, i + 1, type, name);
 }
 
 int16_t Count1Resources(ResType type) {
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return 0; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return 0;
+    }
     int n = 0;
     for (auto& e : f->entries) n += e->type == type;
     gResErr = noErr;
@@ -112,7 +124,10 @@ static std::vector<ResType> TypesOf(const ResFile* f) {
 
 int16_t Count1Types() {
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return 0; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return 0;
+    }
     gResErr = noErr;
     return int16_t(TypesOf(f).size());
 }
@@ -120,16 +135,25 @@ int16_t Count1Types() {
 void Get1IndType(ResType* type, int16_t index) {
     *type = 0;
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return;
+    }
     std::vector<ResType> types = TypesOf(f);
-    if (index < 1 || size_t(index) > types.size()) { gResErr = resNotFound; return; }
+    if (index < 1 || size_t(index) > types.size()) {
+        gResErr = resNotFound;
+        return;
+    }
     *type = types[size_t(index - 1)];
     gResErr = noErr;
 }
 
 Handle Get1IndResource(ResType type, int16_t index) {
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return nullptr; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return nullptr;
+    }
     int n = 0;
     if (index >= 1)
         for (auto& e : f->entries)
@@ -176,7 +200,10 @@ int16_t Unique1ID(ResType type) {
 
 void LoadResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     bool saved = gResLoad;
     gResLoad = true;
     HandleFor(e);
@@ -185,17 +212,26 @@ void LoadResource(Handle h) {
 
 int16_t HomeResFile(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return -1; }
+    if (!e) {
+        gResErr = resNotFound;
+        return -1;
+    }
     gResErr = noErr;
     return e->file->refNum;
 }
 
 void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     ResFile* f = FileOf(gCurRefNum);
-    if (!f) { gResErr = resFNotFound; return; }
+    if (!f) {
+        gResErr = resFNotFound;
+        return;
+    }
     // Refused: no block, a block that is already a resource, a read-only file, or an id in use
     // (a second copy would leave readers disagreeing about which one counts).
-    if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) { gResErr = addResFailed; return; }
+    if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) {
+        gResErr = addResFailed;
+        return;
+    }
     auto e = std::make_unique<ResourceEntry>();
     e->file = f;
     e->type = type;
@@ -216,9 +252,15 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
 
 void RemoveResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     ResFile* f = e->file;
-    if (!f->writable || (e->attrs & resProtected)) { gResErr = rmvResFailed; return; }
+    if (!f->writable || (e->attrs & resProtected)) {
+        gResErr = rmvResFailed;
+        return;
+    }
     if (!e->loaded) {  // the caller's block keeps the resource's bytes
         std::vector<uint8_t> bytes;
         if (EntryData(e, &bytes) == noErr) h->data = std::move(bytes);
@@ -236,9 +278,18 @@ void RemoveResource(Handle h) {
 
 void ChangedResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
-    if (e->attrs & resProtected) { gResErr = resAttrErr; return; }
-    if (!e->file->writable) { gResErr = wrPermErr; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
+    if (e->attrs & resProtected) {
+        gResErr = resAttrErr;
+        return;
+    }
+    if (!e->file->writable) {
+        gResErr = wrPermErr;
+        return;
+    }
     if (!e->loaded) LoadResource(h);
     e->attrs |= resChanged;
     e->file->dirty = true;
@@ -247,13 +298,22 @@ void ChangedResource(Handle h) {
 
 void WriteResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
-    if (!(e->attrs & resChanged) && !e->file->dirty) { gResErr = noErr; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
+    if (!(e->attrs & resChanged) && !e->file->dirty) {
+        gResErr = noErr;
+        return;
+    }
     gResErr = FlushUnlessHeld(e->file);
 }
 
 void ReleaseResource(Handle h) {
-    if (!EntryOf(h)) { gResErr = resNotFound; return; }
+    if (!EntryOf(h)) {
+        gResErr = resNotFound;
+        return;
+    }
     KWDetachResourceEntry(h);
     FreeResourceHandle(h);
     gResErr = noErr;
@@ -261,7 +321,10 @@ void ReleaseResource(Handle h) {
 
 void DetachResource(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     if (!e->loaded) LoadResource(h);  // a detached block is an ordinary block with the bytes
     KWDetachResourceEntry(h);
     gResErr = noErr;
@@ -269,7 +332,10 @@ void DetachResource(Handle h) {
 
 void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     if (id) *id = e->id;
     if (type) *type = e->type;
     if (name) {
@@ -281,10 +347,19 @@ void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name) {
 
 void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     ResFile* f = e->file;
-    if ((e->attrs & resProtected) || !f->writable) { gResErr = resAttrErr; return; }
-    if (id != e->id && f->index.Has(Key(e->type, id))) { gResErr = addResFailed; return; }
+    if ((e->attrs & resProtected) || !f->writable) {
+        gResErr = resAttrErr;
+        return;
+    }
+    if (id != e->id && f->index.Has(Key(e->type, id))) {
+        gResErr = addResFailed;
+        return;
+    }
     f->index.Erase(Key(e->type, e->id));
     e->id = id;
     f->index.Put(Key(e->type, id), e);
@@ -298,15 +373,24 @@ void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
 
 int16_t GetResAttrs(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return 0; }
+    if (!e) {
+        gResErr = resNotFound;
+        return 0;
+    }
     gResErr = noErr;
     return e->attrs;
 }
 
 void SetResAttrs(Handle h, int16_t attrs) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
-    if (!e->file->writable) { gResErr = resAttrErr; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
+    if (!e->file->writable) {
+        gResErr = resAttrErr;
+        return;
+    }
     e->attrs = uint8_t(attrs);
     e->file->dirty = true;
     gResErr = noErr;
@@ -314,7 +398,8 @@ void SetResAttrs(Handle h, int16_t attrs) {
 
 Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Param name) {
     ResourceEntry* e = EntryOf(h);
-    if (!e || !name || !e->file->writable || e->file->dirty || e->attrs != 0 || !e->onDisk || e->hasOwnData) return false;
+    if (!e || !name || !e->file->writable || e->file->dirty || e->attrs != 0 || !e->onDisk || e->hasOwnData)
+        return false;
     const size_t nameLength = name[0];
     if (e->hasName != (nameLength > 0) || e->name.size() != nameLength ||
         !std::equal(e->name.begin(), e->name.end(), name + 1))
@@ -322,13 +407,15 @@ Boolean KWStoredAsIs(Handle h, const std::vector<uint8_t>& bytes, ConstStr255Par
     if (DiskSize(e) != noErr || uint64_t(e->diskSize) != bytes.size()) return false;
     std::vector<uint8_t> stored(bytes.size());
     const uint64_t at = uint64_t(e->file->dataOffset) + e->diskOffset + kLengthWordSize;
-    return ReadAt(e->file, at, stored.data(), stored.size()) &&
-           stored == bytes;
+    return ReadAt(e->file, at, stored.data(), stored.size()) && stored == bytes;
 }
 
 int32_t GetResourceSizeOnDisk(Handle h) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return -1; }
+    if (!e) {
+        gResErr = resNotFound;
+        return -1;
+    }
     if (e->onDisk) {
         gResErr = DiskSize(e);
         return gResErr ? -1 : int32_t(e->diskSize);
@@ -339,10 +426,19 @@ int32_t GetResourceSizeOnDisk(Handle h) {
 
 void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
     int64_t size = EntrySize(e);
-    if (size < 0) { gResErr = mapReadErr; return; }
-    if (offset < 0 || count < 0 || int64_t(offset) + count > size) { gResErr = inputOutOfBounds; return; }
+    if (size < 0) {
+        gResErr = mapReadErr;
+        return;
+    }
+    if (offset < 0 || count < 0 || int64_t(offset) + count > size) {
+        gResErr = inputOutOfBounds;
+        return;
+    }
     const std::vector<uint8_t>* mem = e->handle && e->loaded ? &e->handle->data : e->hasOwnData ? &e->ownData : nullptr;
     if (mem) {
         if (count > 0) std::memcpy(buffer, mem->data() + offset, size_t(count));  // none asked: buffer may be null
@@ -359,14 +455,23 @@ void ReadPartialResource(Handle h, int32_t offset, void* buffer, int32_t count) 
 
 void WritePartialResource(Handle h, int32_t offset, const void* buffer, int32_t count) {
     ResourceEntry* e = EntryOf(h);
-    if (!e) { gResErr = resNotFound; return; }
-    if (!e->file->writable || (e->attrs & resProtected)) { gResErr = wrPermErr; return; }
+    if (!e) {
+        gResErr = resNotFound;
+        return;
+    }
+    if (!e->file->writable || (e->attrs & resProtected)) {
+        gResErr = wrPermErr;
+        return;
+    }
     if (!e->loaded) {
         LoadResource(h);
         if (gResErr) return;
     }
     std::vector<uint8_t>& data = h->data;
-    if (offset < 0 || count < 0 || int64_t(offset) + count > int64_t(data.size())) { gResErr = writingPastEnd; return; }
+    if (offset < 0 || count < 0 || int64_t(offset) + count > int64_t(data.size())) {
+        gResErr = writingPastEnd;
+        return;
+    }
     std::vector<uint8_t> old(data.begin() + offset, data.begin() + offset + count);
     uint8_t oldAttrs = e->attrs;
     bool oldDirty = e->file->dirty;

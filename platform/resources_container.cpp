@@ -76,7 +76,7 @@ struct Snapshot {
     // The file as its last close left it, map parsed, when nothing had changed it: the next
     // open the stamp allows takes it whole. Null while the file is open.
     std::unique_ptr<ResFile> parked;
-    size_t parkedBytes = 0;      // what `parked` counts against kSnapshotBytes
+    size_t parkedBytes = 0;  // what `parked` counts against kSnapshotBytes
 };
 
 namespace {
@@ -120,8 +120,21 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
         gSnapshotBytes = 0;
         ++gSnapshotDrops;
     }
-    Snapshot s{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim), writeTried, f->openForWrite, f->head,
-               f->dataOpen, watched, watched != 0, racy, ++gSnapshotGenerations, nullptr, 0};
+    Snapshot s{st.st_dev,
+               st.st_ino,
+               st.st_size,
+               Ns(st.st_mtim),
+               Ns(st.st_ctim),
+               writeTried,
+               f->openForWrite,
+               f->head,
+               f->dataOpen,
+               watched,
+               watched != 0,
+               racy,
+               ++gSnapshotGenerations,
+               nullptr,
+               0};
     auto it = Snapshots().find(f->containerPath);
     if (it != Snapshots().end()) EraseSnapshot(it);
     auto added = Snapshots().emplace(f->containerPath, std::move(s)).first;
@@ -138,7 +151,8 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
     }
     std::vector<ADEntryLoc> locs;
     OSErr err = ADParseEntryTable(f->head.data(), f->head.size(), size, &locs);
-    if (err == eofErr && f->head.size() == kHeadBytes && f->fd >= 0) err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
+    if (err == eofErr && f->head.size() == kHeadBytes && f->fd >= 0)
+        err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
     if (err) return err;
     for (const ADEntryLoc& l : locs)
         if (l.id == kADResourceFork) {
@@ -207,7 +221,8 @@ bool FromSnapshot(ResFile* f, uint64_t now) {
 
 // Asks for the memory of a parked map ahead of its lookups: a list's files are each opened once
 // a reading, so their maps are long out of the caches, and one wait then serves them all.
-template <typename T> void PrefetchBytes(const T* at, size_t count) {
+template <typename T>
+void PrefetchBytes(const T* at, size_t count) {
     const char* p = reinterpret_cast<const char*>(at);
     for (size_t done = 0; done < count * sizeof(T); done += 64) __builtin_prefetch(p + done);
 }

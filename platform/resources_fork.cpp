@@ -7,8 +7,8 @@
 #include "platform/bigendian.h"
 
 namespace kwres {
-OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
-                  uint32_t* dataLen, uint32_t* mapLen) {
+OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff, uint32_t* dataLen,
+                  uint32_t* mapLen) {
     if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
     *dataOff = GetU32BE(h + kHeaderDataOffsetAt);
     *mapOff = GetU32BE(h + kHeaderMapOffsetAt);
@@ -113,7 +113,9 @@ OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout
             uint32_t off = layout->offsets[order[k]];
             re[kRefAttrsAt] = uint8_t(it.attrs & ~resChanged);
             uint8_t* data24 = re + kRefDataAt;
-            data24[0] = uint8_t(off >> 16); data24[1] = uint8_t(off >> 8); data24[2] = uint8_t(off);
+            data24[0] = uint8_t(off >> 16);
+            data24[1] = uint8_t(off >> 8);
+            data24[2] = uint8_t(off);
             ref += kRefSize;
         }
         PutU32BE(te + kTypeEntryTypeAt, types[t]);

@@ -61,9 +61,9 @@ constexpr size_t kLengthWordSize = 4;
 
 // Map, offsets from its start.
 constexpr size_t kMapAttrsAt = 22;
-constexpr size_t kMapTypeListAt = 24;  // the u16 offset of the type list
-constexpr size_t kMapNameListAt = 26;  // the u16 offset of the name list
-constexpr size_t kMapFixedSize = 28;   // the type list as written
+constexpr size_t kMapTypeListAt = 24;                  // the u16 offset of the type list
+constexpr size_t kMapNameListAt = 26;                  // the u16 offset of the name list
+constexpr size_t kMapFixedSize = 28;                   // the type list as written
 constexpr uint32_t kMapMinLength = kMapFixedSize + 2;  // and an empty type list's count
 // Longer is damage: no map a writer makes comes near it, its lists lying within the first
 // 64 KiB (u16 offsets) and its names within 32 KiB and one name of the name list's start.
@@ -83,9 +83,9 @@ constexpr size_t kMaxTypes = 0x10000;
 // Reference list entries.
 constexpr size_t kRefSize = 12;
 constexpr size_t kRefIdAt = 0;
-constexpr size_t kRefNameAt = 2;   // from the name list's start
+constexpr size_t kRefNameAt = 2;  // from the name list's start
 constexpr size_t kRefAttrsAt = 4;
-constexpr size_t kRefDataAt = 5;   // u24, of the length word from the data area's start
+constexpr size_t kRefDataAt = 5;  // u24, of the length word from the data area's start
 constexpr int16_t kRefNoName = -1;
 
 // Name list: a length byte, then the characters.
@@ -108,10 +108,11 @@ struct MapRef {
 
 // Checks the header against the fork's length; mapReadErr when it cannot be a fork.
 [[nodiscard]] OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_t* mapOff,
-                  uint32_t* dataLen, uint32_t* mapLen);
+                                uint32_t* dataLen, uint32_t* mapLen);
 // Walks the map's type and reference lists; every offset is checked against the map's length
 // and every data offset against the data area's.
-[[nodiscard]] OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs);
+[[nodiscard]] OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs,
+                             std::vector<MapRef>* refs);
 
 // Where Serialise put the data: each item's length word, from the data area's start.
 struct Layout {

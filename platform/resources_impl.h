@@ -21,7 +21,7 @@ struct Snapshot;
 // A map's references by type and id, sorted: maps are small, and the lookups a file's texts and
 // settings make one after another then stay within a line or two of memory.
 class RefIndex {
-public:
+  public:
     ResourceEntry* Find(uint64_t key) const {
         auto it = At(key);
         return it != refs.end() && it->first == key ? it->second : nullptr;
@@ -42,7 +42,7 @@ public:
     const void* Data() const { return refs.data(); }
     size_t Bytes() const { return refs.size() * sizeof(Ref); }
 
-private:
+  private:
     using Ref = std::pair<uint64_t, ResourceEntry*>;
     std::vector<Ref>::const_iterator At(uint64_t key) const {
         return std::lower_bound(refs.begin(), refs.end(), key, [](const Ref& r, uint64_t k) { return r.first < k; });
@@ -66,7 +66,7 @@ struct ResourceEntry {
     uint32_t diskOffset = 0;  // of the length word, from the start of the data area
     int64_t diskSize = -1;    // -1 until the length word has been read
     Handle handle = nullptr;
-    bool loaded = false;      // handle holds the data (false after SetResLoad(false))
+    bool loaded = false;  // handle holds the data (false after SetResLoad(false))
     bool hasOwnData = false;
     std::vector<uint8_t> ownData;
 };
@@ -83,12 +83,12 @@ struct ResFile {
     std::vector<uint8_t> head;  // the container's first bytes, read once at open
     uint64_t forkBase = 0;      // offset of the fork inside its container
     uint64_t forkLength = 0;
-    uint32_t dataOffset = 0;    // of the data area, from the fork's start
+    uint32_t dataOffset = 0;  // of the data area, from the fork's start
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
     bool dirty = false;
-    bool held = false;          // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
-    uint64_t snapshot = 0;      // the generation of the snapshot that holds `head` too, or 0
+    bool held = false;                      // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
+    uint64_t snapshot = 0;                  // the generation of the snapshot that holds `head` too, or 0
     kwres::Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
     uint64_t snapshotDrops = 0;
     std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order

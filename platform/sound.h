@@ -10,7 +10,7 @@
 #include "platform/types.h"
 
 struct KWSampledSound {
-    uint32_t sampleRate = 0;   // Hz (integer part of the stored fixed-point rate)
+    uint32_t sampleRate = 0;  // Hz (integer part of the stored fixed-point rate)
     uint16_t channels = 1;
     std::vector<int16_t> samples;  // interleaved
 };
@@ -26,7 +26,7 @@ void KWSetBeepHook(void (*hook)(int16_t duration));
 // Plays the sound in the handle asynchronously; noErr also when no device could play it.
 [[nodiscard]] OSErr SndPlay(void* channel, Handle sound, Boolean async);
 [[nodiscard]] OSErr KWPlaySoundID(int16_t id);  // 'snd ' id; resNotFound when missing
-bool KWSoundPlayerAvailable();    // whether the player module is loaded (loads it), for tests
+bool KWSoundPlayerAvailable();                  // whether the player module is loaded (loads it), for tests
 // Test hook: the id of every sound KWPlaySoundID found and started (null: none).
 void KWSetSoundHook(void (*hook)(int16_t id));
 enum : OSErr { badFormat = -206 };

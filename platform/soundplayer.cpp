@@ -18,12 +18,15 @@ struct Playing {
     std::unique_ptr<QAudioSink> sink;
     QByteArray pcm;
 };
-std::list<std::unique_ptr<Playing>>& Active() { static std::list<std::unique_ptr<Playing>> a; return a; }
+std::list<std::unique_ptr<Playing>>& Active() {
+    static std::list<std::unique_ptr<Playing>> a;
+    return a;
+}
 }  // namespace
 
 // The module's one entry, found by name: interleaved 16-bit samples at a rate, 1 or 2 channels.
 extern "C" __attribute__((visibility("default"))) void KWSoundModulePlay(const int16_t* samples, size_t count,
-                                                                        uint32_t rate, uint16_t channels) {
+                                                                         uint32_t rate, uint16_t channels) {
     if (!QApplication::instance() || !samples || count == 0 || rate == 0) return;
     QAudioDevice dev = QMediaDevices::defaultAudioOutput();
     if (dev.isNull()) return;
@@ -41,9 +44,10 @@ extern "C" __attribute__((visibility("default"))) void KWSoundModulePlay(const i
     QObject::connect(p->sink.get(), &QAudioSink::stateChanged, p->sink.get(), [raw](QAudio::State st) {
         if (st != QAudio::IdleState && st != QAudio::StoppedState) return;
         // Released on the next turn of the loop, not inside the sink's own signal.
-        QMetaObject::invokeMethod(QApplication::instance(), [raw] {
-            Active().remove_if([raw](const std::unique_ptr<Playing>& x) { return x.get() == raw; });
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QApplication::instance(),
+            [raw] { Active().remove_if([raw](const std::unique_ptr<Playing>& x) { return x.get() == raw; }); },
+            Qt::QueuedConnection);
     });
     p->sink->start(p->buffer.get());
     if (p->sink->error() != QAudio::NoError) return;

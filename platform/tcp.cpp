@@ -31,9 +31,7 @@ bool TCPParseAddress(const char* host, uint32_t* address) {
 bool KWWaitReady(int fd, short events, int waitMs) {
     pollfd p{fd, events, 0};
     int r;
-    do {
-        r = poll(&p, 1, waitMs);
-    } while (r < 0 && errno == EINTR);
+    do { r = poll(&p, 1, waitMs); } while (r < 0 && errno == EINTR);
     return r > 0;
 }
 
@@ -42,10 +40,8 @@ namespace {
 void CheckConnect(TCPEndpoint* ep) {
     int err = 0;
     socklen_t len = sizeof err;
-    if (getsockopt(ep->fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
-        ep->state = kTCPFailed;
-    else
-        ep->state = kTCPConnected;
+    if (getsockopt(ep->fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) ep->state = kTCPFailed;
+    else ep->state = kTCPConnected;
 }
 }  // namespace
 
@@ -136,9 +132,7 @@ int32_t TCPReceive(TCPEndpoint* ep, void* buffer, int32_t count) {
     if (!ep || ep->state != kTCPConnected) return -1;
     if (count <= 0) return 0;
     ssize_t r;
-    do {
-        r = recv(ep->fd, buffer, size_t(count), MSG_DONTWAIT);
-    } while (r < 0 && errno == EINTR);
+    do { r = recv(ep->fd, buffer, size_t(count), MSG_DONTWAIT); } while (r < 0 && errno == EINTR);
     if (r > 0) return int32_t(r);
     if (r == 0) {
         ep->state = kTCPPeerClosed;

@@ -22,7 +22,7 @@
 struct TEDocument {
     QTextDocument doc;
     std::vector<qreal> lineTops, lineHeights, lineAscents;  // per line, in destination coordinates
-    bool dirty = true;  // the text or its styles changed since the last layout
+    bool dirty = true;                                      // the text or its styles changed since the last layout
 };
 
 // The width a text is laid out in: its destination's.
@@ -45,7 +45,9 @@ bool SameStyle(const ScrpSTElement& a, const ScrpSTElement& b) {
 // The fonts the 'styl' scrap names that this program draws; any other is shown as geneva.
 int16_t ShownFont(int16_t font) { return font == kFontIDMonaco || font >= 1024 ? font : int16_t(kFontIDGeneva); }
 
-QFont RunFont(const ScrpSTElement& r) { return KWMakeQFont(ShownFont(r.scrpFont), r.scrpSize > 0 ? r.scrpSize : 12, r.scrpFace); }
+QFont RunFont(const ScrpSTElement& r) {
+    return KWMakeQFont(ShownFont(r.scrpFont), r.scrpSize > 0 ? r.scrpSize : 12, r.scrpFace);
+}
 
 void SetMetrics(ScrpSTElement* r) {
     QFontMetrics m(RunFont(*r));
@@ -94,7 +96,9 @@ QString Shown(const std::vector<uint8_t>& t, int32_t from, int32_t to) {
     for (int32_t i = from; i < to; ++i) {
         uint8_t b = t[size_t(i)];
         QChar c;
-        if (b == '\r') c = (size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '\n') ? QChar(0x200B) : QChar(QChar::ParagraphSeparator);
+        if (b == '\r')
+            c = (size_t(i) + 1 < t.size() && t[size_t(i) + 1] == '\n') ? QChar(0x200B)
+                                                                       : QChar(QChar::ParagraphSeparator);
         else if (b == '\n') c = QChar(QChar::ParagraphSeparator);
         else c = QChar(MacRomanToUnicode(b));
         s[i - from] = c;
@@ -163,7 +167,10 @@ void Layout(TERec* te) {
 
 struct PortKeeper {
     GrafPtr saved;
-    explicit PortKeeper(GrafPtr p) { GetPort(&saved); if (p) SetPort(p); }
+    explicit PortKeeper(GrafPtr p) {
+        GetPort(&saved);
+        if (p) SetPort(p);
+    }
     ~PortKeeper() { SetPort(saved); }
 };
 
@@ -287,7 +294,8 @@ int32_t LineOf(TERec* te, int32_t offset) {
     Layout(te);
     int32_t line = 0;
     const int32_t lines = int32_t(te->doc->lineTops.size());
-    while (line + 1 < lines && line + 1 < int32_t(te->lineStarts.size()) - 1 && te->lineStarts[size_t(line) + 1] <= offset)
+    while (line + 1 < lines && line + 1 < int32_t(te->lineStarts.size()) - 1 &&
+           te->lineStarts[size_t(line) + 1] <= offset)
         ++line;
     if (line + 1 < lines && offset >= te->teLength && EndsLine(te->text)) line = lines - 1;
     return line;
@@ -295,7 +303,8 @@ int32_t LineOf(TERec* te, int32_t offset) {
 
 // A position inside a CR LF pair moves before it.
 int32_t NotInsidePair(const TERec* te, int32_t pos) {
-    if (pos > 0 && pos < te->teLength && te->text[size_t(pos)] == '\n' && te->text[size_t(pos) - 1] == '\r') return pos - 1;
+    if (pos > 0 && pos < te->teLength && te->text[size_t(pos)] == '\n' && te->text[size_t(pos) - 1] == '\r')
+        return pos - 1;
     return pos;
 }
 }  // namespace
@@ -346,12 +355,15 @@ void TEKey(int16_t key, TEHandle te) {
         case 0x08:
             if (te->selStart == te->selEnd && te->selStart > 0) {
                 int32_t back = te->selStart >= 2 && te->text[size_t(te->selStart) - 1] == '\n' &&
-                               te->text[size_t(te->selStart) - 2] == '\r' ? 2 : 1;
+                                       te->text[size_t(te->selStart) - 2] == '\r'
+                                   ? 2
+                                   : 1;
                 te->selStart -= back;
             }
             Replace(te, nullptr, 0, nullptr);
             break;
-        case 0x1C: case 0x1D: {
+        case 0x1C:
+        case 0x1D: {
             int32_t at = ch == 0x1C ? (te->selStart == te->selEnd ? te->selStart - 1 : te->selStart)
                                     : (te->selStart == te->selEnd ? te->selEnd + 1 : te->selEnd);
             at = std::clamp(at, 0, te->teLength);
@@ -359,20 +371,30 @@ void TEKey(int16_t key, TEHandle te) {
             te->selStart = te->selEnd = NotInsidePair(te, at);
             break;
         }
-        case 0x01: case 0x04: {  // Home and End: the start or end of the caret's line
+        case 0x01:
+        case 0x04: {  // Home and End: the start or end of the caret's line
             auto breaks = [te](int32_t i) { return te->text[size_t(i)] == '\r' || te->text[size_t(i)] == '\n'; };
             int32_t at = ch == 0x01 ? te->selStart : te->selEnd;
-            if (ch == 0x01) while (at > 0 && !breaks(at - 1)) --at;
-            else while (at < te->teLength && !breaks(at)) ++at;
+            if (ch == 0x01)
+                while (at > 0 && !breaks(at - 1)) --at;
+            else
+                while (at < te->teLength && !breaks(at)) ++at;
             te->selStart = te->selEnd = at;
             break;
         }
-        case 0x1E: case 0x1F: {
+        case 0x1E:
+        case 0x1F: {
             Point p = TEGetPoint(int16_t(te->selStart), te);
             int32_t line = LineOf(te, te->selStart);
             int32_t target = line + (ch == 0x1E ? -1 : 1);
-            if (target < 0) { te->selStart = te->selEnd = 0; break; }
-            if (target >= int32_t(te->doc->lineTops.size())) { te->selStart = te->selEnd = te->teLength; break; }
+            if (target < 0) {
+                te->selStart = te->selEnd = 0;
+                break;
+            }
+            if (target >= int32_t(te->doc->lineTops.size())) {
+                te->selStart = te->selEnd = te->teLength;
+                break;
+            }
             int16_t y = int16_t(te->destRect.top + te->doc->lineTops[size_t(target)] + 1);
             te->selStart = te->selEnd = TEGetOffset(Point{y, p.h}, te);
             break;
@@ -451,7 +473,8 @@ void TEDelete(TEHandle te) {
 void TECopy(TEHandle te) {
     if (!te || te->selStart == te->selEnd) return;
     StScrpHandle s = TEGetStyleScrapHandle(te);
-    KWPutClipboard(te->text.data() + te->selStart, size_t(te->selEnd - te->selStart), s ? KWStyleScrapBytes(*s) : std::vector<uint8_t>{});
+    KWPutClipboard(te->text.data() + te->selStart, size_t(te->selEnd - te->selStart),
+                   s ? KWStyleScrapBytes(*s) : std::vector<uint8_t>{});
     DisposeStyleScrap(s);
 }
 void TECut(TEHandle te) {
@@ -473,8 +496,12 @@ void PasteFromClipboard(TEHandle te, bool styled) {
 }
 }  // namespace
 
-void TEPaste(TEHandle te) { if (te) PasteFromClipboard(te, false); }
-void TEStylePaste(TEHandle te) { if (te) PasteFromClipboard(te, true); }
+void TEPaste(TEHandle te) {
+    if (te) PasteFromClipboard(te, false);
+}
+void TEStylePaste(TEHandle te) {
+    if (te) PasteFromClipboard(te, true);
+}
 
 void TEActivate(TEHandle te) {
     if (!te) return;
@@ -519,7 +546,9 @@ void TEPinScroll(int16_t dh, int16_t dv, TEHandle te) {
     TEScroll(int16_t(h), int16_t(v), te);
 }
 
-void TEAutoView(Boolean on, TEHandle te) { if (te) te->autoView = on; }
+void TEAutoView(Boolean on, TEHandle te) {
+    if (te) te->autoView = on;
+}
 
 void TESelView(TEHandle te) {
     if (!te || !te->autoView) return;
@@ -561,7 +590,10 @@ void KWTESetFirstStyle(int16_t mode, const TextStyle* style, TEHandle te) {
 Boolean TEContinuousStyle(int16_t* mode, TextStyle* style, TEHandle te) {
     if (!te || !mode || !style) return false;
     int32_t a = te->selStart, b = te->selEnd;
-    if (a == b) { a = std::max(0, a - 1); b = a + 1; }
+    if (a == b) {
+        a = std::max(0, a - 1);
+        b = a + 1;
+    }
     size_t first = RunAt(te, a);
     const auto& runs = te->styles.runs;
     const ScrpSTElement& r0 = runs[first];
@@ -573,7 +605,8 @@ Boolean TEContinuousStyle(int16_t* mode, TextStyle* style, TEHandle te) {
         if (r.scrpFont != r0.scrpFont) same &= ~doFont;
         if (r.scrpSize != r0.scrpSize) same &= ~doSize;
         if (r.scrpColor.red != r0.scrpColor.red || r.scrpColor.green != r0.scrpColor.green ||
-            r.scrpColor.blue != r0.scrpColor.blue) same &= ~doColor;
+            r.scrpColor.blue != r0.scrpColor.blue)
+            same &= ~doColor;
         faces &= r.scrpFace;
     }
     style->tsFace = faces;  // the faces set throughout
@@ -667,7 +700,8 @@ void KWPutClipboard(const uint8_t* text, size_t length, const std::vector<uint8_
     std::string utf8 = MacRomanToUtf8(text, length);
     mime->setText(QString::fromStdString(utf8).replace(QChar('\r'), QChar('\n')));
     mime->setData(kMimeBytes, QByteArray(reinterpret_cast<const char*>(text), int(length)));
-    if (!styl.empty()) mime->setData(kMimeStyl, QByteArray(reinterpret_cast<const char*>(styl.data()), int(styl.size())));
+    if (!styl.empty())
+        mime->setData(kMimeStyl, QByteArray(reinterpret_cast<const char*>(styl.data()), int(styl.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 

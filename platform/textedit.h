@@ -16,10 +16,10 @@ constexpr int32_t kTEMaxLength = 32767;
 // One style run: the characters from start up to the next run's start.
 struct ScrpSTElement {
     int32_t scrpStartChar;
-    int16_t scrpHeight;   // line height of the run's font
+    int16_t scrpHeight;  // line height of the run's font
     int16_t scrpAscent;
-    int16_t scrpFont;     // font number
-    uint8_t scrpFace;     // bold 1, italic 2, underline 4, outline 8, shadow 16, condense 32, extend 64
+    int16_t scrpFont;  // font number
+    uint8_t scrpFace;  // bold 1, italic 2, underline 4, outline 8, shadow 16, condense 32, extend 64
     int16_t scrpSize;
     RGBColor scrpColor;
 };
@@ -66,14 +66,14 @@ void TEDispose(TEHandle te);  // no-op for null
 void TESetText(const void* text, int32_t length, TEHandle te);  // cut at 32,767; one style
 int32_t TEGetTextLength(TEHandle te);
 void TESetSelect(int32_t selStart, int32_t selEnd, TEHandle te);
-void TEKey(int16_t ch, TEHandle te);          // typing, Backspace and the four arrows
+void TEKey(int16_t ch, TEHandle te);  // typing, Backspace and the four arrows
 void TEClick(Point local, Boolean extend, TEHandle te);
 void TEInsert(const void* text, int32_t length, TEHandle te);  // before the selection
-void TEDelete(TEHandle te);                    // the selection
+void TEDelete(TEHandle te);                                    // the selection
 void TECut(TEHandle te);
 void TECopy(TEHandle te);
-void TEPaste(TEHandle te);                     // the clipboard's text, plain
-void TEStylePaste(TEHandle te);                // with its styles
+void TEPaste(TEHandle te);       // the clipboard's text, plain
+void TEStylePaste(TEHandle te);  // with its styles
 void TEActivate(TEHandle te);
 void TEDeactivate(TEHandle te);
 void TEUpdate(const Rect* area, TEHandle te);  // erases and draws the text in area of its view
@@ -81,7 +81,7 @@ void TECalText(TEHandle te);                   // lays out again for the destina
 void TEScroll(int16_t dh, int16_t dv, TEHandle te);
 void TEPinScroll(int16_t dh, int16_t dv, TEHandle te);  // as TEScroll, never past the text
 void TEAutoView(Boolean on, TEHandle te);
-void TESelView(TEHandle te);                   // scrolls the selection into view when autoView
+void TESelView(TEHandle te);                                           // scrolls the selection into view when autoView
 int32_t TEGetHeight(int32_t endLine, int32_t startLine, TEHandle te);  // lines 1-based
 int16_t TEGetOffset(Point local, TEHandle te);
 Point TEGetPoint(int16_t offset, TEHandle te);  // left end of the baseline before the character

@@ -14,8 +14,8 @@ uint32_t (*gTickSource)() = nullptr;
 // or less), else the fine clock is.
 clockid_t TickClock() {
     timespec res{};
-    const bool fine = clock_getres(CLOCK_MONOTONIC_COARSE, &res) == 0 && res.tv_sec == 0 &&
-                      res.tv_nsec <= 1000000000 / 60 / 4;
+    const bool fine =
+        clock_getres(CLOCK_MONOTONIC_COARSE, &res) == 0 && res.tv_sec == 0 && res.tv_nsec <= 1000000000 / 60 / 4;
     return fine ? CLOCK_MONOTONIC_COARSE : CLOCK_MONOTONIC;
 }
 
@@ -29,7 +29,7 @@ uint32_t SteadyTicks() {
     static const clockid_t clock = TickClock();
     static const int64_t start = Nanoseconds(clock);
     const int64_t elapsed = (Nanoseconds(clock) - start) / 1000;  // whole microseconds
-    return uint32_t(1 + elapsed * 60 / 1000000);  // starts at 1 so 0 can mean "never"
+    return uint32_t(1 + elapsed * 60 / 1000000);                  // starts at 1 so 0 can mean "never"
 }
 #else
 uint32_t SteadyTicks() {

@@ -55,8 +55,7 @@ bool KWParseEasternClock(const char* text, int64_t* unixSeconds) {
     QTime time(h, mi, sec);
     if (!date.isValid() || !time.isValid()) return false;
     static const QTimeZone eastern("America/New_York");
-    QDateTime at = eastern.isValid() ? QDateTime(date, time, eastern)
-                                     : QDateTime(date, time, QTimeZone(-5 * 3600));
+    QDateTime at = eastern.isValid() ? QDateTime(date, time, eastern) : QDateTime(date, time, QTimeZone(-5 * 3600));
     if (!at.isValid()) return false;
     *unixSeconds = at.toSecsSinceEpoch();
     return true;
@@ -119,8 +118,13 @@ void GetDateTime(uint32_t* secs) {
     ::tzset();  // localtime_r need not notice a changed $TZ by itself
     struct tm local {};
     localtime_r(&now, &local);
-    DateTimeRec d{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday),
-                  int16_t(local.tm_hour), int16_t(local.tm_min), int16_t(local.tm_sec), 0};
+    DateTimeRec d{int16_t(local.tm_year + 1900),
+                  int16_t(local.tm_mon + 1),
+                  int16_t(local.tm_mday),
+                  int16_t(local.tm_hour),
+                  int16_t(local.tm_min),
+                  int16_t(local.tm_sec),
+                  0};
     int64_t s = 0;
     DateToSeconds(&d, &s);
     *secs = s < 0 ? 0 : s > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(s);

@@ -11,7 +11,7 @@ struct MenuRecord;  // menus.cpp
 using MenuRef = MenuRecord*;
 using MenuHandle = MenuRef;
 using DialogRef = WindowRef;  // a dialog is its window
-struct RegionRec;  // a set of pixels (regions.cpp)
+struct RegionRec;             // a set of pixels (regions.cpp)
 using RgnHandle = RegionRec*;
 struct PaletteRec;  // a list of colours, entry 0 first (quickdraw.cpp)
 using PaletteHandle = PaletteRec*;

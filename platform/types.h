@@ -6,7 +6,7 @@
 #include <cstddef>
 
 using Boolean = bool;
-using OSErr = int16_t;     // 0 success, negative platform errors, 1000+ the program's own
+using OSErr = int16_t;  // 0 success, negative platform errors, 1000+ the program's own
 using OSStatus = int32_t;
 using SInt8 = int8_t;
 using UInt8 = uint8_t;
@@ -22,8 +22,8 @@ using ResType = FourCharCode;
 using OSType = FourCharCode;
 
 constexpr FourCharCode FOUR_CC(const char (&s)[5]) {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
-           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
+    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) | (uint32_t(uint8_t(s[2])) << 8) |
+           uint32_t(uint8_t(s[3]));
 }
 
 // Length-prefixed strings: byte 0 is the length, characters follow (Mac Roman).
@@ -86,7 +86,7 @@ constexpr OSErr rfNumErr = -51;
 constexpr OSErr permErr = -54;
 constexpr OSErr wrPermErr = -61;
 constexpr OSErr dirNFErr = -120;
-constexpr OSErr notAFileErr = -1302;  // a folder, pipe, device or socket where a file was named
+constexpr OSErr notAFileErr = -1302;      // a folder, pipe, device or socket where a file was named
 constexpr OSErr afpAccessDenied = -5000;  // the file system refused access: the file's or its folder's permissions
 // The program's own status for a path that runs through a loop of symbolic links (ELOOP),
 // in the range of the program's codes (foundation/status.h) since no classic code means it.

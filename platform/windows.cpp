@@ -15,7 +15,11 @@
 namespace {
 std::vector<OpaqueWindowPtr*> gOrder;  // front to back, hidden windows included
 
-struct PartHit { OpaqueWindowPtr* window; int16_t part; Point where; };
+struct PartHit {
+    OpaqueWindowPtr* window;
+    int16_t part;
+    Point where;
+};
 std::vector<PartHit> gHits;  // synthetic mouse-downs not yet looked at by FindWindow
 
 std::vector<OpaqueWindowPtr*> gModalRuns;  // the dialogs ModalDialog runs now, outermost first
@@ -122,7 +126,10 @@ void KWContentView::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 bool KWContentView::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride) { e->accept(); return true; }  // no shortcut takes a key first
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }  // no shortcut takes a key first
     return QWidget::event(e);
 }
 
@@ -187,9 +194,9 @@ bool KWWindowWidget::event(QEvent* e) {
 }
 
 void KWPostPartHit(OpaqueWindowPtr* w, int16_t part, Point where) {
-    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
-                               [&](const PartHit& h) { return h.window == w && h.part == part; }),
-                gHits.end());
+    gHits.erase(
+        std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w && h.part == part; }),
+        gHits.end());
     gHits.push_back(PartHit{w, part, where});
     EventRecord ev{mouseDown, 0, TickCount(), where, uint16_t(KWCurrentModifiers() & ~btnState)};
     KWPostEvent(ev);
@@ -236,7 +243,8 @@ void KWFlushWindows() {
 // lies inside it by the frame's and the menu bar's margins, known once the native window and
 // the bar exist, and the window is sized and placed once.
 namespace {
-[[nodiscard]] OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame, WindowRef* out) {
+[[nodiscard]] OSStatus MakeWindow(WindowClass cls, WindowAttributes attrs, const Rect* bounds, bool inFrame,
+                                  WindowRef* out) {
     if (!out || !bounds || EmptyRect(bounds) || !QGuiApplication::instance()) return paramErr;
     KWEnsureEventHooks();
     auto* w = new OpaqueWindowPtr;
@@ -319,7 +327,9 @@ void KWWatchFirstPaint(WindowRef w, std::function<bool()> ready, std::function<v
     w->firstPaint = std::move(painted);
 }
 
-void SetWRefCon(WindowRef w, SRefCon refCon) { if (Known(w)) w->refCon = refCon; }
+void SetWRefCon(WindowRef w, SRefCon refCon) {
+    if (Known(w)) w->refCon = refCon;
+}
 SRefCon GetWRefCon(WindowRef w) { return Known(w) ? w->refCon : nullptr; }
 void SetWTitle(WindowRef w, ConstStr255Param title) {
     if (!Known(w) || !title) return;
@@ -333,10 +343,14 @@ void GetWTitle(WindowRef w, Str255 title) {
     title[0] = uint8_t(std::min<size_t>(w->title.size(), 255));
     std::copy(w->title.begin(), w->title.begin() + title[0], title + 1);
 }
-void SetWindowKind(WindowRef w, int16_t kind) { if (Known(w)) w->kind = kind; }
+void SetWindowKind(WindowRef w, int16_t kind) {
+    if (Known(w)) w->kind = kind;
+}
 int16_t GetWindowKind(WindowRef w) { return Known(w) ? w->kind : 0; }
 CGrafPtr GetWindowPort(WindowRef w) { return Known(w) ? &w->port : nullptr; }
-void SetPortWindowPort(WindowRef w) { if (Known(w)) SetPort(&w->port); }
+void SetPortWindowPort(WindowRef w) {
+    if (Known(w)) SetPort(&w->port);
+}
 
 // Order and visibility.
 void ShowWindow(WindowRef w) {
@@ -395,7 +409,8 @@ void KWEndModalRun(WindowRef d) {
 // A drawer is part of its parent, never a front window of its own: a click in it reaches the
 // parent's handler as a click in a window behind, and keys go to the parent.
 WindowRef FrontWindow() {
-    for (OpaqueWindowPtr* w : gOrder) if (w->visible && w->cls != kDrawerWindowClass) return w;
+    for (OpaqueWindowPtr* w : gOrder)
+        if (w->visible && w->cls != kDrawerWindowClass) return w;
     return nullptr;
 }
 void SendBehind(WindowRef w, WindowRef behind) {
@@ -413,7 +428,8 @@ void SendBehind(WindowRef w, WindowRef behind) {
 WindowRef GetNextWindow(WindowRef w) {
     auto it = std::find(gOrder.begin(), gOrder.end(), w);
     if (it == gOrder.end()) return nullptr;
-    for (++it; it != gOrder.end(); ++it) if ((*it)->visible) return *it;
+    for (++it; it != gOrder.end(); ++it)
+        if ((*it)->visible) return *it;
     return nullptr;
 }
 WindowRef KWFirstWindow() { return gOrder.empty() ? nullptr : gOrder.front(); }
@@ -425,16 +441,26 @@ WindowRef KWNextWindowAny(WindowRef w) {
 int16_t FindWindow(Point pt, WindowRef* out) {
     if (out) *out = nullptr;
     for (const PartHit& h : gHits)
-        if (EqualPt(h.where, pt)) { if (out) *out = h.window; return h.part; }
+        if (EqualPt(h.where, pt)) {
+            if (out) *out = h.window;
+            return h.part;
+        }
     QPoint p(pt.h, pt.v);
     for (OpaqueWindowPtr* w : gOrder) {
         if (!w->visible) continue;
-        if (w->widget->menuBar && QRect(w->widget->menuBar->mapToGlobal(QPoint(0, 0)), w->widget->menuBar->size()).contains(p)) {
+        if (w->widget->menuBar &&
+            QRect(w->widget->menuBar->mapToGlobal(QPoint(0, 0)), w->widget->menuBar->size()).contains(p)) {
             if (out) *out = w;
             return inMenuBar;
         }
-        if (ContentGlobal(w).contains(p)) { if (out) *out = w; return inContent; }
-        if (w->widget->frameGeometry().contains(p)) { if (out) *out = w; return inDrag; }
+        if (ContentGlobal(w).contains(p)) {
+            if (out) *out = w;
+            return inContent;
+        }
+        if (w->widget->frameGeometry().contains(p)) {
+            if (out) *out = w;
+            return inDrag;
+        }
     }
     return inDesk;
 }
@@ -468,9 +494,9 @@ int32_t GrowWindow(WindowRef w, Point, const Rect* limits) {
     if (!Known(w) || w->pendingWidth == 0) return 0;
     int width = w->pendingWidth, height = w->pendingHeight;
     w->pendingWidth = w->pendingHeight = 0;
-    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
-                               [&](const PartHit& h) { return h.window == w && h.part == inGrow; }),
-                gHits.end());
+    gHits.erase(
+        std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w && h.part == inGrow; }),
+        gHits.end());
     if (limits) {
         width = std::clamp(width, int(limits->left), std::max<int>(limits->left, limits->right));
         height = std::clamp(height, int(limits->top), std::max<int>(limits->top, limits->bottom));
@@ -490,9 +516,10 @@ void DragWindow(WindowRef, Point, const Rect*) {}  // the window system moves wi
 
 void ZoomWindow(WindowRef w, int16_t part, Boolean front) {
     if (!Known(w)) return;
-    gHits.erase(std::remove_if(gHits.begin(), gHits.end(),
-                               [&](const PartHit& h) { return h.window == w && (h.part == inZoomIn || h.part == inZoomOut); }),
-                gHits.end());
+    gHits.erase(
+        std::remove_if(gHits.begin(), gHits.end(),
+                       [&](const PartHit& h) { return h.window == w && (h.part == inZoomIn || h.part == inZoomOut); }),
+        gHits.end());
     Rect target;
     if (part == inZoomOut) {
         if (!w->zoomed) (void)GetWindowBounds(w, kWindowContentRgn, &w->userState);

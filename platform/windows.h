@@ -19,23 +19,44 @@ using WindowAttributes = uint32_t;
 using WindowRegionCode = uint16_t;
 
 enum : WindowClass {
-    kAlertWindowClass = 1, kMovableAlertWindowClass = 2, kModalWindowClass = 3, kMovableModalWindowClass = 4,
-    kFloatingWindowClass = 5, kDocumentWindowClass = 6, kUtilityWindowClass = 8, kPlainWindowClass = 13,
+    kAlertWindowClass = 1,
+    kMovableAlertWindowClass = 2,
+    kModalWindowClass = 3,
+    kMovableModalWindowClass = 4,
+    kFloatingWindowClass = 5,
+    kDocumentWindowClass = 6,
+    kUtilityWindowClass = 8,
+    kPlainWindowClass = 13,
     kDrawerWindowClass = 20,
 };
 enum : WindowAttributes {
-    kWindowNoAttributes = 0, kWindowCloseBoxAttribute = 1u << 0, kWindowHorizontalZoomAttribute = 1u << 1,
-    kWindowVerticalZoomAttribute = 1u << 2, kWindowFullZoomAttribute = (1u << 1) | (1u << 2),
-    kWindowCollapseBoxAttribute = 1u << 3, kWindowResizableAttribute = 1u << 4,
-    kWindowInWindowMenuAttribute = 1u << 27, kWindowCompositingAttribute = 1u << 19,
+    kWindowNoAttributes = 0,
+    kWindowCloseBoxAttribute = 1u << 0,
+    kWindowHorizontalZoomAttribute = 1u << 1,
+    kWindowVerticalZoomAttribute = 1u << 2,
+    kWindowFullZoomAttribute = (1u << 1) | (1u << 2),
+    kWindowCollapseBoxAttribute = 1u << 3,
+    kWindowResizableAttribute = 1u << 4,
+    kWindowInWindowMenuAttribute = 1u << 27,
+    kWindowCompositingAttribute = 1u << 19,
     kWindowStandardDocumentAttributes = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4),
 };
 enum : WindowRegionCode { kWindowStructureRgn = 32, kWindowContentRgn = 33, kWindowGlobalPortRgn = 40 };
 
 // Part codes of FindWindow.
 enum : int16_t {
-    inDesk = 0, inNoWindow = 0, inMenuBar = 1, inSysWindow = 2, inContent = 3, inDrag = 4, inGrow = 5,
-    inGoAway = 6, inZoomIn = 7, inZoomOut = 8, inCollapseBox = 11, inProxyIcon = 12,
+    inDesk = 0,
+    inNoWindow = 0,
+    inMenuBar = 1,
+    inSysWindow = 2,
+    inContent = 3,
+    inDrag = 4,
+    inGrow = 5,
+    inGoAway = 6,
+    inZoomIn = 7,
+    inZoomOut = 8,
+    inCollapseBox = 11,
+    inProxyIcon = 12,
 };
 enum : int16_t { kMinWindowSide = 80 };
 // The menu bar's height the window placement keeps free at the top of the main screen.
@@ -43,12 +64,14 @@ constexpr int16_t kMenuBarHeight = 22;
 inline int16_t GetMBarHeight() { return kMenuBarHeight; }  // the smallest content the grow path allows
 
 // Content bounds are global. The window starts hidden unless visible is set.
-[[nodiscard]] OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds, WindowRef* out);
+[[nodiscard]] OSStatus CreateNewWindow(WindowClass cls, WindowAttributes attrs, const Rect* contentBounds,
+                                       WindowRef* out);
 // The same window made at an outer frame (the structure region), as CreateNewWindow and then
 // SetWindowBounds(kWindowStructureRgn) would leave it, but sized and placed once.
-[[nodiscard]] OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame, WindowRef* out);
-WindowRef NewCWindow(void* storage, const Rect* contentBounds, ConstStr255Param title, Boolean visible,
-                     int16_t procID, WindowRef behind, Boolean goAwayFlag, SRefCon refCon);
+[[nodiscard]] OSStatus KWCreateWindowInFrame(WindowClass cls, WindowAttributes attrs, const Rect* frame,
+                                             WindowRef* out);
+WindowRef NewCWindow(void* storage, const Rect* contentBounds, ConstStr255Param title, Boolean visible, int16_t procID,
+                     WindowRef behind, Boolean goAwayFlag, SRefCon refCon);
 void DisposeWindow(WindowRef w);
 
 void SetWRefCon(WindowRef w, SRefCon refCon);
@@ -67,10 +90,10 @@ void SelectWindow(WindowRef w);  // to the front; deactivate and activate events
 // While ModalDialog runs a dialog, windows brought forward or made go behind it.
 void KWBeginModalRun(WindowRef dialog);
 void KWEndModalRun(WindowRef dialog);
-WindowRef FrontWindow();          // the frontmost visible window
+WindowRef FrontWindow();                         // the frontmost visible window
 void SendBehind(WindowRef w, WindowRef behind);  // behind that window; null: behind all
-WindowRef GetNextWindow(WindowRef w);  // the next visible window behind w
-WindowRef KWFirstWindow();             // all windows, visible or not, front to back
+WindowRef GetNextWindow(WindowRef w);            // the next visible window behind w
+WindowRef KWFirstWindow();                       // all windows, visible or not, front to back
 WindowRef KWNextWindowAny(WindowRef w);
 
 int16_t FindWindow(Point global, WindowRef* w);

@@ -12,9 +12,10 @@
 #include "platform/windows.h"
 
 class KWContentView : public QWidget {
-public:
+  public:
     explicit KWContentView(OpaqueWindowPtr* w, QWidget* parent);
-protected:
+
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -25,24 +26,26 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
-private:
+  private:
     OpaqueWindowPtr* window_;
 };
 
 class KWWindowWidget : public QWidget {
-public:
+  public:
     explicit KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags);
     QMenuBar* menuBar = nullptr;
     KWContentView* content = nullptr;
     int menuBarHeight() const;
     void layoutChildren();
-protected:
+
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
-private:
+
+  private:
     OpaqueWindowPtr* window_;
 };
 
@@ -50,19 +53,19 @@ struct OpaqueWindowPtr {
     GrafPort port;
     KWWindowWidget* widget = nullptr;  // owned; deleted with the window
     SRefCon refCon = nullptr;
-    int16_t kind = 8;  // userKind until the program sets its own
+    int16_t kind = 8;   // userKind until the program sets its own
     std::string title;  // Mac Roman
     WindowClass cls = kDocumentWindowClass;
     WindowAttributes attrs = 0;
     bool visible = false;
-    QRegion updateRgn;     // local coordinates
-    bool ownResize = false;  // SizeWindow is resizing: not a user's grow
+    QRegion updateRgn;                        // local coordinates
+    bool ownResize = false;                   // SizeWindow is resizing: not a user's grow
     int pendingWidth = 0, pendingHeight = 0;  // the user's grow, for GrowWindow
     bool zoomed = false;
     Rect userState{0, 0, 0, 0};  // content bounds before zooming out
     OpaqueWindowPtr* drawerParent = nullptr;
     OpaqueWindowPtr* drawer = nullptr;
-    std::function<bool()> paintReady;   // KWWatchFirstPaint
+    std::function<bool()> paintReady;  // KWWatchFirstPaint
     std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
     bool drawerOpen = false;

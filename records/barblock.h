@@ -11,8 +11,8 @@ struct BarBlock {
     float high[kBarBlockEntries];
     float low[kBarBlockEntries];
     float close[kBarBlockEntries];
-    int32_t volume[kBarBlockEntries];        // futures: already swapped back from the file
-    int16_t date[kBarBlockEntries];          // DayNumber; weekly/monthly: last day combined
+    int32_t volume[kBarBlockEntries];  // futures: already swapped back from the file
+    int16_t date[kBarBlockEntries];    // DayNumber; weekly/monthly: last day combined
     float open[kBarBlockEntries];
     int32_t openInterest[kBarBlockEntries];  // funds: distribution in thousandths; n-minute: minute
 };

@@ -9,7 +9,7 @@
 // stand-in is declared beside the table and says what a run without the layer above gets.
 template <class Signature, Signature* StandIn>
 class KWHook {
-public:
+  public:
     using Proc = Signature*;
     constexpr KWHook() = default;
     constexpr KWHook(Proc proc) : proc_(proc ? proc : StandIn) {}
@@ -23,6 +23,6 @@ public:
     }
     constexpr operator Proc() const { return proc_; }  // for a routine that takes the procedure itself
 
-private:
+  private:
     Proc proc_ = StandIn;
 };

@@ -32,8 +32,14 @@
 
 constexpr int kTradeRecordSize = 38;
 enum TradeRecordOffset : int {
-    kTDQuantity = 0, kTDState = 4, kTDEntryDay = 6, kTDEntryPrice = 8, kTDExitPrice = 16, kTDExitDay = 24,
-    kTDThirdPrice = 26, kTDLink = 34,
+    kTDQuantity = 0,
+    kTDState = 4,
+    kTDEntryDay = 6,
+    kTDEntryPrice = 8,
+    kTDExitPrice = 16,
+    kTDExitDay = 24,
+    kTDThirdPrice = 26,
+    kTDLink = 34,
 };
 static_assert(kTDLink + 4 == kTradeRecordSize);
 constexpr ResType kTradeType = FOUR_CC("trdu");
@@ -44,8 +50,8 @@ enum : int16_t { kTradeLong = 1, kTradeShort = 2, kNoPosition = 3 };
 // nothing on disk.
 struct TradeRecord {
     int32_t quantity;
-    int16_t state;       // 1 long, 2 short
-    int16_t entryDay;    // DayNumber
+    int16_t state;     // 1 long, 2 short
+    int16_t entryDay;  // DayNumber
     double entryPrice;
     double exitPrice;
     int16_t exitDay;
@@ -107,16 +113,20 @@ struct TradeTestBlock {
     double increment;
     double tick;
     double commission;
-    double priceMultiplier;               // FindMultiplier of the tick
-    int16_t securityKind;        // kKind... (records/securityrec.h)
-    double openProfit;                    // of the paper position
+    double priceMultiplier;  // FindMultiplier of the tick
+    int16_t securityKind;    // kKind... (records/securityrec.h)
+    double openProfit;       // of the paper position
     double shortMarketValue;
     double longMarketValue;
     FSSpec dataFile;
-    TradeRecord* tradeBuffer;             // one trade record
-    double tickRiskValue;                 // money value of 20 increments
+    TradeRecord* tradeBuffer;  // one trade record
+    double tickRiskValue;      // money value of 20 increments
     uint8_t auditEnabled;
 };
 // Word k of the trade-management values 'GNRL' 1 in the block.
-inline int16_t TradeManagementWord(const TradeTestBlock& b, int k) { return GetI16BE(b.orderEntry + kOrderSlice1 + 2 * k); }
-inline void SetTradeManagementWord(TradeTestBlock& b, int k, int16_t v) { PutU16BE(b.orderEntry + kOrderSlice1 + 2 * k, uint16_t(v)); }
+inline int16_t TradeManagementWord(const TradeTestBlock& b, int k) {
+    return GetI16BE(b.orderEntry + kOrderSlice1 + 2 * k);
+}
+inline void SetTradeManagementWord(TradeTestBlock& b, int k, int16_t v) {
+    PutU16BE(b.orderEntry + kOrderSlice1 + 2 * k, uint16_t(v));
+}

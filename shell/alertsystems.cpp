@@ -35,8 +35,18 @@ constexpr int16_t kTestQuestionAlert = 301;
 
 // The fields of a stage k, by their item's offset from b = 13k.
 int16_t Item(int16_t k, int16_t offset) { return int16_t(kStageItems * k + offset); }
-enum : int16_t { kTest = -5, kSuffix = -4, kParam = -3, kCompare = -1, kValue = 0, kJoin = 1, kCompare2 = 2,
-                 kTest2 = 3, kParam2 = 5, kNext = 7 };
+enum : int16_t {
+    kTest = -5,
+    kSuffix = -4,
+    kParam = -3,
+    kCompare = -1,
+    kValue = 0,
+    kJoin = 1,
+    kCompare2 = 2,
+    kTest2 = 3,
+    kParam2 = 5,
+    kNext = 7
+};
 
 int16_t Within(int16_t v, int16_t lo, int16_t hi, int16_t none) { return v >= lo && v <= hi ? v : none; }
 bool IsSpecial(int16_t test) { return test >= 9 && test <= 11; }
@@ -145,7 +155,8 @@ bool CurrentHasNoBars() {
 }
 
 // The run over the bars is not part of this program yet: done, without a report.
-[[nodiscard]] OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean, FSSpec* report) {
+[[nodiscard]] OSErr EmptyTradingTest(FSSpec, float, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean,
+                                     FSSpec* report) {
     *report = FSSpec{};
     return noErr;
 }
@@ -176,7 +187,8 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
 }
 
 // A missing system offered for building: errCancelled when declined or cancelled.
-[[nodiscard]] OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy, AlertSystemRec* sell) {
+[[nodiscard]] OSErr OfferSystem(FSSpec file, int16_t which, const char* text, AlertSystemRec* buy,
+                                AlertSystemRec* sell) {
     Str255 first, second;
     SetPString(first, text);
     SetPString(second, "Would you like to set this up now?");
@@ -214,7 +226,7 @@ void KWDecodeAlertSystem(const uint8_t* bytes, size_t size, AlertSystemRec* rec)
 void KWEncodeAlertSystem(const AlertSystemRec& rec, uint8_t bytes[kAlertSystemSize]) {
     std::memset(bytes, 0, kAlertSystemSize);
     PutU16BE(bytes, uint16_t(rec.stageCount));
-    const int16_t* words[] = {rec.stageTest, rec.stageParam, rec.stageCompare, nullptr, rec.stageJoin,
+    const int16_t* words[] = {rec.stageTest,  rec.stageParam,  rec.stageCompare,  nullptr,      rec.stageJoin,
                               rec.stageTest2, rec.stageParam2, rec.stageCompare2, rec.stageNext};
     const int offsets[] = {2, 32, 62, 92, 152, 182, 212, 242, 272};
     for (int f = 0; f < 9; ++f)

@@ -9,9 +9,9 @@
 #include "platform/types.h"
 #include "records/alertsystem.h"
 
-constexpr int16_t kAlertSystemDialogID = 150;   // 'DITL' 150 + k holds the items of stage k + 1
+constexpr int16_t kAlertSystemDialogID = 150;  // 'DITL' 150 + k holds the items of stage k + 1
 constexpr int16_t kTradingTestDialogID = 208;
-constexpr int16_t kAlertSystemTexts = 702;      // STR#: 1 the test's suffix, 2-4 long tests, 6-7 fixed values
+constexpr int16_t kAlertSystemTexts = 702;  // STR#: 1 the test's suffix, 2-4 long tests, 6-7 fixed values
 constexpr int16_t kSellSystem = 15, kBuySystem = 14;
 constexpr OSType kBuySystemType = 0x74726162;   // 'trab'
 constexpr OSType kSellSystemType = 0x74726173;  // 'tras'

@@ -43,7 +43,9 @@
 #include "records/resourceids.h"
 
 namespace {
-const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
+const uint8_t kEnableAutoPilot[] =
+    "\x10"
+    "Enable AutoPilot";
 
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
 
@@ -51,7 +53,8 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;
-    if (type != kListFileType && type != kLayoutFileType && type != kFuturesFileType && type != kDataFileType && type != kTextFileType)
+    if (type != kListFileType && type != kLayoutFileType && type != kFuturesFileType && type != kDataFileType &&
+        type != kTextFileType)
         return noErr;  // not one of ours: skipped
     // A data file's folder stands as the application folder only while it opens.
     Str255 saved;
@@ -112,9 +115,14 @@ void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t
 OSErr UpdateFutures(FSSpec) { return noErr; }
 
 OSErr InstallAEHandlers() {
-    struct { OSType id; AEEventHandlerProcPtr proc; } table[] = {
-        {kAEOpenApplication, QVHandleOAppAE}, {kAEQuitApplication, QVHandleQuitAE},
-        {kAEOpenDocuments, QVHandleODocAE}, {kAEPrintDocuments, QVHandlePDocAE},
+    struct {
+        OSType id;
+        AEEventHandlerProcPtr proc;
+    } table[] = {
+        {kAEOpenApplication, QVHandleOAppAE},
+        {kAEQuitApplication, QVHandleQuitAE},
+        {kAEOpenDocuments, QVHandleODocAE},
+        {kAEPrintDocuments, QVHandlePDocAE},
     };
     for (auto& t : table)
         if (OSErr err = AEInstallEventHandler(kCoreEventClass, t.id, t.proc, 0)) return err;

@@ -76,10 +76,18 @@ int16_t MarginToggle(KWWindowRec* c, Point local, OSErr* status) {
 
 int16_t PlotTool(WindowRef window, KWWindowRec* c, Point local) {
     switch (g.modifierMode) {
-        case 1: UserDrawsLines(local, c); GetNuPict(c); return 0;
+        case 1:
+            UserDrawsLines(local, c);
+            GetNuPict(c);
+            return 0;
         case 4: MouseTrack(c); return 0;
-        case 5: if (c->chartStyle != stylePointFigure) DragAndZoom(window, local, c); return 0;
-        case 8: UserDropsLines(c); GetNuPict(c); return 0;
+        case 5:
+            if (c->chartStyle != stylePointFigure) DragAndZoom(window, local, c);
+            return 0;
+        case 8:
+            UserDropsLines(c);
+            GetNuPict(c);
+            return 0;
         default: return 0;
     }
 }
@@ -133,7 +141,9 @@ int16_t PlainClick(WindowRef window, KWWindowRec* c, Point local, OSErr* status)
     switch (zone) {
         case 2: *status = ShiftChart(c, 0); return 0;
         case 7: *status = ShiftChart(c, 1); return 0;
-        case 3: case 4: case 6: {
+        case 3:
+        case 4:
+        case 6: {
             const Point where = GlobalAt(int16_t(r[zone - 1].bottom - 35), r[zone - 1].left);
             if (zone == 4 && c->chartStyle == stylePointFigure) return PointClickTwoDialog(c, where, local, 4);
             return PointClickOneDialog(c, where, local, zone);
@@ -209,11 +219,18 @@ OSErr ChartContentClick(WindowRef window, KWWindowRec* c, Point local) {
     int16_t answer = 0;
     const bool right = local.h > c->plotRight;
     switch (g.modifierMode) {
-        case 1: case 4: case 5: case 8:
-            answer = right ? MarginToggle(c, local, &status) : PlotTool(window, c, local);
+        case 1:
+        case 4:
+        case 5:
+        case 8: answer = right ? MarginToggle(c, local, &status) : PlotTool(window, c, local); break;
+        case 9:
+            RemoveManualLine(c, local);
+            answer = 1;
             break;
-        case 9: RemoveManualLine(c, local); answer = 1; break;
-        case 12: RemoveADropLine(c, local); answer = 1; break;
+        case 12:
+            RemoveADropLine(c, local);
+            answer = 1;
+            break;
         default:
             if (g.selectedOverlay > 0) AnchorOverlay(window, c, local);
             else answer = PlainClick(window, c, local, &status);

@@ -126,7 +126,9 @@ bool StoreIfChanged(int16_t* stored, int16_t value) {
     AdjustForResestButton(c, bullBear, underBull);
     AdjustForResestButton(c, bullBear, underBear);
     OSErr status = noErr;
-    auto note = [&](OSErr err) { if (err) status = err; };
+    auto note = [&](OSErr err) {
+        if (err) status = err;
+    };
     for (int16_t k = 0; k <= 10; ++k)
         if (k != overFibonacci && k != overGann) note(ApplyOverlay(c, k, Box(d, int16_t(22 + k))));
     for (const ItemIndex& o : kOverItems) note(ApplyOverlay(c, o.index, Box(d, o.item)));
@@ -159,8 +161,8 @@ int16_t TemplateID(int16_t periodicity) { return int16_t(kChartTemplateBase + pe
     const StudyRec* s = c->overStudies[overGann];
     SetTemplateWord(raw, 24, f ? 2 : 0);
     SetTemplateWord(raw, 25, s ? 2 : 0);
-    const uint8_t fib[4] = {uint8_t(f ? f->lineOn[1] : 0), uint8_t(f ? f->lineOn[2] : 0),
-                            uint8_t(f ? f->lineOn[3] : 0), uint8_t(f ? f->drawn : 0)};
+    const uint8_t fib[4] = {uint8_t(f ? f->lineOn[1] : 0), uint8_t(f ? f->lineOn[2] : 0), uint8_t(f ? f->lineOn[3] : 0),
+                            uint8_t(f ? f->drawn : 0)};
     for (int i = 0; i < 4; ++i) SetTemplateWord(raw, 43 + i, fib[i] ? 1 : 0);
     SetTemplateWord(raw, 47, s && s->lineOn[1] ? 1 : 0);
     SetTemplateWord(raw, 48, s && s->lineOn[2] ? 1 : 0);
@@ -191,7 +193,8 @@ int16_t TemplateID(int16_t periodicity) { return int16_t(kChartTemplateBase + pe
 // Reads the fields back into the chart; true when any stored value changed.
 bool TakeChartSettings(KWWindowRec* c, const int16_t values[], int16_t spacing, int16_t margin, DialogRef d) {
     bool changed = false;
-    for (const ItemIndex& p : kPopUpIndexes) changed |= StoreIfChanged(&c->studyParams[p.index], GetItemState(d, p.item));
+    for (const ItemIndex& p : kPopUpIndexes)
+        changed |= StoreIfChanged(&c->studyParams[p.index], GetItemState(d, p.item));
     for (size_t i = 0; i < std::size(kFieldIndexes); ++i)
         changed |= StoreIfChanged(&c->studyParams[kFieldIndexes[i].index], values[i]);
     changed |= StoreIfChanged(&c->barSpacing, spacing);
@@ -212,7 +215,8 @@ void AdjustForResestButton(KWWindowRec* c, int16_t on, int16_t kind) {
     } else if (on) {
         // Bear power is counted with bull power, as when both are made together: the geometry
         // gives every pane laid out its share.
-        if (kind != underBear) c->paneCount = int16_t(c->paneCount + (kind == underBull && c->underStudies[underBear] ? 2 : 1));
+        if (kind != underBear)
+            c->paneCount = int16_t(c->paneCount + (kind == underBull && c->underStudies[underBear] ? 2 : 1));
         KWMarkStudyStale(s);
     } else if (s) {
         ClearAPointers(s);
@@ -364,4 +368,3 @@ void ResetChartDefaults(int16_t templateId) {
         w = next;
     }
 }
-

@@ -95,7 +95,8 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     }
     FSSpec spec{};
     if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
-    OSErr status = gOpener ? gOpener(spec, kChartsMenuID, 0, nullptr) : HandleChartsMenu(spec, kChartsMenuID, 0, nullptr);
+    OSErr status =
+        gOpener ? gOpener(spec, kChartsMenuID, 0, nullptr) : HandleChartsMenu(spec, kChartsMenuID, 0, nullptr);
     if (status == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) status = errUpdateRunning;
     return status;
 }
@@ -154,4 +155,3 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
 }
 
 void KWSetChartOpener(KWChartOpener opener) { gOpener = std::move(opener); }
-

@@ -5,7 +5,7 @@
 #include "platform/types.h"
 #include "records/resourceids.h"
 
-constexpr int kMarketHoursSize = 28;              // +0 zero, +2..+9 four times, rest kept as read
+constexpr int kMarketHoursSize = 28;                               // +0 zero, +2..+9 four times, rest kept as read
 constexpr int16_t kDefaultSessionTimes[4] = {555, 975, 570, 960};  // 09:15 16:15 09:30 16:00
 
 // US daylight-saving rule (second Sunday of March to the first Sunday of November) for a

@@ -35,7 +35,11 @@ void ShowPrice(DialogRef dialog, int16_t item, float value, int16_t priceFormat)
 float ReadPrice(DialogRef dialog, int16_t item) {
     Str255 text;
     GetEditString(dialog, item, text);
-    if (EqualString(text, reinterpret_cast<const uint8_t*>("\x04" "Auto"), false, true)) return 0;
+    if (EqualString(text,
+                    reinterpret_cast<const uint8_t*>("\x04"
+                                                     "Auto"),
+                    false, true))
+        return 0;
     float v = 0;
     StringToFloat(text, &v);
     return v;
@@ -104,7 +108,17 @@ Boolean GetDData(DialogRef dialog, float values[6]) {
 
 Boolean SetDPrefs(FSSpec dataFile) {
     float values[6] = {};
-    KWBlockDialog d{kDisplayPrefsDialogID, 19, int16_t(kStudyParamBase + kDisplayOffset), 0, true, values, 2,
-                    LoadDisplay, ReadDisplay, SaveDisplay, ApplyDisplay, RetitlePeriods};
+    KWBlockDialog d{kDisplayPrefsDialogID,
+                    19,
+                    int16_t(kStudyParamBase + kDisplayOffset),
+                    0,
+                    true,
+                    values,
+                    2,
+                    LoadDisplay,
+                    ReadDisplay,
+                    SaveDisplay,
+                    ApplyDisplay,
+                    RetitlePeriods};
     return KWRunBlockDialog(&d, dataFile);
 }

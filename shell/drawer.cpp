@@ -73,7 +73,8 @@ void FillDrawer(KWWindowRec* rec, WindowRef drawer) {
 Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     WindowRef front = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(front);
-    if (!rec || rec->windowKind != kindChart || !rec->drawerWindow || rec->drawerWindow != window || !event) return false;
+    if (!rec || rec->windowKind != kindChart || !rec->drawerWindow || rec->drawerWindow != window || !event)
+        return false;
     if (!rec->listHandle) return true;
     SetPortWindowPort(window);
     Point local = event->where;
@@ -116,7 +117,7 @@ Boolean CloseChartDrawer(KWWindowRec* rec) {
 
 void CloseDrawersOutside(WindowRef hit, const EventRecord* event) {
     WindowRef front = FrontWindow();
-    for (WindowRef w = g.firstWindow; w; ) {
+    for (WindowRef w = g.firstWindow; w;) {
         KWWindowRec* rec = GetKWWindowPtr(w);
         if (!rec) break;
         WindowRef next = rec->nextWindow;

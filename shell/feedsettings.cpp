@@ -36,17 +36,30 @@
 
 namespace {
 enum : int16_t { kOK = 1, kCancel = 2 };
-enum : int16_t { kAccountItem = 4, kPasswordItem = 5, kFirstTimeItem = 6, kFirstHolidayItem = 10,
-                 kListPathItem = 13, kChooseListItem = 19 };
+enum : int16_t {
+    kAccountItem = 4,
+    kPasswordItem = 5,
+    kFirstTimeItem = 6,
+    kFirstHolidayItem = 10,
+    kListPathItem = 13,
+    kChooseListItem = 19
+};
 constexpr int16_t kHostItem = 4, kDaysItem = 4;
-constexpr int16_t kIconItem = 7, kAlertsOnlyItem = 12, kStockSizeItem = 14, kOtherSizeItem = 15,
-                  kPlacementItem = 16;
+constexpr int16_t kIconItem = 7, kAlertsOnlyItem = 12, kStockSizeItem = 14, kOtherSizeItem = 15, kPlacementItem = 16;
 
-const uint8_t kTimesText[] = "\x20" "Times need to be in hh:mm format";
-const uint8_t kAccountText[] = "\x23" "Account ID must be in Knnnnn format";
+const uint8_t kTimesText[] =
+    "\x20"
+    "Times need to be in hh:mm format";
+const uint8_t kAccountText[] =
+    "\x23"
+    "Account ID must be in Knnnnn format";
 
-const uint8_t kDisableAutoPilot[] = "\x11" "Disable AutoPilot";
-const uint8_t kEnableAutoPilot[] = "\x10" "Enable AutoPilot";
+const uint8_t kDisableAutoPilot[] =
+    "\x11"
+    "Disable AutoPilot";
+const uint8_t kEnableAutoPilot[] =
+    "\x10"
+    "Enable AutoPilot";
 
 DialogRef OpenDialog(int16_t id) {
     DialogRef d = GetNewDialog(id, nullptr, reinterpret_cast<WindowRef>(-1));
@@ -73,7 +86,10 @@ void SetPathText(DialogRef d, const FSSpec* spec) {
 }
 
 void TimeText(int16_t minute, Str255 text) {
-    std::memcpy(text, "\x05" "00:00", 6);
+    std::memcpy(text,
+                "\x05"
+                "00:00",
+                6);
     ConvertTradeTime(minute, text);
 }
 
@@ -390,8 +406,7 @@ Boolean SetTicker() {
             int16_t on = TestAndSetButton(d, hit);
             if (hit == kAlertsOnlyItem)
                 for (int16_t item = 8; item <= 11; ++item) SetItemState(d, item, on ? 0 : boxes[item], nullptr);
-            else if (hit >= 8)
-                SetItemState(d, kAlertsOnlyItem, 0, nullptr);
+            else if (hit >= 8) SetItemState(d, kAlertsOnlyItem, 0, nullptr);
             if (hit >= 8 && hit <= 11) boxes[hit] = int16_t(on);
         }
         if (hit == kPlacementItem && placement && g.quoteMonitorOn && g.tickerWindow)

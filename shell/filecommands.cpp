@@ -235,12 +235,8 @@ void HandleFileMenu(int16_t item) {
             break;
         case kFileRecoverItem: status = HandleRecoverCommand(); break;
         case kFileImportItem:
-        case kFileExportItem:
-            HandleIO(item == kFileImportItem);
-            return;
-        case kFileAutoExportItem:
-            status = AutoExport();
-            break;
+        case kFileExportItem: HandleIO(item == kFileImportItem); return;
+        case kFileAutoExportItem: status = AutoExport(); break;
         case kFileOpenTextItem: {
             SetTypes({kTextFileType});
             Str255 name = {0};
@@ -263,7 +259,7 @@ void HandleFileMenu(int16_t item) {
         case kFilePrintItem:
             if (front && IsAppWindow(front)) status = PrintFullPage(front);
             break;
-        default:   // the separators and Recent Lists, whose submenu reports its own items
+        default:  // the separators and Recent Lists, whose submenu reports its own items
             ErrorHandler(errNotAvailable);
             return;
     }

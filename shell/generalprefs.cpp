@@ -17,13 +17,13 @@ constexpr int16_t kFirstBreadthItem = 4, kBreadthItems = 5;
 // The pop-ups 5 to 9 and the words they show, in the record's order from 0x02.
 int16_t* ChoiceWord(GeneralPrefs* p, int16_t item) {
     switch (item) {
-    case 5: return &p->chartStyleChoice;
-    case 6: return &p->textSizeChoice;
-    case 7: return &p->shiftUnit;
-    case 8: return &p->studyOptions[0];
-    case 9: return &p->studyOptions[1];
-    case 10: return &p->defaultPeriodicity;
-    default: return nullptr;
+        case 5: return &p->chartStyleChoice;
+        case 6: return &p->textSizeChoice;
+        case 7: return &p->shiftUnit;
+        case 8: return &p->studyOptions[0];
+        case 9: return &p->studyOptions[1];
+        case 10: return &p->defaultPeriodicity;
+        default: return nullptr;
     }
 }
 

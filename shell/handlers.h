@@ -20,8 +20,8 @@ void HandleGMMenu(int16_t item);
 void HandleSizeMenu(int16_t item);
 void HandleStyleMenu(int16_t item);
 void HandleFontsMenu(int16_t item);
-void KWApplyListSizeAndFont(WindowRef main);  // the list's font and size items into its metrics
-[[nodiscard]] OSErr LaunchAHelper(OSType creator);          // 0 launched, 1028 the pick cancelled
+void KWApplyListSizeAndFont(WindowRef main);        // the list's font and size items into its metrics
+[[nodiscard]] OSErr LaunchAHelper(OSType creator);  // 0 launched, 1028 the pick cancelled
 void Refind();
 
 // File pickers. FilePicker takes the main list's current entry when the main list (or no

@@ -42,23 +42,28 @@
 
 namespace {
 constexpr int32_t Choice(int16_t id, int16_t item) { return (int32_t(id) << 16) | item; }
-struct Shortcut { uint8_t ch; int32_t choice; };
+struct Shortcut {
+    uint8_t ch;
+    int32_t choice;
+};
 constexpr Shortcut kOptionKeys[] = {
-    {0xD6, Choice(kWindowsMenuID, kWindowsTileItem)},
-    {0xBA, Choice(kAnalysisSub2ID, kVolumeItem)},
-    {0xC4, Choice(kAnalysisSub2ID, kVolumeForceItem)},
-    {0xB6, Choice(kAnalysisMenuID, kAnalysisDMIItem)},
-    {0x8C, Choice(kAnalysisMenuID, kAnalysisMACDItem)},
-    {0x8D, Choice(kAnalysisMenuID, kAnalysisCCIItem)},
-    {0xC5, Choice(kAnalysisMenuID, kAnalysisTRIXItem)},
-    {0xA0, Choice(kAnalysisMenuID, kAnalysisTrueRangeItem)},
-    {0xFB, Choice(kAnalysisMenuID, kAnalysisParabolicsItem)},
-    {0xA8, Choice(kAnalysisSub1ID, kOscPercentRItem)},
-    {0xAC, Choice(kAnalysisSub1ID, kOscUltimateItem)},
-    {0xAD, Choice(kAnalysisMenuID, kAnalysisCalculatorItem)},
+    {0xD6, Choice(kWindowsMenuID, kWindowsTileItem)},         {0xBA, Choice(kAnalysisSub2ID, kVolumeItem)},
+    {0xC4, Choice(kAnalysisSub2ID, kVolumeForceItem)},        {0xB6, Choice(kAnalysisMenuID, kAnalysisDMIItem)},
+    {0x8C, Choice(kAnalysisMenuID, kAnalysisMACDItem)},       {0x8D, Choice(kAnalysisMenuID, kAnalysisCCIItem)},
+    {0xC5, Choice(kAnalysisMenuID, kAnalysisTRIXItem)},       {0xA0, Choice(kAnalysisMenuID, kAnalysisTrueRangeItem)},
+    {0xFB, Choice(kAnalysisMenuID, kAnalysisParabolicsItem)}, {0xA8, Choice(kAnalysisSub1ID, kOscPercentRItem)},
+    {0xAC, Choice(kAnalysisSub1ID, kOscUltimateItem)},        {0xAD, Choice(kAnalysisMenuID, kAnalysisCalculatorItem)},
     {0x6D, Choice(kSpecialMenuID, kSpecialSummaryItem)},
 };
-enum : uint32_t { kF1 = 0x27A10, kF2 = 0x27810, kF3 = 0x26310, kF4 = 0x27610, kF8 = 0x26410, kF9 = 0x26510, kF12 = 0x26F10 };
+enum : uint32_t {
+    kF1 = 0x27A10,
+    kF2 = 0x27810,
+    kF3 = 0x26310,
+    kF4 = 0x27610,
+    kF8 = 0x26410,
+    kF9 = 0x26510,
+    kF12 = 0x26F10
+};
 
 // A function key by its message, or as the only key down among codes 96..127.
 bool FunctionKey(const EventRecord* ev, uint32_t message) {
@@ -66,7 +71,10 @@ bool FunctionKey(const EventRecord* ev, uint32_t message) {
     int code = int((message >> 8) & 0xFF), downs = 0;
     bool it = false;
     for (int k = 96; k < 128; ++k)
-        if (KWKeyIsDown(g.keyMap, k)) { ++downs; it = it || k == code; }
+        if (KWKeyIsDown(g.keyMap, k)) {
+            ++downs;
+            it = it || k == code;
+        }
     return it && downs == 1;
 }
 
@@ -76,7 +84,8 @@ void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
     int16_t rows = g.listMetrics[3] ? int16_t((rec->contentHeight - g.listMetrics[1]) / g.listMetrics[3]) : 1;
     int16_t old = list->currentRow;
     switch (ch) {
-        case 0x0D: case 0x03:
+        case 0x0D:
+        case 0x03:
             if (list->currentRow > 0) {
                 const SecurityRec& e = list->entries[list->currentRow];
                 std::memcpy(g.curName, e.name, size_t(e.name[0]) + 1);
@@ -112,7 +121,10 @@ void HandleKeyPress(EventRecord* ev) {
     if (ch == 0x10) GetKeys(g.keyMap);
     FlushEvents(keyDownMask | keyUpMask, 0);
     if (ev->modifiers & cmdKey) {
-        if (ch == 'g' || ch == 'G') { Refind(); return; }
+        if (ch == 'g' || ch == 'G') {
+            Refind();
+            return;
+        }
         if (ch == '.') {
             g.studyComputeOnly = 0;
             g.autoAdvance = 0;
@@ -120,10 +132,19 @@ void HandleKeyPress(EventRecord* ev) {
             if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
             return;
         }
-        if (ch == 0xB3) { HandleWindowsMenu(kWindowsWiderCode); return; }
-        if (ch == 0xB2) { HandleWindowsMenu(kWindowsNarrowerCode); return; }
+        if (ch == 0xB3) {
+            HandleWindowsMenu(kWindowsWiderCode);
+            return;
+        }
+        if (ch == 0xB2) {
+            HandleWindowsMenu(kWindowsNarrowerCode);
+            return;
+        }
         for (const Shortcut& s : kOptionKeys)
-            if (s.ch == ch) { HandleMenuChoice(s.choice); return; }
+            if (s.ch == ch) {
+                HandleMenuChoice(s.choice);
+                return;
+            }
         HandleMenuChoice(MenuKey(ch));
         return;
     }
@@ -136,7 +157,10 @@ void HandleKeyPress(EventRecord* ev) {
                 HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(kChart5MinItem + i)));
                 return;
             }
-        if (FunctionKey(ev, kF9)) { OpenPM(); return; }
+        if (FunctionKey(ev, kF9)) {
+            OpenPM();
+            return;
+        }
     }
     WindowRef front = FrontWindow();
     KWWindowRec* rec = GetKWWindowPtr(front);
@@ -159,8 +183,10 @@ void HandleKeyPress(EventRecord* ev) {
                 ErrorHandler(status);
             } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(kListRepointCode);
             return;
-        case kindListView: case kindChartDataList:
-            if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F)) HandleListMgmt(ch == 0x1E ? kListPreviousItem : kListNextItem);
+        case kindListView:
+        case kindChartDataList:
+            if (rec->windowKind == kindListView && (ch == 0x1E || ch == 0x1F))
+                HandleListMgmt(ch == 0x1E ? kListPreviousItem : kListNextItem);
             else KWCellKey(front, rec, ch);
             return;
         case kindStatistics:

@@ -73,7 +73,6 @@ void KWSaveChartStudyBlock(const KWWindowRec* c) {
 }
 
 void KWSaveChartDisplayBlock(const KWWindowRec* c, const float values[6]) {
-    WriteToSecurityFile(c, [&](int16_t ref) {
-        return SaveDisplayBlock(ref, DisplayBlockID(c->chartStyle, c->periodicity), values);
-    });
+    WriteToSecurityFile(
+        c, [&](int16_t ref) { return SaveDisplayBlock(ref, DisplayBlockID(c->chartStyle, c->periodicity), values); });
 }

@@ -125,7 +125,7 @@ void RemoveEntries() {
 [[nodiscard]] OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontClosableWindow();
-    if (front && front != g.mainWindow) return noErr;  // a save prompt was cancelled
+    if (front && front != g.mainWindow) return noErr;         // a save prompt was cancelled
     if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
     if (mode == kStatisticsReport && g.modifierMode == kOptionShift) return MasterAnalysisAll();
     return MasterAnalysis(g.mainWindow, mode);
@@ -177,15 +177,14 @@ void HandleListMgmt(int16_t code) {
     switch (code) {
         case kListFindItem: FindRequest(g.modifierMode == kOption); break;  // Option: the news form
         case kListRemoveItem: RemoveEntries(); break;
-        case kListNextItem: case kListPreviousItem: KWStepList(code); break;
+        case kListNextItem:
+        case kListPreviousItem: KWStepList(code); break;
         case kListTimedItem: StartOrStopTimedStepping(); break;
         case kListScreeningItem:
             CloseAllWindows(false);
             Screening();
             break;
-        case kListAutoAuditItem:
-            status = AutoAuditDialog(0);
-            break;
+        case kListAutoAuditItem: status = AutoAuditDialog(0); break;
         case kListRepointCode: RepointByFile(); break;
         default:
             if (HandleMaintenanceListItem(code)) return;  // it reports its own status

@@ -76,7 +76,8 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
         if (k == 1 && live && full) box.right = int16_t(rects[k].right + 2);
         const uint8_t* text = e.cells[k - 1];
         int16_t face = normal;
-        if ((k == highCol && e.last == e.high) || (k == lowCol && e.last == e.low) || (k == openCol && e.last == e.open))
+        if ((k == highCol && e.last == e.high) || (k == lowCol && e.last == e.low) ||
+            (k == openCol && e.last == e.open))
             face = bold;
         TextFace(face);
         int16_t just = teFlushRight;
@@ -124,7 +125,7 @@ ColumnPlacing PlacingOf(int16_t k, int16_t n, bool live) {
     if (live) return {int16_t(k == 2 ? 2 : -1), 3, bold};
     if (k == n - 1) return {0, 12, false};  // the name: left, its label 12 pixels in
     if (k == n) return {-1, 0, false};
-    return {-1, 3, bold};                   // right-justified in the box one pixel wider
+    return {-1, 3, bold};  // right-justified in the box one pixel wider
 }
 int16_t WidthOf(ConstStr255Param text) { return text[0] ? TextWidth(text + 1, 0, text[0]) : int16_t(0); }
 }  // namespace

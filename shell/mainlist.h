@@ -12,10 +12,10 @@
 #include "records/resourceids.h"
 
 constexpr int16_t kSplashPictID = 129;
-constexpr int16_t kBorderCursorID = 3001;     // over a column's right border
-constexpr int16_t kChartCursorBase = 2000;    // chart zones 2000 + zone
+constexpr int16_t kBorderCursorID = 3001;   // over a column's right border
+constexpr int16_t kChartCursorBase = 2000;  // chart zones 2000 + zone
 constexpr Rect kMainDefaultRect{47, 10, 472, 770};
-constexpr int kListBlockBytes = 18102184;     // 8 header + 1,502 entries + 72 trailer
+constexpr int kListBlockBytes = 18102184;  // 8 header + 1,502 entries + 72 trailer
 
 // Creation (a failure to allocate or to make the window answers 1040; the caller alerts and ends).
 [[nodiscard]] OSErr InitMainWindow();
@@ -72,7 +72,7 @@ struct KWDragRequest {
 };
 using KWDragTracker = std::function<Boolean(const KWDragRequest& request, Point* release)>;
 Boolean KWTrackDrag(const KWDragRequest& request, Point* release);
-void KWSetDragTracker(KWDragTracker tracker);   // tests script the mouse; null restores
+void KWSetDragTracker(KWDragTracker tracker);  // tests script the mouse; null restores
 
 // The chart opener a double click calls (HandleChartsMenu until the charts land); tests
 // replace it to see the row's file.

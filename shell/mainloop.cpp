@@ -76,7 +76,8 @@ void IdleWork() {
     KWWindowRec* rec = GetKWWindowPtr(front);
     if (!front || !IsAppWindow(front) || !rec) return;
     switch (rec->windowKind) {
-        case kindText: case kindChartDataList: AdjustMenusText(); break;
+        case kindText:
+        case kindChartDataList: AdjustMenusText(); break;
         case kindReportViewer: EnableMenuItem(g.menuFile, kFileCloseItem); break;
         case kindChart:
             UpdateLastWindowMeta();
@@ -112,7 +113,9 @@ void MainLoop() {
     controlOnly[kVKControl >> 3] |= uint8_t(1 << (kVKControl & 7));
     std::memcpy(controlCaps, controlOnly, sizeof controlCaps);
     controlCaps[kVKCapsLock >> 3] |= uint8_t(1 << (kVKCapsLock & 7));
-    auto same = [](const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 8) == 0; };  // bytes 0..7: key codes 0..63
+    auto same = [](const uint8_t* a, const uint8_t* b) {
+        return std::memcmp(a, b, 8) == 0;
+    };  // bytes 0..7: key codes 0..63
     if (same(g.keyMap, controlOnly) || same(g.keyMap, controlCaps)) g.autoPilotOn = 0;
     g.sleepTicks = 10;
     g.today = GetToday();
@@ -139,7 +142,7 @@ void MainLoop() {
             // A resume that a modal dialog or a long task took leaves its held alerts to here.
             if (HasHeldErrors()) ShowHeldErrors();
             IdleWork();
-            RunPendingYearStores();   // what a chart's open left for after its paint
+            RunPendingYearStores();  // what a chart's open left for after its paint
             if (!idled) {
                 idled = true;
                 if (gFirstIdle) gFirstIdle();
@@ -179,7 +182,8 @@ void HandleEvent(EventRecord* ev) {
     switch (ev->what) {
         case mouseDown: HandleMouseDown(ev); break;
         case mouseUp: g.lastMouseUpTicks = ev->when; break;
-        case keyDown: case autoKey: HandleKeyPress(ev); break;
+        case keyDown:
+        case autoKey: HandleKeyPress(ev); break;
         case updateEvt: HandleUpdate(ev); break;
         case activateEvt: HandleActivate(ev); break;
         case osEvt: HandleOSEvent(ev); break;
@@ -245,8 +249,11 @@ void HandleMouseDown(EventRecord* ev) {
             }
             break;
         }
-        case inGoAway: if (TrackGoAway(w, ev->where)) CloseWindowCommand(w); break;
-        case inZoomIn: case inZoomOut:
+        case inGoAway:
+            if (TrackGoAway(w, ev->where)) CloseWindowCommand(w);
+            break;
+        case inZoomIn:
+        case inZoomOut:
             if (TrackBox(w, ev->where, part)) {
                 KWEraseRect(w);
                 ZoomWindow(w, part, false);
@@ -271,7 +278,7 @@ void HandleOSEvent(EventRecord* ev) {
             g.inBackground = 0;
             if (front) DoActivate(front, true);
             else if (g.companionPSN == 0) AdjustMenusNoWindow();
-            ShowHeldErrors();   // what failed meanwhile, now that the user is back
+            ShowHeldErrors();  // what failed meanwhile, now that the user is back
         }
     }
 }
@@ -297,7 +304,12 @@ int16_t ModifierModeFromKeys(const KeyMap keys) {
         if (down(k) && k != kVKShift && k != kVKOption && k != kVKControl && k != kVKCapsLock) return 0;
     int mode = (down(kVKShift) ? 1 : 0) | (down(kVKOption) ? 4 : 0) | (down(kVKControl) ? 8 : 0);
     switch (mode) {
-        case 1: case 4: case 5: case 8: case 9: case 12: return int16_t(mode);
+        case 1:
+        case 4:
+        case 5:
+        case 8:
+        case 9:
+        case 12: return int16_t(mode);
         default: return 0;
     }
 }
@@ -321,8 +333,13 @@ int16_t ModifierModeOfEvent(const EventRecord& ev) {
 
 bool CarriesModifiers(const EventRecord& ev) {
     switch (ev.what) {
-    case mouseDown: case mouseUp: case keyDown: case keyUp: case autoKey: case kKWWheelEvt: return true;
-    default: return false;
+        case mouseDown:
+        case mouseUp:
+        case keyDown:
+        case keyUp:
+        case autoKey:
+        case kKWWheelEvt: return true;
+        default: return false;
     }
 }
 
@@ -407,12 +424,12 @@ int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
 }
 
 void HandleShutDown() {
-    RunPendingYearStores();   // a quit straight after a chart's open still stores its figures
+    RunPendingYearStores();  // a quit straight after a chart's open still stores its figures
     ForgetHeldErrors();
     (void)ClosePrefsFiles();  // writes 'GNRL' 3900 first, then closes what the set-up opened
     if (g.palette) DisposePalette(g.palette);
     g.palette = nullptr;
-    if (g.mouseRegion) DisposeRgn(g.mouseRegion);   // a run in the same process would lose it
+    if (g.mouseRegion) DisposeRgn(g.mouseRegion);  // a run in the same process would lose it
     g.mouseRegion = nullptr;
 }
 

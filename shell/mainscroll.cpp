@@ -65,7 +65,8 @@ Boolean DefaultTracker(const KWDragRequest& r, Point* release) {
         if (now.h != r.click.h || now.v != r.click.v) moved = true;
         if (moved) {
             if (drawn) FrameRect(&shown);
-            int16_t dh = r.axis == 2 ? 0 : int16_t(now.h - r.click.h), dv = r.axis == 1 ? 0 : int16_t(now.v - r.click.v);
+            int16_t dh = r.axis == 2 ? 0 : int16_t(now.h - r.click.h),
+                    dv = r.axis == 1 ? 0 : int16_t(now.v - r.click.v);
             shown = r.outline;
             OffsetRect(&shown, dh, dv);
             FrameRect(&shown);
@@ -124,10 +125,12 @@ void MyMainScrollAction(ControlRef control, ControlPartCode part) {
             DrawOneMonitorLine(main, int16_t(value - 1));
         } else if (part == kControlPageUpPart || part == kControlPageDownPart) {
             page = std::max<int16_t>(page, 1);
-            int next = std::clamp<int>(part == kControlPageUpPart ? value - page : value + page, 1, std::max<int>(maximum, 1));
+            int next =
+                std::clamp<int>(part == kControlPageUpPart ? value - page : value + page, 1, std::max<int>(maximum, 1));
             if (next != value) {
                 SetControlValue(control, int16_t(next));
-                block->topRow = int16_t(std::clamp<int>(block->topRow + (next - value), 1, std::max<int>(block->entryCount, 1)));
+                block->topRow =
+                    int16_t(std::clamp<int>(block->topRow + (next - value), 1, std::max<int>(block->entryCount, 1)));
                 (void)InvalWindowRect(w, &body);
                 Background0();
                 EraseRect(&body);
@@ -342,8 +345,8 @@ void AdjustCursors() {
     Point mouse;
     GetMouse(&mouse);
     Rect zone{0, 0, 0, 0};
-    bool inside = false;          // the region is the zone itself, not the plane less it
-    int16_t cursorID = 0;         // 0: the arrow
+    bool inside = false;   // the region is the zone itself, not the plane less it
+    int16_t cursorID = 0;  // 0: the arrow
     const Cursor* named = nullptr;
     Rect content{0, 0, rec->contentHeight, rec->contentWidth};
     Rect plane{-32768, -32768, 32766, 32766};
@@ -370,7 +373,10 @@ void AdjustCursors() {
                 break;
             }
             int16_t z = PointInRects(mouse, rec->columnRects, 10);
-            if (!z) { zone = content; break; }
+            if (!z) {
+                zone = content;
+                break;
+            }
             cursorID = int16_t(kChartCursorBase + z);
             if (z == 10) {
                 if (mouse.h > rec->plotRight) cursorID = 2014;
@@ -387,7 +393,10 @@ void AdjustCursors() {
         case kindText:
         case kindStatistics:
             zone = rec->textEdit ? rec->textEdit->viewRect : rec->columnRects[1];
-            if (PtInRect(mouse, &zone)) { named = g.cursors[2]; inside = true; }
+            if (PtInRect(mouse, &zone)) {
+                named = g.cursors[2];
+                inside = true;
+            }
             break;
         default: SetPort(saved); return;
     }

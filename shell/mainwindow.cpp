@@ -17,7 +17,7 @@
 #include "records/resourceids.h"
 
 namespace {
-constexpr int kStoredWidths = 20;   // 40 bytes of 'GNRL' 2023
+constexpr int kStoredWidths = 20;  // 40 bytes of 'GNRL' 2023
 constexpr int kDefaultWidths = 14;
 
 void LoadColumnWidths(ListBlock* block) {
@@ -74,7 +74,8 @@ OSErr InitMainWindow() {
     if (hasSaved) {
         Rect b{StoredI16(saved, 0), StoredI16(saved, 2), StoredI16(saved, 4), StoredI16(saved, 6)};
         rec->bounds = placed = KWClampMainBounds(b, screen);
-        if (!KWPlaceNewWindowBounds(&placed) || KWCreateWindowInFrame(kDocumentWindowClass, attrs, &placed, &w) != noErr)
+        if (!KWPlaceNewWindowBounds(&placed) ||
+            KWCreateWindowInFrame(kDocumentWindowClass, attrs, &placed, &w) != noErr)
             w = nullptr;
     }
     if (!w && (CreateNewWindow(kDocumentWindowClass, attrs, &frame, &w) != noErr || !w)) {

@@ -46,16 +46,22 @@ constexpr OSErr kHelpNotFound = -5012;
 constexpr int16_t kAboutText = 128, kInfoText = 131, kShortcutsText = 132;
 
 // Submenus attached by start-up, in its order: (menu, parent menu, parent item); 0 = inserted only.
-struct Attach { int16_t id, parent, item; };
+struct Attach {
+    int16_t id, parent, item;
+};
 constexpr Attach kSubmenus[] = {
-    {kRecentListsID, kFileMenuID, kFileRecentListsItem}, {kSpareMenuID, 0, 0},
-    {kRecentLayoutsID, kWindowsMenuID, kWindowsRecentLayoutsItem}, {kFontMenuID, kWindowsMenuID, kWindowsFontItem},
-    {kSizeMenuID, kWindowsMenuID, kWindowsSizeItem}, {kStyleMenuID, kWindowsMenuID, kWindowsStyleItem},
+    {kRecentListsID, kFileMenuID, kFileRecentListsItem},
+    {kSpareMenuID, 0, 0},
+    {kRecentLayoutsID, kWindowsMenuID, kWindowsRecentLayoutsItem},
+    {kFontMenuID, kWindowsMenuID, kWindowsFontItem},
+    {kSizeMenuID, kWindowsMenuID, kWindowsSizeItem},
+    {kStyleMenuID, kWindowsMenuID, kWindowsStyleItem},
 };
 // Submenus the bar's items carry besides those (the style, analysis, sort and market menus).
-constexpr int16_t kOtherSubmenus[] = {kBarsMenuID, kCandlesMenuID, kCloseLineMenuID, kPointFigureMenuID,
-                                      kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
-                                      kFibonacciID, kGannID, kGeneralMarketID, kMarketPulseMenuID};
+constexpr int16_t kOtherSubmenus[] = {kBarsMenuID,       kCandlesMenuID,  kCloseLineMenuID, kPointFigureMenuID,
+                                      kAnalysisSub1ID,   kAnalysisSub2ID, kSortFirstID,     kSortSecondID,
+                                      kRankPopUpID,      kFibonacciID,    kGannID,          kGeneralMarketID,
+                                      kMarketPulseMenuID};
 
 MenuRef Load(int16_t id) {
     MenuRef m = GetMenuHandle(id);
@@ -89,13 +95,9 @@ constexpr int16_t kChartsCodeOffset = 8;
             if (!FilePicker(&spec, kDataFileType, 1, kChartsMenuID, ChartsMenuCode(kChartsSuiteItem))) return noErr;
             return HandleChartsMenu(spec, 1, periodDataList, nullptr);
         }
-        case kChartsQuoteBoxItem:
-            ToggleQuoteLine(FrontWindow());
-            return noErr;
+        case kChartsQuoteBoxItem: ToggleQuoteLine(FrontWindow()); return noErr;
         case kChartsBreadthItem: return OpenBreadthChart(styleAdvDecLine, false);
-        case kChartsCompareItem:
-            DefineCompare(nullptr);
-            return noErr;
+        case kChartsCompareItem: DefineCompare(nullptr); return noErr;
         case kChartsRegressionItem:
             if (!FilePicker(&spec, kDataFileType, 1, kChartsMenuID, styleRegression)) return noErr;
             return HandleChartsMenu(spec, styleRegression, styleRegression, nullptr);
@@ -149,38 +151,64 @@ constexpr int16_t kChartsCodeOffset = 8;
 // The study code of each Analysis item: a lower-pane kind, or an overlay kind + 25. The two
 // submenus' own items are never reported chosen; their numbers pass as they are.
 constexpr int16_t kFirstOverlayCode = 25;
-struct StudyItem { int16_t item, code; };
+struct StudyItem {
+    int16_t item, code;
+};
 constexpr int16_t Overlay(int16_t kind) { return int16_t(kFirstOverlayCode + kind); }
 constexpr StudyItem kAnalysisStudies[] = {
-    {kAnalysisStochasticsItem, underStochastics}, {kAnalysisRSIItem, underRSI}, {kAnalysisKSIItem, underKSI},
-    {kAnalysisDMIItem, underDMI}, {kAnalysisROCItem, underROC}, {kAnalysisMACDItem, underMACD},
-    {kAnalysisCCIItem, underCCI}, {kAnalysisKMIItem, underKMI}, {kAnalysisWilliamsADItem, underWilliamsAD},
-    {kAnalysisTRIXItem, underTRIX}, {kAnalysisTrueRangeItem, underTrueRange}, {kAnalysisKRAYItem, underKRAY},
-    {kAnalysisATRItem, underATR}, {kAnalysisBullBearItem, underBull},
-    {kAnalysisVolumeStudiesItem, kAnalysisVolumeStudiesItem}, {kAnalysisOscillatorsItem, kAnalysisOscillatorsItem},
-    {kAnalysisDrawLinesItem, Overlay(overLines)}, {kAnalysisMovingAveragesItem, Overlay(overMovingAverages)},
-    {kAnalysisFindSquaresItem, Overlay(overRegression)}, {kAnalysisFibonacciItem, Overlay(overFibonacci)},
-    {kAnalysisGannItem, Overlay(overGann)}, {kAnalysisKeysItem, Overlay(overKeys)},
-    {kAnalysisVBandsItem, Overlay(overVBands)}, {kAnalysisPBandsItem, Overlay(overPBands)},
-    {kAnalysisParabolicsItem, Overlay(overParabolics)}, {kAnalysisSpeedLinesItem, Overlay(overSpeedLines)},
-    {kAnalysisTridentItem, Overlay(overTrident)}, {kAnalysisKeltnerItem, Overlay(overKeltner)},
-    {kAnalysisDonchianItem, Overlay(overDonchian)}, {kAnalysisCyclesItem, Overlay(overCycles)},
+    {kAnalysisStochasticsItem, underStochastics},
+    {kAnalysisRSIItem, underRSI},
+    {kAnalysisKSIItem, underKSI},
+    {kAnalysisDMIItem, underDMI},
+    {kAnalysisROCItem, underROC},
+    {kAnalysisMACDItem, underMACD},
+    {kAnalysisCCIItem, underCCI},
+    {kAnalysisKMIItem, underKMI},
+    {kAnalysisWilliamsADItem, underWilliamsAD},
+    {kAnalysisTRIXItem, underTRIX},
+    {kAnalysisTrueRangeItem, underTrueRange},
+    {kAnalysisKRAYItem, underKRAY},
+    {kAnalysisATRItem, underATR},
+    {kAnalysisBullBearItem, underBull},
+    {kAnalysisVolumeStudiesItem, kAnalysisVolumeStudiesItem},
+    {kAnalysisOscillatorsItem, kAnalysisOscillatorsItem},
+    {kAnalysisDrawLinesItem, Overlay(overLines)},
+    {kAnalysisMovingAveragesItem, Overlay(overMovingAverages)},
+    {kAnalysisFindSquaresItem, Overlay(overRegression)},
+    {kAnalysisFibonacciItem, Overlay(overFibonacci)},
+    {kAnalysisGannItem, Overlay(overGann)},
+    {kAnalysisKeysItem, Overlay(overKeys)},
+    {kAnalysisVBandsItem, Overlay(overVBands)},
+    {kAnalysisPBandsItem, Overlay(overPBands)},
+    {kAnalysisParabolicsItem, Overlay(overParabolics)},
+    {kAnalysisSpeedLinesItem, Overlay(overSpeedLines)},
+    {kAnalysisTridentItem, Overlay(overTrident)},
+    {kAnalysisKeltnerItem, Overlay(overKeltner)},
+    {kAnalysisDonchianItem, Overlay(overDonchian)},
+    {kAnalysisCyclesItem, Overlay(overCycles)},
 };
 
 // The routing table: every menu's items by range, the command each reaches, what that command
 // is given, and how it runs. The first row that takes a choice routes it; a choice no row
 // takes is not available.
-struct Items { int16_t first, last; };
+struct Items {
+    int16_t first, last;
+};
 constexpr Items kEvery{INT16_MIN, INT16_MAX};
 constexpr Items One(int16_t item) { return {item, item}; }
 constexpr Items UpTo(int16_t item) { return {INT16_MIN, item}; }
 constexpr Items From(int16_t item) { return {item, INT16_MAX}; }
 
-struct Args { int32_t first, second; };
+struct Args {
+    int32_t first, second;
+};
 Args Item(int16_t, int16_t item) { return {item, 0}; }
 Args MenuAndItem(int16_t menu, int16_t item) { return {menu, item}; }
 Args None(int16_t, int16_t) { return {0, 0}; }
-template <int32_t kValue> Args Fixed(int16_t, int16_t) { return {kValue, 0}; }
+template <int32_t kValue>
+Args Fixed(int16_t, int16_t) {
+    return {kValue, 0};
+}
 Args StudyCode(int16_t, int16_t item) { return {kAnalysisMenuID, AnalysisStudyCode(item)}; }
 Args OscillatorCode(int16_t menu, int16_t item) { return {menu, item - kOscWilliamsADItem + underWilliamsAD}; }
 Args VolumeStudyCode(int16_t menu, int16_t item) { return {menu, item - kVolumeItem + underVolume}; }
@@ -188,17 +216,23 @@ Args SortByCode(int16_t, int16_t item) { return {item + kSortByCodeBase, 0}; }
 Args ThenByCode(int16_t, int16_t item) { return {item + kThenByCodeBase, 0}; }
 
 // Handlers that report their own status, or return it.
-template <void (*kHandler)(int16_t)> OSErr Reports(Args a) {
+template <void (*kHandler)(int16_t)>
+OSErr Reports(Args a) {
     kHandler(int16_t(a.first));
     return noErr;
 }
-template <OSErr (*kHandler)(int16_t)> OSErr Returns(Args a) { return kHandler(int16_t(a.first)); }
-template <void (*kHandler)(int16_t, int16_t)> OSErr ReportsPair(Args a) {
+template <OSErr (*kHandler)(int16_t)>
+OSErr Returns(Args a) {
+    return kHandler(int16_t(a.first));
+}
+template <void (*kHandler)(int16_t, int16_t)>
+OSErr ReportsPair(Args a) {
     kHandler(int16_t(a.first), int16_t(a.second));
     return noErr;
 }
 // A List item whose command the List handler runs under its own name.
-template <int16_t kItem> OSErr ListItem(Args) {
+template <int16_t kItem>
+OSErr ListItem(Args) {
     HandleListMgmt(kItem);
     return noErr;
 }
@@ -258,7 +292,8 @@ constexpr Route kRoutes[] = {
     {kMarketPulseMenuID, kEvery, "StartMP", Item, Returns<HandleMarketPulseMenu>},
     {kRecentListsID, kEvery, "RecentLists", Item, RecentListsCommand},
     // Getting Started, and the list of the program's keys.
-    {kInfoMenuID, One(kInfoShortcutsItem), "HandleOurTextMessage", Fixed<kShortcutsText>, Returns<HandleOurTextMessage>},
+    {kInfoMenuID, One(kInfoShortcutsItem), "HandleOurTextMessage", Fixed<kShortcutsText>,
+     Returns<HandleOurTextMessage>},
     {kInfoMenuID, kEvery, "HandleOurTextMessage", Fixed<kInfoText>, Returns<HandleOurTextMessage>},
     {kHelpMenuID, kEvery, "LaunchAHelper", Fixed<int32_t(kHelpCreator)>, HelpCommand},
     {kApplicationMenuID, kEvery, "HandleFileMenu", Fixed<kFileQuitItem>, Reports<HandleFileMenu>},
@@ -278,7 +313,9 @@ int16_t AnalysisStudyCode(int16_t item) {
     return item > kAnalysisDrawLinesItem ? int16_t(item - kAnalysisDrawLinesItem + kFirstOverlayCode) : item;
 }
 
-int16_t ChartsMenuCode(int16_t item) { return item <= kChartsPointFigureItem ? item : int16_t(item + kChartsCodeOffset); }
+int16_t ChartsMenuCode(int16_t item) {
+    return item <= kChartsPointFigureItem ? item : int16_t(item + kChartsCodeOffset);
+}
 
 OSErr SetUpMenuBar() {
     Handle bar = GetNewMBar(kMenuBarID);
@@ -328,9 +365,17 @@ void AppendTrailingMenus() {
 }
 
 void KWSyncRecentMenus() {
-    struct { MenuRef menu; Handle* slots; const char* clear; } both[] = {
-        {g.menuRecentLists, g.recentListAliases + 1, "\x12" "Clear Recent Lists"},
-        {g.menuRecentLayouts, g.recentLayoutAliases + 1, "\x14" "Clear Recent Layouts"},
+    struct {
+        MenuRef menu;
+        Handle* slots;
+        const char* clear;
+    } both[] = {
+        {g.menuRecentLists, g.recentListAliases + 1,
+         "\x12"
+         "Clear Recent Lists"},
+        {g.menuRecentLayouts, g.recentLayoutAliases + 1,
+         "\x14"
+         "Clear Recent Layouts"},
     };
     for (auto& b : both) {
         if (!b.menu) continue;
@@ -386,9 +431,10 @@ void ClearMenuChecks(MenuRef menu) {
 }
 
 void KWDisposeMenus() {
-    const int16_t ids[] = {kAppleMenuID, kFileMenuID, kEditMenuID, kChartsMenuID, kAnalysisMenuID, kWindowsMenuID,
-                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, kRecentListsID, kSpareMenuID,
-                           kRecentLayoutsID, kFontMenuID, kSizeMenuID, kStyleMenuID};
+    const int16_t ids[] = {kAppleMenuID,     kFileMenuID,    kEditMenuID,    kChartsMenuID,
+                           kAnalysisMenuID,  kWindowsMenuID, kListMenuID,    kSpecialMenuID,
+                           kInfoMenuID,      kHelpMenuID,    kRecentListsID, kSpareMenuID,
+                           kRecentLayoutsID, kFontMenuID,    kSizeMenuID,    kStyleMenuID};
     for (int16_t id : ids) DisposeMenu(GetMenuHandle(id));
     for (int16_t id : kOtherSubmenus) DisposeMenu(GetMenuHandle(id));
     g.menuFile = g.menuEdit = g.menuCharts = g.menuAnalysis = g.menuWindows = g.menuSpecial = nullptr;

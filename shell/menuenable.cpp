@@ -21,7 +21,9 @@
 namespace {
 
 void Set(MenuRef m, int16_t item, bool on) { on ? EnableMenuItem(m, item) : DisableMenuItem(m, item); }
-void Items(MenuRef m, std::initializer_list<int16_t> items, bool on) { for (int16_t i : items) Set(m, i, on); }
+void Items(MenuRef m, std::initializer_list<int16_t> items, bool on) {
+    for (int16_t i : items) Set(m, i, on);
+}
 void Titles(bool font, bool style, bool size) {
     Set(g.menuFont, 0, font);
     Set(g.menuStyle, 0, style);
@@ -213,7 +215,7 @@ void AdjustMenusModified() {
                 SetMenuItemText(charts, last, t);
             }
             Title(list, kListRemoveItem, "Remove Multiple\xC9");  // Mac Roman ellipsis
-            return;  // the bar is not redrawn for Control
+            return;                                               // the bar is not redrawn for Control
         }
         default: return;
     }

@@ -41,7 +41,8 @@ void RemoveTyped(DialogRef d, int16_t item, uint8_t ch) {
     Str255 t;
     GetDialogItemText(d, item, t);
     int n = 0;
-    for (int i = 1; i <= t[0]; ++i) if (t[i] != ch) t[++n] = t[i];
+    for (int i = 1; i <= t[0]; ++i)
+        if (t[i] != ch) t[++n] = t[i];
     t[0] = uint8_t(n);
     SetDialogItemText(d, item, t);
     SelectDialogItemText(d, item, n, n);
@@ -71,7 +72,8 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         std::memcpy(rec->symbolText + 1, symbol + 1, size_t(n));
         SelectDialogItemText(d, kQuoteSymbolItem, 0, 32767);
         bool option = false;
-        for (int i = 4; i <= n; ++i) if (rec->symbolText[i] == ' ') option = true;
+        for (int i = 4; i <= n; ++i)
+            if (rec->symbolText[i] == ' ') option = true;
         rec->securityKind = n > 3 && option ? kKindOption : kKindUnknown;
         RequestQuickQuote(rec, kQuickQuoteRequest);
         rec->formFlag = rec->repeatQuote = 1;
@@ -152,7 +154,9 @@ void Calculator(DialogRef d, KWWindowRec* rec, int16_t item) {
         case 3: CalcRetrace(rec); break;
         case 4: CountPlusOrMinus(rec); break;
         case 5: CalcStats(rec); break;
-        case 6: for (int16_t i : {11, 10, 9, 8}) Empty(d, i); break;
+        case 6:
+            for (int16_t i : {11, 10, 9, 8}) Empty(d, i);
+            break;
         default: break;
     }
 }

@@ -129,10 +129,10 @@ void FixRange(int16_t* v, int lo, int hi, int16_t to) {
 
 int16_t ChartTextSize(int16_t choice) {
     switch (choice) {
-    case 2: return 10;
-    case 3: return 12;
-    case 4: return 14;
-    default: return 9;
+        case 2: return 10;
+        case 3: return 12;
+        case 4: return 14;
+        default: return 9;
     }
 }
 
@@ -165,8 +165,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
     if (err == fnfErr) {
         FSpCreateResFile(&g.feedSettingsSpec, kCreatorCode, kServerFileType, kSystemScript);
         int16_t ref = ResError() ? kNoResFile : FSpOpenResFile(&g.feedSettingsSpec, fsRdWrPerm);
-        if (ref != kNoResFile &&
-            XferResource(g.appResFile, g.appResFile, ref, kSTRType, kServerHostID, 256) == noErr) {
+        if (ref != kNoResFile && XferResource(g.appResFile, g.appResFile, ref, kSTRType, kServerHostID, 256) == noErr) {
             UpdateResFile(ref);
             return ref;
         }
@@ -257,9 +256,13 @@ void LoadSettingsBlocks() {
         const int16_t defaults[4] = {0, 0, 1, 35};
         std::memcpy(g.listColors, defaults, sizeof defaults);
     }
-    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries)) (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
+    if (LoadTable(prefs, 2021, g.elemColor, kStoredColorEntries))
+        (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);
     if (g.elemColor[90] == 0) g.elemColor[90] = 1;
-    struct PenTable { int16_t id; int16_t* values; };
+    struct PenTable {
+        int16_t id;
+        int16_t* values;
+    };
     const PenTable pens[] = {{2020, g.elemPattern}, {2019, g.elemPenHeight}, {2018, g.elemPenWidth}};
     for (const PenTable& t : pens)
         if (LoadTable(prefs, t.id, t.values, kStoredPenEntries)) {
@@ -316,7 +319,7 @@ OSErr SaveGeneralPrefs() {
 OSErr XferFromApp() {
     int16_t app = g.appResFile, prefs = g.prefsResFile;
     if (SaveMarketHours(kDefaultSessionTimes)) return errDefaultsNotCopied;
-    (void)XferResource(app, app, prefs, kWindType, 128, 8);  // a missing layout falls back to the program's own
+    (void)XferResource(app, app, prefs, kWindType, 128, 8);        // a missing layout falls back to the program's own
     (void)LoadTable(app, 2021, g.elemColor, kStoredColorEntries);  // else the table keeps what it held
     if (SaveTable(prefs, 2021, g.elemColor, kStoredColorEntries)) return errDefaultsNotCopied;
     if (XferResource(app, app, prefs, kGNRLType, 2023, 40)) return errDefaultsNotCopied;
@@ -352,8 +355,7 @@ static bool SetDamagedPrefsAside(const FSSpec* prefs, OSErr why) {
 
 OSErr SetupPrefs() {
     // The sample list beside the program: "<program folder>/Demo Data/A Tour List".
-    std::string sample = KWApplicationFolder() +
-                         "/Demo Data/A Tour List";
+    std::string sample = KWApplicationFolder() + "/Demo Data/A Tour List";
     std::string mac = Utf8ToMacRoman(sample);
     SetPString(g.appFolderPath, mac.c_str());
 
@@ -381,7 +383,7 @@ OSErr SetupPrefs() {
     if (isNew) FSpCreateResFile(&prefsSpec, kCreatorCode, kPrefsFileType, kSystemScript);
     OSErr held = (err && !isNew) ? err : KWHoldFile(&prefsSpec, &gPrefsHold);
     g.prefsResFile = held ? kNoResFile : KWOpenResFile(prefsSpec);
-    const bool noFile = held == notAFileErr;   // a folder, a pipe, a link that loops
+    const bool noFile = held == notAFileErr;  // a folder, a pipe, a link that loops
     if (!isNew && (noFile || (!held && g.prefsResFile == kNoResFile)) &&
         SetDamagedPrefsAside(&prefsSpec, noFile ? held : ResError())) {
         // A damaged file that no other copy holds: kept aside, said once, fresh defaults.

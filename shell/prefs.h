@@ -8,8 +8,8 @@
 #include "records/globals.h"
 #include "records/resourceids.h"
 
-constexpr OSType kCreatorCode = 0x4B535756;  // 'KSWV'
-constexpr OSType kPrefsFileType = 0x70726566;  // 'pref'
+constexpr OSType kCreatorCode = 0x4B535756;     // 'KSWV'
+constexpr OSType kPrefsFileType = 0x70726566;   // 'pref'
 constexpr OSType kServerFileType = 0x72737263;  // 'rsrc'
 constexpr int16_t kSectorCount = 500;           // sectors 1..500; 'STR ' 0 is kept too
 

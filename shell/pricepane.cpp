@@ -42,7 +42,12 @@ constexpr int16_t kNone = -1;
 
 // How a page's fields read and show.
 enum FieldKind : int16_t {
-    fieldsNone, fieldsScale, fieldsPointFigure, fieldsBreadth, fieldsWhole, fieldsTenths,
+    fieldsNone,
+    fieldsScale,
+    fieldsPointFigure,
+    fieldsBreadth,
+    fieldsWhole,
+    fieldsTenths,
     fieldsDates,  // 6, 7 the anchor dates; params: the first "show" button, the first price item
 };
 struct ControlParam {
@@ -98,7 +103,8 @@ int FieldCount(const MainPage& p) {
         case fieldsPointFigure: return 2;
         case fieldsBreadth: return 1;
         case fieldsDates: return 2;
-        case fieldsWhole: case fieldsTenths: {
+        case fieldsWhole:
+        case fieldsTenths: {
             int n = 0;
             while (n < 3 && p.params[n] != kNone) ++n;
             return n;
@@ -139,7 +145,9 @@ void SetRecordDay(PriceDialog* pd, RecordDay which, DayNumber day) {
 }
 
 int LastShown(const KWWindowRec* c) { return std::clamp<int>(c->lastBar, 0, kBarBlockEntries - 1); }
-int FirstShown(const KWWindowRec* c) { return std::clamp<int>(std::abs(int(c->firstBar)), 1, std::max(LastShown(c), 1)); }
+int FirstShown(const KWWindowRec* c) {
+    return std::clamp<int>(std::abs(int(c->firstBar)), 1, std::max(LastShown(c), 1));
+}
 bool BarShown(const KWWindowRec* c, int bar) { return c->bars && bar >= 1 && bar <= LastShown(c); }
 
 // The price item shows the high of the first anchor's bar or the low of the second's.
@@ -159,7 +167,8 @@ int16_t CheckAnchorDate(PriceDialog* pd, int which) {
     GetEditString(pd->dialog, item, text);
     if (EqualString(text, pd->accepted[which], true, true)) return 0;
     const DayNumber day = MakeJulian(text);
-    if (day == kUnreadableDate || day < RecordDayOf(*pd, dayFirstShown) || day > RecordDayOf(*pd, dayLastShown)) return 0;
+    if (day == kUnreadableDate || day < RecordDayOf(*pd, dayFirstShown) || day > RecordDayOf(*pd, dayLastShown))
+        return 0;
     if (which == 1 && day == RecordDayOf(*pd, daySecondAnchor)) return 0;
     SetRecordDay(pd, which == 0 ? dayFirstAnchor : daySecondAnchor, day);
     CopyPStrings(text, pd->accepted[which]);
@@ -212,7 +221,8 @@ void FieldTexts(const PriceDialog& pd, const MainPage& p, Str255 texts[3]) {
             for (int i = 0; i < FieldCount(p); ++i) NumToString(c->studyParams[p.params[i]], texts[i]);
             break;
         case fieldsTenths:
-            for (int i = 0; i < FieldCount(p); ++i) FloatToString(float(c->studyParams[p.params[i]]) / 100.0f, 1, texts[i]);
+            for (int i = 0; i < FieldCount(p); ++i)
+                FloatToString(float(c->studyParams[p.params[i]]) / 100.0f, 1, texts[i]);
             break;
         default: break;
     }
@@ -314,7 +324,8 @@ Boolean GetMainDITL(PriceDialog* pd) {
             g.generalPrefs.breadthPeriods[c->chartStyle - 10] = words[0];
             KWMarkStudyStale(c->overStudies[c->chartStyle - 10]);
             break;
-        case fieldsWhole: case fieldsTenths:
+        case fieldsWhole:
+        case fieldsTenths:
             for (int i = 0; i < FieldCount(*p); ++i) c->studyParams[p->params[i]] = words[i];
             break;
         case fieldsDates:
@@ -374,9 +385,7 @@ void DisableMissingPages(DialogRef d, const KWWindowRec* c) {
     if (IsBreadth(c) || !c->manualLines) DisableMenuItem(menu, kDrawnLinesEntry);
 }
 
-int16_t PageOfEntry(const KWWindowRec* c, int16_t entry) {
-    return entry == 1 ? FirstPage(c) : int16_t(entry + 2998);
-}
+int16_t PageOfEntry(const KWWindowRec* c, int16_t entry) { return entry == 1 ? FirstPage(c) : int16_t(entry + 2998); }
 
 // The shown page's values into the chart: the typed line edits on the drawn-line page.
 Boolean ApplyPage(PriceDialog* pd) {
@@ -391,11 +400,15 @@ bool ShiftLinesHit(PriceDialog* pd, DialogItemIndex hit, bool* changed) {
     KWWindowRec* c = pd->chart;
     DialogRef d = pd->dialog;
     switch (hit) {
-        case 6: case 7: case 8: case 9: *changed = true; break;
+        case 6:
+        case 7:
+        case 8:
+        case 9: *changed = true; break;
         case 10: *changed = true, AdjustLineToSlope(d, c); break;
         case 11: *changed = true, ExtendShiftLine(b, c, d); break;
         case 12: *changed = true, DeleteShiftLine(b, c, d); return b->count < 1;
-        case 13: case 14:
+        case 13:
+        case 14:
             GetShiftChanges(b, c, d);  // applies only fields that differ from what they showed
             *changed = false;
             if (hit == 13) ChangeShiftLines(b, c, d);

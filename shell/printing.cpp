@@ -185,7 +185,8 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
     return KWEndPrintPage(job);
 }
 
-[[nodiscard]] OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page, const KWPrintSettings& settings) {
+[[nodiscard]] OSErr PrintList(KWWindowRec* main, KWPrintJob* job, const PageRect& page,
+                              const KWPrintSettings& settings) {
     ListBlock* b = main->listBlock;
     if (!b) return noErr;
     const int16_t savedTop = b->topRow, savedHeight = main->contentHeight, savedWidth = main->contentWidth;
@@ -321,8 +322,8 @@ OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect
             GetPort(&page);
             // The page's lines into the page port, no further than the page's last line.
             te->inPort = page;
-            Rect lines{frame.top, frame.left, int16_t(frame.top + std::min<int32_t>(p.height, frame.bottom - frame.top)),
-                       frame.right};
+            Rect lines{frame.top, frame.left,
+                       int16_t(frame.top + std::min<int32_t>(p.height, frame.bottom - frame.top)), frame.right};
             te->viewRect = lines;
             te->destRect = frame;
             OffsetRect(&te->destRect, 0, int16_t(-p.top));

@@ -20,7 +20,7 @@ constexpr int16_t kPrintJobResID = 1000;  // 'Prnt' 1000 "PrintJob" in the prefe
 // A cancel answers 0.
 [[nodiscard]] OSErr PrintFullPage(WindowRef window);
 [[nodiscard]] OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle pageFormat, const double pageRect[4],
-                const KWPrintSettings& settings);
+                              const KWPrintSettings& settings);
 // The pages the text takes on pages of that rectangle; *totalHeight the text's height.
 int32_t GetTotalTextPages(TEHandle text, const double pageRect[4], int16_t* totalHeight);
 // One page of main-list rows from topRow on into the current port; topRow is left at the

@@ -19,7 +19,7 @@
 namespace {
 constexpr int16_t kSetUpDialogID = 138;
 enum : int16_t { kOK = 1, kCancel = 2, kDefaultItem = 3 };
-constexpr int16_t kFirstMoving = 4;   // columns 1..3 always lead
+constexpr int16_t kFirstMoving = 4;  // columns 1..3 always lead
 
 int16_t WidthItem(int16_t column) { return int16_t(21 + 2 * column); }
 int16_t PlaceItem(int16_t column) { return int16_t(20 + 2 * column); }
@@ -28,9 +28,9 @@ bool IsPlaceItem(int16_t item, int16_t n) { return item > 27 && item % 2 == 0 &&
 struct SetUp {
     DialogRef dialog;
     KWWindowRec* rec;
-    int16_t n;              // 14 offline, 16 live: columns 1..n-1
-    int16_t place[16];      // place of each movable column, 4..n-1
-    int16_t editing;        // the column whose place field is being typed in; 0 none
+    int16_t n;          // 14 offline, 16 live: columns 1..n-1
+    int16_t place[16];  // place of each movable column, 4..n-1
+    int16_t editing;    // the column whose place field is being typed in; 0 none
 };
 
 void ShowPlacesAndWidths(SetUp& s) {

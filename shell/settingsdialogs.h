@@ -37,12 +37,12 @@ Boolean KWReadHundredths(DialogRef dialog, int16_t item, int16_t* value);
 // Next, Done, All, the two pop-ups and Cancel do. The procedures give the dialog its block.
 struct KWBlockDialog {
     int16_t dialogID;
-    int16_t titleLength;       // of the dialog's own title, before the file's name
-    int16_t idBase;            // block id = idBase + 100 x style + periodicity
-    int16_t defaultsItem;      // 0: none
-    Boolean mainListDecides;   // any front window but a chart: the list's current entry decides
+    int16_t titleLength;      // of the dialog's own title, before the file's name
+    int16_t idBase;           // block id = idBase + 100 x style + periodicity
+    int16_t defaultsItem;     // 0: none
+    Boolean mainListDecides;  // any front window but a chart: the list's current entry decides
     void* block;
-    int16_t priceFormat;       // of the security shown
+    int16_t priceFormat;  // of the security shown
     Boolean (*load)(KWBlockDialog* d, DialogRef dialog, int16_t resFile, int16_t id);
     Boolean (*read)(KWBlockDialog* d, DialogRef dialog);
     OSErr (*save)(KWBlockDialog* d, int16_t resFile, int16_t id);

@@ -35,7 +35,9 @@ static_assert(std::is_standard_layout_v<PricePaneRecord>, "the element boxes rea
 int LastBar(const KWWindowRec* c) { return c->bars ? std::clamp<int>(c->lastBar, 0, kMaxChartBars) : 0; }
 bool HasBar(const KWWindowRec* c, int bar) { return bar >= 1 && bar <= LastBar(c); }
 int Spacing(const KWWindowRec* c) { return std::max<int>(c->barSpacing, 1); }
-int BarUnder(const KWWindowRec* c, int x) { return PointToIndex(ClampToI16(x), c->plotLeft, int16_t(Spacing(c)), c->firstBar); }
+int BarUnder(const KWWindowRec* c, int x) {
+    return PointToIndex(ClampToI16(x), c->plotLeft, int16_t(Spacing(c)), c->firstBar);
+}
 int16_t MinuteOf(const KWWindowRec* c, int bar) { return int16_t(c->bars->openInterest[bar] & 0xFFFF); }
 
 void TimeText(const KWWindowRec* c, int bar, Str255 out) {
@@ -152,8 +154,11 @@ void GetShiftChanges(ShiftLineState* b, KWWindowRec* c, DialogRef d) {
     ManualLine l = GetManualLine(b->node);
     Str255 text;
     const float low = c->scaleBottom - 100 * c->tick, high = c->scaleTop + 100 * c->tick;
-    const struct { int16_t item; int which; float* price; } prices[] = {
-        {kStartPriceItem, textStartPrice, &l.startPrice}, {kEndPriceItem, textEndPrice, &l.endPrice}};
+    const struct {
+        int16_t item;
+        int which;
+        float* price;
+    } prices[] = {{kStartPriceItem, textStartPrice, &l.startPrice}, {kEndPriceItem, textEndPrice, &l.endPrice}};
     for (const auto& p : prices) {
         if (!Differs(d, p.item, b->texts[p.which], text)) continue;
         float v = 0;
@@ -186,7 +191,8 @@ void GetShiftChanges(ShiftLineState* b, KWWindowRec* c, DialogRef d) {
                                Differs(d, kEndItem, b->texts[textEnd], typed[1]) && b->texts[textEnd][0]};
         auto shifted = [&](int which, int x) {
             if (!moved[which]) return x;
-            const int minutes = ConvertTextToTime(typed[which]) - ConvertTextToTime(b->texts[which == 0 ? textStart : textEnd]);
+            const int minutes =
+                ConvertTextToTime(typed[which]) - ConvertTextToTime(b->texts[which == 0 ? textStart : textEnd]);
             return x + minutes / c->minutesPerBar * c->barSpacing;
         };
         const int x1 = shifted(0, b->x1), x2 = shifted(1, b->x2);

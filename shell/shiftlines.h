@@ -17,18 +17,18 @@ constexpr int16_t kShiftLinesPage = 3015;
 
 // The page's state, kept in the price-pane dialog's record while the page is shown.
 struct ShiftLineState {
-    int16_t current;     // 1-based line number in list order; 0 when no line is left
-    int16_t lowest;      // 1
-    int16_t count;       // lines in the chart's list
-    int16_t timeMode;    // 0 dates shown, 1 times of day
+    int16_t current;       // 1-based line number in list order; 0 when no line is left
+    int16_t lowest;        // 1
+    int16_t count;         // lines in the chart's list
+    int16_t timeMode;      // 0 dates shown, 1 times of day
     ManualLineNode* node;  // the line shown
-    bool placed;         // its start bar is loaded, so x1..y2 hold where it stands
+    bool placed;           // its start bar is loaded, so x1..y2 hold where it stands
     int16_t x1, y1, x2, y2;
-    float screenSlope;   // pixels of rise (upward) per pixel across
-    float scale;         // plot height over plot width; the shown slope is screenSlope / scale
-    Str255 texts[5];     // items 6-10 as last shown
+    float screenSlope;              // pixels of rise (upward) per pixel across
+    float scale;                    // plot height over plot width; the shown slope is screenSlope / scale
+    Str255 texts[5];                // items 6-10 as last shown
     std::vector<ManualLine> saved;  // the lines as the page opened, put back by Cancel
-    bool edited;         // a line was changed, moved or deleted since the page opened
+    bool edited;                    // a line was changed, moved or deleted since the page opened
 };
 
 // The price-pane dialog's record, hung on the dialog's reference constant. The element boxes

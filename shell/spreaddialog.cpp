@@ -19,8 +19,8 @@
 #include "ui/maintdialogs.h"
 
 namespace {
-constexpr int16_t kLegButton = 5, kCodeFirst = 8, kCodeLast = 12, kLegName = 13, kMultiplier = 16,
-                  kFrameFirst = 19, kFrameLast = 23;
+constexpr int16_t kLegButton = 5, kCodeFirst = 8, kCodeLast = 12, kLegName = 13, kMultiplier = 16, kFrameFirst = 19,
+                  kFrameLast = 23;
 
 struct Choice {
     bool chosen[kMaxSpreadLegs] = {};

@@ -75,7 +75,8 @@
 #include "ui/securitydialog.h"
 
 namespace {
-constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
+constexpr float kRatios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f,
+                               0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
 Cursor gCursorStore[3];
 KWNumberParts gNumberParts;
 
@@ -210,8 +211,12 @@ OSErr InitToolbox() {
         g.mouseRegion = nullptr;
         g.palette = GetNewPalette(0);  // the application's palette; none when its file lacks one
         g.genevaFont = g.monacoFont = 0;
-        GetFNum(reinterpret_cast<const uint8_t*>("\x06" "geneva"), &g.genevaFont);
-        GetFNum(reinterpret_cast<const uint8_t*>("\x06" "monaco"), &g.monacoFont);
+        GetFNum(reinterpret_cast<const uint8_t*>("\x06"
+                                                 "geneva"),
+                &g.genevaFont);
+        GetFNum(reinterpret_cast<const uint8_t*>("\x06"
+                                                 "monaco"),
+                &g.monacoFont);
         g.firstWindow = g.windowChainMark = g.lastWindow = nullptr;
         g.sleepTicks = 12;
         g.cancelKey = 27;
@@ -229,7 +234,7 @@ OSErr InitToolbox() {
         g.progressWindowOpen = 0;
         SetupEasternOffset();
         (void)SetupMarketHours();  // falls back to the stored session texts
-        (void)SetupStartList();  // falls back to the sample list
+        (void)SetupStartList();    // falls back to the sample list
         g.historiesPending = 0;
         g.listShowsNames = 0;
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
@@ -341,8 +346,8 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             g.windowsMenuFixedItems = 0;
             AddWindowToMenu(g.mainWindow);
             const EventTypeSpec types[] = {{1, 0}};
-            OSStatus installed = InstallWindowEventHandler(g.mainWindow, XebMainWindowEventHandler, 1, types,
-                                                           g.mainWindow, nullptr);
+            OSStatus installed =
+                InstallWindowEventHandler(g.mainWindow, XebMainWindowEventHandler, 1, types, g.mainWindow, nullptr);
             g.studyComputeOnly = 0;
             g.autoAdvance = 0;
             g.barsToLoad = 999;
@@ -359,10 +364,12 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
             KWPostLaunchEvents(options);
             KWSetAnswerStartupMessage(options.answerStartup);
             if (options.paintNotice)
-                KWWatchFirstPaint(g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; }, [] {
-                    std::fputs("painted\n", stdout);
-                    std::fflush(stdout);
-                });
+                KWWatchFirstPaint(
+                    g.mainWindow, [] { return MainListBlock() && MainListBlock()->entryCount > 0; },
+                    [] {
+                        std::fputs("painted\n", stdout);
+                        std::fflush(stdout);
+                    });
             if (options.readyNotice || options.quitWhenIdle)
                 KWSetFirstIdleHook([ready = options.readyNotice, quit = options.quitWhenIdle] {
                     if (ready) {

@@ -13,10 +13,10 @@ struct ItemWord {
 };
 // The edit fields and the words they show; 29 to 31 hold hundredths.
 constexpr ItemWord kNumberItems[] = {
-    {7, 1},   {8, 50},  {9, 51},  {10, 2},  {11, 52}, {12, 3},  {13, 53}, {14, 4},  {15, 6},  {16, 55},
-    {17, 56}, {18, 5},  {19, 54}, {20, 7},  {21, 57}, {22, 10}, {23, 16}, {24, 62}, {25, 12}, {26, 13},
-    {27, 64}, {28, 15}, {29, 11}, {30, 27}, {31, 28}, {32, 73}, {33, 74}, {34, 75}, {35, 70}, {36, 71},
-    {37, 72}, {38, 76}, {41, 78}, {42, 36},
+    {7, 1},   {8, 50},  {9, 51},  {10, 2},  {11, 52}, {12, 3},  {13, 53}, {14, 4},  {15, 6},
+    {16, 55}, {17, 56}, {18, 5},  {19, 54}, {20, 7},  {21, 57}, {22, 10}, {23, 16}, {24, 62},
+    {25, 12}, {26, 13}, {27, 64}, {28, 15}, {29, 11}, {30, 27}, {31, 28}, {32, 73}, {33, 74},
+    {34, 75}, {35, 70}, {36, 71}, {37, 72}, {38, 76}, {41, 78}, {42, 36},
 };
 // Their minimums: a width below 50 hundredths is replaced.
 struct Minimum {
@@ -81,7 +81,17 @@ Boolean GetAData(DialogRef dialog, int16_t values[100]) {
 
 Boolean SetAPrefs(FSSpec dataFile) {
     int16_t values[kStudyParamCount] = {};
-    KWBlockDialog d{kStudyPrefsDialogID, 20, kStudyParamBase, 64, false, values, 2,
-                    LoadStudyBlock, ReadStudyBlock, SaveStudyBlock, ApplyStudyBlock, nullptr};
+    KWBlockDialog d{kStudyPrefsDialogID,
+                    20,
+                    kStudyParamBase,
+                    64,
+                    false,
+                    values,
+                    2,
+                    LoadStudyBlock,
+                    ReadStudyBlock,
+                    SaveStudyBlock,
+                    ApplyStudyBlock,
+                    nullptr};
     return KWRunBlockDialog(&d, dataFile);
 }

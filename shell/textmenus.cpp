@@ -29,14 +29,26 @@ void ClearChart(WindowRef w, KWWindowRec* rec) {
     const bool studies = mode == 0, manual = mode == 1 || mode == 5, drops = mode == 8 || mode == 5;
     if (!studies && !manual && !drops) return;
     if (studies) {
-        for (int k = 1; k < kPaneSlots; ++k) { ClearAPointers(rec->underStudies[k]); rec->underStudies[k] = nullptr; }
-        for (int k = 0; k < kPaneSlots; ++k) { ClearAPointers(rec->overStudies[k]); rec->overStudies[k] = nullptr; }
+        for (int k = 1; k < kPaneSlots; ++k) {
+            ClearAPointers(rec->underStudies[k]);
+            rec->underStudies[k] = nullptr;
+        }
+        for (int k = 0; k < kPaneSlots; ++k) {
+            ClearAPointers(rec->overStudies[k]);
+            rec->overStudies[k] = nullptr;
+        }
         rec->paneCount = 0;
     }
     if (manual)
-        while (ManualLineNode* n = rec->manualLines) { rec->manualLines = n->next; delete n; }
+        while (ManualLineNode* n = rec->manualLines) {
+            rec->manualLines = n->next;
+            delete n;
+        }
     if (drops)
-        while (DropLineNode* n = rec->dropLines) { rec->dropLines = n->next; delete n; }
+        while (DropLineNode* n = rec->dropLines) {
+            rec->dropLines = n->next;
+            delete n;
+        }
     ForceRedraw(w);
 }
 
@@ -84,7 +96,10 @@ void DialogEdit(WindowRef w, KWWindowRec* rec, int16_t item) {
         case kEditCopyItem: DialogCopy(w); break;
         case kEditPasteItem: DialogPaste(w); break;
         case kEditClearItem: DialogDelete(w); break;
-        case kEditSelectAllItem: SelectDialogItemText(w, rec->activeItem > 0 ? rec->activeItem : GetDialogKeyboardFocusItem(w), 0, kTEMaxLength); break;
+        case kEditSelectAllItem:
+            SelectDialogItemText(w, rec->activeItem > 0 ? rec->activeItem : GetDialogKeyboardFocusItem(w), 0,
+                                 kTEMaxLength);
+            break;
         default: break;
     }
 }
@@ -186,7 +201,9 @@ void HandleEditMenu(int16_t item) {
     switch (rec->windowKind) {
         case kindText:
         case kindStatistics: TextEdit(w, rec, item); break;
-        case kindChart: if (item == kEditClearItem) ClearChart(w, rec); break;
+        case kindChart:
+            if (item == kEditClearItem) ClearChart(w, rec);
+            break;
         case kindModeless: DialogEdit(w, rec, item); break;
         default: break;
     }

@@ -63,7 +63,8 @@ void HandleWindowsMenu(int16_t item) {
         case kWindowsStackItem: DoStackWindows(); break;
         case kWindowsSaveLayoutItem: status = SaveLayout(); break;
         case kWindowsOpenLayoutItem: status = OpenLayoutCommand(); break;
-        case kWindowsWiderCode: case kWindowsNarrowerCode: ChangeBarSpacing(item); break;
+        case kWindowsWiderCode:
+        case kWindowsNarrowerCode: ChangeBarSpacing(item); break;
         case kWindowsMainListItem: ShowMainList(); break;
         default:
             // The window items go in before the menu's own last item, "Main List", which
@@ -99,6 +100,4 @@ OSErr OpenBreadthChart(int16_t style, Boolean findMarketEntry) {
     return isMarket(b->currentRow) ? HandleChartsMenu(spec, style, 1, nullptr) : OSErr(errNeedsGeneralMarket);
 }
 
-void HandleGMMenu(int16_t item) {
-    ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true));
-}
+void HandleGMMenu(int16_t item) { ErrorHandler(OpenBreadthChart(int16_t(item + kFirstBreadthStyle), true)); }

@@ -50,7 +50,8 @@ void DoMovingAverages(KWWindowRec* c, StudyRec* s) {
     s->params[1] = float(OverParam(c, overMovingAverages, 1));
     if (!ValidType(StudyParam(c, slotAverageType2)) || !ValidType(StudyParam(c, slotAverageType3)))
         c->studyParams[slotAverageType2] = c->studyParams[slotAverageType3] = StudyParam(c, slotAverageType);
-    const int16_t types[3] = {StudyParam(c, slotAverageType), StudyParam(c, slotAverageType2), StudyParam(c, slotAverageType3)};
+    const int16_t types[3] = {StudyParam(c, slotAverageType), StudyParam(c, slotAverageType2),
+                              StudyParam(c, slotAverageType3)};
     int16_t field = 1;
     RGBColor fore{};
     if (drawing) {
@@ -80,8 +81,7 @@ void DoMovingAverages(KWWindowRec* c, StudyRec* s) {
             const float* source = field == 2 ? b->open : field == 3 ? by3[j] : field == 4 ? s->series[3] : b->close;
             if (!source) continue;
             s->lineOn[j] = 1;
-            GetMovingAverage(source, s->series[j], Period(s->params[j]), types[j], s->firstIndex,
-                             int16_t(last));
+            GetMovingAverage(source, s->series[j], Period(s->params[j]), types[j], s->firstIndex, int16_t(last));
         }
         s->computedFrom = s->firstIndex;
     }

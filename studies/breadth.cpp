@@ -12,8 +12,7 @@ namespace {
 void AverageOrCopy(float* raw, float* line, int first, int last, int n) {
     if (n > 0) {
         line[0] = 0.0f;
-        GetMovingAverage(raw, line, int16_t(std::min(n, 32767)), 1, int16_t(first),
-                         int16_t(last));
+        GetMovingAverage(raw, line, int16_t(std::min(n, 32767)), 1, int16_t(first), int16_t(last));
     } else {
         std::memcpy(line, raw, sizeof(float) * kSeriesEntries);
     }
@@ -23,35 +22,30 @@ int BreadthStart(int first, int n) { return std::max(first - n - 2, 1); }
 
 }  // namespace
 
-void ComputeADLine(const float* open, const float* high, int first, int last, int n,
-                   float* raw, float* line) {
+void ComputeADLine(const float* open, const float* high, int first, int last, int n, float* raw, float* line) {
     last = StudyLastBar(last);
     for (int i = BreadthStart(first, n); i <= last; ++i) raw[i] = open[i] - high[i];
     AverageOrCopy(raw, line, first, last, n);
 }
 
-void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n,
-                  float* raw, float* line) {
+void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n, float* raw, float* line) {
     last = StudyLastBar(last);
     for (int i = BreadthStart(first, n); i <= last; ++i) raw[i] = close[i] - float(volume[i]);
     AverageOrCopy(raw, line, first, last, n);
 }
 
-void ComputeTRIN(const float* open, const float* high, const float* close,
-                 const int32_t* volume, int first, int last, int n, float* raw, float* line) {
+void ComputeTRIN(const float* open, const float* high, const float* close, const int32_t* volume, int first, int last,
+                 int n, float* raw, float* line) {
     last = StudyLastBar(last);
     for (int i = BreadthStart(first, n); i <= last; ++i) {
-        if (open[i] == 0.0f || high[i] == 0.0f || volume[i] == 0 || close[i] == 0.0f)
-            raw[i] = raw[i - 1];
-        else
-            raw[i] = (open[i] / high[i]) / (close[i] / float(volume[i]));
+        if (open[i] == 0.0f || high[i] == 0.0f || volume[i] == 0 || close[i] == 0.0f) raw[i] = raw[i - 1];
+        else raw[i] = (open[i] / high[i]) / (close[i] / float(volume[i]));
     }
     AverageOrCopy(raw, line, first, last, n);
 }
 
-void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last,
-                      float startValue, float* oscillator, float* summation, float* slow,
-                      float* fast) {
+void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last, float startValue,
+                      float* oscillator, float* summation, float* slow, float* fast) {
     last = StudyLastBar(last);
     summation[0] = startValue;
     slow[0] = fast[0] = 0.0f;

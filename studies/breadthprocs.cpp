@@ -182,10 +182,10 @@ void DoMcClellan(KWWindowRec* c, StudyRec* s) {
 
 StudyProc BreadthStudyProc(int16_t style) {
     switch (style) {
-    case 10: return DoADLine;
-    case 11: return DoADVol;
-    case 12: return DoTRIN;
-    case 13: return DoMcClellan;
-    default: return nullptr;
+        case 10: return DoADLine;
+        case 11: return DoADVol;
+        case 12: return DoTRIN;
+        case 13: return DoMcClellan;
+        default: return nullptr;
     }
 }

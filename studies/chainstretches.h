@@ -33,8 +33,7 @@ constexpr int kLanes = 8;
 constexpr int kMaxWarm = 512;  // moves a guess weighs
 
 template <Form F>
-__attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lanes8 m,
-                                                                    Lanes8 keep, Lanes8 fn) {
+__attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lanes8 m, Lanes8 keep, Lanes8 fn) {
     if constexpr (F == Form::kAverage) {
         Lanes8 product = keep * x;
         asm("" : "+x"(product));  // rounded on its own, never fused with the add
@@ -47,8 +46,8 @@ __attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lane
 // Eight floats from each of eight rows (row j at base + starts[j] + at), turned so that
 // steps[i][j] is row j's float i. The halves come straight from memory, so the turn takes two
 // shuffles a vector.
-__attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* base, const int* starts,
-                                                                      int at, __m256 (&steps)[8]) {
+__attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* base, const int* starts, int at,
+                                                                      __m256 (&steps)[8]) {
     for (int half = 0; half < 2; ++half) {
         __m256 r[4];
         for (int j = 0; j < 4; ++j)
@@ -136,9 +135,9 @@ inline bool CutStretches(int from, int to, int settle, int warm, Stretches& s) {
 // `warm` how many moves its guess weighs. Returns false, computing nothing, where the chart is
 // too short for stretches.
 template <Form F, int C>
-__attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves, int from, int to,
-                                                      const float* start, float keep, float fn,
-                                                      int settle, int warm, float* const* states) {
+__attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves, int from, int to, const float* start,
+                                                      float keep, float fn, int settle, int warm,
+                                                      float* const* states) {
     Stretches s;
     if (!CutStretches(from, to, settle, warm, s)) return false;
     const Lanes8 keep8 = {keep, keep, keep, keep, keep, keep, keep, keep};
@@ -167,8 +166,8 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
         for (int i = 0; i < s.warm; i += 8) {
             const __m256 wi = _mm256_load_ps(weight + i);
             for (int j = 1; j < 8; ++j)
-                sums[j] = _mm256_add_ps(
-                    _mm256_mul_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi), sums[j]);
+                sums[j] =
+                    _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi), sums[j]);
         }
         x[c] = (Lanes8)SumsOfEight(sums) + float(left) * start[c];
         x[c][0] = start[c];

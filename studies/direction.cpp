@@ -64,8 +64,7 @@ void EveryFourBars(const float* high, const float* low, const float* close, int 
 }
 
 // The moves of bars from .. to into moves[from .. to], four bars per step.
-void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to,
-                       Lanes4* moves) {
+void AllDirectionMoves(const float* high, const float* low, const float* close, int from, int to, Lanes4* moves) {
     EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
         Lanes4 four[4];
         FourDirectionMoves(h, l, c, four);
@@ -74,8 +73,8 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
 }
 
 // The same moves, each quantity in an array of its own.
-void DirectionMovesApart(const float* high, const float* low, const float* close, int from, int to,
-                         float* plus, float* minus, float* tr) {
+void DirectionMovesApart(const float* high, const float* low, const float* close, int from, int to, float* plus,
+                         float* minus, float* tr) {
     EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
         const FourMoves four = DirectionMovesOfFour(h, l, c);
         if (bar + 3 <= to) {
@@ -99,8 +98,9 @@ typedef double Doubles4 __attribute__((vector_size(32)));
 typedef int64_t DoubleBits4 __attribute__((vector_size(32)));
 
 template <bool kAnyBinade>
-__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
-    Doubles4& value, Doubles4& half, Lanes4 source, const Doubles4& k, const Doubles4& keep) {
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(Doubles4& value, Doubles4& half,
+                                                                          Lanes4 source, const Doubles4& k,
+                                                                          const Doubles4& keep) {
     Doubles4 share = Doubles4(_mm256_cvtps_pd(__m128(source))) * k, carried = value * keep;
     asm("" : "+x"(share), "+x"(carried));  // exact products, fused with no add
     const DoubleBits4 low = {0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF, 0x1FFFFFFF};
@@ -129,8 +129,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline Lanes4 LaneStep(
 }
 
 // A close in the averages' lanes and a line in the signal's.
-__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdSource(const float* close,
-                                                                            const float* line) {
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdSource(const float* close, const float* line) {
     return Lanes4(_mm_blend_ps(_mm_broadcast_ss(close), _mm_broadcast_ss(line), 4));
 }
 
@@ -147,9 +146,10 @@ constexpr int kMacdLag = 6;
 // signal at bar from - 1 - kMacdLag, and macd the lines before `from`. The turns past `to`
 // read the closes after it (the last close past the last bar) and their averages are thrown
 // away. Returns the averages of bar `to` (lanes 0 and 1).
-__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdTurns(
-    const float* close, int from, int to, int last, Doubles4& value, const Doubles4& k,
-    const Doubles4& keep, float* macd, float* signal) {
+__attribute__((target("avx2,fma"), always_inline)) inline Lanes4 MacdTurns(const float* close, int from, int to,
+                                                                           int last, Doubles4& value, const Doubles4& k,
+                                                                           const Doubles4& keep, float* macd,
+                                                                           float* signal) {
     Doubles4 unused{};
     Lanes4 atTo{};
     int i = from;
@@ -185,9 +185,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline Doubles4 RoundedToFloa
 // averages' own. False where the bars are too few for the warm-ups to pay.
 constexpr int kStretches = 4;
 
-__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka,
-                                                       double kb, double ks, float* macd,
-                                                       float* signal) {
+__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka, double kb, double ks,
+                                                       float* macd, float* signal) {
     const double kMin = std::min({ka, kb, ks});
     if (!(kMin > 0.0)) return false;
     // Bars for the slowest average to forget a start by a factor e.
@@ -195,7 +194,7 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
     if (forget * 25.0 * 5.0 > double(last)) return false;
     const int early = int(std::ceil(18.0 * forget)), warm = (int(std::ceil(7.0 * forget)) + 3) & ~3;
     const int turns = (last + 3 * warm + 3) / 4;  // the last stretch reaches the last bar
-    const int apart = turns - warm;  // lane g works bars 1 + g x apart on
+    const int apart = turns - warm;               // lane g works bars 1 + g x apart on
     if (apart < early || warm > apart) return false;
     auto startOf = [apart](int g) { return 1 + g * apart; };
     const Doubles4 kFast = {ka, ka, ka, ka}, keepFast = {1.0 - ka, 1.0 - ka, 1.0 - ka, 1.0 - ka};
@@ -228,7 +227,7 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
     constexpr int kBlock = 64;
     Lanes4 closes[kBlock], lines[kBlock], signals[kBlock];
     Doubles4 unused{};
-    Lanes4 fastAt[2], slowAt[2], signalAt[2];  // at the bar before each lane's stretch, at its end
+    Lanes4 fastAt[2], slowAt[2], signalAt[2];             // at the bar before each lane's stretch, at its end
     const int lastTurn = last - startOf(kStretches - 1);  // the last lane's
     for (int block = 0; block < turns; block += kBlock) {
         const int count = std::min(kBlock, turns - block);
@@ -267,7 +266,8 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
             const Lanes4* rows = series == 0 ? lines : signals;
             float* out = (series == 0 ? macd : signal) + block;
             for (u = 0; u + 3 < count; u += 4) {
-                __m128 r0 = __m128(rows[u]), r1 = __m128(rows[u + 1]), r2 = __m128(rows[u + 2]), r3 = __m128(rows[u + 3]);
+                __m128 r0 = __m128(rows[u]), r1 = __m128(rows[u + 1]), r2 = __m128(rows[u + 2]),
+                       r3 = __m128(rows[u + 3]);
                 _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
                 _mm_storeu_ps(out + startOf(0) + u, r0);
                 _mm_storeu_ps(out + startOf(1) + u, r1);
@@ -300,9 +300,8 @@ __attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int l
     return true;
 }
 
-__attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka,
-                                                    double kb, double ks, float* histogram,
-                                                    float* macd, float* signal) {
+__attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last, double ka, double kb, double ks,
+                                                   float* histogram, float* macd, float* signal) {
     if (!MacdStretches(close, last, ka, kb, ks, macd, signal)) {
         const Doubles4 k = {ka, kb, ks, ka}, keep = {1.0 - ka, 1.0 - kb, 1.0 - ks, 1.0 - ka};
         // Bar 1 seeds each average with its own first value; the signal's lane idles on
@@ -332,9 +331,10 @@ __attribute__((target("avx2,fma"))) void MacdLanes(const float* close, int last,
 constexpr int kTrixLag = 6;
 
 template <bool kEdge>  // a turn near the first or the last bar: seeds, bars clamped
-__attribute__((target("avx2,fma"), always_inline)) inline void TrixTurn(
-    const float* close, int i, int last, float (*pairs)[2], float* e3, Doubles4& value,
-    Doubles4& half, const Doubles4& k, const Doubles4& keep) {
+__attribute__((target("avx2,fma"), always_inline)) inline void TrixTurn(const float* close, int i, int last,
+                                                                        float (*pairs)[2], float* e3, Doubles4& value,
+                                                                        Doubles4& half, const Doubles4& k,
+                                                                        const Doubles4& keep) {
     // pairs[t + kTrixLag] holds E1 and E2 as turn t gave them; the first kTrixLag are zeros.
     // The pair is stored and loaded whole, so that the load takes it from the store (a load
     // that spans two stores waits for both to reach the cache).
@@ -347,15 +347,13 @@ __attribute__((target("avx2,fma"), always_inline)) inline void TrixTurn(
         if (i - 2 * kTrixLag == 1) value[2] = source[2], half[2] = EmaHalfUnit(source[2])[0];
     }
     const Lanes4 exact = LaneStep<false>(value, half, source, k, keep);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(pairs[i + kTrixLag]),
-                     _mm_castps_si128(__m128(exact)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pairs[i + kTrixLag]), _mm_castps_si128(__m128(exact)));
     const int j3 = i - 2 * kTrixLag;
     if (!kEdge || (j3 >= 1 && j3 <= last)) e3[j3] = exact[2];
 }
 
-__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k,
-                                                    double ks, bool signalOn, float* trix,
-                                                    float* signal) {
+__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k, double ks, bool signalOn,
+                                                   float* trix, float* signal) {
     const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
     float pairs[kSeriesEntries + 3 * kTrixLag][2];
     for (int t = 0; t <= kTrixLag; ++t) pairs[t][0] = pairs[t][1] = 0.0f;
@@ -365,8 +363,7 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     int i = 1;
     for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, signal, value, half, k4, keep);
-    for (; i <= last + 2 * kTrixLag; ++i)
-        TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
+    for (; i <= last + 2 * kTrixLag; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
     // is zero: divided in one pass, and only then mended in order where a zero was found.
     trix[1] = 100.0f * signal[1] / 100.0f;
@@ -401,10 +398,8 @@ namespace {
 // The directional movement with its three smoothed sums and its ADX each run as stretches of
 // the chart side by side (see chainstretches.h); false, leaving everything as it was, where
 // the chart is too short for the stretches to gain.
-__attribute__((target("avx2"))) bool DMIInStretches(const float* high, const float* low,
-                                                    const float* close, int last, int n,
-                                                    float* adx, float* plusDI, float* minusDI,
-                                                    float* adxr) {
+__attribute__((target("avx2"))) bool DMIInStretches(const float* high, const float* low, const float* close, int last,
+                                                    int n, float* adx, float* plusDI, float* minusDI, float* adxr) {
     using chainstretches::ChainInStretches;
     using chainstretches::Form;
     const float fn = float(n), keep = fn - 1.0f;
@@ -420,8 +415,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float sPlus[kSeriesEntries], sMinus[kSeriesEntries], sTR[kSeriesEntries];
     const float* const moves[3] = {plus, minus, tr};
     float* const sums[3] = {sPlus, sMinus, sTR};
-    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, settle, warm, sums))
-        return false;
+    if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, settle, warm, sums)) return false;
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
     // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
     // mended in order.
@@ -470,8 +464,7 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     adx[2 * n] = dxSum / fn;
     const float* const dxs[1] = {dx};
     float* const smoothed[1] = {adx};
-    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm,
-                                             smoothed))
+    if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm, smoothed))
         for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
     for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
     return true;
@@ -479,13 +472,13 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
 
 }  // namespace
 
-void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
-                float* adx, float* plusDI, float* minusDI, float* adxr) {
+void ComputeDMI(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                float* minusDI, float* adxr) {
     ComputeDMIBars(high, low, close, last, n, adx, plusDI, minusDI, adxr, KWProcessorHasAvx2());
 }
 
-void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n,
-                    float* adx, float* plusDI, float* minusDI, float* adxr, bool stretches) {
+void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                    float* minusDI, float* adxr, bool stretches) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     if (stretches && DMIInStretches(high, low, close, last, n, adx, plusDI, minusDI, adxr)) return;
@@ -573,8 +566,8 @@ int ComputeROC(const float* close, int first, int last, int p, float* roc) {
 
 // The three exponential averages of the MACD run in one pass (the same steps as three calls
 // of the engine, each seeded at bar 1), so their dependency chains overlap.
-void MacdAverages(const float* close, int last, double ka, double kb, double ks,
-                  float* histogram, float* macd, float* signal, bool lanes) {
+void MacdAverages(const float* close, int last, double ka, double kb, double ks, float* histogram, float* macd,
+                  float* signal, bool lanes) {
     if (last < 1) return;
     if (lanes) {
         MacdLanes(close, last, ka, kb, ks, histogram, macd, signal);
@@ -595,16 +588,15 @@ void MacdAverages(const float* close, int last, double ka, double kb, double ks,
     slow = EmaStep(at(2), slow, kb);  // bar 2
     fast = EmaStep(at(2), fast, ka);
     for (int i = 2; i <= last; ++i) {
-        line = fast - slow;               // bar i
+        line = fast - slow;                   // bar i
         slow = EmaStep(at(i + 1), slow, kb);  // bar i + 1
         fast = EmaStep(at(i + 1), fast, ka);
-        sig = EmaStep(line, sig, ks);     // bar i
+        sig = EmaStep(line, sig, ks);  // bar i
         put(i);
     }
 }
 
-void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
-                 float* macd, float* signal) {
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram, float* macd, float* signal) {
     last = StudyLastBar(last);
     if (last < 1) return;
     MacdAverages(close, last, EmaFactor(a), EmaFactor(b), EmaFactor(s), histogram, macd, signal,
@@ -612,8 +604,8 @@ void ComputeMACD(const float* close, int last, int a, int b, int s, float* histo
     macd[0] = signal[0] = 1.0f;  // the engine's markers
 }
 
-void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
-                  float* trix, float* signal, bool lanes) {
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn, float* trix, float* signal,
+                  bool lanes) {
     if (last < 1) return;
     if (lanes) {
         TrixLanes(close, last, k, ks, signalOn, trix, signal);
@@ -635,13 +627,13 @@ void TrixAverages(const float* close, int last, double k, double ks, bool signal
         previousE3 = e3;
     };
     put(1);
-    e1 = EmaStep(at(2), e1, k);   // bar 2
-    e2 = EmaStep(e1, e2, k);      // bar 2
-    e1 = EmaStep(at(3), e1, k);   // bar 3
+    e1 = EmaStep(at(2), e1, k);  // bar 2
+    e2 = EmaStep(e1, e2, k);     // bar 2
+    e1 = EmaStep(at(3), e1, k);  // bar 3
     for (int i = 2; i <= last; ++i) {
-        const float nextE3 = EmaStep(e2, e3, k);    // bar i
-        const float nextE2 = EmaStep(e1, e2, k);    // bar i + 1
-        e1 = EmaStep(at(i + 2), e1, k);             // bar i + 2
+        const float nextE3 = EmaStep(e2, e3, k);  // bar i
+        const float nextE2 = EmaStep(e1, e2, k);  // bar i + 1
+        e1 = EmaStep(at(i + 2), e1, k);           // bar i + 2
         e2 = nextE2;
         e3 = nextE3;
         put(i);
@@ -652,8 +644,7 @@ void TrixAverages(const float* close, int last, double k, double ks, bool signal
     for (int i = 2; i <= last; ++i) signal[i] = line = EmaStep(trix[i], line, ks);
 }
 
-void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
-                 float* signal) {
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix, float* signal) {
     last = StudyLastBar(last);
     if (last < 1) return;
     TrixAverages(close, last, EmaFactor(n), EmaFactor(m), signalOn, trix, signal,
@@ -669,8 +660,8 @@ void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, floa
     signal[0] = 1.0f;
 }
 
-void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
-                float* cci, float* tp, float* dev, float* meanDev) {
+void ComputeCCI(const float* high, const float* low, const float* close, int last, int n, float* cci, float* tp,
+                float* dev, float* meanDev) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     for (int i = 1; i <= last; ++i) tp[i] = (high[i] + low[i] + close[i]) / 3.0f;

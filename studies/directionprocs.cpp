@@ -81,8 +81,8 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
     SetLabelRect(c, s);
     for (int i = 0; i < 3; ++i)
         if (!ClearStudySeries(s, i)) return;
-    ComputeMACD(close, s->lastIndex, int(s->params[1]), int(s->params[2]), int(s->params[0]),
-                s->series[0], s->series[1], s->series[2]);
+    ComputeMACD(close, s->lastIndex, int(s->params[1]), int(s->params[2]), int(s->params[0]), s->series[0],
+                s->series[1], s->series[2]);
     s->computedFrom = 50;
     if (!s->drawn) return;
     s->scaleMax = -1000.0f;
@@ -143,8 +143,8 @@ void GetCCI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) 
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
         for (int i = 0; i < 4; ++i)
             if (!ClearStudySeries(s, i)) return;
-        ComputeCCI(high, low, close, s->lastIndex, int(s->params[0]), s->series[0], s->series[1],
-                   s->series[2], s->series[3]);
+        ComputeCCI(high, low, close, s->lastIndex, int(s->params[0]), s->series[0], s->series[1], s->series[2],
+                   s->series[3]);
         s->computedFrom = 50;
     }
     if (!s->drawn || !s->series[0]) return;

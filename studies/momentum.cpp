@@ -15,8 +15,7 @@ namespace {
 // Highest high and lowest low of bars i - n + 1 .. i (never below bar 1) for each i in
 // from .. to. Block prefix and suffix extremes (blocks of n bars from the first bar read):
 // a window spans at most two blocks, so three comparisons per bar whatever the period.
-void SlideHighLow(const float* high, const float* low, int from, int to, int n, float* hh,
-                  float* ll) {
+void SlideHighLow(const float* high, const float* low, int from, int to, int n, float* hh, float* ll) {
     const int base = std::max(1, from - n + 1);
     float preH[kSeriesEntries], preL[kSeriesEntries], sufH[kSeriesEntries], sufL[kSeriesEntries];
     for (int b = base; b <= to; b += n) {
@@ -49,9 +48,7 @@ void SlideHighLow(const float* high, const float* low, int from, int to, int n, 
 
 // Truncation toward zero by conversion (the baseline instruction set has no rounding
 // instruction, and std::trunc becomes a call); huge values keep std::trunc.
-float TruncWhole(float x) {
-    return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x);
-}
+float TruncWhole(float x) { return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x); }
 
 // The vector forms below take a reference or a pointer, never a 32-byte vector by value:
 // outside AVX code that would change the calling convention.
@@ -70,9 +67,8 @@ template <typename V>
 // One round over entries lo .. to of hh and ll: each takes in the entry `span` below it,
 // read from the bars themselves in the first round (then `unordered` collects their NaNs).
 template <typename V, bool kFirst>
-[[gnu::always_inline]] inline void ExtremesRound(const float* high, const float* low, float* hh,
-                                                 float* ll, int lo, int to, int span,
-                                                 MaskOf<V>& unordered) {
+[[gnu::always_inline]] inline void ExtremesRound(const float* high, const float* low, float* hh, float* ll, int lo,
+                                                 int to, int span, MaskOf<V>& unordered) {
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     const float* h = kFirst ? high : hh;
     const float* l = kFirst ? low : ll;
@@ -110,8 +106,8 @@ template <typename V, bool kFirst>
 // it takes differences of the extremes, and whole numbers of them); a NaN makes the order
 // matter, and the caller then takes the block extremes. Returns false where it found one.
 template <typename V>
-[[gnu::always_inline]] inline bool WindowExtremes(const float* high, const float* low, int from,
-                                                  int to, int n, float* hh, float* ll) {
+[[gnu::always_inline]] inline bool WindowExtremes(const float* high, const float* low, int from, int to, int n,
+                                                  float* hh, float* ll) {
     const int base = from - n + 1;
     if (n == 1) {
         for (int i = from; i <= to; ++i) hh[i] = high[i], ll[i] = low[i];
@@ -133,8 +129,8 @@ template <typename V>
 // TruncWhole's: the conversion where |value| < 2^31, else the value itself, which is then
 // whole already (or not a number).
 template <typename V>
-[[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll,
-                                            int from, int to, float* k) {
+[[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll, int from, int to,
+                                            float* k) {
     using M = MaskOf<V>;
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     M flat{};
@@ -161,9 +157,8 @@ template <typename V>
 }
 
 // AVX2 alone, never FMA: nothing here may be fused.
-__attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low,
-                                                      const float* close, int first, int last,
-                                                      int n, float* k, float* hh, float* ll) {
+__attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low, const float* close,
+                                                      int first, int last, int n, float* k, float* hh, float* ll) {
     if (!WindowExtremes<Lanes8>(high, low, first, last, n, hh, ll)) return false;
     PercentK<Lanes8>(close, hh, ll, first, last, k);
     return true;
@@ -195,8 +190,7 @@ void SmoothWhole(const float* src, int first, int last, int p, float* dst) {
     float largest = std::fabs(dst[first]);
     for (int i = first + 1; i <= last; ++i) largest = std::max(largest, std::fabs(src[i]));
     if (!(largest * float(p) < 16777216.0f) || p >= 65536) {
-        for (int i = first + 1; i <= last; ++i)
-            dst[i] = TruncWhole((float(p - 1) * dst[i - 1] + src[i]) / float(p));
+        for (int i = first + 1; i <= last; ++i) dst[i] = TruncWhole((float(p - 1) * dst[i - 1] + src[i]) / float(p));
         return;
     }
     // floor(a x m / 2^40) = floor(a / p) for 0 <= a, a x p < 2^40, with m = ceil(2^40 / p);
@@ -250,10 +244,9 @@ struct WholeSteps {
     }
 };
 
-__attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last,
-                                                     int p2, int p3, const WholeSteps& steps40,
-                                                     uint64_t& previousD, uint64_t& previousSlow,
-                                                     float* d, float* slowD) {
+__attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, int last, int p2, int p3,
+                                                     const WholeSteps& steps40, uint64_t& previousD,
+                                                     uint64_t& previousSlow, float* d, float* slowD) {
     const int stretch = ((last - from + 1 - kWarm) / 8) & ~7;  // S, a multiple of 8
     if (stretch < 32) return from;
     const int steps = kWarm + stretch;
@@ -285,10 +278,14 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
         const __m256i xOdd = _mm256_srli_epi64(x, 32);
         dEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dEven, keep2), _mm256_mul_epu32(x, mul2)), shift2);
         dOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(dOdd, keep2), _mm256_mul_epu32(xOdd, mul2)), shift2);
-        slowEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowEven, keep3), _mm256_mul_epu32(dEven, mul3)), shift3);
-        slowOdd = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowOdd, keep3), _mm256_mul_epu32(dOdd, mul3)), shift3);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsD + 8 * t), _mm256_or_si256(dEven, _mm256_slli_epi64(dOdd, 32)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsSlow + 8 * t), _mm256_or_si256(slowEven, _mm256_slli_epi64(slowOdd, 32)));
+        slowEven = _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowEven, keep3), _mm256_mul_epu32(dEven, mul3)),
+                                     shift3);
+        slowOdd =
+            _mm256_srlv_epi64(_mm256_add_epi64(_mm256_mul_epu32(slowOdd, keep3), _mm256_mul_epu32(dOdd, mul3)), shift3);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsD + 8 * t),
+                           _mm256_or_si256(dEven, _mm256_slli_epi64(dOdd, 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(rowsSlow + 8 * t),
+                           _mm256_or_si256(slowEven, _mm256_slli_epi64(slowOdd, 32)));
     }
     // Each lane's stretch into the series; lane 0's warm-up bars are right too.
     for (uint32_t* rows : {rowsD, rowsSlow}) {
@@ -323,8 +320,7 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
 // unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
 // Every %D lies between 0 and the largest %K (each is a mean of such values), so the
 // conditions of the second smoothing follow from those of the first with p3 for p2.
-void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d,
-                      float* slowD) {
+void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d, float* slowD) {
     // Unordered values fail `whole` too, and go the separate way (what `largest` then is
     // does not matter, nor the sign of a zero in it): four bars at a time, in two vectors.
     Lanes4 top[2] = {}, v;
@@ -348,8 +344,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
     for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
     const float d0 = TruncWhole(seed / float(p2));
     largest = std::max(largest, d0);
-    if (!whole || !(d0 >= 0.0f) || !(largest * float(p2) < 16777216.0f) ||
-        !(largest * float(p3) < 16777216.0f) || p2 >= 65536 || p3 >= 65536) {
+    if (!whole || !(d0 >= 0.0f) || !(largest * float(p2) < 16777216.0f) || !(largest * float(p3) < 16777216.0f) ||
+        p2 >= 65536 || p3 >= 65536) {
         SmoothWhole(k, first, last, p2, d);
         SmoothWhole(d, first, last, p3, slowD);
         return;
@@ -385,8 +381,8 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
 
 }  // namespace
 
-void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
-                  int n, float* k, int width) {
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                  int width) {
     float hh[kSeriesEntries], ll[kSeriesEntries];
     k[first - 1] = 0.0f;
     if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll)) return;
@@ -396,10 +392,8 @@ void StochasticsK(const float* high, const float* low, const float* close, int f
     }
     SlideHighLow(high, low, first, last, n, hh, ll);
     for (int i = first; i <= last; ++i) {
-        if (hh[i] == ll[i])
-            k[i] = k[i - 1];
-        else
-            k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+        if (hh[i] == ll[i]) k[i] = k[i - 1];
+        else k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
     }
 }
 
@@ -425,9 +419,8 @@ namespace {
 // The RSI's gain and loss from bar `from` on, as eight stretches side by side (see
 // chainstretches.h), and the index from them; false, leaving everything as it was, where the
 // chart is too short for the stretches to gain.
-__attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n,
-                                                    float gain, float loss, float previous,
-                                                    float* index) {
+__attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n, float gain,
+                                                    float loss, float previous, float* index) {
     const int settle = 3 * n, warm = 16 * n;
     if (!chainstretches::StretchesPay(from, last, settle)) return false;
     // The moves padded past the chart's end for the stretches' last block.
@@ -443,8 +436,8 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
     const float seed[2] = {gain, loss};
     const float* const moves[2] = {gains, losses};
     float* const held[2] = {g, l};
-    if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(
-            moves, from, last, seed, float(n - 1), float(n), settle, warm, held))
+    if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(moves, from, last, seed, float(n - 1),
+                                                                             float(n), settle, warm, held))
         return false;
     // The index divided in one pass; a bar whose gain and loss are both zero holds the value
     // before it, mended in order where one was found.
@@ -499,8 +492,14 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
         int up = 1, down = 1;
         for (; up <= n && down <= n && i < last; ++i) {
             const float d = close[i] - close[i - 1];
-            if (d > 0.0f) { gain += d; ++up; }
-            if (d < 0.0f) { loss += -d; ++down; }
+            if (d > 0.0f) {
+                gain += d;
+                ++up;
+            }
+            if (d < 0.0f) {
+                loss += -d;
+                ++down;
+            }
         }
         if (i == 2) return;  // no seed bar inside the chart
         gain /= float(up);
@@ -521,8 +520,8 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
         for (; i <= last; ++i) {
             const float d = close[i] - close[i - 1];
             const Lanes4Mask joins = ((Lanes4{d, d, 0.0f, 0.0f} > 0.0f) ^ otherLane) & twoLanes;
-            const Lanes4 move = (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) |
-                                         ((Lanes4Mask)minusZero & ~joins));
+            const Lanes4 move =
+                (Lanes4)(((Lanes4Mask)Lanes4{d, -d, 0.0f, 0.0f} & joins) | ((Lanes4Mask)minusZero & ~joins));
             state = (keep * state + move) / fn;
             gain = state[0];
             loss = state[1];
@@ -539,8 +538,7 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
     }
 }
 
-void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
-                 int last, int p, float* pctR) {
+void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR) {
     p = std::max(p, 1);
     last = StudyLastBar(last);
     const int w = p + 2;
@@ -549,15 +547,13 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
     for (int i = start + 1; i <= last; ++i) {
-        if (hh[i] == ll[i])
-            pctR[i] = pctR[i - 1];
-        else
-            pctR[i] = -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
+        if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
+        else pctR[i] = -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
     }
 }
 
-void ComputeUltimate(const float* high, const float* low, const float* close, int last,
-                     float* ultimate, float* tr, float* bp) {
+void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
+                     float* bp) {
     last = StudyLastBar(last);
     // The running sums carry from bar to bar; each bar's quotients do not, so they are kept
     // apart and divided four bars at a time afterwards.
@@ -566,12 +562,24 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
     for (int i = 2; i <= last; ++i) {
         tr[i] = StudyTrueRange(high, low, close, i);
         bp[i] = close[i] - std::min(low[i], close[i - 1]);
-        bp7 += bp[i]; tr7 += tr[i];
-        bp14 += bp[i]; tr14 += tr[i];
-        bp28 += bp[i]; tr28 += tr[i];
-        if (i > 8) { bp7 -= bp[i - 7]; tr7 -= tr[i - 7]; }
-        if (i > 15) { bp14 -= bp[i - 14]; tr14 -= tr[i - 14]; }
-        if (i > 29) { bp28 -= bp[i - 28]; tr28 -= tr[i - 28]; }
+        bp7 += bp[i];
+        tr7 += tr[i];
+        bp14 += bp[i];
+        tr14 += tr[i];
+        bp28 += bp[i];
+        tr28 += tr[i];
+        if (i > 8) {
+            bp7 -= bp[i - 7];
+            tr7 -= tr[i - 7];
+        }
+        if (i > 15) {
+            bp14 -= bp[i - 14];
+            tr14 -= tr[i - 14];
+        }
+        if (i > 29) {
+            bp28 -= bp[i - 28];
+            tr28 -= tr[i - 28];
+        }
         sums[0][i] = bp7, sums[1][i] = tr7, sums[2][i] = bp14;
         sums[3][i] = tr14, sums[4][i] = bp28, sums[5][i] = tr28;
     }
@@ -583,21 +591,19 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
     for (; i + 3 <= last; i += 4) {
         const Lanes4 t7 = LoadLanes(sums[1] + i), t14 = LoadLanes(sums[3] + i), t28 = LoadLanes(sums[5] + i);
         zeros |= (t7 == 0.0f) | (t14 == 0.0f) | (t28 == 0.0f);
-        const Lanes4 u = 100.0f *
-                         (4.0f * LoadLanes(sums[0] + i) / t7 + 2.0f * LoadLanes(sums[2] + i) / t14 +
-                          LoadLanes(sums[4] + i) / t28) /
-                         7.0f;
+        const Lanes4 u =
+            100.0f *
+            (4.0f * LoadLanes(sums[0] + i) / t7 + 2.0f * LoadLanes(sums[2] + i) / t14 + LoadLanes(sums[4] + i) / t28) /
+            7.0f;
         StoreLanes(ultimate + i, u);
     }
     bool zero = AnyLane(zeros);
     for (; i <= last; ++i) {
         zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
-        ultimate[i] = 100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] +
-                                sums[4][i] / sums[5][i]) /
-                      7.0f;
+        ultimate[i] =
+            100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] + sums[4][i] / sums[5][i]) / 7.0f;
     }
     if (zero)
         for (int bar = 30; bar <= last; ++bar)
-            if (sums[1][bar] == 0.0f || sums[3][bar] == 0.0f || sums[5][bar] == 0.0f)
-                ultimate[bar] = ultimate[bar - 1];
+            if (sums[1][bar] == 0.0f || sums[3][bar] == 0.0f || sums[5][bar] == 0.0f) ultimate[bar] = ultimate[bar - 1];
 }

@@ -16,10 +16,18 @@ void GetStochastics(KWWindowRec* c, StudyRec* s, float* high, float* low, float*
     if (s->computedFrom < 1 || s->firstIndex < s->computedFrom) {
         for (int i = 0; i < 3; ++i)
             if (!ClearStudySeries(s, i)) return;
-        ComputeStochastics({.high = high, .low = low, .close = close, .first = s->firstIndex,
-                            .last = s->lastIndex, .kPeriod = n, .dPeriod = int(s->params[1]),
-                            .slowPeriod = int(s->params[2]), .variant = s->variant, .k = s->series[0],
-                            .d = s->series[1], .slowD = s->series[2]});
+        ComputeStochastics({.high = high,
+                            .low = low,
+                            .close = close,
+                            .first = s->firstIndex,
+                            .last = s->lastIndex,
+                            .kPeriod = n,
+                            .dPeriod = int(s->params[1]),
+                            .slowPeriod = int(s->params[2]),
+                            .variant = s->variant,
+                            .k = s->series[0],
+                            .d = s->series[1],
+                            .slowD = s->series[2]});
         s->computedFrom = s->firstIndex;
     }
     if (!s->drawn) return;

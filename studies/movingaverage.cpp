@@ -12,8 +12,7 @@ namespace {
 // each add waits on the adder and not on the add before it. The first weight is 1, and 1 x
 // a value is that value: its product needs no multiply, only the add to the zero sum.
 template <typename V, int kChains>
-[[gnu::always_inline]] inline void WeightedBlock(const float* source, float* destination, int n,
-                                                 int i, float divisor) {
+[[gnu::always_inline]] inline void WeightedBlock(const float* source, float* destination, int n, int i, float divisor) {
     constexpr int kWidth = int(sizeof(V) / sizeof(float));
     const float* x = source + (i - n);
     V sums[kChains], v;
@@ -36,13 +35,12 @@ template <typename V, int kChains>
 // ends at `to` and overlaps bars already done. Returns the first bar left for one at a time
 // (only when fewer bars than one vector).
 template <typename V>
-[[gnu::always_inline]] inline int WeightedVectors(const float* source, float* destination, int n,
-                                                  int from, int to, float divisor) {
+[[gnu::always_inline]] inline int WeightedVectors(const float* source, float* destination, int n, int from, int to,
+                                                  float divisor) {
     constexpr int kWidth = int(sizeof(V) / sizeof(float)), kChains = 12;
     constexpr int kBlock = kWidth * kChains;
     int i = from;
-    for (; i + kBlock - 1 <= to; i += kBlock)
-        WeightedBlock<V, kChains>(source, destination, n, i, divisor);
+    for (; i + kBlock - 1 <= to; i += kBlock) WeightedBlock<V, kChains>(source, destination, n, i, divisor);
     if (i <= to && to - from + 1 >= kBlock) {
         WeightedBlock<V, kChains>(source, destination, n, to - kBlock + 1, divisor);
         return to + 1;
@@ -57,35 +55,29 @@ template <typename V>
 
 // AVX2 alone, never FMA: a fused multiply-add rounds once where the average rounds each
 // product and then each sum.
-__attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, float* destination,
-                                                        int n, int from, int to, float divisor) {
+__attribute__((target("avx2"))) int WeightedVectorsWide(const float* source, float* destination, int n, int from,
+                                                        int to, float divisor) {
     return WeightedVectors<Lanes8>(source, destination, n, from, to, divisor);
 }
 
 template <bool>  // one instantiation per instruction set
-[[gnu::always_inline]] inline void ExponentialBars(const float* source, float* destination,
-                                                   int last, double k) {
+[[gnu::always_inline]] inline void ExponentialBars(const float* source, float* destination, int last, double k) {
     EmaChain e = EmaChainStart(source[1], k);
     for (int i = 1; i <= last; ++i) destination[i] = EmaChainStep(e, source[i]);
 }
 
-__attribute__((target("fma"))) void ExponentialBarsFused(const float* source, float* destination,
-                                                         int last, double k) {
+__attribute__((target("fma"))) void ExponentialBarsFused(const float* source, float* destination, int last, double k) {
     ExponentialBars<true>(source, destination, last, k);
 }
 
 }  // namespace
 
-void ExponentialAverageBars(const float* source, float* destination, int last, double k,
-                            bool fused) {
-    if (fused)
-        ExponentialBarsFused(source, destination, last, k);
-    else
-        ExponentialBars<false>(source, destination, last, k);
+void ExponentialAverageBars(const float* source, float* destination, int last, double k, bool fused) {
+    if (fused) ExponentialBarsFused(source, destination, last, k);
+    else ExponentialBars<false>(source, destination, last, k);
 }
 
-void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
-                         bool wide) {
+void WeightedAverageBars(const float* source, float* destination, int n, int from, int to, bool wide) {
     const float divisor = float(double(n) * (double(n) + 1.0) / 2.0);
     int i = wide ? WeightedVectorsWide(source, destination, n, from, to, divisor)
                  : WeightedVectors<Lanes4>(source, destination, n, from, to, divisor);
@@ -98,8 +90,8 @@ void WeightedAverageBars(const float* source, float* destination, int n, int fro
 
 int StudyLastBar(int last) { return std::clamp(last, 0, kSeriesEntries - 1); }
 
-void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type,
-                      int16_t first, int16_t last) {
+void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type, int16_t first,
+                      int16_t last) {
     const int n = period < 1 ? 1 : period;
     const int end = StudyLastBar(last);
     const int s = int16_t(first - n - 1);  // 16-bit, as stored callers expect
@@ -107,8 +99,7 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
 
     if (type == 2) {
         // Always from bar 1, seeded with bar 1: the result never depends on `first`.
-        ExponentialAverageBars(source, destination, end, 2.0 / (double(n) + 1.0),
-                               KWProcessorHasFma());
+        ExponentialAverageBars(source, destination, end, 2.0 / (double(n) + 1.0), KWProcessorHasFma());
         destination[0] = 1.0f;
         return;
     }

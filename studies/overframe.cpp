@@ -20,33 +20,82 @@ constexpr OverParamRule Raw(int16_t index) { return {index, -32768, 32767, 0, fa
 
 // One row per overlay kind with a procedure; the empty kinds have none.
 const OverKindInfo kOverKinds[] = {
-    {overLines, DoDrawLines, {Raw(slotLinesSpan1), Raw(slotLinesSpan2), Raw(slotLinesSpan3)}, {28, 29, 30, 0}, sizeWhole, stylesWhenFresh, false, true},
-    {overMovingAverages, DoMovingAverages, {Raw(slotAveragePeriod1), Raw(slotAveragePeriod2), Raw(slotAveragePeriod3)}, {10, 11, 12, 0}, sizeChartFormat,
-     stylesEveryDrawing, true, true},
-    {overRegression, DoFindSquares, {Raw(slotRegressionWidth), kNone, kNone}, {31, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, true},
+    {overLines,
+     DoDrawLines,
+     {Raw(slotLinesSpan1), Raw(slotLinesSpan2), Raw(slotLinesSpan3)},
+     {28, 29, 30, 0},
+     sizeWhole,
+     stylesWhenFresh,
+     false,
+     true},
+    {overMovingAverages,
+     DoMovingAverages,
+     {Raw(slotAveragePeriod1), Raw(slotAveragePeriod2), Raw(slotAveragePeriod3)},
+     {10, 11, 12, 0},
+     sizeChartFormat,
+     stylesEveryDrawing,
+     true,
+     true},
+    {overRegression,
+     DoFindSquares,
+     {Raw(slotRegressionWidth), kNone, kNone},
+     {31, 0, 0, 0},
+     sizeWhole,
+     stylesWhenFresh,
+     false,
+     true},
     {overFibonacci, DoFibonacci, {kNone, kNone, kNone}, {46, 47, 48, 49}, sizeUnset, stylesEveryCall, false, false},
     {overGann, DoGann, {kNone, kNone, kNone}, {50, 51, 0, 0}, sizeUnset, stylesEveryCall, false, false},
     {overKeys, DoKeys, {kNone, kNone, kNone}, {32, 32, 0, 0}, sizeTwo, stylesEveryCall, false, false},
-    {overVBands, DoVBands, {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotVBandsWidth)}, {10, 33, 0, 0}, sizeTwo,
-     stylesOnRecompute, true, false},
-    {overPBands, DoPBands, {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotPBandsWidth)}, {10, 34, 0, 0}, sizeTwo,
-     stylesOnRecompute, true, false},
+    {overVBands,
+     DoVBands,
+     {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotVBandsWidth)},
+     {10, 33, 0, 0},
+     sizeTwo,
+     stylesOnRecompute,
+     true,
+     false},
+    {overPBands,
+     DoPBands,
+     {{slotAveragePeriod1, 1, 32767, 20, false, true}, Raw(slotAverageType), Raw(slotPBandsWidth)},
+     {10, 34, 0, 0},
+     sizeTwo,
+     stylesOnRecompute,
+     true,
+     false},
     {overParabolics, DoParabolics, {kNone, kNone, kNone}, {13, 0, 0, 0}, sizeChartFormat, stylesWhenFresh, false, true},
     {overSpeedLines, DoSpeedLines, {kNone, kNone, kNone}, {53, 0, 0, 0}, sizeTwo, stylesEveryCall, false, false},
     {overTrident, DoTrident, {kNone, kNone, kNone}, {52, 0, 0, 0}, sizeTwo, stylesEveryCall, false, false},
-    {overKeltner, DoKeltner, {{slotKeltnerPeriod, 0, 0, 10, true, true}, {slotKeltnerType, 0, 0, 1, true, false}, kNone}, {64, 0, 0, 0}, sizeTwo,
-     stylesEveryCall, false, false},
-    {overDonchian, DoDonchian, {{slotDonchianPeriod, 2, 32767, 20, false, false}, kNone, kNone}, {67, 0, 0, 0}, sizeTwo,
-     stylesOnRecompute, true, false},
-    {overCycles, DoCycles, {Raw(slotCyclePeriod), kNone, kNone}, {61, 0, 0, 0}, sizeWhole, stylesWhenFresh, false, false},
+    {overKeltner,
+     DoKeltner,
+     {{slotKeltnerPeriod, 0, 0, 10, true, true}, {slotKeltnerType, 0, 0, 1, true, false}, kNone},
+     {64, 0, 0, 0},
+     sizeTwo,
+     stylesEveryCall,
+     false,
+     false},
+    {overDonchian,
+     DoDonchian,
+     {{slotDonchianPeriod, 2, 32767, 20, false, false}, kNone, kNone},
+     {67, 0, 0, 0},
+     sizeTwo,
+     stylesOnRecompute,
+     true,
+     false},
+    {overCycles,
+     DoCycles,
+     {Raw(slotCyclePeriod), kNone, kNone},
+     {61, 0, 0, 0},
+     sizeWhole,
+     stylesWhenFresh,
+     false,
+     false},
     // The renderer paints coded bars in element 55 itself.
     {overCandlePatterns, FindCandlePatterns, {kNone, kNone, kNone}, {0, 0, 0, 0}, sizeUnset, stylesNone, false, true},
 };
 
 // The kinds whose legend value is one line (trident, speed lines, cycles) size line 0 only.
-int SizedLines(int16_t kind) {
-    return kind == overSpeedLines || kind == overTrident || kind == overCycles ? 1 : 3;
-}
+int SizedLines(int16_t kind) { return kind == overSpeedLines || kind == overTrident || kind == overCycles ? 1 : 3; }
 }  // namespace
 
 const OverKindInfo* OverKind(int16_t kind) {
@@ -165,10 +214,10 @@ void TakeOverStyles(const KWWindowRec* c, StudyRec* s, int16_t kind) {
         if (k->elements[j] > 0) TakeLineStyle(s, j, k->elements[j]);
     int16_t size = 0;
     switch (k->size) {
-    case sizeWhole: size = 0; break;
-    case sizeTwo: size = 2; break;
-    case sizeChartFormat: size = c->priceFormat; break;
-    case sizeUnset: return;
+        case sizeWhole: size = 0; break;
+        case sizeTwo: size = 2; break;
+        case sizeChartFormat: size = c->priceFormat; break;
+        case sizeUnset: return;
     }
     for (int j = 0; j < SizedLines(kind); ++j) s->lineSize[j] = size;
 }

@@ -57,8 +57,7 @@ RGBColor BeginPlotClip(const KWWindowRec* chart, StudyRec* study);
 void CopyPlotGeometry(const KWWindowRec* chart, StudyRec* study);
 // Draws a series over the prices from firstIndex to lastIndex; scale is the chart's log
 // table or null. Values that are not finite break the line.
-void DrawAnalysisLineOver(const ScaleSegmentTable* scale, const float* series, StudyRec* study,
-                          int16_t line);
+void DrawAnalysisLineOver(const ScaleSegmentTable* scale, const float* series, StudyRec* study, int16_t line);
 
 // Styles of every line of the kind from its elements, and its lineSize rule.
 void TakeOverStyles(const KWWindowRec* chart, StudyRec* study, int16_t kind);

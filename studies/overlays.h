@@ -55,8 +55,8 @@ ParabolicState DecodeParabolicState(const uint8_t* bytes, int32_t size);
 struct FibonacciFigure {
     int highX, highY, lowX, lowY;  // the anchors H and L on the screen
     int laterX, laterY, earlierX, earlierY;
-    int16_t arcStart;              // 90 around a later high anchor, 270 around a later low one
-    int fanEndY[3];                // at plotRight; fans exist only when the anchors differ in x
+    int16_t arcStart;  // 90 around a later high anchor, 270 around a later low one
+    int fanEndY[3];    // at plotRight; fans exist only when the anchors differ in x
     bool fans;
     int zoneX[16];
     int zoneCount;
@@ -87,9 +87,8 @@ struct TridentFigure {
     int earlierTineX, laterTineX;  // the tine of the earlier of B and C starts first
 };
 // The anchors searched or placed (rule of Autotrident) and, for mode 1, the trident.
-void MakeTrident(KWWindowRec* chart, StudyRec* study, float* highs, float* lows, int16_t mode,
-                 TridentFigure* figure);
+void MakeTrident(KWWindowRec* chart, StudyRec* study, float* highs, float* lows, int16_t mode, TridentFigure* figure);
 // Key reversals: bar of each mark in order, +bar for a swing high and -bar for a swing low;
 // returns how many were written (at most max).
-int KeyReversalMarks(const KWWindowRec* chart, const float* highs, const float* lows,
-                     const int32_t* volumes, int* marks, int max);
+int KeyReversalMarks(const KWWindowRec* chart, const float* highs, const float* lows, const int32_t* volumes,
+                     int* marks, int max);

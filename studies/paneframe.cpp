@@ -283,9 +283,7 @@ bool ClearStudySeries(StudyRec* s, int i) {
     return StudySeries(s, i) != nullptr;
 }
 
-bool ElementShown(int16_t e) {
-    return e >= 0 && e < kElementCount && g.elemColor[e] != g.elemColor[0];
-}
+bool ElementShown(int16_t e) { return e >= 0 && e < kElementCount && g.elemColor[e] != g.elemColor[0]; }
 
 void TakeLineStyle(StudyRec* s, int line, int16_t e) {
     if (e < 0 || e >= kElementCount) return;
@@ -334,9 +332,7 @@ void SetDefaultLevels(StudyRec* s, int count, float a, float b, float c, float d
     if (s->levelCount == 0.0f) SetLevels(s, count, a, b, c, d);
 }
 
-int StudyLast(const KWWindowRec* c) {
-    return c->bars ? std::clamp<int>(c->lastBar, 0, kMaxChartBars) : 0;
-}
+int StudyLast(const KWWindowRec* c) { return c->bars ? std::clamp<int>(c->lastBar, 0, kMaxChartBars) : 0; }
 
 int16_t ComputeOnlyFirst(const KWWindowRec* c, int span) {
     if (g.studyComputeOnly == 1000) return 1;

@@ -42,8 +42,7 @@ ParabolicState DecodeParabolicState(const uint8_t* bytes, int32_t size) {
         if (!std::isfinite(f[k])) return none;
     }
     // A date is a whole DayNumber; anything else was not written by this program.
-    if ((f[0] != kRising && f[0] != kFalling) || f[5] != std::trunc(f[5]) || f[5] < -32768 || f[5] > 32767)
-        return none;
+    if ((f[0] != kRising && f[0] != kFalling) || f[5] != std::trunc(f[5]) || f[5] < -32768 || f[5] > 32767) return none;
     // Nor was an acceleration past the step's cap, or a price beyond what price text can show:
     // carried on over the bars such values overflow the stops.
     if (!(f[1] >= 0.0f && f[1] <= 0.2f)) return none;

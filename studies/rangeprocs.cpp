@@ -70,8 +70,8 @@ void GetElder(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close
     } else {
         const StudyRec* averages = c->overStudies[overMovingAverages];
         const float* overlay = averages ? averages->series[0] : nullptr;
-        ComputePower(high, low, close, s->firstIndex, s->lastIndex, int(s->params[1]), s->maType,
-                     overlay, mode, s->series[0], s->series[1]);
+        ComputePower(high, low, close, s->firstIndex, s->lastIndex, int(s->params[1]), s->maType, overlay, mode,
+                     s->series[0], s->series[1]);
     }
     if (!s->drawn) return;
     s->firstIndex = std::max<int16_t>(1, c->firstBar);

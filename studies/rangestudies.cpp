@@ -5,8 +5,8 @@
 
 #include "studies/studykernels.h"
 
-void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n,
-                      int variant, float* value, float* tr) {
+void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n, int variant,
+                      float* value, float* tr) {
     if (n < 1) n = 10;
     last = StudyLastBar(last);
     for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
@@ -53,8 +53,8 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
         }
 }
 
-void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,
-                float* e2, float* ratio) {
+void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1, float* e2,
+                float* ratio) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     if (last < 1) return;  // the seeds come from bar 1
@@ -78,17 +78,16 @@ void ComputeKMI(const float* high, const float* low, int last, int n, float* ind
     }
 }
 
-void ComputePower(const float* high, const float* low, const float* close, int first, int last,
-                  int period, int type, const float* overlayAverage, int mode, float* power,
-                  float* average) {
+void ComputePower(const float* high, const float* low, const float* close, int first, int last, int period, int type,
+                  const float* overlayAverage, int mode, float* power, float* average) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
     if (overlayAverage) {
         std::memcpy(average, overlayAverage, sizeof(float) * kSeriesEntries);
     } else {
         average[0] = 0.0f;
-        GetMovingAverage(close, average, int16_t(std::clamp(period, -32768, 32767)),
-                         int16_t(type), int16_t(first), int16_t(last));
+        GetMovingAverage(close, average, int16_t(std::clamp(period, -32768, 32767)), int16_t(type), int16_t(first),
+                         int16_t(last));
     }
     for (int i = first; i <= last; ++i) {
         const float a = average[i];

@@ -14,24 +14,20 @@
 // Shared by every study: simple (1), exponential (2) or weighted (3) average of source into
 // destination; entry 0 of destination is the start marker that lets a repeat call return
 // at once. Any other type is simple; a period below 1 is 1.
-void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type,
-                      int16_t first, int16_t last);
+void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type, int16_t first,
+                      int16_t last);
 
 // The weighted average of bars from .. to (each bar's n-bar window inside the source), eight
 // bars to a vector where `wide` (only when KWProcessorHasAvx2()), else four: the same results.
-void WeightedAverageBars(const float* source, float* destination, int n, int from, int to,
-                         bool wide);
+void WeightedAverageBars(const float* source, float* destination, int n, int from, int to, bool wide);
 
 // One step of the exponential average: the new value is stored as a float each bar.
-inline float EmaStep(float source, float previous, double k) {
-    return float(source * k + previous * (1.0 - k));
-}
+inline float EmaStep(float source, float previous, double k) { return float(source * k + previous * (1.0 - k)); }
 
 // The exponential average of source bars 1 .. last into destination, seeded with bar 1, each
 // value exactly as EmaStep gives it. With `fused` (only when KWProcessorHasFma()) the guess of
 // each next value takes one fused multiply-add: the same results.
-void ExponentialAverageBars(const float* source, float* destination, int last, double k,
-                            bool fused);
+void ExponentialAverageBars(const float* source, float* destination, int last, double k, bool fused);
 
 // The exponential average carried from bar to bar, for loops that run one or several.
 // EmaStep's chain from one bar to the next is a conversion to double, a multiply, an add and a
@@ -58,8 +54,7 @@ inline EmaLanes EmaHalfUnit(double t) {
     uint64_t bits;
     std::memcpy(&bits, &t, sizeof bits);
     const uint64_t shift = uint64_t(24) << 52;
-    const uint64_t half =
-        (bits & 0x7FF0000000000000u) > shift ? (bits & 0xFFF0000000000000u) - shift : 0;
+    const uint64_t half = (bits & 0x7FF0000000000000u) > shift ? (bits & 0xFFF0000000000000u) - shift : 0;
     double h;
     std::memcpy(&h, &half, sizeof h);
     return EmaLanes{h, h};
@@ -73,8 +68,7 @@ struct EmaChain {
 };
 
 inline EmaChain EmaChainStart(float seed, double k) {
-    return EmaChain{EmaLanes{double(seed), double(seed)}, EmaHalfUnit(seed),
-                    EmaLanes{1.0 - k, 1.0 - k}, k};
+    return EmaChain{EmaLanes{double(seed), double(seed)}, EmaHalfUnit(seed), EmaLanes{1.0 - k, 1.0 - k}, k};
 }
 
 // EmaStep(source, the last value, k), and the chain moves on to it.
@@ -120,9 +114,13 @@ typedef int32_t Lanes8Mask __attribute__((vector_size(32)));
 
 // Loads and stores of any lane vector through a reference (see Lanes8).
 template <typename V>
-[[gnu::always_inline]] inline void LoadVector(V& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void LoadVector(V& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
 template <typename V>
-[[gnu::always_inline]] inline void StoreVector(float* p, const V& v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline void StoreVector(float* p, const V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 // Whether any lane of a lane comparison's vector (or of several or-ed together) is set.
 template <typename M>
@@ -169,74 +167,62 @@ int ComputeStochastics(const StochasticsRun& run);
 // for a flat first window to repeat: the extremes of each window and %K itself `width` bars
 // at a time, 8 (only when KWProcessorHasAvx2()) or 4, or else one bar at a time from block
 // extremes. The same results.
-void StochasticsK(const float* high, const float* low, const float* close, int first, int last,
-                  int n, float* k, int width);
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                  int width);
 void ComputeRSI(const float* close, int last, int n, int mode, float* index);  // mode 1 RSI, 0 KSI
 // The same, the RSI's carried averages run as stretches of the chart side by side where
 // `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
 void ComputeRSIBars(const float* close, int last, int n, int mode, float* index, bool stretches);
-void ComputePctR(const float* high, const float* low, const float* close, int firstBar,
-                 int last, int p, float* pctR);
-void ComputeUltimate(const float* high, const float* low, const float* close, int last,
-                     float* ultimate, float* tr, float* bp);
+void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR);
+void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
+                     float* bp);
 
 // Direction and rate of change. ComputeROC returns its first bar (raised to 1).
-void ComputeDMI(const float* high, const float* low, const float* close, int last, int n,
-                float* adx, float* plusDI, float* minusDI, float* adxr);
+void ComputeDMI(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                float* minusDI, float* adxr);
 // The same, the smoothed sums and the ADX run as stretches of the chart side by side where
 // `stretches` (only when KWProcessorHasAvx2()) and the chart is long enough: the same results.
-void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n,
-                    float* adx, float* plusDI, float* minusDI, float* adxr, bool stretches);
+void ComputeDMIBars(const float* high, const float* low, const float* close, int last, int n, float* adx, float* plusDI,
+                    float* minusDI, float* adxr, bool stretches);
 int ComputeROC(const float* close, int first, int last, int p, float* roc);
-void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram,
-                 float* macd, float* signal);
-void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix,
-                 float* signal);
+void ComputeMACD(const float* close, int last, int a, int b, int s, float* histogram, float* macd, float* signal);
+void ComputeTRIX(const float* close, int last, int n, int m, bool signalOn, float* trix, float* signal);
 // Their averages over bars 1 .. last (already clamped) with the factors k of EmaStep, without
 // the markers and the clearing past the last bar. With `lanes` (only when KWProcessorHasAvx2()
 // and KWProcessorHasFma()) the averages run side by side in vectors of doubles, each step
 // guessed and checked (the MACD's, on a long enough chart, over stretches of the bars side by
 // side, each checked against the one before): the same results.
-void MacdAverages(const float* close, int last, double ka, double kb, double ks,
-                  float* histogram, float* macd, float* signal, bool lanes);
-void TrixAverages(const float* close, int last, double k, double ks, bool signalOn,
-                  float* trix, float* signal, bool lanes);
-void ComputeCCI(const float* high, const float* low, const float* close, int last, int n,
-                float* cci, float* tp, float* dev, float* meanDev);
+void MacdAverages(const float* close, int last, double ka, double kb, double ks, float* histogram, float* macd,
+                  float* signal, bool lanes);
+void TrixAverages(const float* close, int last, double k, double ks, bool signalOn, float* trix, float* signal,
+                  bool lanes);
+void ComputeCCI(const float* high, const float* low, const float* close, int last, int n, float* cci, float* tp,
+                float* dev, float* meanDev);
 
 // Volume and accumulation. The volume pane's average has period n (none when n < 1).
-void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close,
-                   int first, int last, int n, float* up, float* down, float* average,
-                   float* oi);
+void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close, int first, int last, int n,
+                   float* up, float* down, float* average, float* oi);
 void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv);
 // ComputeOBV with the vector width chosen: eight bars at a time where `wide` (only when
 // KWProcessorHasAvx2()), else four: the same results.
 void ComputeOBVBars(const float* close, const int32_t* volume, int last, float* obv, bool wide);
-void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n,
-                  float* force, float* raw);
-void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last,
-                       float* ad);
-void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
-                    const float* high, int firstBar, int last, int n, float* average,
-                    float* raw);
+void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n, float* force, float* raw);
+void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last, float* ad);
+void ComputeChaiken(const int32_t* volume, const float* close, const float* low, const float* high, int firstBar,
+                    int last, int n, float* average, float* raw);
 
 // Range and power. ComputePower's mode: 1 bull, 2 bear (alone: low - average), 3 KRay;
 // `overlayAverage` is the moving-average overlay's first series, or null.
-void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n,
-                      int variant, float* value, float* tr);
-void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1,
-                float* e2, float* ratio);
-void ComputePower(const float* high, const float* low, const float* close, int first, int last,
-                  int period, int type, const float* overlayAverage, int mode, float* power,
-                  float* average);
+void ComputeTrueRange(const float* high, const float* low, const float* close, int last, int n, int variant,
+                      float* value, float* tr);
+void ComputeKMI(const float* high, const float* low, int last, int n, float* index, float* e1, float* e2, float* ratio);
+void ComputePower(const float* high, const float* low, const float* close, int first, int last, int period, int type,
+                  const float* overlayAverage, int mode, float* power, float* average);
 
 // Market breadth: open = advances, high = declines, close = up volume, volume = down volume.
-void ComputeADLine(const float* open, const float* high, int first, int last, int n,
-                   float* raw, float* line);
-void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n,
-                  float* raw, float* line);
-void ComputeTRIN(const float* open, const float* high, const float* close,
-                 const int32_t* volume, int first, int last, int n, float* raw, float* line);
-void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last,
-                      float startValue, float* oscillator, float* summation, float* slow,
-                      float* fast);
+void ComputeADLine(const float* open, const float* high, int first, int last, int n, float* raw, float* line);
+void ComputeADVol(const float* close, const int32_t* volume, int first, int last, int n, float* raw, float* line);
+void ComputeTRIN(const float* open, const float* high, const float* close, const int32_t* volume, int first, int last,
+                 int n, float* raw, float* line);
+void ComputeMcClellan(const float* open, const float* high, const int32_t* volume, int last, float startValue,
+                      float* oscillator, float* summation, float* slow, float* fast);

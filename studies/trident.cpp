@@ -194,7 +194,8 @@ void Autotrident(KWWindowRec* c, StudyRec* s, float* highs, float* lows, int16_t
     const bool bFirst = b.x <= cc.x;
     const Pivot& early = bFirst ? b : cc;
     const Pivot& late = bFirst ? cc : b;
-    OverLine(f.earlierTineX, LineYAt(f.slope, early, f.earlierTineX), c->plotRight, LineYAt(f.slope, early, c->plotRight));
+    OverLine(f.earlierTineX, LineYAt(f.slope, early, f.earlierTineX), c->plotRight,
+             LineYAt(f.slope, early, c->plotRight));
     OverLine(f.laterTineX, LineYAt(f.slope, late, f.laterTineX), c->plotRight, LineYAt(f.slope, late, c->plotRight));
 }
 

@@ -17,8 +17,7 @@ void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openIntere
         for (int i = 0; i < 4; ++i)
             if (!ClearStudySeries(s, i)) return;
         ComputeVolume(volume, openInterest, c->bars->close, s->firstIndex, s->lastIndex,
-                      s->lineOn[2] || !s->drawn ? n : 0, s->series[0], s->series[1], s->series[2],
-                      s->series[3]);
+                      s->lineOn[2] || !s->drawn ? n : 0, s->series[0], s->series[1], s->series[2], s->series[3]);
         s->computedFrom = s->firstIndex;
     }
     if (!s->drawn || !s->series[0]) return;

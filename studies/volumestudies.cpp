@@ -7,9 +7,8 @@
 #include "platform/processor.h"
 #include "studies/studykernels.h"
 
-void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close,
-                   int first, int last, int n, float* up, float* down, float* average,
-                   float* oi) {
+void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const float* close, int first, int last, int n,
+                   float* up, float* down, float* average, float* oi) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
     for (int i = first; i <= last; ++i) {
@@ -23,9 +22,7 @@ void ComputeVolume(const int32_t* volume, const int32_t* openInterest, const flo
         // Bar 1 has no previous close: it counts as an up bar.
         if (i > 1 && close[i] < close[i - 1]) down[i] = float(volume[i]);
     }
-    if (n >= 1)
-        GetMovingAverage(up, average, int16_t(std::min(n, 32767)), 1, int16_t(first),
-                         int16_t(last));
+    if (n >= 1) GetMovingAverage(up, average, int16_t(std::min(n, 32767)), 1, int16_t(first), int16_t(last));
     for (int i = first; i <= last; ++i)
         if (down[i] != 0.0f) up[i] = 0.0f;
 }
@@ -54,7 +51,7 @@ inline int ObvVectors(const float* close, const int32_t* volume, int last, float
         std::memcpy(&p, close + i - 1, sizeof p);
         wide |= (v >= kNarrowVolume) | (v <= -kNarrowVolume);
         const Ints hundreds = v / 100;
-        up = c > p;    // -1 in a lane that rose
+        up = c > p;  // -1 in a lane that rose
         down = c < p;
         Sums x = Sums((hundreds & up) - (hundreds & down));
         if constexpr (kLanes == 8) {
@@ -83,8 +80,8 @@ typedef int32_t Ints4 __attribute__((vector_size(16)));
 typedef int32_t Ints8 __attribute__((vector_size(32)));
 typedef uint32_t Sums4 __attribute__((vector_size(16)));
 typedef uint32_t Sums8 __attribute__((vector_size(32)));
-__attribute__((target("avx2"))) int ObvVectorsWide(const float* close, const int32_t* volume, int last,
-                                                   float* obv, int64_t* total) {
+__attribute__((target("avx2"))) int ObvVectorsWide(const float* close, const int32_t* volume, int last, float* obv,
+                                                   int64_t* total) {
     return ObvVectors<Ints8, Sums8, Lanes8>(close, volume, last, obv, total);
 }
 }  // namespace
@@ -106,14 +103,12 @@ void ComputeOBV(const float* close, const int32_t* volume, int last, float* obv)
     ComputeOBVBars(close, volume, last, obv, KWProcessorHasAvx2());
 }
 
-void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n,
-                  float* force, float* raw) {
+void ComputeForce(const int32_t* volume, const float* close, int first, int last, int n, float* force, float* raw) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     if (first < 1) first = 1;
     for (int i = first; i <= last; ++i) {
-        if (volume[i] < 1)
-            raw[i] = raw[i - 1];
+        if (volume[i] < 1) raw[i] = raw[i - 1];
         else  // bar 1 has no previous close, so no move to weigh
             raw[i] = i == 1 ? 0.0f : float(volume[i]) * (close[i] - close[i - 1]);
     }
@@ -121,39 +116,30 @@ void ComputeForce(const int32_t* volume, const float* close, int first, int last
     float sum = 0.0f;
     for (int i = 1; i <= n; ++i) sum += raw[i];
     force[n] = sum / float(n);
-    for (int i = n + 1; i <= last; ++i)
-        force[i] = (float(n - 1) * force[i - 1] + raw[i]) / float(n);
+    for (int i = n + 1; i <= last; ++i) force[i] = (float(n - 1) * force[i - 1] + raw[i]) / float(n);
 }
 
-void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last,
-                       float* ad) {
+void ComputeWilliamsAD(const float* high, const float* low, const float* close, int last, float* ad) {
     last = StudyLastBar(last);
     for (int i = 2; i <= last; ++i) {
         const float prev = close[i - 1];
         const float trueHigh = high[i] > prev ? high[i] : prev;
         const float trueLow = low[i] < prev ? low[i] : prev;
-        if (close[i] > prev)
-            ad[i] = ad[i - 1] + (close[i] - trueLow);
-        else if (close[i] < prev)
-            ad[i] = ad[i - 1] + (close[i] - trueHigh);
-        else
-            ad[i] = ad[i - 1];
+        if (close[i] > prev) ad[i] = ad[i - 1] + (close[i] - trueLow);
+        else if (close[i] < prev) ad[i] = ad[i - 1] + (close[i] - trueHigh);
+        else ad[i] = ad[i - 1];
     }
 }
 
-void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
-                    const float* high, int firstBar, int last, int n, float* average,
-                    float* raw) {
+void ComputeChaiken(const int32_t* volume, const float* close, const float* low, const float* high, int firstBar,
+                    int last, int n, float* average, float* raw) {
     n = std::max(n, 1);
     last = StudyLastBar(last);
     const int start = std::max(firstBar - n - 1, 1);
     float sum = 0.0f;
     for (int i = start; i <= last; ++i) {
-        if (volume[i] < 1 || high[i] == low[i])
-            raw[i] = raw[i - 1];
-        else
-            raw[i] = ((close[i] - low[i]) - (high[i] - close[i])) / (high[i] - low[i]) *
-                     float(volume[i]);
+        if (volume[i] < 1 || high[i] == low[i]) raw[i] = raw[i - 1];
+        else raw[i] = ((close[i] - low[i]) - (high[i] - close[i])) / (high[i] - low[i]) * float(volume[i]);
         sum += raw[i];
         if (i < start + n) {
             average[i] = 0.0f;

@@ -34,8 +34,17 @@ constexpr int kAlertSoundsBytes = 92;        // the whole i16[46] table of the p
 
 // Dialog 213's items.
 enum : int16_t {
-    kNextItem = 1, kDoneItem = 2, kLowerItem = 4, kUpperItem = 5, kPriceItem = 6, kQtyItem = 7,
-    kPointValueItem = 8, kSideItem = 10, kPointLabelItem = 14, kSound1Item = 16, kSound2Item = 17,
+    kNextItem = 1,
+    kDoneItem = 2,
+    kLowerItem = 4,
+    kUpperItem = 5,
+    kPriceItem = 6,
+    kQtyItem = 7,
+    kPointValueItem = 8,
+    kSideItem = 10,
+    kPointLabelItem = 14,
+    kSound1Item = 16,
+    kSound2Item = 17,
 };
 // Dialog 299: pop-ups 13 .. 22 hold sounds of kinds 1 .. 10.
 constexpr int16_t kFirstSoundPopup = 13, kLastSoundPopup = 22;
@@ -90,8 +99,8 @@ void AlertPatterns(SecurityRec* e, KWWindowRec* c, WindowRef w) {
         GetWTitle(w, title);
         MessageTicker(name, title, 1);
     }
-    if (StudyRec* ma = c->overStudies[overMovingAverages]; ma && ma->params[0] > 0 && ma->params[1] > 0 &&
-                                                           HasSeries(ma, 0) && HasSeries(ma, 1)) {
+    if (StudyRec* ma = c->overStudies[overMovingAverages];
+        ma && ma->params[0] > 0 && ma->params[1] > 0 && HasSeries(ma, 0) && HasSeries(ma, 1)) {
         float a = At(ma, 0, n), b = At(ma, 1, n), a1 = At(ma, 0, n - 1), b1 = At(ma, 1, n - 1);
         if ((b > a && b1 <= a1) || (a > b && a1 <= b1)) TriggerAlert(e, alertMACross, w);
     }
@@ -312,7 +321,8 @@ void SetAlertSounds() {
         uint8_t raw[kAlertSoundsBytes];
         for (int i = 0; i < kAlertSoundsBytes / 2; ++i) PutU16BE(raw + 2 * i, uint16_t(g.alertSounds[i]));
         // The table stays in memory for the session even when the preferences cannot take it.
-        if (g.prefsResFile != kNoResFile) (void)SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
+        if (g.prefsResFile != kNoResFile)
+            (void)SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
     }
     DisposeDialog(d);
     SetPort(saved);

@@ -33,7 +33,8 @@ void FullRedraw(WindowRef window, int16_t* passCount) {
     RefreshWindow(window);
     // The rendering drew the newest close: the next live segment replaces that one.
     KWWindowRec* c = GetKWWindowPtr(window);
-    if (c && c->bars && c->lastBar >= 1 && c->lastBar <= kMaxChartBars) c->lastCloseY = ChartPriceY(c, c->bars->close[c->lastBar]);
+    if (c && c->bars && c->lastBar >= 1 && c->lastBar <= kMaxChartBars)
+        c->lastCloseY = ChartPriceY(c, c->bars->close[c->lastBar]);
 }
 
 // The intraday loader's correction: a bar length below one minute is one minute, so the
@@ -144,8 +145,13 @@ void UpdateTheCharts(SecurityRec* e, int16_t* passCount) {
         g.targetWindow = w;
         if (c->windowKind == kindChart || c->periodicity < 10) ScrollPriceIn(e, c);
         switch (c->periodicity) {
-            case periodDaily: case periodWeekly: case periodMonthly: UpDateDaily(e, c, w, passCount); break;
-            case period5Min: case period15Min: case period30Min: case period60Min: UpDate5Min(e, c, w, passCount); break;
+            case periodDaily:
+            case periodWeekly:
+            case periodMonthly: UpDateDaily(e, c, w, passCount); break;
+            case period5Min:
+            case period15Min:
+            case period30Min:
+            case period60Min: UpDate5Min(e, c, w, passCount); break;
             case periodTick: UpDateTickChart(e, c, w, passCount); break;
             case periodMinute: UpDateMin(e, c, w, passCount); break;
             default: break;

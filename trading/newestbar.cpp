@@ -18,7 +18,7 @@
 #include "trading/alerts.h"
 
 namespace {
-constexpr int16_t kTimeLabelGap = 35;  // labels stand more than this many pixels apart
+constexpr int16_t kTimeLabelGap = 35;      // labels stand more than this many pixels apart
 constexpr int kMostBoxesPerUpdate = 4000;  // a damaged price must not run the box loop on and on
 
 void Line(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
@@ -95,7 +95,9 @@ void TimeLabel(KWWindowRec* c, int16_t x) {
     c->lastTimeLabelX = x;
 }
 
-int16_t PFY(const KWWindowRec* c, double p) { return ClampToI16(std::trunc((double(c->scaleTop) - p) * c->pixelsPerUnit + c->plotTop)); }
+int16_t PFY(const KWWindowRec* c, double p) {
+    return ClampToI16(std::trunc((double(c->scaleTop) - p) * c->pixelsPerUnit + c->plotTop));
+}
 
 void DrawBox(const KWWindowRec* c, bool x_, int16_t x, double p, int16_t half) {
     int16_t y = PFY(c, p);
@@ -247,12 +249,22 @@ void UpdatePF(KWWindowRec* c, int16_t allowReversal) {
     bool rising = p->lastColumnUp != 0;
     if (!rising) {
         if (L < e - box) fall();
-        else if (allowReversal && H >= e + r) { newColumn(true); rise(); }
-        else { PenNormal(); return; }
+        else if (allowReversal && H >= e + r) {
+            newColumn(true);
+            rise();
+        } else {
+            PenNormal();
+            return;
+        }
     } else {
         if (H > e + box) rise();
-        else if (allowReversal && L <= e - r) { newColumn(false); fall(); }
-        else { PenNormal(); return; }
+        else if (allowReversal && L <= e - r) {
+            newColumn(false);
+            fall();
+        } else {
+            PenNormal();
+            return;
+        }
     }
     p->colEnd[col] = float(e);
     p->colDate[col] = b->date[n];

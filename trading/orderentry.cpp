@@ -39,7 +39,7 @@ struct Holding {
 };
 Holding HoldingOf(const SecurityRec& e) {
     return {e.positionQty, e.positionPrice, e.positionSide, e.positionDate,
-            e.orderQty, e.orderPrice, e.orderType, e.orderDate};
+            e.orderQty,    e.orderPrice,    e.orderType,    e.orderDate};
 }
 void Apply(const Holding& h, SecurityRec* e) {
     e->positionQty = h.positionQty;
@@ -122,8 +122,8 @@ namespace {
 struct OEChange {
     uint8_t block[kOrderBlockSize] = {};
     Holding h;
-    int32_t q = 0;          // the quantity typed, or the position's with it added
-    bool trade = false;     // the fields describe a whole trade, to be written as one
+    int32_t q = 0;       // the quantity typed, or the position's with it added
+    bool trade = false;  // the fields describe a whole trade, to be written as one
     int16_t tradeSide = 0;
     int16_t tradeEntryDay = 0;
 };
@@ -264,7 +264,7 @@ int16_t TakeTypedPosition(DialogRef d, const SecurityRec& e, int16_t side, int16
 [[nodiscard]] OSErr SaveOEBlocks(int16_t ref, const SecurityRec& e, const OEChange& c) {
     const Holding& h = c.h;
     uint8_t position[28], order[28];
-    const float positionWords[7] = {e.lowerAlert, e.upperAlert, h.positionPrice, float(h.positionQty),
+    const float positionWords[7] = {e.lowerAlert,          e.upperAlert,          h.positionPrice, float(h.positionQty),
                                     float(h.positionSide), float(h.positionDate), e.pointValue};
     const float orderWords[7] = {h.orderPrice, float(h.orderQty), float(h.orderSide), float(h.orderDate), 0, 0, 0};
     PutFloats(position, positionWords, 7);

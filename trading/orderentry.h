@@ -9,12 +9,21 @@
 struct KWWindowRec;
 struct SecurityRec;
 
-constexpr int16_t kPMErrorAlertID = 307;   // one message (^0) and OK
+constexpr int16_t kPMErrorAlertID = 307;  // one message (^0) and OK
 // Order-entry items of the portfolio dialog.
 enum : int16_t {
-    kOERecordItem = 3, kOEClearItem = 4, kOEDirectionItem = 6, kOESymbolItem = 8, kOEQuantityItem = 9,
-    kOEEntryDateItem = 10, kOEEntryPriceItem = 11, kOEStopItem = 12, kOEAmountItem = 13,
-    kOEObjectiveItem = 14, kOEObjectiveDateItem = 15, kOEPointValueItem = 16,
+    kOERecordItem = 3,
+    kOEClearItem = 4,
+    kOEDirectionItem = 6,
+    kOESymbolItem = 8,
+    kOEQuantityItem = 9,
+    kOEEntryDateItem = 10,
+    kOEEntryPriceItem = 11,
+    kOEStopItem = 12,
+    kOEAmountItem = 13,
+    kOEObjectiveItem = 14,
+    kOEObjectiveDateItem = 15,
+    kOEPointValueItem = 16,
 };
 
 // 0 when the order entry was accepted and written; 1 when it was refused (the message shown).
@@ -22,4 +31,3 @@ int16_t RecordOEChanges(KWWindowRec* pmRecord);
 // Alert 307 with the text and a beep; then the item's text (when above 0) is selected in the
 // portfolio dialog. Returns 1.
 int16_t ReportPMError(ConstStr255Param text, int16_t item);
-

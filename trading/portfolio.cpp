@@ -197,7 +197,8 @@ void SetPMRow(SecurityRec* e, ListHandle list, PMTotals* totals) {
     Money(change, 10, t);
     SetCell(list, row, 6, t);
     const double reference = today ? e->positionPrice : e->prevClose;
-    const double best = e->positionSide == kTradeShort ? (reference - e->low) * q * v : (double(e->high) - reference) * q * v;
+    const double best =
+        e->positionSide == kTradeShort ? (reference - e->low) * q * v : (double(e->high) - reference) * q * v;
     totals->value[3] += best;
     Money(best, 10, t);
     SetCell(list, row, 7, t);

@@ -11,14 +11,20 @@
 struct KWWindowRec;
 struct SecurityRec;
 
-constexpr int16_t kPMColumnTexts = 145;   // STR#: column headers 1-9, 10 the rule above the totals
-constexpr int16_t kTradeTexts = 199;      // STR#: 18 no direction, 21-24 the position labels
+constexpr int16_t kPMColumnTexts = 145;  // STR#: column headers 1-9, 10 the rule above the totals
+constexpr int16_t kTradeTexts = 199;     // STR#: 18 no direction, 21-24 the position labels
 constexpr int16_t kOrderEntryDITL = 409;
-constexpr int16_t kNotListed = 502;       // auxIndex of a symbol the list does not hold
+constexpr int16_t kNotListed = 502;  // auxIndex of a symbol the list does not hold
 constexpr uint32_t kPortfolioQuote = 1003;
 enum : int16_t { kPMListFace = 1, kPMOrdersFace = 2, kPMEntryFace = 3 };
-enum : int16_t { kPMFaceItem = 2, kPMNameItem = 27, kPMQuoteItem = 28, kPMPointLabelItem = 40,
-                 kPMPositionLabelItem = 41, kPMSymbolLeft = 25 };
+enum : int16_t {
+    kPMFaceItem = 2,
+    kPMNameItem = 27,
+    kPMQuoteItem = 28,
+    kPMPointLabelItem = 40,
+    kPMPositionLabelItem = 41,
+    kPMSymbolLeft = 25
+};
 
 // Cleared whenever the list is rebuilt: open profit, market value, today's change and today's
 // best move over every position row.

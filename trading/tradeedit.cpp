@@ -114,8 +114,9 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
         if (MenuRef m = GetControlPopupMenuHandle(popUp)) SetMenuItemText(m, 3, none);
     Str255 shown[7];
     for (int16_t c = 0; c <= 6; ++c) ReadCell(list, row, c, shown[c]);
-    const int16_t direction = shown[1][0] && (shown[1][1] == 'L' || shown[1][1] == 'l') ? 1
-                            : shown[1][0] && (shown[1][1] == 'S' || shown[1][1] == 's') ? 2 : 3;
+    const int16_t direction = shown[1][0] && (shown[1][1] == 'L' || shown[1][1] == 'l')   ? 1
+                              : shown[1][0] && (shown[1][1] == 'S' || shown[1][1] == 's') ? 2
+                                                                                          : 3;
     SetItemState(d, kDirectionItem, direction, nullptr);
     for (int16_t c = 0; c <= 6; ++c)
         if (c != 1) SetDialogItemText(d, int16_t(c + kFirstText), shown[c]);

@@ -77,12 +77,16 @@ void KWCellKey(WindowRef window, KWWindowRec* rec, uint8_t ch) {
         int16_t len = kCellTextMax;
         LGetCell(old, &len, cell, rec->listHandle);
         const int16_t n = int16_t(std::min<int32_t>(te->teLength, kCellTextMax));
-        if (n != len || !std::equal(old, old + len, te->text.begin())) LSetCell(te->text.data(), n, cell, rec->listHandle);
+        if (n != len || !std::equal(old, old + len, te->text.begin()))
+            LSetCell(te->text.data(), n, cell, rec->listHandle);
         Rect data;
         GetListDataBounds(rec->listHandle, &data);
         Cell next = cell;
         if (ch == 0x09) {
-            if (++next.h >= data.right) { next.h = 0; ++next.v; }
+            if (++next.h >= data.right) {
+                next.h = 0;
+                ++next.v;
+            }
         } else {
             ++next.v;
         }

@@ -17,7 +17,7 @@
 #include "ui/popupmenus.h"
 
 namespace {
-constexpr int16_t kBoxCount = 73;         // elements 0..68, then the four list colours
+constexpr int16_t kBoxCount = 73;  // elements 0..68, then the four list colours
 constexpr int16_t kElementBoxes = 69;
 constexpr int16_t kFirstBoxItem = 6, kLastBoxItem = kFirstBoxItem + 2 * (kBoxCount - 1);
 constexpr int16_t kStoredElements = 100;  // 'GNRL' 2021: elements 0..99

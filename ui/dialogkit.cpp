@@ -22,8 +22,8 @@ uint8_t decimalNotAllowed = 0;
 ListHandle theList = nullptr, notInList = nullptr;
 
 namespace {
-uint32_t gLastReminder = 0;     // ticks of the last reminder beep of a self-answering alert
-uint32_t gReminderAlert = 0;    // the alertShownTicks that reminder belongs to
+uint32_t gLastReminder = 0;   // ticks of the last reminder beep of a self-answering alert
+uint32_t gReminderAlert = 0;  // the alertShownTicks that reminder belongs to
 constexpr uint32_t kAutoDismissTicks = 3600, kReminderTicks = 600, kFlashTicks = 8;
 
 // Days since 1 March of year 0 in the proleptic Gregorian calendar.
@@ -240,23 +240,23 @@ Boolean MyModalFilter(DialogRef d, EventRecord* e, int16_t* itemHit) {
     g.generalPrefs.alertBringsChart = 0;
     bool handled = false;
     switch (e->what) {
-    case mouseDown: handled = MouseDown(d, e, itemHit); break;
-    case keyDown:
-    case autoKey: handled = KeyDown(d, e, itemHit); break;
-    case updateEvt:
-    case activateEvt: {
-        WindowRef w = WindowRef(e->message);
-        if (w && !KWIsDialog(w)) gWindowProcs.dialogEvent(e);
-        break;
-    }
-    case osEvt:
-        // The program's going to the background or coming back while a dialog runs: the
-        // alerts that wait for its return follow the same flag as in the main loop.
-        if (((uint32_t(e->message) >> 24) & 0xFF) == suspendResumeMessage)
-            g.inBackground = (e->message & resumeFlag) ? 0 : 1;
-        handled = Idle(d, itemHit);
-        break;
-    default: handled = Idle(d, itemHit); break;
+        case mouseDown: handled = MouseDown(d, e, itemHit); break;
+        case keyDown:
+        case autoKey: handled = KeyDown(d, e, itemHit); break;
+        case updateEvt:
+        case activateEvt: {
+            WindowRef w = WindowRef(e->message);
+            if (w && !KWIsDialog(w)) gWindowProcs.dialogEvent(e);
+            break;
+        }
+        case osEvt:
+            // The program's going to the background or coming back while a dialog runs: the
+            // alerts that wait for its return follow the same flag as in the main loop.
+            if (((uint32_t(e->message) >> 24) & 0xFF) == suspendResumeMessage)
+                g.inBackground = (e->message & resumeFlag) ? 0 : 1;
+            handled = Idle(d, itemHit);
+            break;
+        default: handled = Idle(d, itemHit); break;
     }
     if (*itemHit > 0) pCurrentField = *itemHit;
     g.generalPrefs.alertBringsChart = savedBrings;
@@ -346,6 +346,4 @@ void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
 }
 
-void InstallDialogKit() {
-    KWSetAppModalFilter(&MyModalFilter);
-}
+void InstallDialogKit() { KWSetAppModalFilter(&MyModalFilter); }

@@ -44,7 +44,8 @@ WindowRef CreateProgressWindow(int16_t size) {
     if (size == 1002) SetRect(&r, 20, 75, 490, 275);
     else SetRect(&r, 20, 50, 381, 229);
     WindowRef w = nullptr;
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCollapseBoxAttribute | kWindowInWindowMenuAttribute, &r, &w) != noErr) {
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCollapseBoxAttribute | kWindowInWindowMenuAttribute, &r, &w) !=
+        noErr) {
         delete rec;
         return nullptr;
     }

@@ -19,7 +19,7 @@ struct KWElementSlot {
 };
 KWElementSlot* KWElementSlotOf(void* record, int16_t item);
 // A pen menu choice c: height c mod 100, width c / 100, each 1..10; false otherwise.
-constexpr int16_t kMaxPenSize = 10;   // the pen menu's largest width and height
+constexpr int16_t kMaxPenSize = 10;  // the pen menu's largest width and height
 Boolean KWApplyPenChoice(KWElementSlot* penBox, int32_t choice);
 void DrawPatternBox(DialogRef dialog, int16_t item);
 // A settings box: erased, framed with a one-pixel shadow, and its inner frame 3 pixels in;

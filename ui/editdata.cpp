@@ -37,7 +37,9 @@ void Title(DialogRef d, ConstStr255Param name) {
 }
 void Refused() {
     Str255 m;
-    SetPString(m, "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
+    SetPString(
+        m,
+        "Please check the bar: the high may not be below the low, and an added bar needs a date after the newest bar.");
     KWStopMessage(m);
 }
 

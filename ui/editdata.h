@@ -10,7 +10,7 @@ struct SecurityRec;
 
 constexpr int16_t kEditBarDialogID = 400, kEditDataDialogID = 401;
 
-int16_t EditChart(KWWindowRec* chart, int16_t bar);   // 1 when the bar was changed
+int16_t EditChart(KWWindowRec* chart, int16_t bar);  // 1 when the bar was changed
 // Opens dialog 401 (a state record of its own, kind 1002) or brings it to the front, filled
 // from the main list's current entry; its events go through the modeless dispatcher.
 void AddEditRequest();

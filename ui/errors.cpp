@@ -35,29 +35,50 @@ struct PlatformText {
     OSErr becomes;
 };
 const PlatformText kPlatformTexts[] = {
-    {dirFulErr, errDiskFull},          {dskFulErr, errDiskFull},         {nsvErr, errFileNotFound},
-    {ioErr, errIO},                    {bdNamErr, errBadFileName},       {fnOpnErr, errIO},
-    {eofErr, errDamagedFile},          {posErr, errDamagedFile},         {tmfoErr, errTooManyFiles},
-    {fnfErr, errFileNotFound},         {wPrErr, errDiskLocked},          {fLckdErr, errFileLocked},
-    {vLckdErr, errDiskLocked},         {fBsyErr, errFileBusy},           {dupFNErr, errDuplicateFileName},
-    {permErr, errNoPermission},        {wrPermErr, errNoPermission},     {afpAccessDenied, errNoPermission},
-    {dirNFErr, errFileNotFound},       {notAFileErr, errNotAFile},       {memFullErr, errNoMemory},
-    {nilHandleErr, errNoMemory},       {memWZErr, errNoMemory},          {-151, errNoMemory},
-    {-152, errNoMemory},               {resNotFound, errNoResourceFork}, {resFNotFound, errNoResourceFork},
-    {addResFailed, errResourcesNotWritten}, {-195, errResourcesNotWritten}, {rmvResFailed, errResourcesNotWritten},
-    {resAttrErr, errResourcesNotWritten},   {mapReadErr, errDamagedFile},
+    {dirFulErr, errDiskFull},
+    {dskFulErr, errDiskFull},
+    {nsvErr, errFileNotFound},
+    {ioErr, errIO},
+    {bdNamErr, errBadFileName},
+    {fnOpnErr, errIO},
+    {eofErr, errDamagedFile},
+    {posErr, errDamagedFile},
+    {tmfoErr, errTooManyFiles},
+    {fnfErr, errFileNotFound},
+    {wPrErr, errDiskLocked},
+    {fLckdErr, errFileLocked},
+    {vLckdErr, errDiskLocked},
+    {fBsyErr, errFileBusy},
+    {dupFNErr, errDuplicateFileName},
+    {permErr, errNoPermission},
+    {wrPermErr, errNoPermission},
+    {afpAccessDenied, errNoPermission},
+    {dirNFErr, errFileNotFound},
+    {notAFileErr, errNotAFile},
+    {memFullErr, errNoMemory},
+    {nilHandleErr, errNoMemory},
+    {memWZErr, errNoMemory},
+    {-151, errNoMemory},
+    {-152, errNoMemory},
+    {resNotFound, errNoResourceFork},
+    {resFNotFound, errNoResourceFork},
+    {addResFailed, errResourcesNotWritten},
+    {-195, errResourcesNotWritten},
+    {rmvResFailed, errResourcesNotWritten},
+    {resAttrErr, errResourcesNotWritten},
+    {mapReadErr, errDamagedFile},
 };
 
 bool IsSilent(OSErr status) {
     switch (status) {
-    case noErr:
-    case errNoBars:
-    case errCancelled:
-    case errStocksOnly:
-    case opWrErr:
-    case userCanceledErr:
-    case errAEEventNotHandled: return true;
-    default: return false;
+        case noErr:
+        case errNoBars:
+        case errCancelled:
+        case errStocksOnly:
+        case opWrErr:
+        case userCanceledErr:
+        case errAEEventNotHandled: return true;
+        default: return false;
     }
 }
 
@@ -129,7 +150,7 @@ void ErrorHandler(OSErr status) {
             gHeld.push_back(status);
         return;
     }
-    ShowHeldErrors();   // what waited comes first, in the order it happened
+    ShowHeldErrors();  // what waited comes first, in the order it happened
     ShowErrorAlert(text);
 }
 
@@ -158,9 +179,9 @@ void SetExitToShellHook(std::function<void()> hook) { gExitHook = std::move(hook
 void KWSaveChangesText(Boolean hasFile, ConstStr255Param fileName, ConstStr255Param title, Str255 text) {
     GetIndString(text, 128, 1);
     ConstStr255Param tail = hasFile ? fileName : title;
-    if (tail[0] == 0) tail = hasFile ? title : fileName;   // never "the document " and nothing after
+    if (tail[0] == 0) tail = hasFile ? title : fileName;  // never "the document " and nothing after
     static const uint8_t kUntitled[] = {8, 'U', 'n', 't', 'i', 't', 'l', 'e', 'd'};
-    if (tail[0] == 0) tail = kUntitled;                      // a window without a name of either kind
+    if (tail[0] == 0) tail = kUntitled;  // a window without a name of either kind
     AppendPBytes(text, tail + 1, tail[0]);
 }
 

@@ -17,7 +17,7 @@ void ErrorHandler(OSErr status);
 // Shows the held statuses in the order they came, unless the program is still in the background.
 void ShowHeldErrors();
 Boolean HasHeldErrors();
-void ForgetHeldErrors();   // the end of a run, tests
+void ForgetHeldErrors();  // the end of a run, tests
 // Stop alert 300 shows a status while a live session runs.
 // The replace question before a data file is replaced, caution alert 301: 1 replaces, 2 keeps
 // the existing file.

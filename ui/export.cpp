@@ -43,7 +43,7 @@ constexpr OSType kTargetCreators[3] = {FOUR_CC("ttxt"), FOUR_CC("BOBO"), FOUR_CC
 constexpr int kDailyChunk = 999;
 constexpr int kWeeklyRecords = 4995, kMonthlyRecords = 19980;
 constexpr size_t kFlushBytes = 256 * 1024;
-constexpr int kWriteBackBlocks = 8;   // 2 MiB
+constexpr int kWriteBackBlocks = 8;  // 2 MiB
 // Room past kFlushBytes for one bar line: eight fields quoted whole, delimiters and line end.
 constexpr size_t kLineRoom = 8 * (2 * 255 + 3) + 64;
 constexpr int kCellChars = 32;
@@ -56,7 +56,7 @@ struct TextOut {
     std::unique_ptr<char[]> data{new char[kCapacity]};
     size_t used = 0;
     OSErr status = noErr;
-    int written = 0;   // blocks
+    int written = 0;  // blocks
     void Flush() {
         if (used && !status) {
             int32_t n = int32_t(used);
@@ -262,8 +262,8 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
 }
 
 // Exports one security's newest bars; errStopped when the user cancelled.
-[[nodiscard]] OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress, char d,
-                     const BarLineTexts& texts) {
+[[nodiscard]] OSErr ExportSecurity(TextOut& out, const ExportSettings& s, const SecurityRec& e, Progress& progress,
+                                   char d, const BarLineTexts& texts) {
     auto scratch = std::make_unique<KWWindowRec>();
     auto bars = std::make_unique<BarBlock>();
     KWWindowRec& c = *scratch;
@@ -310,8 +310,12 @@ void AddBarLine(TextOut& out, const ExportSettings& s, const BarBlock& b, int i,
             if (count == 1 && g.feedConnected && c.lastBar >= first + 1) {
                 BarBlock& b = *c.bars;
                 const int i = first, j = first + 1;
-                b.high[i] = b.high[j]; b.low[i] = b.low[j]; b.open[i] = b.open[j];
-                b.close[i] = b.close[j]; b.volume[i] = b.volume[j]; b.date[i] = b.date[j];
+                b.high[i] = b.high[j];
+                b.low[i] = b.low[j];
+                b.open[i] = b.open[j];
+                b.close[i] = b.close[j];
+                b.volume[i] = b.volume[j];
+                b.date[i] = b.date[j];
             }
         } else {
             int32_t span = s.exportPeriodicity == 2 ? 5 : 20;

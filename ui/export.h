@@ -28,11 +28,11 @@ void PackExportSettings(const ExportSettings& s, uint8_t out[kExportSettingsByte
 
 // w null: the automatic export to "export" without a dialog. 0 also when cancelled.
 [[nodiscard]] OSErr ExportTheData(WindowRef w, const ExportSettings* settings);
-[[nodiscard]] OSErr AutoExport();                     // one bar of every security; -192 without the block
+[[nodiscard]] OSErr AutoExport();  // one bar of every security; -192 without the block
 [[nodiscard]] OSErr ExportTheChart(KWWindowRec* chart);
 [[nodiscard]] OSErr ExportTimeSale(KWWindowRec* view);
 
-void StripZero(Str255 time);            // "09:30" -> "9:30"
+void StripZero(Str255 time);                   // "09:30" -> "9:30"
 void PadWithSpaces(Str255 s, int16_t target);  // target 0: blanks in front up to 9 characters
 // The 75-character label line of a chart's data list (STR# 136 item 1, STR# 202 labels).
 void SetIDListLabels(Str255 header, int16_t periodicity, int16_t minutesPerBar);

@@ -19,8 +19,16 @@
 namespace {
 constexpr int16_t kExportDialogID = 295;
 enum : int16_t {
-    kOK = 1, kCancel = 2, kTargetItem = 3, kBarsItem = 4, kFirstColumnItem = 5, kDateItem = 13,
-    kPeriodItem = 14, kScopeItem = 15, kDelimiterItem = 16, kHeaderItem = 17,
+    kOK = 1,
+    kCancel = 2,
+    kTargetItem = 3,
+    kBarsItem = 4,
+    kFirstColumnItem = 5,
+    kDateItem = 13,
+    kPeriodItem = 14,
+    kScopeItem = 15,
+    kDelimiterItem = 16,
+    kHeaderItem = 17,
 };
 constexpr int16_t kNoColumn = 9;  // the column pop-up's "None": a code the exports leave out
 

@@ -21,10 +21,17 @@
 
 namespace {
 enum : int16_t {
-    kOK = 1, kCancel = 2, kRadio6 = 6, kRadio7 = 7, kFileNameItem = 10, kSamplesItem = 11, kNamesItem = 12,
-    kCheck13 = 13, kCheck15 = 15,
+    kOK = 1,
+    kCancel = 2,
+    kRadio6 = 6,
+    kRadio7 = 7,
+    kFileNameItem = 10,
+    kSamplesItem = 11,
+    kNamesItem = 12,
+    kCheck13 = 13,
+    kCheck15 = 15,
 };
-constexpr int16_t kNameItems = 8;     // STR# 153 items 1-8 name fields 1-8, item 9 the rest
+constexpr int16_t kNameItems = 8;  // STR# 153 items 1-8 name fields 1-8, item 9 the rest
 
 ImportRec* RecordOf(DialogRef d) { return d ? static_cast<ImportRec*>(GetWRefCon(d)) : nullptr; }
 
@@ -90,7 +97,8 @@ void KWDrawMyImport12(DialogRef d, int16_t item) {
         // Texts 0-12 are the field names and 13-25 the samples; any other value names none.
         int16_t v = rec->ImportColumnMap[i];
         if (v < 0 || v >= kImportTextCount) continue;
-        const uint8_t* text = v <= kImportColumns ? rec->importFieldNames[v] : rec->importSamples[v - kImportColumns - 1];
+        const uint8_t* text =
+            v <= kImportColumns ? rec->importFieldNames[v] : rec->importSamples[v - kImportColumns - 1];
         KWTextBox(d, text, rec->importNameRects[i], teFlushLeft);
     }
 }

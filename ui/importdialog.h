@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 constexpr int16_t kImportDialogID = 131;
-constexpr int16_t kImportInfoTextID = 129;   // the information text File > Import shows first
+constexpr int16_t kImportInfoTextID = 129;  // the information text File > Import shows first
 
 // Runs the import dialog over the chosen file; a file that cannot be read as price text is
 // reported and the dialog not shown.

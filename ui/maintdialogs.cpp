@@ -152,7 +152,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
     GetPort(&saved);
     int16_t first = 0, last = 0;
     OSErr err = OpenForDialog(security, false, &first, &last);
-    if (err) return err;   // the reason the file did not open, not a silent cancel
+    if (err) return err;  // the reason the file did not open, not a silent cancel
     SplitAnswers a = RunSplitDialog(security, dialogId, last);
     decimalNotAllowed = 0;
     SetPort(saved);

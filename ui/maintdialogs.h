@@ -8,8 +8,8 @@
 constexpr int16_t kSplitDialogID = 204, kRollDialogID = 205, kRecoverDialogID = 296;
 constexpr int16_t kBlockDeleteDialogID = 135;
 
-[[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId);     // 204 split, 205 roll
-[[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId);   // 296
+[[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId);    // 204 split, 205 roll
+[[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId);  // 296
 [[nodiscard]] OSErr RecoverList(WindowRef main);
 // Stop alert 307 with the message as its text, after a beep.
 void KWStopMessage(ConstStr255Param message);

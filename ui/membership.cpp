@@ -18,7 +18,9 @@ constexpr int16_t kTheListItem = 8, kNotInListItem = 9, kListNameItem = 10;
 constexpr int16_t kScrollBarRoom = 15;
 constexpr int kCellTextMax = 32;
 
-ListHandle ListOfItem(int16_t item) { return item == kTheListItem ? theList : item == kNotInListItem ? notInList : nullptr; }
+ListHandle ListOfItem(int16_t item) {
+    return item == kTheListItem ? theList : item == kNotInListItem ? notInList : nullptr;
+}
 
 // User item: the frame around the list and its scroll bar, then the list itself.
 void DrawMembershipList(DialogRef d, int16_t item) {

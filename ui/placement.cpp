@@ -72,7 +72,8 @@ Rect KWClearOfShownWindows(Rect frame, WindowRef self) {
     for (int tries = 0; tries < 64 && covers(frame); ++tries) {
         OffsetRect(&frame, kStep, kStep);
         if (frame.bottom > screen.bottom || frame.right > screen.right)  // off the screen: back to its corner
-            OffsetRect(&frame, int16_t(screen.left + 5 + kStep * (tries % 8) - frame.left), int16_t(screen.top - frame.top));
+            OffsetRect(&frame, int16_t(screen.left + 5 + kStep * (tries % 8) - frame.left),
+                       int16_t(screen.top - frame.top));
     }
     return frame;
 }
@@ -101,7 +102,8 @@ bool KWPlaceNewWindowBounds(Rect* at) {
         }
     }
     // A frame on no screen at all (a screen that has gone) comes back onto the main one.
-    if (OverlapArea(r, full) == 0) OffsetRect(&r, int16_t(g.screenRect.left + 5 - r.left), int16_t(g.screenRect.top - r.top));
+    if (OverlapArea(r, full) == 0)
+        OffsetRect(&r, int16_t(g.screenRect.left + 5 - r.left), int16_t(g.screenRect.top - r.top));
     if (r.left < g.screenRect.left + 5) r.left = int16_t(g.screenRect.left + 5);
     if (r.top < g.screenRect.top) r.top = g.screenRect.top;
     if (r.bottom > g.screenRect.bottom) r.bottom = g.screenRect.bottom;
@@ -124,16 +126,35 @@ void KWSetWindowBounds(WindowRef window, Rect r) {
 }
 
 void TileSetup() {
-    int16_t n = int16_t(WindowsOnThisScreen() - (IsAppWindow(g.mainWindow) && GetWindowDevice(g.mainWindow) == reinterpret_cast<GDHandle>(g.deviceList) ? 1 : 0));
+    int16_t n = int16_t(
+        WindowsOnThisScreen() -
+        (IsAppWindow(g.mainWindow) && GetWindowDevice(g.mainWindow) == reinterpret_cast<GDHandle>(g.deviceList) ? 1
+                                                                                                                : 0));
     pNumberOfColumns = pNumberOfRows = 0;
     if (n <= 0) return;
     g.areaWidth = Width(g.screenRect);
     g.areaHeight = int16_t(Height(g.screenRect) - TickerRoom());
-    if (n <= 2) { pMaxWindowsPerRow = 1; pMaxWindowsPerColumn = 2; pNumberOfColumns = 2; pNumberOfRows = 1; }
-    else if (n <= 4) { pMaxWindowsPerRow = 2; pMaxWindowsPerColumn = 2; pNumberOfColumns = 2; pNumberOfRows = 2; }
-    else if (n <= 6) { pMaxWindowsPerRow = 3; pMaxWindowsPerColumn = 2; pNumberOfColumns = 3; pNumberOfRows = 2; }
-    else if (n <= 9) { pMaxWindowsPerRow = 3; pMaxWindowsPerColumn = 3; pNumberOfColumns = 3; pNumberOfRows = 3; }
-    else {
+    if (n <= 2) {
+        pMaxWindowsPerRow = 1;
+        pMaxWindowsPerColumn = 2;
+        pNumberOfColumns = 2;
+        pNumberOfRows = 1;
+    } else if (n <= 4) {
+        pMaxWindowsPerRow = 2;
+        pMaxWindowsPerColumn = 2;
+        pNumberOfColumns = 2;
+        pNumberOfRows = 2;
+    } else if (n <= 6) {
+        pMaxWindowsPerRow = 3;
+        pMaxWindowsPerColumn = 2;
+        pNumberOfColumns = 3;
+        pNumberOfRows = 2;
+    } else if (n <= 9) {
+        pMaxWindowsPerRow = 3;
+        pMaxWindowsPerColumn = 3;
+        pNumberOfColumns = 3;
+        pNumberOfRows = 3;
+    } else {
         pMaxWindowsPerRow = int16_t(std::max(g.areaWidth >> 7, 1));
         pMaxWindowsPerColumn = int16_t(std::max(g.areaHeight >> 7, 1));
         pNumberOfColumns = int16_t(std::min((n - 1) / pMaxWindowsPerColumn + 1, int(pMaxWindowsPerRow)));
@@ -184,7 +205,8 @@ void StackTheWindow(WindowRef w) {
     }
     int16_t k = int16_t(g.windowIndex - 1), r = int16_t(k % 8), layer = int16_t(k / 8);
     int16_t left = int16_t(gScreenLeft + 8 * k), top = int16_t(g.screenRect.top + 20 * r);
-    KWSetWindowBounds(w, Rect{top, left, int16_t(top + g.tileHeight - 10 * r), int16_t(left + g.tileWidth - 70 * layer)});
+    KWSetWindowBounds(w,
+                      Rect{top, left, int16_t(top + g.tileHeight - 10 * r), int16_t(left + g.tileWidth - 70 * layer)});
 }
 
 void DoTileWindows() { ForEachWindowPerScreenDo(TileSetup, TileTheWindow, nullptr); }
@@ -267,7 +289,10 @@ GDHandle GetRectDevice(Rect r) {
         Rect full;
         KWGetDeviceRect(d, &full);
         int32_t area = OverlapArea(r, full);
-        if (area > bestArea) { best = d; bestArea = area; }
+        if (area > bestArea) {
+            best = d;
+            bestArea = area;
+        }
     }
     return best ? best : GetMainDevice();
 }

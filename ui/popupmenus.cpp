@@ -196,10 +196,10 @@ Boolean GetMenuInfo(MenuRef, Point pt, int16_t* count, int16_t* rows, int16_t* c
     } else {
         *colorDevice = ScreenUnder(pt, depth, deviceRect);
         switch (*depth) {
-        case 1: *rows = 1, *cols = 2; break;
-        case 2: *rows = 1, *cols = 4; break;
-        case 4: *rows = 4, *cols = 4; break;
-        default: *rows = 12, *cols = 11; break;
+            case 1: *rows = 1, *cols = 2; break;
+            case 2: *rows = 1, *cols = 4; break;
+            case 4: *rows = 4, *cols = 4; break;
+            default: *rows = 12, *cols = 11; break;
         }
     }
     *count = int16_t(*rows * *cols);
@@ -217,7 +217,7 @@ Boolean GetMenuInfo(MenuRef, Point pt, int16_t* count, int16_t* rows, int16_t* c
 namespace {
 void SizeColorMenu(MenuRef menu, const ColorLayout& l) {
     int16_t h = l.titleWidth > 0 && l.titleRect.bottom > l.rows * kColorPitch + 2 ? l.titleRect.bottom
-                                                                                   : int16_t(l.rows * kColorPitch);
+                                                                                  : int16_t(l.rows * kColorPitch);
     SetMenuHeight(menu, int16_t(h + 2));
     SetMenuWidth(menu, int16_t(l.titleWidth + l.cols * kColorPitch + 2));
 }
@@ -295,18 +295,18 @@ void ChooseMenu(MenuRef menu, const Rect* m, Point hit, int16_t* selected) {
 
 void PopupMain(int16_t message, MenuRef menu, Rect* menuRect, Point hit, int16_t* item) {
     switch (message) {
-    case kMenuDrawMsg: DrawTheMenu(menu, menuRect); break;
-    case kMenuSizeMsg: CalculateSize(menu); break;
-    case kMenuPopUpMsg: DoPopUpMenu(menu, menuRect, hit); break;
-    case kMenuFindItemMsg: ChooseMenu(menu, menuRect, hit, item); break;
-    default: break;
+        case kMenuDrawMsg: DrawTheMenu(menu, menuRect); break;
+        case kMenuSizeMsg: CalculateSize(menu); break;
+        case kMenuPopUpMsg: DoPopUpMenu(menu, menuRect, hit); break;
+        case kMenuFindItemMsg: ChooseMenu(menu, menuRect, hit, item); break;
+        default: break;
     }
 }
 
 // Pattern menu.
 
-Boolean GetMenuInfoPat(MenuRef menu, Point pt, int16_t* count, int16_t* rows, int16_t* cols, int16_t* titleWidth,
-                       Rect*, Boolean* colorDevice, int16_t* depth, Rect* deviceRect) {
+Boolean GetMenuInfoPat(MenuRef menu, Point pt, int16_t* count, int16_t* rows, int16_t* cols, int16_t* titleWidth, Rect*,
+                       Boolean* colorDevice, int16_t* depth, Rect* deviceRect) {
     pt = LayoutPoint(pt);
     *colorDevice = ScreenUnder(pt, depth, deviceRect);
     Handle list = nullptr;
@@ -325,7 +325,10 @@ Boolean GetMenuInfoPat(MenuRef menu, Point pt, int16_t* count, int16_t* rows, in
     }
     *rows = 13;
     for (int16_t r = 2; r <= 12; ++r)
-        if (*count / r <= 12 && *count % r <= 5) { *rows = r; break; }
+        if (*count / r <= 12 && *count % r <= 5) {
+            *rows = r;
+            break;
+        }
     *cols = columnsFor(*rows);
     if (*cols > 12 && *count % *rows <= 9) {
         ++*rows;
@@ -342,8 +345,8 @@ struct PatternLayout {
 };
 PatternLayout LayOutPattern(MenuRef menu, Point pt) {
     PatternLayout l;
-    l.ok = GetMenuInfoPat(menu, pt, &l.count, &l.rows, &l.cols, &l.titleWidth, &l.titleRect, &l.colorDevice,
-                          &l.depth, &l.deviceRect);
+    l.ok = GetMenuInfoPat(menu, pt, &l.count, &l.rows, &l.cols, &l.titleWidth, &l.titleRect, &l.colorDevice, &l.depth,
+                          &l.deviceRect);
     return l;
 }
 void SizePatternMenu(MenuRef menu, const PatternLayout& l) {
@@ -398,11 +401,11 @@ void ChooseMenuPat(MenuRef menu, const Rect* m, Point hit, int16_t* selected) {
 
 void PopupMainPat(int16_t message, MenuRef menu, Rect* menuRect, Point hit, int16_t* item) {
     switch (message) {
-    case kMenuDrawMsg: DrawTheMenuPat(menu, menuRect); break;
-    case kMenuSizeMsg: CalculateSizePat(menu); break;
-    case kMenuPopUpMsg: DoPopUpMenuPat(menu, menuRect, hit); break;
-    case kMenuFindItemMsg: ChooseMenuPat(menu, menuRect, hit, item); break;
-    default: break;
+        case kMenuDrawMsg: DrawTheMenuPat(menu, menuRect); break;
+        case kMenuSizeMsg: CalculateSizePat(menu); break;
+        case kMenuPopUpMsg: DoPopUpMenuPat(menu, menuRect, hit); break;
+        case kMenuFindItemMsg: ChooseMenuPat(menu, menuRect, hit, item); break;
+        default: break;
     }
 }
 
@@ -480,25 +483,26 @@ void ChooseMenuPen(MenuRef menu, const Rect* m, Point hit, int16_t* selected) {
     area.left = int16_t(area.left + l.titleWidth);
     // The picture's first row and column are its labels: nothing to choose there.
     int16_t col = int16_t((hit.h - area.left) / kPenPitch), row = int16_t((hit.v - m->top) / kPenPitch);
-    bool inside = hit.h >= area.left && hit.v >= m->top && col >= 1 && col <= kPenCells && row >= 1 &&
-                  row <= kPenCells;
+    bool inside = hit.h >= area.left && hit.v >= m->top && col >= 1 && col <= kPenCells && row >= 1 && row <= kPenCells;
     int16_t item = inside ? int16_t(row + 100 * col) : 0;
     TrackGrid(area, hit, item, selected, [&](int16_t i) { return PenHighlight(area.left, m->top, i); });
 }
 
 void PopupMainPen(int16_t message, MenuRef menu, Rect* menuRect, Point hit, int16_t* item) {
     switch (message) {
-    case kMenuDrawMsg: DrawTheMenuPen(menu, menuRect); break;
-    case kMenuSizeMsg: CalculateSizePen(menu); break;
-    case kMenuPopUpMsg: DoPopUpMenuPen(menu, menuRect, hit); break;
-    case kMenuFindItemMsg: ChooseMenuPen(menu, menuRect, hit, item); break;
-    default: break;
+        case kMenuDrawMsg: DrawTheMenuPen(menu, menuRect); break;
+        case kMenuSizeMsg: CalculateSizePen(menu); break;
+        case kMenuPopUpMsg: DoPopUpMenuPen(menu, menuRect, hit); break;
+        case kMenuFindItemMsg: ChooseMenuPen(menu, menuRect, hit, item); break;
+        default: break;
     }
 }
 
 int16_t KWGraphicPopUp(int16_t menuID, int16_t top, int16_t left) {
-    KWMenuDefProc proc = menuID == kPatternMenuID ? PopupMainPat : menuID == kPenMenuID ? PopupMainPen
-                         : menuID == kColorMenuID ? PopupMain : nullptr;
+    KWMenuDefProc proc = menuID == kPatternMenuID ? PopupMainPat
+                         : menuID == kPenMenuID   ? PopupMainPen
+                         : menuID == kColorMenuID ? PopupMain
+                                                  : nullptr;
     if (!proc) return 0;
     MenuRef menu = NewMenu(menuID, reinterpret_cast<const uint8_t*>("\0"));
     KWSetMenuDefProc(menu, proc);

@@ -28,7 +28,9 @@ void ChartColours() {
     PmForeColor(g.elemColor[1]);
 }
 
-bool SizeChanged(const KWWindowRec* rec, int16_t h, int16_t w) { return rec->contentHeight != h || rec->contentWidth != w; }
+bool SizeChanged(const KWWindowRec* rec, int16_t h, int16_t w) {
+    return rec->contentHeight != h || rec->contentWidth != w;
+}
 
 void RefreshChart(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h, int16_t wd) {
     if (rec->picture && !SizeChanged(rec, h, wd)) {
@@ -99,7 +101,10 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
     // label starts where its character position falls on that pitch, whatever the font's width.
     const uint8_t* header = rec->listHeader;
     for (int i = skip + 1; i <= header[0];) {
-        if (header[i] == ' ') { ++i; continue; }
+        if (header[i] == ' ') {
+            ++i;
+            continue;
+        }
         int end = i;
         while (end <= header[0] && !(header[end] == ' ' && (end == header[0] || header[end + 1] == ' '))) ++end;
         MoveTo(int16_t(17 + (i - 1 - skip) * 82 / 10), 45);
@@ -133,7 +138,9 @@ void KWDrawCellEditor(KWWindowRec* rec) {
     if (!te) return;
     TEUpdate(&te->viewRect, te);
     MoveTo(23, 13);
-    DrawString(reinterpret_cast<const uint8_t*>("\x07" "Change?"));
+    DrawString(
+        reinterpret_cast<const uint8_t*>("\x07"
+                                         "Change?"));
     Rect frame = te->destRect;
     frame.top = int16_t(frame.top - 3);
     frame.left = int16_t(frame.left - 3);

@@ -107,9 +107,7 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
                 if (!status) rec->modified = 0;
             }
             break;
-        case kindListView:
-            status = GetPTTEditChanges(rec);
-            break;
+        case kindListView: status = GetPTTEditChanges(rec); break;
         default:
             status = SaveListData(w);
             if (!status) rec->modified = 0;
@@ -125,12 +123,8 @@ OSErr CheckWithUserFirst(KWWindowRec* chart) {
     if (!chart || !chart->modified || chart->noSavePrompt) return noErr;
     if (chart->periodicity != kDailyPeriod) return noErr;  // only daily bars are ever saved
     switch (AskUser(chart)) {
-        case 1:
-            return PutDailyData(chart);
-        case 2:
-            chart->modified = 0;
-            return noErr;
-        default:
-            return errCancelled;
+        case 1: return PutDailyData(chart);
+        case 2: chart->modified = 0; return noErr;
+        default: return errCancelled;
     }
 }

@@ -34,18 +34,38 @@
 
 namespace {
 enum : int16_t {
-    kNext = 1, kDone = 2, kCancel = 3, kKindPopUp = 5, kDisplayPopUp = 6, kStoredPopUp = 7,
-    kKindLabel = 10, kName = 12, kSymbol = 13, kTick = 14, kMonthOrEps = 15, kMonthLabel = 16,
-    kVolumePopUp = 17, kVolumeLabel = 18, kStoredName = 19, kSectorNumber = 23, kSectorText = 24,
+    kNext = 1,
+    kDone = 2,
+    kCancel = 3,
+    kKindPopUp = 5,
+    kDisplayPopUp = 6,
+    kStoredPopUp = 7,
+    kKindLabel = 10,
+    kName = 12,
+    kSymbol = 13,
+    kTick = 14,
+    kMonthOrEps = 15,
+    kMonthLabel = 16,
+    kVolumePopUp = 17,
+    kVolumeLabel = 18,
+    kStoredName = 19,
+    kSectorNumber = 23,
+    kSectorText = 24,
     kDividend = 25,
 };
 // Quick-quote items the prefill reads.
-enum : int16_t { kQuoteSymbol = 2, kQuoteSuffix2 = 14, kQuoteSuffix1 = 15, kQuoteName = 23, kQuoteSector = 29,
-                 kQuoteMark = 50 };
+enum : int16_t {
+    kQuoteSymbol = 2,
+    kQuoteSuffix2 = 14,
+    kQuoteSuffix1 = 15,
+    kQuoteName = 23,
+    kQuoteSector = 29,
+    kQuoteMark = 50
+};
 constexpr int16_t kFractions = 1, kDecimals = 2;
-constexpr int16_t kNoSectorTextItem = 44;   // STR# 136
+constexpr int16_t kNoSectorTextItem = 44;  // STR# 136
 constexpr int kPrefillNameLength = 30, kSectorNameLength = 30;
-constexpr int kEpsElement = 40, kDividendElement = 41;   // stockAlerts bytes 160 and 164
+constexpr int kEpsElement = 40, kDividendElement = 41;  // stockAlerts bytes 160 and 164
 
 void SetField(uint8_t* field, int capacity, ConstStr255Param from) {
     int n = std::min<int>(from[0], capacity);
@@ -222,7 +242,7 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     GetDialogItemText(d, kSymbol, s);
     Str255 upper;
     CopyPStrings(s, upper);
-    UpperCase(upper);   // letters only: the separators keep their places
+    UpperCase(upper);  // letters only: the separators keep their places
     if (!EqualString(s, upper, true, true)) {
         int16_t start = 0, end = 0;
         bool focused = GetDialogKeyboardFocusItem(d) == kSymbol;
@@ -248,8 +268,14 @@ void SetTick(DialogRef d, SecurityRec* rec) {
     if (code < 1 || code > 24) code = kDefaultTickCode;
     int16_t display = 0;
     switch (code) {
-        case 9: case 10: case 11: case 16: case 18: case 23: display = kDecimals; break;
-        case 13: case 14: display = kFractions; break;
+        case 9:
+        case 10:
+        case 11:
+        case 16:
+        case 18:
+        case 23: display = kDecimals; break;
+        case 13:
+        case 14: display = kFractions; break;
         default: break;
     }
     if (n >= 2 && ((upper[1] == 'N' && upper[2] == 'G') || (upper[1] == 'R' && upper[2] == 'B'))) code = 23;
@@ -272,7 +298,7 @@ void SetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
         SetPopUp(d, kStoredPopUp, p);
         ShowDialogItem(d, kStoredPopUp);
     } else {
-        SetPopUp(d, kStoredPopUp, 1);   // not a value left from the entry shown before
+        SetPopUp(d, kStoredPopUp, 1);  // not a value left from the entry shown before
         HideDialogItem(d, kStoredPopUp);
         StoredDataName(d, p < 1 ? int16_t(1) : p, t);
         SetDialogItemText(d, kStoredName, t);
@@ -316,7 +342,8 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     GetDialogItemText(d, kSymbol, symbol);
     GetDialogItemText(d, kTick, t);
     rec->priceFormat = int16_t(t[0] - 1);
-    if (GetItemState(d, kDisplayPopUp) == kFractions && rec->priceFormat > 2) rec->priceFormat = int16_t(-rec->priceFormat);
+    if (GetItemState(d, kDisplayPopUp) == kFractions && rec->priceFormat > 2)
+        rec->priceFormat = int16_t(-rec->priceFormat);
     StringToFloat(t, &rec->tick);
     rec->contractMonth[0] = 0;
     if (rec->kind == kKindFuture) {
@@ -339,7 +366,7 @@ int16_t GetInfoAddOrModify(DialogRef d, SecurityRec* rec, int16_t mode) {
     } else if (symbol[0] == 0) {
         Leftstr(name, symbol, 15);
     }
-    SetField(rec->name, kKWMaxCreatedName, name);   // the name is the data file's name too
+    SetField(rec->name, kKWMaxCreatedName, name);  // the name is the data file's name too
     SetField(rec->symbol, 15, symbol);
     if (name[0] > 0 && rec->kind == kKindFuture && rec->symbol[0] > 3 && rec->contractMonth[0] > 0)
         Refuse(d, "Please enter 1,2 or 3 characters for futures symbol", kSymbol, &result);
@@ -382,8 +409,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
     if (mode == 0 && (startRow < 1 || startRow > list->entryCount)) return;
     KWPortKeeper port;
     DialogRef quote = g.quickQuoteDialog;
-    const bool fromQuote = mode != 0 && quote && IsWindowVisible(quote) &&
-                           port.saved == GetDialogPort(quote);
+    const bool fromQuote = mode != 0 && quote && IsWindowVisible(quote) && port.saved == GetDialogPort(quote);
     auto rec = std::make_unique<SecurityRec>();
     DialogRef d = GetNewDialog(kSecurityDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) {
@@ -425,7 +451,7 @@ void AddOrModify(WindowRef main, int16_t mode) {
         } else if (hit == kSectorNumber) {
             SectorNumberTyped(d, rec.get());
         } else if (hit == kSectorText) {
-            rec->sector = 0;   // the typed text is stored under the number in item 23
+            rec->sector = 0;  // the typed text is stored under the number in item 23
         }
         if (hit > kCancel) continue;
         bool ends = false;

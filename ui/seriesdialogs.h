@@ -7,5 +7,5 @@
 constexpr int16_t kOptionSeriesDialogID = 372, kFuturesDialogID = 371;
 constexpr int16_t kDeleteSeriesAlertID = 303;
 
-void AddDeleteOptions(WindowRef main, int16_t mode);   // 0 adds the series, else removes it
+void AddDeleteOptions(WindowRef main, int16_t mode);  // 0 adds the series, else removes it
 void AddFuturesContracts(WindowRef main);

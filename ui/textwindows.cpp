@@ -47,7 +47,8 @@ int16_t LineHeightAt(TEHandle te, int32_t line) {
 
 int16_t MenuItemToSize(int16_t item) { return item >= 1 && item <= 7 ? kSizes[item - 1] : int16_t(9); }
 int16_t SizeToMenuItem(int16_t points) {
-    for (int16_t i = 0; i < 7; ++i) if (kSizes[i] == points) return int16_t(i + 1);
+    for (int16_t i = 0; i < 7; ++i)
+        if (kSizes[i] == points) return int16_t(i + 1);
     return 0;
 }
 int16_t GetFontItemNumber(int16_t font) {
@@ -143,7 +144,10 @@ OSErr HandleOurTextMessage(int16_t id) {
 
 void DoJournal(FSSpec dataFile) {
     auto* rec = new (std::nothrow) KWWindowRec{};
-    if (!rec) { ErrorHandler(errNoMemory); return; }
+    if (!rec) {
+        ErrorHandler(errNoMemory);
+        return;
+    }
     rec->fileSpec = dataFile;
     rec->windowKind = kindText;
     rec->periodicity = kJournalPeriodicity;
@@ -190,7 +194,10 @@ WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status) {
 WindowRef KWMakeNewsWindow(ConstStr255Param title, int16_t font, int16_t size, OSErr* status) {
     *status = noErr;
     auto* rec = new (std::nothrow) KWWindowRec{};
-    if (!rec) { *status = errNoMemory; return nullptr; }
+    if (!rec) {
+        *status = errNoMemory;
+        return nullptr;
+    }
     rec->windowKind = kindText;
     CopyP(title, rec->title, sizeof rec->title);
     WindowRef w = CreateWindow(rec);

@@ -10,9 +10,9 @@
 constexpr int16_t kJournalPeriodicity = 512;
 constexpr int16_t kViewerPeriodicity = 256;
 
-[[nodiscard]] OSErr HandleOurTextMessage(int16_t id);      // 'TEXT' id of the application; 1009 without it
+[[nodiscard]] OSErr HandleOurTextMessage(int16_t id);  // 'TEXT' id of the application; 1009 without it
 void DoJournal(FSSpec dataFile);
-[[nodiscard]] OSErr HeadlineViewer();                       // "Headline News" as newsWindow
+[[nodiscard]] OSErr HeadlineViewer();  // "Headline News" as newsWindow
 // A headline window titled title: geneva 12, a scroll bar and an empty text; null and *status
 // 1039 when no window could be made.
 WindowRef KWMakeHeadlineWindow(ConstStr255Param title, OSErr* status);

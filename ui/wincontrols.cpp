@@ -54,10 +54,11 @@ void TrackThumb(ControlHandle c, Point pt, int16_t* oldValue, int16_t* newValue)
 // The picture buttons' procedures registered as program-defined kinds.
 template <int32_t (*Proc)(int16_t, ControlHandle, int32_t)>
 KWControlDef PictureButtonDef() {
-    return KWControlDef{[](ControlRef c) { Proc(drawCntl, c, 0); },
-                        [](ControlRef c, Point p) {
-                            return ControlPartCode(Proc(testCntl, c, int32_t((uint32_t(uint16_t(p.v)) << 16) | uint16_t(p.h))));
-                        }};
+    return KWControlDef{
+        [](ControlRef c) { Proc(drawCntl, c, 0); },
+        [](ControlRef c, Point p) {
+            return ControlPartCode(Proc(testCntl, c, int32_t((uint32_t(uint16_t(p.v)) << 16) | uint16_t(p.h))));
+        }};
 }
 
 ControlHandle NewPictureButton(WindowRef window, const Rect* bounds, int16_t procID, int16_t pict) {
@@ -179,7 +180,8 @@ void MainListClick(WindowRef w, KWWindowRec* rec, ControlHandle c, int16_t part,
     Rect* rects = MainColumnRects(rec);
     if (c == rec->hScroll) {
         list->leftChar = newValue;
-        for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i) OffsetRect(&rects[i], int16_t((newValue - oldValue) * -6), 0);
+        for (int i = 1; i <= g.listColumnCount && i < kRecordRects; ++i)
+            OffsetRect(&rects[i], int16_t((newValue - oldValue) * -6), 0);
         gWindowProcs.writeMainHeader(rec);
         gWindowProcs.rewriteMain(rec, w);
     } else {
@@ -211,8 +213,8 @@ void HandleWheel(const EventRecord* e) {
     }
     const int16_t notches = int16_t(uint16_t(e->message & 0xFFFF));
     const bool up = notches > 0, page = (e->modifiers & shiftKey) != 0;
-    const ControlPartCode part = page ? (up ? kControlPageUpPart : kControlPageDownPart)
-                                      : (up ? kControlUpButtonPart : kControlDownButtonPart);
+    const ControlPartCode part =
+        page ? (up ? kControlPageUpPart : kControlPageDownPart) : (up ? kControlUpButtonPart : kControlDownButtonPart);
     const int steps = std::min(std::abs(int(notches)), 100) * (page ? 1 : 3);  // three lines a notch
     GrafPtr saved;
     GetPort(&saved);
@@ -221,9 +223,9 @@ void HandleWheel(const EventRecord* e) {
         for (int i = 0; i < steps; ++i) action(rec->vScroll, part);
     } else {
         const int value = GetControlValue(rec->vScroll), delta = page ? 10 * steps : steps;
-        SetControlValue(rec->vScroll, int16_t(std::clamp(up ? value - delta : value + delta,
-                                                         int(GetControlMinimum(rec->vScroll)),
-                                                         int(GetControlMaximum(rec->vScroll)))));
+        SetControlValue(rec->vScroll,
+                        int16_t(std::clamp(up ? value - delta : value + delta, int(GetControlMinimum(rec->vScroll)),
+                                           int(GetControlMaximum(rec->vScroll)))));
         if (GetControlValue(rec->vScroll) != value) RefreshWindow(w);
     }
     SetPort(saved);
@@ -264,7 +266,8 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
         Rect zb = BoundsOf(z);
         EraseRect(&zb);
         RedrawShown(z);
-        rec->controlRect = Rect{int16_t(zb.top + 1), int16_t(zb.right + 2), int16_t(zb.bottom - 1), int16_t(rec->plotRight - 65)};
+        rec->controlRect =
+            Rect{int16_t(zb.top + 1), int16_t(zb.right + 2), int16_t(zb.bottom - 1), int16_t(rec->plotRight - 65)};
     }
     if (ControlHandle p = rec->hScroll) {
         if (rec->windowKind == kindListView) {
@@ -295,7 +298,9 @@ int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
     else if (message == testCntl) return Test_Control(control, Point{int16_t(param >> 16), int16_t(param & 0xFFFF)});
     return 0;
 }
-int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) { return FolderControl(message, control, param); }
+int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) {
+    return FolderControl(message, control, param);
+}
 
 void DrawControl(ControlHandle control) {
     if (!control || !IsControlVisible(control)) return;

@@ -93,7 +93,11 @@ void AddWindowToMenu(WindowRef window) {
         InsertMenuItem(g.menuWindows, blank, int16_t(count - 1));
         g.windowsMenuFixedItems = int16_t(CountMenuItems(g.menuWindows) - 1);
         gListedItems = 1;
-        if (g.windowsMenuFixedItems <= 0) { DeleteMenuItem(g.menuWindows, 1); g.windowsMenuFixedItems = 0; gListedItems = 0; }
+        if (g.windowsMenuFixedItems <= 0) {
+            DeleteMenuItem(g.menuWindows, 1);
+            g.windowsMenuFixedItems = 0;
+            gListedItems = 0;
+        }
     }
     if (!g.firstWindow) {
         g.firstWindow = g.lastWindow = window;
@@ -109,7 +113,10 @@ void RemoveWindowFromMenu(WindowRef window) {
     if (!rec) return;
     bool member = false;
     for (WindowRef w = g.firstWindow; w; w = Next(w))
-        if (w == window) { member = true; break; }
+        if (w == window) {
+            member = true;
+            break;
+        }
     if (!member) return;
     if (window == g.firstWindow) {
         g.firstWindow = rec->nextWindow;
@@ -294,7 +301,8 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
     auto visit = [&](WindowRef w) {
         KWWindowRec* rec = Rec(w);
         if (!rec) return;
-        if (rec->chartStyle != kCompareStyle && rec->chartStyle != kRegressionStyle && !SameFile(rec->fileSpec, oldSpec))
+        if (rec->chartStyle != kCompareStyle && rec->chartStyle != kRegressionStyle &&
+            !SameFile(rec->fileSpec, oldSpec))
             return;
         g.modifierMode = 1;
         if (rec->windowKind == kindChart) {

@@ -34,7 +34,10 @@ constexpr int16_t kNewsRequest = 1002;
 
 void PutRect(uint8_t* p, const Rect& r) {
     const int16_t v[4] = {r.top, r.left, r.bottom, r.right};
-    for (int i = 0; i < 4; ++i) { p[2 * i] = uint8_t(uint16_t(v[i]) >> 8); p[2 * i + 1] = uint8_t(v[i]); }
+    for (int i = 0; i < 4; ++i) {
+        p[2 * i] = uint8_t(uint16_t(v[i]) >> 8);
+        p[2 * i + 1] = uint8_t(v[i]);
+    }
 }
 
 [[nodiscard]] OSErr SaveFrame(int16_t ref, int16_t id, const Rect& frame) {
@@ -114,7 +117,8 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
     for (int i = 0; i < kRecordRects; ++i) PutRect(bytes + 8 * i, rects[i]);
     int16_t id = g.quoteMonitorOn ? kColumnLayoutID + 1 : kColumnLayoutID;
     int16_t ref = rec->hasFile ? KWOpenResFile(rec->fileSpec) : kNoResFile;
-    status = KeepFirstError(status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
+    status =
+        KeepFirstError(status, SaveArray(ref != kNoResFile ? ref : g.prefsResFile, kWindType, id, bytes, sizeof bytes));
     if (ref != kNoResFile) CloseResFile(ref);
     return status;
 }
@@ -423,8 +427,8 @@ void KWFreeRecordBlocks(KWWindowRec* rec) {
     rec->charsText = nullptr;
     DisposeStyleScrap(rec->styleScrap);
     rec->styleScrap = nullptr;
-    for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock,
-                   &rec->orderBlock, &rec->projection}) {
+    for (Ptr* p : {&rec->quickQuoteBlock, &rec->pfBlock, &rec->scaleTable, &rec->optionBlock, &rec->orderBlock,
+                   &rec->projection}) {
         ClearAPointer(*p);
         *p = nullptr;
     }

@@ -24,15 +24,15 @@ void Nothing(KWWindowRec*, int16_t);
 void Nothing(ControlRef, ControlPartCode);
 void Nothing(WindowRef);
 void Nothing(SecurityRec*, KWWindowRec*, WindowRef);
-WindowRef NoWindow(WindowRef);                                     // no drawer
-[[nodiscard]] OSErr NotAvailable(KWWindowRec*);                                  // 1027
-[[nodiscard]] OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef);           // 1027
-[[nodiscard]] OSErr NotAvailable(FSSpec, WindowRef);                             // 1027
-int32_t NotConnected(uint32_t, uint8_t);                           // feed result 3
-void DragOnly(EventRecord* event);  // a Command-drag of another window moves it; nothing else
-int16_t NoEvent(uint16_t, WindowRef);                              // 0: go on
-Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t);        // false: none chosen
-int16_t NoStep(KWWindowRec*, WindowRef);                           // 0, the list as it is
+WindowRef NoWindow(WindowRef);                                          // no drawer
+[[nodiscard]] OSErr NotAvailable(KWWindowRec*);                         // 1027
+[[nodiscard]] OSErr NotAvailable(FSSpec, int16_t, int16_t, WindowRef);  // 1027
+[[nodiscard]] OSErr NotAvailable(FSSpec, WindowRef);                    // 1027
+int32_t NotConnected(uint32_t, uint8_t);                                // feed result 3
+void DragOnly(EventRecord* event);                           // a Command-drag of another window moves it; nothing else
+int16_t NoEvent(uint16_t, WindowRef);                        // 0: go on
+Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t);  // false: none chosen
+int16_t NoStep(KWWindowRec*, WindowRef);                     // 0, the list as it is
 }  // namespace windowstandin
 
 struct WindowProcs {
@@ -56,7 +56,8 @@ struct WindowProcs {
     // Charts.
     Hook<void(WindowRef chart), windowstandin::Nothing> graph;
     Hook<OSErr(KWWindowRec* chart), windowstandin::NotAvailable> getPref;
-    Hook<OSErr(FSSpec file, int16_t code, int16_t item, WindowRef window), windowstandin::NotAvailable> handleChartsMenu;
+    Hook<OSErr(FSSpec file, int16_t code, int16_t item, WindowRef window), windowstandin::NotAvailable>
+        handleChartsMenu;
     Hook<void(KWWindowRec* chart, WindowRef window), windowstandin::Nothing> titleChart;
     Hook<void(KWWindowRec* chart, int16_t refNum), windowstandin::Nothing> storeManualLines;
     Hook<void(SecurityRec* entry, KWWindowRec* chart, WindowRef window), windowstandin::Nothing> updateQuoteLine;
@@ -74,7 +75,8 @@ struct WindowProcs {
     // Long tasks' event polling (0, 1024 to stop, 1048 to redraw) and the security a command
     // means (the shell's main loop and pickers).
     Hook<int16_t(uint16_t mask, WindowRef progressWindow), windowstandin::NoEvent> progressEvent;
-    Hook<Boolean(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity), windowstandin::NoPick>
+    Hook<Boolean(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, int16_t periodicity),
+         windowstandin::NoPick>
         filePicker;
     // Steps the main list to its next entry as the settings dialogs do (the shell's main list):
     // the new current row.

@@ -10,7 +10,7 @@
 #include "records/windowrec.h"
 #include "records/resourceids.h"
 
-constexpr int16_t kMinSavedSide = 40;        // a saved frame smaller than this is missing
+constexpr int16_t kMinSavedSide = 40;  // a saved frame smaller than this is missing
 constexpr Rect kDefaultWindowRect{47, 5, 455, 624};
 constexpr int16_t kTickerHeight = 27;
 constexpr int16_t kTickerSideRoom = 92;
@@ -23,8 +23,8 @@ Boolean IsDAWindow(WindowRef w);
 int16_t KWGetWindowType();  // the front window's record kind, 0 for none
 
 // Records and the pool.
-void InitWindowPool();                       // start-up: empty pool, the reset template
-void DisposeWindowPool();                    // end of the run: pooled windows and the template
+void InitWindowPool();     // start-up: empty pool, the reset template
+void DisposeWindowPool();  // end of the run: pooled windows and the template
 WindowRef CreateWindow(KWWindowRec* rec);
 // A new window made at once where CenterOnMain puts a frame of `size`, as CreateWindow and then
 // CenterOnMain(w, size) would leave it, without first making it at the default size; the
@@ -41,12 +41,12 @@ void CloseAllWindows(Boolean includeMain);
 // for the whole session and are never closed with them.
 WindowRef FrontClosableWindow();
 void DisposeWindowData(KWWindowRec* rec);
-void KWFreeRecordBlocks(KWWindowRec* rec);   // the blocks DisposeWindowData leaves (not listBlock)
+void KWFreeRecordBlocks(KWWindowRec* rec);  // the blocks DisposeWindowData leaves (not listBlock)
 KWWindowRec* NonWindowData(FSSpec spec);
 void GetNuPict(KWWindowRec* rec);
 void ClearAPointer(Ptr p);
 void ClearAPointers(StudyRec* study);
-void KWMarkStudyStale(StudyRec* study);   // its computed-from mark := 0
+void KWMarkStudyStale(StudyRec* study);  // its computed-from mark := 0
 void CloseTickerTape();
 [[nodiscard]] OSErr KWReadSavedFrame(const FSSpec* spec, int16_t id, Rect* frame);  // 'wind' id of the file
 

@@ -59,7 +59,10 @@ struct AnalysisTest : MainListTest {
         antest::Steps().clear();
         gWindowProcs.dialogIdle = dialogsteps::RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
     }
     void TearDown() override {
         for (DialogRef* d : {&g.calculatorDialog, &g.optionChainsDialog}) {

@@ -14,8 +14,10 @@ std::vector<std::string> Lines() {
     std::vector<std::string> lines;
     std::string line;
     for (uint8_t c : t) {
-        if (c == '\r') { lines.push_back(line); line.clear(); }
-        else line.push_back(char(c));
+        if (c == '\r') {
+            lines.push_back(line);
+            line.clear();
+        } else line.push_back(char(c));
     }
     EXPECT_TRUE(line.empty()) << "every line ends with a carriage return";
     return lines;
@@ -116,15 +118,42 @@ TEST_F(CalculatorTest, RetracementAndPercentLevels) {
         int16_t modifiers;
         std::vector<std::string> lines;
     } cases[] = {
-        {"120", "100", "", 0, {"Range = 120 to 100", ".382 retracement = 112.360", ".618 retracement = 107.640", "50% retracement = 110.000"}},
-        {"120", "100", "", 8, {"Range = 120 to 100", "1/8 retracement = 117.500", "2/8 retracement = 115.000", "3/8 retracement = 112.500",
-                               "4/8 retracement = 110.000", "5/8 retracement = 107.500", "6/8 retracement = 105.000", "7/8 retracement = 102.500"}},
-        {"120", "100", "", 4, {"Range = 120 to 100", "1/3 retracement = 113.340", "50% retracement = 110.000", "2/3 retracement = 106.660"}},
+        {"120",
+         "100",
+         "",
+         0,
+         {"Range = 120 to 100", ".382 retracement = 112.360", ".618 retracement = 107.640",
+          "50% retracement = 110.000"}},
+        {"120",
+         "100",
+         "",
+         8,
+         {"Range = 120 to 100", "1/8 retracement = 117.500", "2/8 retracement = 115.000", "3/8 retracement = 112.500",
+          "4/8 retracement = 110.000", "5/8 retracement = 107.500", "6/8 retracement = 105.000",
+          "7/8 retracement = 102.500"}},
+        {"120",
+         "100",
+         "",
+         4,
+         {"Range = 120 to 100", "1/3 retracement = 113.340", "50% retracement = 110.000", "2/3 retracement = 106.660"}},
         {"50", "10%", "", 0, {"50  \xB1  10%", "10% Increase = 55.00", "10% Decrease = 45.00"}},
-        {"120", "100", "5%", 0, {"Range = 120 to 100", "% Change High to Low = 20.00", "High + 5% = 126.00", "Low - 5% = 95.00"}},
-        {"100", "120", "5%", 0, {"Range = 100 to 120", "% Change High to Low = 20.00", "High + 5% = 126.00", "Low - 5% = 95.00"}},
+        {"120",
+         "100",
+         "5%",
+         0,
+         {"Range = 120 to 100", "% Change High to Low = 20.00", "High + 5% = 126.00", "Low - 5% = 95.00"}},
+        {"100",
+         "120",
+         "5%",
+         0,
+         {"Range = 100 to 120", "% Change High to Low = 20.00", "High + 5% = 126.00", "Low - 5% = 95.00"}},
         // Empty price fields take the chart's scale, and show it.
-        {"", "", "", 0, {"Range = 85.00 to 125.00", ".382 retracement = 109.720", ".618 retracement = 100.280", "50% retracement = 105.000"}},
+        {"",
+         "",
+         "",
+         0,
+         {"Range = 85.00 to 125.00", ".382 retracement = 109.720", ".618 retracement = 100.280",
+          "50% retracement = 105.000"}},
         {"50", "%", "", 0, {"50  \xB1  %", "% Increase = 50.00", "% Decrease = 50.00"}},
         {"0", "0", "5%", 0, {"Range = 0 to 0", "High + 5% = 0", "Low - 5% = 0"}},
     };
@@ -162,8 +191,8 @@ TEST_F(CalculatorTest, TouchesAndStatisticsKeepTheirBarsAfterTheChartCloses) {
     EXPECT_EQ(antest::Text(d, 9), Date(7017));
     ASSERT_GE(stats.size(), 6u);
     EXPECT_EQ(stats[0], "From " + Date(6997) + " to " + Date(7017));
-    EXPECT_EQ(stats[1], "Range = 96.00 to 120.00");   // bars 6..20
-    EXPECT_EQ(stats[2], "Ave Price = 108.000");          // mids 101..115
+    EXPECT_EQ(stats[1], "Range = 96.00 to 120.00");  // bars 6..20
+    EXPECT_EQ(stats[2], "Ave Price = 108.000");      // mids 101..115
     EXPECT_EQ(stats[3], "Ave Volume = 13000");
     EXPECT_EQ(stats[4], "Std Dev = 4.320");
     EXPECT_EQ(stats[5], "Volatility = 4.00");

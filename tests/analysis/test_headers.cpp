@@ -26,7 +26,13 @@ TEST_F(ReportTest, SecurityHeaderLinesWithAndWithoutVolumeAndMonth) {
 }
 
 TEST_F(ReportTest, MarketHeaderExchangesAndTheTradersIndex) {
-    struct Row { const char* symbol; float declines, upVolume; int32_t downVolume; const char* exchange; bool index; } rows[] = {
+    struct Row {
+        const char* symbol;
+        float declines, upVolume;
+        int32_t downVolume;
+        const char* exchange;
+        bool index;
+    } rows[] = {
         {"am", 500, 300, 100, "  American Stock Exchange ", true},
         {"*AADV", 500, 300, 100, "  American Stock Exchange ", true},
         {"ot", 500, 300, 100, "  NASDAQ OTC Exchange ", true},

@@ -23,7 +23,9 @@
 namespace {
 DayNumber Day(int16_t y, int16_t m, int16_t d) {
     DateTimeRec r{};
-    r.year = y; r.month = m; r.day = d;
+    r.year = y;
+    r.month = m;
+    r.day = d;
     int64_t s = 0;
     DateToSeconds(&r, &s);
     return DayNumber(s / 86400 - kDay1904);
@@ -125,7 +127,8 @@ TEST_F(OptionChainsTest, AFlatHistoryPricesWithoutFailedFigures) {
     for (int16_t item = 20; item <= 65; ++item) EXPECT_TRUE(Figure(antest::Text(d, item))) << item;
     EXPECT_EQ(antest::Text(d, 20), "0.00");
     const int days = FieldWhole(d, 69);
-    EXPECT_NEAR(FieldPrice(d, 26), 50 - 40 * std::exp(-0.05 * days / 365.0), 0.011) << "strike 40: the discounted intrinsic value";
+    EXPECT_NEAR(FieldPrice(d, 26), 50 - 40 * std::exp(-0.05 * days / 365.0), 0.011)
+        << "strike 40: the discounted intrinsic value";
     // Damaged inputs: text, a huge price, a negative day count.
     antest::SetText(d, 66, "1e30");
     antest::SetText(d, 68, "x");

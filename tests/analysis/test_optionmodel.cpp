@@ -21,15 +21,15 @@ struct PriceCase {
 TEST(OptionModel, ValuesMatchTheTextbookAndPutCallParity) {
     const PriceCase cases[] = {
         {100, 100, 365, 0.2, kOptionCall, 10.45},
-        {100, 100, 365, 0.2, kOptionPut, 5.57},   // call + K e^-rT - S
+        {100, 100, 365, 0.2, kOptionPut, 5.57},  // call + K e^-rT - S
         {100, 110, 365, 0.2, kOptionPut, 10.68},
         {100, 90, 365, 0.2, kOptionCall, 16.70},
-        {200, 100, 30, 0.2, kOptionPut, 0.01},    // far out of the money: the floor
+        {200, 100, 30, 0.2, kOptionPut, 0.01},  // far out of the money: the floor
         // Without volatility the value is the limit: the discounted intrinsic value.
         {100, 90, 365, 0.0, kOptionCall, 14.39},
         {100, 100, 365, 0.0, kOptionPut, 0.01},
         {100, 110, 365, 0.0, kOptionPut, 4.64},
-        {100, 110, 0, 0.2, kOptionPut, 10.00},    // expiry: the intrinsic value
+        {100, 110, 0, 0.2, kOptionPut, 10.00},  // expiry: the intrinsic value
     };
     for (const PriceCase& c : cases)
         EXPECT_NEAR(GetValue(c.price, c.strike, c.days, c.sigma, 5.0f, c.type), c.expected, 0.006)
@@ -60,7 +60,8 @@ TEST(OptionModel, HistoricalVolatilityOverTheLastYearOfCloses) {
     // it should take.
     auto oracle = [&](int first, int last) {
         std::vector<double> r;
-        for (int i = first + 1; i <= last; ++i) r.push_back(std::log(double(closes[size_t(i)]) / closes[size_t(i - 1)]));
+        for (int i = first + 1; i <= last; ++i)
+            r.push_back(std::log(double(closes[size_t(i)]) / closes[size_t(i - 1)]));
         double mean = 0, sq = 0;
         for (double x : r) mean += x / double(r.size());
         for (double x : r) sq += (x - mean) * (x - mean);
@@ -85,7 +86,8 @@ TEST(OptionModel, ImpliedVolatilityOfAPutIsSearchedWithThePutModel) {
     EXPECT_LT(GetIV(v, float(market), 0.01, 100, 100, 365, 0.35, 5.0f, kOptionCall), 0.1);
     // Calls: up from below.
     const double call = GetValue(100, 100, 365, 0.3, 5.0f, kOptionCall);
-    EXPECT_NEAR(GetIV(GetValue(100, 100, 365, 0.2, 5.0f, kOptionCall), float(call), 0.01, 100, 100, 365, 0.2, 5.0f), 0.3, 0.011);
+    EXPECT_NEAR(GetIV(GetValue(100, 100, 365, 0.2, 5.0f, kOptionCall), float(call), 0.01, 100, 100, 365, 0.2, 5.0f),
+                0.3, 0.011);
     // Within tolerance: no search.
     EXPECT_EQ(GetIV(call, float(call + 0.005), 0.01, 100, 100, 365, 0.3, 5.0f), 0.3);
     // No fit within (0, 9.98]: the historical value.

@@ -45,7 +45,8 @@ TEST_F(PivotCase, TheLongPlanOfTheExampleAndItsStoredCopy) {
     EXPECT_FLOAT_EQ(lv.resistance1, 112);
     std::vector<std::string> lines = Run();
     ASSERT_EQ(lines.size(), 2u);
-    const std::string plan = " For " + Date(7004) + " Long Mkt on Open, Stop @102.00 Take Profits@ 116.00 OCO Mkt on Close";
+    const std::string plan =
+        " For " + Date(7004) + " Long Mkt on Open, Stop @102.00 Take Profits@ 116.00 OCO Mkt on Close";
     EXPECT_EQ(lines[1], plan);
     EXPECT_EQ(Stored(), plan);
 }
@@ -54,7 +55,7 @@ TEST_F(PivotCase, AFridayPlansForMondayAndFilledHolidaysAreSkipped) {
     Bar(1, 110, 100, 108, 101, 7002);
     Bar(2, 110, 100, 108, 101, 7003, -1);  // a filled holiday: the plan comes from bar 1
     rec->lastBar = 3;
-    Bar(3, 120, 103, 110, 104, 7004);      // Friday
+    Bar(3, 120, 103, 110, 104, 7004);  // Friday
     std::vector<std::string> lines = Run();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], " Day Trader *** Results (per share) for " + Date(7004) + "  12.00") << "target 116 from 104";
@@ -63,16 +64,18 @@ TEST_F(PivotCase, AFridayPlansForMondayAndFilledHolidaysAreSkipped) {
 
 TEST_F(PivotCase, ResultsOfTheDayAfter) {
     struct Row {
-        float h, l, c, o;     // the newest bar after the example's bar
+        float h, l, c, o;  // the newest bar after the example's bar
         int16_t kind;
         float pointValue;
         std::string result;
     } rows[] = {
         {120, 103, 110, 104, 1, 1, " Day Trader *** Results (per share) for " + Date(7004) + "  12.00"},
-        {120, 95, 110, 101, 1, 1, " Day Trader *** Results (per share) for " + Date(7004) + "  0"},  // stop 102 >= open 101
+        {120, 95, 110, 101, 1, 1,
+         " Day Trader *** Results (per share) for " + Date(7004) + "  0"},  // stop 102 >= open 101
         {120, 103, 110, 104, 2, 50, " Day Trader *** Results ($ per contract) for " + Date(7004) + "  600.00"},
         {120, 103, 110, 104, 4, 1, " Day Trader *** Results (in pts) for " + Date(7004) + "  12.00"},
-        {108, 101, 105, 104, 1, 1, " Day Trader *** Results (per share) for " + Date(7004) + "  -2.00"},  // stopped at 102
+        {108, 101, 105, 104, 1, 1,
+         " Day Trader *** Results (per share) for " + Date(7004) + "  -2.00"},  // stopped at 102
     };
     for (const Row& r : rows) {
         Bar(1, 110, 100, 108, 101, 7003);

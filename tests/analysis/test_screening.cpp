@@ -41,7 +41,10 @@ TEST_F(ScreeningTest, RSIOutsideABandKeepsBothEndsRankedHighestFirst) {
     FillEntries(5);
     Analysed(5);
     const float rsi[] = {80, 50, 20, 90, 40};
-    for (int i = 1; i <= 5; ++i) { E(i).stockAlerts[2] = rsi[i - 1]; E(i).listIndex = int16_t(i); }
+    for (int i = 1; i <= 5; ++i) {
+        E(i).stockAlerts[2] = rsi[i - 1];
+        E(i).listIndex = int16_t(i);
+    }
     BuildListFromScreen(2, kScreenOutside, P("70"), P("30"));
     EXPECT_EQ(Order(), (std::vector<std::string>{"S4", "S1", "S3"}));
     EXPECT_EQ(listtest::Text(Main()->title), "Untitled");
@@ -55,7 +58,10 @@ TEST_F(ScreeningTest, RSIOutsideABandKeepsBothEndsRankedHighestFirst) {
 TEST_F(ScreeningTest, ThresholdsOnQuoteFields) {
     FillEntries(4);
     const float last[] = {96, 90, 99, 50}, high[] = {100, 100, 100, 0};
-    for (int i = 1; i <= 4; ++i) { E(i).last = last[i - 1]; E(i).yearHigh = high[i - 1]; }
+    for (int i = 1; i <= 4; ++i) {
+        E(i).last = last[i - 1];
+        E(i).yearHigh = high[i - 1];
+    }
     BuildListFromScreen(20, kScreenAbove, P("95"), P(""));
     EXPECT_EQ(Order(), (std::vector<std::string>{"S3", "S1"})) << "within 5 % of the year high, a year high of 0 out";
     EXPECT_FLOAT_EQ(E(1).stockAlerts[49], 99.0f) << "the field's value is kept for the ranking";
@@ -77,7 +83,10 @@ TEST_F(ScreeningTest, AllPassingLeavesListTitleAndOrder) {
     Analysed(3);
     for (int i = 1; i <= 3; ++i) E(i).stockAlerts[2] = float(10 * i);
     std::vector<std::string> said;
-    KWSetMessageBoxHook([&](const std::string& t) { said.push_back(t); return int16_t(1); });
+    KWSetMessageBoxHook([&](const std::string& t) {
+        said.push_back(t);
+        return int16_t(1);
+    });
     BuildListFromScreen(2, kScreenAbove, P("5"), P(""));
     EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S2", "S3"}));
     EXPECT_EQ(listtest::Text(Main()->title), "Stocks");

@@ -28,9 +28,12 @@ struct SortRankTest : AnalysisTest {
 
 TEST_F(SortRankTest, PercentOfTheYearHighRanksWithOneDecimal) {
     FillEntries(3);
-    E(1).last = 50; E(1).yearHigh = 0;
-    E(2).last = 95; E(2).yearHigh = 100;
-    E(3).last = 40; E(3).yearHigh = 50;
+    E(1).last = 50;
+    E(1).yearHigh = 0;
+    E(2).last = 95;
+    E(2).yearHigh = 100;
+    E(3).last = 40;
+    E(3).yearHigh = 50;
     SortandRank(203);
     EXPECT_EQ(Order(), (std::vector<std::string>{"S2", "S3", "S1"}));
     EXPECT_EQ(Rank(1), "95.0");
@@ -43,9 +46,12 @@ TEST_F(SortRankTest, PercentOfTheYearHighRanksWithOneDecimal) {
 
 TEST_F(SortRankTest, KeysPastTheStoredScoreStillRankInOrder) {
     FillEntries(3);
-    E(1).last = 300; E(1).yearLow = 10;
-    E(2).last = 400; E(2).yearLow = 10;
-    E(3).last = 20; E(3).yearLow = 10;
+    E(1).last = 300;
+    E(1).yearLow = 10;
+    E(2).last = 400;
+    E(2).yearLow = 10;
+    E(3).last = 20;
+    E(3).yearLow = 10;
     SortandRank(204);
     EXPECT_EQ(Order(), (std::vector<std::string>{"S2", "S1", "S3"}));
     EXPECT_EQ(Rank(1), "4000.0");
@@ -56,7 +62,9 @@ TEST_F(SortRankTest, KeysPastTheStoredScoreStillRankInOrder) {
 
 TEST_F(SortRankTest, EqualKeysTakeTheFirstFoundAtEachPlace) {
     FillEntries(3);
-    E(1).last = 3; E(2).last = 3; E(3).last = 5;
+    E(1).last = 3;
+    E(2).last = 3;
+    E(3).last = 5;
     SortandRank(92);
     EXPECT_EQ(Order(), (std::vector<std::string>{"S3", "S2", "S1"}));
     // Ascending by list order puts them back.
@@ -68,12 +76,28 @@ TEST_F(SortRankTest, EqualKeysTakeTheFirstFoundAtEachPlace) {
 TEST_F(SortRankTest, RankTextsByCode) {
     FillEntries(2);
     SecurityRec& e = E(1);
-    e.kind = 9; e.sector = 0; e.volumeChange = 12.9f; e.volume = 300; e.stockAlerts[16] = 200;
-    e.stockAlerts[2] = 71.256f; e.stockAlerts[4] = 33.9f; e.volatility = 17; e.alertExtras[22] = 3;
-    e.yearHigh = 12.5f; e.yearLow = 10.25f; e.priceFormat = 2; e.netChange = 1; e.last = 11;
-    struct Case { int16_t code; std::string text; } cases[] = {
-        {103, "Spread"}, {104, "No Sector"}, {106, "Bullish engulfing"}, {206, "2.25"}, {209, "12"},
-        {210, "200"}, {211, "150.0"}, {214, "71.25"}, {216, "33"}, {224, "17"}, {202, "10.0"}, {93, "10.0"},
+    e.kind = 9;
+    e.sector = 0;
+    e.volumeChange = 12.9f;
+    e.volume = 300;
+    e.stockAlerts[16] = 200;
+    e.stockAlerts[2] = 71.256f;
+    e.stockAlerts[4] = 33.9f;
+    e.volatility = 17;
+    e.alertExtras[22] = 3;
+    e.yearHigh = 12.5f;
+    e.yearLow = 10.25f;
+    e.priceFormat = 2;
+    e.netChange = 1;
+    e.last = 11;
+    struct Case {
+        int16_t code;
+        std::string text;
+    } cases[] = {
+        {103, "Spread"}, {104, "No Sector"}, {106, "Bullish engulfing"},
+        {206, "2.25"},   {209, "12"},        {210, "200"},
+        {211, "150.0"},  {214, "71.25"},     {216, "33"},
+        {224, "17"},     {202, "10.0"},      {93, "10.0"},
     };
     for (const Case& c : cases) {
         SortandRank(c.code);
@@ -86,7 +110,8 @@ TEST_F(SortRankTest, RankTextsByCode) {
     // Codes without a text leave the cell; 999 empties it and keeps the order.
     listtest::SetP(E(1).cells[g.listColumnCount - 1], "keep");
     listtest::SetP(E(2).cells[g.listColumnCount - 1], "keep");
-    E(1).last = 1; E(2).last = 2;
+    E(1).last = 1;
+    E(2).last = 2;
     SortandRank(92);
     EXPECT_EQ(Rank(1), "keep");
     std::vector<std::string> before = Order();
@@ -100,7 +125,10 @@ TEST_F(SortRankTest, RankTextsByCode) {
 TEST_F(SortRankTest, StaleAnalysisValuesBringTheAlertAfterTheSort) {
     FillEntries(3);
     List()->latestDate = 7000;
-    for (int i = 1; i <= 3; ++i) { E(i).alertExtras[0] = 7000; E(i).stockAlerts[2] = float(i); }
+    for (int i = 1; i <= 3; ++i) {
+        E(i).alertExtras[0] = 7000;
+        E(i).stockAlerts[2] = float(i);
+    }
     SortandRank(214);
     EXPECT_TRUE(alerts.empty()) << "all analysed since the newest bar";
     E(1).alertExtras[0] = 6999;
@@ -120,8 +148,10 @@ TEST_F(SortRankTest, StaleAnalysisValuesBringTheAlertAfterTheSort) {
 }
 
 TEST_F(SortRankTest, TheRankPopUpMapsItsItemsToCodes) {
-    const struct { int16_t item, code; } table[] = {{1, 103}, {5, 107}, {6, 206}, {7, 209}, {9, 211}, {10, 213},
-                                                    {21, 224}, {23, 226}, {24, 999}, {0, 0}, {25, 0}};
+    const struct {
+        int16_t item, code;
+    } table[] = {{1, 103},  {5, 107},  {6, 206},  {7, 209}, {9, 211}, {10, 213},
+                 {21, 224}, {23, 226}, {24, 999}, {0, 0},   {25, 0}};
     for (auto c : table) EXPECT_EQ(RankCodeOfItem(c.item, 24), c.code) << c.item;
     MenuRef m = GetMenu(kRankMenuID);
     ASSERT_NE(m, nullptr);

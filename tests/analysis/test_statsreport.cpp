@@ -12,16 +12,21 @@
 using namespace dftest;
 
 TEST(StatsTables, CheckDiffScoresEveryRowOfItsTable) {
-    struct Row { double c, p; int16_t score; } rows[] = {
-        {3, 2, 15}, {2, 2, 7}, {1, 2, -30}, {0, 2, -30}, {-1, 2, -20},
-        {5, 0, 0}, {-5, 0, 0}, {0, 0, 0},
-        {-3, -2, -15}, {-2, -2, -7}, {-1, -2, 30}, {0, -2, 30}, {1, -2, 20},
+    struct Row {
+        double c, p;
+        int16_t score;
+    } rows[] = {
+        {3, 2, 15}, {2, 2, 7},     {1, 2, -30},  {0, 2, -30},  {-1, 2, -20}, {5, 0, 0},   {-5, 0, 0},
+        {0, 0, 0},  {-3, -2, -15}, {-2, -2, -7}, {-1, -2, 30}, {0, -2, 30},  {1, -2, 20},
     };
     for (const Row& r : rows) EXPECT_EQ(CheckDiff(r.c, r.p), r.score) << r.c << " after " << r.p;
 }
 
 TEST(StatsTables, DirectionCodesOfTheLastBar) {
-    struct Row { float a, b, c; int16_t code; } rows[] = {
+    struct Row {
+        float a, b, c;
+        int16_t code;
+    } rows[] = {
         {1, 2, 3, 23}, {3, 2, 1, 24}, {3, 2, 2, 25}, {1, 2, 2, 26}, {2, 2, 2, 26},
     };
     for (const Row& r : rows) {
@@ -90,7 +95,8 @@ TEST(StatsTables, GapsOpenFilledAndTheOneTickEdge) {
     SecurityRec e{};
     e.tick = 0.25f;
     BarBlock& b = *bars;
-    for (int i = 1; i <= 6; ++i) b.open[i] = b.close[i] = 10, b.high[i] = 10.5f, b.low[i] = 9.5f, b.date[i] = int16_t(7000 + i);
+    for (int i = 1; i <= 6; ++i)
+        b.open[i] = b.close[i] = 10, b.high[i] = 10.5f, b.low[i] = 9.5f, b.date[i] = int16_t(7000 + i);
     b.open[4] = 12, b.low[4] = 11, b.high[4] = 12.5f, b.close[4] = 12;  // up over the close 10 of bar 3
     b.low[5] = b.low[6] = 11;
     b.open[5] = b.open[6] = b.close[5] = b.close[6] = 11.5f, b.high[5] = b.high[6] = 12;
@@ -129,8 +135,8 @@ struct StatsFile : ReportTest {
         for (const Bar& b : v) AddBar(bytes, b);
         WriteBytes(home.Path(name), bytes);
         std::vector<uint8_t> params(200, 0);
-        const std::pair<int, int16_t> set[] = {{1, 14}, {2, 14}, {3, 14}, {4, 14}, {5, 12}, {6, 12}, {7, 20},
-                                               {10, 14}, {12, 20}, {16, 12}, {70, 10}, {71, 30}};
+        const std::pair<int, int16_t> set[] = {{1, 14}, {2, 14},  {3, 14},  {4, 14},  {5, 12},  {6, 12},
+                                               {7, 20}, {10, 14}, {12, 20}, {16, 12}, {70, 10}, {71, 30}};
         for (auto [k, value] : set) PutU16BE(params.data() + 2 * k, uint16_t(value));
         WriteSidecar(home, name, {{"GNRL", 3000, nullptr, 0, params}, {"STR ", 103, nullptr, 0, Pstr("XYZ")}});
         FSSpec spec = Spec(home, name);
@@ -222,7 +228,8 @@ TEST_F(StatsFile, AFundGetsNoCandleLine) {
     ASSERT_GE(entry.alertExtras[22], 1) << "the last bar is a pattern";
     const std::string label = Item(200, 37);
     auto hasCandle = [&](const std::vector<std::string>& lines) {
-        for (const std::string& l : lines) if (l.rfind(label, 0) == 0) return true;
+        for (const std::string& l : lines)
+            if (l.rfind(label, 0) == 0) return true;
         return false;
     };
     EXPECT_TRUE(hasCandle(stock));
@@ -266,8 +273,11 @@ TEST_F(StatsFile, DamagedPartsGiveTheDamagedLineOrNoCrash) {
     // Short, long and garbage analysis blocks and parameters read without running past them.
     for (size_t n : {size_t(0), size_t(3), size_t(401)}) {
         std::vector<uint8_t> junk(n, 0xFF);
-        WriteSidecar(home, "Wave", {{"GNRL", 3000, nullptr, 0, junk}, {"aprf", 128, nullptr, 0, junk},
-                                    {"aprf", 129, nullptr, 0, junk}, {"trab", 128, nullptr, 0, junk}});
+        WriteSidecar(home, "Wave",
+                     {{"GNRL", 3000, nullptr, 0, junk},
+                      {"aprf", 128, nullptr, 0, junk},
+                      {"aprf", 129, nullptr, 0, junk},
+                      {"trab", 128, nullptr, 0, junk}});
         Section(&status);
         SecurityRec back{};
         GetSymbol(spec, &back);

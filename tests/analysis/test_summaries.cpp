@@ -60,8 +60,8 @@ TEST_F(Summaries, TopTenTablesTheirEntriesAndTheOrderAfterwards) {
         e.volume = 1000 * i;
         e.stockAlerts[16] = 500;
     }
-    main.block->entries[25].kind = kKindGeneralMarket;  // the largest gain, never a gainer
-    main.block->entries[1].kind = kKindSpread;          // the largest loss, never a loser
+    main.block->entries[25].kind = kKindGeneralMarket;                        // the largest gain, never a gainer
+    main.block->entries[1].kind = kKindSpread;                                // the largest loss, never a loser
     main.block->entries[20].last = 7, main.block->entries[20].netChange = 7;  // previous close 0
     main.block->currentRow = 4;
     int16_t ref = Report();

@@ -33,16 +33,20 @@ struct TradeTest : ReportTest {
         FloatToDollars(float(v), s);
         return listtest::Text(s);
     }
-    static std::string Right(const std::string& s, size_t n) { return s.size() >= n ? s : std::string(n - s.size(), ' ') + s; }
+    static std::string Right(const std::string& s, size_t n) {
+        return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
+    }
 };
 }  // namespace
 
 TEST_F(TradeTest, PositionLinesLongShortAndFuturesLike) {
-    struct Row { int16_t type, kind; std::string qtyColumns; double value, profit; } rows[] = {
-        {1, 1, "200                 ", 200 * 25.0, 200 * 5.0},
-        {2, 1, "          200       ", 200 * 25.0, -200 * 5.0},
-        {1, 2, "200                 ", 0, 200 * 5.0 * 50},
-        {1, 3, "200                 ", 0, 200 * 5.0 * 50},
+    struct Row {
+        int16_t type, kind;
+        std::string qtyColumns;
+        double value, profit;
+    } rows[] = {
+        {1, 1, "200                 ", 200 * 25.0, 200 * 5.0}, {2, 1, "          200       ", 200 * 25.0, -200 * 5.0},
+        {1, 2, "200                 ", 0, 200 * 5.0 * 50},     {1, 3, "200                 ", 0, 200 * 5.0 * 50},
         {1, 9, "200                 ", 0, 200 * 5.0 * 50},
     };
     for (const Row& r : rows) {
@@ -57,8 +61,8 @@ TEST_F(TradeTest, PositionLinesLongShortAndFuturesLike) {
         std::vector<std::string> lines = Read(ref);
         ASSERT_EQ(lines.size(), 1u);
         const std::string want = r.qtyColumns + "Acme Corp" + std::string(11, ' ') + Date(6990) +
-                                 std::string(10 - Date(6990).size(), ' ') + "20.00    25.00    " + Right(Money(r.value), 15) +
-                                 Right(Money(r.profit), 15);
+                                 std::string(10 - Date(6990).size(), ' ') + "20.00    25.00    " +
+                                 Right(Money(r.value), 15) + Right(Money(r.profit), 15);
         EXPECT_EQ(lines[0], want) << "type " << r.type << " kind " << r.kind;
         EXPECT_DOUBLE_EQ(block.openProfit, r.profit);
         EXPECT_DOUBLE_EQ(r.type == 2 ? block.shortMarketValue : block.longMarketValue, r.value);
@@ -69,7 +73,10 @@ TEST_F(TradeTest, PositionLinesLongShortAndFuturesLike) {
 
 TEST_F(TradeTest, OrdersDueUpToTodayAreListedAndExitsByTheirOrder) {
     g.today = 7000;
-    struct Row { int16_t orderDate, type, stopKind; std::string line; } rows[] = {
+    struct Row {
+        int16_t orderDate, type, stopKind;
+        std::string line;
+    } rows[] = {
         {7000, 1, 0, "\tAcme Corp\tACME\tBuy\t300\t19.50\tStop\t18.00"},
         {6999, 7, 0, "\tAcme Corp\tACME\tSell\t300\tMarket on Open\tStop\t18.00"},
         {6999, 4, 5, "\tAcme Corp\tACME\tBuy\t300\tOn Stop\tStop\t18.00"},
@@ -114,7 +121,8 @@ TEST_F(TradeTest, OneLineSummaryAndTotals) {
     EXPECT_EQ(listtest::Text(line), Item(200, 66));
     Position(2, 100, 30);
     PTTMA(&block, 25, line);
-    EXPECT_EQ(listtest::Text(line), Item(200, 67) + Item(200, 34) + " 100" + Item(200, 68) + Money(500) + Item(200, 70) + Money(2500));
+    EXPECT_EQ(listtest::Text(line),
+              Item(200, 67) + Item(200, 34) + " 100" + Item(200, 68) + Money(500) + Item(200, 70) + Money(2500));
     block.securityKind = 9;
     PTTMA(&block, 25, line);
     EXPECT_EQ(listtest::Text(line), Item(200, 67) + Item(200, 34) + " 100" + Item(200, 69) + Money(25000));
@@ -155,11 +163,17 @@ TEST_F(TradeTest, TradeManagementLinesScoresAndMarks) {
     std::vector<std::string> lines = Read(ref);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], Item(199, 6));
-    auto pad = [](std::string s) { s.resize(10, ' '); return s; };
+    auto pad = [](std::string s) {
+        s.resize(10, ' ');
+        return s;
+    };
     const std::string sep = Item(199, 7);
-    EXPECT_EQ(lines[1], " 5" + sep + pad(Item(199, 11) + "*") + pad(Item(199, 14)) + pad("20.00") + pad("30.00") + pad("10.00") + "36");
-    EXPECT_EQ(lines[2], "12" + sep + pad(Item(199, 12)) + pad(Item(199, 15)) + pad("25.00") + pad("20.00") + pad("30.00") + "-100");
-    EXPECT_EQ(lines[3], " 0" + sep + pad(Item(199, 11) + "*") + pad(Item(199, 17)) + pad(Item(199, 8)) + pad("24.00") + pad("30.00") + "0");
+    EXPECT_EQ(lines[1], " 5" + sep + pad(Item(199, 11) + "*") + pad(Item(199, 14)) + pad("20.00") + pad("30.00") +
+                            pad("10.00") + "36");
+    EXPECT_EQ(lines[2], "12" + sep + pad(Item(199, 12)) + pad(Item(199, 15)) + pad("25.00") + pad("20.00") +
+                            pad("30.00") + "-100");
+    EXPECT_EQ(lines[3], " 0" + sep + pad(Item(199, 11) + "*") + pad(Item(199, 17)) + pad(Item(199, 8)) + pad("24.00") +
+                            pad("30.00") + "0");
     EXPECT_EQ(entry.alertExtras[31], -100) << "the largest magnitude";
     EXPECT_EQ(entry.alertExtras[35], 1);
     EXPECT_EQ(entry.alertExtras[36], 0);
@@ -173,8 +187,11 @@ TEST_F(TradeTest, SlicesReadFromAFileShortOrGarbageWithoutRunningPast) {
     FSSpec spec = listtest::MakeDataFile(home, "Blocks", 5);
     for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(500)}) {
         std::vector<uint8_t> junk(n, 0x7F);
-        dftest::WriteSidecar(home, "Blocks", {{"GNRL", 1, nullptr, 0, junk}, {"GNRL", 2, nullptr, 0, junk},
-                                               {"GNRL", 103, nullptr, 0, junk}, {"GNRL", 104, nullptr, 0, junk}});
+        dftest::WriteSidecar(home, "Blocks",
+                             {{"GNRL", 1, nullptr, 0, junk},
+                              {"GNRL", 2, nullptr, 0, junk},
+                              {"GNRL", 103, nullptr, 0, junk},
+                              {"GNRL", 104, nullptr, 0, junk}});
         TradeTestBlock b{};
         int16_t res = KWOpenResFile(spec);
         ASSERT_NE(res, -1);
@@ -196,7 +213,10 @@ TEST_F(TradeTest, DrawnLinesAgainstTheLastClose) {
     rec->barSpacing = 5, rec->firstBar = 1, rec->plotLeft = 0, rec->plotTop = 0;
     rec->scaleTop = 100, rec->scaleBottom = 0, rec->pixelsPerUnit = 4;
     rec->lastBarX = int16_t(100);
-    struct Row { std::vector<float> starts; int16_t want; } rows[] = {
+    struct Row {
+        std::vector<float> starts;
+        int16_t want;
+    } rows[] = {
         {{}, 0}, {{40}, 9}, {{40, 45}, 1}, {{60, 70}, -1}, {{40, 60}, 0},
     };
     for (const Row& r : rows) {

@@ -63,7 +63,10 @@ TEST_F(ChartDataList, ColumnsByKindAndTheLabelLine) {
     // Labels at characters 2, 10, 21, 31, 41 and 53 of a 75-character line.
     const std::string labels = Text(s->listHeader);
     ASSERT_EQ(labels.size(), 75u);
-    struct At { size_t at; const char* text; };
+    struct At {
+        size_t at;
+        const char* text;
+    };
     for (At a : {At{2, "Date"}, At{10, "Close"}, At{21, "High"}, At{31, "Low"}, At{41, "Open"}, At{53, "Volume"}})
         EXPECT_EQ(labels.substr(a.at, std::strlen(a.text)), a.text) << a.at;
     ForceRedraw(sw);

@@ -109,7 +109,9 @@ TEST_F(ChartEditors, TheEndDateEditorCarriesTheBarSizeOnIntradayCharts) {
 
 TEST_F(ChartEditors, PaneParametersAndTheScale) {
     OpenDaily();
-    struct Pane { int16_t kind, code, index; };
+    struct Pane {
+        int16_t kind, code, index;
+    };
     for (Pane p : {Pane{2, 10, 2}, Pane{17, 18, 36}, Pane{1, 9, 1}}) {
         SCOPED_TRACE(p.kind);
         KWWindowRec r{};
@@ -136,8 +138,12 @@ TEST_F(ChartEditors, PaneParametersAndTheScale) {
     steps.push_back([this](DialogRef d) {
         DrawDialog(d);
         Grab(d, "editor_699.png");
-        SetDialogItemText(d, 4, reinterpret_cast<const uint8_t*>("\x05" "80.00"));
-        SetDialogItemText(d, 5, reinterpret_cast<const uint8_t*>("\x05" "40.00"));
+        SetDialogItemText(d, 4,
+                          reinterpret_cast<const uint8_t*>("\x05"
+                                                           "80.00"));
+        SetDialogItemText(d, 5,
+                          reinterpret_cast<const uint8_t*>("\x05"
+                                                           "40.00"));
         PressReturn();
     });
     EXPECT_TRUE(PointClickTwoDialog(c, Point{200, 200}, Point{0, 0}, 9));

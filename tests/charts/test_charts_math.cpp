@@ -79,7 +79,9 @@ TEST_F(ChartsMath, LayoutOfPlotPanesAndVisibleBars) {
 }
 
 TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
-    struct Row { int16_t style, spacing, panesAfter; } rows[] = {{0, 4, 2}, {1, 6, 2}, {2, 2, 2}, {3, 8, 0}, {14, 2, 2}};
+    struct Row {
+        int16_t style, spacing, panesAfter;
+    } rows[] = {{0, 4, 2}, {1, 6, 2}, {2, 2, 2}, {3, 8, 0}, {14, 2, 2}};
     for (const Row& r : rows) {
         Chart c(600, 400, 400);
         c.rec.chartStyle = r.style;
@@ -90,8 +92,10 @@ TEST_F(ChartsMath, DefaultSpacingsAndTinyWindows) {
     }
     // Fewer bars than the plot holds spread over it on the first layout, at most 12 pixels
     // apart; a spacing already chosen (a zoom) stays.
-    struct Few { int bars; int16_t style, given, spacing; } few[] = {
-        {40, 0, 0, 12}, {100, 2, 0, 5}, {100, 0, 0, 5}, {40, 0, 3, 3}};
+    struct Few {
+        int bars;
+        int16_t style, given, spacing;
+    } few[] = {{40, 0, 0, 12}, {100, 2, 0, 5}, {100, 0, 0, 5}, {40, 0, 3, 3}};
     for (const Few& f : few) {
         Chart c(600, 400, f.bars);
         c.rec.chartStyle = f.style;
@@ -153,11 +157,16 @@ TEST_F(ChartsMath, LogTableOfThreeToFifty) {
 }
 
 TEST_F(ChartsMath, LinearScaleChoices) {
-    struct Row { float bottom, top, tick, step; int16_t height; float wantStep, wantStart; int16_t wantFormat; } rows[] = {
+    struct Row {
+        float bottom, top, tick, step;
+        int16_t height;
+        float wantStep, wantStart;
+        int16_t wantFormat;
+    } rows[] = {
         {21.3f, 48.9f, 0.01f, 0, 330, 2.5f, 50, 1},
         {10.0f, 10.8f, 0.01f, 0, 320, 0.1f, 10.8f, 2},
-        {21.3f, 48.9f, 0.01f, 20, 330, 2.5f, 50, 1},   // a step over 3 x raw is ignored
-        {21.3f, 48.9f, 0.01f, 5, 330, 5, 48.9f, 2},     // a fitting step is used as is
+        {21.3f, 48.9f, 0.01f, 20, 330, 2.5f, 50, 1},  // a step over 3 x raw is ignored
+        {21.3f, 48.9f, 0.01f, 5, 330, 5, 48.9f, 2},   // a fitting step is used as is
     };
     for (const Row& r : rows) {
         Chart c(600, 400, 10);
@@ -197,11 +206,14 @@ TEST_F(ChartsMath, CompareTwoFirstOfEqualWins) {
 }
 
 TEST_F(ChartsMath, MonthLabels) {
-    struct Row { int16_t p, style, spacing, month, year; const char* want; } rows[] = {
-        {1, 0, 3, 2, 1997, "Feb 97"}, {1, 0, 2, 2, 1997, "F97"}, {1, 15, 2, 4, 1997, "Apr"},
-        {2, 0, 3, 1, 1998, "Jan 98"}, {2, 0, 3, 4, 1998, "Apr 98"}, {2, 0, 3, 7, 1998, "Jul 98"},
-        {2, 0, 3, 10, 1998, "Oct 98"}, {2, 0, 3, 2, 1998, ""}, {2, 0, 3, 11, 1998, ""},
-        {3, 0, 3, 1, 1997, "97"}, {3, 0, 3, 4, 1997, ""}, {1, 0, 3, 1, 2000, "Jan 00"},
+    struct Row {
+        int16_t p, style, spacing, month, year;
+        const char* want;
+    } rows[] = {
+        {1, 0, 3, 2, 1997, "Feb 97"},  {1, 0, 2, 2, 1997, "F97"},    {1, 15, 2, 4, 1997, "Apr"},
+        {2, 0, 3, 1, 1998, "Jan 98"},  {2, 0, 3, 4, 1998, "Apr 98"}, {2, 0, 3, 7, 1998, "Jul 98"},
+        {2, 0, 3, 10, 1998, "Oct 98"}, {2, 0, 3, 2, 1998, ""},       {2, 0, 3, 11, 1998, ""},
+        {3, 0, 3, 1, 1997, "97"},      {3, 0, 3, 4, 1997, ""},       {1, 0, 3, 1, 2000, "Jan 00"},
     };
     for (const Row& r : rows) {
         Str255 s;
@@ -232,8 +244,11 @@ TEST_F(ChartsMath, LegendLineAndTimeText) {
     c.bars->date[3] = CivilToDay(1997, 3, 14);  // a Friday: three bars on is Wednesday
     EXPECT_EQ(ProjectedDate(&c.rec, 3), CivilToDay(1997, 3, 19));
 
-    struct T { const char* text; int32_t offset; int16_t want; } times[] = {
-        {"09:30", 0, 570}, {"09:30", -3, 750}, {"01:15", 2, 1395}, {"23:30", -3, 150}};
+    struct T {
+        const char* text;
+        int32_t offset;
+        int16_t want;
+    } times[] = {{"09:30", 0, 570}, {"09:30", -3, 750}, {"01:15", 2, 1395}, {"23:30", -3, 150}};
     for (const T& t : times) {
         g.hoursFromEastern = t.offset;
         Str255 p;
@@ -285,7 +300,8 @@ TEST_F(ChartsMath, CombinedDaysLeaveNoStaleBarsInReach) {
         c.bars->date[i] = day;
         c.bars->open[i] = float(i), c.bars->close[i] = float(i) + 0.5f, c.bars->volume[i] = 10;
         c.bars->high[i] = float(i) + 1, c.bars->low[i] = float(i) - 1;
-        do --day; while (!IsWeekday(day));
+        do --day;
+        while (!IsWeekday(day));
     }
     CombineBarsIn(&c.rec, 5, CivilToDay(1999, 6, 4));  // the Friday after: two days to come
     EXPECT_EQ(c.rec.lastBar, 50);

@@ -106,7 +106,8 @@ struct ChartsOpen : WindowTest {
         g.intradayFileRef = -1;
         RegisterMainListRecord(nullptr);
         for (int i = 0; i <= block->entryCount; ++i)
-            while (ChartWindowNode* n = block->entries[i].chartWindowChain) block->entries[i].chartWindowChain = n->next, delete n;
+            while (ChartWindowNode* n = block->entries[i].chartWindowChain)
+                block->entries[i].chartWindowChain = n->next, delete n;
         DisposePalette(palette);
         g.palette = nullptr;
     }
@@ -143,7 +144,8 @@ struct ChartsOpen : WindowTest {
         for (int d = 0; d < days; ++d)
             for (int32_t m = 571; m <= 960; ++m) {
                 float close = MinuteClose(d, m);
-                BarRecord rec{close + 0.05f, close - 0.05f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
+                BarRecord rec{
+                    close + 0.05f, close - 0.05f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
                 uint8_t raw[kBarRecordStoredSize];
                 PackBar(rec, raw);
                 int32_t n = kBarRecordStoredSize;
@@ -165,7 +167,11 @@ struct ChartsOpen : WindowTest {
 };
 
 TEST_F(ChartsOpen, DemoChartsOpenRenderAndGrab) {
-    struct Case { const char* name; int16_t item, period; const char* file; } rows[] = {
+    struct Case {
+        const char* name;
+        int16_t item, period;
+        const char* file;
+    } rows[] = {
         {"Acme Industries", kBarsMenuID, 1, "chart_stock_bars.png"},
         {"Acme Industries", kCandlesMenuID, 1, "chart_stock_candles.png"},
         {"Acme Industries", kCloseLineMenuID, 1, "chart_stock_line.png"},
@@ -263,7 +269,9 @@ TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
     OSErr setUp = SetUpIntraDayFile(nullptr, nullptr);
     EXPECT_TRUE(setUp == noErr || setUp == errNotAvailable || setUp == errFullUpdateDue) << setUp;
     ASSERT_NE(g.intradayFileRef, -1);
-    struct Case { int16_t period, minutes; } rows[] = {{5, 5}, {6, 15}, {7, 30}, {8, 60}};
+    struct Case {
+        int16_t period, minutes;
+    } rows[] = {{5, 5}, {6, 15}, {7, 30}, {8, 60}};
     for (const char* name : {"Acme Industries", "Dow Industrials"})
         for (const Case& r : rows) {
             WindowRef w = Open(name, kBarsMenuID, r.period);
@@ -298,7 +306,8 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     g.intradayFileRef = -1;
     int16_t windows = 0, after = 0;
     for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++windows;
-    EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, kBarsMenuID, 5, nullptr), errNoIntradaySlot);
+    EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, kBarsMenuID, 5, nullptr),
+              errNoIntradaySlot);
     for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++after;
     EXPECT_EQ(after, windows);
 }
@@ -368,10 +377,17 @@ TEST_F(ChartsOpen, SettingsBlocksFallBackInTheirOrder) {
     EXPECT_EQ(display(app, 3151, 5, 0.5f, 40), noErr);
     EXPECT_EQ(display(prefs, 3152, 9, 90, 40), noErr);
     CloseResFile(data);
-    struct Case { int16_t period; OSErr status; int16_t tag; int16_t spacing; float top, bottom; } cases[] = {
-        {1, noErr, 1, 7, 90, 40},     // all from the data file
-        {2, noErr, 2, 5, 0, 0},       // parameters from the preferences; display from the application, a top below 1 is automatic
-        {3, noErr, 3, 2, 0, 0},       // parameters from the application's 3000; no display block: the spacing stays
+    struct Case {
+        int16_t period;
+        OSErr status;
+        int16_t tag;
+        int16_t spacing;
+        float top, bottom;
+    } cases[] = {
+        {1, noErr, 1, 7, 90, 40},  // all from the data file
+        {2, noErr, 2, 5, 0,
+         0},  // parameters from the preferences; display from the application, a top below 1 is automatic
+        {3, noErr, 3, 2, 0, 0},  // parameters from the application's 3000; no display block: the spacing stays
     };
     for (const Case& k : cases) {
         KWWindowRec c{};
@@ -458,7 +474,8 @@ TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
     FSSpec spec = c->fileSpec;
-    for (int i = 0; i < 3; ++i) AppendManualLine(c, ManualLine{c->bars->date[c->lastBar - 10 + i], int16_t(4 - i), 10, 11, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        AppendManualLine(c, ManualLine{c->bars->date[c->lastBar - 10 + i], int16_t(4 - i), 10, 11, 0, 0});
     Graph(w);
     EXPECT_NE(c->projection, nullptr);
     int16_t ref = KWOpenResFile(spec);
@@ -496,8 +513,14 @@ TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
 
 TEST_F(ChartsOpen, BreadthChartsDrawTheirStudyOverTheWholePlot) {
     InstallStudyProcs();
-    for (int e = 85; e <= 89; ++e) g.elemColor[e] = 2, g.elemPenHeight[e] = g.elemPenWidth[e] = 1;  // breadth lines in blue
-    struct Case { int16_t item; int16_t style; int slot; const char* file; } rows[] = {
+    for (int e = 85; e <= 89; ++e)
+        g.elemColor[e] = 2, g.elemPenHeight[e] = g.elemPenWidth[e] = 1;  // breadth lines in blue
+    struct Case {
+        int16_t item;
+        int16_t style;
+        int slot;
+        const char* file;
+    } rows[] = {
         {kChartsMenuID, 10, 0, "chart_breadth_adline.png"},
         {12, 12, 2, "chart_breadth_trin.png"},
     };
@@ -592,8 +615,8 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     Grab(rw, "chart_regression.png");
 
     // The quote box of an index and of a future, drawn over the rendered chart.
-    const char* cells[] = {"Dow Industrials", "", "10512.30", "+45.20", "0.43", "10530.10", "10440.00", "10466.00",
-                           "", "", "10512.00", "10513.00", "", ""};
+    const char* cells[] = {"Dow Industrials", "", "10512.30", "+45.20",   "0.43",     "10530.10", "10440.00",
+                           "10466.00",        "", "",         "10512.00", "10513.00", "",         ""};
     for (const char* name : {"Dow Industrials", "Crude Oil"}) {
         SecurityRec& e = block->entries[Row(name)];
         WindowRef qw = Open(name, kBarsMenuID, 1);
@@ -683,7 +706,10 @@ struct ChartsLayouts : ChartsOpen {
     void SetUp() override {
         ChartsOpen::SetUp();
         InstallStudyProcs();
-        KWSetMessageBoxHook([this](const std::string& s) { alerts.push_back(s); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& s) {
+            alerts.push_back(s);
+            return int16_t(1);
+        });
     }
     FSSpec Spec(const char* name) { return block->entries[Row(name)].dataFile; }
     // Writes the layout file with an alias per chart record of `aliases` (1-based record order).
@@ -733,7 +759,9 @@ TEST_F(ChartsLayouts, ThreeDailyChartsAndACompareReopenAtTheirPlaces) {
     l.Chart(Spec("Cobalt Systems"), styleLine, periodDaily, places[2]);
     l.Chart(Spec("Acme Industries"), styleCompare, periodDaily, places[3], {}, {},
             {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems")});
-    FSSpec file = Write("Four.layout", l, {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems"), Spec("Acme Industries")});
+    FSSpec file =
+        Write("Four.layout", l,
+              {Spec("Acme Industries"), Spec("Borealis Energy"), Spec("Cobalt Systems"), Spec("Acme Industries")});
     ASSERT_EQ(UseLayout(file), noErr);
     std::vector<KWWindowRec*> charts = Charts();
     ASSERT_EQ(charts.size(), 4u);
@@ -782,28 +810,33 @@ TEST_F(ChartsLayouts, ThreeDailyChartsAndACompareReopenAtTheirPlaces) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&raw[7]), 11), "Orravel Pro");
     EXPECT_EQ(raw[71], 4);
     int n = 0;
-    for (WindowRef w = g.firstWindow; w && GetKWWindowPtr(w)->signature == kProgramSignature; w = GetKWWindowPtr(w)->nextWindow) {
+    for (WindowRef w = g.firstWindow; w && GetKWWindowPtr(w)->signature == kProgramSignature;
+         w = GetKWWindowPtr(w)->nextWindow) {
         KWWindowRec* c = GetKWWindowPtr(w);
         if (c->windowKind != kindChart) continue;
         const uint8_t* r = &raw[size_t(484 * ++n)];
         EXPECT_EQ(r[71], c->chartStyle) << n;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 7), r[6]), std::string(reinterpret_cast<char*>(c->fileSpec.name + 1), c->fileSpec.name[0]));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r + 7), r[6]),
+                  std::string(reinterpret_cast<char*>(c->fileSpec.name + 1), c->fileSpec.name[0]));
         if (c->chartStyle == styleCompare) EXPECT_EQ(r[483], 3);
         if (c->underStudies[underVolume]) EXPECT_EQ(r[138 + 2 * underVolume + 1], 1);
     }
     EXPECT_EQ(n, 4);
     // The inspector shows the layout it is given.
-    std::string cmd = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/orravel-inspect '" + home.Path("Again.layout") + "' 2>&1";
+    std::string cmd =
+        std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/orravel-inspect '" + home.Path("Again.layout") + "' 2>&1";
     std::string shown;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[4096];
         for (size_t got; (got = fread(buf, 1, sizeof buf, p)) > 0;) shown.append(buf, got);
         pclose(p);
     }
-    EXPECT_NE(shown.find("layout: version 1, signature \"Orravel Pro\", 4 chart records (4 held)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("layout: version 1, signature \"Orravel Pro\", 4 chart records (4 held)"), std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("compared 3: \"Cobalt Systems\""), std::string::npos) << shown;
     FSSpec temp{};
-    EXPECT_NE(FSMakeFSSpec(again.vRefNum, again.parID, reinterpret_cast<const uint8_t*>("\x0d~Again.layout"), &temp), noErr)
+    EXPECT_NE(FSMakeFSSpec(again.vRefNum, again.parID, reinterpret_cast<const uint8_t*>("\x0d~Again.layout"), &temp),
+              noErr)
         << "no temporary file is left";
 }
 
@@ -827,8 +860,11 @@ TEST_F(ChartsLayouts, HeadersCountsAndOfflineCharts) {
     EXPECT_EQ(UseLayout(Write("Mixed", mixed)), noErr);
     EXPECT_EQ(windows(), 1u);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("This Layout contained charts that require connection to the server and you are not currently connected."),
-              std::string::npos) << alerts[0];
+    EXPECT_NE(
+        alerts[0].find(
+            "This Layout contained charts that require connection to the server and you are not currently connected."),
+        std::string::npos)
+        << alerts[0];
 }
 
 TEST_F(ChartsLayouts, AMissingSecurityJoinsTheList) {
@@ -1026,11 +1062,17 @@ TEST_F(ChartsLayouts, DialogsGrabbed) {
         Grab(d, file);
         DisposeDialog(d);
     };
-    ParamText(reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"), nullptr, nullptr, nullptr);
+    ParamText(reinterpret_cast<const uint8_t*>("\x0f"
+                                               "Acme Industries"),
+              nullptr, nullptr, nullptr);
     grab(GetNewDialog(143, nullptr, reinterpret_cast<WindowRef>(-1)), "dialog_143_suite.png");
     DialogRef compare = GetNewDialog(kCompareDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    SetDialogItemText(compare, 9, reinterpret_cast<const uint8_t*>("\x0f" "Acme Industries"));
-    SetDialogItemText(compare, 10, reinterpret_cast<const uint8_t*>("\x0f" "Borealis Energy"));
+    SetDialogItemText(compare, 9,
+                      reinterpret_cast<const uint8_t*>("\x0f"
+                                                       "Acme Industries"));
+    SetDialogItemText(compare, 10,
+                      reinterpret_cast<const uint8_t*>("\x0f"
+                                                       "Borealis Energy"));
     grab(compare, "dialog_236_compare.png");
     DialogRef bug = GetNewDialog(kQuoteBugDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     for (int16_t i = 1; i <= 3; ++i) SetDialogItemText(bug, i, block->entries[i].name);
@@ -1063,8 +1105,15 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     g.palette = big;
     for (int i = 1; i <= 3; ++i) {
         SecurityRec& e = block->entries[i];
-        std::memcpy(e.cells[0], "\x05" "15:31", 6);  // the live layout's time column
-        if (e.symbol[0] == 0) std::memcpy(e.symbol, "\x03" "SYM", 4);
+        std::memcpy(e.cells[0],
+                    "\x05"
+                    "15:31",
+                    6);  // the live layout's time column
+        if (e.symbol[0] == 0)
+            std::memcpy(e.symbol,
+                        "\x03"
+                        "SYM",
+                        4);
     }
     WindowRef ticker = SetTickerWindow();
     ASSERT_NE(ticker, nullptr);
@@ -1076,8 +1125,12 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
         EXPECT_EQ(Text(text), Text(block->entries[item].symbol)) << "item " << item;
     }
     SetBugSymbols();
-    SetBugString(-0.5f, 5, reinterpret_cast<const uint8_t*>("\x05" "-0.50"));
-    SetBugString(0, 6, reinterpret_cast<const uint8_t*>("\x04" "0.00"));
+    SetBugString(-0.5f, 5,
+                 reinterpret_cast<const uint8_t*>("\x05"
+                                                  "-0.50"));
+    SetBugString(0, 6,
+                 reinterpret_cast<const uint8_t*>("\x04"
+                                                  "0.00"));
     auto inks = [&](int16_t item) {  // the colours drawn in the item's rectangle
         DialogItemType type;
         void* handle;
@@ -1088,7 +1141,8 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
             for (int16_t h = box.left; h < box.right; ++h) {
                 RGBColor c{};
                 KWGetPixel(GetWindowPort(g.tickerBugWindow), h, v, &c);
-                if (c.red != 65535 || c.green != 65535 || c.blue != 65535) seen.insert({c.red >> 12, c.green >> 12, c.blue >> 12});
+                if (c.red != 65535 || c.green != 65535 || c.blue != 65535)
+                    seen.insert({c.red >> 12, c.green >> 12, c.blue >> 12});
             }
         return seen;
     };

@@ -142,10 +142,12 @@ TEST_F(ChartRange, IntradayShiftsByDaysAndTheStripZonesShift) {
     g.modifierMode = 0;
     const Rect z7 = d->columnRects[6], z2 = d->columnRects[1];
     const int16_t lastDate = DateAt(d, 400);
-    ASSERT_EQ(ChartContentClick(w, d, Point{int16_t((z7.top + z7.bottom) / 2), int16_t((z7.left + z7.right) / 2)}), noErr);
+    ASSERT_EQ(ChartContentClick(w, d, Point{int16_t((z7.top + z7.bottom) / 2), int16_t((z7.left + z7.right) / 2)}),
+              noErr);
     EXPECT_EQ(DateAt(d, d->lastBar), lastDate + 7);
     const int16_t firstDate = DateAt(d, First(d));
-    ASSERT_EQ(ChartContentClick(w, d, Point{int16_t((z2.top + z2.bottom) / 2), int16_t((z2.left + z2.right) / 2)}), noErr);
+    ASSERT_EQ(ChartContentClick(w, d, Point{int16_t((z2.top + z2.bottom) / 2), int16_t((z2.left + z2.right) / 2)}),
+              noErr);
     EXPECT_EQ(DateAt(d, First(d)), firstDate - 7);
 }
 TEST_F(ChartRange, TheWheelAndTheArrowKeysShiftTheFrontChart) {

@@ -332,7 +332,10 @@ TEST_F(LowerPane, MacdPageShowsItsStylesAndNumbersAndStoresTheBlock) {
 TEST_F(LowerPane, PanesWithoutAPageOpenNothingAndStochasticsOffersTwo) {
     OpenChart();
     ASSERT_EQ(MakeUnderStudy(c, underBull), noErr);
-    steps.push_back([](DialogRef d) { ADD_FAILURE() << "a dialog opened"; ClickItem(d, 2); });
+    steps.push_back([](DialogRef d) {
+        ADD_FAILURE() << "a dialog opened";
+        ClickItem(d, 2);
+    });
     EXPECT_EQ(DoubleClickDialog(c, InPane(underBull)), 0);
     EXPECT_EQ(DoubleClickDialog(c, Point{2, 100}), 0) << "the price plot";
     steps.clear();
@@ -498,8 +501,16 @@ TEST_F(PricePane, AnchorDatesWithinTheShownBarsMoveTheAnchors) {
     Graph(w);
     const int first = FindIndexFromDate(c, c->bars->date[std::abs(c->firstBar)]);
     ASSERT_GT(first, 1);
-    auto date = [&](int bar) { Str255 t; ReDate(c->bars->date[bar], t); return Text(t); };
-    auto price = [&](float v) { Str255 t; FloatToString(v, c->priceFormat, t); return Text(t); };
+    auto date = [&](int bar) {
+        Str255 t;
+        ReDate(c->bars->date[bar], t);
+        return Text(t);
+    };
+    auto price = [&](float v) {
+        Str255 t;
+        FloatToString(v, c->priceFormat, t);
+        return Text(t);
+    };
     std::string shownHigh, keptHigh, movedHigh, high, low;
     steps.push_back([](DialogRef d) { ChoosePage(d, 3); });
     steps.push_back([this](DialogRef d) { DrawDialog(d), Grab(d, "price_pane_averages_3001.png"), ChoosePage(d, 5); });
@@ -586,7 +597,8 @@ TEST_F(DrawnLines, StepsThroughTheLinesAndDeletesThem) {
     std::vector<std::string> seen;  // the line label and the start price at each step
     auto look = [&](DialogRef d) { seen.push_back(Label(d, 18) + " " + Field(d, 7)); };
     steps.push_back([](DialogRef d) { ChoosePage(d, 17); });
-    steps.push_back([&](DialogRef d) { look(d), DrawDialog(d), Grab(d, "price_pane_lines_3015.png"), ClickItem(d, 13); });
+    steps.push_back(
+        [&](DialogRef d) { look(d), DrawDialog(d), Grab(d, "price_pane_lines_3015.png"), ClickItem(d, 13); });
     steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });
     steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });  // from line 1: a beep, line 3
     steps.push_back([&](DialogRef d) { look(d), ClickItem(d, 13); });
@@ -626,8 +638,12 @@ TEST_F(DrawnLines, EditsDatesPricesSlopeAndExtends) {
     EXPECT_EQ(Lines()[0].startDate, NthWeekday(kFirstDay, 270));
 
     // A price is taken only within 100 ticks of the scale.
-    const struct { float price; bool taken; } prices[] = {
-        {c->scaleTop + 99 * c->tick, true}, {c->scaleTop + 101 * c->tick, false}, {c->scaleBottom - 101 * c->tick, false}};
+    const struct {
+        float price;
+        bool taken;
+    } prices[] = {{c->scaleTop + 99 * c->tick, true},
+                  {c->scaleTop + 101 * c->tick, false},
+                  {c->scaleBottom - 101 * c->tick, false}};
     for (const auto& row : prices) {
         SCOPED_TRACE(row.price);
         const float before = Lines()[0].startPrice;

@@ -34,13 +34,23 @@ struct ChartTools : InteractTest {
         ASSERT_GT(c->barSpacing, 0);
     }
     void Drop(int16_t date, float price) {
-        struct DropLine d{date, price, 0};
+        struct DropLine d {
+            date, price, 0
+        };
         AppendDropLine(c, d);
     }
     int16_t X(int bar) const { return ChartBarX(c, int16_t(bar)); }
     int16_t Mid() const { return int16_t((c->plotTop + c->paneTop[0]) / 2); }
-    int Lines() const { int n = 0; for (auto* p = c->manualLines; p; p = p->next) ++n; return n; }
-    int Drops() const { int n = 0; for (auto* p = c->dropLines; p; p = p->next) ++n; return n; }
+    int Lines() const {
+        int n = 0;
+        for (auto* p = c->manualLines; p; p = p->next) ++n;
+        return n;
+    }
+    int Drops() const {
+        int n = 0;
+        for (auto* p = c->dropLines; p; p = p->next) ++n;
+        return n;
+    }
     // A click at p with the given modifiers, released where the script ends.
     void Click(int16_t mode, Point p, std::vector<KWMouseSample> samples) {
         Script(std::move(samples));
@@ -56,7 +66,9 @@ TEST_F(ChartTools, ShiftDragsRecordLinesOnlyWhenTheyMoveAcross) {
     const Point start{Mid(), X(c->lastBar - 20)};
     Click(1, start, {{start, true}});
     EXPECT_EQ(Lines(), 0) << "a click without moving";
-    Click(1, start, {{start, true}, {Point{int16_t(start.v + 40), start.h}, true}, {Point{int16_t(start.v + 40), start.h}, false}});
+    Click(
+        1, start,
+        {{start, true}, {Point{int16_t(start.v + 40), start.h}, true}, {Point{int16_t(start.v + 40), start.h}, false}});
     EXPECT_EQ(Lines(), 0) << "a vertical drag";
     const Point end{int16_t(start.v - 30), int16_t(start.h - 10 * c->barSpacing)};
     Click(1, start, {{start, true}, {end, true}, {end, false}});
@@ -118,9 +130,9 @@ TEST_F(ChartTools, RemovalPicksByDirectionAndByDistance) {
     EXPECT_EQ(Lines(), 0) << "nothing to remove";
     const int16_t d0 = c->bars->date[c->lastBar - 40];
     const float top = ChartYPrice(c, int16_t(c->plotTop + 20)), low = ChartYPrice(c, int16_t(c->paneTop[0] - 20));
-    AppendManualLine(c, ManualLine{d0, 20, low, top, 0, 0});   // rising
-    AppendManualLine(c, ManualLine{d0, 20, top, low, 0, 0});   // falling
-    AppendManualLine(c, ManualLine{d0, 0, low, top, 0, 0});    // no length: vertical
+    AppendManualLine(c, ManualLine{d0, 20, low, top, 0, 0});  // rising
+    AppendManualLine(c, ManualLine{d0, 20, top, low, 0, 0});  // falling
+    AppendManualLine(c, ManualLine{d0, 0, low, top, 0, 0});   // no length: vertical
     int16_t x1, y1, x2, y2;
     ASSERT_TRUE(PlaceManualLine(c, GetManualLine(c->manualLines->next), &x1, &y1, &x2, &y2));
     // A click along the falling line's direction from its start removes that one.
@@ -208,7 +220,8 @@ TEST_F(ChartTools, MarginTogglesAndOverlayAnchors) {
 TEST_F(ChartTools, GrabLinesBandAndTip) {
     OpenDaily();
     const int16_t d0 = c->bars->date[c->lastBar - 60];
-    AppendManualLine(c, ManualLine{d0, 50, ChartYPrice(c, int16_t(c->paneTop[0] - 30)), ChartYPrice(c, int16_t(c->plotTop + 30)), 0, 0});
+    AppendManualLine(c, ManualLine{d0, 50, ChartYPrice(c, int16_t(c->paneTop[0] - 30)),
+                                   ChartYPrice(c, int16_t(c->plotTop + 30)), 0, 0});
     Drop(c->bars->date[c->lastBar - 25], ChartYPrice(c, Mid()));
     c->contentHeight = 0;
     ForceRedraw(w);

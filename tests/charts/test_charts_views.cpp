@@ -78,7 +78,11 @@ struct ChartsViews : ::testing::Test {
 };
 
 TEST_F(ChartsViews, AutomaticBoxByKindPriceAndPeriodicity) {
-    struct Row { int16_t kind, period; float high, low, tick, box; const char* what; } rows[] = {
+    struct Row {
+        int16_t kind, period;
+        float high, low, tick, box;
+        const char* what;
+    } rows[] = {
         {kKindStock, periodDaily, 75.5f, 74.5f, 0.01f, 1.0f, "stock near 75, daily"},
         {kKindStock, period5Min, 75.5f, 74.5f, 0.01f, 0.1f, "5 minutes"},
         {kKindStock, periodTick, 75.5f, 74.5f, 0.01f, 0.02f, "ticks"},
@@ -90,7 +94,8 @@ TEST_F(ChartsViews, AutomaticBoxByKindPriceAndPeriodicity) {
     };
     for (const Row& r : rows) {
         View v(40, r.kind, r.period);
-        for (int i = 1; i <= 40; ++i) v.Bar(i, i == 20 ? r.high : (r.high + r.low) / 2, i == 21 ? r.low : (r.high + r.low) / 2);
+        for (int i = 1; i <= 40; ++i)
+            v.Bar(i, i == 20 ? r.high : (r.high + r.low) / 2, i == 21 ? r.low : (r.high + r.low) / 2);
         v.Bar(40, r.high, r.low);
         v.rec.tick = r.tick;
         v.rec.pfReversal = 3;

@@ -33,7 +33,9 @@ struct ChartZoom : InteractTest {
         SetPortWindowPort(w);
         FlushEvents(everyEvent, 0);  // the opening's activation would end a marquee at once
     }
-    int16_t Index(int16_t x) const { return PointToIndex(x, c->plotLeft, c->barSpacing, int16_t(std::abs(c->firstBar))); }
+    int16_t Index(int16_t x) const {
+        return PointToIndex(x, c->plotLeft, c->barSpacing, int16_t(std::abs(c->firstBar)));
+    }
     static std::string Title(WindowRef win) {
         Str255 t;
         GetWTitle(win, t);
@@ -109,14 +111,18 @@ TEST_F(ChartZoom, AClickOutsideThePlotEndsItAndIsHandedOn) {
 
 TEST_F(ChartZoom, DragsStopAtThePlotsEdgesAndKeepTheirOrder) {
     OpenDaily();
-    struct Case { int16_t mode; int16_t to; int16_t left, right; };
+    struct Case {
+        int16_t mode;
+        int16_t to;
+        int16_t left, right;
+    };
     MarqueeRects start = MarqueeStart(c);
     const int16_t width = int16_t(start.marquee.right - start.marquee.left);
     const Case cases[] = {
-        {2, -2000, 1, int16_t(1 + width)},                                    // whole, far left
+        {2, -2000, 1, int16_t(1 + width)},                                        // whole, far left
         {2, 2000, int16_t(c->plotRight - 1 - width), int16_t(c->plotRight - 1)},  // whole, far right
-        {0, 2000, int16_t(start.marquee.right - 1), start.marquee.right},     // left edge past the right
-        {1, -2000, start.marquee.left, int16_t(start.marquee.left + 1)},      // right edge past the left
+        {0, 2000, int16_t(start.marquee.right - 1), start.marquee.right},         // left edge past the right
+        {1, -2000, start.marquee.left, int16_t(start.marquee.left + 1)},          // right edge past the left
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " to " << k.to);
@@ -201,7 +207,11 @@ TEST_F(ChartZoom, TheDerivedChartFillsItsPlotAndTakesTheMarksOverItsBars) {
     OpenDaily();
     const int first = c->lastBar - 60, last = c->lastBar - 21;  // 40 bars
     const DayNumber* date = c->bars->date;
-    struct Mark { const char* what; int start, length; bool carried; };
+    struct Mark {
+        const char* what;
+        int start, length;
+        bool carried;
+    };
     const Mark lines[] = {
         {"inside", first + 5, 10, true},
         {"inside, drawn leftward", last - 2, -12, true},
@@ -214,10 +224,12 @@ TEST_F(ChartZoom, TheDerivedChartFillsItsPlotAndTakesTheMarksOverItsBars) {
     };
     for (const Mark& m : lines)
         AppendManualLine(c, ManualLine{int16_t(date[m.start]), int16_t(m.length), 55.0f, 57.0f, 0, 0});
-    const Mark drops[] = {{"on the first bar", first, 0, true}, {"on the last bar", last, 0, true},
-                          {"well before it", first - 8, 0, false}, {"after it", last + 2, 0, false}};
+    const Mark drops[] = {{"on the first bar", first, 0, true},
+                          {"on the last bar", last, 0, true},
+                          {"well before it", first - 8, 0, false},
+                          {"after it", last + 2, 0, false}};
     for (const Mark& m : drops) {
-        const struct DropLine d{int16_t(date[m.start]), 56.0f, 0};  // the tool of that name hides the record's
+        const struct DropLine d { int16_t(date[m.start]), 56.0f, 0 };  // the tool of that name hides the record's
         AppendDropLine(c, d);
     }
     RefreshWindow(w);

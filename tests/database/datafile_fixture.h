@@ -19,20 +19,42 @@ struct Bar {
     int32_t oi;
 };
 
-inline void U16(std::vector<uint8_t>& v, uint16_t x) { v.push_back(uint8_t(x >> 8)); v.push_back(uint8_t(x)); }
-inline void U32(std::vector<uint8_t>& v, uint32_t x) { U16(v, uint16_t(x >> 16)); U16(v, uint16_t(x)); }
-inline void F32(std::vector<uint8_t>& v, float f) { uint32_t u; std::memcpy(&u, &f, 4); U32(v, u); }
+inline void U16(std::vector<uint8_t>& v, uint16_t x) {
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+inline void U32(std::vector<uint8_t>& v, uint32_t x) {
+    U16(v, uint16_t(x >> 16));
+    U16(v, uint16_t(x));
+}
+inline void F32(std::vector<uint8_t>& v, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    U32(v, u);
+}
 
 inline std::vector<uint8_t> Header(int16_t count, float incr, float tick, int16_t fmt, int16_t kind, float pv,
                                    float comm) {
     std::vector<uint8_t> v;
-    U16(v, uint16_t(count)); U16(v, 0); F32(v, incr); F32(v, tick); U16(v, uint16_t(fmt)); U16(v, 0);
-    U16(v, uint16_t(kind)); F32(v, pv); F32(v, comm);
+    U16(v, uint16_t(count));
+    U16(v, 0);
+    F32(v, incr);
+    F32(v, tick);
+    U16(v, uint16_t(fmt));
+    U16(v, 0);
+    U16(v, uint16_t(kind));
+    F32(v, pv);
+    F32(v, comm);
     return v;
 }
 inline void AddBar(std::vector<uint8_t>& v, const Bar& b) {
-    F32(v, b.high); F32(v, b.low); F32(v, b.close); F32(v, b.volume); U16(v, uint16_t(b.date));
-    F32(v, b.open); U32(v, uint32_t(b.oi));
+    F32(v, b.high);
+    F32(v, b.low);
+    F32(v, b.close);
+    F32(v, b.volume);
+    U16(v, uint16_t(b.date));
+    F32(v, b.open);
+    U32(v, uint32_t(b.oi));
 }
 inline std::vector<uint8_t> Pstr(const std::string& s) {
     std::vector<uint8_t> v;

@@ -29,7 +29,7 @@ int16_t gAnswer = 2;
 int16_t Answer(ConstStr255Param, ConstStr255Param) { return gAnswer; }
 
 class CreateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PinGlobals();
         // The application's resources: the templates a new file copies.
@@ -97,9 +97,9 @@ TEST_F(CreateTest, ANewFileHasItsHeaderAndStartingResources) {
     std::set<std::pair<std::string, int>> have;
     for (const FixtureRes& r : res) have.insert({r.type, r.id});
     std::set<std::pair<std::string, int>> want = {
-        {"GNRL", 1}, {"GNRL", 2}, {"GNRL", 1091}, {"GNRL", 3000}, {"GNRL", 3050}, {"STR ", 98},
-        {"STR ", 99}, {"STR ", 100}, {"STR ", 101}, {"STR ", 103}, {"STR ", 104}, {"STR ", 106},
-        {"STR ", 999}, {"trab", 128}, {"tras", 128}, {"aprf", 128}, {"aprf", 129}};
+        {"GNRL", 1},   {"GNRL", 2},   {"GNRL", 1091}, {"GNRL", 3000}, {"GNRL", 3050}, {"STR ", 98},
+        {"STR ", 99},  {"STR ", 100}, {"STR ", 101},  {"STR ", 103},  {"STR ", 104},  {"STR ", 106},
+        {"STR ", 999}, {"trab", 128}, {"tras", 128},  {"aprf", 128},  {"aprf", 129}};
     for (int id = 2000; id <= 2030; ++id) want.insert({"STR ", id});
     EXPECT_EQ(have, want);
     EXPECT_EQ(Find(res, "GNRL", 1)->data[153], 1);  // stored periodicity
@@ -168,7 +168,7 @@ TEST_F(CreateTest, AKilledCreationLeavesTheFileWholeOrAbsent) {
             }
             return true;
         },
-        100000);   // a creation takes a tenth of a second or more: kills spread over its steps
+        100000);  // a creation takes a tenth of a second or more: kills spread over its steps
 }
 
 TEST_F(CreateTest, UpdateHeaderClampsTheCountAndClosesTheReference) {

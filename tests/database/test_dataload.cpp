@@ -22,7 +22,7 @@ using namespace dftest;
 
 namespace {
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PinGlobals(); }
     void TearDown() override { DisposeDrawnLines(&chart); }
 
@@ -58,10 +58,10 @@ int16_t DayOf(int year, int month, int day) {
 TEST_F(LoadTest, DailyFillRules) {
     std::vector<Bar> bars = {
         {11, 9, 10, 500, 6000, 9.5f, 0},
-        {12, 0.001f, 11, 0, 6001, 11.5f, 0},   // empty stock day: the previous close
-        {12, 0.001f, 11, 500, 6002, 11.5f, 0}, // with volume: kept
-        {0, 0, 12.5f, 300, 6003, 12.0f, 0},    // close only
-        {14, 12, 13, 400, 6004, 0, 0},         // no open: previous close inside the range
+        {12, 0.001f, 11, 0, 6001, 11.5f, 0},    // empty stock day: the previous close
+        {12, 0.001f, 11, 500, 6002, 11.5f, 0},  // with volume: kept
+        {0, 0, 12.5f, 300, 6003, 12.0f, 0},     // close only
+        {14, 12, 13, 400, 6004, 0, 0},          // no open: previous close inside the range
     };
     ASSERT_EQ(Load("Fill", bars, 1, 1), noErr);
     BarBlock& b = *block;
@@ -85,15 +85,15 @@ TEST(DailyConversion, TheWindowAtOnceEqualsOneRecordAtATime) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::vector<Bar> records = {
         {11, 9, 10, 500, 6000, 9.5f, 0},
-        {12, 0.001f, 11, 0, 6001, 11.5f, 0},        // empty stock day
-        {12, 0.001f, 11, 0.5f, 6002, 0, 3},         // empty, and no open
-        {0, 0, 12.5f, 300, 6003, 12.0f, 0},         // close only
-        {14, 12, 13, 400, 6004, 0, 0},              // no open, below the range
-        {14, 12, 9, 400, 6005, 0, 0},               // no open, above it
-        {11, 9, 10, 643530.0f, 6006, 10, 128150},   // the no-figures mark
-        {11, 9, 10, 5e12f, 6007, 10, 7},            // beyond 32 bits
+        {12, 0.001f, 11, 0, 6001, 11.5f, 0},       // empty stock day
+        {12, 0.001f, 11, 0.5f, 6002, 0, 3},        // empty, and no open
+        {0, 0, 12.5f, 300, 6003, 12.0f, 0},        // close only
+        {14, 12, 13, 400, 6004, 0, 0},             // no open, below the range
+        {14, 12, 9, 400, 6005, 0, 0},              // no open, above it
+        {11, 9, 10, 643530.0f, 6006, 10, 128150},  // the no-figures mark
+        {11, 9, 10, 5e12f, 6007, 10, 7},           // beyond 32 bits
         {11, 9, 10, -5e12f, 6008, 10, -7},
-        {11, 9, 10, nan, 6009, 10, 250},            // a fund's distribution in the OI
+        {11, 9, 10, nan, 6009, 10, 250},  // a fund's distribution in the OI
         {11, 9, 10, inf, 6010, nan, INT32_MIN},
         {0, 0, 0, 0, 6011, 0, 0},
         {nan, nan, nan, 2147483520.0f, -1, 10, INT32_MAX},
@@ -115,7 +115,8 @@ TEST(DailyConversion, TheWindowAtOnceEqualsOneRecordAtATime) {
                 ConvertDailyRecord(r, kind, adjust, *one, 1 + k);
             }
             ConvertDailyRecords(raw.data(), count, kind, adjust, *all, 1);
-            EXPECT_EQ(std::memcmp(one.get(), all.get(), sizeof(BarBlock)), 0) << "kind " << kind << " adjust " << adjust;
+            EXPECT_EQ(std::memcmp(one.get(), all.get(), sizeof(BarBlock)), 0)
+                << "kind " << kind << " adjust " << adjust;
         }
 }
 
@@ -123,11 +124,31 @@ namespace {
 // Stored words that reach every branch of the conversion: zeros of both signs, NaNs with
 // payloads and signs, infinities, denormals, the edges of 32 bits, the no-figures marks, and
 // prices either side of the empty-day tests.
-const uint32_t kOddWords[] = {
-    0x00000000, 0x80000000, 0x7FC00000, 0x7FA00001, 0xFFC12345, 0xFF800001, 0x7F800000, 0xFF800000,
-    0x00000001, 0x807FFFFF, 0x4F000000, 0x4EFFFFFF, 0xCF000000, 0xCF000001, 0x491D1CA0 /* 643530 */,
-    0x0001F496 /* 128150 */, 0x3F800000 /* 1 */, 0x3F7FFFFF, 0x3C23D70A /* 0.01 */, 0x3C23D709,
-    0x41200000 /* 10 */, 0x7FFFFFFF, 0xFFFFFFFF, 0x00000003, 0x000003E8 /* 1000 */};
+const uint32_t kOddWords[] = {0x00000000,
+                              0x80000000,
+                              0x7FC00000,
+                              0x7FA00001,
+                              0xFFC12345,
+                              0xFF800001,
+                              0x7F800000,
+                              0xFF800000,
+                              0x00000001,
+                              0x807FFFFF,
+                              0x4F000000,
+                              0x4EFFFFFF,
+                              0xCF000000,
+                              0xCF000001,
+                              0x491D1CA0 /* 643530 */,
+                              0x0001F496 /* 128150 */,
+                              0x3F800000 /* 1 */,
+                              0x3F7FFFFF,
+                              0x3C23D70A /* 0.01 */,
+                              0x3C23D709,
+                              0x41200000 /* 10 */,
+                              0x7FFFFFFF,
+                              0xFFFFFFFF,
+                              0x00000003,
+                              0x000003E8 /* 1000 */};
 
 // `count` records whose 4-byte fields are a zero of either sign a quarter of the time (so that
 // the fills' tests meet NaNs and odd values together), an odd word a quarter, else any bits;
@@ -137,9 +158,9 @@ std::vector<uint8_t> OddRecords(int32_t count, uint32_t seed) {
     std::vector<uint8_t> raw(size_t(count) * kDataRecordSize);
     auto word = [&] {
         switch (rng() % 4) {
-        case 0: return rng() % 2 ? 0x80000000u : 0u;
-        case 1: return kOddWords[rng() % std::size(kOddWords)];
-        default: return uint32_t(rng());
+            case 0: return rng() % 2 ? 0x80000000u : 0u;
+            case 1: return kOddWords[rng() % std::size(kOddWords)];
+            default: return uint32_t(rng());
         }
     };
     for (int32_t k = 0; k < count; ++k) {
@@ -203,9 +224,12 @@ uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 TEST(YearRange, FirstBarOfTheBestValue) {
     auto b = std::make_unique<BarBlock>();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Row { float high, low; int16_t date; };
-    const Row rows[] = {{50, -9, 100},  {nan, nan, 201}, {-0.0f, 0.0f, 202}, {0.0f, -0.0f, 203},
-                        {-0.0f, 0.0f, 204}, {nan, nan, 205}, {-1, 1, 206}, {0.0f, 0.0f, 207}, {nan, 0.0f, 208}};
+    struct Row {
+        float high, low;
+        int16_t date;
+    };
+    const Row rows[] = {{50, -9, 100},   {nan, nan, 201}, {-0.0f, 0.0f, 202}, {0.0f, -0.0f, 203}, {-0.0f, 0.0f, 204},
+                        {nan, nan, 205}, {-1, 1, 206},    {0.0f, 0.0f, 207},  {nan, 0.0f, 208}};
     for (int i = 0; i < int(std::size(rows)); ++i) {
         b->high[i + 1] = rows[i].high;
         b->low[i + 1] = rows[i].low;
@@ -230,9 +254,18 @@ TEST(YearRange, FirstBarOfTheBestValue) {
 TEST(YearRange, TheFastScanEqualsTheBarByBarScan) {
     auto b = std::make_unique<BarBlock>();
     std::mt19937 rng(99);
-    const float prices[] = {0.0f, -0.0f, 1.0f, -1.0f, 5.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                            -100000.0f, 100000.0f, 1e30f, -1e30f};
+    const float prices[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            5.0f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            -100000.0f,
+                            100000.0f,
+                            1e30f,
+                            -1e30f};
     for (int trial = 0; trial < 40; ++trial) {
         for (int i = 0; i < kBarBlockEntries; ++i) {
             b->high[i] = prices[rng() % std::size(prices)];
@@ -294,9 +327,12 @@ TEST_F(LoadTest, FuturesFiguresAndTheNoFiguresMark) {
 // A breadth file's bars carry their close, saturated into 32 bits, as open interest.
 TEST_F(LoadTest, GeneralMarketCloseBecomesOpenInterest) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct { float close; int32_t oi; } rows[] = {
-        {12.7f, 12},   {-12.7f, -12},        {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {nan, 0},
-        {-0.0f, 0},    {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX}, {1500.5f, 1500}};
+    const struct {
+        float close;
+        int32_t oi;
+    } rows[] = {{12.7f, 12},    {-12.7f, -12}, {3e9f, INT32_MAX},           {-3e9f, INT32_MIN},
+                {nan, 0},       {-0.0f, 0},    {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX},
+                {1500.5f, 1500}};
     std::vector<Bar> bars = Weekdays(6000, int(std::size(rows)));
     for (size_t i = 0; i < bars.size(); ++i) {
         bars[i].close = rows[i].close;
@@ -356,10 +392,12 @@ TEST_F(LoadTest, WeekBoundariesUseMondaysAndSkipHolidays) {
     while (WeekdayIndex(monday) != 0) ++monday;
     int16_t tue = int16_t(monday + 1), thu = int16_t(monday + 3);
     std::vector<Bar> bars = {
-        {10, 9, 9.5f, 100, int16_t(monday - 14), 9.5f, 0}, {10, 9, 9.5f, 100, int16_t(monday - 13), 9.5f, 0},
-        {11, 9, 10, 100, tue, 10, 0}, {12, 9, 11, 100, thu, 11, 0},
+        {10, 9, 9.5f, 100, int16_t(monday - 14), 9.5f, 0},
+        {10, 9, 9.5f, 100, int16_t(monday - 13), 9.5f, 0},
+        {11, 9, 10, 100, tue, 10, 0},
+        {12, 9, 11, 100, thu, 11, 0},
         {50, 1, 11, -1.0f, int16_t(thu + 1), 11, -1},  // a filled holiday
-        {13, 10, 12, 100, int16_t(tue + 7), 12, 0},     // the next Tuesday starts a week
+        {13, 10, 12, 100, int16_t(tue + 7), 12, 0},    // the next Tuesday starts a week
         // A Tuesday a whole week and more later whose weekday is above Thursday's wrongly
         // merged before: it is its own week.
         {14, 11, 13, 100, int16_t(thu + 14), 13, 0},
@@ -384,10 +422,8 @@ TEST_F(LoadTest, StoredWeeklyRecordsAreTakenOneForOne) {
 
 TEST_F(LoadTest, MonthsCompareYearAndMonth) {
     std::vector<Bar> bars = {
-        {9, 8, 8.5f, 100, DayOf(2003, 12, 30), 8.5f, 0},
-        {10, 9, 9.5f, 100, DayOf(2004, 1, 5), 9.5f, 0},
-        {11, 9, 10, 100, DayOf(2004, 1, 6), 10, 0},
-        {12, 10, 11, 100, DayOf(2005, 1, 4), 11, 0},
+        {9, 8, 8.5f, 100, DayOf(2003, 12, 30), 8.5f, 0}, {10, 9, 9.5f, 100, DayOf(2004, 1, 5), 9.5f, 0},
+        {11, 9, 10, 100, DayOf(2004, 1, 6), 10, 0},      {12, 10, 11, 100, DayOf(2005, 1, 4), 11, 0},
         {13, 11, 12, 100, DayOf(2005, 1, 5), 12, 0},
     };
     g.today = DayOf(2006, 1, 1);
@@ -403,20 +439,24 @@ TEST_F(LoadTest, MonthsCompareYearAndMonth) {
 
 // Month ends of every length, a leap day among them, each close to the 1st after it.
 TEST_F(LoadTest, MonthsEndOnTheirLastDay) {
-    struct Day { int year, month, day; };
-    const Day days[] = {{2004, 1, 29}, {2004, 1, 30}, {2004, 1, 31}, {2004, 2, 1},  {2004, 2, 28},
-                        {2004, 2, 29}, {2004, 3, 1},  {2004, 3, 31}, {2004, 4, 1},  {2004, 4, 30},
-                        {2004, 5, 1},  {2004, 12, 31}, {2005, 1, 1}, {2005, 2, 28}, {2005, 3, 1}};
+    struct Day {
+        int year, month, day;
+    };
+    const Day days[] = {{2004, 1, 29}, {2004, 1, 30},  {2004, 1, 31}, {2004, 2, 1},  {2004, 2, 28},
+                        {2004, 2, 29}, {2004, 3, 1},   {2004, 3, 31}, {2004, 4, 1},  {2004, 4, 30},
+                        {2004, 5, 1},  {2004, 12, 31}, {2005, 1, 1},  {2005, 2, 28}, {2005, 3, 1}};
     std::vector<Bar> bars;
     for (const Day& d : days) bars.push_back({11, 9, 10, 100, DayOf(d.year, d.month, d.day), 10, 0});
     g.today = DayOf(2006, 1, 1);
     ASSERT_EQ(Load("MonthEnds", bars, 1, 3), noErr);
     // The window starts at record 2, which seeds; each month is its last day and the sum of its
     // volumes.
-    const struct { Day last; int32_t volume; } months[] = {
-        {{2004, 1, 31}, 100}, {{2004, 2, 29}, 300}, {{2004, 3, 31}, 200}, {{2004, 4, 30}, 200},
-        {{2004, 5, 1}, 100},  {{2004, 12, 31}, 100}, {{2005, 1, 1}, 100}, {{2005, 2, 28}, 100},
-        {{2005, 3, 1}, 100}};
+    const struct {
+        Day last;
+        int32_t volume;
+    } months[] = {{{2004, 1, 31}, 100}, {{2004, 2, 29}, 300}, {{2004, 3, 31}, 200},
+                  {{2004, 4, 30}, 200}, {{2004, 5, 1}, 100},  {{2004, 12, 31}, 100},
+                  {{2005, 1, 1}, 100},  {{2005, 2, 28}, 100}, {{2005, 3, 1}, 100}};
     ASSERT_EQ(chart.lastBar, int16_t(std::size(months)));
     for (int i = 0; i < int(std::size(months)); ++i) {
         EXPECT_EQ(block->date[i + 1], DayOf(months[i].last.year, months[i].last.month, months[i].last.day)) << i;
@@ -431,8 +471,10 @@ TEST_F(LoadTest, DrawnLinesAreReadPastAGap) {
     line2[0] = 2;
     drop[0] = 7;
     ASSERT_EQ(Load("Lines", Weekdays(6300, 3), 1, 1,
-                   {{"utld", 130, nullptr, 0, line2}, {"utld", 128, nullptr, 0, line},
-                    {"udld", 128, nullptr, 0, drop}, {"utlw", 128, nullptr, 0, line}}),
+                   {{"utld", 130, nullptr, 0, line2},
+                    {"utld", 128, nullptr, 0, line},
+                    {"udld", 128, nullptr, 0, drop},
+                    {"utlw", 128, nullptr, 0, line}}),
               noErr);
     ASSERT_NE(chart.manualLines, nullptr);
     EXPECT_EQ(chart.manualLines->lineData[0], 1);

@@ -13,7 +13,9 @@
 using namespace listtest;
 
 namespace {
-std::string EntryName(const SecurityRec& e) { return std::string(reinterpret_cast<const char*>(e.name + 1), e.name[0]); }
+std::string EntryName(const SecurityRec& e) {
+    return std::string(reinterpret_cast<const char*>(e.name + 1), e.name[0]);
+}
 }  // namespace
 
 TEST(DemoData, EveryDataFileHasRisingDatesAndBarsThatBracketTheirPrices) {
@@ -22,7 +24,8 @@ TEST(DemoData, EveryDataFileHasRisingDatesAndBarsThatBracketTheirPrices) {
     ScratchHome home;  // the folder-id table of this run
     // Read from a copy: reading a list stores into its sidecar, and other suites copy the
     // build's folder while this one runs.
-    std::filesystem::copy(std::string(bin) + "/bin/Demo Data", home.Path("Demo"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(bin) + "/bin/Demo Data", home.Path("Demo"),
+                          std::filesystem::copy_options::recursive);
     MainList main;
     FSSpec list{};
     ASSERT_EQ(KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list), noErr);

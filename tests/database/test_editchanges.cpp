@@ -27,9 +27,10 @@ struct Trades {
     explicit Trades(float stop) {
         PinGlobals();
         WriteBytes(home.Path("Alpha"), Header(0, 0.01f, 0.01f, 2, 1, 1, 0));
-        WriteSidecar(home, "Alpha", {{"GNRL", 104, nullptr, 0, Prices104(stop)},
-                                     {"trdu", 128, nullptr, 0, std::vector<uint8_t>(38, 1)},
-                                     {"trdu", 130, nullptr, 0, std::vector<uint8_t>(38, 2)}});
+        WriteSidecar(home, "Alpha",
+                     {{"GNRL", 104, nullptr, 0, Prices104(stop)},
+                      {"trdu", 128, nullptr, 0, std::vector<uint8_t>(38, 1)},
+                      {"trdu", 130, nullptr, 0, std::vector<uint8_t>(38, 2)}});
         chart->fileSpec = Spec(home, "Alpha");
         chart->lastFileDate = 100;
     }

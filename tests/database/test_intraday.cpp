@@ -15,7 +15,7 @@
 using namespace listtest;
 
 class IntradayTest : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     MainList main;
     void SetUp() override {
@@ -23,7 +23,10 @@ protected:
         ResetListServices();
         g.intradayFileRef = -1;
         g.modifierMode = 0;
-        g.sessionTimes[0] = 570; g.sessionTimes[1] = 960; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
+        g.sessionTimes[0] = 570;
+        g.sessionTimes[1] = 960;
+        g.sessionTimes[2] = 570;
+        g.sessionTimes[3] = 960;
         g.nowMinute = 600;
         FSSpec folder = Spec(home, "x");
         PathNameFromDirID(folder.vRefNum, folder.parID, g.appFolderPath);
@@ -87,8 +90,10 @@ TEST_F(IntradayTest, BarEndsFollowTheBarLength) {
     auto bars = std::make_unique<BarBlock>();
     // The first period (ending 585, 581 or 630) merges into the work entry 0; the shown bars
     // end one bar length apart after it.
-    struct Case { int16_t n; std::vector<int32_t> ends; } cases[] = {
-        {15, {600, 615, 630}}, {7, {588, 595, 602}}, {5, {580, 585, 590}}};
+    struct Case {
+        int16_t n;
+        std::vector<int32_t> ends;
+    } cases[] = {{15, {600, 615, 630}}, {7, {588, 595, 602}}, {5, {580, 585, 590}}};
     for (const Case& c : cases) {
         int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), c.n, bars.get());
         ASSERT_GE(b, int16_t(c.ends.size())) << c.n;
@@ -121,7 +126,8 @@ TEST_F(IntradayTest, AChartWindowAcrossMidnightBuildsTheSameBars) {
 TEST_F(IntradayTest, BuildingNeverPassesTheBlock) {
     std::vector<BarRecord> recs;
     for (int d = 0; d < 12; ++d)
-        for (int m = 570; m < 960 && recs.size() < 12000; ++m) recs.push_back(BarRecord{1, 1, 1, 2e6f, int16_t(6900 + d), 1, m});
+        for (int m = 570; m < 960 && recs.size() < 12000; ++m)
+            recs.push_back(BarRecord{1, 1, 1, 2e6f, int16_t(6900 + d), 1, m});
     auto bars = std::make_unique<BarBlock>();
     int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), 1, bars.get());
     EXPECT_LE(b, kMaxChartBars);

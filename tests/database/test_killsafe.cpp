@@ -35,7 +35,7 @@ bool NoLeftovers(const ScratchHome& home) {
 }
 
 class KillSafe : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     void SetUp() override {
         PinGlobals();
@@ -116,7 +116,7 @@ TEST_F(KillSafe, BarWriter) {
             PutDailyData(chart.get());
         },
         [&] {
-            int16_t ref = 0;   // the program's open, which finishes what a killed write began
+            int16_t ref = 0;  // the program's open, which finishes what a killed write began
             if (FSpOpenDF(&spec, fsRdPerm, &ref) != noErr) return false;
             FSClose(ref);
             std::vector<uint8_t> b = ReadBytes(home.Path("Bars"));
@@ -177,13 +177,13 @@ TEST_F(KillSafe, ContractRoll) {
 TEST_F(KillSafe, Recovery) {
     std::vector<uint8_t> damaged = Header(6, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f);
     std::vector<Bar> bars = Weekdays(6990, 5);
-    bars.insert(bars.begin() + 1, Bar{12, 10, 11, 500, 6991, 11, 0});   // a Saturday
+    bars.insert(bars.begin() + 1, Bar{12, 10, 11, 500, 6991, 11, 0});  // a Saturday
     for (const Bar& b : bars) AddBar(damaged, b);
     WriteBytes(home.Path("Rec"), damaged);
     WriteSidecar(home, "Rec", {});
     FSSpec spec = Spec(home, "Rec");
-    const std::vector<uint8_t> oversized = BuildFork({{"STR ", 103, nullptr, 0, Pstr("ABC")},
-                                                      {"GNRL", 3, nullptr, 0, std::vector<uint8_t>(100, 7)}});
+    const std::vector<uint8_t> oversized =
+        BuildFork({{"STR ", 103, nullptr, 0, Pstr("ABC")}, {"GNRL", 3, nullptr, 0, std::vector<uint8_t>(100, 7)}});
     auto damage = [&] {
         KWWriteFileSafely(home.Path("Rec"), damaged.data(), damaged.size());
         KWWriteResourcePart(&spec, oversized);
@@ -203,7 +203,7 @@ TEST_F(KillSafe, Recovery) {
             const KWResItem* block = Find(fork, FOUR_CC("GNRL"), 3);
             bool damagedPart = block && block->data.size() > 38;
             std::vector<uint8_t> b = ReadBytes(home.Path("Rec"));
-            if (b == damaged) return true;   // the damage is made data part first
+            if (b == damaged) return true;  // the damage is made data part first
             return b == recovered && !damagedPart;
         },
         [&] { return NoLeftovers(home); }, 20000);

@@ -51,8 +51,10 @@ TEST(Pivots, OnAndOff) {
 }
 
 TEST(AllowNegativeRule, Symbols) {
-    struct Case { const char* symbol; uint8_t expected; } cases[] = {
-        {"N.ABC", 1}, {"n.X", 1}, {"NXABC", 0}, {"ABCD.E", 1}, {"ABC.DE", 0}, {"", 0}};
+    struct Case {
+        const char* symbol;
+        uint8_t expected;
+    } cases[] = {{"N.ABC", 1}, {"n.X", 1}, {"NXABC", 0}, {"ABCD.E", 1}, {"ABC.DE", 0}, {"", 0}};
     for (const Case& c : cases) {
         SecurityRec rec{};
         SetP(rec.symbol, c.symbol);
@@ -62,7 +64,7 @@ TEST(AllowNegativeRule, Symbols) {
 }
 
 class GetSymbolTest : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     void SetUp() override {
         PinGlobals();
@@ -74,9 +76,9 @@ TEST_F(GetSymbolTest, NewestAndPreviousBarChangeAndPivots) {
     // Newest bar dated after today is skipped; a holiday fill is skipped for the previous bar.
     auto v = Header(4, 0.01f, 0.0f, 4, 1, 0.0f, 0.0f);
     AddBar(v, {11, 9, 10, 1000, 6996, 9.5f, 0});
-    AddBar(v, {13, 9, 12, 2000, 6997, 0, 0});     // open 0 becomes last, held in [low, high]
-    AddBar(v, {13, 9, 12, -1, 6998, 12, -1});     // holiday fill
-    AddBar(v, {20, 15, 18, 500, 7001, 16, 0});    // after today (7000)
+    AddBar(v, {13, 9, 12, 2000, 6997, 0, 0});   // open 0 becomes last, held in [low, high]
+    AddBar(v, {13, 9, 12, -1, 6998, 12, -1});   // holiday fill
+    AddBar(v, {20, 15, 18, 500, 7001, 16, 0});  // after today (7000)
     WriteBytes(home.Path("Acme"), v);
     WriteSidecar(home, "Acme", {{"STR ", 103, nullptr, 0, Pstr("ACME")}, {"STR ", 100, nullptr, 0, Pstr("25.5")}});
     SecurityRec rec{};
@@ -120,7 +122,12 @@ TEST_F(GetSymbolTest, FuturesWithoutFiguresAndKindWithoutBars) {
 // The list and the chart read one header alike: each unusable tick becomes cents in format 2.
 TEST_F(GetSymbolTest, HeaderCorrectedAsTheChartCorrectsIt) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Row { float tick; int16_t format, kind; float wantTick; int16_t wantFormat, wantKind; };
+    struct Row {
+        float tick;
+        int16_t format, kind;
+        float wantTick;
+        int16_t wantFormat, wantKind;
+    };
     for (Row r : {Row{nan, 4, 1, 0.01f, 2, 1}, Row{-1, 4, 2, 0.01f, 2, 2}, Row{0.125f, 3, 1, 0.01f, 2, 1},
                   Row{0.125f, 3, 2, 0.125f, 3, 2}, Row{0.05f, 4, 12, 0.05f, 4, 1}}) {
         auto v = Header(1, 0.01f, r.tick, r.format, r.kind, 0.0f, 0.0f);

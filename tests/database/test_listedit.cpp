@@ -27,7 +27,7 @@ void CountMessage(ConstStr255Param s) {
 }  // namespace
 
 class ListEditTest : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     MainList main;
     FSSpec a, b, c;
@@ -160,7 +160,10 @@ TEST_F(ListEditTest, MembershipListsFromTheFolder) {
 TEST_F(ListEditTest, HandleRemoveCountCutsTheList) {
     for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
     main.block->currentRow = 1;
-    gListServices.askRemoveCount = [](int16_t* m) { *m = 1; return int16_t(1); };
+    gListServices.askRemoveCount = [](int16_t* m) {
+        *m = 1;
+        return int16_t(1);
+    };
     HandleRemoveIn(3, main.rec.get());
     EXPECT_EQ(main.block->entryCount, 2);
     EXPECT_EQ(Text(main.block->entries[1].name), "B");
@@ -199,7 +202,8 @@ TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
             for (int16_t p = 1; p < n; ++p) {
                 int16_t best = p;
                 for (int16_t j = int16_t(p + 1); j <= n; ++j) {
-                    const double a = keys[size_t(blk.entries[j].listIndex)], b = keys[size_t(blk.entries[best].listIndex)];
+                    const double a = keys[size_t(blk.entries[j].listIndex)],
+                                 b = keys[size_t(blk.entries[best].listIndex)];
                     if (ascending ? a < b : a > b) best = j;
                 }
                 if (best != p) SwapListItems(main.rec.get(), p, best);
@@ -261,7 +265,10 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
         {"current removed", [&](Nodes&) { m.block->currentRow = 2, HandleRemoveIn(1, m.rec.get()); }, {"B"}},
         {"a count removed",
          [&](Nodes&) {
-             gListServices.askRemoveCount = [](int16_t* n) { *n = 1; return int16_t(1); };
+             gListServices.askRemoveCount = [](int16_t* n) {
+                 *n = 1;
+                 return int16_t(1);
+             };
              m.block->currentRow = 2;
              HandleRemoveIn(3, m.rec.get());
              ASSERT_TRUE(AddToListIn(b, m.rec.get()));  // the row past the list is taken again
@@ -269,13 +276,23 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
          {"B"}},
         {"cut at the current",
          [&](Nodes&) {
-             gListServices.askRemoveCount = [](int16_t* n) { *n = 5; return int16_t(1); };
+             gListServices.askRemoveCount = [](int16_t* n) {
+                 *n = 5;
+                 return int16_t(1);
+             };
              m.block->currentRow = 2;
              HandleRemoveIn(3, m.rec.get());
          },
          {"B", "C"}},
-        {"new membership", [&](Nodes&) { XferTheListTo(listFile({}), names({"C", "A"}), m.rec.get()); }, {"B"}},
-        {"list read anew", [&](Nodes&) { ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr); },
+        {"new membership",
+         [&](Nodes&) {
+             XferTheListTo(listFile({}), names({"C", "A"}), m.rec.get());
+         },
+         {"B"}},
+        {"list read anew",
+         [&](Nodes&) {
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+         },
          {"B"}},
         {"chart opened while the list is read",
          [&](Nodes& nodes) {

@@ -17,7 +17,7 @@
 using namespace listtest;
 
 class ListFileTest : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     MainList main;
     void SetUp() override {
@@ -228,10 +228,13 @@ TEST_F(ListFileTest, LeftOutEntriesAreNamedAndSavingAsksFirst) {
     EXPECT_EQ(report.badNames, 1);
     int asked = 0;
     int16_t answer = 3;
-    KWSetMessageBoxHook([&](const std::string&) { ++asked; return answer; });
+    KWSetMessageBoxHook([&](const std::string&) {
+        ++asked;
+        return answer;
+    });
     EXPECT_EQ(SaveListFrom(main.rec.get()), errCancelled);
     EXPECT_EQ(ReadBytes(home.Path("Six")).size(), 7u * 128);  // untouched
-    answer = 1;  // the user's word
+    answer = 1;                                               // the user's word
     EXPECT_EQ(SaveListFrom(main.rec.get()), noErr);
     EXPECT_EQ(ReadBytes(home.Path("Six")).size(), 3u * 128);
     EXPECT_EQ(asked, 2);
@@ -259,9 +262,12 @@ TEST_F(ListFileTest, FilesThatAreNotListsAreRefused) {
     std::vector<uint8_t> padded(readme.begin(), readme.end());
     padded.resize(256, ' ');
     WriteBytes(home.Path("Padded"), padded);  // whole records, but text
-    struct Case { const char* name; OSErr want; } cases[] = {
+    struct Case {
+        const char* name;
+        OSErr want;
+    } cases[] = {
         {"README.md", errNotAListFile}, {"Padded", errNotAListFile}, {"S1", errNotAListFile},
-        {"Damaged", errDamagedFile}, {"Pipe", notAFileErr}, {"Bare", noErr},
+        {"Damaged", errDamagedFile},    {"Pipe", notAFileErr},       {"Bare", noErr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OpenListInto(Spec(home, c.name), main.rec.get()), c.want) << c.name;

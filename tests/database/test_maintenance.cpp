@@ -22,7 +22,7 @@
 using namespace dftest;
 
 namespace {
-int16_t gCancelAfter = -1;   // progress polls before a cancel; -1 never
+int16_t gCancelAfter = -1;  // progress polls before a cancel; -1 never
 int16_t Poll(uint16_t) {
     if (gCancelAfter < 0) return 0;
     return gCancelAfter-- == 0 ? 1 : 0;
@@ -31,7 +31,7 @@ int16_t Poll(uint16_t) {
 struct Decoded {
     int16_t barCount;
     int16_t kind;
-    std::vector<Bar> bars;   // every record after the header
+    std::vector<Bar> bars;  // every record after the header
 };
 Decoded Decode(const std::vector<uint8_t>& b) {
     Decoded d{};
@@ -47,7 +47,7 @@ Decoded Decode(const std::vector<uint8_t>& b) {
 }
 
 class MaintTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PinGlobals();
         std::vector<FixtureRes> app = {
@@ -98,13 +98,13 @@ TEST_F(MaintTest, RecoveryRepairsPricesAndKeepsOneBarPerTradingDay) {
     // 6993 is a Monday: Mon twice (the first valid one stays), Tue repaired, Sat dropped,
     // then a gap of Wed-Fri (6995..6997) filled with three holidays before Mon 7000.
     Write("ABC", {
-        {0, 0, 0, 100, 6993, 0, 0},          // all zero: dropped
-        {11, 9, 10, 100, 6993, 10, 5},       // kept
-        {12, 8, 11, 100, 6993, 11, 5},       // second of the day: gone
-        {10, 12, 11, 100, 6994, 11, 5},      // high 10 low 12 close 11 -> 11 11 11
-        {20, 20, 20, 100, 6998, 20, 5},      // a Saturday: gone
-        {8, 5, 0, 100, 7000, 6, 5},          // close 0, low 5 -> close 5
-    });
+                     {0, 0, 0, 100, 6993, 0, 0},      // all zero: dropped
+                     {11, 9, 10, 100, 6993, 10, 5},   // kept
+                     {12, 8, 11, 100, 6993, 11, 5},   // second of the day: gone
+                     {10, 12, 11, 100, 6994, 11, 5},  // high 10 low 12 close 11 -> 11 11 11
+                     {20, 20, 20, 100, 6998, 20, 5},  // a Saturday: gone
+                     {8, 5, 0, 100, 7000, 6, 5},      // close 0, low 5 -> close 5
+                 });
     ASSERT_EQ(RecoverFile(nullptr, Spec(home, "ABC"), kRecoverFromFirst, 7000, 0, 1), noErr);
     Decoded d = Read("ABC");
     ASSERT_EQ(d.bars.size(), 6u);
@@ -131,7 +131,7 @@ TEST_F(MaintTest, RecoveryRepairsPricesAndKeepsOneBarPerTradingDay) {
 TEST_F(MaintTest, RecoveryWithoutHolidaysAndWithDateRange) {
     Write("ABC", Weekdays(6972, 20));
     std::vector<Bar> bars = Weekdays(6972, 20);
-    bars.erase(bars.begin() + 5);    // a missing day
+    bars.erase(bars.begin() + 5);  // a missing day
     Write("ABC", bars);
     ASSERT_EQ(RecoverFile(nullptr, Spec(home, "ABC"), bars[2].date, bars[10].date, 0, 0), noErr);
     Decoded d = Read("ABC");
@@ -148,7 +148,7 @@ TEST_F(MaintTest, RecoveryOfWeeklyDataTakesTheBarOfEachWeek) {
     Decoded d = Read("W");
     ASSERT_EQ(d.bars.size(), 4u);
     EXPECT_EQ(d.bars[1].date, 6960);
-    EXPECT_EQ(d.bars[2].date, 6967);    // the missing week: a holiday a week on
+    EXPECT_EQ(d.bars[2].date, 6967);  // the missing week: a holiday a week on
     EXPECT_EQ(d.bars[2].volume, -1.0f);
     EXPECT_EQ(d.bars[3].date, 6974);
 }
@@ -157,7 +157,7 @@ TEST_F(MaintTest, RecoveryKeepsEveryResourceAndFillsTheTableFromTheApplication) 
     std::vector<FixtureRes> res = {
         {"STR ", 104, nullptr, 0, Pstr("03/27")},
         {"trdp", 128, nullptr, 0, std::vector<uint8_t>(38, 1)},
-        {"GNRL", 3000, nullptr, 0, std::vector<uint8_t>(300, 9)},   // over its limit
+        {"GNRL", 3000, nullptr, 0, std::vector<uint8_t>(300, 9)},  // over its limit
         {"text", 0, nullptr, 0, {'h', 'i'}},
     };
     Write("ABC", Weekdays(6990, 5), 1, res);
@@ -171,14 +171,15 @@ TEST_F(MaintTest, RecoveryKeepsEveryResourceAndFillsTheTableFromTheApplication) 
     ASSERT_NE(find("text", 0), out.end());
     ASSERT_NE(find("GNRL", 3000), out.end());
     EXPECT_EQ(find("GNRL", 3000)->data, std::vector<uint8_t>(200, 4));
-    ASSERT_NE(find("GNRL", 1), out.end());   // missing: from the application
+    ASSERT_NE(find("GNRL", 1), out.end());  // missing: from the application
 }
 
 TEST_F(MaintTest, RecoveryOfDamagedFilesReportsAndLeavesNoCopy) {
     Write("ABC", Weekdays(6990, 5));
     std::vector<uint8_t> before = ReadBytes(home.Path("ABC"));
     // A garbage resource part: the table alone is carried over.
-    WriteBytes(home.Path("._ABC"), BuildAppleDouble({{9, std::vector<uint8_t>(32, 0)}, {2, std::vector<uint8_t>(90, 0xEE)}}));
+    WriteBytes(home.Path("._ABC"),
+               BuildAppleDouble({{9, std::vector<uint8_t>(32, 0)}, {2, std::vector<uint8_t>(90, 0xEE)}}));
     EXPECT_EQ(RecoverFile(nullptr, Spec(home, "ABC"), kRecoverFromFirst, 7000, 0, 0), noErr);
     EXPECT_EQ(Read("ABC").bars.size(), 5u);
     // A truncated file (half a header) and a missing one.
@@ -293,7 +294,7 @@ TEST_F(MaintTest, RollOfZeroStoresOnlyTheMonthAndCancelLeavesTheFile) {
     ASSERT_EQ(StoreContractMonth(Spec(home, "ES"), month), noErr);
     EXPECT_EQ(ReadBytes(home.Path("ES")), data);
     side = ReadBytes(home.Path("._ES"));
-    for (int16_t after : {0, 5, 40}) {   // during the bars and at the resource copy
+    for (int16_t after : {0, 5, 40}) {  // during the bars and at the resource copy
         gCancelAfter = after;
         EXPECT_EQ(SplitFile(Spec(home, "ES"), 2.0f, 7000, month, 1), errStopped) << after;
         EXPECT_EQ(ReadBytes(home.Path("ES")), data);
@@ -310,7 +311,7 @@ TEST_F(MaintTest, IntradaySplitNeedsASlotAndAsksForAQuote) {
 // --- spreads --------------------------------------------------------------------------
 
 class SpreadTest : public MaintTest {
-protected:
+  protected:
     SpreadDefinition TwoLegs() {
         SpreadDefinition def{};
         def.legCount = 2;
@@ -325,22 +326,28 @@ protected:
 
 TEST_F(SpreadTest, TwoLegsSubtractAndADayOneLegLacksIsAbsent) {
     // 6993 Mon .. 6997 Fri; B lacks Thursday 6996; A has a Saturday bar.
-    Write("A", {{51, 49, 50, 100, 6993, 50, 10}, {51, 49, 50, 100, 6994, 50, 10}, {51, 49, 50, 100, 6995, 50, 10},
-                {51, 49, 50, 100, 6996, 50, 10}, {51, 49, 50, 100, 6997, 50, 10}, {51, 49, 50, 100, 6998, 50, 10}});
-    Write("B", {{31, 29, 30, 50, 6993, 30, 20}, {31, 29, 30, 50, 6994, 30, 20}, {31, 29, 30, 50, 6995, 30, 20},
+    Write("A", {{51, 49, 50, 100, 6993, 50, 10},
+                {51, 49, 50, 100, 6994, 50, 10},
+                {51, 49, 50, 100, 6995, 50, 10},
+                {51, 49, 50, 100, 6996, 50, 10},
+                {51, 49, 50, 100, 6997, 50, 10},
+                {51, 49, 50, 100, 6998, 50, 10}});
+    Write("B", {{31, 29, 30, 50, 6993, 30, 20},
+                {31, 29, 30, 50, 6994, 30, 20},
+                {31, 29, 30, 50, 6995, 30, 20},
                 {31, 29, 30, -1, 6997, 30, -1}});
     Write("S", {}, 9);
     ASSERT_EQ(StoreSpreadDefinition(Spec(home, "S"), TwoLegs()), noErr);
     ASSERT_EQ(BuildSpread(Spec(home, "S")), noErr);
     Decoded d = Read("S");
-    ASSERT_EQ(d.barCount, 3);   // from B's second bar: Tue, Wed, Fri
+    ASSERT_EQ(d.barCount, 3);  // from B's second bar: Tue, Wed, Fri
     EXPECT_EQ(d.bars[0].date, 6994);
     EXPECT_EQ(d.bars[0].close, 20.0f);
     EXPECT_EQ(d.bars[0].volume, 75.0f);
     EXPECT_EQ(d.bars[0].oi, 15);
     EXPECT_EQ(d.bars[1].date, 6995);
     EXPECT_EQ(d.bars[2].date, 6997);
-    EXPECT_EQ(d.bars[2].volume, -1.0f);   // a filled holiday of a leg
+    EXPECT_EQ(d.bars[2].volume, -1.0f);  // a filled holiday of a leg
     EXPECT_EQ(d.bars[2].oi, -1);
 }
 
@@ -349,12 +356,12 @@ TEST_F(SpreadTest, AdjustAndDivideRules) {
     AdjustSpread(&leg, &acc, kSpreadDivide, kSpreadMultiply, 1.0f);
     EXPECT_EQ(acc.close, 5.0f);
     EXPECT_EQ(acc.high, 3.0f);
-    EXPECT_EQ(acc.low, 3.0f);    // a leg low of 0 divides by the leg's close
+    EXPECT_EQ(acc.low, 3.0f);  // a leg low of 0 divides by the leg's close
     BarRecord zero{4, 1, 0, 0, 1, 1, 0}, same = acc;
     AdjustSpread(&zero, &acc, kSpreadDivide, kSpreadAdd, 0.0f);
     EXPECT_EQ(std::memcmp(&same, &acc, sizeof acc), 0);
     BarRecord l2{1, 1, 1, 0, 1, 1, 0}, a2{};
-    AdjustSpread(&l2, &a2, kSpreadCopy, kSpreadDivide, 0.0f);   // divide by 0 leaves the leg
+    AdjustSpread(&l2, &a2, kSpreadCopy, kSpreadDivide, 0.0f);  // divide by 0 leaves the leg
     EXPECT_EQ(a2.close, 1.0f);
 }
 
@@ -374,8 +381,11 @@ TEST_F(SpreadTest, RedefinitionDropsAliasesAndAppendConvertsLegacyLegs) {
     PutU16BE(codes.data(), 4);
     PutU16BE(codes.data() + 2, 2);
     PutF32BE(mults.data(), 1.0f);
-    Write("L", {}, 9, {{"STR ", 251, nullptr, 0, Pstr("A")}, {"STR ", 252, nullptr, 0, Pstr("Empty")},
-                       {"GNRL", 3, nullptr, 0, codes}, {"GNRL", 5, nullptr, 0, mults}});
+    Write("L", {}, 9,
+          {{"STR ", 251, nullptr, 0, Pstr("A")},
+           {"STR ", 252, nullptr, 0, Pstr("Empty")},
+           {"GNRL", 3, nullptr, 0, codes},
+           {"GNRL", 5, nullptr, 0, mults}});
     auto main = std::make_unique<KWWindowRec>();
     main->fileSpec = Spec(home, "list");
     auto e = std::make_unique<SecurityRec>();
@@ -433,7 +443,7 @@ TEST_F(SpreadTest, AVolumePastTheEntrysRangeIsTakenAsNone) {
 
 TEST_F(SpreadTest, DamagedDefinitionsAndShortLegsGiveStatuses) {
     Write("A", Weekdays(6972, 10));
-    Write("B", {{1, 1, 1, 1, 6972, 1, 1}});    // one bar
+    Write("B", {{1, 1, 1, 1, 6972, 1, 1}});  // one bar
     Write("S", {}, 9);
     ASSERT_EQ(StoreSpreadDefinition(Spec(home, "S"), TwoLegs()), noErr);
     EXPECT_EQ(BuildSpread(Spec(home, "S")), errNoBars);
@@ -443,8 +453,10 @@ TEST_F(SpreadTest, DamagedDefinitionsAndShortLegsGiveStatuses) {
     auto main = std::make_unique<KWWindowRec>();
     main->fileSpec = Spec(home, "list");
     for (const char* bad : {"../A", "a:b", "..", "."}) {
-        Write("L", {}, 9, {{"STR ", 251, nullptr, 0, Pstr(bad)}, {"GNRL", 3, nullptr, 0, std::vector<uint8_t>(12, 0)},
-                           {"GNRL", 5, nullptr, 0, std::vector<uint8_t>(12, 0)}});
+        Write("L", {}, 9,
+              {{"STR ", 251, nullptr, 0, Pstr(bad)},
+               {"GNRL", 3, nullptr, 0, std::vector<uint8_t>(12, 0)},
+               {"GNRL", 5, nullptr, 0, std::vector<uint8_t>(12, 0)}});
         auto e = std::make_unique<SecurityRec>();
         e->dataFile = Spec(home, "L");
         EXPECT_EQ(AppendSpread(main.get(), e.get()), errFilesMissing) << bad;

@@ -25,19 +25,22 @@ int16_t DayOf(int year, int month, int day) {
 }
 
 enum Rule { kIndex, kSignal, kOption, kFuture, kBackOption, kBackIndex };
-struct Case { Rule rule; std::string in, month, want; };
+struct Case {
+    Rule rule;
+    std::string in, month, want;
+};
 
 std::string Apply(const Case& c) {
     Str255 s, m;
     Set(s, c.in);
     Set(m, c.month);
     switch (c.rule) {
-    case kIndex: ConvertVQToAmbrel(s); break;
-    case kSignal: ConvertSignalToAmbrel(s); break;
-    case kOption: ConvertVQOptionToAmbrel(s); break;
-    case kFuture: ConvertVQFToAmbrel(s, m); break;
-    case kBackOption: ConvertAmbrelToVQ(s, m, kKindOption); break;
-    case kBackIndex: ConvertAmbrelToVQ(s, m, kKindIndex); break;
+        case kIndex: ConvertVQToAmbrel(s); break;
+        case kSignal: ConvertSignalToAmbrel(s); break;
+        case kOption: ConvertVQOptionToAmbrel(s); break;
+        case kFuture: ConvertVQFToAmbrel(s, m); break;
+        case kBackOption: ConvertAmbrelToVQ(s, m, kKindOption); break;
+        case kBackIndex: ConvertAmbrelToVQ(s, m, kKindIndex); break;
     }
     return Text(s);
 }
@@ -56,17 +59,17 @@ TEST(Notation, StoredToFeedAndBack) {
         {kSignal, "$XYZ", "", "XYZ"},
         {kOption, "CIBMAE26", "", "IBM AE"},
         {kOption, "CIB AE26", "", "IB AE"},
-        {kOption, "CIBMAE", "", "CIBMAE"},      // six characters: unchanged
+        {kOption, "CIBMAE", "", "CIBMAE"},  // six characters: unchanged
         {kOption, "CIB=AE26", "", "CIB=AE26"},
         {kFuture, "ES", "03/99", "ES`H99"},
         {kFuture, "ES", "12/07", "ES`Z07"},
         {kFuture, "ES", "15/00", "ES15/00"},
-        {kFuture, "ES", "13/99", "ES"},         // no such month: unchanged
-        {kFuture, "ES", "3/9", "ES"},           // shorter than mm/yy
+        {kFuture, "ES", "13/99", "ES"},  // no such month: unchanged
+        {kFuture, "ES", "3/9", "ES"},    // shorter than mm/yy
         {kFuture, "ES", "ab/99", "ES"},
         {kBackOption, "IBM AE", "", "CIBMAE26"},
         {kBackOption, "ibm ae", "", "CIBMAE26"},
-        {kBackOption, "IB", "", "IB"},          // shorter than the rule needs
+        {kBackOption, "IB", "", "IB"},  // shorter than the rule needs
         {kBackOption, "IBM A=", "", "IBM A="},
         {kBackOption, "IBM 9E", "", "IBM 9E"},  // no month letter
         {kBackIndex, "DJI", "", "*DWI X"},

@@ -20,7 +20,10 @@ using namespace dftest;
 namespace {
 int gAlerts = 0;
 OSErr gLastAlert = 0;
-void CountAlert(OSErr s) { ++gAlerts; gLastAlert = s; }
+void CountAlert(OSErr s) {
+    ++gAlerts;
+    gLastAlert = s;
+}
 
 struct Opened {
     std::unique_ptr<KWWindowRec> chart = std::make_unique<KWWindowRec>();
@@ -50,7 +53,7 @@ Opened Open(const FSSpec& spec) {
 bool IsOpen(int16_t ref) { return ref != 0 && FSClose(ref) == noErr; }
 
 class OpnDFTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PinGlobals();
         gAlerts = 0;
@@ -102,13 +105,21 @@ TEST_F(OpnDFTest, SmallFiles) {
 }
 
 TEST_F(OpnDFTest, HeaderCorrections) {
-    struct Case { int16_t kind; float tick; float pv; int16_t wantKind; float wantTick; int16_t wantFormat; float wantPv; };
+    struct Case {
+        int16_t kind;
+        float tick;
+        float pv;
+        int16_t wantKind;
+        float wantTick;
+        int16_t wantFormat;
+        float wantPv;
+    };
     const Case cases[] = {
-        {1, 0.0f, 1.0f, 1, 0.01f, 2, 1.0f},     // tick 0
+        {1, 0.0f, 1.0f, 1, 0.01f, 2, 1.0f},      // tick 0
         {2, 0.25f, -5.0f, 2, 0.25f, 2, 100.0f},  // point value -5
         {0, 0.05f, 1.0f, 1, 0.05f, 2, 1.0f},     // kind 0 is a stock
         {12, 0.05f, 1.0f, 1, 0.05f, 2, 1.0f},
-        {1, 0.125f, 1.0f, 1, 0.01f, 2, 1.0f},    // a stock's eighths shown in decimals
+        {1, 0.125f, 1.0f, 1, 0.01f, 2, 1.0f},  // a stock's eighths shown in decimals
         {2, 0.125f, 50.0f, 2, 0.125f, 2, 50.0f},
     };
     int n = 0;
@@ -182,15 +193,13 @@ TEST_F(OpnDFTest, FilesCutShortOpenWithTheirWholeBarsAndSayBarsAreMissing) {
         const char* name;
         int16_t claimed;
         int bars;
-        int cut;      // bytes taken off the end (negative: a part record added)
+        int cut;  // bytes taken off the end (negative: a part record added)
         OSErr result;
         int32_t records;
         bool told;
     } cases[] = {
-        {"MidRecord", 10, 6, 13, noErr, 6, true},
-        {"AtARecord", 400, 300, 0, noErr, 301, true},
-        {"OnlyHeader", 4, 0, 0, errNoBars, 1, true},
-        {"PartPastTheCount", 6, 6, -13, noErr, 7, false},
+        {"MidRecord", 10, 6, 13, noErr, 6, true},    {"AtARecord", 400, 300, 0, noErr, 301, true},
+        {"OnlyHeader", 4, 0, 0, errNoBars, 1, true}, {"PartPastTheCount", 6, 6, -13, noErr, 7, false},
         {"Whole", 6, 6, 0, noErr, 7, false},
     };
     for (const Case& c : cases) {
@@ -240,8 +249,14 @@ TEST_F(OpnDFTest, TheFallbackServesAMovedFileOnlyAndAFolderIsNoFile) {
     g.appFolderPath[0] = uint8_t(app.size());
     std::memcpy(g.appFolderPath + 1, app.data(), app.size());
     SetPString(g.curName, "Other");
-    struct Case { const char* name; OSErr result; const char* symbol; } cases[] = {
-        {"Moved", noErr, "Mov"}, {"Folder", notAFileErr, ""}, {"Gone", fnfErr, ""},
+    struct Case {
+        const char* name;
+        OSErr result;
+        const char* symbol;
+    } cases[] = {
+        {"Moved", noErr, "Mov"},
+        {"Folder", notAFileErr, ""},
+        {"Gone", fnfErr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,13 +300,24 @@ TEST_F(OpnDFTest, BarWritersStoreFuturesSwappedAndReportFailures) {
     auto bars = std::make_unique<BarBlock>();
     c.bars = bars.get();
     c.fileSpec = Spec(home, "Fut");
-    bars->high[10] = 101; bars->low[10] = 99; bars->close[10] = 100; bars->open[10] = 99.5f;
-    bars->date[10] = 7777; bars->volume[10] = 1500; bars->openInterest[10] = 80000;
+    bars->high[10] = 101;
+    bars->low[10] = 99;
+    bars->close[10] = 100;
+    bars->open[10] = 99.5f;
+    bars->date[10] = 7777;
+    bars->volume[10] = 1500;
+    bars->openInterest[10] = 80000;
     ASSERT_EQ(WriteARecord(&c, 10), noErr);
     std::vector<uint8_t> file = ReadBytes(home.Path("Fut"));
     const uint8_t* r = file.data() + 2011 * 26;
     std::vector<uint8_t> want;
-    F32(want, 101); F32(want, 99); F32(want, 100); F32(want, 80000.0f); U16(want, 7777); F32(want, 99.5f); U32(want, 1500);
+    F32(want, 101);
+    F32(want, 99);
+    F32(want, 100);
+    F32(want, 80000.0f);
+    U16(want, 7777);
+    F32(want, 99.5f);
+    U32(want, 1500);
     EXPECT_EQ(std::vector<uint8_t>(r, r + 26), want);
 
     // The whole window is written; nothing after it.
@@ -299,7 +325,8 @@ TEST_F(OpnDFTest, BarWritersStoreFuturesSwappedAndReportFailures) {
     ASSERT_EQ(PutDailyData(&c), noErr);
     file = ReadBytes(home.Path("Fut"));
     EXPECT_EQ(file.size(), 3001u * 26);
-    EXPECT_EQ(file[2002 * 26 + 16], 0); EXPECT_EQ(file[2002 * 26 + 17], 1);
+    EXPECT_EQ(file[2002 * 26 + 16], 0);
+    EXPECT_EQ(file[2002 * 26 + 17], 1);
     EXPECT_EQ(file[3000 * 26 + 17], 999 & 0xFF);
 
     FSSpec gone = Spec(home, "Gone");
@@ -331,10 +358,14 @@ TEST(OpenResources, ReadersGiveWhatTheSettingsRoutinesGive) {
                   {"aprf", 128, nullptr, 0, std::vector<uint8_t>(200, 1)}});
     WriteBytes(home.Path("Short"), Header(0, 0.01f, 0.01f, 2, 1, 1.0f, 0.0f));
     WriteSidecar(home, "Short", {{"GNRL", 1, nullptr, 0, gnrl}});
-    struct Array { ResType type; int16_t id; int32_t max; };
+    struct Array {
+        ResType type;
+        int16_t id;
+        int32_t max;
+    };
     const Array arrays[] = {{FOUR_CC("GNRL"), 1995, 28}, {FOUR_CC("GNRL"), 1995, 8}, {FOUR_CC("GNRL"), 1996, 8},
-                            {FOUR_CC("GNRL"), 1997, 8}, {FOUR_CC("GNRL"), 1998, 8}, {FOUR_CC("aprf"), 128, 200},
-                            {FOUR_CC("aprf"), 128, 0},  {FOUR_CC("aprf"), 129, 100}};
+                            {FOUR_CC("GNRL"), 1997, 8},  {FOUR_CC("GNRL"), 1998, 8}, {FOUR_CC("aprf"), 128, 200},
+                            {FOUR_CC("aprf"), 128, 0},   {FOUR_CC("aprf"), 129, 100}};
     for (const char* name : {"Readers", "Short"})
         for (bool held : {false, true}) {
             SCOPED_TRACE(testing::Message() << name << (held ? " with a block held" : ""));

@@ -12,7 +12,7 @@
 using namespace listtest;
 
 class RecentTest : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     FSSpec prefs;
     void SetUp() override {

@@ -8,7 +8,7 @@
 using namespace listtest;
 
 class RowsTest : public ::testing::Test {
-protected:
+  protected:
     MainList main;
     void SetUp() override {
         PinGlobals();
@@ -18,8 +18,10 @@ protected:
 };
 
 TEST(OneDecimal, TruncatesAndInsertsThePoint) {
-    struct Case { double v; const char* text; } cases[] = {
-        {123, "12.3"}, {5, ".5"}, {-5, "-.5"}, {0, ".0"}, {99.9, "9.9"}, {-123.7, "-12.3"}};
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {{123, "12.3"}, {5, ".5"}, {-5, "-.5"}, {0, ".0"}, {99.9, "9.9"}, {-123.7, "-12.3"}};
     for (const Case& c : cases) {
         Str255 out;
         OneDecimalText(c.v, out);

@@ -39,11 +39,11 @@ TEST_F(SeriesTest, OptionSymbolsAndNames) {
     EXPECT_EQ(T(rec->name), "IBM-Jan5C");
     EXPECT_EQ(rec->kind, 6);
     EXPECT_FLOAT_EQ(rec->pointValue, 100.0f);
-    MakeOptions(rec.get(), ibm, 'M', 5, 19);   // a June put, strike 19
+    MakeOptions(rec.get(), ibm, 'M', 5, 19);  // a June put, strike 19
     EXPECT_EQ(T(rec->symbol), "CIBMRT26");
     EXPECT_EQ(T(rec->name), "IBM-JunVP");
     const uint8_t f[] = {1, 'F'};
-    MakeOptions(rec.get(), f, 'A', 4, 2);      // May is the current month: next year
+    MakeOptions(rec.get(), f, 'A', 4, 2);  // May is the current month: next year
     EXPECT_EQ(T(rec->symbol), "CF  EC27");
     EXPECT_EQ(T(rec->name), "F-May15C");
 }
@@ -59,11 +59,15 @@ TEST_F(SeriesTest, ContractsTakeTheYearOfTheirMonth) {
 }
 
 TEST_F(SeriesTest, FuturesSymbolsSplitIntoRootAndMonth) {
-    struct Row { const char* typed; const char* root; const char* month; };
+    struct Row {
+        const char* typed;
+        const char* root;
+        const char* month;
+    };
     const Row rows[] = {
-        {"ES`H99", "ES", "03/99"}, {"ABC`H05", "ABC", "03/05"}, {"C`H5", "C", "03/27"},
-        {"C`H05", "C", "03/05"}, {"SZ07", "SZ07", "05/26"}, {"ESU07", "E", "09/07"}, {"ES.U07", "ES", "09/07"},
-        {"es`z26", "ES", "12/26"}, {"GOLD", "GOLD", "05/26"}, {"ES`H9", "ES", "03/27"}, {"ABC`H", "ABC", "03/27"},
+        {"ES`H99", "ES", "03/99"}, {"ABC`H05", "ABC", "03/05"}, {"C`H5", "C", "03/27"},    {"C`H05", "C", "03/05"},
+        {"SZ07", "SZ07", "05/26"}, {"ESU07", "E", "09/07"},     {"ES.U07", "ES", "09/07"}, {"es`z26", "ES", "12/26"},
+        {"GOLD", "GOLD", "05/26"}, {"ES`H9", "ES", "03/27"},    {"ABC`H", "ABC", "03/27"},
     };
     for (const Row& r : rows) {
         Str255 s;
@@ -75,7 +79,10 @@ TEST_F(SeriesTest, FuturesSymbolsSplitIntoRootAndMonth) {
 }
 
 namespace {
-struct Row2 { const char* in; const char* out; };
+struct Row2 {
+    const char* in;
+    const char* out;
+};
 }  // namespace
 
 TEST_F(SeriesTest, TransferDropsTheRefusedMarkOnly) {
@@ -120,9 +127,15 @@ TEST_F(SeriesTest, FutiDefaultsAndTheirAbsence) {
 }
 
 TEST(SafeFileName, FeedNamesBecomeHarmlessFileNames) {
-    struct Row { const char* in; const char* out; };
-    const Row rows[] = {{"../etc/passwd", "-etc-passwd"}, {"A:B/C", "A-B-C"}, {"..", ""},
-                        {"Tab\there\x01", "Tabhere"}, {"Normal Name", "Normal Name"},
+    struct Row {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {{"../etc/passwd", "-etc-passwd"},
+                        {"A:B/C", "A-B-C"},
+                        {"..", ""},
+                        {"Tab\there\x01", "Tabhere"},
+                        {"Normal Name", "Normal Name"},
                         {"A very long security name that goes on", "A very long security name that "}};
     for (const Row& r : rows) {
         Str255 in, out;

@@ -42,7 +42,9 @@ struct SplitCase {
 TEST(ImportSplit, FieldsAndDelimiterOfAFirstLine) {
     const std::string longField(100, '7');
     const SplitCase cases[] = {
-        {"six comma fields, CR not in the last", "1/5/04,10.5,11,10,10.75,12000\r", kImportByCommas,
+        {"six comma fields, CR not in the last",
+         "1/5/04,10.5,11,10,10.75,12000\r",
+         kImportByCommas,
          {"1/5/04", "10.5", "11", "10", "10.75", "12000"}},
         {"tabs", "1/5/04\t10.5\t11\r", kImportByTabs, {"1/5/04", "10.5", "11"}},
         {"commas win over tabs", "a\tb,c\r", kImportByCommas, {"a\tb", "c"}},
@@ -76,7 +78,7 @@ TEST(ImportSplit, TwentyFieldsKeepTheFirstTwelve) {
 }
 
 class ImportFile : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     int16_t refNum = 0;
     char scratch[kImportScratchBytes];
@@ -95,7 +97,8 @@ protected:
             Str255 line;
             OSErr err = LineInput(refNum, scratch, line);
             std::string s = Text(line);
-            for (char& c : s) if (c == '\r') c = '|';
+            for (char& c : s)
+                if (c == '\r') c = '|';
             if (line[0] > 0) out.push_back(s);
             if (err != noErr) {
                 EXPECT_EQ(err, eofErr);
@@ -107,12 +110,18 @@ protected:
 };
 
 TEST_F(ImportFile, PriceTextCheck) {
-    struct { const char* what; std::string bytes; OSErr want; } cases[] = {
+    struct {
+        const char* what;
+        std::string bytes;
+        OSErr want;
+    } cases[] = {
         {"200 letters and 300 digits (300 < 332)", std::string(200, 'a') + std::string(300, '1'), errNothingToDo},
         {"100 letters and 400 digits", std::string(100, 'a') + std::string(400, '1'), noErr},
-        {"only the first 500 bytes count", std::string(100, 'a') + std::string(400, '1') + std::string(900, 'z'), noErr},
+        {"only the first 500 bytes count", std::string(100, 'a') + std::string(400, '1') + std::string(900, 'z'),
+         noErr},
         {"an empty file", "", errNothingToDo},
-        {"a binary file", std::string("\x00\x05\x16\x07\xff\xfe\x80\x81", 8) + std::string(300, '\x01'), errNothingToDo},
+        {"a binary file", std::string("\x00\x05\x16\x07\xff\xfe\x80\x81", 8) + std::string(300, '\x01'),
+         errNothingToDo},
         {"lines of prices", "1/5/04,10.5,11,10,10.75,12000\r\n1/6/04,10.7,11.2,10.1,11,9000\r\n", noErr},
     };
     for (const auto& c : cases) {
@@ -127,7 +136,11 @@ TEST_F(ImportFile, PriceTextCheck) {
 }
 
 TEST_F(ImportFile, EveryLineEndReadsAsOneCR) {
-    struct { const char* what; std::string bytes; std::vector<std::string> lines; } cases[] = {
+    struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
         {"CR", "a,1\rb,2\r", {"a,1|", "b,2|"}},
         {"CR LF", "a,1\r\nb,2\r\n", {"a,1|", "b,2|"}},
         {"LF only", "a,1\nb,2\n", {"a,1|", "b,2|"}},
@@ -182,12 +195,16 @@ TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
             for (size_t i = 0; i < length; ++i) bytes += "0123456789,."[next() % 12];
             static const char* kEnds[] = {"\r", "\n", "\r\n"};
             bytes += kEnds[next() % 3];
-            if (next() % 50 == 0) bytes += std::string(65536 - bytes.size() % 65536 - 1, '7') + "\r\n";  // a line longer than a read
+            if (next() % 50 == 0)
+                bytes += std::string(65536 - bytes.size() % 65536 - 1, '7') + "\r\n";  // a line longer than a read
         }
         if (seed == 2) bytes += "12.5,13 without a line end";
         if (seed == 3) bytes += "\r";
         // The oracle: lines as a plain scan finds them, with the offset after each.
-        struct Want { std::string line; int32_t mark; };
+        struct Want {
+            std::string line;
+            int32_t mark;
+        };
         std::vector<Want> want;
         std::string line;
         for (size_t i = 0; i < bytes.size(); ++i) {

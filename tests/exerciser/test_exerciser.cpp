@@ -103,7 +103,7 @@ struct Session {
     long events = 0;
     Clock::time_point start = Clock::now(), deadline;
     bool quitting = false;
-    std::atomic<long long> beat{0};   // ms since start at the loop's last turn
+    std::atomic<long long> beat{0};  // ms since start at the loop's last turn
     std::atomic<bool> watching{false};
     pthread_t mainThread{};
     std::deque<std::function<void()>> pending;  // the rest of a drag, one step a turn
@@ -148,8 +148,9 @@ void Watchdog() {
 }
 
 std::string RandomText(Session& s) {
-    static const char* const kWords[] = {"", "0", "-1", "99999999", "1.5", "3/8", "12/31/99", "2/30/26", "09:30",
-                                         "25:99", "ABC", "Acme Industries", "%", "\\", "..", "a/b", "    ", "1e40"};
+    static const char* const kWords[] = {"",         "0",       "-1",    "99999999", "1.5",  "3/8",
+                                         "12/31/99", "2/30/26", "09:30", "25:99",    "ABC",  "Acme Industries",
+                                         "%",        "\\",      "..",    "a/b",      "    ", "1e40"};
     if (s.Chance(50)) return kWords[s.Pick(int(std::size(kWords)))];
     std::string t;
     int n = s.Pick(s.Chance(10) ? 300 : 12);
@@ -200,8 +201,10 @@ void Release(QWidget* w, Qt::KeyboardModifiers mods) {
     if (WindowRef front = FrontWindow(); front && front->widget && front->widget->content) w = front->widget->content;
     if (QWidget* popup = QApplication::activePopupWidget()) w = popup;
     if (!w) return;
-    for (auto [mod, key] : {std::pair{Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt},
-                            {Qt::MetaModifier, Qt::Key_Meta}, {Qt::ShiftModifier, Qt::Key_Shift}})
+    for (auto [mod, key] : {std::pair{Qt::ControlModifier, Qt::Key_Control},
+                            {Qt::AltModifier, Qt::Key_Alt},
+                            {Qt::MetaModifier, Qt::Key_Meta},
+                            {Qt::ShiftModifier, Qt::Key_Shift}})
         if (mods & mod) {
             QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
             QApplication::sendEvent(w, &e);
@@ -282,15 +285,15 @@ void Part(Session& s) {
 void Key(Session& s) {
     WindowRef w = FrontWindow();
     if (!w || !w->widget || !w->widget->content) return;
-    static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backspace,
-                                    Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
-                                    Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F1,
-                                    Qt::Key_F5, Qt::Key_F12, Qt::Key_Help, Qt::Key_Space};
+    static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab,      Qt::Key_Backspace,
+                                    Qt::Key_Delete, Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down,
+                                    Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_F1,
+                                    Qt::Key_F5,     Qt::Key_F12,   Qt::Key_Help,   Qt::Key_Space};
     Qt::KeyboardModifiers mods = RandomModifiers(s);
     if (s.Chance(55)) {
         char ch = s.Chance(30) ? char('0' + s.Pick(10)) : char('a' + s.Pick(26));
         if (s.Chance(15)) ch = ".,/-+=;'[]`"[s.Pick(11)];
-        Qt::Key key = ch >= 'a' && ch <= 'z' ? Qt::Key(Qt::Key_A + (ch - 'a'))
+        Qt::Key key = ch >= 'a' && ch <= 'z'   ? Qt::Key(Qt::Key_A + (ch - 'a'))
                       : ch >= '0' && ch <= '9' ? Qt::Key(Qt::Key_0 + (ch - '0'))
                                                : Qt::Key(ch);
         QString text = (mods & (Qt::ControlModifier | Qt::MetaModifier)) ? QString() : QString(QChar(ch));
@@ -301,7 +304,9 @@ void Key(Session& s) {
     } else {
         Qt::Key key = kKeys[s.Pick(int(std::size(kKeys)))];
         QString text = key == Qt::Key_Return || key == Qt::Key_Enter ? QString("\r")
-                       : key == Qt::Key_Tab ? QString("\t") : key == Qt::Key_Space ? QString(" ") : QString();
+                       : key == Qt::Key_Tab                          ? QString("\t")
+                       : key == Qt::Key_Space                        ? QString(" ")
+                                                                     : QString();
         s.Log("key " + ModText(mods) + "0x" + QString::number(key, 16).toStdString() + " in " + Title(w));
         KWTestKey(w->widget->content, key, mods, text);
         ReleaseLater(s, w->widget->content, mods);
@@ -508,7 +513,8 @@ void InstallHooks(Session& s) {
         }
         if (request.save) {
             *path = s.app + "/Saved " + std::to_string(++s.saves);
-            if (s.Chance(20)) *path = s.demo + "/" + (request.suggestedName.empty() ? "Untitled" : request.suggestedName);
+            if (s.Chance(20))
+                *path = s.demo + "/" + (request.suggestedName.empty() ? "Untitled" : request.suggestedName);
         } else {
             std::vector<std::string> fit;
             for (const std::string& d : s.documents)
@@ -731,7 +737,8 @@ Result RunSession(int seed, int seconds) {
     Result r;
     // In memory where there is room: every safe rewrite flushes, and a disk other programs keep
     // busy would stall those flushes past the watchdog's limit whatever the program does.
-    std::string tmpl = std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp") + "/orravel-exercise-XXXXXX";
+    std::string tmpl =
+        std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp") + "/orravel-exercise-XXXXXX";
     if (!mkdtemp(tmpl.data())) return {false, false, 0, "no scratch folder"};
     const std::string root = tmpl;
     for (const char* d : {"home", "config", "desktop", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
@@ -747,11 +754,16 @@ Result RunSession(int seed, int seconds) {
         if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0))
             env.push_back(v);
     }
-    const std::pair<const char*, std::string> set[] = {
-        {"HOME", root + "/home"}, {"XDG_CONFIG_HOME", root + "/config"}, {"XDG_DESKTOP_DIR", root + "/desktop"},
-        {"XDG_RUNTIME_DIR", root + "/runtime"}, {"TMPDIR", root + "/tmp"}, {"ORRAVEL_EXERCISE_CHILD", "1"},
-        {"ORRAVEL_EXERCISE_ROOT", root}, {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
-        {"ORRAVEL_EXERCISE_SESSION", std::to_string(seconds)}, {"ORRAVEL_EXERCISE_PORT", std::to_string(sim.port)}};
+    const std::pair<const char*, std::string> set[] = {{"HOME", root + "/home"},
+                                                       {"XDG_CONFIG_HOME", root + "/config"},
+                                                       {"XDG_DESKTOP_DIR", root + "/desktop"},
+                                                       {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                                       {"TMPDIR", root + "/tmp"},
+                                                       {"ORRAVEL_EXERCISE_CHILD", "1"},
+                                                       {"ORRAVEL_EXERCISE_ROOT", root},
+                                                       {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
+                                                       {"ORRAVEL_EXERCISE_SESSION", std::to_string(seconds)},
+                                                       {"ORRAVEL_EXERCISE_PORT", std::to_string(sim.port)}};
     for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
@@ -808,9 +820,10 @@ Result RunSession(int seed, int seconds) {
         const auto reports = ReportPlaces(text);
         const std::vector<std::string> known = KnownFaultFiles();
         auto isKnown = [&](const std::string& p) { return std::find(known.begin(), known.end(), p) != known.end(); };
-        r.known = !reports.empty() && std::all_of(reports.begin(), reports.end(), [&](const std::vector<std::string>& places) {
-            return std::any_of(places.begin(), places.end(), isKnown);
-        });
+        r.known = !reports.empty() &&
+                  std::all_of(reports.begin(), reports.end(), [&](const std::vector<std::string>& places) {
+                      return std::any_of(places.begin(), places.end(), isKnown);
+                  });
     }
     // The scratch of the first few failing sessions stays for a look; later ones go like a
     // passing session's, so that a run failing at every session does not fill the memory the
@@ -822,8 +835,13 @@ Result RunSession(int seed, int seconds) {
     if (!r.ok) {
         std::ostringstream m;
         m << "seed " << seed << ": " << r.why
-          << (keep ? " (scratch kept in " + root + ")" : r.known ? std::string() : std::string(" (scratch removed)")) << "\n"
-          << "last events:\n" << Tail(root + "/events.log", 60) << "output:\n" << Tail(out, 120);
+          << (keep      ? " (scratch kept in " + root + ")"
+              : r.known ? std::string()
+                        : std::string(" (scratch removed)"))
+          << "\n"
+          << "last events:\n"
+          << Tail(root + "/events.log", 60) << "output:\n"
+          << Tail(out, 120);
         r.why = m.str();
     }
     if (!keep) fs::remove_all(root);
@@ -854,8 +872,12 @@ TEST(RandomUser, SeededSessions) {
     int sessions = 0, failed = 0, known = 0, seed = first;
     const auto end = Clock::now() + std::chrono::seconds(total);
     for (;;) {
-        const int seconds = !timed ? each : std::min<int>(each, std::max<int>(5, int(std::chrono::duration_cast<std::chrono::seconds>(
-                                                                                    end - Clock::now()).count())));
+        const int seconds =
+            !timed
+                ? each
+                : std::min<int>(
+                      each, std::max<int>(
+                                5, int(std::chrono::duration_cast<std::chrono::seconds>(end - Clock::now()).count())));
         Result r = RunSession(seed, seconds);
         ++sessions;
         events += r.events;

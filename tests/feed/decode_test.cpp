@@ -25,7 +25,7 @@ TEST_F(Decode, TradesOutsideTheSpreadOrFarFromTheLastAreRefused) {
         double price;
         bool taken;
     } cases[] = {
-        {10.00f, 10.10f, 10.0f, 9.90, true},   // floor 10.00 - 0.11 = 9.89
+        {10.00f, 10.10f, 10.0f, 9.90, true},  // floor 10.00 - 0.11 = 9.89
         {10.00f, 10.10f, 10.0f, 9.88, false},
         {10.00f, 10.10f, 10.0f, 10.21, true},  // ceiling 10.21
         {10.00f, 10.10f, 10.0f, 10.23, false},
@@ -33,7 +33,7 @@ TEST_F(Decode, TradesOutsideTheSpreadOrFarFromTheLastAreRefused) {
         {0, 0, 20.0f, 9.9, false},
         {0, 0, 20.0f, 40.0, true},
         {0, 0, 20.0f, 10.0, true},
-        {0, 0, 0.0f, 123.0, true},             // nothing to compare with
+        {0, 0, 0.0f, 123.0, true},  // nothing to compare with
     };
     for (const Case& c : cases) {
         e->bid = c.bid;
@@ -122,7 +122,7 @@ TEST_F(Decode, ARefusedSymbolIsMarkedOrAFutureAskedWithoutItsLastCharacter) {
 
 TEST_F(Decode, AQuoteFillsTheEntryAndAFundOnlyItsLast) {
     QuoteReply q = FullQuote(52.25, 52.00, 53.0, 51.5, 51.75);
-    q.form = 0;                 // a full quote with composite volume
+    q.form = 0;                  // a full quote with composite volume
     q.compositeVolume = 500000;  // a multiple of 100: 5,000
     q.eps1000 = 2500;
     q.dividend1000 = 250;

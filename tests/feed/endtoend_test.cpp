@@ -59,7 +59,8 @@ struct EndToEnd : LiveFixture {
         while (std::chrono::steady_clock::now() < end && !done()) {
             auto t0 = std::chrono::steady_clock::now();
             ProcessAmbrel();
-            const double turn = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double turn =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             longest = std::max(longest, turn);
             longTurns += turn > longTurnMs;
             gClock += 1;

@@ -39,7 +39,9 @@ struct GMChains : LiveFixture {
         }
         return out;
     }
-    static std::string Cell(const SecurityRec& e, int c) { return std::string(reinterpret_cast<const char*>(e.cells[c] + 1), e.cells[c][0]); }
+    static std::string Cell(const SecurityRec& e, int c) {
+        return std::string(reinterpret_cast<const char*>(e.cells[c] + 1), e.cells[c][0]);
+    }
 };
 
 TEST_F(GMChains, TheChainOfAAsksItsFourValuesInTurnAndCompletesTheRow) {

@@ -33,8 +33,8 @@ std::vector<Bar> ReadBars(const std::string& path, int16_t* count = nullptr) {
     if (count) *count = v.size() >= 2 ? int16_t(v[0] << 8 | v[1]) : -1;
     for (size_t at = 26; at + 26 <= v.size(); at += 26) {
         const uint8_t* p = v.data() + at;
-        out.push_back({BEf(p), BEf(p + 4), BEf(p + 8), BEf(p + 12), int16_t(p[16] << 8 | p[17]), BEf(p + 18),
-                       BEi(p + 22)});
+        out.push_back(
+            {BEf(p), BEf(p + 4), BEf(p + 8), BEf(p + 12), int16_t(p[16] << 8 | p[17]), BEf(p + 18), BEi(p + 22)});
     }
     return out;
 }
@@ -72,8 +72,14 @@ struct Histories : LiveFixture {
         int len = fdEncodeHistoryReply(msg, h);
         for (size_t i = 0; i < recs.size(); ++i) {
             const Rec& r = recs[i];
-            HistoryRecord x{r.date, 2, fdEncodePrice(r.open, 2), fdEncodePrice(r.high, 2), fdEncodePrice(r.low, 2),
-                            fdEncodePrice(r.close, 2), r.volume, r.extra};
+            HistoryRecord x{r.date,
+                            2,
+                            fdEncodePrice(r.open, 2),
+                            fdEncodePrice(r.high, 2),
+                            fdEncodePrice(r.low, 2),
+                            fdEncodePrice(r.close, 2),
+                            r.volume,
+                            r.extra};
             fdEncodeHistoryRecord(msg, h, int(i), x);
         }
         Queue(kFeedHistory, id, msg, std::max(len, 16));
@@ -297,9 +303,17 @@ TEST_F(Histories, AllCurrentAsksNothing) {
 TEST_F(Histories, ADataFileThatWillNotOpenIsLeftAndSaysWhy) {
     feedtest::AppResources res;  // the alert's words
     std::vector<std::string> alerts;
-    KWSetMessageBoxHook([&](const std::string& t) { alerts.push_back(t); return int16_t(1); });
-    struct Case { const char* symbol; bool folder; OSErr status; } cases[] = {
-        {"IBM", false, fnfErr}, {"GE", true, notAFileErr},
+    KWSetMessageBoxHook([&](const std::string& t) {
+        alerts.push_back(t);
+        return int16_t(1);
+    });
+    struct Case {
+        const char* symbol;
+        bool folder;
+        OSErr status;
+    } cases[] = {
+        {"IBM", false, fnfErr},
+        {"GE", true, notAFileErr},
     };
     g.nowMinute = 980;
     int16_t row = 1;

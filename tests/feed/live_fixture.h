@@ -59,7 +59,9 @@ inline float BEf(const uint8_t* p) {
     std::memcpy(&f, &u, 4);
     return f;
 }
-inline int32_t BEi(const uint8_t* p) { return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]); }
+inline int32_t BEi(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+}
 inline StoredBar ReadStored(const std::string& path, int slot, int record) {
     std::ifstream in(path, std::ios::binary);
     in.seekg(std::streamoff((int64_t(slot - 1) * 12000 + record) * 26));

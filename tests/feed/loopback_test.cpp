@@ -28,7 +28,7 @@ std::vector<std::vector<uint8_t>> ReadRecord(const std::string& path) {
 }
 
 class Loopback : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         KWSetTickSource(nullptr);
         fdShutdown();
@@ -55,8 +55,8 @@ TEST_F(Loopback, AWholeSessionMatchesWhatTheServerSent) {
     ASSERT_TRUE(fdDecodeServerMessage(got[1].bytes.data(), int(got[1].bytes.size()), &text, &textLength));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), size_t(textLength)), "Markets close early today");
 
-    const char* symbols[20] = {"IBM", "MSFT", "AAPL", "GE", "F", "T", "XOM", "KO", "PEP", "WMT",
-                               "JNJ", "PG", "MRK", "PFE", "INTC", "CSCO", "ORCL", "HD", "MCD", "DIS"};
+    const char* symbols[20] = {"IBM", "MSFT", "AAPL", "GE",  "F",    "T",    "XOM",  "KO", "PEP", "WMT",
+                               "JNJ", "PG",   "MRK",  "PFE", "INTC", "CSCO", "ORCL", "HD", "MCD", "DIS"};
     FeedSymbolField fields[21];
     for (int slot = 1; slot <= 20; ++slot) {
         Str255 s;

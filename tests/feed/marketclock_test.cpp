@@ -20,16 +20,21 @@ QuoteReply AskQuote(std::vector<Reply>& got, uint32_t id, const char* symbol, bo
     QuoteReply q{};
     EXPECT_TRUE(option ? BuildOptionSymbol(s, field) : BuildSymbol(s, field)) << symbol;
     EXPECT_EQ(fdAskForQuote(id, field), kFeedOK);
-    EXPECT_TRUE(Collect(got, [&](auto& r) {
-        for (const Reply& x : r)
-            if (x.type() == kFeedQuote && x.id() == id) return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
-        return false;
-    }, 10000)) << symbol;
+    EXPECT_TRUE(Collect(
+        got,
+        [&](auto& r) {
+            for (const Reply& x : r)
+                if (x.type() == kFeedQuote && x.id() == id)
+                    return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &q);
+            return false;
+        },
+        10000))
+        << symbol;
     return q;
 }
 
 class MarketClock : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         fdShutdown();
         ::unsetenv("ORRAVEL_CLOCK");
@@ -42,7 +47,7 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
     ASSERT_GT(acme.closeCents, 0);
     const std::string clock = ClockAfter(acme.day, 11, 0);
     ::setenv("ORRAVEL_CLOCK", clock.c_str(), 1);  // the simulator inherits it
-    Simulator sim({"--tick-rate", "0"});           // no --data: the demo list beside it
+    Simulator sim({"--tick-rate", "0"});          // no --data: the demo list beside it
     ASSERT_NE(sim.port, 0);
     StartAndConnect(sim.port);
     LogOn();
@@ -104,10 +109,14 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
 // Every kind of the demo list is served from its own file, asked for by the symbol the program
 // sends for it; before the open the day has no trades yet, so the quote stands at the stored close.
 TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
-    struct Row { const char* file; const char* symbol; bool option; };
+    struct Row {
+        const char* file;
+        const char* symbol;
+        bool option;
+    };
     const Row rows[] = {
-        {"Acme Industries", "ACME", false}, {"Dow Industrials", "DJI", false},
-        {"Nasdaq Composite", "COMPX", false}, {"E-Mini S&P 500", "ES`H27", false},
+        {"Acme Industries", "ACME", false},     {"Dow Industrials", "DJI", false},
+        {"Nasdaq Composite", "COMPX", false},   {"E-Mini S&P 500", "ES`H27", false},
         {"Harbor Income Fund", "HRBIX", false}, {"Acme Jan 50 Call", "ACME AJ", true},
     };
     const LastBar acme = StoredLastBar("Acme Industries");

@@ -50,7 +50,8 @@ struct QuoteRows : ::testing::Test {
         main.block->currentRow = 0;
         for (int i = 0; i < 2; ++i) {
             arrows[i] = NewHandle(128);
-            for (int b = 0; b < 128; ++b) arrows[i]->data[size_t(b)] = uint8_t(i == 0 ? 0xF0 >> (b % 4) : 0x0F << (b % 3));
+            for (int b = 0; b < 128; ++b)
+                arrows[i]->data[size_t(b)] = uint8_t(i == 0 ? 0xF0 >> (b % 4) : 0x0F << (b % 3));
             g.icons[i] = arrows[i];
         }
     }

@@ -152,7 +152,10 @@ TEST_F(Sequencer, ATradeAboveTheUpperAlertFiresOnceAndStoresTheLevel) {
 // once a session, and the feed goes on.
 TEST_F(Sequencer, AnAlertLevelThatCannotBeStoredIsToldOnceASession) {
     std::vector<std::string> shown;
-    KWSetMessageBoxHook([&shown](const std::string& s) { shown.push_back(s); return int16_t(1); });
+    KWSetMessageBoxHook([&shown](const std::string& s) {
+        shown.push_back(s);
+        return int16_t(1);
+    });
     g.inBackground = 0;
     ForgetStoreFailure();
     SecurityRec& e = Add(1, "IBM");
@@ -232,8 +235,8 @@ TEST_F(Sequencer, DamagedRepliesAreDropped) {
     Queue(kFeedTick, 1, msg, 12);  // too short for a tick
     OneMinuteReply m{};
     m.priceCode = 2;
-    QueueMinute(3001, m);          // dated nowhere
-    QueueBare(kFeedQuote, 1499);   // past the list
+    QueueMinute(3001, m);         // dated nowhere
+    QueueBare(kFeedQuote, 1499);  // past the list
     QueueTick(1, 10.1, 10, 600);
     ProcessAmbrel();
     EXPECT_EQ(g.ringCount, 0);

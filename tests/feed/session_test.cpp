@@ -164,7 +164,8 @@ TEST_F(Session, ARefusedLogonShowsItsTextAndGives1062) {
     bool answered = false;
     OSErr r = Run(400, [&] {
         AcceptOnce();
-        if (accepted && !answered && g.feedConnected && peer.Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
+        if (accepted && !answered && g.feedConnected &&
+            peer.Read(2 + kLogonLength).size() == size_t(2 + kLogonLength)) {
             std::vector<uint8_t> body{5};
             peer.Write(Framed(kFeedErrorReport, kLogonId, body));
             answered = true;

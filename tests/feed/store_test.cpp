@@ -46,7 +46,7 @@ TEST_F(Store, ALaterMinuteWritesTheBarAndZeroVolumeCopiesOfTheGap) {
     Trade(10.00f, 100, 571);  // 9:31 starts the first bar
     Trade(10.20f, 50, 571);   // same minute: high and volume, nothing written
     EXPECT_EQ(g.slotRecordCount[1], 0);
-    Trade(10.10f, 70, 574);   // 9:34
+    Trade(10.10f, 70, 574);  // 9:34
     ASSERT_EQ(g.slotFirstRecord[1], 1);
     ASSERT_EQ(g.slotRecordCount[1], 3);
     StoredBar b1 = Stored(1, 1), b2 = Stored(1, 2), b3 = Stored(1, 3);
@@ -67,10 +67,13 @@ TEST_F(Store, ALaterMinuteWritesTheBarAndZeroVolumeCopiesOfTheGap) {
 // Collect windows as the session settings give them, in Eastern minutes. "00:00" to "23:59"
 // typed on a clock five hours ahead of Eastern becomes 19:00 to 18:59: the whole day.
 TEST_F(Store, ACollectWindowAcrossMidnightHoldsTheMinutesOnBothSides) {
-    struct Case { int16_t start, end, minute; bool in; } cases[] = {
-        {555, 975, 555, true},  {555, 975, 975, true},  {555, 975, 554, false}, {555, 975, 976, false},
-        {1140, 1139, 0, true},  {1140, 1139, 600, true}, {1140, 1139, 1139, true}, {1140, 1139, 1439, true},
-        {1320, 120, 1380, true}, {1320, 120, 60, true},  {1320, 120, 121, false}, {1320, 120, 1319, false},
+    struct Case {
+        int16_t start, end, minute;
+        bool in;
+    } cases[] = {
+        {555, 975, 555, true},   {555, 975, 975, true},   {555, 975, 554, false},   {555, 975, 976, false},
+        {1140, 1139, 0, true},   {1140, 1139, 600, true}, {1140, 1139, 1139, true}, {1140, 1139, 1439, true},
+        {1320, 120, 1380, true}, {1320, 120, 60, true},   {1320, 120, 121, false},  {1320, 120, 1319, false},
     };
     for (const Case& c : cases) {
         g.sessionTimes[0] = c.start;
@@ -191,7 +194,9 @@ TEST_F(Store, LiveMinutesNewerThanTheRebuildAreKeptAfterIt) {
 // the documented layout: what writing each record at its own place leaves.
 struct StoreImage {
     std::vector<uint8_t> bytes;
-    static void PutU32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); }
+    static void PutU32(uint8_t* p, uint32_t v) {
+        p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+    }
     static void PutF(uint8_t* p, float f) {
         uint32_t u;
         std::memcpy(&u, &f, 4);
@@ -248,8 +253,10 @@ TEST_F(ImageStore, ARebuildLeavesTheBytesOfItsRecordsWrittenOneByOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         image.bytes.assign(c.fileRecords ? size_t(c.fileRecords + 1) * 26 : size_t(2) * 12000 * 26, 0);
-        for (int32_t r = 1; r <= c.held; ++r) image.Put(1, r, DayBar(int16_t(g.tradingDay - 1 - (r - 1) / 406), 570 + (r - 1) % 406, 50));
-        for (int32_t m = c.liveFrom; m <= c.liveTo; ++m) image.Put(1, c.held + 1 + m - c.liveFrom, DayBar(g.tradingDay, m, 70));
+        for (int32_t r = 1; r <= c.held; ++r)
+            image.Put(1, r, DayBar(int16_t(g.tradingDay - 1 - (r - 1) / 406), 570 + (r - 1) % 406, 50));
+        for (int32_t m = c.liveFrom; m <= c.liveTo; ++m)
+            image.Put(1, c.held + 1 + m - c.liveFrom, DayBar(g.tradingDay, m, 70));
         if (!c.fileRecords) image.Put(2, 1, DayBar(g.tradingDay, 600, 90));  // the next slot's first record
         Reopen();
         g.slotFirstRecord[1] = c.first;
@@ -262,7 +269,8 @@ TEST_F(ImageStore, ARebuildLeavesTheBytesOfItsRecordsWrittenOneByOne) {
         if (c.result == noErr) {
             int32_t r = c.first < 1 ? 1 : c.lastIndex + 1;
             for (int k = 1; k <= c.bars && r <= 12000; ++k) want.Put(1, r++, DayBar(g.tradingDay, 569 + k, 60));
-            for (int32_t m = 570 + c.bars; m <= c.liveTo && r <= 12000; ++m) want.Put(1, r++, DayBar(g.tradingDay, m, 70));
+            for (int32_t m = 570 + c.bars; m <= c.liveTo && r <= 12000; ++m)
+                want.Put(1, r++, DayBar(g.tradingDay, m, 70));
         }
         EXPECT_EQ(UpdateFromRebuild(1, e), c.result);
         EXPECT_EQ(g.slotRecordCount[1], c.countAfter);
@@ -276,9 +284,9 @@ TEST_F(ImageStore, ARebuildLeavesTheBytesOfItsRecordsWrittenOneByOne) {
 TEST_F(ImageStore, ALiveBarAndItsGapLeaveTheBytesOfTheirRecordsWrittenOneByOne) {
     struct Case {
         const char* name;
-        int32_t count;          // records held, the newest at minute 599 or 600
+        int32_t count;  // records held, the newest at minute 599 or 600
         int32_t newestMinute;
-        int16_t tradeMinute;    // the trade that closes the 600 bar
+        int16_t tradeMinute;  // the trade that closes the 600 bar
         int32_t countAfter;
     } cases[] = {
         {"a gap over two pages", 1650, 599, 940, 1990},
@@ -289,7 +297,8 @@ TEST_F(ImageStore, ALiveBarAndItsGapLeaveTheBytesOfTheirRecordsWrittenOneByOne) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         image.bytes.assign(size_t(2) * 12000 * 26, 0);
-        for (int32_t r = 1; r <= c.count; ++r) image.Put(1, r, DayBar(g.tradingDay, c.newestMinute - (c.count - r) % 30, 50));
+        for (int32_t r = 1; r <= c.count; ++r)
+            image.Put(1, r, DayBar(g.tradingDay, c.newestMinute - (c.count - r) % 30, 50));
         image.Put(2, 1, DayBar(g.tradingDay, 600, 90));
         Reopen();
         g.slotFirstRecord[1] = 1;
@@ -382,7 +391,7 @@ TEST_F(Store, TheAlertStoreOfAStockHoldsItsEarningsAndDividend) {
 // that crosses a page of the file is never found half old, half new once the store is next
 // opened.
 TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
-    constexpr int32_t kRecords = 1600;   // over ten page boundaries of the slot
+    constexpr int32_t kRecords = 1600;  // over ten page boundaries of the slot
     auto bar = [&](int32_t record, float base) {
         const float p = base + float(record % 97);
         return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p, 600};
@@ -399,7 +408,7 @@ TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
     killtest::KillWhileWriting(
         writeAll,
         [&] {
-            int16_t ref = 0;   // the program's open of the store, which finishes a killed write
+            int16_t ref = 0;  // the program's open of the store, which finishes a killed write
             if (FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) != noErr) return false;
             FSClose(ref);
             for (int32_t r = 1; r <= kRecords; ++r) {
@@ -426,7 +435,12 @@ TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
         return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p + 0.5f, 570 + record - kDayFrom};
     };
     auto gapBar = [&](int32_t record, float base) {
-        return BarRecord{base + 2, base - 2, base, record == kGapFrom ? base : 0.0f, g.tradingDay, base + 1,
+        return BarRecord{base + 2,
+                         base - 2,
+                         base,
+                         record == kGapFrom ? base : 0.0f,
+                         g.tradingDay,
+                         base + 1,
                          600 + record - kGapFrom};
     };
     auto write = [&](int i) {
@@ -449,7 +463,7 @@ TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
     killtest::KillWhileWriting(
         write,
         [&] {
-            int16_t ref = 0;   // the program's open of the store, which finishes a killed write
+            int16_t ref = 0;  // the program's open of the store, which finishes a killed write
             if (FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) != noErr) return false;
             FSClose(ref);
             auto same = [](const StoredBar& s, const BarRecord& want) {
@@ -486,7 +500,8 @@ TEST_F(Store, ALoadedEntryReadsThePositionAndTheOrderBackAsWritten) {
     e->positionDate = int16_t(g.tradingDay - 3);
     e->pointValue = 1;
     ASSERT_EQ(StoreAlerts(e), noErr);
-    for (auto [qty, date, taken] : {std::tuple{50.0f, g.tradingDay, true}, {0.0f, g.tradingDay, false},
+    for (auto [qty, date, taken] : {std::tuple{50.0f, g.tradingDay, true},
+                                    {0.0f, g.tradingDay, false},
                                     {50.0f, int16_t(g.tradingDay + 1), false}}) {
         int16_t res = KWOpenResFile(spec);
         uint8_t order[28] = {0};

@@ -8,7 +8,7 @@ using namespace feedtest;
 namespace {
 
 class Transport : public ::testing::Test {
-protected:
+  protected:
     RawPeer peer;
     uint8_t buf[kFeedMaxMessage];
     void SetUp() override {

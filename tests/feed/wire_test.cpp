@@ -11,7 +11,7 @@ using namespace feedtest;
 namespace {
 
 class WireLink : public ::testing::Test {
-protected:
+  protected:
     RawPeer peer;
     void SetUp() override {
         StartAndConnect(peer.port);
@@ -25,7 +25,8 @@ TEST_F(WireLink, RequestsAreByteExact) {
     LogOn();
     auto logon = peer.Read(60);
     ASSERT_EQ(logon.size(), 60u);
-    EXPECT_EQ(std::vector<uint8_t>(logon.begin(), logon.begin() + 10), Bytes({0x00, 0x3A, 0x01, 0x00, 0x01, 0x00, 0xE9, 0x03, 0x00, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(logon.begin(), logon.begin() + 10),
+              Bytes({0x00, 0x3A, 0x01, 0x00, 0x01, 0x00, 0xE9, 0x03, 0x00, 0x00}));
     EXPECT_EQ(std::string(logon.begin() + 10, logon.begin() + 26), "tester          ");
     EXPECT_EQ(logon[42], 5);
     EXPECT_EQ(std::string(logon.begin() + 44, logon.begin() + 56), "kwave       ");

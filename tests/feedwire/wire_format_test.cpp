@@ -14,7 +14,11 @@
 namespace {
 
 TEST(FeedWire, PricesDatesAndYearBytes) {
-    struct { int32_t raw; uint8_t code; double want; } prices[] = {
+    struct {
+        int32_t raw;
+        uint8_t code;
+        double want;
+    } prices[] = {
         {250, 2, 2.5}, {250, 13, 31.25}, {250, 10, 250}, {-1234, 3, -1.234}, {5, 0, 5}, {1, 40, 1.0 / 1073741824.0},
     };
     for (auto& p : prices) {
@@ -25,7 +29,10 @@ TEST(FeedWire, PricesDatesAndYearBytes) {
     double v;
     EXPECT_FALSE(fdDecodePrice(1, 41, &v));  // divisor 2^31 is not a positive 32-bit number
 
-    struct { uint8_t m, d, y; int year; } replies[] = {{1, 2, 95, 1995}, {6, 30, 5, 2005}, {3, 1, 99, 1999}, {12, 31, 0, 2000}};
+    struct {
+        uint8_t m, d, y;
+        int year;
+    } replies[] = {{1, 2, 95, 1995}, {6, 30, 5, 2005}, {3, 1, 99, 1999}, {12, 31, 0, 2000}};
     for (auto& r : replies) {
         uint8_t b[3] = {r.m, r.d, r.y};
         DayNumber dn, want;
@@ -43,7 +50,10 @@ TEST(FeedWire, PricesDatesAndYearBytes) {
     EXPECT_EQ(dn, 1);
     EXPECT_TRUE(IsWeekday(0));  // 31 December 1984, a Monday
     EXPECT_FALSE(IsWeekday(5));
-    struct { int y, m, d; uint8_t out[3]; } sent[] = {{2001, 1, 2, {1, 2, 1}}, {1999, 12, 31, {12, 31, 99}}, {2000, 3, 4, {3, 4, 100}}};
+    struct {
+        int y, m, d;
+        uint8_t out[3];
+    } sent[] = {{2001, 1, 2, {1, 2, 1}}, {1999, 12, 31, {12, 31, 99}}, {2000, 3, 4, {3, 4, 100}}};
     for (auto& s : sent) {
         ASSERT_TRUE(fdDateToDay(s.y, s.m, s.d, &dn));
         uint8_t out[3];
@@ -53,12 +63,30 @@ TEST(FeedWire, PricesDatesAndYearBytes) {
 }
 
 TEST(FeedWire, RequestIdBands) {
-    struct { uint32_t id; RequestIdRange band; int slot; } rows[] = {
-        {1, kIdQuoteSlot, 1}, {900, kIdQuoteSlot, 900}, {904, kIdChain, 1}, {1001, kIdQuickQuote, 0},
-        {1004, kIdPortfolioBackground, 0}, {1099, kIdMarketPulse, 0}, {2500, kIdBeepMinute, 0},
-        {3007, kIdRebuildMinute, 7}, {4010, kIdUpdateQuote, 10}, {4600, kIdCorrectQuote, 100},
-        {5001, kIdHistory, 1}, {5999, kIdChainHistory, 24}, {6001, kIdNewsHistory, 1}, {6501, kIdSpecialStory, 1},
-        {7005, kIdTicksP, 5}, {8999, kIdTicksS, 999}, {0x0FFFFFFF, kIdKeepAlive, 0}, {0, kIdNone, 0}, {9001, kIdNone, 0},
+    struct {
+        uint32_t id;
+        RequestIdRange band;
+        int slot;
+    } rows[] = {
+        {1, kIdQuoteSlot, 1},
+        {900, kIdQuoteSlot, 900},
+        {904, kIdChain, 1},
+        {1001, kIdQuickQuote, 0},
+        {1004, kIdPortfolioBackground, 0},
+        {1099, kIdMarketPulse, 0},
+        {2500, kIdBeepMinute, 0},
+        {3007, kIdRebuildMinute, 7},
+        {4010, kIdUpdateQuote, 10},
+        {4600, kIdCorrectQuote, 100},
+        {5001, kIdHistory, 1},
+        {5999, kIdChainHistory, 24},
+        {6001, kIdNewsHistory, 1},
+        {6501, kIdSpecialStory, 1},
+        {7005, kIdTicksP, 5},
+        {8999, kIdTicksS, 999},
+        {0x0FFFFFFF, kIdKeepAlive, 0},
+        {0, kIdNone, 0},
+        {9001, kIdNone, 0},
     };
     for (auto& r : rows) {
         RequestIdRoute route = fdRouteRequestId(r.id);
@@ -75,11 +103,16 @@ TEST(FeedWire, RequestIdBands) {
 }
 
 TEST(FeedWire, ErrorTexts) {
-    struct { int code; const char* ticker; const char* logon; } rows[] = {
+    struct {
+        int code;
+        const char* ticker;
+        const char* logon;
+    } rows[] = {
         {0, "", ""},
         {5, " Error...#5", "Invalid password/account number combination."},
         {7, " Error...invalid symbol", "Unknown error #7"},
-        {20, " Connection Error, trying to establish better connection", "Connection not in synch, please quit and relaunch."},
+        {20, " Connection Error, trying to establish better connection",
+         "Connection not in synch, please quit and relaunch."},
         {99, " Error...#99", "Unknown error #99"},
         {-4, "", "Unknown error #-4"},
     };
@@ -131,9 +164,7 @@ TEST(FeedWire, FramerAgreesAcrossChunkSizes) {
             while (fdFrameNext(&f, &p, &left) == kFrameMessage) {
                 ASSERT_EQ(f.length, 8 + seen * 37 % 300) << chunk;
                 ASSERT_EQ(fdGetHeader(f.current).requestId, uint32_t(seen)) << chunk;
-                if (f.length > 8) {
-                    ASSERT_EQ(f.current[f.length - 1], uint8_t(seen)) << chunk;
-                }
+                if (f.length > 8) { ASSERT_EQ(f.current[f.length - 1], uint8_t(seen)) << chunk; }
                 ++seen;
             }
         }

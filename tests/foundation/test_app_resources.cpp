@@ -14,7 +14,8 @@
 TEST(AppResources, TickTextsOneToSevenAreEighths) {
     // The suite runs from <build>/tests; the resource file is built into <build>/bin.
     const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
-    std::string build = bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
+    std::string build =
+        bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().string();
     int16_t app = KWOpenResForkFile(build + "/bin/Orravel.rsrc", fsRdPerm);
     ASSERT_GT(app, 0) << ResError();
     for (int16_t k = 1; k <= 24; ++k) {

@@ -13,7 +13,10 @@
 
 namespace {
 std::string S(ConstStr255Param s) { return std::string(s + 1, s + 1 + s[0]); }
-void Name(Str255 out, const std::string& s) { out[0] = uint8_t(s.size()); std::memcpy(out + 1, s.data(), s.size()); }
+void Name(Str255 out, const std::string& s) {
+    out[0] = uint8_t(s.size());
+    std::memcpy(out + 1, s.data(), s.size());
+}
 
 FSSpec Spec(const std::string& path) {
     FSSpec spec;
@@ -41,7 +44,9 @@ TEST(FileUtil, PathNameFromDirIDWalksUpToTheRoot) {
 }
 
 TEST(FileUtil, CopyNamesNeverNameTheSource) {
-    struct Case { std::string source, copy; } cases[] = {
+    struct Case {
+        std::string source, copy;
+    } cases[] = {
         {"IBM", "IBM Copy"},
         {std::string(30, 'x'), std::string(26, 'x') + " Copy"},
         {std::string(26, 'y') + " Copy", std::string(24, 'y') + " Copy 2"},
@@ -95,7 +100,8 @@ TEST(FileUtil, CopyFileCarriesBothPartsInfoAndDates) {
     FSSpec missing = Spec(home.Path("missing"));
     EXPECT_EQ(CopyFile(missing, kKWVolumeRefNum, other), fnfErr);
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(home.Path("Other"))) files += e.path().filename().string()[0] != '.';
+    for (auto& e : std::filesystem::directory_iterator(home.Path("Other")))
+        files += e.path().filename().string()[0] != '.';
     EXPECT_EQ(files, 1);  // no half-made copy left behind
     std::vector<uint8_t> stillThere = ReadBytes(home.Path(std::string(30, 's')));
     EXPECT_EQ(stillThere.size(), 5000u);
@@ -113,7 +119,8 @@ TEST(FileUtil, ErrorReportAppendsOneLinePerFailure) {
     CreateErrorReport(file, 123, -43);
     CreateErrorReport(file, 456, 1044);
     std::vector<uint8_t> text = ReadBytes(home.Path("Desktop/ErrorReport"));
-    std::string want = "IBM\t" + std::to_string(file.parID) + "\t123\t-43\n" + "IBM\t" + std::to_string(file.parID) + "\t456\t1044\n";
+    std::string want =
+        "IBM\t" + std::to_string(file.parID) + "\t123\t-43\n" + "IBM\t" + std::to_string(file.parID) + "\t456\t1044\n";
     EXPECT_EQ(std::string(text.begin(), text.end()), want);
     FInfo info;
     FSpGetFInfo(&file, &info);

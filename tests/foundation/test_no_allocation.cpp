@@ -22,9 +22,7 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     ++gAllocations;
     return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return operator new(n, std::nothrow);
-}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -45,8 +43,7 @@ TEST(NoAllocation, PriceAndDateTextUseOnlyTheCallersBuffer) {
     ReDate(1, out);
     long before = gAllocations;
     for (int16_t format : {0, 2, 4, 6, 10, 7, -1, -2, -8, -3})
-        for (float v : {0.0f, 1.03f, -5.5f, 12345.678f, 0.995f, 1.0e10f})
-            FloatToString(v, format, out);
+        for (float v : {0.0f, 1.03f, -5.5f, 12345.678f, 0.995f, 1.0e10f}) FloatToString(v, format, out);
     for (int d = -29585; d <= 20125; d += 101) ReDate(DayNumber(d), out);
     EXPECT_EQ(gAllocations, before);
 }

@@ -93,13 +93,14 @@ std::vector<float> Sample() {
     for (uint64_t bits = 0; bits < (uint64_t(1) << 31); bits += 7919) v.push_back(FromBits(uint32_t(bits)));
     const float inf = std::numeric_limits<float>::infinity();
     for (float f : {0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-                    std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN(),
-                    2147483648.0f, std::nextafter(2147483648.0f, 0.0f), 16777216.0f, 8388608.0f, 1.0f})
+                    std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN(), 2147483648.0f,
+                    std::nextafter(2147483648.0f, 0.0f), 16777216.0f, 8388608.0f, 1.0f})
         for (int k = 0; k < 4 && std::isfinite(f); ++k) v.push_back(f), f = std::nextafter(f, inf);
     v.push_back(inf);
     v.push_back(std::numeric_limits<float>::quiet_NaN());
-    const int wholes[] = {0, 1, 9, 10, 99, 186, 999, 9999, 16383, 16384, 32767, 32768, 43285, 65535,
-                          99999, 131071, 999999, 1048576, 4194303, 8388607, 16777215, 123456789, 2147483520};
+    const int wholes[] = {0,      1,       9,       10,      99,       186,       999,       9999,
+                          16383,  16384,   32767,   32768,   43285,    65535,     99999,     131071,
+                          999999, 1048576, 4194303, 8388607, 16777215, 123456789, 2147483520};
     for (int w : wholes)
         for (int d = 1; d <= 6; ++d) {
             const int unit = int(kMultiplier[d]);

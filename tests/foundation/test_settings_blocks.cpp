@@ -37,7 +37,8 @@ struct ResFileFixture : ::testing::Test {
 };
 
 TEST_F(ResFileFixture, LoadArrayFillsWhatIsStoredAndReportsMissingBlocks) {
-    int16_t ref = Open("Data", {{"GNRL", 2500, nullptr, 0, std::vector<uint8_t>(20, 0xAB)}, {"GNRL", 7, nullptr, 0, {}}});
+    int16_t ref =
+        Open("Data", {{"GNRL", 2500, nullptr, 0, std::vector<uint8_t>(20, 0xAB)}, {"GNRL", 7, nullptr, 0, {}}});
     ASSERT_GT(ref, 0);
     uint8_t buf[30];
     std::memset(buf, 0x11, sizeof buf);
@@ -80,8 +81,8 @@ TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
         const char* storedName;  // of GNRL 3900 in the file, nullptr for none
         uint8_t storedAttrs;
         std::vector<uint8_t> bytes;
-        const char* name;        // given to the store
-        bool pending;            // another resource added, not yet written
+        const char* name;  // given to the store
+        bool pending;      // another resource added, not yet written
         bool written;
     };
     const Case cases[] = {
@@ -98,7 +99,8 @@ TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int16_t ref = Open("Prefs", {{"GNRL", 3900, c.storedName, c.storedAttrs, ones}, {"STR ", 1, nullptr, 0, {1, 'a'}}});
+        int16_t ref =
+            Open("Prefs", {{"GNRL", 3900, c.storedName, c.storedAttrs, ones}, {"STR ", 1, nullptr, 0, {1, 'a'}}});
         ASSERT_GT(ref, 0);
         const std::string sidecar = home.Path("._Prefs");
         const std::vector<uint8_t> before = ReadBytes(sidecar);
@@ -143,7 +145,8 @@ TEST_F(ResFileFixture, StoringWhatIsStoredLeavesTheFileAsItIs) {
 // A file opened read-only, as one whose folder takes no writes is too: every store is refused.
 TEST_F(ResFileFixture, StoringWhatIsStoredInAReadOnlyFileIsStillRefused) {
     WriteBytes(home.Path("Locked"), {});
-    WriteBytes(home.Path("._Locked"), BuildAppleDouble({{2, BuildFork({{"GNRL", 3900, nullptr, 0, std::vector<uint8_t>(8, 1)}})}}));
+    WriteBytes(home.Path("._Locked"),
+               BuildAppleDouble({{2, BuildFork({{"GNRL", 3900, nullptr, 0, std::vector<uint8_t>(8, 1)}})}}));
     ASSERT_EQ(::chmod(home.Path("Locked").c_str(), 0444), 0);
     FSSpec spec;
     KWFSSpecFromPath(home.Path("Locked"), &spec);
@@ -208,8 +211,8 @@ TEST_F(ResFileFixture, AFailedReplaceKeepsTheOldBlock) {
 
 TEST_F(ResFileFixture, StringsRemovalAndTransfer) {
     int16_t app = Open("App", {{"GNRL", 10, "Default", 0, std::vector<uint8_t>(8, 'd')}});
-    int16_t src = Open("Source", {{"GNRL", 10, nullptr, 0, std::vector<uint8_t>(50, 's')},
-                                  {"GNRL", 11, "Small", 0, {'s'}}});
+    int16_t src =
+        Open("Source", {{"GNRL", 10, nullptr, 0, std::vector<uint8_t>(50, 's')}, {"GNRL", 11, "Small", 0, {'s'}}});
     int16_t dst = Open("Target", {{"GNRL", 10, nullptr, 0, {'o', 'l', 'd'}}, {"STR ", 1, nullptr, 0, {2, 'h', 'i'}}});
     ASSERT_EQ(XferResource(app, src, dst, kGNRL, 10, 20), noErr);  // source's too big: the default's
     EXPECT_EQ(CurResFile(), dst);
@@ -235,7 +238,8 @@ TEST_F(ResFileFixture, StringsRemovalAndTransfer) {
     EXPECT_EQ(names[0], "Default");
     EXPECT_EQ(names[1], "Small");
     EXPECT_EQ(stored[2].data, (std::vector<uint8_t>{5, 'h', 'e', 'l', 'l', 'o'}));
-    int16_t again = Open("Again", {{"STR ", 1, nullptr, 0, {0}}, {"STR ", 2, nullptr, 0, {0}}, {"GNRL", 1, nullptr, 0, {0}}});
+    int16_t again =
+        Open("Again", {{"STR ", 1, nullptr, 0, {0}}, {"STR ", 2, nullptr, 0, {0}}, {"GNRL", 1, nullptr, 0, {0}}});
     RemoveResources(again, FOUR_CC("STR "));
     EXPECT_EQ(Count1Resources(FOUR_CC("STR ")), 0);
     EXPECT_EQ(Count1Resources(kGNRL), 1);

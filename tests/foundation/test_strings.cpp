@@ -88,12 +88,12 @@ struct CutCase {
 
 TEST(Strings, CuttingTable) {
     const CutCase cases[] = {
-        {"Midstr", 3, 2, "CD"},   {"Midstr", 3, 0, "CDEF"}, {"Midstr", 3, 9, "CDEF"},
-        {"Midstr", 7, 2, ""},     {"Midstr", 0, 2, ""},     {"Midstr", -4, 2, ""},
-        {"Midstr", 1, -1, "ABCDEF"},
-        {"Rightstr", 0, 2, "EF"}, {"Rightstr", 0, 9, "ABCDEF"}, {"Rightstr", 0, -1, ""},
-        {"Leftstr", 0, 0, ""},    {"Leftstr", 0, 2, "AB"},  {"Leftstr", 0, 300, "ABCDEF"},
-        {"Extractstr", 3, 2, "CD"}, {"Extractstr", 2, 0, "BCDEF"}, {"Extractstr", 0, 3, ""},
+        {"Midstr", 3, 2, "CD"},        {"Midstr", 3, 0, "CDEF"},   {"Midstr", 3, 9, "CDEF"},
+        {"Midstr", 7, 2, ""},          {"Midstr", 0, 2, ""},       {"Midstr", -4, 2, ""},
+        {"Midstr", 1, -1, "ABCDEF"},   {"Rightstr", 0, 2, "EF"},   {"Rightstr", 0, 9, "ABCDEF"},
+        {"Rightstr", 0, -1, ""},       {"Leftstr", 0, 0, ""},      {"Leftstr", 0, 2, "AB"},
+        {"Leftstr", 0, 300, "ABCDEF"}, {"Extractstr", 3, 2, "CD"}, {"Extractstr", 2, 0, "BCDEF"},
+        {"Extractstr", 0, 3, ""},
     };
     for (const CutCase& c : cases) {
         PStr src("ABCDEF"), dst("junk");
@@ -101,7 +101,10 @@ TEST(Strings, CuttingTable) {
         if (r == "Midstr") Midstr(src, dst, int16_t(c.pos), int16_t(c.n));
         else if (r == "Rightstr") Rightstr(src, dst, int16_t(c.n));
         else if (r == "Leftstr") Leftstr(src, dst, int16_t(c.n));
-        else { Extractstr(src, int16_t(c.pos), int16_t(c.n)); dst.Set(src.str()); }
+        else {
+            Extractstr(src, int16_t(c.pos), int16_t(c.n));
+            dst.Set(src.str());
+        }
         EXPECT_EQ(dst.str(), c.want) << c.routine << " pos " << c.pos << " n " << c.n;
     }
     PStr ab("AB"), out;
@@ -121,14 +124,27 @@ TEST(Strings, MidstrROverwritesWithoutTouchingLength) {
 }
 
 TEST(Strings, InstrTable) {
-    struct Case { std::string s, pat; int start; bool cs; int want; };
+    struct Case {
+        std::string s, pat;
+        int start;
+        bool cs;
+        int want;
+    };
     const Case cases[] = {
-        {"ABCABC", "BC", 3, false, 5}, {"ABCABC", "BC", 0, false, 2}, {"ABCABC", "BC", 1, false, 2},
-        {"ABCABC", "BC", -300, true, 2}, {"xABCx", "abc", 1, false, 2}, {"xABCx", "abc", 1, true, 0},
-        {"ABC", "", 1, false, 0},      {"", "A", 1, false, 0},        {"AB", "ABC", 1, false, 0},
-        {"ABCABC", "BC", 6, false, 0}, {"ABCABC", "BC", 5, false, 5},
+        {"ABCABC", "BC", 3, false, 5},
+        {"ABCABC", "BC", 0, false, 2},
+        {"ABCABC", "BC", 1, false, 2},
+        {"ABCABC", "BC", -300, true, 2},
+        {"xABCx", "abc", 1, false, 2},
+        {"xABCx", "abc", 1, true, 0},
+        {"ABC", "", 1, false, 0},
+        {"", "A", 1, false, 0},
+        {"AB", "ABC", 1, false, 0},
+        {"ABCABC", "BC", 6, false, 0},
+        {"ABCABC", "BC", 5, false, 5},
         // marks always count: e never matches \x8E (e acute), but case of it is ignored
-        {"caf\x8E", "CAFE", 1, false, 0}, {"caf\x8E", "CAF\x83", 1, false, 1},
+        {"caf\x8E", "CAFE", 1, false, 0},
+        {"caf\x8E", "CAF\x83", 1, false, 1},
     };
     for (const Case& c : cases) {
         PStr s(c.s), p(c.pat);
@@ -137,18 +153,29 @@ TEST(Strings, InstrTable) {
 }
 
 TEST(Strings, EqualStringModes) {
-    struct Case { std::string a, b; bool exact, noCase, neither; };
+    struct Case {
+        std::string a, b;
+        bool exact, noCase, neither;
+    };
     const Case cases[] = {
         {"Zurich", "Zurich", true, true, true},
         {"zurich", "ZURICH", false, true, true},
-        {"Z\x9F" "rich", "Zurich", false, false, true},       // u-umlaut vs u
-        {"Z\x9F" "rich", "Z\x86" "RICH", false, true, true},  // u-umlaut vs U-umlaut
-        {"\x8E" "T\x8E", "ETE", false, false, true},          // e acute folds to E
-        {"\xCF", "\xCE", false, true, true},                   // oe ligature vs OE
-        {"\xD8", "\xD9", false, true, true},                   // y-diaeresis vs Y-diaeresis
+        {"Z\x9F"
+         "rich",
+         "Zurich", false, false, true},  // u-umlaut vs u
+        {"Z\x9F"
+         "rich",
+         "Z\x86"
+         "RICH",
+         false, true, true},  // u-umlaut vs U-umlaut
+        {"\x8E"
+         "T\x8E",
+         "ETE", false, false, true},          // e acute folds to E
+        {"\xCF", "\xCE", false, true, true},  // oe ligature vs OE
+        {"\xD8", "\xD9", false, true, true},  // y-diaeresis vs Y-diaeresis
         {"abc", "abd", false, false, false},
         {"abc", "abcd", false, false, false},
-        {"\xA7", "ss", false, false, false},                   // sharp s is not "ss"
+        {"\xA7", "ss", false, false, false},  // sharp s is not "ss"
     };
     for (const Case& c : cases) {
         PStr a(c.a), b(c.b);
@@ -164,11 +191,15 @@ TEST(Strings, CStringConversions) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(s.s)), "AB");
 
     Str258 b{};
-    b[0] = 2; b[1] = 'A'; b[2] = 'B';
+    b[0] = 2;
+    b[1] = 'A';
+    b[2] = 'B';
     p2cAddCR(b, true);
     const uint8_t want[] = {'A', 'B', 13, 13, 0};
     EXPECT_EQ(0, memcmp(b, want, 5));
-    b[0] = 2; b[1] = 'A'; b[2] = 'B';
+    b[0] = 2;
+    b[1] = 'A';
+    b[2] = 'B';
     p2cAddDelimeter(b, '\t');
     const uint8_t want2[] = {'A', 'B', 9, 0};
     EXPECT_EQ(0, memcmp(b, want2, 4));
@@ -191,8 +222,8 @@ TEST(Strings, CStringConversions) {
 // Each routine against a full 255-character string, every buffer an exact-size heap block
 // (256 bytes, 258 for the delimiter forms), over positions and counts of every kind.
 TEST(Strings, SanitizerSweepOfEveryRoutine) {
-    const std::vector<int> values = {-32768, -300, -2, -1, 0, 1, 2, 3, 127, 128, 200, 253, 254,
-                                     255, 256, 257, 300, 32767};
+    const std::vector<int> values = {-32768, -300, -2,  -1,  0,   1,   2,   3,   127,
+                                     128,    200,  253, 254, 255, 256, 257, 300, 32767};
     const std::vector<std::string> texts = {"", "a", k255, Letters(255), std::string(128, 'm')};
     auto buf = [](const std::string& t) { return ExactBuffer(256, t); };
     for (const std::string& t : texts) {
@@ -200,28 +231,38 @@ TEST(Strings, SanitizerSweepOfEveryRoutine) {
             auto a = buf(t), b = buf(u);
             CopyPStrings(a.get(), b.get());
             ASSERT_EQ(Text(b.get()), t.substr(0, 255));
-            b = buf(u); CatenatePStrings(b.get(), a.get());
+            b = buf(u);
+            CatenatePStrings(b.get(), a.get());
             ASSERT_LE(b[0], 255);
-            b = buf(u); CatDelimitPStrings(b.get(), a.get(), ',');
-            b = buf(u); InsertInString(a.get(), b.get());
+            b = buf(u);
+            CatDelimitPStrings(b.get(), a.get(), ',');
+            b = buf(u);
+            InsertInString(a.get(), b.get());
             ASSERT_EQ(int(b[0]), std::min<int>(255, int(t.size() + u.size())));
-            b = buf(u); (void)EqualString(a.get(), b.get(), false, false);
+            b = buf(u);
+            (void)EqualString(a.get(), b.get(), false, false);
             for (int start : values) (void)Instr(a.get(), b.get(), int16_t(start), start & 1);
         }
         for (int n : values) {
             auto s = buf(t);
             AddSpaces(s.get(), int16_t(n));
-            s = buf(t); Spaces(s.get(), int16_t(n));
-            s = buf(t); PadLeft(s.get(), int16_t(n));
-            s = buf(t); PadRight(s.get(), int16_t(n), '*');
-            s = buf(t); QVPadRight(s.get(), int16_t(n));
+            s = buf(t);
+            Spaces(s.get(), int16_t(n));
+            s = buf(t);
+            PadLeft(s.get(), int16_t(n));
+            s = buf(t);
+            PadRight(s.get(), int16_t(n), '*');
+            s = buf(t);
+            QVPadRight(s.get(), int16_t(n));
             auto src = buf(t), dst = buf(k255);
             Leftstr(src.get(), dst.get(), int16_t(n));
             Rightstr(src.get(), dst.get(), int16_t(n));
             for (int pos : values) {
                 Midstr(src.get(), dst.get(), int16_t(pos), int16_t(n));
-                s = buf(t); Extractstr(s.get(), int16_t(pos), int16_t(n));
-                dst = buf(k255); MidstrR(src.get(), dst.get(), int16_t(pos), int16_t(n));
+                s = buf(t);
+                Extractstr(s.get(), int16_t(pos), int16_t(n));
+                dst = buf(k255);
+                MidstrR(src.get(), dst.get(), int16_t(pos), int16_t(n));
                 ASSERT_EQ(dst[0], 255);
             }
         }

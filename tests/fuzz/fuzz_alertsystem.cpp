@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KWDecodeAlertSystem(data, size, &rec);
     if (rec.stageCount < 0 || rec.stageCount > kMaxAlertStages) __builtin_trap();
     for (int16_t k = 1; k <= kMaxAlertStages; ++k)
-        if (rec.stageTest[k] < 1 || rec.stageTest[k] > 31 || rec.stageNext[k] < 1 || rec.stageNext[k] > 3) __builtin_trap();
+        if (rec.stageTest[k] < 1 || rec.stageTest[k] > 31 || rec.stageNext[k] < 1 || rec.stageNext[k] > 3)
+            __builtin_trap();
     const std::string& dir = Scratch("fuzz_alertsystem");
     if (dir.empty()) return 0;
     auto parts = Slices(data, size, 2, 2);

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DialogRef dialog = [] {
         App();
         // One edit field and a button.
-        static const uint8_t ditl[] = {0, 1, 0, 0, 0, 0, 0, 10, 0, 10, 0, 30, 0, 200, 16, 0,
-                                       0, 0, 0, 0, 0, 40, 0, 10, 0, 60, 0, 80, 4, 2, 'O', 'K'};
+        static const uint8_t ditl[] = {0, 1, 0, 0, 0, 0,  0, 10, 0, 10, 0, 30, 0, 200, 16,  0,
+                                       0, 0, 0, 0, 0, 40, 0, 10, 0, 60, 0, 80, 4, 2,   'O', 'K'};
         Rect bounds{40, 40, 140, 260};
         return KWNewDialogFromItems(&bounds, 0, nullptr, false, ditl, sizeof ditl);
     }();

@@ -33,17 +33,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SecurityRec& e = block->entries[1];
     e = SecurityRec{};
     e.name[0] = 4;
-    e.name[1] = 'S'; e.name[2] = 'e'; e.name[3] = 'c'; e.name[4] = '1';
+    e.name[1] = 'S';
+    e.name[2] = 'e';
+    e.name[3] = 'c';
+    e.name[4] = '1';
     block->entryCount = 1;
     g.intradayFileRef = -1;
     g.modifierMode = 0;
-    g.sessionTimes[0] = 570; g.sessionTimes[1] = 960; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
+    g.sessionTimes[0] = 570;
+    g.sessionTimes[1] = 960;
+    g.sessionTimes[2] = 570;
+    g.sessionTimes[3] = 960;
     g.nowMinute = 600;
     g.today = g.tradingDay = 8000;
     auto parts = Slices(data, size, 4, 32);  // up to 8,160 bytes: past the 6,002-byte tick ring
     std::vector<KWResItem> items = {
-        Item(FOUR_CC("STR "), 1, {4, 'S', 'e', 'c', '2'}), Item(FOUR_CC("STR "), 2, {4, 'S', 'e', 'c', '1'}),
-        Item(FOUR_CC("GNRL"), 128, parts[0]), Item(FOUR_CC("GNRL"), 129, parts[1]),
+        Item(FOUR_CC("STR "), 1, {4, 'S', 'e', 'c', '2'}),
+        Item(FOUR_CC("STR "), 2, {4, 'S', 'e', 'c', '1'}),
+        Item(FOUR_CC("GNRL"), 128, parts[0]),
+        Item(FOUR_CC("GNRL"), 129, parts[1]),
         Item(FOUR_CC("tdat"), kTickRingBaseID + 2, parts[2]),  // Sec1 is the second slot
     };
     WriteWithFork(dir + "/Intraday1", parts[3], "KSW6KSWV", Fork(items));

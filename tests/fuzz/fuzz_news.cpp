@@ -57,9 +57,18 @@ struct Fixture {
         e.kind = 1;
         e.slot = 1;
         g.slotToRow[1] = 1;
-        struct { const char* title; int32_t id; } made[5] = {
-            {"Headline News", 0}, {"Search News for\xC9" "Abc Corp", 6001}, {"12345", 12345},
-            {"Newsworthy\xC9" "ABC", 6501}, {"Market Pulse", 104}};
+        struct {
+            const char* title;
+            int32_t id;
+        } made[5] = {{"Headline News", 0},
+                     {"Search News for\xC9"
+                      "Abc Corp",
+                      6001},
+                     {"12345", 12345},
+                     {"Newsworthy\xC9"
+                      "ABC",
+                      6501},
+                     {"Market Pulse", 104}};
         for (int i = 0; i < 5; ++i) {
             Str255 t;
             SetPString(t, made[i].title);

@@ -102,9 +102,9 @@ void SavedFrame(const Fixture& f, const uint8_t* data, size_t size) {
 
 void Run(const Fixture& f, const uint8_t* data, size_t size) {
     switch (data[0] % 3) {
-    case 0: ExportSettingsBlock(data + 1, size - 1); break;
-    case 1: PulseTable(data + 1, size - 1); break;
-    default: SavedFrame(f, data + 1, size - 1); break;
+        case 0: ExportSettingsBlock(data + 1, size - 1); break;
+        case 1: PulseTable(data + 1, size - 1); break;
+        default: SavedFrame(f, data + 1, size - 1); break;
     }
 }
 }  // namespace

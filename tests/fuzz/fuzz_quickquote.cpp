@@ -24,7 +24,10 @@ std::vector<uint8_t> Items() {
         b.insert(b.end(), 4, 0);
         const int16_t r[4] = {int16_t(4 + 18 * (i % 20)), int16_t(4 + 90 * (i / 20)), int16_t(20 + 18 * (i % 20)),
                               int16_t(90 + 90 * (i / 20))};
-        for (int16_t v : r) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
+        for (int16_t v : r) {
+            b.push_back(uint8_t(v >> 8));
+            b.push_back(uint8_t(v));
+        }
         b.push_back(16);
         b.push_back(0);
     }

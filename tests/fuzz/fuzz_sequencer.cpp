@@ -47,7 +47,10 @@ struct Fixture {
         g.oddResponses = 0;
         g.today = g.tradingDay = 7000;
         g.nowMinute = 600;
-        g.sessionTimes[0] = 555; g.sessionTimes[1] = 975; g.sessionTimes[2] = 570; g.sessionTimes[3] = 960;
+        g.sessionTimes[0] = 555;
+        g.sessionTimes[1] = 975;
+        g.sessionTimes[2] = 570;
+        g.sessionTimes[3] = 960;
     }
 };
 }  // namespace

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (server.empty()) return 0;
     auto parts = Slices(data, size, 3, 4);
     std::vector<uint8_t> host(parts[0]), other(parts[1]);
-    WriteWithFork(server, {}, "rsrcKSWV", Fork({Item(FOUR_CC("STR "), kServerHostID, host), Item(FOUR_CC("STR "), 129, other)}));
+    WriteWithFork(server, {}, "rsrcKSWV",
+                  Fork({Item(FOUR_CC("STR "), kServerHostID, host), Item(FOUR_CC("STR "), 129, other)}));
     Start();
     const size_t n = strnlen(g.serverHostName, sizeof g.serverHostName);
     if (n >= sizeof g.serverHostName) __builtin_trap();

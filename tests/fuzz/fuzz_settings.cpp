@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto parts = Slices(data, size, 7, 4);
     std::vector<KWResItem> items;
     for (size_t i = 0; i < 7; ++i)
-        if (!parts[i].empty() || (data && size > i && (data[i] & 1))) items.push_back(Item(kGNRLType, ids[i], parts[i]));
+        if (!parts[i].empty() || (data && size > i && (data[i] & 1)))
+            items.push_back(Item(kGNRLType, ids[i], parts[i]));
     std::string path = dir + "/Prefs";
     WriteWithFork(path, {}, "prefKSWV", Fork(items));
     FSSpec spec;

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)beta;
     auto parts = Slices(data, size, 5, 8);
-    std::vector<KWResItem> items = {Item(kGNRLType, kSpreadCodesID, parts[0]), Item(kGNRLType, kSpreadMultipliersID, parts[1])};
+    std::vector<KWResItem> items = {Item(kGNRLType, kSpreadCodesID, parts[0]),
+                                    Item(kGNRLType, kSpreadMultipliersID, parts[1])};
     std::vector<uint8_t> name;
     int16_t id = 251;
     for (size_t i = 0; i <= parts[2].size() && id <= 253; ++i) {

@@ -105,13 +105,13 @@ namespace fuzzsupport {
 // A security data file of one bar ('KSW1'), as a list entry or an intraday slot names.
 inline void WriteDataFile(const std::string& path) {
     std::vector<uint8_t> v(52, 0);
-    PutU16BE(v.data(), 1);                // one bar
+    PutU16BE(v.data(), 1);               // one bar
     PutU32BE(v.data() + 4, 0x3C23D70A);  // increment and tick 0.01
     PutU32BE(v.data() + 8, 0x3C23D70A);
-    PutU16BE(v.data() + 12, 2);          // price format
-    PutU16BE(v.data() + 16, 1);          // a stock
-    PutU32BE(v.data() + 18, 0x3F800000); // point value 1
-    PutU32BE(v.data() + 26, 0x41300000); // high 11, low 9, close 10
+    PutU16BE(v.data() + 12, 2);           // price format
+    PutU16BE(v.data() + 16, 1);           // a stock
+    PutU32BE(v.data() + 18, 0x3F800000);  // point value 1
+    PutU32BE(v.data() + 26, 0x41300000);  // high 11, low 9, close 10
     PutU32BE(v.data() + 30, 0x41100000);
     PutU32BE(v.data() + 34, 0x41200000);
     PutU16BE(v.data() + 42, 7000);
@@ -159,7 +159,8 @@ inline int16_t AppResources() {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         if (ec) return int16_t(-1);
-        int16_t r = KWOpenResForkFile((exe.parent_path().parent_path().parent_path() / "bin/Orravel.rsrc").string(), fsRdPerm);
+        int16_t r =
+            KWOpenResForkFile((exe.parent_path().parent_path().parent_path() / "bin/Orravel.rsrc").string(), fsRdPerm);
         std::atexit([] { CloseResFile(AppResources()); });
         return r;
     }();

@@ -49,23 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = dir + "/Document";
     FSSpec spec;
     switch (data[0] % 3) {
-    case 0:
-        WriteWithFork(path, text, "TEXTttxt", styl.empty() ? std::vector<uint8_t>{} : Fork({Item(kStyleScrapType, 0, styl)}));
-        KWFSSpecFromPath(path, &spec);
-        HandleTextViewer(spec);
-        break;
-    case 1:
-        WriteWithFork(path, text, "TEXTKSWV", {});
-        KWFSSpecFromPath(path, &spec);
-        HandleTextViewer(spec);
-        break;
-    default:
-        WriteWithFork(path, {}, "KSW1KSWV", Fork({Item(kJournalTextType, 0, text), Item(kStyleScrapType, 0, styl)}));
-        KWFSSpecFromPath(path, &spec);
-        g.curName[0] = 4;
-        std::memcpy(g.curName + 1, "Acme", 4);
-        DoJournal(spec);
-        break;
+        case 0:
+            WriteWithFork(path, text, "TEXTttxt",
+                          styl.empty() ? std::vector<uint8_t>{} : Fork({Item(kStyleScrapType, 0, styl)}));
+            KWFSSpecFromPath(path, &spec);
+            HandleTextViewer(spec);
+            break;
+        case 1:
+            WriteWithFork(path, text, "TEXTKSWV", {});
+            KWFSSpecFromPath(path, &spec);
+            HandleTextViewer(spec);
+            break;
+        default:
+            WriteWithFork(path, {}, "KSW1KSWV",
+                          Fork({Item(kJournalTextType, 0, text), Item(kStyleScrapType, 0, styl)}));
+            KWFSSpecFromPath(path, &spec);
+            g.curName[0] = 4;
+            std::memcpy(g.curName + 1, "Acme", 4);
+            DoJournal(spec);
+            break;
     }
     CloseOpened();
     return 0;

@@ -19,7 +19,10 @@
 
 TEST(AppleDouble, ParsesAHandBuiltSidecarAndWritesTheLayout) {
     std::vector<uint8_t> finfo(32, 0);
-    finfo[0] = 'K'; finfo[1] = 'S'; finfo[2] = 'W'; finfo[3] = '1';
+    finfo[0] = 'K';
+    finfo[1] = 'S';
+    finfo[2] = 'W';
+    finfo[3] = '1';
     std::vector<uint8_t> bytes = BuildAppleDouble({{9, finfo}, {2, {1, 2, 3}}, {8, std::vector<uint8_t>(16, 9)}});
     AppleDouble ad;
     ASSERT_EQ(ADParse(bytes.data(), bytes.size(), &ad), noErr);
@@ -31,12 +34,28 @@ TEST(AppleDouble, ParsesAHandBuiltSidecarAndWritesTheLayout) {
 
 TEST(AppleDouble, DamagedSidecarsGiveAStatus) {
     std::vector<uint8_t> good = BuildAppleDouble({{2, {1, 2, 3, 4}}});
-    struct Case { const char* what; std::vector<uint8_t> bytes; OSErr want; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        OSErr want;
+    } cases[] = {
         {"empty", {}, eofErr},
         {"header only, entry missing", std::vector<uint8_t>(good.begin(), good.begin() + 30), eofErr},
         {"data cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), eofErr},
-        {"wrong magic", [&] { auto b = good; b[3] = 8; return b; }(), mapReadErr},
-        {"wrong version", [&] { auto b = good; b[5] = 1; return b; }(), mapReadErr},
+        {"wrong magic",
+         [&] {
+             auto b = good;
+             b[3] = 8;
+             return b;
+         }(),
+         mapReadErr},
+        {"wrong version",
+         [&] {
+             auto b = good;
+             b[5] = 1;
+             return b;
+         }(),
+         mapReadErr},
         {"entry twice", BuildAppleDouble({{2, {1}}, {2, {2}}}), mapReadErr},
     };
     for (const Case& c : cases) {
@@ -114,7 +133,7 @@ TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
     struct Row {
         const char* what;
         Kind kind;
-        int stopAt;   // which flush of the scratch's parts the kill follows
+        int stopAt;  // which flush of the scratch's parts the kill follows
     } rows[] = {
         {"whole bytes", kWhole, 1},
         {"written over time, in its resource part", kOverTime, 1},
@@ -143,17 +162,17 @@ TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
         };
         std::function<OSErr()> replace = [&] {
             switch (r.kind) {
-            case kWhole: return KWWriteFileSafely(path, data.data(), data.size());
-            case kFromMemory:
-                return KWReplaceKeepingOld(&file, &scratch, &backup, data, part, FOUR_CC("TEXT"), FOUR_CC("KSWV"));
-            case kBuiltBeside: {
-                Str255 name;
-                std::memcpy(name, scratch.name, size_t(scratch.name[0]) + 1);
-                OSErr err = KWMakeScratchBeside(&file, name, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &scratch);
-                if (!err) err = write(scratch);
-                return err ? err : KWPutCopyInPlace(&file, &scratch, &backup);
-            }
-            case kOverTime: break;
+                case kWhole: return KWWriteFileSafely(path, data.data(), data.size());
+                case kFromMemory:
+                    return KWReplaceKeepingOld(&file, &scratch, &backup, data, part, FOUR_CC("TEXT"), FOUR_CC("KSWV"));
+                case kBuiltBeside: {
+                    Str255 name;
+                    std::memcpy(name, scratch.name, size_t(scratch.name[0]) + 1);
+                    OSErr err = KWMakeScratchBeside(&file, name, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &scratch);
+                    if (!err) err = write(scratch);
+                    return err ? err : KWPutCopyInPlace(&file, &scratch, &backup);
+                }
+                case kOverTime: break;
             }
             KWReplacement f;
             OSErr err = KWBeginReplace(&file, FOUR_CC("KSWV"), FOUR_CC("TEXT"), &f);
@@ -179,7 +198,7 @@ TEST(SafeReplace, WhatAKilledReplacementLeftGoesWithTheNextAndPermissionsStay) {
         const Set before = r.kind == kWhole ? Set{"File"} : Set{"File", "._File"};
         ASSERT_NE(Names(home), before) << r.what << ": the kill left its scratch";
         ASSERT_EQ(replace(), noErr) << r.what;
-        const Set after = r.kind == kWhole ? before
+        const Set after = r.kind == kWhole      ? before
                           : r.kind == kOverTime ? Set{"File", "._File"}
                                                 : Set{"File", "._File", "File Bak", "._File Bak"};
         EXPECT_EQ(Names(home), after) << r.what;

@@ -17,7 +17,7 @@ namespace {
 std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 class DateTime : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetShortDateFormat("M/d/yy"); }
     void TearDown() override { SetShortDateFormat("M/d/yy"); }
 };
@@ -31,16 +31,20 @@ int64_t Secs(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
 
 TEST_F(DateTime, CivilSecondsAgainstKnownDates) {
     // Seconds since 1904 of dates whose values follow from the day counts alone.
-    struct Case { int y, m, d; int64_t secs; int dayOfWeek; };
+    struct Case {
+        int y, m, d;
+        int64_t secs;
+        int dayOfWeek;
+    };
     const Case cases[] = {
-        {1904, 1, 1, 0, 6},                         // a Friday
-        {1904, 3, 1, 60LL * 86400, 3},              // 1904 is a leap year
-        {1985, 1, 1, 29586LL * 86400, 3},           // a Tuesday
-        {1984, 12, 31, 29585LL * 86400, 2},         // a Monday
-        {1970, 1, 1, 24107LL * 86400, 5},           // Unix epoch, a Thursday
-        {2000, 3, 1, 35124LL * 86400, 4},           // 2000 is a leap year
-        {2040, 2, 6, 49710LL * 86400, 2},           // the clock's last day
-        {1900, 3, 1, -1401LL * 86400, 5},           // 1900 is not a leap year
+        {1904, 1, 1, 0, 6},                  // a Friday
+        {1904, 3, 1, 60LL * 86400, 3},       // 1904 is a leap year
+        {1985, 1, 1, 29586LL * 86400, 3},    // a Tuesday
+        {1984, 12, 31, 29585LL * 86400, 2},  // a Monday
+        {1970, 1, 1, 24107LL * 86400, 5},    // Unix epoch, a Thursday
+        {2000, 3, 1, 35124LL * 86400, 4},    // 2000 is a leap year
+        {2040, 2, 6, 49710LL * 86400, 2},    // the clock's last day
+        {1900, 3, 1, -1401LL * 86400, 5},    // 1900 is not a leap year
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Secs(c.y, c.m, c.d), c.secs) << c.y << "-" << c.m << "-" << c.d;
@@ -86,9 +90,13 @@ TEST_F(DateTime, ShortDateTextFollowsTheSettings) {
 }
 
 TEST_F(DateTime, TimeText) {
-    struct Case { int h, m, s; bool secs; const char* want; };
+    struct Case {
+        int h, m, s;
+        bool secs;
+        const char* want;
+    };
     const Case cases[] = {
-        {0, 5, 9, false, "12:05 AM"}, {0, 5, 9, true, "12:05:09 AM"}, {12, 0, 0, false, "12:00 PM"},
+        {0, 5, 9, false, "12:05 AM"},     {0, 5, 9, true, "12:05:09 AM"},  {12, 0, 0, false, "12:00 PM"},
         {13, 45, 30, true, "1:45:30 PM"}, {23, 59, 59, false, "11:59 PM"}, {9, 7, 0, false, "9:07 AM"},
     };
     for (const Case& c : cases) {
@@ -116,7 +124,7 @@ TEST_F(DateTime, ClockIsLocalCivilTime) {
 // ORRAVEL_CLOCK names an Eastern wall-clock minute; the local clock reads it in the local zone,
 // and anything unreadable leaves the system's clock in place.
 class SetClockTest : public DateTime {
-protected:
+  protected:
     void SetUp() override {
         DateTime::SetUp();
         if (const char* tz = std::getenv("TZ")) savedTZ_ = tz, hadTZ_ = true;
@@ -140,10 +148,14 @@ protected:
 };
 
 TEST_F(SetClockTest, SetMinuteIsEasternWallTimeInEveryZone) {
-    struct Case { const char* clock; const char* zone; int y, m, d, hh, mm, hoursFromEastern; };
+    struct Case {
+        const char* clock;
+        const char* zone;
+        int y, m, d, hh, mm, hoursFromEastern;
+    };
     const Case cases[] = {
-        {"2026-12-14 10:00", "UTC", 2026, 12, 14, 15, 0, 5},          // standard time
-        {"2026-07-01 09:45", "UTC", 2026, 7, 1, 13, 45, 4},           // daylight time
+        {"2026-12-14 10:00", "UTC", 2026, 12, 14, 15, 0, 5},  // standard time
+        {"2026-07-01 09:45", "UTC", 2026, 7, 1, 13, 45, 4},   // daylight time
         {"2026-12-14 10:00", "America/New_York", 2026, 12, 14, 10, 0, 0},
         {"2026-12-14 22:30", "Asia/Tokyo", 2026, 12, 15, 12, 30, 14},  // next day locally
         {"2026-03-09 09:31:20", "America/Chicago", 2026, 3, 9, 8, 31, -1},
@@ -177,8 +189,8 @@ TEST_F(SetClockTest, SetClockRunsOnInRealTime) {
 }
 
 TEST_F(SetClockTest, UnreadableValueLeavesTheSystemClock) {
-    const char* bad[] = {"2026-13-01 10:00", "2026-02-30 10:00", "2026-12-14", "2026-12-14 25:00",
-                         "2026-12-14 10:00x", "tomorrow", "2026/12/14 10:00", ""};
+    const char* bad[] = {"2026-13-01 10:00",  "2026-02-30 10:00", "2026-12-14",       "2026-12-14 25:00",
+                         "2026-12-14 10:00x", "tomorrow",         "2026/12/14 10:00", ""};
     for (const char* text : bad) {
         int64_t ignored = 0;
         EXPECT_FALSE(KWParseEasternClock(text, &ignored)) << text;
@@ -191,7 +203,13 @@ TEST_F(SetClockTest, UnreadableValueLeavesTheSystemClock) {
 }
 
 TEST_F(DateTime, StringToDateForms) {
-    struct Case { const char* text; int16_t status; int y, m, d; bool two; int used; };
+    struct Case {
+        const char* text;
+        int16_t status;
+        int y, m, d;
+        bool two;
+        int used;
+    };
     const Case cases[] = {
         {"1/2/85", dateFound, 1985, 1, 2, true, 6},
         {"1/2/1985", dateFound, 1985, 1, 2, false, 8},
@@ -212,8 +230,8 @@ TEST_F(DateTime, StringToDateForms) {
         DateTimeRec r;
         int32_t used = -1;
         Boolean two = false;
-        int16_t st = StringToDate(reinterpret_cast<const uint8_t*>(t.data()), int32_t(t.size()), nullptr,
-                                  &used, &r, &two);
+        int16_t st =
+            StringToDate(reinterpret_cast<const uint8_t*>(t.data()), int32_t(t.size()), nullptr, &used, &r, &two);
         EXPECT_EQ(st, c.status) << t;
         if (st < 0) continue;
         EXPECT_EQ(r.year, c.y) << t;
@@ -232,9 +250,12 @@ TEST_F(DateTime, StringToDateForms) {
 }
 
 TEST_F(DateTime, NumberText) {
-    struct Case { int32_t n; const char* text; };
-    const Case cases[] = {{0, "0"}, {7, "7"}, {-42, "-42"}, {2147483647, "2147483647"},
-                          {-2147483647 - 1, "-2147483648"}};
+    struct Case {
+        int32_t n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"}, {7, "7"}, {-42, "-42"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const Case& c : cases) {
         Str255 out;
         NumToString(c.n, out);
@@ -244,9 +265,19 @@ TEST_F(DateTime, NumberText) {
         EXPECT_EQ(back, c.n);
     }
     // Digits after what the string holds, zeros before them up to the width; never past 255.
-    struct Append { int held; int64_t v; int width; const char* tail; };
-    const Append appends[] = {{0, 5, 2, "05"}, {3, 123, 2, "123"}, {1, 0, 4, "0000"}, {0, 9223372036854775807, 1, "9223372036854775807"},
-                              {0, 42, 30, "000000000000000000000042"}, {240, 1234567, 2, "1234567"}, {250, 1234567, 2, "12345"},
+    struct Append {
+        int held;
+        int64_t v;
+        int width;
+        const char* tail;
+    };
+    const Append appends[] = {{0, 5, 2, "05"},
+                              {3, 123, 2, "123"},
+                              {1, 0, 4, "0000"},
+                              {0, 9223372036854775807, 1, "9223372036854775807"},
+                              {0, 42, 30, "000000000000000000000042"},
+                              {240, 1234567, 2, "1234567"},
+                              {250, 1234567, 2, "12345"},
                               {254, 98, 3, "0"}};
     for (const Append& a : appends) {
         Str255 out;
@@ -255,9 +286,13 @@ TEST_F(DateTime, NumberText) {
         AppendDecimal(out, a.v, a.width);
         EXPECT_EQ(Text(out), std::string(size_t(a.held), 'x') + a.tail) << a.held << " " << a.v;
     }
-    struct Read { const char* text; int32_t want; };
-    const Read reads[] = {{"", 0}, {"-", 0}, {"+12", 12}, {"12ab", 12}, {"99999999999", 2147483647},
-                          {"-99999999999", -2147483647 - 1}, {" 5", 0}};
+    struct Read {
+        const char* text;
+        int32_t want;
+    };
+    const Read reads[] = {
+        {"", 0},  {"-", 0}, {"+12", 12}, {"12ab", 12}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {" 5", 0}};
     for (const Read& r : reads) {
         Str255 s;
         s[0] = uint8_t(strlen(r.text));

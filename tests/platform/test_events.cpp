@@ -21,11 +21,17 @@ struct EventFixture : ::testing::Test {
         ShowWindow(w);
         Drain();
     }
-    void TearDown() override { DisposeWindow(w); Drain(); }
+    void TearDown() override {
+        DisposeWindow(w);
+        Drain();
+    }
     static void Drain() {
         EventRecord e;
         while (WaitNextEvent(everyEvent, &e, 0, nullptr))
-            if (e.what == updateEvt) { BeginUpdate(WindowRef(e.message)); EndUpdate(WindowRef(e.message)); }
+            if (e.what == updateEvt) {
+                BeginUpdate(WindowRef(e.message));
+                EndUpdate(WindowRef(e.message));
+            }
     }
     QWidget* Content() { return w->widget->content; }
     // The first event of the mask, waiting a little for Qt to deliver it.

@@ -44,8 +44,11 @@ struct Pair {
 
 TEST(Exchange, AKillAtEachStepLeavesEachFileWithItsSidecar) {
     // Step 1: nothing exchanged yet; 2: the data parts only; 3: both, journal still there.
-    const struct { int step; size_t sizeOfA; OSType typeOfA; } rows[] = {
-        {1, 1, FOUR_CC("AAAA")}, {2, 2, FOUR_CC("BBBB")}, {3, 2, FOUR_CC("BBBB")}};
+    const struct {
+        int step;
+        size_t sizeOfA;
+        OSType typeOfA;
+    } rows[] = {{1, 1, FOUR_CC("AAAA")}, {2, 2, FOUR_CC("BBBB")}, {3, 2, FOUR_CC("BBBB")}};
     for (const auto& r : rows) {
         Pair p;
         gStopAt = r.step;
@@ -81,7 +84,8 @@ TEST(Exchange, ADamagedJournalIsDroppedAndAWholeExchangeLeavesNone) {
     EXPECT_EQ(p.TypeOfA(), FOUR_CC("BBBB"));
     for (const KWFolderItem& item : items)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(item.spec.name + 1), item.spec.name[0]).find("exchange"),
-                  std::string::npos) << "the journal is never listed";
+                  std::string::npos)
+            << "the journal is never listed";
 }
 
 namespace {
@@ -115,7 +119,7 @@ struct Replacing {
 
 TEST(Exchange, AReplacementFromMemoryKeepsTheOldPairAsTheBackup) {
     Replacing r;
-    WriteBytes(r.home.Path("Scratch"), {'x'});   // what a killed run left
+    WriteBytes(r.home.Path("Scratch"), {'x'});  // what a killed run left
     ASSERT_EQ(r.Replace(), noErr);
     EXPECT_EQ(ReadBytes(r.home.Path("Acme")), r.newData);
     EXPECT_EQ(r.Part(r.file), r.newPart);
@@ -195,57 +199,57 @@ TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) 
     const std::vector<uint8_t> before(3 * 4096, 0x11), after(3 * 4096 - 100, 0x22);
     enum Journal { kDurable, kKept, kTakenOver };
     for (Journal kind : {kDurable, kKept, kTakenOver})
-    for (bool tornJournal : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "journal " << kind << ", torn " << tornJournal);
-        ScratchHome home;
-        FSSpec spec;
-        KWFSSpecFromPath(home.Path("Bars"), &spec);
-        ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
-        WriteBytes(home.Path("Bars"), before);
-        const std::string path = home.Path("Bars"), journal = home.Path(kKWExchangeJournalName);
-        int16_t kept = 0;
-        if (kind == kTakenOver) {
-            ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &kept), noErr);
-            ASSERT_EQ(KWWriteWhole(kept, 0, int32_t(before.size()), before.data(), false), noErr);
-        }
-        pid_t pid = fork();
-        if (pid == 0) {
-            static std::string sPath, sJournal;
-            static bool sTorn;
-            static int sWrites;
-            sPath = path, sJournal = journal, sTorn = tornJournal, sWrites = kind == kKept ? 0 : 1;
-            KWSetExchangeHook([](int step) {
-                if (step != 4 || ++sWrites < 2) return;
-                if (sTorn) {
-                    std::filesystem::resize_file(sJournal, std::filesystem::file_size(sJournal) / 2);
-                } else {
-                    std::vector<uint8_t> b = ReadBytes(sPath);   // new bytes up to a page, old after
-                    std::fill(b.begin() + 50, b.begin() + 4096, 0x22);
-                    WriteBytes(sPath, b);
-                }
-                _exit(0);
-            });
-            int16_t ref = kept;
-            if (kept || FSpOpenDF(&spec, fsRdWrPerm, &ref) == noErr) {
-                if (kind == kKept) KWWriteWhole(ref, 0, int32_t(before.size()), before.data(), false);
-                KWWriteWhole(ref, 50, int32_t(after.size()), after.data(), kind == kDurable);
+        for (bool tornJournal : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "journal " << kind << ", torn " << tornJournal);
+            ScratchHome home;
+            FSSpec spec;
+            KWFSSpecFromPath(home.Path("Bars"), &spec);
+            ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
+            WriteBytes(home.Path("Bars"), before);
+            const std::string path = home.Path("Bars"), journal = home.Path(kKWExchangeJournalName);
+            int16_t kept = 0;
+            if (kind == kTakenOver) {
+                ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &kept), noErr);
+                ASSERT_EQ(KWWriteWhole(kept, 0, int32_t(before.size()), before.data(), false), noErr);
             }
-            _exit(1);
+            pid_t pid = fork();
+            if (pid == 0) {
+                static std::string sPath, sJournal;
+                static bool sTorn;
+                static int sWrites;
+                sPath = path, sJournal = journal, sTorn = tornJournal, sWrites = kind == kKept ? 0 : 1;
+                KWSetExchangeHook([](int step) {
+                    if (step != 4 || ++sWrites < 2) return;
+                    if (sTorn) {
+                        std::filesystem::resize_file(sJournal, std::filesystem::file_size(sJournal) / 2);
+                    } else {
+                        std::vector<uint8_t> b = ReadBytes(sPath);  // new bytes up to a page, old after
+                        std::fill(b.begin() + 50, b.begin() + 4096, 0x22);
+                        WriteBytes(sPath, b);
+                    }
+                    _exit(0);
+                });
+                int16_t ref = kept;
+                if (kept || FSpOpenDF(&spec, fsRdWrPerm, &ref) == noErr) {
+                    if (kind == kKept) KWWriteWhole(ref, 0, int32_t(before.size()), before.data(), false);
+                    KWWriteWhole(ref, 50, int32_t(after.size()), after.data(), kind == kDurable);
+                }
+                _exit(1);
+            }
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            ASSERT_TRUE(std::filesystem::exists(journal));
+            int16_t ref = 0;
+            ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
+            FSClose(ref);
+            std::vector<uint8_t> want = before;
+            if (!tornJournal) std::copy(after.begin(), after.end(), want.begin() + 50);
+            EXPECT_EQ(ReadBytes(path), want);
+            EXPECT_FALSE(std::filesystem::exists(journal));
+            if (kept) FSClose(kept);
         }
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_EQ(WEXITSTATUS(status), 0);
-        ASSERT_TRUE(std::filesystem::exists(journal));
-        int16_t ref = 0;
-        ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
-        FSClose(ref);
-        std::vector<uint8_t> want = before;
-        if (!tornJournal) std::copy(after.begin(), after.end(), want.begin() + 50);
-        EXPECT_EQ(ReadBytes(path), want);
-        EXPECT_FALSE(std::filesystem::exists(journal));
-        if (kept) FSClose(kept);
-    }
 }
 
 // A redo journal an earlier release left when it was killed mid-write (one file a write, an
@@ -263,8 +267,12 @@ TEST(Exchange, AJournalAnEarlierReleaseLeftIsFinishedAtTheNextOpen) {
         struct stat st {};
         ASSERT_EQ(::stat(home.Path("Bars").c_str(), &st), 0);
         std::vector<uint8_t> j;
-        auto u32 = [&](uint32_t x) { for (int s = 24; s >= 0; s -= 8) j.push_back(uint8_t(x >> s)); };
-        auto u64 = [&](uint64_t x) { for (int s = 56; s >= 0; s -= 8) j.push_back(uint8_t(x >> s)); };
+        auto u32 = [&](uint32_t x) {
+            for (int s = 24; s >= 0; s -= 8) j.push_back(uint8_t(x >> s));
+        };
+        auto u64 = [&](uint64_t x) {
+            for (int s = 56; s >= 0; s -= 8) j.push_back(uint8_t(x >> s));
+        };
         u32(0x4B575731);
         u32(4);
         for (char c : std::string("Bars")) j.push_back(uint8_t(c));

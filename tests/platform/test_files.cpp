@@ -36,10 +36,14 @@ FSSpec NewOpenFile(const ScratchHome& home, const char* name, int16_t* writer) {
 TEST(Files, NamesAreCheckedAsTheProgramExpects) {
     ScratchHome home;
     int32_t dir = FolderID(home.root);
-    struct Case { std::string name; OSErr make; OSErr create; } cases[] = {
+    struct Case {
+        std::string name;
+        OSErr make;
+        OSErr create;
+    } cases[] = {
         {"Plain", fnfErr, noErr},
         {std::string(31, 'a'), fnfErr, noErr},
-        {std::string(32, 'b'), fnfErr, bdNamErr},   // too long to create, not to look up
+        {std::string(32, 'b'), fnfErr, bdNamErr},  // too long to create, not to look up
         {std::string(64, 'c'), bdNamErr, bdNamErr},
         {"a/b", bdNamErr, bdNamErr},
         {std::string("a\0b", 3), bdNamErr, bdNamErr},
@@ -54,9 +58,7 @@ TEST(Files, NamesAreCheckedAsTheProgramExpects) {
         EXPECT_EQ(FSMakeFSSpec(kKWVolumeRefNum, dir, name, &spec), c.make) << c.name;
         spec.parID = dir;
         std::memcpy(spec.name, name, std::min<size_t>(name[0], 63) + 1);
-        if (c.make != bdNamErr && !c.name.empty()) {
-            EXPECT_EQ(FSpCreate(&spec, 1, 2, 0), c.create) << c.name;
-        }
+        if (c.make != bdNamErr && !c.name.empty()) { EXPECT_EQ(FSpCreate(&spec, 1, 2, 0), c.create) << c.name; }
     }
     // An existing file with a 63-byte name opens.
     std::string longName(63, 'L');
@@ -115,8 +117,13 @@ TEST(Files, DataPartsReadWriteSeekAndTruncate) {
 // three UTF-8 bytes each), in a folder or at the root; the open then knows which spec it was.
 TEST(Files, OpensFindTheNamesUtf8FormAndKnowTheirSpec) {
     ScratchHome home;
-    struct Row { const char* macRoman; const char* utf8; };
-    const Row rows[] = {{"Plain", "Plain"}, {"Caf\x8E", "Caf\xC3\xA9"}, {"\xA5 Dots\xC9", "\xE2\x80\xA2 Dots\xE2\x80\xA6"},
+    struct Row {
+        const char* macRoman;
+        const char* utf8;
+    };
+    const Row rows[] = {{"Plain", "Plain"},
+                        {"Caf\x8E", "Caf\xC3\xA9"},
+                        {"\xA5 Dots\xC9", "\xE2\x80\xA2 Dots\xE2\x80\xA6"},
                         {"A long name of a security, \x8A", "A long name of a security, \xC3\xA4"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.utf8);
@@ -333,14 +340,18 @@ TEST(Files, OnlyRegularFilesOpenAndNothingBlocks) {
     WriteBytes(home.Path("side"), {1, 2, 3});
     std::filesystem::create_directory(home.Path("folder"));
     std::filesystem::create_symlink("loop", home.Path("loop"));
-    struct Case { std::string path; int8_t perm; OSErr want; } cases[] = {
+    struct Case {
+        std::string path;
+        int8_t perm;
+        OSErr want;
+    } cases[] = {
         {home.Path("pipe"), fsRdPerm, notAFileErr},
         {home.Path("pipe"), fsRdWrPerm, notAFileErr},
         {home.Path("pipe"), fsCurPerm, notAFileErr},
         {"/dev/null", fsRdPerm, notAFileErr},
-        {home.Path("folder"), fsRdPerm, notAFileErr},   // there, but no file: not "could not be found"
+        {home.Path("folder"), fsRdPerm, notAFileErr},  // there, but no file: not "could not be found"
         {home.Path("folder"), fsRdWrPerm, notAFileErr},
-        {home.Path("loop"), fsRdPerm, notAFileErr},     // a link that ends at itself
+        {home.Path("loop"), fsRdPerm, notAFileErr},  // a link that ends at itself
         {home.Path("loop"), fsRdWrPerm, notAFileErr},
         {home.Path("side"), fsRdWrPerm, noErr},
     };
@@ -373,9 +384,12 @@ TEST(Files, EntriesStayInsideTheirFolder) {
     std::filesystem::create_symlink("Real", home.Path("list/Alias"));
     std::filesystem::create_symlink("._Real", home.Path("list/ToSidecar"));
     ASSERT_EQ(mkfifo(home.Path("list/Pipe").c_str(), 0600), 0);
-    struct Case { const char* name; OSErr want; } cases[] = {
-        {"Real", noErr}, {"Alias", noErr}, {"._Real", fnfErr}, {"Out", notAFileErr},
-        {"ToSidecar", notAFileErr}, {"Pipe", notAFileErr}, {"Gone", fnfErr},
+    struct Case {
+        const char* name;
+        OSErr want;
+    } cases[] = {
+        {"Real", noErr},       {"Alias", noErr}, {"._Real", fnfErr}, {"Out", notAFileErr}, {"ToSidecar", notAFileErr},
+        {"Pipe", notAFileErr}, {"Gone", fnfErr},
     };
     for (const Case& c : cases) {
         FSSpec spec;

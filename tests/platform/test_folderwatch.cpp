@@ -122,13 +122,19 @@ TEST(FolderWatch, AChangeFromOutsideIsSeenByTheNextOpen) {
         const char* data;
         const char* title;
     } rows[] = {
-        {"data part written in place", [](const WatchedFile& w) { WriteBytes(w.path, Bytes("BBBB")); }, noErr, "BBBB", "one"},
-        {"data part grown in place", [](const WatchedFile& w) { WriteBytes(w.path, Bytes("BBBBBBBB")); }, noErr, "BBBBBBBB", "one"},
-        {"sidecar written in place", [](const WatchedFile& w) { WriteBytes(w.sidecar, TitleSidecar("two")); }, noErr, "AAAA", "two"},
-        {"data part renamed over", [](const WatchedFile& w) { RenameOver(w.path, Bytes("CCCCCC")); }, noErr, "CCCCCC", "one"},
-        {"sidecar renamed over", [](const WatchedFile& w) { RenameOver(w.sidecar, TitleSidecar("six")); }, noErr, "AAAA", "six"},
+        {"data part written in place", [](const WatchedFile& w) { WriteBytes(w.path, Bytes("BBBB")); }, noErr, "BBBB",
+         "one"},
+        {"data part grown in place", [](const WatchedFile& w) { WriteBytes(w.path, Bytes("BBBBBBBB")); }, noErr,
+         "BBBBBBBB", "one"},
+        {"sidecar written in place", [](const WatchedFile& w) { WriteBytes(w.sidecar, TitleSidecar("two")); }, noErr,
+         "AAAA", "two"},
+        {"data part renamed over", [](const WatchedFile& w) { RenameOver(w.path, Bytes("CCCCCC")); }, noErr, "CCCCCC",
+         "one"},
+        {"sidecar renamed over", [](const WatchedFile& w) { RenameOver(w.sidecar, TitleSidecar("six")); }, noErr,
+         "AAAA", "six"},
         {"data part deleted", [](const WatchedFile& w) { ::unlink(w.path.c_str()); }, fnfErr, "", ""},
-        {"sidecar deleted", [](const WatchedFile& w) { ::unlink(w.sidecar.c_str()); }, noErr, "AAAA", "(no resource part)"},
+        {"sidecar deleted", [](const WatchedFile& w) { ::unlink(w.sidecar.c_str()); }, noErr, "AAAA",
+         "(no resource part)"},
         {"data part replaced by a link to another file",
          [](const WatchedFile& w) {
              WriteBytes(w.path + " elsewhere", Bytes("LINKED"));
@@ -143,7 +149,8 @@ TEST(FolderWatch, AChangeFromOutsideIsSeenByTheNextOpen) {
             if (!trusted) untrusted.emplace();
             WatchedFile w;
             const std::string what = std::string(r.what) + (trusted ? "" : ", untrusted folder");
-            EXPECT_EQ(DescriptorsOn(w.path), trusted ? 1 : 0) << what << ": a close keeps the descriptor only where watched";
+            EXPECT_EQ(DescriptorsOn(w.path), trusted ? 1 : 0)
+                << what << ": a close keeps the descriptor only where watched";
             r.change(w);
             Seen s = OpenAndRead(w.spec);
             EXPECT_EQ(s.err, r.err) << what;
@@ -203,7 +210,8 @@ TEST(FolderWatch, SmallReadsOfFilesNoLongerKeptAreReadAgainAfterAChange) {
     } rows[] = {
         {"newest bars written in place", [&](const std::string& p, const FSSpec&) { writeAt(p, 75, "ZZ"); }},
         {"header written in place", [&](const std::string& p, const FSSpec&) { writeAt(p, 3, "ZZ"); }},
-        {"renamed over by a file of the same size", [&](const std::string& p, const FSSpec&) { RenameOver(p, contents('r')); }},
+        {"renamed over by a file of the same size",
+         [&](const std::string& p, const FSSpec&) { RenameOver(p, contents('r')); }},
         {"cut short", [&](const std::string& p, const FSSpec&) { ASSERT_EQ(::truncate(p.c_str(), 80), 0); }},
         {"rewritten whole, same size", [&](const std::string& p, const FSSpec&) { WriteBytes(p, contents('w')); }},
         {"newest bars written by us", [&](const std::string&, const FSSpec& s) { ourWriteAt(s, 75, "QQ"); }},
@@ -337,8 +345,10 @@ TEST(FolderWatch, AKeptDescriptorServesAnOpenAsAFreshOneWould) {
     char two[2];
     KWReadAt(ref, 0, &n, two);
     FSClose(ref);
-    const struct { int8_t permission; bool writable; } rows[] = {
-        {fsRdPerm, false}, {fsCurPerm, true}, {fsRdWrPerm, true}, {fsRdPerm, false}, {fsWrPerm, true}};
+    const struct {
+        int8_t permission;
+        bool writable;
+    } rows[] = {{fsRdPerm, false}, {fsCurPerm, true}, {fsRdWrPerm, true}, {fsRdPerm, false}, {fsWrPerm, true}};
     for (const auto& r : rows) {
         ASSERT_EQ(FSpOpenDF(&w.spec, r.permission, &ref), noErr) << int(r.permission);
         EXPECT_EQ(KWIsDataRefNumWritable(ref), r.writable) << int(r.permission);
@@ -408,8 +418,9 @@ TEST(FolderWatch, AnOverflowOfTheQueueDropsEverything) {
     WriteBytes(w.home.Path("a"), {});
     WriteBytes(w.home.Path("b"), {});
     // Alternating names: the kernel merges only identical events in a row.
-    for (int i = 0; i <= limit + 16; ++i) ASSERT_EQ(::utimensat(AT_FDCWD, w.home.Path(i % 2 ? "a" : "b").c_str(), nullptr, 0), 0);
-    WriteBytes(w.path, Bytes("LOSTLOST"));   // their events no longer fit
+    for (int i = 0; i <= limit + 16; ++i)
+        ASSERT_EQ(::utimensat(AT_FDCWD, w.home.Path(i % 2 ? "a" : "b").c_str(), nullptr, 0), 0);
+    WriteBytes(w.path, Bytes("LOSTLOST"));  // their events no longer fit
     WriteBytes(w.sidecar, TitleSidecar("gone"));
     Seen s = OpenAndRead(w.spec);
     EXPECT_EQ(s.data, "LOSTLOST");

@@ -18,19 +18,36 @@
 #include "tests/support/qt_app.h"
 
 namespace {
-struct ItemSpec { std::string text; uint8_t key, mark, style; };
+struct ItemSpec {
+    std::string text;
+    uint8_t key, mark, style;
+};
 
-void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
-void PutP(std::vector<uint8_t>& d, const std::string& s) { d.push_back(uint8_t(s.size())); d.insert(d.end(), s.begin(), s.end()); }
+void Put16(std::vector<uint8_t>& d, int v) {
+    d.push_back(uint8_t(uint16_t(v) >> 8));
+    d.push_back(uint8_t(v));
+}
+void PutP(std::vector<uint8_t>& d, const std::string& s) {
+    d.push_back(uint8_t(s.size()));
+    d.insert(d.end(), s.begin(), s.end());
+}
 
 std::vector<uint8_t> MenuBytes(int id, const std::string& title, const std::vector<ItemSpec>& items, uint32_t enable) {
     std::vector<uint8_t> d;
-    Put16(d, id); Put16(d, 0); Put16(d, 0); Put16(d, 0); Put16(d, 0);
-    Put16(d, int(enable >> 16)); Put16(d, int(enable & 0xFFFF));
+    Put16(d, id);
+    Put16(d, 0);
+    Put16(d, 0);
+    Put16(d, 0);
+    Put16(d, 0);
+    Put16(d, int(enable >> 16));
+    Put16(d, int(enable & 0xFFFF));
     PutP(d, title);
     for (const ItemSpec& it : items) {
         PutP(d, it.text);
-        d.push_back(0); d.push_back(it.key); d.push_back(it.mark); d.push_back(it.style);
+        d.push_back(0);
+        d.push_back(it.key);
+        d.push_back(it.mark);
+        d.push_back(it.style);
     }
     d.push_back(0);
     return d;
@@ -41,13 +58,17 @@ struct MenuFixture : ::testing::Test {
     void SetUp() override {
         KWTestApp();
         // File (128): New ⌘N, Open… ⌘O, -, Quit ⌘Q; Charts (131): Daily ⌘D, Period ▸ 200 (disabled: item 3)
-        auto file = MenuBytes(128, "File", {{"New", 'N', 0, 0}, {"Open\xC9", 'O', 0, 0}, {"-", 0, 0, 0}, {"Quit", 'Q', 0, 0}},
-                              0xFFFFFFFF);
-        auto charts = MenuBytes(131, "Charts", {{"Daily", 'D', 0, 0}, {"Period", kMenuHierarchicalCmd, 200, 0}, {"Tick", 'T', 0, 0}},
+        auto file =
+            MenuBytes(128, "File", {{"New", 'N', 0, 0}, {"Open\xC9", 'O', 0, 0}, {"-", 0, 0, 0}, {"Quit", 'Q', 0, 0}},
+                      0xFFFFFFFF);
+        auto charts = MenuBytes(131, "Charts",
+                                {{"Daily", 'D', 0, 0}, {"Period", kMenuHierarchicalCmd, 200, 0}, {"Tick", 'T', 0, 0}},
                                 0xFFFFFFFF & ~(1u << 3));
         auto period = MenuBytes(200, "Period", {{"5 min", 0, 0, 0}, {"15 min", 0, 0, 0}}, 0xFFFFFFFF);
         std::vector<uint8_t> bar;
-        Put16(bar, 2); Put16(bar, 128); Put16(bar, 131);
+        Put16(bar, 2);
+        Put16(bar, 128);
+        Put16(bar, 131);
         KWRegisterToolboxResource(FOUR_CC("MENU"), 128, file.data(), file.size());
         KWRegisterToolboxResource(FOUR_CC("MENU"), 131, charts.data(), charts.size());
         KWRegisterToolboxResource(FOUR_CC("MENU"), 200, period.data(), period.size());
@@ -63,11 +84,18 @@ struct MenuFixture : ::testing::Test {
     }
     void TearDown() override {
         DisposeWindow(w);
-        for (MenuID id : {128, 131, 200}) { MenuRef m = GetMenuHandle(id); DeleteMenu(id); DisposeMenu(m); }
+        for (MenuID id : {128, 131, 200}) {
+            MenuRef m = GetMenuHandle(id);
+            DeleteMenu(id);
+            DisposeMenu(m);
+        }
         KWForgetToolboxResources();
         EventRecord e;
         while (WaitNextEvent(everyEvent, &e, 0, nullptr))
-            if (e.what == updateEvt) { BeginUpdate(WindowRef(e.message)); EndUpdate(WindowRef(e.message)); }
+            if (e.what == updateEvt) {
+                BeginUpdate(WindowRef(e.message));
+                EndUpdate(WindowRef(e.message));
+            }
     }
     QMenu* BarMenu(int index) { return w->widget->menuBar->actions().at(index)->menu(); }
 };
@@ -118,10 +146,14 @@ TEST_F(MenuFixture, MenuKeyFindsEnabledItemsOnly) {
 
 TEST_F(MenuFixture, ItemCallsChangeTheRecords) {
     MenuRef file = GetMenuHandle(128);
-    const uint8_t text[] = "\x05" "Close";
+    const uint8_t text[] =
+        "\x05"
+        "Close";
     InsertMenuItem(file, text, 2);
     EXPECT_EQ(CountMenuItems(file), 5);
-    const uint8_t more[] = "\x0b" "Save/S;(Zap";
+    const uint8_t more[] =
+        "\x0b"
+        "Save/S;(Zap";
     AppendMenu(file, more);
     EXPECT_EQ(CountMenuItems(file), 7);
     int16_t cmd = 0;
@@ -132,7 +164,9 @@ TEST_F(MenuFixture, ItemCallsChangeTheRecords) {
     int16_t mark = 0;
     GetItemMark(file, 1, &mark);
     EXPECT_EQ(mark, checkMark);
-    const uint8_t renamed[] = "\x03" "Old";
+    const uint8_t renamed[] =
+        "\x03"
+        "Old";
     SetMenuItemText(file, 1, renamed);
     Str255 t;
     GetMenuItemText(file, 1, t);
@@ -169,7 +203,8 @@ TEST_F(MenuFixture, RedrawsAndOpeningsKeepTheWidgetCountFlat) {
     DisableMenuItem(GetMenuHandle(131), 0);
     DrawMenuBar();
     EXPECT_FALSE(bar->actions().at(1)->isEnabled());
-    MenuRef extra = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04" "Help"));
+    MenuRef extra = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04"
+                                                                  "Help"));
     InsertMenu(extra, 0);
     DrawMenuBar();
     ASSERT_EQ(bar->actions().size(), 3);
@@ -187,10 +222,14 @@ TEST_F(MenuFixture, AddedMenusComeInBesideTheTitlesThere) {
     QMenuBar* bar = w->widget->menuBar;
     QMenu* file = BarMenu(0);
     QMenu* charts = BarMenu(1);
-    MenuRef help = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04" "Help"));
-    AppendMenu(help, reinterpret_cast<const uint8_t*>("\x05" "About"));
-    MenuRef edit = NewMenu(129, reinterpret_cast<const uint8_t*>("\x04" "Edit"));
-    AppendMenu(edit, reinterpret_cast<const uint8_t*>("\x09" "Undo;Copy"));
+    MenuRef help = NewMenu(140, reinterpret_cast<const uint8_t*>("\x04"
+                                                                 "Help"));
+    AppendMenu(help, reinterpret_cast<const uint8_t*>("\x05"
+                                                      "About"));
+    MenuRef edit = NewMenu(129, reinterpret_cast<const uint8_t*>("\x04"
+                                                                 "Edit"));
+    AppendMenu(edit, reinterpret_cast<const uint8_t*>("\x09"
+                                                      "Undo;Copy"));
     InsertMenu(help, 0);
     InsertMenu(edit, 131);  // before Charts
     DrawMenuBar();
@@ -262,8 +301,10 @@ void DrawSwatch(MenuRef, int16_t item, const Rect* r, Boolean) {
 }
 
 TEST_F(MenuFixture, PopUpOfDrawnItemsReturnsTheClickedItem) {
-    MenuRef colours = NewMenu(300, reinterpret_cast<const uint8_t*>("\x07" "Colours"));
-    AppendMenu(colours, reinterpret_cast<const uint8_t*>("\x05" "a;b;c"));
+    MenuRef colours = NewMenu(300, reinterpret_cast<const uint8_t*>("\x07"
+                                                                    "Colours"));
+    AppendMenu(colours, reinterpret_cast<const uint8_t*>("\x05"
+                                                         "a;b;c"));
     KWSetMenuDrawProc(colours, DrawSwatch, 40, 12);
     int32_t result = -1;
     QTimer::singleShot(50, [&] {

@@ -82,43 +82,106 @@ struct Case {
 
 const Case kCases[] = {
     {"frame 1x1 touches 10..19",
-     [] { Rect r{10, 10, 20, 20}; FrameRect(&r); },
+     [] {
+         Rect r{10, 10, 20, 20};
+         FrameRect(&r);
+     },
      [](int x, int y) { return InRect(x, y, 10, 10, 20, 20) && (x == 10 || x == 19 || y == 10 || y == 19); }},
     {"frame with a 2x3 pen",
-     [] { PenSize(2, 3); Rect r{5, 5, 25, 30}; FrameRect(&r); },
+     [] {
+         PenSize(2, 3);
+         Rect r{5, 5, 25, 30};
+         FrameRect(&r);
+     },
      [](int x, int y) { return InRect(x, y, 5, 5, 30, 25) && !InRect(x, y, 7, 8, 28, 22); }},
     {"paint excludes bottom and right",
-     [] { Rect r{3, 4, 9, 17}; PaintRect(&r); },
+     [] {
+         Rect r{3, 4, 9, 17};
+         PaintRect(&r);
+     },
      [](int x, int y) { return InRect(x, y, 4, 3, 17, 9); }},
     {"horizontal line, both ends",
-     [] { MoveTo(5, 7); LineTo(30, 7); }, SweptPen(5, 7, 30, 7, 1, 1)},
+     [] {
+         MoveTo(5, 7);
+         LineTo(30, 7);
+     },
+     SweptPen(5, 7, 30, 7, 1, 1)},
     {"vertical line drawn upwards",
-     [] { MoveTo(12, 30); LineTo(12, 2); }, SweptPen(12, 2, 12, 30, 1, 1)},
+     [] {
+         MoveTo(12, 30);
+         LineTo(12, 2);
+     },
+     SweptPen(12, 2, 12, 30, 1, 1)},
     {"diagonal line 1x1",
-     [] { MoveTo(2, 3); LineTo(22, 23); }, SweptPen(2, 3, 22, 23, 1, 1)},
+     [] {
+         MoveTo(2, 3);
+         LineTo(22, 23);
+     },
+     SweptPen(2, 3, 22, 23, 1, 1)},
     {"anti-diagonal line 1x1",
-     [] { MoveTo(30, 4); Line(-20, 20); }, SweptPen(30, 4, 10, 24, 1, 1)},
+     [] {
+         MoveTo(30, 4);
+         Line(-20, 20);
+     },
+     SweptPen(30, 4, 10, 24, 1, 1)},
     {"horizontal line, pen 3x3",
-     [] { PenSize(3, 3); MoveTo(5, 5); LineTo(15, 5); }, SweptPen(5, 5, 15, 5, 3, 3)},
+     [] {
+         PenSize(3, 3);
+         MoveTo(5, 5);
+         LineTo(15, 5);
+     },
+     SweptPen(5, 5, 15, 5, 3, 3)},
     {"diagonal line, pen 3x3",
-     [] { PenSize(3, 3); MoveTo(4, 4); LineTo(20, 20); }, SweptPen(4, 4, 20, 20, 3, 3)},
+     [] {
+         PenSize(3, 3);
+         MoveTo(4, 4);
+         LineTo(20, 20);
+     },
+     SweptPen(4, 4, 20, 20, 3, 3)},
     {"diagonal line, pen 4x9 taller than its steps",
-     [] { PenSize(4, 9); MoveTo(30, 2); LineTo(10, 22); }, SweptPen(30, 2, 10, 22, 4, 9)},
+     [] {
+         PenSize(4, 9);
+         MoveTo(30, 2);
+         LineTo(10, 22);
+     },
+     SweptPen(30, 2, 10, 22, 4, 9)},
     {"diagonal line, pen 7x30 starting above the port and ending past it",
-     [] { PenSize(7, 30); MoveTo(-20, -25); LineTo(45, 40); }, SweptPen(-20, -25, 45, 40, 7, 30)},
+     [] {
+         PenSize(7, 30);
+         MoveTo(-20, -25);
+         LineTo(45, 40);
+     },
+     SweptPen(-20, -25, 45, 40, 7, 30)},
     {"single point, pen 3x3",
-     [] { PenSize(3, 3); MoveTo(9, 9); LineTo(9, 9); }, SweptPen(9, 9, 9, 9, 3, 3)},
+     [] {
+         PenSize(3, 3);
+         MoveTo(9, 9);
+         LineTo(9, 9);
+     },
+     SweptPen(9, 9, 9, 9, 3, 3)},
     {"paint oval: centres inside the ellipse",
-     [] { Rect r{4, 3, 31, 37}; PaintOval(&r); },
+     [] {
+         Rect r{4, 3, 31, 37};
+         PaintOval(&r);
+     },
      [](int x, int y) { return InsideEllipse(x, y, 3, 4, 37, 31); }},
     {"paint small circle",
-     [] { Rect r{10, 10, 17, 17}; PaintOval(&r); },
+     [] {
+         Rect r{10, 10, 17, 17};
+         PaintOval(&r);
+     },
      [](int x, int y) { return InsideEllipse(x, y, 10, 10, 17, 17); }},
     {"frame oval 1x1",
-     [] { Rect r{2, 2, 38, 30}; FrameOval(&r); },
+     [] {
+         Rect r{2, 2, 38, 30};
+         FrameOval(&r);
+     },
      [](int x, int y) { return InsideEllipse(x, y, 2, 2, 30, 38) && !InsideEllipse(x, y, 3, 3, 29, 37); }},
     {"paint round rect: corners are quarter ovals",
-     [] { Rect r{5, 5, 35, 35}; PaintRoundRect(&r, 12, 8); },
+     [] {
+         Rect r{5, 5, 35, 35};
+         PaintRoundRect(&r, 12, 8);
+     },
      [](int x, int y) {
          if (!InRect(x, y, 5, 5, 35, 35)) return false;
          int cl = x < 11 ? 5 : x >= 29 ? 23 : -1, ct = y < 9 ? 5 : y >= 31 ? 27 : -1;
@@ -135,10 +198,18 @@ const Case kCases[] = {
      },
      [](int x, int y) { return InsideEllipse(x, y, 5, 5, 30, 30); }},
     {"invert rect inverts",
-     [] { Rect a{0, 0, 10, 40}, b{5, 5, 15, 15}; PaintRect(&a); InvertRect(&b); },
+     [] {
+         Rect a{0, 0, 10, 40}, b{5, 5, 15, 15};
+         PaintRect(&a);
+         InvertRect(&b);
+     },
      [](int x, int y) { return InRect(x, y, 0, 0, 40, 10) != InRect(x, y, 5, 5, 15, 15); }},
     {"clip keeps the intersection",
-     [] { Rect c{10, 12, 20, 30}, r{0, 0, 40, 40}; ClipRect(&c); PaintRect(&r); },
+     [] {
+         Rect c{10, 12, 20, 30}, r{0, 0, 40, 40};
+         ClipRect(&c);
+         PaintRect(&r);
+     },
      [](int x, int y) { return InRect(x, y, 12, 10, 30, 20); }},
     {"clip region of two rectangles",
      [] {
@@ -156,7 +227,11 @@ const Case kCases[] = {
          return InsideEllipse(x, y, 5, 5, 25, 25) && (InRect(x, y, 0, 0, 10, 10) || InRect(x, y, 20, 20, 30, 30));
      }},
     {"pattern aligned to the port",
-     [] { Pattern p{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}}; Rect r{3, 3, 20, 21}; FillRect(&r, &p); },
+     [] {
+         Pattern p{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+         Rect r{3, 3, 20, 21};
+         FillRect(&r, &p);
+     },
      [](int x, int y) { return InRect(x, y, 3, 3, 21, 20) && ((x + y) % 2 == 0); }},
     {"pen pattern in or mode leaves zero bits alone",
      [] {
@@ -175,15 +250,26 @@ const Case kCases[] = {
          return (y % 8) < 4 ? leftHalf : !leftHalf;
      }},
     {"bic mode clears with the back colour",
-     [] { Rect a{0, 0, 40, 40}, b{10, 10, 20, 20}; PaintRect(&a); PenMode(patBic); PaintRect(&b); },
+     [] {
+         Rect a{0, 0, 40, 40}, b{10, 10, 20, 20};
+         PaintRect(&a);
+         PenMode(patBic);
+         PaintRect(&b);
+     },
      [](int x, int y) { return !InRect(x, y, 10, 10, 20, 20); }},
     {"paint arc: the upper-right quarter",
-     [] { Rect r{0, 0, 40, 40}; PaintArc(&r, 0, 90); },
+     [] {
+         Rect r{0, 0, 40, 40};
+         PaintArc(&r, 0, 90);
+     },
      [](int x, int y) { return InsideEllipse(x, y, 0, 0, 40, 40) && x >= 20 && y < 20; }},
     {"paint polygon triangle",
      [] {
          PolyHandle p = OpenPoly();
-         MoveTo(0, 0); LineTo(20, 0); LineTo(0, 20); LineTo(0, 0);
+         MoveTo(0, 0);
+         LineTo(20, 0);
+         LineTo(0, 20);
+         LineTo(0, 0);
          ClosePoly();
          PaintPoly(p);
          KillPoly(p);
@@ -204,7 +290,8 @@ TEST_P(QDRules, MatchesTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QDRules, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string n = info.param.name;
-    for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
 
@@ -236,8 +323,7 @@ void LineAlone(int16_t h, int16_t v) {
     if (from.h == to.h || from.v == to.v)
         rects.push_back(QRect(std::min(from.h, to.h), std::min(from.v, to.v), std::abs(to.h - from.h) + pw,
                               std::abs(to.v - from.v) + ph));
-    else
-        KWLineSpans(from, to, pw, ph, port->clipIsRect ? port->clipRect : port->effectiveClip.boundingRect(), rects);
+    else KWLineSpans(from, to, pw, ph, port->clipIsRect ? port->clipRect : port->effectiveClip.boundingRect(), rects);
     KWFillRects(port, rects, port->pen.pnPat, port->pen.pnMode);
 }
 
@@ -268,18 +354,29 @@ QImage DrawZigZag(const LinePen& pen, void (*line)(int16_t, int16_t), PicHandle*
         x = int16_t(x + (i % 7 == 5 ? -2 : i % 5 == 0 ? 0 : 1 + i % 3));
         line(x, ys[i % 12]);
         if (i == 12) MoveTo(int16_t(x + 4), 12);
-        if (i == 18) { RGBColor red{0xFFFF, 0, 0}; RGBForeColor(&red); }
-        if (i == 24) { Rect box{30, 40, 50, 70}; RGBColor blue{0, 0, 0xFFFF}; RGBForeColor(&blue); PaintRect(&box); }
-        if (i == 30) { Rect c{5, 5, 75, 100}; ClipRect(&c); }
+        if (i == 18) {
+            RGBColor red{0xFFFF, 0, 0};
+            RGBForeColor(&red);
+        }
+        if (i == 24) {
+            Rect box{30, 40, 50, 70};
+            RGBColor blue{0, 0, 0xFFFF};
+            RGBForeColor(&blue);
+            PaintRect(&box);
+        }
+        if (i == 30) {
+            Rect c{5, 5, 75, 100};
+            ClipRect(&c);
+        }
         if (i == 34) PenSize(int16_t(pen.width + 1), pen.height);
     }
     line(int16_t(x + 30), 76);  // a long line past the clip's right edge
     line(int16_t(x + 30), 76);  // a point
     line(int16_t(x + 60), 40);  // slanting lines out past the right edge, back past the left
     line(-25, 70);
-    line(40, 300);              // and down past the bottom
+    line(40, 300);  // and down past the bottom
     MoveTo(60, 10);
-    line(200, 60);              // down and out past the right edge
+    line(200, 60);  // down and out past the right edge
     ClosePicture();
     KWPortFlush(world);
     QImage image = world->image.copy();
@@ -311,11 +408,11 @@ const Pattern* LightGray() { return KWLtGrayPattern(); }
 TEST(QDLines, GatheredLinesPaintWhatEachLineAloneDoes) {
     KWTestApp();
     const LinePen pens[] = {
-        {"1x1 copy", 1, 1, patCopy, Black},      {"2x1 copy", 2, 1, patCopy, Black},
-        {"1x3 copy", 1, 3, patCopy, Black},      {"3x3 or gray", 3, 3, patOr, Gray},
-        {"4x2 bic", 4, 2, patBic, Black},        {"2x2 not copy light gray", 2, 2, notPatCopy, LightGray},
-        {"1x1 not or", 1, 1, notPatOr, Gray},    {"6x5 copy, past the gathered sizes", 6, 5, patCopy, Black},
-        {"1x1 xor", 1, 1, patXor, Black},        {"2x3 xor", 2, 3, patXor, Black},
+        {"1x1 copy", 1, 1, patCopy, Black},   {"2x1 copy", 2, 1, patCopy, Black},
+        {"1x3 copy", 1, 3, patCopy, Black},   {"3x3 or gray", 3, 3, patOr, Gray},
+        {"4x2 bic", 4, 2, patBic, Black},     {"2x2 not copy light gray", 2, 2, notPatCopy, LightGray},
+        {"1x1 not or", 1, 1, notPatOr, Gray}, {"6x5 copy, past the gathered sizes", 6, 5, patCopy, Black},
+        {"1x1 xor", 1, 1, patXor, Black},     {"2x3 xor", 2, 3, patXor, Black},
     };
     for (const LinePen& pen : pens) {
         PicHandle gathered = nullptr, alone = nullptr;
@@ -338,7 +435,7 @@ TEST(QDScroll, ScrollRectMovesPixelsAndReturnsTheVacatedStrip) {
     ScrollRect(&area, 3, 0, upd);
     EXPECT_TRUE(c.Matches([](int x, int y) {
         if (y < 20 && x < 30) return x == 7 || x == 8;  // moved within the area
-        return x == 4 || x == 5;                          // untouched outside it
+        return x == 4 || x == 5;                        // untouched outside it
     }));
     RgnHandle want = NewRgn();
     SetRectRgn(want, 0, 0, 3, 20);
@@ -354,7 +451,10 @@ TEST(QDRegions, SetOperations) {
     SectRgn(a, b, d);
     Rect bounds;
     GetRegionBounds(d, &bounds);
-    EXPECT_EQ(bounds.left, 5); EXPECT_EQ(bounds.top, 5); EXPECT_EQ(bounds.right, 10); EXPECT_EQ(bounds.bottom, 10);
+    EXPECT_EQ(bounds.left, 5);
+    EXPECT_EQ(bounds.top, 5);
+    EXPECT_EQ(bounds.right, 10);
+    EXPECT_EQ(bounds.bottom, 10);
     DiffRgn(a, b, d);
     EXPECT_TRUE(PtInRgn(Point{0, 0}, d));
     EXPECT_FALSE(PtInRgn(Point{6, 6}, d));
@@ -368,7 +468,9 @@ TEST(QDRegions, SetOperations) {
     EXPECT_TRUE(PtInRgn(Point{0, 100}, d));
     SetEmptyRgn(d);
     EXPECT_TRUE(EmptyRgn(d));
-    DisposeRgn(a); DisposeRgn(b); DisposeRgn(d);
+    DisposeRgn(a);
+    DisposeRgn(b);
+    DisposeRgn(d);
 }
 
 TEST(QDColours, ForeColourReachesPixelsAndCopyBitsCopies) {
@@ -395,7 +497,9 @@ TEST(QDText, WidthsAndFontInfoFollowSizeAndFace) {
     Canvas c;
     TextFont(kFontIDMonaco);
     TextSize(12);
-    const uint8_t s[] = "\x05" "Hello";
+    const uint8_t s[] =
+        "\x05"
+        "Hello";
     int16_t w12 = StringWidth(s);
     EXPECT_EQ(w12, 5 * CharWidth('H'));  // monospaced
     TextSize(24);
@@ -407,7 +511,9 @@ TEST(QDText, WidthsAndFontInfoFollowSizeAndFace) {
     TextFace(condense);
     EXPECT_EQ(StringWidth(s), w12 - 5);  // one pixel less per character
     int16_t num = 0;
-    const uint8_t monaco[] = "\x06" "Monaco";
+    const uint8_t monaco[] =
+        "\x06"
+        "Monaco";
     GetFNum(monaco, &num);
     EXPECT_EQ(num, kFontIDMonaco);
     MoveTo(2, 20);
@@ -417,7 +523,8 @@ TEST(QDText, WidthsAndFontInfoFollowSizeAndFace) {
     GetPen(&pen);
     EXPECT_EQ(pen.h, 2 + w12);
     bool any = false;
-    for (int y = 8; y < 22; ++y) for (int x = 2; x < 2 + w12; ++x) any = any || c.Black(x, y);
+    for (int y = 8; y < 22; ++y)
+        for (int x = 2; x < 2 + w12; ++x) any = any || c.Black(x, y);
     EXPECT_TRUE(any);
 }
 
@@ -430,7 +537,9 @@ TEST(QDText, TextBoxJustifiesAndWraps) {
     // Right-justified: the last column of ink lies near the right edge.
     TETextBox(text, 5, &box, teFlushRight);
     int rightmost = -1;
-    for (int y = 0; y < 20; ++y) for (int x = 0; x < kSide; ++x) if (c.Black(x, y)) rightmost = std::max(rightmost, x);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (c.Black(x, y)) rightmost = std::max(rightmost, x);
     EXPECT_GE(rightmost, 34);
     // A box narrower than the text wraps it onto a second line.
     Rect narrow{0, 0, 40, 18};
@@ -439,7 +548,8 @@ TEST(QDText, TextBoxJustifiesAndWraps) {
     GetFontInfo(&fi);
     int lineH = fi.ascent + fi.descent + fi.leading;
     bool secondLine = false;
-    for (int y = lineH; y < 2 * lineH && y < kSide; ++y) for (int x = 0; x < 18; ++x) secondLine = secondLine || c.Black(x, y);
+    for (int y = lineH; y < 2 * lineH && y < kSide; ++y)
+        for (int x = 0; x < 18; ++x) secondLine = secondLine || c.Black(x, y);
     EXPECT_TRUE(secondLine);
 }
 
@@ -449,10 +559,14 @@ TEST(QDText, EachStringAndFillGetsTheClipOfItsOwnTime) {
     Canvas c;
     TextFont(kFontIDMonaco);
     TextSize(12);
-    const uint8_t s[] = "\x04" "WWWW";
+    const uint8_t s[] =
+        "\x04"
+        "WWWW";
     auto inkRight = [&c](int top, int bottom) {
         int right = -1;
-        for (int y = top; y < bottom; ++y) for (int x = 0; x < kSide; ++x) if (c.Black(x, y)) right = std::max(right, x);
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (c.Black(x, y)) right = std::max(right, x);
         return right;
     };
     Rect left{0, 0, kSide, 10};
@@ -533,13 +647,21 @@ struct TextCanvas {
     }
 };
 
-struct ShapedCase { int16_t font, size, face; const char* text; };
+struct ShapedCase {
+    int16_t font, size, face;
+    const char* text;
+};
 const ShapedCase kShapedCases[] = {
-    {kFontIDGeneva, 9, normal, "Price 12.50"},        {kFontIDGeneva, 9, bold, "Price 12.50"},
-    {kFontIDGeneva, 9, normal, "Price 12.5"},         {kFontIDGeneva, 10, normal, "Price 12.50"},
-    {kFontIDMonaco, 9, normal, "Price 12.50"},        {applFont, 12, underline, "fit office  "},
-    {applFont, 12, italic, "  -0.25%"},               {kFontIDTimes, 14, condense, "Waffle fjord"},
-    {kFontIDHelvetica, 12, extend, "Ab\xA5\xD0\xE0\xF0!"}, {systemFont, 12, bold | underline, "Open"},
+    {kFontIDGeneva, 9, normal, "Price 12.50"},
+    {kFontIDGeneva, 9, bold, "Price 12.50"},
+    {kFontIDGeneva, 9, normal, "Price 12.5"},
+    {kFontIDGeneva, 10, normal, "Price 12.50"},
+    {kFontIDMonaco, 9, normal, "Price 12.50"},
+    {applFont, 12, underline, "fit office  "},
+    {applFont, 12, italic, "  -0.25%"},
+    {kFontIDTimes, 14, condense, "Waffle fjord"},
+    {kFontIDHelvetica, 12, extend, "Ab\xA5\xD0\xE0\xF0!"},
+    {systemFont, 12, bold | underline, "Open"},
 };
 
 TEST(QDText, KeptLayoutsMeasureAndDrawAsFreshText) {
@@ -588,8 +710,8 @@ TEST(QDText, TextIsAsWideAsItsCharacters) {
 // Every character in every font and face: measured alone, in pairs and in runs, and drawn in runs.
 TEST(QDText, KeptLayoutsMatchFreshTextForEveryCharacter) {
     TextCanvas c;
-    const int16_t fonts[] = {systemFont, applFont, kFontIDNewYork, kFontIDGeneva, kFontIDMonaco,
-                             kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
+                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
     const int16_t faces[] = {normal, bold, italic, underline, condense, extend, bold | italic};
     for (int16_t fontNum : fonts)
         for (int16_t face : faces)
@@ -600,18 +722,22 @@ TEST(QDText, KeptLayoutsMatchFreshTextForEveryCharacter) {
                 TextSize(size);
                 TextFace(face);
                 std::string all;
-                for (int ch = 0x20; ch <= 0xFF; ++ch) if (ch != 0x7F) all += char(ch);
+                for (int ch = 0x20; ch <= 0xFF; ++ch)
+                    if (ch != 0x7F) all += char(ch);
                 int wrong = 0;
                 for (size_t i = 0; i < all.size(); ++i) {
                     const std::string one = all.substr(i, 1), two = all.substr(i, 2);
                     if (TextWidth(one.data(), 0, 1) != metrics.horizontalAdvance(TextCanvas::Unicode(one))) ++wrong;
-                    if (TextWidth(two.data(), 0, int16_t(two.size())) != metrics.horizontalAdvance(TextCanvas::Unicode(two))) ++wrong;
+                    if (TextWidth(two.data(), 0, int16_t(two.size())) !=
+                        metrics.horizontalAdvance(TextCanvas::Unicode(two)))
+                        ++wrong;
                 }
                 EXPECT_EQ(wrong, 0) << "font " << fontNum << " face " << face << " size " << size;
                 if (size != 12) continue;
                 for (size_t i = 0; i < all.size(); i += 24) {
                     const std::string run = all.substr(i, 24);
-                    EXPECT_EQ(TextWidth(run.data(), 0, int16_t(run.size())), metrics.horizontalAdvance(TextCanvas::Unicode(run)));
+                    EXPECT_EQ(TextWidth(run.data(), 0, int16_t(run.size())),
+                              metrics.horizontalAdvance(TextCanvas::Unicode(run)));
                     EXPECT_EQ(c.DrawnDifferences(run, TextCanvas::Fresh(font, TextCanvas::Unicode(run))), 0)
                         << "font " << fontNum << " face " << face << " from " << i;
                 }
@@ -658,10 +784,30 @@ DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip, bo
 
 // Cells as a list shows them, and every printable character next to others.
 std::vector<std::string> CellStrings() {
-    std::vector<std::string> out = {"0", "7", "192200", "1,234,567", "-0.25", "+12.50", "49.97", ".51", "1.03",
-                                    "-1,000.5%", "+0.125", "10:30", "09:31a", "SYM3", "AVERYLONGSYMBOLNAME",
-                                    "High alert", "Price 12.50", "  -0.25%", "fi ffl office AVAWAY To Te Yo",
-                                    "(1/2) [x] {y} <z> #$&*@^_`|~\\'\"", "W", " ", "iiii", "jjj,;:!?"};
+    std::vector<std::string> out = {"0",
+                                    "7",
+                                    "192200",
+                                    "1,234,567",
+                                    "-0.25",
+                                    "+12.50",
+                                    "49.97",
+                                    ".51",
+                                    "1.03",
+                                    "-1,000.5%",
+                                    "+0.125",
+                                    "10:30",
+                                    "09:31a",
+                                    "SYM3",
+                                    "AVERYLONGSYMBOLNAME",
+                                    "High alert",
+                                    "Price 12.50",
+                                    "  -0.25%",
+                                    "fi ffl office AVAWAY To Te Yo",
+                                    "(1/2) [x] {y} <z> #$&*@^_`|~\\'\"",
+                                    "W",
+                                    " ",
+                                    "iiii",
+                                    "jjj,;:!?"};
     for (long v = 1; v < 4000000000L; v = v * 7 + 3) {
         out.push_back(std::to_string(v));
         out.push_back((v % 2 ? "-" : "+") + std::to_string(v / 100) + "." + std::to_string(v % 100));
@@ -687,8 +833,8 @@ std::vector<std::string> CellStrings() {
 TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
     TextCanvas c;
     const std::vector<std::string> strings = CellStrings();
-    const int16_t fonts[] = {systemFont, applFont, kFontIDNewYork, kFontIDGeneva, kFontIDMonaco,
-                             kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
+                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
     const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
     int fromGlyphs = 0, tried = 0;
     for (int16_t fontNum : fonts)

@@ -50,7 +50,9 @@ void DrawScene() {
     TextSize(12);
     TextFace(bold);
     MoveTo(8, 110);
-    const uint8_t s[] = "\x07" "Orravel";
+    const uint8_t s[] =
+        "\x07"
+        "Orravel";
     DrawString(s);
     Rect rr{70, 100, 115, 155};
     FrameRoundRect(&rr, 10, 10);
@@ -63,7 +65,8 @@ int DifferentPixels(GWorldPtr a, GWorldPtr b) {
     for (int y = 0; y < a->image.height(); ++y)
         for (int x = 0; x < a->image.width(); ++x)
             if (a->image.pixel(x, y) != b->image.pixel(x, y) && ++diff < 4)
-                ADD_FAILURE() << "at " << x << "," << y << std::hex << " " << a->image.pixel(x, y) << " vs " << b->image.pixel(x, y);
+                ADD_FAILURE() << "at " << x << "," << y << std::hex << " " << a->image.pixel(x, y) << " vs "
+                              << b->image.pixel(x, y);
     return diff;
 }
 
@@ -163,7 +166,9 @@ TEST(QDPictures, FillsAfterTextAndAReplayDrawNoOutline) {
     TextFont(kFontIDGeneva);
     TextSize(12);
     MoveTo(2, 36);
-    const uint8_t s[] = "\x02" "ab";
+    const uint8_t s[] =
+        "\x02"
+        "ab";
     DrawString(s);
     DrawPicture(pic, &frame);
     Rect box{22, 22, 30, 30};
@@ -177,20 +182,37 @@ TEST(QDPictures, FillsAfterTextAndAReplayDrawNoOutline) {
     DisposeGWorld(src);
     DisposeGWorld(dst);
 }
-void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
-void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) { Put16(d, t); Put16(d, l); Put16(d, b); Put16(d, r); }
+void Put16(std::vector<uint8_t>& d, int v) {
+    d.push_back(uint8_t(uint16_t(v) >> 8));
+    d.push_back(uint8_t(v));
+}
+void PutRect(std::vector<uint8_t>& d, int t, int l, int b, int r) {
+    Put16(d, t);
+    Put16(d, l);
+    Put16(d, b);
+    Put16(d, r);
+}
 
 // Version 2: header, clip, a painted rectangle and a line; every opcode a word.
 std::vector<uint8_t> PictV2() {
     std::vector<uint8_t> d;
     Put16(d, 0);
     PutRect(d, 0, 0, 20, 20);
-    Put16(d, 0x0011); Put16(d, 0x02FF);
-    Put16(d, 0x0C00); d.resize(d.size() + 24, 0);
+    Put16(d, 0x0011);
+    Put16(d, 0x02FF);
+    Put16(d, 0x0C00);
+    d.resize(d.size() + 24, 0);
     Put16(d, 0x001E);
-    Put16(d, 0x0001); Put16(d, 10); PutRect(d, 0, 0, 20, 20);
-    Put16(d, 0x0031); PutRect(d, 2, 2, 8, 8);   // paint rect top 2 left 2 bottom 8 right 8
-    Put16(d, 0x0020); Put16(d, 0); Put16(d, 12); Put16(d, 19); Put16(d, 12);  // line (12,0) to (12,19)
+    Put16(d, 0x0001);
+    Put16(d, 10);
+    PutRect(d, 0, 0, 20, 20);
+    Put16(d, 0x0031);
+    PutRect(d, 2, 2, 8, 8);  // paint rect top 2 left 2 bottom 8 right 8
+    Put16(d, 0x0020);
+    Put16(d, 0);
+    Put16(d, 12);
+    Put16(d, 19);
+    Put16(d, 12);  // line (12,0) to (12,19)
     Put16(d, 0x00FF);
     return d;
 }
@@ -204,7 +226,11 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
     SetGWorld(dst, nullptr);
     Rect frame{0, 0, 20, 20};
     DrawPicture(pic, &frame);
-    auto black = [&](int x, int y) { RGBColor c; KWGetPixel(dst, int16_t(x), int16_t(y), &c); return c.red == 0; };
+    auto black = [&](int x, int y) {
+        RGBColor c;
+        KWGetPixel(dst, int16_t(x), int16_t(y), &c);
+        return c.red == 0;
+    };
     EXPECT_TRUE(black(2, 2));
     EXPECT_TRUE(black(7, 7));
     EXPECT_FALSE(black(8, 8));
@@ -216,8 +242,10 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
     std::vector<uint8_t> v1;
     Put16(v1, 0);
     PutRect(v1, 0, 0, 20, 20);
-    v1.push_back(0x11); v1.push_back(0x01);
-    v1.push_back(0x31); PutRect(v1, 10, 10, 12, 12);
+    v1.push_back(0x11);
+    v1.push_back(0x01);
+    v1.push_back(0x31);
+    PutRect(v1, 10, 10, 12, 12);
     v1.push_back(0xFF);
     pic = KWDecodePicture(v1.data(), v1.size());
     ASSERT_NE(pic, nullptr);
@@ -225,7 +253,8 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
     // Truncated, or an opcode it does not read: refused.
     for (size_t cut = 0; cut + 1 < v2.size(); cut += 3) EXPECT_EQ(KWDecodePicture(v2.data(), cut), nullptr) << cut;
     std::vector<uint8_t> bits = PictV2();
-    bits[bits.size() - 2] = 0x00; bits[bits.size() - 1] = 0x98;  // PackBitsRect instead of the end
+    bits[bits.size() - 2] = 0x00;
+    bits[bits.size() - 1] = 0x98;  // PackBitsRect instead of the end
     EXPECT_EQ(KWDecodePicture(bits.data(), bits.size()), nullptr);
     DisposeGWorld(dst);
 }
@@ -233,18 +262,19 @@ TEST(QDPictures, PictResourcesReplayTheirOpcodes) {
 // memory cap are refused before anything is allocated, and so are such worlds.
 TEST(QDPictures, HugeFramesAreRefused) {
     KWTestApp();
-    struct Case { int16_t top, left, bottom, right; bool ok; } cases[] = {
-        {0, 0, 20, 20, true},
-        {0, 0, 8192, 8192, true},               // 256 MiB: the cap itself
-        {0, 0, 8192, 8193, false},
-        {0, 0, 16385, 10, false},
-        {-32768, -32768, 32767, 32767, false},  // about 17 GB
+    struct Case {
+        int16_t top, left, bottom, right;
+        bool ok;
+    } cases[] = {
+        {0, 0, 20, 20, true},      {0, 0, 8192, 8192, true},  // 256 MiB: the cap itself
+        {0, 0, 8192, 8193, false}, {0, 0, 16385, 10, false}, {-32768, -32768, 32767, 32767, false},  // about 17 GB
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> v1;
         Put16(v1, 0);
         PutRect(v1, c.top, c.left, c.bottom, c.right);
-        v1.push_back(0x11); v1.push_back(0x01);
+        v1.push_back(0x11);
+        v1.push_back(0x01);
         v1.push_back(0xFF);
         Rect r{c.top, c.left, c.bottom, c.right};
         EXPECT_EQ(KWWorldSizeAllowed(r), c.ok) << c.bottom << "x" << c.right;
@@ -279,7 +309,8 @@ TEST(QDPictures, DialogPicturesComeFromTheDialogsOwnFile) {
     Put16(blank, 0);
     PutRect(blank, 0, 0, 20, 20);
     blank.insert(blank.end(), {0x11, 0x01, 0xFF});
-    WriteBytes(home.Path("app.rsrc"), BuildFork({{"DLOG", 700, nullptr, 0, dlog}, {"DITL", 700, nullptr, 0, ditl},
+    WriteBytes(home.Path("app.rsrc"), BuildFork({{"DLOG", 700, nullptr, 0, dlog},
+                                                 {"DITL", 700, nullptr, 0, ditl},
                                                  {"PICT", 700, nullptr, 0, PictV2()}}));
     WriteBytes(home.Path("prefs.rsrc"), BuildFork({{"PICT", 700, nullptr, 0, blank}}));
     int16_t app = KWOpenResForkFile(home.Path("app.rsrc"), fsRdPerm);

@@ -13,11 +13,14 @@
 #include "tests/support/qt_app.h"
 
 namespace {
-void Put16(std::vector<uint8_t>& d, int v) { d.push_back(uint8_t(uint16_t(v) >> 8)); d.push_back(uint8_t(v)); }
+void Put16(std::vector<uint8_t>& d, int v) {
+    d.push_back(uint8_t(uint16_t(v) >> 8));
+    d.push_back(uint8_t(v));
+}
 
 TEST(CursorResources, DecodeDataMaskAndHotSpot) {
     std::vector<uint8_t> d;
-    for (int i = 0; i < 16; ++i) Put16(d, 0x8000 >> i);   // a diagonal
+    for (int i = 0; i < 16; ++i) Put16(d, 0x8000 >> i);  // a diagonal
     for (int i = 0; i < 16; ++i) Put16(d, 0xFFFF);
     Put16(d, 3);   // v
     Put16(d, 12);  // h
@@ -82,8 +85,12 @@ TEST(PaletteResources, EntriesAndColoursByNumber) {
     Put16(d, 2);
     d.resize(16, 0);
     for (int e = 0; e < 2; ++e) {
-        Put16(d, e ? 0x1234 : 0xFFFF); Put16(d, e ? 0x5678 : 0); Put16(d, e ? 0x9ABC : 0);
-        Put16(d, 2); Put16(d, 0); d.resize(d.size() + 6, 0);
+        Put16(d, e ? 0x1234 : 0xFFFF);
+        Put16(d, e ? 0x5678 : 0);
+        Put16(d, e ? 0x9ABC : 0);
+        Put16(d, 2);
+        Put16(d, 0);
+        d.resize(d.size() + 6, 0);
     }
     PaletteHandle pal = KWDecodePalette(d.data(), d.size());
     ASSERT_NE(pal, nullptr);

@@ -96,9 +96,10 @@ TEST(ResourceFork, LargeForksReadPastTheFirstRead) {
     ScratchHome home;
     std::vector<uint8_t> big(100000);
     for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7 + i / 251);
-    FSSpec spec = MakeFile(home, "Large", BuildFork({{"GNRL", 1, nullptr, 0, Bytes("first")},
-                                                     {"GNRL", 2, nullptr, 0, big},
-                                                     {"STR ", 9, "Last", 0, Bytes("\x04tail")}}));
+    FSSpec spec = MakeFile(home, "Large",
+                           BuildFork({{"GNRL", 1, nullptr, 0, Bytes("first")},
+                                      {"GNRL", 2, nullptr, 0, big},
+                                      {"STR ", 9, "Last", 0, Bytes("\x04tail")}}));
     int16_t ref = FSpOpenResFile(&spec, fsCurPerm);
     ASSERT_GT(ref, 0) << ResError();
     EXPECT_TRUE(KWResFileWritable(ref));
@@ -137,7 +138,10 @@ TEST(ResourceFork, WritesForksAnIndependentReaderAccepts) {
         Handle h = NewHandle(int32_t(r.data.size()));
         h->data = r.data;
         Str255 name = {0};
-        if (r.name) { name[0] = uint8_t(std::strlen(r.name)); std::memcpy(name + 1, r.name, name[0]); }
+        if (r.name) {
+            name[0] = uint8_t(std::strlen(r.name));
+            std::memcpy(name + 1, r.name, name[0]);
+        }
         AddResource(h, TypeOf(r.type), r.id, name);
         ASSERT_EQ(ResError(), noErr);
         SetResAttrs(h, r.attrs | resChanged);
@@ -179,7 +183,9 @@ TEST(ResourceFork, ChangesPersistAndOldDataIsReadFromTheNewFile) {
     Handle h = Get1Resource(FOUR_CC("GNRL"), -5);
     h->data = Bytes("changed");
     ChangedResource(h);
-    SetResInfo(h, 77, P("\x04" "Four"));
+    SetResInfo(h, 77,
+               P("\x04"
+                 "Four"));
     WriteResource(h);
     ASSERT_EQ(ResError(), noErr);
     SetResLoad(false);
@@ -194,7 +200,8 @@ TEST(ResourceFork, ChangesPersistAndOldDataIsReadFromTheNewFile) {
 
     ref = FSpOpenResFile(&spec, fsRdPerm);
     EXPECT_EQ(Count1Resources(FOUR_CC("STR ")), 0);
-    Handle moved = Get1NamedResource(FOUR_CC("GNRL"), P("\x04" "four"));
+    Handle moved = Get1NamedResource(FOUR_CC("GNRL"), P("\x04"
+                                                        "four"));
     ASSERT_NE(moved, nullptr);
     int16_t id;
     GetResInfo(moved, &id, nullptr, nullptr);
@@ -211,15 +218,25 @@ TEST(ResourceFork, ChangesPersistAndOldDataIsReadFromTheNewFile) {
 
 TEST(ResourceFork, ChainSearchesFromTheCurrentFileDown) {
     ScratchHome home;
-    FSSpec a = MakeFile(home, "A", BuildFork({{"STR ", 1, nullptr, 0, Bytes("\x01" "a")}, {"STR ", 2, nullptr, 0, Bytes("\x01" "A")}}));
-    FSSpec b = MakeFile(home, "B", BuildFork({{"STR ", 1, nullptr, 0, Bytes("\x01" "b")}}));
+    FSSpec a = MakeFile(home, "A",
+                        BuildFork({{"STR ", 1, nullptr, 0,
+                                    Bytes("\x01"
+                                          "a")},
+                                   {"STR ", 2, nullptr, 0,
+                                    Bytes("\x01"
+                                          "A")}}));
+    FSSpec b = MakeFile(home, "B",
+                        BuildFork({{"STR ", 1, nullptr, 0,
+                                    Bytes("\x01"
+                                          "b")}}));
     int16_t ra = FSpOpenResFile(&a, fsRdPerm);
     int16_t rb = FSpOpenResFile(&b, fsRdPerm);
     ASSERT_GT(ra, 0);
     ASSERT_GT(rb, 0);
     EXPECT_EQ(FSpOpenResFile(&a, fsRdPerm), ra);  // opened once
     UseResFile(rb);
-    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01" "b"));
+    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01"
+                                                           "b"));
     EXPECT_EQ(HomeResFile(GetResource(FOUR_CC("STR "), 2)), ra);
     EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 2), nullptr);
     EXPECT_EQ(UniqueID(FOUR_CC("STR ")), 128);
@@ -227,7 +244,8 @@ TEST(ResourceFork, ChainSearchesFromTheCurrentFileDown) {
     GetIndString(item, 133, 1);
     EXPECT_EQ(item[0], 0);
     UseResFile(ra);
-    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01" "a"));
+    EXPECT_EQ(GetResource(FOUR_CC("STR "), 1)->data, Bytes("\x01"
+                                                           "a"));
     UseResFile(999);
     EXPECT_EQ(ResError(), resFNotFound);
     EXPECT_EQ(CurResFile(), ra);
@@ -247,7 +265,11 @@ TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
         return f;
     };
     uint32_t mapOff = uint32_t(good[4]) << 24 | uint32_t(good[5]) << 16 | uint32_t(good[6]) << 8 | good[7];
-    struct Case { const char* what; std::vector<uint8_t> fork; OSErr want; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> fork;
+        OSErr want;
+    } cases[] = {
         {"empty", {}, eofErr},
         {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 10), mapReadErr},
         {"cut inside the map", std::vector<uint8_t>(good.begin(), good.end() - 8), mapReadErr},
@@ -326,9 +348,7 @@ TEST(ResourceFork, KilledUpdatesLeaveTheOldOrTheNewContents) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFEXITED(status)) {
-            ASSERT_EQ(WEXITSTATUS(status), 0);
-        }
+        if (WIFEXITED(status)) { ASSERT_EQ(WEXITSTATUS(status), 0); }
         killed += WIFSIGNALED(status);
         int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
         ASSERT_GT(ref, 0) << "round " << round << " error " << ResError();
@@ -353,7 +373,8 @@ std::string Title(const FSSpec& spec) {
     return text;
 }
 std::vector<uint8_t> TitleSidecar(const char* pascal) {
-    return BuildAppleDouble({{9, std::vector<uint8_t>(32, 0)}, {2, BuildFork({{"STR ", 128, nullptr, 0, Bytes(pascal)}})}});
+    return BuildAppleDouble(
+        {{9, std::vector<uint8_t>(32, 0)}, {2, BuildFork({{"STR ", 128, nullptr, 0, Bytes(pascal)}})}});
 }
 // Old enough that the part read next is kept for the opens after it.
 void LetTheStampAge() { usleep(150 * 1000); }
@@ -392,7 +413,10 @@ TEST(ResourceFork, AChangeFromOutsideOrOurOwnWriteIsSeenOnTheNextOpen) {
     ChangedResource(h);
     CloseResFile(ref);
     EXPECT_EQ(Title(spec), "ten");
-    ASSERT_EQ(KWWriteResourcePart(&spec, BuildFork({{"STR ", 128, nullptr, 0, Bytes("\x03" "end")}})), noErr);
+    ASSERT_EQ(KWWriteResourcePart(&spec, BuildFork({{"STR ", 128, nullptr, 0,
+                                                     Bytes("\x03"
+                                                           "end")}})),
+              noErr);
     EXPECT_EQ(Title(spec), "end");
 }
 
@@ -477,10 +501,16 @@ void SaveBlock(const FSSpec& spec, const char* type, int16_t id, const std::vect
     CloseResFile(ref);
 }
 void SaveAll(const FSSpec& spec) {
-    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    SaveBlock(spec, "STR ", 100,
+              Bytes("\x05"
+                    "12.50"));
     SaveBlock(spec, "GNRL", 1, std::vector<uint8_t>(200, 9));
-    SaveBlock(spec, "STR ", 1987, Bytes("\x04" "plan"));
-    SaveBlock(spec, "STR ", 100, Bytes("\x05" "13.75"));  // the same block twice: the last counts
+    SaveBlock(spec, "STR ", 1987,
+              Bytes("\x04"
+                    "plan"));
+    SaveBlock(spec, "STR ", 100,
+              Bytes("\x05"
+                    "13.75"));  // the same block twice: the last counts
 }
 }  // namespace
 
@@ -491,18 +521,25 @@ TEST(ResourceFork, StoringWhatIsStoredLeavesTheSidecarUnwritten) {
     FSSpec spec = MakeFile(home, "Prefs", BuildFork(SampleResources()));
     KWSetSafeWriteHook(CountRenames);
     gRenames = 0;
-    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    SaveBlock(spec, "STR ", 100,
+              Bytes("\x05"
+                    "12.50"));
     EXPECT_EQ(gRenames, 1);
     const std::vector<uint8_t> written = ReadBytes(home.Path("._Prefs"));
-    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.50"));
+    SaveBlock(spec, "STR ", 100,
+              Bytes("\x05"
+                    "12.50"));
     EXPECT_EQ(gRenames, 1) << "the same bytes again";
-    SaveBlock(spec, "STR ", 100, Bytes("\x05" "12.75"));
+    SaveBlock(spec, "STR ", 100,
+              Bytes("\x05"
+                    "12.75"));
     EXPECT_EQ(gRenames, 2);
     KWSetSafeWriteHook(nullptr);
     EXPECT_NE(ReadBytes(home.Path("._Prefs")), written);
     const int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
     ASSERT_GT(ref, 0);
-    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05" "12.75"));
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05"
+                                                              "12.75"));
     CloseResFile(ref);
 }
 
@@ -510,7 +547,10 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     ScratchHome home;
     FSSpec apart = MakeFile(home, "Apart", BuildFork(SampleResources()));
     FSSpec held = MakeFile(home, "Held", BuildFork(SampleResources()));
-    FSSpec other = MakeFile(home, "Other", BuildFork({{"STR ", 5, nullptr, 0, Bytes("\x01" "o")}}));
+    FSSpec other = MakeFile(home, "Other",
+                            BuildFork({{"STR ", 5, nullptr, 0,
+                                        Bytes("\x01"
+                                              "o")}}));
     const std::vector<uint8_t> before = ReadBytes(home.Path("._Held"));
     KWSetSafeWriteHook(CountRenames);
     gRenames = 0;
@@ -528,7 +568,8 @@ TEST(ResourceFork, AHeldFileIsRewrittenOnceAtItsReleaseWithTheSameBytes) {
     EXPECT_EQ(gRenames, 0);
     EXPECT_EQ(ReadBytes(home.Path("._Held")), before) << "nothing reaches the disk before the release";
     EXPECT_EQ(FSpOpenResFile(&held, fsCurPerm), ref) << "opening again gives back the held map";
-    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05" "13.75"));
+    EXPECT_EQ(Get1Resource(FOUR_CC("STR "), 100)->data, Bytes("\x05"
+                                                              "13.75"));
     CloseResFile(ref);
     EXPECT_EQ(KWReleaseResFile(ref), noErr);
     EXPECT_EQ(gRenames, 1);
@@ -552,7 +593,9 @@ TEST(ResourceFork, AReleaseThatCannotWriteLeavesTheFileAsItWas) {
     ScratchHome home;
     FSSpec spec = MakeFile(home, "Big", BuildFork(SampleResources()));
     const std::vector<uint8_t> before = ReadBytes(home.Path("._Big"));
-    SaveBlock(spec, "STR ", 1987, Bytes("\x04" "plan"));
+    SaveBlock(spec, "STR ", 1987,
+              Bytes("\x04"
+                    "plan"));
     const std::vector<uint8_t> saved = ReadBytes(home.Path("._Big"));
     ASSERT_NE(saved, before);
     int16_t ref = KWOpenHeldResFile(&spec);
@@ -620,9 +663,9 @@ TEST(ResourceFork, ASaveOfUnchangedBytesStillRemovesAKilledSavesTemporary) {
     AddResource(h, FOUR_CC("GNRL"), 128, reinterpret_cast<const uint8_t*>("\0"));
     UpdateResFile(ref);
     ASSERT_EQ(ResError(), noErr);
-    const std::string leftover = home.Path("._Settings.tmpK1lled");   // as a killed save names it
+    const std::string leftover = home.Path("._Settings.tmpK1lled");  // as a killed save names it
     WriteBytes(leftover, {9, 9, 9});
-    ChangedResource(h);   // the same bytes again
+    ChangedResource(h);  // the same bytes again
     UpdateResFile(ref);
     EXPECT_EQ(ResError(), noErr);
     CloseResFile(ref);

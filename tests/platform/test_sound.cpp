@@ -9,23 +9,39 @@
 #include "tests/support/qt_app.h"
 
 namespace {
-void Put16(std::vector<uint8_t>& d, uint32_t v) { d.push_back(uint8_t(v >> 8)); d.push_back(uint8_t(v)); }
-void Put32(std::vector<uint8_t>& d, uint32_t v) { Put16(d, v >> 16); Put16(d, v & 0xFFFF); }
+void Put16(std::vector<uint8_t>& d, uint32_t v) {
+    d.push_back(uint8_t(v >> 8));
+    d.push_back(uint8_t(v));
+}
+void Put32(std::vector<uint8_t>& d, uint32_t v) {
+    Put16(d, v >> 16);
+    Put16(d, v & 0xFFFF);
+}
 
 // Format 1: one sampled-synth data type, one bufferCmd with the header's offset.
 std::vector<uint8_t> Format1(const std::vector<uint8_t>& header) {
     std::vector<uint8_t> d;
-    Put16(d, 1); Put16(d, 1); Put16(d, 5); Put32(d, 0x80);
     Put16(d, 1);
-    Put16(d, 0x8051); Put16(d, 0); Put32(d, 20);
+    Put16(d, 1);
+    Put16(d, 5);
+    Put32(d, 0x80);
+    Put16(d, 1);
+    Put16(d, 0x8051);
+    Put16(d, 0);
+    Put32(d, 20);
     d.insert(d.end(), header.begin(), header.end());
     return d;
 }
 
 std::vector<uint8_t> StandardHeader(const std::vector<uint8_t>& samples, uint32_t rate) {
     std::vector<uint8_t> h;
-    Put32(h, 0); Put32(h, uint32_t(samples.size())); Put32(h, rate << 16); Put32(h, 0); Put32(h, 0);
-    h.push_back(0x00); h.push_back(60);
+    Put32(h, 0);
+    Put32(h, uint32_t(samples.size()));
+    Put32(h, rate << 16);
+    Put32(h, 0);
+    Put32(h, 0);
+    h.push_back(0x00);
+    h.push_back(60);
     h.insert(h.end(), samples.begin(), samples.end());
     return h;
 }
@@ -45,13 +61,22 @@ TEST(SoundResources, StandardHeaderGivesCentredSamples) {
 
 TEST(SoundResources, Format2ExtendedSixteenBitStereo) {
     std::vector<uint8_t> d;
-    Put16(d, 2); Put16(d, 0); Put16(d, 1);
-    Put16(d, 0x8051); Put16(d, 0); Put32(d, 14);
-    Put32(d, 0); Put32(d, 2); Put32(d, 44100u << 16); Put32(d, 0); Put32(d, 0);
-    d.push_back(0xFF); d.push_back(60);
-    Put32(d, 2);                       // frames
-    d.resize(d.size() + 10 + 12, 0);   // AIFF rate, marker, instrument, AES
-    Put16(d, 16);                      // sample size
+    Put16(d, 2);
+    Put16(d, 0);
+    Put16(d, 1);
+    Put16(d, 0x8051);
+    Put16(d, 0);
+    Put32(d, 14);
+    Put32(d, 0);
+    Put32(d, 2);
+    Put32(d, 44100u << 16);
+    Put32(d, 0);
+    Put32(d, 0);
+    d.push_back(0xFF);
+    d.push_back(60);
+    Put32(d, 2);                      // frames
+    d.resize(d.size() + 10 + 12, 0);  // AIFF rate, marker, instrument, AES
+    Put16(d, 16);                     // sample size
     d.resize(d.size() + 14, 0);
     for (uint32_t v : {0x0001u, 0xFFFFu, 0x7FFFu, 0x8000u}) Put16(d, v);
     KWSampledSound s;
@@ -82,7 +107,7 @@ TEST(SoundResources, PlayingNeverBlocksOrFailsLoudly) {
     std::vector<uint8_t> snd = Format1(StandardHeader(std::vector<uint8_t>(2205, 0xA0), 22050));
     KWRegisterToolboxResource(FOUR_CC("snd "), 1, snd.data(), snd.size());
     EXPECT_TRUE(KWSoundPlayerAvailable());  // the module the first sound loads is found
-    EXPECT_EQ(KWPlaySoundID(1), noErr);  // with or without an audio device
+    EXPECT_EQ(KWPlaySoundID(1), noErr);     // with or without an audio device
     EXPECT_EQ(KWPlaySoundID(2), resNotFound);
     SysBeep(30);
     KWForgetToolboxResources();

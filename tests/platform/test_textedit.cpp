@@ -15,12 +15,23 @@ namespace {
 // One run as the scrap stores it, written out by hand.
 void Run(std::vector<uint8_t>& out, uint32_t start, uint16_t height, uint16_t ascent, uint16_t font, uint8_t face,
          uint16_t size, uint16_t r, uint16_t g, uint16_t b) {
-    auto u16 = [&out](uint16_t v) { out.push_back(uint8_t(v >> 8)); out.push_back(uint8_t(v)); };
-    out.push_back(uint8_t(start >> 24)); out.push_back(uint8_t(start >> 16));
-    out.push_back(uint8_t(start >> 8)); out.push_back(uint8_t(start));
-    u16(height); u16(ascent); u16(font);
-    out.push_back(face); out.push_back(0);
-    u16(size); u16(r); u16(g); u16(b);
+    auto u16 = [&out](uint16_t v) {
+        out.push_back(uint8_t(v >> 8));
+        out.push_back(uint8_t(v));
+    };
+    out.push_back(uint8_t(start >> 24));
+    out.push_back(uint8_t(start >> 16));
+    out.push_back(uint8_t(start >> 8));
+    out.push_back(uint8_t(start));
+    u16(height);
+    u16(ascent);
+    u16(font);
+    out.push_back(face);
+    out.push_back(0);
+    u16(size);
+    u16(r);
+    u16(g);
+    u16(b);
 }
 
 std::vector<uint8_t> TwoRuns() {
@@ -85,7 +96,10 @@ TEST(StyleScrap, DamagedScrapsAreRefused) {
 }
 
 TEST_F(TextEditTest, ReturnLineFeedAndBothEndALineAndTheBytesStay) {
-    struct Case { const char* text; int16_t lines; };
+    struct Case {
+        const char* text;
+        int16_t lines;
+    };
     for (Case c : {Case{"one", 1}, Case{"one\rtwo", 2}, Case{"one\ntwo\n", 2}, Case{"a\r\nb\r\nc", 3},
                    Case{"a\r\n\r\nb", 3}, Case{"", 0}}) {
         Set(c.text);
@@ -194,7 +208,7 @@ TEST_F(TextEditTest, ClicksAndArrowsPlaceTheCaretAndScrollingIsPinned) {
     EXPECT_EQ(te->selStart, int32_t(lines.find("line 4")));
     TEPinScroll(0, 50, te);  // above the top: nothing
     EXPECT_EQ(te->destRect.top, te->viewRect.top);
-    TEPinScroll(0, -30000, te);  // never past the text's end
+    TEPinScroll(0, -30000, te);                                                 // never past the text's end
     EXPECT_EQ(te->destRect.top + TEGetHeight(61, 1, te), te->viewRect.bottom);  // the empty last line too
 }
 
@@ -202,7 +216,11 @@ TEST_F(TextEditTest, ClicksAndArrowsPlaceTheCaretAndScrollingIsPinned) {
 TEST_F(TextEditTest, HomeAndEndMoveTheCaretAlongItsLine) {
     Set("14:15\r00:00");
     TECalText(te);
-    struct Case { int32_t from; uint8_t key; int32_t to; };
+    struct Case {
+        int32_t from;
+        uint8_t key;
+        int32_t to;
+    };
     const Case cases[] = {{8, 0x04, 11}, {8, 0x01, 6}, {2, 0x04, 5}, {2, 0x01, 0}, {11, 0x04, 11}, {6, 0x01, 6}};
     for (const Case& c : cases) {
         TESetSelect(c.from, c.from, te);

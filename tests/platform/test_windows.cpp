@@ -20,7 +20,10 @@ std::vector<EventRecord> DrainAll(uint16_t mask = everyEvent) {
     EventRecord e;
     while (WaitNextEvent(mask, &e, 0, nullptr)) {
         got.push_back(e);
-        if (e.what == updateEvt) { BeginUpdate(WindowRef(e.message)); EndUpdate(WindowRef(e.message)); }
+        if (e.what == updateEvt) {
+            BeginUpdate(WindowRef(e.message));
+            EndUpdate(WindowRef(e.message));
+        }
     }
     return got;
 }
@@ -30,7 +33,9 @@ struct TwoWindows : ::testing::Test {
     void SetUp() override {
         KWTestApp();
         Rect ra{80, 40, 280, 340}, rb{120, 400, 320, 700};
-        const uint8_t ta[] = "\x01" "A";
+        const uint8_t ta[] =
+            "\x01"
+            "A";
         a = NewCWindow(nullptr, &ra, ta, true, 0, nullptr, true, reinterpret_cast<SRefCon>(0x1234));
         ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &rb, &b), noErr);
         ShowWindow(b);
@@ -160,7 +165,10 @@ TEST_F(TwoWindows, BoundsRoundTripWithoutDrift) {
 // window system draws around the content are taken off before the show, not added after it.
 TEST(HiddenWindowFrame, ShowsWithTheFrameItWasGiven) {
     KWTestApp();
-    const struct { const char* name; WindowClass cls; } kinds[] = {
+    const struct {
+        const char* name;
+        WindowClass cls;
+    } kinds[] = {
         {"document, with its menu bar", kDocumentWindowClass},
         {"floating", kFloatingWindowClass},
         {"plain, without a frame", kPlainWindowClass},
@@ -195,7 +203,11 @@ TEST(HiddenWindowFrame, ShowsWithTheFrameItWasGiven) {
 // the same frame and content, hidden and shown, the same white page, drawn whole at its update.
 TEST(WindowInFrame, IsTheWindowMadeAndThenSetToTheFrame) {
     KWTestApp();
-    const struct { const char* name; WindowClass cls; Rect frame; } cases[] = {
+    const struct {
+        const char* name;
+        WindowClass cls;
+        Rect frame;
+    } cases[] = {
         {"document, with its menu bar", kDocumentWindowClass, {100, 50, 400, 650}},
         {"document at the default main window's size", kDocumentWindowClass, {47, 10, 472, 770}},
         {"floating", kFloatingWindowClass, {60, 30, 260, 330}},
@@ -205,7 +217,7 @@ TEST(WindowInFrame, IsTheWindowMadeAndThenSetToTheFrame) {
         Rect outer, content;
         GetWindowBounds(w, kWindowStructureRgn, &outer);
         GetWindowBounds(w, kWindowContentRgn, &content);
-        return std::vector<int16_t>{outer.top, outer.left, outer.bottom, outer.right,
+        return std::vector<int16_t>{outer.top,   outer.left,   outer.bottom,   outer.right,
                                     content.top, content.left, content.bottom, content.right};
     };
     for (const auto& c : cases) {
@@ -251,7 +263,10 @@ TEST_F(TwoWindows, ZoomOutFillsTheUsableScreenAndZoomInRestores) {
 // A drawer hangs on its parent's left, or on its right where the left has no room on the
 // screen; it is never the front window, so its clicks and keys go to the parent's handlers.
 TEST_F(TwoWindows, DrawerSitsBesideItsParent) {
-    struct Row { int16_t parentLeft; bool onRight; };
+    struct Row {
+        int16_t parentLeft;
+        bool onRight;
+    };
     for (Row row : {Row{300, false}, Row{40, true}}) {
         SCOPED_TRACE(row.parentLeft);
         MoveWindow(a, row.parentLeft, 80, false);
@@ -287,12 +302,16 @@ OSStatus MainWindowHandler(EventHandlerCallRef, EventRef event, void* userData) 
         PaintRect(&r);
         return noErr;
     }
-    if (GetEventKind(event) == kEventWindowClose) { ++gCloses; return noErr; }
+    if (GetEventKind(event) == kEventWindowClose) {
+        ++gCloses;
+        return noErr;
+    }
     return eventNotHandledErr;
 }
 
 TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
-    const EventTypeSpec types[] = {{kEventClassWindow, kEventWindowDrawContent}, {kEventClassWindow, kEventWindowClose}};
+    const EventTypeSpec types[] = {{kEventClassWindow, kEventWindowDrawContent},
+                                   {kEventClassWindow, kEventWindowClose}};
     EventHandlerRef ref = nullptr;
     ASSERT_EQ(InstallWindowEventHandler(a, MainWindowHandler, 2, types, a, &ref), noErr);
     gDraws = gCloses = 0;
@@ -315,7 +334,9 @@ TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
 // A window resized by the program is repainted whole from a clean page: nothing the old size
 // showed is left where the new drawing does not reach.
 TEST_F(TwoWindows, ResizedWindowStartsFromACleanPage) {
-    struct Case { int16_t width, height; };
+    struct Case {
+        int16_t width, height;
+    };
     const Case cases[] = {{250, 150}, {300, 200}, {400, 260}};  // smaller, the same size, larger
     for (const Case& k : cases) {
         SCOPED_TRACE(k.width);

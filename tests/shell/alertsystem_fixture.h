@@ -31,7 +31,7 @@ inline AlertSystemRec System(int16_t stages) {
     return r;
 }
 
-inline uint32_t gAmountBits = 0;   // the run's amount, as bits (compared exactly)
+inline uint32_t gAmountBits = 0;  // the run's amount, as bits (compared exactly)
 inline int gRuns = 0;
 inline OSErr RecordRun(FSSpec, float amount, const AlertSystemRec&, const AlertSystemRec&, Boolean, Boolean,
                        FSSpec* report) {

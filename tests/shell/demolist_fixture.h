@@ -48,7 +48,11 @@ struct DemoListTest : MainListTest {
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { texts.push_back(t); ++prompts; return answer; });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            texts.push_back(t);
+            ++prompts;
+            return answer;
+        });
         folder = home.Path("Demo");
         std::filesystem::copy(std::string(std::getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", folder,
                               std::filesystem::copy_options::recursive);

@@ -37,7 +37,10 @@ inline std::vector<uint8_t> EditItems(int n) {
         for (int k = 0; k < 4; ++k) b.push_back(0);
         const int16_t r[4] = {int16_t(4 + 20 * (i % 20)), int16_t(4 + 90 * (i / 20)), int16_t(20 + 20 * (i % 20)),
                               int16_t(90 + 90 * (i / 20))};
-        for (int16_t v : r) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); }
+        for (int16_t v : r) {
+            b.push_back(uint8_t(v >> 8));
+            b.push_back(uint8_t(v));
+        }
         b.push_back(16);
         b.push_back(0);  // empty text, already even
     }

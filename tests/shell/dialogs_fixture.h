@@ -11,7 +11,7 @@
 #include "tests/support/dialog_steps.h"
 
 struct DialogsTest : MainListTest {
-    std::vector<std::string> alerts;   // texts shown, in order
+    std::vector<std::string> alerts;  // texts shown, in order
     int16_t alertAnswer = 1;
     void SetUp() override {
         MainListTest::SetUp();
@@ -19,8 +19,11 @@ struct DialogsTest : MainListTest {
         FlushEvents(everyEvent, 0);
         dialogsteps::gSteps.clear();
         gWindowProcs.dialogIdle = dialogsteps::RunStep;
-        KWSetModalIdleLimit(60);   // a dialog left without steps ends instead of waiting
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return alertAnswer; });
+        KWSetModalIdleLimit(60);  // a dialog left without steps ends instead of waiting
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return alertAnswer;
+        });
     }
     void TearDown() override {
         KWSetModalIdleLimit(0);

@@ -25,22 +25,26 @@ struct MainListTest : WindowTest {
     std::vector<RGBColor> colours;
     void SetUp() override {
         WindowTest::SetUp();
-        KWResetFolderTable();   // folder ids of this test's home only
+        KWResetFolderTable();  // folder ids of this test's home only
         FSSpec prefs{};
         KWFSSpecFromPath(home.Path("Prefs"), &prefs);
         FSpCreateResFile(&prefs, FOUR_CC("KSWV"), FOUR_CC("pref"), 0);
         g.prefsResFile = KWOpenResFile(prefs);
         ASSERT_NE(g.prefsResFile, -1);
-        for (int i = 0; i < 80; ++i) colours.push_back(RGBColor{uint16_t(i * 800), uint16_t(65535 - i * 700), uint16_t((i * 37 % 80) * 800)});
+        for (int i = 0; i < 80; ++i)
+            colours.push_back(RGBColor{uint16_t(i * 800), uint16_t(65535 - i * 700), uint16_t((i * 37 % 80) * 800)});
         colours[0] = RGBColor{65535, 65535, 65535};
         g.palette = NewPalette(int16_t(colours.size()), colours.data());
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::copy(metrics, metrics + 5, g.listMetrics);
-        g.listColors[0] = 70; g.listColors[1] = 71; g.listColors[2] = 72; g.listColors[3] = 73;
+        g.listColors[0] = 70;
+        g.listColors[1] = 71;
+        g.listColors[2] = 72;
+        g.listColors[3] = 73;
         g.screenRect = Rect{22, 0, 768, 1024};
         EventRecord key{};
         key.what = keyDown;
-        KWPostEvent(key);   // ends the splash at once
+        KWPostEvent(key);  // ends the splash at once
     }
     void TearDown() override {
         if (demoServices) ResetListServices();
@@ -60,7 +64,9 @@ struct MainListTest : WindowTest {
         demoServices = true;
         gListServices.refreshWindow = RefreshWindow;
         gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
-        gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
+        gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) {
+            return TextWidth(text, first, count);
+        };
         std::filesystem::copy(std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/Demo Data", home.Path("Demo"),
                               std::filesystem::copy_options::recursive);
         FSSpec list{};
@@ -75,7 +81,10 @@ struct MainListTest : WindowTest {
         SetEntryColor(g.palette, 76, &red);
         SetEntryColor(g.palette, 77, &band);
         SetEntryColor(g.palette, 34, &black);
-        g.listColors[0] = 0; g.listColors[1] = 74; g.listColors[2] = 75; g.listColors[3] = 76;
+        g.listColors[0] = 0;
+        g.listColors[1] = 74;
+        g.listColors[2] = 75;
+        g.listColors[3] = 76;
     }
     // The main window and its record gone, as at the end of a run.
     void DisposeMain() {
@@ -84,7 +93,10 @@ struct MainListTest : WindowTest {
         RemoveWindowFromMenu(g.mainWindow);
         KillControls(g.mainWindow);
         DisposeWindow(g.mainWindow);
-        if (r) { DisposeListBlock(r->listBlock); delete r; }
+        if (r) {
+            DisposeListBlock(r->listBlock);
+            delete r;
+        }
         g.mainWindow = nullptr;
     }
     // Entries named S1.. with row cells; last, high and low as given for every row.
@@ -95,7 +107,10 @@ struct MainListTest : WindowTest {
             SecurityRec& e = b->entries[i];
             listtest::SetP(e.name, "S" + std::to_string(i));
             for (int k = 0; k < 13; ++k) listtest::SetP(e.cells[k], k == 0 ? "S" + std::to_string(i) : "12.50");
-            e.last = last; e.high = high; e.low = low; e.open = 0;
+            e.last = last;
+            e.high = high;
+            e.low = low;
+            e.open = 0;
         }
     }
     // n entries S1.. whose data files (in the home folder) hold `bars` weekday bars each, as
@@ -117,7 +132,10 @@ struct MainListTest : WindowTest {
     void LayOutColumns() {
         Rect* r = Main()->columnRects;
         int16_t left = 16;
-        for (int k = 1; k <= 13; ++k) { r[k] = Rect{1, left, 16, int16_t(left + 50)}; left = int16_t(left + 51); }
+        for (int k = 1; k <= 13; ++k) {
+            r[k] = Rect{1, left, 16, int16_t(left + 50)};
+            left = int16_t(left + 51);
+        }
         Main()->controlRect.right = r[13].right;
     }
     RGBColor Pixel(int16_t h, int16_t v) {

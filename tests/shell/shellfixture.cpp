@@ -86,11 +86,12 @@ void ShellFixture::SetUp() {
     app.items.push_back(Item("GNRL", 2021, Filled(200, 3)));
     app.items.push_back(Item("GNRL", 2023, Filled(40, 7)));
     app.items.push_back(Item("GNRL", 2500, Filled(30, 9)));
-    app.items.push_back(Item("GNRL", 3900, Bytes16({4, 2, 3, 1, 0, 0, 5, 1, 1, 0, 1, 0, 10, 1, 0,
-                                                    14, 28, 50, 100, 3, 3, 7, 1, 0})));
+    app.items.push_back(
+        Item("GNRL", 3900, Bytes16({4, 2, 3, 1, 0, 0, 5, 1, 1, 0, 1, 0, 10, 1, 0, 14, 28, 50, 100, 3, 3, 7, 1, 0})));
     for (int style = 0; style < 3; ++style)
         for (int period = 0; period < 3; ++period)
-            app.items.push_back(Item("GNRL", int16_t(3000 + 100 * style + period), Filled(200, uint8_t(style * 3 + period))));
+            app.items.push_back(
+                Item("GNRL", int16_t(3000 + 100 * style + period), Filled(200, uint8_t(style * 3 + period))));
     for (int16_t id = 5587; id <= 5595; ++id) app.items.push_back(Item("GNRL", id, Filled(100, uint8_t(id))));
     UseAppFile(appFolder + "/Orravel.rsrc", &smallApp);
 }

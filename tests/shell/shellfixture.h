@@ -28,8 +28,8 @@ struct ShellFixture : ::testing::Test {
     int16_t Start();
     void Quit();  // the shutdown's part: every file the set-up opened is closed
     std::string PrefsPath() const { return home.Path("config/Kestrelwave/Orravel Preferences"); }
-    KWResFork PrefsFork() const;                         // the preferences file as stored
-    void WritePrefsFork(const KWResFork& fork) const;    // replaces its resource part
+    KWResFork PrefsFork() const;                       // the preferences file as stored
+    void WritePrefsFork(const KWResFork& fork) const;  // replaces its resource part
     static const KWResItem* Find(const KWResFork& fork, const char* type, int16_t id);
 };
 

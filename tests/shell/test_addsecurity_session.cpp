@@ -9,7 +9,8 @@ namespace {
 struct AddSecuritySession : DemoListTest {
     void ClickRow(int row) {
         const int pitch = std::max<int>(g.listMetrics[3], 1);
-        KWTestClick(g.mainWindow->widget->content, QPoint(60, 16 + (row - Main()->listBlock->topRow) * pitch + pitch / 2 + 1));
+        KWTestClick(g.mainWindow->widget->content,
+                    QPoint(60, 16 + (row - Main()->listBlock->topRow) * pitch + pitch / 2 + 1));
         HandleQueued();
     }
 };
@@ -26,7 +27,7 @@ TEST_F(AddSecuritySession, TheAddedSecurityIsTheCurrentEntryThatModifyOpens) {
     });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });  // saved; the dialog stays for the next
     gSteps.push_back([](DialogRef d) { ClickItem(d, 3); });
-    HandleListMgmt(kListAddItem);     // List > Add Security
+    HandleListMgmt(kListAddItem);  // List > Add Security
     ListBlock* list = Main()->listBlock;
     ASSERT_EQ(list->entryCount, count + 1);
     EXPECT_EQ(listtest::Text(list->entries[count + 1].name), "Zenith Motors");
@@ -37,7 +38,7 @@ TEST_F(AddSecuritySession, TheAddedSecurityIsTheCurrentEntryThatModifyOpens) {
         shown = Text(d, 12);
         ClickItem(d, 3);
     });
-    HandleListMgmt(kListModifyItem);     // List > Modify Security
+    HandleListMgmt(kListModifyItem);  // List > Modify Security
     EXPECT_EQ(shown, "Zenith Motors");
     EXPECT_TRUE(texts.empty()) << texts.front();
 }

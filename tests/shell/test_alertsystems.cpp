@@ -67,7 +67,7 @@ struct AlertSystems : DialogsTest {
 };
 
 TEST(AlertSystemRecord, RoundTripsAndClampsWhatADamagedFileHolds) {
-    AlertSystemRec r = System(14);   // every stage filled, so that none reads back as none
+    AlertSystemRec r = System(14);  // every stage filled, so that none reads back as none
     r.stageCount = 3;
     r.stageNext[3] = 1;
     r.stageValue[2] = -0.125f;
@@ -75,9 +75,9 @@ TEST(AlertSystemRecord, RoundTripsAndClampsWhatADamagedFileHolds) {
     uint8_t bytes[kAlertSystemSize];
     KWEncodeAlertSystem(r, bytes);
     EXPECT_EQ(GetI16BE(bytes), 3);
-    EXPECT_EQ(GetI16BE(bytes + 2 + 2 * 2), 2);          // stageTest[2]
+    EXPECT_EQ(GetI16BE(bytes + 2 + 2 * 2), 2);             // stageTest[2]
     EXPECT_EQ(GetU32BE(bytes + 92 + 4 * 2), 0xBE000000u);  // stageValue[2] = -0.125
-    EXPECT_EQ(GetI16BE(bytes + 272 + 2 * 3), 1);        // the last stage
+    EXPECT_EQ(GetI16BE(bytes + 272 + 2 * 3), 1);           // the last stage
     AlertSystemRec back{};
     KWDecodeAlertSystem(bytes, sizeof bytes, &back);
     EXPECT_EQ(std::memcmp(&back, &r, sizeof r), 0);
@@ -102,14 +102,17 @@ TEST(AlertSystemRecord, RoundTripsAndClampsWhatADamagedFileHolds) {
 }
 
 TEST(AlertSystemRecord, ValidStages) {
-    struct Row { int16_t test, compare, join, compare2, test2; int16_t valid; };
+    struct Row {
+        int16_t test, compare, join, compare2, test2;
+        int16_t valid;
+    };
     const Row rows[] = {
-        {1, 5, 4, 8, 31, 1},    // one condition
-        {31, 5, 4, 8, 31, 0},   // no test
-        {2, 8, 1, 3, 4, 1},     // no first comparison, a valid second condition
-        {2, 8, 1, 3, 31, 0},    // second condition without its test
-        {2, 8, 4, 3, 4, 0},     // second condition without its join
-        {10, 8, 4, 8, 31, 1},   // a test that takes no comparison
+        {1, 5, 4, 8, 31, 1},   // one condition
+        {31, 5, 4, 8, 31, 0},  // no test
+        {2, 8, 1, 3, 4, 1},    // no first comparison, a valid second condition
+        {2, 8, 1, 3, 31, 0},   // second condition without its test
+        {2, 8, 4, 3, 4, 0},    // second condition without its join
+        {10, 8, 4, 8, 31, 1},  // a test that takes no comparison
         {12, 8, 4, 8, 31, 0},
     };
     for (const Row& row : rows) {
@@ -126,7 +129,7 @@ TEST(AlertSystemRecord, ValidStages) {
 TEST_F(AlertSystems, DoneDropsInvalidStagesAndKeepsASecondConditionAlone) {
     Entries({1});
     AlertSystemRec r = System(3);
-    r.stageTest[2] = 31;   // left without a test
+    r.stageTest[2] = 31;  // left without a test
     r.stageCompare[3] = 8;
     r.stageJoin[3] = 1;
     r.stageCompare2[3] = 3;
@@ -150,7 +153,7 @@ TEST_F(AlertSystems, DoneDropsInvalidStagesAndKeepsASecondConditionAlone) {
     EXPECT_EQ(stored.stageTest2[2], 4);
     EXPECT_EQ(stored.stageParam2[2], 9);
     EXPECT_EQ(stored.stageCompare[2], 8);
-    EXPECT_EQ(ReadSystem(File(1), true).stageCount, -1);   // the sell system untouched
+    EXPECT_EQ(ReadSystem(File(1), true).stageCount, -1);  // the sell system untouched
 }
 
 TEST_F(AlertSystems, NextStagePopUpAddsAndRemovesStages) {
@@ -158,14 +161,23 @@ TEST_F(AlertSystems, NextStagePopUpAddsAndRemovesStages) {
     PutSystem(File(1), true, System(5));
     int16_t counts[3] = {};
     std::string heading;
-    gSteps.push_back([&](DialogRef d) { heading = Text(d, 7); Choose(d, Stage(3, 7), 1); });
-    gSteps.push_back([&](DialogRef d) { counts[0] = CountDITL(d); Choose(d, Stage(3, 7), 2); });
-    gSteps.push_back([&](DialogRef d) { counts[1] = CountDITL(d); ClickItem(d, 4); });
+    gSteps.push_back([&](DialogRef d) {
+        heading = Text(d, 7);
+        Choose(d, Stage(3, 7), 1);
+    });
+    gSteps.push_back([&](DialogRef d) {
+        counts[0] = CountDITL(d);
+        Choose(d, Stage(3, 7), 2);
+    });
+    gSteps.push_back([&](DialogRef d) {
+        counts[1] = CountDITL(d);
+        ClickItem(d, 4);
+    });
     EXPECT_EQ(SetPAlerts(File(1), kSellSystem, 0), 4);
     EXPECT_EQ(heading, "Sell if (");
     EXPECT_EQ(counts[0], 7 + 3 * 13);
     EXPECT_EQ(counts[1], 7 + 4 * 13);
-    EXPECT_EQ(ReadSystem(File(1), true).stageCount, 5);   // Cancel stores nothing
+    EXPECT_EQ(ReadSystem(File(1), true).stageCount, 5);  // Cancel stores nothing
 }
 
 TEST_F(AlertSystems, FourteenStagesAndNoMore) {
@@ -175,9 +187,12 @@ TEST_F(AlertSystems, FourteenStagesAndNoMore) {
     gSteps.push_back([&](DialogRef d) {
         count = CountDITL(d);
         Grab(d, "dialog150_fourteen_stages.png");
-        Choose(d, Stage(14, 7), 2);   // another stage after the last one allowed
+        Choose(d, Stage(14, 7), 2);  // another stage after the last one allowed
     });
-    gSteps.push_back([&](DialogRef d) { count = count * 1000 + CountDITL(d); ClickItem(d, 2); });
+    gSteps.push_back([&](DialogRef d) {
+        count = count * 1000 + CountDITL(d);
+        ClickItem(d, 2);
+    });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 2);
     EXPECT_EQ(count, (7 + 14 * 13) * 1001);
     EXPECT_EQ(ReadSystem(File(1), false).stageCount, 14);
@@ -201,7 +216,10 @@ TEST_F(AlertSystems, SpecialTestsAndFixedComparisons) {
         shownAgain = !KWIsDialogItemHidden(d, 10) && !KWIsDialogItemHidden(d, 12);
         Choose(d, 12, 6);
     });
-    gSteps.push_back([&](DialogRef d) { valueText = Text(d, 13); ClickItem(d, 4); });
+    gSteps.push_back([&](DialogRef d) {
+        valueText = Text(d, 13);
+        ClickItem(d, 4);
+    });
     SetPAlerts(File(1), kBuySystem, 0);
     EXPECT_EQ(suffix.right - suffix.left, 24 + 240);
     EXPECT_EQ(longText, "makes a new low over the number of bars set");
@@ -216,19 +234,32 @@ TEST_F(AlertSystems, NextShowsTheFollowingSecuritysSystem) {
     PutSystem(File(1), false, System(3));
     int16_t before = 0, after = 0;
     int16_t row = 0;
-    gSteps.push_back([&](DialogRef d) { before = CountDITL(d); ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) { after = CountDITL(d); row = Main()->listBlock->currentRow; ClickItem(d, 4); });
+    gSteps.push_back([&](DialogRef d) {
+        before = CountDITL(d);
+        ClickItem(d, 1);
+    });
+    gSteps.push_back([&](DialogRef d) {
+        after = CountDITL(d);
+        row = Main()->listBlock->currentRow;
+        ClickItem(d, 4);
+    });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 4);
     EXPECT_EQ(before, 7 + 3 * 13);
     EXPECT_EQ(after, 20);
-    EXPECT_EQ(row, 3);   // the general-market entry is passed over
+    EXPECT_EQ(row, 3);  // the general-market entry is passed over
 }
 
 TEST_F(AlertSystems, ApplyToAllSkipsEntriesWithoutBars) {
     Entries({1, 7, 8, 9, 4});
     gSteps.push_back([](DialogRef d) { Choose(d, 8, 2); });
-    gSteps.push_back([](DialogRef d) { Put(d, 10, "-14"); Choose(d, 12, 3); });
-    gSteps.push_back([](DialogRef d) { Put(d, 13, "101.5"); ClickItem(d, 3); });
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 10, "-14");
+        Choose(d, 12, 3);
+    });
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 13, "101.5");
+        ClickItem(d, 3);
+    });
     EXPECT_EQ(SetPAlerts(File(1), kBuySystem, 0), 3);
     for (int i : {1, 4, 5}) {
         AlertSystemRec r = ReadSystem(File(i), false);
@@ -251,7 +282,7 @@ TEST_F(AlertSystems, EntriesWithoutBarsAreRefused) {
 
 TEST_F(AlertSystems, TradingTestPreflightAndOptions) {
     Entries({1});
-    EXPECT_EQ(TestAlertDialog(File(1)), errAlertTestFailed);   // no 'trab' at all
+    EXPECT_EQ(TestAlertDialog(File(1)), errAlertTestFailed);  // no 'trab' at all
     EXPECT_TRUE(alerts.empty());
     FSSpec missing{};
     KWFSSpecFromPath(home.Path("gone"), &missing);
@@ -268,7 +299,11 @@ TEST_F(AlertSystems, TradingTestPreflightAndOptions) {
     EXPECT_EQ(gRuns, 0);
     // Both systems: the options dialog with an empty amount runs with 30,000.
     PutSystem(File(1), false, System(2));
-    gSteps.push_back([](DialogRef d) { Grab(d, "dialog208_test_options.png"); Put(d, 6, ""); ClickItem(d, 5); });
+    gSteps.push_back([](DialogRef d) {
+        Grab(d, "dialog208_test_options.png");
+        Put(d, 6, "");
+        ClickItem(d, 5);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     g.studyComputeOnly = 1;
     EXPECT_EQ(TestAlertDialog(File(1)), noErr);
@@ -288,7 +323,7 @@ TEST_F(AlertSystems, TheOfferOpensTheEditorFromTheTest) {
     });
     gSteps.push_back([](DialogRef d) { Choose(d, 12, 5); });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
-    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });   // the options dialog, cancelled
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });  // the options dialog, cancelled
     EXPECT_EQ(TestAlertDialog(File(1)), noErr);
     EXPECT_TRUE(nextHidden);
     EXPECT_EQ(ReadSystem(File(1), false).stageCount, 1);

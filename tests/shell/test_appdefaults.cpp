@@ -58,8 +58,8 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
     ASSERT_NE(otim, nullptr);
     EXPECT_EQ(otim->data, hours);
     // The blocks copied at creation hold the application's bytes exactly.
-    const int16_t copied[] = {2021, 2023, 2500, 3900, 3000, 3001, 3002, 3100, 3101, 3102, 3200, 3201, 3202,
-                              5587, 5588, 5589, 5590, 5591, 5592, 5593, 5594, 5595};
+    const int16_t copied[] = {2021, 2023, 2500, 3900, 3000, 3001, 3002, 3100, 3101, 3102, 3200,
+                              3201, 3202, 5587, 5588, 5589, 5590, 5591, 5592, 5593, 5594, 5595};
     for (int16_t id : copied) {
         const KWResItem *p = Find(prefs, "GNRL", id), *a = Find(app, "GNRL", id);
         ASSERT_NE(a, nullptr) << id;
@@ -104,8 +104,7 @@ TEST_F(CompiledDefaults, FirstStartSeedsTheFilesAndTheInspectorListsThem) {
     ASSERT_NE(Find(server, "STR ", 128), nullptr);
 
     // The inspector, as built, lists every resource of the preferences file.
-    std::string listing = Output("'" + BuildDir() + "/bin/orravel-inspect' '" +
-                              PrefsPath() + "'");
+    std::string listing = Output("'" + BuildDir() + "/bin/orravel-inspect' '" + PrefsPath() + "'");
     EXPECT_NE(listing.find("type 'pref' creator 'KSWV'"), std::string::npos) << listing;
     EXPECT_NE(listing.find("resource part: " + std::to_string(prefs.items.size()) + " resources"), std::string::npos)
         << listing;
@@ -146,7 +145,9 @@ TEST_F(CompiledDefaults, TickTextsComeFromTheApplication) {
 TEST_F(CompiledDefaults, MissingDefaultsEndTheStart) {
     auto without = [](const char* type, int16_t id) {
         return [=](KWResFork& f) {
-            std::erase_if(f.items, [&](const KWResItem& r) { return r.type == FOUR_CC(*reinterpret_cast<const char(*)[5]>(type)) && r.id == id; });
+            std::erase_if(f.items, [&](const KWResItem& r) {
+                return r.type == FOUR_CC(*reinterpret_cast<const char(*)[5]>(type)) && r.id == id;
+            });
         };
     };
     auto emptyName = [](int item) {
@@ -163,9 +164,9 @@ TEST_F(CompiledDefaults, MissingDefaultsEndTheStart) {
     struct Case {
         const char* what;
         std::function<void(KWResFork&)> edit;
-        int16_t status;     // 0: the start goes on
-        const char* alert;  // nullptr: none
-        const char* absent; // a file that must not be left behind
+        int16_t status;      // 0: the start goes on
+        const char* alert;   // nullptr: none
+        const char* absent;  // a file that must not be left behind
     };
     const Case cases[] = {
         // The platform keeps a table of its own in the maker's folder, so only the files tell.
@@ -173,11 +174,16 @@ TEST_F(CompiledDefaults, MissingDefaultsEndTheStart) {
         {"no maker's name", emptyName(41), 1038, nullptr, "config/Kestrelwave/Test Server"},
         {"no server file name", emptyName(5), ioErr, kServerFileFailedText, "config/Kestrelwave/Test Server"},
         {"no server host", without("STR ", 128), ioErr, kServerFileFailedText, "config/Kestrelwave/Test Server"},
-        {"no preferences file name", emptyName(42), bdNamErr, kPrefsInUseText, "config/Kestrelwave/Orravel Preferences"},
-        {"no general preferences", without("GNRL", 3900), 1010, kPrefsNotCreatedText, "config/Kestrelwave/Orravel Preferences"},
-        {"no column widths", without("GNRL", 2023), 1010, kPrefsNotCreatedText, "config/Kestrelwave/Orravel Preferences"},
-        {"no last study defaults", without("GNRL", 3202), 1010, kPrefsNotCreatedText, "config/Kestrelwave/Orravel Preferences"},
-        {"no chart template", without("GNRL", 5591), 1010, kPrefsNotCreatedText, "config/Kestrelwave/Orravel Preferences"},
+        {"no preferences file name", emptyName(42), bdNamErr, kPrefsInUseText,
+         "config/Kestrelwave/Orravel Preferences"},
+        {"no general preferences", without("GNRL", 3900), 1010, kPrefsNotCreatedText,
+         "config/Kestrelwave/Orravel Preferences"},
+        {"no column widths", without("GNRL", 2023), 1010, kPrefsNotCreatedText,
+         "config/Kestrelwave/Orravel Preferences"},
+        {"no last study defaults", without("GNRL", 3202), 1010, kPrefsNotCreatedText,
+         "config/Kestrelwave/Orravel Preferences"},
+        {"no chart template", without("GNRL", 5591), 1010, kPrefsNotCreatedText,
+         "config/Kestrelwave/Orravel Preferences"},
         {"no other study defaults", without("GNRL", 3101), 0, nullptr, nullptr},
         {"no main window frame", without("wind", 128), 0, nullptr, nullptr},
         {"no sectors file name", emptyName(43), 0, nullptr, "config/Kestrelwave/Orravel Sectors"},

@@ -34,10 +34,14 @@ struct CellTest : TextWindowTest {
         rec->listHandle = LNew(&view, &data, Point{20, 100}, 0, w, true, false, false, true);
         const char* texts[2][3] = {{"10.5", "11.0", "9.75"}, {"10.0", "12.25", "8.5"}};
         for (int16_t r = 0; r < 2; ++r)
-            for (int16_t c = 0; c < 3; ++c) LSetCell(texts[r][c], int16_t(std::strlen(texts[r][c])), ::Cell{r, c}, rec->listHandle);
+            for (int16_t c = 0; c < 3; ++c)
+                LSetCell(texts[r][c], int16_t(std::strlen(texts[r][c])), ::Cell{r, c}, rec->listHandle);
         Rect editor{5, 70, 20, 200};
         rec->textEdit = TEStyleNew(&editor, &editor);
-        std::memcpy(rec->listHeader, "\x1E" "High      Low       Close     ", 31);
+        std::memcpy(rec->listHeader,
+                    "\x1E"
+                    "High      Low       Close     ",
+                    31);
     }
     void Click(int16_t col, int16_t row) {
         EventRecord e{};

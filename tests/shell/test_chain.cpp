@@ -36,7 +36,9 @@ TEST_F(WindowTest, FirstWindowGetsCommandZeroOnItemF) {
     EXPECT_EQ(GetMenuItemForWindow(b), f + 1);
     EXPECT_EQ(ItemKey(f + 1), '1');
 
-    const uint8_t retitled[] = "\x0A" "Beta Weeks";
+    const uint8_t retitled[] =
+        "\x0A"
+        "Beta Weeks";
     SetWTitle(b, retitled);
     KWRenameWindowItem(b);
     EXPECT_EQ(ItemText(f + 1), "Beta Weeks");
@@ -126,7 +128,8 @@ TEST_F(WindowTest, RedoGetPrefFallsBackToThePreferencesBlock) {
     FSSpec prefsFile = DataFile("Prefs");
     g.prefsResFile = KWOpenResFile(prefsFile);
     uint8_t block[200] = {};
-    block[0] = 0x01; block[1] = 0x02;  // first parameter 258, stored big-endian
+    block[0] = 0x01;
+    block[1] = 0x02;  // first parameter 258, stored big-endian
     ASSERT_EQ(SaveArray(g.prefsResFile, FOUR_CC("GNRL"), 3000, block, 200), noErr);  // style 0, daily
     WindowRef w = OpenChart(DataFile("NoBlock"));
     KWWindowRec* rec = GetKWWindowPtr(w);

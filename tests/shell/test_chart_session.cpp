@@ -110,8 +110,10 @@ TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
     auto shot = [&] {
         QWidget* content = chart->widget->content;
         const QPoint o = content->mapToGlobal(QPoint(0, 0));
-        return content->screen()->grabWindow(0, o.x(), o.y(), content->width(), content->height())
-            .toImage().convertToFormat(QImage::Format_RGB32);
+        return content->screen()
+            ->grabWindow(0, o.x(), o.y(), content->width(), content->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     };
     std::vector<std::function<void()>> steps = {
         [&] { OpenRowChart(1); },

@@ -18,11 +18,15 @@ EventRecord Click(Point local) {
 
 TEST(DoubleClick, TwoPixelsAwayCountsThreeDoNot) {
     KWTestApp();
-    struct Case { int dh, dv; bool dbl; } cases[] = {{0, 0, true}, {2, 0, true}, {0, -2, true}, {3, 0, false}, {2, 3, false}};
+    struct Case {
+        int dh, dv;
+        bool dbl;
+    } cases[] = {{0, 0, true}, {2, 0, true}, {0, -2, true}, {3, 0, false}, {2, 3, false}};
     for (const Case& c : cases) {
         g.lastMouseUpTicks = TickCount();
         g.lastClickPoint = Point{100, 100};
-        EXPECT_EQ(bool(KWIsDoubleClick(TickCount(), Point{int16_t(100 + c.dv), int16_t(100 + c.dh)})), c.dbl) << c.dh << "," << c.dv;
+        EXPECT_EQ(bool(KWIsDoubleClick(TickCount(), Point{int16_t(100 + c.dv), int16_t(100 + c.dh)})), c.dbl)
+            << c.dh << "," << c.dv;
     }
     g.lastMouseUpTicks = TickCount() - 10 * 60;
     g.lastClickPoint = Point{100, 100};
@@ -36,9 +40,12 @@ TEST_F(MainListTest, AClickBelowTheLastRowSelectsNothing) {
     RefreshWindow(g.mainWindow);
     Main()->listBlock->currentRow = 2;
     int opened = 0;
-    KWSetChartOpener([&](FSSpec, int16_t, int16_t, WindowRef) { ++opened; return OSErr(noErr); });
+    KWSetChartOpener([&](FSSpec, int16_t, int16_t, WindowRef) {
+        ++opened;
+        return OSErr(noErr);
+    });
     g.lastMouseUpTicks = TickCount() - 600;
-    EventRecord e = Click(Point{100, 40});   // row (100 - 16) / 12 + 1 = 8 of 3
+    EventRecord e = Click(Point{100, 40});  // row (100 - 16) / 12 + 1 = 8 of 3
     EXPECT_EQ(ContentClick(g.mainWindow, &e), noErr);
     EXPECT_EQ(Main()->listBlock->currentRow, 2);
     g.lastMouseUpTicks = TickCount();
@@ -51,7 +58,8 @@ TEST_F(MainListTest, DoubleClickOnARowOpensThatRowsChart) {
     ASSERT_EQ(InitMainWindow(), noErr);
     FillEntries(5);
     LayOutColumns();
-    for (int i = 1; i <= 5; ++i) KWFSSpecFromPath(home.Path("S" + std::to_string(i)), &Main()->listBlock->entries[i].dataFile);
+    for (int i = 1; i <= 5; ++i)
+        KWFSSpecFromPath(home.Path("S" + std::to_string(i)), &Main()->listBlock->entries[i].dataFile);
     RefreshWindow(g.mainWindow);
     SelectWindow(g.mainWindow);
     std::string file;
@@ -61,9 +69,12 @@ TEST_F(MainListTest, DoubleClickOnARowOpensThatRowsChart) {
         menu = m;
         return OSErr(errNoIntradaySlot);
     });
-    KWSetDragTracker([](const KWDragRequest&, Point* r) { *r = Point{0, 0}; return Boolean(false); });
+    KWSetDragTracker([](const KWDragRequest&, Point* r) {
+        *r = Point{0, 0};
+        return Boolean(false);
+    });
     g.lastMouseUpTicks = TickCount() - 600;
-    EventRecord e = Click(Point{53, 40});   // (53 - 16) / 12 + 1 = row 4
+    EventRecord e = Click(Point{53, 40});  // (53 - 16) / 12 + 1 = row 4
     EXPECT_EQ(ContentClick(g.mainWindow, &e), noErr);
     EXPECT_EQ(Main()->listBlock->currentRow, 4);
     EXPECT_TRUE(file.empty());

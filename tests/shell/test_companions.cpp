@@ -43,7 +43,10 @@ struct Companions : MainListTest {
         KWForgetCompanions();
         g.companionPSN = 0;
         g.companionAppSpec = FSSpec{};
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
         KWSetNavHook([this](const KWNavRequest& r, std::string* path) {
             ++picks;
             EXPECT_EQ(r.types, std::vector<OSType>{FOUR_CC("APPL")});
@@ -92,7 +95,8 @@ TEST_F(Companions, TheTableThenTheProgramFolderThenMemory) {
     EXPECT_EQ(LaunchAHelper(kScanner), noErr);
     EXPECT_EQ(Runs(scanner), 1);
     EXPECT_GT(g.companionPSN, 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.companionAppSpec.name + 1), g.companionAppSpec.name[0]), "scanner");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.companionAppSpec.name + 1), g.companionAppSpec.name[0]),
+              "scanner");
     {
         std::ifstream log(scanner + ".log");
         std::string line;
@@ -216,7 +220,8 @@ TEST_F(Companions, TheRunningQuotesCompanionIsFoundAtStartUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     APBAddress();
     ::kill(pid, SIGTERM);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.companionAppSpec.name + 1), g.companionAppSpec.name[0]), "quotes");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.companionAppSpec.name + 1), g.companionAppSpec.name[0]),
+              "quotes");
     EXPECT_NE(PrefsAlias(kCompanionAlias), nullptr);
 }
 

@@ -31,9 +31,11 @@ TEST_F(WindowTest, ZoomStripPartsByX) {
     Rect zb;
     GetControlBounds(z, &zb);
     EXPECT_EQ(zb.left, 1);
-    struct Row { int from, to, part; };
-    const Row rows[] = {{1, 12, 20}, {13, 13, 0}, {14, 25, 21}, {26, 26, 0}, {27, 46, 129},
-                        {47, 47, 0}, {48, 62, 22}, {63, 63, 0}, {64, 82, 23}};
+    struct Row {
+        int from, to, part;
+    };
+    const Row rows[] = {{1, 12, 20}, {13, 13, 0},  {14, 25, 21}, {26, 26, 0}, {27, 46, 129},
+                        {47, 47, 0}, {48, 62, 22}, {63, 63, 0},  {64, 82, 23}};
     int16_t v = int16_t(zb.top + 5);
     for (const Row& r : rows)
         for (int x = r.from; x <= r.to; ++x) EXPECT_EQ(Test_Control(z, Point{v, int16_t(x)}), r.part) << "x " << x;

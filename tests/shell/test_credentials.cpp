@@ -66,13 +66,17 @@ TEST_F(OldPassword, WithoutAStoreIsDroppedAndRemoved) {
     Str255 found;
     const uint8_t trader[] = "\x06trader";
     EXPECT_EQ(KWGetPassword(trader, found), fnfErr);  // asked again at the next logon
-    EXPECT_EQ(g.autoPilotOn, 1);                       // an account name is stored
+    EXPECT_EQ(g.autoPilotOn, 1);                      // an account name is stored
 }
 
 TEST(MemoryStore, KeepsPasswordsForTheRunOnly) {
     KWCredentialsUseMemory();
-    const uint8_t account[] = "\x02" "ab";
-    const uint8_t pw[] = "\x03" "xyz";
+    const uint8_t account[] =
+        "\x02"
+        "ab";
+    const uint8_t pw[] =
+        "\x03"
+        "xyz";
     Str255 out;
     EXPECT_FALSE(KWCredentialsPersistent());
     EXPECT_EQ(KWGetPassword(account, out), fnfErr);
@@ -88,13 +92,16 @@ TEST(MemoryStore, KeepsPasswordsForTheRunOnly) {
 // its reads in such memory too, so that they are not counted.
 TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
     constexpr size_t kLength = 23, kScratch = size_t(64) << 20;
-    auto* scratch = static_cast<char*>(mmap(nullptr, kScratch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto* scratch =
+        static_cast<char*>(mmap(nullptr, kScratch, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(scratch, MAP_FAILED);
     ASSERT_EQ(madvise(scratch, kScratch, MADV_DONTDUMP), 0);
-    char* secret = scratch;   // the password as the test knows it, built rather than a literal
+    char* secret = scratch;  // the password as the test knows it, built rather than a literal
     for (size_t i = 0; i < kLength; ++i) secret[i] = char('A' + (i * 7 + 3) % 26);
     KWCredentialsUseMemory();
-    const uint8_t account[] = "\x02" "ab";
+    const uint8_t account[] =
+        "\x02"
+        "ab";
     {
         Str255 pw{uint8_t(kLength)};
         std::memcpy(pw + 1, secret, kLength);
@@ -110,7 +117,7 @@ TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
     int inDumped = 0, inLeftOut = 0;
     std::ifstream maps("/proc/self/smaps");
     std::string line, range, perms, inode;
-    auto look = [&](bool leftOut) {   // anonymous private memory only: a file's past its end would fault
+    auto look = [&](bool leftOut) {  // anonymous private memory only: a file's past its end would fault
         if (range.empty() || perms.size() < 4 || perms[0] != 'r' || perms[3] != 'p' || inode != "0") return;
         const size_t dash = range.find('-');
         uintptr_t lo = std::stoull(range.substr(0, dash), nullptr, 16);
@@ -118,11 +125,11 @@ TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
         if (hi - lo > (size_t(1) << 30) || (lo <= uintptr_t(scratch) && uintptr_t(scratch) < hi)) return;
         char* buffer = scratch + 4096;
         const size_t room = kScratch - 4096 - kLength;
-        for (; lo < hi; lo += room) {   // through /proc/self/mem: the sanitizers stop plain reads of red zones
+        for (; lo < hi; lo += room) {  // through /proc/self/mem: the sanitizers stop plain reads of red zones
             const ssize_t got = pread(mem, buffer, std::min<size_t>(room + kLength, hi - lo), off_t(lo));
             if (got < ssize_t(kLength)) break;
-            for (const char* at = buffer; (at = static_cast<const char*>(memmem(at, size_t(buffer + got - at), secret, kLength)));
-                 ++at)
+            for (const char* at = buffer;
+                 (at = static_cast<const char*>(memmem(at, size_t(buffer + got - at), secret, kLength))); ++at)
                 ++(leftOut ? inLeftOut : inDumped);
         }
     };
@@ -130,7 +137,8 @@ TEST(MemoryStore, APasswordLiesOnlyInMemoryLeftOutOfCoreDumps) {
         if (line.rfind("VmFlags:", 0) == 0) {
             look(line.find(" dd") != std::string::npos);
             range.clear();
-        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find(':') > line.find(' ')) {
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                   line.find(':') > line.find(' ')) {
             std::istringstream fields(line);
             std::string offset, dev;
             fields >> range >> perms >> offset >> dev >> inode;
@@ -161,17 +169,21 @@ TEST_F(OldPassword, KeyringInner) {
 }
 
 TEST(Keyring, MovesThePasswordIntoARealKeyring) {
-    if (std::system("command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1") != 0)
+    if (std::system("command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1") !=
+        0)
         GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon missing";
     ScratchHome home;
     std::string runtime = home.Path("run");
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string cmd = "cd '" + home.root + "' && HOME='" + home.root + "' XDG_RUNTIME_DIR='" + runtime +
-                      "' XDG_DATA_HOME='" + home.Path("data") + "' ORRAVEL_KEYRING_INNER=1 timeout 120 dbus-run-session -- sh -c "
-                      "'printf keyring | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1; "
-                      "exec \"$0\" --gtest_filter=OldPassword.KeyringInner' '" + self + "' > '" + home.Path("inner.log") + "' 2>&1";
+    std::string cmd =
+        "cd '" + home.root + "' && HOME='" + home.root + "' XDG_RUNTIME_DIR='" + runtime + "' XDG_DATA_HOME='" +
+        home.Path("data") +
+        "' ORRAVEL_KEYRING_INNER=1 timeout 120 dbus-run-session -- sh -c "
+        "'printf keyring | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null 2>&1; "
+        "exec \"$0\" --gtest_filter=OldPassword.KeyringInner' '" +
+        self + "' > '" + home.Path("inner.log") + "' 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream log(home.Path("inner.log"));
     std::string text((std::istreambuf_iterator<char>(log)), {});

@@ -81,8 +81,8 @@ struct CutShort : SessionRun {
     std::string acme;
     std::vector<uint8_t> cut;
     std::vector<std::string> yearTexts;  // its stored 52-week high and low and their dates
-    int32_t whole = 0;    // the whole bar records left
-    int16_t lastDate = 0; // the date of the last of them
+    int32_t whole = 0;                   // the whole bar records left
+    int16_t lastDate = 0;                // the date of the last of them
     void SetUp() override {
         SessionRun::SetUp();
         acme = Demo("Acme Industries");
@@ -142,7 +142,8 @@ TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
     const int status = Script({[&] { TakeFront(&s); }, [] { EXPECT_TRUE(Choose("File", "Quit")); }}, 300, {acme});
     EXPECT_EQ(status, 0);
     ExpectShownAndSaid(s);
-    auto question = std::find_if(alerts.begin(), alerts.end(), [&](const std::string& a) { return a.rfind(asked, 0) == 0; });
+    auto question =
+        std::find_if(alerts.begin(), alerts.end(), [&](const std::string& a) { return a.rfind(asked, 0) == 0; });
     ASSERT_NE(question, alerts.end());
     EXPECT_EQ(*question, asked + "Untitled");
 }
@@ -183,7 +184,10 @@ TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
     namespace fs = std::filesystem;
     const std::string acme = Demo("Acme Industries");
     std::string notAFile, notFound;
-    struct Path { const char* what; size_t from = 0, to = 0; } paths[] = {{"chart"}, {"Edit Data"}};
+    struct Path {
+        const char* what;
+        size_t from = 0, to = 0;
+    } paths[] = {{"chart"}, {"Edit Data"}};
     bool chartOpened = true;
     std::vector<std::string> report;
     const int status = Script({
@@ -234,7 +238,8 @@ TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
         EXPECT_EQ(std::count(said.begin(), said.end(), notFound), 0) << p.what;
     }
     ASSERT_FALSE(report.empty()) << "the statistics report was written";
-    auto at = std::find_if(report.begin(), report.end(), [](const std::string& l) { return l.rfind("Acme Industries", 0) == 0; });
+    auto at = std::find_if(report.begin(), report.end(),
+                           [](const std::string& l) { return l.rfind("Acme Industries", 0) == 0; });
     ASSERT_NE(at, report.end()) << "the security is named in the report";
     EXPECT_TRUE(std::find(at, std::min(at + 4, report.end()), notAFile) != std::min(at + 4, report.end()))
         << "its lines say the item is not a file";

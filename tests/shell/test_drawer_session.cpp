@@ -43,7 +43,11 @@ TEST_F(SessionRun, DrawerChoiceRepointsTheChartAndTheDrawerCloses) {
     WindowRef chart = nullptr;
     std::string first, wanted, shown;
     bool openedByFolder = false, frontStayed = false, keptByScrollBar = false, closedByChoice = false;
-    struct Closer { const char* name; std::function<void()> act; bool opened = false, closed = false; };
+    struct Closer {
+        const char* name;
+        std::function<void()> act;
+        bool opened = false, closed = false;
+    };
     std::vector<Closer> closers = {
         {"Escape", [] { Key(Qt::Key_Escape); }},
         {"click in the chart", [&] { KWTestClick(chart->widget->content, QPoint(200, 120)); }},

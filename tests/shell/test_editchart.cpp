@@ -1,7 +1,7 @@
 // The chart's bar editor (dialog 400) on a loaded daily chart, driven by steps on the dialog's
 // idle events: an edited bar reaches its record and the studies recompute; a refused or
 // cancelled edit, and a weekly chart's, write nothing; the live bar is counted in the header.
-#include "records/studyrec.h"   // before Qt, whose "signals" macro would rename a field
+#include "records/studyrec.h"  // before Qt, whose "signals" macro would rename a field
 #include "tests/shell/test_window_fixture.h"
 #include "tests/shell/dialog_steps.h"
 
@@ -38,11 +38,15 @@ struct EditChartTest : WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         g.barsToLoad = 1000;
-        g.today = g.tradingDay = 7100;   // after the fixture's bars
+        g.today = g.tradingDay = 7100;  // after the fixture's bars
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { texts.push_back(t); ++prompts; return 1; });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            texts.push_back(t);
+            ++prompts;
+            return 1;
+        });
     }
     void TearDown() override {
         KWSetModalIdleLimit(0);
@@ -73,7 +77,7 @@ TEST_F(EditChartTest, AnEditedBarReachesItsRecord) {
     gSteps.push_back([](DialogRef d) {
         EXPECT_EQ(Text(d, 4), "Edit Data For Acme");
         EXPECT_FALSE(Text(d, 6).empty());
-        ClickItem(d, 7);   // a typed high below the low is refused below
+        ClickItem(d, 7);  // a typed high below the low is refused below
     });
     TypeBar("21.5", "20", "23", 2);
     TypeBar("21.5", "23", "19.5", 2);
@@ -98,7 +102,7 @@ TEST_F(EditChartTest, CancelAndAWeeklyChartWriteNothing) {
     TypeBar("99", "100", "98", 3);
     EXPECT_EQ(EditChart(chart, 2), 0);
     EXPECT_EQ(study.computedFrom, 40);
-    chart->periodicity = 2;   // weekly: the chart's bars only
+    chart->periodicity = 2;  // weekly: the chart's bars only
     TypeBar("99", "100", "98", 2);
     EXPECT_EQ(EditChart(chart, 2), 1);
     EXPECT_EQ(File(), before);

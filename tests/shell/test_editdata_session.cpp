@@ -35,15 +35,19 @@ struct EditDataSession : DemoListTest {
 }  // namespace
 
 TEST_F(EditDataSession, NextAndDoneBothWriteTheTypedCloseAndTheRowShowsIt) {
-    struct Case { int16_t button; const char* typed; bool stays; } cases[] = {
-        {1, "123.25", true},   // Next: written, the next entry shown
-        {2, "77.75", false},   // Done: written, the dialog hidden
+    struct Case {
+        int16_t button;
+        const char* typed;
+        bool stays;
+    } cases[] = {
+        {1, "123.25", true},  // Next: written, the next entry shown
+        {2, "77.75", false},  // Done: written, the dialog hidden
     };
     int16_t row = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Main()->listBlock->currentRow = row;
-        HandleListMgmt(kListEditDataItem);   // List > Edit Data
+        HandleListMgmt(kListEditDataItem);  // List > Edit Data
         DialogRef d = g.editDataDialog;
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(IsWindowVisible(d));

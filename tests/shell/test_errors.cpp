@@ -34,7 +34,10 @@ struct ErrorAlerts : ::testing::Test {
         g = GlobalRec{};
         g.appResFile = KWOpenResForkFile(CompiledAppResources(), fsRdPerm);
         ASSERT_GT(g.appResFile, 0) << CompiledAppResources();
-        KWSetMessageBoxHook([this](const std::string& s) { shown.push_back(s); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& s) {
+            shown.push_back(s);
+            return int16_t(1);
+        });
     }
     void TearDown() override {
         ForgetHeldErrors();
@@ -44,10 +47,9 @@ struct ErrorAlerts : ::testing::Test {
 };
 
 TEST_F(ErrorAlerts, EveryCodeWithATextHasOne) {
-    const int16_t codes[] = {1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016,
-                             1020, 1024, 1026, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
-                             1038, 1039, 1040, 1041, 1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057,
-                             1058, 1059, 1060};
+    const int16_t codes[] = {1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1020,
+                             1024, 1026, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1038, 1039,
+                             1040, 1041, 1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057, 1058, 1059, 1060};
     for (int16_t code : codes) EXPECT_FALSE(ErrorText(code - 1000).empty()) << code;
 }
 
@@ -61,15 +63,21 @@ TEST_F(ErrorAlerts, MissingTextsShowAnEmptyAlert) {
 }
 
 TEST_F(ErrorAlerts, StatusGivesItsText) {
-    struct Case { int16_t status; std::string text; };
-    const Case cases[] = {
-        {-17, ErrorText(26) + "-17"}, {-35, ErrorText(15)}, {-108, ErrorText(2)},  {-192, ErrorText(8)},
-        {1062, ErrorText(62)},         {-43, ErrorText(15)}, {1038, ErrorText(38)},
-        {-34, ErrorText(12)},          {-151, ErrorText(2)},
-        {1061, ErrorText(26) + "1061"},  // a code without words of its own: the general text
-        {-1302, ErrorText(17)}, {-54, ErrorText(64)}, {-5000, ErrorText(64)}, {-61, ErrorText(64)},
-        {1063, ErrorText(63)},  {-39, ErrorText(18)}, {-196, ErrorText(68)},  {-48, ErrorText(52)},
+    struct Case {
+        int16_t status;
+        std::string text;
     };
+    const Case
+        cases[] =
+            {
+                {-17, ErrorText(26) + "-17"},   {-35, ErrorText(15)},  {-108, ErrorText(2)},
+                {-192, ErrorText(8)},           {1062, ErrorText(62)}, {-43, ErrorText(15)},
+                {1038, ErrorText(38)},          {-34, ErrorText(12)},  {-151, ErrorText(2)},
+                {1061, ErrorText(26) + "1061"},  // a code without words of its own: the general text
+                {-1302, ErrorText(17)},         {-54, ErrorText(64)},  {-5000, ErrorText(64)},
+                {-61, ErrorText(64)},           {1063, ErrorText(63)}, {-39, ErrorText(18)},
+                {-196, ErrorText(68)},          {-48, ErrorText(52)},
+            };
     for (const Case& c : cases) {
         shown.clear();
         ErrorHandler(c.status);
@@ -83,13 +91,12 @@ TEST_F(ErrorAlerts, StatusGivesItsText) {
 // general text with a number; a missing file, a folder in its place, no permission and a link
 // loop each say which it is.
 TEST_F(ErrorAlerts, EveryStatusAUserMeetsHasWords) {
-    const int16_t statuses[] = {
-        -33, -34, -35, -36, -37, -38, -39, -40, -42, -43, -44, -45, -46, -47, -48, -54, -61, -120,
-        -1302, -5000, -108, -109, -111, -151, -152, -192, -193, -194, -195, -196, -198, -199,
-        1002, 1004, 1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019,
-        1020, 1024, 1027, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1038, 1039, 1040, 1041,
-        1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057, 1058, 1059, 1060, 1062, 1063, 1064, 1065,
-        1066, 1067, 1068, 1069, 1070};
+    const int16_t statuses[] = {-33,  -34,  -35,  -36,  -37,   -38,   -39,  -40,  -42,  -43,  -44,  -45,  -46,  -47,
+                                -48,  -54,  -61,  -120, -1302, -5000, -108, -109, -111, -151, -152, -192, -193, -194,
+                                -195, -196, -198, -199, 1002,  1004,  1006, 1007, 1008, 1009, 1010, 1012, 1013, 1014,
+                                1015, 1016, 1017, 1018, 1019,  1020,  1024, 1027, 1029, 1030, 1031, 1032, 1033, 1034,
+                                1035, 1036, 1038, 1039, 1040,  1041,  1044, 1047, 1048, 1050, 1051, 1052, 1053, 1057,
+                                1058, 1059, 1060, 1062, 1063,  1064,  1065, 1066, 1067, 1068, 1069, 1070};
     const std::string general = ErrorText(26);
     for (int16_t status : statuses) {
         Str255 t;
@@ -130,8 +137,7 @@ TEST_F(ErrorAlerts, SilentStatusesShowNothing) {
 // met, when the program is in front again: on its return, or before the next alert.
 TEST_F(ErrorAlerts, TheBackgroundHoldsEachStatusUntilTheProgramIsBack) {
     g.inBackground = 1;
-    for (int16_t status : {1015, -36, 1015, 1028, 0})
-        ErrorHandler(status);
+    for (int16_t status : {1015, -36, 1015, 1028, 0}) ErrorHandler(status);
     EXPECT_TRUE(shown.empty());
     ShowHeldErrors();
     EXPECT_TRUE(shown.empty()) << "still in the background";
@@ -159,13 +165,16 @@ TEST_F(ErrorAlerts, LiveSessionAlertLeavesAutoDismissClear) {
 }
 
 TEST(Clock, DaylightSavingRule) {
-    struct Case { int16_t y, m, d; bool dst; };
+    struct Case {
+        int16_t y, m, d;
+        bool dst;
+    };
     const Case cases[] = {
         {2015, 3, 7, false},  {2015, 3, 8, true},    // 1 March 2015 is a Sunday
         {2021, 3, 13, false}, {2021, 3, 14, true},   // 1 March 2021 is a Monday
         {2014, 11, 1, true},  {2014, 11, 2, false},  // 1 November 2014 is a Saturday
         {2020, 11, 1, false},                        // a Sunday: never
-        {2021, 4, 1, true},   {2021, 10, 31, true},  {2021, 12, 1, false}, {2021, 2, 28, false},
+        {2021, 4, 1, true},   {2021, 10, 31, true}, {2021, 12, 1, false}, {2021, 2, 28, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsItDSTOn(c.y, c.m, c.d), c.dst) << c.y << "-" << c.m << "-" << c.d;
 }
@@ -177,9 +186,15 @@ TEST(Clock, TodayInEasternTime) {
     DateToSeconds(&local, &secs);
     int16_t day = int16_t(secs / 86400 - kDay1904);
 
-    struct Case { int32_t offset; int16_t hour, minute; int16_t dayDelta, nowMinute; };
+    struct Case {
+        int32_t offset;
+        int16_t hour, minute;
+        int16_t dayDelta, nowMinute;
+    };
     const Case cases[] = {
-        {-3, 22, 30, 1, 90}, {2, 1, 10, -1, 1390}, {0, 12, 0, 0, 720},
+        {-3, 22, 30, 1, 90},
+        {2, 1, 10, -1, 1390},
+        {0, 12, 0, 0, 720},
         {13, 12, 30, -1, 1410},  // Tokyo in summer: 12:30 there is 23:30 the day before
     };
     for (const Case& c : cases) {
@@ -193,7 +208,9 @@ TEST(Clock, TodayInEasternTime) {
 
 TEST(Clock, TextTimesToEasternMinutes) {
     g = GlobalRec{};
-    const uint8_t nineThirty[] = "\x05" "09:30";
+    const uint8_t nineThirty[] =
+        "\x05"
+        "09:30";
     const uint8_t empty[] = "";
     g.hoursFromEastern = 0;
     EXPECT_EQ(ConvertTextToTime(nineThirty), 570);
@@ -209,11 +226,15 @@ TEST(Clock, EasternOffsetFollowsTheZone) {
     bool hadTZ = std::getenv("TZ") != nullptr;
     const int64_t january = 1610712000;  // 15 January 2021 12:00 UTC
     const int64_t july = 1626350400;     // 15 July 2021 12:00 UTC
-    struct Case { const char* zone; int64_t when; int32_t hours; };
+    struct Case {
+        const char* zone;
+        int64_t when;
+        int32_t hours;
+    };
     const Case cases[] = {
-        {"America/New_York", january, 0}, {"America/Los_Angeles", july, -3}, {"UTC", january, 5},
-        {"UTC", july, 4}, {"Asia/Kolkata", january, 11},  // +10:30 rounds away from zero
-        {"Asia/Tokyo", july, 13}, {"Europe/London", july, 5},
+        {"America/New_York", january, 0}, {"America/Los_Angeles", july, -3}, {"UTC", january, 5}, {"UTC", july, 4},
+        {"Asia/Kolkata", january, 11},  // +10:30 rounds away from zero
+        {"Asia/Tokyo", july, 13},         {"Europe/London", july, 5},
     };
     for (const Case& c : cases) {
         ::setenv("TZ", c.zone, 1);

@@ -57,7 +57,7 @@ uint32_t FastTicks() {
 // longest feed turn is kept.
 double gLongestTurnMs = 0;
 int gFeedTurns = 0;
-int gDepth = 0, gDeepest = 0;   // feed turns inside the idle of a dialog a feed turn showed
+int gDepth = 0, gDeepest = 0;  // feed turns inside the idle of a dialog a feed turn showed
 void FeedThenStep() {
     auto t0 = Clock::now();
     gDeepest = std::max(gDeepest, ++gDepth);
@@ -144,8 +144,8 @@ struct FeedLoopback : DialogsTest {
     void StartSimulator(std::vector<std::string> extra) {
         std::string file = home.Path("simulator-password");
         std::ofstream(file) << kPassword << "\n";
-        std::vector<std::string> args = {"--account", kAccount, "--password-file", file, "--date", "2026-12-15",
-                                         "--tick-rate", "200"};
+        std::vector<std::string> args = {"--account", kAccount,     "--password-file", file,
+                                         "--date",    "2026-12-15", "--tick-rate",     "200"};
         args.insert(args.end(), extra.begin(), extra.end());
         sim = std::make_unique<feedtest::Simulator>(args);
         ASSERT_NE(sim->port, 0);
@@ -212,7 +212,11 @@ TEST_F(FeedLoopback, TheSavedAccountLogsOnWithoutAQuestionAndAWrongPasswordIsRef
     Rect preview{};
     gPopUpValue = 2;
     gSteps.push_back([](DialogRef d) { ClickItem(d, 16); });
-    gSteps.push_back([&](DialogRef d) { preview = TickerBounds(); Put(d, 14, "300"); ClickItem(d, 1); });
+    gSteps.push_back([&](DialogRef d) {
+        preview = TickerBounds();
+        Put(d, 14, "300");
+        ClickItem(d, 1);
+    });
     EXPECT_TRUE(SetTicker());
     Until([] { return false; }, 200);  // a few trades along the moved tape
     EXPECT_TRUE(KWGrabWindowToPNG(g.tickerWindow, (feedtest::BuildDir() + "/grabs/ticker_loopback_top.png").c_str()));
@@ -246,7 +250,7 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
     SaveServer(kAccount, "not-the-password");
     KWSetMessageBoxHook(nullptr);
     const ModalFilterProcPtr savedFilter = KWAppModalFilter();
-    InstallDialogKit();   // alerts run the program's modal filter, as after start-up
+    InstallDialogKit();  // alerts run the program's modal filter, as after start-up
     std::string shown;
     int alertsSeen = 0;
     gDeepest = 0;
@@ -255,7 +259,7 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
         shown = Text(d, 2);
         EXPECT_TRUE(dialogsteps::GrabTo(d, "logon_refused_reconnect.png"));
     });
-    gSteps.push_back(Dwell{1500});   // unanswered longer than the logon wait (1,200 ticks: 1 s here)
+    gSteps.push_back(Dwell{1500});  // unanswered longer than the logon wait (1,200 ticks: 1 s here)
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     Until([&] { return gSteps.empty(); }, 4000);
     KWSetAppModalFilter(savedFilter);
@@ -272,7 +276,7 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
     EXPECT_EQ(listtest::Text(e.cells[0]), "S1");
     // The right password again: the next start shifts the cells once, the time first.
     SaveServer(kAccount, kPassword);
-    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });   // resume the day's store, if asked
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });  // resume the day's store, if asked
     EXPECT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
     gSteps.clear();
     EXPECT_EQ(g.listColumnCount, 15);
@@ -310,7 +314,7 @@ struct Opened {
     const char* dialog;
     std::function<void(FeedLoopback&)> open;
     std::function<void(DialogRef)> type;  // what the user types (a step ends with at most one click)
-    int16_t saveItem;                      // the button that saves
+    int16_t saveItem;                     // the button that saves
     std::function<void(FeedLoopback&)> check;
 };
 
@@ -329,24 +333,43 @@ const std::vector<Opened>& Dialogs() {
              EXPECT_EQ(PString(p), kPassword);
          }},
         {"367 host", [](FeedLoopback&) { EXPECT_TRUE(ChangeDNS()); },
-         [](DialogRef d) { Put(d, 4, "feed.example.net"); ClickItem(d, 4); }, 1,
-         [](FeedLoopback&) { EXPECT_STREQ(g.serverHostName, "feed.example.net"); }},
+         [](DialogRef d) {
+             Put(d, 4, "feed.example.net");
+             ClickItem(d, 4);
+         },
+         1, [](FeedLoopback&) { EXPECT_STREQ(g.serverHostName, "feed.example.net"); }},
         {"145 intraday days", [](FeedLoopback&) { EXPECT_EQ(ChangeID12(), noErr); },
-         [](DialogRef d) { Put(d, 4, "3"); ClickItem(d, 4); }, 1,
-         [](FeedLoopback&) { EXPECT_EQ(g.generalPrefs.intradayDays, 3); }},
+         [](DialogRef d) {
+             Put(d, 4, "3");
+             ClickItem(d, 4);
+         },
+         1, [](FeedLoopback&) { EXPECT_EQ(g.generalPrefs.intradayDays, 3); }},
         {"141 ticker", [](FeedLoopback&) { EXPECT_TRUE(SetTicker()); },
-         [](DialogRef d) { Put(d, 14, "275"); ClickItem(d, 14); }, 1,
-         [](FeedLoopback&) { EXPECT_EQ(g.tickerPrefs[1], 275); }},
+         [](DialogRef d) {
+             Put(d, 14, "275");
+             ClickItem(d, 14);
+         },
+         1, [](FeedLoopback&) { EXPECT_EQ(g.tickerPrefs[1], 275); }},
         {"138 set-up", [](FeedLoopback&) { EXPECT_EQ(SetUpQM(nullptr), 1); },
-         [](DialogRef d) { Put(d, 25, "44"); ClickItem(d, 27); }, 1,
+         [](DialogRef d) {
+             Put(d, 25, "44");
+             ClickItem(d, 27);
+         },
+         1,
          [](FeedLoopback& t) {
              const Rect& r = t.Main()->columnRects[2];
              EXPECT_EQ(r.right - r.left, 44);
          }},
         {"150 buy system", [](FeedLoopback&) { EXPECT_EQ(HandleLiveMenu(kLiveAlertSystemItem), noErr); }, Stage1, 2,
-         [](FeedLoopback& t) { EXPECT_EQ(alerttest::ReadSystem(t.Main()->listBlock->entries[1].dataFile, false).stageCount, 1); }},
+         [](FeedLoopback& t) {
+             EXPECT_EQ(alerttest::ReadSystem(t.Main()->listBlock->entries[1].dataFile, false).stageCount, 1);
+         }},
         {"208 test options", [](FeedLoopback&) { EXPECT_EQ(HandleLiveMenu(kLiveTestSystemsItem), noErr); },
-         [](DialogRef d) { Put(d, 6, "12500"); ClickItem(d, 5); }, 1,
+         [](DialogRef d) {
+             Put(d, 6, "12500");
+             ClickItem(d, 5);
+         },
+         1,
          [](FeedLoopback&) {
              EXPECT_EQ(gRuns, 1);
              EXPECT_EQ(alerttest::RunAmount(), 12500.0f);
@@ -387,7 +410,7 @@ TEST_P(FaultDialogs, EverySettingsDialogOpensAndSavesWhileTheFeedIsRead) {
     EXPECT_EQ(g.quoteMonitorOn, fault.logsOn ? 1 : 0);
     EXPECT_EQ(gPrompts, 0);
     Main()->listBlock->currentRow = 1;
-    int read = 0;   // replies taken from the ring under the dialogs (wraps not counted)
+    int read = 0;  // replies taken from the ring under the dialogs (wraps not counted)
     for (const Opened& o : Dialogs()) {
         SCOPED_TRACE(o.dialog);
         gFeedTurns = 0;
@@ -450,7 +473,10 @@ struct ClockedLoopback : FeedLoopback {
         Turn();
         // Row 1 is ACME of the demo list, its data file a copy of the demo's.
         SecurityRec& e = Main()->listBlock->entries[1];
-        std::memcpy(e.symbol, "\x04" "ACME", 5);
+        std::memcpy(e.symbol,
+                    "\x04"
+                    "ACME",
+                    5);
         const std::string demo = feedtest::BuildDir() + "/bin/Demo Data/";
         for (const char* name : {"Acme Industries", "._Acme Industries"})
             std::filesystem::copy_file(demo + name, home.Path(name), std::filesystem::copy_options::overwrite_existing);
@@ -472,23 +498,31 @@ struct ClockedLoopback : FeedLoopback {
     }
     template <class Pred>
     bool Running(Pred pred, int ms = 5000) {
-        return Until([&] { Turn(); return pred(); }, ms);
+        return Until(
+            [&] {
+                Turn();
+                return pred();
+            },
+            ms);
     }
 };
 
 TEST_F(ClockedLoopback, AFirstStartByTheAddressTypedTakesTheTradesOfTheMinuteNowFromTheStoredClose) {
     std::string file = home.Path("simulator-password");
     std::ofstream(file) << kPassword << "\n";
-    sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
-        "--account", kAccount, "--password-file", file, "--tick-rate", "200", "--headlines", "2",
-        "--headline-every", "1"});
+    sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{"--account", kAccount, "--password-file", file,
+                                                                         "--tick-rate", "200", "--headlines", "2",
+                                                                         "--headline-every", "1"});
     ASSERT_NE(sim->port, 0);
     ::setenv("ORRAVEL_FEED_PORT", std::to_string(sim->port).c_str(), 1);
     fdSetSessionPort(0);
     EXPECT_EQ(g.nowMinute, 11 * 60);
 
     // Live > Server Name: the address typed in.
-    gSteps.push_back([](DialogRef d) { Put(d, 4, "127.0.0.1"); ClickItem(d, 4); });
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 4, "127.0.0.1");
+        ClickItem(d, 4);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     EXPECT_TRUE(ChangeDNS());
     EXPECT_STREQ(g.serverHostName, "127.0.0.1");

@@ -44,7 +44,9 @@ struct FeedSettings : DialogsTest {
         g.hoursFromEastern = 0;
         g.menuAutoPilot = NewMenu(137, reinterpret_cast<const uint8_t*>("\x04Live"));
         for (int i = 0; i < 11; ++i) AppendMenu(g.menuAutoPilot, reinterpret_cast<const uint8_t*>("\x01-"));
-        SetMenuItemText(g.menuAutoPilot, 11, reinterpret_cast<const uint8_t*>("\x10" "Enable AutoPilot"));
+        SetMenuItemText(g.menuAutoPilot, 11,
+                        reinterpret_cast<const uint8_t*>("\x10"
+                                                         "Enable AutoPilot"));
     }
     void TearDown() override {
         KWSetNavHook(nullptr);
@@ -97,9 +99,15 @@ TEST_F(FeedSettings, ServerRefusesBadTimesAndAccountsThenStoresEverything) {
         Fill(d, "T12345", good);
     });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) { focus[1] = GetDialogKeyboardFocusItem(d); Fill(d, "K123456", good); });
+    gSteps.push_back([&](DialogRef d) {
+        focus[1] = GetDialogKeyboardFocusItem(d);
+        Fill(d, "K123456", good);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) { focus[2] = GetDialogKeyboardFocusItem(d); Fill(d, "k12345", good); });
+    gSteps.push_back([&](DialogRef d) {
+        focus[2] = GetDialogKeyboardFocusItem(d);
+        Fill(d, "k12345", good);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     EXPECT_TRUE(SetServer());
     ASSERT_EQ(alerts.size(), 3u);
@@ -131,7 +139,10 @@ TEST_F(FeedSettings, ServerRefusesBadTimesAndAccountsThenStoresEverything) {
 }
 
 TEST_F(FeedSettings, ServerKeepsTheTimesInOrderAndAcceptsAnEmptyAccount) {
-    struct Row { const char* times[4]; int16_t expect[4]; };
+    struct Row {
+        const char* times[4];
+        int16_t expect[4];
+    };
     const Row rows[] = {
         {{"09:15", "23:59", "09:30", "23:59"}, {555, 1439, 570, 1439}},
         {{"09:15", "16:15", "08:00", "17:00"}, {555, 975, 555, 975}},
@@ -157,7 +168,10 @@ TEST_F(FeedSettings, ServerAutoPilotListIsChosenRemembered) {
     std::string shown;
     static const char* const good[4] = {"09:15", "16:15", "09:30", "16:00"};
     gSteps.push_back([](DialogRef d) { ClickItem(d, 19); });
-    gSteps.push_back([&](DialogRef d) { shown = Text(d, 13); Fill(d, "", good); });
+    gSteps.push_back([&](DialogRef d) {
+        shown = Text(d, 13);
+        Fill(d, "", good);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     EXPECT_TRUE(SetServer());
     EXPECT_NE(shown.find("Watch List"), std::string::npos);
@@ -169,7 +183,10 @@ TEST_F(FeedSettings, ServerAutoPilotListIsChosenRemembered) {
     // A list that no longer resolves shows nothing, and Cancel leaves the store alone.
     std::filesystem::remove(listPath);
     std::filesystem::remove(home.Path("._Watch List"));
-    gSteps.push_back([&](DialogRef d) { shown = Text(d, 13); ClickItem(d, 2); });
+    gSteps.push_back([&](DialogRef d) {
+        shown = Text(d, 13);
+        ClickItem(d, 2);
+    });
     EXPECT_FALSE(SetServer());
     EXPECT_EQ(shown, "");
     (void)list;
@@ -179,7 +196,11 @@ TEST_F(FeedSettings, ServerShowsAShortMarketHoursBlockAsZeros) {
     uint8_t tenBytes[10] = {0, 0, 0x02, 0x2B, 0x03, 0xCF, 0, 0, 0, 0};
     ASSERT_EQ(SaveArray(g.prefsResFile, kOtimType, kMarketHoursID, tenBytes, 10), noErr);
     std::string start, chart;
-    gSteps.push_back([&](DialogRef d) { start = Text(d, 6); chart = Text(d, 8); ClickItem(d, 2); });
+    gSteps.push_back([&](DialogRef d) {
+        start = Text(d, 6);
+        chart = Text(d, 8);
+        ClickItem(d, 2);
+    });
     EXPECT_FALSE(SetServer());
     EXPECT_EQ(start, "09:15");
     EXPECT_EQ(chart, "00:00");
@@ -194,17 +215,28 @@ TEST_F(FeedSettings, HostNameOfOneToThirtyOneCharactersAndARefusalSaysWhy) {
     g.feedSettingsSpec = server;
     const std::string lengthWhy = "A server name has 1 to 31 characters, such as localhost or 127.0.0.1.";
     const std::string charsWhy = "A server name holds only letters, digits, \".\", \"-\" and \"_\".";
-    struct Row { std::string typed; std::string why; };
+    struct Row {
+        std::string typed;
+        std::string why;
+    };
     const Row rows[] = {
-        {"127.0.0.1", ""}, {"localhost", ""}, {"h", ""}, {"short.net", ""},
+        {"127.0.0.1", ""},
+        {"localhost", ""},
+        {"h", ""},
+        {"short.net", ""},
         {"feed-1.example_host.internal.io", ""},  // 31 characters
-        {"", lengthWhy}, {"feed-1.example_host.internal.com", lengthWhy},  // 32
-        {"local host", charsWhy}, {"feed/server", charsWhy},
+        {"", lengthWhy},
+        {"feed-1.example_host.internal.com", lengthWhy},  // 32
+        {"local host", charsWhy},
+        {"feed/server", charsWhy},
     };
     for (const Row& row : rows) {
         alerts.clear();
         bool stayedUp = false;
-        gSteps.push_back([&](DialogRef d) { Put(d, 4, row.typed); ClickItem(d, 4); });
+        gSteps.push_back([&](DialogRef d) {
+            Put(d, 4, row.typed);
+            ClickItem(d, 4);
+        });
         gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
         if (!row.why.empty()) {
             gSteps.push_back([&](DialogRef d) {
@@ -238,7 +270,10 @@ TEST_F(FeedSettings, IntradayDaysFitTheStoreThenTheRange) {
     const int16_t wide[4] = {1, 1439, 1, 1439};
     EXPECT_EQ(KWFitIntradayDays(200, wide), 20);
     std::copy(session, session + 4, g.sessionTimes);
-    struct Row { const char* typed; int16_t expect; };
+    struct Row {
+        const char* typed;
+        int16_t expect;
+    };
     for (const Row& row : {Row{"200", 20}, Row{"0", 1}, Row{"15", 15}}) {
         g.generalPrefs.intradayDays = 5;
         gSteps.push_back([&](DialogRef d) {
@@ -260,10 +295,10 @@ TEST_F(FeedSettings, TickerFiltersAndPlacement) {
     std::copy(prefs, prefs + 13, g.tickerPrefs);
     g.generalPrefs.tickerPlacement = 1;
     int16_t states[6] = {};
-    gSteps.push_back([&](DialogRef d) { ClickItem(d, 12); });   // alerts only: 8..11 cleared
+    gSteps.push_back([&](DialogRef d) { ClickItem(d, 12); });  // alerts only: 8..11 cleared
     gSteps.push_back([&](DialogRef d) {
         for (int16_t i = 8; i <= 11; ++i) states[i - 8] = GetItemState(d, i);
-        ClickItem(d, 12);   // off again: restored
+        ClickItem(d, 12);  // off again: restored
     });
     gSteps.push_back([&](DialogRef d) {
         EXPECT_EQ(GetItemState(d, 8), 1);
@@ -271,10 +306,10 @@ TEST_F(FeedSettings, TickerFiltersAndPlacement) {
         EXPECT_EQ(GetItemState(d, 10), 1);
         ClickItem(d, 12);
     });
-    gSteps.push_back([&](DialogRef d) { ClickItem(d, 9); });   // one of 8..11 clears 12
+    gSteps.push_back([&](DialogRef d) { ClickItem(d, 9); });  // one of 8..11 clears 12
     gSteps.push_back([&](DialogRef d) {
         states[4] = GetItemState(d, 12);
-        ClickItem(d, 7);   // the icon switch off
+        ClickItem(d, 7);  // the icon switch off
     });
     gSteps.push_back([&](DialogRef d) {
         Grab(d, "dialog141_ticker.png");
@@ -334,12 +369,18 @@ TEST_F(FeedSettings, ShutdownAnswersItselfAfterAMinuteAndCancelStopsAutoPilot) {
     g.autoPilotOn = 1;
     g.autoPilotDue = 1;
     uint32_t shownAt = 0;
-    gSteps.push_back([&](DialogRef d) { shownAt = g.alertShownTicks; Grab(d, "dialog129_shutdown.png"); });
+    gSteps.push_back([&](DialogRef d) {
+        shownAt = g.alertShownTicks;
+        Grab(d, "dialog129_shutdown.png");
+    });
     EXPECT_TRUE(TimeToShutdown(1));
     EXPECT_GT(gTicks - shownAt, 3600u);
     EXPECT_EQ(g.alertAutoDismiss, 0);
     EXPECT_EQ(g.autoPilotOn, 1);
-    gSteps.push_back([](DialogRef d) { Grab(d, "dialog130_quit.png"); ClickItem(d, 2); });
+    gSteps.push_back([](DialogRef d) {
+        Grab(d, "dialog130_quit.png");
+        ClickItem(d, 2);
+    });
     EXPECT_FALSE(TimeToShutdown(0));
     EXPECT_EQ(g.autoPilotOn, 0);
     EXPECT_EQ(g.autoPilotDue, 0);
@@ -347,7 +388,11 @@ TEST_F(FeedSettings, ShutdownAnswersItselfAfterAMinuteAndCancelStopsAutoPilot) {
 }
 
 TEST_F(FeedSettings, UpdateQuestionSetsTheRebuildMode) {
-    struct Row { int16_t item; int16_t mode; bool result; };
+    struct Row {
+        int16_t item;
+        int16_t mode;
+        bool result;
+    };
     for (const Row& row : {Row{1, 1, true}, Row{2, 0, true}, Row{3, 0, false}}) {
         g.resumeRebuild = 7;
         gSteps.push_back([&](DialogRef d) {
@@ -384,14 +429,17 @@ TEST_F(QuoteMonitorSetUp, MovesAColumnEarlierAndLaterKeepingEveryPlace) {
         Grab(d, "dialog138_setup_offline.png");
         EXPECT_TRUE(KWIsDialogItemHidden(d, 17));
         EXPECT_TRUE(KWIsDialogItemHidden(d, 51));
-        EXPECT_EQ(Text(d, 4 + 20), "2");   // item 24: column 2's fixed place
-        ClickItem(d, 20 + 2 * 7);          // column 7 sits at place 7
+        EXPECT_EQ(Text(d, 4 + 20), "2");  // item 24: column 2's fixed place
+        ClickItem(d, 20 + 2 * 7);         // column 7 sits at place 7
     });
-    gSteps.push_back([](DialogRef d) { Put(d, 34, "4"); ClickItem(d, 23); });
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 34, "4");
+        ClickItem(d, 23);
+    });
     gSteps.push_back([&](DialogRef d) {
         for (int16_t i = 4; i <= 13; ++i) places += Text(d, int16_t(20 + 2 * i)) + " ";
-        Put(d, 25, "0");                   // column 2 at width 0
-        Put(d, 39, "3");                   // column 9 at width 3
+        Put(d, 25, "0");  // column 2 at width 0
+        Put(d, 39, "3");  // column 9 at width 3
         ClickItem(d, 1);
     });
     EXPECT_EQ(SetUpQM(nullptr), 1);
@@ -404,7 +452,10 @@ TEST_F(QuoteMonitorSetUp, MovesAColumnEarlierAndLaterKeepingEveryPlace) {
     EXPECT_EQ(r[7].left, r[3].right);
     // Later: the column at place 4 typed to 7, taken by OK while still being edited.
     gSteps.push_back([](DialogRef d) { ClickItem(d, 20 + 2 * 7); });
-    gSteps.push_back([](DialogRef d) { Put(d, 34, "7"); ClickItem(d, 1); });
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 34, "7");
+        ClickItem(d, 1);
+    });
     EXPECT_EQ(SetUpQM(Main()), 1);
     EXPECT_EQ(Order(), (std::vector<int16_t>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
 }
@@ -412,8 +463,14 @@ TEST_F(QuoteMonitorSetUp, MovesAColumnEarlierAndLaterKeepingEveryPlace) {
 TEST_F(QuoteMonitorSetUp, RefusesAPlaceOutsideTheRangeAndCancelRestores) {
     std::string shown;
     gSteps.push_back([](DialogRef d) { ClickItem(d, 28); });
-    gSteps.push_back([](DialogRef d) { Put(d, 28, "14"); ClickItem(d, 30); });
-    gSteps.push_back([&](DialogRef d) { shown = Text(d, 28); ClickItem(d, 3); });   // the default layout
+    gSteps.push_back([](DialogRef d) {
+        Put(d, 28, "14");
+        ClickItem(d, 30);
+    });
+    gSteps.push_back([&](DialogRef d) {
+        shown = Text(d, 28);
+        ClickItem(d, 3);
+    });  // the default layout
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     EXPECT_EQ(SetUpQM(Main()), 0);
     EXPECT_EQ(shown, "4");
@@ -446,10 +503,17 @@ TEST_F(QuoteMonitorSetUp, LiveShowsFifteenColumns) {
 TEST_F(FeedSettings, LiveMenuOpensTheSettings) {
     KWFSSpecFromPath(home.Path("Server"), &g.feedSettingsSpec);
     FSpCreateResFile(&g.feedSettingsSpec, FOUR_CC("KSWV"), FOUR_CC("rsrc"), 0);
-    struct Row { int16_t item; int16_t dialogItems; };
-    for (const Row& row : {Row{kLiveServerItem, 27}, Row{kLiveTickerItem, 18}, Row{kLiveServerNameItem, 4}, Row{kLiveIntradayDaysItem, 4}}) {
+    struct Row {
+        int16_t item;
+        int16_t dialogItems;
+    };
+    for (const Row& row : {Row{kLiveServerItem, 27}, Row{kLiveTickerItem, 18}, Row{kLiveServerNameItem, 4},
+                           Row{kLiveIntradayDaysItem, 4}}) {
         int16_t count = 0;
-        gSteps.push_back([&](DialogRef d) { count = CountDITL(d); ClickItem(d, 2); });
+        gSteps.push_back([&](DialogRef d) {
+            count = CountDITL(d);
+            ClickItem(d, 2);
+        });
         EXPECT_EQ(HandleLiveMenu(row.item), noErr);
         EXPECT_EQ(count, row.dialogItems) << row.item;
     }

@@ -58,7 +58,7 @@ TEST_F(FileMenuTest, TheCurrentEntryIsTakenWithoutADialog) {
 }
 
 TEST_F(FileMenuTest, APickedFileElsewhereIsCopiedIntoTheListFolderAndBecomesCurrent) {
-    listtest::MakeDataFile(home, "XYZ");   // outside the list folder
+    listtest::MakeDataFile(home, "XYZ");  // outside the list folder
     Picker p;
     p.answer = home.Path("XYZ");
     p.Install();
@@ -95,8 +95,8 @@ TEST_F(FileMenuTest, TheOpenDialogStartsBesideTheOpenListElseBesideTheProgram) {
 }
 
 TEST_F(FileMenuTest, AFailedCopyAddsNothing) {
-    listtest::MakeDataFile(home, "XYZ");   // outside the list folder
-    std::filesystem::create_directories(listFolder + "/XYZ");   // a folder of that name in the way
+    listtest::MakeDataFile(home, "XYZ");                       // outside the list folder
+    std::filesystem::create_directories(listFolder + "/XYZ");  // a folder of that name in the way
     Picker p;
     p.answer = home.Path("XYZ");
     p.Install();
@@ -116,7 +116,10 @@ TEST_F(FileMenuTest, ACancelledDialogChangesNothingAndDocumentTypesAreFour) {
 }
 
 TEST_F(FileMenuTest, ItemsOfLaterWorkGive1027) {
-    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    KWSetMessageBoxHook([this](const std::string&) {
+        ++prompts;
+        return int16_t(1);
+    });
     for (int16_t item : {10}) {
         prompts = 0;
         HandleFileMenu(item);
@@ -131,7 +134,10 @@ TEST_F(FileMenuTest, ExportWithAChartInFrontAsksForItsTextAndACancelIsSilent) {
         EXPECT_TRUE(r.save);
         return false;
     });
-    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    KWSetMessageBoxHook([this](const std::string&) {
+        ++prompts;
+        return int16_t(1);
+    });
     auto* rec = new KWWindowRec{};
     rec->windowKind = kindChart;
     rec->signature = kProgramSignature;
@@ -155,7 +161,10 @@ TEST_F(FileMenuTest, ImportShowsItsTextThenAnyFileGoesToTheDialog) {
     Picker p;
     p.answer = home.Path("quotes.csv");  // no sidecar
     p.Install();
-    KWSetMessageBoxHook([this](const std::string&) { ++prompts; return int16_t(1); });
+    KWSetMessageBoxHook([this](const std::string&) {
+        ++prompts;
+        return int16_t(1);
+    });
     static int16_t fields;
     static WindowRef textBehind;
     fields = -1;

@@ -56,8 +56,13 @@ struct FindTest : TextWindowTest {
             delete GetKWWindowPtr(d);
             DisposeDialog(d);
         }
-        for (DialogRef* d : {&g.quickQuoteDialog, &g.editDataDialog, &g.calculatorDialog, &g.optionChainsDialog}) *d = nullptr;
-        if (g.findDialog) { delete GetKWWindowPtr(g.findDialog); DisposeDialog(g.findDialog); g.findDialog = nullptr; }
+        for (DialogRef* d : {&g.quickQuoteDialog, &g.editDataDialog, &g.calculatorDialog, &g.optionChainsDialog})
+            *d = nullptr;
+        if (g.findDialog) {
+            delete GetKWWindowPtr(g.findDialog);
+            DisposeDialog(g.findDialog);
+            g.findDialog = nullptr;
+        }
         main->listBlock = nullptr;
         TextWindowTest::TearDown();
         delete main;  // the fixture disposes the main window but not its record

@@ -121,7 +121,7 @@ TEST_F(CompanionHotLists, ATemporaryHotListAndItsRestoreLeaveTheFirstOneAndNoCop
     CreateHotList();
     EXPECT_EQ(Named("Linkvane Hot List"), "First List");
     GetKWWindowPtr(g.mainWindow)->fileSpec.name[1] = 'X';  // another list is current now
-    CreateHotList();  // an existing hot list is left alone
+    CreateHotList();                                       // an existing hot list is left alone
     EXPECT_EQ(Named("Linkvane Hot List"), "First List");
     EXPECT_EQ(CreateTempHotList(0), noErr);
     EXPECT_EQ(Named("Linkvane Hot List"), "Xirst List");

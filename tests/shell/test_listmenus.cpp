@@ -56,7 +56,10 @@ struct ListMenus : MainListTest {
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
         KWSetTickSource(Clock);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
         SelectWindow(g.mainWindow);
     }
     void TearDown() override {
@@ -92,7 +95,10 @@ struct ListMenus : MainListTest {
         return steps;
     }
     void StartTimed(const std::string& seconds) {
-        gSteps.push_back([seconds](DialogRef d) { SetText(d, 5, seconds); ClickItem(d, 1); });
+        gSteps.push_back([seconds](DialogRef d) {
+            SetText(d, 5, seconds);
+            ClickItem(d, 1);
+        });
         Dialog([] { HandleListMgmt(kListTimedItem); });
         ASSERT_EQ(g.autoAdvance, 1);
     }
@@ -104,7 +110,11 @@ struct ListMenus : MainListTest {
 };
 
 TEST_F(ListMenus, StepsWrapAroundAndPassOverMarketsAndEntriesWithoutBars) {
-    struct Row { std::vector<int16_t> kinds; int16_t from, code, to; const char* what; };
+    struct Row {
+        std::vector<int16_t> kinds;
+        int16_t from, code, to;
+        const char* what;
+    };
     const Row rows[] = {
         {{1, 1, 1, 1}, 4, 12, 1, "next from the last is the first"},
         {{1, 1, 1, 1}, 1, 13, 4, "previous from the first is the last"},
@@ -120,7 +130,8 @@ TEST_F(ListMenus, StepsWrapAroundAndPassOverMarketsAndEntriesWithoutBars) {
         Kinds(r.kinds, r.from);
         HandleListMgmt(r.code);
         EXPECT_EQ(B()->currentRow, r.to) << r.what;
-        if (r.to != r.from) EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.curName + 1), g.curName[0]), Name(r.to));
+        if (r.to != r.from)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(g.curName + 1), g.curName[0]), Name(r.to));
     }
 }
 
@@ -161,7 +172,12 @@ TEST_F(ListMenus, TimedSteppingOffersThirtySecondsAndEndsAfterOnePass) {
 }
 
 TEST_F(ListMenus, TimedSteppingEndsFromNoRowAMarketRowAWindowClosedOrTheItemAgain) {
-    struct Case { std::vector<int16_t> kinds; int16_t start; int steps; const char* what; };
+    struct Case {
+        std::vector<int16_t> kinds;
+        int16_t start;
+        int steps;
+        const char* what;
+    };
     const Case cases[] = {{{1, 1, 1, 1}, 0, 4, "from no current entry: each entry once"},
                           {{7, 1, 1, 1}, 1, 3, "from a general-market row"},
                           {{1, 8, 1, 1}, 2, 3, "from a row without bars"}};
@@ -204,7 +220,10 @@ TEST_F(ListMenus, RemoveMultipleTakesTheCountFromTheCurrentEntry) {
     EXPECT_EQ(B()->currentRow, 4) << "the first entry after the removed ones";
     for (int16_t row = 1; row <= 7; ++row) EXPECT_EQ(Name(row), "S" + std::to_string(row <= 3 ? row : row + 3)) << row;
     // Cancel removes nothing; without Control the current entry alone goes.
-    gSteps.push_back([](DialogRef d) { SetText(d, 5, "2"); ClickItem(d, 2); });
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 5, "2");
+        ClickItem(d, 2);
+    });
     Dialog([] { HandleListMgmt(kListRemoveItem); });
     EXPECT_EQ(B()->entryCount, 7);
     EXPECT_EQ(B()->currentRow, 4);
@@ -257,14 +276,16 @@ TEST_F(ListMenus, BarSpacingKeysNeverGoBelowOne) {
 
 TEST_F(ListMenus, ItemsWithoutACommandSayNotAvailable) {
     Kinds({1, 1}, 1);
-    struct Item { void (*handler)(int16_t); int16_t item; const char* what; };
-    const Item items[] = {{HandleListMgmt, 7, "List 7"},     {HandleListMgmt, 11, "List 11"},
-                          {HandleListMgmt, 15, "List 15"},   {HandleListMgmt, 17, "List 17"},
-                          {HandleListMgmt, 50, "List 50"},   {HandleListMgmt, 98, "List 98"},
-                          {HandleSpecialMenu, 3, "Special 3"},
-                          {HandleSpecialMenu, 10, "Special 10"}, {HandleSetup, 6, "Edit 6"},
-                          {HandleSetup, 11, "Edit 11"},      {HandleSetup, 14, "Edit 14"},
-                          {HandleFileMenu, 10, "File 10"}};
+    struct Item {
+        void (*handler)(int16_t);
+        int16_t item;
+        const char* what;
+    };
+    const Item items[] = {
+        {HandleListMgmt, 7, "List 7"},       {HandleListMgmt, 11, "List 11"},       {HandleListMgmt, 15, "List 15"},
+        {HandleListMgmt, 17, "List 17"},     {HandleListMgmt, 50, "List 50"},       {HandleListMgmt, 98, "List 98"},
+        {HandleSpecialMenu, 3, "Special 3"}, {HandleSpecialMenu, 10, "Special 10"}, {HandleSetup, 6, "Edit 6"},
+        {HandleSetup, 11, "Edit 11"},        {HandleSetup, 14, "Edit 14"},          {HandleFileMenu, 10, "File 10"}};
     for (const Item& it : items) {
         alerts.clear();
         it.handler(it.item);

@@ -151,7 +151,10 @@ struct LiveSession : DialogsTest {
         });
         gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
         ASSERT_TRUE(SetServer());
-        gSteps.push_back([](DialogRef d) { Put(d, 4, "127.0.0.1"); ClickItem(d, 4); });
+        gSteps.push_back([](DialogRef d) {
+            Put(d, 4, "127.0.0.1");
+            ClickItem(d, 4);
+        });
         gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
         ASSERT_TRUE(ChangeDNS());
         ASSERT_STREQ(g.serverHostName, "127.0.0.1");
@@ -247,11 +250,14 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
     std::map<int16_t, int32_t> volumeBefore;
     for (int16_t r : stocks) volumeBefore[r] = List()->entries[r].volume;
-    ASSERT_TRUE(Until([&] {
-        for (int16_t r : stocks)
-            if (List()->entries[r].volume <= volumeBefore[r]) return false;
-        return true;
-    }, 15000)) << "a stock row's volume never moved";
+    ASSERT_TRUE(Until(
+        [&] {
+            for (int16_t r : stocks)
+                if (List()->entries[r].volume <= volumeBefore[r]) return false;
+            return true;
+        },
+        15000))
+        << "a stock row's volume never moved";
     Grab(g.mainWindow, "live_session_rows.png");
     for (int16_t r : stocks) {
         const SecurityRec& e = List()->entries[r];
@@ -281,7 +287,9 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
     StartLive();
     const int16_t row = Stocks().front();
     SecurityRec& e = List()->entries[row];
-    auto newestTrade = [&] { return e.tickRing.minutes[(e.tickRing.nextIndex + kTickRingLength - 1) % kTickRingLength]; };
+    auto newestTrade = [&] {
+        return e.tickRing.minutes[(e.tickRing.nextIndex + kTickRingLength - 1) % kTickRingLength];
+    };
     ASSERT_TRUE(Until([&] { return UpdateDone() && newestTrade() >= 630; }, 30000))
         << "the clock reached no later minute; update at slot " << g.updateIndex;
     std::map<int, float> stored = StoredToday(e.slot);
@@ -298,8 +306,10 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
     // today's bars; a bar's minute is the end of its period.
     List()->currentRow = row;
     // At 10:30 the hour from 9:30 is the 60-minute chart's first period, which is not shown.
-    struct Key { uint32_t message; int16_t minutes, bars; } keys[] = {
-        {0x27A10, 5, 10}, {0x27810, 15, 2}, {0x26310, 30, 1}, {0x27610, 60, 0}};
+    struct Key {
+        uint32_t message;
+        int16_t minutes, bars;
+    } keys[] = {{0x27A10, 5, 10}, {0x27810, 15, 2}, {0x26310, 30, 1}, {0x27610, 60, 0}};
     for (const Key& k : keys) {
         SCOPED_TRACE(k.minutes);
         EventRecord key{};
@@ -413,10 +423,13 @@ TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
         return t.substr(t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
     };
     std::set<std::string> shown;
-    ASSERT_TRUE(Until([&] {
-        if (cell(4) == Price(e, e.last)) shown.insert(cell(5));
-        return shown.size() >= 3;
-    }, 15000)) << "the position's open profit did not follow the trades";
+    ASSERT_TRUE(Until(
+        [&] {
+            if (cell(4) == Price(e, e.last)) shown.insert(cell(5));
+            return shown.size() >= 3;
+        },
+        15000))
+        << "the position's open profit did not follow the trades";
     Grab(g.pmDialog, "live_session_portfolio.png");
     CloseAnyWindow(g.pmDialog);
     KWSetControlTrackHook(nullptr);

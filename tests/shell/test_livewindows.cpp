@@ -48,7 +48,8 @@ struct LiveWindows : MainListTest {
             listtest::SetP(e.symbol, "SYM" + std::to_string(i));
             e.slot = i;
             g.slotToRow[i] = int16_t(i);
-            for (int k = 0; k < 14; ++k) listtest::SetP(e.cells[k], k == 0 ? "10:31" : k == 1 ? "SYM" + std::to_string(i) : "12.50");
+            for (int k = 0; k < 14; ++k)
+                listtest::SetP(e.cells[k], k == 0 ? "10:31" : k == 1 ? "SYM" + std::to_string(i) : "12.50");
             e.cells[14][0] = 0;
         }
         g.quoteMonitorOn = 1;
@@ -95,7 +96,7 @@ TEST_F(LiveWindows, ARowIsRedrawnInItsBandOnly) {
     // Row 4's band is 53..65; the rows around it are untouched.
     EXPECT_TRUE(Same(Pixel(300, 52), kRed));
     EXPECT_TRUE(Same(Pixel(300, 65), kRed));
-    EXPECT_TRUE(Same(Pixel(300, 55), kPale));   // even row background
+    EXPECT_TRUE(Same(Pixel(300, 55), kPale));  // even row background
     // A net change of 0 counts as rising: the text is black, not red.
     Rect change = CellOf(4, 4);
     EXPECT_GT(Colour(change, kBlack), 0);
@@ -146,7 +147,10 @@ TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {
 TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
     ASSERT_NE(SetTickerWindow(), nullptr);
     g.lastTickerMessage[0] = 0;
-    MessageTickerC("Updating...", reinterpret_cast<const uint8_t*>("\x03" "IBM"), false);
+    MessageTickerC("Updating...",
+                   reinterpret_cast<const uint8_t*>("\x03"
+                                                    "IBM"),
+                   false);
     EXPECT_EQ(listtest::Text(g.lastTickerMessage), "Updating... IBM");
     MessageTickerC(" Done", nullptr, false);
     EXPECT_EQ(listtest::Text(g.lastTickerMessage), " Done");

@@ -125,7 +125,11 @@ TEST_F(MainListTest, TheStoredFrameStaysPutLaunchAfterLaunch) {
         CloseAnyWindow(g.mainWindow);
         DisposeMain();
     };
-    const struct { const char* name; bool saved; Rect frame; } starts[] = {
+    const struct {
+        const char* name;
+        bool saved;
+        Rect frame;
+    } starts[] = {
         {"first start", false, {}},
         {"saved frame", true, {100, 50, 400, 650}},
         {"saved at the screen's top left", true, {22, 5, 300, 400}},
@@ -147,19 +151,22 @@ TEST_F(MainListTest, TheStoredFrameStaysPutLaunchAfterLaunch) {
             const Rect again = stored();
             EXPECT_TRUE(EqualRect(&again, &first))
                 << "launch " << launch << ": " << again.top << ", " << again.left << ", " << again.bottom << ", "
-                << again.right << " after " << first.top << ", " << first.left << ", " << first.bottom << ", " << first.right;
+                << again.right << " after " << first.top << ", " << first.left << ", " << first.bottom << ", "
+                << first.right;
         }
     }
 }
 
 TEST(MainBounds, ClampedSideBySideOrDefaultWhenWhollyOffScreen) {
     const Rect screen{22, 0, 768, 1024};
-    struct Case { Rect saved, expected; } cases[] = {
-        {{100, 50, 400, 650}, {100, 50, 400, 650}},        // inside: unchanged
-        {{-50, -40, 900, 1200}, {22, 0, 768, 1024}},        // beyond every side
-        {{10, 900, 300, 1100}, {22, 900, 300, 1024}},       // top and right cut
-        {{800, 100, 1000, 500}, kMainDefaultRect},          // wholly below
-        {{100, -900, 400, -100}, kMainDefaultRect},         // wholly left
+    struct Case {
+        Rect saved, expected;
+    } cases[] = {
+        {{100, 50, 400, 650}, {100, 50, 400, 650}},    // inside: unchanged
+        {{-50, -40, 900, 1200}, {22, 0, 768, 1024}},   // beyond every side
+        {{10, 900, 300, 1100}, {22, 900, 300, 1024}},  // top and right cut
+        {{800, 100, 1000, 500}, kMainDefaultRect},     // wholly below
+        {{100, -900, 400, -100}, kMainDefaultRect},    // wholly left
     };
     for (const Case& c : cases) {
         Rect r = KWClampMainBounds(c.saved, screen);
@@ -177,7 +184,7 @@ TEST_F(MainListTest, ThirtyTwoRowsOfFortyAreDrawnAlternatingAndNoMore) {
     SetPortWindowPort(g.mainWindow);
     Rect port;
     GetPortBounds(GetWindowPort(g.mainWindow), &port);
-    EraseRect(&port);   // white: colour entry 0 is white, rows use 70 and 71
+    EraseRect(&port);  // white: colour entry 0 is white, rows use 70 and 71
     RewriteMain(Main(), g.mainWindow);
     const RGBColor odd = colours[70], even = colours[71];
     for (int row = 1; row <= 32; ++row) {
@@ -214,7 +221,7 @@ TEST_F(MainListTest, MarkerNeverOverTheLabelBand) {
     Rect port;
     GetPortBounds(GetWindowPort(g.mainWindow), &port);
     Main()->listBlock->topRow = 10;
-    Main()->listBlock->lastQuotedRow = 3;   // scrolled out above
+    Main()->listBlock->lastQuotedRow = 3;  // scrolled out above
     ForeColor(blackColor);
     EraseRect(&port);
     RewriteMain(Main(), g.mainWindow);
@@ -224,9 +231,11 @@ TEST_F(MainListTest, MarkerNeverOverTheLabelBand) {
 TEST_F(MainListTest, AutoAdjustKeepsTheCurrentRowInView) {
     ASSERT_EQ(InitMainWindow(), noErr);
     FillEntries(40);
-    Main()->contentHeight = 136;   // (136 - 16) / 12 = 10 rows
+    Main()->contentHeight = 136;  // (136 - 16) / 12 = 10 rows
     ListBlock* b = Main()->listBlock;
-    struct Case { int top, current, expectTop, expectCurrent; } cases[] = {
+    struct Case {
+        int top, current, expectTop, expectCurrent;
+    } cases[] = {
         {1, 15, 6, 15}, {8, 3, 3, 3}, {1, 0, 1, 1}, {1, 99, 31, 40}, {35, 38, 31, 38},
     };
     for (const Case& c : cases) {
@@ -300,7 +309,7 @@ TEST_F(MainListTest, DraggingEntryTwoToFiveShiftsTheOthersUp) {
     b->currentRow = 2;
     KWSetDragTracker([](const KWDragRequest& r, Point* release) {
         EXPECT_EQ(r.axis, 2);
-        *release = Point{62, r.click.h};   // 1 + (62 - 12) / 12 = row 5
+        *release = Point{62, r.click.h};  // 1 + (62 - 12) / 12 = row 5
         return Boolean(true);
     });
     MyDragMain(Main(), Point{40, 30});
@@ -316,7 +325,10 @@ TEST_F(MainListTest, ADragReleasedOnTheLabelsChangesNothing) {
     LayOutColumns();
     RefreshWindow(g.mainWindow);
     Main()->listBlock->currentRow = 2;
-    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{10, 40}; return Boolean(true); });
+    KWSetDragTracker([](const KWDragRequest&, Point* release) {
+        *release = Point{10, 40};
+        return Boolean(true);
+    });
     MyDragMain(Main(), Point{40, 30});
     EXPECT_EQ(listtest::Text(Main()->listBlock->entries[2].name), "S2");
     EXPECT_EQ(Main()->modified, 0);
@@ -338,13 +350,19 @@ TEST_F(MainListTest, ResizingAColumnMovesTheColumnsRightOfIt) {
     g.listColumnCount = 13;
     Rect rects[kRecordRects] = {};
     for (int k = 1; k <= 13; ++k) rects[k] = Rect{1, int16_t(16 + 50 * (k - 1)), 16, int16_t(16 + 50 * k)};
-    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{5, 130}; return Boolean(true); });
+    KWSetDragTracker([](const KWDragRequest&, Point* release) {
+        *release = Point{5, 130};
+        return Boolean(true);
+    });
     EXPECT_TRUE(ActiveLables(rects, 2));
     EXPECT_EQ(rects[2].right, 130);
     EXPECT_EQ(rects[3].left, 130);
     EXPECT_EQ(rects[13].right, 16 + 650 + 14);
     EXPECT_EQ(rects[1].right, 66);
-    KWSetDragTracker([](const KWDragRequest&, Point* release) { *release = Point{5, 130}; return Boolean(false); });
+    KWSetDragTracker([](const KWDragRequest&, Point* release) {
+        *release = Point{5, 130};
+        return Boolean(false);
+    });
     EXPECT_FALSE(ActiveLables(rects, 2)) << "unchanged width";
 }
 
@@ -380,7 +398,9 @@ TEST_F(MainListTest, AListOpensDrawnOnceAndLeavesNoUpdateBehind) {
     gListServices.refreshWindow = RefreshWindow;
     gListServices.forceRedraw = ForceRedraw;
     gListServices.applyListSizeAndFont = KWApplyListSizeAndFont;
-    gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) { return TextWidth(text, first, count); };
+    gListServices.textWidth = [](const uint8_t* text, int16_t first, int16_t count) {
+        return TextWidth(text, first, count);
+    };
     gWindowProcs.rewriteMain = CountedRewriteMain;
     std::vector<uint8_t> list = listtest::ListHeader(12);
     for (int i = 1; i <= 12; ++i) {
@@ -456,7 +476,7 @@ TEST_F(MainListTest, EveryTextOfTheDemoListShowsWholeInItsColumn) {
     RefreshWindow(g.mainWindow);
     RGBColor even;
     GetEntryColor(g.palette, g.listColors[1], &even);
-    const int16_t y = int16_t(29 + 12 * (2 - 1) - 5);   // inside row 2
+    const int16_t y = int16_t(29 + 12 * (2 - 1) - 5);  // inside row 2
     EXPECT_TRUE(Same(Pixel(int16_t(r[13].left + 2), y), even)) << "the stripe reaches into the rank column";
     EXPECT_TRUE(Same(Pixel(r[13].right, y), even)) << "and to its right edge";
     std::filesystem::create_directories(BuildDir() + "/grabs");

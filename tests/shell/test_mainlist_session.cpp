@@ -73,7 +73,7 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
 
     // Drag entry 2 to row 5.
     Point row2{int16_t(16 + 12 + 4), 60};
-    bool moves = true;   // the mouse moves during the press, or stays on the click point
+    bool moves = true;  // the mouse moves during the press, or stays on the click point
     KWSetDragTracker([&](const KWDragRequest& r, Point* release) {
         *release = r.axis == 2 ? Point{62, r.click.h} : Point{5, int16_t(r.click.h + 30)};
         if (!moves) *release = r.click;
@@ -95,7 +95,10 @@ TEST_F(MainListTest, ScriptedSessionKeepsOrderAndColumnsAcrossARestart) {
 
     // Double-click row 3: the chart service gets row 3's file.
     std::string charted;
-    KWSetChartOpener([&](FSSpec f, int16_t, int16_t, WindowRef) { charted = listtest::Text(f.name); return OSErr(errNotAvailable); });
+    KWSetChartOpener([&](FSSpec f, int16_t, int16_t, WindowRef) {
+        charted = listtest::Text(f.name);
+        return OSErr(errNotAvailable);
+    });
     moves = false;
     Point row3{int16_t(16 + 24 + 4), 60};
     e = ClickAt(row3, false);

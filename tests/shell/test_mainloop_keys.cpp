@@ -21,10 +21,21 @@ void Down(KeyMap k, int code) { k[code >> 3] |= uint8_t(1 << (code & 7)); }
 }  // namespace
 
 TEST(ModifierMode, TableOfKeyCombinations) {
-    struct Row { std::initializer_list<int> keys; int16_t mode; } rows[] = {
-        {{}, 0}, {{kVKShift}, 1}, {{kVKShift, kVKCapsLock}, 1}, {{kVKOption}, 4}, {{kVKOption, kVKShift}, 5},
-        {{kVKControl}, 8}, {{kVKControl, kVKShift}, 9}, {{kVKControl, kVKOption}, 12},
-        {{kVKCommand, kVKShift}, 0}, {{kVKControl, kVKOption, kVKShift}, 0}, {{kVKShift, kVKTab}, 0},
+    struct Row {
+        std::initializer_list<int> keys;
+        int16_t mode;
+    } rows[] = {
+        {{}, 0},
+        {{kVKShift}, 1},
+        {{kVKShift, kVKCapsLock}, 1},
+        {{kVKOption}, 4},
+        {{kVKOption, kVKShift}, 5},
+        {{kVKControl}, 8},
+        {{kVKControl, kVKShift}, 9},
+        {{kVKControl, kVKOption}, 12},
+        {{kVKCommand, kVKShift}, 0},
+        {{kVKControl, kVKOption, kVKShift}, 0},
+        {{kVKShift, kVKTab}, 0},
     };
     for (const Row& r : rows) {
         KeyMap k{};
@@ -62,8 +73,10 @@ TEST(ProgressPoll, CommandPeriodStopsAndLeavesNoKeyQueued) {
 }
 
 TEST(MenuChoice, AnalysisItemsGiveTheirStudyCodes) {
-    struct Row { int16_t item, code; } rows[] = {{1, 1}, {9, 9}, {10, 16}, {11, 17}, {12, 18}, {13, 21}, {14, 19},
-                                                 {15, 15}, {16, 16}, {17, 25}, {31, 39}};
+    struct Row {
+        int16_t item, code;
+    } rows[] = {{1, 1},   {9, 9},   {10, 16}, {11, 17}, {12, 18}, {13, 21},
+                {14, 19}, {15, 15}, {16, 16}, {17, 25}, {31, 39}};
     for (const Row& r : rows) EXPECT_EQ(AnalysisStudyCode(r.item), r.code) << r.item;
     for (const Row& r : {Row{1, 1}, Row{4, 4}, Row{5, 13}, Row{11, 19}}) EXPECT_EQ(ChartsMenuCode(r.item), r.code);
 }

@@ -58,7 +58,11 @@ struct MaintCommands : MainListTest {
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { texts.push_back(t); ++prompts; return answer; });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            texts.push_back(t);
+            ++prompts;
+            return answer;
+        });
         SelectWindow(g.mainWindow);
     }
     void TearDown() override {
@@ -74,7 +78,7 @@ TEST_F(MaintCommands, SplitFromTheSpecialMenuHalvesTheHistory) {
     Files(1, 5);
     std::vector<float> before = Closes(home.Path("S1"));
     Str255 date;
-    ReDate(6994, date);   // the third bar's day (bars from 6990: Wed 6990 .. Tue 6996)
+    ReDate(6994, date);  // the third bar's day (bars from 6990: Wed 6990 .. Tue 6996)
     gSteps.push_back([&](DialogRef d) {
         SetText(d, 5, std::string(reinterpret_cast<char*>(date + 1), date[0]));
         SetText(d, 6, "2");
@@ -99,7 +103,11 @@ TEST_F(MaintCommands, RollAndCancelledDialogs) {
     // Cancel leaves the file byte-identical; old shares of 0 refuse quietly.
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     HandleSpecialMenu(kSpecialRollItem);
-    gSteps.push_back([](DialogRef d) { SetText(d, 6, "2"); SetText(d, 7, "0"); ClickItem(d, 1); });
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 6, "2");
+        SetText(d, 7, "0");
+        ClickItem(d, 1);
+    });
     HandleSpecialMenu(kSpecialSplitItem);
     EXPECT_EQ(ReadBytes(home.Path("S1")), data);
     EXPECT_EQ(prompts, 0);
@@ -129,7 +137,9 @@ TEST_F(MaintCommands, RecoverFromTheFileMenuShowsItsProgress) {
     EXPECT_EQ(gProgressGrabs, 1);
     // A last date before the first is refused with a message, and the dialog stays.
     gSteps.push_back([](DialogRef d) {
-        SetText(d, 6, "1/1/90"); ClickItem(d, 1); });
+        SetText(d, 6, "1/1/90");
+        ClickItem(d, 1);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     answer = 1;
     HandleFileMenu(kFileRecoverItem);
@@ -142,7 +152,7 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
     Files(3, 100);
     Main()->listBlock->latestDate = 7200;
     g.modifierMode = 5;
-    answer = 2;   // not sure: nothing happens
+    answer = 2;  // not sure: nothing happens
     HandleFileMenu(kFileRecoverItem);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "Are you sure you want to Recover each item in the list?");
@@ -155,9 +165,7 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::filesystem::exists(home.Path("S" + std::to_string(i) + " Bak")));
     g.modifierMode = 0;
 
-    gSteps.push_back([](DialogRef d) {
-        SetText(d, 4, "3");
-    });
+    gSteps.push_back([](DialogRef d) { SetText(d, 4, "3"); });
     gSteps.push_back([](DialogRef) {});
     gSteps.push_back([](DialogRef d) {
         KWGrabWindowToPNG(d, Out("blockdelete135.png").c_str());
@@ -168,7 +176,10 @@ TEST_F(MaintCommands, RecoverListAsksTwiceAndBlockDeleteCutsEveryEntry) {
     EXPECT_EQ(Main()->listBlock->entries[1].barCount, 97);
     // Zero records is refused; Close changes nothing.
     texts.clear();
-    gSteps.push_back([](DialogRef d) { SetText(d, 4, "0"); ClickItem(d, 2); });
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "0");
+        ClickItem(d, 2);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
     HandleListMgmt(kListDeleteLatestItem);
     EXPECT_EQ(texts.size(), 1u);
@@ -188,12 +199,15 @@ TEST_F(MaintCommands, ListHolidayAsksFirstAndCancelLeavesEveryFile) {
     g.modifierMode = 8;
     texts.clear();
     int16_t shown = 0;
-    gSteps.push_back([&shown](DialogRef d) { shown = CountDITL(d); ClickItem(d, 2); });
-    HandleFileMenu(kFileRecoverItem);   // the intraday-days setting, cancelled
+    gSteps.push_back([&shown](DialogRef d) {
+        shown = CountDITL(d);
+        ClickItem(d, 2);
+    });
+    HandleFileMenu(kFileRecoverItem);  // the intraday-days setting, cancelled
     EXPECT_EQ(shown, 4);
     EXPECT_TRUE(texts.empty());
     g.modifierMode = 0;
-    HandleListMgmt(kListEditDataItem);    // without modifiers: the data-edit dialog for the current entry
+    HandleListMgmt(kListEditDataItem);  // without modifiers: the data-edit dialog for the current entry
     ASSERT_NE(g.editDataDialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(g.editDataDialog));
     KWWindowRec* state = GetKWWindowPtr(g.editDataDialog);
@@ -206,7 +220,7 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
     FSSpec app{};
     KWFSSpecFromPath(home.Path("Orravel"), &app);
     g.appSpec = app;
-    g.today = 15110;   // in May 2026
+    g.today = 15110;  // in May 2026
     g.modifierMode = 4;
     gSteps.push_back([](DialogRef d) {
         SetText(d, 4, "ibm");
@@ -223,7 +237,10 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
     EXPECT_TRUE(std::filesystem::exists(home.Path("IBM-Feb15P")));
     // A check fails first: the message, then the dialog is cancelled.
     texts.clear();
-    gSteps.push_back([](DialogRef d) { SetText(d, 4, "TOOLONG"); ClickItem(d, 1); });
+    gSteps.push_back([](DialogRef d) {
+        SetText(d, 4, "TOOLONG");
+        ClickItem(d, 1);
+    });
     gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });
     HandleListMgmt(kListAddItem);
     ASSERT_EQ(texts.size(), 1u);
@@ -255,14 +272,14 @@ TEST_F(MaintCommands, OptionSeriesAddAndRemoveAndFuturesContracts) {
     ASSERT_EQ(list->entryCount, 13);
     EXPECT_EQ(listtest::Text(list->entries[12].contractMonth), "03/27");
     EXPECT_EQ(listtest::Text(list->entries[13].contractMonth), "06/26");
-    EXPECT_EQ(listtest::Text(list->entries[13].symbol), "ES`M26");   // the entry shows feed notation
+    EXPECT_EQ(listtest::Text(list->entries[13].symbol), "ES`M26");  // the entry shows feed notation
 }
 
 TEST_F(MaintCommands, AddEditDataKeepsItsOwnStateAndWritesTypedBars) {
     Files(2, 5);
     ListBlock* list = Main()->listBlock;
     SecurityRec& e = list->entries[1];
-    e.lastDate = 6996;   // Tuesday: the files' newest bar
+    e.lastDate = 6996;  // Tuesday: the files' newest bar
     e.last = 10;
     AddEditRequest();
     DialogRef d = g.editDataDialog;

@@ -47,9 +47,7 @@ struct Item {
     std::string menu, item;
 };
 // Items of the bar that end the run or would change the list for the items after them.
-bool Skipped(const Item& i) {
-    return i.item == "Quit" || i.item == "Quit Orravel";
-}
+bool Skipped(const Item& i) { return i.item == "Quit" || i.item == "Quit Orravel"; }
 }  // namespace
 
 struct MenuWalk : SessionRun {
@@ -102,7 +100,8 @@ void MenuWalk::Walk(bool withChart) {
             emit m->aboutToShow();
             for (QAction* a : m->actions())
                 if (!a->isSeparator() && !a->menu())
-                    items.push_back({title->text().toStdString(), a->text().section(QLatin1Char('\t'), 0, 0).toStdString()});
+                    items.push_back(
+                        {title->text().toStdString(), a->text().section(QLatin1Char('\t'), 0, 0).toStdString()});
         }
     });
     std::vector<std::string> seen;
@@ -131,10 +130,14 @@ void MenuWalk::Walk(bool withChart) {
                 if (n >= int(items.size()) || Skipped(items[n])) return;
                 tidy();
                 std::string a;
-                for (auto& t : alerts) a += (a.empty() ? "" : " / ") + MacRomanToUtf8(reinterpret_cast<const uint8_t*>(t.data()), t.size());
-                rows.push_back("| " + std::string(mode ? "chart" : "list") + " | " + items[n].menu + " > " + items[n].item + " | " +
-                               seen[0] + " " + (seen.size() > 1 ? seen[1] : "") + " | " + a + " |");
-                EXPECT_EQ(a.find(std::string(reinterpret_cast<char*>(unavailableText + 1), unavailableText[0])), std::string::npos)
+                for (auto& t : alerts)
+                    a +=
+                        (a.empty() ? "" : " / ") + MacRomanToUtf8(reinterpret_cast<const uint8_t*>(t.data()), t.size());
+                rows.push_back("| " + std::string(mode ? "chart" : "list") + " | " + items[n].menu + " > " +
+                               items[n].item + " | " + seen[0] + " " + (seen.size() > 1 ? seen[1] : "") + " | " + a +
+                               " |");
+                EXPECT_EQ(a.find(std::string(reinterpret_cast<char*>(unavailableText + 1), unavailableText[0])),
+                          std::string::npos)
                     << items[n].menu << " > " << items[n].item;
             });
         }

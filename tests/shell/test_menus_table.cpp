@@ -35,22 +35,30 @@ Expect Route(int16_t id, int16_t item) {
         case kAppleMenuID: return {"HandleOurTextMessage", 128, 0};
         case kFileMenuID: return {"HandleFileMenu", item, 0};
         case kEditMenuID: return {item <= 5 ? "HandleEditMenu" : "HandleSetup", item, 0};
-        case kChartsMenuID: case kBarsMenuID: case kCandlesMenuID: case kCloseLineMenuID: case kPointFigureMenuID:
-            return {"Charts", id, item};
+        case kChartsMenuID:
+        case kBarsMenuID:
+        case kCandlesMenuID:
+        case kCloseLineMenuID:
+        case kPointFigureMenuID: return {"Charts", id, item};
         case kAnalysisMenuID:
-            return item == 32 ? Expect{"Calculator", 0, 0} : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
+            return item == 32 ? Expect{"Calculator", 0, 0}
+                              : Expect{"HandleAnalysisMenu", kAnalysisMenuID, StudyCode(item)};
         case kWindowsMenuID: return {"HandleWindowsMenu", item, 0};
         case kListMenuID:
-            return item == 16 ? Expect{"Screening", 0, 0} : item == 19 ? Expect{"AutoAuditDialog", 0, 0} : Expect{"HandleListMgmt", item, 0};
+            return item == 16   ? Expect{"Screening", 0, 0}
+                   : item == 19 ? Expect{"AutoAuditDialog", 0, 0}
+                                : Expect{"HandleListMgmt", item, 0};
         case kSpecialMenuID: return {item == 8 ? "OptionChains" : "HandleSpecialMenu", item, 0};
-        case kInfoMenuID: return {"HandleOurTextMessage", item == 2 ? 132 : 131, 0};  // Getting Started, Keyboard Shortcuts
+        case kInfoMenuID:
+            return {"HandleOurTextMessage", item == 2 ? 132 : 131, 0};  // Getting Started, Keyboard Shortcuts
         case kAnalysisSub1ID: return {"HandleAnalysisMenu", 103, item + 8};
         case kAnalysisSub2ID: return {"HandleAnalysisMenu", 104, item + 11};
         case kRecentListsID: return {"RecentLists", item, 0};
         case kRecentLayoutsID: return {"RecentLayouts", item, 0};
         case kSortFirstID: return {"SortandRank", item + 100, 0};
         case kSortSecondID: return {"SortandRank", item + 200, 0};
-        case kFibonacciID: case kGannID: return {"HandleFibGann", id, item};
+        case kFibonacciID:
+        case kGannID: return {"HandleFibGann", id, item};
         case kSizeMenuID: return {"HandleSizeMenu", item, 0};
         case kStyleMenuID: return {"HandleStyleMenu", item, 0};
         case kFontMenuID: return {"HandleFontsMenu", item, 0};
@@ -79,12 +87,12 @@ struct MenuTable : MenuBarFixture {
 
 TEST_F(MenuTable, EveryItemOfTheBarIsRoutedToItsHandlerOrIsNotAvailable) {
     // Every menu the application's resources hold, the bar's and the submenus start-up inserts.
-    const int16_t ids[] = {kAppleMenuID, kFileMenuID, kEditMenuID, kChartsMenuID, kAnalysisMenuID, kWindowsMenuID,
-                           kListMenuID, kSpecialMenuID, kInfoMenuID, kHelpMenuID, kBarsMenuID, kCandlesMenuID,
-                           kCloseLineMenuID, kPointFigureMenuID,
-                           kAnalysisSub1ID, kAnalysisSub2ID, kSortFirstID, kSortSecondID, kRankPopUpID,
-                           kFibonacciID, kGannID, kGeneralMarketID, kRecentLayoutsID, kRecentListsID,
-                           kSpareMenuID, kFontMenuID, kSizeMenuID, kStyleMenuID};
+    const int16_t ids[] = {kAppleMenuID,    kFileMenuID,      kEditMenuID,      kChartsMenuID,      kAnalysisMenuID,
+                           kWindowsMenuID,  kListMenuID,      kSpecialMenuID,   kInfoMenuID,        kHelpMenuID,
+                           kBarsMenuID,     kCandlesMenuID,   kCloseLineMenuID, kPointFigureMenuID, kAnalysisSub1ID,
+                           kAnalysisSub2ID, kSortFirstID,     kSortSecondID,    kRankPopUpID,       kFibonacciID,
+                           kGannID,         kGeneralMarketID, kRecentLayoutsID, kRecentListsID,     kSpareMenuID,
+                           kFontMenuID,     kSizeMenuID,      kStyleMenuID};
     int chosen = 0;
     for (int16_t id : ids) {
         MenuRef m = GetMenuHandle(id);
@@ -104,7 +112,8 @@ TEST_F(MenuTable, EveryItemOfTheBarIsRoutedToItsHandlerOrIsNotAvailable) {
             EXPECT_EQ(got.second, want.second) << id << "/" << item;
             // A handler's own refusal is reported by the handler; the choice's status is 0 or 1027,
             // or for Help the word that no help program is installed.
-            EXPECT_TRUE(status == noErr || status == errNotAvailable || (id == kHelpMenuID && status == errNoHelpProgram))
+            EXPECT_TRUE(status == noErr || status == errNotAvailable ||
+                        (id == kHelpMenuID && status == errNoHelpProgram))
                 << id << "/" << item << ": " << status;
             ++chosen;
         }

@@ -116,8 +116,13 @@ struct News : MainListTest {
         ASSERT_EQ(InitMainWindow(), noErr);
         FlushEvents(everyEvent, 0);
         ListBlock* b = Main()->listBlock;
-        struct { const char* symbol; const char* name; int16_t kind; int32_t slot; } rows[] = {
-            {"IBM", "IBM", 1, 1}, {"VFIAX", "Index Fund", 5, 2}, {"MSFT", "Microsoft", 1, 3},
+        struct {
+            const char* symbol;
+            const char* name;
+            int16_t kind;
+            int32_t slot;
+        } rows[] = {
+            {"IBM", "IBM", 1, 1},          {"VFIAX", "Index Fund", 5, 2}, {"MSFT", "Microsoft", 1, 3},
             {"HIGH", "High Slot", 1, 501}, {"NONE", "No Slot", 1, 0},
         };
         b->entryCount = 5;
@@ -134,7 +139,10 @@ struct News : MainListTest {
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
     }
     void TearDown() override {
         fdShutdown();
@@ -170,7 +178,9 @@ struct News : MainListTest {
         Until([] { return false; }, ms);
     }
     SecurityRec* Entry(int row) { return &Main()->listBlock->entries[row]; }
-    void Copy(const std::string& text) { KWPutClipboard(reinterpret_cast<const uint8_t*>(text.data()), text.size(), {}); }
+    void Copy(const std::string& text) {
+        KWPutClipboard(reinterpret_cast<const uint8_t*>(text.data()), text.size(), {});
+    }
 };
 
 TEST_F(News, ASecuritysNewsArrivesInTwoPhasesAndEndsAtItsFirstLine) {
@@ -198,7 +208,10 @@ TEST_F(News, ASecuritysNewsArrivesInTwoPhasesAndEndsAtItsFirstLine) {
 }
 
 TEST_F(News, OnlyStocksWithANewsSlotGetAWindowAndARequest) {
-    struct Case { int row; OSErr status; } cases[] = {{2, errStocksOnly}, {4, errNotAvailable}, {5, errNotAvailable}};
+    struct Case {
+        int row;
+        OSErr status;
+    } cases[] = {{2, errStocksOnly}, {4, errNotAvailable}, {5, errNotAvailable}};
     Connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -223,7 +236,11 @@ TEST_F(News, ACopiedStoryNumberOpensItsStoryWithoutTheLeadingZero) {
     // Texts that are no story number open nothing.
     for (const char* bad : {"12a45", "1234", "0123456789012", "12345678901234", ""}) {
         SCOPED_TRACE(bad);
-        const int before = [] { int n = 0; for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++n; return n; }();
+        const int before = [] {
+            int n = 0;
+            for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++n;
+            return n;
+        }();
         Copy(bad);
         CheckScrap(0, nullptr);
         int after = 0;
@@ -401,7 +418,7 @@ TEST_F(News, AServerMessageShowsOnceAndClosesItselfAfterAMinute) {
     EXPECT_EQ(alerts[0].substr(0, 80), std::string(80, 'm'));
     EXPECT_NE(alerts[0].find("help desk"), std::string::npos);
     EXPECT_EQ(g.alertAutoDismiss, 0);
-    {   // The alert as the user sees it, with the texts a message sets.
+    {  // The alert as the user sees it, with the texts a message sets.
         Str255 m, call, e;
         GetAppIndString(call, kServerMessageTexts, 1);
         e[0] = 0;
@@ -436,7 +453,10 @@ TEST_F(News, ThePageDialogSavesOnOKOnlyAndNegatesWhatWasSwitchedOff) {
         EXPECT_EQ(GetControlValue(c), 1);
         EXPECT_EQ(g.generalPrefs.alertBringsChart, 0);
     });
-    gSteps.push_back([](DialogRef d) { Grab(d, "pulse_dialog_group1.png"); KWPostItemHit(d, 8); });
+    gSteps.push_back([](DialogRef d) {
+        Grab(d, "pulse_dialog_group1.png");
+        KWPostItemHit(d, 8);
+    });
     gSteps.push_back([](DialogRef d) { KWPostItemHit(d, 2); });
     SetMP();
     EXPECT_EQ(g.generalPrefs.alertBringsChart, 1);
@@ -464,7 +484,12 @@ TEST_F(News, ThePageDialogSavesOnOKOnlyAndNegatesWhatWasSwitchedOff) {
 namespace {
 TEST_F(News, EachLiveItemReachesItsRoutineOrAnswersNotAvailable) {
     g.menuAutoPilot = GetMenu(kLiveMenuID);
-    struct Dispose { ~Dispose() { DisposeMenu(g.menuAutoPilot); g.menuAutoPilot = nullptr; } } dispose;
+    struct Dispose {
+        ~Dispose() {
+            DisposeMenu(g.menuAutoPilot);
+            g.menuAutoPilot = nullptr;
+        }
+    } dispose;
     Connect({"--message", "Markets close early today"});
     ASSERT_TRUE(Until([&] { return alerts.size() == 1; }));  // the server message over loopback
     EXPECT_EQ(alerts[0].rfind("Markets close early today\r", 0), 0u) << alerts[0];

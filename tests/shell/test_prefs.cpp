@@ -117,9 +117,9 @@ TEST_F(PrefsStart, OutOfRangeGeneralPrefsAreCorrected) {
         int16_t expected;
     };
     const Case cases[] = {
-        {0x18, 0, &GeneralPrefs::intradayDays, 5},   {0x18, 21, &GeneralPrefs::intradayDays, 5},
-        {0x18, 20, &GeneralPrefs::intradayDays, 20}, {0x2A, 15, &GeneralPrefs::listFontChoice, 7},
-        {0x28, 0, &GeneralPrefs::listSizeChoice, 2}, {0x10, 0, &GeneralPrefs::defaultPeriodicity, 1},
+        {0x18, 0, &GeneralPrefs::intradayDays, 5},    {0x18, 21, &GeneralPrefs::intradayDays, 5},
+        {0x18, 20, &GeneralPrefs::intradayDays, 20},  {0x2A, 15, &GeneralPrefs::listFontChoice, 7},
+        {0x28, 0, &GeneralPrefs::listSizeChoice, 2},  {0x10, 0, &GeneralPrefs::defaultPeriodicity, 1},
         {0x26, -1, &GeneralPrefs::breadthSpacing, 2}, {0x02, 5, &GeneralPrefs::chartStyleChoice, 1},
     };
     for (const Case& c : cases) {
@@ -188,8 +188,10 @@ TEST_F(PrefsStart, StoredPenSizesComeBackWithinThePenMenu) {
     ASSERT_EQ(Start(), 0);
     Quit();
     KWResFork fork = PrefsFork();
-    const struct { int element; int16_t stored, loaded; } rows[] = {{3, 32767, 10}, {4, 11, 10}, {5, -4, 1},
-                                                                    {6, 0, 1}, {7, 10, 10}, {8, 2, 2}};
+    const struct {
+        int element;
+        int16_t stored, loaded;
+    } rows[] = {{3, 32767, 10}, {4, 11, 10}, {5, -4, 1}, {6, 0, 1}, {7, 10, 10}, {8, 2, 2}};
     for (KWResItem& r : fork.items)
         if (r.type == FOUR_CC("GNRL") && (r.id == 2018 || r.id == 2019))
             for (const auto& row : rows) {
@@ -218,7 +220,12 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
         std::function<void()> apply;
     };
     const Damage damages[] = {
-        {"truncated", [&] { std::vector<uint8_t> b = good; b.resize(b.size() - 40); WriteBytes(sidecar, b); }},
+        {"truncated",
+         [&] {
+             std::vector<uint8_t> b = good;
+             b.resize(b.size() - 40);
+             WriteBytes(sidecar, b);
+         }},
         {"map past the end",
          [&] {
              // The fork's header begins with the map offset (bytes 4..7): push it past the end.
@@ -229,7 +236,10 @@ TEST_F(PrefsStart, DamagedFileIsSetAsideHeldFileEndsWithTheAlert) {
              part[4] = 0x7F;
              KWWriteResourcePart(&spec, part);
          }},
-        {"not a sidecar at all", [&] { WriteBytes(sidecar, {'h', 'e', 'l', 'l', 'o'}); }},
+        {"not a sidecar at all",
+         [&] {
+             WriteBytes(sidecar, {'h', 'e', 'l', 'l', 'o'});
+         }},
     };
     for (const Damage& d : damages) {
         WriteBytes(sidecar, good);
@@ -311,7 +321,8 @@ TEST_F(PrefsStart, LeftoverTemporariesGoAtStart) {
     WriteBytes(dir + "._Orravel Preferences.tmpAbC123", {1, 2, 3});
     WriteBytes(dir + "Unrelated.tmpQwErTy", {1});
     for (const char* n : {"._Orravel Preferences.tmpAbC123", "Unrelated.tmpQwErTy"})
-        std::filesystem::last_write_time(dir + n, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        std::filesystem::last_write_time(dir + n,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     ASSERT_EQ(Start(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "._Orravel Preferences.tmpAbC123"));
     EXPECT_TRUE(std::filesystem::exists(dir + "Unrelated.tmpQwErTy"));

@@ -69,7 +69,10 @@ struct Printing : MainListTest {
                 *to = pdf;
                 return printAnswer;
             });
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
     }
     void TearDown() override {
         KWSetPrintHooks(nullptr, nullptr);
@@ -104,7 +107,8 @@ struct Printing : MainListTest {
         FillEntries(n);
         Rect* r = Main()->columnRects;
         for (int k = 1; k <= 13; ++k) r[k] = Rect{1, int16_t(16 + 41 * (k - 1)), 16, int16_t(16 + 41 * (k - 1) + 40)};
-        for (int i = 1; i <= n; ++i) listtest::SetP(Main()->listBlock->entries[i].cells[0], "Row" + std::to_string(i) + "x");
+        for (int i = 1; i <= n; ++i)
+            listtest::SetP(Main()->listBlock->entries[i].cells[0], "Row" + std::to_string(i) + "x");
     }
 };
 
@@ -251,7 +255,9 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
     ListBlock* b = Main()->listBlock;
     int row = 0;
     for (int i = 1; i <= b->entryCount && !row; ++i)
-        if (std::string(reinterpret_cast<const char*>(b->entries[i].name + 1), b->entries[i].name[0]) == "Acme Industries") row = i;
+        if (std::string(reinterpret_cast<const char*>(b->entries[i].name + 1), b->entries[i].name[0]) ==
+            "Acme Industries")
+            row = i;
     ASSERT_GT(row, 0);
     ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
     WindowRef w = FrontWindow();

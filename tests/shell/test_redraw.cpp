@@ -22,8 +22,12 @@ TEST_F(WindowTest, UnchangedChartRendersOnceAndReplaysItsPicture) {
     WindowRef w = OpenChart(DataFile("Redraw"));
     KWWindowRec* rec = GetKWWindowPtr(w);
     int32_t before = KWGraphRenderCount();
-    BeginUpdate(w); RefreshWindow(w); EndUpdate(w);
-    BeginUpdate(w); RefreshWindow(w); EndUpdate(w);
+    BeginUpdate(w);
+    RefreshWindow(w);
+    EndUpdate(w);
+    BeginUpdate(w);
+    RefreshWindow(w);
+    EndUpdate(w);
     EXPECT_EQ(KWGraphRenderCount(), before + 1);
     ASSERT_NE(rec->picture, nullptr);
 
@@ -50,11 +54,17 @@ TEST_F(WindowTest, TextBoxDrawsOnlyIntoANonEmptyRectangle) {
     SetPortWindowPort(w);
     Rect all{0, 0, 100, 200};
     PaintRect(&all);
-    KWTextBox(w, reinterpret_cast<const uint8_t*>("\x04" "Text"), Rect{10, 10, 10, 100}, 0);
+    KWTextBox(w,
+              reinterpret_cast<const uint8_t*>("\x04"
+                                               "Text"),
+              Rect{10, 10, 10, 100}, 0);
     RGBColor c;
     KWGetPixel(GetWindowPort(w), 50, 10, &c);
     EXPECT_EQ(c.red, 0) << "an empty box leaves the window as it was";
-    KWTextBox(w, reinterpret_cast<const uint8_t*>("\x04" "Text"), Rect{10, 10, 40, 100}, 1);
+    KWTextBox(w,
+              reinterpret_cast<const uint8_t*>("\x04"
+                                               "Text"),
+              Rect{10, 10, 40, 100}, 1);
     KWGetPixel(GetWindowPort(w), 12, 12, &c);
     EXPECT_EQ(c.red, 0xFFFF) << "the box is erased first";
 }

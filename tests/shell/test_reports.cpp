@@ -62,8 +62,8 @@ struct ReportRun : MainListTest {
         KWSetModalIdleLimit(60);
     }
     void TearDown() override {
-        CloseAllWindows(false);  // while the list their chains hang on is still there
-        ForgetRecentItems();      // the lists opened went into the recent lists
+        CloseAllWindows(false);                        // while the list their chains hang on is still there
+        ForgetRecentItems();                           // the lists opened went into the recent lists
         if (g.mouseRegion) DisposeRgn(g.mouseRegion);  // the cursor's region of the real event loop
         g.mouseRegion = nullptr;
         gSteps.clear();
@@ -121,7 +121,8 @@ struct ReportRun : MainListTest {
         Str255 s;
         ReDate(day, s);
         std::string t = Text(s);
-        for (char& c : t) if (c == '/') c = '-';
+        for (char& c : t)
+            if (c == '/') c = '-';
         return t;
     }
     std::string DateText(int16_t day) {
@@ -168,8 +169,13 @@ TEST_F(ReportRun, ACompleteReportLeavesItsFilesAndShowsTheReport) {
     ASSERT_GT(lines.size(), 100u);
     EXPECT_EQ(lines[0], "Master Analysis Report for Tour Copy, made " + DateText(g.today));
     EXPECT_EQ(lines[1], "");
-    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Short Stock(", 0) == 0; });
-    ASSERT_NE(at, lines.end()) << [&] { std::string all; for (auto& l : lines) all += l + "\n"; return all; }();
+    auto at =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Short Stock(", 0) == 0; });
+    ASSERT_NE(at, lines.end()) << [&] {
+        std::string all;
+        for (auto& l : lines) all += l + "\n";
+        return all;
+    }();
     EXPECT_EQ(*(at + 2), "This security does not contain enough data for analysis ");
     EXPECT_EQ(*(at + 3), "");
     EXPECT_TRUE(Has(lines, "Top Ten Gainers")) << "25 securities get the top ten";
@@ -199,7 +205,7 @@ TEST_F(ReportRun, ACompleteReportLeavesItsFilesAndShowsTheReport) {
 TEST_F(ReportRun, TwentySecuritiesGetNoTopTenAndTwentyOneDo) {
     for (int n : {20, 21}) {
         const std::string folder = "L" + std::to_string(n);
-        Open(Demo(folder, "Top"  , n));
+        Open(Demo(folder, "Top", n));
         ASSERT_EQ(MasterAnalysis(g.mainWindow, kCompleteReport), noErr);
         CloseAllWindows(false);
         EXPECT_EQ(Has(Lines(home.Path(folder + "/Top Summary")), "Top Ten Gainers"), n > 20) << n;
@@ -254,12 +260,14 @@ TEST_F(ReportRun, DamagedAndTruncatedFilesGetTheirLinesAndTheRunGoesOn) {
     Open(list);
     ASSERT_EQ(MasterAnalysis(g.mainWindow, kStatisticsReport), noErr);
     std::vector<std::string> lines = Lines(home.Path("Demo/Tour Copy Stats " + Dashed(Main()->listBlock->latestDate)));
-    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Extra 1(", 0) == 0; });
+    auto at =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Extra 1(", 0) == 0; });
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*(at + 2), "This file is damaged, try using the recover function ");
     EXPECT_EQ(*(at + 3), "");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Short Stock(", 0) == 0; }))
-        << "the run went on past the damaged file";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("Short Stock(", 0) == 0;
+    })) << "the run went on past the damaged file";
 }
 
 TEST_F(ReportRun, AllListsRunsEachChosenListAndOpensNoViewer) {
@@ -304,7 +312,8 @@ TEST_F(ReportRun, AllListsRunsEachChosenListAndOpensNoViewer) {
     EXPECT_EQ(g.barsToLoad, 999);
     // The slots the list opens replaced are ours to free; ForgetRecentItems frees the rest.
     for (Handle h : mine)
-        if (std::find(std::begin(g.recentListAliases), std::end(g.recentListAliases), h) == std::end(g.recentListAliases))
+        if (std::find(std::begin(g.recentListAliases), std::end(g.recentListAliases), h) ==
+            std::end(g.recentListAliases))
             DisposeHandle(h);
     for (Handle& h : g.recentListAliases) DisposeHandle(h), h = nullptr;
     DisposeMenu(g.menuRecentLists);
@@ -315,9 +324,14 @@ TEST_F(ReportRun, SpecialItemsReachTheirReportsAndTheStatisticsWindow) {
     FSSpec list = Demo("Demo", "Tour Copy", 4);
     Open(list);
     const std::string date = Dashed(Main()->listBlock->latestDate);
-    struct Row { int16_t item; std::string file; } rows[] = {
-        {6, "Tour Copy Stats " + date}, {11, "Tour Copy Pivots " + date},
-        {12, "Tour Copy TM " + date}, {13, "Tour Copy Positions"},
+    struct Row {
+        int16_t item;
+        std::string file;
+    } rows[] = {
+        {6, "Tour Copy Stats " + date},
+        {11, "Tour Copy Pivots " + date},
+        {12, "Tour Copy TM " + date},
+        {13, "Tour Copy Positions"},
     };
     for (const Row& r : rows) {
         HandleSpecialMenu(r.item);
@@ -398,8 +412,10 @@ TEST_F(StatsWindow, ShortOrGarbageBlocksOfTheDataFileReadWithoutHarm) {
         std::vector<uint8_t> finfo(32, 0);
         std::memcpy(finfo.data(), "KSW1KSWV", 8);
         WriteBytes(home.Path("Demo/._" + Text(e.name)),
-                   BuildAppleDouble({{9, finfo}, {2, BuildFork({{"GNRL", 3998, nullptr, 0, junk}, {"STR ", 98, nullptr, 0, junk},
-                                                                {"aprf", 128, nullptr, 0, junk}})}}));
+                   BuildAppleDouble({{9, finfo},
+                                     {2, BuildFork({{"GNRL", 3998, nullptr, 0, junk},
+                                                    {"STR ", 98, nullptr, 0, junk},
+                                                    {"aprf", 128, nullptr, 0, junk}})}}));
         DisplayStats(e.dataFile, nullptr);
         KWWindowRec* rec = GetKWWindowPtr(FrontWindow());
         ASSERT_NE(rec, nullptr);
@@ -459,12 +475,15 @@ TEST_F(ReportRun, EachSecurityOfACompleteReportIsRewrittenOnce) {
     EXPECT_EQ(manyRenames - fewRenames, many - few);
     // The held saves all landed: a fresh open reads them back.
     int first = 1;
-    while (first < Main()->listBlock->entryCount && Main()->listBlock->entries[first].kind == kKindGeneralMarket) ++first;
+    while (first < Main()->listBlock->entryCount && Main()->listBlock->entries[first].kind == kKindGeneralMarket)
+        ++first;
     FSSpec data = Main()->listBlock->entries[first].dataFile;
     int16_t ref = FSpOpenResFile(&data, fsRdPerm);
     ASSERT_GT(ref, 0);
-    for (auto [type, id] : {std::pair<ResType, int16_t>{FOUR_CC("aprf"), 128}, {FOUR_CC("aprf"), 129},
-                            {FOUR_CC("STR "), 1987}, {FOUR_CC("STR "), 100}})
+    for (auto [type, id] : {std::pair<ResType, int16_t>{FOUR_CC("aprf"), 128},
+                            {FOUR_CC("aprf"), 129},
+                            {FOUR_CC("STR "), 1987},
+                            {FOUR_CC("STR "), 100}})
         EXPECT_NE(Get1Resource(type, id), nullptr) << id;
     CloseResFile(ref);
 }
@@ -477,7 +496,8 @@ TEST_F(ReportRun, WithTheTickerOpenTheReportsRunAndShowTheirViewer) {
     ShowWindow(g.tickerWindow);
     SelectWindow(g.tickerWindow);
     const std::string date = Dashed(Main()->listBlock->latestDate);
-    for (auto [item, file] : {std::pair<int16_t, std::string>{6, "Tour Copy Stats " + date}, {11, "Tour Copy Pivots " + date}}) {
+    for (auto [item, file] :
+         {std::pair<int16_t, std::string>{6, "Tour Copy Stats " + date}, {11, "Tour Copy Pivots " + date}}) {
         HandleSpecialMenu(item);
         EXPECT_TRUE(fs::exists(home.Path("Demo/" + file))) << item;
         EXPECT_EQ(Viewers(), 1) << item;
@@ -525,11 +545,12 @@ std::vector<int16_t> StudyWords(const FSSpec& file) {
 }
 // The words the study-parameters dialog edits: each is a period, width, type or field the
 // studies use, none of which may be 0 in a shipped block.
-constexpr int kDialogWords[] = {1, 50, 51, 2, 52, 3, 53, 4, 6, 55, 56, 5, 54, 7, 57, 10, 16, 62, 12, 13, 64, 15,
-                                11, 27, 28, 73, 74, 75, 70, 71, 72, 76, 78, 36, 66, 67, 68, 69};
+constexpr int kDialogWords[] = {1,  50, 51, 2,  52, 3,  53, 4,  6,  55, 56, 5,  54, 7,  57, 10, 16, 62, 12,
+                                13, 64, 15, 11, 27, 28, 73, 74, 75, 70, 71, 72, 76, 78, 36, 66, 67, 68, 69};
 // The report's lines of the security named, up to the empty line that ends them.
 std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& name) {
-    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(name + "(", 0) == 0; });
+    auto at =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(name + "(", 0) == 0; });
     auto end = std::find(at, lines.end(), std::string());
     return std::vector<std::string>(at, end);
 }
@@ -549,7 +570,7 @@ TEST_F(ReportRun, TheShippedStudyPeriodsReachTheDialogDefaultsAndTheStatisticsRe
     ASSERT_EQ(Text(acme.name), "Acme Industries");
     gWindowProcs.dialogIdle = RunStep;
     static const std::pair<int16_t, const char*> kShown[] = {
-        {7, "13"}, {8, "3"}, {9, "3"}, {10, "11"}, {12, "11"}, {14, "11"}, {15, "9"}, {16, "12"}, {17, "26"},
+        {7, "13"},  {8, "3"},   {9, "3"},  {10, "11"}, {12, "11"}, {14, "11"}, {15, "9"},  {16, "12"}, {17, "26"},
         {18, "10"}, {22, "13"}, {23, "9"}, {35, "10"}, {36, "20"}, {37, "50"}, {38, "10"}, {41, "20"}, {42, "14"}};
     gSteps = {
         [](DialogRef d) {
@@ -672,7 +693,10 @@ TEST_F(ReportRun, ScreeningSaysWhenNothingIsAnalysedAndHowManyPassed) {
     g.today = kAfterTheDemo;
     Open(Demo("Demo", "Tour Copy", 8));
     std::vector<std::string> said;
-    KWSetMessageBoxHook([&](const std::string& t) { said.push_back(t); return int16_t(1); });
+    KWSetMessageBoxHook([&](const std::string& t) {
+        said.push_back(t);
+        return int16_t(1);
+    });
     gWindowProcs.dialogIdle = RunStep;
     auto screen = [&](const char* first, const char* second) {
         gSteps = {[first, second](DialogRef d) {
@@ -719,7 +743,8 @@ double CallValue(double S, double K, int days, double sigma, double rate) {
 }
 double YearlyVolatility(const std::vector<BarRecord>& bars) {
     std::vector<double> r;
-    for (size_t i = bars.size() - 260; i < bars.size(); ++i) r.push_back(std::log(double(bars[i].close) / bars[i - 1].close));
+    for (size_t i = bars.size() - 260; i < bars.size(); ++i)
+        r.push_back(std::log(double(bars[i].close) / bars[i - 1].close));
     double mean = 0, sq = 0;
     for (double x : r) mean += x / double(r.size());
     for (double x : r) sq += (x - mean) * (x - mean);
@@ -733,7 +758,8 @@ double YearlyVolatility(const std::vector<BarRecord>& bars) {
 TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
     ListBlock* b = OpenTheDemoList();
     int row = 0;
-    for (int i = 1; i <= b->entryCount; ++i) if (Text(b->entries[i].name) == "Ironwood Utilities") row = i;
+    for (int i = 1; i <= b->entryCount; ++i)
+        if (Text(b->entries[i].name) == "Ironwood Utilities") row = i;
     ASSERT_GT(row, 0);
     const std::vector<BarRecord> bars = Bars(b->entries[row].dataFile);
     OptionChains(b->entries[row].dataFile);
@@ -753,7 +779,8 @@ TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
         EXPECT_NE(shown.find('.'), std::string::npos) << shown;
         EXPECT_NE(shown[0], '.') << "a value below 1 keeps its leading zero: " << shown;
         EXPECT_NEAR(std::atof(shown.c_str()), v, 0.006);
-        EXPECT_NEAR(std::atof(Text(d, int16_t(40 + k)).c_str()), CallValue(price + 1, strike, days, sigma, rate) - v, 0.0015);
+        EXPECT_NEAR(std::atof(Text(d, int16_t(40 + k)).c_str()), CallValue(price + 1, strike, days, sigma, rate) - v,
+                    0.0015);
         if (v < 0.005) {
             ++worthless;
             EXPECT_EQ(Text(d, int16_t(55 + k)), "") << "no doubling price";

@@ -55,12 +55,16 @@ struct SecurityDialog : MainListTest {
         InstallRewriteProgress();  // as start-up installs the maintenance's routines
         InstallSecurityDialogProcs();
         gListServices.stopAlert = KWStopMessage;
-        Main()->hasFile = 1;   // new data files go beside the list file
+        Main()->hasFile = 1;  // new data files go beside the list file
         KWFSSpecFromPath(home.Path("List"), &Main()->fileSpec);
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(60);
-        KWSetMessageBoxHook([this](const std::string& t) { texts.push_back(t); ++prompts; return answer; });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            texts.push_back(t);
+            ++prompts;
+            return answer;
+        });
         SelectWindow(g.mainWindow);
     }
     void TearDown() override {
@@ -99,8 +103,17 @@ struct SecurityDialog : MainListTest {
 };
 
 TEST_F(SecurityDialog, ReadingBackFillsTheOtherFieldOrRefuses) {
-    struct Row { int16_t kind; const char* name; const char* symbol; const char* month; uint8_t connected;
-                 int16_t accepted; const char* wantName; const char* wantSymbol; const char* alert; };
+    struct Row {
+        int16_t kind;
+        const char* name;
+        const char* symbol;
+        const char* month;
+        uint8_t connected;
+        int16_t accepted;
+        const char* wantName;
+        const char* wantSymbol;
+        const char* alert;
+    };
     const Row rows[] = {
         {1, "Acme Widgets", "", "", 0, 1, "Acme Widgets", "Acme Widgets", ""},
         {1, "", "IBM", "", 0, 1, "IBM", "IBM", ""},
@@ -143,7 +156,7 @@ TEST_F(SecurityDialog, ReadingBackFillsTheOtherFieldOrRefuses) {
 TEST_F(SecurityDialog, ReadingBackStoresStockValuesAndSectors) {
     DialogRef d = Open();
     Pop(d, 5, 1);
-    Pop(d, 6, 1);   // fractions
+    Pop(d, 6, 1);  // fractions
     SetText(d, 12, "Acme");
     SetText(d, 13, "ACME");
     SetText(d, 14, "1/16");
@@ -152,27 +165,32 @@ TEST_F(SecurityDialog, ReadingBackStoresStockValuesAndSectors) {
     SetText(d, 23, "12");
     SetText(d, 24, "Widgets");
     ASSERT_EQ(GetInfoAddOrModify(d, rec.get(), 1), 1);
-    EXPECT_EQ(rec->priceFormat, -3);   // four characters of tick text, as fractions
+    EXPECT_EQ(rec->priceFormat, -3);  // four characters of tick text, as fractions
     EXPECT_FLOAT_EQ(rec->tick, 0.0625f);
     EXPECT_FLOAT_EQ(rec->stockAlerts[40], 2.5f);
     EXPECT_FLOAT_EQ(rec->stockAlerts[41], 0.75f);
     EXPECT_EQ(rec->sector, 12);
     EXPECT_EQ(FindSectorNum(P("Widgets")), 12);
-    SetText(d, 23, "501");   // out of range: the sector stays
+    SetText(d, 23, "501");  // out of range: the sector stays
     ASSERT_EQ(GetInfoAddOrModify(d, rec.get(), 1), 1);
     EXPECT_EQ(rec->sector, 12);
-    SetText(d, 23, "0");     // 0 clears it
+    SetText(d, 23, "0");  // 0 clears it
     ASSERT_EQ(GetInfoAddOrModify(d, rec.get(), 1), 1);
     EXPECT_EQ(rec->sector, 0);
     DisposeDialog(d);
 }
 
 TEST_F(SecurityDialog, TickCodeFollowsKindSymbolAndDisplay) {
-    struct Row { int16_t kind, display; const char* symbol; const char* tick; int16_t wantKind, wantDisplay; };
+    struct Row {
+        int16_t kind, display;
+        const char* symbol;
+        const char* tick;
+        int16_t wantKind, wantDisplay;
+    };
     const Row rows[] = {
-        {1, 2, "ibm", ".01", 1, 2},  {1, 1, "IBM", "1/16", 1, 1}, {1, 2, "NGX", ".001", 1, 2},
-        {1, 2, "*", ".01", 4, 2},    {2, 1, "C", ".25", 2, 1},    {2, 1, "CLQ26", ".01", 2, 2},
-        {2, 2, "US", "1/32", 2, 1},  {2, 1, "ZZ", ".01", 2, 2},   {2, 1, "RB", ".001", 2, 2},
+        {1, 2, "ibm", ".01", 1, 2},      {1, 1, "IBM", "1/16", 1, 1}, {1, 2, "NGX", ".001", 1, 2},
+        {1, 2, "*", ".01", 4, 2},        {2, 1, "C", ".25", 2, 1},    {2, 1, "CLQ26", ".01", 2, 2},
+        {2, 2, "US", "1/32", 2, 1},      {2, 1, "ZZ", ".01", 2, 2},   {2, 1, "RB", ".001", 2, 2},
         {6, 1, "CIBMAA27", ".01", 6, 2}, {1, 1, "", ".01", 1, 2},
     };
     for (const Row& r : rows) {
@@ -190,12 +208,19 @@ TEST_F(SecurityDialog, TickCodeFollowsKindSymbolAndDisplay) {
 }
 
 TEST_F(SecurityDialog, FuturesSymbolsSplitAndTheKindShowsItsFields) {
-    struct Row { const char* typed; const char* root; const char* month; };
-    const Row rows[] = {{"ES`H99", "ES", "03/99"}, {"ABC`H05", "ABC", "03/05"}, {"C`H5", "C", "03/27"},
-                        {"ES`H9", "ES", "03/27"}, {"ABC", "ABC", "09/26"}};
+    struct Row {
+        const char* typed;
+        const char* root;
+        const char* month;
+    };
+    const Row rows[] = {{"ES`H99", "ES", "03/99"},
+                        {"ABC`H05", "ABC", "03/05"},
+                        {"C`H5", "C", "03/27"},
+                        {"ES`H9", "ES", "03/27"},
+                        {"ABC", "ABC", "09/26"}};
     for (const Row& r : rows) {
         DialogRef d = Open();
-        listtest::SetP(rec->contractMonth, "09/26");   // a bare root keeps the month it has
+        listtest::SetP(rec->contractMonth, "09/26");  // a bare root keeps the month it has
         SetText(d, 13, r.typed);
         SetText(d, 15, "09/26");
         IsFuture(2, d, rec.get());
@@ -226,7 +251,7 @@ TEST_F(SecurityDialog, AddingAStockFromTheListMenu) {
     });
     gSteps.push_back([](DialogRef d) {
         Pop(d, 5, 1);
-        ClickItem(d, 10);   // the kind's label acts as the kind pop-up
+        ClickItem(d, 10);  // the kind's label acts as the kind pop-up
     });
     gSteps.push_back([](DialogRef d) {
         SetText(d, 15, "1.25");
@@ -267,7 +292,7 @@ TEST_F(SecurityDialog, AddingFromTheQuickQuotePrefillsAFuture) {
         EXPECT_EQ(GetItemState(d, 5), 2);
         EXPECT_EQ(Text(d, 23), "7");
         EXPECT_EQ(Text(d, 24), "Energy");
-        EXPECT_EQ(Text(d, 14), ".25");   // the 'futi' tick of ES
+        EXPECT_EQ(Text(d, 14), ".25");  // the 'futi' tick of ES
         EXPECT_FALSE(KWIsDialogItemHidden(d, 17));
         KWGrabWindowToPNG(d, Out("security207_future.png").c_str());
         ClickItem(d, 2);
@@ -301,9 +326,16 @@ TEST_F(SecurityDialog, ModifyUntouchedStepsAndWrapsWithoutSaving) {
     std::vector<std::vector<uint8_t>> before;
     for (int i = 1; i <= 3; ++i) before.push_back(ReadBytes(home.Path("S" + std::to_string(i))));
     std::vector<std::string> shown;
-    for (int k = 0; k < 3; ++k) gSteps.push_back([&](DialogRef d) { shown.push_back(Text(d, 12)); ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) { shown.push_back(Text(d, 12)); ClickItem(d, 3); });
-    HandleListMgmt(kListModifyItem);   // the main list in front: its current entry is the one to modify
+    for (int k = 0; k < 3; ++k)
+        gSteps.push_back([&](DialogRef d) {
+            shown.push_back(Text(d, 12));
+            ClickItem(d, 1);
+        });
+    gSteps.push_back([&](DialogRef d) {
+        shown.push_back(Text(d, 12));
+        ClickItem(d, 3);
+    });
+    HandleListMgmt(kListModifyItem);  // the main list in front: its current entry is the one to modify
     EXPECT_EQ(shown, (std::vector<std::string>{"S2", "S3", "S1", "S2"}));
     EXPECT_EQ(Main()->listBlock->currentRow, 2);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(ReadBytes(home.Path("S" + std::to_string(i))), before[size_t(i - 1)]) << i;
@@ -311,7 +343,7 @@ TEST_F(SecurityDialog, ModifyUntouchedStepsAndWrapsWithoutSaving) {
 
 TEST_F(SecurityDialog, ModifyRenamesTheFileAndTheEntry) {
     Files(2, 4);
-    listtest::SetP(Main()->listBlock->entries[2].symbol, "!S2");   // refused by the feed
+    listtest::SetP(Main()->listBlock->entries[2].symbol, "!S2");  // refused by the feed
     Main()->listBlock->currentRow = 2;
     gSteps.push_back([](DialogRef d) {
         EXPECT_EQ(Text(d, 13), "S2") << "shown without the refused mark";

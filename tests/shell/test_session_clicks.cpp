@@ -42,8 +42,8 @@ std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const c
 
 // What the main list handed the chart opener, and what the opener left in front.
 struct Opened {
-    int16_t mode = -1;     // the modifier mode the opener was called in
-    std::string file;      // the security it was asked for
+    int16_t mode = -1;  // the modifier mode the opener was called in
+    std::string file;   // the security it was asked for
     OSErr status = -1;
     int16_t frontKind = 0;
     std::string frontFile;

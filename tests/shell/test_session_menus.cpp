@@ -49,7 +49,9 @@ bool Opened(WindowRef chart) {
 // open it hides the list, which comes back with Ctrl+L and with Windows > Main List, whatever
 // window is in front.
 TEST_F(SessionRun, ClosedMainListComesBack) {
-    struct Seen { bool kept = false, hidden = false, byKey = false, byMenu = false, chartFront = false; } s;
+    struct Seen {
+        bool kept = false, hidden = false, byKey = false, byMenu = false, chartFront = false;
+    } s;
     int status = Script({
         [&] { Key(Qt::Key_W, Qt::ControlModifier); },  // alone: nothing would be left to show it again
         [&] {
@@ -90,34 +92,41 @@ TEST_F(SessionRun, WindowsMenuListsEveryWindowAndStaysEnabled) {
         for (int16_t item : {1, 2, 3}) disabledTurns += !IsMenuItemEnabled(g.menuWindows, item);
     };
     int status = Script({
-        [&] { OpenRowChart(1); },
-        [&] {
-            ASSERT_EQ(FrontKind(), kindChart);
-            SelectWindow(g.mainWindow);
-            Key(Qt::Key_Down);
-        },
-        [&] { Key(Qt::Key_Return); },
-        sample, sample, sample, sample, sample,
-        [&] {
-            for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) titles.push_back(Title(w));
-            for (int16_t i = g.windowsMenuFixedItems; i < CountMenuItems(g.menuWindows); ++i) {
-                Str255 t;
-                GetMenuItemText(g.menuWindows, i, t);
-                items.push_back(std::string(reinterpret_cast<char*>(t + 1), t[0]));
-            }
-            // The window system may report the chart's activation before the main list's
-            // deactivation; the menus still follow the chart in front.
-            for (auto [w, flag] : {std::pair<WindowRef, int>{FrontWindow(), activeFlag}, std::pair<WindowRef, int>{g.mainWindow, 0}}) {
-                EventRecord e{};
-                e.what = activateEvt;
-                e.message = reinterpret_cast<uintptr_t>(w);
-                e.modifiers = uint16_t(flag);
-                KWPostEvent(e);
-            }
-        },
-        sample,
-        [&] { EXPECT_TRUE(Choose("Windows", "Tile")); },
-    }, 40);
+                            [&] { OpenRowChart(1); },
+                            [&] {
+                                ASSERT_EQ(FrontKind(), kindChart);
+                                SelectWindow(g.mainWindow);
+                                Key(Qt::Key_Down);
+                            },
+                            [&] { Key(Qt::Key_Return); },
+                            sample,
+                            sample,
+                            sample,
+                            sample,
+                            sample,
+                            [&] {
+                                for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
+                                    titles.push_back(Title(w));
+                                for (int16_t i = g.windowsMenuFixedItems; i < CountMenuItems(g.menuWindows); ++i) {
+                                    Str255 t;
+                                    GetMenuItemText(g.menuWindows, i, t);
+                                    items.push_back(std::string(reinterpret_cast<char*>(t + 1), t[0]));
+                                }
+                                // The window system may report the chart's activation before the main list's
+                                // deactivation; the menus still follow the chart in front.
+                                for (auto [w, flag] : {std::pair<WindowRef, int>{FrontWindow(), activeFlag},
+                                                       std::pair<WindowRef, int>{g.mainWindow, 0}}) {
+                                    EventRecord e{};
+                                    e.what = activateEvt;
+                                    e.message = reinterpret_cast<uintptr_t>(w);
+                                    e.modifiers = uint16_t(flag);
+                                    KWPostEvent(e);
+                                }
+                            },
+                            sample,
+                            [&] { EXPECT_TRUE(Choose("Windows", "Tile")); },
+                        },
+                        40);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(items, titles);
@@ -133,7 +142,8 @@ TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
     auto row = [](const char* symbol) {
         ListBlock* b = MainListBlock();
         for (int16_t r = 1; r <= b->entryCount; ++r)
-            if (std::string(reinterpret_cast<char*>(b->entries[r].symbol + 1), b->entries[r].symbol[0]) == symbol) return r;
+            if (std::string(reinterpret_cast<char*>(b->entries[r].symbol + 1), b->entries[r].symbol[0]) == symbol)
+                return r;
         return int16_t(0);
     };
     Str255 needs, unavailable;
@@ -171,12 +181,18 @@ TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
     EXPECT_EQ(refused[0], std::string(reinterpret_cast<char*>(needs + 1), needs[0]));
     EXPECT_EQ(breadthStyle, 10);
     EXPECT_EQ(reportKind, kindReportViewer);
-    for (const std::string& a : alerts) EXPECT_NE(a, std::string(reinterpret_cast<char*>(unavailable + 1), unavailable[0]));
+    for (const std::string& a : alerts)
+        EXPECT_NE(a, std::string(reinterpret_cast<char*>(unavailable + 1), unavailable[0]));
 }
 
 // Escape is Cancel in every dialog that has a Cancel button, wherever that button stands.
 TEST_F(SessionRun, EscapeCancelsTheDialogs) {
-    struct Case { const char* menu; const char* item; bool opened = false, closed = false; std::string title; };
+    struct Case {
+        const char* menu;
+        const char* item;
+        bool opened = false, closed = false;
+        std::string title;
+    };
     std::vector<Case> cases = {{"Edit", "Study Parameters…", false, false, {}},
                                {"Edit", "Chart Display…", false, false, {}},
                                {"List", "Delete Latest Records…", false, false, {}},
@@ -213,8 +229,9 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
     std::string field, afterHome, afterEnd;
     int status = Script({
         [&] {
-            for (int id : {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID), int(kAnalysisMenuID), int(kWindowsMenuID),
-                              int(kListMenuID), int(kSpecialMenuID), 137, int(kInfoMenuID), int(kStyleMenuID)}) {
+            for (int id : {int(kAppleMenuID), int(kFileMenuID), int(kEditMenuID), int(kChartsMenuID),
+                           int(kAnalysisMenuID), int(kWindowsMenuID), int(kListMenuID), int(kSpecialMenuID), 137,
+                           int(kInfoMenuID), int(kStyleMenuID)}) {
                 MenuRef m = GetMenuHandle(MenuID(id));
                 for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
                     int16_t cmd = 0;
@@ -224,7 +241,8 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
                     GetMenuItemText(m, i, t);
                     std::string name = std::to_string(id) + " " + std::string(reinterpret_cast<char*>(t + 1), t[0]);
                     int16_t key = int16_t(std::toupper(cmd));
-                    if (owner.count(key)) clashes.push_back(std::string(1, char(key)) + ": " + owner[key] + " / " + name);
+                    if (owner.count(key))
+                        clashes.push_back(std::string(1, char(key)) + ": " + owner[key] + " / " + name);
                     owner[key] = name;
                 }
             }
@@ -272,8 +290,14 @@ TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
     };
     int status = Script({
         [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
-        [&] { frameOfFront(); ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Borealis Energy")}), noErr); },
-        [&] { frameOfFront(); ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Cobalt Systems")}), noErr); },
+        [&] {
+            frameOfFront();
+            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Borealis Energy")}), noErr);
+        },
+        [&] {
+            frameOfFront();
+            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Cobalt Systems")}), noErr);
+        },
         [&] {
             frameOfFront();
             HandleMenuChoice((int32_t(kBarsMenuID) << 16) | kChartWeeklyItem);  // Charts > Bars > Weekly
@@ -323,37 +347,38 @@ TEST_F(SessionRun, RecentListsFollowSaveAsAndNewList) {
     std::string startAfterNew, startAfterCancel;
     bool cancelledFileLeft = true;
     int status = Script({
-        [&] {
-            answer = home.Path("Saved List");
-            EXPECT_TRUE(Choose("File", "Save As…"));
-        },
-        [&] {
-            afterSaveAs = recentItems();
-            answer = home.Path("Fresh List");
-            EXPECT_TRUE(Choose("File", "New List…"));
-        },
-        [&] {
-            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));  // its Edit List dialog
-            dialogsteps::ClickItem(FrontWindow(), 1);                  // OK
-        },
-        [&] {
-            afterNew = recentItems();
-            UseResFile(g.prefsResFile);
-            startAfterNew = lastList();
-            answer = home.Path("Given Up");
-            EXPECT_TRUE(Choose("File", "New List…"));
-        },
-        [&] {
-            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
-            Key(Qt::Key_Escape);
-        },
-        [&] {
-            afterCancel = recentItems();
-            UseResFile(g.prefsResFile);
-            startAfterCancel = lastList();
-            cancelledFileLeft = std::filesystem::exists(home.Path("Given Up"));
-        },
-    }, 250);
+                            [&] {
+                                answer = home.Path("Saved List");
+                                EXPECT_TRUE(Choose("File", "Save As…"));
+                            },
+                            [&] {
+                                afterSaveAs = recentItems();
+                                answer = home.Path("Fresh List");
+                                EXPECT_TRUE(Choose("File", "New List…"));
+                            },
+                            [&] {
+                                ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));  // its Edit List dialog
+                                dialogsteps::ClickItem(FrontWindow(), 1);                 // OK
+                            },
+                            [&] {
+                                afterNew = recentItems();
+                                UseResFile(g.prefsResFile);
+                                startAfterNew = lastList();
+                                answer = home.Path("Given Up");
+                                EXPECT_TRUE(Choose("File", "New List…"));
+                            },
+                            [&] {
+                                ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
+                                Key(Qt::Key_Escape);
+                            },
+                            [&] {
+                                afterCancel = recentItems();
+                                UseResFile(g.prefsResFile);
+                                startAfterCancel = lastList();
+                                cancelledFileLeft = std::filesystem::exists(home.Path("Given Up"));
+                            },
+                        },
+                        250);
     KWSetNavHook(nullptr);
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(afterSaveAs.empty());
@@ -414,7 +439,8 @@ TEST_F(SessionRun, InfoTextsAndHelp) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(shortcutsTitle, "Keyboard Shortcuts");
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
-    for (const char* key : {"Left, Right", "Escape  Cancel", "Home, End"}) EXPECT_NE(shortcuts.find(key), std::string::npos) << key;
+    for (const char* key : {"Left, Right", "Escape  Cancel", "Home, End"})
+        EXPECT_NE(shortcuts.find(key), std::string::npos) << key;
     EXPECT_EQ(started.find("Command"), std::string::npos);
     EXPECT_NE(started.find("Ctrl+G"), std::string::npos);
     EXPECT_NE(started.find("alert levels"), std::string::npos);
@@ -446,7 +472,7 @@ TEST_F(SessionRun, DialogAndInformationWindowsShowNoMenuBar) {
             ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr);
         },
         [&] {
-            note();  // the chart
+            note();                               // the chart
             Key(Qt::Key_K, Qt::ControlModifier);  // Calculator
         },
         [&] {

@@ -80,7 +80,10 @@ struct SettingsDialogs : MainListTest {
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(40);
         KWSetControlTrackHook([](ControlRef, ControlPartCode) { return gPopUpValue; });
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
         g.generalPrefs.defaultPeriodicity = 1;
         g.generalPrefs.chartStyleChoice = 1;
     }
@@ -174,12 +177,12 @@ TEST_F(SettingsDialogs, StoredWidthsShowAsHundredthsAndTypedDecimalsAreTruncated
     Entries({{"Alpha", 1}});
     FSSpec f = Main()->listBlock->entries[1].dataFile;
     std::vector<int16_t> stored(100, 7);
-    stored[11] = 30;       // below 50: replaced by 150
+    stored[11] = 30;  // below 50: replaced by 150
     stored[28] = 275;
-    stored[66] = 0;        // out of range: 66 and 67 both take 69
+    stored[66] = 0;  // out of range: 66 and 67 both take 69
     stored[67] = 2;
     stored[69] = 3;
-    stored[90] = 1234;     // no item shows it: kept as stored
+    stored[90] = 1234;  // no item shows it: kept as stored
     PutStudyBlock(f, 3000, stored);
     gSteps = {[](DialogRef d) {
         EXPECT_EQ(ItemText(d, 29), "1.50");
@@ -187,7 +190,7 @@ TEST_F(SettingsDialogs, StoredWidthsShowAsHundredthsAndTypedDecimalsAreTruncated
         EXPECT_EQ(GetItemState(d, 66), 3);
         EXPECT_EQ(GetItemState(d, 67), 3);
         SetText(d, 30, "1.234");
-        SetText(d, 7, "-5");   // zero and negative periods stay as typed
+        SetText(d, 7, "-5");  // zero and negative periods stay as typed
         Click(d, 2);
     }};
     EXPECT_TRUE(SetAPrefs(f));
@@ -351,23 +354,27 @@ TEST_F(SettingsDialogs, AShortStudyBlockReadsItsMissingWordsAsZero) {
 // Chart display.
 
 TEST_F(SettingsDialogs, DisplayValuesReachTheOpenChart) {
-    struct Case { const char* top; const char* bottom; float userTop, userBottom; };
+    struct Case {
+        const char* top;
+        const char* bottom;
+        float userTop, userBottom;
+    };
     for (Case k : {Case{"150", "120", 150, 120}, Case{"0.5", "120", 0, 0}}) {
         Entries({{"Alpha", 1}});
         FSSpec f = Main()->listBlock->entries[1].dataFile;
         PutDisplayBlock(f, 3050, {0, 0, 0, 0, 0, 7});
         WindowRef w = Chart(f);
         gSteps = {[k](DialogRef d) {
-            EXPECT_EQ(ItemText(d, 7), "4");
-            EXPECT_EQ(ItemText(d, 8), "Auto");
-            EXPECT_EQ(ItemText(d, 9), "Auto");
-            EXPECT_EQ(ItemText(d, 14), "Default Zoom");
-            EXPECT_EQ(ItemText(d, 16), "Grid Spacing");
-            SetText(d, 9, k.top);
-            SetText(d, 10, k.bottom);
-            SetText(d, 8, "aUTo");
-            Click(d, 9);
-        },
+                      EXPECT_EQ(ItemText(d, 7), "4");
+                      EXPECT_EQ(ItemText(d, 8), "Auto");
+                      EXPECT_EQ(ItemText(d, 9), "Auto");
+                      EXPECT_EQ(ItemText(d, 14), "Default Zoom");
+                      EXPECT_EQ(ItemText(d, 16), "Grid Spacing");
+                      SetText(d, 9, k.top);
+                      SetText(d, 10, k.bottom);
+                      SetText(d, 8, "aUTo");
+                      Click(d, 9);
+                  },
                   [](DialogRef d) {
                       Grab(d, "dialog137_display.png");
                       Click(d, 2);
@@ -386,7 +393,12 @@ TEST_F(SettingsDialogs, DisplayValuesReachTheOpenChart) {
 }
 
 TEST_F(SettingsDialogs, PointAndFigureBlocksNameTheirItemsAndDamagedZoomsAreReplaced) {
-    struct Case { int16_t style; float zoom; const char* shown; const char* label; };
+    struct Case {
+        int16_t style;
+        float zoom;
+        const char* shown;
+        const char* label;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (Case k : {Case{3, 0, "3", "Reverse #"}, Case{0, nan, "4", "Default Zoom"}, Case{0, 1e30f, "4", "Default Zoom"},
                    Case{1, 12, "12", "Default Zoom"}}) {
@@ -444,7 +456,9 @@ TEST_F(SettingsDialogs, ThePeriodMenuIsFreshForEachDialog) {
 // General preferences, pivots and market view.
 
 TEST_F(SettingsDialogs, TextSizeChoicesSetTheChartTextSize) {
-    struct Case { int16_t choice, size; };
+    struct Case {
+        int16_t choice, size;
+    };
     for (Case k : {Case{3, 12}, Case{1, 9}, Case{2, 10}, Case{4, 14}}) {
         gSteps = {[k](DialogRef d) {
                       EXPECT_TRUE(KWIsDialogItemHidden(d, 17));
@@ -535,7 +549,10 @@ TEST_F(SettingsDialogs, MarketViewSavesCorrectedValues) {
     ASSERT_EQ(LoadArray(g.prefsResFile, FOUR_CC("GNRL"), 48, 3900, raw), noErr);
     EXPECT_EQ(GetI16BE(raw + 0x26), 2);
     EXPECT_EQ(GetI16BE(raw + 0x1E), 19);
-    gSteps = {[](DialogRef d) { SetText(d, 4, "5"); Click(d, 2); }};
+    gSteps = {[](DialogRef d) {
+        SetText(d, 4, "5");
+        Click(d, 2);
+    }};
     EXPECT_FALSE(SetMarketView());
     EXPECT_EQ(g.generalPrefs.breadthPeriods[0], 19);
 }
@@ -587,16 +604,17 @@ TEST_F(ColorDialog, CancelStillTiesTheLiveBarAndPointAndFigureBoxes) {
     g.elemColor[5] = -5;
     g.elemColor[6] = 79;
     gSteps = {[this](DialogRef d) {
-        for (int16_t box : {4, 5, 6}) {
-            Rect r;
-            GetDialogItem(d, int16_t(6 + 2 * box), nullptr, nullptr, &r);
-            RGBColor c;
-            KWGetPixel(GetWindowPort(d), int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2), &c);
-            EXPECT_TRUE(Same(c, colours[box == 6 ? 79 : 1])) << box;
-        }
-        PathToEntry(d, 65, 3);
-        Click(d, 6 + 2 * 65);
-    },
+                  for (int16_t box : {4, 5, 6}) {
+                      Rect r;
+                      GetDialogItem(d, int16_t(6 + 2 * box), nullptr, nullptr, &r);
+                      RGBColor c;
+                      KWGetPixel(GetWindowPort(d), int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2),
+                                 &c);
+                      EXPECT_TRUE(Same(c, colours[box == 6 ? 79 : 1])) << box;
+                  }
+                  PathToEntry(d, 65, 3);
+                  Click(d, 6 + 2 * 65);
+              },
               [](DialogRef d) { Click(d, 2); }};
     EXPECT_FALSE(SetColors());
     EXPECT_EQ(g.elemColor[65], 12);
@@ -611,12 +629,12 @@ TEST_F(ColorDialog, MenusAdjustedWhileItIsInFrontDoNotTakeItsWorkForAWindowRecor
     g.elemColor[1] = 1;
     bool seen = false;
     gSteps = {[&seen](DialogRef d) {
-                  seen = true;
-                  EXPECT_EQ(GetKWWindowPtr(d), nullptr);
-                  AdjustMenusGraph(0, 0);
-                  EXPECT_FALSE(IsMenuItemEnabled(g.menuCharts, kChartsQuoteBoxItem));
-                  Click(d, 2);
-              }};
+        seen = true;
+        EXPECT_EQ(GetKWWindowPtr(d), nullptr);
+        AdjustMenusGraph(0, 0);
+        EXPECT_FALSE(IsMenuItemEnabled(g.menuCharts, kChartsQuoteBoxItem));
+        Click(d, 2);
+    }};
     EXPECT_FALSE(SetColors());
     EXPECT_TRUE(seen);
 }

@@ -142,10 +142,11 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
         s.two = Documents(kAEOpenDocuments, {home.Path("notes.txt"), home.Path("gone")});
         // Printed as it would open: the chart on one page of a PDF, its window closed again.
         const std::string pdf = home.Path("printed.pdf");
-        KWSetPrintHooks([](KWPageFormat*) { return true; }, [pdf](KWPrintSettings*, std::string* to) {
-            *to = pdf;
-            return true;
-        });
+        KWSetPrintHooks([](KWPageFormat*) { return true; },
+                        [pdf](KWPrintSettings*, std::string* to) {
+                            *to = pdf;
+                            return true;
+                        });
         WindowRef frontBefore = FrontWindow();
         s.print = Documents(kAEPrintDocuments, {demo + "/Acme Industries"});
         KWSetPrintHooks(nullptr, nullptr);
@@ -179,7 +180,9 @@ TEST_F(StartupRun, DocumentsOpenByTheirKind) {
 // A list's or a font's name is an item text as it stands: no character of it is a mark.
 TEST_F(StartupRun, ItemTextsKeepMarkCharacters) {
     MenuRef m = NewMenu(200, reinterpret_cast<const uint8_t*>("\x04Test"));
-    const uint8_t name[] = "\x13" "S&P 500; (Daily)/!<";
+    const uint8_t name[] =
+        "\x13"
+        "S&P 500; (Daily)/!<";
     KWAppendMenuItemText(m, name);
     ASSERT_EQ(CountMenuItems(m), 1);
     Str255 back;
@@ -205,7 +208,10 @@ TEST_P(IdleRun, IdleLoopSleepsWithThePointerOverTheWindow) {
     KWSetFirstIdleHook([&] {
         if (!doc.empty()) Documents(kAEOpenDocuments, {appFolder + "/Demo Data/" + doc});
         WindowRef front = FrontWindow();
-        if (!front) { g.quitRequested = 1; return; }
+        if (!front) {
+            g.quitRequested = 1;
+            return;
+        }
         for (int x = 100; x < 106; ++x) KWTestMouseMove(front->widget->content, QPoint(x, 70));
         timespec start{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
@@ -259,18 +265,31 @@ TEST_F(StartupRun, EveryDamagedStartupFileStillReachesTheMainWindow) {
     fs::copy(folder, good, fs::copy_options::recursive);
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename().string());
-    ASSERT_GE(files.size(), 7u);   // preferences, sectors and server with their sidecars, folder ids
+    ASSERT_GE(files.size(), 7u);  // preferences, sectors and server with their sidecars, folder ids
     std::mt19937 rng(7);
     const struct {
         const char* what;
         std::function<void(const std::string&)> apply;
     } damages[] = {
-        {"pipe", [](const std::string& p) { fs::remove(p); ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        {"folder", [](const std::string& p) { fs::remove(p); fs::create_directory(p); }},
-        {"link loop", [](const std::string& p) { fs::remove(p); fs::create_symlink(fs::path(p).filename(), p); }},
+        {"pipe",
+         [](const std::string& p) {
+             fs::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+         }},
+        {"folder",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         }},
+        {"link loop",
+         [](const std::string& p) {
+             fs::remove(p);
+             fs::create_symlink(fs::path(p).filename(), p);
+         }},
         {"empty", [](const std::string& p) { fs::resize_file(p, 0); }},
         {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
-        {"random", [&](const std::string& p) {
+        {"random",
+         [&](const std::string& p) {
              std::vector<uint8_t> b(fs::file_size(p) + 64);
              for (uint8_t& x : b) x = uint8_t(rng());
              WriteBytes(p, b);
@@ -319,8 +338,8 @@ TEST_F(StartupRun, ADataFileThatCannotOpenIsSaidToHaveFailed) {
     fs::remove(home.Path("._Folder sidecar"));
     fs::create_directory(home.Path("._Folder sidecar"));
     std::vector<uint8_t> side = ReadBytes(home.Path("._Flipped"));
-    side[side.size() / 2] ^= 0x10;   // one bit of the resource part
-    side[30] ^= 0x01;                // and one of the entry table
+    side[side.size() / 2] ^= 0x10;  // one bit of the resource part
+    side[30] ^= 0x01;               // and one of the entry table
     WriteBytes(home.Path("._Flipped"), side);
     struct Row {
         std::string path;

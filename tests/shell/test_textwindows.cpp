@@ -33,15 +33,23 @@ bool Checked(MenuRef m, int16_t item) {
 }
 std::vector<uint8_t> Styl(std::initializer_list<std::array<int, 4>> runs) {  // start, font, face, size
     std::vector<uint8_t> s;
-    auto u16 = [&s](int v) { s.push_back(uint8_t(v >> 8)); s.push_back(uint8_t(v)); };
+    auto u16 = [&s](int v) {
+        s.push_back(uint8_t(v >> 8));
+        s.push_back(uint8_t(v));
+    };
     u16(int(runs.size()));
     for (auto r : runs) {
-        u16(0); u16(r[0]);       // first character
-        u16(r[3] + 3); u16(r[3]);  // line height, ascent
+        u16(0);
+        u16(r[0]);  // first character
+        u16(r[3] + 3);
+        u16(r[3]);  // line height, ascent
         u16(r[1]);
-        s.push_back(uint8_t(r[2])); s.push_back(0);
+        s.push_back(uint8_t(r[2]));
+        s.push_back(0);
         u16(r[3]);
-        u16(0); u16(0); u16(0);
+        u16(0);
+        u16(0);
+        u16(0);
     }
     return s;
 }
@@ -135,12 +143,16 @@ TEST_F(TextWindowTest, SizeMarksFollowTheSelectionAndCutCopyClearNeedOne) {
     TESetSelect(9, 17, rec->textEdit);
     HandleSizeMenu(5);
     EXPECT_EQ(ItemText(g.menuSize, 6), "14 Point");
-    struct Case { int32_t from, to; int16_t marked; };
+    struct Case {
+        int32_t from, to;
+        int16_t marked;
+    };
     for (Case c : {Case{0, 8, 6}, Case{9, 17, 5}}) {
         TESetSelect(c.from, c.to, rec->textEdit);
         AdjustMenusText();
         for (int16_t i = 1; i <= 7; ++i) EXPECT_EQ(Checked(g.menuSize, i), i == c.marked) << c.from << " item " << i;
-        EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, kEditCutItem) && IsMenuItemEnabled(g.menuEdit, kEditCopyItem) && IsMenuItemEnabled(g.menuEdit, kEditClearItem));
+        EXPECT_TRUE(IsMenuItemEnabled(g.menuEdit, kEditCutItem) && IsMenuItemEnabled(g.menuEdit, kEditCopyItem) &&
+                    IsMenuItemEnabled(g.menuEdit, kEditClearItem));
     }
     // Smaller and Larger step through the table: 14 to 13 and back, 18 stays 18.
     TESetSelect(0, 8, rec->textEdit);

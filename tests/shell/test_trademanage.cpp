@@ -29,7 +29,10 @@ struct TradeManagement : MainListTest {
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(40);
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
     }
     void TearDown() override {
         KWSetModalIdleLimit(0);
@@ -70,8 +73,8 @@ TEST_F(TradeManagement, CorrectedValuesAreShownAndSavedUntouched) {
     e.increment = 0.001f;
     e.commission = -5;
     std::vector<uint8_t> g1(200, 0);
-    PutU16BE(g1.data() + 2 * 3, 25);   // first position's shown distance, in increments
-    PutU16BE(g1.data() + 2 * 72, 2);   // its contracts
+    PutU16BE(g1.data() + 2 * 3, 25);  // first position's shown distance, in increments
+    PutU16BE(g1.data() + 2 * 72, 2);  // its contracts
     int16_t ref = KWOpenResFile(e.dataFile);
     ASSERT_EQ(SaveArray(ref, FOUR_CC("GNRL"), 1, g1.data(), 200), noErr);
     CloseResFile(ref);
@@ -111,7 +114,7 @@ TEST_F(TradeManagement, PositionNumbersAreWrittenBackAndCloseSavesNothing) {
     CloseResFile(ref);
     gSteps.push_back([](DialogRef d) {
         SetItem(d, 10, "7");
-        SetItem(d, 13, "70000");   // low 16 bits
+        SetItem(d, 13, "70000");  // low 16 bits
         ClickItem(d, 10);
         ClickItem(d, 2);
     });
@@ -128,8 +131,15 @@ TEST_F(TradeManagement, SaveAndNextGoesOnPastTheLastToTheFirstNotGeneralMarket) 
     Entry(3, "LAST");
     Main()->listBlock->currentRow = 3;
     std::vector<std::string> titles;
-    for (int i = 0; i < 2; ++i) gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 1); });
-    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 3); });
+    for (int i = 0; i < 2; ++i)
+        gSteps.push_back([&](DialogRef d) {
+            titles.push_back(Title(d));
+            ClickItem(d, 1);
+        });
+    gSteps.push_back([&](DialogRef d) {
+        titles.push_back(Title(d));
+        ClickItem(d, 3);
+    });
     EXPECT_EQ(SetETMPrefs(), noErr);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_NE(titles[0].find("LAST"), std::string::npos);
@@ -143,7 +153,10 @@ TEST_F(TradeManagement, GeneralMarketEntriesAreRefusedWithoutADialog) {
     for (int16_t kind : {7, 8}) {
         Entry(1, "GM", kind);
         bool shown = false;
-        gSteps.push_back([&](DialogRef d) { shown = true; ClickItem(d, 3); });
+        gSteps.push_back([&](DialogRef d) {
+            shown = true;
+            ClickItem(d, 3);
+        });
         EXPECT_EQ(SetETMPrefs(), errNotForBreadth) << kind;
         EXPECT_FALSE(shown);
         gSteps.clear();
@@ -161,7 +174,10 @@ TEST_F(TradeManagement, AFailedSaveIsShownAndTheDialogStaysOnTheSecurity) {
         ClickItem(d, 7);
         ClickItem(d, 1);
     });
-    gSteps.push_back([&](DialogRef d) { titles.push_back(Title(d)); ClickItem(d, 3); });
+    gSteps.push_back([&](DialogRef d) {
+        titles.push_back(Title(d));
+        ClickItem(d, 3);
+    });
     EXPECT_EQ(SetETMPrefs(), noErr);
     EXPECT_FALSE(alerts.empty()) << "the failure is shown";
     ASSERT_EQ(titles.size(), 1u);
@@ -178,7 +194,10 @@ TEST_F(TradeManagement, TheLiveMenuOpensTheTradingWindows) {
     ASSERT_NE(g.pmDialog, nullptr);
     EXPECT_EQ(GetKWWindowPtr(g.pmDialog)->prevWindow, g.quickQuoteDialog) << "the window it came from";
     bool shown = false;
-    gSteps.push_back([&](DialogRef d) { shown = true; ClickItem(d, 3); });
+    gSteps.push_back([&](DialogRef d) {
+        shown = true;
+        ClickItem(d, 3);
+    });
     EXPECT_EQ(KWMenuChoice((int32_t(kLiveMenuID) << 16) | kLiveTradeItem), errNotForBreadth);
     EXPECT_FALSE(shown);
     CloseTradingDialogs();

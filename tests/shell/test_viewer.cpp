@@ -81,7 +81,10 @@ TEST_F(TextWindowTest, ArrowsAndPagesStopAtBothEnds) {
     EXPECT_EQ(ViewerFirstLine(rec), last);
     // Keys, with 30 lines shown: Shift-down from 40 goes to 70; from 65 to 71, where lines
     // 71 to 100 show (the last line included).
-    struct Key { int32_t from; int32_t to; };
+    struct Key {
+        int32_t from;
+        int32_t to;
+    };
     for (Key k : {Key{40, 70}, Key{65, 71}, Key{71, 71}}) {
         ViewerFirstLine(rec) = k.from;
         ViewerLinesShown(rec) = 30;

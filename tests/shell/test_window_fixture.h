@@ -23,7 +23,7 @@
 
 struct WindowTest : ::testing::Test {
     ScratchHome home;
-    int16_t answer = 3;     // what the save prompt answers
+    int16_t answer = 3;  // what the save prompt answers
     int prompts = 0;
     std::vector<WindowRef> opened;
 
@@ -41,13 +41,24 @@ struct WindowTest : ::testing::Test {
         ASSERT_NE(g.appResFile, -1);
         g.menuWindows = NewMenu(133, reinterpret_cast<const uint8_t*>("\x07Windows"));
         AppendMenu(g.menuWindows, reinterpret_cast<const uint8_t*>("\x0ETile;Stack;(-;"));
-        KWSetMessageBoxHook([this](const std::string&) { ++prompts; return answer; });
+        KWSetMessageBoxHook([this](const std::string&) {
+            ++prompts;
+            return answer;
+        });
     }
     void TearDown() override {
         while (g.firstWindow) {  // close what the test left open, without prompting
             WindowRef w = g.firstWindow;
-            if (KWWindowRec* r = GetKWWindowPtr(w)) { r->modified = 0; r->hasFile = 0; }
-            if (w == g.mainWindow) { RemoveWindowFromMenu(w); DisposeWindow(w); delete GetKWWindowPtr(w); continue; }
+            if (KWWindowRec* r = GetKWWindowPtr(w)) {
+                r->modified = 0;
+                r->hasFile = 0;
+            }
+            if (w == g.mainWindow) {
+                RemoveWindowFromMenu(w);
+                DisposeWindow(w);
+                delete GetKWWindowPtr(w);
+                continue;
+            }
             CloseAnyWindow(w);
             if (g.firstWindow == w) break;
         }
@@ -68,7 +79,10 @@ struct WindowTest : ::testing::Test {
             int16_t ref = KWOpenResFile(spec);
             uint8_t b[8];
             const int16_t v[4] = {saved->top, saved->left, saved->bottom, saved->right};
-            for (int i = 0; i < 4; ++i) { b[2 * i] = uint8_t(uint16_t(v[i]) >> 8); b[2 * i + 1] = uint8_t(v[i]); }
+            for (int i = 0; i < 4; ++i) {
+                b[2 * i] = uint8_t(uint16_t(v[i]) >> 8);
+                b[2 * i + 1] = uint8_t(v[i]);
+            }
             EXPECT_EQ(SaveArray(ref, FOUR_CC("wind"), 129, b, 8), noErr);
             CloseResFile(ref);
         }
@@ -96,7 +110,10 @@ struct WindowTest : ::testing::Test {
             rec = ChartRecord(spec, title);
         }
         WindowRef w = rec && g.windowPoolTop >= 0 ? GetWindex(rec) : CreateWindow(rec);
-        if (!w) { delete rec; return nullptr; }
+        if (!w) {
+            delete rec;
+            return nullptr;
+        }
         if (show) ShowWindow(w);
         return w;
     }

@@ -18,7 +18,8 @@ Rect SavedFrame(const FSSpec& spec) {
 
 TEST_F(WindowTest, SavedFrameUnder40PixelsOpensCentredAtTheDefaultSize) {
     Rect shortFrame{100, 100, 139, 500};
-    WindowRef w = OpenChart(DataFile("Short", &shortFrame), "Short", false);  // the frame as placed, before the window system frames it
+    WindowRef w = OpenChart(DataFile("Short", &shortFrame), "Short",
+                            false);  // the frame as placed, before the window system frames it
     ASSERT_NE(w, nullptr);
     Rect f = Frame(w);
     EXPECT_EQ(f.right - f.left, 619);
@@ -43,8 +44,14 @@ TEST_F(WindowTest, AWindowMadeCentredIsTheOneMadeAndThenCentred) {
         auto* longWay = new KWWindowRec{};
         auto* atOnce = new KWWindowRec{};
         longWay->windowKind = atOnce->windowKind = kindText;
-        std::memcpy(longWay->title, "\x04" "Long", 5);
-        std::memcpy(atOnce->title, "\x04" "Once", 5);
+        std::memcpy(longWay->title,
+                    "\x04"
+                    "Long",
+                    5);
+        std::memcpy(atOnce->title,
+                    "\x04"
+                    "Once",
+                    5);
         WindowRef a = CreateWindow(longWay);
         ASSERT_NE(a, nullptr);
         CenterOnMain(a, size);
@@ -56,7 +63,8 @@ TEST_F(WindowTest, AWindowMadeCentredIsTheOneMadeAndThenCentred) {
             Rect ra, rb;
             GetWindowBounds(a, region, &ra);
             GetWindowBounds(b, region, &rb);
-            EXPECT_TRUE(EqualRect(&ra, &rb)) << region << ": " << rb.top << ", " << rb.left << ", " << rb.bottom << ", " << rb.right;
+            EXPECT_TRUE(EqualRect(&ra, &rb))
+                << region << ": " << rb.top << ", " << rb.left << ", " << rb.bottom << ", " << rb.right;
         }
         Rect frame = Frame(b), centred = CenteredOnMain(size);
         EXPECT_TRUE(EqualRect(&frame, &centred));
@@ -277,7 +285,8 @@ TEST_F(WindowTest, APooledWindowComesBackCleanAndWhollyInvalid) {
     WindowRef again = OpenChart(DataFile("Second"), "Second");
     ASSERT_EQ(again, w);
     GetPortBounds(GetWindowPort(again), &port);
-    for (Point p : {Point{int16_t(port.bottom - 2), int16_t(port.right / 2)}, Point{5, 5}, Point{int16_t(port.bottom / 2), 30}}) {
+    for (Point p :
+         {Point{int16_t(port.bottom - 2), int16_t(port.right / 2)}, Point{5, 5}, Point{int16_t(port.bottom / 2), 30}}) {
         RGBColor c;
         KWGetPixel(GetWindowPort(again), p.h, p.v, &c);
         EXPECT_EQ(c.red, 65535) << p.h << "," << p.v;

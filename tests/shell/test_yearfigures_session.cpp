@@ -66,8 +66,10 @@ TEST_F(YearFigures, TheSpecialReportsStoreOnlyTheRulesFiguresAndTheShortOnesRewr
     // and stores its analysis. Then the reports that load fewer (pivots and positions 30 bars,
     // the trade-management test a year of trading days) find nothing of theirs to store, but
     // the pivot plan the first pivot report adds.
-    struct Report { int16_t item; bool rewritesNothing; } reports[] = {
-        {6, false}, {11, false}, {13, true}, {12, true}, {11, true}, {6, false}};
+    struct Report {
+        int16_t item;
+        bool rewritesNothing;
+    } reports[] = {{6, false}, {11, false}, {13, true}, {12, true}, {11, true}, {6, false}};
     for (const Report& r : reports) {
         SCOPED_TRACE(r.item);
         g.autoAdvance = 1;  // no viewer
@@ -83,10 +85,12 @@ TEST_F(YearFigures, TheSpecialReportsStoreOnlyTheRulesFiguresAndTheShortOnesRewr
             if (!Analysed(e)) continue;
             const Figures now = Stored(e), was = before[size_t(i)], want = rule[size_t(i)];
             // Unchanged, or brought to the rule; never anything else.
-            EXPECT_TRUE((now.high == was.high && now.low == was.low) || (Near(now.high, want.high) && Near(now.low, want.low)))
+            EXPECT_TRUE((now.high == was.high && now.low == was.low) ||
+                        (Near(now.high, want.high) && Near(now.low, want.low)))
                 << "stored " << now.high << " / " << now.low << ", rule " << want.high << " / " << want.low;
             EXPECT_TRUE(Near(e.yearHigh, now.high) && Near(e.yearLow, now.low))
-                << "the list shows " << e.yearHigh << " / " << e.yearLow << ", the file " << now.high << " / " << now.low;
+                << "the list shows " << e.yearHigh << " / " << e.yearLow << ", the file " << now.high << " / "
+                << now.low;
             before[size_t(i)] = now;
         }
     }

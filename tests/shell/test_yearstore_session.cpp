@@ -94,12 +94,13 @@ struct FileState {
 struct NewHigh {
     int16_t row = 0;
     std::string path;
-    FileState before;     // with the new high, before any open stored it
-    float yearHigh = 0, yearLow = 0;   // the list's figures then
+    FileState before;                 // with the new high, before any open stored it
+    float yearHigh = 0, yearLow = 0;  // the list's figures then
     bool Write() {
         ListBlock* list = MainListBlock();
         for (int16_t r = 1; list && r <= list->entryCount && !row; ++r)
-            if (list->entries[r].kind != kKindGeneralMarket && list->entries[r].kind != kKindNoBars && list->entries[r].barCount > 300)
+            if (list->entries[r].kind != kKindGeneralMarket && list->entries[r].kind != kKindNoBars &&
+                list->entries[r].barCount > 300)
                 row = r;
         if (!row) return false;
         SecurityRec& e = list->entries[row];
@@ -125,7 +126,7 @@ struct NewHigh {
         WindowRef w = FrontWindow();
         KWWindowRec* c = w ? GetKWWindowPtr(w) : nullptr;
         if (!c || c->windowKind != kindChart) return;
-        c->hasFile = 0, c->modified = 0;   // no frame or lines written at the close
+        c->hasFile = 0, c->modified = 0;  // no frame or lines written at the close
         CloseAnyWindow(w);
     }
 };
@@ -170,7 +171,8 @@ TEST_F(YearStoreSession, TheNewYearHighIsStoredAfterThePaintAsAtOnceAndBeforeAQu
     EXPECT_NE(atOnce.YearTexts(), high.before.YearTexts()) << "the open at once stored the new figures";
     EXPECT_GT(listAtOnce, high.yearHigh);
     EXPECT_TRUE(pendingAfterOpen);
-    EXPECT_TRUE(whileOpen.data == high.before.data && whileOpen.side == high.before.side) << "nothing stored before the paint";
+    EXPECT_TRUE(whileOpen.data == high.before.data && whileOpen.side == high.before.side)
+        << "nothing stored before the paint";
     EXPECT_FALSE(pendingAfterTurn);
     EXPECT_TRUE(afterPaint.data == atOnce.data);
     EXPECT_EQ(Hex(afterPaint.resources), Hex(atOnce.resources)) << "the same bytes as the store at once";

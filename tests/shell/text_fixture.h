@@ -26,8 +26,10 @@ struct TextWindowTest : WindowTest {
         g.menuAnalysis = GetMenu(132);
         g.menuSize = GetMenu(122);
         g.menuStyle = GetMenu(123);
-        g.menuFont = NewMenu(124, reinterpret_cast<const uint8_t*>("\x04" "Font"));
-        AppendMenu(g.menuFont, reinterpret_cast<const uint8_t*>("\x0E" "geneva;monaco;"));
+        g.menuFont = NewMenu(124, reinterpret_cast<const uint8_t*>("\x04"
+                                                                   "Font"));
+        AppendMenu(g.menuFont, reinterpret_cast<const uint8_t*>("\x0E"
+                                                                "geneva;monaco;"));
         TestBeeps().clear();
         KWSetBeepHook([](int16_t d) { TestBeeps().push_back(d); });
         std::filesystem::create_directories(Grabs());

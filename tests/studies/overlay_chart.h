@@ -20,7 +20,8 @@
 struct OverlayTest : StudyChartTest {
     void SetUp() override {
         StudyChartTest::SetUp();
-        const float ratios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
+        const float ratios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f,
+                                  0.667f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
         std::memcpy(g.ratioTable, ratios, sizeof ratios);
         g.modifierMode = 0;
     }

@@ -30,9 +30,8 @@ struct StudyChartTest : WindowTest {
         g.printingChart = 1;  // the renderer draws into the current port
         InstallStudyProcs();
         // white, black, blue, red, green, orange, purple, grey
-        const RGBColor colours[] = {{65535, 65535, 65535}, {0, 0, 0},         {0, 0, 48000},
-                                    {52000, 0, 0},         {0, 40000, 0},     {60000, 32000, 0},
-                                    {40000, 0, 40000},     {36000, 36000, 36000}};
+        const RGBColor colours[] = {{65535, 65535, 65535}, {0, 0, 0},         {0, 0, 48000},     {52000, 0, 0},
+                                    {0, 40000, 0},         {60000, 32000, 0}, {40000, 0, 40000}, {36000, 36000, 36000}};
         palette = NewPalette(8, colours);
         g.palette = palette;
         for (int e = 1; e < kElementCount; ++e) {

@@ -20,10 +20,8 @@ struct FixtureBar {
 
 struct StudyFixture {
     std::unique_ptr<BarBlock> bars = std::make_unique<BarBlock>();
-    std::vector<float> s[4] = {std::vector<float>(kSeriesEntries),
-                               std::vector<float>(kSeriesEntries),
-                               std::vector<float>(kSeriesEntries),
-                               std::vector<float>(kSeriesEntries)};
+    std::vector<float> s[4] = {std::vector<float>(kSeriesEntries), std::vector<float>(kSeriesEntries),
+                               std::vector<float>(kSeriesEntries), std::vector<float>(kSeriesEntries)};
     int last = 0;
 
     StudyFixture() { Poison(0); }

@@ -18,7 +18,10 @@ struct AnalysisMenus : OverlayTest {
     int alerts = 0;
     void SetUp() override {
         OverlayTest::SetUp();
-        KWSetMessageBoxHook([this](const std::string&) { ++alerts; return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string&) {
+            ++alerts;
+            return int16_t(1);
+        });
         c = MakeChart(300);
         c->chartStyle = 1;
         g.printingChart = 0;
@@ -107,7 +110,10 @@ TEST_F(AnalysisMenus, FibonacciAndGannSwitchTheirLines) {
 }
 
 TEST_F(AnalysisMenus, ControlLeavesDrawnStudiesToBePlaced) {
-    struct Case { const char* name; int16_t menu, item, kind; };
+    struct Case {
+        const char* name;
+        int16_t menu, item, kind;
+    };
     const Case cases[] = {{"speed lines", 132, 25 + overSpeedLines, overSpeedLines},
                           {"trident", 132, 25 + overTrident, overTrident},
                           {"Fibonacci", 116, 1, overFibonacci},

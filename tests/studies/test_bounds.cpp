@@ -23,46 +23,120 @@ std::vector<FixtureBar> Wander(int count) {
         // Every few bars a flat bar, a holiday and a zero volume.
         const bool flat = i % 7 == 3;
         rows.push_back({flat ? close : high, flat ? close : low, close,
-                        i % 11 == 5 ? -1 : (i % 13 == 4 ? 0 : int32_t(x % 900000)),
-                        open, int32_t(x % 5000)});
+                        i % 11 == 5 ? -1 : (i % 13 == 4 ? 0 : int32_t(x % 900000)), open, int32_t(x % 5000)});
     }
     return rows;
 }
 
 using Kernel = std::function<void(StudyFixture&, int period)>;
 
-struct Case { const char* name; Kernel run; };
+struct Case {
+    const char* name;
+    Kernel run;
+};
 
 const Case kCases[] = {
     {"SMA", [](StudyFixture& f, int p) { GetMovingAverage(f.bars->close, f.S(0), int16_t(p), 1, 1, int16_t(f.last)); }},
-    {"EMA", [](StudyFixture& f, int p) { GetMovingAverage(f.bars->close, f.S(0), int16_t(p), 2, int16_t(p), int16_t(f.last)); }},
-    {"WMA", [](StudyFixture& f, int p) { GetMovingAverage(f.bars->close, f.S(0), int16_t(p), 3, int16_t(-p), int16_t(f.last)); }},
-    {"stochastics simple", [](StudyFixture& f, int p) { ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close, .first = f.last - p - 1, .last = f.last, .kPeriod = p, .dPeriod = p, .slowPeriod = p, .variant = 1, .k = f.S(0), .d = f.S(1), .slowD = f.S(2)}); }},
-    {"stochastics smoothed", [](StudyFixture& f, int p) { ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close, .first = 1 - p - 1, .last = f.last, .kPeriod = p, .dPeriod = p, .slowPeriod = p, .variant = 0, .k = f.S(0), .d = f.S(1), .slowD = f.S(2)}); }},
+    {"EMA", [](StudyFixture& f,
+               int p) { GetMovingAverage(f.bars->close, f.S(0), int16_t(p), 2, int16_t(p), int16_t(f.last)); }},
+    {"WMA", [](StudyFixture& f,
+               int p) { GetMovingAverage(f.bars->close, f.S(0), int16_t(p), 3, int16_t(-p), int16_t(f.last)); }},
+    {"stochastics simple",
+     [](StudyFixture& f, int p) {
+         ComputeStochastics({.high = f.bars->high,
+                             .low = f.bars->low,
+                             .close = f.bars->close,
+                             .first = f.last - p - 1,
+                             .last = f.last,
+                             .kPeriod = p,
+                             .dPeriod = p,
+                             .slowPeriod = p,
+                             .variant = 1,
+                             .k = f.S(0),
+                             .d = f.S(1),
+                             .slowD = f.S(2)});
+     }},
+    {"stochastics smoothed",
+     [](StudyFixture& f, int p) {
+         ComputeStochastics({.high = f.bars->high,
+                             .low = f.bars->low,
+                             .close = f.bars->close,
+                             .first = 1 - p - 1,
+                             .last = f.last,
+                             .kPeriod = p,
+                             .dPeriod = p,
+                             .slowPeriod = p,
+                             .variant = 0,
+                             .k = f.S(0),
+                             .d = f.S(1),
+                             .slowD = f.S(2)});
+     }},
     {"RSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 1, f.S(0)); }},
     {"KSI", [](StudyFixture& f, int p) { ComputeRSI(f.bars->close, f.last, p, 0, f.S(0)); }},
-    {"%R", [](StudyFixture& f, int p) { ComputePctR(f.bars->high, f.bars->low, f.bars->close, f.last, f.last, p, f.S(0)); }},
-    {"ultimate", [](StudyFixture& f, int) { ComputeUltimate(f.bars->high, f.bars->low, f.bars->close, f.last, f.S(0), f.S(1), f.S(2)); }},
-    {"DMI", [](StudyFixture& f, int p) { ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
+    {"%R",
+     [](StudyFixture& f, int p) { ComputePctR(f.bars->high, f.bars->low, f.bars->close, f.last, f.last, p, f.S(0)); }},
+    {"ultimate",
+     [](StudyFixture& f, int) {
+         ComputeUltimate(f.bars->high, f.bars->low, f.bars->close, f.last, f.S(0), f.S(1), f.S(2));
+     }},
+    {"DMI",
+     [](StudyFixture& f, int p) {
+         ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3));
+     }},
     {"ROC", [](StudyFixture& f, int p) { ComputeROC(f.bars->close, 1 - p, f.last, p, f.S(0)); }},
     {"MACD", [](StudyFixture& f, int p) { ComputeMACD(f.bars->close, f.last, p, 2 * p, -p, f.S(0), f.S(1), f.S(2)); }},
     {"TRIX", [](StudyFixture& f, int p) { ComputeTRIX(f.bars->close, f.last, p, p, true, f.S(0), f.S(1)); }},
-    {"CCI", [](StudyFixture& f, int p) { ComputeCCI(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
-    {"volume", [](StudyFixture& f, int p) { ComputeVolume(f.bars->volume, f.bars->openInterest, f.bars->close, 1, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
+    {"CCI",
+     [](StudyFixture& f, int p) {
+         ComputeCCI(f.bars->high, f.bars->low, f.bars->close, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3));
+     }},
+    {"volume",
+     [](StudyFixture& f, int p) {
+         ComputeVolume(f.bars->volume, f.bars->openInterest, f.bars->close, 1, f.last, p, f.S(0), f.S(1), f.S(2),
+                       f.S(3));
+     }},
     {"OBV", [](StudyFixture& f, int) { ComputeOBV(f.bars->close, f.bars->volume, f.last, f.S(0)); }},
-    {"force", [](StudyFixture& f, int p) { ComputeForce(f.bars->volume, f.bars->close, 1, f.last, p, f.S(0), f.S(1)); }},
-    {"Williams AD", [](StudyFixture& f, int) { ComputeWilliamsAD(f.bars->high, f.bars->low, f.bars->close, f.last, f.S(0)); }},
-    {"Chaiken", [](StudyFixture& f, int p) { ComputeChaiken(f.bars->volume, f.bars->close, f.bars->low, f.bars->high, f.last, f.last, p, f.S(0), f.S(1)); }},
-    {"true range", [](StudyFixture& f, int p) { ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, p, 1, f.S(0), f.S(1)); }},
-    {"ATR", [](StudyFixture& f, int p) { ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, p, 2, f.S(0), f.S(1)); }},
-    {"KMI", [](StudyFixture& f, int p) { ComputeKMI(f.bars->high, f.bars->low, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
-    {"bull", [](StudyFixture& f, int p) { ComputePower(f.bars->high, f.bars->low, f.bars->close, f.last - 2 * p, f.last, p, 3, nullptr, 1, f.S(0), f.S(1)); }},
-    {"bear", [](StudyFixture& f, int p) { ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, 2, nullptr, 2, f.S(0), f.S(1)); }},
-    {"KRay", [](StudyFixture& f, int p) { ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, 1, nullptr, 3, f.S(0), f.S(1)); }},
-    {"AD line", [](StudyFixture& f, int p) { ComputeADLine(f.bars->open, f.bars->high, f.last, f.last, p, f.S(0), f.S(1)); }},
-    {"AD volume", [](StudyFixture& f, int p) { ComputeADVol(f.bars->close, f.bars->volume, 1, f.last, p, f.S(0), f.S(1)); }},
-    {"TRIN", [](StudyFixture& f, int p) { ComputeTRIN(f.bars->open, f.bars->high, f.bars->close, f.bars->volume, 1, f.last, p, f.S(0), f.S(1)); }},
-    {"McClellan", [](StudyFixture& f, int p) { ComputeMcClellan(f.bars->open, f.bars->high, f.bars->volume, f.last, float(p), f.S(0), f.S(1), f.S(2), f.S(3)); }},
+    {"force",
+     [](StudyFixture& f, int p) { ComputeForce(f.bars->volume, f.bars->close, 1, f.last, p, f.S(0), f.S(1)); }},
+    {"Williams AD",
+     [](StudyFixture& f, int) { ComputeWilliamsAD(f.bars->high, f.bars->low, f.bars->close, f.last, f.S(0)); }},
+    {"Chaiken",
+     [](StudyFixture& f, int p) {
+         ComputeChaiken(f.bars->volume, f.bars->close, f.bars->low, f.bars->high, f.last, f.last, p, f.S(0), f.S(1));
+     }},
+    {"true range",
+     [](StudyFixture& f, int p) {
+         ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, p, 1, f.S(0), f.S(1));
+     }},
+    {"ATR", [](StudyFixture& f,
+               int p) { ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, p, 2, f.S(0), f.S(1)); }},
+    {"KMI",
+     [](StudyFixture& f, int p) { ComputeKMI(f.bars->high, f.bars->low, f.last, p, f.S(0), f.S(1), f.S(2), f.S(3)); }},
+    {"bull",
+     [](StudyFixture& f, int p) {
+         ComputePower(f.bars->high, f.bars->low, f.bars->close, f.last - 2 * p, f.last, p, 3, nullptr, 1, f.S(0),
+                      f.S(1));
+     }},
+    {"bear",
+     [](StudyFixture& f, int p) {
+         ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, 2, nullptr, 2, f.S(0), f.S(1));
+     }},
+    {"KRay",
+     [](StudyFixture& f, int p) {
+         ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, p, 1, nullptr, 3, f.S(0), f.S(1));
+     }},
+    {"AD line",
+     [](StudyFixture& f, int p) { ComputeADLine(f.bars->open, f.bars->high, f.last, f.last, p, f.S(0), f.S(1)); }},
+    {"AD volume",
+     [](StudyFixture& f, int p) { ComputeADVol(f.bars->close, f.bars->volume, 1, f.last, p, f.S(0), f.S(1)); }},
+    {"TRIN",
+     [](StudyFixture& f, int p) {
+         ComputeTRIN(f.bars->open, f.bars->high, f.bars->close, f.bars->volume, 1, f.last, p, f.S(0), f.S(1));
+     }},
+    {"McClellan",
+     [](StudyFixture& f, int p) {
+         ComputeMcClellan(f.bars->open, f.bars->high, f.bars->volume, f.last, float(p), f.S(0), f.S(1), f.S(2), f.S(3));
+     }},
 };
 
 }  // namespace
@@ -77,8 +151,7 @@ TEST(StudyBounds, EveryStudyEveryLengthEveryPeriod) {
                 for (int s = 0; s < 4; ++s)
                     for (int i = 0; i < kSeriesEntries; ++i)
                         ASSERT_TRUE(std::isfinite(f.s[s][size_t(i)]))
-                            << c.name << " bars " << bars << " period " << period
-                            << " series " << s << " entry " << i;
+                            << c.name << " bars " << bars << " period " << period << " series " << s << " entry " << i;
             }
         }
     }
@@ -92,7 +165,6 @@ TEST(StudyBounds, LastBarBeyondTheBlockIsClamped) {
         c.run(f, 14);
         f.last = 2000;
         for (int s = 0; s < 4; ++s)
-            for (int i = 0; i < kSeriesEntries; ++i)
-                ASSERT_TRUE(std::isfinite(f.s[s][size_t(i)])) << c.name;
+            for (int i = 0; i < kSeriesEntries; ++i) ASSERT_TRUE(std::isfinite(f.s[s][size_t(i)])) << c.name;
     }
 }

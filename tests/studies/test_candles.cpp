@@ -51,7 +51,7 @@ TEST_F(Candles, DojiAfterTwoDojisTakesTheMiddleClose) {
     for (bool highest : {true, false}) {
         std::vector<FixtureBar> rows = Trend(30, 0.0f);
         const float mid = highest ? 52.0f : 48.0f;
-        rows[27] = {51, 49, 50, 1000, 50};      // doji
+        rows[27] = {51, 49, 50, 1000, 50};  // doji
         rows[28] = {mid + 1, mid - 1, mid, 1000, mid};
         rows[29] = {51, 49, 50, 1000, 50};
         KWWindowRec* c = ChartOf(rows);

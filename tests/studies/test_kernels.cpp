@@ -18,8 +18,7 @@ std::vector<float> Ramp(int n) {  // value i at bar i, entry 0 unused
 
 // Bars used by stochastics and %R: high, low, close.
 const std::vector<FixtureBar> kSwing = {
-    {10, 8, 9}, {11, 9, 10}, {12, 10, 11}, {12, 9, 9},
-    {13, 10, 12}, {13, 11, 13}, {12, 10, 11}, {11, 9, 10},
+    {10, 8, 9}, {11, 9, 10}, {12, 10, 11}, {12, 9, 9}, {13, 10, 12}, {13, 11, 13}, {12, 10, 11}, {11, 9, 10},
 };
 // Bars used by directional movement and true range.
 const std::vector<FixtureBar> kTrend = {
@@ -32,9 +31,9 @@ TEST(MovingAverage, SimpleWarmUpAndWindow) {
     std::vector<float> src = Ramp(60), dst(kSeriesEntries, -7.0f);
     dst[0] = 0.0f;
     GetMovingAverage(src.data(), dst.data(), 10, 1, 1, 20);
-    EXPECT_FLOAT_EQ(dst[3], 2.0f);    // mean of bars 1..3
-    EXPECT_FLOAT_EQ(dst[10], 5.5f);   // mean of bars 1..10
-    EXPECT_FLOAT_EQ(dst[11], 6.5f);   // bars 2..11
+    EXPECT_FLOAT_EQ(dst[3], 2.0f);   // mean of bars 1..3
+    EXPECT_FLOAT_EQ(dst[10], 5.5f);  // mean of bars 1..10
+    EXPECT_FLOAT_EQ(dst[11], 6.5f);  // bars 2..11
     EXPECT_FLOAT_EQ(dst[20], 15.5f);
     EXPECT_FLOAT_EQ(dst[0], 1.0f);
 
@@ -109,10 +108,18 @@ TEST(MovingAverage, WeightedNewestBarHeaviest) {
 
 TEST(Stochastics, KAndBothDVariants) {
     StudyFixture f(kSwing);
-    const int first = ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
-        .first = 1 - 4, .last = f.last,
-        .kPeriod = 3, .dPeriod = 2, .slowPeriod = 2, .variant = 1,
-        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
+    const int first = ComputeStochastics({.high = f.bars->high,
+                                          .low = f.bars->low,
+                                          .close = f.bars->close,
+                                          .first = 1 - 4,
+                                          .last = f.last,
+                                          .kPeriod = 3,
+                                          .dPeriod = 2,
+                                          .slowPeriod = 2,
+                                          .variant = 1,
+                                          .k = f.S(0),
+                                          .d = f.S(1),
+                                          .slowD = f.S(2)});
     EXPECT_EQ(first, 4);  // raised to n + 1
     const float k[] = {0, 75, 100, 33, 25}, d[] = {37, 87, 66, 29}, slow[] = {18, 62, 76, 47};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(f.s[0][size_t(4 + i)], k[i]) << 4 + i;
@@ -123,10 +130,18 @@ TEST(Stochastics, KAndBothDVariants) {
     }
 
     f.ClearSeries();
-    ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
-        .first = 1 - 4, .last = f.last,
-        .kPeriod = 3, .dPeriod = 2, .slowPeriod = 2, .variant = 0,
-        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
+    ComputeStochastics({.high = f.bars->high,
+                        .low = f.bars->low,
+                        .close = f.bars->close,
+                        .first = 1 - 4,
+                        .last = f.last,
+                        .kPeriod = 3,
+                        .dPeriod = 2,
+                        .slowPeriod = 2,
+                        .variant = 0,
+                        .k = f.S(0),
+                        .d = f.S(1),
+                        .slowD = f.S(2)});
     const float ds[] = {37, 56, 78, 55, 40}, slows[] = {46, 51, 64, 59, 49};
     for (int i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(f.s[1][size_t(4 + i)], ds[i]) << 4 + i;
@@ -136,11 +151,19 @@ TEST(Stochastics, KAndBothDVariants) {
 
 TEST(Stochastics, FlatWindowRepeatsAndSeedStopsAtLastBar) {
     StudyFixture f(StudyFixture::Closes({5, 5, 5, 5, 6, 6}));
-    ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
-        .first = 1, .last = f.last,
-        .kPeriod = 3, .dPeriod = 5, .slowPeriod = 5, .variant = 0,
-        .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
-    EXPECT_FLOAT_EQ(f.s[0][4], 0.0f);    // flat: previous (0)
+    ComputeStochastics({.high = f.bars->high,
+                        .low = f.bars->low,
+                        .close = f.bars->close,
+                        .first = 1,
+                        .last = f.last,
+                        .kPeriod = 3,
+                        .dPeriod = 5,
+                        .slowPeriod = 5,
+                        .variant = 0,
+                        .k = f.S(0),
+                        .d = f.S(1),
+                        .slowD = f.S(2)});
+    EXPECT_FLOAT_EQ(f.s[0][4], 0.0f);  // flat: previous (0)
     EXPECT_FLOAT_EQ(f.s[0][5], 100.0f);
     EXPECT_FLOAT_EQ(f.s[0][6], 100.0f);  // 5, 6, 6: close at the high
     EXPECT_FLOAT_EQ(f.s[1][4], 40.0f);   // seed (0 + 100 + 100) / 5: bars past 6 not read
@@ -203,8 +226,7 @@ TEST(Ultimate, ZeroUntilBarThirtyAndFlatBarsRepeat) {
 
 TEST(DMI, DirectionalMovementAndADX) {
     StudyFixture f(kTrend);
-    ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, 2, f.S(0), f.S(1), f.S(2),
-               f.S(3));
+    ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, 2, f.S(0), f.S(1), f.S(2), f.S(3));
     const float plus[] = {50, 100.0f / 7, 700.0f / 19, 20, 700.0f / 99};
     const float minus[] = {0, 200.0f / 7, 200.0f / 19, 40.0f / 7, 200.0f / 99};
     const float adx[] = {0, 0, 850.0f / 9, 75, 65.277778f};
@@ -219,8 +241,7 @@ TEST(DMI, DirectionalMovementAndADX) {
 
 TEST(DMI, EqualWideningGivesNoMovementAndShortChartNoADX) {
     StudyFixture f({{10, 8, 9}, {11, 7, 9}, {12, 6, 9}, {13, 5, 9}});
-    ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, 3, f.S(0), f.S(1), f.S(2),
-               f.S(3));
+    ComputeDMI(f.bars->high, f.bars->low, f.bars->close, f.last, 3, f.S(0), f.S(1), f.S(2), f.S(3));
     for (int i = 1; i <= 4; ++i) {
         EXPECT_FLOAT_EQ(f.s[1][size_t(i)], 0.0f);
         EXPECT_FLOAT_EQ(f.s[0][size_t(i)], 0.0f);  // fewer than 2n bars: ADX stays 0
@@ -268,8 +289,7 @@ TEST(TRIX, ConstantSeriesAndSignalSeededWithFirstValue) {
 
 TEST(CCI, OwnAverageDeviations) {
     StudyFixture f(StudyFixture::Closes({1, 2, 4, 3, 5, 5}));
-    ComputeCCI(f.bars->high, f.bars->low, f.bars->close, f.last, 2, f.S(0), f.S(1), f.S(2),
-               f.S(3));
+    ComputeCCI(f.bars->high, f.bars->low, f.bars->close, f.last, 2, f.S(0), f.S(1), f.S(2), f.S(3));
     EXPECT_FLOAT_EQ(f.s[2][2], 0.5f);
     EXPECT_FLOAT_EQ(f.s[2][4], -0.5f);
     EXPECT_FLOAT_EQ(f.s[3][4], 0.75f);
@@ -279,10 +299,8 @@ TEST(CCI, OwnAverageDeviations) {
 }
 
 TEST(Volume, HolidaysDownBarsOpenInterestAndAverage) {
-    StudyFixture f({{10, 10, 10, 100, 0, 5}, {9, 9, 9, 200, 0, 0},
-                    {9, 9, 9, -1, 0, 7}, {11, 11, 11, 300, 0, 8}});
-    ComputeVolume(f.bars->volume, f.bars->openInterest, f.bars->close, 1, f.last, 2, f.S(0),
-                  f.S(1), f.S(2), f.S(3));
+    StudyFixture f({{10, 10, 10, 100, 0, 5}, {9, 9, 9, 200, 0, 0}, {9, 9, 9, -1, 0, 7}, {11, 11, 11, 300, 0, 8}});
+    ComputeVolume(f.bars->volume, f.bars->openInterest, f.bars->close, 1, f.last, 2, f.S(0), f.S(1), f.S(2), f.S(3));
     const float up[] = {100, 0, 200, 300}, down[] = {0, 200, 0, 0}, avg[] = {100, 150, 200, 250};
     const float oi[] = {5, 5, 5, 8};
     for (int i = 0; i < 4; ++i) {
@@ -294,15 +312,14 @@ TEST(Volume, HolidaysDownBarsOpenInterestAndAverage) {
 }
 
 TEST(OBV, HundredsAndSixtyFourBitTotal) {
-    StudyFixture f({{10, 10, 10, 150}, {11, 11, 11, 250}, {11, 11, 11, 99}, {10, 10, 10, 1000},
-                    {10.5f, 10.5f, 10.5f, 99}});
+    StudyFixture f(
+        {{10, 10, 10, 150}, {11, 11, 11, 250}, {11, 11, 11, 99}, {10, 10, 10, 1000}, {10.5f, 10.5f, 10.5f, 99}});
     ComputeOBV(f.bars->close, f.bars->volume, f.last, f.S(0));
     const float obv[] = {0, 2, 2, -8, -8};
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(f.s[0][size_t(1 + i)], obv[i]);
 
     std::vector<FixtureBar> rising;
-    for (int i = 0; i < 2000; ++i)
-        rising.push_back({float(i + 1), float(i + 1), float(i + 1), 2147483647});
+    for (int i = 0; i < 2000; ++i) rising.push_back({float(i + 1), float(i + 1), float(i + 1), 2147483647});
     StudyFixture big(rising);
     ComputeOBV(big.bars->close, big.bars->volume, big.last, big.S(0));
     EXPECT_NEAR(double(big.s[0][2000]), 1999.0 * 21474836.0, 1999.0 * 21474836.0 * 1e-6);
@@ -329,8 +346,7 @@ TEST(WilliamsAD, TrueHighAndTrueLow) {
 
 TEST(Chaiken, RawRepeatsAndMeanOfLastN) {
     StudyFixture f({{10, 8, 9.5f, 100}, {10, 10, 10, 100}, {12, 10, 10, 40}, {12, 10, 11, 0}});
-    ComputeChaiken(f.bars->volume, f.bars->close, f.bars->low, f.bars->high, 1, f.last, 2,
-                   f.S(0), f.S(1));
+    ComputeChaiken(f.bars->volume, f.bars->close, f.bars->low, f.bars->high, 1, f.last, 2, f.S(0), f.S(1));
     const float raw[] = {50, 50, -40, -40}, avg[] = {0, 0, 5, -40};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(f.s[1][size_t(1 + i)], raw[i]);
@@ -352,12 +368,10 @@ TEST(TrueRange, NPlusOneRangesOverNAndFlatBars) {
     EXPECT_FLOAT_EQ(f.s[0][4], 2.25f);
 
     StudyFixture flat(StudyFixture::Closes(std::vector<float>(12, 3.0f)));
-    ComputeTrueRange(flat.bars->high, flat.bars->low, flat.bars->close, flat.last, 10, 1,
-                     flat.S(0), flat.S(1));
+    ComputeTrueRange(flat.bars->high, flat.bars->low, flat.bars->close, flat.last, 10, 1, flat.S(0), flat.S(1));
     EXPECT_FLOAT_EQ(flat.s[0][12], 0.0f);  // average 0: no ratio, nothing shown
     StudyFixture few(StudyFixture::Closes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    ComputeTrueRange(few.bars->high, few.bars->low, few.bars->close, few.last, 10, 1,
-                     few.S(0), few.S(1));
+    ComputeTrueRange(few.bars->high, few.bars->low, few.bars->close, few.last, 10, 1, few.S(0), few.S(1));
     for (int i = 0; i <= 11; ++i) EXPECT_FLOAT_EQ(few.s[0][size_t(i)], 0.0f);
 }
 
@@ -376,8 +390,7 @@ TEST(KMI, ConstantRangeApproachesFifty) {
 TEST(Power, OwnAverageOverlayAverageAndKRay) {
     std::vector<FixtureBar> rows(10, FixtureBar{11, 9, 10});
     StudyFixture f(rows);
-    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, nullptr, 1, f.S(0),
-                 f.S(1));
+    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, nullptr, 1, f.S(0), f.S(1));
     for (int i = 1; i <= 10; ++i) {
         EXPECT_FLOAT_EQ(f.s[0][size_t(i)], 1.0f);
         EXPECT_FLOAT_EQ(f.s[1][size_t(i)], -1.0f);
@@ -385,14 +398,12 @@ TEST(Power, OwnAverageOverlayAverageAndKRay) {
     std::vector<float> overlay(kSeriesEntries, 9.5f);
     overlay[4] = 0.0f;  // no average at that bar: no power either
     f.ClearSeries();
-    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, overlay.data(), 3,
-                 f.S(0), f.S(1));
+    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, overlay.data(), 3, f.S(0), f.S(1));
     EXPECT_FLOAT_EQ(f.s[0][2], 1.0f);  // (11 - 9.5) + (9 - 9.5)
     EXPECT_FLOAT_EQ(f.s[0][4], 0.0f);
     EXPECT_FLOAT_EQ(f.s[1][7], 9.5f);  // the overlay's line is the average
     f.ClearSeries();
-    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, overlay.data(), 2,
-                 f.S(0), f.S(1));
+    ComputePower(f.bars->high, f.bars->low, f.bars->close, 1, f.last, 3, 1, overlay.data(), 2, f.S(0), f.S(1));
     EXPECT_FLOAT_EQ(f.s[0][2], -0.5f);  // bear alone: low - average
 }
 
@@ -404,19 +415,17 @@ TEST(Breadth, LinesTrinAndMcClellan) {
     EXPECT_FLOAT_EQ(f.s[1][3], 200.0f);
     f.ClearSeries();
     ComputeADLine(f.bars->open, f.bars->high, 1, f.last, 2, f.S(0), f.S(1));
-    EXPECT_FLOAT_EQ(f.s[1][2], 0.0f);   // (100 - 100) / 2
+    EXPECT_FLOAT_EQ(f.s[1][2], 0.0f);  // (100 - 100) / 2
     EXPECT_FLOAT_EQ(f.s[1][3], 50.0f);
     f.ClearSeries();
     ComputeADVol(f.bars->close, f.bars->volume, 1, f.last, 0, f.S(0), f.S(1));
     EXPECT_FLOAT_EQ(f.s[1][1], 250.0f);
     f.ClearSeries();
-    ComputeTRIN(f.bars->open, f.bars->high, f.bars->close, f.bars->volume, 1, f.last, 0,
-                f.S(0), f.S(1));
+    ComputeTRIN(f.bars->open, f.bars->high, f.bars->close, f.bars->volume, 1, f.last, 0, f.S(0), f.S(1));
     EXPECT_FLOAT_EQ(f.s[1][1], (400.0f / 300.0f) / (500.0f / 250.0f));
     EXPECT_FLOAT_EQ(f.s[1][2], f.s[1][1]);  // no up volume: previous TRIN
     f.ClearSeries();
-    ComputeMcClellan(f.bars->open, f.bars->high, f.bars->volume, f.last, 1000.0f, f.S(0),
-                     f.S(1), f.S(2), f.S(3));
+    ComputeMcClellan(f.bars->open, f.bars->high, f.bars->volume, f.last, 1000.0f, f.S(0), f.S(1), f.S(2), f.S(3));
     EXPECT_FLOAT_EQ(f.s[1][0], 1000.0f);
     EXPECT_FLOAT_EQ(f.s[2][1], 5.0f);   // slow: 0.05 x (400 - 300)
     EXPECT_FLOAT_EQ(f.s[3][1], 10.0f);  // fast: 0.1 x 100
@@ -435,10 +444,18 @@ TEST(Stochastics, SmoothedDEqualsTheSinglePrecisionFormulaOnALongChart) {
     StudyFixture f(rows);
     for (int p : {2, 3, 7, 13}) {
         f.ClearSeries();
-        const int first = ComputeStochastics({.high = f.bars->high, .low = f.bars->low, .close = f.bars->close,
-            .first = 1, .last = f.last,
-            .kPeriod = 14, .dPeriod = p, .slowPeriod = p, .variant = 0,
-            .k = f.S(0), .d = f.S(1), .slowD = f.S(2)});
+        const int first = ComputeStochastics({.high = f.bars->high,
+                                              .low = f.bars->low,
+                                              .close = f.bars->close,
+                                              .first = 1,
+                                              .last = f.last,
+                                              .kPeriod = 14,
+                                              .dPeriod = p,
+                                              .slowPeriod = p,
+                                              .variant = 0,
+                                              .k = f.S(0),
+                                              .d = f.S(1),
+                                              .slowD = f.S(2)});
         float d = f.s[1][size_t(first)];
         for (int i = first + 1; i <= f.last; ++i) {
             d = std::trunc((float(p - 1) * d + f.s[0][size_t(i)]) / float(p));

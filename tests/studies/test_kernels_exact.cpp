@@ -51,7 +51,11 @@ void ExpectSame(const std::vector<float>& want, const std::vector<float>& got, c
 
 std::vector<float> Series(float fill = 0.0f) { return std::vector<float>(kSeriesEntries, fill); }
 
-struct Case { int bars; uint32_t seed; bool zeros; };
+struct Case {
+    int bars;
+    uint32_t seed;
+    bool zeros;
+};
 const Case kCases[] = {{2000, 1, false}, {2000, 7, true}, {1999, 3, false}, {37, 11, true}, {5, 2, false}};
 
 }  // namespace
@@ -85,8 +89,8 @@ TEST(ExactKernels, WeightedAverageLanesAgree) {
     uint32_t nanBits = 0xFFC00000u;  // what an invalid operation gives: every NaN here is alike
     float nan;
     std::memcpy(&nan, &nanBits, 4);
-    const float odd[] = {-0.0f, 0.0f, INFINITY, -INFINITY, nan, 1e-40f, -3e-39f, 3e38f, -3e38f,
-                         1e30f, -1e30f, 1e-30f, 16777217.0f, -0.125f};
+    const float odd[] = {-0.0f, 0.0f,   INFINITY, -INFINITY, nan,    1e-40f,      -3e-39f,
+                         3e38f, -3e38f, 1e30f,    -1e30f,    1e-30f, 16777217.0f, -0.125f};
     Bars b = Walk(2000, 5, true);
     uint32_t x = 77;
     for (int i = 1; i <= 2000; ++i) {
@@ -165,8 +169,8 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
     std::memcpy(&nan, &nanBits, 4);
-    const float odd[] = {0.0f, -0.0f, INFINITY, -INFINITY, nan, 1e-45f, -1e-40f, 1.1754944e-38f,
-                         -1.1754942e-38f, 3.4028235e38f, -3.4028235e38f, 1.7e38f, 1e-30f, 64.0f};
+    const float odd[] = {0.0f,           -0.0f,           INFINITY,      -INFINITY,      nan,     1e-45f, -1e-40f,
+                         1.1754944e-38f, -1.1754942e-38f, 3.4028235e38f, -3.4028235e38f, 1.7e38f, 1e-30f, 64.0f};
     uint32_t x = 12345;
     auto next = [&x] { return x = x * 1664525u + 1013904223u; };
     auto anyFloat = [&] {  // every sign and exponent, subnormals and specials among them
@@ -210,7 +214,8 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
                     const double exact = s * k + v * (1.0 - k);
                     uint64_t bits;
                     std::memcpy(&bits, &exact, 8);
-                    if ((bits & 0x3FFFFFFF) == 0x10000000 && std::fabs(exact) > 1.2e-38 && std::fabs(exact) < 3e38) ++wrongTies;
+                    if ((bits & 0x3FFFFFFF) == 0x10000000 && std::fabs(exact) > 1.2e-38 && std::fabs(exact) < 3e38)
+                        ++wrongTies;
                     want[size_t(i)] = v = EmaStep(s, v, k);
                 }
                 SCOPED_TRACE(testing::Message() << "period " << period << ", kind " << kind << ", round " << round);
@@ -251,7 +256,8 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
                     uint32_t bits = kind == 0 ? 0x3F800000u + (x >> 8) + ((x & 1) << 23) : x;
                     float c;
                     std::memcpy(&c, &bits, 4);
-                    if (kind == 2) c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
+                    if (kind == 2)
+                        c = (x & 7) == 1 ? odd[(x >> 4) % (sizeof odd / sizeof *odd)] : float(x >> 12) * 0.001f;
                     if (kind >= 3 && (kind == 3 || (i / 150) % 3 != 2))
                         walk = std::max(1.0f, walk + float(int(x >> 24) - 128) / 100.0f);
                     if (kind >= 3) c = walk;
@@ -279,7 +285,8 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
                 wantSignal = wantE3;
                 if (bars >= 2) {
                     wantSignal[1] = wantTrix[2];
-                    for (int i = 2; i <= bars; ++i) wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
+                    for (int i = 2; i <= bars; ++i)
+                        wantSignal[size_t(i)] = EmaStep(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], ks);
                 }
                 for (bool inLanes : {false, true}) {
                     if (inLanes && !lanes) continue;
@@ -323,8 +330,10 @@ TEST(ExactKernels, AverageTrueRangeAndTrueRangeRatio) {
             for (int variant : {1, 2}) {
                 Bars b = Walk(c.bars, c.seed, c.zeros);
                 std::vector<float> want = Series(-1.0f), got = Series(-1.0f), wantTr = Series(), gotTr = Series();
-                ComputeTrueRange(b.high.data(), b.low.data(), b.close.data(), c.bars, n, variant, got.data(), gotTr.data());
-                for (int i = 2; i <= c.bars; ++i) wantTr[size_t(i)] = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
+                ComputeTrueRange(b.high.data(), b.low.data(), b.close.data(), c.bars, n, variant, got.data(),
+                                 gotTr.data());
+                for (int i = 2; i <= c.bars; ++i)
+                    wantTr[size_t(i)] = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
                 for (int i = n + 2; i <= c.bars; ++i) {
                     float sum = 0.0f;
                     for (int j = i - n - 1; j <= i - 1; ++j) sum += wantTr[size_t(j)];
@@ -380,9 +389,15 @@ TEST(ExactKernels, ChainStretchesLandOnThePlainChain) {
     if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
     using chainstretches::Form;
     const float kNaN = std::nanf(""), kInf = INFINITY;
-    struct Moves { const char* what; int jumpAt; float jump; };
-    const Moves kMoves[] = {{"walk", 0, 1.0f},       {"million-fold", 900, 1e6f},
-                            {"flat", 700, 0.0f},     {"nan", 1300, kNaN},
+    struct Moves {
+        const char* what;
+        int jumpAt;
+        float jump;
+    };
+    const Moves kMoves[] = {{"walk", 0, 1.0f},
+                            {"million-fold", 900, 1e6f},
+                            {"flat", 700, 0.0f},
+                            {"nan", 1300, kNaN},
                             {"infinite", 400, kInf}};
     for (const Moves& m : kMoves)
         for (int n : {2, 11, 30})
@@ -407,12 +422,13 @@ TEST(ExactKernels, ChainStretchesLandOnThePlainChain) {
                     }
                     const float* const in[1] = {moves.data()};
                     float* const out[1] = {got.data()};
-                    const bool ran = form == Form::kAverage
-                        ? chainstretches::ChainInStretches<Form::kAverage, 1>(in, 5, 2000, &start, keep, fn, settle, warm, out)
-                        : chainstretches::ChainInStretches<Form::kWilderSum, 1>(in, 5, 2000, &start, keep, fn, settle, warm, out);
+                    const bool ran = form == Form::kAverage ? chainstretches::ChainInStretches<Form::kAverage, 1>(
+                                                                  in, 5, 2000, &start, keep, fn, settle, warm, out)
+                                                            : chainstretches::ChainInStretches<Form::kWilderSum, 1>(
+                                                                  in, 5, 2000, &start, keep, fn, settle, warm, out);
                     ASSERT_TRUE(ran) << m.what << " n " << n;
-                    SCOPED_TRACE(::testing::Message() << m.what << " n " << n << " settle " << settle
-                                                      << " warm " << warm << " form " << int(form));
+                    SCOPED_TRACE(::testing::Message() << m.what << " n " << n << " settle " << settle << " warm "
+                                                      << warm << " form " << int(form));
                     ExpectSame(want, got, "chain");
                 }
     // Too short: nothing written.
@@ -450,10 +466,10 @@ TEST(ExactKernels, RSIAndDirectionalMovementStretchesAgreeWithTheirLoops) {
             ExpectSame(want, got, "rsi");
             std::vector<float> w[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
             std::vector<float> g[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
-            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, w[0].data(), w[1].data(),
-                           w[2].data(), w[3].data(), false);
-            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, g[0].data(), g[1].data(),
-                           g[2].data(), g[3].data(), true);
+            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, w[0].data(), w[1].data(), w[2].data(),
+                           w[3].data(), false);
+            ComputeDMIBars(b.high.data(), b.low.data(), b.close.data(), bars, n, g[0].data(), g[1].data(), g[2].data(),
+                           g[3].data(), true);
             for (int k = 0; k < 4; ++k) ExpectSame(w[k], g[k], "dmi");
         }
 }
@@ -498,11 +514,11 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
             std::vector<float> want[4] = {Series(-1.0f), Series(-1.0f), Series(-1.0f), Series(-1.0f)};
             ComputeDMI(b.high.data(), b.low.data(), b.close.data(), c.bars, n, got[0].data(), got[1].data(),
                        got[2].data(), got[3].data());
-            float* adx = want[0].data(), *plusDI = want[1].data(), *minusDI = want[2].data(), *adxr = want[3].data();
+            float *adx = want[0].data(), *plusDI = want[1].data(), *minusDI = want[2].data(), *adxr = want[3].data();
             const float fn = float(n);
             float sTR = 0, sPlus = 0, sMinus = 0, dx = 0, dxSum = 0;
             for (int i = 2; i <= c.bars; ++i) {
-                const float* high = b.high.data(), *low = b.low.data();
+                const float *high = b.high.data(), *low = b.low.data();
                 const float tr = StudyTrueRange(high, low, b.close.data(), i);
                 const float up = high[i] - high[i - 1], down = low[i] - low[i - 1];
                 float plusDM = 0, minusDM = 0;
@@ -584,8 +600,8 @@ TEST(ExactKernels, StochasticsKInVectors) {
                 for (int count : {1, 3, 4, 5, 8, 9, 15, 17, 2000}) {
                     const int first = std::max(from, n + 1), last = std::min(2000, first + count - 1);
                     if (first > last) continue;
-                    SCOPED_TRACE(testing::Message() << "kind " << kind << ", n " << n << ", bars "
-                                                    << first << " to " << last);
+                    SCOPED_TRACE(testing::Message()
+                                 << "kind " << kind << ", n " << n << ", bars " << first << " to " << last);
                     std::vector<float> want = Series(-1.0f);
                     StochasticsK(b.high.data(), b.low.data(), b.close.data(), first, last, n, want.data(), 1);
                     for (int width : {4, 8}) {
@@ -625,10 +641,18 @@ TEST(ExactKernels, SmoothedStochasticsBothLines) {
     for (const auto& [b, bars] : charts)
         for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {7, 2}, {1, 5}, {8, 8}, {13, 1}}) {
             std::vector<float> k = Series(), d = Series(-1.0f), slow = Series(-1.0f);
-            const int first = ComputeStochastics({.high = b.high.data(), .low = b.low.data(), .close = b.close.data(),
-                .first = 1, .last = bars,
-                .kPeriod = 13, .dPeriod = p2, .slowPeriod = p3, .variant = 0,
-                .k = k.data(), .d = d.data(), .slowD = slow.data()});
+            const int first = ComputeStochastics({.high = b.high.data(),
+                                                  .low = b.low.data(),
+                                                  .close = b.close.data(),
+                                                  .first = 1,
+                                                  .last = bars,
+                                                  .kPeriod = 13,
+                                                  .dPeriod = p2,
+                                                  .slowPeriod = p3,
+                                                  .variant = 0,
+                                                  .k = k.data(),
+                                                  .d = d.data(),
+                                                  .slowD = slow.data()});
             if (first > bars) continue;
             std::vector<float> wantD = d, wantSlow = slow;
             // Whole numbers toward zero, a zero always +0.
@@ -655,10 +679,18 @@ TEST(ExactKernels, SimpleStochasticsBothLines) {
         for (auto [p2, p3] : {std::pair{3, 3}, {2, 7}, {1, 5}, {13, 1}, {40, 40}}) {
             Bars b = Walk(c.bars, c.seed, c.zeros);
             std::vector<float> k = Series(), d = Series(), slow = Series();
-            const int first = ComputeStochastics({.high = b.high.data(), .low = b.low.data(), .close = b.close.data(),
-                .first = 1, .last = c.bars,
-                .kPeriod = 13, .dPeriod = p2, .slowPeriod = p3, .variant = 1,
-                .k = k.data(), .d = d.data(), .slowD = slow.data()});
+            const int first = ComputeStochastics({.high = b.high.data(),
+                                                  .low = b.low.data(),
+                                                  .close = b.close.data(),
+                                                  .first = 1,
+                                                  .last = c.bars,
+                                                  .kPeriod = 13,
+                                                  .dPeriod = p2,
+                                                  .slowPeriod = p3,
+                                                  .variant = 1,
+                                                  .k = k.data(),
+                                                  .d = d.data(),
+                                                  .slowD = slow.data()});
             std::vector<float> wantD = Series(), wantSlow = Series();
             auto mean = [&](const std::vector<float>& src, int p, std::vector<float>& dst) {
                 for (int i = first + p - 1; i <= c.bars; ++i) {
@@ -715,7 +747,8 @@ TEST(ExactKernels, MACDAndTRIX) {
                 std::fill(wantSignal.begin(), wantSignal.end(), 0.0f);
                 if (c.bars >= 2) {
                     wantSignal[1] = wantTrix[2];
-                    for (int i = 2; i <= c.bars; ++i) wantSignal[size_t(i)] = step(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], 12);
+                    for (int i = 2; i <= c.bars; ++i)
+                        wantSignal[size_t(i)] = step(wantTrix[size_t(i)], wantSignal[size_t(i - 1)], 12);
                     wantSignal[0] = 1.0f;
                 }
             }

@@ -21,10 +21,8 @@ struct OracleSeries : StudyFixture {
 };
 
 // Single-precision agreement: relative 1e-5 of the value's scale, compared from `from` on.
-void ExpectMatches(const float* ours, const double* ref, int from, double scale,
-                   const char* what) {
-    for (int i = from; i <= kRefBars; ++i)
-        ASSERT_NEAR(double(ours[i]), ref[i], scale * 2e-5) << what << " bar " << i;
+void ExpectMatches(const float* ours, const double* ref, int from, double scale, const char* what) {
+    for (int i = from; i <= kRefBars; ++i) ASSERT_NEAR(double(ours[i]), ref[i], scale * 2e-5) << what << " bar " << i;
 }
 
 }  // namespace

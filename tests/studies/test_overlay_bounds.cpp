@@ -61,7 +61,8 @@ TEST_F(OverlayBounds, EveryOverlayOverAnyBarsPricesSettingsAndAnchors) {
                                               std::to_string(anchor);
                     g.studyComputeOnly = 0;
                     GraphRecord(c, nullptr);
-                    for (int16_t k : kAllKinds) EXPECT_TRUE(Finite(c->overStudies[k])) << where << ", kind " << k << " drawn";
+                    for (int16_t k : kAllKinds)
+                        EXPECT_TRUE(Finite(c->overStudies[k])) << where << ", kind " << k << " drawn";
                     g.studyComputeOnly = 3;
                     for (int16_t k : kAllKinds) {
                         StudyRec* s = c->overStudies[k];
@@ -83,12 +84,9 @@ TEST_F(OverlayBounds, DemoChartsGrabbed) {
         int16_t kinds[5];
         bool log;
     } demos[] = {
-        {"overlays_averages", {1, 6, 8, 19, -1}, false},
-        {"overlays_channels", {0, 2, 11, 12, -1}, false},
-        {"overlays_fibonacci", {3, -1, -1, -1, -1}, false},
-        {"overlays_fibonacci_log", {3, 4, -1, -1, -1}, true},
-        {"overlays_turns", {5, 10, 13, -1, -1}, false},
-        {"overlays_speed_envelope", {9, 7, 19, -1, -1}, true},
+        {"overlays_averages", {1, 6, 8, 19, -1}, false},      {"overlays_channels", {0, 2, 11, 12, -1}, false},
+        {"overlays_fibonacci", {3, -1, -1, -1, -1}, false},   {"overlays_fibonacci_log", {3, 4, -1, -1, -1}, true},
+        {"overlays_turns", {5, 10, 13, -1, -1}, false},       {"overlays_speed_envelope", {9, 7, 19, -1, -1}, true},
         {"overlays_bands_alone", {6, 11, -1, -1, -1}, false},
     };
     g.elemColor[2] = 1, g.elemColor[3] = 4, g.elemColor[4] = 3, g.elemColor[55] = 6;

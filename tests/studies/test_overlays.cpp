@@ -34,7 +34,10 @@ TEST_F(Overlays, LineOverThePricesUsesTheLinearFormulaBelowZeroAndAFlatScale) {
     s.firstIndex = 1, s.lastIndex = 10;
     s.lineColour[0] = 1;
     std::vector<float> series(kSeriesEntries, 5.0f);
-    struct Row { float top, bottom; int y; } rows[] = {
+    struct Row {
+        float top, bottom;
+        int y;
+    } rows[] = {
         {10, -10, 140},  // factor 20: y0 = 240, y = 240 - 100
         {10, 0, 240},    // factor 40 through the price transform: (10 - 5) x 40 + 40
         {5, 5, 40},      // a flat scale: factor 1, no division
@@ -61,10 +64,13 @@ TEST_F(Overlays, LineOverThePricesUsesTheLinearFormulaBelowZeroAndAFlatScale) {
 
 TEST_F(Overlays, SettingsAreCorrectedAndWrittenBackWhereTheTableSays) {
     KWWindowRec* c = Chart(50);
-    struct Row { int16_t kind; int p, index, stored, want, after; } rows[] = {
-        {overVBands, 0, 70, 0, 20, 20},   {overVBands, 0, 70, -3, 20, 20}, {overVBands, 0, 70, 7, 7, 7},
-        {overPBands, 0, 70, 0, 20, 20},   {overKeltner, 0, 76, 0, 10, 10}, {overKeltner, 0, 76, -4, -4, -4},
-        {overKeltner, 1, 77, 0, 1, 0},    {overDonchian, 0, 78, 1, 20, 1}, {overDonchian, 0, 78, 30, 30, 30},
+    struct Row {
+        int16_t kind;
+        int p, index, stored, want, after;
+    } rows[] = {
+        {overVBands, 0, 70, 0, 20, 20},          {overVBands, 0, 70, -3, 20, 20}, {overVBands, 0, 70, 7, 7, 7},
+        {overPBands, 0, 70, 0, 20, 20},          {overKeltner, 0, 76, 0, 10, 10}, {overKeltner, 0, 76, -4, -4, -4},
+        {overKeltner, 1, 77, 0, 1, 0},           {overDonchian, 0, 78, 1, 20, 1}, {overDonchian, 0, 78, 30, 30, 30},
         {overMovingAverages, 0, 70, -5, -5, -5},
     };
     for (const Row& r : rows) {
@@ -105,7 +111,10 @@ TEST_F(Overlays, MovingAveragesLinesTypesAndTheReportPair) {
 }
 
 TEST_F(Overlays, VolatilityBandsWidthAndEnvelopePercent) {
-    struct Row { int16_t width; double k; } rows[] = {{40, 2.0}, {600, 2.0}, {150, 1.5}, {250, 2.5}};
+    struct Row {
+        int16_t width;
+        double k;
+    } rows[] = {{40, 2.0}, {600, 2.0}, {150, 1.5}, {250, 2.5}};
     for (const Row& r : rows) {
         KWWindowRec* c = Chart(200);
         c->studyParams[70] = 10, c->studyParams[69] = 1, c->studyParams[27] = r.width;
@@ -143,7 +152,8 @@ TEST_F(Overlays, KeltnerAndDonchianChannels) {
     const BarBlock* b = c->bars;
     for (int i = 50; i <= 150; i += 25) {
         double tp = 0, range = 0;
-        for (int k = i - 9; k <= i; ++k) tp += (b->close[k] + b->high[k] + b->low[k]) / 3.0, range += b->high[k] - b->low[k];
+        for (int k = i - 9; k <= i; ++k)
+            tp += (b->close[k] + b->high[k] + b->low[k]) / 3.0, range += b->high[k] - b->low[k];
         EXPECT_NEAR(s->series[1][i], tp / 10, 1e-3);
         EXPECT_NEAR(s->series[0][i], (tp + range) / 10, 1e-3);
         EXPECT_NEAR(s->series[2][i], (tp - range) / 10, 1e-3) << "the lower line";
@@ -159,7 +169,8 @@ TEST_F(Overlays, KeltnerAndDonchianChannels) {
         s = Run(c, overDonchian);
         for (int i = std::max<int>(c->firstBar, 1); i <= 60; ++i) {
             float hi = -1e30f, lo = 1e30f;
-            for (int k = std::max(1, i - 19); k <= i; ++k) hi = std::max(hi, rows[k - 1].high), lo = std::min(lo, rows[k - 1].low);
+            for (int k = std::max(1, i - 19); k <= i; ++k)
+                hi = std::max(hi, rows[k - 1].high), lo = std::min(lo, rows[k - 1].low);
             EXPECT_EQ(s->series[0][i], hi) << base << " bar " << i;
             EXPECT_EQ(s->series[1][i], lo) << base << " bar " << i;
         }
@@ -348,10 +359,17 @@ TEST_F(Overlays, ParabolicRestartsOnlyFromAValidBlockBetweenTheLoadedAndShownBar
     std::vector<float> stops = withBlock(raw, 24);
     EXPECT_EQ(stops[15], 55.0f);
     EXPECT_EQ(stops[14], 50.0f);
-    struct Row { float dir, date; int bytes; const char* why; } ignored[] = {
-        {1.0f, 0.0f, 24, "dated before bar 1"},    {1.0f, 59.0f, 24, "after the first shown bar"},
-        {7.0f, 15.0f, 24, "direction 7"},          {1.0f, 32000.0f, 24, "date 32,000"},
-        {NAN, 15.0f, 24, "a NaN"},                 {1.0f, 15.0f, 10, "10 bytes"},
+    struct Row {
+        float dir, date;
+        int bytes;
+        const char* why;
+    } ignored[] = {
+        {1.0f, 0.0f, 24, "dated before bar 1"},
+        {1.0f, 59.0f, 24, "after the first shown bar"},
+        {7.0f, 15.0f, 24, "direction 7"},
+        {1.0f, 32000.0f, 24, "date 32,000"},
+        {NAN, 15.0f, 24, "a NaN"},
+        {1.0f, 15.0f, 10, "10 bytes"},
     };
     for (const Row& r : ignored) {
         put(r.dir, r.date);
@@ -361,7 +379,10 @@ TEST_F(Overlays, ParabolicRestartsOnlyFromAValidBlockBetweenTheLoadedAndShownBar
 }
 
 TEST_F(Overlays, GannUnitsEndBetween180And360) {
-    struct Row { float high, low; int n; } rows[] = {
+    struct Row {
+        float high, low;
+        int n;
+    } rows[] = {
         {10.5f, 10.0f, 256}, {1000, 0, 250}, {0, 1000, 250}, {10, 10, 256}, {200, 0, 200}, {1e30f, 0, 0},
     };
     for (const Row& r : rows) {

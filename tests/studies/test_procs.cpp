@@ -29,10 +29,9 @@ bool AllFinite(const StudyRec* s) {
 }
 
 TEST_F(Procs, StartUpFillsThePaneAndOverlayKindsAndLeavesTheRestEmpty) {
-    const StudyProc expected[22] = {nullptr,      DoStochastics, DoRSI,     DoKSI,      DoDMI,   DoROC,
-                                    DoMACD,       DoCCI,         DoKMI,     DoWilliamsAD, DoPercentR, DoUltimate,
-                                    DoVolume,     DoVA,          DoOBV,     DoForce,    DoTRIX,  DoTrueRange,
-                                    DoKRAY,       DoBull,        DoBear,    DoATR};
+    const StudyProc expected[22] = {nullptr, DoStochastics, DoRSI,      DoKSI,      DoDMI,    DoROC, DoMACD, DoCCI,
+                                    DoKMI,   DoWilliamsAD,  DoPercentR, DoUltimate, DoVolume, DoVA,  DoOBV,  DoForce,
+                                    DoTRIX,  DoTrueRange,   DoKRAY,     DoBull,     DoBear,   DoATR};
     for (int k = 0; k < 25; ++k) {
         StudyProc p = reinterpret_cast<StudyProc>(g.underStudyProcs[k]);
         if (k >= 1 && k <= 21) EXPECT_EQ(p, expected[k]) << "kind " << k;
@@ -40,7 +39,8 @@ TEST_F(Procs, StartUpFillsThePaneAndOverlayKindsAndLeavesTheRestEmpty) {
         const OverKindInfo* over = OverKind(int16_t(k));
         const bool filled = k <= 13 || k == 19;
         EXPECT_EQ(over != nullptr, filled) << "overlay " << k;
-        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), filled ? over->proc : &KWEmptyStudy) << "overlay " << k;
+        EXPECT_EQ(reinterpret_cast<StudyProc>(g.overStudyProcs[k]), filled ? over->proc : &KWEmptyStudy)
+            << "overlay " << k;
     }
 }
 
@@ -76,18 +76,22 @@ TEST_F(Procs, EveryStudyDrawnAndComputeOnlyOverAnyBarsAndPeriods) {
                         }
                 }
                 g.studyComputeOnly = 0;
-                EXPECT_EQ(std::memcmp(stored, c->studyParams, sizeof stored), 0) << where << ": stored parameters rewritten";
+                EXPECT_EQ(std::memcmp(stored, c->studyParams, sizeof stored), 0)
+                    << where << ": stored parameters rewritten";
             }
         }
     }
 }
 
 TEST_F(Procs, CorrectionsLandInTheWorkingParametersOnly) {
-    struct Row { int16_t kind; int index, stored; float working; } rows[] = {
-        {underStochastics, 1, 1, 13}, {underRSI, 2, 0, 11},      {underKSI, 3, 2, 11},
-        {underDMI, 4, 0, 11},         {underDMI, 4, -5, 11},     {underROC, 5, 1, 10},
-        {underCCI, 7, 0, 11},         {underPercentR, 10, 2, 13}, {underForce, 15, -3, 2},
-        {underTRIX, 16, 1, 9},        {underATR, 36, 1, 14},     {underVA, 13, 1, 10},
+    struct Row {
+        int16_t kind;
+        int index, stored;
+        float working;
+    } rows[] = {
+        {underStochastics, 1, 1, 13}, {underRSI, 2, 0, 11},       {underKSI, 3, 2, 11},  {underDMI, 4, 0, 11},
+        {underDMI, 4, -5, 11},        {underROC, 5, 1, 10},       {underCCI, 7, 0, 11},  {underPercentR, 10, 2, 13},
+        {underForce, 15, -3, 2},      {underTRIX, 16, 1, 9},      {underATR, 36, 1, 14}, {underVA, 13, 1, 10},
         {underKMI, 8, 7, 25},         {underRSI, 2, 30000, 2000},
     };
     for (const Row& r : rows) {
@@ -158,7 +162,7 @@ TEST_F(Procs, ForceStartsWithoutASpikeAndObvCountsHundreds) {
     const StudyRec* f = c->underStudies[underForce];
     EXPECT_EQ(f->series[1][1], 0.0f) << "bar 1 has no previous close";
     EXPECT_EQ(f->series[1][2], 1000.0f);
-    EXPECT_FLOAT_EQ(f->series[0][2], 500.0f);             // mean of raw 0 and 1000
+    EXPECT_FLOAT_EQ(f->series[0][2], 500.0f);                 // mean of raw 0 and 1000
     EXPECT_FLOAT_EQ(f->series[0][3], (500.0f - 250.0f) / 2);  // ((n-1) x 500 + (-250)) / n
     const StudyRec* o = c->underStudies[underOBV];
     // +10 (1000/100), -2 (250/100), 0 (99 unchanged close), +5, +1, -20, 0, +4, +1

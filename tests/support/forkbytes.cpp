@@ -11,9 +11,15 @@
 #include "platform/files.h"
 
 namespace {
-void P16(std::vector<uint8_t>& v, size_t at, uint32_t x) { v[at] = uint8_t(x >> 8); v[at + 1] = uint8_t(x); }
+void P16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    v[at] = uint8_t(x >> 8);
+    v[at + 1] = uint8_t(x);
+}
 void P32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    v[at] = uint8_t(x >> 24); v[at + 1] = uint8_t(x >> 16); v[at + 2] = uint8_t(x >> 8); v[at + 3] = uint8_t(x);
+    v[at] = uint8_t(x >> 24);
+    v[at + 1] = uint8_t(x >> 16);
+    v[at + 2] = uint8_t(x >> 8);
+    v[at + 3] = uint8_t(x);
 }
 uint32_t G16(const std::vector<uint8_t>& v, size_t at) { return uint32_t(v[at]) << 8 | v[at + 1]; }
 uint32_t G32(const std::vector<uint8_t>& v, size_t at) { return G16(v, at) << 16 | G16(v, at + 2); }
@@ -51,7 +57,9 @@ std::vector<uint8_t> BuildFork(const std::vector<FixtureRes>& res, uint32_t data
                 P16(map, at + 2, 0xFFFF);
             }
             map[at + 4] = res[k].attrs;
-            map[at + 5] = uint8_t(offs[k] >> 16); map[at + 6] = uint8_t(offs[k] >> 8); map[at + 7] = uint8_t(offs[k]);
+            map[at + 5] = uint8_t(offs[k] >> 16);
+            map[at + 6] = uint8_t(offs[k] >> 8);
+            map[at + 7] = uint8_t(offs[k]);
             ++k;
         }
         size_t te = typeList + 2 + 8 * t;
@@ -87,7 +95,8 @@ std::vector<uint8_t> BuildAppleDouble(const std::vector<std::pair<uint32_t, std:
     return v;
 }
 
-bool ReadForkIndependently(const std::vector<uint8_t>& f, std::vector<FixtureRes>* out, std::vector<std::string>* names) {
+bool ReadForkIndependently(const std::vector<uint8_t>& f, std::vector<FixtureRes>* out,
+                           std::vector<std::string>* names) {
     out->clear();
     names->clear();
     if (f.size() < 16) return false;
@@ -108,9 +117,10 @@ bool ReadForkIndependently(const std::vector<uint8_t>& f, std::vector<FixtureRes
             uint32_t len = G32(f, d);
             if (uint64_t(d) + 4 + len > f.size()) return false;
             res.data.assign(f.begin() + long(d + 4), f.begin() + long(d + 4 + len));
-            names->push_back(nameOff == 0xFFFF ? std::string("<none>")
-                                               : std::string(f.begin() + long(nameList + nameOff + 1),
-                                                             f.begin() + long(nameList + nameOff + 1 + f[nameList + nameOff])));
+            names->push_back(nameOff == 0xFFFF
+                                 ? std::string("<none>")
+                                 : std::string(f.begin() + long(nameList + nameOff + 1),
+                                               f.begin() + long(nameList + nameOff + 1 + f[nameList + nameOff])));
             out->push_back(std::move(res));
         }
     }
@@ -133,7 +143,8 @@ ScratchHome::~ScratchHome() {
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -33,7 +33,8 @@ struct LiveTest : InteractTest {
         g.today = g.tradingDay = NextWeekday(last);
     }
     static DayNumber NextWeekday(DayNumber d) {
-        do ++d; while (WeekdayIndex(d) >= 5);
+        do ++d;
+        while (WeekdayIndex(d) >= 5);
         return d;
     }
     static void SetText(uint8_t* s, const char* t) {
@@ -62,7 +63,8 @@ struct LiveTest : InteractTest {
         c->periodicity = period;
         c->minutesPerBar = minutesPerBar;
         BarBlock* b = c->bars;
-        for (int i = 1; i <= c->lastBar; ++i) b->openInterest[i] = minute - (c->lastBar - i) * std::max<int>(minutesPerBar, 1);
+        for (int i = 1; i <= c->lastBar; ++i)
+            b->openInterest[i] = minute - (c->lastBar - i) * std::max<int>(minutesPerBar, 1);
         int n = c->lastBar;
         b->date[n] = g.tradingDay;
         b->high[n] = b->low[n] = b->open[n] = b->close[n] = price;

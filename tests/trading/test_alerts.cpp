@@ -28,9 +28,7 @@ struct Alerts : LiveTest {
     std::vector<uint8_t> Block(int16_t id) {
         int16_t ref = KWOpenResFile(entry->dataFile);
         std::vector<uint8_t> out;
-        if (Handle h = Get1Resource(FOUR_CC("GNRL"), id)) {
-            out = h->data;
-        }
+        if (Handle h = Get1Resource(FOUR_CC("GNRL"), id)) { out = h->data; }
         CloseResFile(ref);
         return out;
     }
@@ -41,7 +39,8 @@ struct Alerts : LiveTest {
     }
     static int16_t Word(const std::vector<uint8_t>& b, int k) { return int16_t(b[2 * k] << 8 | b[2 * k + 1]); }
     static float Price(const std::vector<uint8_t>& b, int k) {
-        uint32_t u = uint32_t(b[4 * k]) << 24 | uint32_t(b[4 * k + 1]) << 16 | uint32_t(b[4 * k + 2]) << 8 | b[4 * k + 3];
+        uint32_t u =
+            uint32_t(b[4 * k]) << 24 | uint32_t(b[4 * k + 1]) << 16 | uint32_t(b[4 * k + 2]) << 8 | b[4 * k + 3];
         float f;
         std::memcpy(&f, &u, 4);
         return f;
@@ -71,7 +70,9 @@ TEST_F(Alerts, SoundsByKind) {
     List("SOUND", 10);
     for (int k = 0; k < 46; ++k) g.alertSounds[k] = int16_t(100 + k);
     entry->alertSound1 = 7, entry->alertSound2 = 0;
-    struct { int16_t kind, sound; } rows[] = {{1, 7}, {2, 102}, {3, 103}, {9, 109}, {10, 110}, {11, 110}, {14, 110}, {19, 110}};
+    struct {
+        int16_t kind, sound;
+    } rows[] = {{1, 7}, {2, 102}, {3, 103}, {9, 109}, {10, 110}, {11, 110}, {14, 110}, {19, 110}};
     for (auto r : rows) EXPECT_EQ(AlertSoundFor(entry, r.kind), r.sound) << r.kind;
 }
 

@@ -123,7 +123,7 @@ TEST_F(LiveCharts, FirstFiveMinuteBarOfTheDayCountsFromTheCollectStart) {
     KWWindowRec* c = Chart(w);
     MakeIntraday(c, 5, 5, 955, 55);
     c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
-    g.sessionTimes[0] = 571;                                 // 9:31
+    g.sessionTimes[0] = 571;                                  // 9:31
     int16_t n = c->lastBar;
     Trade(55, 100, 572);
     EXPECT_EQ(c->lastBar, n + 1);
@@ -194,7 +194,11 @@ namespace {
 // A stream of trades into four charts of one security: the one- and five-minute bars must
 // equal the trades of their intervals, the daily bar the entry's day values.
 struct Stream : LiveTest {
-    struct Tick { float price; int32_t size; int16_t minute; };
+    struct Tick {
+        float price;
+        int32_t size;
+        int16_t minute;
+    };
     static std::vector<Tick> Ticks(int count) {
         std::vector<Tick> out;
         uint32_t seed = 12345;
@@ -209,7 +213,9 @@ struct Stream : LiveTest {
         }
         return out;
     }
-    struct Interval { float high = -1e9f, low = 1e9f, close = 0; };
+    struct Interval {
+        float high = -1e9f, low = 1e9f, close = 0;
+    };
     static std::map<int, Interval> ByInterval(const std::vector<Tick>& ticks, int length) {
         std::map<int, Interval> out;
         for (const Tick& t : ticks) {
@@ -236,15 +242,15 @@ struct Stream : LiveTest {
 
 TEST_F(Stream, ThreeChartsAndAPointAndFigureChartFollowTheTrades) {
     List("STREAM", 150);
-    WindowRef w1 = Open(entry->dataFile, 1, 1);   // one-minute candles
+    WindowRef w1 = Open(entry->dataFile, 1, 1);  // one-minute candles
     ASSERT_TRUE(w1);
     MakeIntraday(Chart(w1), 11, 1, 599, 55);
-    WindowRef w5 = Open(entry->dataFile, 0, 1);   // five-minute bars
+    WindowRef w5 = Open(entry->dataFile, 0, 1);  // five-minute bars
     ASSERT_TRUE(w5 && w5 != w1);
     MakeIntraday(Chart(w5), 5, 5, 595, 55);
-    WindowRef wd = Open(entry->dataFile, 2, 1);   // daily line
+    WindowRef wd = Open(entry->dataFile, 2, 1);  // daily line
     ASSERT_TRUE(wd && wd != w5);
-    WindowRef wp = Open(entry->dataFile, 3, 1);   // tick point and figure
+    WindowRef wp = Open(entry->dataFile, 3, 1);  // tick point and figure
     ASSERT_TRUE(wp && wp != wd);
     MakeIntraday(Chart(wp), 10, 1, 599, 55);
     std::vector<Tick> ticks = Ticks(500);

@@ -79,7 +79,9 @@ struct LiveChartsLoopback : LiveTest, ::testing::WithParamInterface<const char*>
     }
 };
 
-struct Interval { float high = -1e9f, low = 1e9f, close = 0; };
+struct Interval {
+    float high = -1e9f, low = 1e9f, close = 0;
+};
 
 TEST_P(LiveChartsLoopback, BarsEqualTheTradesInTheTickRing) {
     List("IBM", 150);
@@ -139,7 +141,8 @@ TEST_P(LiveChartsLoopback, BarsEqualTheTradesInTheTickRing) {
         for (auto* by : {&one, &five}) {
             int len = by == &one ? 1 : 5;
             Interval& v = (*by)[(m + len - 1) / len * len];
-            v.high = std::max(v.high, ring.prices[i]), v.low = std::min(v.low, ring.prices[i]), v.close = ring.prices[i];
+            v.high = std::max(v.high, ring.prices[i]), v.low = std::min(v.low, ring.prices[i]),
+            v.close = ring.prices[i];
         }
     }
     int compared = 0;
@@ -172,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, LiveChartsLoopback,
                          ::testing::Values("", "close-mid", "bad-length", "odd-types", "no-echo", "slow", "silent"),
                          [](const auto& info) {
                              std::string name = info.param[0] ? info.param : "clean";
-                             for (char& ch : name) if (ch == '-') ch = '_';
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
                              return name;
                          });
 }  // namespace

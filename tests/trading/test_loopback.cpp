@@ -45,8 +45,12 @@ struct LiveTrading : LiveFixture {
         g.today = g.tradingDay = day;
         g.nowMinute = 960;
         g.generalPrefs.intradayDays = 1;
-        const struct { const char* symbol; int16_t side; int32_t qty; float price; } held[] = {
-            {"IBM", 1, 100, 100}, {"MSFT", 2, 50, 200}, {"AAPL", 1, 10, 50}};
+        const struct {
+            const char* symbol;
+            int16_t side;
+            int32_t qty;
+            float price;
+        } held[] = {{"IBM", 1, 100, 100}, {"MSFT", 2, 50, 200}, {"AAPL", 1, 10, 50}};
         for (int i = 0; i < 3; ++i) {
             SecurityRec& e = Add(int16_t(i + 1), held[i].symbol);
             e.positionSide = held[i].side;
@@ -123,7 +127,8 @@ TEST_F(LiveTrading, ThreePositionsFollowTheTradesAndTheirTotalsAddUp) {
         EXPECT_NEAR(Figure(CellText(list, r, 5)), (double(e.last) - e.positionPrice) * e.positionQty * s, 0.011) << r;
         EXPECT_NEAR(Figure(CellText(list, r, 4)), e.last, 0.005) << r;
     }
-    const double open = Figure(CellText(list, int16_t(rows - 1), 5)), today = Figure(CellText(list, int16_t(rows - 1), 6)),
+    const double open = Figure(CellText(list, int16_t(rows - 1), 5)),
+                 today = Figure(CellText(list, int16_t(rows - 1), 6)),
                  value = Figure(CellText(list, int16_t(rows - 1), 8));
     EXPECT_NE(CellText(list, int16_t(rows - 1), 5), before) << "the trades moved the totals";
     ResetPMList();

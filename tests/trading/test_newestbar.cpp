@@ -168,7 +168,8 @@ TEST_F(NewestBar, ANewLineSegmentErasesNothingElse) {
     size_t i = 0, changedOutside = 0;
     for (int16_t px = int16_t(x0 - 3); px <= x + 3; ++px)
         for (int16_t py = 0; py < c->paneTop[0]; ++py, ++i) {
-            bool same = before[i].red == after[i].red && before[i].green == after[i].green && before[i].blue == after[i].blue;
+            bool same =
+                before[i].red == after[i].red && before[i].green == after[i].green && before[i].blue == after[i].blue;
             if (!same && (py < top || py > bottom)) ++changedOutside;
         }
     EXPECT_EQ(changedOutside, 0u);

@@ -81,7 +81,10 @@ TEST_F(OrderEntry, AddingToALongPositionAveragesItsPrice) {
 }
 
 TEST_F(OrderEntry, AnEntryDatedTomorrowIsAPendingOrderAndLargeQuantitiesSplit) {
-    const struct { int32_t qty; int16_t units, thousands; } rows[] = {{40000, 0, 40}, {32767, 32767, 0}, {1500, 1500, 0}};
+    const struct {
+        int32_t qty;
+        int16_t units, thousands;
+    } rows[] = {{40000, 0, 40}, {32767, 32767, 0}, {1500, 1500, 0}};
     SecurityRec& e = Security(1, "XYZ");
     for (const auto& r : rows) {
         LookUp("XYZ");
@@ -197,7 +200,12 @@ TEST_F(OrderEntry, AnEntryTodayWithALaterObjectiveOpensAPositionAndItsExitOrder)
 
 TEST_F(OrderEntry, EachRefusalShowsItsTextSelectsItsItemAndChangesNothing) {
     SecurityRec& e = Security(1, "ABC");
-    const struct { const char* qty; const char* price; const char* text; int16_t item; } rows[] = {
+    const struct {
+        const char* qty;
+        const char* price;
+        const char* text;
+        int16_t item;
+    } rows[] = {
         {"1.5", "10", "Quantity must be in whole numbers, please fix.", kOEQuantityItem},
         {"0", "10", "Quantity must greater than zero, please fix.", kOEQuantityItem},
         {"-5", "10", "Quantity must greater than zero, please fix.", kOEQuantityItem},

@@ -20,27 +20,58 @@ std::string Money(double v, int16_t width) {
 struct Portfolio : TradingTest {
     SecurityRec* Long() {
         SecurityRec& e = Security(1, "LNG");
-        e.positionSide = 1; e.positionQty = 100; e.positionPrice = 10; e.positionDate = 6990;
-        e.last = 12; e.netChange = 0.5f; e.prevClose = 11.5f; e.high = 12.5f; e.low = 11; e.prevLast = 12;
+        e.positionSide = 1;
+        e.positionQty = 100;
+        e.positionPrice = 10;
+        e.positionDate = 6990;
+        e.last = 12;
+        e.netChange = 0.5f;
+        e.prevClose = 11.5f;
+        e.high = 12.5f;
+        e.low = 11;
+        e.prevLast = 12;
         return &e;
     }
     SecurityRec* Short() {
         SecurityRec& e = Security(2, "SHT");
-        e.positionSide = 2; e.positionQty = 100; e.positionPrice = 50; e.positionDate = 6990;
-        e.last = 45; e.netChange = -1; e.prevClose = 46; e.high = 47; e.low = 44.5f; e.prevLast = 45;
+        e.positionSide = 2;
+        e.positionQty = 100;
+        e.positionPrice = 50;
+        e.positionDate = 6990;
+        e.last = 45;
+        e.netChange = -1;
+        e.prevClose = 46;
+        e.high = 47;
+        e.low = 44.5f;
+        e.prevLast = 45;
         return &e;
     }
     SecurityRec* Future() {
         SecurityRec& e = Security(3, "ES`Z", 2);
-        e.positionSide = 1; e.positionQty = 2; e.positionPrice = 100; e.positionDate = 7000;  // today
-        e.last = 101; e.netChange = 0.5f; e.prevClose = 100.5f; e.high = 102; e.low = 100; e.prevLast = 101;
+        e.positionSide = 1;
+        e.positionQty = 2;
+        e.positionPrice = 100;
+        e.positionDate = 7000;  // today
+        e.last = 101;
+        e.netChange = 0.5f;
+        e.prevClose = 100.5f;
+        e.high = 102;
+        e.low = 100;
+        e.prevLast = 101;
         return &e;
     }
     SecurityRec* Orders() {
         SecurityRec& o = Security(4, "ORD");
-        o.orderQty = 10; o.orderPrice = 5; o.orderType = 2; o.orderDate = 7001; o.last = 5.25f;
+        o.orderQty = 10;
+        o.orderPrice = 5;
+        o.orderType = 2;
+        o.orderDate = 7001;
+        o.last = 5.25f;
         SecurityRec& old = Security(5, "OLD");
-        old.orderQty = 10; old.orderPrice = 5; old.orderType = 1; old.orderDate = 6999;  // before today
+        old.orderQty = 10;
+        old.orderPrice = 5;
+        old.orderType = 1;
+        old.orderDate = 6999;  // before today
         return &o;
     }
     ListHandle Open() {

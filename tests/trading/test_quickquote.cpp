@@ -99,8 +99,12 @@ struct QuickQuotes : LiveFixture {
 };
 
 TEST_F(QuickQuotes, ThePriceFormatFollowsTheQuote) {
-    const struct { float last, prev; int16_t before, after; } rows[] = {
-        {52.25f, 52.125f, 1, 3}, {0.75f, 0.70f, 1, 4}, {52.40f, 52.0f, 1, 1}, {52.40f, 52.0f, 0, 2}, {10.5f, 10.25f, 1, 2},
+    const struct {
+        float last, prev;
+        int16_t before, after;
+    } rows[] = {
+        {52.25f, 52.125f, 1, 3}, {0.75f, 0.70f, 1, 4},  {52.40f, 52.0f, 1, 1},
+        {52.40f, 52.0f, 0, 2},   {10.5f, 10.25f, 1, 2},
     };
     for (const auto& r : rows) {
         PutF32BE(rec->quickQuoteBlock + kQQLast, r.last);

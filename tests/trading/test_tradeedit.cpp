@@ -29,11 +29,15 @@ struct TradeEditor : TradingTest {
         rec->windowKind = kindListView;
         rec->signature = kProgramSignature;
         Rect frame{60, 60, 360, 760};
-        window = NewCWindow(nullptr, &frame, reinterpret_cast<const uint8_t*>("\x06Trades"), true, 0, WindowRef(-1), true,
-                            rec);
+        window = NewCWindow(nullptr, &frame, reinterpret_cast<const uint8_t*>("\x06Trades"), true, 0, WindowRef(-1),
+                            true, rec);
         Rect view{0, 0, 280, 680}, bounds{0, 0, 0, 10};
         rec->listHandle = LNew(&view, &bounds, Point{16, 68}, 0, window, true, false, false, true);
-        struct { int32_t q; int16_t side; double entry, exit; } trades[] = {{100, 1, 10, 12}, {50, 2, 20, 18}, {10, 1, 30, 25}};
+        struct {
+            int32_t q;
+            int16_t side;
+            double entry, exit;
+        } trades[] = {{100, 1, 10, 12}, {50, 2, 20, 18}, {10, 1, 30, 25}};
         TradeRecord** link = &rec->tradeList;
         for (const auto& t : trades) {
             *link = new TradeRecord{t.q, t.side, 6990, t.entry, t.exit, 6995, 0, nullptr};

@@ -117,7 +117,10 @@ struct TradingTest : ::testing::Test {
         PinGlobals();
         g.hasColorQD = 1;
         OpenTradingSession();
-        KWSetMessageBoxHook([this](const std::string& t) { alerts.push_back(t); return int16_t(1); });
+        KWSetMessageBoxHook([this](const std::string& t) {
+            alerts.push_back(t);
+            return int16_t(1);
+        });
         gSteps.clear();
         gWindowProcs.dialogIdle = RunStep;
         KWSetModalIdleLimit(40);
@@ -177,7 +180,9 @@ struct TradingTest : ::testing::Test {
         CloseResFile(ref);
         return n;
     }
-    static int16_t Word(const std::vector<uint8_t>& b, int k) { return int16_t(b[size_t(2 * k)] << 8 | b[size_t(2 * k + 1)]); }
+    static int16_t Word(const std::vector<uint8_t>& b, int k) {
+        return int16_t(b[size_t(2 * k)] << 8 | b[size_t(2 * k + 1)]);
+    }
     static float Float(const std::vector<uint8_t>& b, int k) { return GetF32BE(b.data() + 4 * k); }
     static double Double(const std::vector<uint8_t>& b, int at) {
         uint64_t u = uint64_t(GetU32BE(b.data() + at)) << 32 | GetU32BE(b.data() + at + 4);

@@ -28,7 +28,10 @@ TEST_F(Controls, FlatScrollBarAnswersItsPartsWithoutARange) {
     ControlRef standard = NewControl(w, &r, nullptr, true, 0, 0, 0, scrollBarProc, 0);
     EXPECT_EQ(TestControl(standard, Point{5, 290}), kControlNoPart) << "no range: inactive";
     KWSetControlFlat(standard, true);
-    struct Case { int16_t v; ControlPartCode part; };
+    struct Case {
+        int16_t v;
+        ControlPartCode part;
+    };
     for (Case c : {Case{5, kControlUpButtonPart}, Case{20, kControlIndicatorPart}, Case{100, kControlPageDownPart},
                    Case{195, kControlDownButtonPart}})
         EXPECT_EQ(TestControl(standard, Point{c.v, 290}), c.part) << c.v;

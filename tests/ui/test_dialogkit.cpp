@@ -23,15 +23,25 @@
 #include "ui/windowprocs.h"
 
 namespace {
-struct Item { Rect r; uint8_t type; std::string text; };
+struct Item {
+    Rect r;
+    uint8_t type;
+    std::string text;
+};
 
 std::vector<uint8_t> Ditl(const std::vector<Item>& items) {
     std::vector<uint8_t> v;
-    auto put16 = [&](int x) { v.push_back(uint8_t(uint16_t(x) >> 8)); v.push_back(uint8_t(x)); };
+    auto put16 = [&](int x) {
+        v.push_back(uint8_t(uint16_t(x) >> 8));
+        v.push_back(uint8_t(x));
+    };
     put16(int(items.size()) - 1);
     for (const Item& it : items) {
         for (int i = 0; i < 4; ++i) v.push_back(0);
-        put16(it.r.top); put16(it.r.left); put16(it.r.bottom); put16(it.r.right);
+        put16(it.r.top);
+        put16(it.r.left);
+        put16(it.r.bottom);
+        put16(it.r.right);
         v.push_back(it.type);
         v.push_back(uint8_t(it.text.size()));
         v.insert(v.end(), it.text.begin(), it.text.end());
@@ -77,16 +87,21 @@ struct DialogKit : ::testing::Test {
     // Runs ModalDialog until OK or Cancel (or the queue runs dry), as a dialog's loop does.
     int16_t Run() {
         int16_t hit = 0;
-        do ModalDialog(MyModalFilter, &hit); while (hit != 1 && hit != 2 && hit != -1);
+        do ModalDialog(MyModalFilter, &hit);
+        while (hit != 1 && hit != 2 && hit != -1);
         return hit;
     }
 };
 
 TEST_F(DialogKit, TypingTabShiftTabReturnAndEscapeFromResources) {
-    std::vector<uint8_t> ditl = Ditl({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Cancel"},
-                                      {{20, 100, 36, 300}, 16, "abc"}, {{50, 20, 66, 90}, 8, "Name"},
-                                      {{50, 100, 66, 300}, 16, ""}, {{80, 100, 96, 300}, 16, "x"}});
-    const uint8_t dlog[] = {0, 100, 0, 100, 0, 250, 1, 164, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0x13, 0x88, 4, 'T', 'e', 's', 't', 0};
+    std::vector<uint8_t> ditl = Ditl({{{120, 220, 140, 300}, 4, "OK"},
+                                      {{120, 120, 140, 200}, 4, "Cancel"},
+                                      {{20, 100, 36, 300}, 16, "abc"},
+                                      {{50, 20, 66, 90}, 8, "Name"},
+                                      {{50, 100, 66, 300}, 16, ""},
+                                      {{80, 100, 96, 300}, 16, "x"}});
+    const uint8_t dlog[] = {0, 100, 0, 100, 0, 250,  1,    164, 0,   1,   1,   0,   0,
+                            0, 0,   0, 0,   0, 0x13, 0x88, 4,   'T', 'e', 's', 't', 0};
     KWRegisterToolboxResource(FOUR_CC("DLOG"), 5000, dlog, sizeof dlog);
     KWRegisterToolboxResource(FOUR_CC("DITL"), 5000, ditl.data(), ditl.size());
     DialogRef d = GetNewDialog(5000, nullptr, WindowRef(-1));
@@ -94,10 +109,10 @@ TEST_F(DialogKit, TypingTabShiftTabReturnAndEscapeFromResources) {
     EXPECT_EQ(CountDITL(d), 6);
     EXPECT_EQ(GetDialogKeyboardFocusItem(d), 3);
     FlushEvents(everyEvent, 0);
-    KWTestKey(Content(d), Qt::Key_Z, Qt::NoModifier, "z");        // replaces the selected "abc"
-    KWTestKey(Content(d), Qt::Key_Tab);                           // to item 5
+    KWTestKey(Content(d), Qt::Key_Z, Qt::NoModifier, "z");  // replaces the selected "abc"
+    KWTestKey(Content(d), Qt::Key_Tab);                     // to item 5
     KWTestKey(Content(d), Qt::Key_Q, Qt::NoModifier, "q");
-    KWTestKey(Content(d), Qt::Key_Backtab, Qt::ShiftModifier);    // back to item 3, all selected
+    KWTestKey(Content(d), Qt::Key_Backtab, Qt::ShiftModifier);  // back to item 3, all selected
     KWTestKey(Content(d), Qt::Key_Y, Qt::NoModifier, "y");
     KWTestKey(Content(d), Qt::Key_Return);
     EXPECT_EQ(Run(), 1);
@@ -112,8 +127,10 @@ TEST_F(DialogKit, TypingTabShiftTabReturnAndEscapeFromResources) {
 }
 
 TEST_F(DialogKit, ShiftTabFromTheFirstFieldWrapsToTheLast) {
-    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Cancel"},
-                        {{20, 100, 36, 300}, 16, "a"}, {{50, 100, 66, 300}, 16, "b"}});
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"},
+                        {{120, 120, 140, 200}, 4, "Cancel"},
+                        {{20, 100, 36, 300}, 16, "a"},
+                        {{50, 100, 66, 300}, 16, "b"}});
     pCurrentField = 3;
     EventRecord e{keyDown, 0x09 | (0x30 << 8), TickCount(), {0, 0}, shiftKey};
     int16_t hit = 0;
@@ -124,12 +141,19 @@ TEST_F(DialogKit, ShiftTabFromTheFirstFieldWrapsToTheLast) {
 }
 
 TEST_F(DialogKit, ReturnAndEscapeChooseTheirButtons) {
-    struct Case { uint8_t type1; const char* title1; uint8_t type2; const char* title2; uint8_t key; int16_t pressed; };
+    struct Case {
+        uint8_t type1;
+        const char* title1;
+        uint8_t type2;
+        const char* title2;
+        uint8_t key;
+        int16_t pressed;
+    };
     const Case cases[] = {
-        {4, "OK", 4, "Cancel", 0x0D, 1},       {4, "OK", 4, "Cancel", 0x1B, 2},
-        {4, "Cancel", 4, "Close", 0x1B, 1},    {4, "OK", 4, "Close", 0x1B, kNoFlashItem},
-        {0, "", 4, "Save", 0x0D, 2},           {4, "Cancel", 4, "OK", 0x0D, kNoFlashItem},
-        {4, "OK", 4, "CANCEL", 0x03, 1},       {4, "OK", 4, "c\x8Encel", 0x1B, kNoFlashItem},
+        {4, "OK", 4, "Cancel", 0x0D, 1},    {4, "OK", 4, "Cancel", 0x1B, 2},
+        {4, "Cancel", 4, "Close", 0x1B, 1}, {4, "OK", 4, "Close", 0x1B, kNoFlashItem},
+        {0, "", 4, "Save", 0x0D, 2},        {4, "Cancel", 4, "OK", 0x0D, kNoFlashItem},
+        {4, "OK", 4, "CANCEL", 0x03, 1},    {4, "OK", 4, "c\x8Encel", 0x1B, kNoFlashItem},
         {4, "OK", 4, "C\x87ncel", 0x1B, 2},
     };
     for (const Case& c : cases) {
@@ -143,8 +167,8 @@ TEST_F(DialogKit, ReturnAndEscapeChooseTheirButtons) {
 }
 
 TEST_F(DialogKit, DecimalPointRefusedWhereFlagged) {
-    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Cancel"},
-                        {{20, 100, 36, 300}, 16, "12"}});
+    DialogRef d =
+        Make({{{120, 220, 140, 300}, 4, "OK"}, {{120, 120, 140, 200}, 4, "Cancel"}, {{20, 100, 36, 300}, 16, "12"}});
     decimalNotAllowed = 1;
     pCurrentField = 3;
     PostKey('.', 0x2F);
@@ -175,31 +199,56 @@ TEST_F(DialogKit, AppendAndShortenChangeCountAndDrawing) {
 }
 
 TEST_F(DialogKit, ItemHelpers) {
-    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"}, {{20, 20, 36, 200}, 5, "Check"},
-                        {{50, 20, 66, 200}, 8, "Static"}, {{80, 20, 96, 200}, 16 | 128, "Off"}});
+    DialogRef d = Make({{{120, 220, 140, 300}, 4, "OK"},
+                        {{20, 20, 36, 200}, 5, "Check"},
+                        {{50, 20, 66, 200}, 8, "Static"},
+                        {{80, 20, 96, 200}, 16 | 128, "Off"}});
     Boolean out = 0;
     SetItemState(d, 2, 5, &out);
     EXPECT_EQ(GetItemState(d, 2), 0);
     EXPECT_TRUE(out);
     EXPECT_EQ(TestAndSetButton(d, 2), 1);
     EXPECT_EQ(GetItemState(d, 3), 0);
-    const uint8_t t[] = "\x03" "new";
+    const uint8_t t[] =
+        "\x03"
+        "new";
     SetEditString(d, 3, t);
     SetEditString(d, 1, t);  // a button is left alone
     SetEditString(d, 4, t);  // neither 16 nor 136: left alone
     EXPECT_EQ(Text(d, 3), "new");
     EXPECT_EQ(Text(d, 1), "OK");
     EXPECT_EQ(Text(d, 4), "Off");
-    Str255 got = "\x04" "kept";
+    Str255 got =
+        "\x04"
+        "kept";
     GetEditString(d, 1, got);
     EXPECT_EQ(got[0], 4);
     DisposeDialog(d);
 }
 
 TEST(DialogKitValues, MonthYearDayNumbers) {
-    struct Case { const char* text; int16_t day; };
-    const Case cases[] = {{"\x05" "01/85", 1}, {"\x05" "12/99", 5448}, {"\x05" "03/84", -305},
-                          {"\x05" "01/00", 5479}, {"\x05" "13/85", kUnreadableDate}, {"\x03" "1/8", kUnreadableDate}};
+    struct Case {
+        const char* text;
+        int16_t day;
+    };
+    const Case cases[] = {{"\x05"
+                           "01/85",
+                           1},
+                          {"\x05"
+                           "12/99",
+                           5448},
+                          {"\x05"
+                           "03/84",
+                           -305},
+                          {"\x05"
+                           "01/00",
+                           5479},
+                          {"\x05"
+                           "13/85",
+                           kUnreadableDate},
+                          {"\x03"
+                           "1/8",
+                           kUnreadableDate}};
     for (const Case& c : cases)
         EXPECT_EQ(MakeMMYYJulian(reinterpret_cast<const uint8_t*>(c.text)), c.day) << c.text + 1;
 }
@@ -210,8 +259,7 @@ TEST(DialogKitValues, PenChoice) {
     EXPECT_EQ(pen.first, 3);
     EXPECT_EQ(pen.value, 2);
     // Row and column each 1..10: the largest pen is taken, a row or column 0 is not.
-    for (int32_t refused : {0, 1000, 311, 1100, 11})
-        EXPECT_FALSE(KWApplyPenChoice(&pen, refused)) << refused;
+    for (int32_t refused : {0, 1000, 311, 1100, 11}) EXPECT_FALSE(KWApplyPenChoice(&pen, refused)) << refused;
     EXPECT_EQ(pen.first, 3);
     EXPECT_TRUE(KWApplyPenChoice(&pen, 1010));
     EXPECT_EQ(pen.first, 10);
@@ -219,7 +267,10 @@ TEST(DialogKitValues, PenChoice) {
 }
 
 TEST_F(DialogKit, ProgressWindowPlacement) {
-    struct Case { int16_t size; Rect r; };
+    struct Case {
+        int16_t size;
+        Rect r;
+    };
     const Case cases[] = {{1002, {75, 20, 275, 490}}, {1001, {50, 20, 229, 381}}, {0, {50, 20, 229, 381}}};
     for (const Case& c : cases) {
         WindowRef w = CreateProgressWindow(c.size);
@@ -228,7 +279,8 @@ TEST_F(DialogKit, ProgressWindowPlacement) {
         EXPECT_FALSE(IsWindowVisible(w));
         Rect b;
         GetWindowBounds(w, kWindowContentRgn, &b);
-        EXPECT_TRUE(EqualRect(&b, &c.r)) << c.size << ": " << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+        EXPECT_TRUE(EqualRect(&b, &c.r)) << c.size << ": " << b.left << "," << b.top << "," << b.right << ","
+                                         << b.bottom;
         EXPECT_EQ(GetWindowKind(w), 1001);
         CloseProgressWindow(w);
         EXPECT_FALSE(g.progressWindowOpen);
@@ -254,7 +306,9 @@ TEST_F(DialogKit, SelfAnsweringAlertWaitsAMinuteAndSparesDestructiveQuestions) {
 }
 
 TEST_F(DialogKit, AlertRunsFromItsResourceWithParameters) {
-    const uint8_t text[] = "\x0B" "Disk full. ";
+    const uint8_t text[] =
+        "\x0B"
+        "Disk full. ";
     ParamText(text, nullptr, nullptr, nullptr);
     PostKey(0x0D, 0x24);
     EXPECT_EQ(StopAlert(300, MyModalFilter), 1);
@@ -269,8 +323,10 @@ TEST_F(DialogKit, MembershipListsMoveByClickDoubleClickAndTransfer) {
     Rect r8, r9;
     GetDialogItem(d, 8, nullptr, nullptr, &r8);
     GetDialogItem(d, 9, nullptr, nullptr, &r9);
-    InsetRect(&r8, 2, 2); r8.right -= 15;
-    InsetRect(&r9, 2, 2); r9.right -= 15;
+    InsetRect(&r8, 2, 2);
+    r8.right -= 15;
+    InsetRect(&r9, 2, 2);
+    r9.right -= 15;
     Rect bounds{0, 0, 0, 1};
     theList = LNew(&r8, &bounds, Point{0, 0}, 0, d, true, false, false, true);
     notInList = LNew(&r9, &bounds, Point{0, 0}, 0, d, true, false, false, true);
@@ -318,7 +374,9 @@ TEST_F(DialogKit, MembershipListsMoveByClickDoubleClickAndTransfer) {
     LGetCell(buf, &len, Cell{0, 0}, notInList);
     EXPECT_EQ(std::string(buf, size_t(len)), "Omega");
     const char* out = std::getenv("ORRAVEL_BINARY_DIR");
-    const uint8_t name[] = "\x0A" "Tech Stock";
+    const uint8_t name[] =
+        "\x0A"
+        "Tech Stock";
     SetDialogItemText(d, 10, name);
     DrawDialog(d);
     LUpdate(nullptr, theList);
@@ -335,9 +393,13 @@ TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton
     WindowRef raiser = NewCWindow(nullptr, &far, nullptr, true, 0, nullptr, true, nullptr);
     ASSERT_TRUE(raiser);
     SelectWindow(raiser);
-    const uint8_t text[] = "\x0B" "Disk full.";
+    const uint8_t text[] =
+        "\x0B"
+        "Disk full.";
     ParamText(text, nullptr, nullptr, nullptr);
-    const uint8_t err[] = "\x05" "Oops.";
+    const uint8_t err[] =
+        "\x05"
+        "Oops.";
     DialogRef alerts[] = {KWNewAlertDialog(300, 0), KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr)};
     for (DialogRef a : alerts) {
         ASSERT_TRUE(a);
@@ -362,20 +424,26 @@ TEST_F(DialogKit, AlertsSitOverTheirWindowCarryNoMenuBarAndEscapeClosesOneButton
 
 TEST_F(DialogKit, GrabsToLookAt) {
     std::string out = std::getenv("ORRAVEL_BINARY_DIR") ? std::getenv("ORRAVEL_BINARY_DIR") : ".";
-    const uint8_t text[] = "\x40" "The connection to the server could not be made. Try again later.";
+    const uint8_t text[] =
+        "\x40"
+        "The connection to the server could not be made. Try again later.";
     ParamText(text, nullptr, nullptr, nullptr);
     DialogRef a = KWNewAlertDialog(300, 0);
     ASSERT_TRUE(a);
     EXPECT_TRUE(KWGrabWindowToPNG(a, (out + "/alert300.png").c_str()));
     DisposeDialog(a);
-    const uint8_t err[] = "\x2D" "The file could not be found (error code -43).";
+    const uint8_t err[] =
+        "\x2D"
+        "The file could not be found (error code -43).";
     DialogRef s = KWNewStandardAlertDialog(kAlertStopAlert, err, nullptr);
     ASSERT_TRUE(s);
     EXPECT_TRUE(KWGrabWindowToPNG(s, (out + "/stopalert.png").c_str()));
     DisposeDialog(s);
     WindowRef w = CreateProgressWindow(1001);
     ASSERT_TRUE(w);
-    const uint8_t title[] = "\x0F" "Updating List\xC9";
+    const uint8_t title[] =
+        "\x0F"
+        "Updating List\xC9";
     SetWTitle(w, title);
     ShowWindow(w);
     SetPortWindowPort(w);
@@ -385,7 +453,9 @@ TEST_F(DialogKit, GrabsToLookAt) {
     done.right = 180;
     PaintRect(&done);
     MoveTo(20, 40);
-    const uint8_t line[] = "\x1B" "Reading Beta Inc (12 of 25)";
+    const uint8_t line[] =
+        "\x1B"
+        "Reading Beta Inc (12 of 25)";
     DrawString(line);
     EXPECT_TRUE(KWGrabWindowToPNG(w, (out + "/progress.png").c_str()));
     CloseProgressWindow(w);

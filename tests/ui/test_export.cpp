@@ -73,7 +73,7 @@ std::vector<std::string> Split(const std::string& s, char d) {
 const WindowRef kAsk = reinterpret_cast<WindowRef>(&g);
 
 class Export : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     MainList main;
     int16_t resFile = -1;
@@ -151,9 +151,21 @@ TEST_F(Export, ColumnsHeaderHolidayAndOldestFirst) {
 
 TEST_F(Export, FractionFormatsKeepTheirValue) {
     // Fraction codes come from the tick: -(tick x 64).
-    struct Case { int16_t stored; float tick; int16_t kind; int16_t decimals; };
-    for (Case c : {Case{-1, 1 / 64.0f, 1, 6}, {-1, 1 / 32.0f, 1, 5}, {-1, 1 / 16.0f, 1, 4}, {-1, 1 / 8.0f, 1, 3},
-                   {-1, 0.25f, 1, 2}, {-1, 0.5f, 1, 1}, {-1, 3 / 64.0f, 1, 2}, {3, 0.001f, 1, 3}, {2, 0.025f, 2, 10}})
+    struct Case {
+        int16_t stored;
+        float tick;
+        int16_t kind;
+        int16_t decimals;
+    };
+    for (Case c : {Case{-1, 1 / 64.0f, 1, 6},
+                   {-1, 1 / 32.0f, 1, 5},
+                   {-1, 1 / 16.0f, 1, 4},
+                   {-1, 1 / 8.0f, 1, 3},
+                   {-1, 0.25f, 1, 2},
+                   {-1, 0.5f, 1, 1},
+                   {-1, 3 / 64.0f, 1, 2},
+                   {3, 0.001f, 1, 3},
+                   {2, 0.025f, 2, 10}})
         EXPECT_EQ(ExportFormat(c.stored, c.kind, c.tick), c.decimals) << c.tick;
     std::vector<Bar> bars = Weekdays(6990, 2);
     bars[1].close = 5.03125f;
@@ -264,7 +276,7 @@ TEST_F(Export, DelimiterInAFieldIsQuotedAndFormulasStayText) {
 TEST_F(Export, BarTextStaysByteForByte) {
     std::vector<Bar> odd = Weekdays(6990, 8);
     odd[1] = {186.99f, 0.995f, 43285.87f, 2.5e9f, odd[1].date, 0.0f, -7};  // no open: held in range
-    odd[2].volume = -1.0f, odd[2].oi = -1;                                  // a filled holiday
+    odd[2].volume = -1.0f, odd[2].oi = -1;                                 // a filled holiday
     odd[3] = {0.0f, 0.0f, 0.0f, 0.0f, odd[3].date, 0.0f, 0};               // an empty stock day
     odd[4] = {0.0f, 0.0f, 12.25f, 100.0f, odd[4].date, 12.0f, 5};          // a holiday's close
     odd[5] = {-1.5f, -3.25f, -2.005f, 7.0f, odd[5].date, -2.0f, 1234567};  // a spread below zero
@@ -429,7 +441,7 @@ using namespace dialogsteps;
 
 // The settings dialog over a scratch preferences file holding a block whose target is 3.
 class ExportDialog : public Export {
-protected:
+  protected:
     int16_t prefs = -1;
     void SetUp() override {
         Export::SetUp();
@@ -462,25 +474,27 @@ protected:
 
 TEST_F(ExportDialog, ShowsTheBlockCancelKeepsItOKSavesAndExports) {
     AddEntry(File("Alpha", Weekdays(6990, 3)), "Alpha");
-    gSteps = {[](DialogRef d) {
-        EXPECT_EQ(GetItemState(d, 3), 3);  // the target is shown, so OK keeps it
-        EXPECT_EQ(GetItemState(d, 5), 1);
-        EXPECT_EQ(GetItemState(d, 6), 6);
-        EXPECT_EQ(GetItemState(d, 7), 9);  // code 0 shows "None"
-        Str255 t;
-        GetEditString(d, 4, t);
-        EXPECT_EQ(Text(t), "250");
-        const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
-        std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
-        EXPECT_TRUE(KWGrabWindowToPNG(d, (std::string(bin ? bin : ".") + "/grabs/export_dialog.png").c_str()));
-        KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(3); });
-        ClickItem(d, 16);
-    }, [](DialogRef d) {
-        KWSetControlTrackHook(nullptr);
-        EXPECT_EQ(GetItemState(d, 16), 3);
-        EXPECT_EQ(GetItemState(d, 15), 2);  // that delimiter exports one security
-        ClickItem(d, 2);
-    }};
+    gSteps = {
+        [](DialogRef d) {
+            EXPECT_EQ(GetItemState(d, 3), 3);  // the target is shown, so OK keeps it
+            EXPECT_EQ(GetItemState(d, 5), 1);
+            EXPECT_EQ(GetItemState(d, 6), 6);
+            EXPECT_EQ(GetItemState(d, 7), 9);  // code 0 shows "None"
+            Str255 t;
+            GetEditString(d, 4, t);
+            EXPECT_EQ(Text(t), "250");
+            const char* bin = std::getenv("ORRAVEL_BINARY_DIR");
+            std::filesystem::create_directories(std::string(bin ? bin : ".") + "/grabs");
+            EXPECT_TRUE(KWGrabWindowToPNG(d, (std::string(bin ? bin : ".") + "/grabs/export_dialog.png").c_str()));
+            KWSetControlTrackHook([](ControlRef, ControlPartCode) { return int16_t(3); });
+            ClickItem(d, 16);
+        },
+        [](DialogRef d) {
+            KWSetControlTrackHook(nullptr);
+            EXPECT_EQ(GetItemState(d, 16), 3);
+            EXPECT_EQ(GetItemState(d, 15), 2);  // that delimiter exports one security
+            ClickItem(d, 2);
+        }};
     SetExport(g.mainWindow);
     EXPECT_FALSE(std::filesystem::exists(chosen));
     uint8_t bytes[kExportSettingsBytes];
@@ -490,10 +504,11 @@ TEST_F(ExportDialog, ShowsTheBlockCancelKeepsItOKSavesAndExports) {
     EXPECT_EQ(kept.exportDelimiter, 1);
 
     gSteps = {[](DialogRef d) {
-        Str255 two = {1, '2'};
-        SetEditString(d, 4, two);
-        ClickItem(d, 17);  // the label line on
-    }, [](DialogRef d) { ClickItem(d, 1); }};
+                  Str255 two = {1, '2'};
+                  SetEditString(d, 4, two);
+                  ClickItem(d, 17);  // the label line on
+              },
+              [](DialogRef d) { ClickItem(d, 1); }};
     SetExport(kAsk);
     ASSERT_EQ(LoadArray(prefs, kGNRLType, kExportSettingsBytes, kExportSettingsID, bytes), noErr);
     UnpackExportSettings(bytes, &kept);

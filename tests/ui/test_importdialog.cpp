@@ -49,7 +49,7 @@ bool Blank(DialogRef d, const Rect& r) {
 }
 
 class ImportDialog : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     int16_t appRes = -1;
     std::vector<std::string> alerts;
@@ -105,38 +105,40 @@ TEST_F(ImportDialog, ShowsSamplesBesideFieldsAndOKKeepsItsChoices) {
     FSSpec file = File("prices.txt", "1/5/04,10.5,11,10,10.75,12000\r\n1/6/04,10.7,11.2,10.1,11,9000\r\n");
     Rect thirdRow{};
     gSteps = {[&](DialogRef d) {
-        ImportRec* rec = static_cast<ImportRec*>(GetWRefCon(d));
-        ASSERT_NE(rec, nullptr);
-        EXPECT_EQ(rec->importFieldCount, 6);
-        EXPECT_EQ(rec->importDelimiter, kImportByCommas);
-        EXPECT_EQ(Text(rec->importSamples[6]), "12000");
-        EXPECT_EQ(Text(rec->importFieldNames[1]), "Date");
-        EXPECT_EQ(Text(rec->importFieldNames[12]), "Skip");
-        EXPECT_EQ(rec->ImportColumnMap[kImportColumnCountWord], 9);
-        EXPECT_EQ(rec->importFirstLineLength, 31u);  // 29 characters and CR LF
-        // Row k of either column: its box inset 5 and 1, from 15 in 20-pixel steps.
-        Rect box;
-        GetDialogItem(d, 12, nullptr, nullptr, &box);
-        EXPECT_EQ(rec->importNameRects[1].top, 15);
-        EXPECT_EQ(rec->importNameRects[12].bottom, 250);
-        EXPECT_EQ(rec->importNameRects[1].left, box.left + 5);
-        EXPECT_EQ(rec->importFrame.left, box.left - 3);
-        EXPECT_EQ(GetItemState(d, 6), 1);
-        EXPECT_EQ(GetItemState(d, 7), 0);
-        EXPECT_EQ(GetItemState(d, 13), 0);
-        EXPECT_EQ(GetItemState(d, 15), 0);
-        thirdRow = rec->importNameRects[3];
-        EXPECT_TRUE(Blank(d, thirdRow));
-        EXPECT_FALSE(Blank(d, rec->importNameRects[2]));
-        EXPECT_FALSE(Blank(d, rec->importSampleRects[1]));
-        EXPECT_TRUE(Blank(d, rec->importSampleRects[7]));
-        EXPECT_TRUE(KWGrabWindowToPNG(d, GrabPath("import_dialog.png").c_str()));
-        ClickItem(d, 7);
-    }, [](DialogRef d) {
-        EXPECT_EQ(GetItemState(d, 6), 0);
-        EXPECT_EQ(GetItemState(d, 7), 1);
-        ClickItem(d, 15);
-    }, [](DialogRef d) { ClickItem(d, 1); }};
+                  ImportRec* rec = static_cast<ImportRec*>(GetWRefCon(d));
+                  ASSERT_NE(rec, nullptr);
+                  EXPECT_EQ(rec->importFieldCount, 6);
+                  EXPECT_EQ(rec->importDelimiter, kImportByCommas);
+                  EXPECT_EQ(Text(rec->importSamples[6]), "12000");
+                  EXPECT_EQ(Text(rec->importFieldNames[1]), "Date");
+                  EXPECT_EQ(Text(rec->importFieldNames[12]), "Skip");
+                  EXPECT_EQ(rec->ImportColumnMap[kImportColumnCountWord], 9);
+                  EXPECT_EQ(rec->importFirstLineLength, 31u);  // 29 characters and CR LF
+                  // Row k of either column: its box inset 5 and 1, from 15 in 20-pixel steps.
+                  Rect box;
+                  GetDialogItem(d, 12, nullptr, nullptr, &box);
+                  EXPECT_EQ(rec->importNameRects[1].top, 15);
+                  EXPECT_EQ(rec->importNameRects[12].bottom, 250);
+                  EXPECT_EQ(rec->importNameRects[1].left, box.left + 5);
+                  EXPECT_EQ(rec->importFrame.left, box.left - 3);
+                  EXPECT_EQ(GetItemState(d, 6), 1);
+                  EXPECT_EQ(GetItemState(d, 7), 0);
+                  EXPECT_EQ(GetItemState(d, 13), 0);
+                  EXPECT_EQ(GetItemState(d, 15), 0);
+                  thirdRow = rec->importNameRects[3];
+                  EXPECT_TRUE(Blank(d, thirdRow));
+                  EXPECT_FALSE(Blank(d, rec->importNameRects[2]));
+                  EXPECT_FALSE(Blank(d, rec->importSampleRects[1]));
+                  EXPECT_TRUE(Blank(d, rec->importSampleRects[7]));
+                  EXPECT_TRUE(KWGrabWindowToPNG(d, GrabPath("import_dialog.png").c_str()));
+                  ClickItem(d, 7);
+              },
+              [](DialogRef d) {
+                  EXPECT_EQ(GetItemState(d, 6), 0);
+                  EXPECT_EQ(GetItemState(d, 7), 1);
+                  ClickItem(d, 15);
+              },
+              [](DialogRef d) { ClickItem(d, 1); }};
     UTI(file);
     EXPECT_TRUE(gSteps.empty());
     EXPECT_TRUE(alerts.empty());
@@ -147,20 +149,24 @@ TEST_F(ImportDialog, ShowsSamplesBesideFieldsAndOKKeepsItsChoices) {
 TEST_F(ImportDialog, CancelStoresNothing) {
     FSSpec file = File("tabs.txt", "1/5/04\t10.5\t11\r");
     gSteps = {[](DialogRef d) {
-        ImportRec* rec = static_cast<ImportRec*>(GetWRefCon(d));
-        ASSERT_NE(rec, nullptr);
-        EXPECT_EQ(rec->importDelimiter, kImportByTabs);
-        EXPECT_EQ(GetItemState(d, 7), 1);   // the defaults: layout 0, box 13 on
-        EXPECT_EQ(GetItemState(d, 13), 1);
-        ClickItem(d, 13);
-    }, [](DialogRef d) { ClickItem(d, 2); }};
+                  ImportRec* rec = static_cast<ImportRec*>(GetWRefCon(d));
+                  ASSERT_NE(rec, nullptr);
+                  EXPECT_EQ(rec->importDelimiter, kImportByTabs);
+                  EXPECT_EQ(GetItemState(d, 7), 1);  // the defaults: layout 0, box 13 on
+                  EXPECT_EQ(GetItemState(d, 13), 1);
+                  ClickItem(d, 13);
+              },
+              [](DialogRef d) { ClickItem(d, 2); }};
     UTI(file);
     EXPECT_TRUE(gSteps.empty());
     EXPECT_TRUE(StoredMap().empty());
 }
 
 TEST_F(ImportDialog, RefusedFilesAreReportedAndTheDialogNotShown) {
-    struct { const char* what; FSSpec file; } cases[] = {
+    struct {
+        const char* what;
+        FSSpec file;
+    } cases[] = {
         {"letters", File("letters.txt", std::string(200, 'a') + std::string(300, '1'))},
         {"empty", File("empty.txt", "")},
         {"binary", File("binary", std::string("\x00\x01\x02\xff\xfe\x80", 6) + std::string(200, '\x7f'))},
@@ -176,7 +182,8 @@ TEST_F(ImportDialog, RefusedFilesAreReportedAndTheDialogNotShown) {
         UTI(c.file);
         EXPECT_FALSE(shown) << c.what;
         ASSERT_EQ(alerts.size(), 1u) << c.what;
-        if (std::string(c.what) == "gone") EXPECT_NE(alerts[0].find("could not be found"), std::string::npos) << alerts[0];
+        if (std::string(c.what) == "gone")
+            EXPECT_NE(alerts[0].find("could not be found"), std::string::npos) << alerts[0];
         else EXPECT_NE(alerts[0].find("price text"), std::string::npos) << c.what << ": " << alerts[0];
     }
     EXPECT_TRUE(StoredMap().empty());

@@ -150,8 +150,8 @@ TEST_F(Membership, MovesBothWaysByClickDoubleClickAndButtonsAndOKAppliesThem) {
         [](DialogRef d) {
             EXPECT_EQ(Rows(theList), (Names{"Echo Bank", "Alpha Corp"}));
             EXPECT_EQ(Rows(notInList), (Names{"Gamma Ltd", "Delta Air", "Beta Inc"}));
-            ClickRow(d, theList, 1);      // insert before Alpha Corp
-            ClickRow(d, notInList, 2);    // Beta Inc
+            ClickRow(d, theList, 1);    // insert before Alpha Corp
+            ClickRow(d, notInList, 2);  // Beta Inc
             ClickItem(d, kMemberInsert);
         },
         [](DialogRef d) {

@@ -64,7 +64,8 @@ struct PopUps : ::testing::Test {
         return dir + "/" + name;
     }
     // Pops up the menu at (top, left) with the mouse following the path; the item chosen.
-    static int16_t PopUpAlong(int16_t id, int16_t top, int16_t left, std::vector<Point> path, const char* grab = nullptr) {
+    static int16_t PopUpAlong(int16_t id, int16_t top, int16_t left, std::vector<Point> path,
+                              const char* grab = nullptr) {
         std::string file = grab ? GrabPath(grab) : std::string();
         KWSetPopUpMousePath(path.data(), int(path.size()), grab ? file.c_str() : nullptr);
         return KWGraphicPopUp(id, top, left);
@@ -72,7 +73,9 @@ struct PopUps : ::testing::Test {
 };
 
 TEST_F(PopUps, ColourGridFollowsTheDepthOfTheScreenUnderThePoint) {
-    struct Case { int16_t depth, rows, cols; };
+    struct Case {
+        int16_t depth, rows, cols;
+    };
     for (Case c : {Case{32, 12, 11}, Case{8, 12, 11}, Case{4, 4, 4}, Case{2, 1, 4}, Case{1, 1, 2}}) {
         KWSetTestScreens(&kScreen, 1, c.depth);
         int16_t count, rows, cols, tw, depth;
@@ -100,7 +103,9 @@ TEST_F(PopUps, ColourItemOneIsPaletteEntryZeroAndAPathOffTheGridChoosesNothing) 
     EXPECT_EQ(PopUpAlong(kColorMenuID, top, left, {{int16_t(top + 5), int16_t(gl + 5)}}), 1);
     // Row 1, column 3 of 11: entry 14.
     EXPECT_EQ(PopUpAlong(kColorMenuID, top, left, {{int16_t(top + 15), int16_t(gl + 35)}}), 15);
-    EXPECT_EQ(PopUpAlong(kColorMenuID, top, left, {{int16_t(top + 15), int16_t(gl + 35)}, {int16_t(top + 5), int16_t(left + 3)}}), 0);
+    EXPECT_EQ(PopUpAlong(kColorMenuID, top, left,
+                         {{int16_t(top + 15), int16_t(gl + 35)}, {int16_t(top + 5), int16_t(left + 3)}}),
+              0);
     // The last swatch, and the strip below the grid of a 1-bit screen.
     EXPECT_EQ(PopUpAlong(kColorMenuID, top, left, {{int16_t(top + 115), int16_t(gl + 105)}}), 132);
     KWSetTestScreens(&kScreen, 1, 1);
@@ -125,12 +130,16 @@ TEST_F(PopUps, LeavingTheGridRemovesTheHighlightAndEmptiesTheSample) {
     RGBColor entry5;
     GetEntryColor(pal, 5, &entry5);
     DisposePalette(pal);
-    auto pixel = [&](int16_t h, int16_t v) { RGBColor c; KWGetPixel(port, h, v, &c); return c; };
+    auto pixel = [&](int16_t h, int16_t v) {
+        RGBColor c;
+        KWGetPixel(port, h, v, &c);
+        return c;
+    };
     int16_t gl = int16_t(100 + tw), frameLeft = int16_t(gl + 5 * 10 + 1);
     Point sampleAt{int16_t(100 + 34 + 8 + 4), int16_t(100 + 6)};
     ChooseMenu(m, &menuRect, Point{105, int16_t(gl + 55)}, &selected);
     EXPECT_EQ(selected, 6);
-    EXPECT_EQ(pixel(frameLeft, 105).red, 0);   // the highlight frame, black
+    EXPECT_EQ(pixel(frameLeft, 105).red, 0);  // the highlight frame, black
     RGBColor s = pixel(sampleAt.h, sampleAt.v);
     EXPECT_EQ(s.red >> 8, entry5.red >> 8);
     EXPECT_EQ(s.green >> 8, entry5.green >> 8);
@@ -144,9 +153,13 @@ TEST_F(PopUps, LeavingTheGridRemovesTheHighlightAndEmptiesTheSample) {
 }
 
 TEST_F(PopUps, PatternGridsByCount) {
-    struct Case { int count; int16_t rows, cols; };
+    struct Case {
+        int count;
+        int16_t rows, cols;
+    };
     MenuRef m = Menu(kTestPatterns, PopupMainPat);
-    for (Case c : {Case{4, 1, 12}, Case{6, 1, 12}, Case{7, 2, 4}, Case{38, 4, 10}, Case{35, 3, 12}, Case{200, 14, 15}}) {
+    for (Case c :
+         {Case{4, 1, 12}, Case{6, 1, 12}, Case{7, 2, 4}, Case{38, 4, 10}, Case{35, 3, 12}, Case{200, 14, 15}}) {
         RegisterPatterns(kTestPatterns, c.count);
         int16_t count, rows, cols, tw, depth;
         Rect title, device;
@@ -191,7 +204,10 @@ TEST_F(PopUps, PenChoiceIsRowPlusHundredTimesColumnAndTheLabelsChooseNothing) {
 }
 
 TEST_F(PopUps, AMenuPastTheScreenEdgeEndsFourPixelsInside) {
-    struct Case { int16_t id; KWMenuDefProc proc; };
+    struct Case {
+        int16_t id;
+        KWMenuDefProc proc;
+    };
     for (Case c : {Case{kColorMenuID, PopupMain}, Case{kPatternMenuID, PopupMainPat}, Case{kPenMenuID, PopupMainPen}}) {
         MenuRef m = Menu(c.id, c.proc);
         Rect r{0, 0, 0, 0};
@@ -241,7 +257,8 @@ TEST_F(PopUps, GrabsToLookAt) {
     int16_t tw = ColorTitleWidth();
     PopUpAlong(kColorMenuID, 100, 100, {{int16_t(100 + 25), int16_t(100 + tw + 45)}}, "popup_colour8.png");
     KWSetTestScreens(&kScreen, 1, 1);
-    PopUpAlong(kColorMenuID, 100, 100, {{int16_t(100 + 5), int16_t(100 + ColorTitleWidth() + 15)}}, "popup_colour1.png");
+    PopUpAlong(kColorMenuID, 100, 100, {{int16_t(100 + 5), int16_t(100 + ColorTitleWidth() + 15)}},
+               "popup_colour1.png");
     KWSetTestScreens(&kScreen, 1, 8);
     int16_t count, rows, cols, ptw, depth;
     Rect title, device;

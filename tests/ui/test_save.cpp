@@ -25,7 +25,7 @@ namespace {
 using namespace listtest;
 
 class Save : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     int asked = 0;
     std::string chosen;

@@ -49,7 +49,7 @@ std::string FileText(const std::string& path) {
 }
 
 class TextSave : public ::testing::Test {
-protected:
+  protected:
     ScratchHome home;
     int asked = 0;
     std::string chosen;

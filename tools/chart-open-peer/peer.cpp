@@ -28,12 +28,12 @@ struct Bar {
 };
 
 class BarsWidget : public QWidget {
-public:
+  public:
     BarsWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
     void SetBars(std::vector<Bar> bars) { bars_ = std::move(bars); }
     bool painted = false;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
@@ -54,7 +54,7 @@ protected:
         painted = true;
     }
 
-private:
+  private:
     std::vector<Bar> bars_;
 };
 }  // namespace

@@ -33,14 +33,14 @@
 namespace {
 struct Security {
     const char* name;
-    const char* symbol;     // stored notation
+    const char* symbol;  // stored notation
     int16_t kind;
-    float start;            // first close
+    float start;  // first close
     float tick, pointValue;
-    double drift, vol;      // yearly
+    double drift, vol;  // yearly
     double baseVolume;
-    const char* month;      // futures contract month
-    int bars;               // 0: all days
+    const char* month;  // futures contract month
+    int bars;           // 0: all days
 };
 
 const Security kSecurities[] = {
@@ -154,7 +154,10 @@ std::vector<BarRecord> Breadth(const std::vector<int16_t>& days, uint32_t seed, 
 
 void Cobalt2For1(std::vector<BarRecord>& bars, size_t at) {
     for (size_t i = 0; i < at && i < bars.size(); ++i) {  // history before the split as traded
-        bars[i].high *= 2; bars[i].low *= 2; bars[i].close *= 2; bars[i].open *= 2;
+        bars[i].high *= 2;
+        bars[i].low *= 2;
+        bars[i].close *= 2;
+        bars[i].open *= 2;
         bars[i].volume = std::round(bars[i].volume / 2);
     }
 }
@@ -175,7 +178,8 @@ void StoreYearFigures(const FSSpec& file) {
     chart->periodicity = 1;
     chart->fileType = kDataFileType;
     chart->fileSpec = file;
-    if (OpnDF(file, chart.get()) == noErr) (void)GetDailyData(chart.get());  // the load stores the figures; a file it cannot load keeps its own
+    if (OpnDF(file, chart.get()) == noErr)
+        (void)GetDailyData(chart.get());  // the load stores the figures; a file it cannot load keeps its own
     DisposeDrawnLines(chart.get());
     chart->bars = nullptr;
 }
@@ -256,7 +260,8 @@ void SessionMinutes(const BarRecord& day, float tick, std::mt19937& rng, std::ve
         m.close = close;
         m.high = std::min(day.high, std::max(m.open, m.close) + tick * float(int(std::fabs(z(rng)) * 2)));
         m.low = std::max(day.low, std::min(m.open, m.close) - tick * float(int(std::fabs(z(rng)) * 2)));
-        m.volume = day.volume > 0 ? float(std::round(day.volume / float(n) * float(0.5 + std::fabs(z(rng))) / 100) * 100) : 0;
+        m.volume =
+            day.volume > 0 ? float(std::round(day.volume / float(n) * float(0.5 + std::fabs(z(rng))) / 100) * 100) : 0;
         m.date = day.date;
         m.openInterest = kSessionOpen + k;  // the record's minute
         out->push_back(m);

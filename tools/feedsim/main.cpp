@@ -102,15 +102,17 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         bool ok = true;
         if (a == "--once") o.once = true;
-        else if (a == "--help") { Usage(); return 0; }
-        else if (!(v = value())) ok = false;
+        else if (a == "--help") {
+            Usage();
+            return 0;
+        } else if (!(v = value())) ok = false;
         else if (a == "--account") o.account = v;
         else if (a == "--password") {
-            std::fprintf(stderr, "orravel-feedsim: the password is read from --password-file or "
-                                 "ORRAVEL_FEEDSIM_PASSWORD, not from the command line\n");
+            std::fprintf(stderr,
+                         "orravel-feedsim: the password is read from --password-file or "
+                         "ORRAVEL_FEEDSIM_PASSWORD, not from the command line\n");
             return 2;
-        }
-        else if (a == "--password-file") ok = ReadPasswordFile(v, &o.password);
+        } else if (a == "--password-file") ok = ReadPasswordFile(v, &o.password);
         else if (a == "--data") o.dataFolder = v;
         else if (a == "--record") o.recordFile = v;
         else if (a == "--message") o.serverMessage = v;
@@ -127,8 +129,7 @@ int main(int argc, char** argv) {
             // Only option names are shown: a misplaced value might be the password.
             if (a.rfind("--", 0) == 0 && a.find('=') == std::string::npos)
                 std::fprintf(stderr, "orravel-feedsim: bad or incomplete option %s\n", a.c_str());
-            else
-                std::fprintf(stderr, "orravel-feedsim: unexpected argument %d\n", i);
+            else std::fprintf(stderr, "orravel-feedsim: unexpected argument %d\n", i);
             Usage();
             return 2;
         }
@@ -136,15 +137,18 @@ int main(int argc, char** argv) {
     if (o.password.empty())
         if (const char* env = std::getenv("ORRAVEL_FEEDSIM_PASSWORD")) o.password = env;
     if (o.account.empty() || o.password.empty()) {
-        std::fprintf(stderr, "orravel-feedsim: an account and a password (--password-file or "
-                             "ORRAVEL_FEEDSIM_PASSWORD) are required\n");
+        std::fprintf(stderr,
+                     "orravel-feedsim: an account and a password (--password-file or "
+                     "ORRAVEL_FEEDSIM_PASSWORD) are required\n");
         Usage();
         return 2;
     }
     bool likeServerSettings = o.account.size() == 6 && (o.account[0] == 'K' || o.account[0] == 'k') &&
                               o.account.find_first_not_of("0123456789", 1) == std::string::npos;
     if (!likeServerSettings)
-        std::fprintf(stderr, "orravel-feedsim: note: Live > Server Settings takes only an account of K and five "
-                             "digits, so the program cannot log on as \"%s\"\n", o.account.c_str());
+        std::fprintf(stderr,
+                     "orravel-feedsim: note: Live > Server Settings takes only an account of K and five "
+                     "digits, so the program cannot log on as \"%s\"\n",
+                     o.account.c_str());
     return RunFeedSimulator(o);
 }

@@ -17,27 +17,27 @@ struct SimBar {
 
 // One traded minute of the day served.
 struct SimMinute {
-    int minute;                     // Eastern minute of the day, as the trades of it are stamped
+    int minute;                      // Eastern minute of the day, as the trades of it are stamped
     int32_t open, high, low, close;  // cents
-    int32_t volume;                 // shares: the sizes of its trades added up
+    int32_t volume;                  // shares: the sizes of its trades added up
 };
 
 struct SimSecurity {
     std::string symbol;
-    std::vector<SimBar> daily;      // the stored bars, oldest first; empty: prices are made up
-    DayNumber day = 0;              // the day the fields below belong to
-    int32_t prevClose = 0;          // cents: the last stored close before the day
-    int32_t last = 0;               // cents: the last trade
+    std::vector<SimBar> daily;  // the stored bars, oldest first; empty: prices are made up
+    DayNumber day = 0;          // the day the fields below belong to
+    int32_t prevClose = 0;      // cents: the last stored close before the day
+    int32_t last = 0;           // cents: the last trade
     int32_t open = 0, high = 0, low = 0;
-    int32_t volume = 0;             // shares traded that day: every trade's size added up
+    int32_t volume = 0;                 // shares traded that day: every trade's size added up
     int32_t yearHigh = 0, yearLow = 0;  // cents: the stored bars' range over the 366 days before
-    std::vector<SimMinute> minutes; // that day's traded minutes, in order
+    std::vector<SimMinute> minutes;     // that day's traded minutes, in order
 };
 
 // Security data files found in a folder, by the symbol the program asks for each one by (its
 // stored symbol in the feed's notation); a file named after its symbol is found too.
 class SimMarket {
-public:
+  public:
     void SetDataFolder(const std::string& folder);
     // The security as of the given day and minute: on first sight (or on a new day) it opens
     // at its last stored close, and the minutes of the session before `minute` are traded.
@@ -47,7 +47,7 @@ public:
     // A stored data file's bars (record 0 the header), oldest first; empty when there is none.
     std::vector<SimBar> StoredBars(const std::string& symbol) const;
 
-private:
+  private:
     std::string folder_;
     std::map<std::string, std::string> files_;  // symbol -> data file path
     std::map<std::string, SimSecurity> securities_;

@@ -62,18 +62,18 @@ DayNumber Today() {
 
 struct Subscription {
     uint32_t id;
-    uint32_t ordinal;    // ticks pushed for this id
+    uint32_t ordinal;  // ticks pushed for this id
     std::string symbol;
 };
 
 SimMarket gMarket;  // one market for every client, so a reconnect finds the day as it was
 
 class Session {
-public:
+  public:
     Session(int fd, const SimOptions& o, FILE* record) : fd_(fd), o_(o), record_(record), rng_(o.seed | 1) {}
     void Run();
 
-private:
+  private:
     int fd_;
     const SimOptions& o_;
     FILE* record_;
@@ -84,8 +84,8 @@ private:
     uint16_t sequence_ = 1;
     bool loggedOn_ = false;
     bool closeAfterFlush_ = false;
-    bool faultArmed_ = true;   // close-mid and bad-length fire on the first answer after logon
-    bool answering_ = false;   // inside the answer to a request other than logon or keep-alive
+    bool faultArmed_ = true;  // close-mid and bad-length fire on the first answer after logon
+    bool answering_ = false;  // inside the answer to a request other than logon or keep-alive
     std::vector<Subscription> subs_;
     size_t nextSub_ = 0;
     uint32_t tickMinute_ = 9 * 60 + 30;
@@ -222,8 +222,7 @@ void Session::AnswerHistory(const FeedRequest& r) {
         for (auto it = file.rbegin(); it != file.rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate) continue;
             recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
-                            fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2),
-                            SimShares(it->volume), 1});
+                            fdEncodePrice(it->low, 2), fdEncodePrice(it->close, 2), SimShares(it->volume), 1});
         }
     } else {
         uint32_t h = SimHash(sym);
@@ -292,9 +291,9 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
             const int32_t shares = SimShares(stored->volume);
             int32_t price = open;
             for (int k = 0; k < n; ++k) {
-                int32_t next = k == n - 1 ? close
-                                          : open + int32_t(int64_t(close - open) * (k + 1) / n) +
-                                                int32_t(Random() % 9) - 4;
+                int32_t next = k == n - 1
+                                   ? close
+                                   : open + int32_t(int64_t(close - open) * (k + 1) / n) + int32_t(Random() % 9) - 4;
                 next = std::clamp(next, low, high);
                 int32_t volume = shares / n + (k == n - 1 ? shares % n : 0);
                 bars.push_back({first + k, price, std::max(price, next), std::min(price, next), next, volume});
@@ -305,8 +304,8 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
             for (int m = first; m < kSimSessionClose; ++m) {
                 int32_t open = price;
                 price += int32_t(Random() % 7) - 3;
-                bars.push_back({m, open, std::max(open, price) + 2, std::min(open, price) - 2, price,
-                                int32_t(Random() % 50000)});
+                bars.push_back(
+                    {m, open, std::max(open, price) + 2, std::min(open, price) - 2, price, int32_t(Random() % 50000)});
             }
         }
         if (bars.empty()) {
@@ -429,8 +428,14 @@ void Session::AnswerBackground(const FeedRequest& r) {
     if (name.size() > 31) name.resize(31);
     b.name[0] = uint8_t(name.size());
     std::memcpy(b.name + 1, name.data(), name.size());
-    std::memcpy(b.code12, "\x0c" "SIMEXCHANGE1", 13);
-    std::memcpy(b.code6, "\x06" "SIM001", 7);
+    std::memcpy(b.code12,
+                "\x0c"
+                "SIMEXCHANGE1",
+                13);
+    std::memcpy(b.code6,
+                "\x06"
+                "SIM001",
+                7);
     b.category = uint8_t(h % 62);
     b.figure68 = int32_t(h % 100000);
     b.figure72 = int32_t(h % 5000);
@@ -514,8 +519,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             Send(kFeedLogoff, id, out, kFeedHeaderSize);
             closeAfterFlush_ = true;
             return;
-        default:
-            break;
+        default: break;
     }
     if (!loggedOn_) {
         Send(kFeedErrorReport, id, out, fdEncodeErrorReport(out, kServerBadAccount));

@@ -6,20 +6,20 @@
 #include <string>
 
 struct SimOptions {
-    uint16_t port = 9983;        // the port the program dials; 0 = any free port (printed on stdout)
+    uint16_t port = 9983;  // the port the program dials; 0 = any free port (printed on stdout)
     std::string account;
-    std::string password;        // compared only; never printed or recorded
-    std::string dataFolder;      // security data files (found by the symbol their resources name,
-                                 // or named by symbol); generated data for any other symbol
-    std::string recordFile;      // every message sent, one hex line each (logon refusals included)
-    std::string serverMessage;   // a server message sent after each accepted logon
-    int tickRate = 50;           // pushed ticks per second over all subscriptions; 0 = flat out
+    std::string password;       // compared only; never printed or recorded
+    std::string dataFolder;     // security data files (found by the symbol their resources name,
+                                // or named by symbol); generated data for any other symbol
+    std::string recordFile;     // every message sent, one hex line each (logon refusals included)
+    std::string serverMessage;  // a server message sent after each accepted logon
+    int tickRate = 50;          // pushed ticks per second over all subscriptions; 0 = flat out
     uint32_t seed = 1;
-    int delayMs = 200;           // the "slow" fault's delay before each answer
-    bool once = false;           // exit after the first client leaves
-    int32_t date = 0;            // the day the server serves as today (DayNumber); 0 = the clock's
-    int headlines = 0;           // headlines pushed after each accepted logon; then one more every
-    int headlineEverySecs = 3;   // this many seconds while the client stays (0: none)
+    int delayMs = 200;          // the "slow" fault's delay before each answer
+    bool once = false;          // exit after the first client leaves
+    int32_t date = 0;           // the day the server serves as today (DayNumber); 0 = the clock's
+    int headlines = 0;          // headlines pushed after each accepted logon; then one more every
+    int headlineEverySecs = 3;  // this many seconds while the client stays (0: none)
     // Fault switches.
     bool closeMidMessage = false;
     bool badLength = false;
@@ -27,9 +27,9 @@ struct SimOptions {
     bool noEcho = false;
     bool slow = false;
     bool silent = false;
-    bool shortHistory = false;   // a history reply claims 255 records in 100 bytes
-    bool newsLength = false;     // news lines with length bytes 0 and 200 come first
-    bool shortPulse = false;     // a market-pulse page of 1,000 bytes
+    bool shortHistory = false;  // a history reply claims 255 records in 100 bytes
+    bool newsLength = false;    // news lines with length bytes 0 and 200 come first
+    bool shortPulse = false;    // a market-pulse page of 1,000 bytes
 };
 
 // Returns the process exit status.

@@ -49,7 +49,8 @@ int InspectDataFile(const std::string& path, long first, long last) {
     const uint8_t* h = bytes.data();
     int16_t kind = GetI16BE(h + kDHKind), format = GetI16BE(h + kDHPriceFormat);
     float tick = GetF32BE(h + kDHTick);
-    std::printf("records: %ld (%zu bytes%s)\n", records, bytes.size(), bytes.size() % kDataRecordSize ? ", partial last record" : "");
+    std::printf("records: %ld (%zu bytes%s)\n", records, bytes.size(),
+                bytes.size() % kDataRecordSize ? ", partial last record" : "");
     std::printf("barCount: %d\nincrement: %s\ntick: %s\npriceFormat: %d\nkind: %d\npointValue: %s\ncommission: %s\n",
                 GetI16BE(h + kDHBarCount), Num(GetF32BE(h + kDHIncrement)).c_str(), Num(GetF32BE(h + kDHTick)).c_str(),
                 GetI16BE(h + kDHPriceFormat), kind, Num(GetF32BE(h + kDHPointValue)).c_str(),

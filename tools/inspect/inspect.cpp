@@ -33,9 +33,14 @@ std::string FourCC(uint32_t t) {
 
 std::string Attrs(uint8_t a) {
     std::string s;
-    const struct { uint8_t bit; const char* name; } names[] = {
-        {resSysHeap, "system heap"}, {resPurgeable, "purgeable"}, {resLocked, "locked"},
-        {resProtected, "protected"}, {resPreload, "preload"}};
+    const struct {
+        uint8_t bit;
+        const char* name;
+    } names[] = {{resSysHeap, "system heap"},
+                 {resPurgeable, "purgeable"},
+                 {resLocked, "locked"},
+                 {resProtected, "protected"},
+                 {resPreload, "preload"}};
     for (auto& n : names)
         if (a & n.bit) s += std::string(s.empty() ? "" : ", ") + n.name;
     return s;
@@ -43,13 +48,17 @@ std::string Attrs(uint8_t a) {
 
 // What the program keeps in resources of a type, for the listing's readers.
 const char* TypeMeaning(uint32_t type) {
-    static const struct { const char* type; const char* meaning; } known[] = {
+    static const struct {
+        const char* type;
+        const char* meaning;
+    } known[] = {
         {"GNRL", "settings blocks"}, {"alis", "aliases of files"}, {"wind", "window bounds and column layouts"},
-        {"otim", "market hours"}, {"STR ", "strings"}, {"STR#", "string lists"}, {"Prnt", "page format"},
-        {"styl", "text styles"}, {"TEXT", "texts"}, {"text", "journal text"}, {"trdu", "trades"},
-        {"PICT", "pictures"}, {"MENU", "menus"}, {"DLOG", "dialogs"}, {"DITL", "dialog items"},
-        {"ALRT", "alerts"}, {"CNTL", "controls"}, {"ICON", "icons"}, {"snd ", "sounds"}, {"PAT#", "pattern lists"},
-        {"vers", "version"}};
+        {"otim", "market hours"},    {"STR ", "strings"},          {"STR#", "string lists"},
+        {"Prnt", "page format"},     {"styl", "text styles"},      {"TEXT", "texts"},
+        {"text", "journal text"},    {"trdu", "trades"},           {"PICT", "pictures"},
+        {"MENU", "menus"},           {"DLOG", "dialogs"},          {"DITL", "dialog items"},
+        {"ALRT", "alerts"},          {"CNTL", "controls"},         {"ICON", "icons"},
+        {"snd ", "sounds"},          {"PAT#", "pattern lists"},    {"vers", "version"}};
     for (const auto& k : known)
         if (FourCC(type) == k.type) return k.meaning;
     return "";
@@ -111,15 +120,20 @@ void PrintFinderInfo(const std::vector<uint8_t>& f) {
     if (f.size() < 10) return;
     uint32_t type = uint32_t(f[0]) << 24 | uint32_t(f[1]) << 16 | uint32_t(f[2]) << 8 | f[3];
     uint32_t creator = uint32_t(f[4]) << 24 | uint32_t(f[5]) << 16 | uint32_t(f[6]) << 8 | f[7];
-    std::printf("type '%s' creator '%s' flags 0x%04x\n", FourCC(type).c_str(), FourCC(creator).c_str(), unsigned(f[8] << 8 | f[9]));
+    std::printf("type '%s' creator '%s' flags 0x%04x\n", FourCC(type).c_str(), FourCC(creator).c_str(),
+                unsigned(f[8] << 8 | f[9]));
 }
 
 void PrintDates(const std::vector<uint8_t>& d) {
     if (d.size() < 16) return;
     const char* names[] = {"created", "modified", "backed up", "accessed"};
     for (int i = 0; i < 4; ++i) {
-        int32_t v = int32_t(uint32_t(d[4 * i]) << 24 | uint32_t(d[4 * i + 1]) << 16 | uint32_t(d[4 * i + 2]) << 8 | d[4 * i + 3]);
-        if (v == INT32_MIN) { std::printf("%s: never\n", names[i]); continue; }
+        int32_t v = int32_t(uint32_t(d[4 * i]) << 24 | uint32_t(d[4 * i + 1]) << 16 | uint32_t(d[4 * i + 2]) << 8 |
+                            d[4 * i + 3]);
+        if (v == INT32_MIN) {
+            std::printf("%s: never\n", names[i]);
+            continue;
+        }
         time_t t = time_t(int64_t(v) + kADEpochFromUnix);
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", std::gmtime(&t));
@@ -158,10 +172,12 @@ int main(int argc, char** argv) {
         isSidecar = true;
     }
     if (isSidecar) {
-        if (OSErr err = ADParse(bytes.data(), bytes.size(), &ad)) Fail(file, "damaged sidecar (error " + std::to_string(err) + ")");
+        if (OSErr err = ADParse(bytes.data(), bytes.size(), &ad))
+            Fail(file, "damaged sidecar (error " + std::to_string(err) + ")");
         if (argc == 2) {
             if (const ADEntry* e = ADFind(ad, kADFinderInfo)) PrintFinderInfo(e->bytes);
-            if (const ADEntry* e = ADFind(ad, kADFinderInfo); e && file.find("/._") == std::string::npos) PrintDataPartView(file, e->bytes);
+            if (const ADEntry* e = ADFind(ad, kADFinderInfo); e && file.find("/._") == std::string::npos)
+                PrintDataPartView(file, e->bytes);
             if (const ADEntry* e = ADFind(ad, kADFileDates)) PrintDates(e->bytes);
         }
         if (const ADEntry* e = ADFind(ad, kADResourceFork)) fork = e->bytes;
@@ -169,7 +185,10 @@ int main(int argc, char** argv) {
         fork.swap(bytes);
     }
     if (fork.empty()) {
-        if (argc == 2) { std::printf("no resource part\n"); return 0; }
+        if (argc == 2) {
+            std::printf("no resource part\n");
+            return 0;
+        }
         Fail(file, "no resource part");
     }
     KWResFork parsed;
@@ -180,12 +199,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string mode = argv[2], t = argv[3];
-    if ((mode != "--hex" && mode != "--text") || t.size() != 4) Fail(file, "expected --hex or --text, a four-character type and an id");
-    uint32_t type = uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+    if ((mode != "--hex" && mode != "--text") || t.size() != 4)
+        Fail(file, "expected --hex or --text, a four-character type and an id");
+    uint32_t type =
+        uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
     long id = std::strtol(argv[4], nullptr, 10);
     for (const KWResItem& it : parsed.items) {
         if (it.type != type || it.id != id) continue;
-        if (mode == "--hex") { Hex(it.data); return 0; }
+        if (mode == "--hex") {
+            Hex(it.data);
+            return 0;
+        }
         // Text: 'STR ' is one length-prefixed string, 'STR#' a counted list, others raw text.
         const std::vector<uint8_t>& d = it.data;
         if (type == FOUR_CC("STR ") && !d.empty()) {
@@ -199,7 +223,8 @@ int main(int argc, char** argv) {
             }
         } else {
             std::string text = MacRomanToUtf8(d.data(), d.size());
-            for (char& c : text) if (c == '\r') c = '\n';
+            for (char& c : text)
+                if (c == '\r') c = '\n';
             std::printf("%s\n", text.c_str());
         }
         return 0;

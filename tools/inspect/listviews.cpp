@@ -51,28 +51,39 @@ std::string StoredMinute(const uint8_t* rec) {
 }
 // One line on a security data file: kind, bars, their dates and the last close.
 void DataFileLine(const std::vector<uint8_t>& d) {
-    if (d.size() < kDataRecordSize) { std::printf("no header\n"); return; }
+    if (d.size() < kDataRecordSize) {
+        std::printf("no header\n");
+        return;
+    }
     int32_t records = int32_t(d.size() / kDataRecordSize) - 1;
     int16_t count = GetI16BE(d.data() + kDHBarCount), kind = GetI16BE(d.data() + kDHKind);
     int32_t n = std::min<int32_t>(count, records);
     std::printf("kind %d, %d bars", kind, n);
     const uint8_t* newest = d.data() + kDataRecordSize * size_t(n);
     if (n > 0)
-        std::printf(", %s .. %s, last close %s", Day(GetI16BE(d.data() + kDataRecordSize + kBRDate)).c_str(),
-                    Day(GetI16BE(newest + kBRDate)).c_str(),
-                    PriceText(F32(newest + kBRClose), GetI16BE(d.data() + kDHPriceFormat), kind, F32(d.data() + kDHTick)).c_str());
+        std::printf(
+            ", %s .. %s, last close %s", Day(GetI16BE(d.data() + kDataRecordSize + kBRDate)).c_str(),
+            Day(GetI16BE(newest + kBRDate)).c_str(),
+            PriceText(F32(newest + kBRClose), GetI16BE(d.data() + kDHPriceFormat), kind, F32(d.data() + kDHTick))
+                .c_str());
     std::printf("\n");
 }
 
 void ListView(const std::string& path, const std::vector<uint8_t>& d) {
-    if (d.size() < kListRecordSize) { std::printf("list file: no header record\n"); return; }
+    if (d.size() < kListRecordSize) {
+        std::printf("list file: no header record\n");
+        return;
+    }
     int16_t count = GetI16BE(d.data() + kLRCount);
     size_t end = std::min(size_t(std::max<int16_t>(count, 0) + 1) * kListRecordSize, d.size());
     std::printf("list file: %d securities\n", count);
     std::string folder = path.substr(0, path.rfind('/') + 1);
     for (size_t at = kListRecordSize, k = 1; at + kListRecordSize <= end; at += kListRecordSize, ++k) {
         int16_t len = GetI16BE(d.data() + at + kLRNameLength);
-        if (len < 1 || len > 31) { std::printf("%4zu  (bad name length %d)\n", k, len); continue; }
+        if (len < 1 || len > 31) {
+            std::printf("%4zu  (bad name length %d)\n", k, len);
+            continue;
+        }
         const uint8_t* raw = d.data() + at + (len <= kLRShortNameBytes ? kLRShortName : kLRName);
         std::string name = MacRomanToUtf8(raw, size_t(len));
         std::vector<uint8_t> file;
@@ -80,7 +91,10 @@ void ListView(const std::string& path, const std::vector<uint8_t>& d) {
         Str255 pname;
         pname[0] = uint8_t(len);
         std::memcpy(pname + 1, raw, size_t(len));
-        if (KWCheckName(pname, 31) != noErr) { std::printf("%4zu  (bad name)\n", k); continue; }
+        if (KWCheckName(pname, 31) != noErr) {
+            std::printf("%4zu  (bad name)\n", k);
+            continue;
+        }
         std::printf("%4zu  %-32s ", k, name.c_str());
         if (KWCheckEntryPath(folder + name) != noErr || KWReadWholeFile(folder + name, &file) != noErr)
             std::printf("(no data file)\n");
@@ -104,7 +118,10 @@ void StoreView(const std::vector<uint8_t>& d) {
             if (!a) a = rec;
             z = rec;
         }
-        if (!used) { if (s <= slots) std::printf("  slot %zu: empty\n", s); continue; }
+        if (!used) {
+            if (s <= slots) std::printf("  slot %zu: empty\n", s);
+            continue;
+        }
         std::printf("  slot %zu: %d records, %s .. %s, last close %.4g\n", s, used, StoredMinute(a).c_str(),
                     StoredMinute(z).c_str(), F32(z + 8));
     }
@@ -124,8 +141,8 @@ void LayoutView(const std::vector<uint8_t>& d) {
     std::string signature = MacRomanToUtf8(d.data() + 7, std::min<size_t>(d[6], 11));
     int count = GetI16BE(d.data() + 70);
     size_t held = d.size() / kRec - 1;
-    std::printf("layout: version %d, signature \"%s\", %d chart records (%zu held)\n", GetI16BE(d.data()), signature.c_str(),
-                count, held);
+    std::printf("layout: version %d, signature \"%s\", %d chart records (%zu held)\n", GetI16BE(d.data()),
+                signature.c_str(), count, held);
     for (size_t n = 1; n <= held && int(n) <= count; ++n) {
         const uint8_t* r = d.data() + n * kRec;
         std::string over, pane;
@@ -133,12 +150,14 @@ void LayoutView(const std::vector<uint8_t>& d) {
             if (GetI16BE(r + 88 + 2 * k) == 1) over += " " + std::to_string(k);
             if (GetI16BE(r + 138 + 2 * k) == 1) pane += " " + std::to_string(k);
         }
-        std::printf("  %zu: \"%s\" (folder %d) style %d periodicity %d minutes %d %.4s frame %d,%d,%d,%d overlays%s panes%s\n", n,
-                    name(r).c_str(), GetI32BE(r + 2), GetI16BE(r + 70), GetI16BE(r + 72), GetI16BE(r + 74),
-                    reinterpret_cast<const char*>(r + 76), GetI16BE(r + 80), GetI16BE(r + 82), GetI16BE(r + 84), GetI16BE(r + 86),
-                    over.empty() ? " none" : over.c_str(), pane.empty() ? " none" : pane.c_str());
+        std::printf(
+            "  %zu: \"%s\" (folder %d) style %d periodicity %d minutes %d %.4s frame %d,%d,%d,%d overlays%s panes%s\n",
+            n, name(r).c_str(), GetI32BE(r + 2), GetI16BE(r + 70), GetI16BE(r + 72), GetI16BE(r + 74),
+            reinterpret_cast<const char*>(r + 76), GetI16BE(r + 80), GetI16BE(r + 82), GetI16BE(r + 84),
+            GetI16BE(r + 86), over.empty() ? " none" : over.c_str(), pane.empty() ? " none" : pane.c_str());
         if (GetI16BE(r + 70) == 14)
-            for (int s = 0; s < std::min(4, int(GetI16BE(r + 482))); ++s) std::printf("     compared %d: \"%s\"\n", s + 1, name(r + 202 + 70 * s).c_str());
+            for (int s = 0; s < std::min(4, int(GetI16BE(r + 482))); ++s)
+                std::printf("     compared %d: \"%s\"\n", s + 1, name(r + 202 + 70 * s).c_str());
     }
 }
 }  // namespace

@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kLayers = {
-    "platform", "records", "foundation", "database", "ui", "charts",
-    "studies", "analysis", "feed", "trading", "shell", "app"};
+constexpr std::array<std::string_view, 12> kLayers = {"platform", "records", "foundation", "database",
+                                                      "ui",       "charts",  "studies",    "analysis",
+                                                      "feed",     "trading", "shell",      "app"};
 
 int Rank(std::string_view folder) {
     auto it = std::find(kLayers.begin(), kLayers.end(), folder);
@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
             for (int n = 1; std::getline(in, line); ++n) {
                 std::string folder = IncludedFolder(line);
                 if (Rank(folder) > own) {
-                    std::printf("%s:%d: %s includes the higher layer %s\n",
-                                fs::relative(entry.path(), root).c_str(), n, std::string(layer).c_str(),
-                                folder.c_str());
+                    std::printf("%s:%d: %s includes the higher layer %s\n", fs::relative(entry.path(), root).c_str(), n,
+                                std::string(layer).c_str(), folder.c_str());
                     ++faults;
                 }
             }

@@ -10,7 +10,7 @@
 
 namespace {
 class Window : public QWidget {
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.fillRect(e->rect(), Qt::white);
@@ -22,7 +22,7 @@ protected:
         }
     }
 
-private:
+  private:
     bool painted_ = false;
 };
 }  // namespace

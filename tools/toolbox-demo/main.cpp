@@ -43,7 +43,10 @@ void DrawShapes() {
     PmForeColor(1);
     if (g.grid) {
         PenPat(KWLtGrayPattern());
-        for (int x = 0; x < port.right; x += 20) { MoveTo(int16_t(x), 0); LineTo(int16_t(x), port.bottom); }
+        for (int x = 0; x < port.right; x += 20) {
+            MoveTo(int16_t(x), 0);
+            LineTo(int16_t(x), port.bottom);
+        }
         PenNormal();
     }
     Rect r{20, 20, 80, 100};
@@ -64,16 +67,21 @@ void DrawShapes() {
     Rect r5{100, 20, 160, 100};
     FillRect(&r5, &pat);
     PolyHandle poly = OpenPoly();
-    MoveTo(120, 160); LineTo(200, 100); LineTo(200, 160); LineTo(120, 160);
+    MoveTo(120, 160);
+    LineTo(200, 100);
+    LineTo(200, 160);
+    LineTo(120, 160);
     ClosePoly();
     PmForeColor(3);
     PaintPoly(poly);
     KillPoly(poly);
     PmForeColor(1);
     PenSize(3, 3);
-    MoveTo(220, 100); LineTo(300, 160);
+    MoveTo(220, 100);
+    LineTo(300, 160);
     PenNormal();
-    MoveTo(220, 160); LineTo(300, 100);
+    MoveTo(220, 160);
+    LineTo(300, 100);
     PenMode(patXor);
     Rect r6{110, 320, 150, 420};
     PaintRect(&r6);
@@ -116,7 +124,9 @@ void RenderChart() {
     EraseRect(&port);
     PmForeColor(1);
     int plotRight = port.right - 60, plotBottom = port.bottom - 30;
-    MoveTo(int16_t(plotRight), 10); LineTo(int16_t(plotRight), int16_t(plotBottom)); LineTo(10, int16_t(plotBottom));
+    MoveTo(int16_t(plotRight), 10);
+    LineTo(int16_t(plotRight), int16_t(plotBottom));
+    LineTo(10, int16_t(plotBottom));
     double price = 100;
     int prevY = 0;
     for (int i = 0, x = 14; x < plotRight - 4; ++i, x += 6) {
@@ -124,13 +134,17 @@ void RenderChart() {
         double hi = price + 3 + (i % 5), lo = price - 3 - (i % 3), close = price + step;
         auto y = [&](double p) { return int16_t(plotBottom - (p - 60) * 3); };
         PmForeColor(i % 4 == 0 ? 2 : 1);
-        MoveTo(int16_t(x), y(hi)); LineTo(int16_t(x), y(lo));
-        MoveTo(int16_t(x - 2), y(price)); LineTo(int16_t(x), y(price));
-        MoveTo(int16_t(x), y(close)); LineTo(int16_t(x + 2), y(close));
+        MoveTo(int16_t(x), y(hi));
+        LineTo(int16_t(x), y(lo));
+        MoveTo(int16_t(x - 2), y(price));
+        LineTo(int16_t(x), y(price));
+        MoveTo(int16_t(x), y(close));
+        LineTo(int16_t(x + 2), y(close));
         PmForeColor(3);
         PenSize(2, 2);
         int avgY = y(price + 1);
-        if (i > 0) LineTo(int16_t(x), int16_t(avgY)); else MoveTo(int16_t(x), int16_t(avgY));
+        if (i > 0) LineTo(int16_t(x), int16_t(avgY));
+        else MoveTo(int16_t(x), int16_t(avgY));
         (void)prevY;
         prevY = avgY;
         PenNormal();
@@ -174,7 +188,11 @@ void Redraw(WindowRef w) {
 void HandleMenu(int32_t choice) {
     int16_t menu = int16_t(choice >> 16), item = int16_t(choice & 0xFFFF);
     if (menu == 128) {
-        if (item == 1) { Rect r{0, 0, 2000, 2000}; (void)InvalWindowRect(g.shapes, &r); (void)InvalWindowRect(g.chart, &r); }
+        if (item == 1) {
+            Rect r{0, 0, 2000, 2000};
+            (void)InvalWindowRect(g.shapes, &r);
+            (void)InvalWindowRect(g.chart, &r);
+        }
         if (item == 2) SysBeep(30);
         if (item == 3) (void)KWPlaySoundID(1);  // a demo: no sound is no fault
         if (item == 5) g.quit = true;
@@ -229,9 +247,15 @@ int main(int argc, char** argv) {
     KWPlatformInit(argc, argv);
     std::string rsrc = std::string(KWPlatformAppFolder()) + "/toolbox-demo.rsrc";
     int16_t ref = KWOpenResForkFile(rsrc, fsRdPerm);
-    if (ref < 0) { std::fprintf(stderr, "cannot open %s\n", rsrc.c_str()); return 1; }
+    if (ref < 0) {
+        std::fprintf(stderr, "cannot open %s\n", rsrc.c_str());
+        return 1;
+    }
     Handle bar = GetNewMBar(128);
-    if (!bar) { std::fprintf(stderr, "no menu bar in %s\n", rsrc.c_str()); return 1; }
+    if (!bar) {
+        std::fprintf(stderr, "no menu bar in %s\n", rsrc.c_str());
+        return 1;
+    }
     SetMenuBar(bar);
     InsertMenu(GetMenu(200), hierMenu);
     DrawMenuBar();
