@@ -98,6 +98,10 @@ void SavedFrame(const Fixture& f, const uint8_t* data, size_t size) {
     if (r.right <= r.left || r.bottom <= r.top) __builtin_trap();
     rec->hasFile = 0;  // nothing of this window goes back into the file
     CloseAnyWindow(w);
+    // No hidden window is kept from one input to the next, as in a fresh program: the pool
+    // would keep up to a hundred, each with the pixels of the frame an input gave it.
+    DisposeWindowPool();
+    InitWindowPool();
 }
 
 void Run(const Fixture& f, const uint8_t* data, size_t size) {

@@ -89,5 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.feedConnected = 0;
     OpenSuite(f.security);
     CloseCharts();
+    // Each input starts as a fresh program does, with no hidden windows kept: the pool keeps up
+    // to a hundred, each with the pixels of the size a record gave it.
+    DisposeWindowPool();
+    InitWindowPool();
     return 0;
 }
