@@ -70,7 +70,7 @@ void Wma(Chart& c) {
     c.Clear(1);
     GetMovingAverage(c.bars->close, c.S(0), 20, 3, 1, kBars);
 }
-void Stochastics(Chart& c) {
+void StochasticsOfVariant(Chart& c, int variant) {
     c.Clear(3);
     ComputeStochastics({.high = c.bars->high,
                         .low = c.bars->low,
@@ -80,26 +80,13 @@ void Stochastics(Chart& c) {
                         .kPeriod = 13,
                         .dPeriod = 3,
                         .slowPeriod = 3,
-                        .variant = 0,
+                        .variant = variant,
                         .k = c.S(0),
                         .d = c.S(1),
                         .slowD = c.S(2)});
 }
-void StochasticsSimple(Chart& c) {
-    c.Clear(3);
-    ComputeStochastics({.high = c.bars->high,
-                        .low = c.bars->low,
-                        .close = c.bars->close,
-                        .first = 1,
-                        .last = kBars,
-                        .kPeriod = 13,
-                        .dPeriod = 3,
-                        .slowPeriod = 3,
-                        .variant = 1,
-                        .k = c.S(0),
-                        .d = c.S(1),
-                        .slowD = c.S(2)});
-}
+void Stochastics(Chart& c) { StochasticsOfVariant(c, 0); }
+void StochasticsSimple(Chart& c) { StochasticsOfVariant(c, 1); }
 void Rsi(Chart& c) {
     c.Clear(1);
     ComputeRSI(c.bars->close, kBars, 11, 1, c.S(0));
