@@ -231,7 +231,8 @@ void FindNewsIn() {
 OSErr StartNewsHistory(SecurityRec* entry) {
     if (!entry || entry->kind != kKindStock) return errStocksOnly;
     // The news ids carry slots 1..500 only; a higher slot's replies would reach another window.
-    if (entry->slot < 1 || entry->slot > 500) return errNotAvailable;
+    if (entry->slot < 1) return errNoIntradaySlot;
+    if (entry->slot > 500) return errNewsSlotTooHigh;
     const int32_t id = kNewsHistoryBase + entry->slot;
     Str255 title;
     Title(kHistoryTitle, entry->name, title);

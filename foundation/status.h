@@ -59,4 +59,5 @@ constexpr OSErr errFileBusy = 1067;             // the file (or folder) is in us
 constexpr OSErr errResourcesNotWritten = 1068;  // a file's resource part could not be changed
 constexpr OSErr errNoHelpProgram = 1069;        // Help: no help program is installed
 constexpr OSErr errBarsMissing = 1070;          // a data file ends before the bars its header counts
-constexpr OSErr errLastProgramCode = 1070;      // the last code with a text of its own in STR# 1000
+constexpr OSErr errNewsSlotTooHigh = 1071;      // news asked for a security whose slot is above 500
+constexpr OSErr errLastProgramCode = 1071;      // the last code with a text of its own in STR# 1000

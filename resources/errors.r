@@ -34,7 +34,7 @@ resource 'STR#' 1000 "Error texts"
   string "The server's name could not be found. Check the server name in the Live menu and your network connection."  # 29
   string "The account name and password must each have at least 2 characters. Enter them in Server Settings."  # 30
   string "The connection to the server could not be made. Check your network connection and the server settings, then try again."  # 31
-  string "This security has no intraday slot. Give it one in the list before asking for intraday charts."  # 32
+  string "This security has no intraday slot. Give it one in the list before asking for its intraday charts or its news."  # 32
   string "The logon could not be sent to the server. Check your network connection and try again."  # 33
   string "This file is not a layout of this program, or was saved by another version."  # 34
   string "Some files could not be found: they may have been moved, renamed or deleted."  # 35
@@ -73,4 +73,5 @@ resource 'STR#' 1000 "Error texts"
   string "The file's settings could not be written. The file may be locked or read-only, or the disk full; check them and try again."  # 68
   string "No help program is installed. The Info menu's Getting Started and Keyboard Shortcuts describe the program; Getting Started is open now."  # 69
   string "This security's data file is damaged: it ends before the last of its bars, so some bars are missing. Only the bars that could be read are shown; the file is left as it is. Use a backup copy, or Recover File in the File menu."  # 70
+  string "News is carried for the securities in intraday slots 1 to 500, and this security's slot is above 500. Move it up the list, or remove some securities above it, and start the live quotes again."  # 71
 end

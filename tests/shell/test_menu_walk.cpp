@@ -186,3 +186,24 @@ TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
     EXPECT_EQ(alerts[0], std::string(reinterpret_cast<char*>(noSlot + 1), noSlot[0]));
     EXPECT_NE(alerts[0], std::string(reinterpret_cast<char*>(running + 1), running[0]));
 }
+
+// News for Security on a stock that has no intraday slot (none has one before the live quotes
+// first start) says so, in place of telling that the command is not available.
+TEST_F(SessionRun, NewsForAStockWithoutASlotSaysItHasNone) {
+    Str255 noSlot;
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            ErrorAlertText(errNoIntradaySlot, noSlot);
+            SelectWindow(g.mainWindow);
+            ListBlock* block = MainListBlock();
+            block->currentRow = 1;  // Acme Industries, a stock
+            ASSERT_EQ(block->entries[1].kind, kKindStock);
+            ASSERT_EQ(block->entries[1].slot, 0);
+            EXPECT_TRUE(Choose("Live", "News for Security…"));
+        },
+        [&] { EndScript(); },
+    };
+    EXPECT_EQ(Script(steps, 100), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], std::string(reinterpret_cast<char*>(noSlot + 1), noSlot[0]));
+}

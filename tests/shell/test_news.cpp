@@ -211,7 +211,7 @@ TEST_F(News, OnlyStocksWithANewsSlotGetAWindowAndARequest) {
     struct Case {
         int row;
         OSErr status;
-    } cases[] = {{2, errStocksOnly}, {4, errNotAvailable}, {5, errNotAvailable}};
+    } cases[] = {{2, errStocksOnly}, {4, errNewsSlotTooHigh}, {5, errNoIntradaySlot}};
     Connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
