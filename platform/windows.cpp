@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
+#include <QTextStream>
 #include <algorithm>
 #include <vector>
 
@@ -133,10 +135,75 @@ bool KWContentView::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+namespace {
+// What a bar at rest looks like, as far as its painting can tell.
+QString BarLooks(const QMenuBar* bar) {
+    QString key;
+    QTextStream out(&key);
+    out << bar->width() << 'x' << bar->height() << '@' << bar->devicePixelRatioF() << ' ' << bar->palette().cacheKey()
+        << ' ' << bar->font().key() << ' ' << quintptr(bar->style()) << ' ' << bar->isActiveWindow() << bar->isEnabled()
+        << bar->layoutDirection();
+    for (const QAction* a : bar->actions())
+        out << '\n' << a->isVisible() << a->isEnabled() << a->isSeparator() << ' ' << a->text();
+    return key;
+}
+
+// The pictures of the bars as they last looked, newest first; a few, since windows of other
+// widths carry bars of other widths.
+struct BarPicture {
+    QString looks;
+    QPixmap picture;
+};
+std::vector<BarPicture> gBarPictures;
+constexpr size_t kBarPicturesKept = 8;
+}  // namespace
+
+void KWMenuBar::paintEvent(QPaintEvent* e) {
+    if (painting_ || activeAction() || hasFocus() || width() <= 0 || height() <= 0) return QMenuBar::paintEvent(e);
+    const QString looks = BarLooks(this);
+    auto at =
+        std::find_if(gBarPictures.begin(), gBarPictures.end(), [&](const BarPicture& b) { return b.looks == looks; });
+    if (at == gBarPictures.end()) {
+        // Painted as Qt paints it; its picture is made once this paint is over (a widget cannot
+        // be painted into a picture from inside its own paint), should it still look so.
+        QMenuBar::paintEvent(e);
+        if (!picturePending_) {
+            picturePending_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { KeepPicture(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (at != gBarPictures.begin()) {
+        std::rotate(gBarPictures.begin(), at, at + 1);
+        at = gBarPictures.begin();
+    }
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    p.drawPixmap(0, 0, at->picture);
+}
+
+void KWMenuBar::KeepPicture() {
+    picturePending_ = false;
+    if (!isVisible() || activeAction() || hasFocus() || width() <= 0 || height() <= 0) return;
+    QString looks = BarLooks(this);
+    for (const BarPicture& b : gBarPictures)
+        if (b.looks == looks) return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(backgroundRole()));
+    painting_ = true;
+    render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    painting_ = false;
+    if (gBarPictures.size() == kBarPicturesKept) gBarPictures.pop_back();
+    gBarPictures.insert(gBarPictures.begin(), BarPicture{std::move(looks), std::move(picture)});
+}
+
 KWWindowWidget::KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), window_(w) {
     if (withMenuBar) {
-        menuBar = new QMenuBar(this);
+        menuBar = new KWMenuBar(this);
         // The bar measures every title again whenever its titles or its width change; plain titles
         // need no shaper for that.
         QFont f = menuBar->font();

@@ -30,6 +30,23 @@ class KWContentView : public QWidget {
     OpaqueWindowPtr* window_;
 };
 
+// A window's menu bar. The document windows carry the same bar, so a bar at rest (no title
+// lit or open, no key in it) is painted from a picture kept for how it looks: its size, titles
+// and their states, palette, font and style; a bar in any other state is painted as Qt paints
+// it. The picture is Qt's own painting of the bar, made the first time a bar looks that way.
+class KWMenuBar : public QMenuBar {
+  public:
+    using QMenuBar::QMenuBar;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    void KeepPicture();
+    bool painting_ = false;        // Qt paints the bar into a picture now
+    bool picturePending_ = false;  // a picture is to be made after this paint
+};
+
 class KWWindowWidget : public QWidget {
   public:
     explicit KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags);
