@@ -91,42 +91,58 @@ TEST_F(SessionRun, WindowsMenuListsEveryWindowAndStaysEnabled) {
         ++turns;
         for (int16_t item : {1, 2, 3}) disabledTurns += !IsMenuItemEnabled(g.menuWindows, item);
     };
-    int status = Script({
-                            [&] { OpenRowChart(1); },
-                            [&] {
-                                ASSERT_EQ(FrontKind(), kindChart);
-                                SelectWindow(g.mainWindow);
-                                Key(Qt::Key_Down);
-                            },
-                            [&] { Key(Qt::Key_Return); },
-                            sample,
-                            sample,
-                            sample,
-                            sample,
-                            sample,
-                            [&] {
-                                for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow)
-                                    titles.push_back(Title(w));
-                                for (int16_t i = g.windowsMenuFixedItems; i < CountMenuItems(g.menuWindows); ++i) {
-                                    Str255 t;
-                                    GetMenuItemText(g.menuWindows, i, t);
-                                    items.push_back(std::string(reinterpret_cast<char*>(t + 1), t[0]));
-                                }
-                                // The window system may report the chart's activation before the main list's
-                                // deactivation; the menus still follow the chart in front.
-                                for (auto [w, flag] : {std::pair<WindowRef, int>{FrontWindow(), activeFlag},
-                                                       std::pair<WindowRef, int>{g.mainWindow, 0}}) {
-                                    EventRecord e{};
-                                    e.what = activateEvt;
-                                    e.message = reinterpret_cast<uintptr_t>(w);
-                                    e.modifiers = uint16_t(flag);
-                                    KWPostEvent(e);
-                                }
-                            },
-                            sample,
-                            [&] { EXPECT_TRUE(Choose("Windows", "Tile")); },
-                        },
-                        40);
+    // Each key waits for what the one before it did: a key taken drops any typed after it that
+    // is still waiting, as on a busy machine a chart's open can take many turns.
+    int phase = 0, afterListing = 0;
+    bool tiled = false;
+    std::vector<std::function<void()>> steps = {[&] { OpenRowChart(1); }};
+    for (int n = 0; n < 250; ++n)
+        steps.push_back([&] {
+            switch (phase) {
+                case 0:  // the first chart open in front: back to the list, one row down
+                    if (FrontKind() != kindChart || !Opened(FrontWindow())) return;
+                    SelectWindow(g.mainWindow);
+                    Key(Qt::Key_Down);
+                    ++phase;
+                    return;
+                case 1:  // the second row taken: its chart
+                    if (FrontWindow() != g.mainWindow || MainListBlock()->currentRow != 2) return;
+                    Key(Qt::Key_Return);
+                    ++phase;
+                    return;
+                case 2:
+                    sample();  // counts only the turns with the second chart open in front
+                    if (turns < 5) return;
+                    for (WindowRef w = g.firstWindow; w; w = GetKWWindowPtr(w)->nextWindow) titles.push_back(Title(w));
+                    for (int16_t i = g.windowsMenuFixedItems; i < CountMenuItems(g.menuWindows); ++i) {
+                        Str255 t;
+                        GetMenuItemText(g.menuWindows, i, t);
+                        items.push_back(std::string(reinterpret_cast<char*>(t + 1), t[0]));
+                    }
+                    // The window system may report the chart's activation before the main list's
+                    // deactivation; the menus still follow the chart in front.
+                    for (auto [w, flag] : {std::pair<WindowRef, int>{FrontWindow(), activeFlag},
+                                           std::pair<WindowRef, int>{g.mainWindow, 0}}) {
+                        EventRecord e{};
+                        e.what = activateEvt;
+                        e.message = reinterpret_cast<uintptr_t>(w);
+                        e.modifiers = uint16_t(flag);
+                        KWPostEvent(e);
+                    }
+                    ++phase;
+                    return;
+                case 3:
+                    sample();
+                    if (++afterListing < 2) return;  // a turn with the activations taken
+                    EXPECT_TRUE(Choose("Windows", "Tile"));
+                    tiled = true;
+                    ++phase;
+                    return;
+                default: return EndScript();
+            }
+        });
+    int status = Script(steps, 40);
+    EXPECT_TRUE(tiled);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(titles.size(), 3u);
     EXPECT_EQ(items, titles);
