@@ -156,39 +156,42 @@ struct BarPicture {
 };
 std::vector<BarPicture> gBarPictures;
 constexpr size_t kBarPicturesKept = 8;
-}  // namespace
 
-void KWMenuBar::paintEvent(QPaintEvent* e) {
-    if (painting_ || activeAction() || hasFocus() || width() <= 0 || height() <= 0) return QMenuBar::paintEvent(e);
-    const QString looks = BarLooks(this);
+// The kept picture of a bar that looks so, brought to the front of the list; null without one.
+const QPixmap* PictureOf(const QString& looks) {
     auto at =
         std::find_if(gBarPictures.begin(), gBarPictures.end(), [&](const BarPicture& b) { return b.looks == looks; });
-    if (at == gBarPictures.end()) {
-        // Painted as Qt paints it; its picture is made once this paint is over (a widget cannot
-        // be painted into a picture from inside its own paint), should it still look so.
-        QMenuBar::paintEvent(e);
-        if (!picturePending_) {
-            picturePending_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { KeepPicture(); }, Qt::QueuedConnection);
-        }
+    if (at == gBarPictures.end()) return nullptr;
+    std::rotate(gBarPictures.begin(), at, at + 1);
+    return &gBarPictures.front().picture;
+}
+}  // namespace
+
+bool KWMenuBar::AtRest() const { return !activeAction() && !hasFocus() && width() > 0 && height() > 0; }
+
+void KWMenuBar::paintEvent(QPaintEvent* e) {
+    if (painting_ || !AtRest()) return QMenuBar::paintEvent(e);
+    if (const QPixmap* picture = PictureOf(BarLooks(this))) {
+        QPainter p(this);
+        p.setClipRegion(e->region());
+        p.drawPixmap(0, 0, *picture);
         return;
     }
-    if (at != gBarPictures.begin()) {
-        std::rotate(gBarPictures.begin(), at, at + 1);
-        at = gBarPictures.begin();
+    // Painted as Qt paints it; its picture is made once this paint is over (a widget cannot be
+    // painted into a picture from inside its own paint), should it still look so.
+    QMenuBar::paintEvent(e);
+    if (!picturePending_) {
+        picturePending_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { KeepPicture(); }, Qt::QueuedConnection);
     }
-    QPainter p(this);
-    p.setClipRegion(e->region());
-    p.drawPixmap(0, 0, at->picture);
 }
 
 void KWMenuBar::KeepPicture() {
     picturePending_ = false;
-    if (!isVisible() || activeAction() || hasFocus() || width() <= 0 || height() <= 0) return;
+    if (!isVisible() || !AtRest()) return;
     QString looks = BarLooks(this);
-    for (const BarPicture& b : gBarPictures)
-        if (b.looks == looks) return;
+    if (PictureOf(looks)) return;
     const qreal ratio = devicePixelRatioF();
     QPixmap picture(size() * ratio);
     picture.setDevicePixelRatio(ratio);

@@ -42,6 +42,7 @@ class KWMenuBar : public QMenuBar {
     void paintEvent(QPaintEvent* e) override;
 
   private:
+    bool AtRest() const;  // no title lit or open, no key in the bar
     void KeepPicture();
     bool painting_ = false;        // Qt paints the bar into a picture now
     bool picturePending_ = false;  // a picture is to be made after this paint
