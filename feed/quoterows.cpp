@@ -109,10 +109,22 @@ struct RowMemo {
     ItemDrawn items[kItems];
 };
 
+// The marker as last plotted here, whole: drawn again in the same place, icon and colour with
+// nothing else drawn in the port since, it would leave the same pixels, so it is left be. The
+// rows' bands keep to the right of it.
+struct MarkerShown {
+    WindowRef window = nullptr;
+    Rect at{0, 0, 0, 0};
+    Handle icon = nullptr;  // none: the oval
+    RGBColor fore{};
+    bool whole = false;  // all of it inside the clip when it was plotted
+};
+
 struct Memos {
     std::unordered_map<int16_t, RowMemo> rows;
     uint32_t serial = 0;  // the port's draw count after the last row drawn here
     bool known = false;
+    MarkerShown marker;
 };
 Memos& TheMemos() {
     static Memos m;
@@ -227,13 +239,19 @@ void CheckSerial(WindowRef window) {
     Memos& m = TheMemos();
     uint32_t serial = 0;
     bool plain = KWPortDrawSerial(GetWindowPort(window), &serial);
-    if (!plain || !m.known || serial != m.serial) m.rows.clear();
+    if (!plain || !m.known || serial != m.serial) {
+        m.rows.clear();
+        m.marker.whole = false;
+    }
     m.known = false;
 }
 void NoteSerial(WindowRef window) {
     Memos& m = TheMemos();
     m.known = KWPortDrawSerial(GetWindowPort(window), &m.serial);
-    if (!m.known) m.rows.clear();
+    if (!m.known) {
+        m.rows.clear();
+        m.marker.whole = false;
+    }
 }
 
 // The row's memory when its last drawing was in the same place, columns, colours and font.
@@ -305,10 +323,18 @@ void Redraw(const Item& it) {
     if (it.bold) TextFace(normal);
 }
 
+bool ClipHolds(RgnHandle clip, const Rect& r) {
+    RgnHandle outside = NewRgn();
+    RectRgn(outside, &r);
+    DiffRgn(outside, clip, outside);
+    const bool holds = EmptyRgn(outside);
+    DisposeRgn(outside);
+    return holds;
+}
+
 // Restores the clip, moves the marker to row and gives the caller's state back.
 void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     SetClip(d->savedClip);
-    DisposeRgn(d->savedClip);
     Back(0);
     Fore(1);
     ListBlock* block = main->listBlock;
@@ -322,8 +348,18 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
         if (old.top >= m[2]) EraseRect(&old);
     }
     Rect now = marker(row);
-    if (g.icons[3]) PlotIcon(&now, g.icons[3]);
-    else PaintOval(&now);
+    RGBColor fore;
+    GetForeColor(&fore);
+    MarkerShown& shown = TheMemos().marker;
+    const bool whole = Within(now, d->port) && ClipHolds(d->savedClip, now);
+    const bool drawn = shown.whole && whole && shown.window == d->window && Same(shown.at, now) &&
+                       shown.icon == g.icons[3] && Same(shown.fore, fore);
+    if (!drawn) {
+        if (g.icons[3]) PlotIcon(&now, g.icons[3]);
+        else PaintOval(&now);
+    }
+    shown = MarkerShown{d->window, now, g.icons[3], fore, whole};
+    DisposeRgn(d->savedClip);
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     SetPort(d->savedPort);
