@@ -117,7 +117,7 @@ struct MarkerShown {
     Rect at{0, 0, 0, 0};
     Handle icon = nullptr;  // none: the oval
     RGBColor fore{};
-    bool whole = false;  // all of it inside the clip when it was plotted
+    bool whole = false;  // all of it drawn when it was plotted (inside the clip)
 };
 
 struct Memos {
@@ -323,18 +323,10 @@ void Redraw(const Item& it) {
     if (it.bold) TextFace(normal);
 }
 
-bool ClipHolds(RgnHandle clip, const Rect& r) {
-    RgnHandle outside = NewRgn();
-    RectRgn(outside, &r);
-    DiffRgn(outside, clip, outside);
-    const bool holds = EmptyRgn(outside);
-    DisposeRgn(outside);
-    return holds;
-}
-
 // Restores the clip, moves the marker to row and gives the caller's state back.
 void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     SetClip(d->savedClip);
+    DisposeRgn(d->savedClip);
     Back(0);
     Fore(1);
     ListBlock* block = main->listBlock;
@@ -351,7 +343,7 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     RGBColor fore;
     GetForeColor(&fore);
     MarkerShown& shown = TheMemos().marker;
-    const bool whole = Within(now, d->port) && ClipHolds(d->savedClip, now);
+    const bool whole = KWDrawingReaches(&now);
     const bool drawn = shown.whole && whole && shown.window == d->window && Same(shown.at, now) &&
                        shown.icon == g.icons[3] && Same(shown.fore, fore);
     if (!drawn) {
@@ -359,7 +351,6 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
         else PaintOval(&now);
     }
     shown = MarkerShown{d->window, now, g.icons[3], fore, whole};
-    DisposeRgn(d->savedClip);
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     SetPort(d->savedPort);

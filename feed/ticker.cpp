@@ -2,6 +2,7 @@
 // so a trade costs at most three scrolls and three short texts.
 #include "feed/ticker.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pstring.h"
@@ -66,6 +67,67 @@ void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep) {
     MessageTicker(t, more, beep);
 }
 
+namespace {
+// A trade's piece of the strip: scrolled in by its gap and width, its text drawn at the right
+// end in its size, the volume's followed by an "s".
+struct TickerPiece {
+    const uint8_t* text;
+    int16_t gap, baseline, size;
+    bool volume;
+    bool falling;  // drawn in the falling colour
+    int16_t width = 0;
+    Rect ink{0, 0, 0, 0};  // relative to the pen, with the "s"
+};
+
+void Measure(TickerPiece& p) {
+    TextSize(p.size);
+    p.width = StringWidth(p.text);
+    p.ink = Rect{0, 0, 0, 0};
+    Rect ink;
+    if (!KWTextInk(p.text + 1, 0, p.text[0], &ink)) p.ink = Rect{-32767, -32767, 32767, 32767};
+    else if (!EmptyRect(&ink)) p.ink = ink;
+    if (p.volume) {
+        const uint8_t s = 's';
+        Rect more;
+        if (!KWTextInk(&s, 0, 1, &more)) more = Rect{-32767, -32767, 32767, 32767};
+        OffsetRect(&more, p.width, 0);
+        if (EmptyRect(&p.ink)) p.ink = more;
+        else if (!EmptyRect(&more))
+            p.ink = Rect{std::min(p.ink.top, more.top), std::min(p.ink.left, more.left),
+                         std::max(p.ink.bottom, more.bottom), std::max(p.ink.right, more.right)};
+    }
+}
+
+void DrawPiece(const TickerPiece& p, int16_t x) {
+    TextSize(p.size);
+    if (p.falling) Fore(kFallingColor);
+    MoveTo(x, p.baseline);
+    DrawString(p.text);
+    if (p.volume) DrawChar('s');
+}
+
+// Whether one scroll by all the pieces' room, then the pieces drawn where the scrolls would
+// have carried them, leaves the pixels the scrolls one by one leave: each piece's ink stays
+// inside the strip's rows, ends within its own room (so no later scroll's erase reaches it) and
+// stays right of the strip's left edge where it ends up, and drawing reaches all of the strip.
+bool OneScrollWill(const Rect& r, const TickerPiece* pieces, int n) {
+    if (!KWDrawingReaches(&r)) return false;
+    int after = 0;  // the room of the pieces to its right
+    for (int k = n - 1; k >= 0; --k) {
+        const TickerPiece& p = pieces[k];
+        const int room = p.gap + p.width;
+        if (!EmptyRect(&p.ink)) {
+            const int left = r.right - room - after;
+            if (p.baseline + p.ink.top < r.top || p.baseline + p.ink.bottom > r.bottom || p.ink.right > room ||
+                left + p.ink.left < r.left)
+                return false;
+        }
+        after += room;
+    }
+    return after < r.right - r.left;
+}
+}  // namespace
+
 void UpdateTicker(SecurityRec* e) {
     if (!g.tickerWindow || !e) return;
     GrafPtr saved;
@@ -73,16 +135,39 @@ void UpdateTicker(SecurityRec* e) {
     SetPortWindowPort(g.tickerWindow);
     TextFace(e->last == e->high || e->last == e->low ? bold : normal);
     const Rect& r = g.tickerBounds;
-    int16_t y = int16_t(r.bottom - 2);
-    ScrollIn(r, e->cells[1], 3, y);
-    if (e->cells[8][0] > 0 && e->cells[8][1] != '0') {
-        TextSize(9);
-        ScrollIn(r, e->cells[8], 9, int16_t(r.bottom - 1));
-        DrawChar('s');
-        TextSize(10);
+    const int16_t y = int16_t(r.bottom - 2);
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(GetWindowPort(g.tickerWindow), &font, &size, &face);
+    // The volume is drawn in 9 points and leaves the size at 10.
+    const bool volume = e->cells[8][0] > 0 && e->cells[8][1] != '0';
+    TickerPiece pieces[3];
+    int n = 0;
+    pieces[n++] = TickerPiece{e->cells[1], 3, y, size, false, false};
+    if (volume) pieces[n++] = TickerPiece{e->cells[8], 9, int16_t(r.bottom - 1), 9, true, false};
+    pieces[n++] = TickerPiece{e->cells[2], 6, y, volume ? int16_t(10) : size, false, e->netChange < 0};
+    for (int k = 0; k < n; ++k) Measure(pieces[k]);
+    if (OneScrollWill(r, pieces, n)) {
+        // Moving the whole strip once in place of once a piece.
+        int16_t room = 0;
+        for (int k = 0; k < n; ++k) room = int16_t(room + pieces[k].gap + pieces[k].width);
+        RgnHandle uncovered = NewRgn();
+        ScrollRect(&r, int16_t(-room), 0, uncovered);
+        DisposeRgn(uncovered);
+        int16_t x = int16_t(r.right - room);
+        for (int k = 0; k < n; ++k) {
+            DrawPiece(pieces[k], x);
+            x = int16_t(x + pieces[k].width + pieces[k].gap);
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            const TickerPiece& p = pieces[k];
+            TextSize(p.size);
+            if (p.falling) Fore(kFallingColor);
+            ScrollIn(r, p.text, p.gap, p.baseline);
+            if (p.volume) DrawChar('s');
+        }
     }
-    if (e->netChange < 0) Fore(kFallingColor);
-    ScrollIn(r, e->cells[2], 6, y);
+    TextSize(pieces[n - 1].size);
     Fore(1);
     TextFace(normal);
     SetPort(saved);

@@ -777,6 +777,13 @@ void SetClip(RgnHandle rgn) {
 void GetClip(RgnHandle rgn) {
     if (gPort && rgn) rgn->rgn = gPort->clip;
 }
+bool KWDrawingReaches(const Rect* r) {
+    if (!r || EmptyRect(r)) return true;
+    if (!gPort) return false;
+    const QRect q = KWQRect(*r);
+    if (gPort->clipIsRect) return gPort->clipRect.contains(q);
+    return (QRegion(q) - gPort->effectiveClip).isEmpty();
+}
 
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {
     if (!port || !c) return;

@@ -200,6 +200,9 @@ void InvertRgn(RgnHandle rgn);
 void ClipRect(const Rect* r);
 void SetClip(RgnHandle rgn);
 void GetClip(RgnHandle rgn);
+// Whether drawing in the current port reaches every pixel of r: inside its clip, the part an
+// update leaves drawable and its bounds. True for an empty r.
+bool KWDrawingReaches(const Rect* r);
 
 // Pixels: ScrollRect moves the pixels of r by (dh, dv) and erases, and returns, what was left.
 void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn);

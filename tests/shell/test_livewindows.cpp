@@ -187,6 +187,93 @@ TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
     EXPECT_TRUE(TickerWants(&e));
 }
 
+// Each trade scrolls into the ticker as the strip scrolled piece by piece leaves it: symbol,
+// volume with its "s" in 9 points, last price (falling in colour 35), bold at a high or low,
+// beside a window where the test makes the scrolls and draws the texts one by one. Descenders
+// and accented capitals reach the strip's edges; text in a larger size, which the port may be
+// left in, reaches above it, where pixels do not scroll.
+TEST_F(LiveWindows, TradesScrollIntoTheTickerAsAScrollAPieceLeavesIt) {
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    WindowRef ticker = g.tickerWindow, pieces = nullptr;
+    Rect bounds;
+    GetPortBounds(GetWindowPort(ticker), &bounds);
+    ASSERT_EQ(CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &bounds, &pieces), noErr);
+    SetPortWindowPort(pieces);
+    TextFont(kFontIDGeneva);
+    TextSize(10);
+    const Rect r = g.tickerBounds;
+    auto byPieces = [&](const SecurityRec& e) {
+        SetPortWindowPort(pieces);
+        TextFace(e.last == e.high || e.last == e.low ? bold : normal);
+        auto scrollIn = [&](const uint8_t* text, int16_t gap, int16_t baseline) {
+            int16_t w = StringWidth(text);
+            ScrollRect(&r, int16_t(-(gap + w)), 0, nullptr);
+            MoveTo(int16_t(r.right - gap - w), baseline);
+            DrawString(text);
+        };
+        scrollIn(e.cells[1], 3, int16_t(r.bottom - 2));
+        if (e.cells[8][0] > 0 && e.cells[8][1] != '0') {
+            TextSize(9);
+            scrollIn(e.cells[8], 9, int16_t(r.bottom - 1));
+            DrawChar('s');
+            TextSize(10);
+        }
+        KWSetCurrentPalette(g.palette);
+        PmForeColor(e.netChange < 0 ? 35 : 1);
+        scrollIn(e.cells[2], 6, int16_t(r.bottom - 2));
+        PmForeColor(1);
+        TextFace(normal);
+    };
+    struct Trade {
+        const char* symbol;
+        const char* last;
+        const char* volume;
+        float change;
+        bool high;
+    };
+    const Trade trades[] = {
+        {"IBM", "123.25", "15300", -1, false},
+        {"ACME", "122.20", "1689300", 0.5f, true},
+        {"ES`H27", "8727.25", "0", 1, false},
+        {"gjpq(y)", "14.57", "3744100", -0.2f, false},
+        {"CL`G27", "329.57", "", 2, true},
+        {"WWWWWWWWWWWW", "1.5", "100", -3, true},
+        {"A", "", "7", 0, false},
+        {"Zephyr (watch)", "52.39", "1158000", 0.1f, false},
+        {"\x81\x83\x84", "5.5", "2100", 0.1f, true},  // capitals with accents reach above the strip
+        {"HLXP", "73.45", "2233300", -0.79f, true},
+        {"DJI", "43285.89", "403722112", 190, false},
+    };
+    SecurityRec e{};
+    for (int round = 0; round < 4; ++round)
+        for (const Trade& t : trades) {
+            if (round == 3)  // a larger face that the port was left in reaches above the strip
+                for (WindowRef w : {ticker, pieces}) {
+                    SetPortWindowPort(w);
+                    TextSize(18);
+                }
+            listtest::SetP(e.cells[1], t.symbol);
+            listtest::SetP(e.cells[2], t.last);
+            listtest::SetP(e.cells[8], t.volume);
+            e.netChange = t.change;
+            e.last = 10;
+            e.high = t.high ? 10 : 11;
+            e.low = 9;
+            UpdateTicker(&e);
+            byPieces(e);
+            int differing = 0;
+            for (int16_t v = bounds.top; v < bounds.bottom; ++v)
+                for (int16_t h = bounds.left; h < bounds.right; ++h) {
+                    RGBColor a, b;
+                    KWGetPixel(GetWindowPort(ticker), h, v, &a);
+                    KWGetPixel(GetWindowPort(pieces), h, v, &b);
+                    differing += !Same(a, b);
+                }
+            EXPECT_EQ(differing, 0) << "after " << t.symbol << " in round " << round;
+        }
+    DisposeWindow(pieces);
+}
+
 TEST_F(LiveWindows, WithoutATickerWindowOnlyTheMessageIsKept) {
     CloseTickerTape();
     MessageTickerC(" Done", nullptr, false);
