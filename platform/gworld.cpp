@@ -149,31 +149,46 @@ void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn) {
 }
 
 namespace {
-// The icons plotted, each made into an image once in the colour it is drawn in: the list's
-// arrows and marker are plotted for every trade that moves a row.
+// The icons plotted, each made once into an image of the size it is plotted at in the colour it
+// is drawn in: the list's arrows and marker are plotted for every trade that moves a row. Its
+// pixels are those Qt's scaling of the 32 x 32 icon leaves, set ones opaque, the others clear.
 struct IconImage {
     uint8_t bits[128];
     RGBColor colour;
+    QSize size;
     QImage image;
 };
-constexpr size_t kIconImages = 16;  // the live icons in a few colours; more are made again
+constexpr size_t kIconImages = 16;  // the live icons in a few colours and sizes; more are made again
 
-const QImage& IconImageOf(const Handle icon, const RGBColor& colour) {
+QImage MakeIconImage(const uint8_t* bits, const RGBColor& colour, QSize size) {
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool on = bits[y * 4 + x / 8] & (0x80 >> (x % 8));
+            icon.setPixelColor(x, y, on ? KWQColor(colour) : QColor(Qt::transparent));
+        }
+    if (size == icon.size()) return icon;
+    QImage at(size, QImage::Format_ARGB32);
+    at.fill(Qt::transparent);
+    QPainter p(&at);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRect(QPoint(0, 0), size), icon);
+    return at;
+}
+
+const QImage& IconImageOf(const Handle icon, const RGBColor& colour, QSize size) {
     static std::vector<IconImage> made;
     static size_t next = 0;  // the one a new icon replaces once all are used
     for (const IconImage& m : made)
-        if (m.colour.red == colour.red && m.colour.green == colour.green && m.colour.blue == colour.blue &&
-            std::memcmp(m.bits, icon->data.data(), sizeof m.bits) == 0)
+        if (m.size == size && m.colour.red == colour.red && m.colour.green == colour.green &&
+            m.colour.blue == colour.blue && std::memcmp(m.bits, icon->data.data(), sizeof m.bits) == 0)
             return m.image;
     IconImage m;
     std::memcpy(m.bits, icon->data.data(), sizeof m.bits);
     m.colour = colour;
-    m.image = QImage(32, 32, QImage::Format_ARGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            bool on = m.bits[y * 4 + x / 8] & (0x80 >> (x % 8));
-            m.image.setPixelColor(x, y, on ? KWQColor(colour) : QColor(Qt::transparent));
-        }
+    m.size = size;
+    m.image = MakeIconImage(m.bits, colour, size);
     if (made.size() < kIconImages) {
         made.push_back(std::move(m));
         return made.back().image;
@@ -183,12 +198,38 @@ const QImage& IconImageOf(const Handle icon, const RGBColor& colour) {
     slot = std::move(m);
     return slot.image;
 }
+
+// Writes the image's opaque pixels straight into the port's, as drawing it over them does,
+// where nothing records the drawing and the clip is one rectangle; false leaves it to Qt.
+bool PlotInPlace(GrafPort* port, const QRect& dst, const QImage& image) {
+    if (port->recording || !port->clipIsRect || image.format() != QImage::Format_ARGB32 || image.size() != dst.size())
+        return false;
+    QImage& pixels = port->image;
+    if (pixels.format() != QImage::Format_RGB32 || !pixels.isDetached()) return false;
+    const QPoint origin(port->portRect.left, port->portRect.top);
+    const QRect to = (dst & port->clipRect).translated(-origin) & pixels.rect();
+    if (to.isEmpty()) return true;
+    KWPortFlush(port);
+    const QPoint from = dst.topLeft() - origin;
+    for (int y = to.top(); y <= to.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y - from.y()));
+        for (int x = to.left(); x <= to.right(); ++x) {
+            const QRgb p = in[x - from.x()];
+            if (qAlpha(p) == 255) out[x] = p;
+        }
+    }
+    KWMarkPortDirty(port);
+    return true;
+}
 }  // namespace
 
 void PlotIcon(const Rect* r, Handle icon) {
     GrafPtr port = KWCurrentPort();
-    if (!port || !r || !icon || icon->data.size() < 128) return;
-    BlitImage(port, KWQRect(*r), IconImageOf(icon, port->fore), nullptr, QPainter::CompositionMode_SourceOver);
+    if (!port || !r || !icon || icon->data.size() < 128 || EmptyRect(r)) return;
+    const QRect dst = KWQRect(*r);
+    const QImage& image = IconImageOf(icon, port->fore, dst.size());
+    if (!PlotInPlace(port, dst, image)) BlitImage(port, dst, image, nullptr, QPainter::CompositionMode_SourceOver);
 }
 
 OSErr PlotIconID(const Rect* r, int16_t, int16_t, int16_t resID) {

@@ -552,6 +552,51 @@ TEST(QDIcons, PlotIconDrawsItsBitsInTheForeColour) {
     DisposeHandle(icon);
 }
 
+// An icon plotted into a rect of another size is the 32 x 32 icon as Qt's scaling (no
+// smoothing) draws it over the port: the list's 12 x 12 marker and 6 x 11 arrows among them,
+// at odd places, partly outside the port and under a smaller clip.
+TEST(QDIcons, PlotIconAtAnotherSizeIsWhatScalingTheIconDraws) {
+    Handle icon = NewHandleClear(128);
+    for (int i = 0; i < 128; ++i) icon->data[size_t(i)] = uint8_t((i * 53 + 7) * 13);
+    QImage bits(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            bits.setPixel(x, y, icon->data[size_t(y * 4 + x / 8)] & (0x80 >> (x % 8)) ? qRgb(0, 0x80, 0xFF) : 0u);
+    struct Case {
+        Rect at, clip;
+    };
+    const Rect whole{0, 0, kSide, kSide};
+    const Case cases[] = {
+        {{5, 1, 17, 13}, whole},          {{9, 20, 20, 26}, whole},
+        {{3, 3, 19, 19}, whole},          {{0, 0, 40, 40}, whole},
+        {{7, 11, 27, 18}, whole},         {{-5, -3, 7, 9}, whole},
+        {{30, 33, 45, 47}, whole},        {{2, 4, 37, 29}, whole},
+        {{5, 1, 17, 13}, {8, 4, 30, 30}}, {{1, 2, 39, 38}, {10, 10, 20, 25}},
+    };
+    const RGBColor fore{0, 0x8080, 0xFFFF};
+    for (const Case& t : cases) {
+        Canvas c;
+        FillWithNoise(c.world);
+        QImage want = c.world->image.copy();
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.setClipRect(KWQRect(t.clip));
+            p.drawImage(KWQRect(t.at), bits);
+        }
+        ClipRect(&t.clip);
+        RGBForeColor(&fore);
+        PlotIcon(&t.at, icon);
+        KWPortFlush(c.world);
+        int bad = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) bad += c.world->image.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(bad, 0) << "at " << t.at.left << "," << t.at.top << " " << t.at.right - t.at.left << " x "
+                          << t.at.bottom - t.at.top;
+    }
+    DisposeHandle(icon);
+}
+
 TEST(QDRegions, SetOperations) {
     RgnHandle a = NewRgn(), b = NewRgn(), d = NewRgn();
     SetRectRgn(a, 0, 0, 10, 10);
