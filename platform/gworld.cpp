@@ -124,7 +124,7 @@ bool ScrollInPlace(GrafPort* port, const QRect& area, int dh, int dv) {
         for (int y = dst.bottom(); y >= dst.top(); --y) moveRow(y);
     else
         for (int y = dst.top(); y <= dst.bottom(); ++y) moveRow(y);
-    KWMarkPortDirty(port);
+    KWMarkPortDirty(port, to);
     return true;
 }
 }  // namespace
@@ -219,7 +219,7 @@ bool PlotInPlace(GrafPort* port, const QRect& dst, const QImage& image) {
             if (qAlpha(p) == 255) out[x] = p;
         }
     }
-    KWMarkPortDirty(port);
+    KWMarkPortDirty(port, to.translated(origin));
     return true;
 }
 }  // namespace

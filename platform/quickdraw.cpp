@@ -223,9 +223,12 @@ void KWPortClipChanged(GrafPort* port) {
     port->clipRect = port->effectiveClip.boundingRect();
 }
 
-void KWMarkPortDirty(GrafPort* port) {
+void KWMarkPortDirty(GrafPort* port) { KWMarkPortDirty(port, port->clipRect); }
+void KWMarkPortDirty(GrafPort* port, const QRect& reached) {
     ++port->drawSerial;
-    if (port->window && !port->dirty) {
+    if (!port->window) return;
+    port->dirtyArea |= reached;
+    if (!port->dirty) {
         port->dirty = true;
         KWWindowPortDrawn(port->window);
     }
@@ -251,16 +254,19 @@ static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RG
 }
 
 // The same for a fill in the port's colours, after the lines gathered before it.
-static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode, const QRect& reached) {
     if (!port->lines.segments.empty()) KWPortTraceLines(port);
     PendBrush(port, pat, mode, port->fore, port->back);
-    KWMarkPortDirty(port);
+    KWMarkPortDirty(port, reached);
 }
 
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
     ClipRects(port, rects);
     if (rects.isEmpty()) return;
-    PendFor(port, pat, mode);
+    QRect reached;
+    if (port->window)
+        for (const QRect& r : rects) reached |= r;
+    PendFor(port, pat, mode, reached);
     port->pending += rects;
 }
 
@@ -272,7 +278,7 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
     }
     QRect c = Meet(r, port->clipRect);
     if (c.isEmpty()) return;
-    PendFor(port, pat, mode);
+    PendFor(port, pat, mode, c);
     port->pending.push_back(c);
 }
 
@@ -533,6 +539,7 @@ static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
     }
     lines.segments.push_back(LineSegment{from, to});
     if (!port->dirty) KWMarkPortDirty(port);
+    else port->dirtyArea |= clip;
 }
 
 void LineTo(int16_t h, int16_t v) {

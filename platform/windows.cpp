@@ -300,12 +300,16 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
 
 void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 
+// Only what was drawn goes to the screen: a trade redraws a few cells of a large window.
 void KWFlushWindows() {
     for (OpaqueWindowPtr* w : gOrder)
         if (w->port.dirty) {
-            KWPortFlush(&w->port);
-            w->port.dirty = false;
-            if (w->visible) w->widget->content->update();
+            GrafPort& port = w->port;
+            KWPortFlush(&port);  // what it paints joins the area
+            port.dirty = false;
+            const QRect area = port.dirtyArea.translated(-port.portRect.left, -port.portRect.top);
+            port.dirtyArea = QRect();
+            if (w->visible && !area.isEmpty()) w->widget->content->update(area);
         }
 }
 
