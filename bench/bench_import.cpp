@@ -1,10 +1,13 @@
 // Reading a 100,000-line text of bars as the import does (the pre-flight, then each line read
-// and split into its fields), against its plain peer in the same run: the whole file read at
-// once and every field parsed with std::from_chars.
+// and split into its fields), against two plain peers in the same run: the whole file read at
+// once and every field parsed with std::from_chars, and the whole file read at once and each
+// line split at its commas with memchr into the same fields the import's split gives.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -98,6 +101,64 @@ int64_t PlainLines(const TextFile& f) {
     benchmark::DoNotOptimize(sum);
     return fields;
 }
+
+// The split peer: one read of the whole file, each line found and split at its commas with
+// memchr, each field's first 32 characters copied as the import's split keeps them.
+int64_t SplitLines(const TextFile& f) {
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    if (!in) return -1;
+    std::fseek(in, 0, SEEK_END);
+    std::vector<char> bytes(size_t(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
+    std::fclose(in);
+    ImportRec rec{};
+    int64_t fields = 0;
+    const char* p = bytes.data();
+    const char* const end = p + got;
+    while (p < end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t((cr ? cr : end) - p)));
+        const char* eol = lf ? lf : cr ? cr : end;
+        int n = 0;
+        for (const char* q = p;; ++n) {
+            const char* comma = static_cast<const char*>(std::memchr(q, ',', size_t(eol - q)));
+            const char* stop = comma ? comma : eol;
+            if (n < kImportColumns) {
+                uint8_t* sample = rec.importSamples[n + 1];
+                const size_t len = std::min<size_t>(size_t(stop - q), sizeof(Str32) - 1);
+                std::memcpy(sample + 1, q, len);
+                sample[0] = uint8_t(len);
+            }
+            if (!comma) break;
+            q = comma + 1;
+        }
+        fields += std::min(n + 1, int(kImportColumns));
+        p = eol + (eol < end && *eol == '\r' && eol + 1 < end && eol[1] == '\n' ? 2 : 1);
+    }
+    benchmark::DoNotOptimize(rec);
+    return fields;
+}
+
+void BM_ImportAgainstSplit(benchmark::State& state) {
+    TextFile& f = File();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, peer{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const int64_t a = ImportLines(f);
+        auto t1 = Clock::now();
+        const int64_t b = SplitLines(f);
+        peer += Clock::now() - t1;
+        ours += t1 - t0;
+        if (a != b) state.SkipWithError("the two reads found different fields");
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
+    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
+}
+BENCHMARK(BM_ImportAgainstSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ImportAgainstFromChars(benchmark::State& state) {
     TextFile& f = File();
