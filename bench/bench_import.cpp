@@ -70,15 +70,23 @@ int64_t ImportLines(const TextFile& f) {
     return fields;
 }
 
+// The peers' one read of the whole file.
+bool WholeFile(const TextFile& f, std::vector<char>* bytes) {
+    std::FILE* in = std::fopen(f.path.c_str(), "rb");
+    if (!in) return false;
+    std::fseek(in, 0, SEEK_END);
+    bytes->resize(size_t(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    bytes->resize(std::fread(bytes->data(), 1, bytes->size(), in));
+    std::fclose(in);
+    return true;
+}
+
 // The peer: one read of the whole file, each field of each line through std::from_chars.
 int64_t PlainLines(const TextFile& f) {
-    std::FILE* in = std::fopen(f.path.c_str(), "rb");
-    if (!in) return -1;
-    std::fseek(in, 0, SEEK_END);
-    std::vector<char> bytes(size_t(std::ftell(in)));
-    std::fseek(in, 0, SEEK_SET);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-    std::fclose(in);
+    std::vector<char> bytes;
+    if (!WholeFile(f, &bytes)) return -1;
+    const size_t got = bytes.size();
     int64_t fields = 0;
     const char* p = bytes.data();
     const char* end = p + got;
@@ -105,13 +113,9 @@ int64_t PlainLines(const TextFile& f) {
 // The split peer: one read of the whole file, each line found and split at its commas with
 // memchr, each field's first 32 characters copied as the import's split keeps them.
 int64_t SplitLines(const TextFile& f) {
-    std::FILE* in = std::fopen(f.path.c_str(), "rb");
-    if (!in) return -1;
-    std::fseek(in, 0, SEEK_END);
-    std::vector<char> bytes(size_t(std::ftell(in)));
-    std::fseek(in, 0, SEEK_SET);
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), in);
-    std::fclose(in);
+    std::vector<char> bytes;
+    if (!WholeFile(f, &bytes)) return -1;
+    const size_t got = bytes.size();
     ImportRec rec{};
     int64_t fields = 0;
     const char* p = bytes.data();
@@ -140,7 +144,8 @@ int64_t SplitLines(const TextFile& f) {
     return fields;
 }
 
-void BM_ImportAgainstSplit(benchmark::State& state) {
+// The import and a peer in turns, each timed on its own; the ratio is the import's figure.
+void Against(benchmark::State& state, int64_t (*peerLines)(const TextFile&)) {
     TextFile& f = File();
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, peer{};
@@ -148,7 +153,7 @@ void BM_ImportAgainstSplit(benchmark::State& state) {
         auto t0 = Clock::now();
         const int64_t a = ImportLines(f);
         auto t1 = Clock::now();
-        const int64_t b = SplitLines(f);
+        const int64_t b = peerLines(f);
         peer += Clock::now() - t1;
         ours += t1 - t0;
         if (a != b) state.SkipWithError("the two reads found different fields");
@@ -158,25 +163,8 @@ void BM_ImportAgainstSplit(benchmark::State& state) {
     state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
 }
+void BM_ImportAgainstSplit(benchmark::State& state) { Against(state, SplitLines); }
+void BM_ImportAgainstFromChars(benchmark::State& state) { Against(state, PlainLines); }
 BENCHMARK(BM_ImportAgainstSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_ImportAgainstFromChars(benchmark::State& state) {
-    TextFile& f = File();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, peer{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        const int64_t a = ImportLines(f);
-        auto t1 = Clock::now();
-        const int64_t b = PlainLines(f);
-        peer += Clock::now() - t1;
-        ours += t1 - t0;
-        if (a != b) state.SkipWithError("the two reads found different fields");
-    }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
-    state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
-    state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
-}
 BENCHMARK(BM_ImportAgainstFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -139,24 +139,28 @@ void BM_SortandRankAgainstStableSort(benchmark::State& state) {
 BENCHMARK(BM_SortandRankAgainstStableSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The list screened to the entries whose value lies outside 25 to 75 (about half), ranked.
-void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
-    ListFixture& f = Fixture();
+// The screen of the restored list, its time added to ours.
+void ScreenOnce(benchmark::State& state, ListFixture& f, Clock::duration& ours) {
     Str255 above, below;
     above[0] = 2, above[1] = '7', above[2] = '5';
     below[0] = 2, below[1] = '2', below[2] = '5';
+    Restore(f);
+    auto t0 = Clock::now();
+    BuildListFromScreen(2, kScreenOutside, above, below);
+    ours += Clock::now() - t0;
+    if (f.block->entryCount < 600 || f.block->entryCount > 900) state.SkipWithError("screen kept an unexpected count");
+    benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+    Restore(f);
+}
+
+void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
+    ListFixture& f = Fixture();
     Clock::duration ours{}, peer{};
     std::vector<SecurityRec> kept;
     kept.reserve(kEntries);
     for (auto _ : state) {
-        Restore(f);
+        ScreenOnce(state, f, ours);
         auto t0 = Clock::now();
-        BuildListFromScreen(2, kScreenOutside, above, below);
-        ours += Clock::now() - t0;
-        if (state.iterations() == 0 && (f.block->entryCount < 600 || f.block->entryCount > 900))
-            state.SkipWithError("screen kept an unexpected count");
-        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
-        Restore(f);
-        t0 = Clock::now();
         kept.clear();
         for (int i = 1; i <= kEntries; ++i) {
             const float x = f.block->entries[i].stockAlerts[2];
@@ -176,23 +180,13 @@ BENCHMARK(BM_ScreeningAgainstFilterAndSort)->Unit(benchmark::kMillisecond)->MinT
 // largest first, and each survivor then gathered once into its place.
 void BM_ScreeningAgainstGatherOnce(benchmark::State& state) {
     ListFixture& f = Fixture();
-    Str255 above, below;
-    above[0] = 2, above[1] = '7', above[2] = '5';
-    below[0] = 2, below[1] = '2', below[2] = '5';
     Clock::duration ours{}, peer{};
     std::vector<uint16_t> rows;
     rows.reserve(kEntries);
     std::vector<SecurityRec> gathered(kEntries);
     for (auto _ : state) {
-        Restore(f);
+        ScreenOnce(state, f, ours);
         auto t0 = Clock::now();
-        BuildListFromScreen(2, kScreenOutside, above, below);
-        ours += Clock::now() - t0;
-        if (f.block->entryCount < 600 || f.block->entryCount > 900)
-            state.SkipWithError("screen kept an unexpected count");
-        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
-        Restore(f);
-        t0 = Clock::now();
         SecurityRec* const e = f.block->entries;
         rows.clear();
         for (int i = 1; i <= kEntries; ++i) {
