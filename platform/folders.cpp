@@ -244,6 +244,13 @@ OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path) {
     return noErr;
 }
 
+Boolean KWMayWrite(const FSSpec* spec) {
+    std::string path;
+    if (KWPathFromFSSpec(spec, &path) != noErr) return false;
+    if (::access(path.c_str(), W_OK) == 0) return true;
+    return errno == ENOENT && ::access(ParentOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
 OSErr KWFSSpecFromPath(const std::string& rawPath, FSSpec* spec) {
     std::memset(spec, 0, sizeof *spec);
     spec->vRefNum = kKWVolumeRefNum;

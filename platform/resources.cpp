@@ -389,6 +389,10 @@ void CloseResFile(int16_t refNum) {
     }
 }
 
+void KWCloseResFiles() {
+    while (!gChain.empty()) CloseResFile(gChain.front()->refNum);
+}
+
 int16_t CurResFile() { return gCurRefNum; }
 
 void UseResFile(int16_t refNum) {

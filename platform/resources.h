@@ -31,7 +31,8 @@ void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission);
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a plain fork file (UTF-8 path)
 void CloseResFile(int16_t refNum);
-int16_t CurResFile();  // -1 when no file is open
+void KWCloseResFiles();  // every open resource file, newest first, its changes written: a run's end
+int16_t CurResFile();    // -1 when no file is open
 void UseResFile(int16_t refNum);
 [[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
