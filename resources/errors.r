@@ -19,7 +19,7 @@ resource 'STR#' 1000 "Error texts"
   string "The file is locked. Unlock it, or save a copy under another name, and try again."  # 14
   string "The file could not be found: it may have been moved, renamed or deleted. Choose it again."  # 15
   string "The file could not be read or written (an input/output error). Check the disk and try again."  # 16
-  string "That item is a folder or another item that is not a file. Choose a file."  # 17
+  string "That item is a folder, or another item that is not a file, and cannot be opened as one. Choose or name a file instead."  # 17
   string "The file is damaged or cut short and could not be read. Use a backup copy, or Recover File in the File menu."  # 18
   string "That file is not a list of this program. Choose a list file."  # 19
   string "Some of the documents could not be opened."  # 20
