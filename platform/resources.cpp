@@ -412,6 +412,12 @@ Boolean KWResFileWritable(int16_t refNum) {
     return f && f->writable;
 }
 
+void KWRemoveResFileLeftovers(int16_t refNum) {
+    const ResFile* f = FileOf(refNum);
+    if (!f || !f->writable) return;
+    KWRemoveSafeWriteLeftoversOf(f->dataPath.empty() ? f->containerPath : ADSidecarPath(f->dataPath));
+}
+
 void UpdateResFile(int16_t refNum) {
     ResFile* f = FileOf(refNum);
     if (!f) {

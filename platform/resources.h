@@ -36,6 +36,9 @@ int16_t CurResFile();    // -1 when no file is open
 void UseResFile(int16_t refNum);
 [[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
+// Removes the temporaries killed saves of an open, writable file's resources left beside it, as
+// its next save does; for a store that finds the file already as it would write it.
+void KWRemoveResFileLeftovers(int16_t refNum);
 // Inside the platform: every write through the file services forgets the resource parts read
 // before (opening one again reads it again). Another program's change is seen by its stamp.
 void KWForgetResourceSnapshots();
