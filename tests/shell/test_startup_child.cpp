@@ -411,3 +411,37 @@ TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
         fs::remove_all(root);
     }
 }
+
+// A run that used the program's temporary folder (a report of its own opened in the report
+// viewer, which indexes its lines there) leaves none behind when it quits.
+TEST(TemporaryFolder, ARunThatUsedItLeavesNoneBehind) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-temp-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root + "/config");
+    fs::permissions(root, fs::perms::owner_all);
+    const std::string report = root + "/Tour Stats";
+    FSSpec spec;
+    ASSERT_EQ(KWFSSpecFromPath(report, &spec), fnfErr);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0), noErr);
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "Line " + std::to_string(i) + " of the report\r";
+    {
+        std::ofstream out(report, std::ios::binary);
+        out << lines;
+    }
+    auto scratchFolders = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(root)) {
+            const std::string name = e.path().filename();
+            if (e.is_directory() && name.rfind("orravel-", 0) == 0) found.push_back(name);
+        }
+        return found;
+    };
+    const Ended e = RunAsUser(root, {"--quit-when-idle", report}, false);
+    ASSERT_TRUE(WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0) << e.all;
+    EXPECT_TRUE(e.ready);
+    EXPECT_TRUE(e.alerts.empty()) << e.alerts;
+    EXPECT_TRUE(scratchFolders().empty()) << scratchFolders().front();
+    fs::remove_all(root);
+}
