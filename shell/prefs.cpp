@@ -54,11 +54,10 @@ void FatalAlert(const char* text) {
 // The settings cannot be kept where the item (the program's folder, its preferences file) takes
 // no changes from this user: said as it is, with the item's path where the text has room.
 [[nodiscard]] bool RefusedReadOnly(const FSSpec& item) {
-    if (KWMayWrite(&item)) return false;
     std::string path;
-    (void)KWPathFromFSSpec(&item, &path);  // without it the text names no path
+    if (KWPathFromFSSpec(&item, &path) != noErr || KWMayWrite(&item)) return false;  // no item to tell of
     std::string text = "The program cannot keep its settings: \"" + Utf8ToMacRoman(path) + "\"" + kReadOnlyTail;
-    if (path.empty() || text.size() > 255) text = std::string(kReadOnlyShort) + kReadOnlyTail;
+    if (text.size() > 255) text = std::string(kReadOnlyShort) + kReadOnlyTail;
     FatalAlert(text.c_str());
     return true;
 }
