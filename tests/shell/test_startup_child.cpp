@@ -57,6 +57,14 @@ std::string PrivateProgram(const std::string& root) {
     return bin + "/orravel";
 }
 
+// A child's home, preferences and runtime folders all under root, and no display.
+void ChildEnvironment(const std::string& root) {
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    setenv("HOME", root.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
              bool answerMessage = true) {
     const std::string exe = PrivateProgram(root);
@@ -68,10 +76,7 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("HOME", root.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ChildEnvironment(root);
         std::vector<const char*> args{exe.c_str(), notice, "--report-files"};
         if (answerMessage) args.push_back("--no-splash");
         if (quitWhenIdle) args.push_back("--quit-when-idle");
@@ -234,10 +239,7 @@ TEST(SecondLaunch, HandsOffAndExitsWithStatusZero) {
     ASSERT_NE(fgets(line, sizeof line, first.out), nullptr);
     pid_t second = fork();
     if (second == 0) {
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("HOME", root.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ChildEnvironment(root);
         std::string exe = PrivateProgram(root);
         execl(exe.c_str(), exe.c_str(), (root + "/plain").c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -309,11 +311,8 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("HOME", root.c_str(), 1);
+        ChildEnvironment(root);
         setenv("TMPDIR", root.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (limitFileSize) {
             std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as on a full disk
             rlimit none{0, 0};
