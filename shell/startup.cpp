@@ -119,6 +119,7 @@ void InstallWindowProcs() {
     p.handleChartsMenu = HandleChartsMenu;
     p.titleChart = TitleChart;
     p.storeManualLines = StoreManualLines;
+    p.storeChartStudies = StoreChartStudies;
     p.updateQuoteLine = UpdateQuoteLine;
     p.setBugSymbols = SetBugSymbols;
     p.handleListEdit = HandleListEdit;
