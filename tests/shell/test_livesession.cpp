@@ -435,6 +435,33 @@ TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
     KWSetControlTrackHook(nullptr);
 }
 
+// Live > Stop Live Quotes ends the session, not the minutes it stored: F1 opens the same
+// five-minute chart after the stop as before it, the minute the stop wrote included.
+TEST_F(LiveSession, AfterTheStopF1StillChartsTheStoredMinutes) {
+    SecurityRec& e = StreamingStock();
+    auto f1 = [&] {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = 0x27A10;
+        HandleEvent(&key);
+        WindowRef w = FrontWindow();
+        KWWindowRec* c = GetKWWindowPtr(w);
+        int16_t bars = c && c->windowKind == kindChart && c->minutesPerBar == 5 ? c->lastBar : int16_t(-1);
+        int16_t day = bars >= 1 ? c->bars->date[bars] : int16_t(0);
+        if (c && c->windowKind == kindChart) CloseAnyWindow(w);
+        return std::pair<int16_t, int16_t>(bars, day);
+    };
+    const auto live = f1();
+    ASSERT_GE(live.first, 1) << "no five-minute chart while live";
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    ASSERT_EQ(g.quoteMonitorOn, 0);
+    ASSERT_GE(e.slot, 1);
+    const auto stopped = f1();
+    EXPECT_GE(stopped.first, live.first - 1) << "the chart after the stop lost the session's bars";
+    EXPECT_LE(stopped.first, live.first + 1);
+    EXPECT_EQ(stopped.second, g.tradingDay);
+}
+
 // On a Saturday the session subscribes and stores nothing: the ticker says so at the start and
 // the main window's title keeps saying it; no live bar is written.
 TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {

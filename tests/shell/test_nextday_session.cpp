@@ -1,9 +1,11 @@
-// What a trader finds on coming back to the program: a chart closed with its studies opens
-// again with them, also after Master Analysis has closed every window, while another
-// security's chart still opens with the default template's studies.
+// What a trader finds on coming back to the program: the minutes the last session stored chart
+// at once, without a new session; a chart closed with its studies opens again with them, also
+// after Master Analysis has closed every window, while another security's chart still opens
+// with the default template's studies.
 #include "records/studyrec.h"  // before Qt, whose keywords clash with record field names
 #include "tests/shell/session_fixture.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,4 +116,49 @@ TEST_F(SessionRun, AChartOpensAgainWithTheStudiesItClosedWith) {
     EXPECT_TRUE(reportShown) << "Master Analysis showed its report";
     EXPECT_EQ(afterMaster, chosen) << "after Master Analysis closed the windows";
     EXPECT_EQ(other, template_) << "another security's chart opens with the default studies";
+}
+
+// The store a session leaves beside its list (the demo's prepared week of minutes): after a
+// start, F1 opens the five-minute chart of the selected security on those days, and the
+// One-Minute chart its minutes, with no session started.
+TEST_F(SessionRun, TheMinutesTheLastSessionStoredChartAtStart) {
+    namespace fs = std::filesystem;
+    for (const char* f : {"Intraday1", "._Intraday1"})
+        if (!fs::exists(appFolder + "/Demo Data/" + f))
+            fs::copy_file(BuildDir() + "/bin/" + f, appFolder + "/Demo Data/" + f);
+    int16_t acme = 0;
+    int16_t fiveBars = 0, oneBars = 0, firstDay = 0, lastDay = 0, fivePeriod = 0;
+    std::vector<std::function<void()>> steps = AwaitEach(
+        {
+            {nullptr,
+             [&] {
+                 acme = RowNamed("Acme Industries");
+                 ASSERT_GT(acme, 0);
+                 ASSERT_EQ(g.quoteMonitorOn, 0);
+                 MainListBlock()->currentRow = acme;
+                 Key(Qt::Key_F1);
+             }},
+            {[] { return FrontKind() == kindChart; },
+             [&] {
+                 const KWWindowRec* c = Front();
+                 fivePeriod = c->periodicity;
+                 fiveBars = c->lastBar;
+                 if (c->lastBar >= 1) firstDay = c->bars->date[1], lastDay = c->bars->date[c->lastBar];
+                 Grab(FrontWindow(), "nextday_f1_chart.png");
+                 EXPECT_TRUE(Choose("File", "Close"));
+             }},
+            {[] { return FrontWindow() == g.mainWindow; },
+             [&] {
+                 MainListBlock()->currentRow = acme;
+                 EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
+             }},
+            {[] { return FrontKind() == kindChart; }, [&] { oneBars = Front()->lastBar; }},
+        },
+        100);
+    ASSERT_EQ(Script(steps, 150), 0);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_EQ(fivePeriod, 5) << "F1 opened the five-minute chart";
+    EXPECT_GE(fiveBars, 5 * 390 / 5 - 2) << "the five stored sessions in five-minute bars";
+    EXPECT_GT(lastDay, firstDay) << "bars of more than one stored day";
+    EXPECT_GE(oneBars, 1000) << "the One-Minute chart of the stored minutes";
 }
