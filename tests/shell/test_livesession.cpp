@@ -481,4 +481,58 @@ TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
     }
     Grab(g.mainWindow, "live_session_saturday.png");
 }
+
+// A Saturday session quotes nothing, so it changes no figure of the rows: the live columns show
+// the stored day's volume and leave the time, size, bid and ask empty, and after Stop the list
+// shows what it showed before the start, its title without the closed market's words.
+TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) {
+    SetClock("2026-12-19 10:30");
+    StartSimulator();
+    struct Row {
+        std::vector<std::string> cells;
+        float last, high, low, open, prevClose;
+        int32_t volume;
+        int16_t lastDate;
+    };
+    auto rows = [&] {
+        std::vector<Row> out;
+        for (int16_t r = 1; r <= List()->entryCount; ++r) {
+            const SecurityRec& e = List()->entries[r];
+            Row row{{}, e.last, e.high, e.low, e.open, e.prevClose, e.volume, e.lastDate};
+            // The name cell's layout after a live session (its alignment) is a matter of its own.
+            for (int c = 0; c <= 13; ++c) row.cells.push_back(c == 11 ? std::string() : PString(e.cells[c]));
+            out.push_back(row);
+        }
+        return out;
+    };
+    ForceRedraw(g.mainWindow);  // the title the list reading gave
+    const std::vector<Row> before = rows();
+    const std::string titleBefore = Title();
+    const int16_t latestBefore = List()->latestDate;
+    StartLive();
+    Until([&] { return UpdateDone(); }, 20000);
+    Until([] { return false; }, 1000);
+    for (int16_t r : Stocks()) {
+        const SecurityRec& e = List()->entries[r];
+        SCOPED_TRACE(PString(e.name));
+        EXPECT_EQ(PString(e.cells[8]), before[size_t(r - 1)].cells[7]) << "the stored day's volume";
+        for (int c : {0, 9, 10, 11, 12, 13}) EXPECT_EQ(PString(e.cells[c]), "") << "cell " << c;
+    }
+    EXPECT_EQ(List()->latestDate, latestBefore);
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    const std::vector<Row> after = rows();
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(PString(List()->entries[i + 1].name));
+        EXPECT_EQ(after[i].cells, before[i].cells);
+        EXPECT_EQ(after[i].last, before[i].last);
+        EXPECT_EQ(after[i].high, before[i].high);
+        EXPECT_EQ(after[i].low, before[i].low);
+        EXPECT_EQ(after[i].open, before[i].open);
+        EXPECT_EQ(after[i].volume, before[i].volume);
+        EXPECT_EQ(after[i].prevClose, before[i].prevClose);
+        EXPECT_EQ(after[i].lastDate, before[i].lastDate);
+    }
+    EXPECT_EQ(Title().find("market closed"), std::string::npos) << Title();
+    EXPECT_EQ(Title(), titleBefore);
+}
 }  // namespace
