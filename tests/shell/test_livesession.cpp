@@ -6,6 +6,7 @@
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "database/datafile.h"
 #include "database/intraday.h"
 #include "database/listfile.h"
 #include "feed/sequencer.h"
@@ -336,6 +338,8 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
 
 // The server killed: the ticker and the title say so; started again on its port, the rows
 // move again with no action of the user, and every bar stored before the drop is still there.
+// The restarted server serves its day from the open again: no row's high goes down, nor does
+// its volume start over.
 TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
     SecurityRec& e = StreamingStock();
     ASSERT_GT(e.tradeSize, 0);
@@ -343,6 +347,19 @@ TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
     const std::map<int, float> before = StoredToday(e.slot);
     ASSERT_FALSE(before.empty());
     const std::string title = Title();
+    std::map<int16_t, std::pair<float, int32_t>> day;  // each stock row's high and volume
+    for (int16_t r : Stocks()) day[r] = {List()->entries[r].high, List()->entries[r].volume};
+    std::string wentBack;
+    auto watchDay = [&] {
+        for (auto& [r, was] : day) {
+            const SecurityRec& x = List()->entries[r];
+            if (wentBack.empty() && (x.high < was.first || x.volume < was.second))
+                wentBack = PString(x.name) + ": high " + std::to_string(was.first) + " -> " + std::to_string(x.high) +
+                           ", volume " + std::to_string(was.second) + " -> " + std::to_string(x.volume);
+            was = {std::max(was.first, x.high), std::max(was.second, x.volume)};
+        }
+        return false;
+    };
 
     sim.reset();
     ASSERT_TRUE(Until([&] { return !g.feedConnected; }, 5000));
@@ -352,9 +369,11 @@ TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
 
     StartSimulator(port);
     ASSERT_EQ(sim->port, port);
-    ASSERT_TRUE(Until([&] { return g.feedConnected && Title() == title; }, 15000)) << Title();
+    ASSERT_TRUE(Until([&] { return !watchDay() && g.feedConnected && Title() == title; }, 15000)) << Title();
     const int16_t ring = e.tickRing.nextIndex;
-    ASSERT_TRUE(Until([&] { return e.tickRing.nextIndex != ring; }, 10000)) << "the row stayed frozen";
+    ASSERT_TRUE(Until([&] { return watchDay() || e.tickRing.nextIndex != ring; }, 10000)) << "the row stayed frozen";
+    Until(watchDay, 2000);  // every row quoted again by the new server, and trading
+    EXPECT_EQ(wentBack, "") << "a row's day went back with the server's";
     std::map<int, float> after = StoredToday(e.slot);
     for (const auto& [minute, close] : before) {
         ASSERT_TRUE(after.count(minute)) << "the bar of minute " << minute << " was lost";
@@ -535,4 +554,5 @@ TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) 
     EXPECT_EQ(Title().find("market closed"), std::string::npos) << Title();
     EXPECT_EQ(Title(), titleBefore);
 }
+
 }  // namespace
