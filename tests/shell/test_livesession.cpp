@@ -555,4 +555,91 @@ TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) 
     EXPECT_EQ(Title(), titleBefore);
 }
 
+// Every live row shows its own security's figures: a bid and an ask about its own last price
+// (also for a security whose ticks come in three forms), sizes of its own, and breadth rows
+// that go on from their stored day, one chain a market: advances and declines about the stored
+// day's, the volumes the session's share of them, and the TRIN of those four in the low.
+TEST_F(LiveSession, EveryLiveRowShowsItsOwnSecuritysFigures) {
+    SetClock("2026-12-21 10:30");  // the Monday after the demo's newest stored day
+    StartSimulator();
+    struct Stored {
+        int16_t row;
+        float advances, declines, upVolume;
+        int32_t downVolume;
+    };
+    // A breadth file's newest day before the session's, as stored.
+    auto storedDay = [&](const SecurityRec& e) {
+        std::string path;
+        EXPECT_EQ(KWPathFromFSSpec(&e.dataFile, &path), noErr);
+        std::ifstream in(path, std::ios::binary);
+        BarRecord newest{};
+        uint8_t raw[kDataRecordSize];
+        for (bool header = true; in.read(reinterpret_cast<char*>(raw), sizeof raw); header = false) {
+            BarRecord b;
+            UnpackBar(raw, &b);
+            if (!header && b.date < g.today && b.volume >= 0) newest = b;
+        }
+        return newest;
+    };
+    std::vector<Stored> breadth;
+    for (int16_t r = 1; r <= List()->entryCount; ++r)
+        if (const SecurityRec& e = List()->entries[r]; e.kind == kKindGeneralMarket) {
+            const BarRecord b = storedDay(e);
+            breadth.push_back({r, b.open, b.high, b.close, int32_t(b.volume)});
+        }
+    ASSERT_EQ(breadth.size(), 2u);
+    StartLive();
+    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
+    auto quoted = [&] {
+        std::vector<int16_t> rows;
+        for (int16_t r = 1; r <= List()->entryCount; ++r)
+            if (const SecurityRec& e = List()->entries[r]; e.kind >= 1 && e.kind <= 6 && e.symbol[1] != '!')
+                rows.push_back(r);
+        return rows;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            for (int16_t r : quoted())
+                if (List()->entries[r].bid <= 0) return false;
+            for (const Stored& b : breadth)
+                if (List()->entries[b.row].volume <= 0) return false;
+            return true;
+        },
+        15000))
+        << "a row never had its bid, or a breadth row its four figures";
+    std::set<int32_t> bidSizes, askSizes;
+    // Every quote and tick in a while, each row looked at after every turn.
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < end) {
+        ProcessAmbrel();
+        for (int16_t r : quoted()) {
+            const SecurityRec& e = List()->entries[r];
+            ASSERT_GE(e.ask, e.bid) << PString(e.name);
+            ASSERT_LE(std::fabs(e.bid - e.last), e.last * 0.02f)
+                << PString(e.name) << ": bid " << e.bid << ", last " << e.last;
+            ASSERT_LE(std::fabs(e.ask - e.last), e.last * 0.02f)
+                << PString(e.name) << ": ask " << e.ask << ", last " << e.last;
+            bidSizes.insert(e.bidSize);
+            askSizes.insert(e.askSize);
+        }
+    }
+    EXPECT_GE(bidSizes.size(), 5u) << "the rows' bid sizes are one figure";
+    EXPECT_GE(askSizes.size(), 5u) << "the rows' ask sizes are one figure";
+    for (const Stored& b : breadth) {
+        const SecurityRec& e = List()->entries[b.row];
+        SCOPED_TRACE(PString(e.name));
+        EXPECT_NEAR(e.open, b.advances, b.advances * 0.02f) << "advances";
+        EXPECT_NEAR(e.high, b.declines, b.declines * 0.02f) << "declines";
+        EXPECT_GT(e.last, 0);
+        EXPECT_LE(e.last, b.upVolume * 1.02f) << "up volume of the session so far";
+        EXPECT_GT(e.volume, 0);
+        EXPECT_LE(e.volume, b.downVolume * 1.02f) << "down volume of the session so far";
+        char trin[32];
+        std::snprintf(trin, sizeof trin, "%.2f", double((e.open / e.high) / (e.last / float(e.volume))));
+        EXPECT_EQ(PString(e.cells[6]), trin);
+        EXPECT_EQ(PString(e.cells[0]), TimeText(e.lastTradeMinute));
+    }
+    EXPECT_NE(List()->entries[breadth[0].row].last, List()->entries[breadth[1].row].last)
+        << "one chain for both markets";
+}
 }  // namespace
