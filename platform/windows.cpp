@@ -472,6 +472,7 @@ void SelectWindow(WindowRef w) {
 }
 
 void KWBeginModalRun(WindowRef d) { gModalRuns.push_back(d); }
+WindowRef KWModalRunDialog() { return gModalRuns.empty() ? nullptr : gModalRuns.back(); }
 void KWEndModalRun(WindowRef d) {
     auto it = std::find(gModalRuns.rbegin(), gModalRuns.rend(), d);
     if (it != gModalRuns.rend()) gModalRuns.erase(std::next(it).base());
