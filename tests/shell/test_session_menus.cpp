@@ -264,27 +264,35 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
             }
             EXPECT_TRUE(Choose("List", "Delete Latest Records…"));
         },
+        Until([] { return KWModalRunDialog() && KWModalRunDialog() == FrontWindow(); },
+              "the Delete Latest Records dialog"),
         [&] {
-            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
             dialogsteps::PutField(FrontWindow(), 4, "12");
             SelectDialogItemText(FrontWindow(), 4, 1, 1);
             Key(Qt::Key_Home);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_3, Qt::NoModifier, "3"); },
+        KeyTaken(),
         [&] {
             afterHome = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_End);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_4, Qt::NoModifier, "4"); },
+        KeyTaken(),
         [&] {
             afterEnd = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_A, Qt::ControlModifier);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_7, Qt::NoModifier, "7"); },
+        KeyTaken(),
         [&] {
             field = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_Escape);
         },
+        Until([] { return AtRest(); }, "the dialog to close on Escape"),
         [&] { EXPECT_FALSE(FrontWindow() && KWIsDialog(FrontWindow())); },
     });
     EXPECT_EQ(status, 0);
