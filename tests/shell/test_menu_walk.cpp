@@ -174,33 +174,51 @@ TEST_F(MenuWalk, EveryMenuItemWithTheMainListInFront) { Walk(false); }
 TEST_F(MenuWalk, EveryMenuItemWithAChartInFront) { Walk(true); }
 
 // A live start that goes no further (no account set) leaves no update pending: the one-minute
-// chart of a security without an intraday slot then says that, not that an update runs.
-TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
-    Str255 noSlot, running;
-    std::vector<std::string> seen;
-    int phase = 0;
-    std::vector<std::function<void()>> steps = {[&] {
-        ErrorAlertText(errNoIntradaySlot, noSlot);  // the words come from the program's resources
-        ErrorAlertText(errUpdateRunning, running);
-        EXPECT_TRUE(Choose("Live", "Start Live Quotes"));
-    }};
-    for (int i = 0; i < 60; ++i)  // each step waits for the alert before it
-        steps.push_back([&] {
-            if (alerts.empty()) return;
-            if (phase++ == 1) return EndScript();
-            seen = alerts;
-            alerts.clear();
-            SelectWindow(g.mainWindow);
-            MainListBlock()->currentRow = 1;
-            EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
-        });
-    int status = Script(steps, 100);
+// chart of a security without an intraday slot then says that, not that an update runs. The
+// start asks first whether to update intraday and end of day when the day's collection time
+// is over: the clock is set to a weekday before and after it.
+struct FailedLiveStart : SessionRun, ::testing::WithParamInterface<const char*> {
+    void TearDown() override {
+        ::unsetenv("ORRAVEL_CLOCK");
+        SessionRun::TearDown();
+    }
+};
+
+TEST_P(FailedLiveStart, LeavesNoUpdateRunning) {
+    ::setenv("ORRAVEL_CLOCK", GetParam(), 1);
+    const bool afterCollection = std::string(GetParam()) > "2026-12-21 16:15";
+    Str255 noSlot, running, noAccount;
+    std::vector<std::string> atStart;
+    int status = Script({
+                            [&] {
+                                // The words come from the program's resources.
+                                ErrorAlertText(errNoIntradaySlot, noSlot);
+                                ErrorAlertText(errUpdateRunning, running);
+                                ErrorAlertText(errNoAccount, noAccount);
+                                EXPECT_TRUE(Choose("Live", "Start Live Quotes"));
+                            },
+                            Until([] { return AtRest(); }, "the live start to end"),
+                            [&] {
+                                atStart = alerts;
+                                alerts.clear();
+                                SelectWindow(g.mainWindow);
+                                MainListBlock()->currentRow = 1;
+                                EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
+                            },
+                            Until([] { return AtRest(); }, "the one-minute chart's answer"),
+                        },
+                        100);
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(seen.size(), 1u);  // the account is missing
+    ASSERT_EQ(atStart.size(), afterCollection ? 2u : 1u);
+    if (afterCollection) EXPECT_NE(atStart[0].find("AND end of day?"), std::string::npos) << atStart[0];
+    EXPECT_EQ(atStart.back(), std::string(reinterpret_cast<char*>(noAccount + 1), noAccount[0]));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], std::string(reinterpret_cast<char*>(noSlot + 1), noSlot[0]));
     EXPECT_NE(alerts[0], std::string(reinterpret_cast<char*>(running + 1), running[0]));
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, FailedLiveStart, ::testing::Values("2026-12-21 10:30", "2026-12-21 17:00"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "InTheSession" : "AfterIt"); });
 
 // News for Security on a stock that has no intraday slot (none has one before the live quotes
 // first start) says so, in place of telling that the command is not available.
