@@ -90,6 +90,12 @@ void ShowStoreFailure(OSErr err) {
 
 void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
+// The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
+// a quote, or the correction that stands in for refused trades.
+void FollowPosition(SecurityRec* e) {
+    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+}
+
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
 
 void QuoteBug(SecurityRec* e) {
@@ -143,7 +149,7 @@ void TickPath(Pass& p, int32_t slot) {
             } else if (p.block->rankColumn) {
                 UpdateRank(e, p.block->rankColumn);
             }
-            if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+            FollowPosition(e);
             if (direction == 0 && e->last > e->high) {
                 e->high = e->last;
                 PriceCell(e, e->high, e->cells[5]);
@@ -217,6 +223,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
+    FollowPosition(e);
 }
 
 void RebuildPath(Pass& p, uint32_t id) {
@@ -289,6 +296,7 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 int16_t row = RowOfSlot(p.block, int32_t(id - 4000));
                 if (!row) return Drop(), kGoOn;
                 ConvertQuotes(&p.block->entries[row]);
+                FollowPosition(&p.block->entries[row]);
                 g.updateIndex = int16_t(g.updateIndex + 1);
                 g.updateReady = 0;
             } else if (id >= 4501 && id <= 5000) {

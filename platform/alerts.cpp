@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/appevents.h"
 #include "platform/dialogs_impl.h"
 #include "platform/macroman.h"
 #include "platform/sound.h"
@@ -76,6 +77,7 @@ void CentreOnRaiser(DialogRef d, WindowRef raiser) {
 }
 
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
+    if (KWTerminating()) return -1;  // the run is ending: nobody is there to answer
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
     Handle ditl =
         a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
@@ -191,6 +193,10 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
 OSErr StandardAlert(int16_t type, ConstStr255Param error, ConstStr255Param explanation,
                     const AlertStdAlertParamRec* param, DialogItemIndex* itemHit) {
     if (itemHit) *itemHit = 0;
+    if (KWTerminating()) {  // the run is ending: nobody is there to answer
+        if (itemHit) *itemHit = -1;
+        return noErr;
+    }
     DialogItemIndex hit = 1;
     if (error && KWAlertHooked(error, &hit)) {
         if (itemHit) *itemHit = hit;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/appevents.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 
@@ -90,7 +91,8 @@ std::string KWDocumentsFolder() {
 
 bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
     if (gHook) return gHook(request, path);
-    ToolkitSettingsAside aside;  // outlives the dialog, which writes its settings as it goes
+    if (KWTerminating()) return false;  // the run is ending: nobody picks a file
+    ToolkitSettingsAside aside;         // outlives the dialog, which writes its settings as it goes
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (request.save) {
