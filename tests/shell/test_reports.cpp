@@ -792,3 +792,24 @@ TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
     EXPECT_GE(worthless, 1) << "the ladder reaches a strike the price stays below";
     EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "option_chains.png").c_str()));
 }
+
+// The positions report of the demo list, which holds no position: no security is reported as
+// covered or sold, and each breadth series is named by its own exchange.
+TEST_F(ReportRun, APositionsReportWithoutPositionsListsNoExitsAndNamesEachExchange) {
+    OpenTheDemoList();
+    g.autoAdvance = 1;  // no viewer
+    HandleSpecialMenu(kSpecialPositionsItem);
+    g.autoAdvance = 0;
+    const std::vector<std::string> lines = Lines(home.Path("Demo/A Tour List Positions"));
+    ASSERT_FALSE(lines.empty());
+    auto line = [&](const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line("NYSE Breadth").find("New York Stock Exchange"), std::string::npos) << line("NYSE Breadth");
+    EXPECT_NE(line("Nasdaq Breadth").find("NASDAQ"), std::string::npos) << line("Nasdaq Breadth");
+    const auto exits = std::find(lines.begin(), lines.end(), "Report Exits");
+    ASSERT_NE(exits, lines.end());
+    for (auto l = exits + 1; l != lines.end() && !l->empty(); ++l) ADD_FAILURE() << "an exit reported: " << *l;
+}
