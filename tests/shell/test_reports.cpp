@@ -434,6 +434,7 @@ TEST_F(StatsWindow, ATemplateMissingAMarkerShowsTheTextUpToTheLastValuePlaced) {
     const std::string cut = "Last bar @@@@@@@@@@ then ########## and no more";
     t->data.assign(cut.begin(), cut.end());
     DisplayStats(Main()->listBlock->entries[1].dataFile, nullptr);
+    UseResFile(g.appResFile);  // the window's making leaves another file current
     Get1Resource(kInfoTextType, kStatTemplateID)->data = saved;
     const SecurityRec& e = Main()->listBlock->entries[1];
     Str255 last;
@@ -812,4 +813,29 @@ TEST_F(ReportRun, APositionsReportWithoutPositionsListsNoExitsAndNamesEachExchan
     const auto exits = std::find(lines.begin(), lines.end(), "Report Exits");
     ASSERT_NE(exits, lines.end());
     for (auto l = exits + 1; l != lines.end() && !l->empty(); ++l) ADD_FAILURE() << "an exit reported: " << *l;
+}
+
+// The statistics window shows the study settings of the Study Parameters dialog, labelled:
+// the shipped ones, and a period the user changed there.
+TEST_F(StatsWindow, TheStudySettingsShownAreTheStudyParameters) {
+    Open(Demo("Demo", "Tour Copy", 4));
+    const SecurityRec& acme = Main()->listBlock->entries[1];
+    ASSERT_EQ(Text(acme.name), "Acme Industries");
+    g.generalPrefs.defaultPeriodicity = 1;  // daily, as the preferences ship
+    gWindowProcs.dialogIdle = RunStep;
+    gSteps = {[](DialogRef d) { ClickItem(d, 10); },  // into the RSI period
+              [](DialogRef d) {
+                  SetText(d, 10, "17");
+                  ClickItem(d, 2);  // Done
+              }};
+    ASSERT_TRUE(SetAPrefs(acme.dataFile));
+    Main()->listBlock->currentRow = 1;
+    HandleSpecialMenu(kSpecialStatisticsItem);
+    ASSERT_EQ(GetKWWindowPtr(FrontWindow())->windowKind, kindStatistics);
+    const std::string text = Shown(FrontWindow());
+    for (const char* line : {"Stochastics 13 3 3   RSI 17 9   KSI 11 9   DMI 11\r",
+                             "MACD 9 12 26   Rate of change 10 9   CCI 11 9   %R 13\r",
+                             "TRIX 9 12   Volume average 20   Moving averages 10 20\r"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_TRUE(KWGrabWindowToPNG(FrontWindow(), (Grabs() + "statistics_window_settings.png").c_str()));
 }
