@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/appevents.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "tests/shell/shellfixture.h"
@@ -266,4 +267,61 @@ TEST(SecondLaunch, NoSocketInAFolderOthersCanWrite) {
     fclose(c.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::filesystem::remove_all(root);
+}
+
+// `orravel --help` and `-h` print the usage and end at once with status 0: no window, no
+// preferences made, nothing handed to a running program; a file named "--help" after "--" is
+// a document, not the option.
+TEST(CommandLine, HelpPrintsTheUsageAndStartsNothing) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-help-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_all);
+    const std::string exe = PrivateProgram(root);
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+            setenv("HOME", root.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(exe.c_str(), exe.c_str(), flag, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        // A program that started instead would wait for its start-up message: give it 10 s.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 100 && ended == 0; ++i) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) usleep(100000);
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            fclose(out);
+            FAIL() << "the program started instead of printing its usage";
+        }
+        const std::string text = ReadRest(out);
+        fclose(out);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(text.rfind("usage: orravel", 0), 0u) << text;
+        for (const char* option : {"--print", "--no-splash", "--help"})
+            EXPECT_NE(text.find(option), std::string::npos) << option;
+        EXPECT_FALSE(fs::exists(root + "/config")) << "no preferences made";
+    }
+    char argv0[] = "orravel", dashes[] = "--", help[] = "--help";
+    char* args[] = {argv0, dashes, help, nullptr};
+    EXPECT_FALSE(KWAsksForHelp(3, args));
+    EXPECT_EQ(KWParseLaunchArguments(3, args).documents.size(), 1u);
+    fs::remove_all(root);
 }
