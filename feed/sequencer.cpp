@@ -96,7 +96,14 @@ void QuoteBug(SecurityRec* e) {
     if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
 }
 
+// The check that ends an automatic update runs once for it: the rebuild replies that still
+// arrive after the walk reached the last slot each ended with it again, and the ticker's
+// message line repeated the three messages over and over.
+bool gHistoryChecked = false;
+
 void HistoryCheck() {
+    if (gHistoryChecked) return;
+    gHistoryChecked = true;
     Ticker(" Intraday Updates Completed - Checking Histories ", nullptr, false);
     if (RequestHistories() == errNothingToDo) Ticker(" All Histories Are Up To Date ", nullptr, false);
     g.quoteOnlyMode = 0;
@@ -379,6 +386,7 @@ bool Reconnect() {
 void AutoUpdateStep(Pass& p) {
     if (!g.updateReady || !fdIsConnected() || !UpdateStepDue()) return;
     if (g.updateIndex < g.quoteSlotCount) {
+        gHistoryChecked = false;  // a walk under way: its end checks the histories again
         g.updateIndex = int16_t(g.updateIndex + 1);
         int16_t row = RowOfSlot(p.block, g.updateIndex);
         if (!row) return;

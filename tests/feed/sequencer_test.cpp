@@ -82,7 +82,8 @@ TEST_F(Sequencer, AServerErrorOfCodeNineRepeatsTheStepAndEightStopsTheUpdate) {
     EXPECT_EQ(KWBeepCount(), beeps + 1);
 }
 
-// Slots 1..3, slot 2 index-like: 1 and 3 are rebuilt, 2 passed over, then the history step.
+// Slots 1..3, slot 2 index-like: 1 and 3 are rebuilt, 2 passed over, then the history step,
+// once for the update.
 TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     feedtest::RawPeer peer;
     ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
@@ -128,6 +129,12 @@ TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     EXPECT_EQ(g.slotRecordCount[2], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]),
               " Intraday Updates Completed - Checking Histories ");
+    // A rebuild that still completes after the walk's end says it is done, and the update's
+    // end is not told again.
+    g.pendingRequestType = 29;
+    finish(3001);
+    ProcessAmbrel();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]), " Done");
 }
 
 TEST_F(Sequencer, ATradeAboveTheUpperAlertFiresOnceAndStoresTheLevel) {
