@@ -26,6 +26,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/prices.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
@@ -240,7 +241,10 @@ void RebuildPath(Pass& p, uint32_t id) {
         g.pendingRequestType = 0;
         if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
         UpdateStepSucceeded();
-        Ticker(" Done", nullptr, false);
+        // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
+        // a line of "Done" after "Done" tells the user nothing more than one.
+        if (!EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
+            Ticker(" Done", nullptr, false);
         g.updateReady = 1;
         if (g.updateIndex >= g.quoteSlotCount) {
             AutoBlockDelete(p.main);
