@@ -51,8 +51,8 @@ std::string PrivateProgram(const std::string& root) {
     return bin + "/orravel";
 }
 
-Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
-             bool answerMessage = true) {
+// The program in the test's own folders with these options, its standard output on a pipe.
+Child Spawn(const std::string& root, const std::vector<std::string>& options) {
     const std::string exe = PrivateProgram(root);
     int fds[2];
     Child c;
@@ -66,9 +66,8 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
         setenv("HOME", root.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::vector<const char*> args{exe.c_str(), notice, "--report-files"};
-        if (answerMessage) args.push_back("--no-splash");
-        if (quitWhenIdle) args.push_back("--quit-when-idle");
+        std::vector<const char*> args{exe.c_str()};
+        for (const std::string& o : options) args.push_back(o.c_str());
         args.push_back(nullptr);
         execv(exe.c_str(), const_cast<char* const*>(args.data()));
         _exit(127);
@@ -76,6 +75,14 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
     close(fds[1]);
     c.out = fdopen(fds[0], "r");
     return c;
+}
+
+Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
+             bool answerMessage = true) {
+    std::vector<std::string> options{notice, "--report-files"};
+    if (answerMessage) options.push_back("--no-splash");
+    if (quitWhenIdle) options.push_back("--quit-when-idle");
+    return Spawn(root, options);
 }
 
 std::string ReadRest(FILE* f) {
@@ -278,25 +285,12 @@ TEST(CommandLine, HelpPrintsTheUsageAndStartsNothing) {
     fs::remove_all(root);
     fs::create_directories(root);
     fs::permissions(root, fs::perms::owner_all);
-    const std::string exe = PrivateProgram(root);
     for (const char* flag : {"--help", "-h"}) {
         SCOPED_TRACE(flag);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            close(fds[1]);
-            setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-            setenv("HOME", root.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            execl(exe.c_str(), exe.c_str(), flag, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        FILE* out = fdopen(fds[0], "r");
+        Child c = Spawn(root, {flag});
+        ASSERT_GT(c.pid, 0);
+        const pid_t pid = c.pid;
+        FILE* out = c.out;
         // A program that started instead would wait for its start-up message: give it 10 s.
         int status = 0;
         pid_t ended = 0;
