@@ -26,6 +26,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/prices.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
@@ -102,7 +103,14 @@ void QuoteBug(SecurityRec* e) {
     if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
 }
 
+// The check that ends an automatic update runs once for it: the rebuild replies that still
+// arrive after the walk reached the last slot each ended with it again, and the ticker's
+// message line repeated the three messages over and over.
+bool gHistoryChecked = false;
+
 void HistoryCheck() {
+    if (gHistoryChecked) return;
+    gHistoryChecked = true;
     Ticker(" Intraday Updates Completed - Checking Histories ", nullptr, false);
     if (RequestHistories() == errNothingToDo) Ticker(" All Histories Are Up To Date ", nullptr, false);
     g.quoteOnlyMode = 0;
@@ -240,7 +248,10 @@ void RebuildPath(Pass& p, uint32_t id) {
         g.pendingRequestType = 0;
         if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
         UpdateStepSucceeded();
-        Ticker(" Done", nullptr, false);
+        // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
+        // a line of "Done" after "Done" tells the user nothing more than one.
+        if (!EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
+            Ticker(" Done", nullptr, false);
         g.updateReady = 1;
         if (g.updateIndex >= g.quoteSlotCount) {
             AutoBlockDelete(p.main);
@@ -387,6 +398,7 @@ bool Reconnect() {
 void AutoUpdateStep(Pass& p) {
     if (!g.updateReady || !fdIsConnected() || !UpdateStepDue()) return;
     if (g.updateIndex < g.quoteSlotCount) {
+        gHistoryChecked = false;  // a walk under way: its end checks the histories again
         g.updateIndex = int16_t(g.updateIndex + 1);
         int16_t row = RowOfSlot(p.block, g.updateIndex);
         if (!row) return;

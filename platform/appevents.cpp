@@ -188,6 +188,15 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
     return o;
 }
 
+bool KWAsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") return false;
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
+}
+
 namespace {
 // Reads what a later launch sent; its end (or a failure) posts the events its lines name.
 void ReadPeer(HandOffPeer* peer) {

@@ -45,6 +45,8 @@ struct KWLaunchOptions {
 };
 // Reads argv (paths are made absolute; an unknown option is ignored).
 KWLaunchOptions KWParseLaunchArguments(int argc, char** argv);
+// --help or -h among the options (before a "--"): the caller prints its usage and starts nothing.
+bool KWAsksForHelp(int argc, char** argv);
 
 // Single instance: when another run of the same user listens, hands it the documents (as an
 // open- or print-documents event) and answers true; this run should then end. Otherwise it
