@@ -444,6 +444,8 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->count = 0;
         block->nextStart = 0;
         block->threshold = 0;
+        block->dayOpen = 0;
+        block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
         if (g.modifierMode == 4) {
             n = 1;
@@ -455,12 +457,13 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
     uint16_t start;
     if (block->count > 0) {
         start = uint16_t(block->nextStart);
-        block->count = int16_t(block->count - 1);  // the newest bar comes again
+        // Asked again within its day (a reconnect), the newest bar comes again, whole; a day
+        // that has ended is asked no more, and its last bar stays.
+        if (block->dayOpen) block->count = int16_t(block->count - 1);
     } else if (g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
         start = uint16_t(e->lastIntradayMinute);
     } else {
         start = uint16_t(g.sessionTimes[2]);
-        e->lastIntradayIndex = -1;  // the day is written from its start
     }
     g.feedResult = fdAskForOneMinute(uint32_t(slot + 3000), e->symbol, uint8_t(block->daysLeft & 0xFF), e->kind, start);
     if (g.feedResult == kFeedOK) {

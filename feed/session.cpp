@@ -475,6 +475,8 @@ void StopAmbrel(int16_t full) {
     if (!full) return;
     uint8_t reply[kFeedMaxMessage];
     while (fdGetResponse(reply) == kFeedOK) {}
+    g.pendingRequestType = 0;
+    EndRebuild();  // a rebuild cut short: the next session's slots may be other securities'
     ListBlock* block = main ? main->listBlock : nullptr;
     // The history replies that were still due cannot come any more.
     for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)

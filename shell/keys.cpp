@@ -11,6 +11,7 @@
 #include "ui/errors.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
+#include "feed/idstore.h"
 #include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "platform/menus.h"
@@ -129,6 +130,7 @@ void HandleKeyPress(EventRecord* ev) {
             g.studyComputeOnly = 0;
             g.autoAdvance = 0;
             g.pendingRequestType = 0;
+            EndRebuild();
             if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
             return;
         }
