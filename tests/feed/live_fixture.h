@@ -104,7 +104,7 @@ struct LiveFixture : ::testing::Test {
         g.tickerWindow = nullptr;
         g.pmDialog = nullptr;
         g.modifierMode = 0;
-        g.generalPrefs.intradayDays = 5;
+        g.generalPrefs.intradayDays = 5;  // the program's default (its shipped general preferences)
         std::memset(g.tickerPrefs, 0, sizeof g.tickerPrefs);
         std::memset(g.slotToRow, 0, sizeof g.slotToRow);
         std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);

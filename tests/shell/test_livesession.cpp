@@ -32,6 +32,7 @@
 #include "shell/livecommands.h"
 #include "shell/mainloop.h"
 #include "shell/startup.h"
+#include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/dialogs_fixture.h"
@@ -91,8 +92,7 @@ struct LiveSession : DialogsTest {
         gSounds.clear();
         g.alertSounds[1] = g.alertSounds[2] = 3;  // the preferences' tones for levels crossed
         KWSetSoundHook(RecordSound);
-        g.generalPrefs.intradayDays = 1;
-        g.generalPrefs.tickerPlacement = 1;
+        UseShippedGeneralPrefs();  // five days of intraday data, the ticker at the bottom
         g.quoteMonitorOn = 0;
         std::filesystem::copy(feedtest::BuildDir() + "/bin/Demo Data", home.Path("Demo"),
                               std::filesystem::copy_options::recursive);
@@ -204,7 +204,7 @@ struct LiveSession : DialogsTest {
     std::map<int, float> StoredToday(int slot) {
         if (g.intradayFileRef != -1) FSFlushFile(g.intradayFileRef);
         std::map<int, float> out;
-        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 2000); ++r) {
+        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 12000); ++r) {  // after the days before
             livetest::StoredBar b = livetest::ReadStored(home.Path("Demo/Intraday1"), slot, r);
             if (b.date == g.tradingDay) out[b.minute] = b.close;
         }
@@ -252,12 +252,13 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     for (int16_t r : stocks) volumeBefore[r] = List()->entries[r].volume;
     ASSERT_TRUE(Until(
         [&] {
+            // A correcting quote moves the volume too: the row waits for a trade of its own.
             for (int16_t r : stocks)
-                if (List()->entries[r].volume <= volumeBefore[r]) return false;
+                if (List()->entries[r].volume <= volumeBefore[r] || List()->entries[r].tradeSize == 0) return false;
             return true;
         },
         15000))
-        << "a stock row's volume never moved";
+        << "a stock row's volume never moved with a trade";
     Grab(g.mainWindow, "live_session_rows.png");
     for (int16_t r : stocks) {
         const SecurityRec& e = List()->entries[r];
