@@ -41,17 +41,37 @@ int32_t NextLiveRecord(int32_t slot) {
     return std::max(g.slotRecordCount[slot], 0) + 1;
 }
 
-// The slot's newest record when it already holds bar's day and minute: a rebuild finished
-// while that minute was still trading stores it, and the live bar of the same minute then
-// belongs in its place, not after it. 0 otherwise.
-int32_t SameMinuteRecord(int32_t slot, const BarRecord& bar, BarRecord* stored) {
+// Time order of the store: by date, then by minute of the day.
+bool Before(const BarRecord& a, const BarRecord& b) {
+    return a.date != b.date ? a.date < b.date : Minute(a) < Minute(b);
+}
+bool SameMinute(const BarRecord& a, const BarRecord& b) { return a.date == b.date && Minute(a) == Minute(b); }
+
+// The record a live bar goes to: the one after the slot's newest, or the newest itself when it
+// holds the bar's minute already (a rebuild finished while that minute was still trading
+// stores it). The stored part of the minute came first: its open stays, the range takes in
+// both, the close is the live one, and the volume the larger count of the two. 0 when the slot
+// is full, or when its newest record is later than the bar (a clock that went back, a server's
+// that differs): the bar's minute is past in the slot, and written after it would stand out of
+// time order.
+int32_t LiveRecord(int32_t slot, BarRecord* bar) {
     const int32_t newest = g.slotRecordCount[slot];
-    if (g.slotFirstRecord[slot] < 1 || newest < 1 || newest > kSlotRecords) return 0;
     uint8_t raw[kBarRecordStoredSize];
     int32_t count = kBarRecordStoredSize;
-    if (KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, newest), &count, raw) != noErr) return 0;
-    UnpackBar(raw, stored);
-    return stored->date == bar.date && Minute(*stored) == Minute(bar) ? newest : 0;
+    if (g.slotFirstRecord[slot] >= 1 && newest >= 1 && newest <= kSlotRecords &&
+        KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, newest), &count, raw) == noErr) {
+        BarRecord stored{};
+        UnpackBar(raw, &stored);
+        if (SameMinute(stored, *bar)) {
+            bar->open = stored.open;
+            bar->high = std::max(bar->high, stored.high);
+            bar->low = std::min(bar->low, stored.low);
+            bar->volume = std::max(bar->volume, stored.volume);
+            return newest;
+        }
+        if (stored.date != 0 && Before(*bar, stored)) return 0;
+    }
+    return NextLiveRecord(slot);
 }
 
 void Written(int32_t slot, int32_t record) {
@@ -94,12 +114,6 @@ void EndRebuild() {
 bool InCollectWindow(int32_t minute) { return InSessionWindow(minute, g.sessionTimes[0], g.sessionTimes[1]); }
 
 namespace {
-// Time order of the store: by date, then by minute of the day.
-bool Before(const BarRecord& a, const BarRecord& b) {
-    return a.date != b.date ? a.date < b.date : Minute(a) < Minute(b);
-}
-bool SameMinute(const BarRecord& a, const BarRecord& b) { return a.date == b.date && Minute(a) == Minute(b); }
-
 // Puts a bar into the block at its place in time; a minute the block holds already is kept
 // as it is. A server may send a day twice, days out of order or more days than were asked.
 void PlaceRebuildBar(RebuildBlock* block, const BarRecord& bar) {
@@ -273,18 +287,7 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 if (b.low <= 0) b.low = b.close;
             }
             b.date = g.tradingDay;
-            BarRecord stored{};
-            int32_t record = SameMinuteRecord(slot, b, &stored);
-            if (record > 0) {
-                // The stored part of the minute came first: its open stays, the range takes in
-                // both, the close is the live one, and the volume the larger count of the two.
-                b.open = stored.open;
-                b.high = std::max(b.high, stored.high);
-                b.low = std::min(b.low, stored.low);
-                b.volume = std::max(b.volume, stored.volume);
-            } else {
-                record = NextLiveRecord(slot);
-            }
+            const int32_t record = LiveRecord(slot, &b);
             if (record > 0) {
                 // The bar and the zero-volume copies of the minutes up to the trade's follow one
                 // another in the slot, up to its end: one write.
@@ -314,11 +317,13 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
 
 OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
-    if (!InCollectWindow(Minute(e->minuteBar))) return noErr;
+    // A bar never started (no date) is no minute of the day.
+    if (e->minuteBar.date == 0 || !InCollectWindow(Minute(e->minuteBar))) return noErr;
     // At the slot's limit the last stored bar is kept rather than overwritten.
-    int32_t record = NextLiveRecord(slot);
+    BarRecord bar = e->minuteBar;
+    const int32_t record = LiveRecord(slot, &bar);
     if (record == 0) return noErr;
-    OSErr err = WriteRecord(slot, record, e->minuteBar);
+    OSErr err = WriteRecord(slot, record, bar);
     if (!err) Written(slot, record);
     return err;
 }

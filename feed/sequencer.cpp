@@ -451,7 +451,9 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
-        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != kKindOption;
+        // A slot of fewer than 180 records gets the days before: also one whose first live
+        // minutes came in before its turn (n is 0 with one record).
+        bool full = (g.slotFirstRecord[slot] < 1 || n <= 179) && e->kind != kKindOption;
         block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
     }
     uint16_t start;

@@ -57,21 +57,9 @@ struct Rebuild : LiveFixture {
             Reply(m);
         }
     }
-    // The slot as stored: a fault for each record out of time order or held twice; the
-    // minutes of each day.
-    std::map<int16_t, int> Days(std::vector<std::string>* faults) {
-        std::map<int16_t, int> days;
-        StoredBar previous{};
-        for (int r = 1; r <= g.slotRecordCount[1]; ++r) {
-            const StoredBar b = Stored(1, r);
-            if (r > 1 && (b.date < previous.date || (b.date == previous.date && b.minute <= previous.minute)))
-                faults->push_back("record " + std::to_string(r) + " (" + std::to_string(b.date) + " " +
-                                  std::to_string(b.minute) + ") after " + std::to_string(previous.date) + " " +
-                                  std::to_string(previous.minute));
-            ++days[b.date];
-            previous = b;
-        }
-        return days;
+    SlotReading Slot() {
+        FSFlushFile(g.intradayFileRef);
+        return ReadSlot(storePath, 1, g.slotRecordCount[1]);
     }
 };
 
@@ -101,15 +89,34 @@ TEST_F(Rebuild, EveryServerLeavesEachDayOnceInTimeOrder) {
         }
         PrepRebuild(1, 1, e);  // the slot's rebuild asks its first day
         for (const Day& d : c.sent) Send(d);
-        std::vector<std::string> faults;
-        std::map<int16_t, int> days = Days(&faults);
-        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+        SlotReading slot = Slot();
+        std::map<int16_t, int>& days = slot.days;
+        EXPECT_TRUE(slot.faults.empty()) << ::testing::PrintToString(slot.faults);
         EXPECT_EQ(days[kHeldDay], 10) << "the day held before";
         if (c.holdsPart) EXPECT_FLOAT_EQ(Stored(1, 10 + kMinutes + 6).close, 30.05f) << "the stored minute stayed";
         for (int16_t d : {twoBack.date, oneBack.date, today.date}) EXPECT_EQ(days[d], kMinutes) << "day " << d;
         EXPECT_EQ(done, 1) << "the rebuild ended " << done << " times";
         EXPECT_EQ(errors, 0);
         EXPECT_EQ(GetRqnForRebuild(), 0) << "the slot's rebuild is not over";
+    }
+}
+
+// The days before are asked for a slot of fewer than 180 records, also one whose first live
+// minute came in before its turn; a slot of 180 asks today only, and an option always does.
+TEST_F(Rebuild, ASlotOfFewerThan180RecordsGetsTheDaysBefore) {
+    struct Case {
+        int32_t first, count;
+        int16_t kind, daysLeft;
+    } cases[] = {{0, 0, 1, 2}, {1, 1, 1, 2}, {1, 180, 1, 2}, {1, 181, 1, 0}, {1, 1, kKindOption, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.first << " " << c.count << " kind " << c.kind);
+        EndRebuild();
+        g.slotFirstRecord[1] = c.first;
+        g.slotRecordCount[1] = c.count;
+        e->kind = c.kind;
+        PrepRebuild(1, 1, e);
+        ASSERT_NE(GetRebuildBlock(false), nullptr);
+        EXPECT_EQ(GetRebuildBlock(false)->daysLeft, c.daysLeft);
     }
 }
 }  // namespace

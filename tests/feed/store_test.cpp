@@ -127,6 +127,50 @@ TEST_F(Store, TheBarInProgressIsWrittenAtTheStopOnlyInTheCollectWindow) {
     EXPECT_EQ(g.slotRecordCount[1], 1);
 }
 
+// The slot's newest minute, 10:29, came with the rebuild. A live bar of that minute (the bar
+// in progress at the stop, or closed by a trade) takes its place; a bar of an earlier minute,
+// stamped by a clock behind the one the slot was filled by, is not written after it.
+TEST_F(Store, ALiveBarOfAStoredMinuteTakesItsPlaceAndAnEarlierOneIsNotWritten) {
+    struct Case {
+        const char* name;
+        bool atStop;
+        int32_t minute;
+        int32_t countAfter;
+        float closeOfNewest;
+    } cases[] = {
+        {"the stop's bar of the stored minute", true, 629, 2, 11},
+        {"the stop's bar of an earlier minute", true, 628, 2, 9},
+        {"the stop's bar of the next minute", true, 630, 3, 11},
+        {"a closed bar of the stored minute", false, 629, 2, 11},
+        {"a closed bar of an earlier minute", false, 628, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BarRecord held[2] = {{9, 9, 9, 50, g.tradingDay, 9, 628}, {10, 8, 9, 70, g.tradingDay, 9, 629}};
+        ASSERT_EQ(WriteIntradayRecords(1, 1, held, 2), noErr);
+        ASSERT_EQ(WriteIntradayRecords(1, 3, std::vector<BarRecord>(1).data(), 1), noErr);
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = 2;
+        e->minuteBar = BarRecord{12, 10.5f, 11, 30, g.tradingDay, 10.5f, c.minute};
+        if (c.atStop) {
+            ASSERT_EQ(UpdateIDOnStop(1, e), noErr);
+        } else {
+            e->last = 11;
+            Trade(11.5f, 100, int16_t(c.minute + 1));
+        }
+        EXPECT_EQ(g.slotRecordCount[1], c.countAfter);
+        const StoredBar newest = Stored(1, g.slotRecordCount[1]);
+        EXPECT_FLOAT_EQ(newest.close, c.closeOfNewest);
+        if (c.minute == 629) {  // the stored part of the minute came first
+            EXPECT_FLOAT_EQ(newest.open, 9);
+            EXPECT_FLOAT_EQ(newest.high, 12);
+            EXPECT_FLOAT_EQ(newest.low, 8);
+            EXPECT_FLOAT_EQ(newest.volume, 70);
+        }
+        for (int r = 2; r <= g.slotRecordCount[1]; ++r) EXPECT_GT(Stored(1, r).minute, Stored(1, r - 1).minute) << r;
+    }
+}
+
 TEST_F(Store, ARebuildKeepsItsCollectWindowAndEndsItsCountOnTheLastRecord) {
     RebuildBlock* block = GetRebuildBlock(true);
     ASSERT_NE(block, nullptr);
@@ -393,10 +437,11 @@ TEST_F(Store, TheAlertStoreOfAStockHoldsItsEarningsAndDividend) {
 // that crosses a page of the file is never found half old, half new once the store is next
 // opened.
 TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
-    constexpr int32_t kRecords = 1600;  // over ten page boundaries of the slot
-    auto bar = [&](int32_t record, float base) {
+    constexpr int32_t kRecords = 1600;            // over ten page boundaries of the slot
+    auto bar = [&](int32_t record, float base) {  // a minute each, in time order over four days
         const float p = base + float(record % 97);
-        return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p, 600};
+        return BarRecord{
+            p + 1, p - 1, p, base, int16_t(g.tradingDay - 3 + (record - 1) / 400), p, 555 + (record - 1) % 400};
     };
     auto writeAll = [&](int i) {
         for (int32_t r = 1; r <= kRecords; ++r) {
