@@ -1,0 +1,83 @@
+// A new user's live session with the whole program run in this process on a copy of the demo
+// list and the settings it ships with, the simulator as its own process, on a Monday's clock:
+// after Start Live Quotes the window the user worked in keeps the keyboard.
+#include "records/studyrec.h"  // before Qt, whose signals macro its field names
+
+#include "feed/session.h"
+#include "tests/shell/live_run.h"
+#include "ui/windows.h"
+
+using namespace liverun;
+
+namespace {
+constexpr const char* kMonday = "2026-12-21 10:30";
+
+struct LiveSessionRun : SessionRun {
+    std::unique_ptr<feedtest::Simulator> sim;
+    void SetUp() override {
+        SessionRun::SetUp();
+        setenv("ORRAVEL_CLOCK", kMonday, 1);
+    }
+    void TearDown() override {
+        sim.reset();
+        fdSetSessionPort(0);
+        unsetenv("ORRAVEL_CLOCK");
+        SessionRun::TearDown();
+    }
+    void StartServer(std::vector<std::string> extra = {}) {
+        sim = StartSimulator(home.root, 0, std::move(extra));
+        ASSERT_NE(sim->port, 0);
+        fdSetSessionPort(sim->port);
+    }
+    static void ClickRow(int row) {  // a press and release on a row of the main list
+        const int pitch = std::max<int>(g.listMetrics[3], 1);
+        KWTestClick(g.mainWindow->widget->content,
+                    QPoint(60, 16 + (row - MainListBlock()->topRow) * pitch + pitch / 2 + 1));
+    }
+};
+}  // namespace
+
+// Start Live Quotes from the main list, and from a chart: the window the command was chosen in
+// stays in front and takes the keys typed, not the ticker the start shows.
+TEST_F(LiveSessionRun, AfterTheStartTheWindowTheUserWorkedInKeepsTheKeyboard) {
+    StartServer();
+    WindowRef chart = nullptr;
+    std::vector<Stage> stages = ServerStages();
+    auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
+    add({{"the first row selected", [] {
+              SelectWindow(g.mainWindow);
+              MainListBlock()->currentRow = 1;
+              return FrontWindow() == g.mainWindow;
+          }}});
+    add(StartStages());
+    add({{"the main list in front, a key typed",
+          [] {
+              EXPECT_NE(g.tickerWindow, nullptr);
+              EXPECT_EQ(FrontWindow(), g.mainWindow)
+                  << "front: " << Title(FrontWindow()) << " ticker " << (FrontWindow() == g.tickerWindow) << " bug "
+                  << (FrontWindow() == g.tickerBugWindow) << " kind "
+                  << (GetKWWindowPtr(FrontWindow()) ? GetKWWindowPtr(FrontWindow())->windowKind : -1);
+              KWTestKey(FrontWindow()->widget->content, Qt::Key_Down);
+              return true;
+          }},
+         {"the key taken by the main list", [] { return MainListBlock()->currentRow == 2; }, 5000},
+         {"Live > Stop Live Quotes", [] { return Choose("Live", "Stop Live Quotes"); }},
+         {"the stop", [] { return !g.feedConnected && g.quoteMonitorOn == 0; }, 20000},
+         {"a chart of the row",
+          [&] {
+              SessionRun::OpenRowChart(2);
+              return true;
+          }},
+         {"the chart in front", [&] {
+              if (FrontKind() != kindChart) return false;
+              chart = FrontWindow();
+              return true;
+          }}});
+    add(StartStages());
+    add({{"the chart still in front", [&] {
+              EXPECT_EQ(FrontWindow(), chart) << "front: " << Title(FrontWindow());
+              return true;
+          }}});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
