@@ -1,6 +1,7 @@
 // A new user's live session with the whole program run in this process on a copy of the demo
 // list and the settings it ships with, the simulator as its own process, on a Monday's clock:
-// after Start Live Quotes the window the user worked in keeps the keyboard.
+// after Start Live Quotes the window the user worked in keeps the keyboard, and Stop Live
+// Quotes waits for the server's answer to its log-off without holding the windows up.
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
 #include "feed/session.h"
@@ -79,5 +80,71 @@ TEST_F(LiveSessionRun, AfterTheStartTheWindowTheUserWorkedInKeepsTheKeyboard) {
               return true;
           }}});
     EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// Stop Live Quotes while the server holds its answer to the log-off back for three seconds: the
+// list is back to its normal columns at once, and while the link waits for the answer the loop
+// keeps turning and a click on a row is served within about 100 ms.
+TEST_F(LiveSessionRun, StopLiveQuotesServesTheWindowsWhileTheServerHoldsItsLogOffAnswer) {
+    StartServer({"--fault", "late-logoff", "--delay", "3000"});
+    std::vector<Stage> stages = ServerStages();
+    auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
+    add(StartStages());
+    Clock::time_point chosen, clicked, served, stopped, lastBeat;
+    bool linkUpWhenServed = false;
+    double longestGapMs = 0;  // between turns of the loop while the list is normal and the link up
+    int waitingBeats = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const bool waiting = g.feedConnected && g.quoteMonitorOn == 0;
+        if (waiting && waitingBeats++ > 0)
+            longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastBeat).count());
+        lastBeat = now;
+    });
+    add({{"the update", [] { return UpdateDone(); }, 120000},
+         {"Live > Stop Live Quotes",
+          [&] {
+              MainListBlock()->currentRow = 1;
+              chosen = Clock::now();
+              beat.start();
+              return Choose("Live", "Stop Live Quotes");
+          }},
+         {"a moment into the stop",
+          [&] {
+              if (Clock::now() - chosen < std::chrono::milliseconds(500)) return false;
+              ClickRow(3);
+              clicked = Clock::now();
+              return true;
+          }},
+         {"the click served",
+          [&] {
+              if (MainListBlock()->currentRow != 3) return false;
+              served = Clock::now();
+              linkUpWhenServed = g.feedConnected;
+              return true;
+          },
+          10000},
+         {"the stop's end",
+          [&] {
+              if (g.feedConnected || g.quoteMonitorOn) return false;
+              stopped = Clock::now();
+              beat.stop();
+              return true;
+          },
+          10000}});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    using ms = std::chrono::milliseconds;
+    SCOPED_TRACE(
+        ::testing::Message() << "click served after " << std::chrono::duration_cast<ms>(served - clicked).count()
+                             << " ms, the stop took " << std::chrono::duration_cast<ms>(stopped - chosen).count()
+                             << " ms, the longest turn while it waited " << longestGapMs << " ms of " << waitingBeats);
+    EXPECT_TRUE(linkUpWhenServed) << "the click waited for the stop to end";
+    EXPECT_LT(std::chrono::duration_cast<ms>(served - clicked).count(), 500) << "the click was served late";
+    EXPECT_GE(std::chrono::duration_cast<ms>(stopped - chosen).count(), 2500) << "the server held no answer back";
+    EXPECT_GT(waitingBeats, 100) << "the loop stood still while the stop waited";
+    EXPECT_LT(longestGapMs, 250.0) << "the loop stood still while the stop waited";
     EXPECT_TRUE(alerts.empty()) << alerts.front();
 }

@@ -528,6 +528,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             if (!o_.noEcho) Send(kFeedKeepAlive, kKeepAliveId, out, kKeepAliveLength);
             return;
         case kFeedLogoff:
+            if (o_.lateLogoff) SleepUnlessStopped(o_.delayMs);
             Send(kFeedLogoff, id, out, kFeedHeaderSize);
             closeAfterFlush_ = true;
             return;

@@ -33,6 +33,7 @@ struct SimOptions {
     bool allDays = false;        // a one-minute request is answered with every day from the one
                                  // it asks to today, so that the next requests get days twice
     bool daysBackwards = false;  // as allDays, newest day first
+    bool lateLogoff = false;     // the log-off is answered after --delay ms
 };
 
 // Returns the process exit status.
