@@ -281,7 +281,8 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 SecurityRec* e = &p.block->entries[row];
                 if (ConvertGM(e) == 1) {
                     TimeCell(e);
-                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
+                    // New breadth values are no trade: the marker stays on the newest trade's row.
+                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1, false);
                 }
             } else if (id == 1001 || id == 1003) {
                 ConvertQuickQuote(id);
