@@ -71,7 +71,9 @@ void TimeCell(SecurityRec* e) {
         c[0] = 5;
         std::memcpy(c + 1, "00:00", 5);
     }
-    ConvertTradeTime(e->lastTradeMinute, c);
+    // Minute 0 is no trade yet: "00:00" on any clock, not Eastern midnight in local time.
+    if (e->lastTradeMinute == 0) std::memcpy(c + 1, "00:00", 5);
+    else ConvertTradeTime(e->lastTradeMinute, c);
 }
 
 void Restart() {

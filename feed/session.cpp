@@ -217,8 +217,7 @@ void LiveCells(ListBlock* block) {
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
-        SetPString(e.cells[0], "00:00");
-        ConvertTradeTime(0, e.cells[0]);
+        SetPString(e.cells[0], "00:00");  // no trade yet, on any clock: not midnight in Eastern time
     }
 }
 

@@ -1,10 +1,15 @@
 // A new user's live session with the whole program run in this process on a copy of the demo
 // list and the settings it ships with, the simulator as its own process, on a Monday's clock:
-// after Start Live Quotes the window the user worked in keeps the keyboard, and Stop Live
-// Quotes waits for the server's answer to its log-off without holding the windows up.
+// after Start Live Quotes the window the user worked in keeps the keyboard, Stop Live Quotes
+// waits for the server's answer to its log-off without holding the windows up, and the Time
+// column reads the same whatever the machine's time zone.
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
+#include <cstdio>
+#include <ctime>
+
 #include "feed/session.h"
+#include "platform/timezone.h"
 #include "tests/shell/live_run.h"
 #include "ui/windows.h"
 
@@ -148,3 +153,55 @@ TEST_F(LiveSessionRun, StopLiveQuotesServesTheWindowsWhileTheServerHoldsItsLogOf
     EXPECT_LT(longestGapMs, 250.0) << "the loop stood still while the stop waited";
     EXPECT_TRUE(alerts.empty()) << alerts.front();
 }
+
+namespace {
+struct ZoneRun : LiveSessionRun, ::testing::WithParamInterface<const char*> {
+    std::string savedTZ;
+    bool hadTZ = false;
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) savedTZ = tz, hadTZ = true;
+        setenv("TZ", GetParam(), 1);
+        tzset();
+        LiveSessionRun::SetUp();
+    }
+    void TearDown() override {
+        LiveSessionRun::TearDown();
+        if (hadTZ) setenv("TZ", savedTZ.c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+};
+}  // namespace
+
+// On a machine set to another zone than the market's, the live list's Time column shows a
+// trade's minute on the local clock, and "00:00" for a security that has not traded today (the
+// demo's watch entry, which is never quoted) for the whole session.
+TEST_P(ZoneRun, TheTimeColumnShowsMidnightForASecurityThatHasNotTraded) {
+    StartServer();
+    std::vector<Stage> stages = ServerStages();
+    for (const Stage& s : StartStages()) stages.push_back(s);
+    std::string untraded, traded, local;
+    stages.push_back({"the update", [] { return UpdateDone(); }, 120000});
+    stages.push_back({"the rows' times", [&] {
+                          ListBlock* list = MainListBlock();
+                          for (int16_t r = 1; r <= list->entryCount; ++r) {
+                              const SecurityRec& e = list->entries[r];
+                              if (e.kind == kKindNoBars && untraded.empty()) untraded = simaccount::PString(e.cells[0]);
+                              if (e.kind == kKindStock && traded.empty() && e.lastTradeMinute > 0) {
+                                  traded = simaccount::PString(e.cells[0]);
+                                  char t[8];
+                                  std::snprintf(t, sizeof t, "%02d:%02d",
+                                                ((e.lastTradeMinute / 60 + KWHoursFromEasternNow()) % 24 + 24) % 24,
+                                                e.lastTradeMinute % 60);
+                                  local = t;
+                              }
+                          }
+                          return true;
+                      }});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    EXPECT_EQ(untraded, "00:00");
+    EXPECT_EQ(traded, local) << "a trade's minute on the local clock";
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneRun, ::testing::Values("UTC", "Asia/Tokyo"),
+                         [](const auto& info) { return info.param == std::string("UTC") ? "Utc" : "Tokyo"; });
