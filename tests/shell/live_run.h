@@ -164,18 +164,26 @@ inline std::vector<Stage> ServerStages() {
 }
 
 // Live > Start Live Quotes, its questions answered as a user does (the password typed when
-// the run has none, Resume for the day's interrupted store), until the list is live.
+// the run has none, Resume for the day's interrupted store), until the list is live. The
+// questions of the update asked are counted.
+inline int gUpdateQuestions = 0;
 inline std::vector<Stage> StartStages() {
+    auto answered = std::make_shared<WindowRef>(nullptr);  // the question answered, until it goes
     return {
         {"Live > Start Live Quotes", [] { return Choose("Live", "Start Live Quotes"); }},
         {"the live list",
-         [] {
+         [answered] {
              WindowRef d = FrontWindow();
-             if (DialogInFront("Password")) {
-                 dialogsteps::PutField(d, 4, simaccount::kPassword);
-                 dialogsteps::ClickItem(d, 1);
-             } else if (DialogInFront("Intraday Update")) {
-                 dialogsteps::ClickItem(d, 1);  // Resume, the default button
+             if (DialogUp() && d != *answered) {
+                 if (DialogInFront("Password")) {
+                     dialogsteps::PutField(d, 4, simaccount::kPassword);
+                     dialogsteps::ClickItem(d, 1);
+                     *answered = d;
+                 } else if (DialogInFront("Intraday Update")) {
+                     ++gUpdateQuestions;
+                     dialogsteps::ClickItem(d, 1);  // Resume, the default button
+                     *answered = d;
+                 }
              }
              return g.quoteMonitorOn == 1 && g.feedConnected && !DialogUp();
          },

@@ -206,6 +206,10 @@ TEST(LiveStoreChild, DISABLED_Run) {
     if (phase == "first") {
         add(ServerStages());
         add(StartStages());
+        add({{"no question at the first start", [] {
+                  EXPECT_EQ(gUpdateQuestions, 0) << "the demo's week holds nothing of today to resume or rebuild";
+                  return true;
+              }}});
         updated("after the first start");
         // The demo's securities with a stored week are asked only for the minutes after it: the
         // server answered their rebuild with today's minutes alone.
