@@ -128,7 +128,8 @@ struct LiveSession : DialogsTest {
     }
     ListBlock* List() { return Main()->listBlock; }
     // The program's clock and the simulator's, from one text; the day and minute as the main
-    // loop reads them.
+    // loop reads them. The weekdays are those after the demo's stored week (its store holds
+    // the minutes up to Friday 18 December).
     void SetClock(const char* text) {
         setenv("ORRAVEL_CLOCK", text, 1);
         g.today = GetToday();
@@ -177,7 +178,7 @@ struct LiveSession : DialogsTest {
     bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
     // A weekday session past its update, its first stock streaming and selected.
     SecurityRec& StreamingStock() {
-        SetClock("2026-12-15 10:30");
+        SetClock("2026-12-21 10:30");
         StartSimulator();
         StartLive();
         const std::vector<int16_t> stocks = Stocks();
@@ -234,7 +235,7 @@ std::string TimeText(int16_t minute) {
 // A weekday within the collect window: every stock row's volume, change, size and time follow
 // the trades it is sent, and the ticker shows along the screen's bottom.
 TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
-    SetClock("2026-12-15 10:30");
+    SetClock("2026-12-21 10:30");
     StartSimulator();
     StartLive();
     ASSERT_NE(g.tickerWindow, nullptr);
@@ -283,7 +284,7 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
 // The minute bars of the day reach the store, each minute once, the live minute after the
 // rebuilt ones; F1 then opens a five-minute chart whose newest bars are today's.
 TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
-    SetClock("2026-12-15 10:29:50");
+    SetClock("2026-12-21 10:29:50");
     StartSimulator();
     StartLive();
     const int16_t row = Stocks().front();

@@ -161,6 +161,8 @@ TEST_F(MenuWalk, EveryMenuItemWithAChartInFront) { Walk(true); }
 // A live start that goes no further (no account set) leaves no update pending: the one-minute
 // chart of a security without an intraday slot then says that, not that an update runs.
 TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
+    // A weekday's session hour: later, the start would first ask about the end-of-day update.
+    setenv("ORRAVEL_CLOCK", "2026-12-21 10:30", 1);
     Str255 noSlot, running;
     std::vector<std::string> seen;
     int phase = 0;
@@ -176,13 +178,20 @@ TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
             seen = alerts;
             alerts.clear();
             SelectWindow(g.mainWindow);
-            MainListBlock()->currentRow = 1;
+            // A stock whose slot holds no minutes (the demo's store holds a week of a few).
+            ListBlock* block = MainListBlock();
+            for (int16_t row = 1; row <= block->entryCount && block->currentRow == 0; ++row) {
+                const int32_t slot = block->entries[row].slot;
+                if (block->entries[row].kind == kKindStock && (slot < 1 || g.slotFirstRecord[slot] < 1))
+                    block->currentRow = row;
+            }
             EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
         });
     int status = Script(steps, 100);
+    unsetenv("ORRAVEL_CLOCK");
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(seen.size(), 1u);  // the account is missing
-    ASSERT_EQ(alerts.size(), 1u);
+    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);  // the account is missing
+    ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(alerts);
     EXPECT_EQ(alerts[0], std::string(reinterpret_cast<char*>(noSlot + 1), noSlot[0]));
     EXPECT_NE(alerts[0], std::string(reinterpret_cast<char*>(running + 1), running[0]));
 }
