@@ -219,6 +219,9 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
+    // A quote moves the last price as a trade does (a correction after refused trades): the
+    // portfolio's row follows it too.
+    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
 }
 
 void RebuildPath(Pass& p, uint32_t id) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/timezone.h"
+#include "records/windowrec.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 
@@ -72,6 +73,25 @@ TEST_F(LiveRows, ACorrectingQuoteSetsTheChangeAndTheTime) {
     EXPECT_EQ(Text(e.cells[6]), "47.00");
     EXPECT_EQ(Text(e.cells[0]), "10:03");
 }
+// With the portfolio open, a position's row follows the last price whatever moves it: a trade,
+// and the correcting quote asked for after refused trades.
+TEST_F(LiveRows, APositionsRowFollowsTradesAndCorrectingQuotes) {
+    SecurityRec& e = Add(1, "IBM");
+    e.portfolioRow = 1;
+    KWWindowRec pm{};
+    g.pmDialog = reinterpret_cast<WindowRef>(&pm);  // open; the recorded routine never draws it
+    QueueQuote(1, FullQuote(50, 49, 51, 48, 49.5, 9, 58));
+    ProcessAmbrel();
+    QueueTick(1, 50.25, 300, 601);
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("UpdatePMRow"), 2);
+    QueueQuote(4501, FullQuote(47.5, 0, 51, 47, 49.5, 10, 4));
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 47.5f);
+    EXPECT_EQ(Calls("UpdatePMRow"), 3) << "the portfolio kept the price before the correction";
+    g.pmDialog = nullptr;
+}
+
 // The time column on a machine set to another zone than the market's: a trade's minute shows
 // on the local clock; a security quoted before any trade of the day, at minute 0, shows "00:00",
 // not Eastern midnight on the local clock.
