@@ -112,6 +112,18 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     return noErr;
 }
 
+// A store's resource part opened for its set-up's writes (a name and a tick ring per slot,
+// then the two tables), gathered into one rewrite at the close: written one by one, each
+// rewrote the whole part, which grows with every slot, and a long list's start stalled.
+int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
+    *held = KWOpenHeldResFile(&spec);
+    return FSpOpenResFile(&spec, fsRdWrPerm);  // the held map, when it is held
+}
+[[nodiscard]] OSErr CloseGathered(int16_t res, int16_t held) {
+    if (res != -1) CloseResFile(res);
+    return held != -1 ? KWReleaseResFile(held) : OSErr(noErr);
+}
+
 [[nodiscard]] OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kIntradayFileType, 0);
     if (err) return err;
@@ -119,7 +131,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     int16_t ref;
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
     int16_t previous = CurResFile();
-    int16_t res = FSpOpenResFile(&spec, fsRdWrPerm);
+    int16_t held = -1;
+    int16_t res = OpenGathered(spec, &held);
     if (res == -1) err = ResError() ? ResError() : OSErr(resFNotFound);
     for (int16_t s = 1; !err && s <= n; ++s) {
         SecurityRec& e = block->entries[s];
@@ -131,7 +144,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (!err) err = AppendZeros(ref, n);
     if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
     if (!err) err = SaveTable(res, 129, g.slotRecordCount);
-    if (res != -1) CloseResFile(res);
+    const OSErr closed = CloseGathered(res, held);
+    if (!err) err = closed;
     if (previous != kNoResFile && previous != res) UseResFile(previous);
     if (err) {
         (void)FSClose(ref);
@@ -235,7 +249,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     }
     if (oldRes != -1) CloseResFile(oldRes);
     (void)FSClose(oldRef);  // read only
-    int16_t res = FSpOpenResFile(&temp, fsRdWrPerm);
+    int16_t held = -1;
+    int16_t res = OpenGathered(temp, &held);
     if (res == -1 && !err) err = errResFileNotOpen;
     for (int16_t s = 1; !err && s <= n; ++s) {
         err = SaveAnyString(res, s, block->entries[s].name);
@@ -245,7 +260,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     }
     if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
     if (!err) err = SaveTable(res, 129, g.slotRecordCount);
-    if (res != -1) CloseResFile(res);
+    const OSErr closed = CloseGathered(res, held);
+    if (!err) err = closed;
     if (previous != kNoResFile) UseResFile(previous);
     if (!err) err = FSFlushFile(tempRef);
     if (!err) err = KWRenameOver(&temp, &spec);
@@ -283,20 +299,47 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
+bool IntradayStoreKnown() { return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0; }
+
+namespace {
+// The data part the readers read: the session's open one, or the store opened for the one
+// reading while the feed is stopped (and closed after it).
+struct StoreReader {
+    int16_t ref = -1;
+    bool own = false;
+    StoreReader() {
+        if (g.intradayFileRef != -1) {
+            ref = g.intradayFileRef;
+        } else if (g.intradayFileSpec.name[0] != 0 && FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) == noErr) {
+            own = true;
+        } else {
+            ref = -1;
+        }
+    }
+    ~StoreReader() {
+        if (own) (void)FSClose(ref);  // read only
+    }
+    StoreReader(const StoreReader&) = delete;
+    StoreReader& operator=(const StoreReader&) = delete;
+};
+}  // namespace
+
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
-    return ReadSlotFrom(g.intradayFileRef, slot, records);
+    if (slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
+    StoreReader store;
+    if (store.ref == -1) return errNoIntradaySlot;
+    return ReadSlotFrom(store.ref, slot, records);
 }
 
 OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
     records->clear();
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 ||
-        int64_t(first) + n - 1 > kSlotRecords)
+    if (slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 || int64_t(first) + n - 1 > kSlotRecords)
         return errNoIntradaySlot;
+    StoreReader store;
+    if (store.ref == -1) return errNoIntradaySlot;
     std::vector<uint8_t> raw(size_t(n) * kBarRecordStoredSize, 0);
     int32_t count = int32_t(raw.size());
-    OSErr err =
-        n > 0 ? KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
+    OSErr err = n > 0 ? KWReadAt(store.ref, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
     if (err == eofErr) err = noErr;  // the bytes not there stay zero: empty records
     records->resize(size_t(n));
     for (int32_t i = 0; i < n; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*records)[size_t(i)]);
@@ -345,6 +388,45 @@ OSErr CloseIntradayStore() {
     OSErr closed = FSClose(g.intradayFileRef);
     g.intradayFileRef = -1;
     return err ? err : closed;
+}
+
+void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
+    if (!block || g.feedConnected || g.quoteMonitorOn) return;
+    // Another list's slots, or a stopped session's, name none of these entries.
+    std::memset(g.slotToRow, 0, sizeof g.slotToRow);
+    std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
+    std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
+    for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) block->entries[r].slot = 0;
+    g.intradayFileSpec = FSSpec{};
+    Str255 storeName;
+    SetPString(storeName, "Intraday1");
+    FSSpec spec;
+    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return;
+    int16_t previous = CurResFile();
+    int16_t res = FSpOpenResFile(&spec, fsRdPerm);
+    if (res == -1 || ResError() != noErr) return;  // no store, or one without its names: no slot to keep
+    LoadTable(res, 128, g.slotFirstRecord);
+    LoadTable(res, 129, g.slotRecordCount);
+    UseResFile(res);
+    const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
+    for (int16_t k = 1; k <= m; ++k) {
+        Str255 name;
+        LoadAnyString(res, k, name);
+        if (name[0] == 0) continue;
+        for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) {
+            SecurityRec& e = block->entries[r];
+            if (e.slot != 0 || !EqualString(name, e.name, false, true)) continue;
+            e.slot = k;
+            g.slotToRow[k] = r;
+            uint8_t raw[kTickRingStoredSize];
+            if (LoadArray(res, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + k), raw) == noErr)
+                UnpackTickRing(raw, &e.tickRing);
+            break;
+        }
+    }
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    g.intradayFileSpec = spec;
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
@@ -491,7 +573,7 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
     chart->intradaySlot = e.slot;
-    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || g.intradayFileRef == -1) {
+    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || !IntradayStoreKnown()) {
         LoadManualLines(chart);
         return errNoIntradaySlot;
     }

@@ -22,12 +22,16 @@ void PackListBlock(const ListBlock& block, std::vector<uint8_t>* out);
 
 // P, R1, S1, R2, S2 of a bar; R1..S2 negated (switched off) unless pivotAlertsOn.
 void SetPivotAlerts(float levels[5], float high, float low, float close);
+// percentChange from netChange and prevClose; 0 without a previous close or for a symbol
+// whose prices may be zero or negative.
+void SetPercentChange(SecurityRec* rec);
 // Sets allowNegative for symbols whose prices may be zero, negative or jump; never clears it.
 void AllowNegative(SecurityRec* rec);
 // Fills rec from the data file spec: 0, or the status of the file operation that failed.
 [[nodiscard]] OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
 // The same for a data part already open read-only under ref (KWOpenEntryDF); it is closed.
-[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
+// *barsMissing (when given) says whether the file ends before the bars its header counts.
+[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec, bool* barsMissing);
 // The date of the newest bar among the entries that hold bars, 0 (no date) when none does.
 int16_t NewestEntryDate(const ListBlock& block);
 // The tick ring of a new or reused entry: nothing traded yet.

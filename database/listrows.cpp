@@ -64,13 +64,15 @@ void OneDecimalText(double value, Str255 out) {
 }
 
 void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
+    // A session on a day that quotes nothing has no trade time, size, bid or ask to show.
+    const bool quiet = g.quoteMonitorOn && IsSaturday(g.today);
     rec->priceFormat = DetermineFormat(rec->priceFormat, rec->kind, rec->tick);
     int16_t f = rec->priceFormat;
     int o = 0;
     if (!g.quoteMonitorOn) {
         CopyPStrings(rec->symbol, cells[0]);
     } else {
-        if (rec->lastTradeMinute == 0) SetPString(cells[0], "00:00");
+        if (rec->lastTradeMinute == 0) SetPString(cells[0], quiet ? "" : "00:00");
         CopyPStrings(g.listShowsNames == 1 ? rec->name : rec->symbol, cells[1]);
         o = 1;
     }
@@ -90,7 +92,9 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
         Whole(rec->volume, cells[o + 7]);
         // The live set keeps its own cells while the link is down (a reconnect is under
         // way): the offline figures belong to the offline columns only.
-        if (g.feedConnected || g.quoteMonitorOn) {
+        if (quiet) {
+            for (int k = 8; k <= 12; ++k) cells[o + k][0] = 0;
+        } else if (g.feedConnected || g.quoteMonitorOn) {
             Whole(rec->tradeSize, cells[o + 8]);
             Price(rec->bid, f, cells[o + 9]);
             Price(rec->ask, f, cells[o + 10]);
@@ -103,12 +107,14 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
             cells[12][0] = 0;
         }
     }
-    if (!g.feedConnected && !g.quoteMonitorOn) {
-        Str255 name;
-        Leftstr(rec->name, name, kNameCellLength);
-        PadLeft(name, int16_t(name[0] + 2));
-        CopyPStrings(name, cells[11]);
-    }
+    if (!g.feedConnected && !g.quoteMonitorOn) SetNameCell(*rec, cells[11]);
+}
+
+void SetNameCell(const SecurityRec& rec, Str255 cell) {
+    Str255 name;
+    Leftstr(rec.name, name, kNameCellLength);
+    PadLeft(name, int16_t(name[0] + 2));
+    CopyPStrings(name, cell);
 }
 
 void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {

@@ -26,6 +26,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/prices.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
@@ -71,7 +72,9 @@ void TimeCell(SecurityRec* e) {
         c[0] = 5;
         std::memcpy(c + 1, "00:00", 5);
     }
-    ConvertTradeTime(e->lastTradeMinute, c);
+    // Minute 0 is no trade yet: "00:00" on any clock, not Eastern midnight in local time.
+    if (e->lastTradeMinute == 0) std::memcpy(c + 1, "00:00", 5);
+    else ConvertTradeTime(e->lastTradeMinute, c);
 }
 
 void Restart() {
@@ -90,13 +93,26 @@ void ShowStoreFailure(OSErr err) {
 
 void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
+// The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
+// a quote, or the correction that stands in for refused trades.
+void FollowPosition(SecurityRec* e) {
+    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+}
+
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
 
 void QuoteBug(SecurityRec* e) {
     if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
 }
 
+// The check that ends an automatic update runs once for it: the rebuild replies that still
+// arrive after the walk reached the last slot each ended with it again, and the ticker's
+// message line repeated the three messages over and over.
+bool gHistoryChecked = false;
+
 void HistoryCheck() {
+    if (gHistoryChecked) return;
+    gHistoryChecked = true;
     Ticker(" Intraday Updates Completed - Checking Histories ", nullptr, false);
     if (RequestHistories() == errNothingToDo) Ticker(" All Histories Are Up To Date ", nullptr, false);
     g.quoteOnlyMode = 0;
@@ -143,7 +159,7 @@ void TickPath(Pass& p, int32_t slot) {
             } else if (p.block->rankColumn) {
                 UpdateRank(e, p.block->rankColumn);
             }
-            if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+            FollowPosition(e);
             if (direction == 0 && e->last > e->high) {
                 e->high = e->last;
                 PriceCell(e, e->high, e->cells[5]);
@@ -217,6 +233,9 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
+    // A quote moves the last price as a trade does (a correction after refused trades): the
+    // portfolio's row follows it too.
+    FollowPosition(e);
 }
 
 void RebuildPath(Pass& p, uint32_t id) {
@@ -233,7 +252,10 @@ void RebuildPath(Pass& p, uint32_t id) {
         g.pendingRequestType = 0;
         if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
         UpdateStepSucceeded();
-        Ticker(" Done", nullptr, false);
+        // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
+        // a line of "Done" after "Done" tells the user nothing more than one.
+        if (!EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
+            Ticker(" Done", nullptr, false);
         g.updateReady = 1;
         if (g.updateIndex >= g.quoteSlotCount) {
             AutoBlockDelete(p.main);
@@ -281,7 +303,8 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 SecurityRec* e = &p.block->entries[row];
                 if (ConvertGM(e) == 1) {
                     TimeCell(e);
-                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
+                    // New breadth values are no trade: the marker stays on the newest trade's row.
+                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1, false);
                 }
             } else if (id == 1001 || id == 1003) {
                 ConvertQuickQuote(id);
@@ -289,6 +312,7 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 int16_t row = RowOfSlot(p.block, int32_t(id - 4000));
                 if (!row) return Drop(), kGoOn;
                 ConvertQuotes(&p.block->entries[row]);
+                FollowPosition(&p.block->entries[row]);
                 g.updateIndex = int16_t(g.updateIndex + 1);
                 g.updateReady = 0;
             } else if (id >= 4501 && id <= 5000) {
@@ -379,6 +403,7 @@ bool Reconnect() {
 void AutoUpdateStep(Pass& p) {
     if (!g.updateReady || !fdIsConnected() || !UpdateStepDue()) return;
     if (g.updateIndex < g.quoteSlotCount) {
+        gHistoryChecked = false;  // a walk under way: its end checks the histories again
         g.updateIndex = int16_t(g.updateIndex + 1);
         int16_t row = RowOfSlot(p.block, g.updateIndex);
         if (!row) return;
@@ -405,7 +430,7 @@ int16_t SequencerBudget(const KWWindowRec* main) {
 
 void ProcessAmbrel() {
     KWWindowRec* main = MainListRecord();
-    if (!main || !main->listBlock) return;
+    if (!main || !main->listBlock || fdLoggingOff()) return;  // a stopped session's replies are dropped
     Pass p{main, main->listBlock,
            int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
     const int16_t budget = SequencerBudget(main);
@@ -444,23 +469,28 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->count = 0;
         block->nextStart = 0;
         block->threshold = 0;
+        block->dayOpen = 0;
+        block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
         if (g.modifierMode == 4) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
-        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != kKindOption;
+        // A slot of fewer than 180 records gets the days before: also one whose first live
+        // minutes came in before its turn (n is 0 with one record).
+        bool full = (g.slotFirstRecord[slot] < 1 || n <= 179) && e->kind != kKindOption;
         block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
     }
     uint16_t start;
     if (block->count > 0) {
         start = uint16_t(block->nextStart);
-        block->count = int16_t(block->count - 1);  // the newest bar comes again
+        // Asked again within its day (a reconnect), the newest bar comes again, whole; a day
+        // that has ended is asked no more, and its last bar stays.
+        if (block->dayOpen) block->count = int16_t(block->count - 1);
     } else if (g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
         start = uint16_t(e->lastIntradayMinute);
     } else {
         start = uint16_t(g.sessionTimes[2]);
-        e->lastIntradayIndex = -1;  // the day is written from its start
     }
     g.feedResult = fdAskForOneMinute(uint32_t(slot + 3000), e->symbol, uint8_t(block->daysLeft & 0xFF), e->kind, start);
     if (g.feedResult == kFeedOK) {

@@ -25,6 +25,7 @@
 #include "platform/bigendian.h"
 #include "platform/credentials.h"
 #include "platform/cursors.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/pstring.h"
@@ -124,7 +125,11 @@ bool ConnectNext() {
     if (err) return err;
     SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
+    const bool longPassword = password[0] > kLogonFieldWidth;
     std::memset(password, 0, sizeof password);
+    // A field the message has no room for is the settings' fault, not the network's.
+    if (g.feedResult == kFeedBadField)
+        return account[0] > kLogonFieldWidth ? errAccountTooLong : longPassword ? errPasswordTooLong : errLogonNotSent;
     if (g.feedResult != kFeedOK) return errLogonNotSent;
     gStart.logonSent = TickCount();
     gStart.phase = kAwaitLogon;
@@ -176,7 +181,7 @@ void Subscribe(bool reset) {
             }
         }
         if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = row;
-        if (reset) {
+        if (reset && !saturday) {  // no quote comes to fill a cleared day: the stored one stays
             e.high = e.low = e.open = e.prevClose = 0;
             e.volume = 0;
             e.lastTradeMinute = 0;
@@ -184,7 +189,7 @@ void Subscribe(bool reset) {
             e.lastDate = g.today;
         }
     }
-    block->latestDate = g.today;
+    if (!saturday) block->latestDate = g.today;
 }
 
 // 'wind' id from the list file's resource part, else the preferences (else the application).
@@ -205,19 +210,22 @@ bool LoadListRects(KWWindowRec* main, int16_t id, bool orApplication) {
 }
 
 void LiveCells(ListBlock* block) {
-    static const uint8_t kZero[2] = {1, '0'};
+    static const uint8_t kZero[2] = {1, '0'}, kNone[1] = {0};
+    // A session that quotes nothing shows the stored day's volume and leaves the figures no
+    // quote will bring (time, trade size, bid, ask and their sizes) empty, not 0.
+    const bool quiet = !fdSubscribesToday();
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
         SecurityRec& e = block->entries[row];
         e.bid = e.ask = 0;
         e.bidSize = e.askSize = 0;
         for (int c = 8; c <= 13; ++c) {
             bool noBars = e.kind == kKindNoBars || e.kind == kKindSpread;
-            const uint8_t* t = noBars && c <= 12 ? e.cells[7] : kZero;
+            const uint8_t* t = (noBars && c <= 12) || (quiet && c == 8) ? e.cells[7] : quiet ? kNone : kZero;
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
-        SetPString(e.cells[0], "00:00");
-        ConvertTradeTime(0, e.cells[0]);
+        // No trade yet, on any clock: not midnight in Eastern time shown as local time.
+        SetPString(e.cells[0], quiet ? "" : "00:00");
     }
 }
 
@@ -229,12 +237,7 @@ void NormalCells(ListBlock* block) {
         FloatToString(e.yearHigh, e.priceFormat, e.cells[9]);
         FloatToString(e.yearLow, e.priceFormat, e.cells[10]);
         std::memcpy(e.cells[12], e.cells[14], size_t(e.cells[14][0]) + 1);
-        Str255 name;
-        int n = std::min<int>(e.name[0], kNameCellLength);
-        std::memset(name + 1, ' ', kNameCellLength);
-        std::memcpy(name + 1 + (kNameCellLength - n), e.name + 1, size_t(n));
-        name[0] = kNameCellLength;
-        std::memcpy(e.cells[11], name, kNameCellLength + 1);
+        SetNameCell(e, e.cells[11]);  // as the list set it before the session, not flushed right
         std::memcpy(e.cells[0], e.symbol, size_t(e.symbol[0]) + 1);
     }
     g.listShowsNames = 0;
@@ -254,19 +257,18 @@ void Append(Str255 text, const char* more) {
     Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more)));
 }
 
-// The list's name and the day; while the session cannot store bars or has lost its link the
-// title says so, since the ticker's line scrolls away and a session may run unattended.
+// The list's name and its newest day (today once a session has quoted it); while the session
+// cannot store bars or has lost its link the title says so, since the ticker's line scrolls
+// away and a session may run unattended.
 void Retitle(KWWindowRec* main) {
     if (!g.mainWindow) return;
-    Str255 title, date;
-    std::memcpy(title, g.listFileName, size_t(g.listFileName[0]) + 1);
-    ReDate(g.today, date);
-    Append(title, " ");
-    Append(title, date + 1, date[0]);
+    Str255 title;
+    const uint8_t* name = main && main->hasFile ? main->fileSpec.name : g.listFileName;
+    std::memcpy(title, name, size_t(name[0]) + 1);
+    CatDateOrNone(title, main && main->listBlock ? main->listBlock->latestDate : g.today, ' ');
     if (gLinkLost) Append(title, " - link to the server lost, reconnecting");
     else if (g.quoteMonitorOn && g.today != g.tradingDay) Append(title, " - market closed, no intraday bars stored");
     gListServices.setWindowTitle(g.mainWindow, title);
-    (void)main;
 }
 
 // The list back to its normal cells, columns and labels. A reconnect the server refused has
@@ -286,6 +288,15 @@ void EndLiveDisplay(KWWindowRec* main) {
     gLiveCellsShown = false;
     gLinkLost = false;
     g.quoteMonitorOn = 0;
+    // Rows without bars showed no figure before the session; the live set's shift does not
+    // give them back their dashes. The name is set apart: the link may still be up while the
+    // log-off is awaited, and the row set leaves the name cell alone while it is.
+    for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row)
+        if (SecurityRec& e = block->entries[row]; e.kind == kKindNoBars || e.kind == kKindSpread) {
+            NewSetList(&e, block->columnWidths, e.cells);
+            SetNameCell(e, e.cells[11]);
+        }
+    if (!g.quitRequested) Retitle(main);         // no session's word is left in the title
     NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
     if (!g.quitRequested) Redraw(main);
 }
@@ -402,7 +413,7 @@ int16_t fdDNSLookup(HostAddressList addresses) {
 
 Boolean SessionStartPending() { return gStart.pending; }
 
-bool fdSubscribesToday() { return ((g.today % 7) + 7) % 7 != 5; }
+bool fdSubscribesToday() { return !IsSaturday(g.today); }
 
 void fdNoteLink(bool up) {
     if (up == !gLinkLost) return;
@@ -447,34 +458,57 @@ OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     return err;
 }
 
+namespace {
+bool gLoggingOff = false;  // the stop waits for the log-off's answer
+
+// The log-off's answer, waited for at most `limit` ticks while the program's windows are
+// served: repaints and clicks go on, a menu choice waits (as under any long task) and keys stay
+// queued for afterwards. Replies still arriving are dropped.
+void AwaitLogoff(uint32_t limit) {
+    const uint8_t busy = g.progressWindowOpen;
+    g.progressWindowOpen = 1;
+    gLoggingOff = true;
+    const uint32_t start = TickCount();
+    bool echoed = false;
+    while (!echoed && g.feedConnected && TickCount() - start <= limit) {
+        fdTickle();
+        uint8_t reply[kFeedMaxMessage];
+        while (fdGetResponse(reply) == kFeedOK) {
+            uint16_t type;
+            std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
+            echoed = echoed || type == kFeedLogoff;
+        }
+        if (echoed || !g.feedConnected) break;
+        if (gListServices.progressEvent) (void)gListServices.progressEvent(kLogoffEventMask);
+        KWPumpEvents(10);  // a short sleep that data or an event ends
+    }
+    gLoggingOff = false;
+    g.progressWindowOpen = busy;
+}
+}  // namespace
+
+Boolean fdLoggingOff() { return gLoggingOff; }
+
 void StopAmbrel(int16_t full) {
     KWWindowRec* main = MainListRecord();
     // A restart keeps the wait before the next attempt; the user's stop forgets it.
     if (full) ForgetSessionStart();
     gStart.phase = kIdle;
     gStart.pending = false;
+    bool awaitAnswer = false;
     if (g.feedConnected) {
         if (main && g.quoteMonitorOn) (void)SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
         g.feedResult = fdRequestLogoff(kLogoffId);
-        if (g.feedResult == kFeedOK && full) {
-            uint32_t limit = g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks;
-            uint32_t start = TickCount();
-            bool echoed = false;
-            while (!echoed && g.feedConnected && TickCount() - start <= limit) {
-                fdTickle();
-                uint8_t reply[kFeedMaxMessage];
-                while (fdGetResponse(reply) == kFeedOK) {
-                    uint16_t type;
-                    std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
-                    echoed = echoed || type == kFeedLogoff;
-                }
-            }
-        }
-        fdDisconnect();
+        awaitAnswer = g.feedResult == kFeedOK && full;
+        if (!awaitAnswer) fdDisconnect();
     }
     if (!full) return;
+    // The session ends before the log-off's answer is waited for: what the user sees and what
+    // is stored do not wait on the server.
     uint8_t reply[kFeedMaxMessage];
     while (fdGetResponse(reply) == kFeedOK) {}
+    g.pendingRequestType = 0;
+    EndRebuild();  // a rebuild cut short: the next session's slots may be other securities'
     ListBlock* block = main ? main->listBlock : nullptr;
     // The history replies that were still due cannot come any more.
     for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)
@@ -509,9 +543,13 @@ void StopAmbrel(int16_t full) {
     if (!main || !block) {
         g.quoteMonitorOn = 0;
         gLiveCellsShown = false;
-        return;
+    } else {
+        EndLiveDisplay(main);
     }
-    EndLiveDisplay(main);
+    if (!awaitAnswer) return;
+    AwaitLogoff(g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks);
+    fdDisconnect();
+    while (fdGetResponse(reply) == kFeedOK) {}
 }
 
 void LogonErrorHandler(const uint8_t* reply, WindowRef window) {

@@ -50,6 +50,8 @@ const uint8_t kEnableAutoPilot[] =
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
 
 [[nodiscard]] OSErr OpenDocument(const FSSpec& file) {
+    // A folder named as a document is there, and is no document: never "not found".
+    if (KWCatInfo info{}; FSpGetCatInfo(&file, &info) == noErr && info.isFolder) return errNotAFile;
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;
@@ -180,5 +182,7 @@ OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
 
 OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
     HandleFileMenu(kFileQuitItem);
+    // At the system's word the run ends even where a window would not close.
+    if (KWTerminating()) g.quitRequested = 1;
     return noErr;
 }

@@ -9,8 +9,10 @@
 #include "charts/opener.h"
 #include "charts/shifting.h"
 #include "ui/errors.h"
+#include "database/intraday.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
+#include "feed/idstore.h"
 #include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "platform/menus.h"
@@ -129,6 +131,7 @@ void HandleKeyPress(EventRecord* ev) {
             g.studyComputeOnly = 0;
             g.autoAdvance = 0;
             g.pendingRequestType = 0;
+            EndRebuild();
             if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
             return;
         }
@@ -150,9 +153,10 @@ void HandleKeyPress(EventRecord* ev) {
     }
     if (ch == 0x10) {
         // F1..F4 open the 5-, 15-, 30- and 60-minute charts in the default style, items of
-        // its style submenu.
+        // its style submenu: while live, and while the list's store holds the minutes a
+        // session left, which chart without one.
         const uint32_t keys[4] = {kF1, kF2, kF3, kF4};
-        for (int16_t i = 0; i < 4 && g.quoteMonitorOn; ++i)
+        for (int16_t i = 0; i < 4 && (g.quoteMonitorOn || IntradayStoreKnown()); ++i)
             if (FunctionKey(ev, keys[i])) {
                 HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(kChart5MinItem + i)));
                 return;

@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 #include "shell/livecommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "foundation/memory.h"
 #include "foundation/resfile.h"
 #include "platform/application.h"
+#include "platform/alerts.h"
 #include "platform/appevents.h"
 #include "platform/carbonevents.h"
 #include "platform/cursors.h"
@@ -119,6 +121,7 @@ void InstallWindowProcs() {
     p.handleChartsMenu = HandleChartsMenu;
     p.titleChart = TitleChart;
     p.storeManualLines = StoreManualLines;
+    p.storeChartStudies = StoreChartStudies;
     p.updateQuoteLine = UpdateQuoteLine;
     p.setBugSymbols = SetBugSymbols;
     p.handleListEdit = HandleListEdit;
@@ -401,10 +404,37 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     return exitStatus;
 }
 
+namespace {
+constexpr const char* kUsage =
+    "usage: orravel [--print] [--no-splash] [--] [FILE]...\n"
+    "  Starts the program on its start list and opens each FILE named (a list, a security's\n"
+    "  data file, a layout or a text file); when the program already runs, that run opens them.\n"
+    "  --print      print the files named instead of opening them\n"
+    "  --no-splash  go past the start-up message without waiting for a key\n"
+    "  --help, -h   show this text and start nothing\n"
+    "  --           every argument after it is a file, even one that begins with -\n"
+    "  ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets the program's clock (US Eastern time at start);\n"
+    "  ORRAVEL_FEED_PORT=N moves the port of the market-data server (default 9983).\n";
+}  // namespace
+
 int KWRunProgram(int argc, char** argv) {
+    if (KWAsksForHelp(argc, argv)) {
+        // Before anything opens a display, preferences or the single-instance socket.
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::map<int, std::string> before = OpenDescriptors();
     KWPlatformInit(argc, argv);
     KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
+    if (options.answerAlerts)
+        KWSetMessageBoxHook([](const std::string& text) {
+            std::string line = text;
+            std::replace(line.begin(), line.end(), '\r', ' ');
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::printf("alert %s\n", line.c_str());
+            std::fflush(stdout);
+            return int16_t(1);
+        });
     if (KWHandOffToRunningInstance(options)) {
         // The application object must go before the runtime's exit handlers run.
         KWPlatformShutdown();

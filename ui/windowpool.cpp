@@ -99,10 +99,11 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
         }
     }
     GetPortBounds(GetWindowPort(w), &rec->bounds);
-    if (!placed || rec->derivedChart) {  // a derived chart's saved frame is its source's
-        Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
-        (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
-    }
+    // A new window never opens exactly over one already shown: the centred default, and a
+    // saved frame that would (another periodicity of a chart shown, a chart whose file keeps
+    // the frame of a window since moved there), step down and right off its corner.
+    Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
+    (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
     TitleAndList(w, rec);
 }
 
@@ -289,15 +290,16 @@ void CloseAnyWindow(WindowRef window) {
     GetWindowStructureRect(&frame, window, false);
     int16_t answer = 2;
     if (rec->modified && !rec->noSavePrompt) answer = AskUser(rec);
-    bool cancelled = answer == 3;
-    bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
+    const bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
+    // A save that did not happen (its file dialog cancelled, a write that failed) keeps the
+    // window open with its changes, as a cancelled prompt does: closing it would lose them.
+    if (answer == 1 && (status = DoSave(window, false)) != noErr) answer = 3;
+    const bool cancelled = answer == 3;
     if (!cancelled && temporary && rec->dataRefNum) {
         (void)FSClose(rec->dataRefNum);  // a scratch file
         rec->dataRefNum = 0;
     }
-    if (answer == 1) {
-        status = DoSave(window, false);
-    } else if (answer == 2) {
+    if (answer == 2) {
         rec->modified = 0;
         if (temporary && rec->hasFile) {
             status = FSpDelete(&rec->fileSpec);
@@ -313,6 +315,7 @@ void CloseAnyWindow(WindowRef window) {
             status = KeepFirstError(status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
                 if (!rec->derivedChart) gWindowProcs.storeManualLines(rec, ref);
+                gWindowProcs.storeChartStudies(rec, ref);  // so that it opens again as it closes
                 ListBlock* list = MainListBlock();
                 if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
             }

@@ -1,6 +1,7 @@
 // Writes the sample list "A Tour List" and its securities' data files, made from seeded
-// random walks, into the given folder, and beside that folder an intraday store whose first
-// slots hold a week of one-minute records. Runs without a display and never shows an alert.
+// random walks, into the given folder, and beside the list (where the program looks for it) an
+// intraday store whose first slots hold a week of one-minute records. Runs without a display
+// and never shows an alert.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -60,8 +61,10 @@ const Security kSecurities[] = {
     {"Gold", "GC", 2, 1800.0f, 0.1f, 100, 0.05, 0.15, 1.8e5, "02/27", 0},
     {"Acme Jan 50 Call", "CACMEAJ27", 6, 3.2f, 0.01f, 100, 0.0, 0.90, 2.0e3, "", 120},
     {"Zephyr Air (watch)", "ZPHR", 8, 0, 0.01f, 1, 0, 0, 0, "", -1},
-    {"NYSE Breadth", "$ADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
-    {"Nasdaq Breadth", "$ADVQ", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    // Breadth series are named by their market's letter, first in the symbol: their live
+    // figures are asked by it.
+    {"NYSE Breadth", "*NADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    {"Nasdaq Breadth", "*OADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
     {"Helix Pharma", "HLXP", 1, 88.0f, 0.01f, 1, 0.12, 0.50, 2.0e6, "", 0},
     {"Ironwood Utilities", "IRWU", 1, 55.0f, 0.01f, 1, 0.04, 0.14, 0.7e6, "", 0},
 };
@@ -200,7 +203,7 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
     if (made) return Fail(s.name, made);
     std::vector<BarRecord> bars;
     if (s.kind == kKindGeneralMarket) {
-        bool nyse = std::strcmp(s.symbol, "$ADV") == 0;
+        bool nyse = std::strcmp(s.symbol, "*NADV") == 0;
         bars = Breadth(days, seed, nyse ? 3100 : 3600, nyse ? 1.1e9 : 2.2e9);
     } else if (s.bars >= 0) {
         std::vector<int16_t> window = days;
@@ -269,11 +272,11 @@ void SessionMinutes(const BarRecord& day, float tick, std::mt19937& rng, std::ve
     }
 }
 
-// The store "Intraday1" in the program's folder, made by the program's own set-up as the
-// feed's start makes it, then a week of minutes written into the slots of a few securities.
-bool WriteIntradayStore(const std::filesystem::path& appFolder, KWWindowRec* main,
+// The store "Intraday1" in the list's folder, made by the program's own set-up as the feed's
+// start makes it, then a week of minutes written into the slots of a few securities.
+bool WriteIntradayStore(const std::filesystem::path& listFolder, KWWindowRec* main,
                         const std::vector<std::vector<BarRecord>>& daily) {
-    const std::string path = appFolder.string() + "/", roman = Utf8ToMacRoman(path);
+    const std::string path = listFolder.string() + "/", roman = Utf8ToMacRoman(path);
     g.appFolderPath[0] = uint8_t(std::min<size_t>(roman.size(), 255));
     std::memcpy(g.appFolderPath + 1, roman.data(), g.appFolderPath[0]);
     FSSpec old;
@@ -351,7 +354,7 @@ int main(int argc, char** argv) {
         if (!WriteSecurity(s, main.get(), days, seed++, &daily.back())) return 1;
     }
     if ((err = SaveListFrom(main.get()))) return Fail("saving the list", err) ? 0 : 1;
-    if (!WriteIntradayStore(std::filesystem::absolute(folder).parent_path(), main.get(), daily)) return 1;
+    if (!WriteIntradayStore(std::filesystem::absolute(folder), main.get(), daily)) return 1;
     RegisterMainListRecord(nullptr);
     if (g.appResFile != kNoResFile) CloseResFile(g.appResFile);  // frees the resources it loaded
     std::printf("orravel-demodata: %d securities in %s\n", block->entryCount, (folder / "A Tour List").c_str());
