@@ -341,6 +341,10 @@ void KWFlushWindows() {
     for (OpaqueWindowPtr* w : gOrder) {
         if (!w->port.dirty) continue;
         if (w->visible && now - w->sentAt < kFrame) {
+            // Its pixels are made now all the same: only their sending waits. Whatever reads
+            // the port or paints it before the frame is over (an expose, a grab) finds all
+            // that was drawn, as after any other pass of the loop.
+            KWPortFlush(&w->port);
             due = std::min(due, w->sentAt + kFrame);
             continue;
         }
