@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "platform/pstring.h"
 #include "platform/quickdraw.h"
@@ -128,6 +130,146 @@ bool OneScrollWill(const Rect& r, const TickerPiece* pieces, int n) {
 }
 }  // namespace
 
+namespace {
+bool Same(const Rect& a, const Rect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+bool Same(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// The trades of a pass of the sequencer over the feed's replies: a busy feed brings far more in
+// one pass than the strip holds, and most would be drawn only to scroll out before the pass is
+// over. They are held and go onto the strip together when the pass ends, or as soon as anything
+// else draws in the ticker or shows it: one scroll by all their room, and the pieces still on
+// the strip drawn where the scrolls one by one would have carried them. That leaves the same
+// pixels where each trade's pieces keep to the strip's rows and to their own room (a later
+// scroll's erase never reaches them), the strip starts at the port's left edge (what is carried
+// past it falls outside the port), drawing reached the whole strip, and the pieces are drawn in
+// the order of their trades, in the font, face, size and colours each had, over the background
+// the scrolls erased with.
+struct HeldPiece {
+    uint8_t text[33];
+    int16_t font, face, size, baseline, room;
+    RGBColor fore;
+    bool volume;
+};
+struct HeldTape {
+    int passes = 0;  // passes under way (a pass may run inside another's modal loop)
+    Rect strip{0, 0, 0, 0};
+    RGBColor back{};
+    std::vector<HeldPiece> pieces;
+    int32_t room = 0;  // of all the pieces
+};
+HeldTape& Held() {
+    static HeldTape held;
+    return held;
+}
+
+void DrawHeldTape(GrafPtr port) {
+    HeldTape& h = Held();
+    if (h.pieces.empty()) return;
+    PenState pen;
+    GetPenState(&pen);
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(port, &font, &size, &face);
+    RGBColor fore, back;
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    ClipRect(&h.strip);
+    RGBBackColor(&h.back);
+    const int32_t width = h.strip.right - h.strip.left;
+    RgnHandle uncovered = NewRgn();
+    ScrollRect(&h.strip, int16_t(-std::min(h.room, width)), 0, uncovered);  // further erases it all as well
+    DisposeRgn(uncovered);
+    int32_t x = h.strip.right - h.room;
+    for (const HeldPiece& p : h.pieces) {
+        if (x + p.room > h.strip.left) {  // else all of it has scrolled out
+            TextFont(p.font);
+            TextFace(p.face);
+            TextSize(p.size);
+            RGBForeColor(&p.fore);
+            MoveTo(int16_t(x), p.baseline);
+            DrawString(p.text);
+            if (p.volume) DrawChar('s');
+        }
+        x += p.room;
+    }
+    h.pieces.clear();
+    h.room = 0;
+    SetClip(clip);
+    DisposeRgn(clip);
+    RGBBackColor(&back);
+    RGBForeColor(&fore);
+    TextFont(font);
+    TextFace(face);
+    TextSize(size);
+    SetPenState(&pen);
+}
+
+// Holds the trade's measured pieces when that leaves the pixels drawing them now would (above).
+bool Hold(const Rect& r, TickerPiece* pieces, int n, int16_t font, int16_t face) {
+    HeldTape& h = Held();
+    GrafPtr port = GetWindowPort(g.tickerWindow);
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    uint32_t serial = 0;
+    RGBColor back;
+    GetBackColor(&back);
+    if (h.passes == 0 || !KWPortDrawSerial(port, &serial) || !KWDrawingReaches(&r) || r.left != bounds.left ||
+        r.right > bounds.right || r.top < bounds.top || r.bottom > bounds.bottom || r.right <= r.left ||
+        (!h.pieces.empty() && (!Same(h.strip, r) || !Same(h.back, back))))
+        return false;
+    for (int k = 0; k < n; ++k) {
+        const TickerPiece& p = pieces[k];
+        if (p.text[0] > 32) return false;
+        if (!EmptyRect(&p.ink) &&
+            (p.baseline + p.ink.top < r.top || p.baseline + p.ink.bottom > r.bottom || p.ink.right > p.gap + p.width))
+            return false;
+    }
+    RGBColor fore;
+    GetForeColor(&fore);
+    h.strip = r;
+    h.back = back;
+    for (int k = 0; k < n; ++k) {
+        const TickerPiece& p = pieces[k];
+        if (p.falling) {
+            Fore(kFallingColor);
+            GetForeColor(&fore);
+        }
+        HeldPiece held{};
+        std::memcpy(held.text, p.text, size_t(p.text[0]) + 1);
+        held.font = font;
+        held.face = face;
+        held.size = p.size;
+        held.baseline = p.baseline;
+        held.room = int16_t(p.gap + p.width);
+        held.fore = fore;
+        held.volume = p.volume;
+        h.pieces.push_back(held);
+        h.room += held.room;
+    }
+    // Only the pieces the strip can still show matter: the ones before have scrolled out.
+    if (h.pieces.size() > 4096) {
+        int32_t x = r.right - h.room;
+        size_t out = 0;
+        while (out < h.pieces.size() && x + h.pieces[out].room <= r.left) x += h.pieces[out++].room;
+        h.room -= std::accumulate(h.pieces.begin(), h.pieces.begin() + std::ptrdiff_t(out), int32_t(0),
+                                  [](int32_t a, const HeldPiece& p) { return a + p.room; });
+        h.pieces.erase(h.pieces.begin(), h.pieces.begin() + std::ptrdiff_t(out));
+    }
+    KWHoldDrawing(port, DrawHeldTape);
+    return true;
+}
+}  // namespace
+
+void BeginTickerPass() { ++Held().passes; }
+void EndTickerPass() {
+    HeldTape& h = Held();
+    if (h.passes > 0) --h.passes;
+    if (g.tickerWindow) KWDrawHeld(GetWindowPort(g.tickerWindow));
+}
+
 void UpdateTicker(SecurityRec* e) {
     if (!g.tickerWindow || !e) return;
     GrafPtr saved;
@@ -146,7 +288,9 @@ void UpdateTicker(SecurityRec* e) {
     if (volume) pieces[n++] = TickerPiece{e->cells[8], 9, int16_t(r.bottom - 1), 9, true, false};
     pieces[n++] = TickerPiece{e->cells[2], 6, y, volume ? int16_t(10) : size, false, e->netChange < 0};
     for (int k = 0; k < n; ++k) Measure(pieces[k]);
-    if (OneScrollWill(r, pieces, n)) {
+    if (Hold(r, pieces, n, font, e->last == e->high || e->last == e->low ? bold : normal)) {
+        // Held for the pass's end.
+    } else if (OneScrollWill(r, pieces, n)) {
         // Moving the whole strip once in place of once a piece.
         int16_t room = 0;
         for (int k = 0; k < n; ++k) room = int16_t(room + pieces[k].gap + pieces[k].width);

@@ -113,7 +113,8 @@ struct GrafPort {
     Pattern pendingPat{};
     int16_t pendingMode = patCopy;
     RGBColor pendingFore{}, pendingBack{};
-    LineBatch lines;  // traced into pending before anything else joins it
+    LineBatch lines;                    // traced into pending before anything else joins it
+    void (*held)(GrafPort*) = nullptr;  // drawing held back by the port's owner (KWHoldDrawing)
 };
 
 // Internal services shared by the drawing files.

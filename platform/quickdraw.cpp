@@ -255,6 +255,7 @@ static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RG
 
 // The same for a fill in the port's colours, after the lines gathered before it.
 static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode, const QRect& reached) {
+    if (port->held) KWDrawHeld(port);
     if (!port->lines.segments.empty()) KWPortTraceLines(port);
     PendBrush(port, pat, mode, port->fore, port->back);
     KWMarkPortDirty(port, reached);
@@ -328,8 +329,38 @@ static bool FillSolidPending(GrafPort* port) {
                        QPoint(0, 0), KWQRect(port->portRect));
 }
 
+void KWHoldDrawing(GrafPtr port, KWHeldDrawing draw) {
+    if (!port) return;
+    port->held = draw;
+    KWMarkPortDirty(port, QRect());  // so that a pass of the loop draws it before it shows the port
+}
+
+void KWDrawHeld(GrafPtr port) {
+    if (!port || !port->held) return;
+    KWHeldDrawing draw = port->held;
+    port->held = nullptr;
+    // As the port stood when the drawing was held: an update under way since limits only what
+    // is drawn after it.
+    const QRegion visible = port->visible;
+    const QRegion whole(KWQRect(port->portRect));
+    const bool limited = visible != whole;
+    if (limited) {
+        port->visible = whole;
+        KWPortClipChanged(port);
+    }
+    GrafPtr saved = gPort;
+    gPort = port;
+    draw(port);
+    gPort = saved;
+    if (limited) {
+        port->visible = visible;
+        KWPortClipChanged(port);
+    }
+}
+
 void KWPortFlush(GrafPort* port) {
     if (!port) return;
+    if (port->held) KWDrawHeld(port);
     if (!port->lines.segments.empty()) KWPortTraceLines(port);
     PaintPending(port);
 }
@@ -518,6 +549,7 @@ void KWPortTraceLines(GrafPort* port) {
 // Gathers a line of the port's pen, colours and clip: those of the lines already gathered, or
 // these begin a new gathering once the old one is traced.
 static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
+    if (port->held) KWDrawHeld(port);
     const QRect& clip = port->clipRect;
     // Only a line whose pen reaches into the clip draws (and dirties the port).
     if (std::max(from.h, to.h) + pw - 1 < clip.left() || std::min(from.h, to.h) > clip.right() ||

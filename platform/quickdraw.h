@@ -204,6 +204,13 @@ void GetClip(RgnHandle rgn);
 // update leaves drawable and its bounds. True for an empty r.
 bool KWDrawingReaches(const Rect* r);
 
+// Drawing held back by the port's owner to be done once for many calls (a ticker's trades of
+// one pass): done, in the port as it stood when held (all of it visible), before anything else
+// draws in the port or its pixels are read. Holding marks the port drawn.
+using KWHeldDrawing = void (*)(GrafPtr port);
+void KWHoldDrawing(GrafPtr port, KWHeldDrawing draw);
+void KWDrawHeld(GrafPtr port);  // now, if any is held
+
 // Pixels: ScrollRect moves the pixels of r by (dh, dv) and erases, and returns, what was left.
 void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn);
 void CopyBits(const BitMap* src, const BitMap* dst, const Rect* srcRect, const Rect* dstRect, int16_t mode,
