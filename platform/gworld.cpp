@@ -211,8 +211,10 @@ bool PlotInPlace(GrafPort* port, const QRect& dst, const QImage& image) {
     if (to.isEmpty()) return true;
     KWPortFlush(port);
     const QPoint from = dst.topLeft() - origin;
+    uchar* bits = pixels.bits();  // detached above: no copy, and no check of it a row
+    const qsizetype stride = pixels.bytesPerLine();
     for (int y = to.top(); y <= to.bottom(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride);
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y - from.y()));
         for (int x = to.left(); x <= to.right(); ++x) {
             const QRgb p = in[x - from.x()];
