@@ -495,6 +495,7 @@ void ShowWindow(WindowRef w) {
         w->widget->activateWindow();
     }
     w->updateRgn = QRegion(KWQRect(w->port.portRect));
+    w->sentAt = {};  // its first drawing goes to the screen at once, whenever it last sent one
 }
 void HideWindow(WindowRef w) {
     if (!Known(w) || !w->visible) return;

@@ -454,6 +454,18 @@ TEST(WindowOnScreen, ShowsWhatItsPortHoldsAfterEachDrawing) {
         step.draw();
         EXPECT_TRUE(same()) << "after " << step.name;
     }
+    // A window shown again (a pooled chart's window) sends its first drawing at once, however
+    // soon after its last one: its first paint waits for no frame.
+    Rect r{20, 20, 40, 60};
+    PaintRect(&r);
+    KWFlushWindows();
+    HideWindow(w);
+    ShowWindow(w);
+    SetPortWindowPort(w);
+    PaintRect(&r);
+    KWFlushWindows();
+    EXPECT_FALSE(GetWindowPort(w)->dirty) << "the drawing of a window just shown waits for a frame";
+    EXPECT_TRUE(same()) << "after the window was shown again";
     DisposeHandle(icon);
     DisposeWindow(w);
 }
