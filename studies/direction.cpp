@@ -435,10 +435,11 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     // DX, and a bar whose DI add up to zero holds the DX; a bar that moved nothing at all
     // shrinks the three sums by one factor, so its DI stand too (from the second smoothed bar
     // on); and a DI whose sum is the range's, or a DX with one DI zero, is exact (PercentOf,
-    // DxOf). Where any of these was found, the bars are mended in order.
+    // DxOf). Bars that may be any of these are marked and mended in order (every other bar's
+    // values are its own, whatever the bars before it hold).
     float dx[kSeriesEntries + 8];
     std::fill(dx + last + 1, dx + last + 8, 0.0f);
-    Lanes8Mask holds{};
+    HeldBars marked(from);
     int b = from;
     for (; b + 7 <= last; b += 8) {
         Lanes8 range, p, m, size;
@@ -449,7 +450,8 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
         // (A bar that moved nothing has no true range; a DI sum at zero or at the range's, or
         // both DI zero, shows in the smaller and the larger of the two sums.)
         const Lanes8 larger = p > m ? p : m, smaller = p < m ? p : m;
-        holds |= (range == 0.0f) | (size == 0.0f) | (larger == range) | (smaller == 0.0f);
+        const Lanes8Mask odd = (range == 0.0f) | (size == 0.0f) | (larger == range) | (smaller == 0.0f);
+        marked.MarkEight(b, unsigned(_mm256_movemask_ps(__m256(odd))));
         p = 100.0f * p / range;
         m = 100.0f * m / range;
         const Lanes8 sum = p + m;
@@ -458,33 +460,28 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
         StoreVector(minusDI + b, m);
         StoreVector(dx + b, Lanes8(100.0f * apart / sum));
     }
-    bool held = AnyLane(holds);
-    // (The first smoothed bar has no DI before it to hold.)
-    auto still = [&](int b) { return b > from && plus[b] == 0.0f && minus[b] == 0.0f && tr[b] == 0.0f; };
     for (; b <= last; ++b) {
         const float p = 100.0f * sPlus[b] / sTR[b], m = 100.0f * sMinus[b] / sTR[b];
-        const float sum = p + m;
-        held |= sTR[b] == 0.0f || sPlus[b] == sTR[b] || sMinus[b] == sTR[b] || sPlus[b] == 0.0f || sMinus[b] == 0.0f ||
-                sum == 0.0f || (plus[b] == 0.0f && minus[b] == 0.0f && tr[b] == 0.0f);
+        if (sTR[b] == 0.0f || tr[b] == 0.0f || std::max(sPlus[b], sMinus[b]) == sTR[b] ||
+            std::min(sPlus[b], sMinus[b]) == 0.0f)
+            marked.Mark(b);
         plusDI[b] = p;
         minusDI[b] = m;
-        dx[b] = 100.0f * std::fabs(p - m) / sum;
+        dx[b] = 100.0f * std::fabs(p - m) / (p + m);
     }
-    float lastPlus = plusDI[from - 1], lastMinus = minusDI[from - 1], lastDx = 0.0f;
+    // (The first smoothed bar has no DI before it to hold.)
+    auto still = [&](int b) { return b > from && plus[b] == 0.0f && minus[b] == 0.0f && tr[b] == 0.0f; };
     auto moved = [&](int b) { return sTR[b] != 0.0f && plusDI[b] + minusDI[b] != 0.0f; };
-    if (held)
-        for (int b = from; b <= last; ++b) {
-            if (sTR[b] == 0.0f || still(b)) {
-                plusDI[b] = lastPlus, minusDI[b] = lastMinus;
-            } else {
-                plusDI[b] = PercentOf(sPlus[b], sTR[b]);
-                minusDI[b] = PercentOf(sMinus[b], sTR[b]);
-            }
-            dx[b] = DxOf(plusDI[b], minusDI[b], plusDI[b] + minusDI[b]);
-            lastPlus = plusDI[b], lastMinus = minusDI[b];
-            if (moved(b)) lastDx = dx[b];
-            dx[b] = lastDx;
+    marked.ForEach(last, [&](int b) {
+        if (sTR[b] == 0.0f || still(b)) {
+            plusDI[b] = plusDI[b - 1], minusDI[b] = minusDI[b - 1];
+        } else {
+            plusDI[b] = PercentOf(sPlus[b], sTR[b]);
+            minusDI[b] = PercentOf(sMinus[b], sTR[b]);
         }
+        // The DX kept from the bar before: its own, or the one it kept.
+        dx[b] = moved(b) ? DxOf(plusDI[b], minusDI[b], plusDI[b] + minusDI[b]) : b == from ? 0.0f : dx[b - 1];
+    });
     // The ADX holds before bar 2n, is the mean of the DX so far at 2n, then is smoothed.
     const float before = adx[from - 1];
     for (int b = from; b < 2 * n; ++b) adx[b] = before;

@@ -142,57 +142,74 @@ template <typename V>
     return true;
 }
 
+// What SmoothWholeTwice asks of the %K it smooths: the largest value (at least 0) and whether
+// every value is 0 or more (not a number is not), gathered as %K is worked out.
+struct KSpan {
+    float largest = 0.0f;
+    bool whole = true;
+    void Take(float v) {
+        largest = v > largest ? v : largest;
+        whole &= v >= 0.0f;
+    }
+};
+
 // %K of bars from .. to from the extremes, a vector of bars at a time, each lane with the
-// scalar operations; a flat window (highest equal to lowest), which repeats the bar before,
-// is mended afterwards in order, and only where one was found. Truncation toward zero is
-// TruncWhole's: the conversion where |value| < 2^31, else the value itself, which is then
-// whole already (or not a number). A lane whose quotient lies just short of a whole number
-// takes the exact test of ExactWholeK: whether a group of eight vectors holds one is gathered
-// in a vector, and only such a group is gone through again, bar by bar (few are: prices in
-// binary fractions give exact quotients).
+// scalar operations. Truncation toward zero is TruncWhole's: the conversion where |value| <
+// 2^31, else the value itself, which is then whole already (or not a number). A flat window
+// (highest equal to lowest) repeats the bar before, and a quotient just short of a whole
+// number takes the exact test of ExactWholeK: whether a group of eight vectors holds either is
+// gathered in a vector, and only such a group is gone through again, bar by bar and in order
+// (few are: prices in binary fractions give exact quotients).
 template <typename V>
 [[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll, int from, int to,
-                                            float* k) {
+                                            float* k, KSpan& span) {
     using M = MaskOf<V>;
     constexpr int kWidth = int(sizeof(V) / sizeof(float)), kGroup = 8 * kWidth;
-    M flat{};
+    // One bar of a group gone through again, in order.
+    auto again = [&](int bar) {
+        k[bar] = hh[bar] == ll[bar] ? k[bar - 1] : PercentKOf(close[bar], hh[bar], ll[bar]);
+        span.Take(k[bar]);
+    };
     int i = from;
     while (i + kWidth - 1 <= to) {
         const int group = i;
-        M near{};
+        M odd{}, below{};
+        V top{};
         for (; i + kWidth - 1 <= to && i < group + kGroup; i += kWidth) {
             V c, h, l;
             LoadVector(c, close + i);
             LoadVector(h, hh + i);
             LoadVector(l, ll + i);
-            flat |= h == l;
             const V q = 100.0f * (c - l) / (h - l);
             const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
-            const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
-            StoreVector(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
-            // Near the next whole number away from zero (or not whole, beyond 2^31): every
-            // lane ExactWholeK tests, with room to spare.
-            const V size = (V)((M)q & 0x7FFFFFFF);
-            near |= (V)((M)(q - whole) & 0x7FFFFFFF) + (size + 1.0f) * (2.0f * kShortOfWhole) > 1.0f;
+            const M truncated = __builtin_convertvector((V)((M)q & small), M);
+            const V whole = __builtin_convertvector(truncated, V);
+            const V value = (V)(((M)whole & small) | ((M)q & ~small));
+            StoreVector(k + i, value);
+            const M up = value > top;
+            top = (V)(((M)value & up) | ((M)top & ~up));
+            below |= ~(value >= 0.0f);
+            // A flat window, or a quotient near the next whole number away from zero: q moved
+            // away from zero by twice ExactWholeK's reach truncates to another whole number
+            // (every lane it tests, with room to spare; beyond 2^31 a lane is taken too).
+            odd |= (h == l) | (__builtin_convertvector(q * (1.0f + 2.0f * kShortOfWhole), M) != truncated);
         }
-        if (__builtin_expect(AnyLane(near), 0))
-            for (int bar = group; bar < i; ++bar) k[bar] = PercentKOf(close[bar], hh[bar], ll[bar]);
+        if (__builtin_expect(AnyLane(odd), 0)) {
+            for (int bar = group; bar < i; ++bar) again(bar);
+            continue;
+        }
+        for (int lane = 0; lane < kWidth; ++lane) span.largest = std::max(span.largest, top[lane]);
+        span.whole &= !AnyLane(below);
     }
-    bool any = AnyLane(flat);
-    for (; i <= to; ++i) {
-        any |= hh[i] == ll[i];
-        k[i] = PercentKOf(close[i], hh[i], ll[i]);
-    }
-    if (any)
-        for (int j = from; j <= to; ++j)
-            if (hh[j] == ll[j]) k[j] = k[j - 1];
+    for (; i <= to; ++i) again(i);
 }
 
 // AVX2 alone, never FMA: nothing here may be fused.
 __attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low, const float* close,
-                                                      int first, int last, int n, float* k, float* hh, float* ll) {
+                                                      int first, int last, int n, float* k, float* hh, float* ll,
+                                                      KSpan& span) {
     if (!WindowExtremes<Lanes8>(high, low, first, last, n, hh, ll)) return false;
-    PercentK<Lanes8>(close, hh, ll, first, last, k);
+    PercentK<Lanes8>(close, hh, ll, first, last, k, span);
     return true;
 }
 
@@ -352,26 +369,11 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
 // unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
 // Every %D lies between 0 and the largest %K (each is a mean of such values), so the
 // conditions of the second smoothing follow from those of the first with p3 for p2.
-void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d, float* slowD) {
-    // Unordered values fail `whole` too, and go the separate way (what `largest` then is
-    // does not matter, nor the sign of a zero in it): four bars at a time, in two vectors.
-    Lanes4 top[2] = {}, v;
-    Lanes4Mask below[2] = {};
-    int bar = first + 1;
-    for (; bar + 7 <= last; bar += 8)
-        for (int h = 0; h < 2; ++h) {
-            v = LoadLanes(k + bar + 4 * h);
-            const Lanes4Mask up = v > top[h];
-            top[h] = (Lanes4)(((Lanes4Mask)v & up) | ((Lanes4Mask)top[h] & ~up));
-            below[h] |= ~(v >= 0.0f);
-        }
-    float largest = 0.0f;
-    for (int lane = 0; lane < 8; ++lane) largest = std::max(largest, top[lane / 4][lane % 4]);
-    bool whole = !AnyLane(below[0] | below[1]);
-    for (; bar <= last; ++bar) {
-        largest = std::max(largest, k[bar]);
-        whole &= k[bar] >= 0.0f;
-    }
+// `span` is the %K's (KSpan): unordered values fail `whole` too, and go the separate way (what
+// `largest` then is does not matter, nor the sign of a zero in it).
+void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d, float* slowD, const KSpan& span) {
+    float largest = span.largest;
+    const bool whole = span.whole;
     float seed = 0.0f;
     for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
     const float d0 = TruncWhole(seed / float(p2));
@@ -413,20 +415,29 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
 
 }  // namespace
 
-void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
-                  int width) {
+namespace {
+void StochasticsKSpan(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                      int width, KSpan& span) {
     float hh[kSeriesEntries], ll[kSeriesEntries];
     k[first - 1] = 0.0f;
-    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll)) return;
+    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll, span)) return;
     if (width == 4 && WindowExtremes<Lanes4>(high, low, first, last, n, hh, ll)) {
-        PercentK<Lanes4>(close, hh, ll, first, last, k);
+        PercentK<Lanes4>(close, hh, ll, first, last, k, span);
         return;
     }
     SlideHighLow(high, low, first, last, n, hh, ll);
     for (int i = first; i <= last; ++i) {
         if (hh[i] == ll[i]) k[i] = k[i - 1];
         else k[i] = PercentKOf(close[i], hh[i], ll[i]);
+        span.Take(k[i]);
     }
+}
+}  // namespace
+
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                  int width) {
+    KSpan span;
+    StochasticsKSpan(high, low, close, first, last, n, k, width, span);
 }
 
 int ComputeStochastics(const StochasticsRun& run) {
@@ -436,12 +447,13 @@ int ComputeStochastics(const StochasticsRun& run) {
     const int last = StudyLastBar(run.last);
     const int first = std::max(run.first, n + 1);
     if (first > last) return first;
-    StochasticsK(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4);
+    KSpan span;
+    StochasticsKSpan(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4, span);
     if (run.variant == 1) {
         SmoothSimple(run.k, first, last, p2, run.d);
         SmoothSimple(run.d, first, last, p3, run.slowD);
     } else {
-        SmoothWholeTwice(run.k, first, last, p2, p3, run.d, run.slowD);
+        SmoothWholeTwice(run.k, first, last, p2, p3, run.d, run.slowD, span);
     }
     return first;
 }
@@ -640,6 +652,46 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
     }
 }
 
+namespace {
+
+// %R of bars from .. to from the extremes, a vector of bars at a time, a close at the window's
+// low -100 exactly (which the rounded product and quotient can miss by a unit, the spread
+// being finite); returns whether a flat window was found, which holds the value before it.
+template <typename V>
+[[gnu::always_inline]] inline bool PercentRVectors(const float* close, const float* hh, const float* ll, int from,
+                                                   int to, float* pctR) {
+    using M = MaskOf<V>;
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const V hundred = V{} - 100.0f, most = V{} + 3.4028235e38f;
+    M flat{};
+    int i = from;
+    for (; i + kWidth - 1 <= to; i += kWidth) {
+        V c, h, l;
+        LoadVector(c, close + i);
+        LoadVector(h, hh + i);
+        LoadVector(l, ll + i);
+        const V spread = h - l;
+        flat |= h == l;
+        const M low = (c == l) & ((V)((M)spread & 0x7FFFFFFF) <= most);
+        StoreVector(pctR + i, low ? hundred : V(-100.0f * (h - c) / spread));
+    }
+    bool any = AnyLane(flat);
+    for (; i <= to; ++i) {
+        any |= hh[i] == ll[i];
+        pctR[i] = close[i] == ll[i] && std::fabs(hh[i] - ll[i]) <= 3.4028235e38f
+                      ? -100.0f
+                      : -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
+    }
+    return any;
+}
+
+__attribute__((target("avx2"))) bool PercentRWide(const float* close, const float* hh, const float* ll, int from,
+                                                  int to, float* pctR) {
+    return PercentRVectors<Lanes8>(close, hh, ll, from, to, pctR);
+}
+
+}  // namespace
+
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR) {
     p = std::max(p, 1);
     last = StudyLastBar(last);
@@ -648,13 +700,11 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     if (start + 1 > last) return;
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
-    for (int i = start + 1; i <= last; ++i) {
-        if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
-        // A close at the window's low is -100 exactly, which the rounded product and
-        // quotient can miss by a unit.
-        else if (close[i] == ll[i] && std::fabs(hh[i] - ll[i]) <= 3.4028235e38f) pctR[i] = -100.0f;
-        else pctR[i] = -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
-    }
+    const bool flat = KWProcessorHasAvx2() ? PercentRWide(close, hh, ll, start + 1, last, pctR)
+                                           : PercentRVectors<Lanes4>(close, hh, ll, start + 1, last, pctR);
+    if (flat)
+        for (int i = start + 1; i <= last; ++i)
+            if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
 }
 
 namespace {
