@@ -377,28 +377,25 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     for (; i <= last + 2 * kTrixLag; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     // The ratio of each E3 to the one before (100 before bar 1, so bar 1 holds E3 itself),
     // which holds where that one is zero: divided in one pass, and only then mended in order
-    // where a zero was found. An E3 equal to the one before is 100 exactly (PercentOf).
+    // where a zero was found, or an E3 equal to the one before (100 exactly, PercentOf).
     trix[1] = TrixOfFirst(signal[1]);
-    Lanes8Mask zeros{};
-    const Lanes8 most = Lanes8{} + 3.4028235e38f, hundred = Lanes8{} + 100.0f;
+    Lanes8Mask odd{};
     int j = 2;
     for (; j + 7 <= last; j += 8) {
         Lanes8 e, before;
         LoadVector(e, signal + j);
         LoadVector(before, signal + j - 1);
-        zeros |= before == 0.0f;
-        const Lanes8Mask same = (e == before) & ((Lanes8)((Lanes8Mask)before & 0x7FFFFFFF) <= most);
-        const Lanes8 q = 100.0f * e / before;
-        StoreVector(trix + j, (Lanes8)((same & (Lanes8Mask)hundred) | (~same & (Lanes8Mask)q)));
+        odd |= (before == 0.0f) | (e == before);
+        StoreVector(trix + j, Lanes8(100.0f * e / before));
     }
-    bool zero = AnyLane(zeros);
+    bool zero = AnyLane(odd);
     for (; j <= last; ++j) {
-        zero |= signal[j - 1] == 0.0f;
-        trix[j] = PercentOf(signal[j], signal[j - 1]);
+        zero |= signal[j - 1] == 0.0f || signal[j] == signal[j - 1];
+        trix[j] = 100.0f * signal[j] / signal[j - 1];
     }
     if (zero)
         for (int bar = 2; bar <= last; ++bar)
-            if (signal[bar - 1] == 0.0f) trix[bar] = trix[bar - 1];
+            trix[bar] = signal[bar - 1] == 0.0f ? trix[bar - 1] : PercentOf(signal[bar], signal[bar - 1]);
     if (!signalOn || last < 2) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
     signal[1] = trix[2];

@@ -74,6 +74,14 @@ float PercentKOf(float close, float hh, float ll) {
 template <typename V>
 using MaskOf = decltype(V{} > V{});  // a lane comparison's vector
 
+// The lanes of a comparison as bits, lane 0 lowest: their sign bits at once (eight only in AVX2
+// code, where the caller is inlined).
+template <typename M>
+[[gnu::always_inline]] inline unsigned LaneBits(const M& m) {
+    if constexpr (sizeof(M) == 32) return unsigned(__builtin_ia32_movmskps256(__v8sf(m)));
+    else return unsigned(__builtin_ia32_movmskps(__v4sf(m)));
+}
+
 // The larger highs and the smaller lows, lane by lane.
 template <typename V>
 [[gnu::always_inline]] inline void LargerSmaller(V& high, V& low, const V& high2, const V& low2) {
@@ -194,12 +202,12 @@ template <typename V>
             // (every lane it tests, with room to spare; beyond 2^31 a lane is taken too).
             odd |= (h == l) | (__builtin_convertvector(q * (1.0f + 2.0f * kShortOfWhole), M) != truncated);
         }
-        if (__builtin_expect(AnyLane(odd), 0)) {
+        if (__builtin_expect(LaneBits(odd) != 0, 0)) {
             for (int bar = group; bar < i; ++bar) again(bar);
             continue;
         }
         for (int lane = 0; lane < kWidth; ++lane) span.largest = std::max(span.largest, top[lane]);
-        span.whole &= !AnyLane(below);
+        span.whole &= LaneBits(below) == 0;
     }
     for (; i <= to; ++i) again(i);
 }
@@ -714,6 +722,7 @@ inline float UltimateOf(float bp7, float tr7, float bp14, float tr14, float bp28
     return 100.0f * (4.0f * bp7 / tr7 + 2.0f * bp14 / tr14 + bp28 / tr28) / 7.0f;
 }
 
+
 // The quotients of bars 30 .. last, a vector of bars at a time (a bar with a zero range sum
 // is then mended in order), and the marks of the bars 2 .. last with no range, no buying
 // pressure or the pressure equal to the range. Returns whether a zero range sum was found.
@@ -734,10 +743,7 @@ template <typename V>
         zeros |= (t7 == 0.0f) | (t14 == 0.0f) | (t28 == 0.0f);
         StoreVector(ultimate + i, V(100.0f * (4.0f * b7 / t7 + 2.0f * b14 / t14 + b28 / t28) / 7.0f));
         LoadVector(range, tr + i), LoadVector(pressure, bp + i);
-        const M odd = (range == 0.0f) | (pressure == 0.0f) | (pressure == range);
-        unsigned bits = 0;
-        for (int lane = 0; lane < kWidth; ++lane) bits |= unsigned(odd[lane] & 1) << lane;
-        marks.AlsoMark(i, bits);
+        marks.AlsoMark(i, LaneBits((range == 0.0f) | (pressure == 0.0f) | (pressure == range)));
     }
     bool zero = AnyLane(zeros);
     for (; i <= last; ++i) {

@@ -286,12 +286,15 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
         if (i > start) level = (level + 1) & -int(source[i] == source[i - 1]);
     }
     const float fn = float(n);
+    float before = source[std::max(start + 1, warm + 1) - 1];  // held, not read back past the store
     for (int i = std::max(start + 1, warm + 1); i <= end; ++i) {
+        const float v = source[i];
         sum -= source[i - n];
-        sum += source[i];
+        sum += v;
         destination[i] = sum / fn;
-        level = (level + 1) & -int(source[i] == source[i - 1]);
+        level = (level + 1) & -int(v == before);
         longest = std::max(longest, level);
+        before = v;
     }
     if (longest >= n - 1 || (warm > start && source[start + 1] == source[start]))
         PutFlatWindows(source, destination, n, start, start, end);
