@@ -286,8 +286,9 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
         if (i > start) level = (level + 1) & -int(source[i] == source[i - 1]);
     }
     const float fn = float(n);
-    float before = source[std::max(start + 1, warm + 1) - 1];  // held, not read back past the store
-    for (int i = std::max(start + 1, warm + 1); i <= end; ++i) {
+    const int next = std::max(start + 1, warm + 1);
+    float before = next <= end ? source[next - 1] : 0.0f;  // held, not read back past the store
+    for (int i = next; i <= end; ++i) {
         const float v = source[i];
         sum -= source[i - n];
         sum += v;
