@@ -249,6 +249,15 @@ void WeightedAverageBars(const float* source, float* destination, int n, int fro
     if (n >= 2) PutFlatBars(source, destination, n, tail, to);
 }
 
+namespace {
+
+// Bit m of kEqualBlocks[b]: whether four marks m (bit k for the k-th bar) hold a whole group,
+// in place, of one (b = 0), two (b = 1) or four (b = 2) set marks. A run of length set marks
+// holds a group of four where length >= 7, of two where length >= 3.
+constexpr unsigned kEqualBlocks[3] = {0xFFFEu, 0xF888u, 0x8000u};
+
+}  // namespace
+
 int StudyLastBar(int last) { return std::clamp(last, 0, kSeriesEntries - 1); }
 
 void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type, int16_t first,
@@ -274,30 +283,38 @@ void GetMovingAverage(const float* source, float* destination, int16_t period, i
     // A window of one value throughout averages to that value, however far the running sum
     // has drifted from the window's exact total: it is put in where the sum's mean misses it.
     // The sum keeps its own value, so every other bar is as it was.
-    // Beside the sum, the count of bars in a row whose value equals the one before, kept
-    // without a branch; a flat window anywhere (in the warm-up, the first two alike) sends
-    // the bars through PutFlatWindows.
+    // A flat window sends the bars through PutFlatWindows (a window of one bar always is). A
+    // window that takes in the first bar needs the first two alike; one that takes in the last
+    // two bars of the warm-up, those two; any other is a run of n - 1 bars in a row after the
+    // warm-up, each equal to the bar before. Those marks are taken four bars at a time, and a
+    // run that long holds a whole group of four, or two, or one, in place (kEqualBlocks).
     float sum = 0.0f;
-    int level = 0, longest = 0;
     const int warm = std::min(end, start + n - 1);
     for (int i = start; i <= warm; ++i) {
         sum += source[i];
         destination[i] = sum / float(i - start + 1);
-        if (i > start) level = (level + 1) & -int(source[i] == source[i - 1]);
     }
     const float fn = float(n);
-    const int next = std::max(start + 1, warm + 1);
-    float before = next <= end ? source[next - 1] : 0.0f;  // held, not read back past the store
-    for (int i = next; i <= end; ++i) {
-        const float v = source[i];
-        sum -= source[i - n];
-        sum += v;
-        destination[i] = sum / fn;
-        level = (level + 1) & -int(v == before);
-        longest = std::max(longest, level);
-        before = v;
+    const unsigned blocks = kEqualBlocks[n >= 8 ? 2 : n >= 4 ? 1 : 0];
+    unsigned hit = 0;
+    int i = std::max(start, warm + 1);
+    const auto step = [&](int k) {
+        sum -= source[k - n];
+        sum += source[k];
+        destination[k] = sum / fn;
+    };
+    for (; i + 3 <= end; i += 4) {
+        for (int k = i; k < i + 4; ++k) step(k);
+        hit |= blocks >> _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(source + i), _mm_loadu_ps(source + i - 1)));
     }
-    if (longest >= n - 1 || (warm > start && source[start + 1] == source[start]))
+    int marks = 0;
+    for (int k = i; k <= end; ++k) {
+        step(k);
+        marks |= int(source[k] == source[k - 1]) << (k - i);
+    }
+    hit |= blocks >> marks;
+    if (n == 1 || (hit & 1) ||
+        (warm > start && (source[start + 1] == source[start] || source[warm] == source[warm - 1])))
         PutFlatWindows(source, destination, n, start, start, end);
     destination[0] = float(start);
 }
