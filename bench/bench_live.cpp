@@ -44,6 +44,8 @@ struct Live : LiveMainList {
             e.last = e.high = e.low = e.open = 50.0f;
             e.prevClose = 49.5f;
             e.minuteBar = BarRecord{50, 50, 50, 0, g.tradingDay, 50, 570};
+            // Numbered as a list read from its file numbers them: the first three feed the quote window.
+            e.listIndex = int16_t(i);
         }
         fdStartup();
         shown = ShowLiveWindows();
