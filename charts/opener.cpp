@@ -182,9 +182,6 @@ void FillNewCodes(KWWindowRec* c, int16_t item, int16_t period) {
     c->periodicity = p;
 }
 
-// Placement modes: replace re-points the front chart, reload refills the window a layout
-// prepared; every other mode opens a new chart.
-constexpr int16_t kNewMode = 0, kReplaceMode = 1, kReloadMode = 100;
 
 // One opening through its phases: what was asked, the record and window it works on, and what
 // a failed replace must put back.
@@ -192,7 +189,7 @@ struct Opening {
     FSSpec spec;
     int16_t item, period;
     WindowRef window;
-    int16_t mode = kNewMode;
+    int16_t mode = modeNone;
     KWWindowRec* c = nullptr;
     bool newRecord = false, replacedBreadth = false, replacing = false;
     ChartIdentity before{};
@@ -200,7 +197,7 @@ struct Opening {
 
 // Every return of the opener ends the placement mode.
 [[nodiscard]] OSErr Finish(OSErr status) {
-    g.modifierMode = 0;
+    g.modifierMode = modeNone;
     InitCursor();
     return status;
 }
@@ -210,12 +207,12 @@ std::optional<OSErr> ChooseTarget(Opening& o) {
     // Only replace and reload place a chart otherwise; every other modifier mode a click or a
     // key may bring (Option, Control and their pairs) opens a new chart.
     o.mode = g.modifierMode;
-    if (o.mode != kReplaceMode && o.mode != kReloadMode) o.mode = g.modifierMode = kNewMode;
-    if (o.mode == kReloadMode) {
+    if (o.mode != modeReplace && o.mode != modeReload) o.mode = g.modifierMode = modeNone;
+    if (o.mode == modeReload) {
         o.window = g.targetWindow;
         o.c = GetKWWindowPtr(o.window);
         if (!o.c) return noErr;
-    } else if (o.mode == kReplaceMode) {
+    } else if (o.mode == modeReplace) {
         if (!o.window) o.window = FrontWindow();
         o.c = GetKWWindowPtr(o.window);
         if (o.c && o.c->windowKind == kindStatistics) return errNoIntradaySlot;
@@ -226,7 +223,7 @@ std::optional<OSErr> ChooseTarget(Opening& o) {
             }
             if (o.c->chartStyle == styleCompare) return ReplaceCompare(o.spec, o.window, o.c);
         } else {
-            o.mode = kNewMode, o.window = nullptr, o.c = nullptr;
+            o.mode = modeNone, o.window = nullptr, o.c = nullptr;
         }
     }
     return std::nullopt;
@@ -332,7 +329,7 @@ std::optional<OSErr> OpenSecurity(Opening& o) {
 // A new chart's window from the pool or made, and the chart's title.
 std::optional<OSErr> ReadyWindow(Opening& o) {
     KWWindowRec* c = o.c;
-    if (o.mode == kNewMode) {
+    if (o.mode == modeNone) {
         o.window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
         if (!o.window) o.window = CreateWindow(c);
     }
@@ -412,12 +409,12 @@ std::optional<OSErr> LoadBars(Opening& o) {
         HandleListEdit(window);
         ShowWindow(window);
     } else {
-        if (o.mode == kNewMode) CheckKeptChart(c);
-        else if (o.mode == kReloadMode || (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
+        if (o.mode == modeNone) CheckKeptChart(c);
+        else if (o.mode == modeReload || (o.mode == modeReplace && c->chartStyle == stylePointFigure))
             CheckDefaultChart(c);
         if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
         else status = GetPref(c);
-        g.modifierMode = 0;
+        g.modifierMode = modeNone;
         c->hideGrid = 0;
         Graph(window);
         ShowWindow(window);
@@ -426,12 +423,12 @@ std::optional<OSErr> LoadBars(Opening& o) {
         SetPortWindowPort(window);
         Rect content{0, 0, c->contentHeight, c->contentWidth};
         if (c->picture) DrawPicture(c->picture, &content);
-        if (o.mode == kNewMode || o.mode == kReloadMode || o.replacedBreadth) status = GraphControls(window, c);
+        if (o.mode == modeNone || o.mode == modeReload || o.replacedBreadth) status = GraphControls(window, c);
         EndUpdate(window);
     }
     // A new chart's window was just made or taken from the pool, which a window enters only
     // once its close has taken it off its row: it hangs nowhere, and no row need be searched.
-    HangOnList(window, o.mode != kNewMode);
+    HangOnList(window, o.mode != modeNone);
     return status;
 }
 }  // namespace
@@ -502,14 +499,14 @@ void CheckDefaultChart(KWWindowRec* c) {
     uint8_t raw[kChartTemplateBytes] = {};
     if (LoadArray(g.prefsResFile, kGNRLType, kChartTemplateBytes, int16_t(kChartTemplateBase + c->periodicity), raw))
         return;
-    if (g.modifierMode != 0) return;
+    if (g.modifierMode != modeNone) return;
     ApplyChartTemplate(c, raw);
 }
 
 void CheckKeptChart(KWWindowRec* c) {
     uint8_t raw[kChartTemplateBytes] = {};
     OSErr err = resNotFound;
-    if (KeepsStudies(c) && g.modifierMode == 0) {
+    if (KeepsStudies(c) && g.modifierMode == modeNone) {
         int16_t previous = CurResFile();
         int16_t ref = KWOpenResFile(c->fileSpec);
         if (ref != kNoResFile) {
@@ -590,8 +587,8 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
     DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted
     Opening o{spec, item, period, window};
     if (auto end = ChooseTarget(o)) return Finish(*end);
-    if (o.mode == kReplaceMode) ReadyReplacement(o);
-    else if (o.mode == kNewMode)
+    if (o.mode == modeReplace) ReadyReplacement(o);
+    else if (o.mode == modeNone)
         if (auto end = ReadyNewRecord(o)) return Finish(*end);
     if (auto end = OpenSecurity(o)) return Finish(*end);
     if (auto end = ReadyWindow(o)) return Finish(*end);

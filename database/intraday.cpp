@@ -473,14 +473,14 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     OSErr exists = StoreSpec(storeName, &spec);
     if (exists != noErr && exists != fnfErr) return exists;
     bool fresh = false;
-    if (exists == noErr && g.modifierMode == 4) {
+    if (exists == noErr && g.modifierMode == modeOption) {
         Str255 t1, t2;
         SetPString(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
         t2[0] = 0;
         if (gListServices.askReplaceIntraday(t1, t2) == 1) {
             // The old store stays until the new one replaces it whole; no slot keeps its records.
             fresh = true;
-            g.modifierMode = 0;
+            g.modifierMode = modeNone;
         }
     }
     if (g.intradayFileRef != -1 && g.intradayFileRef != 0) {

@@ -472,7 +472,7 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->dayOpen = 0;
         block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
-        if (g.modifierMode == 4) {
+        if (g.modifierMode == modeOption) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
@@ -530,7 +530,7 @@ void RecoverIntraday() {
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
     int16_t row = block->currentRow;
-    if (g.modifierMode == 5 && row == 0) {
+    if (g.modifierMode == modeOptionShift && row == 0) {
         Ticker("Beginning Automatic Intraday Update...", nullptr, true);
         row = 1;
         g.quoteOnlyMode = 1;
@@ -540,7 +540,7 @@ void RecoverIntraday() {
     for (int32_t s = 1; s < kQuoteSlotCount && !slot; ++s)
         if (g.slotToRow[s] == row) slot = s;
     if (!slot) return;
-    if (g.modifierMode == 5) g.updateIndex = int16_t(slot);
+    if (g.modifierMode == modeOptionShift) g.updateIndex = int16_t(slot);
     else g.resumeRebuild = 0;
     SecurityRec* e = &block->entries[row];
     if (e->kind <= kKindGeneralMarket && !e->allowNegative) PrepRebuild(row, slot, e);

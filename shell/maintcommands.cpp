@@ -36,7 +36,6 @@
 
 namespace {
 constexpr int16_t kRankRecompute = 105;
-constexpr int16_t kOption = 4, kOptionShift = 5, kControl = 8;
 
 [[nodiscard]] OSErr AddHolidayToEachFile() {
     if (WindowRef front = FrontWindow()) DoActivate(front, false);
@@ -148,12 +147,12 @@ bool HandleMaintenanceListItem(int16_t code) {
     OSErr status = noErr;
     switch (code) {
         case kListEditDataItem:
-            if (g.modifierMode == kOptionShift) status = AddHolidayToEachFile();
+            if (g.modifierMode == modeOptionShift) status = AddHolidayToEachFile();
             else AddEditRequest();
             break;
         case kListAddItem:
-            if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);
-            else if (g.modifierMode == kOptionShift) AddFuturesContracts(g.mainWindow);
+            if (g.modifierMode == modeOption) AddDeleteOptions(g.mainWindow, 0);
+            else if (g.modifierMode == modeOptionShift) AddFuturesContracts(g.mainWindow);
             else AddOrModify(g.mainWindow, 1);
             break;
         case kListModifyItem: status = ModifySecurities(); break;
@@ -176,8 +175,8 @@ bool HandleMaintenanceSpecialItem(int16_t item) {
 }
 
 OSErr HandleRecoverCommand() {
-    if (g.modifierMode == kControl) return ChangeID12();
-    if (g.modifierMode == kOptionShift) return RecoverList(g.mainWindow);
+    if (g.modifierMode == modeControl) return ChangeID12();
+    if (g.modifierMode == modeOptionShift) return RecoverList(g.mainWindow);
     FSSpec spec{};
     OSErr status = PickSecurity(&spec);
     return status ? status : HandleRecover(spec, kRecoverDialogID);

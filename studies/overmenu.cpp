@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int16_t kFirstOverCode = 25;
-constexpr int16_t kControlMode = 8;  // Control held: add for placing by hand
 constexpr int16_t kGannMenu = 117;
 
 // The chart record of a window; null for a window that is no chart.
@@ -32,7 +31,7 @@ void Redraw(WindowRef w, KWWindowRec* c) {
 
 // The new study onto the chart's picture, or, with Control, left for two clicks to place.
 void ShowNewOverlay(WindowRef w, KWWindowRec* c, int16_t kind, bool placeable) {
-    if (placeable && g.modifierMode == kControlMode) {
+    if (placeable && g.modifierMode == modeControl) {
         g.selectedOverlay = kind;
         c->overStudies[kind]->variant = c->overStudies[kind]->maType = 0;
         buildLegend(c, c->lastBar, c->plotRight);
