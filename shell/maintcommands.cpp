@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/rankcodes.h"
 #include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -35,7 +36,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kRankRecompute = 105;
 
 [[nodiscard]] OSErr AddHolidayToEachFile() {
     if (WindowRef front = FrontWindow()) DoActivate(front, false);
@@ -103,7 +103,7 @@ int16_t CountOf(DialogRef d) {
     SecurityRec* e = &list->entries[row];
     OSErr err = BlockDeleteEntry(e, n);
     NewSetList(e, list->columnWidths, e->cells);
-    UpdateRank(e, kRankRecompute);
+    UpdateRank(e, rankDate);  // the last date may have gone with the deleted bars
     if (g.mainWindow) ForceRedraw(g.mainWindow);
     return err;
 }
