@@ -34,6 +34,7 @@
 #include "records/resourceids.h"
 
 namespace {
+constexpr int16_t kDataListStyleName = 18;  // of kStyleNamesList
 
 // The window hung on its security's list row (the last row when the list lacks it); mayHang
 // takes it off any row it hangs on first.
@@ -148,7 +149,7 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     list->specs[last] = spec;
     Str255 savedTitle;
     std::memcpy(savedTitle, c->title, 256);
-    GetIndString(c->title, kStyleNamesList, 15);
+    GetIndString(c->title, kStyleNamesList, styleCompare + 1);
     OSErr err = LoadMVData(c);
     if (err) {  // the chart keeps its previous look
         list->specs[last] = previous;
@@ -217,7 +218,7 @@ std::optional<OSErr> ChooseTarget(Opening& o) {
         o.c = GetKWWindowPtr(o.window);
         if (o.c && o.c->windowKind == kindStatistics) return errNoIntradaySlot;
         if (o.c && o.c->windowKind == kindChart) {
-            if (o.c->chartStyle >= 11 && o.c->chartStyle <= 13) {
+            if (o.c->chartStyle >= styleAdvDecVolume && o.c->chartStyle <= styleMcClellan) {
                 o.c->chartStyle = g.defaultChartStyle;
                 o.replacedBreadth = true;
             }
@@ -316,7 +317,8 @@ std::optional<OSErr> OpenSecurity(Opening& o) {
         }
     }
     if (c->securityKind == kKindGeneralMarket) {
-        int slot = c->chartStyle >= 11 && c->chartStyle <= 13 ? c->chartStyle - 10 : 0;
+        int slot =
+            c->chartStyle >= styleAdvDecVolume && c->chartStyle <= styleMcClellan ? c->chartStyle - styleAdvDecLine : 0;
         if (slot == 0) c->chartStyle = styleAdvDecLine;
         FreeOverStudy(c, int16_t(slot));
         c->overStudies[slot] = new (std::nothrow) StudyRec{};
@@ -456,13 +458,13 @@ void ApplyChartTemplate(KWWindowRec* c, const uint8_t raw[kChartTemplateBytes]) 
         if (on && !c->overStudies[k]) (void)MakeOverStudy(c, int16_t(k));  // a study that cannot be made is left off
         else if (!on && c->overStudies[k]) FreeOverStudy(c, int16_t(k));
     }
-    if (StudyRec* s = c->overStudies[3]) {
+    if (StudyRec* s = c->overStudies[overFibonacci]) {
         s->lineOn[1] = raw[87];
         s->lineOn[2] = raw[89];
         s->lineOn[3] = raw[91];
         s->drawn = raw[93];
     }
-    if (StudyRec* s = c->overStudies[4]) {
+    if (StudyRec* s = c->overStudies[overGann]) {
         s->lineOn[1] = raw[95];
         s->lineOn[2] = raw[97];
     }
@@ -473,10 +475,10 @@ void ApplyChartTemplate(KWWindowRec* c, const uint8_t raw[kChartTemplateBytes]) 
     }
     c->paneCount = 0;
     for (int w = 1; w <= 20; ++w) {
-        int16_t kind = int16_t(w == 20 ? 21 : w);
+        int16_t kind = int16_t(w == 20 ? underATR : w);  // word 20 holds the average true range
         if (word(w) == 2) {
             if (!c->underStudies[kind]) (void)MakeUnderStudy(c, kind);
-            else c->paneCount = int16_t(c->paneCount + (kind == 19 && c->underStudies[20] ? 2 : 1));
+            else c->paneCount = int16_t(c->paneCount + (kind == underBull && c->underStudies[underBear] ? 2 : 1));
         } else if (c->underStudies[kind]) {
             FreeUnderStudy(c, kind);
         }
@@ -555,7 +557,8 @@ void TitleChart(KWWindowRec* c, WindowRef window) {
         GetIndString(suffix, kPeriodNamesList, 4);
         CatenatePStrings(period, suffix);
     }
-    GetIndString(style, kStyleNamesList, int16_t(c->windowKind == kindChartDataList ? 18 : c->chartStyle + 1));
+    GetIndString(style, kStyleNamesList,
+                 int16_t(c->windowKind == kindChartDataList ? kDataListStyleName : c->chartStyle + 1));
     CopyName(c->title, c->fileName);
     CatDelimitPStrings(c->title, style, ' ');
     CatDelimitPStrings(c->title, period, ' ');
