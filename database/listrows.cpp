@@ -18,6 +18,7 @@
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
+#include "platform/quickdraw.h"
 #include "records/resourceids.h"
 
 namespace {
@@ -108,6 +109,26 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
         }
     }
     if (!g.feedConnected && !g.quoteMonitorOn) SetNameCell(*rec, cells[11]);
+}
+
+int16_t GetCellFace(const SecurityRec& rec, int cell, bool monitorOn, int16_t rankCode) {
+    if (cell < 0 || cell >= kListCellCount || rec.cells[cell][0] == 0) return normal;
+    bool b = false;
+    if (!monitorOn) {
+        b = (cell == kCellHigh && rec.last == rec.high) || (cell == kCellLow && rec.last == rec.low) ||
+            (cell == kCellOpen && rec.last == rec.open);
+    } else {
+        b = (cell == kLiveHigh && rec.last == rec.high) || (cell == kLiveLow && rec.last == rec.low) ||
+            (cell == kLiveBid && rec.last == rec.bid) || (cell == kLiveAsk && rec.last == rec.ask) ||
+            (cell == kLiveAlert &&
+             ((rankCode == 304 && rec.high >= rec.upperAlert) || (rankCode == 305 && rec.low <= rec.lowerAlert)));
+    }
+    return b ? int16_t(bold) : int16_t(normal);
+}
+
+bool CellMayBeBold(int cell, bool monitorOn) {
+    if (!monitorOn) return cell == kCellHigh || cell == kCellLow || cell == kCellOpen;
+    return cell == kLiveHigh || cell == kLiveLow || cell == kLiveBid || cell == kLiveAsk || cell == kLiveAlert;
 }
 
 void SetNameCell(const SecurityRec& rec, Str255 cell) {

@@ -48,6 +48,44 @@ constexpr int kHistoryBufferSize = 13316;  // receive buffer of a running histor
 constexpr int16_t kKindUnknown = 0, kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
                   kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8, kKindSpread = 9;
 
+// The cells of a main-list row, by what each shows. Column k of a row shows cell k - 1 in both
+// column sets: the offline set of 13 columns, and the live set of 15 while the quote monitor is
+// on. While the feed is connected with the monitor off, the offline cells 8..12 hold the trade
+// size, bid, ask, bid size and ask size in that order.
+enum ListCell : int {
+    kCellSymbol = 0,
+    kCellLast = 1,
+    kCellNetChange = 2,
+    kCellPercent = 3,
+    kCellHigh = 4,
+    kCellLow = 5,
+    kCellOpen = 6,
+    kCellVolume = 7,
+    kCellOpenInterest = 8,
+    kCellYearHigh = 9,
+    kCellYearLow = 10,
+    kCellName = 11,
+    kCellRank = 12,
+
+    kLiveTime = 0,    // of the last trade
+    kLiveSymbol = 1,  // or the name
+    kLiveLast = 2,
+    kLiveNetChange = 3,
+    kLivePercent = 4,
+    kLiveHigh = 5,
+    kLiveLow = 6,
+    kLiveOpen = 7,
+    kLiveVolume = 8,
+    kLiveTradeSize = 9,
+    kLiveBid = 10,
+    kLiveAsk = 11,
+    kLiveBidSize = 12,
+    kLiveAskSize = 13,
+    kLiveAlert = 14,  // the text of the last alert
+
+    kListCellCount = 20  // cells held; a set uses 13 or 15 of them
+};
+
 struct SecurityRec {
     Str32 name;           // security name, also its data file's name
     Str15 symbol;         // feed notation; a leading '!' marks a symbol the server refused
@@ -81,9 +119,10 @@ struct SecurityRec {
     uint8_t allowNegative;    // prices may be zero, negative or jump
     float stockAlerts[50];    // analysis values ('aprf' 128)
     int16_t alertExtras[50];  // analysis scores ('aprf' 129)
-    Str255 cells[20];         // formatted cells of the row (0..14 used)
-    Str255 rowLine;           // the row as one fixed-width line
-    uint8_t alwaysOnTicker;   // every trade goes to the ticker past its filters
+    // formatted cells of the row (0..14 used, by ListCell)
+    Str255 cells[kListCellCount];
+    Str255 rowLine;          // the row as one fixed-width line
+    uint8_t alwaysOnTicker;  // every trade goes to the ticker past its filters
     float prevClose;
     int16_t lastTradeMinute;  // minute of the day of the last live trade (0 = none)
     float prevLast;           // last price before the latest live trade
@@ -194,7 +233,7 @@ enum SecurityRecOffset : int32_t {
 static_assert(kSRMinuteBar + kBarRecordStoredSize == kSRTickRing);
 static_assert(kSRTickRing + kTickRingStoredSize == kSRSlot);
 static_assert(kSRHistoryBuffer + 4 == kSecurityRecStoredSize);
-static_assert(kSRCells + 20 * 256 == kSRRowLine);
+static_assert(kSRCells + kListCellCount * 256 == kSRRowLine);
 
 constexpr int kListEntryCount = 1502;  // entry 0 holds the labels; 1..1500 securities
 constexpr int kListMaxSecurities = 1500;

@@ -10,6 +10,7 @@
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
+#include "database/listrows.h"
 #include "charts/datalist.h"
 #include "charts/drawnlines.h"
 #include "charts/graph.h"
@@ -69,17 +70,12 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
     const int16_t n = ColumnCount();
     Fore(e.netChange >= 0 ? g.listColors[2] : g.listColors[3]);
     Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
-    const int16_t highCol = live ? 6 : 5, lowCol = live ? 7 : 6, openCol = live ? 8 : 7;
     const int16_t top = int16_t(y - g.listMetrics[4]);
     for (int16_t k = 1; k <= n; ++k) {
         Rect box{top, rects[k].left, y, int16_t(rects[k].right + (full ? 1 : 0))};
         if (k == 1 && live && full) box.right = int16_t(rects[k].right + 2);
         const uint8_t* text = e.cells[k - 1];
-        int16_t face = normal;
-        if ((k == highCol && e.last == e.high) || (k == lowCol && e.last == e.low) ||
-            (k == openCol && e.last == e.open))
-            face = bold;
-        TextFace(face);
+        TextFace(GetCellFace(e, k - 1, live, block->rankColumn));
         int16_t just = teFlushRight;
         if (k == 1) {
             just = teFlushLeft;
@@ -121,7 +117,7 @@ struct ColumnPlacing {
 };
 ColumnPlacing PlacingOf(int16_t k, int16_t n, bool live) {
     if (k == 1) return {0, 0, false};
-    const bool bold = k == (live ? 6 : 5) || k == (live ? 7 : 6) || k == (live ? 8 : 7);
+    const bool bold = CellMayBeBold(k - 1, live);
     if (live) return {int16_t(k == 2 ? 2 : -1), 3, bold};
     if (k == n - 1) return {0, 12, false};  // the name: left, its label 12 pixels in
     if (k == n) return {-1, 0, false};

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "database/listrows.h"
@@ -114,6 +115,70 @@ TEST_F(LiveWindows, TheHighIsBoldAtTheLastButNeverTheOpen) {
     int high = Ink(CellOf(2, 6), kPale), open = Ink(CellOf(2, 8), kPale), plain = Ink(CellOf(2, 9), kPale);
     EXPECT_GT(high, plain);
     EXPECT_EQ(open, plain);
+}
+
+// Every drawing of a row gives its cells the same faces, by the column set in use: offline the
+// high, low and open are bold at the last price; on the quote monitor the high, low, bid, ask
+// and the watched alert are, and the open never. A column counts as bold when the row drawn
+// with the last price at every mark differs there from the same texts drawn with it at none
+// (the texts and colours are the same: only the face can tell them apart).
+TEST_F(LiveWindows, EveryDrawingOfARowGivesItsCellsTheSameFaces) {
+    struct Drawing {
+        const char* name;
+        void (*draw)();
+        int16_t first, last;  // the columns it draws
+    };
+    const Drawing drawings[] = {
+        {"the list drawn whole", [] { RewriteMain(GetKWWindowPtr(g.mainWindow), g.mainWindow); }, 1, 15},
+        {"a one-line scroll", [] { DrawOneMonitorLine(GetKWWindowPtr(g.mainWindow), 2); }, 1, 15},
+        {"a trade", [] { UpdateQuoteMonitor(GetKWWindowPtr(g.mainWindow), 2, -1); }, 1, 15},
+        {"a bid/ask change", [] { UpdateBidAskMonitor(GetKWWindowPtr(g.mainWindow), 2); }, 11, 14},
+    };
+    struct Set {
+        bool monitorOn;
+        int16_t columns;
+        std::set<int> bold;
+    };
+    const Set sets[] = {{false, 13, {5, 6, 7}}, {true, 15, {6, 7, 11, 12, 15}}};
+    SizeWindow(g.mainWindow, 900, 425, true);
+    Rect port;
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    Main()->contentWidth = int16_t(port.right - port.left - 15);
+    Main()->contentHeight = port.bottom;
+    SecurityRec& e = Main()->listBlock->entries[2];
+    listtest::SetP(e.cells[kLiveAlert], "Above 12");
+    e.upperAlert = 12;
+    auto mark = [&](bool atEveryMark) {
+        e.last = atEveryMark ? 12.5f : 1;
+        e.high = e.low = e.open = e.bid = e.ask = 12.5f;
+        Main()->listBlock->rankColumn = atEveryMark ? 304 : 0;
+    };
+    for (const Set& set : sets) {
+        g.quoteMonitorOn = set.monitorOn;
+        g.listColumnCount = set.columns;
+        for (const Drawing& d : drawings) {
+            const int16_t last = std::min(d.last, set.columns);
+            std::vector<std::vector<bool>> ink[2];  // by column, plain and marked
+            for (int marked = 0; marked < 2; ++marked) {
+                mark(marked == 1);
+                SetPortWindowPort(g.mainWindow);
+                EraseRect(&port);
+                d.draw();
+                for (int16_t k = d.first; k <= last; ++k) {
+                    const Rect c = CellOf(2, k);
+                    std::vector<bool>& cell = ink[marked].emplace_back();
+                    for (int16_t v = c.top; v < c.bottom; ++v)
+                        for (int16_t h = c.left; h < c.right; ++h) cell.push_back(!Same(Pixel(h, v), kPale));
+                }
+            }
+            std::set<int> bold, expected;
+            for (int16_t k = d.first; k <= last; ++k) {
+                if (ink[1][size_t(k - d.first)] != ink[0][size_t(k - d.first)]) bold.insert(k);
+                if (set.bold.count(k)) expected.insert(k);
+            }
+            EXPECT_EQ(bold, expected) << d.name << (set.monitorOn ? ", monitor on" : ", monitor off");
+        }
+    }
 }
 
 TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
