@@ -53,38 +53,42 @@ constexpr int16_t kKindUnknown = 0, kKindStock = 1, kKindFuture = 2, kKindFuture
 // on. While the feed is connected with the monitor off, the offline cells 8..12 hold the trade
 // size, bid, ask, bid size and ask size in that order.
 enum ListCell : int {
+    // the offline set
     kCellSymbol = 0,
-    kCellLast = 1,
-    kCellNetChange = 2,
-    kCellPercent = 3,
-    kCellHigh = 4,
-    kCellLow = 5,
-    kCellOpen = 6,
-    kCellVolume = 7,
-    kCellOpenInterest = 8,
-    kCellYearHigh = 9,
-    kCellYearLow = 10,
-    kCellName = 11,
-    kCellRank = 12,
+    kCellLast,
+    kCellNetChange,
+    kCellPercent,
+    kCellHigh,
+    kCellLow,
+    kCellOpen,
+    kCellVolume,
+    kCellOpenInterest,
+    kCellYearHigh,
+    kCellYearLow,
+    kCellName,
+    kCellRank,  // 12
 
-    kLiveTime = 0,    // of the last trade
-    kLiveSymbol = 1,  // or the name
-    kLiveLast = 2,
-    kLiveNetChange = 3,
-    kLivePercent = 4,
-    kLiveHigh = 5,
-    kLiveLow = 6,
-    kLiveOpen = 7,
-    kLiveVolume = 8,
-    kLiveTradeSize = 9,
-    kLiveBid = 10,
-    kLiveAsk = 11,
-    kLiveBidSize = 12,
-    kLiveAskSize = 13,
-    kLiveAlert = 14,  // the text of the last alert
+    // the live set
+    kLiveTime = 0,  // of the last trade
+    kLiveSymbol,    // or the name
+    kLiveLast,
+    kLiveNetChange,
+    kLivePercent,
+    kLiveHigh,
+    kLiveLow,
+    kLiveOpen,
+    kLiveVolume,
+    kLiveTradeSize,
+    kLiveBid,
+    kLiveAsk,
+    kLiveBidSize,
+    kLiveAskSize,
+    kLiveAlert,  // 14: the text of the last alert
 
     kListCellCount = 20  // cells held; a set uses 13 or 15 of them
 };
+// The session start moves the offline cells from the symbol to the volume one on, to the live ones.
+static_assert(kCellRank == 12 && kLiveAlert == 14 && kLiveVolume == kCellVolume + 1);
 
 struct SecurityRec {
     Str32 name;           // security name, also its data file's name

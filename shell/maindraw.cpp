@@ -202,23 +202,23 @@ void WriteMainHeader(KWWindowRec* main) {
         int first = std::max<int>(block->leftChar, 1) + 1;
         const uint8_t* line = labels.rowLine;
         if (first <= line[0]) DrawText(line + 1, int16_t(first - 1), int16_t(line[0] - first + 1));
-    } else if (!g.quoteMonitorOn) {
-        Box(labels.cells[1], rects[1], teFlushLeft);
-        for (int k = 2; k <= n - 2; ++k) {
-            Rect r = rects[k];
-            r.right = int16_t(r.right - 3);
-            Box(labels.cells[k], r, teFlushRight);
-        }
-        Rect r = rects[n - 1];
-        r.left = int16_t(r.left + 12);
-        Box(labels.cells[n - 1], r, teFlushLeft);
-        Box(labels.cells[n], rects[n], teFlushRight);
     } else {
-        Box(labels.cells[1], rects[1], teFlushLeft);
-        for (int k = 2; k <= n; ++k) {
+        // Label k is entry 0's cell k. The first stands left in its whole rectangle; the
+        // offline set's name label stands left 12 pixels in and its rank label right in its
+        // whole rectangle; every other label right, 3 pixels in.
+        const bool live = g.quoteMonitorOn;
+        for (int k = 1; k <= n; ++k) {
             Rect r = rects[k];
-            r.right = int16_t(r.right - 3);
-            Box(labels.cells[k], r, teFlushRight);
+            int16_t just = teFlushRight;
+            if (k == 1) {
+                just = teFlushLeft;
+            } else if (!live && k == n - 1) {
+                r.left = int16_t(r.left + 12);
+                just = teFlushLeft;
+            } else if (live || k < n) {
+                r.right = int16_t(r.right - 3);
+            }
+            Box(labels.cells[k], r, just);
         }
     }
     Back(kMargin);

@@ -52,7 +52,7 @@ struct LiveWindows : MainListTest {
             g.slotToRow[i] = int16_t(i);
             for (int k = 0; k < 14; ++k)
                 listtest::SetP(e.cells[k], k == 0 ? "10:31" : k == 1 ? "SYM" + std::to_string(i) : "12.50");
-            e.cells[14][0] = 0;
+            e.cells[kLiveAlert][0] = 0;
         }
         g.quoteMonitorOn = 1;
         g.listColumnCount = 15;
@@ -188,7 +188,7 @@ TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
     UpdateQuoteMonitor(Main(), 2, -1);
     EXPECT_EQ(Colour(last, kRed), 0);
     EXPECT_EQ(Ink(last, kPale), 0);
-    listtest::SetP(Main()->listBlock->entries[2].cells[14], "Above 12");
+    listtest::SetP(Main()->listBlock->entries[2].cells[kLiveAlert], "Above 12");
     UpdateQuoteMonitor(Main(), 2, -1);
     EXPECT_GT(Ink(last, kPale), 0);
 }
@@ -256,7 +256,7 @@ TEST_F(LiveWindows, BreadthValuesLeaveTheMarkerOnTheRowOfTheNewestTrade) {
     uint8_t msg[kFeedMaxMessage] = {0};
     QueueReply(kFeedQuote, 907, msg, fdEncodeQuoteReply(msg, livetest::FullQuote(4000, 0, 0, 0, 0, 10, 20)));
     ProcessAmbrel();  // the chain's fourth value: the breadth row is drawn again
-    EXPECT_EQ(listtest::Text(market.cells[3]), "---") << "the breadth row was not redrawn";
+    EXPECT_EQ(listtest::Text(market.cells[kLiveNetChange]), "---") << "the breadth row was not redrawn";
     EXPECT_EQ(marker(5), 0) << "a second marker on the breadth row";
     EXPECT_GT(marker(2), 0);
     trade(12.60);
@@ -277,9 +277,9 @@ TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
     MessageTickerC(" Done", nullptr, false);
     EXPECT_EQ(listtest::Text(g.lastTickerMessage), " Done");
     SecurityRec& e = Main()->listBlock->entries[1];
-    listtest::SetP(e.cells[1], "IBM");
-    listtest::SetP(e.cells[2], "123.25");
-    listtest::SetP(e.cells[8], "15300");
+    listtest::SetP(e.cells[kLiveSymbol], "IBM");
+    listtest::SetP(e.cells[kLiveLast], "123.25");
+    listtest::SetP(e.cells[kLiveVolume], "15300");
     e.netChange = -1;
     e.last = 123.25f;
     UpdateTicker(&e);
@@ -358,7 +358,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
         b->entries[i].kind = 1;
         b->entries[i].tick = 0.01f;
         b->entries[i].prevClose = 12.0f;
-        listtest::SetP(b->entries[i].cells[0], "SYM" + std::to_string(i));  // the offline set: symbol first
+        listtest::SetP(b->entries[i].cells[kCellSymbol], "SYM" + std::to_string(i));  // the offline set: symbol first
     }
     gProgress = CreateProgressWindow(0);
     Rect text{20, 20, 40, 340};
@@ -371,8 +371,8 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
     EXPECT_TRUE(gGrabbed);
     EXPECT_EQ(g.quoteMonitorOn, 1);
     EXPECT_EQ(g.listColumnCount, 15);
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "00:00");
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[1]), "SYM1");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kLiveTime]), "00:00");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kLiveSymbol]), "SYM1");
     // Quotes have set the previous closes; trades arrive and the rows update in place.
     for (int i = 1; i <= 8; ++i) b->entries[i].prevClose = 12.0f;
     SetTickerWindow();
@@ -395,7 +395,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(b->entries[8].tradeSize, 800);
-    EXPECT_EQ(listtest::Text(b->entries[8].cells[0]), "10:08");
+    EXPECT_EQ(listtest::Text(b->entries[8].cells[kLiveTime]), "10:08");
     ForceRedraw(g.mainWindow);
     for (int i = 1; i <= 8; ++i) {
         UpdateQuoteMonitor(Main(), int16_t(i), int16_t(i % 3 == 0 ? 1 : 0));
@@ -414,7 +414,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
     StopLiveQuotes();
     EXPECT_EQ(g.quoteMonitorOn, 0);
     EXPECT_EQ(g.listColumnCount, 13);
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "SYM1");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kCellSymbol]), "SYM1");
     TCPSetResolver(nullptr);
     fdSetSessionPort(0);
     gPeer = nullptr;
