@@ -30,6 +30,7 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
+#include "records/alertkinds.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -153,7 +154,7 @@ void TickPath(Pass& p, int32_t slot) {
             float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
             bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
             if (crossed) {
-                Alert(e, direction == 0 ? 1 : 2);
+                Alert(e, direction == 0 ? alertAboveLevel : alertBelowLevel);
                 level = 0;
                 // The spent level is stored cleared; unstored, it would fire again next session.
                 if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
@@ -169,11 +170,11 @@ void TickPath(Pass& p, int32_t slot) {
                     PriceCell(e, e->low, e->cells[kLiveLow]);
                 }
                 if (lv[3] > 0 && lv[3] < e->last) {
-                    Alert(e, 6);
+                    Alert(e, alertPivot3);
                     lv[3] = -lv[3];
                     if (lv[1] > 0) lv[1] = -lv[1];
                 } else if (lv[1] > 0 && lv[1] < e->last) {
-                    Alert(e, 4);
+                    Alert(e, alertPivot1);
                     lv[1] = -lv[1];
                 }
             } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
@@ -181,11 +182,11 @@ void TickPath(Pass& p, int32_t slot) {
                 PriceCell(e, e->low, e->cells[kLiveLow]);
                 if (!e->allowNegative) {
                     if (lv[4] > 0 && e->last < lv[4]) {
-                        Alert(e, 7);
+                        Alert(e, alertPivot4);
                         lv[4] = -lv[4];
                         if (lv[2] > 0) lv[2] = -lv[2];
                     } else if (lv[2] > 0 && e->last < lv[2]) {
-                        Alert(e, 5);
+                        Alert(e, alertPivot2);
                         lv[2] = -lv[2];
                     }
                 }
@@ -473,7 +474,7 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->dayOpen = 0;
         block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
-        if (g.modifierMode == 4) {
+        if (g.modifierMode == modeOption) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
@@ -531,7 +532,7 @@ void RecoverIntraday() {
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
     int16_t row = block->currentRow;
-    if (g.modifierMode == 5 && row == 0) {
+    if (g.modifierMode == modeOptionShift && row == 0) {
         Ticker("Beginning Automatic Intraday Update...", nullptr, true);
         row = 1;
         g.quoteOnlyMode = 1;
@@ -541,7 +542,7 @@ void RecoverIntraday() {
     for (int32_t s = 1; s < kQuoteSlotCount && !slot; ++s)
         if (g.slotToRow[s] == row) slot = s;
     if (!slot) return;
-    if (g.modifierMode == 5) g.updateIndex = int16_t(slot);
+    if (g.modifierMode == modeOptionShift) g.updateIndex = int16_t(slot);
     else g.resumeRebuild = 0;
     SecurityRec* e = &block->entries[row];
     if (e->kind <= kKindGeneralMarket && !e->allowNegative) PrepRebuild(row, slot, e);

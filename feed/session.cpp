@@ -321,7 +321,7 @@ void EndLiveDisplay(KWWindowRec* main) {
     if (!main || !main->listBlock) return noErr;
     LiveCells(main->listBlock);
     gLiveCellsShown = true;
-    if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
+    if (g.modifierMode == modeOption || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
     g.quoteMonitorOn = 1;
     gLinkLost = false;
     Retitle(main);
