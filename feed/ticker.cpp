@@ -281,12 +281,12 @@ void UpdateTicker(SecurityRec* e) {
     int16_t font = 0, size = 0, face = 0;
     KWGetPortText(GetWindowPort(g.tickerWindow), &font, &size, &face);
     // The volume is drawn in 9 points and leaves the size at 10.
-    const bool volume = e->cells[8][0] > 0 && e->cells[8][1] != '0';
+    const bool volume = e->cells[kLiveVolume][0] > 0 && e->cells[kLiveVolume][1] != '0';
     TickerPiece pieces[3];
     int n = 0;
-    pieces[n++] = TickerPiece{e->cells[1], 3, y, size, false, false};
-    if (volume) pieces[n++] = TickerPiece{e->cells[8], 9, int16_t(r.bottom - 1), 9, true, false};
-    pieces[n++] = TickerPiece{e->cells[2], 6, y, volume ? int16_t(10) : size, false, e->netChange < 0};
+    pieces[n++] = TickerPiece{e->cells[kLiveSymbol], 3, y, size, false, false};
+    if (volume) pieces[n++] = TickerPiece{e->cells[kLiveVolume], 9, int16_t(r.bottom - 1), 9, true, false};
+    pieces[n++] = TickerPiece{e->cells[kLiveLast], 6, y, volume ? int16_t(10) : size, false, e->netChange < 0};
     for (int k = 0; k < n; ++k) Measure(pieces[k]);
     if (Hold(r, pieces, n, font, e->last == e->high || e->last == e->low ? bold : normal)) {
         // Held for the pass's end.
