@@ -1,6 +1,7 @@
 // The bar export of 200 securities x 1,000 daily bars (symbol, date, open, high, low, close,
 // volume, comma-delimited) against std::to_chars of the same 200,000 lines into one buffer and
-// one write of it. BM_ExportAgainstToChars times the two in turns and gives their ratios.
+// one write of it, and against the same buffer replaced as safely as the export replaces its
+// file. BM_ExportAgainstToChars times the three in turns and gives their ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -166,6 +167,27 @@ bool WriteOnce(const std::string& path, const std::vector<char>& buffer, size_t 
     return ::close(fd) == 0 && whole;
 }
 
+// The buffer put in place as the export puts its file: the text and its sidecar (the export's
+// own bytes) each written to a temporary file in the folder and flushed, both renamed over the
+// old ones, the folder flushed: three flushes and two renames.
+bool WriteWhole(const std::string& path, const char* data, size_t n) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool whole = ::write(fd, data, n) == ssize_t(n) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && whole;
+}
+bool ReplaceSafely(const std::string& folder, const std::string& name, const std::vector<char>& buffer, size_t n,
+                   const std::string& sidecar) {
+    const std::string temp = folder + "/#" + name + ".tmp", tempSidecar = folder + "/._#" + name + ".tmp";
+    if (!WriteWhole(temp, buffer.data(), n) || !WriteWhole(tempSidecar, sidecar.data(), sidecar.size())) return false;
+    if (::rename(tempSidecar.c_str(), (folder + "/._" + name).c_str()) != 0) return false;
+    if (::rename(temp.c_str(), (folder + "/" + name).c_str()) != 0) return false;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    const bool flushed = ::fsync(dir) == 0;
+    return ::close(dir) == 0 && flushed;
+}
+
 void BM_ToCharsOneWrite(benchmark::State& state) {
     Fixture& f = Shared();
     std::vector<char> buffer(size_t(kSecurities) * kBars * 64);
@@ -190,8 +212,10 @@ void BM_ExportAgainstToChars(benchmark::State& state) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };
-    Clock::duration ours{}, peer{};
-    double oursCpu = 0, peerCpu = 0;
+    std::ifstream side(f.folder + "/._out.txt", std::ios::binary);
+    const std::string sidecar{std::istreambuf_iterator<char>(side), {}};
+    Clock::duration ours{}, peer{}, safe{};
+    double oursCpu = 0, peerCpu = 0, safeCpu = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         double c0 = cpu();
@@ -199,8 +223,14 @@ void BM_ExportAgainstToChars(benchmark::State& state) {
         double c1 = cpu();
         auto t1 = Clock::now();
         if (!WriteOnce(f.folder + "/peer.txt", buffer, ToCharsLines(buffer))) state.SkipWithError("no write");
-        peerCpu += cpu() - c1;
-        peer += Clock::now() - t1;
+        const double c2 = cpu();
+        const auto t2 = Clock::now();
+        if (!ReplaceSafely(f.folder, "safe.txt", buffer, ToCharsLines(buffer), sidecar))
+            state.SkipWithError("no safe replace");
+        safeCpu += cpu() - c2;
+        safe += Clock::now() - t2;
+        peerCpu += c2 - c1;
+        peer += t2 - t1;
         ours += t1 - t0;
         oursCpu += c1 - c0;
     }
@@ -212,6 +242,13 @@ void BM_ExportAgainstToChars(benchmark::State& state) {
     state.counters["peer_ms"] = std::chrono::duration<double, std::milli>(peer).count() / n;
     state.counters["ratio"] = double(ours.count()) / double(std::max<Clock::rep>(peer.count(), 1));
     state.counters["cpu_ratio"] = peerCpu > 0 ? oursCpu / peerCpu : 0;
+    // Against the peer that replaces its file as safely as the export does.
+    std::ifstream c(f.folder + "/safe.txt", std::ios::binary);
+    const std::string replaced{std::istreambuf_iterator<char>(c), {}};
+    state.counters["safe_same_bytes"] = exported == replaced && !replaced.empty();
+    state.counters["safe_peer_ms"] = std::chrono::duration<double, std::milli>(safe).count() / n;
+    state.counters["safe_ratio"] = double(ours.count()) / double(std::max<Clock::rep>(safe.count(), 1));
+    state.counters["safe_cpu_ratio"] = safeCpu > 0 ? oursCpu / safeCpu : 0;
 }
 BENCHMARK(BM_ExportAgainstToChars)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -1,6 +1,8 @@
 // Ticks per second through the live engine: a filled receive ring taken by the sequencer into
-// the list, the intraday store and the rows of a 32-row main window drawn offscreen, against
-// decoding the same ticks alone. Rows beyond the window are the common case of a long list.
+// the list, the intraday store, the rows of a 32-row main window and the ticker, with what Start
+// Live Quotes shows (icons, ticker, quote bug) painted by a pass of the event loop after each
+// fill, against decoding the same ticks alone. Rows beyond the window are the common case of a
+// long list.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -42,9 +44,13 @@ struct Live : LiveMainList {
             e.last = e.high = e.low = e.open = 50.0f;
             e.prevClose = 49.5f;
             e.minuteBar = BarRecord{50, 50, 50, 0, g.tradingDay, 50, 570};
+            // Numbered as a list read from its file numbers them: the first three feed the quote window.
+            e.listIndex = int16_t(i);
         }
         fdStartup();
+        shown = ShowLiveWindows();
     }
+    bool shown = false;
     // One fill of the ring: ticks for rows 1..32 (visible) or 33..64, a new minute every 50.
     void Fill(bool below) {
         uint8_t msg[kFeedMaxMessage] = {};
@@ -78,9 +84,14 @@ Live& L() {
 
 void Run(benchmark::State& state, bool below) {
     Live& live = L();
+    if (!live.shown) {
+        state.SkipWithError("the live windows did not open (ORRAVEL_BINARY_DIR?)");
+        return;
+    }
     for (auto _ : state) {
         live.Fill(below);
         while (g.ringCount > 0) ProcessAmbrel();
+        Live::Paint();
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }

@@ -1,6 +1,7 @@
 // The live benchmarks' main list: a 32-row window drawn offscreen over a list of stock entries,
 // each with its quote slot, and an empty intraday store of as many slots open as a session
-// leaves it. The benchmark sets the entries' symbols and prices.
+// leaves it. The benchmark sets the entries' symbols and prices. ShowLiveWindows adds what
+// Start Live Quotes shows beside it.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "bench/bench_app.h"
 #include "database/listwindow.h"
 #include "feed/session.h"
+#include "foundation/resfile.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
@@ -19,6 +22,9 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
+#include "shell/livecommands.h"
+#include "shell/prefs.h"
+#include "ui/windows.h"
 
 struct LiveMainList {
     std::unique_ptr<ListBlock> block{new ListBlock()};
@@ -68,7 +74,32 @@ struct LiveMainList {
         FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &g.intradayFileRef);
         g.savedUpTo = 100000;  // the tables' save every 15 minutes is left out of the figure
     }
+    // As Start Live Quotes leaves the screen, with the settings the program ships with: the
+    // list's window shown with the application's palette, the live icons (arrows and the row
+    // marker), and the ticker with its side window and the quote bug; the ticker takes every
+    // stock's trades. Each pass of the event loop then paints what changed (Paint).
+    bool ShowLiveWindows() {
+        const char* dir = std::getenv("ORRAVEL_BINARY_DIR");
+        g.appResFile = KWOpenResForkFile(std::string(dir ? dir : ".") + "/bin/Orravel.rsrc", 1);
+        if (g.appResFile == kNoResFile) return false;
+        UseResFile(g.appResFile);
+        g.prefsResFile = g.appResFile;  // no preferences file yet: its defaults
+        LoadSettingsBlocks();
+        FixGeneralPrefs(&g.generalPrefs);
+        g.palette = GetNewPalette(0);
+        LoadLiveIcons();
+        ShowWindow(g.mainWindow);
+        Rect all{0, 0, 2000, 2000};
+        SetPortWindowPort(g.mainWindow);
+        EraseRect(&all);
+        const bool shown = SetTickerWindow() != nullptr && g.quoteBugDialog && g.icons[3];
+        Paint();
+        return shown;
+    }
+    // One pass of the event loop as the main loop makes it between its turns of the feed.
+    static void Paint() { KWPumpEvents(0); }
     ~LiveMainList() {
+        if (g.tickerWindow) CloseTickerTape();
         std::string cmd = "rm -rf '" + folder + "'";
         (void)!std::system(cmd.c_str());
     }

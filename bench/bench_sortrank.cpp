@@ -1,7 +1,9 @@
 // Sort and rank of a full list (1,500 entries) by a two-decimal analysis value from a shuffled
 // order, and a screen of the same list to about half of it, each against its plain peer in the
 // same run: std::stable_sort of the rows with each whole entry then moved once, and a filter
-// copying the survivors, that sort and the survivors moved.
+// copying the survivors, that sort and the survivors moved; and the screen against a tighter
+// peer that sorts the survivors' row numbers and gathers each survivor once. Every entry is
+// analysed, as Master Analysis leaves a list the screen reads.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,6 +44,7 @@ struct ListFixture {
             e.name[0] = 1;
             e.name[1] = uint8_t('A' + i % 26);
             e.stockAlerts[2] = rsi(random);
+            e.alertExtras[0] = 7000;  // the day of its last analysis
             e.listIndex = int16_t(i);
             keys.push_back(e.stockAlerts[2]);
         }
@@ -136,24 +139,28 @@ void BM_SortandRankAgainstStableSort(benchmark::State& state) {
 BENCHMARK(BM_SortandRankAgainstStableSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The list screened to the entries whose value lies outside 25 to 75 (about half), ranked.
-void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
-    ListFixture& f = Fixture();
+// The screen of the restored list, its time added to ours.
+void ScreenOnce(benchmark::State& state, ListFixture& f, Clock::duration& ours) {
     Str255 above, below;
     above[0] = 2, above[1] = '7', above[2] = '5';
     below[0] = 2, below[1] = '2', below[2] = '5';
+    Restore(f);
+    auto t0 = Clock::now();
+    BuildListFromScreen(2, kScreenOutside, above, below);
+    ours += Clock::now() - t0;
+    if (f.block->entryCount < 600 || f.block->entryCount > 900) state.SkipWithError("screen kept an unexpected count");
+    benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+    Restore(f);
+}
+
+void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
+    ListFixture& f = Fixture();
     Clock::duration ours{}, peer{};
     std::vector<SecurityRec> kept;
     kept.reserve(kEntries);
     for (auto _ : state) {
-        Restore(f);
+        ScreenOnce(state, f, ours);
         auto t0 = Clock::now();
-        BuildListFromScreen(2, kScreenOutside, above, below);
-        ours += Clock::now() - t0;
-        if (state.iterations() == 0 && (f.block->entryCount < 600 || f.block->entryCount > 900))
-            state.SkipWithError("screen kept an unexpected count");
-        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
-        Restore(f);
-        t0 = Clock::now();
         kept.clear();
         for (int i = 1; i <= kEntries; ++i) {
             const float x = f.block->entries[i].stockAlerts[2];
@@ -168,4 +175,33 @@ void BM_ScreeningAgainstFilterAndSort(benchmark::State& state) {
     Report(state, ours, peer);
 }
 BENCHMARK(BM_ScreeningAgainstFilterAndSort)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same screen against the survivors' row numbers filtered and stable-sorted by their keys,
+// largest first, and each survivor then gathered once into its place.
+void BM_ScreeningAgainstGatherOnce(benchmark::State& state) {
+    ListFixture& f = Fixture();
+    Clock::duration ours{}, peer{};
+    std::vector<uint16_t> rows;
+    rows.reserve(kEntries);
+    std::vector<SecurityRec> gathered(kEntries);
+    for (auto _ : state) {
+        ScreenOnce(state, f, ours);
+        auto t0 = Clock::now();
+        SecurityRec* const e = f.block->entries;
+        rows.clear();
+        for (int i = 1; i <= kEntries; ++i) {
+            const float x = e[i].stockAlerts[2];
+            if (x > 75.0f || x < 25.0f) rows.push_back(uint16_t(i));
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [e](uint16_t a, uint16_t b) { return e[a].stockAlerts[2] > e[b].stockAlerts[2]; });
+        for (size_t k = 0; k < rows.size(); ++k) gathered[k] = e[rows[k]];
+        std::copy(gathered.begin(), gathered.begin() + std::ptrdiff_t(rows.size()), e + 1);
+        f.block->entryCount = int16_t(rows.size());
+        peer += Clock::now() - t0;
+        benchmark::DoNotOptimize(f.block->entries[1].stockAlerts[2]);
+    }
+    Report(state, ours, peer);
+}
+BENCHMARK(BM_ScreeningAgainstGatherOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

@@ -86,12 +86,24 @@ OSErr LineInput(int16_t refNum, char*, Str255 line) {
             bytes = KWReadAhead(refNum, pos, kLineWindow, &count, &err);
             if (!bytes || (err != noErr && err != eofErr)) return bytes ? err : rfNumErr;
         }
-        for (int32_t i = 0; i < count; ++i) {
-            const uint8_t c = bytes[i];
-            if (c != '\r' && c != '\n') {
-                if (line[0] < 255) line[++line[0]] = c;
+        for (int32_t i = 0; i < count;) {
+            // The line's end found a stretch at a time (two memchr calls, not a test a byte);
+            // what fits in the line is kept, the rest of a longer line passed over.
+            const int32_t span = std::min<int32_t>(count - i, 256);
+            const auto* cr = static_cast<const uint8_t*>(std::memchr(bytes + i, '\r', size_t(span)));
+            const auto* lf =
+                static_cast<const uint8_t*>(std::memchr(bytes + i, '\n', size_t(cr ? cr - bytes - i : span)));
+            const uint8_t* stop = lf ? lf : cr;
+            const int32_t upto = stop ? int32_t(stop - bytes) : i + span;
+            const int32_t take = std::min<int32_t>(upto - i, 255 - line[0]);
+            std::memcpy(line + 1 + line[0], bytes + i, size_t(take));
+            line[0] = uint8_t(line[0] + take);
+            if (!stop) {
+                i = upto;
                 continue;
             }
+            i = upto;
+            const uint8_t c = *stop;
             if (line[0] < 255) line[++line[0]] = '\r';
             int64_t next = pos + i + 1;
             if (c == '\r') {
@@ -126,8 +138,8 @@ int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
     for (int16_t pass : {kImportByCommas, kImportByTabs}) {
         const uint8_t delimiter = pass == kImportByCommas ? ',' : '\t';
         int fields = 0, from = 0;
-        for (int i = 0; i < n; ++i) {
-            if (s[i] != delimiter) continue;
+        while (const void* at = std::memchr(s + from, delimiter, size_t(n - from))) {
+            const int i = int(static_cast<const uint8_t*>(at) - s);
             TakeField(rec, fields++, s, from, i);
             from = i + 1;
         }

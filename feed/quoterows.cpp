@@ -110,10 +110,22 @@ struct RowMemo {
     ItemDrawn items[kItems];
 };
 
+// The marker as last plotted here, whole: drawn again in the same place, icon and colour with
+// nothing else drawn in the port since, it would leave the same pixels, so it is left be. The
+// rows' bands keep to the right of it.
+struct MarkerShown {
+    WindowRef window = nullptr;
+    Rect at{0, 0, 0, 0};
+    Handle icon = nullptr;  // none: the oval
+    RGBColor fore{};
+    bool whole = false;  // all of it drawn when it was plotted (inside the clip)
+};
+
 struct Memos {
     std::unordered_map<int16_t, RowMemo> rows;
     uint32_t serial = 0;  // the port's draw count after the last row drawn here
     bool known = false;
+    MarkerShown marker;
 };
 Memos& TheMemos() {
     static Memos m;
@@ -228,13 +240,19 @@ void CheckSerial(WindowRef window) {
     Memos& m = TheMemos();
     uint32_t serial = 0;
     bool plain = KWPortDrawSerial(GetWindowPort(window), &serial);
-    if (!plain || !m.known || serial != m.serial) m.rows.clear();
+    if (!plain || !m.known || serial != m.serial) {
+        m.rows.clear();
+        m.marker.whole = false;
+    }
     m.known = false;
 }
 void NoteSerial(WindowRef window) {
     Memos& m = TheMemos();
     m.known = KWPortDrawSerial(GetWindowPort(window), &m.serial);
-    if (!m.known) m.rows.clear();
+    if (!m.known) {
+        m.rows.clear();
+        m.marker.whole = false;
+    }
 }
 
 // The row's memory when its last drawing was in the same place, columns, colours and font.
@@ -328,8 +346,17 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d, bool movesMarker = true)
             if (old.top >= m[2]) EraseRect(&old);
         }
         Rect now = marker(row);
-        if (g.icons[3]) PlotIcon(&now, g.icons[3]);
-        else PaintOval(&now);
+        RGBColor fore;
+        GetForeColor(&fore);
+        MarkerShown& shown = TheMemos().marker;
+        const bool whole = KWDrawingReaches(&now);
+        const bool drawn = shown.whole && whole && shown.window == d->window && Same(shown.at, now) &&
+                           shown.icon == g.icons[3] && Same(shown.fore, fore);
+        if (!drawn) {
+            if (g.icons[3]) PlotIcon(&now, g.icons[3]);
+            else PaintOval(&now);
+        }
+        shown = MarkerShown{d->window, now, g.icons[3], fore, whole};
     }
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);

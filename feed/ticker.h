@@ -15,6 +15,10 @@ void MessageTicker(ConstStr255Param text, ConstStr255Param more, Boolean beep);
 void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep);
 // The entry's newest trade on the quote tape; nothing without a ticker window.
 void UpdateTicker(SecurityRec* entry);
+// A pass of the sequencer over the feed's replies: the trades it puts on the tape go onto the
+// strip together at its end (or as soon as anything else draws in the ticker or shows it).
+void BeginTickerPass();
+void EndTickerPass();
 // True when the entry's trade passes the ticker's filter.
 Boolean TickerWants(const SecurityRec* entry);
 // The local time of an Eastern minute at characters 1-2 and 4-5 of text ("hh:mm" already

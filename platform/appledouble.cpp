@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 #include <ctime>
 #include <dirent.h>
 #include <cstring>
@@ -70,32 +71,73 @@ std::string TempTarget(const std::string& name) {
     return name.substr(0, at);
 }
 
+// Folders found holding no temporary, with their identity and times then. A folder whose
+// entries have not changed since holds none still, and is not listed again: a run that saves
+// each of 1,500 files listed their folder of 3,000 entries for every one. Any change to its
+// entries (another process's temporary among them) moves its times, and it is listed again.
+struct FolderStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec modified{}, changed{};
+};
+std::unordered_map<std::string, FolderStamp>& CleanFolders() {
+    static auto* folders = new std::unordered_map<std::string, FolderStamp>;  // as long as the program
+    return *folders;
+}
+bool SameStamp(const FolderStamp& a, const struct stat& st) {
+    return a.dev == st.st_dev && a.ino == st.st_ino && a.modified.tv_sec == st.st_mtim.tv_sec &&
+           a.modified.tv_nsec == st.st_mtim.tv_nsec && a.changed.tv_sec == st.st_ctim.tv_sec &&
+           a.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+bool KnownClean(const std::string& dir) {
+    auto found = CleanFolders().find(dir);
+    struct stat st;
+    return found != CleanFolders().end() && ::stat(dir.c_str(), &st) == 0 && SameStamp(found->second, st);
+}
+// The folder as it stands now holds no temporary.
+void NoteClean(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) {
+        CleanFolders().erase(dir);
+        return;
+    }
+    CleanFolders()[dir] = FolderStamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+}
+
 // Removes what killed safe writes left in dir: every temporary of the files in `targets`, and
-// the others once they are old enough that no write can still be making them and their file is there.
-void RemoveLeftovers(const std::string& dir, std::initializer_list<std::string_view> targets) {
+// the others once they are old enough that no write can still be making them and their file is
+// there. True when the folder holds no temporary afterwards.
+bool RemoveLeftovers(const std::string& dir, std::initializer_list<std::string_view> targets) {
+    if (KnownClean(dir)) return true;
+    CleanFolders().erase(dir);
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
+    if (!d) return false;
     time_t now = ::time(nullptr);
+    bool left = false;  // a temporary stays
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         std::string of = TempTarget(name);
         if (of.empty()) continue;
         std::string path = dir + "/" + name;
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            left = true;
+            continue;
+        }
         // Another file's temporary goes only when old and beside the file it was to replace.
         struct stat beside;
         bool ours = std::find(targets.begin(), targets.end(), of) != targets.end() ||
                     (now - st.st_mtime > kForeignLeftoverAge && ::lstat((dir + "/" + of).c_str(), &beside) == 0);
-        if (!ours) continue;
         // A writer holds its temporary locked until the rename: one that is locked belongs to a
         // write still running in another process (a killed one has lost its lock).
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-        ::close(fd);
+        int fd = ours ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+        const bool removed = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0;
+        if (fd >= 0) ::close(fd);
+        left |= !removed;
     }
     ::closedir(d);
+    if (!left) NoteClean(dir);
+    return !left;
 }
 
 void FlushFolder(const std::string& dir) {
@@ -119,8 +161,8 @@ bool KWWriteAllTo(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
-void KWRemoveSafeWriteLeftovers(const std::string& folder) { RemoveLeftovers(folder, {}); }
-void KWRemoveSafeWriteLeftoversOf(const std::string& path) { RemoveLeftovers(DirOf(path), {LeafOf(path)}); }
+void KWRemoveSafeWriteLeftovers(const std::string& folder) { (void)RemoveLeftovers(folder, {}); }
+void KWRemoveSafeWriteLeftoversOf(const std::string& path) { (void)RemoveLeftovers(DirOf(path), {LeafOf(path)}); }
 void KWFlushFolderOf(const std::string& path) { FlushFolder(DirOf(path)); }
 
 OSErr KWErrnoToOSErr(int err) {
@@ -397,9 +439,9 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
     // and the temporaries of its sidecar (written while the scratch was).
     const std::string side = "._" + name, scratchSide = "._" + leaf;
     if (random) {
-        RemoveLeftovers(dir, {name});
+        s->folderClean = RemoveLeftovers(dir, {name});
     } else {
-        RemoveLeftovers(dir, {name, side, leaf, scratchSide});
+        s->folderClean = RemoveLeftovers(dir, {name, side, leaf, scratchSide});
         KWScratch old;
         old.target = target;
         old.path = s->path;
@@ -459,6 +501,8 @@ OSErr KWPutScratch(KWScratch* s, OSErr status) {
     if (s->exchange && s->backup.empty()) RemoveScratch(*s);
     if (gSafeWriteHook) gSafeWriteHook(3);
     FlushFolder(DirOf(s->target));
+    // The scratch is renamed away: a folder clean before is so again.
+    if (s->folderClean && !s->exchange) NoteClean(DirOf(s->target));
     return noErr;
 }
 

@@ -76,7 +76,8 @@ struct KWScratch {
     int fd = -1;        // the scratch's data part, open for writing; -1 when the caller wrote it
     uint32_t mode = 0;  // target's permissions when the scratch was made; 0 for a new file
     bool exchange = false;
-    std::string backup;  // with exchange, where the old pair is kept ("" removes it)
+    std::string backup;        // with exchange, where the old pair is kept ("" removes it)
+    bool folderClean = false;  // its folder held no leftover when it was made
 };
 [[nodiscard]] OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair,
                                   const std::vector<uint8_t>* sidecar, KWScratch* scratch);

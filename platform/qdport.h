@@ -106,13 +106,15 @@ struct GrafPort {
     std::unique_ptr<QDPainter> pictureOut;  // painter on recording->picture
     Polygon* polygon = nullptr;             // polygon being built
     bool dirty = false;                     // drawn since the window last showed it
+    QRect dirtyArea;                        // local coordinates: all that was drawn since then (windows)
     uint32_t drawSerial = 0;                // moves on every drawing and every new image
     // Fills of one brush are gathered and painted in one call; anything else flushes first.
     QVector<QRect> pending;
     Pattern pendingPat{};
     int16_t pendingMode = patCopy;
     RGBColor pendingFore{}, pendingBack{};
-    LineBatch lines;  // traced into pending before anything else joins it
+    LineBatch lines;                    // traced into pending before anything else joins it
+    void (*held)(GrafPort*) = nullptr;  // drawing held back by the port's owner (KWHoldDrawing)
 };
 
 // Internal services shared by the drawing files.
@@ -122,7 +124,8 @@ void KWPortClipChanged(GrafPort* port);
 QColor KWQColor(const RGBColor& c);
 QRect KWQRect(const Rect& r);
 Rect KWRectFromQ(const QRect& r);
-void KWMarkPortDirty(GrafPort* port);
+void KWMarkPortDirty(GrafPort* port);                        // drawn somewhere inside the clip
+void KWMarkPortDirty(GrafPort* port, const QRect& reached);  // drawn inside reached (local)
 
 // Fills the pixel rectangles (already in local coordinates) with a pattern in a mode
 // (patCopy, patOr, patXor, patBic), clipped to the port, on the port and any picture.

@@ -470,7 +470,7 @@ QPainter::CompositionMode TextComposition(const GrafPort* port) {
 // A string whose glyphs are known pixel by pixel (its mask) in a rectangular clip and the
 // usual mode goes straight into the port's pixels: what the painter would put there, without
 // the painter's glyph drawing, most of the cost of a list's cells.
-bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
+bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect* reached) {
     if (!port->clipIsRect || port->txMode == srcXor || port->image.format() != QImage::Format_RGB32 ||
         !port->image.isDetached())
         return false;
@@ -480,6 +480,7 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
     const QRect placed = ink.translated(at);
     const QRect area = placed & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
+    *reached = area;
     const RGBColor& fore = port->fore;  // as KWQColor gives it, opaque
     const QRgb colour = qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
     QImage& image = port->image;
@@ -504,7 +505,8 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped) {
 }
 
 void DrawOnImage(GrafPort* port, FontEntry& font, QPoint at, const QString& s, const Shaped* shaped) {
-    if (shaped && DrawMask(port, font, at, *const_cast<Shaped*>(shaped))) return;
+    QRect reached;  // within the clip, which the caller marks
+    if (shaped && DrawMask(port, font, at, *const_cast<Shaped*>(shaped), &reached)) return;
     QDPainter& p = *KWPortTextPainter(port);
     QPainter& q = p.painter;
     const QRect whole = KWQRect(port->portRect);
@@ -657,8 +659,9 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     // Glyphs put straight into the pixels need no string of their own.
     if (shaped && !p->recording && !p->effectiveClip.isEmpty()) {
         KWPortFlush(p);
-        if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped)) {
-            KWMarkPortDirty(p);
+        QRect reached;
+        if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped, &reached)) {
+            KWMarkPortDirty(p, reached);
             p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + width);
             return;
         }

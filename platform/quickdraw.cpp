@@ -223,9 +223,12 @@ void KWPortClipChanged(GrafPort* port) {
     port->clipRect = port->effectiveClip.boundingRect();
 }
 
-void KWMarkPortDirty(GrafPort* port) {
+void KWMarkPortDirty(GrafPort* port) { KWMarkPortDirty(port, port->clipRect); }
+void KWMarkPortDirty(GrafPort* port, const QRect& reached) {
     ++port->drawSerial;
-    if (port->window && !port->dirty) {
+    if (!port->window) return;
+    port->dirtyArea |= reached;
+    if (!port->dirty) {
         port->dirty = true;
         KWWindowPortDrawn(port->window);
     }
@@ -251,16 +254,20 @@ static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RG
 }
 
 // The same for a fill in the port's colours, after the lines gathered before it.
-static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode) {
+static void PendFor(GrafPort* port, const Pattern& pat, int16_t mode, const QRect& reached) {
+    if (port->held) KWDrawHeld(port);
     if (!port->lines.segments.empty()) KWPortTraceLines(port);
     PendBrush(port, pat, mode, port->fore, port->back);
-    KWMarkPortDirty(port);
+    KWMarkPortDirty(port, reached);
 }
 
 void KWFillRects(GrafPort* port, QVector<QRect>& rects, const Pattern& pat, int16_t mode) {
     ClipRects(port, rects);
     if (rects.isEmpty()) return;
-    PendFor(port, pat, mode);
+    QRect reached;
+    if (port->window)
+        for (const QRect& r : rects) reached |= r;
+    PendFor(port, pat, mode, reached);
     port->pending += rects;
 }
 
@@ -272,7 +279,7 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
     }
     QRect c = Meet(r, port->clipRect);
     if (c.isEmpty()) return;
-    PendFor(port, pat, mode);
+    PendFor(port, pat, mode, c);
     port->pending.push_back(c);
 }
 
@@ -322,8 +329,38 @@ static bool FillSolidPending(GrafPort* port) {
                        QPoint(0, 0), KWQRect(port->portRect));
 }
 
+void KWHoldDrawing(GrafPtr port, KWHeldDrawing draw) {
+    if (!port) return;
+    port->held = draw;
+    KWMarkPortDirty(port, QRect());  // so that a pass of the loop draws it before it shows the port
+}
+
+void KWDrawHeld(GrafPtr port) {
+    if (!port || !port->held) return;
+    KWHeldDrawing draw = port->held;
+    port->held = nullptr;
+    // As the port stood when the drawing was held: an update under way since limits only what
+    // is drawn after it.
+    const QRegion visible = port->visible;
+    const QRegion whole(KWQRect(port->portRect));
+    const bool limited = visible != whole;
+    if (limited) {
+        port->visible = whole;
+        KWPortClipChanged(port);
+    }
+    GrafPtr saved = gPort;
+    gPort = port;
+    draw(port);
+    gPort = saved;
+    if (limited) {
+        port->visible = visible;
+        KWPortClipChanged(port);
+    }
+}
+
 void KWPortFlush(GrafPort* port) {
     if (!port) return;
+    if (port->held) KWDrawHeld(port);
     if (!port->lines.segments.empty()) KWPortTraceLines(port);
     PaintPending(port);
 }
@@ -512,6 +549,7 @@ void KWPortTraceLines(GrafPort* port) {
 // Gathers a line of the port's pen, colours and clip: those of the lines already gathered, or
 // these begin a new gathering once the old one is traced.
 static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
+    if (port->held) KWDrawHeld(port);
     const QRect& clip = port->clipRect;
     // Only a line whose pen reaches into the clip draws (and dirties the port).
     if (std::max(from.h, to.h) + pw - 1 < clip.left() || std::min(from.h, to.h) > clip.right() ||
@@ -533,6 +571,7 @@ static void GatherLine(GrafPort* port, Point from, Point to, int pw, int ph) {
     }
     lines.segments.push_back(LineSegment{from, to});
     if (!port->dirty) KWMarkPortDirty(port);
+    else port->dirtyArea |= clip;
 }
 
 void LineTo(int16_t h, int16_t v) {
@@ -776,6 +815,13 @@ void SetClip(RgnHandle rgn) {
 }
 void GetClip(RgnHandle rgn) {
     if (gPort && rgn) rgn->rgn = gPort->clip;
+}
+bool KWDrawingReaches(const Rect* r) {
+    if (!r || EmptyRect(r)) return true;
+    if (!gPort) return false;
+    const QRect q = KWQRect(*r);
+    if (gPort->clipIsRect) return gPort->clipRect.contains(q);
+    return (QRegion(q) - gPort->effectiveClip).isEmpty();
 }
 
 void KWGetPixel(GrafPtr port, int16_t h, int16_t v, RGBColor* c) {

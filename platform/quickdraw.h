@@ -200,6 +200,16 @@ void InvertRgn(RgnHandle rgn);
 void ClipRect(const Rect* r);
 void SetClip(RgnHandle rgn);
 void GetClip(RgnHandle rgn);
+// Whether drawing in the current port reaches every pixel of r: inside its clip, the part an
+// update leaves drawable and its bounds. True for an empty r.
+bool KWDrawingReaches(const Rect* r);
+
+// Drawing held back by the port's owner to be done once for many calls (a ticker's trades of
+// one pass): done, in the port as it stood when held (all of it visible), before anything else
+// draws in the port or its pixels are read. Holding marks the port drawn.
+using KWHeldDrawing = void (*)(GrafPtr port);
+void KWHoldDrawing(GrafPtr port, KWHeldDrawing draw);
+void KWDrawHeld(GrafPtr port);  // now, if any is held
 
 // Pixels: ScrollRect moves the pixels of r by (dh, dv) and erases, and returns, what was left.
 void ScrollRect(const Rect* r, int16_t dh, int16_t dv, RgnHandle updateRgn);

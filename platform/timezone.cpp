@@ -28,7 +28,8 @@ int32_t LocalOffsetSeconds(int64_t unixSeconds) {
 int32_t EasternOffsetSeconds(int64_t unixSeconds) {
     static const QTimeZone eastern("America/New_York");
     if (!eastern.isValid()) return -5 * 3600;  // no zone database: standard time
-    return eastern.offsetFromUtc(QDateTime::fromSecsSinceEpoch(unixSeconds));
+    // The instant in UTC: one in local time looks the local zone up (a stat of its file) each time.
+    return eastern.offsetFromUtc(QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC));
 }
 }  // namespace
 

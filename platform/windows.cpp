@@ -6,7 +6,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
+#include <QPointer>
+#include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/carbonevents.h"
@@ -309,13 +313,52 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
 
 void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 
+// Only what was drawn goes to the screen, and a window's drawing at most once a frame: a
+// stream of trades redraws a few cells of the list and the ticker hundreds of times a second,
+// and each sending waits on the display. What a window drew within a frame of its last sending
+// goes when that frame is over (a timer wakes the loop for it); a window that sent nothing in
+// the last frame (one just shown, a chart just drawn) sends at once.
+namespace {
+constexpr auto kFrame = std::chrono::milliseconds(16);
+QPointer<QTimer> gFrameTimer;  // goes with the application
+
+void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) {
+    GrafPort& port = w->port;
+    KWPortFlush(&port);  // what it paints joins the area
+    port.dirty = false;
+    const QRect area = port.dirtyArea.translated(-port.portRect.left, -port.portRect.top);
+    port.dirtyArea = QRect();
+    if (w->visible && !area.isEmpty()) {
+        w->widget->content->update(area);
+        w->sentAt = now;
+    }
+}
+}  // namespace
+
 void KWFlushWindows() {
-    for (OpaqueWindowPtr* w : gOrder)
-        if (w->port.dirty) {
+    const auto now = std::chrono::steady_clock::now();
+    auto due = std::chrono::steady_clock::time_point::max();
+    for (OpaqueWindowPtr* w : gOrder) {
+        if (!w->port.dirty) continue;
+        if (w->visible && now - w->sentAt < kFrame) {
+            // Its pixels are made now all the same: only their sending waits. Whatever reads
+            // the port or paints it before the frame is over (an expose, a grab) finds all
+            // that was drawn, as after any other pass of the loop.
             KWPortFlush(&w->port);
-            w->port.dirty = false;
-            if (w->visible) w->widget->content->update();
+            due = std::min(due, w->sentAt + kFrame);
+            continue;
         }
+        SendDrawing(w, now);
+    }
+    if (due == std::chrono::steady_clock::time_point::max()) return;
+    if (!gFrameTimer) {
+        gFrameTimer = new QTimer(QCoreApplication::instance());
+        gFrameTimer->setSingleShot(true);
+        gFrameTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(gFrameTimer, &QTimer::timeout, [] { KWFlushWindows(); });
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - now) + std::chrono::milliseconds(1);
+    if (!gFrameTimer->isActive()) gFrameTimer->start(int(wait.count()));
 }
 
 // Creation. `bounds` is the content's, or with inFrame the outer frame's: the content then
@@ -452,6 +495,7 @@ void ShowWindow(WindowRef w) {
         w->widget->activateWindow();
     }
     w->updateRgn = QRegion(KWQRect(w->port.portRect));
+    w->sentAt = {};  // its first drawing goes to the screen at once, whenever it last sent one
 }
 void HideWindow(WindowRef w) {
     if (!Known(w) || !w->visible) return;

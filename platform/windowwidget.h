@@ -2,6 +2,8 @@
 // frame with the window's own menu bar, and the content view that shows the backing image.
 #pragma once
 
+#include <chrono>
+
 #include <QMenuBar>
 #include <QWidget>
 #include <functional>
@@ -84,7 +86,8 @@ struct OpaqueWindowPtr {
     Rect userState{0, 0, 0, 0};  // content bounds before zooming out
     OpaqueWindowPtr* drawerParent = nullptr;
     OpaqueWindowPtr* drawer = nullptr;
-    std::function<bool()> paintReady;  // KWWatchFirstPaint
+    std::chrono::steady_clock::time_point sentAt{};  // when what it drew last went to the screen
+    std::function<bool()> paintReady;                // KWWatchFirstPaint
     std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
     bool drawerOpen = false;

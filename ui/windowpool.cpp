@@ -466,7 +466,7 @@ void CloseTickerTape() {
         KillControls(g.tickerWindow);
         DisposeWindow(g.tickerWindow);
     }
-    if (g.quoteBugDialog) DisposeWindow(g.quoteBugDialog);
+    if (g.quoteBugDialog) DisposeDialog(g.quoteBugDialog);
     if (g.tickerBugWindow) {
         if (!shared) shared = GetKWWindowPtr(g.tickerBugWindow);
         DisposeWindow(g.tickerBugWindow);

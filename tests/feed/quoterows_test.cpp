@@ -1,7 +1,8 @@
 // Row redraws of the quote monitor drawn cell by cell must leave the pixels a whole-row drawing
 // leaves: a run of trades, bid/ask changes, arrows, bold highs and lows, a change of sign, an
-// alert text, a long symbol and the selected row, drawn once as the monitor draws it and once
-// with every row drawn whole (something else drawn in the port first each time).
+// alert text, a long symbol, the selected row and the marker of the row quoted last (staying
+// on a row quoted twice running), drawn once as the monitor draws it and once with every row
+// drawn whole (something else drawn in the port first each time).
 #include "feed/quoterows.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ struct QuoteRows : ::testing::Test {
     MainList main;
     WindowRef window = nullptr;
     Handle arrows[2] = {nullptr, nullptr};
+    Handle marker = nullptr;
 
     void SetUp() override {
         KWTestApp();
@@ -54,12 +56,17 @@ struct QuoteRows : ::testing::Test {
                 arrows[i]->data[size_t(b)] = uint8_t(i == 0 ? 0xF0 >> (b % 4) : 0x0F << (b % 3));
             g.icons[i] = arrows[i];
         }
+        marker = NewHandle(128);
+        for (int b = 0; b < 128; ++b) marker->data[size_t(b)] = uint8_t(b % 8 < 4 ? 0x3C : 0x7E);
+        g.icons[3] = marker;
     }
     void TearDown() override {
         for (int i = 0; i < 2; ++i) {
             g.icons[i] = nullptr;
             DisposeHandle(arrows[i]);
         }
+        g.icons[3] = nullptr;
+        DisposeHandle(marker);
         g.mainWindow = nullptr;
         DisposeWindow(window);
     }
@@ -103,18 +110,27 @@ struct QuoteRows : ::testing::Test {
         Rect all{0, 0, 400, 900};
         EraseRect(&all);
         for (int row = 1; row <= 8; ++row) main.block->entries[row] = SecurityRec{};
+        main.block->lastQuotedRow = 0;
         std::vector<std::vector<uint32_t>> shots;
+        // Moves the port's draw count and leaves its pixels as they were.
+        auto disturb = [&] {
+            if (!whole) return;
+            Rect corner{0, 0, 1, 1};
+            InvertRect(&corner);
+            InvertRect(&corner);
+        };
         for (int n = 0; n < 64; ++n) {
-            if (whole) {  // moves the port's draw count and leaves its pixels as they were
-                Rect corner{0, 0, 1, 1};
-                InvertRect(&corner);
-                InvertRect(&corner);
-            }
+            disturb();
             int16_t icon;
             bool bidAsk;
             int16_t row = Step(n, &icon, &bidAsk);
             if (bidAsk) UpdateBidAskMonitor(main.rec.get(), row);
             else UpdateQuoteMonitor(main.rec.get(), row, icon);
+            main.block->lastQuotedRow = row;  // as the sequencer leaves it
+            if (n % 5 == 1) {                 // a quote for the same row next: the marker stays
+                disturb();
+                UpdateBidAskMonitor(main.rec.get(), row);
+            }
             std::vector<uint32_t> px;
             for (int16_t v = 20; v < 140; ++v)
                 for (int16_t h = 0; h < 820; ++h) {

@@ -444,6 +444,159 @@ TEST(QDScroll, ScrollRectMovesPixelsAndReturnsTheVacatedStrip) {
     DisposeRgn(want);
 }
 
+// Every pixel of the world as a distinct colour, so that a pixel moved from the wrong place shows.
+void FillWithNoise(GWorldPtr world) {
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) world->image.setPixel(x, y, qRgb(x * 6, y * 6, (x * 7 + y * 13) & 0xFF));
+}
+
+// Scrolls leave each pixel as a copy of the area drawn moved would: in any direction, under a
+// clip of one rectangle or of two, and further than the area reaches. The oracle: inside the
+// clip and the area, the pixel it came from, or the background where none came; elsewhere as
+// it was. The update region is the vacated part within the clip.
+TEST(QDScroll, ScrollRectMovesEveryPixelAsACopyWould) {
+    struct Case {
+        const char* name;
+        Rect area;
+        int16_t dh, dv;
+        Rect clip, clip2;  // clip2 empty: a clip of one rectangle
+    };
+    const Rect whole{0, 0, kSide, kSide}, none{0, 0, 0, 0};
+    const Case cases[] = {
+        {"left, as the ticker steps", {5, 2, 17, 38}, -7, 0, whole, none},
+        {"right", {5, 2, 17, 38}, 9, 0, whole, none},
+        {"up", {3, 4, 36, 30}, 0, -5, whole, none},
+        {"down", {3, 4, 36, 30}, 0, 6, whole, none},
+        {"down and left", {3, 4, 36, 30}, -4, 3, whole, none},
+        {"up and right", {3, 4, 36, 30}, 2, -7, whole, none},
+        {"under a smaller clip", {3, 4, 36, 30}, -6, 2, {8, 10, 30, 26}, none},
+        {"under a clip of two rectangles", {3, 4, 36, 30}, -6, 2, {0, 0, 20, 40}, {25, 0, 40, 15}},
+        {"further than the area", {5, 2, 17, 38}, -50, 0, whole, none},
+    };
+    for (const Case& t : cases) {
+        Canvas c;
+        FillWithNoise(c.world);
+        RgnHandle clip = NewRgn();
+        RectRgn(clip, &t.clip);
+        if (!EmptyRect(&t.clip2)) {
+            RgnHandle more = NewRgn();
+            RectRgn(more, &t.clip2);
+            UnionRgn(clip, more, clip);
+            DisposeRgn(more);
+        }
+        SetClip(clip);
+        const QImage before = c.world->image.copy();
+        RgnHandle upd = NewRgn();
+        ScrollRect(&t.area, t.dh, t.dv, upd);
+        KWPortFlush(c.world);
+        const QRect area = KWQRect(t.area);
+        int bad = 0;
+        std::string where;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool inside = area.contains(x, y) && PtInRgn(Point{int16_t(y), int16_t(x)}, clip);
+                const QPoint from(x - t.dh, y - t.dv);
+                QRgb want = before.pixel(x, y);
+                if (inside) want = area.contains(from) ? before.pixel(from) : qRgb(255, 255, 255);
+                if (c.world->image.pixel(x, y) != want && bad++ < 6)
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+                const bool vacated = inside && !area.contains(from);
+                EXPECT_EQ(bool(PtInRgn(Point{int16_t(y), int16_t(x)}, upd)), vacated)
+                    << t.name << ": update region at " << x << "," << y;
+            }
+        EXPECT_EQ(bad, 0) << t.name << ": pixels differ, e.g." << where;
+        DisposeRgn(upd);
+        DisposeRgn(clip);
+    }
+}
+
+// An icon plots its set bits in the fore colour and leaves the pixels under its clear bits;
+// plotted again after its colour or its bits changed, it shows the new ones.
+TEST(QDIcons, PlotIconDrawsItsBitsInTheForeColour) {
+    Canvas c;
+    FillWithNoise(c.world);
+    Handle icon = NewHandleClear(128);
+    auto setBits = [&](int seed) {
+        for (int i = 0; i < 128; ++i) icon->data[size_t(i)] = uint8_t((i * 37 + seed) * 11);
+    };
+    auto bit = [&](int x, int y) { return (icon->data[size_t(y * 4 + x / 8)] & (0x80 >> (x % 8))) != 0; };
+    const Rect at{4, 3, 36, 35};
+    struct Step {
+        const char* name;
+        RGBColor fore;
+        int seed;
+    };
+    const Step steps[] = {
+        {"black", {0, 0, 0}, 1},
+        {"red", {0xFFFF, 0, 0}, 1},
+        {"red, other bits", {0xFFFF, 0, 0}, 5},
+        {"green, first bits again", {0, 0x8000, 0}, 1},
+    };
+    for (const Step& s : steps) {
+        FillWithNoise(c.world);
+        const QImage before = c.world->image.copy();
+        setBits(s.seed);
+        RGBForeColor(&s.fore);
+        PlotIcon(&at, icon);
+        KWPortFlush(c.world);
+        const QRgb ink = qRgb(s.fore.red >> 8, s.fore.green >> 8, s.fore.blue >> 8);
+        int bad = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool in = x >= 3 && x < 35 && y >= 4 && y < 36;
+                const QRgb want = in && bit(x - 3, y - 4) ? ink : before.pixel(x, y);
+                if (c.world->image.pixel(x, y) != want) ++bad;
+            }
+        EXPECT_EQ(bad, 0) << s.name;
+    }
+    DisposeHandle(icon);
+}
+
+// An icon plotted into a rect of another size is the 32 x 32 icon as Qt's scaling (no
+// smoothing) draws it over the port: the list's 12 x 12 marker and 6 x 11 arrows among them,
+// at odd places, partly outside the port and under a smaller clip.
+TEST(QDIcons, PlotIconAtAnotherSizeIsWhatScalingTheIconDraws) {
+    Handle icon = NewHandleClear(128);
+    for (int i = 0; i < 128; ++i) icon->data[size_t(i)] = uint8_t((i * 53 + 7) * 13);
+    QImage bits(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            bits.setPixel(x, y, icon->data[size_t(y * 4 + x / 8)] & (0x80 >> (x % 8)) ? qRgb(0, 0x80, 0xFF) : 0u);
+    struct Case {
+        Rect at, clip;
+    };
+    const Rect whole{0, 0, kSide, kSide};
+    const Case cases[] = {
+        {{5, 1, 17, 13}, whole},          {{9, 20, 20, 26}, whole},
+        {{3, 3, 19, 19}, whole},          {{0, 0, 40, 40}, whole},
+        {{7, 11, 27, 18}, whole},         {{-5, -3, 7, 9}, whole},
+        {{30, 33, 45, 47}, whole},        {{2, 4, 37, 29}, whole},
+        {{5, 1, 17, 13}, {8, 4, 30, 30}}, {{1, 2, 39, 38}, {10, 10, 20, 25}},
+    };
+    const RGBColor fore{0, 0x8080, 0xFFFF};
+    for (const Case& t : cases) {
+        Canvas c;
+        FillWithNoise(c.world);
+        QImage want = c.world->image.copy();
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.setClipRect(KWQRect(t.clip));
+            p.drawImage(KWQRect(t.at), bits);
+        }
+        ClipRect(&t.clip);
+        RGBForeColor(&fore);
+        PlotIcon(&t.at, icon);
+        KWPortFlush(c.world);
+        int bad = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) bad += c.world->image.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(bad, 0) << "at " << t.at.left << "," << t.at.top << " " << t.at.right - t.at.left << " x "
+                          << t.at.bottom - t.at.top;
+    }
+    DisposeHandle(icon);
+}
+
 TEST(QDRegions, SetOperations) {
     RgnHandle a = NewRgn(), b = NewRgn(), d = NewRgn();
     SetRectRgn(a, 0, 0, 10, 10);

@@ -4,6 +4,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/carbonevents.h"
@@ -363,3 +367,105 @@ TEST_F(TwoWindows, ResizedWindowStartsFromACleanPage) {
 }
 
 }  // namespace
+
+// What a window shows on the screen is what its port holds once a pass of the event loop has
+// gone by: small drawings far apart (fills, text, an icon, lines, a scroll), each sent to the
+// screen as the part it drew. The screen is read from the window system's copy.
+TEST(WindowOnScreen, ShowsWhatItsPortHoldsAfterEachDrawing) {
+    KWTestApp();
+    const Rect bounds{80, 40, 380, 540};
+    WindowRef w = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &w), noErr);
+    ShowWindow(w);
+    SetPortWindowPort(w);
+    Handle icon = NewHandle(128);
+    for (int i = 0; i < 128; ++i) icon->data[size_t(i)] = uint8_t(0x5A ^ i);
+    auto shown = [&] {
+        QWidget* content = w->widget->content;
+        const QPoint at = content->mapTo(w->widget, QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(w->widget->winId(), at.x(), at.y(), content->width(), content->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto same = [&] {
+        // The screen catches up within a pass or two; a busy machine gets two seconds.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        QImage screen;
+        do {
+            KWPumpEvents(0);
+            screen = shown();
+            if (screen == GetWindowPort(w)->image) return true;
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    };
+    ASSERT_TRUE(same()) << "the window shown whole";
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } steps[] = {
+        {"a small fill",
+         [] {
+             Rect r{10, 10, 14, 30};
+             PaintRect(&r);
+         }},
+        {"a fill far from it",
+         [] {
+             Rect r{250, 400, 260, 490};
+             RGBColor c{0xFFFF, 0, 0};
+             RGBForeColor(&c);
+             PaintRect(&r);
+         }},
+        {"text under a cell's clip",
+         [] {
+             Rect cell{100, 200, 112, 260};
+             ClipRect(&cell);
+             MoveTo(202, 110);
+             DrawString(
+                 reinterpret_cast<const uint8_t*>("\x05"
+                                                  "12.50"));
+             Rect all{-32000, -32000, 32000, 32000};
+             ClipRect(&all);
+         }},
+        {"an icon",
+         [&] {
+             Rect r{150, 20, 162, 32};
+             PlotIcon(&r, icon);
+         }},
+        {"lines",
+         [] {
+             MoveTo(300, 30);
+             LineTo(480, 60);
+             MoveTo(5, 280);
+             LineTo(5, 200);
+         }},
+        {"a scroll of a strip",
+         [] {
+             Rect r{200, 100, 212, 460};
+             ScrollRect(&r, -7, 0, nullptr);
+         }},
+        {"an erase",
+         [] {
+             Rect r{0, 0, 300, 500};
+             EraseRect(&r);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.draw();
+        EXPECT_TRUE(same()) << "after " << step.name;
+    }
+    // A window shown again (a pooled chart's window) sends its first drawing at once, however
+    // soon after its last one: its first paint waits for no frame.
+    Rect r{20, 20, 40, 60};
+    PaintRect(&r);
+    KWFlushWindows();
+    HideWindow(w);
+    ShowWindow(w);
+    SetPortWindowPort(w);
+    PaintRect(&r);
+    KWFlushWindows();
+    EXPECT_FALSE(GetWindowPort(w)->dirty) << "the drawing of a window just shown waits for a frame";
+    EXPECT_TRUE(same()) << "after the window was shown again";
+    DisposeHandle(icon);
+    DisposeWindow(w);
+}

@@ -309,6 +309,160 @@ TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
     EXPECT_TRUE(TickerWants(&e));
 }
 
+// The ticker beside a window where the test makes a trade's scrolls and draws its texts one by
+// one: symbol, volume with its "s" in 9 points, last price (falling in colour 35), bold at a high
+// or low.
+struct TickerBeside {
+    WindowRef ticker = g.tickerWindow, pieces = nullptr;
+    Rect bounds{0, 0, 0, 0};
+    const Rect r = g.tickerBounds;
+    struct Trade {
+        const char* symbol;
+        const char* last;
+        const char* volume;
+        float change;
+        bool high;
+    };
+    // Descenders and accented capitals reach the strip's edges.
+    static constexpr Trade kTrades[] = {
+        {"IBM", "123.25", "15300", -1, false},
+        {"ACME", "122.20", "1689300", 0.5f, true},
+        {"ES`H27", "8727.25", "0", 1, false},
+        {"gjpq(y)", "14.57", "3744100", -0.2f, false},
+        {"CL`G27", "329.57", "", 2, true},
+        {"WWWWWWWWWWWW", "1.5", "100", -3, true},
+        {"A", "", "7", 0, false},
+        {"Zephyr (watch)", "52.39", "1158000", 0.1f, false},
+        {"\x81\x83\x84", "5.5", "2100", 0.1f, true},  // capitals with accents reach above the strip
+        {"HLXP", "73.45", "2233300", -0.79f, true},
+        {"DJI", "43285.89", "403722112", 190, false},
+    };
+    TickerBeside() {
+        GetPortBounds(GetWindowPort(ticker), &bounds);
+        EXPECT_EQ(CreateNewWindow(kPlainWindowClass, kWindowNoAttributes, &bounds, &pieces), noErr);
+        SetPortWindowPort(pieces);
+        TextFont(kFontIDGeneva);
+        TextSize(10);
+    }
+    ~TickerBeside() { DisposeWindow(pieces); }
+    static void Set(SecurityRec& e, const Trade& t) {
+        listtest::SetP(e.cells[kLiveSymbol], t.symbol);
+        listtest::SetP(e.cells[kLiveLast], t.last);
+        listtest::SetP(e.cells[kLiveVolume], t.volume);
+        e.netChange = t.change;
+        e.last = 10;
+        e.high = t.high ? 10 : 11;
+        e.low = 9;
+    }
+    void ByPieces(const SecurityRec& e) {
+        SetPortWindowPort(pieces);
+        TextFace(e.last == e.high || e.last == e.low ? bold : normal);
+        auto scrollIn = [&](const uint8_t* text, int16_t gap, int16_t baseline) {
+            int16_t w = StringWidth(text);
+            ScrollRect(&r, int16_t(-(gap + w)), 0, nullptr);
+            MoveTo(int16_t(r.right - gap - w), baseline);
+            DrawString(text);
+        };
+        scrollIn(e.cells[kLiveSymbol], 3, int16_t(r.bottom - 2));
+        if (e.cells[kLiveVolume][0] > 0 && e.cells[kLiveVolume][1] != '0') {
+            TextSize(9);
+            scrollIn(e.cells[kLiveVolume], 9, int16_t(r.bottom - 1));
+            DrawChar('s');
+            TextSize(10);
+        }
+        KWSetCurrentPalette(g.palette);
+        PmForeColor(e.netChange < 0 ? 35 : 1);
+        scrollIn(e.cells[kLiveLast], 6, int16_t(r.bottom - 2));
+        PmForeColor(1);
+        TextFace(normal);
+    }
+    int Differing() const {
+        int differing = 0;
+        for (int16_t v = bounds.top; v < bounds.bottom; ++v)
+            for (int16_t h = bounds.left; h < bounds.right; ++h) {
+                RGBColor a, b;
+                KWGetPixel(GetWindowPort(ticker), h, v, &a);
+                KWGetPixel(GetWindowPort(pieces), h, v, &b);
+                differing += !MainListTest::Same(a, b);
+            }
+        return differing;
+    }
+};
+
+// Each trade scrolls into the ticker as the strip scrolled piece by piece leaves it; text in a
+// larger size, which the port may be left in, reaches above the strip, where pixels do not scroll.
+TEST_F(LiveWindows, TradesScrollIntoTheTickerAsAScrollAPieceLeavesIt) {
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    TickerBeside beside;
+    SecurityRec e{};
+    for (int round = 0; round < 4; ++round)
+        for (const TickerBeside::Trade& t : TickerBeside::kTrades) {
+            if (round == 3)  // a larger face that the port was left in reaches above the strip
+                for (WindowRef w : {beside.ticker, beside.pieces}) {
+                    SetPortWindowPort(w);
+                    TextSize(18);
+                }
+            TickerBeside::Set(e, t);
+            UpdateTicker(&e);
+            beside.ByPieces(e);
+            EXPECT_EQ(beside.Differing(), 0) << "after " << t.symbol << " in round " << round;
+        }
+}
+
+// The trades of one pass of the sequencer go onto the strip together, and leave it as the trades
+// one by one leave theirs: at the pass's end, when the ticker's pixels are read during the pass,
+// and when something else draws over the strip during it (a fill, a line), that drawing lands
+// after the trades before it and under the ones after it. A pass of more trades than any strip
+// holds leaves just the last ones.
+TEST_F(LiveWindows, ThePassesTradesLeaveTheTickerAsTheTradesOneByOne) {
+    ASSERT_NE(SetTickerWindow(), nullptr);
+    TickerBeside beside;
+    enum Between { kNothing, kRead, kFill, kLine, kLargerFace };
+    struct Case {
+        const char* what;
+        int trades;
+        Between between;  // done after the fifth trade, in both windows
+    } cases[] = {
+        {"a pass", 11, kNothing},
+        {"pixels read during the pass", 11, kRead},
+        {"a fill over the strip", 11, kFill},
+        {"a line across the strip", 11, kLine},
+        {"text reaching above the strip", 11, kLargerFace},
+        {"a pass of 1,600 trades", 1600, kNothing},
+    };
+    SecurityRec e{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeginTickerPass();
+        for (int k = 0; k < c.trades; ++k) {
+            TickerBeside::Set(e, TickerBeside::kTrades[size_t(k) % std::size(TickerBeside::kTrades)]);
+            UpdateTicker(&e);
+            beside.ByPieces(e);
+            if (k != 4) continue;
+            const Rect& r = beside.r;
+            for (WindowRef w : {beside.ticker, beside.pieces}) {
+                SetPortWindowPort(w);
+                if (c.between == kFill) {
+                    Rect part{int16_t(r.top + 2), int16_t(r.right - 90), int16_t(r.bottom - 3), int16_t(r.right - 20)};
+                    PaintRect(&part);
+                } else if (c.between == kLine) {
+                    MoveTo(r.left, int16_t(r.top + 6));
+                    LineTo(r.right, int16_t(r.top + 6));
+                } else if (c.between == kLargerFace) {
+                    TextSize(18);
+                }
+            }
+            if (c.between == kRead) EXPECT_EQ(beside.Differing(), 0) << "read during the pass";
+        }
+        EndTickerPass();
+        EXPECT_EQ(beside.Differing(), 0) << "at the pass's end";
+        for (WindowRef w : {beside.ticker, beside.pieces}) {
+            SetPortWindowPort(w);
+            TextSize(10);
+        }
+    }
+}
+
 TEST_F(LiveWindows, WithoutATickerWindowOnlyTheMessageIsKept) {
     CloseTickerTape();
     MessageTickerC(" Done", nullptr, false);

@@ -4,6 +4,7 @@
 
 #include "foundation/fileutil.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/qdport.h"
 #include "platform/windowwidget.h"
 #include "ui/dialogwindows.h"
@@ -266,8 +267,12 @@ TEST_F(WindowTest, OpeningAndClosing300WindowsOfEveryKindLeavesNothing) {
     EXPECT_EQ(KWControlCount(), 0);
     auto* tickerRec = SetTickerWindow();
     ASSERT_NE(tickerRec, nullptr);
+    const WindowRef quoteWindow = g.quoteBugDialog;
+    ASSERT_TRUE(KWIsDialog(quoteWindow));
     CloseTickerTape();
     EXPECT_EQ(g.tickerWindow, nullptr);
+    // A dialog record left behind would make the next window given its address a dialog.
+    EXPECT_FALSE(KWIsDialog(quoteWindow)) << "the quote window's dialog went with it";
 }
 
 // A window taken from the pool still holds its last drawing: it comes back as a clean page,

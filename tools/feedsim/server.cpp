@@ -486,12 +486,15 @@ void Session::AnswerBackground(const FeedRequest& r) {
 
 void Session::PushTicks(int n) {
     uint8_t msg[kTickReplyLength] = {};
+    // The clock is read once a batch: reading the zone for every tick held the server to a
+    // fraction of what a client takes.
     const int now = NowMinute();
+    const DayNumber today = Today();
     for (int i = 0; i < n && !subs_.empty(); ++i) {
         Subscription& sub = subs_[nextSub_ % subs_.size()];
         nextSub_ = (nextSub_ + 1) % subs_.size();
         sub.ordinal++;
-        SimSecurity& s = Security(SimBaseSymbol(sub.symbol));
+        SimSecurity& s = gMarket.At(SimBaseSymbol(sub.symbol), today, now);
         TickReply t{};
         t.hour = uint8_t(now / 60);
         t.minute = uint8_t(now % 60);
