@@ -369,10 +369,4 @@ void EndPane(const PaneFrame& f) {
     if (f.drawing) RestoreOsc(f.fore);
 }
 
-void SetStudyParams(StudyRec* s, int a, int b, int c) {
-    s->params[0] = float(a);
-    s->params[1] = float(b);
-    s->params[2] = float(c);
-}
-
 int16_t BarsBack(int16_t bar, int by) { return int16_t(std::max(-32768, int(bar) - by)); }
