@@ -136,15 +136,13 @@ void SetBugSymbols() {
 }
 
 void SetBugString(float change, int16_t item, ConstStr255Param text) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     Rect box;
     if (BugItem(item, &box)) {
         KWPmForeColor(change < 0 ? 35 : 1);
         TETextBox(text + 1, text[0], &box, teFlushRight);
         KWPmForeColor(g.listColors[2]);
     }
-    SetPort(saved);
 }
 
 void ToggleQuoteLine(WindowRef window) {

@@ -48,16 +48,13 @@ void MessageTicker(ConstStr255Param text, ConstStr255Param more, Boolean beep) {
     }
     if (beep) SysBeep(5);
     if (!g.tickerWindow) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(g.tickerWindow);
+    KWPortKeeper keep(g.tickerWindow);
     if (beep) TextFace(bold);
     Rect r{0, g.tickerBounds.left, int16_t(g.tickerBounds.top - 2), g.tickerBounds.right};
     ScrollIn(r, text, 5, int16_t(r.bottom - 2));
     if (more[0] > 0) ScrollIn(r, more, 5, int16_t(r.bottom - 2));
     Fore(1);
     TextFace(normal);
-    SetPort(saved);
 }
 
 void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep) {
@@ -68,9 +65,7 @@ void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep) {
 
 void UpdateTicker(SecurityRec* e) {
     if (!g.tickerWindow || !e) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(g.tickerWindow);
+    KWPortKeeper keep(g.tickerWindow);
     TextFace(e->last == e->high || e->last == e->low ? bold : normal);
     const Rect& r = g.tickerBounds;
     int16_t y = int16_t(r.bottom - 2);
@@ -85,7 +80,6 @@ void UpdateTicker(SecurityRec* e) {
     ScrollIn(r, e->cells[2], 6, y);
     Fore(1);
     TextFace(normal);
-    SetPort(saved);
 }
 
 Boolean TickerWants(const SecurityRec* e) {

@@ -90,9 +90,7 @@ void HandleFibGann(int16_t menu, int16_t item) {
     const int16_t kind = menu == kGannMenu ? overGann : overFibonacci;
     const int lines = menu == kGannMenu ? 2 : 4;
     const bool all = item > lines;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
+    KWPortKeeper keep(w);
     StudyRec* s = c->overStudies[kind];
     if (!s) {
         if (MakeOverStudy(c, kind) == noErr) {
@@ -114,5 +112,4 @@ void HandleFibGann(int16_t menu, int16_t item) {
         ShowNewOverlay(w, c, kind, false);
     }
     if (c->contentHeight == 0) Redraw(w, c);
-    SetPort(saved);
 }

@@ -335,11 +335,8 @@ void UpdatePMRow(SecurityRec* e) {
         TotalsRow(list, int16_t(rows - 1), &gTotals, extreme);
     }
     if (pm->tickMode != kPMEntryFace) {
-        GrafPtr saved;
-        GetPort(&saved);
-        SetPortWindowPort(g.pmDialog);
+        KWPortKeeper keep(g.pmDialog);
         LUpdate(nullptr, list);
-        SetPort(saved);
     }
 }
 
@@ -562,9 +559,7 @@ void HandlePManager(int16_t item) {
         case kPMFaceItem: {
             const int16_t value = PopUpValue(d, kPMFaceItem);
             if (value == pm->tickMode || value < kPMListFace || value > kPMEntryFace) return;
-            GrafPtr saved;
-            GetPort(&saved);
-            SetPortWindowPort(d);
+            KWPortKeeper keep(d);
             Rect port;
             GetPortBounds(GetWindowPort(d), &port);
             if (value == kPMEntryFace) {
@@ -607,7 +602,6 @@ void HandlePManager(int16_t item) {
                 pm->tickMode = value;
             }
             DrawDialog(d);
-            SetPort(saved);
             return;
         }
         case kOERecordItem:

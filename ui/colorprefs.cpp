@@ -44,9 +44,7 @@ bool IsBoxItem(int16_t item) { return item >= kFirstBoxItem && item <= kLastBoxI
 void DrawColorBox(DialogRef dialog, int16_t item) {
     ColorWork* work = WorkOf(dialog);
     if (!work || !IsBoxItem(item)) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(dialog);
+    KWPortKeeper keep(dialog);
     Rect r;
     GetDialogItem(dialog, item, nullptr, nullptr, &r);
     KWFrameSettingsBox(&r);
@@ -60,7 +58,6 @@ void DrawColorBox(DialogRef dialog, int16_t item) {
     RGBForeColor(&c);
     PaintRect(&r);
     RGBForeColor(&fore);
-    SetPort(saved);
 }
 
 void ColorPopUp(DialogRef dialog, int16_t item) {
@@ -77,8 +74,7 @@ void ColorPopUp(DialogRef dialog, int16_t item) {
 }
 
 Boolean SetColors() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     g.elemColor[kLiveBarBox] = g.elemColor[kLiveBarElement];
     g.elemColor[kPointFigureBox] = g.elemColor[kPointFigureElement];
     DialogRef dialog = GetNewDialog(kColorsDialogID, nullptr, WindowRef(-1));
@@ -120,6 +116,5 @@ Boolean SetColors() {
     if (work) DisposePalette(work->palette);
     delete work;
     if (dialog) DisposeDialog(dialog);
-    SetPort(saved);
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/quickdraw.h"
 #include "platform/lists.h"
+#include "platform/windows.h"  // KWPortKeeper, which the dialogs use
 
 // State of the running dialog, set by each dialog before its loop.
 extern int16_t pCurrentField;
@@ -38,10 +39,3 @@ Boolean KWIsCancelTitle(ConstStr255Param title);
 // event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
 // Installs the filter as the program's (for the alerts the platform raises).
 void InstallDialogKit();
-
-// Keeps the current port for a scope and puts it back at the end, on every path.
-struct KWPortKeeper {
-    GrafPtr saved;
-    KWPortKeeper() { GetPort(&saved); }
-    ~KWPortKeeper() { SetPort(saved); }
-};

@@ -28,13 +28,10 @@ void DrawMembershipList(DialogRef d, int16_t item) {
     if (!l) return;
     Rect r;
     GetDialogItem(d, item, nullptr, nullptr, &r);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     PenNormal();
     FrameRect(&r);
     LUpdate(nullptr, l);
-    SetPort(saved);
 }
 
 ListHandle NewMembershipList(DialogRef d, int16_t item) {

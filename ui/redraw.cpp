@@ -189,12 +189,10 @@ void RefreshWindow(WindowRef window) {
 void ForceRedraw(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     rec->contentWidth = 0;
     KWInvalRect(window);
     RefreshWindow(window);
-    SetPort(saved);
 }
 
 void KWEraseRect(WindowRef window) {
@@ -213,12 +211,9 @@ void KWInvalRect(WindowRef window) {
 
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification) {
     if (EmptyRect(&r) || !text) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     EraseRect(&r);
     TETextBox(text + 1, text[0], &r, justification);
-    SetPort(saved);
 }
 
 void DoActivate(WindowRef window, Boolean active) {

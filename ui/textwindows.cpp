@@ -239,9 +239,7 @@ void AdjustTextDocument(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !rec->textEdit) return;
     TEHandle te = rec->textEdit;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     TECalText(te);
     const int16_t lh = LineHeightAt(te, 0);
     Rect port;
@@ -267,7 +265,6 @@ void AdjustTextDocument(WindowRef window) {
         te->destRect.bottom = int16_t(te->destRect.top + (view.bottom - view.top));
     }
     TEUpdate(&view, te);
-    SetPort(saved);
 }
 
 void TextScrollAction(ControlRef control, ControlPartCode part) {
@@ -290,11 +287,8 @@ void TextScrollAction(ControlRef control, ControlPartCode part) {
     next = std::clamp<int32_t>(next, GetControlMinimum(control), GetControlMaximum(control));
     if (next == value) return;
     SetControlValue(control, int16_t(next));
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     TEPinScroll(0, int16_t((value - next) * lh), te);
-    SetPort(saved);
 }
 
 void KWTextContentClick(WindowRef window, KWWindowRec* rec, const EventRecord* event) {
