@@ -72,8 +72,7 @@ SpreadDefinition Compact(const Choice& c) {
 }  // namespace
 
 int16_t DefineSpread(FSSpec spreadFile) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kSpreadDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return 2;
     (void)SetDialogDefaultItem(d, 1);
@@ -121,6 +120,5 @@ int16_t DefineSpread(FSSpec spreadFile) {
         }
     }
     DisposeDialog(d);
-    SetPort(saved);
     return result;
 }

@@ -258,13 +258,9 @@ void SetAlertsDialog() {
     if (!main || !main->listBlock || main->listBlock->entryCount < 1) return;
     ListBlock* list = main->listBlock;
     int16_t row = std::clamp<int16_t>(list->currentRow, 1, list->entryCount);
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kAlertsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    if (!d) {
-        SetPort(saved);
-        return;
-    }
+    if (!d) return;
     pMinField = kLowerItem, pMaxField = kPointValueItem, pDialogID = kAlertsDialogID;
     Str255 base;
     GetWTitle(GetDialogWindow(d), base);
@@ -292,17 +288,12 @@ void SetAlertsDialog() {
         }
     }
     DisposeDialog(d);
-    SetPort(saved);
 }
 
 void SetAlertSounds() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kAlertSoundsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    if (!d) {
-        SetPort(saved);
-        return;
-    }
+    if (!d) return;
     (void)SetDialogDefaultItem(d, 1);
     Boolean out = 0;
     for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) SetItemState(d, i, g.alertSounds[i - 12], &out);
@@ -325,5 +316,4 @@ void SetAlertSounds() {
             (void)SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
     }
     DisposeDialog(d);
-    SetPort(saved);
 }

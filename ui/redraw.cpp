@@ -150,9 +150,7 @@ void KWDrawCellEditor(KWWindowRec* rec) {
 void RefreshWindow(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     int16_t h = int16_t(port.bottom - port.top - 20), wd = int16_t(port.right - port.left - 20);
@@ -183,7 +181,6 @@ void RefreshWindow(WindowRef window) {
             break;
         default: break;
     }
-    SetPort(saved);
 }
 
 void ForceRedraw(WindowRef window) {

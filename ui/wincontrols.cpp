@@ -413,18 +413,13 @@ void CheckDefaultZoom(KWWindowRec* rec) {
 
 Boolean HandleControls(WindowRef window, const EventRecord* event) {
     g.lastClickPoint = event->where;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Point pt = event->where;
     GlobalToLocal(&pt);
     ControlHandle c = nullptr;
     int16_t part = FindControl(pt, window, &c);
     KWWindowRec* rec = GetKWWindowPtr(window);
-    if (!c || !rec) {
-        SetPort(saved);
-        return false;
-    }
+    if (!c || !rec) return false;
     if (window == g.pmDialog) {
         gBeep(5);
     } else {
@@ -471,6 +466,5 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
             default: break;
         }
     }
-    SetPort(saved);
     return true;
 }
