@@ -207,7 +207,7 @@ void StatsSaveFailed(int16_t reportRef) {
 bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                     int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     CopyPStrings(e->name, g.curName);
-    std::memcpy(r->fileName, e->name, size_t(e->name[0]) + 1);
+    CopyPStrings(e->name, r->fileName);
     r->fileSpec = e->dataFile;
     OSErr status = OpnDF(r->fileSpec, r);
     if (status == errNoResourceFork) {
@@ -335,7 +335,7 @@ struct RunFiles {
         MakeReportName(listName, suffix, latest, name);
     }
     f->report.spec = main->fileSpec;
-    std::memcpy(f->report.spec.name, name, size_t(name[0]) + 1);
+    CopyPStrings(name, f->report.spec.name);
     if (OSErr err = CreateReportFile(f->report.spec)) return err;
 
     auto sectionName = [&](int16_t item, Str255 out) {

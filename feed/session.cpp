@@ -21,6 +21,7 @@
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/credentials.h"
@@ -223,7 +224,7 @@ void LiveCells(ListBlock* block) {
             const uint8_t* t = (noBars && c <= 12) || (quiet && c == 8) ? e.cells[7] : quiet ? kNone : kZero;
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
-        for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
+        for (int c = 7; c >= 1; --c) CopyPStrings(e.cells[c - 1], e.cells[c]);
         // No trade yet, on any clock: not midnight in Eastern time shown as local time.
         SetPString(e.cells[0], quiet ? "" : "00:00");
     }
@@ -232,13 +233,13 @@ void LiveCells(ListBlock* block) {
 void NormalCells(ListBlock* block) {
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
         SecurityRec& e = block->entries[row];
-        for (int c = 1; c <= 7; ++c) std::memcpy(e.cells[c], e.cells[c + 1], size_t(e.cells[c + 1][0]) + 1);
+        for (int c = 1; c <= 7; ++c) CopyPStrings(e.cells[c + 1], e.cells[c]);
         NumToString(e.openInterest, e.cells[8]);
         FloatToString(e.yearHigh, e.priceFormat, e.cells[9]);
         FloatToString(e.yearLow, e.priceFormat, e.cells[10]);
-        std::memcpy(e.cells[12], e.cells[14], size_t(e.cells[14][0]) + 1);
+        CopyPStrings(e.cells[14], e.cells[12]);
         SetNameCell(e, e.cells[11]);  // as the list set it before the session, not flushed right
-        std::memcpy(e.cells[0], e.symbol, size_t(e.symbol[0]) + 1);
+        CopyPStrings(e.symbol, e.cells[0]);
     }
     g.listShowsNames = 0;
 }
@@ -248,14 +249,6 @@ void Redraw(KWWindowRec* main) {
     (void)main;
 }
 
-void Append(Str255 text, const uint8_t* more, int length) {
-    int n = std::min<int>(length, 255 - text[0]);
-    std::memcpy(text + 1 + text[0], more, size_t(n));
-    text[0] = uint8_t(text[0] + n);
-}
-void Append(Str255 text, const char* more) {
-    Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more)));
-}
 
 // The list's name and its newest day (today once a session has quoted it); while the session
 // cannot store bars or has lost its link the title says so, since the ticker's line scrolls
@@ -264,10 +257,11 @@ void Retitle(KWWindowRec* main) {
     if (!g.mainWindow) return;
     Str255 title;
     const uint8_t* name = main && main->hasFile ? main->fileSpec.name : g.listFileName;
-    std::memcpy(title, name, size_t(name[0]) + 1);
+    CopyPStrings(name, title);
     CatDateOrNone(title, main && main->listBlock ? main->listBlock->latestDate : g.today, ' ');
-    if (gLinkLost) Append(title, " - link to the server lost, reconnecting");
-    else if (g.quoteMonitorOn && g.today != g.tradingDay) Append(title, " - market closed, no intraday bars stored");
+    if (gLinkLost) AppendCString(title, " - link to the server lost, reconnecting");
+    else if (g.quoteMonitorOn && g.today != g.tradingDay)
+        AppendCString(title, " - market closed, no intraday bars stored");
     gListServices.setWindowTitle(g.mainWindow, title);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
+#include "foundation/strings.h"
 
 namespace {
 constexpr int16_t kFallingColor = 35;
@@ -29,22 +30,16 @@ void ScrollIn(const Rect& r, ConstStr255Param text, int16_t gap, int16_t baselin
     MoveTo(int16_t(r.right - gap - w), baseline);
     DrawString(text);
 }
-
-void Append(Str255 dst, ConstStr255Param src) {
-    int n = std::min<int>(src[0], 255 - dst[0]);
-    std::memcpy(dst + 1 + dst[0], src + 1, size_t(n));
-    dst[0] = uint8_t(dst[0] + n);
-}
 }  // namespace
 
 void MessageTicker(ConstStr255Param text, ConstStr255Param more, Boolean beep) {
     static const uint8_t kEmpty[1] = {0};
     if (!text) text = kEmpty;
     if (!more) more = kEmpty;
-    std::memcpy(g.lastTickerMessage, text, size_t(text[0]) + 1);
+    CopyPStrings(text, g.lastTickerMessage);
     if (more[0] > 0 && g.lastTickerMessage[0] < 255) {
         g.lastTickerMessage[++g.lastTickerMessage[0]] = ' ';
-        Append(g.lastTickerMessage, more);
+        CatenatePStrings(g.lastTickerMessage, more);
     }
     if (beep) SysBeep(5);
     if (!g.tickerWindow) return;

@@ -11,6 +11,7 @@
 #include "feed/ticker.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -82,7 +83,7 @@ void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
     if (kind == alertCandle) return;
     Str255 title;
     if (window) GetWTitle(window, title);
-    else std::memcpy(title, e->symbol, size_t(e->symbol[0]) + 1);
+    else CopyPStrings(e->symbol, title);
     MessageTicker(text, title, 0);
 }
 
@@ -246,7 +247,7 @@ void StoreAlertFields(DialogRef d, SecurityRec* e) {
 
 void TitleFor(DialogRef d, ConstStr255Param base, int keep, const SecurityRec* e) {
     Str255 title;
-    std::memcpy(title, base, size_t(base[0]) + 1);
+    CopyPStrings(base, title);
     if (title[0] > keep) title[0] = uint8_t(keep);
     for (int i = 1; i <= e->name[0] && title[0] < 255; ++i) title[++title[0]] = e->name[i];
     SetWTitle(GetDialogWindow(d), title);

@@ -141,12 +141,12 @@ bool SymbolFromWindow(WindowRef w, Str255 symbol) {
     if (w == g.quickQuoteDialog) {
         GetDialogItemText(w, 2, symbol);
     } else if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) {
-        std::memcpy(symbol, r->symbolText, size_t(r->symbolText[0]) + 1);
+        CopyPStrings(r->symbolText, symbol);
     } else if (r && r->windowKind == kindMainList && r->listBlock) {
         const ListBlock* b = r->listBlock;
         if (b->currentRow >= 1 && b->currentRow <= b->entryCount && b->currentRow < kListEntryCount) {
             const uint8_t* cell = b->entries[b->currentRow].cells[g.feedConnected ? 1 : 0];
-            std::memcpy(symbol, cell, size_t(cell[0]) + 1);
+            CopyPStrings(cell, symbol);
         }
     }
     return symbol[0] > 0;

@@ -136,7 +136,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
             Str255 text;
             if (chosen == 1) GetAppIndString(text, kTradeReportTexts, 33);
             else if (chosen == 2) GetAppIndString(text, kTradeReportTexts, 34);
-            else std::memcpy(text, none, size_t(none[0]) + 1);
+            else CopyPStrings(none, text);
             WriteCell(list, row, 1, text);
             changed = true;
         }

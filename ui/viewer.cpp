@@ -269,8 +269,8 @@ OSErr HandleTextViewer(FSSpec file) {
     if (!rec) return errNoMemory;
     rec->fileSpec = file;
     rec->windowKind = kindReportViewer;
-    std::memcpy(rec->fileName, file.name, size_t(file.name[0]) + 1);
-    std::memcpy(rec->title, file.name, size_t(file.name[0]) + 1);
+    CopyPStrings(file.name, rec->fileName);
+    CopyPStrings(file.name, rec->title);
     OSType creator = 0;
     if (QVGetCreatorType(&file, &creator) != noErr) creator = 0;  // no sidecar: plain text
     rec->signature = creator;
