@@ -142,11 +142,9 @@ OSErr AutoAuditDialog(int16_t mode) {
     SetControlItemValue(d, kAutoBox, 0);
     ShowWindow(d);
     DrawDialog(d);
-    DialogItemIndex item = 0;
-    do {
-        ModalDialog(MyModalFilter, &item);
-        if (item == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
-    } while (item != 1 && item != 2 && item != 3 && item >= 0);
+    DialogItemIndex item = KWModalUntil(3, [&](DialogItemIndex hit) {
+        if (hit == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
+    });
     const int16_t option = ControlItemValue(d, kOptionItem);
     const int16_t pivot = ControlItemValue(d, kAutoPivotItem);
     DisposeDialog(d);

@@ -537,12 +537,10 @@ OSErr MasterAnalysisAll() {
     }
     (void)SetDialogDefaultItem(d, 1);
     ShowWindow(GetDialogWindow(d));
-    int16_t hit = 0;
     bool checked[kLastListItem + 1] = {false};
-    do {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit >= kFirstListItem && hit <= c && hit <= kLastListItem) TestAndSetButton(d, hit);
-    } while (hit != 1 && hit != 2 && hit >= 0);
+    int16_t hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item >= kFirstListItem && item <= c && item <= kLastListItem) TestAndSetButton(d, item);
+    });
     for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) checked[k] = GetItemState(d, k) != 0;
     DisposeDialog(d);
     if (hit != 1) return noErr;  // Cancel, or the dialog ended without an answer

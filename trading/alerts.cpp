@@ -300,12 +300,9 @@ void SetAlertSounds() {
     for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) SetItemState(d, i, g.alertSounds[i - 12], &out);
     pMinField = kFirstSoundPopup, pMaxField = 21, pDialogID = kAlertSoundsDialogID;
     ShowWindow(GetDialogWindow(d));
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 1 || hit == 2 || hit < 0) break;
-        if (hit > 12 && GetItemState(d, hit) > 0) AlertSoundProc(GetItemState(d, hit));
-    }
+    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item > 12 && GetItemState(d, item) > 0) AlertSoundProc(GetItemState(d, item));
+    });
     if (hit == 1) {
         for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) g.alertSounds[i - 12] = GetItemState(d, i);
         // The preferences define the block as the whole table: it is written whole, so the

@@ -125,9 +125,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
     ShowWindow(d);
     SetPortWindowPort(d);
 
-    DialogItemIndex hit = 0;
-    do ModalDialog(MyModalFilter, &hit);
-    while (hit != 1 && hit != 2 && hit != 3 && hit != -1);
+    DialogItemIndex hit = KWModalUntil(3);
 
     if (hit == kOK) {
         bool changed = false;

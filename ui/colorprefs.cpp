@@ -93,11 +93,9 @@ Boolean SetColors() {
         }
         ShowWindow(dialog);
         SetPortWindowPort(dialog);
-        int16_t hit = 0;
-        do {
-            ModalDialog(MyModalFilter, &hit);
-            if (IsBoxItem(hit)) ColorPopUp(dialog, hit);
-        } while (hit != 1 && hit != 2 && hit != 3 && hit >= 0);
+        int16_t hit = KWModalUntil(3, [&](DialogItemIndex item) {
+            if (IsBoxItem(item)) ColorPopUp(dialog, item);
+        });
         if (hit == 1) {
             ok = true;
             for (int16_t k = 0; k < kElementBoxes; ++k) g.elemColor[k] = work->boxes[k];

@@ -340,4 +340,13 @@ void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
 }
 
+DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other) {
+    for (;;) {
+        DialogItemIndex hit = 0;
+        ModalDialog(MyModalFilter, &hit);
+        if (hit < 0 || (hit >= 1 && hit <= lastEnd)) return hit;
+        if (other) other(hit);
+    }
+}
+
 void InstallDialogKit() { KWSetAppModalFilter(&MyModalFilter); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "records/resourceids.h"  // kMembershipDialogID
 #include "foundation/dates.h"
@@ -22,6 +23,10 @@ extern ListHandle theList, notInList;
 constexpr int16_t kNoFlashItem = 1000;
 
 Boolean MyModalFilter(DialogRef dialog, EventRecord* event, int16_t* itemHit);
+// Runs the front dialog through MyModalFilter until one of items 1 .. lastEnd is hit, or until
+// ModalDialog answers -1 (the program is told to end, or no dialog is left to run). Each other
+// hit, no item (0) included, goes to other first. Returns the hit that ended the dialog.
+DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other = nullptr);
 int16_t KWFlashItem(DialogRef dialog, EventRecord* event, int16_t item);
 void KWDrawDefaultButton(DialogRef dialog, int16_t item);
 void KWDrawBoxButton(DialogRef dialog, int16_t item);
