@@ -134,7 +134,7 @@ void RefuseSymbol(SecurityRec* e) {
     } else {
         e->symbol[1] = '!';
     }
-    CopyPStrings(e->symbol, e->cells[1]);
+    CopyPStrings(e->symbol, e->cells[kLiveSymbol]);
 }
 
 void ForgetCorrections() { std::memset(gCorrectionAsked, 0, sizeof gCorrectionAsked); }
