@@ -10,6 +10,7 @@
 #include "database/datafile.h"
 #include "database/listwindow.h"
 #include "foundation/numbers.h"
+#include "foundation/strings.h"
 #include "platform/alerts.h"
 #include "platform/dialogs.h"
 #include "platform/pstring.h"
@@ -48,7 +49,7 @@ void TakeIfChanged(DialogRef d, int16_t item, Str255 lastShown, double* into, Tr
     Str255 now;
     GetDialogItemText(d, item, now);
     if (now[0] == lastShown[0] && std::memcmp(now + 1, lastShown + 1, now[0]) == 0) return;
-    std::memcpy(lastShown, now, size_t(now[0]) + 1);
+    CopyPStrings(now, lastShown);
     *into = FieldPrice(d, item);
     ShowRisk(d, b);
 }
@@ -141,11 +142,9 @@ OSErr AutoAuditDialog(int16_t mode) {
     SetControlItemValue(d, kAutoBox, 0);
     ShowWindow(d);
     DrawDialog(d);
-    DialogItemIndex item = 0;
-    do {
-        ModalDialog(MyModalFilter, &item);
-        if (item == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
-    } while (item != 1 && item != 2 && item != 3 && item >= 0);
+    DialogItemIndex item = KWModalUntil(3, [&](DialogItemIndex hit) {
+        if (hit == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
+    });
     const int16_t option = ControlItemValue(d, kOptionItem);
     const int16_t pivot = ControlItemValue(d, kAutoPivotItem);
     DisposeDialog(d);

@@ -9,6 +9,7 @@
 
 #include "analysis/dialogfields.h"
 #include "foundation/prices.h"
+#include "foundation/strings.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "records/barblock.h"
@@ -72,7 +73,7 @@ bool HasPercent(ConstStr255Param t) { return std::memchr(t + 1, '%', t[0]) != nu
 // The text without its last character, read as a number.
 float PercentOf(ConstStr255Param t) {
     Str255 s;
-    std::memcpy(s, t, size_t(t[0]) + 1);
+    CopyPStrings(t, s);
     if (s[0]) --s[0];
     float v = 0.0f;
     if (s[0]) StringToFloat(s, &v);

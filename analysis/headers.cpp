@@ -6,6 +6,7 @@
 
 #include "analysis/reportfiles.h"
 #include "foundation/strings.h"
+#include "platform/pstring.h"
 
 namespace {
 bool SymbolIs(const SecurityRec& e, std::initializer_list<const char*> symbols) {
@@ -23,22 +24,22 @@ void WriteHeaderInfo(SecurityRec e, int16_t refNum) {
     Str255 s;
     s[0] = 0;
     RAddP(s, e.name);
-    RAdd(s, "(");
+    AppendCString(s, "(");
     RAddP(s, e.symbol);
     if (e.contractMonth[0]) {
-        RAdd(s, " ");
+        AppendCString(s, " ");
         RAddP(s, e.contractMonth);
     }
-    RAdd(s, ") Last ");
+    AppendCString(s, ") Last ");
     RAddPrice(s, e.last, pf);
     if (e.netChange > 0) {
-        RAdd(s, " UP ");
+        AppendCString(s, " UP ");
         RAddPrice(s, e.netChange, pf);
     } else if (e.netChange < 0) {
-        RAdd(s, " DOWN ");
+        AppendCString(s, " DOWN ");
         RAddPrice(s, e.netChange, pf);
     } else {
-        RAdd(s, " Unch");
+        AppendCString(s, " Unch");
     }
     // A report line that fails to write is let go, here and below: the writers have no status to pass on and the
     // report is shown as it came out.
@@ -46,20 +47,20 @@ void WriteHeaderInfo(SecurityRec e, int16_t refNum) {
 
     s[0] = 0;
     RAddDate(s, e.lastDate);
-    RAdd(s, " C/");
+    AppendCString(s, " C/");
     RAddPrice(s, e.last, pf);
-    RAdd(s, " H/");
+    AppendCString(s, " H/");
     RAddPrice(s, e.high, pf);
-    RAdd(s, " L/");
+    AppendCString(s, " L/");
     RAddPrice(s, e.low, pf);
-    RAdd(s, " O/");
+    AppendCString(s, " O/");
     RAddPrice(s, e.open, pf);
     if (e.volume > 0) {
-        RAdd(s, " V/");
+        AppendCString(s, " V/");
         RAddInt(s, e.volume);
     }
     if (e.openInterest > 0) {
-        RAdd(s, " I/");
+        AppendCString(s, " I/");
         RAddInt(s, e.openInterest);
     }
     (void)WritePString(s, refNum);
@@ -72,22 +73,22 @@ void WriteGMHeaderInfo(SecurityRec e, int16_t refNum) {
     // Breadth series come in several notations: the exchange codes, the advances symbols
     // ("*OADV", shown as OADV) and those of the "$" series ("$ADVQ", shown as ADVQ); any other
     // symbol is the New York exchange's.
-    if (SymbolIs(e, {"AM", "*AADV", "AADV", "$ADVA", "ADVA"})) RAdd(s, "  American Stock Exchange ");
-    else if (SymbolIs(e, {"OT", "*OADV", "OADV", "$ADVQ", "ADVQ"})) RAdd(s, "  NASDAQ OTC Exchange ");
-    else RAdd(s, "  New York Stock Exchange ");
+    if (SymbolIs(e, {"AM", "*AADV", "AADV", "$ADVA", "ADVA"})) AppendCString(s, "  American Stock Exchange ");
+    else if (SymbolIs(e, {"OT", "*OADV", "OADV", "$ADVQ", "ADVQ"})) AppendCString(s, "  NASDAQ OTC Exchange ");
+    else AppendCString(s, "  New York Stock Exchange ");
     RAddDate(s, e.lastDate);
     (void)WritePString(s, refNum);
 
     const double advances = e.open, declines = e.high, upVolume = e.last, downVolume = double(e.volume);
     RSet(s, "   Advances ");
     RAddFixed(s, advances, 0);
-    RAdd(s, "   Declines ");
+    AppendCString(s, "   Declines ");
     RAddFixed(s, declines, 0);
     (void)WritePString(s, refNum);
 
     RSet(s, "   Up Volume ");
     RAddFixed(s, double(int64_t(upVolume)), 0);
-    RAdd(s, "   Dn Volume ");
+    AppendCString(s, "   Dn Volume ");
     RAddInt(s, e.volume);
     (void)WritePString(s, refNum);
 

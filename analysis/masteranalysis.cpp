@@ -206,7 +206,7 @@ void StatsSaveFailed(int16_t reportRef) {
 bool ReportSections(KWWindowRec* r, SecurityRec* e, int16_t mode, WindowRef progress, int16_t reportRef,
                     int16_t positionsRef, int16_t ordersRef, int16_t exitsRef, RunTotals* totals) {
     CopyPStrings(e->name, g.curName);
-    std::memcpy(r->fileName, e->name, size_t(e->name[0]) + 1);
+    CopyPStrings(e->name, r->fileName);
     r->fileSpec = e->dataFile;
     OSErr status = OpnDF(r->fileSpec, r);
     if (status == errNoResourceFork) {
@@ -334,7 +334,7 @@ struct RunFiles {
         MakeReportName(listName, suffix, latest, name);
     }
     f->report.spec = main->fileSpec;
-    std::memcpy(f->report.spec.name, name, size_t(name[0]) + 1);
+    CopyPStrings(name, f->report.spec.name);
     if (OSErr err = CreateReportFile(f->report.spec)) return err;
 
     auto sectionName = [&](int16_t item, Str255 out) {
@@ -536,12 +536,10 @@ OSErr MasterAnalysisAll() {
     }
     (void)SetDialogDefaultItem(d, 1);
     ShowWindow(GetDialogWindow(d));
-    int16_t hit = 0;
     bool checked[kLastListItem + 1] = {false};
-    do {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit >= kFirstListItem && hit <= c && hit <= kLastListItem) TestAndSetButton(d, hit);
-    } while (hit != 1 && hit != 2 && hit >= 0);
+    int16_t hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item >= kFirstListItem && item <= c && item <= kLastListItem) TestAndSetButton(d, item);
+    });
     for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) checked[k] = GetItemState(d, k) != 0;
     DisposeDialog(d);
     if (hit != 1) return noErr;  // Cancel, or the dialog ended without an answer

@@ -10,6 +10,7 @@
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/resources.h"
+#include "platform/pstring.h"
 
 namespace {
 constexpr int16_t kSaturday = 5;
@@ -69,7 +70,7 @@ void Pivots(KWWindowRec* r, int16_t refNum, int16_t n) {
         else if (r->securityKind == kKindStock) RSet(line, " Day Trader *** Results (per share) for ");
         else RSet(line, " Day Trader *** Results (in pts) for ");
         RAddDate(line, b->date[n]);
-        RAdd(line, "  ");
+        AppendCString(line, "  ");
         if (r->securityKind == kKindFuture) RAddFixed(line, double(result) * r->pointValue, 2);
         else RAddPrice(line, result, pf);
         // A report line that fails to write is let go, here and below: the writers have no status to pass on and
@@ -83,19 +84,19 @@ void Pivots(KWWindowRec* r, int16_t refNum, int16_t n) {
     RSet(line, " For ");
     RAddDate(line, next);
     if (b->close[n] > lv.pivot) {
-        RAdd(line, " Long Mkt on Open, Stop @");
+        AppendCString(line, " Long Mkt on Open, Stop @");
         RAddPrice(line, lv.support1, pf);
-        RAdd(line, " Take Profits@ ");
+        AppendCString(line, " Take Profits@ ");
         RAddPrice(line, OnTick(r, double(lv.pivot) - lv.support1 + lv.resistance1), pf);
-        RAdd(line, " OCO Mkt on Close");
+        AppendCString(line, " OCO Mkt on Close");
     } else if (b->close[n] < lv.pivot) {
-        RAdd(line, " Short Mkt on Open, Stop @");
+        AppendCString(line, " Short Mkt on Open, Stop @");
         RAddPrice(line, lv.resistance1, pf);
-        RAdd(line, " Take Profits@ ");
+        AppendCString(line, " Take Profits@ ");
         RAddPrice(line, OnTick(r, double(lv.pivot) - (double(lv.resistance1) - lv.support1)), pf);
-        RAdd(line, " OCO Mkt on Close");
+        AppendCString(line, " OCO Mkt on Close");
     } else {
-        RAdd(line, " No Recommendation Today");
+        AppendCString(line, " No Recommendation Today");
     }
 
     int16_t previous = CurResFile();

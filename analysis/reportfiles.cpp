@@ -27,12 +27,6 @@ void ReplaceSlashes(Str255 s) {
 
 void RSet(Str255 s, const char* text) { SetPString(s, text); }
 
-void RAdd(Str255 s, const char* text) {
-    size_t n = std::min<size_t>(std::strlen(text), size_t(255 - s[0]));
-    std::memcpy(s + 1 + s[0], text, n);
-    s[0] = uint8_t(s[0] + n);
-}
-
 void RAddP(Str255 s, ConstStr255Param text) {
     size_t n = std::min<size_t>(text[0], size_t(255 - s[0]));
     std::memmove(s + 1 + s[0], text + 1, n);
@@ -42,14 +36,14 @@ void RAddP(Str255 s, ConstStr255Param text) {
 void RAddInt(Str255 s, int32_t n) {
     char t[16];
     std::snprintf(t, sizeof t, "%d", int(n));
-    RAdd(s, t);
+    AppendCString(s, t);
 }
 
 void RAddFixed(Str255 s, double value, int decimals) {
     char t[64];
     if (!std::isfinite(value) || std::fabs(value) > 1e15) value = 0;
     std::snprintf(t, sizeof t, "%.*f", decimals, value);
-    RAdd(s, t);
+    AppendCString(s, t);
 }
 
 void RAddPrice(Str255 s, float value, int16_t priceFormat) {
@@ -117,7 +111,7 @@ OSErr CreateReportFile(FSSpec spec) {
                 std::snprintf(t, sizeof t, "-%d", n);
                 int room = kReportNameMax - int(std::strlen(t));
                 if (name[0] > room) name[0] = uint8_t(room);
-                RAdd(name, t);
+                AppendCString(name, t);
                 if (FSpRename(&spec, name) == noErr) break;
             }
         }

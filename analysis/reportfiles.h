@@ -25,9 +25,9 @@ void MakeReportName(ConstStr255Param listName, ConstStr255Param suffix, ConstStr
 // listName cut to n characters + STR# 147 item, as the positions and summary files are named.
 void MakeCutReportName(ConstStr255Param listName, int16_t n, int16_t item, Str255 out);
 
-// String builders of the report lines; every append stops at 255 characters.
+// String builders of the report lines; every append stops at 255 characters (C text is
+// added with AppendCString).
 void RSet(Str255 s, const char* text);
-void RAdd(Str255 s, const char* text);
 void RAddP(Str255 s, ConstStr255Param text);
 void RAddInt(Str255 s, int32_t n);
 void RAddFixed(Str255 s, double value, int decimals);  // rounded to that many decimals

@@ -198,17 +198,15 @@ void Screening() {
     ShowFieldDefaults(d, field, &op);
     ShowComparison(d, op);
     DrawDialog(d);
-    DialogItemIndex item = 0;
-    do {
-        ModalDialog(MyModalFilter, &item);
-        if (item == kFieldItem) {
+    DialogItemIndex item = KWModalUntil(kCancel, [&](DialogItemIndex hit) {
+        if (hit == kFieldItem) {
             field = ControlItemValue(d, kFieldItem);
             ShowFieldDefaults(d, field, &op);
-        } else if (item == kOpItem) {
+        } else if (hit == kOpItem) {
             op = ControlItemValue(d, kOpItem);
             ShowComparison(d, op);
         }
-    } while (item != kOK && item != kCancel && item >= 0);
+    });
     if (item == kOK) {
         if (g.cursors[0]) SetCursor(g.cursors[0]);
         Str255 first, second;

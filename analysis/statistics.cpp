@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/textedit.h"
 #include "platform/windows.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "records/securityrec.h"
@@ -50,10 +51,10 @@ const SecurityRec* EntryFor(const KWWindowRec* rec) {
 }
 
 void SetTitle(KWWindowRec* rec, ConstStr255Param name) {
-    std::memcpy(rec->fileName, name, size_t(name[0]) + 1);
+    CopyPStrings(name, rec->fileName);
     RSet(rec->title, "");
     RAddP(rec->title, name);
-    RAdd(rec->title, " Statistics");
+    AppendCString(rec->title, " Statistics");
 }
 
 // Fills the template in the table's order; stops at the first marker it cannot find.
@@ -98,7 +99,7 @@ struct Filler {
 int32_t InsertText(ConstStr255Param value, int32_t offset, ConstStr255Param marker, Handle text, int16_t justify) {
     if (!text || marker[0] == 0) return -1;
     Str255 v;
-    std::memcpy(v, value, size_t(value[0]) + 1);
+    CopyPStrings(value, v);
     if (justify == 1) AddSpaces(v, int16_t(std::max(0, marker[0] - v[0])));
     else if (justify == -1) PadLeft(v, marker[0]);
     return Munger(text, offset, marker + 1, marker[0], v + 1, v[0]);

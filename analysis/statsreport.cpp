@@ -15,6 +15,7 @@
 #include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/resources.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 
@@ -87,7 +88,7 @@ struct Value {
     Line l;
     l.Next();
     if (hasPeriod) AddPeriod(l.s, period);
-    else RAdd(l.s, "        ");
+    else AppendCString(l.s, "        ");
     if (hasPeriod) RAddItem(l.s, 6);
     RAddItem(l.s, nameItem);
     l.Next();

@@ -9,6 +9,7 @@
 #include "database/datafile.h"
 #include "database/listedit.h"
 #include "foundation/strings.h"
+#include "platform/pstring.h"
 
 namespace {
 constexpr int kSymbolsPerLine = 6;
@@ -36,7 +37,7 @@ void Summary(int16_t refNum, ListBlock* list, int16_t item, Passes passes) {
             RSet(s, "");
             onLine = 0;
         } else {
-            RAdd(s, "        ");
+            AppendCString(s, "        ");
         }
     }
     if (found == 0) {
@@ -63,7 +64,7 @@ void Row(int16_t refNum, const SecurityRec& e) {
     RSet(s, "");
     RAddP(s, e.symbol);
     if (e.contractMonth[0]) {
-        RAdd(s, " ");
+        AppendCString(s, " ");
         RAddP(s, e.contractMonth);
     }
     RFit(s, 10);

@@ -19,6 +19,7 @@
 #include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/resources.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 
@@ -49,10 +50,10 @@ struct TabLine {
     Str255 s = {0};
     bool first = true;
     void Next() {
-        if (!first) RAdd(s, "\t");
+        if (!first) AppendCString(s, "\t");
         first = false;
     }
-    void Text(const char* t) { Next(), RAdd(s, t); }
+    void Text(const char* t) { Next(), AppendCString(s, t); }
     void P(ConstStr255Param t) { Next(), RAddP(s, t); }
     void Price(float v, int16_t pf) { Next(), RAddPrice(s, v, pf); }
     void Date(int16_t day) { Next(), RAddDate(s, day); }
@@ -110,7 +111,7 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
     for (int j = 1; j <= 3; ++j) {
         RSet(s, "");
         const int16_t setting = TTG1(b, 71 + j);
-        if (setting >= 0 && setting <= 9) RAdd(s, " ");
+        if (setting >= 0 && setting <= 9) AppendCString(s, " ");
         RAddInt(s, setting);
         AddItem199(s, 7);
         const int16_t signal = study.signals[j - 1];
@@ -120,7 +121,7 @@ OSErr ETMReport(TradeTestBlock* b, SecurityRec* e, StudyRec study, int16_t refNu
         Str255 t;
         RSet(t, "");
         AddItem199(t, int16_t(side + 10));
-        if (entryDay == today || exitDay == today) RAdd(t, "*");
+        if (entryDay == today || exitDay == today) AppendCString(t, "*");
         RFit(t, 10);
         RAddP(s, t);
         if (exitDay == today) e->alertExtras[37] = 1;
@@ -258,7 +259,7 @@ void PTTMA(TradeTestBlock* b, float last, Str255 line) {
     const int16_t type = TTO(b, 1);
     RAddItem(line, 67);
     RAddItem(line, int16_t(type + 32));
-    RAdd(line, " ");
+    AppendCString(line, " ");
     RAddInt(line, q);
     double profit = (double(last) - TTP(b, 0)) * q;
     if (type == kTradeShort) profit = -profit;

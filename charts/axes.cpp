@@ -8,6 +8,7 @@
 #include "charts/geometry.h"
 #include "records/barblock.h"
 #include "platform/quickdraw.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 
@@ -16,12 +17,9 @@ constexpr int16_t kDaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31,
 constexpr char kMonth[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr char kMonthC[] = " JFMAMJJASOND";
 
-void Append(Str255 s, const char* t, int n) {
-    for (int i = 0; i < n && s[0] < 255; ++i) s[++s[0]] = uint8_t(t[i]);
-}
 void Two(Str255 s, int v) {
     char d[2] = {char('0' + (v / 10) % 10), char('0' + v % 10)};
-    Append(s, d, 2);
+    AppendPBytes(s, d, 2);
 }
 void Tick(int16_t x, const KWWindowRec* c) {
     MoveTo(x, int16_t(c->paneTop[0] - 1));
@@ -47,13 +45,13 @@ void MonthLabel(int16_t p, int16_t style, int16_t spacing, int16_t month, int16_
     if (!due || month < 1 || month > 12) return;
     int yy = ((year % 100) + 100) % 100;
     if (p == 3) Two(out, yy);
-    else if (style == 15) Append(out, kMonth + 3 * (month - 1), 3);
+    else if (style == 15) AppendPBytes(out, kMonth + 3 * (month - 1), 3);
     else if (spacing > 2) {
-        Append(out, kMonth + 3 * (month - 1), 3);
-        Append(out, " ", 1);
+        AppendPBytes(out, kMonth + 3 * (month - 1), 3);
+        AppendPBytes(out, " ", 1);
         Two(out, yy);
     } else {
-        Append(out, kMonthC + month, 1);
+        AppendPBytes(out, kMonthC + month, 1);
         Two(out, yy);
     }
 }
@@ -63,7 +61,7 @@ void ChartTimeText(int32_t minute, Str255 out) {
     local = ((local % 1440) + 1440) % 1440;
     out[0] = 0;
     Two(out, local / 60);
-    Append(out, ":", 1);
+    AppendPBytes(out, ":", 1);
     Two(out, local % 60);
 }
 

@@ -286,9 +286,7 @@ void ResetChartTools(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     if (!c || c->windowKind != kindChart) return;
     if (kStudyParamBase + 100 * c->chartStyle + c->periodicity != g.dialogChanged) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     for (int k = 0; k < kPaneSlots; ++k) {
         ClearAPointers(c->underStudies[k]);
         ClearAPointers(c->overStudies[k]);
@@ -297,5 +295,4 @@ void ResetChartTools(WindowRef window) {
     CheckDefaultChart(c);
     c->contentHeight = 0;
     RefreshWindow(window);
-    SetPort(saved);
 }

@@ -149,22 +149,20 @@ void DefineCompare(KWWindowRec* chart) {
     (void)SetDialogDefaultItem(d, kOKItem);
     ShowSlots(d, slots);
     if (ControlRef popup = PeriodControl(d)) SetControlValue(popup, std::clamp<int16_t>(period, 1, 3));
-    DialogItemIndex hit = 0;
-    do {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit >= kChooseFirst && hit < kChooseFirst + kCompareSlots) {
+    DialogItemIndex hit = KWModalUntil(kCancelItem, [&](DialogItemIndex item) {
+        if (item >= kChooseFirst && item < kChooseFirst + kCompareSlots) {
             KWNavRequest ask;
             ask.types = {kDataFileType};
             std::string path;
             FSSpec chosen{};
             bool picked = KWNavChooseFile(ask, &path) && KWFSSpecFromPath(path, &chosen) == noErr;
-            ChooseCompareSlot(slots, hit - kChooseFirst, picked ? &chosen : nullptr);
+            ChooseCompareSlot(slots, item - kChooseFirst, picked ? &chosen : nullptr);
             ShowSlots(d, slots);
             changed = true;
-        } else if (hit == kPeriodItem) {
+        } else if (item == kPeriodItem) {
             changed = true;
         }
-    } while (hit != kOKItem && hit != kCancelItem && hit != -1);
+    });
     if (ControlRef popup = PeriodControl(d)) period = GetControlValue(popup);
     DisposeDialog(d);
     WindowRef made = nullptr;

@@ -56,12 +56,9 @@ void ToChart(WindowRef window, KWWindowRec* c) {
 void HandleListEdit(WindowRef window) {
     KWWindowRec* c = GetKWWindowPtr(window);
     if (!c) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     if (c->windowKind == kindChart) ToList(window, c);
     else if (c->windowKind == kindChartDataList) ToChart(window, c);
     if (c->windowKind == kindChart || c->windowKind == kindChartDataList) RefreshWindow(window);
     TitleChart(c, window);
-    SetPort(saved);
 }

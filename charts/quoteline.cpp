@@ -55,8 +55,7 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     int16_t lines[12];
     int16_t count = QuoteLinesOf(entry->kind, lines);
     int16_t rowHeight = g.listMetrics[3] > 0 ? g.listMetrics[3] : 12;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     if (window) SetPortWindowPort(window);
     if (c->quoteLineWidth <= 0) {
         int longest = 0;
@@ -94,20 +93,17 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     MoveTo(int16_t(width + 3), int16_t(top + 1));
     LineTo(int16_t(width + 3), int16_t(bottom + 2));
     LineTo(1, int16_t(bottom + 2));
-    SetPort(saved);
 }
 
 void CheckQuoteLine(SecurityRec* entry) {
     if (!entry) return;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     for (ChartWindowNode* n = entry->chartWindowChain; n; n = n->next) {
         KWWindowRec* c = GetKWWindowPtr(n->window);
         if (!c || !c->quoteLine) continue;
         SetPortWindowPort(n->window);
         UpdateQuoteLine(entry, c, n->window);
     }
-    SetPort(saved);
 }
 
 namespace {
@@ -123,8 +119,7 @@ bool BugItem(int16_t item, Rect* box) {
 }  // namespace
 
 void SetBugSymbols() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     for (int16_t item = 1; item <= 3; ++item) {
         Rect box;
         if (!BugItem(item, &box)) break;
@@ -132,19 +127,16 @@ void SetBugSymbols() {
         GetDialogItemText(g.quoteBugDialog, item, text);
         TETextBox(text + 1, text[0], &box, teFlushLeft);
     }
-    SetPort(saved);
 }
 
 void SetBugString(float change, int16_t item, ConstStr255Param text) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     Rect box;
     if (BugItem(item, &box)) {
         KWPmForeColor(change < 0 ? 35 : 1);
         TETextBox(text + 1, text[0], &box, teFlushRight);
         KWPmForeColor(g.listColors[2]);
     }
-    SetPort(saved);
 }
 
 void ToggleQuoteLine(WindowRef window) {

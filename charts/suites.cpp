@@ -43,9 +43,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     int16_t answer = 2;
     if (d) {
         (void)SetDialogDefaultItem(d, 1);
-        DialogItemIndex hit = 0;
-        do ModalDialog(MyModalFilter, &hit);
-        while (hit != 1 && hit != 2 && hit != -1);
+        DialogItemIndex hit = KWModalUntil(2);
         answer = hit == 1 ? 1 : 2;
         DisposeDialog(d);
     }

@@ -127,11 +127,11 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
     if (text[0] > 0 && text[1] == '*') ConvertVQToAmbrel(text);
     else if (text[0] > 0 && text[1] == '$') ConvertSignalToAmbrel(text);
     text[0] = std::min<uint8_t>(text[0], 15);
-    std::memcpy(rec->symbol, text, size_t(text[0]) + 1);
+    CopyPStrings(text, rec->symbol);
     AllowNegative(rec);
     LoadAnyString(res, 104, text);
     text[0] = std::min<uint8_t>(text[0], 15);
-    std::memcpy(rec->contractMonth, text, size_t(text[0]) + 1);
+    CopyPStrings(text, rec->contractMonth);
     LoadAnyString(res, 106, text);
     rec->volumeChoice = (text[0] > 0 && text[1] == 'T') ? 'T' : 'Y';
     LoadAnyString(res, 999, text);
@@ -200,13 +200,13 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
         ConvertVQFToAmbrel(sym, month);
         if (shortFuture && g.feedConnected && sym[0] > 0) sym[0] -= 1;
         sym[0] = std::min<uint8_t>(sym[0], 15);
-        std::memcpy(rec->symbol, sym, size_t(sym[0]) + 1);
+        CopyPStrings(sym, rec->symbol);
     } else if (rec->kind == kKindOption) {
         Str255 sym;
         CopyPStrings(rec->symbol, sym);
         ConvertVQOptionToAmbrel(sym);
         sym[0] = std::min<uint8_t>(sym[0], 15);
-        std::memcpy(rec->symbol, sym, size_t(sym[0]) + 1);
+        CopyPStrings(sym, rec->symbol);
     }
 }
 

@@ -172,7 +172,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing) {
     if (KWCheckName(g.curName, kKWMaxOpenName)) return;
     file.vRefNum = kKWVolumeRefNum;
     file.parID = main->fileSpec.parID;
-    std::memcpy(file.name, g.curName, size_t(g.curName[0]) + 1);
+    CopyPStrings(g.curName, file.name);
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
     // The entry's memory, long out of the caches, is asked for while the open runs.

@@ -14,6 +14,7 @@
 #include "platform/datetime.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -23,15 +24,10 @@ constexpr const char* kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr const char* kMonthLetters = "FGHJKMNQUVXZ";
 constexpr int kSectorNameLength = 30;
 
-void Append(Str255 s, const char* text, size_t n) {
-    n = std::min<size_t>(n, size_t(255 - s[0]));
-    std::memcpy(s + 1 + s[0], text, n);
-    s[0] = uint8_t(s[0] + n);
-}
-void AppendChar(Str255 s, char c) { Append(s, &c, 1); }
+void AppendChar(Str255 s, char c) { AppendPBytes(s, &c, 1); }
 void AppendTwo(Str255 s, int n) {
     char two[2] = {char('0' + (n / 10) % 10), char('0' + n % 10)};
-    Append(s, two, 2);
+    AppendPBytes(s, two, 2);
 }
 
 DateTimeRec Today() {
@@ -94,13 +90,13 @@ void MakeOptions(SecurityRec* rec, ConstStr255Param base, char sideLetter, int16
     AppendTwo(s, SeriesYear(int16_t(month + 1)));
     SetField(rec->symbol, 15, s);
     Str255 n = {0};
-    Append(n, reinterpret_cast<const char*>(base + 1), base[0]);
+    AppendPBytes(n, reinterpret_cast<const char*>(base + 1), base[0]);
     AppendChar(n, '-');
-    Append(n, kMonthNames + 3 * month, 3);
+    AppendPBytes(n, kMonthNames + 3 * month, 3);
     if (strike <= 18) {
         Str255 num;
         NumToString(5 * (strike + 1), num);
-        Append(n, reinterpret_cast<const char*>(num + 1), num[0]);
+        AppendPBytes(n, reinterpret_cast<const char*>(num + 1), num[0]);
     } else {
         AppendChar(n, char(strike + 67));
     }
@@ -120,9 +116,9 @@ void MakeContract(SecurityRec* rec, ConstStr255Param displayName, int16_t month)
     AppendTwo(c, yy);
     SetField(rec->contractMonth, 15, c);
     Str255 n = {0};
-    Append(n, reinterpret_cast<const char*>(displayName + 1), displayName[0]);
+    AppendPBytes(n, reinterpret_cast<const char*>(displayName + 1), displayName[0]);
     AppendChar(n, ' ');
-    Append(n, kMonthNames + 3 * month, 3);
+    AppendPBytes(n, kMonthNames + 3 * month, 3);
     AppendChar(n, ' ');
     AppendTwo(n, yy);
     SetField(rec->name, 32, n);
@@ -179,16 +175,16 @@ void ParseFuturesSymbol(ConstStr255Param typed, SecurityRec* rec) {
     if (letter > 'Z') letter = uint8_t(letter - 32);
     Str255 c = {0};
     if (letter == '0' || letter == '6') {
-        Append(c, "16", 2);
-        Append(c, year, 2);
+        AppendPBytes(c, "16", 2);
+        AppendPBytes(c, year, 2);
     } else if (letter == 'A' || letter == '9' || letter == '5') {
-        Append(c, "1599", 4);
+        AppendPBytes(c, "1599", 4);
     } else {
         int16_t month = MonthOfLetter(letter);
         if (haveYear) {
             AppendTwo(c, month);
             AppendChar(c, '/');
-            Append(c, year, 2);
+            AppendPBytes(c, year, 2);
         } else {
             DateTimeRec t = Today();
             if (month == 0) month = t.month;
@@ -219,7 +215,7 @@ int16_t LoadFInfo(SecurityRec* rec, ConstStr255Param root) {
 void LoadFInfo4PM(ConstStr255Param symbol, KWWindowRec* rec) {
     Str255 root = {0};
     int len = symbol[0] >= 3 && symbol[3] == kFuturesSeparator ? 2 : 1;
-    Append(root, reinterpret_cast<const char*>(symbol + 1), size_t(std::min<int>(len, symbol[0])));
+    AppendPBytes(root, reinterpret_cast<const char*>(symbol + 1), size_t(std::min<int>(len, symbol[0])));
     Futi f;
     rec->tick = 0.01f;
     rec->priceFormat = 2;
@@ -238,7 +234,7 @@ void SaveSector(int16_t id, ConstStr255Param text) {
     if (g.sectorsResFile == -1) return;
     Handle h = NewHandle(int32_t(text[0]) + 1);
     if (!h) return;
-    std::memcpy(h->data.data(), text, size_t(text[0]) + 1);
+    CopyPStrings(text, h->data.data());
     Str255 name;
     Leftstr(text, name, kSectorNameLength);
     (void)RandRResource(g.sectorsResFile, kSTRType, id, h, name);  // a sector's name is a label; nothing rests on it

@@ -14,6 +14,7 @@
 #include "platform/ticks.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
+#include "foundation/strings.h"
 
 namespace {
 uint32_t gCorrectionAsked[kQuoteSlotCount];  // tick count + 1 of the waiting correction; 0 none
@@ -133,7 +134,7 @@ void RefuseSymbol(SecurityRec* e) {
     } else {
         e->symbol[1] = '!';
     }
-    std::memcpy(e->cells[kLiveSymbol], e->symbol, size_t(e->symbol[0]) + 1);
+    CopyPStrings(e->symbol, e->cells[kLiveSymbol]);
 }
 
 void ForgetCorrections() { std::memset(gCorrectionAsked, 0, sizeof gCorrectionAsked); }

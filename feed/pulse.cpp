@@ -304,25 +304,22 @@ void SetMP() {
     bool changed = false;
     LoadMPDitl(d, shown, table);
     ShowWindow(d);
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 1 || hit == 2 || hit < 0) break;
-        if (hit == kPulseGroupItem) {
+    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item == kPulseGroupItem) {
             ControlRef pop = Box(d, kPulseGroupItem);
             const int16_t chosen = pop ? GetControlValue(pop) : shown;
-            if (chosen < 1 || chosen > 6) continue;
+            if (chosen < 1 || chosen > 6) return;
             if (changed) GetMPDitl(d, shown, table);
             changed = false;
             shown = chosen;
             LoadMPDitl(d, shown, table);
-        } else if (hit > kPulseGroupItem) {
-            if (ControlRef c = Box(d, hit)) {
+        } else if (item > kPulseGroupItem) {
+            if (ControlRef c = Box(d, item)) {
                 SetControlValue(c, GetControlValue(c) ? 0 : 1);
                 changed = true;
             }
         }
-    }
+    });
     // Cancel leaves the stored table as it was.
     if (hit == 1) {
         if (changed) GetMPDitl(d, shown, table);

@@ -8,6 +8,7 @@
 
 #include "records/securityrec.h"
 #include "foundation/apptexts.h"
+#include "foundation/strings.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 
@@ -268,7 +269,7 @@ void fdSubscribeTicks(SecurityRec* e, uint32_t id, bool alsoPS) {
         e->volumeChoice = 'A';
         for (const char* suffix : {"-P", "-S"}) {
             Str255 sym;
-            std::memcpy(sym, e->symbol, size_t(e->symbol[0]) + 1);
+            CopyPStrings(e->symbol, sym);
             sym[++sym[0]] = uint8_t(suffix[0]);
             sym[++sym[0]] = uint8_t(suffix[1]);
             FeedSymbolField ps;

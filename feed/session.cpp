@@ -43,6 +43,7 @@
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "platform/credentials.h"
@@ -253,8 +254,7 @@ void LiveCells(ListBlock* block) {
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         // The offline cells from the symbol to the volume move one on, to the live ones.
-        for (int c = kLiveOpen; c >= kLiveSymbol; --c)
-            std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
+        for (int c = kLiveOpen; c >= kLiveSymbol; --c) CopyPStrings(e.cells[c - 1], e.cells[c]);
         // No trade yet, on any clock: not midnight in Eastern time shown as local time.
         SetPString(e.cells[kLiveTime], quiet ? "" : "00:00");
     }
@@ -263,14 +263,13 @@ void LiveCells(ListBlock* block) {
 void NormalCells(ListBlock* block) {
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
         SecurityRec& e = block->entries[row];
-        for (int c = kCellLast; c <= kCellVolume; ++c)
-            std::memcpy(e.cells[c], e.cells[c + 1], size_t(e.cells[c + 1][0]) + 1);
+        for (int c = kCellLast; c <= kCellVolume; ++c) CopyPStrings(e.cells[c + 1], e.cells[c]);
         NumToString(e.openInterest, e.cells[kCellOpenInterest]);
         FloatToString(e.yearHigh, e.priceFormat, e.cells[kCellYearHigh]);
         FloatToString(e.yearLow, e.priceFormat, e.cells[kCellYearLow]);
-        std::memcpy(e.cells[kCellRank], e.cells[kLiveAlert], size_t(e.cells[kLiveAlert][0]) + 1);
+        CopyPStrings(e.cells[kLiveAlert], e.cells[kCellRank]);
         SetNameCell(e, e.cells[kCellName]);  // as the list set it before the session, not flushed right
-        std::memcpy(e.cells[kCellSymbol], e.symbol, size_t(e.symbol[0]) + 1);
+        CopyPStrings(e.symbol, e.cells[kCellSymbol]);
     }
     g.listShowsNames = 0;
 }
@@ -280,14 +279,6 @@ void Redraw(KWWindowRec* main) {
     (void)main;
 }
 
-void Append(Str255 text, const uint8_t* more, int length) {
-    int n = std::min<int>(length, 255 - text[0]);
-    std::memcpy(text + 1 + text[0], more, size_t(n));
-    text[0] = uint8_t(text[0] + n);
-}
-void Append(Str255 text, const char* more) {
-    Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more)));
-}
 
 // The list's name and its newest day (today once a session has quoted it); while the session
 // cannot store bars or has lost its link the title says so, since the ticker's line scrolls
@@ -296,10 +287,11 @@ void Retitle(KWWindowRec* main) {
     if (!g.mainWindow) return;
     Str255 title;
     const uint8_t* name = main && main->hasFile ? main->fileSpec.name : g.listFileName;
-    std::memcpy(title, name, size_t(name[0]) + 1);
+    CopyPStrings(name, title);
     CatDateOrNone(title, main && main->listBlock ? main->listBlock->latestDate : g.today, ' ');
-    if (gLinkLost) Append(title, " - link to the server lost, reconnecting");
-    else if (g.quoteMonitorOn && g.today != g.tradingDay) Append(title, " - market closed, no intraday bars stored");
+    if (gLinkLost) AppendCString(title, " - link to the server lost, reconnecting");
+    else if (g.quoteMonitorOn && g.today != g.tradingDay)
+        AppendCString(title, " - market closed, no intraday bars stored");
     gListServices.setWindowTitle(g.mainWindow, title);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
+#include "foundation/strings.h"
 
 namespace {
 constexpr int16_t kFallingColor = 35;
@@ -32,35 +33,26 @@ void ScrollIn(const Rect& r, ConstStr255Param text, int16_t gap, int16_t baselin
     MoveTo(int16_t(r.right - gap - w), baseline);
     DrawString(text);
 }
-
-void Append(Str255 dst, ConstStr255Param src) {
-    int n = std::min<int>(src[0], 255 - dst[0]);
-    std::memcpy(dst + 1 + dst[0], src + 1, size_t(n));
-    dst[0] = uint8_t(dst[0] + n);
-}
 }  // namespace
 
 void MessageTicker(ConstStr255Param text, ConstStr255Param more, Boolean beep) {
     static const uint8_t kEmpty[1] = {0};
     if (!text) text = kEmpty;
     if (!more) more = kEmpty;
-    std::memcpy(g.lastTickerMessage, text, size_t(text[0]) + 1);
+    CopyPStrings(text, g.lastTickerMessage);
     if (more[0] > 0 && g.lastTickerMessage[0] < 255) {
         g.lastTickerMessage[++g.lastTickerMessage[0]] = ' ';
-        Append(g.lastTickerMessage, more);
+        CatenatePStrings(g.lastTickerMessage, more);
     }
     if (beep) SysBeep(5);
     if (!g.tickerWindow) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(g.tickerWindow);
+    KWPortKeeper keep(g.tickerWindow);
     if (beep) TextFace(bold);
     Rect r{0, g.tickerBounds.left, int16_t(g.tickerBounds.top - 2), g.tickerBounds.right};
     ScrollIn(r, text, 5, int16_t(r.bottom - 2));
     if (more[0] > 0) ScrollIn(r, more, 5, int16_t(r.bottom - 2));
     Fore(1);
     TextFace(normal);
-    SetPort(saved);
 }
 
 void MessageTickerC(const char* text, ConstStr255Param more, Boolean beep) {
@@ -272,9 +264,7 @@ void EndTickerPass() {
 
 void UpdateTicker(SecurityRec* e) {
     if (!g.tickerWindow || !e) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(g.tickerWindow);
+    KWPortKeeper keep(g.tickerWindow);
     TextFace(e->last == e->high || e->last == e->low ? bold : normal);
     const Rect& r = g.tickerBounds;
     const int16_t y = int16_t(r.bottom - 2);
@@ -314,7 +304,6 @@ void UpdateTicker(SecurityRec* e) {
     TextSize(pieces[n - 1].size);
     Fore(1);
     TextFace(normal);
-    SetPort(saved);
 }
 
 Boolean TickerWants(const SecurityRec* e) {

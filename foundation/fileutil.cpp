@@ -61,7 +61,7 @@ OSErr PathNameFromDirID(int16_t vRefNum, int32_t dirID, Str255 path) {
         AppendPBytes(joined, name + 1, name[0]);
         AppendCString(joined, "/");
         AppendPBytes(joined, path + 1, path[0]);
-        std::memcpy(path, joined, size_t(joined[0]) + 1);
+        CopyPStrings(joined, path);
         if (d == fsRtDirID) return noErr;
         d = parent;
     }
@@ -112,7 +112,7 @@ OSErr CopyFile(FSSpec source, int16_t vRefNum, int32_t dirID) {
     if (OSErr err = FSpGetCatInfo(&source, &info)) return err;
     Str255 name;
     if (source.parID == dirID) KWCopyName(source.name, name);
-    else std::memcpy(name, source.name, size_t(source.name[0]) + 1);
+    else CopyPStrings(source.name, name);
     FSSpec target;
     OSErr err = FSMakeFSSpec(vRefNum, dirID, name, &target);
     if (err && err != fnfErr) return err;

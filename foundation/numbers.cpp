@@ -59,8 +59,9 @@ int16_t PointInRects(Point pt, const Rect rects[], int16_t count) {
     return 0;
 }
 
+// Empty on purpose (numbers.h says what each caller sees).
 int16_t CheckPAlert(void*, void*, int16_t, int16_t) { return 0; }
-// No caller yet: kept for the callers the program's design gives it.
+// No caller yet: the alert-test dialog that would call it is not built.
 OSErr TestAlerts(const FSSpec*, const void*) { return noErr; }
 OSErr SetAudit(FSSpec, void*, int16_t) { return noErr; }
 void UpdateRecs(void*, void*, void*, int16_t) {}

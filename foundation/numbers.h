@@ -24,9 +24,14 @@ float RoundToTick(double value, double tick, double scale);
 int16_t PointInRects(Point pt, const Rect rects[], int16_t count);
 
 // Operations other parts call that have no work to do in this program; each returns what
-// its callers expect from an operation that did nothing.
-int16_t CheckPAlert(void* record, void* alertSystem, int16_t bar, int16_t side);    // 0
-[[nodiscard]] OSErr TestAlerts(const FSSpec* dataFile, const void* testValues);     // 0
+// its callers expect from an operation that did nothing, so the callers' paths stay whole.
+// The alert systems are not run on the last bar: the statistics report shows no alert line.
+int16_t CheckPAlert(void* record, void* alertSystem, int16_t bar, int16_t side);  // 0
+// The alert-test dialog tests nothing per security: 0 lets its pass go on.
+[[nodiscard]] OSErr TestAlerts(const FSSpec* dataFile, const void* testValues);  // 0
+// The audit of one security checks nothing: 0 lets the automatic audit step to the next.
 [[nodiscard]] OSErr SetAudit(FSSpec dataFile, void* progressWindow, int16_t mode);  // 0
+// Master Analysis keeps no per-security trading-test records to bring up to date.
 void UpdateRecs(void* block, void* window, void* record, int16_t mode);
+// No average change is kept, so the fallback price level of the trading test is 0.
 float GetAveChange(void* record, int16_t n);  // 0.0

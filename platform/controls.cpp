@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/toolboxres.h"
+#include "platform/windows.h"
 
 struct ControlRecord {
     WindowRef owner = nullptr;
@@ -44,14 +45,6 @@ int16_t ProcKind(int16_t procID) { return procID & ~0x0F ? procID & ~0x07 : proc
 bool IsScroll(const ControlRecord* c) { return c->procID >= 16 && c->procID < 24; }
 bool IsPopup(const ControlRecord* c) { return c->procID >= 1008 && c->procID < 1016; }
 
-struct PortKeeper {
-    GrafPtr saved;
-    explicit PortKeeper(WindowRef w) {
-        GetPort(&saved);
-        SetPortWindowPort(w);
-    }
-    ~PortKeeper() { SetPort(saved); }
-};
 
 void DrawTitle(const std::vector<uint8_t>& t, int16_t h, const Rect& r) {
     FontInfo fi;
@@ -379,7 +372,7 @@ void ShowControl(ControlRef c) {
 void HideControl(ControlRef c) {
     if (!c || !c->visible) return;
     c->visible = false;
-    PortKeeper keep(c->owner);
+    KWPortKeeper keep(c->owner);
     EraseRect(&c->bounds);
     (void)InvalWindowRect(c->owner, &c->bounds);
 }
@@ -420,14 +413,14 @@ OSStatus GetControlByID(WindowRef owner, const ControlID* id, ControlRef* out) {
 
 void Draw1Control(ControlRef c) {
     if (!c || !c->visible) return;
-    PortKeeper keep(c->owner);
+    KWPortKeeper keep(c->owner);
     DrawOne(c);
 }
 
 void DrawControls(WindowRef owner) {
     auto it = Table().find(owner);
     if (it == Table().end()) return;
-    PortKeeper keep(owner);
+    KWPortKeeper keep(owner);
     for (auto& c : it->second) DrawOne(c.get());
 }
 
@@ -488,7 +481,7 @@ ControlPartCode TrackControl(ControlRef c, Point p, ControlActionProcPtr action)
         if (!c->menu) return kControlNoPart;
         Point g{c->bounds.top, c->bounds.left};
         {
-            PortKeeper keep(c->owner);
+            KWPortKeeper keep(c->owner);
             LocalToGlobal(&g);
         }
         int32_t choice = PopUpMenuSelect(c->menu, g.v, g.h, c->value);

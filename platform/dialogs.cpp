@@ -279,14 +279,11 @@ void HideDialogItem(DialogRef d, DialogItemIndex item) {
     if (it->control) HideControl(it->control);
     KWDialogRec* rec = KWDialogRecOf(d);
     if (rec->focus == item) rec->focus = 0;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     Rect r = it->rect;
     InsetRect(&r, -4, -4);
     EraseRect(&r);
     (void)InvalWindowRect(d, &r);
-    SetPort(saved);
 }
 
 void ShowDialogItem(DialogRef d, DialogItemIndex item) {
@@ -356,25 +353,19 @@ DialogItemIndex FindDialogItem(DialogRef d, Point p) {
 void DrawDialog(DialogRef d) {
     KWDialogRec* rec = KWDialogRecOf(d);
     if (!rec) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     Rect r;
     GetPortBounds(GetWindowPort(d), &r);
     EraseRect(&r);
     if (rec->icon != kKWNoIcon) KWDrawAlertIcon(rec->icon);
     for (size_t i = 0; i < rec->items.size(); ++i) KWDrawItem(rec, int(i));
-    SetPort(saved);
 }
 
 void KWDrawDialogItem(DialogRef d, DialogItemIndex item) {
     KWDialogRec* rec = KWDialogRecOf(d);
     if (!rec || item < 1 || item > int(rec->items.size()) || !IsWindowVisible(d)) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     KWDrawItem(rec, item - 1);
-    SetPort(saved);
 }
 
 Boolean StdFilterProc(DialogRef d, EventRecord* e, DialogItemIndex* itemHit) {

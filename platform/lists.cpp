@@ -10,6 +10,7 @@
 
 #include "platform/events.h"
 #include "platform/geometry.h"
+#include "platform/windows.h"
 
 struct ListRec {
     WindowRef window = nullptr;
@@ -28,14 +29,6 @@ struct ListRec {
 };
 
 namespace {
-struct PortKeeper {
-    GrafPtr saved;
-    explicit PortKeeper(WindowRef w) {
-        GetPort(&saved);
-        SetPortWindowPort(w);
-    }
-    ~PortKeeper() { SetPort(saved); }
-};
 
 bool Valid(const ListRec* l, Cell c) { return l && c.v >= 0 && c.v < l->rows && c.h >= 0 && c.h < l->cols; }
 size_t At(const ListRec* l, Cell c) { return size_t(c.v) * size_t(l->cols) + size_t(c.h); }
@@ -60,7 +53,7 @@ void SyncScroll(ListRec* l) {
 
 void DrawAll(ListRec* l) {
     if (!l->drawIt || !l->window) return;
-    PortKeeper keep(l->window);
+    KWPortKeeper keep(l->window);
     EraseRect(&l->view);
     int16_t n = int16_t(VisibleRows(l) + 1);
     for (int16_t r = l->top; r < l->rows && r < l->top + n; ++r)
@@ -100,7 +93,7 @@ ListHandle LNew(const Rect* view, const Rect* dataBounds, Point cellSize, int16_
     int16_t cols = dataBounds ? int16_t(std::max(0, dataBounds->right - dataBounds->left)) : 1;
     int16_t rows = dataBounds ? int16_t(std::max(0, dataBounds->bottom - dataBounds->top)) : 0;
     if (cellSize.h <= 0 || cellSize.v <= 0) {
-        PortKeeper keep(window);
+        KWPortKeeper keep(window);
         FontInfo fi;
         GetFontInfo(&fi);
         cellSize.v = int16_t(fi.ascent + fi.descent + fi.leading);
@@ -291,7 +284,7 @@ void LDraw(Cell c, ListHandle l) {
     r.right = int16_t(r.left + l->cellSize.h);
     Rect shown;
     if (!SectRect(&r, &l->view, &shown)) return;
-    PortKeeper keep(l->window);
+    KWPortKeeper keep(l->window);
     RgnHandle clip = NewRgn();
     GetClip(clip);
     ClipRect(&shown);

@@ -11,7 +11,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -119,13 +118,6 @@ TCPState TCPPoll(TCPEndpoint* ep) {
         else if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) ep->state = kTCPFailed;
     }
     return ep->state;
-}
-
-int32_t TCPCountDataBytes(TCPEndpoint* ep) {
-    if (!ep || ep->state != kTCPConnected) return -1;
-    int n = 0;
-    if (ioctl(ep->fd, FIONREAD, &n) != 0) return -1;
-    return n;
 }
 
 int32_t TCPReceive(TCPEndpoint* ep, void* buffer, int32_t count) {

@@ -41,9 +41,6 @@ uint16_t TCPFeedPortSetting(uint16_t fallback);
 // are still unread stays kTCPConnected until they have been received.
 TCPState TCPPoll(TCPEndpoint* ep);
 
-// Bytes that can be received now without blocking; negative on error.
-int32_t TCPCountDataBytes(TCPEndpoint* ep);
-
 // Receives up to count bytes: the number received, 0 when none are waiting, -1 when the
 // connection has ended or failed.
 int32_t TCPReceive(TCPEndpoint* ep, void* buffer, int32_t count);

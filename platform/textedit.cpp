@@ -18,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/macroman.h"
 #include "platform/qdport.h"
+#include "platform/windows.h"
 
 struct TEDocument {
     QTextDocument doc;
@@ -168,14 +169,6 @@ void Layout(TERec* te) {
     d.dirty = false;
 }
 
-struct PortKeeper {
-    GrafPtr saved;
-    explicit PortKeeper(GrafPtr p) {
-        GetPort(&saved);
-        if (p) SetPort(p);
-    }
-    ~PortKeeper() { SetPort(saved); }
-};
 
 void Draw(TERec* te, const Rect& area) {
     GrafPort* port = te->inPort;
@@ -183,7 +176,7 @@ void Draw(TERec* te, const Rect& area) {
     Layout(te);
     Rect clip;
     if (!SectRect(&area, &te->viewRect, &clip)) return;
-    PortKeeper keep(port);
+    KWPortKeeper keep(port);
     EraseRect(&clip);
     // The text reaches a picture being recorded as well as the port, as every drawing does.
     KWForEachPainter(port, [&](QDPainter& p) {

@@ -83,6 +83,21 @@ int16_t GetWindowKind(WindowRef w);
 CGrafPtr GetWindowPort(WindowRef w);
 void SetPortWindowPort(WindowRef w);
 
+// Keeps the current port for a scope and puts it back at the end, on every path. Given a
+// window, its port is current for the scope; given a port, that one is (a null port leaves
+// the current one).
+struct KWPortKeeper {
+    GrafPtr saved;
+    KWPortKeeper() { GetPort(&saved); }
+    explicit KWPortKeeper(WindowRef w) : KWPortKeeper() { SetPortWindowPort(w); }
+    explicit KWPortKeeper(GrafPtr port) : KWPortKeeper() {
+        if (port) SetPort(port);
+    }
+    KWPortKeeper(const KWPortKeeper&) = delete;
+    KWPortKeeper& operator=(const KWPortKeeper&) = delete;
+    ~KWPortKeeper() { SetPort(saved); }
+};
+
 void ShowWindow(WindowRef w);
 void HideWindow(WindowRef w);
 Boolean IsWindowVisible(WindowRef w);

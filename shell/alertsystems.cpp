@@ -170,12 +170,10 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     SelectDialogItemText(d, 6, 0, 32767);
     ShowWindow(d);
     SetPortWindowPort(d);
-    DialogItemIndex hit = 0;
-    do {
-        // The shared filter, so that a live feed goes on being read while the user decides.
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 4 || hit == 5) TestAndSetButton(d, hit);
-    } while (hit > 3 || hit == 0);
+    // The shared filter, so that a live feed goes on being read while the user decides.
+    DialogItemIndex hit = KWModalUntil(3, [&](DialogItemIndex item) {
+        if (item == 4 || item == 5) TestAndSetButton(d, item);
+    });
     Str255 t;
     GetDialogItemText(d, 6, t);
     StringToFloat(t, amount);

@@ -15,6 +15,7 @@
 #include "database/datafile.h"
 #include "database/listfile.h"
 #include "foundation/fileutil.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/menus.h"
@@ -47,7 +48,7 @@ const uint8_t kEnableAutoPilot[] =
     "\x10"
     "Enable AutoPilot";
 
-void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
+void CopyName(Str255 to, const FSSpec& spec) { CopyPStrings(spec.name, to); }
 
 [[nodiscard]] OSErr OpenDocument(const FSSpec& file) {
     // A folder named as a document is there, and is no document: never "not found".

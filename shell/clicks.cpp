@@ -135,9 +135,7 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !event) return noErr;
     KWIsDoubleClick(event->when, event->where);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Point local = event->where;
     GlobalToLocal(&local);
     OSErr status = noErr;
@@ -150,7 +148,6 @@ OSErr ContentClick(WindowRef window, const EventRecord* event) {
         case kindChart: status = ChartContentClick(window, rec, local); break;
         default: break;
     }
-    SetPort(saved);
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include "feed/services.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 #include "platform/navservices.h"
@@ -48,12 +49,6 @@
 namespace {
 constexpr int kColumnBytes = kRecordRects * 8;
 
-void Append(Str255 to, ConstStr255Param from) {
-    int n = std::min<int>(from[0], 255 - to[0]);
-    std::memcpy(to + 1 + to[0], from + 1, size_t(n));
-    to[0] = uint8_t(to[0] + n);
-}
-
 void SetTypes(std::initializer_list<OSType> types) {
     int i = 0;
     for (OSType t : types) g.navTypeList.types[i++] = t;
@@ -83,7 +78,7 @@ Boolean FilePicker2(FSSpec* spec, Str255 name, int16_t typeCount) {
     FSSpec picked{};
     if (KWFSSpecFromPath(path, &picked) != noErr) return false;
     *spec = picked;
-    Append(name, picked.name);
+    CatenatePStrings(name, picked.name);
     return true;
 }
 
@@ -100,13 +95,13 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
     if (fromList && block && block->currentRow >= 1 && block->currentRow <= block->entryCount) {
         const SecurityRec& e = block->entries[block->currentRow];
         *spec = e.dataFile;
-        std::memcpy(g.curName, e.dataFile.name, size_t(e.dataFile.name[0]) + 1);
+        CopyPStrings(e.dataFile.name, g.curName);
         row = block->currentRow;
         chosen = true;
     } else if (g.modifierMode != modeShift && rec && !fromList && rec->fileType == fileType &&
                !(rec->windowKind == kind && rec->chartStyle == style && rec->periodicity == periodicity)) {
         *spec = rec->fileSpec;
-        std::memcpy(g.curName, rec->fileName, size_t(rec->fileName[0]) + 1);
+        CopyPStrings(rec->fileName, g.curName);
         row = SearchList(rec->fileSpec, g.mainWindow);
         chosen = true;
     }
@@ -136,7 +131,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
                 if (dirID != 0 && (picked.vRefNum != vRefNum || picked.parID != dirID)) {
                     if (CopyFile(picked, vRefNum, dirID) != noErr) return false;
                     Str255 name;
-                    std::memcpy(name, picked.name, size_t(picked.name[0]) + 1);
+                    CopyPStrings(picked.name, name);
                     (void)FSMakeFSSpec(vRefNum, dirID, name, &picked);
                 }
                 if (!AddToListIn(picked, main)) return false;
@@ -242,7 +237,7 @@ void HandleFileMenu(int16_t item) {
             SetTypes({kTextFileType});
             Str255 name = {0};
             if (!FilePicker2(&spec, name, 1)) break;
-            std::memcpy(g.curName, spec.name, size_t(spec.name[0]) + 1);
+            CopyPStrings(spec.name, g.curName);
             status = HandleTextViewer(spec);
             break;
         }

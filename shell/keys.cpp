@@ -15,6 +15,7 @@
 #include "feed/idstore.h"
 #include "records/securityrec.h"
 #include "foundation/fileutil.h"
+#include "foundation/strings.h"
 #include "platform/menus.h"
 #include "platform/sound.h"
 #include "platform/windows.h"
@@ -90,7 +91,7 @@ void MainListKey(KWWindowRec* rec, uint8_t ch, const EventRecord* ev) {
         case 0x03:
             if (list->currentRow > 0) {
                 const SecurityRec& e = list->entries[list->currentRow];
-                std::memcpy(g.curName, e.name, size_t(e.name[0]) + 1);
+                CopyPStrings(e.name, g.curName);
                 ErrorHandler(HandleChartsMenu(e.dataFile, kChartsMenuID, 0, nullptr));
             }
             return;

@@ -32,6 +32,7 @@
 #include "ui/save.h"
 #include "ui/textwindows.h"
 #include "ui/windows.h"
+#include "foundation/strings.h"
 
 namespace {
 constexpr int16_t kStepDialogID = 212, kRemoveDialogID = 538, kNumberItem = 5;
@@ -58,7 +59,7 @@ void MoveTo(ListBlock* b, int16_t row) {
     FSSpec before{};
     if (from >= 1 && from <= b->entryCount) before = b->entries[from].dataFile;
     b->currentRow = row;
-    std::memcpy(g.curName, b->entries[row].name, size_t(b->entries[row].name[0]) + 1);
+    CopyPStrings(b->entries[row].name, g.curName);
     AutoChangeRelated(before, b->entries[row].dataFile, row);
     if (g.mainWindow) RefreshWindow(g.mainWindow);
 }

@@ -242,9 +242,7 @@ void WriteMainHeader(KWWindowRec* main) {
 
 void RewriteMain(KWWindowRec* main, WindowRef window) {
     if (!main || !main->listBlock || !window) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     RGBColor fore;
     GetForeColor(&fore);
     const int16_t* m = g.listMetrics;
@@ -277,7 +275,6 @@ void RewriteMain(KWWindowRec* main, WindowRef window) {
     }
     RGBForeColor(&fore);
     Back(g.listColors[0]);
-    SetPort(saved);
 }
 
 void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
@@ -296,9 +293,7 @@ void DrawOneMonitorLine(KWWindowRec* main, int16_t row) {
 
 // No caller yet: kept for the callers the program's design gives it.
 void StreamingOut(WindowRef window, Rect area, ConstStr255Param text) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Point pen;
     GetPen(&pen);
     int16_t baseline = int16_t(pen.v + 12);
@@ -310,7 +305,6 @@ void StreamingOut(WindowRef window, Rect area, ConstStr255Param text) {
     }
     MoveTo(1, baseline);
     DrawString(text);
-    SetPort(saved);
 }
 
 namespace {

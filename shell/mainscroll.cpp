@@ -195,12 +195,9 @@ void AutoAdjustMainScroll(KWWindowRec* main) {
     if (block->topRow < 1) block->topRow = 1;
     WindowRef w = g.mainWindow;
     if (!w || GetKWWindowPtr(w) != main) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
+    KWPortKeeper keep(w);
     if (main->vScroll) SetControlValue(main->vScroll, block->topRow);
     (void)InvalWindowRect(w, &main->columnRects[0]);
-    SetPort(saved);
 }
 
 int16_t BumpSelectforNext(KWWindowRec* main, DialogRef dialog) {

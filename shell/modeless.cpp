@@ -293,9 +293,7 @@ Boolean ModelessEventHandler(EventRecord* ev) {
         }
         case updateEvt:
             if (d == g.pmDialog && rec->listHandle) {
-                GrafPtr saved;
-                GetPort(&saved);
-                SetPortWindowPort(d);
+                KWPortKeeper keep(d);
                 Rect port;
                 GetPortBounds(GetWindowPort(d), &port);
                 if (rec->tickMode == 1 && (port.bottom - port.top - 15 != rec->contentHeight ||
@@ -305,7 +303,6 @@ Boolean ModelessEventHandler(EventRecord* ev) {
                     LSize(rec->contentWidth, int16_t(rec->contentHeight - 35), rec->listHandle);
                 }
                 LUpdate(nullptr, rec->listHandle);
-                SetPort(saved);
             }
             return false;
         case activateEvt:

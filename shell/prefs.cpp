@@ -206,7 +206,7 @@ int16_t OpenServerFile(int16_t vRef, int32_t programDir, bool* fatal) {
     for (int16_t id = 0; id <= kSectorCount; ++id) {
         Handle h = NewHandle(text[0] + 1);
         if (!h) return MemError();
-        std::memcpy(HandleBytes(h), text, size_t(text[0]) + 1);
+        CopyPStrings(text, HandleBytes(h));
         AddResource(h, kSTRType, id, name);
         if (OSErr err = ResError()) {
             DisposeHandle(h);

@@ -72,8 +72,7 @@ SpreadDefinition Compact(const Choice& c) {
 }  // namespace
 
 int16_t DefineSpread(FSSpec spreadFile) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kSpreadDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return 2;
     (void)SetDialogDefaultItem(d, 1);
@@ -85,18 +84,15 @@ int16_t DefineSpread(FSSpec spreadFile) {
     pCurrentField = kMultiplier;
     ShowWindow(d);
     for (int16_t item = kFrameFirst; item <= kFrameLast; ++item) KWDrawBoxButton(d, item);
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 0 || hit == 1 || hit == 2) break;
-        if (hit >= kLegButton && hit < kLegButton + kMaxSpreadLegs) {
-            PickLeg(d, &c, hit - kLegButton);
-        } else if (hit >= kCodeFirst && hit <= kCodeLast) {
-            int16_t* code = CodeOf(&c, hit);
+    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item >= kLegButton && item < kLegButton + kMaxSpreadLegs) {
+            PickLeg(d, &c, item - kLegButton);
+        } else if (item >= kCodeFirst && item <= kCodeLast) {
+            int16_t* code = CodeOf(&c, item);
             *code = int16_t(*code >= 3 ? 0 : *code + 1);
-            ShowCode(d, hit, *code);
+            ShowCode(d, item, *code);
         }
-    }
+    });
     int16_t result = 2;
     if (hit == 1) {
         for (int k = 0; k < kMaxSpreadLegs; ++k) {
@@ -121,6 +117,5 @@ int16_t DefineSpread(FSSpec spreadFile) {
         }
     }
     DisposeDialog(d);
-    SetPort(saved);
     return result;
 }

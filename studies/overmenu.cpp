@@ -89,9 +89,7 @@ void HandleFibGann(int16_t menu, int16_t item) {
     const int16_t kind = menu == kGannID ? overGann : overFibonacci;
     const int lines = menu == kGannID ? 2 : 4;
     const bool all = item > lines;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
+    KWPortKeeper keep(w);
     StudyRec* s = c->overStudies[kind];
     if (!s) {
         if (MakeOverStudy(c, kind) == noErr) {
@@ -113,5 +111,4 @@ void HandleFibGann(int16_t menu, int16_t item) {
         ShowNewOverlay(w, c, kind, false);
     }
     if (c->contentHeight == 0) Redraw(w, c);
-    SetPort(saved);
 }

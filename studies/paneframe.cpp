@@ -269,9 +269,7 @@ void DrawHScale(StudyRec* s, int16_t unit) {
 void OverlayGraph(WindowRef window, int16_t kind) {
     KWWindowRec* c = GetKWWindowPtr(window);
     if (!c || uint16_t(kind) > kLastStudyKind || !c->overStudies[kind]) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect all;
     GetPortBounds(GetWindowPort(window), &all);
     (void)InvalWindowRect(window, &all);
@@ -279,7 +277,6 @@ void OverlayGraph(WindowRef window, int16_t kind) {
     StudyRec* s = c->overStudies[kind];
     if (s->proc) s->proc(c, s);
     EndUpdate(window);
-    SetPort(saved);
 }
 
 float* StudySeries(StudyRec* s, int i) {
@@ -367,12 +364,6 @@ PaneFrame BeginPane(KWWindowRec* c, StudyRec* s, int16_t kind) {
 
 void EndPane(const PaneFrame& f) {
     if (f.drawing) RestoreOsc(f.fore);
-}
-
-void SetStudyParams(StudyRec* s, int a, int b, int c) {
-    s->params[0] = float(a);
-    s->params[1] = float(b);
-    s->params[2] = float(c);
 }
 
 int16_t BarsBack(int16_t bar, int by) { return int16_t(std::max(-32768, int(bar) - by)); }

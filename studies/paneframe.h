@@ -38,8 +38,6 @@ void TakeLineStyle(StudyRec* study, int line, int16_t element);
 bool ElementShown(int16_t element);
 // Entry index of the chart's studyParams (0 when out of range).
 int16_t StudyParam(const KWWindowRec* chart, int index);
-// The working parameters (params) as floats.
-void SetStudyParams(StudyRec* study, int a, int b = 0, int c = 0);
 // bar - by, kept inside the 16-bit range.
 int16_t BarsBack(int16_t bar, int by);
 // A working period: below floor -> replacement, above the bar block's capacity -> capacity.

@@ -11,6 +11,7 @@
 #include "feed/ticker.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -82,7 +83,7 @@ void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
     if (kind == alertCandle) return;
     Str255 title;
     if (window) GetWTitle(window, title);
-    else std::memcpy(title, e->symbol, size_t(e->symbol[0]) + 1);
+    else CopyPStrings(e->symbol, title);
     MessageTicker(text, title, 0);
 }
 
@@ -246,7 +247,7 @@ void StoreAlertFields(DialogRef d, SecurityRec* e) {
 
 void TitleFor(DialogRef d, ConstStr255Param base, int keep, const SecurityRec* e) {
     Str255 title;
-    std::memcpy(title, base, size_t(base[0]) + 1);
+    CopyPStrings(base, title);
     if (title[0] > keep) title[0] = uint8_t(keep);
     for (int i = 1; i <= e->name[0] && title[0] < 255; ++i) title[++title[0]] = e->name[i];
     SetWTitle(GetDialogWindow(d), title);
@@ -258,13 +259,9 @@ void SetAlertsDialog() {
     if (!main || !main->listBlock || main->listBlock->entryCount < 1) return;
     ListBlock* list = main->listBlock;
     int16_t row = std::clamp<int16_t>(list->currentRow, 1, list->entryCount);
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kAlertsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    if (!d) {
-        SetPort(saved);
-        return;
-    }
+    if (!d) return;
     pMinField = kLowerItem, pMaxField = kPointValueItem, pDialogID = kAlertsDialogID;
     Str255 base;
     GetWTitle(GetDialogWindow(d), base);
@@ -292,28 +289,20 @@ void SetAlertsDialog() {
         }
     }
     DisposeDialog(d);
-    SetPort(saved);
 }
 
 void SetAlertSounds() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kAlertSoundsDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-    if (!d) {
-        SetPort(saved);
-        return;
-    }
+    if (!d) return;
     (void)SetDialogDefaultItem(d, 1);
     Boolean out = 0;
     for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) SetItemState(d, i, g.alertSounds[i - 12], &out);
     pMinField = kFirstSoundPopup, pMaxField = 21, pDialogID = kAlertSoundsDialogID;
     ShowWindow(GetDialogWindow(d));
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 1 || hit == 2 || hit < 0) break;
-        if (hit > 12 && GetItemState(d, hit) > 0) AlertSoundProc(GetItemState(d, hit));
-    }
+    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+        if (item > 12 && GetItemState(d, item) > 0) AlertSoundProc(GetItemState(d, item));
+    });
     if (hit == 1) {
         for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) g.alertSounds[i - 12] = GetItemState(d, i);
         // The preferences define the block as the whole table: it is written whole, so the
@@ -325,5 +314,4 @@ void SetAlertSounds() {
             (void)SaveArray(g.prefsResFile, FOUR_CC("GNRL"), kAlertSoundsResID, raw, kAlertSoundsBytes);
     }
     DisposeDialog(d);
-    SetPort(saved);
 }

@@ -133,8 +133,7 @@ bool OutsideScale(const KWWindowRec* c, float high, float low) { return high > c
 
 void UpdateTheCharts(SecurityRec* e, int16_t* passCount) {
     if (!e) return;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     for (ChartWindowNode* node = e->chartWindowChain; node; node = node->next) {
         WindowRef w = node->window;
         if (!w) continue;
@@ -160,7 +159,6 @@ void UpdateTheCharts(SecurityRec* e, int16_t* passCount) {
         c = GetKWWindowPtr(w);
         if (c && c->quoteLine) UpdateQuoteLine(e, c, w);
     }
-    SetPort(saved);
 }
 
 void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) {

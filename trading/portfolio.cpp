@@ -141,12 +141,12 @@ bool SymbolFromWindow(WindowRef w, Str255 symbol) {
     if (w == g.quickQuoteDialog) {
         GetDialogItemText(w, 2, symbol);
     } else if (KWWindowRec* r = GetKWWindowPtr(w); r && r->windowKind == kindChart) {
-        std::memcpy(symbol, r->symbolText, size_t(r->symbolText[0]) + 1);
+        CopyPStrings(r->symbolText, symbol);
     } else if (r && r->windowKind == kindMainList && r->listBlock) {
         const ListBlock* b = r->listBlock;
         if (b->currentRow >= 1 && b->currentRow <= b->entryCount && b->currentRow < kListEntryCount) {
             const uint8_t* cell = b->entries[b->currentRow].cells[g.feedConnected ? 1 : 0];
-            std::memcpy(symbol, cell, size_t(cell[0]) + 1);
+            CopyPStrings(cell, symbol);
         }
     }
     return symbol[0] > 0;
@@ -335,11 +335,8 @@ void UpdatePMRow(SecurityRec* e) {
         TotalsRow(list, int16_t(rows - 1), &gTotals, extreme);
     }
     if (pm->tickMode != kPMEntryFace) {
-        GrafPtr saved;
-        GetPort(&saved);
-        SetPortWindowPort(g.pmDialog);
+        KWPortKeeper keep(g.pmDialog);
         LUpdate(nullptr, list);
-        SetPort(saved);
     }
 }
 
@@ -562,9 +559,7 @@ void HandlePManager(int16_t item) {
         case kPMFaceItem: {
             const int16_t value = PopUpValue(d, kPMFaceItem);
             if (value == pm->tickMode || value < kPMListFace || value > kPMEntryFace) return;
-            GrafPtr saved;
-            GetPort(&saved);
-            SetPortWindowPort(d);
+            KWPortKeeper keep(d);
             Rect port;
             GetPortBounds(GetWindowPort(d), &port);
             if (value == kPMEntryFace) {
@@ -607,7 +602,6 @@ void HandlePManager(int16_t item) {
                 pm->tickMode = value;
             }
             DrawDialog(d);
-            SetPort(saved);
             return;
         }
         case kOERecordItem:

@@ -125,9 +125,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
     ShowWindow(d);
     SetPortWindowPort(d);
 
-    DialogItemIndex hit = 0;
-    do ModalDialog(MyModalFilter, &hit);
-    while (hit != 1 && hit != 2 && hit != 3 && hit != -1);
+    DialogItemIndex hit = KWModalUntil(3);
 
     if (hit == kOK) {
         bool changed = false;
@@ -136,7 +134,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
             Str255 text;
             if (chosen == 1) GetAppIndString(text, kTradeReportTexts, 33);
             else if (chosen == 2) GetAppIndString(text, kTradeReportTexts, 34);
-            else std::memcpy(text, none, size_t(none[0]) + 1);
+            else CopyPStrings(none, text);
             WriteCell(list, row, 1, text);
             changed = true;
         }

@@ -44,9 +44,7 @@ bool IsBoxItem(int16_t item) { return item >= kFirstBoxItem && item <= kLastBoxI
 void DrawColorBox(DialogRef dialog, int16_t item) {
     ColorWork* work = WorkOf(dialog);
     if (!work || !IsBoxItem(item)) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(dialog);
+    KWPortKeeper keep(dialog);
     Rect r;
     GetDialogItem(dialog, item, nullptr, nullptr, &r);
     KWFrameSettingsBox(&r);
@@ -60,7 +58,6 @@ void DrawColorBox(DialogRef dialog, int16_t item) {
     RGBForeColor(&c);
     PaintRect(&r);
     RGBForeColor(&fore);
-    SetPort(saved);
 }
 
 void ColorPopUp(DialogRef dialog, int16_t item) {
@@ -77,8 +74,7 @@ void ColorPopUp(DialogRef dialog, int16_t item) {
 }
 
 Boolean SetColors() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     g.elemColor[kLiveBarBox] = g.elemColor[kLiveBarElement];
     g.elemColor[kPointFigureBox] = g.elemColor[kPointFigureElement];
     DialogRef dialog = GetNewDialog(kColorsDialogID, nullptr, WindowRef(-1));
@@ -97,11 +93,9 @@ Boolean SetColors() {
         }
         ShowWindow(dialog);
         SetPortWindowPort(dialog);
-        int16_t hit = 0;
-        do {
-            ModalDialog(MyModalFilter, &hit);
-            if (IsBoxItem(hit)) ColorPopUp(dialog, hit);
-        } while (hit != 1 && hit != 2 && hit != 3 && hit >= 0);
+        int16_t hit = KWModalUntil(3, [&](DialogItemIndex item) {
+            if (IsBoxItem(item)) ColorPopUp(dialog, item);
+        });
         if (hit == 1) {
             ok = true;
             for (int16_t k = 0; k < kElementBoxes; ++k) g.elemColor[k] = work->boxes[k];
@@ -120,6 +114,5 @@ Boolean SetColors() {
     if (work) DisposePalette(work->palette);
     delete work;
     if (dialog) DisposeDialog(dialog);
-    SetPort(saved);
     return ok;
 }

@@ -101,13 +101,10 @@ bool MembershipClick(DialogRef d, EventRecord* e, int16_t item) {
     ListHandle clicked = item == 8 ? theList : notInList;
     ListHandle other = item == 8 ? notInList : theList;
     if (!clicked) return false;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     Point p = e->where;
     GlobalToLocal(&p);
     if (LClick(p, e->modifiers, clicked) && other) xferListData(clicked, other, 32767);
-    SetPort(saved);
     return true;
 }
 
@@ -270,11 +267,8 @@ void KWDrawBoxButton(DialogRef d, int16_t item) {
     Rect r;
     GetDialogItem(d, item, nullptr, nullptr, &r);
     InsetRect(&r, -2, -2);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     FrameRoundRect(&r, 8, 8);
-    SetPort(saved);
 }
 
 void xferListData(ListHandle from, ListHandle to, int16_t row) {
@@ -344,6 +338,15 @@ void SetEditString(DialogRef d, int16_t item, ConstStr255Param text) {
 
 void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
+}
+
+DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other) {
+    for (;;) {
+        DialogItemIndex hit = 0;
+        ModalDialog(MyModalFilter, &hit);
+        if (hit < 0 || (hit >= 1 && hit <= lastEnd)) return hit;
+        if (other) other(hit);
+    }
 }
 
 void InstallDialogKit() { KWSetAppModalFilter(&MyModalFilter); }

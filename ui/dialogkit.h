@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "records/resourceids.h"  // kMembershipDialogID
 #include "foundation/dates.h"
 #include "platform/dialogs.h"
 #include "platform/quickdraw.h"
 #include "platform/lists.h"
+#include "platform/windows.h"  // KWPortKeeper, which the dialogs use
 
 // State of the running dialog, set by each dialog before its loop.
 extern int16_t pCurrentField;
@@ -21,6 +23,10 @@ extern ListHandle theList, notInList;
 constexpr int16_t kNoFlashItem = 1000;
 
 Boolean MyModalFilter(DialogRef dialog, EventRecord* event, int16_t* itemHit);
+// Runs the front dialog through MyModalFilter until one of items 1 .. lastEnd is hit, or until
+// ModalDialog answers -1 (the program is told to end, or no dialog is left to run). Each other
+// hit, no item (0) included, goes to other first. Returns the hit that ended the dialog.
+DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other = nullptr);
 int16_t KWFlashItem(DialogRef dialog, EventRecord* event, int16_t item);
 void KWDrawDefaultButton(DialogRef dialog, int16_t item);
 void KWDrawBoxButton(DialogRef dialog, int16_t item);
@@ -38,10 +44,3 @@ Boolean KWIsCancelTitle(ConstStr255Param title);
 // event loop's dispatch for other windows' updates and Command-drags. Installed at start-up.
 // Installs the filter as the program's (for the alerts the platform raises).
 void InstallDialogKit();
-
-// Keeps the current port for a scope and puts it back at the end, on every path.
-struct KWPortKeeper {
-    GrafPtr saved;
-    KWPortKeeper() { GetPort(&saved); }
-    ~KWPortKeeper() { SetPort(saved); }
-};

@@ -25,12 +25,9 @@ DialogRef CreateMovableDialog(int16_t id) {
     SetWindowKind(d, kindModeless);
     // contentHeight and contentWidth (port size - 20) arrive with the complete record.
     if (id == kPortfolioDialogID) {
-        GrafPtr saved;
-        GetPort(&saved);
-        SetPortWindowPort(d);
+        KWPortKeeper keep(d);
         TextFont(g.monacoFont);
         TextSize(9);
-        SetPort(saved);
     }
     SelectWindow(d);
     return d;

@@ -60,8 +60,7 @@ void Refill(KWWindowRec* state, SecurityRec* entry) {
 
 int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     if (!chart || !chart->bars || bar < 0 || bar >= kBarBlockEntries) return 0;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kEditBarDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return 0;
     (void)SetDialogDefaultItem(d, 1);
@@ -114,7 +113,6 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
         break;
     }
     DisposeDialog(d);
-    SetPort(saved);
     return result;
 }
 

@@ -104,7 +104,7 @@ Boolean ErrorAlertText(OSErr status, Str255 text) {
         GetAppIndString(general, kErrorTextList, int16_t(errOther - 1000));
         if (general[0]) {  // (without the texts at all the alert stays empty)
             number = errOther;
-            std::memcpy(text, general, size_t(general[0]) + 1);
+            CopyPStrings(general, text);
         }
     }
     if (number == errOther) {

@@ -168,7 +168,7 @@ struct BarLineTexts {
 // Asks where to save name; false when cancelled (status 0) or failed (status set).
 bool AskExportFile(ConstStr255Param name, FSSpec* spec, OSErr* status) {
     Str255 proposed;
-    std::memcpy(proposed, name, size_t(name[0]) + 1);
+    CopyPStrings(name, proposed);
     Boolean replacing = false;
     OSErr err = OurStandardPut(proposed, spec, kTextFileType, &replacing);
     *status = err == errCancelled ? OSErr(noErr) : err;
@@ -176,7 +176,7 @@ bool AskExportFile(ConstStr255Param name, FSSpec* spec, OSErr* status) {
 }
 
 void WithSuffix(ConstStr255Param name, const char* suffix, Str255 out) {
-    std::memcpy(out, name, size_t(name[0]) + 1);
+    CopyPStrings(name, out);
     Str255 s;
     SetPString(s, suffix);
     int n = std::min<int>(s[0], 255 - out[0]);
@@ -440,7 +440,7 @@ OSErr ExportTheData(WindowRef w, const ExportSettings* settings) {
     Str255 name;
     if (s.exportScope == 1) {
         if (g.mainWindow) GetWTitle(g.mainWindow, name);
-        else std::memcpy(name, main->title, size_t(main->title[0]) + 1);
+        else CopyPStrings(main->title, name);
     } else if (w) {
         FSSpec picked{};
         if (!gWindowProcs.filePicker(&picked, kDataFileType, kindChart, 0, 1)) return noErr;

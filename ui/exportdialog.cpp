@@ -85,13 +85,10 @@ void SetExport(WindowRef window) {
     ShowWindow(d);
     DrawDialog(d);
     InitCursor();
-    int16_t hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == kOK || hit == kCancel || hit < 0) break;
-        if (hit == kHeaderItem) SetItemState(d, kHeaderItem, GetItemState(d, kHeaderItem) ? 0 : 1, nullptr);
-        if (hit == kDelimiterItem && GetItemState(d, kDelimiterItem) == 3) SetItemState(d, kScopeItem, 2, nullptr);
-    }
+    int16_t hit = KWModalUntil(kCancel, [&](DialogItemIndex item) {
+        if (item == kHeaderItem) SetItemState(d, kHeaderItem, GetItemState(d, kHeaderItem) ? 0 : 1, nullptr);
+        if (item == kDelimiterItem && GetItemState(d, kDelimiterItem) == 3) SetItemState(d, kScopeItem, 2, nullptr);
+    });
     if (hit == kOK) {
         for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item)
             if (item != kDateItem) w[item - 4] = GetItemState(d, item);

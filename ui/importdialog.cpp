@@ -173,12 +173,10 @@ void UTI(FSSpec file) {
     if (SetupImport(d, file) == noErr) {
         DrawDialog(d);
         InitCursor();
-        for (;;) {
-            ModalDialog(MyModalFilter, &hit);
-            if (hit == kOK || hit == kCancel || hit < 0) break;
-            if (hit == kRadio6 || hit == kRadio7) SetRadios(d, hit == kRadio6);
-            if (hit == kCheck13 || hit == kCheck15) TestAndSetButton(d, hit);
-        }
+        hit = KWModalUntil(kCancel, [&](DialogItemIndex item) {
+            if (item == kRadio6 || item == kRadio7) SetRadios(d, item == kRadio6);
+            if (item == kCheck13 || item == kCheck15) TestAndSetButton(d, item);
+        });
     }
     if (hit == kOK) {
         int16_t* map = rec->ImportColumnMap;

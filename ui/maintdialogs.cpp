@@ -138,16 +138,13 @@ WindowRef KWOpenProgress() {
 
 void KWProgressLine(WindowRef w, int16_t line, ConstStr255Param text) {
     if (!w || line < 1 || line > 5) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
+    KWPortKeeper keep(w);
     TextFont(systemFont);
     TextSize(12);
     Rect r;
     SetRect(&r, 5, kLineTop[line - 1], 341, int16_t(kLineTop[line - 1] + 18));
     EraseRect(&r);
     TETextBox(text + 1, text[0], &r, teCenter);
-    SetPort(saved);
 }
 
 void KWStopMessage(ConstStr255Param message) {

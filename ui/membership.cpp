@@ -28,13 +28,10 @@ void DrawMembershipList(DialogRef d, int16_t item) {
     if (!l) return;
     Rect r;
     GetDialogItem(d, item, nullptr, nullptr, &r);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     PenNormal();
     FrameRect(&r);
     LUpdate(nullptr, l);
-    SetPort(saved);
 }
 
 ListHandle NewMembershipList(DialogRef d, int16_t item) {
@@ -126,13 +123,8 @@ OSErr RunMembershipDialog(FSSpec list) {
         ShowWindow(d);
         DrawDialog(d);
         InitCursor();
-        int16_t hit = 0;
-        for (;;) {
-            ModalDialog(MyModalFilter, &hit);
-            // -1: no dialog to run (or a test's events ran out); it counts as Cancel.
-            if (hit == kMemberOK || hit == kMemberCancel || hit < 0) break;
-            ApplyItem(d, hit);
-        }
+        // -1: no dialog to run (or a test's events ran out); it counts as Cancel.
+        int16_t hit = KWModalUntil(kMemberCancel, [&](DialogItemIndex item) { ApplyItem(d, item); });
         if (hit == kMemberOK) {
             XferTheListToMain(list, NamesOf(theList));
             if (!g.generalPrefs.variantMode) (void)RememberList(list);  // the list stands without it

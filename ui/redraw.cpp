@@ -150,9 +150,7 @@ void KWDrawCellEditor(KWWindowRec* rec) {
 void RefreshWindow(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     int16_t h = int16_t(port.bottom - port.top - 20), wd = int16_t(port.right - port.left - 20);
@@ -183,18 +181,15 @@ void RefreshWindow(WindowRef window) {
             break;
         default: break;
     }
-    SetPort(saved);
 }
 
 void ForceRedraw(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec) return;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     rec->contentWidth = 0;
     KWInvalRect(window);
     RefreshWindow(window);
-    SetPort(saved);
 }
 
 void KWEraseRect(WindowRef window) {
@@ -213,12 +208,9 @@ void KWInvalRect(WindowRef window) {
 
 void KWTextBox(WindowRef window, ConstStr255Param text, Rect r, int16_t justification) {
     if (EmptyRect(&r) || !text) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     EraseRect(&r);
     TETextBox(text + 1, text[0], &r, justification);
-    SetPort(saved);
 }
 
 void DoActivate(WindowRef window, Boolean active) {

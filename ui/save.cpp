@@ -29,7 +29,7 @@ constexpr int16_t kDailyPeriod = 1;
 [[nodiscard]] OSErr ChooseFile(WindowRef w, KWWindowRec* rec, ConstStr255Param name) {
     const OSType type = rec->windowKind == kindMainList ? kListFileType : kTextFileType;
     Str255 proposed;
-    std::memcpy(proposed, name, size_t(name[0]) + 1);
+    CopyPStrings(name, proposed);
     FSSpec spec{};
     Boolean replacing = false;
     if (OurStandardPut(proposed, &spec, type, &replacing, rec->hasFile ? &rec->fileSpec : nullptr) != noErr)
@@ -49,8 +49,8 @@ constexpr int16_t kDailyPeriod = 1;
     }
     if (err) return err;
     SetWTitle(w, spec.name);
-    std::memcpy(rec->title, spec.name, size_t(spec.name[0]) + 1);
-    std::memcpy(rec->fileName, spec.name, size_t(spec.name[0]) + 1);
+    CopyPStrings(spec.name, rec->title);
+    CopyPStrings(spec.name, rec->fileName);
     rec->fileSpec = spec;
     rec->hasFile = 1;
     return noErr;
@@ -90,7 +90,7 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
     if (kind != kindChart && kind != kindChartDataList && kind != kindMainList && kind != kindListView)
         return errNotAvailable;
     Str255 name;
-    if (rec->hasFile) std::memcpy(name, rec->fileName, size_t(rec->fileName[0]) + 1);
+    if (rec->hasFile) CopyPStrings(rec->fileName, name);
     else GetWTitle(w, name);
     // A chart's file is its security's; only the main list takes a new one.
     const bool newFile = kind == kindMainList && (saveAs || !rec->hasFile || IsUntitled(name));

@@ -12,6 +12,7 @@
 #include "database/series.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/alerts.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -208,9 +209,9 @@ void AddFuturesContracts(WindowRef main) {
     if (hit == 1) {
         UpperCase(root);
         LoadFInfo(rec.get(), root);
-        std::memcpy(rec->symbol, root, size_t(root[0]) + 1);
+        CopyPStrings(root, rec->symbol);
         Str255 display, tick;
-        std::memcpy(display, rec->name, size_t(rec->name[0]) + 1);
+        CopyPStrings(rec->name, display);
         GetDialogItemText(d, 5, tick);
         StringToFloat(tick, &rec->tick);
         StoreSectorText(d, 7, *rec);

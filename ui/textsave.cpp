@@ -43,7 +43,7 @@ std::vector<uint8_t> WholeStyle(TEHandle te) {
     OSErr err = PtrToHand(bytes, &h, int32_t(size));
     if (err) return err;
     Str255 n;
-    std::memcpy(n, name, size_t(name[0]) + 1);
+    CopyPStrings(name, n);
     err = RandRResource(refNum, type, 0, h, n);
     DisposeHandle(h);
     return err;
@@ -137,7 +137,7 @@ OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
         return err;
     }
     Str255 name;
-    if (rec->hasFile && !journal) std::memcpy(name, rec->fileName, size_t(rec->fileName[0]) + 1);
+    if (rec->hasFile && !journal) CopyPStrings(rec->fileName, name);
     else GetWTitle(w, name);
     FSSpec target = rec->fileSpec;
     if (journal || saveAs || !rec->hasFile || IsUntitled(name)) {
@@ -148,8 +148,8 @@ OSErr SaveTextWindow(WindowRef w, KWWindowRec* rec, Boolean saveAs) {
     const OSErr err = WriteTextFile(target, rec->textEdit);
     if (err || journal) return err;  // a journal stays with its security and keeps its changes
     SetWTitle(w, target.name);
-    std::memcpy(rec->title, target.name, size_t(target.name[0]) + 1);
-    std::memcpy(rec->fileName, target.name, size_t(target.name[0]) + 1);
+    CopyPStrings(target.name, rec->title);
+    CopyPStrings(target.name, rec->fileName);
     rec->fileSpec = target;
     rec->hasFile = 1;
     rec->modified = 0;

@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/textedit.h"
 #include "platform/windows.h"
+#include "platform/pstring.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "ui/errors.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int16_t kSizes[7] = {9, 10, 11, 12, 13, 14, 18};
 constexpr Rect kInfoTextRect{5, 1, 280, 480};
 
-void Append(Str255 s, const char* text) {
-    size_t n = std::min<size_t>(std::strlen(text), size_t(255 - s[0]));
-    std::memcpy(s + 1 + s[0], text, n);
-    s[0] = uint8_t(s[0] + n);
-}
 void CopyP(const uint8_t* from, uint8_t* to, size_t capacity) {
     size_t n = std::min<size_t>(from[0], capacity - 1);
     std::memcpy(to + 1, from + 1, n);
@@ -155,7 +151,7 @@ void DoJournal(FSSpec dataFile) {
     rec->fileType = kDataFileType;
     CopyP(g.curName, rec->fileName, sizeof rec->fileName);
     CopyP(g.curName, rec->title, sizeof rec->title);
-    Append(rec->title, " Journal");
+    AppendCString(rec->title, " Journal");
     WindowRef w = CreateWindow(rec);
     if (!w) {
         delete rec;
@@ -222,7 +218,7 @@ WindowRef KWMakeNewsWindow(ConstStr255Param title, int16_t font, int16_t size, O
 
 OSErr HeadlineViewer() {
     Str255 title = {0};
-    Append(title, "Headline News");
+    AppendCString(title, "Headline News");
     OSErr status;
     WindowRef w = KWMakeHeadlineWindow(title, &status);
     if (!w) {
@@ -239,9 +235,7 @@ void AdjustTextDocument(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !rec->textEdit) return;
     TEHandle te = rec->textEdit;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     TECalText(te);
     const int16_t lh = LineHeightAt(te, 0);
     Rect port;
@@ -267,7 +261,6 @@ void AdjustTextDocument(WindowRef window) {
         te->destRect.bottom = int16_t(te->destRect.top + (view.bottom - view.top));
     }
     TEUpdate(&view, te);
-    SetPort(saved);
 }
 
 void TextScrollAction(ControlRef control, ControlPartCode part) {
@@ -290,11 +283,8 @@ void TextScrollAction(ControlRef control, ControlPartCode part) {
     next = std::clamp<int32_t>(next, GetControlMinimum(control), GetControlMaximum(control));
     if (next == value) return;
     SetControlValue(control, int16_t(next));
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     TEPinScroll(0, int16_t((value - next) * lh), te);
-    SetPort(saved);
 }
 
 void KWTextContentClick(WindowRef window, KWWindowRec* rec, const EventRecord* event) {

@@ -166,9 +166,7 @@ OSErr GetCharsData(WindowRef window, FSSpec file, KWWindowRec* rec) {
 void AdjustCharsDocument(WindowRef window, KWWindowRec* rec) {
     if (!rec) rec = GetKWWindowPtr(window);
     if (!window || !rec || !rec->charsText) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     int32_t f = ViewerFirstLine(rec);
@@ -189,7 +187,6 @@ void AdjustCharsDocument(WindowRef window, KWWindowRec* rec) {
     LastLine(rec) = line - 1;
     ViewerLinesShown(rec) = shown;
     ClipRect(&port);
-    SetPort(saved);
 }
 
 void CharsScrollAction(ControlRef control, ControlPartCode part) {
@@ -197,9 +194,7 @@ void CharsScrollAction(ControlRef control, ControlPartCode part) {
     WindowRef window = GetControlOwner(control);
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!rec || !rec->charsText) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     const int16_t pitch = Pitch(rec);
@@ -244,7 +239,6 @@ void CharsScrollAction(ControlRef control, ControlPartCode part) {
             Draw1Control(control);
         }
     }
-    SetPort(saved);
 }
 
 void KWViewerKey(WindowRef window, KWWindowRec* rec, uint8_t ch, Boolean page) {
@@ -275,8 +269,8 @@ OSErr HandleTextViewer(FSSpec file) {
     if (!rec) return errNoMemory;
     rec->fileSpec = file;
     rec->windowKind = kindReportViewer;
-    std::memcpy(rec->fileName, file.name, size_t(file.name[0]) + 1);
-    std::memcpy(rec->title, file.name, size_t(file.name[0]) + 1);
+    CopyPStrings(file.name, rec->fileName);
+    CopyPStrings(file.name, rec->title);
     OSType creator = 0;
     if (QVGetCreatorType(&file, &creator) != noErr) creator = 0;  // no sidecar: plain text
     rec->signature = creator;

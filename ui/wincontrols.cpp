@@ -216,9 +216,7 @@ void HandleWheel(const EventRecord* e) {
     const ControlPartCode part =
         page ? (up ? kControlPageUpPart : kControlPageDownPart) : (up ? kControlUpButtonPart : kControlDownButtonPart);
     const int steps = std::min(std::abs(int(notches)), 100) * (page ? 1 : 3);  // three lines a notch
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
+    KWPortKeeper keep(w);
     if (action) {
         for (int i = 0; i < steps; ++i) action(rec->vScroll, part);
     } else {
@@ -228,7 +226,6 @@ void HandleWheel(const EventRecord* e) {
                                            int(GetControlMaximum(rec->vScroll)))));
         if (GetControlValue(rec->vScroll) != value) RefreshWindow(w);
     }
-    SetPort(saved);
 }
 
 int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
@@ -254,9 +251,7 @@ int16_t GraphControls(WindowRef window, KWWindowRec* rec) {
 }
 
 void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     int16_t B = port.bottom, R = port.right;
@@ -290,7 +285,6 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
         RedrawShown(f);
     }
     ChartColours();
-    SetPort(saved);
 }
 
 int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
@@ -304,16 +298,13 @@ int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param) {
 
 void DrawControl(ControlHandle control) {
     if (!control || !IsControlVisible(control)) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(GetControlOwner(control));
+    KWPortKeeper keep(GetControlOwner(control));
     Rect b = BoundsOf(control);
     if (PicHandle pic = GetPicture(int16_t(GetControlReference(control)))) {
         DrawPicture(pic, &b);
         KillPicture(pic);
     }
     if (KWControlHilite(control) == kControlInactivePart) DimItem(b);
-    SetPort(saved);
 }
 
 int16_t Test_Control(ControlHandle control, Point pt) {
@@ -400,9 +391,7 @@ int16_t SizeScrollBars(WindowRef window, KWWindowRec* rec) {
 }
 
 void InvalidateScrollbars(WindowRef window) {
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Rect port;
     GetPortBounds(GetWindowPort(window), &port);
     Rect right{port.top, int16_t(port.right - 15), port.bottom, port.right};
@@ -413,7 +402,6 @@ void InvalidateScrollbars(WindowRef window) {
         EraseRect(r);
     }
     ChartColours();
-    SetPort(saved);
 }
 
 void CheckDefaultZoom(KWWindowRec* rec) {
@@ -425,18 +413,13 @@ void CheckDefaultZoom(KWWindowRec* rec) {
 
 Boolean HandleControls(WindowRef window, const EventRecord* event) {
     g.lastClickPoint = event->where;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+    KWPortKeeper keep(window);
     Point pt = event->where;
     GlobalToLocal(&pt);
     ControlHandle c = nullptr;
     int16_t part = FindControl(pt, window, &c);
     KWWindowRec* rec = GetKWWindowPtr(window);
-    if (!c || !rec) {
-        SetPort(saved);
-        return false;
-    }
+    if (!c || !rec) return false;
     if (window == g.pmDialog) {
         gBeep(5);
     } else {
@@ -483,6 +466,5 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
             default: break;
         }
     }
-    SetPort(saved);
     return true;
 }

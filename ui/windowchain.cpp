@@ -346,4 +346,6 @@ WindowRef UseFrontWindow(KWWindowRec* rec) {
     return front;
 }
 
+// Empty on purpose: a list view keeps no trade history to switch to another security, and
+// its callers take 0 as "done" (chart control handling, the next- and previous-security walk).
 OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }

@@ -9,6 +9,7 @@
 #include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -447,7 +448,7 @@ KWWindowRec* NonWindowData(FSSpec spec) {
     rec->dataRefNum = spec.vRefNum;
     rec->windowKind = kindNoWindow;
     rec->settingsType = kDprfType;
-    std::memcpy(rec->fileName, g.curName, size_t(g.curName[0]) + 1);
+    CopyPStrings(g.curName, rec->fileName);
     return rec;
 }
 
