@@ -125,8 +125,15 @@ def journal(a, b, inodes):
         j += struct.pack(">I", len(n)) + n
     return j + struct.pack(">4Q", *inodes)
 ex = os.path.join(here, "corpus", "fuzz_exchange")
-write(ex, "two_files", journal(b"A", b"B", (1, 2, 3, 4)))
-write(ex, "a_path", journal(b"../A", b"B", (1, 2, 0, 0)))
+# The target's first byte: 0 the journal's bytes follow; 1 (today's) or 3 (an earlier release's
+# form) a whole redo entry the target seals, then what it names (0-3 one of the four files, 4 a
+# name of its own, 5-7 a file with another inode; 8 added: an offset of 8 bytes, not 2).
+write(ex, "two_files", b"\0" + journal(b"A", b"B", (1, 2, 3, 4)))
+write(ex, "a_path", b"\0" + journal(b"../A", b"B", (1, 2, 0, 0)))
+write(ex, "write_into_a", b"\x01\x00\x00\x05new bytes")
+write(ex, "earlier_write_past_b", b"\x03\x01\x00\x40past the end")
+write(ex, "named_elsewhere", b"\x01\x04\x04../A" + bytes(8) + b"\x00\x00x")
+write(ex, "far_offset", b"\x01\x08" + bytes([0, 0, 0, 0, 0x7f, 0xff, 0xff, 0xf0]) + b"far")
 
 # Aliases: an empty record; the fuzzer grows it.
 write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
