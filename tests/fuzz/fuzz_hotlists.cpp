@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,26 +32,6 @@ using namespace fuzzsupport;
 namespace fs = std::filesystem;
 
 namespace {
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream b;
-    b << in.rdbuf();
-    return b.str();
-}
-// What lies at a name, as a text two looks can be compared by.
-std::string Look(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(st)) return "none";
-    if (fs::is_symlink(st)) return "link " + fs::read_symlink(path, ec).string();
-    if (fs::is_directory(st)) {
-        std::string names = "folder";
-        for (const auto& e : fs::directory_iterator(path, ec)) names += " " + e.path().filename().string();
-        return names;
-    }
-    const std::string side = fs::path(path).parent_path() / ("._" + fs::path(path).filename().string());
-    return "file " + Bytes(path) + "|" + Bytes(side);
-}
 void Remove(const std::string& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
@@ -140,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (someoneElses && Look(names[3]) != updatingBefore) __builtin_trap();
     if (written == 1) {
         // The updating list: a count, then one record a security with at most one bar, by name.
-        const std::string bytes = Bytes(names[3]);
+        const std::string bytes = ReadAll(names[3]);
         std::vector<std::string> want;
         for (int16_t i = 1; i <= block->entryCount; ++i)
             if (block->entries[i].barCount <= 1)

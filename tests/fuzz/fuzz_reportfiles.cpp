@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -27,23 +25,6 @@ using namespace fuzzsupport;
 namespace fs = std::filesystem;
 
 namespace {
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream b;
-    b << in.rdbuf();
-    return b.str();
-}
-std::string Look(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(st)) return "none";
-    if (fs::is_directory(st)) {
-        std::string names = "folder";
-        for (const auto& e : fs::directory_iterator(path, ec)) names += " " + e.path().filename().string();
-        return names;
-    }
-    return "file " + Bytes(path);
-}
 std::string Taken(const std::string& name, int n) {
     const std::string tail = "-" + std::to_string(n);
     return name.substr(0, std::min(name.size(), kReportNameMax - tail.size())) + tail;
@@ -134,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (err == noErr) {
         FInfo info{};
-        if (Look(path) != "file " || FSpGetFInfo(&spec, &info) != noErr || info.fdType != kTextFileType ||
-            info.fdCreator != kProgramSignature || (keepsItself && !movedTo))
+        if (!fs::is_regular_file(path) || !ReadAll(path).empty() || FSpGetFInfo(&spec, &info) != noErr ||
+            info.fdType != kTextFileType || info.fdCreator != kProgramSignature || (keepsItself && !movedTo))
             __builtin_trap();
         WriteBytes(root + "/Section", section);
         FSSpec sectionSpec;
@@ -148,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FSClose(in);
         FSClose(out);
         const std::string once(section.begin(), section.end());
-        if (Bytes(path) != once + once) __builtin_trap();
+        if (ReadAll(path) != once + once) __builtin_trap();
     } else if (Look(path) != before || movedTo) {
         __builtin_trap();
     }
