@@ -616,8 +616,9 @@ void Turn(Session& s) {
         s.Log("time is up");
     }
     if (s.quitting) {
-        if (dialog) Dialog(s, dialog);
-        else if (s.Chance(30)) Key(s);
+        // A dialog is answered with its items or the keyboard: some take Return or Escape only.
+        if (dialog && s.Chance(75)) Dialog(s, dialog);
+        else if (dialog || s.Chance(30)) Key(s);
         else Quit(s);
         // A user who keeps answering the save questions the wrong way is let go in the end.
         if (Clock::now() > s.deadline + std::chrono::seconds(20) && !g.quitRequested) {
