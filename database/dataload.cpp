@@ -765,14 +765,37 @@ int ScanYearRangeAtSpeed(const BarBlock&, int32_t, int32_t, YearRange*) { return
 #endif
 }  // namespace
 
-YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
+namespace {
+// The range starts from the year's own first bar (the first with a price, for each side): from
+// anywhere else, a security whose prices all lie beyond that start would show it as a figure.
+YearRange StartYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
     YearRange y = kNoYearRange;
+    bool high = false, low = false;
+    for (int i = 1; i <= count && !(high && low); ++i) {
+        if (b.date[i] <= cutoff) continue;
+        if (!high && !std::isnan(b.high[i])) {
+            y.high = b.high[i];
+            y.highDate = b.date[i];
+            high = true;
+        }
+        if (!low && !std::isnan(b.low[i])) {
+            y.low = b.low[i];
+            y.lowDate = b.date[i];
+            low = true;
+        }
+    }
+    return y;
+}
+}  // namespace
+
+YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
+    YearRange y = StartYearRange(b, count, cutoff);
     ExtendYearRange(b, ScanYearRangeAtSpeed(b, count, cutoff, &y), count, cutoff, &y);
     return y;
 }
 
 YearRange FindYearRangePlain(const BarBlock& b, int32_t count, int32_t cutoff) {
-    YearRange y = kNoYearRange;
+    YearRange y = StartYearRange(b, count, cutoff);
     ExtendYearRange(b, 1, count, cutoff, &y);
     return y;
 }

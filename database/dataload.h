@@ -57,8 +57,8 @@ bool ConvertDailyRecordsBy(ConvertPath path, const uint8_t* raw, int32_t count, 
                            BarBlock& b, int first);
 bool LoadAdjustsDistributions(int16_t kind);  // a fund, with the preference set
 // The 52-week range of bars 1..count: the highest high and the lowest low among the bars dated
-// after cutoff, each with the date of the first bar that has it; -100000 and 100000, dated 0,
-// where no bar beats them. NaN prices never count.
+// after cutoff, each with the date of the first bar that has it, at any price level; -100000
+// and 100000, dated 0, where no such bar has a price. NaN prices never count.
 struct YearRange {
     float high, low;
     int16_t highDate, lowDate;

@@ -167,8 +167,9 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
 }
 
 // The data part's header: tick, increment, kind and format, and in *n the newest bar the file
-// holds. A read that fails closes the data part.
-[[nodiscard]] OSErr ReadEntryHeader(int16_t ref, SecurityRec* rec, DataFileHeader* h, int32_t* n) {
+// holds; *cut when the file ends before the bars its header counts. A read that fails closes
+// the data part.
+[[nodiscard]] OSErr ReadEntryHeader(int16_t ref, SecurityRec* rec, DataFileHeader* h, int32_t* n, bool* cut) {
     uint8_t raw[kDataRecordSize];
     int32_t records = 0;
     OSErr err = KWOpenedLength(ref, &records);
@@ -181,6 +182,7 @@ float ReadEntrySettings(int16_t res, SecurityRec* rec, Str255 yearText[2]) {
     UnpackHeader(raw, h);
     CorrectHeader(h);
     *n = std::min<int32_t>(h->barCount, records - 1);
+    *cut = int32_t(h->barCount) > records - 1;
     rec->increment = h->increment;
     rec->tick = h->tick;
     rec->kind = h->kind;
@@ -274,7 +276,7 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
 }
 
 // GetSymbol once the data part's open has been tried: dataErr its status, ref the open part.
-[[nodiscard]] OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec) {
+[[nodiscard]] OSErr FillEntry(const FSSpec& spec, OSErr dataErr, int16_t ref, SecurityRec* rec, bool* barsMissing) {
     int16_t previousRes = CurResFile();
     rec->dataFile = spec;
     Str255 yearText[2] = {{0}, {0}};
@@ -296,7 +298,9 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     if (dataErr) return dataErr;
     DataFileHeader h;
     int32_t n = 0;
-    if (OSErr err = ReadEntryHeader(ref, rec, &h, &n)) return err;
+    bool cut = false;
+    if (OSErr err = ReadEntryHeader(ref, rec, &h, &n, &cut)) return err;
+    if (barsMissing) *barsMissing = cut && rec->kind != kKindNoBars;
     SymbolToProgramNotation(rec, shortFuture);
     rec->pointValue = h.pointValue != 0 ? h.pointValue : defaultPointValue;
     rec->commission = h.commission;
@@ -324,7 +328,9 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
 OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     int16_t ref;
     OSErr dataErr = FSpOpenDF(&spec, fsRdPerm, &ref);
-    return FillEntry(spec, dataErr, ref, rec);
+    return FillEntry(spec, dataErr, ref, rec, nullptr);
 }
 
-OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec) { return FillEntry(spec, noErr, ref, rec); }
+OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec, bool* barsMissing) {
+    return FillEntry(spec, noErr, ref, rec, barsMissing);
+}

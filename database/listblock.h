@@ -27,7 +27,8 @@ void AllowNegative(SecurityRec* rec);
 // Fills rec from the data file spec: 0, or the status of the file operation that failed.
 [[nodiscard]] OSErr GetSymbol(FSSpec spec, SecurityRec* rec);
 // The same for a data part already open read-only under ref (KWOpenEntryDF); it is closed.
-[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec);
+// *barsMissing (when given) says whether the file ends before the bars its header counts.
+[[nodiscard]] OSErr GetSymbolOfOpenEntry(FSSpec spec, int16_t ref, SecurityRec* rec, bool* barsMissing);
 // The date of the newest bar among the entries that hold bars, 0 (no date) when none does.
 int16_t NewestEntryDate(const ListBlock& block);
 // The tick ring of a new or reused entry: nothing traded yet.

@@ -164,7 +164,7 @@ Boolean IsReservedListName(ConstStr255Param name) {
     return EqualString(name, reserved, false, true);
 }
 
-void GetListOldStyle(KWWindowRec* main, int16_t* row) {
+void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing) {
     if (!main || !main->listBlock || *row >= kListMaxSecurities) return;
     // Opening the entry finds whether the file is there; FSMakeFSSpec would ask the same again.
     FSSpec file;
@@ -183,7 +183,7 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row) {
     ChartWindowNode* charts = e->chartWindowChain;
     std::memset(static_cast<void*>(e), 0, sizeof *e);
     e->chartWindowChain = charts;
-    if (GetSymbolOfOpenEntry(file, ref, e) != noErr) {
+    if (GetSymbolOfOpenEntry(file, ref, e, barsMissing) != noErr) {
         std::memset(static_cast<void*>(e), 0, sizeof *e);
         e->chartWindowChain = charts;
         return;
@@ -245,12 +245,14 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
             g.curName[0] = uint8_t(name.size());
             std::memcpy(g.curName + 1, name.data(), name.size());
             int16_t before = row;
-            GetListOldStyle(main, &row);
+            bool cut = false;
+            GetListOldStyle(main, &row, &cut);
             if (row == before) {
                 ++report->missing;
                 if (report->missingNames.size() < kNamedLeftOut) report->missingNames.push_back(name);
                 continue;
             }
+            if (cut && report->barsMissing++ < int32_t(kNamedLeftOut)) report->cutNames.push_back(name);
             block->latestDate = std::max(block->latestDate, block->entries[row].lastDate);
         }
         KWEndFolderRun();
@@ -351,6 +353,23 @@ void ListLeftOutText(const ListFileReport& r, Str255 text) {
     AppendC(text, ". The list file is not changed unless you save it.");
 }
 
+void ListBarsMissingText(const ListFileReport& r, Str255 text) {
+    text[0] = 0;
+    if (r.barsMissing == 0) return;
+    std::string names;
+    for (size_t i = 0; i < r.cutNames.size(); ++i)
+        names += (i ? ", " : "") + std::string(r.cutNames[i].begin(), r.cutNames[i].end());
+    if (r.barsMissing > int32_t(r.cutNames.size())) names += ", ...";
+    const bool one = r.barsMissing == 1;
+    AppendC(text, one ? "The data file of " + names + " is damaged: it ends before the last of its bars"
+                      : std::to_string(r.barsMissing) + " data files of the list are damaged (" + names +
+                            "): they end before the last of their bars");
+    AppendC(text, one ? ". Its row shows the last bar the file holds, and the file is left as it is. Use a backup "
+                        "copy, or Recover File in the File menu."
+                      : ". Their rows show the last bar each file holds, and the files are left as they are. Use "
+                        "backup copies, or Recover File in the File menu.");
+}
+
 OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     // Nothing changes, and nothing is remembered, for a file that is not a list.
@@ -376,6 +395,11 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
     if (report.LeftOut() && !report.cancelled) {
         Str255 text;
         ListLeftOutText(report, text);
+        gListServices.stopAlert(text);
+    }
+    if (report.barsMissing) {  // said once for the list; a chart of one of them says it again
+        Str255 text;
+        ListBarsMissingText(report, text);
         gListServices.stopAlert(text);
     }
     if (status == noErr) status = RememberList(list);

@@ -51,6 +51,8 @@ struct ListFileReport {
     bool truncated = false;                          // the count promised more records than the file holds
     bool cancelled = false;                          // a key or click stopped the reading
     std::vector<std::vector<uint8_t>> missingNames;  // the first few missing names (Mac Roman)
+    int32_t barsMissing = 0;                         // entries whose data files end before their counted bars
+    std::vector<std::vector<uint8_t>> cutNames;      // the first few of them
     int32_t LeftOut() const { return badNames + missing + beyondLimit + (truncated ? 1 : 0); }
 };
 
@@ -59,6 +61,8 @@ struct ListFileReport {
 [[nodiscard]] OSErr CheckListFile(const FSSpec& list);
 // The message that names what a reading left out ("" when nothing was).
 void ListLeftOutText(const ListFileReport& report, Str255 text);
+// The message that names the entries whose data files are cut short ("" when none is).
+void ListBarsMissingText(const ListFileReport& report, Str255 text);
 
 // Name of one record: from offset 0 for up to 16 characters, else from offset 20.
 // bdNamErr when the length is outside 1..31 or the name is no valid file name.
@@ -73,7 +77,9 @@ Boolean IsReservedListName(ConstStr255Param name);
 
 [[nodiscard]] OSErr OpenList(FSSpec list, WindowRef mainWindow);
 [[nodiscard]] OSErr GetListData(FSSpec list, WindowRef mainWindow);
-void GetListOldStyle(KWWindowRec* main, int16_t* row);
+// Reads the entry named g.curName into row *row + 1 and moves *row on when it was read;
+// *barsMissing (when given) says whether its data file ends before its counted bars.
+void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing = nullptr);
 [[nodiscard]] OSErr NewList();
 [[nodiscard]] OSErr SaveListData(WindowRef mainWindow);
 Boolean CheckCurrentListStatus();

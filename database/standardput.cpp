@@ -58,11 +58,20 @@ void KWListFolder(int16_t* vRefNum, int32_t* dirID) {
         *dirID = main->fileSpec.parID;
         return;
     }
-    std::string path = MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]);
+    // Until a list opens the path is the sample list's own, a file: its folder is meant. A path
+    // whose folder is gone gives none (0), and the dialogs start in the documents folder.
+    *vRefNum = 0;
+    *dirID = 0;
     FSSpec spec{};
-    (void)KWFSSpecFromPath(path, &spec);  // a path that names nothing gives no volume: the dialog's own folder
-    *vRefNum = spec.vRefNum;
-    *dirID = KWFolderIDFromPath(path);
+    const OSErr err = KWFSSpecFromPath(MacRomanToUtf8(g.appFolderPath + 1, g.appFolderPath[0]), &spec);
+    KWCatInfo info{};
+    if (err == noErr && FSpGetCatInfo(&spec, &info) == noErr && info.isFolder) {
+        *vRefNum = spec.vRefNum;
+        *dirID = info.dirID;
+    } else if (err == noErr || err == fnfErr) {
+        *vRefNum = spec.vRefNum;
+        *dirID = spec.parID;
+    }
 }
 
 OSErr OurStandardPut(Str255 name, FSSpec* spec, OSType fileType, Boolean* replacing, const FSSpec* saving) {

@@ -170,14 +170,16 @@ void MarketPulseIn() {
     // A page that does not fit whole ends the fetch: the pages so far stay as they are.
     if (te->teLength + kPageChars >= kTEMaxLength) return;
     SetPortWindowPort(w);
+    // The page goes in whole: each insert lays the window's whole text out again.
+    char page[kPageChars];
     for (int i = 0; i < kPulseLines; ++i) {
-        char line[kPulseLineWidth + 1];
+        char* line = page + i * (kPulseLineWidth + 1);
         std::memcpy(line, p.lines + i * kPulseLineWidth, kPulseLineWidth);
         if (i >= 3) ConvertTokens(line);
         line[kPulseLineWidth] = '\r';
-        TESetSelect(te->teLength, te->teLength, te);
-        TEInsert(line, kPulseLineWidth + 1, te);
     }
+    TESetSelect(te->teLength, te->teLength, te);
+    TEInsert(page, kPageChars, te);
     AdjustTextDocument(w);
     int16_t k = NextEntry(r->studyParams, r->firstFileDate + 1, r->lastFileDate);
     if (k == 0) return;

@@ -124,7 +124,11 @@ bool ConnectNext() {
     if (err) return err;
     SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
+    const bool longPassword = password[0] > kLogonFieldWidth;
     std::memset(password, 0, sizeof password);
+    // A field the message has no room for is the settings' fault, not the network's.
+    if (g.feedResult == kFeedBadField)
+        return account[0] > kLogonFieldWidth ? errAccountTooLong : longPassword ? errPasswordTooLong : errLogonNotSent;
     if (g.feedResult != kFeedOK) return errLogonNotSent;
     gStart.logonSent = TickCount();
     gStart.phase = kAwaitLogon;

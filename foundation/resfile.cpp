@@ -89,9 +89,11 @@ OSErr RandRResource(int16_t refNum, ResType type, int16_t id, Handle data, Str25
     int16_t oldAttrs = 0;
     bool removed = false;
     // Start-up stores the start list and the last list as they mostly are already: the same
-    // bytes under the same name would only rewrite (and flush) the file as it is.
+    // bytes under the same name would only rewrite (and flush) the file as it is. What a killed
+    // save left beside it goes all the same, as the rewrite would have removed it.
     if (old && old != data && !data->resource && KWStoredAsIs(old, data->data, name)) {
         ReleaseResource(old);
+        KWRemoveResFileLeftovers(refNum);
         Restore(previous);
         return noErr;
     }

@@ -60,4 +60,6 @@ constexpr OSErr errResourcesNotWritten = 1068;  // a file's resource part could 
 constexpr OSErr errNoHelpProgram = 1069;        // Help: no help program is installed
 constexpr OSErr errBarsMissing = 1070;          // a data file ends before the bars its header counts
 constexpr OSErr errNewsSlotTooHigh = 1071;      // news asked for a security whose slot is above 500
-constexpr OSErr errLastProgramCode = 1071;      // the last code with a text of its own in STR# 1000
+constexpr OSErr errAccountTooLong = 1072;       // the logon cannot carry an account name over 16 characters
+constexpr OSErr errPasswordTooLong = 1073;      // the logon cannot carry a password over 16 characters
+constexpr OSErr errLastProgramCode = 1073;      // the last code with a text of its own in STR# 1000

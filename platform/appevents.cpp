@@ -177,6 +177,7 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
             else if (a == "--print") o.print = true;
             else if (a == "--quit-when-idle") o.quitWhenIdle = true;
             else if (a == "--report-files") o.reportFiles = true;
+            else if (a == "--answer-alerts") o.answerAlerts = true;
             continue;
         }
         if (options && a.rfind("-", 0) == 0 && a.size() > 1) continue;  // Qt's own options

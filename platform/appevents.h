@@ -35,9 +35,12 @@ struct KWLaunchOptions {
     bool paintNotice = false;    // --paint-notice: "painted" once the main window shows its list
     bool print = false;          // --print: the documents are printed, not opened
     // Test switches: --quit-when-idle chooses File > Quit at the first idle turn;
-    // --report-files prints "open-files N" and each left-open file at the end of the run.
+    // --report-files prints "open-files N" and each left-open file at the end of the run;
+    // --answer-alerts answers each alert with its first button as it comes, its text printed
+    // on standard output as "alert <text>" (dialogs are not alerts and still wait).
     bool quitWhenIdle = false;
     bool reportFiles = false;
+    bool answerAlerts = false;
     std::vector<std::string> documents;
 };
 // Reads argv (paths are made absolute; an unknown option is ignored).

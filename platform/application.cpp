@@ -1,6 +1,8 @@
 // The Qt application object behind the toolbox layer: made once in main with the style
 // every window shares, and the folder the program was started from.
 #include "platform/application.h"
+#include "platform/appevents.h"
+#include "platform/resources.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -9,6 +11,7 @@
 #include <QProxyStyle>
 #include <QString>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -60,5 +63,14 @@ void KWPlatformInit(int argc, char** argv) {
 }
 
 void KWPlatformShutdown() { gApp.reset(); }
+
+void KWPlatformExit(int status) {
+    // Left to the exit handlers, the application object would be destroyed after the Qt data
+    // it needs, which were made after it and so go before it.
+    KWStopListening();
+    KWCloseResFiles();
+    KWPlatformShutdown();
+    std::exit(status);
+}
 
 const char* KWPlatformAppFolder() { return gAppFolder.c_str(); }

@@ -233,13 +233,20 @@ void Replay(const std::string& folder, const Redo& w) {
     ::close(fd);
 }
 
+// A journal made new by this process at its name: whatever else stood there (another user's
+// file, which would not be finished, or a link) goes first, as a truncation would lose it.
+int NewJournal(const std::string& journal, int access) {
+    ::unlink(journal.c_str());
+    return ::open(journal.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 // The journal at its own name, not through a renamed temporary: a torn one does not decode and
 // is dropped by the next touch, before which nothing was exchanged. The caller flushes the
 // folder before exchanging. -1 with errno set on a failure.
 int WriteJournal(const std::string& folder, const Journal& j) {
     std::vector<uint8_t> bytes = Encode(j);
     const std::string journal = JournalIn(folder);
-    int fd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = NewJournal(journal, O_WRONLY);
     if (fd < 0) return -1;
     if (KWWriteAllTo(fd, bytes.data(), bytes.size())) return fd;
     int saved = errno;
@@ -324,6 +331,31 @@ void LetGoHeld(bool remove) {
     gHeld = HeldJournal{};
 }
 
+// The journal's bytes, when it is a plain file of the user's own. In a folder others may write
+// to, a journal one of them planted would otherwise put their bytes into the user's files, or
+// exchange them. False for anything else (a link, one that will not open); what cannot be read
+// of one's own is left out, and a torn journal does not decode.
+bool ReadOwnJournal(const std::string& journal, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    if (own) {
+        bytes->resize(size_t(std::max<off_t>(st.st_size, 0)));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            ssize_t n = ::pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        bytes->resize(done);
+    }
+    ::close(fd);
+    return own;
+}
+
 void Finish(const std::string& folder) {
     std::string journal = JournalIn(folder);
     const uint64_t now = KWWatchNow(journal);
@@ -349,13 +381,20 @@ void Finish(const std::string& folder) {
         }
         return;
     }
+    std::vector<uint8_t> bytes;
+    if (!ReadOwnJournal(journal, &bytes)) {
+        // Another user's (or no plain file): neither finished nor removed, and not read again
+        // until its name changes.
+        if (now) gNoJournal[folder] = now;
+        gLastLook = now ? LastLook{folder, now} : LastLook{};
+        return;
+    }
     gLastLook.moment = 0;
     KWForgetResourceSnapshots();
     KWDropKeptFiles("");  // the names of the files it exchanges are not what they were
-    std::vector<uint8_t> bytes;
     Journal j;
     Redo w;
-    if (KWReadWholeFile(journal, &bytes) == noErr && DecodeWrite(bytes, &w)) {
+    if (DecodeWrite(bytes, &w)) {
         Replay(folder, w);
     } else if (Decode(bytes, &j)) {
         const std::string a = folder + "/" + j.a, b = folder + "/" + j.b;
@@ -446,7 +485,7 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
     const std::string journal = JournalIn(folder);
     RedoParts e;
     EncodeWrite(w, &e);
-    int jfd = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int jfd = NewJournal(journal, O_WRONLY);
     if (jfd < 0) return KWErrnoToOSErr(errno);
     iovec iov[3] = {{e.head.data(), e.head.size()}, {const_cast<uint8_t*>(w.bytes), w.length}, {e.sum, sizeof e.sum}};
     bool ok = WriteAt(jfd, 0, iov, 3) && ::fsync(jfd) == 0;
@@ -480,7 +519,7 @@ size_t PutInPlace(int fd, int64_t offset, const uint8_t* bytes, size_t length) {
         Finish(folder);   // lets go a held journal that holds an entry, and finishes it
         LetGoHeld(true);  // one of another folder
         const std::string journal = JournalIn(folder);
-        const int jfd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int jfd = NewJournal(journal, O_RDWR);
         if (jfd < 0) return KWErrnoToOSErr(errno);
         struct stat st;
         if (::fstat(jfd, &st) != 0) {

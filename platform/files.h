@@ -171,6 +171,10 @@ void KWStartWriteBack(int16_t refNum);
 [[nodiscard]] OSErr KWCheckEntryFile(const FSSpec* spec);
 [[nodiscard]] OSErr KWCheckEntryPath(const std::string& path);
 
+// Whether the user may change the item spec names (its permissions, the disk not read-only);
+// for an item that is not there, whether its folder may take it.
+Boolean KWMayWrite(const FSSpec* spec);
+
 // Removes what killed crash-safe rewrites left in folder dirID (run on the preferences folder
 // at start; every rewrite does it for its own folder).
 void KWRemoveLeftoversIn(int32_t dirID);

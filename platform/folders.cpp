@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fcntl.h>
 #include <map>
 #include <string>
@@ -29,6 +30,16 @@ struct FolderTable {
 };
 FolderTable gFolders;
 std::string gTempFolder;
+pid_t gTempFolderOwner = 0;  // the process that made it: a forked child leaves it to its parent
+
+// The temporary folder goes with the process that made it, whichever way it ends normally
+// (main's return, exit), and with what a session left in it.
+void RemoveTempFolder() {
+    if (gTempFolder.empty() || gTempFolderOwner != ::getpid()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(gTempFolder, ec);
+    gTempFolder.clear();
+}
 
 constexpr const char* kMakerFolder = "Kestrelwave";
 constexpr const char* kTableName = "folder-ids";
@@ -244,6 +255,13 @@ OSErr KWPathFromFSSpec(const FSSpec* spec, std::string* path) {
     return noErr;
 }
 
+Boolean KWMayWrite(const FSSpec* spec) {
+    std::string path;
+    if (KWPathFromFSSpec(spec, &path) != noErr) return false;
+    if (::access(path.c_str(), W_OK) == 0) return true;
+    return errno == ENOENT && ::access(ParentOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
 OSErr KWFSSpecFromPath(const std::string& rawPath, FSSpec* spec) {
     std::memset(spec, 0, sizeof *spec);
     spec->vRefNum = kKWVolumeRefNum;
@@ -332,7 +350,9 @@ OSErr FindFolder(int16_t vRefNum, OSType folderType, Boolean createFolder, int16
                 std::vector<char> buf(tmpl.begin(), tmpl.end());
                 buf.push_back('\0');
                 if (!::mkdtemp(buf.data())) return KWErrnoToOSErr(errno);
+                if (gTempFolderOwner != ::getpid()) std::atexit(RemoveTempFolder);  // once a process
                 gTempFolder = buf.data();
+                gTempFolderOwner = ::getpid();
             }
             return FolderOf(gTempFolder, false, foundVRefNum, foundDirID);
         }

@@ -389,6 +389,10 @@ void CloseResFile(int16_t refNum) {
     }
 }
 
+void KWCloseResFiles() {
+    while (!gChain.empty()) CloseResFile(gChain.front()->refNum);
+}
+
 int16_t CurResFile() { return gCurRefNum; }
 
 void UseResFile(int16_t refNum) {
@@ -406,6 +410,12 @@ void SetResLoad(Boolean load) { gResLoad = load; }
 Boolean KWResFileWritable(int16_t refNum) {
     ResFile* f = FileOf(refNum);
     return f && f->writable;
+}
+
+void KWRemoveResFileLeftovers(int16_t refNum) {
+    const ResFile* f = FileOf(refNum);
+    if (!f || !f->writable) return;
+    KWRemoveSafeWriteLeftoversOf(f->dataPath.empty() ? f->containerPath : ADSidecarPath(f->dataPath));
 }
 
 void UpdateResFile(int16_t refNum) {

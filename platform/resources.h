@@ -31,10 +31,14 @@ void FSpCreateResFile(const FSSpec* spec, OSType creator, OSType fileType, int16
 int16_t KWOpenResFileBeside(int16_t dataRefNum, int8_t permission);
 int16_t KWOpenResForkFile(const std::string& path, int8_t permission);  // a plain fork file (UTF-8 path)
 void CloseResFile(int16_t refNum);
-int16_t CurResFile();  // -1 when no file is open
+void KWCloseResFiles();  // every open resource file, newest first, its changes written: a run's end
+int16_t CurResFile();    // -1 when no file is open
 void UseResFile(int16_t refNum);
 [[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
+// Removes the temporaries killed saves of an open, writable file's resources left beside it, as
+// its next save does; for a store that finds the file already as it would write it.
+void KWRemoveResFileLeftovers(int16_t refNum);
 // Inside the platform: every write through the file services forgets the resource parts read
 // before (opening one again reads it again). Another program's change is seen by its stamp.
 void KWForgetResourceSnapshots();

@@ -25,6 +25,8 @@ struct TEDocument {
     bool dirty = true;                                      // the text or its styles changed since the last layout
 };
 
+static int64_t gLayouts = 0;
+
 // The width a text is laid out in: its destination's.
 static int LayoutWidth(const TERec* te) { return std::max(1, te->destRect.right - te->destRect.left); }
 
@@ -112,6 +114,7 @@ void Layout(TERec* te) {
     if (!te->doc) te->doc = std::make_unique<TEDocument>();
     TEDocument& d = *te->doc;
     if (!d.dirty) return;
+    ++gLayouts;
     d.doc.clear();
     d.doc.setDocumentMargin(0);
     d.doc.setUndoRedoEnabled(false);
@@ -521,6 +524,8 @@ void TEUpdate(const Rect* area, TEHandle te) {
 
 // The text, its styles and the width of destRect are all a layout reads: one laid out in the
 // width it has now, unchanged since, is laid out already.
+int64_t KWTELayoutCount() { return gLayouts; }
+
 void TECalText(TEHandle te) {
     if (!te) return;
     if (te->doc && te->doc->doc.textWidth() != qreal(LayoutWidth(te))) te->doc->dirty = true;

@@ -95,6 +95,9 @@ StScrpHandle TEGetStyleScrapHandle(TEHandle te);  // of the selection; the calle
 void TEUseStyleScrap(int32_t start, int32_t end, StScrpHandle scrap, Boolean redraw, TEHandle te);
 void KWTESetFirstStyle(int16_t mode, const TextStyle* style, TEHandle te);  // the first run's
 void DisposeStyleScrap(StScrpHandle scrap);
+// Whole layouts of any text record since start (each lays its text out from the first line),
+// for the tests of what a change costs.
+int64_t KWTELayoutCount();
 
 // 'styl' scrap bytes: i16 count, then 20-byte runs. Null when the count runs past the data,
 // a run's start falls behind the one before or the first does not start at 0.

@@ -19,7 +19,7 @@ resource 'STR#' 1000 "Error texts"
   string "The file is locked. Unlock it, or save a copy under another name, and try again."  # 14
   string "The file could not be found: it may have been moved, renamed or deleted. Choose it again."  # 15
   string "The file could not be read or written (an input/output error). Check the disk and try again."  # 16
-  string "That item is a folder or another item that is not a file. Choose a file."  # 17
+  string "That item is a folder, or another item that is not a file, and cannot be opened as one. Choose or name a file instead."  # 17
   string "The file is damaged or cut short and could not be read. Use a backup copy, or Recover File in the File menu."  # 18
   string "That file is not a list of this program. Choose a list file."  # 19
   string "Some of the documents could not be opened."  # 20
@@ -74,4 +74,6 @@ resource 'STR#' 1000 "Error texts"
   string "No help program is installed. The Info menu's Getting Started and Keyboard Shortcuts describe the program; Getting Started is open now."  # 69
   string "This security's data file is damaged: it ends before the last of its bars, so some bars are missing. Only the bars that could be read are shown; the file is left as it is. Use a backup copy, or Recover File in the File menu."  # 70
   string "News is carried for the securities in intraday slots 1 to 500, and this security's slot is above 500. Move it up the list, or remove some securities above it, and start the live quotes again."  # 71
+  string "The logon was not sent: the account name is longer than the 16 characters the server takes. Enter the account (K and five digits) in Server Settings in the Live menu."  # 72
+  string "The logon was not sent: the password is longer than the 16 characters the server takes. Enter a shorter password in Server Settings in the Live menu."  # 73
 end

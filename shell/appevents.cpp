@@ -50,6 +50,8 @@ const uint8_t kEnableAutoPilot[] =
 void CopyName(Str255 to, const FSSpec& spec) { std::memcpy(to, spec.name, size_t(spec.name[0]) + 1); }
 
 [[nodiscard]] OSErr OpenDocument(const FSSpec& file) {
+    // A folder named as a document is there, and is no document: never "not found".
+    if (KWCatInfo info{}; FSpGetCatInfo(&file, &info) == noErr && info.isFolder) return errNotAFile;
     OSType type = 0;
     if (OSErr err = QVGetFileType(&file, &type))  // a damaged sidecar is not a missing file
         return err == mapReadErr || err == eofErr ? errDamagedFile : err;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "feed/requests.h"
 #include "feed/ticker.h"
 #include "foundation/dates.h"
 #include "foundation/resfile.h"
@@ -53,6 +54,10 @@ const uint8_t kTimesText[] =
 const uint8_t kAccountText[] =
     "\x23"
     "Account ID must be in Knnnnn format";
+// The logon carries 2 to 16 characters of password (none: it is asked for at each start).
+const char kPasswordText[] =
+    "A password has 2 to 16 characters, the most the server's logon takes. Type a password of that length, or "
+    "leave it empty to be asked for it when live quotes start.";
 
 const uint8_t kDisableAutoPilot[] =
     "\x11"
@@ -282,6 +287,16 @@ Boolean SetServer() {
         GetDialogItemText(d, kAccountItem, account);
         if (!AccountAllowed(account)) {
             Refuse(d, kAccountText, kAccountItem);
+            continue;
+        }
+        Str255 password;
+        GetDialogItemText(d, kPasswordItem, password);
+        const bool passwordFits = password[0] == 0 || (password[0] >= 2 && password[0] <= kLogonFieldWidth);
+        std::memset(password, 0, sizeof password);
+        if (!passwordFits) {
+            Str255 why;
+            SetPString(why, kPasswordText);
+            Refuse(d, why, kPasswordItem);
             continue;
         }
         SaveServerFields(d, hasList ? &list : nullptr);

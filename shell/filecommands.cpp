@@ -131,8 +131,9 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
                 int16_t vRefNum = 0;
                 int32_t dirID = 0;
                 KWListFolder(&vRefNum, &dirID);
-                // Copied whenever it lies elsewhere, so the list never names a file outside its folder.
-                if (picked.vRefNum != vRefNum || picked.parID != dirID) {
+                // Copied whenever it lies elsewhere, so the list never names a file outside its
+                // folder; a list without a folder (no file, no sample list) takes it where it is.
+                if (dirID != 0 && (picked.vRefNum != vRefNum || picked.parID != dirID)) {
                     if (CopyFile(picked, vRefNum, dirID) != noErr) return false;
                     Str255 name;
                     std::memcpy(name, picked.name, size_t(picked.name[0]) + 1);

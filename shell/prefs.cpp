@@ -25,10 +25,13 @@
 #include "platform/pstring.h"
 #include "records/resourceids.h"
 
-const char kServerFileFailedText[] = "I am unable to create resources neccessary to launch.";
+const char kServerFileFailedText[] = "I am unable to create resources necessary to launch.";
 const char kPrefsInUseText[] =
     "Our preference file is either in use or damaged and we can not launch without it. Please try "
-    "restarting your Mac and call support if the problem persists.";
+    "restarting your computer and call support if the problem persists.";
+const char kReadOnlyShort[] = "The program cannot keep its settings: its folder in the preferences folder";
+const char kReadOnlyTail[] =
+    " is read-only, or you may not change it. Make it writable for you, then start the program again.";
 const char kPrefsNotCreatedText[] = "Couldn't create prefs. Please try launching again. ";
 const char kPrefsDamagedText[] =
     "The preferences file was damaged. It has been kept aside as \"Orravel Preferences damaged\" "
@@ -46,6 +49,17 @@ void FatalAlert(const char* text) {
     SetPString(s, text);
     KWStopAlertBox(s);  // alert 300's first parameter; the other three are empty
     ExitToShell();
+}
+
+// The settings cannot be kept where the item (the program's folder, its preferences file) takes
+// no changes from this user: said as it is, with the item's path where the text has room.
+[[nodiscard]] bool RefusedReadOnly(const FSSpec& item) {
+    std::string path;
+    if (KWPathFromFSSpec(&item, &path) != noErr || KWMayWrite(&item)) return false;  // no item to tell of
+    std::string text = "The program cannot keep its settings: \"" + Utf8ToMacRoman(path) + "\"" + kReadOnlyTail;
+    if (text.size() > 255) text = std::string(kReadOnlyShort) + kReadOnlyTail;
+    FatalAlert(text.c_str());
+    return true;
 }
 
 std::string Utf8(ConstStr255Param s) { return MacRomanToUtf8(s + 1, s[0]); }
@@ -364,6 +378,8 @@ OSErr SetupPrefs() {
     int16_t vRef = 0;
     int32_t prefsDir = 0, programDir = 0;
     if (OSErr err = ProgramFolder(&vRef, &prefsDir, &programDir)) return err;
+    const FSSpec programFolder{vRef, programDir, {0}};
+    if (RefusedReadOnly(programFolder)) return permErr;
     KWRemoveLeftoversIn(programDir);  // what a killed run's rewrites left beside the settings
 
     // The server file sits in the program's preferences folder: the server dialog rewrites
@@ -402,6 +418,8 @@ OSErr SetupPrefs() {
     if (g.prefsResFile == kNoResFile) {
         KWReleaseFile(&gPrefsHold);
         if (serverRef != kNoResFile) CloseResFile(serverRef);
+        // Not in use, nor damaged: a file this user may not change is said to be that.
+        if (RefusedReadOnly(prefsSpec)) return permErr;
         FatalAlert(kPrefsInUseText);
         return held ? held : OSErr(mapReadErr);
     }

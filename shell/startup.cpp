@@ -3,6 +3,7 @@
 #include "shell/startup.h"
 #include "shell/livecommands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "foundation/memory.h"
 #include "foundation/resfile.h"
 #include "platform/application.h"
+#include "platform/alerts.h"
 #include "platform/appevents.h"
 #include "platform/carbonevents.h"
 #include "platform/cursors.h"
@@ -405,6 +407,15 @@ int KWRunProgram(int argc, char** argv) {
     std::map<int, std::string> before = OpenDescriptors();
     KWPlatformInit(argc, argv);
     KWLaunchOptions options = KWParseLaunchArguments(argc, argv);
+    if (options.answerAlerts)
+        KWSetMessageBoxHook([](const std::string& text) {
+            std::string line = text;
+            std::replace(line.begin(), line.end(), '\r', ' ');
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            std::printf("alert %s\n", line.c_str());
+            std::fflush(stdout);
+            return int16_t(1);
+        });
     if (KWHandOffToRunningInstance(options)) {
         // The application object must go before the runtime's exit handlers run.
         KWPlatformShutdown();

@@ -1,6 +1,7 @@
 // Automatic support and resistance lines: three pairs fitted to two highs and two lows over
 // different look-backs, turned into a channel when they spread apart; breakouts for reports.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "charts/geometry.h"
@@ -147,7 +148,8 @@ void KWDrawLines(KWWindowRec* c, StudyRec* s, float* highs, float* lows, int16_t
 
 void KWFind(StudyRec* s, float* highs, float* lows) {
     const int gap = std::max<int>(s->computedFrom, 5);
-    float bestHigh = 100000, bestLow = 100000;
+    // The least slopes from the first candidate's own, so that steep lines on any prices find one.
+    float bestHigh = std::numeric_limits<float>::infinity(), bestLow = bestHigh;
     const int first = std::max<int>(1, s->firstIndex), last = std::min<int>(kMaxChartBars, s->lastIndex);
     for (int i = first; i <= last; ++i) {
         if (i < s->variant - gap || i > s->variant + gap) {

@@ -51,9 +51,7 @@ void BreadthLabel(KWWindowRec* c, StudyRec* s, int k) {
     s->labelRect = Rect{c->paneTop[k], 2, int16_t(s->studyTop + size), int16_t(StringWidth(s->label) + 2)};
 }
 void DataRange(StudyRec* s, const float* series) {
-    s->scaleMax = -100000.0f;
-    s->scaleMin = 100000.0f;
-    WidenRange(s, series);
+    DataRangeOf(s, {series});
     SettleRange(s);
 }
 // The scale made symmetric about 0.

@@ -28,9 +28,7 @@ void GetDMI(KWWindowRec* c, StudyRec* s, float* high, float* low, float* close) 
     }
     if (!s->drawn || !s->series[0]) return;
     SetFirstX(c, s, s->series[1]);
-    s->scaleMax = -100000.0f;
-    s->scaleMin = 100000.0f;
-    for (int i = 0; i < 3; ++i) WidenRange(s, s->series[i]);
+    DataRangeOf(s, {s->series[0], s->series[1], s->series[2]});
     SettleRange(s);
     s->scaleMax += 2.0f;
     s->scaleMin -= 2.0f;
@@ -85,16 +83,10 @@ void GetMACD(KWWindowRec* c, StudyRec* s, float* close) {
                 s->series[1], s->series[2]);
     s->computedFrom = 50;
     if (!s->drawn) return;
-    s->scaleMax = -1000.0f;
-    s->scaleMin = 1000.0f;
     s->firstIndex = std::max<int16_t>(1, c->firstBar);
     const bool lines = s->variant == 2;
-    if (lines) {
-        WidenRange(s, s->series[1]);
-        WidenRange(s, s->series[2]);
-    } else {
-        WidenRange(s, s->series[0]);
-    }
+    if (lines) DataRangeOf(s, {s->series[1], s->series[2]});
+    else DataRangeOf(s, {s->series[0]});
     SettleRange(s);
     DrawHScale(s, 1000);
     ClipToStudy(s);
@@ -122,9 +114,7 @@ void GetTRIX(KWWindowRec* c, StudyRec* s, float* close) {
     const int16_t left = s->studyLeft;
     s->studyLeft = ClampToI16(double(left) + double(from - c->firstBar) * s->studySpacing);
     s->firstIndex = int16_t(std::min(from, kMaxChartBars + 1));
-    s->scaleMax = -1000.0f;
-    s->scaleMin = 1000.0f;
-    WidenRange(s, s->series[0]);
+    DataRangeOf(s, {s->series[0]});
     SettleRange(s);
     s->scaleMax += 0.01f;
     s->scaleMin -= 0.01f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -119,9 +120,20 @@ void SetFirstX(KWWindowRec* c, StudyRec* s, const float* series) {
 }
 
 void FindRange(StudyRec* s, float top, float bottom) {
+    if (top < bottom) {
+        DataRangeOf(s, {s->series[0]});
+        if (!(s->scaleMax >= s->scaleMin)) s->scaleMax = top, s->scaleMin = bottom;  // no value: as given
+        return;
+    }
     s->scaleMax = top;
     s->scaleMin = bottom;
     WidenRange(s, s->series[0]);
+}
+
+void DataRangeOf(StudyRec* s, std::initializer_list<const float*> series) {
+    s->scaleMax = -std::numeric_limits<float>::infinity();
+    s->scaleMin = std::numeric_limits<float>::infinity();
+    for (const float* v : series) WidenRange(s, v);
 }
 
 void WidenRange(StudyRec* s, const float* series) {

@@ -7,6 +7,8 @@
 #include "records/studyrec.h"
 #include "platform/types.h"
 
+#include <initializer_list>
+
 #include "platform/quickdraw.h"
 
 // Pane geometry of kind's pane, the clip saved into g.savedClipRgn, the pane's right and
@@ -15,6 +17,8 @@ RGBColor SetUpOsc(KWWindowRec* chart, StudyRec* study, int16_t kind);
 // The end of a drawing: the saved clip back, a normal pen, the caller's foreground colour.
 void RestoreOsc(const RGBColor& fore);
 void SetFirstX(KWWindowRec* chart, StudyRec* study, const float* series);
+// The scale of series 0: at least top .. bottom; a top below the bottom asks for the bare
+// range of the data, from its own first value.
 void FindRange(StudyRec* study, float top, float bottom);
 void DrawAnalysisLine(const float* series, StudyRec* study, int16_t line);
 void DrawHistogram(const float* series, StudyRec* study, int16_t line);
@@ -50,6 +54,10 @@ void SetLevels(StudyRec* study, int count, float a, float b = 0, float c = 0, fl
 // Largest and smallest finite value of series over firstIndex .. lastIndex into the scale,
 // starting from the scale already set.
 void WidenRange(StudyRec* study, const float* series);
+// The bare range of the series over firstIndex .. lastIndex: the scale starts from their first
+// finite value, so that no value lies beyond where it starts; with none it is an empty range
+// (top below bottom) for SettleRange.
+void DataRangeOf(StudyRec* study, std::initializer_list<const float*> series);
 // A scale that found no value (top below bottom) becomes 0 .. 0.
 void SettleRange(StudyRec* study);
 void ClipToStudy(const StudyRec* study);

@@ -1,6 +1,7 @@
 // The runs of the volume studies: the volume pane with its average and open interest,
 // on-balance volume, force index, Williams accumulation-distribution, Chaikin's.
 #include <algorithm>
+#include <limits>
 
 #include "records/barblock.h"
 #include "records/globals.h"
@@ -34,8 +35,9 @@ void GetVolume(KWWindowRec* c, StudyRec* s, int32_t* volume, int32_t* openIntere
     if (s->lineOn[0]) DrawHistogram(s->series[0], s, 0);
     if (s->lineOn[2]) DrawAnalysisLine(s->series[2], s, 2);
     if (s->lineOn[3]) {
-        // The open interest has a scale of its own: bars that traded only.
-        float top = 0.0f, bottom = 100000.0f;
+        // The open interest has a scale of its own: bars that traded only, the lowest from the
+        // first of them (a start of its own would stand as the lowest of any larger interest).
+        float top = 0.0f, bottom = std::numeric_limits<float>::infinity();
         for (int i = std::max<int>(1, s->firstIndex); i <= s->lastIndex; ++i) {
             top = std::max(top, s->series[3][i]);
             if (volume[i] > 0) bottom = std::min(bottom, s->series[3][i]);

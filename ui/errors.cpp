@@ -10,6 +10,7 @@
 #include "foundation/strings.h"
 #include "platform/datetime.h"
 #include "platform/alerts.h"
+#include "platform/application.h"
 #include "platform/messagebox.h"
 #include "platform/ticks.h"
 #include "platform/windows.h"
@@ -171,7 +172,7 @@ void ExitToShell() {
         gExitHook();
         return;
     }
-    std::exit(EXIT_FAILURE);
+    KWPlatformExit(EXIT_FAILURE);
 }
 
 void SetExitToShellHook(std::function<void()> hook) { gExitHook = std::move(hook); }

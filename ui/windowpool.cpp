@@ -289,15 +289,16 @@ void CloseAnyWindow(WindowRef window) {
     GetWindowStructureRect(&frame, window, false);
     int16_t answer = 2;
     if (rec->modified && !rec->noSavePrompt) answer = AskUser(rec);
-    bool cancelled = answer == 3;
-    bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
+    const bool temporary = rec->hasVolume && rec->periodicity == kViewerPeriodicity;
+    // A save that did not happen (its file dialog cancelled, a write that failed) keeps the
+    // window open with its changes, as a cancelled prompt does: closing it would lose them.
+    if (answer == 1 && (status = DoSave(window, false)) != noErr) answer = 3;
+    const bool cancelled = answer == 3;
     if (!cancelled && temporary && rec->dataRefNum) {
         (void)FSClose(rec->dataRefNum);  // a scratch file
         rec->dataRefNum = 0;
     }
-    if (answer == 1) {
-        status = DoSave(window, false);
-    } else if (answer == 2) {
+    if (answer == 2) {
         rec->modified = 0;
         if (temporary && rec->hasFile) {
             status = FSpDelete(&rec->fileSpec);

@@ -249,6 +249,37 @@ TEST(YearRange, FirstBarOfTheBestValue) {
     }
 }
 
+// A year whose lows all stay above 100,000 has its own lowest low, and one whose highs all stay
+// below -100,000 its own highest high, each dated by its first bar, by both scans (twenty bars:
+// the fast scan's groups of eight and the rest). Bars on or before the cutoff never count.
+TEST(YearRange, PricesBeyondAHundredThousandGiveTheirOwnExtremes) {
+    for (const float sign : {1.0f, -1.0f}) {
+        SCOPED_TRACE(sign > 0 ? "above 100,000" : "below -100,000");
+        auto b = std::make_unique<BarBlock>();
+        constexpr int kBars = 20;
+        constexpr int32_t kCutoff = 205;  // bars 1..5 are older than the year
+        float high = -std::numeric_limits<float>::infinity(), low = std::numeric_limits<float>::infinity();
+        int16_t highDate = 0, lowDate = 0;
+        for (int i = 1; i <= kBars; ++i) {
+            b->date[i] = int16_t(200 + i);
+            const float mid = sign * (200000.0f + 1000.0f * float(i * 7 % 11));
+            b->high[i] = mid + 5000.0f + 10.0f * float(i % 3);
+            b->low[i] = mid - 5000.0f;
+            if (b->date[i] <= kCutoff) continue;
+            if (b->high[i] > high) high = b->high[i], highDate = b->date[i];
+            if (b->low[i] < low) low = b->low[i], lowDate = b->date[i];
+        }
+        ASSERT_TRUE(sign > 0 ? low > 100000.0f : high < -100000.0f);
+        for (auto find : {FindYearRange, FindYearRangePlain}) {
+            const YearRange y = find(*b, kBars, kCutoff);
+            EXPECT_EQ(y.high, high);
+            EXPECT_EQ(y.highDate, highDate);
+            EXPECT_EQ(y.low, low);
+            EXPECT_EQ(y.lowDate, lowDate);
+        }
+    }
+}
+
 // The eight-at-a-time scan gives what the bar-by-bar scan gives, over odd prices and dates
 // around the cutoff and at the ends of 16-bit dates, for every count near the lane width.
 TEST(YearRange, TheFastScanEqualsTheBarByBarScan) {

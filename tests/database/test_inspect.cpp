@@ -51,6 +51,20 @@ TEST(Inspect, PrintsTheHeaderAndARangeOfBars) {
     EXPECT_NE(cut.find("1\t7000\t2004-03-01\t100.00\t101.25\t99.50\t100.75\t1500\t80000\n"), std::string::npos);
 }
 
+// A data file whose sidecar is gone is said to have none, with what to do, never to have a
+// damaged resource part; its bars can still be listed.
+TEST(Inspect, ADataFileWithoutItsSidecarIsSaidToHaveNone) {
+    ScratchHome home;
+    auto v = Header(3, 0.05f, 0.25f, 2, 2, 50.0f, 12.5f);
+    AddBar(v, {101.25f, 99.5f, 100.75f, 80000.0f, 7000, 100.0f, 1500});
+    WriteBytes(home.Path("Bare"), v);
+    const std::string out = RunInspector("'" + home.Path("Bare") + "'");
+    EXPECT_NE(out.find("has no sidecar (" + home.Path("._Bare") + ")"), std::string::npos) << out;
+    EXPECT_NE(out.find("restore both from a backup"), std::string::npos) << out;
+    EXPECT_EQ(out.find("damaged resource part"), std::string::npos) << out;
+    EXPECT_NE(RunInspector("'" + home.Path("Bare") + "' --bars 1 1").find("101.25"), std::string::npos);
+}
+
 TEST(Inspect, PricesInTheFilesOwnFormatAndHelp) {
     ScratchHome home;
     // Prices made in single precision by tick arithmetic, as the demo maker makes them.

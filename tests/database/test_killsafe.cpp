@@ -10,11 +10,13 @@
 #include "database/listfile.h"
 #include "database/repair.h"
 #include "database/split.h"
+#include "foundation/resfile.h"
 #include "platform/appledouble.h"
 #include "platform/exchange.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/barblock.h"
+#include "records/resourceids.h"
 #include "tests/database/kill_fixture.h"
 #include "tests/database/list_fixture.h"
 
@@ -143,6 +145,36 @@ TEST_F(KillSafe, SidecarUpdate) {
                      },
                      [&] { return NoLeftovers(home); });
 }
+// Settings stored over and over (SaveArray) and the storing process killed: the store after a
+// kill, of exactly the bytes the file holds already, removes the killed store's temporary too.
+TEST_F(KillSafe, SettingsStoredAsTheyAre) {
+    FSSpec spec = MakeDataFile(home, "Settings");
+    const std::vector<uint8_t> a(60000, 0xA1), b(40000, 0xB2);  // large enough to take a while
+    auto store = [&](const std::vector<uint8_t>& bytes) {
+        const int16_t ref = KWOpenResFile(spec);
+        if (ref == kNoResFile) return;
+        (void)SaveArray(ref, kGNRLType, 3000, bytes.data(), int32_t(bytes.size()));
+        CloseResFile(ref);
+    };
+    auto stored = [&] {
+        KWResFork fork;
+        const KWResItem* r = Resources(spec, &fork) ? Find(fork, kGNRLType, 3000) : nullptr;
+        return r ? r->data : std::vector<uint8_t>{};
+    };
+    store(a);
+    const pid_t self = getpid();
+    KillWhileWriting(
+        [&](int i) {
+            if (getpid() == self) store(stored());  // this process: the bytes as they are
+            else store(i % 2 ? b : a);
+        },
+        [&] {
+            const std::vector<uint8_t> now = stored();
+            return now == a || now == b;
+        },
+        [&] { return NoLeftovers(home); });
+}
+
 // A roll of +1.5 with one contract month, then -1.5 with another, and so on: the prices and
 // the month stored in the sidecar always change together.
 TEST_F(KillSafe, ContractRoll) {

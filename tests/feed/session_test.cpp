@@ -123,6 +123,35 @@ TEST_F(Session, AOneCharacterAccountFailsBeforeAnyConnection) {
     EXPECT_EQ(poll(&p, 1, 50), 0) << "a connection was attempted";
 }
 
+// An account or password the logon has no room for (over 16 characters) is named as the
+// reason, not the network: the connection is made, and nothing is sent.
+TEST_F(Session, ALogonFieldThatDoesNotFitIsNamedNotTheNetwork) {
+    struct Case {
+        const char *account, *password;
+        OSErr expected;
+    };
+    const Case cases[] = {
+        {"tester", "seventeen-chars-x", errPasswordTooLong},
+        {"tester-with-17-ch", "s3cret-pw", errAccountTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ForgetSessionStart();
+        fdDisconnect();
+        accepted = false;
+        SetAccount(c.account);
+        Str255 a, p;
+        SetP(a, c.account);
+        SetP(p, c.password);
+        ASSERT_EQ(KWSetPassword(a, p), noErr);
+        EXPECT_EQ(Run(400, [&] { AcceptOnce(); }), c.expected);
+        AcceptOnce();
+        EXPECT_TRUE(accepted) << "the network was fine: the connection was made";
+        EXPECT_TRUE(Sent().empty()) << "no logon went";
+        if (accepted) peer.Close();
+    }
+}
+
 TEST_F(Session, TheFirstAddressThatAcceptsIsConnectedAndTheLogonAnswered) {
     TCPSetResolver(ThreeAddresses);
     bool answered = false;

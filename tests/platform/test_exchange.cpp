@@ -195,18 +195,27 @@ TEST(Exchange, AKillAtEachStepOfAReplacementLeavesTheFileWithItsOwnSidecar) {
 // dropped, and the file keeps its old bytes. For a durable write, for one through the journal
 // the folder keeps between writes, there after a longer write's entry, and for one through the
 // journal this process kept and the writer took over from it.
+// A journal is made new for each writer, so that it is the user's own to finish: another
+// user's file at its name beforehand (which only root can plant here) is not written into.
 TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) {
     const std::vector<uint8_t> before(3 * 4096, 0x11), after(3 * 4096 - 100, 0x22);
     enum Journal { kDurable, kKept, kTakenOver };
     for (Journal kind : {kDurable, kKept, kTakenOver})
-        for (bool tornJournal : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "journal " << kind << ", torn " << tornJournal);
+        for (int variant : {0, 1, 2}) {  // whole, torn, whole over another user's planted file
+            const bool tornJournal = variant == 1, planted = variant == 2;
+            if (planted && (kind == kTakenOver || ::geteuid() != 0)) continue;
+            SCOPED_TRACE(testing::Message() << "journal " << kind << ", variant " << variant);
             ScratchHome home;
             FSSpec spec;
             KWFSSpecFromPath(home.Path("Bars"), &spec);
             ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("KSW1"), 0), noErr);
             WriteBytes(home.Path("Bars"), before);
             const std::string path = home.Path("Bars"), journal = home.Path(kKWExchangeJournalName);
+            if (planted) {
+                WriteBytes(journal, {'j', 'u', 'n', 'k'});
+                ASSERT_EQ(::chmod(journal.c_str(), 0666), 0);
+                ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+            }
             int16_t kept = 0;
             if (kind == kTakenOver) {
                 ASSERT_EQ(FSpOpenDF(&spec, fsRdWrPerm, &kept), noErr);
@@ -255,9 +264,13 @@ TEST(Exchange, AWriteCutMidwayIsFinishedFromItsJournalAndATornJournalIsDropped) 
 // A redo journal an earlier release left when it was killed mid-write (one file a write, an
 // FNV-1a checksum at its end) is finished at the next open as a journal of today's; a torn one
 // is dropped and the file keeps its bytes.
+// A journal that is not the user's own (planted by another user in a folder others may write
+// to) is neither finished nor removed: its bytes never reach the user's file.
 TEST(Exchange, AJournalAnEarlierReleaseLeftIsFinishedAtTheNextOpen) {
-    for (bool torn : {false, true}) {
-        SCOPED_TRACE(torn ? "torn" : "whole");
+    for (int variant : {0, 1, 2}) {  // whole, torn, whole and another user's
+        const bool torn = variant == 1, foreign = variant == 2;
+        if (foreign && ::geteuid() != 0) continue;  // only root can give a file to another user
+        SCOPED_TRACE(variant);
         ScratchHome home;
         FSSpec spec;
         KWFSSpecFromPath(home.Path("Bars"), &spec);
@@ -285,13 +298,14 @@ TEST(Exchange, AJournalAnEarlierReleaseLeftIsFinishedAtTheNextOpen) {
         u32(torn ? h ^ 1 : h);
         const std::string journal = home.Path(kKWExchangeJournalName);
         WriteBytes(journal, j);
+        if (foreign) ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
         int16_t ref = 0;
         ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &ref), noErr);
         FSClose(ref);
         std::vector<uint8_t> want = before;
-        if (!torn) std::copy(written.begin(), written.end(), want.begin() + 100);
+        if (!torn && !foreign) std::copy(written.begin(), written.end(), want.begin() + 100);
         EXPECT_EQ(ReadBytes(home.Path("Bars")), want);
-        EXPECT_FALSE(std::filesystem::exists(journal));
+        EXPECT_EQ(std::filesystem::exists(journal), foreign) << "another user's file stays theirs";
     }
 }
 

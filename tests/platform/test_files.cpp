@@ -2,9 +2,12 @@
 // exchange, folder ids across runs, enumeration, special folders and aliases.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/aliases.h"
 #include "platform/appledouble.h"
@@ -304,6 +307,43 @@ TEST(Files, FolderIdsSurviveARestartAndFoldersList) {
     ASSERT_EQ(FindFolder(kKWVolumeRefNum, kTemporaryFolderType, kCreateFolder, &v, &temp), noErr);
     ASSERT_EQ(FindFolder(kKWVolumeRefNum, kTemporaryFolderType, kCreateFolder, &v, &temp2), noErr);
     EXPECT_EQ(temp, temp2);
+}
+
+// The temporary folder goes with the process that made it, at its exit, with what it holds; a
+// child that process forked leaves it to its parent when the child exits.
+TEST(Files, TheTemporaryFolderGoesWithTheProcessThatMadeIt) {
+    ScratchHome home;
+    const std::string tmp = home.Path("tmp");
+    std::filesystem::create_directories(tmp);
+    auto made = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(tmp)) found.push_back(e.path());
+        return found;
+    };
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TMPDIR", tmp.c_str(), 1);
+        int16_t v = 0;
+        int32_t dir = 0;
+        if (FindFolder(kKWVolumeRefNum, kTemporaryFolderType, kCreateFolder, &v, &dir) != noErr) _exit(2);
+        FSSpec spec;
+        if (FSMakeFSSpec(v, dir, reinterpret_cast<const uint8_t*>("\x05index"), &spec) != fnfErr ||
+            FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("styl"), 0) != noErr)
+            _exit(3);
+        pid_t child = fork();  // a forked helper that ends leaves the folder as it is
+        if (child == 0) std::exit(0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string path;
+        if (KWPathFromFolderID(dir, &path) != noErr || !std::filesystem::exists(path + "/index")) _exit(4);
+        std::exit(0);  // as a fuzz run or the program ends
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(made().empty()) << made().front();
 }
 
 TEST(Files, AliasesResolveByPathThenRelativeToTheListFolder) {

@@ -130,6 +130,24 @@ TEST_F(CutShort, OpenedFromTheListItShowsItsBarsAndSaysBarsAreMissing) {
     ExpectShownAndSaid(s);
 }
 
+// The demo list opened at the start holds the cut file: its row shows the last bar the file
+// holds, and the opening says once whose data file is damaged and what to do about it.
+TEST_F(CutShort, TheListThatHoldsItSaysSoWhenItOpens) {
+    int16_t rowDate = 0;
+    const int status = Script({[&] {
+        const int row = RowOf("Acme Industries");
+        ASSERT_GT(row, 0);
+        rowDate = MainListBlock()->entries[row].lastDate;
+    }});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(rowDate, lastDate);
+    const std::string said =
+        "The data file of Acme Industries is damaged: it ends before the last of its bars. Its row shows the last "
+        "bar the file holds, and the file is left as it is. Use a backup copy, or Recover File in the File menu.";
+    EXPECT_EQ(std::count(alerts.begin(), alerts.end(), said), 1);
+    EXPECT_EQ(ReadBytes(acme), cut);
+}
+
 // Named on the command line, the file opens as a chart in the same way. The list it joined
 // has no file and no title: the quit's save question names it "Untitled", never nothing.
 TEST_F(CutShort, OpenedAsADocumentItShowsItsBarsAndSaysBarsAreMissing) {
@@ -244,4 +262,20 @@ TEST_F(SessionRun, AFolderInPlaceOfAnEntrysFileIsSaidToBeNoFileOnEveryPath) {
     EXPECT_TRUE(std::find(at, std::min(at + 4, report.end()), notAFile) != std::min(at + 4, report.end()))
         << "its lines say the item is not a file";
     EXPECT_TRUE(fs::is_directory(acme));
+}
+
+// A folder named on the command line is there, and is no document: said as that, never as a
+// file that could not be found.
+TEST_F(SessionRun, AFolderNamedAsADocumentIsSaidToBeNoFile) {
+    std::string notAFile, notFound;
+    const int status = Script({[&] {
+                                  notAFile = Words(errNotAFile);
+                                  notFound = Words(errFileNotFound);
+                              }},
+                              150, {Demo("")});
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(notAFile.empty());
+    EXPECT_EQ(std::count(alerts.begin(), alerts.end(), notAFile), 1);
+    EXPECT_EQ(std::count(alerts.begin(), alerts.end(), notFound), 0);
+    EXPECT_NE(notAFile.find("folder"), std::string::npos) << notAFile;
 }

@@ -138,6 +138,31 @@ TEST_F(FeedSettings, ServerRefusesBadTimesAndAccountsThenStoresEverything) {
     }
 }
 
+// The logon carries 2 to 16 characters of password: a longer one, or one of a single
+// character, is refused with the reason and its field selected; 16 characters are stored.
+TEST_F(FeedSettings, ServerRefusesAPasswordTheLogonCannotSendAndSaysWhy) {
+    static const char* const good[4] = {"09:15", "16:15", "09:30", "16:00"};
+    const std::string sixteen = "abcdefghijklmnop";
+    int16_t focus[2] = {};
+    for (const std::string& typed : {sixteen + "q", std::string("x"), sixteen}) {
+        gSteps.push_back([&, typed](DialogRef d) {
+            if (typed != sixteen + "q") focus[typed == "x" ? 0 : 1] = GetDialogKeyboardFocusItem(d);
+            Fill(d, "K12345", good);
+            Put(d, 5, typed);
+        });
+        gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });
+    }
+    EXPECT_TRUE(SetServer());
+    ASSERT_EQ(alerts.size(), 2u);
+    for (const std::string& a : alerts)
+        EXPECT_EQ(a.rfind("A password has 2 to 16 characters, the most the server's logon takes.", 0), 0u) << a;
+    EXPECT_EQ(focus[0], 5);
+    EXPECT_EQ(focus[1], 5);
+    Str255 password{};
+    ASSERT_EQ(KWGetPassword(reinterpret_cast<const uint8_t*>("\x06K12345"), password), noErr);
+    EXPECT_EQ(PString(password), sixteen);
+}
+
 TEST_F(FeedSettings, ServerKeepsTheTimesInOrderAndAcceptsAnEmptyAccount) {
     struct Row {
         const char* times[4];

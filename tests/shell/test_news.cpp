@@ -566,6 +566,7 @@ TEST_F(News, AStoryNumberAmongTheNewsIdsReachesItsStoryWhenNoNewsWindowHoldsIt) 
 }  // namespace
 
 namespace {
+// A page goes in whole and is laid out once; one that would pass the text limit ends the fetch.
 TEST_F(News, APageThatWouldPassTheTextLimitEndsTheFetch) {
     ASSERT_EQ(fdStartup(), kFeedOK);
     Str255 t;
@@ -587,11 +588,17 @@ TEST_F(News, APageThatWouldPassTheTextLimitEndsTheFetch) {
     MarketPulseIn();
     EXPECT_EQ(TEGetTextLength(r->textEdit), 24 * 81);
     EXPECT_EQ(r->firstFileDate, 4);  // the next switched-on entry (105) was asked
+    queuePage();
+    const int64_t layouts = KWTELayoutCount();  // the window has its text's width now
+    MarketPulseIn();
+    EXPECT_EQ(TEGetTextLength(r->textEdit), 2 * 24 * 81);
+    EXPECT_EQ(KWTELayoutCount() - layouts, 1) << "a page is laid out once, not once a line";
+    const int16_t asked = r->firstFileDate;
     std::string big(size_t(32767 - 24 * 81), 'x');
     TESetText(big.data(), int32_t(big.size()), r->textEdit);
     queuePage();
     MarketPulseIn();
     EXPECT_EQ(TEGetTextLength(r->textEdit), int32_t(big.size()));
-    EXPECT_EQ(r->firstFileDate, 4);  // nothing more asked
+    EXPECT_EQ(r->firstFileDate, asked);  // nothing more asked
 }
 }  // namespace

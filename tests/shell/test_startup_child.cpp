@@ -1,17 +1,24 @@
 // The program started offscreen as a child with an empty preferences folder and the start-up
 // message answered by its flag; quitting through File > Quit and through SIGTERM both end it
-// with status 0, its general preferences written and no file of its own left open.
+// with status 0, its general preferences written and no file of its own left open. Start-ups
+// that cannot go on end with their alert and status 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +57,14 @@ std::string PrivateProgram(const std::string& root) {
     return bin + "/orravel";
 }
 
+// A child's home, preferences and runtime folders all under root, and no display.
+void ChildEnvironment(const std::string& root) {
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    setenv("HOME", root.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
 Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
              bool answerMessage = true) {
     const std::string exe = PrivateProgram(root);
@@ -61,10 +76,7 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("HOME", root.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ChildEnvironment(root);
         std::vector<const char*> args{exe.c_str(), notice, "--report-files"};
         if (answerMessage) args.push_back("--no-splash");
         if (quitWhenIdle) args.push_back("--quit-when-idle");
@@ -227,10 +239,7 @@ TEST(SecondLaunch, HandsOffAndExitsWithStatusZero) {
     ASSERT_NE(fgets(line, sizeof line, first.out), nullptr);
     pid_t second = fork();
     if (second == 0) {
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("HOME", root.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ChildEnvironment(root);
         std::string exe = PrivateProgram(root);
         execl(exe.c_str(), exe.c_str(), (root + "/plain").c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -266,4 +275,172 @@ TEST(SecondLaunch, NoSocketInAFolderOthersCanWrite) {
     fclose(c.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::filesystem::remove_all(root);
+}
+
+namespace {
+// A run that ends at start-up: its status and its alerts ("alert <text>" lines), and all it
+// wrote (standard output and errors through one pipe, which a file-size limit does not bind).
+// The child runs as a user whom permissions bind (root is made "nobody" for it, and the scratch
+// folders are given to that user), with `limitFileSize` writing no byte to any file.
+struct Ended {
+    int status = -1;
+    std::string alerts, all;
+    bool ready = false;  // the main loop was reached
+};
+
+constexpr uid_t kNobody = 65534;
+
+void GiveToChildUser(const std::string& path) {
+    if (::geteuid() != 0) return;
+    namespace fs = std::filesystem;
+    (void)::lchown(path.c_str(), kNobody, kNobody);
+    if (fs::is_directory(path) && !fs::is_symlink(path))
+        for (const auto& e : fs::recursive_directory_iterator(path)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
+}
+
+Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize) {
+    const std::string exe = PrivateProgram(root);
+    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1"}) GiveToChildUser(root + mine);
+    if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
+    Ended e;
+    int out[2];
+    if (pipe(out) != 0) return e;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        ChildEnvironment(root);
+        setenv("TMPDIR", root.c_str(), 1);
+        if (limitFileSize) {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as on a full disk
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
+        if (::geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(126);
+        alarm(120);  // a run that never ends is ended (SIGALRM) rather than holding the suite
+        std::vector<const char*> args{exe.c_str(), "--no-splash", "--answer-alerts", "--ready-notice"};
+        for (const std::string& a : extra) args.push_back(a.c_str());
+        args.push_back(nullptr);
+        execv(exe.c_str(), const_cast<char* const*>(args.data()));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* f = fdopen(out[0], "r");
+    char line[4096];
+    while (fgets(line, sizeof line, f)) {
+        e.all += line;
+        if (std::strncmp(line, "alert ", 6) == 0) e.alerts += line;
+        if (std::strcmp(line, "ready\n") == 0) e.ready = true;
+    }
+    fclose(f);
+    waitpid(pid, &e.status, 0);
+    return e;
+}
+}  // namespace
+
+// Start-ups that cannot go on, met as a user meets them: a preferences folder this user may not
+// change (filled by an earlier run, or left empty), a preferences file of its own made
+// read-only, and a fresh home on a disk that takes no more bytes. Each alert says what
+// happened and what to do, and the program ends with status 1: no crash on the way out.
+TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
+    struct Case {
+        const char* name;
+        bool earlierRun;  // a run to its end first makes the settings
+        std::function<void(const std::string& config)> prepare;
+        bool limitFileSize;
+        std::string alert;  // the start of the one alert the run shows
+    };
+    namespace fs = std::filesystem;
+    const Case cases[] = {
+        {"read-only program folder", true,
+         [](const std::string& c) {
+             for (const auto& f : fs::directory_iterator(c + "/Kestrelwave"))
+                 fs::permissions(f.path(), fs::perms(0444));
+             fs::permissions(c + "/Kestrelwave", fs::perms(0555));
+         },
+         false,
+         "alert The program cannot keep its settings: \"%/config/Kestrelwave\" is read-only, or you may not change it. "
+         "Make it writable for you, then start the program again."},
+        {"read-only preferences file", true,
+         [](const std::string& c) {
+             fs::permissions(c + "/Kestrelwave/Orravel Preferences", fs::perms(0444));
+             fs::permissions(c + "/Kestrelwave/._Orravel Preferences", fs::perms(0444));
+         },
+         false,
+         "alert The program cannot keep its settings: \"%/config/Kestrelwave/Orravel Preferences\" is read-only"},
+        {"read-only empty program folder", false,
+         [](const std::string& c) {
+             fs::create_directories(c + "/Kestrelwave");
+             fs::permissions(c + "/Kestrelwave", fs::perms(0555));
+         },
+         false, "alert The program cannot keep its settings: \"%/config/Kestrelwave\" is read-only"},
+        {"full disk, fresh home", false, [](const std::string&) {}, true,
+         "alert I am unable to create resources necessary to launch."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = fs::temp_directory_path() /
+                                 ("orravel-fatal-" + std::to_string(getpid()) + "-" + std::to_string(&c - cases));
+        fs::remove_all(root);
+        fs::create_directories(root + "/config");
+        fs::permissions(root, fs::perms::owner_all);
+        if (c.earlierRun) {
+            const Ended first = RunAsUser(root, {"--quit-when-idle"}, false);
+            ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << first.all;
+        }
+        c.prepare(root + "/config");
+        const Ended e = RunAsUser(root, {}, c.limitFileSize);
+        std::string alert = c.alert;
+        if (size_t at = alert.find('%'); at != std::string::npos) alert.replace(at, 1, root);
+        EXPECT_EQ(e.alerts.rfind(alert, 0), 0u) << e.alerts;
+        EXPECT_EQ(std::count(e.alerts.begin(), e.alerts.end(), '\n'), 1) << "one alert: " << e.alerts;
+        EXPECT_FALSE(e.ready) << "the run went on to its main loop";
+        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0)
+                                         << "\n"
+                                         << e.all;
+        EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
+        EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+        EXPECT_FALSE(fs::exists(root + "/orravel-instance")) << "the hand-off socket goes with the run";
+        fs::permissions(root + "/config", fs::perms::owner_all);  // so that the scratch can go
+        for (const auto& f : fs::recursive_directory_iterator(root + "/config"))
+            if (!fs::is_symlink(f)) fs::permissions(f.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+}
+
+// A run that used the program's temporary folder (a report of its own opened in the report
+// viewer, which indexes its lines there) leaves none behind when it quits.
+TEST(TemporaryFolder, ARunThatUsedItLeavesNoneBehind) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-temp-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root + "/config");
+    fs::permissions(root, fs::perms::owner_all);
+    const std::string report = root + "/Tour Stats";
+    FSSpec spec;
+    ASSERT_EQ(KWFSSpecFromPath(report, &spec), fnfErr);
+    ASSERT_EQ(FSpCreate(&spec, FOUR_CC("KSWV"), FOUR_CC("TEXT"), 0), noErr);
+    std::string lines;
+    for (int i = 0; i < 400; ++i) lines += "Line " + std::to_string(i) + " of the report\r";
+    {
+        std::ofstream out(report, std::ios::binary);
+        out << lines;
+    }
+    auto scratchFolders = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(root)) {
+            const std::string name = e.path().filename();
+            if (e.is_directory() && name.rfind("orravel-", 0) == 0) found.push_back(name);
+        }
+        return found;
+    };
+    const Ended e = RunAsUser(root, {"--quit-when-idle", report}, false);
+    ASSERT_TRUE(WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0) << e.all;
+    EXPECT_TRUE(e.ready);
+    EXPECT_TRUE(e.alerts.empty()) << e.alerts;
+    EXPECT_TRUE(scratchFolders().empty()) << scratchFolders().front();
+    fs::remove_all(root);
 }

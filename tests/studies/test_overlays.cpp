@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/bigendian.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
+#include "studies/overlays.h"
 #include "tests/studies/overlay_chart.h"
 
 namespace {
@@ -222,6 +224,30 @@ TEST_F(Overlays, AutomaticLinesShrinkFromTheLastBarUnlessShiftAndSignal) {
     RunStudy(c, s);
     g.studyComputeOnly = 0;
     EXPECT_EQ(s->signals[0], 0);
+}
+
+// The second point of each automatic line is the bar of least slope from its anchor, however
+// steep the least slope is: prices in the millions give slopes beyond any fixed start.
+TEST(AutomaticLines, TheLeastSlopeIsFoundAtAnySteepness) {
+    std::vector<float> highs(kSeriesEntries, 0.0f), lows(kSeriesEntries, 0.0f);
+    StudyRec s{};
+    s.firstIndex = 1;
+    s.lastIndex = 40;
+    s.computedFrom = 5;
+    s.variant = 20;      // the upper line's anchor
+    s.auxWords[0] = 20;  // the lower line's
+    s.levels[0] = 9e8f;
+    s.levels[2] = 1e8f;
+    for (int i = 1; i <= 40; ++i) {
+        const float away = float(std::abs(i - 20)) * (1e6f + float(i));  // bar 1 the least steep
+        highs[size_t(i)] = 9e8f - away;
+        lows[size_t(i)] = 1e8f + away;
+    }
+    KWFind(&s, highs.data(), lows.data());
+    EXPECT_EQ(s.maType, 1);
+    EXPECT_EQ(s.levels[1], highs[1]);
+    EXPECT_EQ(s.auxWords[1], 1);
+    EXPECT_EQ(s.levels[3], lows[1]);
 }
 
 TEST_F(Overlays, RegressionWidthFlatBarsAndShortFits) {

@@ -3,10 +3,13 @@
 // left alone, the pane frame's routines, the power studies' borrowed average, the toggle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "charts/geometry.h"
 #include "charts/graph.h"
@@ -268,6 +271,82 @@ TEST_F(Procs, FrameRoutines) {
     SetFirstX(c, &s, series + 0);
     EXPECT_EQ(s.firstIndex, 20);
     EXPECT_EQ(s.studyLeft, c->plotLeft + 15 * c->barSpacing);
+}
+
+// A scale that shows its data's bare range starts from the data, never from a number of its
+// own (100,000, 1,000) that a series lying wholly beyond it would show as one of its ends; a
+// least range (72 to 28) stays the least, and a series with no value leaves an empty scale.
+TEST_F(Procs, BareScalesHoldAtAnyLevelAndLeastRangesStay) {
+    struct Case {
+        float top, bottom;
+        std::vector<float> values;
+        float max, min;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {-100000, 100000, {150000, 250000, 180000}, 250000, 150000},
+        {-100000, 100000, {-150000, -250000, nan}, -150000, -250000},
+        {-1000, 1000, {4000, 2500, 3000}, 4000, 2500},
+        {72, 28, {40, 60, 50}, 72, 28},
+        {72, 28, {90, 60, 10}, 90, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " " << c.bottom << " " << c.values[0]);
+        std::vector<float> series(kSeriesEntries, nan);
+        std::copy(c.values.begin(), c.values.end(), series.begin() + 1);
+        StudyRec st{};
+        st.series[0] = series.data();
+        st.firstIndex = 1;
+        st.lastIndex = int16_t(c.values.size());
+        FindRange(&st, c.top, c.bottom);
+        EXPECT_EQ(st.scaleMax, c.max);
+        EXPECT_EQ(st.scaleMin, c.min);
+        st.series[0] = nullptr;
+    }
+    StudyRec empty{};
+    empty.firstIndex = 1;
+    empty.lastIndex = 10;
+    DataRangeOf(&empty, {nullptr});
+    SettleRange(&empty);
+    EXPECT_EQ(empty.scaleMax, 0.0f);
+    EXPECT_EQ(empty.scaleMin, 0.0f);
+
+    // Drawn panes of a steady climb at a million: the MACD lies above 1,000 wherever it is
+    // drawn, and the volume pane's open interest in the hundreds of thousands.
+    KWWindowRec* chart = MakeChart(2000);
+    for (int i = 1; i <= 2000; ++i) {
+        chart->bars->close[i] = chart->bars->open[i] = 1e6f + 5000.0f * float(i);
+        chart->bars->high[i] = chart->bars->close[i] + 100.0f;
+        chart->bars->low[i] = chart->bars->close[i] - 100.0f;
+        chart->bars->openInterest[i] = 400000 + 7 * (i % 13);
+    }
+    chart->studyParams[6] = 9, chart->studyParams[55] = 12, chart->studyParams[56] = 26;
+    g.generalPrefs.studyOptions[0] = 2;  // the MACD and its signal as lines
+    ASSERT_EQ(MakeUnderStudy(chart, underMACD), noErr);
+    ASSERT_EQ(MakeUnderStudy(chart, underVolume), noErr);
+    chart->underStudies[underVolume]->lineOn[3] = 1;
+    GraphRecord(chart, nullptr);
+    auto extremes = [](const StudyRec* st, int k, bool traded, const int32_t* volume) {
+        float hi = -std::numeric_limits<float>::infinity(), lo = std::numeric_limits<float>::infinity();
+        for (int i = std::max<int>(1, st->firstIndex); i <= st->lastIndex; ++i) {
+            if (traded && volume[i] <= 0) continue;
+            hi = std::max(hi, st->series[k][i]);
+            lo = std::min(lo, st->series[k][i]);
+        }
+        return std::make_pair(hi, lo);
+    };
+    const StudyRec* macd = chart->underStudies[underMACD];
+    ASSERT_TRUE(macd->drawn);
+    const auto [macdHigh, macdLow] = extremes(macd, 1, false, nullptr);
+    const auto [signalHigh, signalLow] = extremes(macd, 2, false, nullptr);
+    ASSERT_GT(std::min(macdLow, signalLow), 1000.0f) << "the drawn bars' lines lie beyond the old start";
+    EXPECT_EQ(macd->scaleMax, std::max(macdHigh, signalHigh));
+    EXPECT_EQ(macd->scaleMin, std::min(macdLow, signalLow));
+    const StudyRec* volume = chart->underStudies[underVolume];
+    const auto [interestHigh, interestLow] = extremes(volume, 3, true, chart->bars->volume);
+    ASSERT_GT(interestLow, 100000.0f);
+    EXPECT_EQ(volume->scaleMax, interestHigh);
+    EXPECT_EQ(volume->scaleMin, interestLow) << "the open interest's own lowest, not 100,000";
 }
 
 TEST_F(Procs, TogglingBullPowerMakesAndRemovesThePair) {

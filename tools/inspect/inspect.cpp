@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
     } else {
         fork.swap(bytes);
     }
+    const bool plainFile = !isSidecar;  // no sidecar: the file itself can only be a plain fork
     if (fork.empty()) {
         if (argc == 2) {
             std::printf("no resource part\n");
@@ -192,8 +193,16 @@ int main(int argc, char** argv) {
         Fail(file, "no resource part");
     }
     KWResFork parsed;
-    if (OSErr err = KWParseResFork(fork.data(), fork.size(), &parsed))
+    if (OSErr err = KWParseResFork(fork.data(), fork.size(), &parsed)) {
+        // A data or list file whose sidecar is gone is no damaged fork: say what is missing.
+        if (plainFile)
+            Fail(file, "has no sidecar (" + ADSidecarPath(file) +
+                           ") and is no resource file itself: it has no Finder info or resources to show. A "
+                           "data or list file keeps them in its sidecar; copy the file together with its "
+                           "sidecar, or restore both from a backup (a data file's bars can still be listed "
+                           "with --bars FIRST LAST).");
         Fail(file, "damaged resource part (error " + std::to_string(err) + ")");
+    }
     if (argc == 2) {
         PrintResourceMap(parsed);
         return 0;
