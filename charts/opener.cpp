@@ -131,6 +131,7 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     // The frame is a convenience: without it the chart opens at the default place.
     (void)SaveArray(ref, kWindType, int16_t(kWindBase + c->periodicity), raw, 8);
     StoreManualLines(c, ref);
+    StoreChartStudies(c, ref);
     CloseResFile(ref);
     if (previous != -1 && previous != ref) UseResFile(previous);
 }
@@ -411,8 +412,8 @@ std::optional<OSErr> LoadBars(Opening& o) {
         HandleListEdit(window);
         ShowWindow(window);
     } else {
-        if (o.mode == kNewMode || o.mode == kReloadMode ||
-            (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
+        if (o.mode == kNewMode) CheckKeptChart(c);
+        else if (o.mode == kReloadMode || (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
             CheckDefaultChart(c);
         if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
         else status = GetPref(c);
@@ -447,15 +448,12 @@ void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
     }
 }
 
-void CheckDefaultChart(KWWindowRec* c) {
-    if (c->securityKind == kKindGeneralMarket) {
-        c->barSpacing = g.generalPrefs.breadthSpacing;
-        return;
-    }
-    uint8_t raw[100] = {};
-    if (LoadArray(g.prefsResFile, kGNRLType, 100, int16_t(kChartTemplateBase + c->periodicity), raw)) return;
-    if (g.modifierMode != 0) return;
-    auto word = [&](int w) { return GetI16BE(raw + 2 * w); };
+namespace {
+int16_t TemplateWord(const uint8_t raw[kChartTemplateBytes], int w) { return GetI16BE(raw + 2 * w); }
+void SetTemplateWord(uint8_t raw[kChartTemplateBytes], int w, int v) { PutU16BE(raw + 2 * w, uint16_t(int16_t(v))); }
+
+void ApplyChartTemplate(KWWindowRec* c, const uint8_t raw[kChartTemplateBytes]) {
+    auto word = [&](int w) { return TemplateWord(raw, w); };
     for (int k = 0; k <= 13; ++k) {
         bool on = word(21 + k) == 2;
         if (on && !c->overStudies[k]) (void)MakeOverStudy(c, int16_t(k));  // a study that cannot be made is left off
@@ -486,6 +484,67 @@ void CheckDefaultChart(KWWindowRec* c) {
             FreeUnderStudy(c, kind);
         }
     }
+}
+
+// Bars, candles and close lines of a security carry studies of their own; a point-and-figure
+// chart, which shares the periodicity's block with them, has none to keep.
+bool KeepsStudies(const KWWindowRec* c) {
+    return c->windowKind == kindChart && c->hasFile && !c->derivedChart && c->securityKind != kKindGeneralMarket &&
+           c->chartStyle >= styleBars && c->chartStyle <= styleLine;
+}
+}  // namespace
+
+void CheckDefaultChart(KWWindowRec* c) {
+    if (c->securityKind == kKindGeneralMarket) {
+        c->barSpacing = g.generalPrefs.breadthSpacing;
+        return;
+    }
+    uint8_t raw[kChartTemplateBytes] = {};
+    if (LoadArray(g.prefsResFile, kGNRLType, kChartTemplateBytes, int16_t(kChartTemplateBase + c->periodicity), raw))
+        return;
+    if (g.modifierMode != 0) return;
+    ApplyChartTemplate(c, raw);
+}
+
+void CheckKeptChart(KWWindowRec* c) {
+    uint8_t raw[kChartTemplateBytes] = {};
+    OSErr err = resNotFound;
+    if (KeepsStudies(c) && g.modifierMode == 0) {
+        int16_t previous = CurResFile();
+        int16_t ref = KWOpenResFile(c->fileSpec);
+        if (ref != kNoResFile) {
+            err = LoadArray(ref, kGNRLType, kChartTemplateBytes, int16_t(kChartTemplateBase + c->periodicity), raw);
+            CloseResFile(ref);
+        }
+        if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    }
+    if (err) return CheckDefaultChart(c);
+    ApplyChartTemplate(c, raw);
+}
+
+void PackChartSwitches(const KWWindowRec* c, uint8_t raw[kChartTemplateBytes]) {
+    SetTemplateWord(raw, 0, c->barSpacing);
+    for (int w = 1; w <= 20; ++w) SetTemplateWord(raw, w, c->underStudies[w == 20 ? underATR : w] ? 2 : 1);
+    for (int k = 0; k <= 12; ++k) SetTemplateWord(raw, 21 + k, c->overStudies[k] ? 2 : 1);
+    const StudyRec* f = c->overStudies[overFibonacci];
+    const StudyRec* s = c->overStudies[overGann];
+    SetTemplateWord(raw, 24, f ? 2 : 0);
+    SetTemplateWord(raw, 25, s ? 2 : 0);
+    const uint8_t fib[4] = {uint8_t(f ? f->lineOn[1] : 0), uint8_t(f ? f->lineOn[2] : 0), uint8_t(f ? f->lineOn[3] : 0),
+                            uint8_t(f ? f->drawn : 0)};
+    for (int i = 0; i < 4; ++i) SetTemplateWord(raw, 43 + i, fib[i] ? 1 : 0);
+    SetTemplateWord(raw, 47, s && s->lineOn[1] ? 1 : 0);
+    SetTemplateWord(raw, 48, s && s->lineOn[2] ? 1 : 0);
+}
+
+void StoreChartStudies(KWWindowRec* c, int16_t refNum) {
+    if (!c || !KeepsStudies(c)) return;
+    uint8_t raw[kChartTemplateBytes] = {};
+    PackChartSwitches(c, raw);
+    SetTemplateWord(raw, 34, c->overStudies[overCycles] ? 2 : 1);
+    SetTemplateWord(raw, 49, c->overStudies[overCandlePatterns] ? 1 : 0);
+    // Like the frame and the drawn lines, a convenience: without it the template's studies show.
+    (void)SaveArray(refNum, kGNRLType, int16_t(kChartTemplateBase + c->periodicity), raw, kChartTemplateBytes);
 }
 
 void TitleChart(KWWindowRec* c, WindowRef window) {

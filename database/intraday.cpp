@@ -283,20 +283,47 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
+bool IntradayStoreKnown() { return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0; }
+
+namespace {
+// The data part the readers read: the session's open one, or the store opened for the one
+// reading while the feed is stopped (and closed after it).
+struct StoreReader {
+    int16_t ref = -1;
+    bool own = false;
+    StoreReader() {
+        if (g.intradayFileRef != -1) {
+            ref = g.intradayFileRef;
+        } else if (g.intradayFileSpec.name[0] != 0 && FSpOpenDF(&g.intradayFileSpec, fsRdPerm, &ref) == noErr) {
+            own = true;
+        } else {
+            ref = -1;
+        }
+    }
+    ~StoreReader() {
+        if (own) (void)FSClose(ref);  // read only
+    }
+    StoreReader(const StoreReader&) = delete;
+    StoreReader& operator=(const StoreReader&) = delete;
+};
+}  // namespace
+
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
-    return ReadSlotFrom(g.intradayFileRef, slot, records);
+    if (slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
+    StoreReader store;
+    if (store.ref == -1) return errNoIntradaySlot;
+    return ReadSlotFrom(store.ref, slot, records);
 }
 
 OSErr ReadIntradayRecords(int32_t slot, int32_t first, int32_t n, std::vector<BarRecord>* records) {
     records->clear();
-    if (g.intradayFileRef == -1 || slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 ||
-        int64_t(first) + n - 1 > kSlotRecords)
+    if (slot < 1 || slot >= kQuoteSlotCount || first < 1 || n < 0 || int64_t(first) + n - 1 > kSlotRecords)
         return errNoIntradaySlot;
+    StoreReader store;
+    if (store.ref == -1) return errNoIntradaySlot;
     std::vector<uint8_t> raw(size_t(n) * kBarRecordStoredSize, 0);
     int32_t count = int32_t(raw.size());
-    OSErr err =
-        n > 0 ? KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
+    OSErr err = n > 0 ? KWReadAt(store.ref, IntradayRecordOffset(slot, first), &count, raw.data()) : OSErr(noErr);
     if (err == eofErr) err = noErr;  // the bytes not there stay zero: empty records
     records->resize(size_t(n));
     for (int32_t i = 0; i < n; ++i) UnpackBar(raw.data() + size_t(i) * kBarRecordStoredSize, &(*records)[size_t(i)]);
@@ -345,6 +372,45 @@ OSErr CloseIntradayStore() {
     OSErr closed = FSClose(g.intradayFileRef);
     g.intradayFileRef = -1;
     return err ? err : closed;
+}
+
+void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
+    if (!block || g.feedConnected || g.quoteMonitorOn) return;
+    // Another list's slots, or a stopped session's, name none of these entries.
+    std::memset(g.slotToRow, 0, sizeof g.slotToRow);
+    std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
+    std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
+    for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) block->entries[r].slot = 0;
+    g.intradayFileSpec = FSSpec{};
+    Str255 storeName;
+    SetPString(storeName, "Intraday1");
+    FSSpec spec;
+    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return;
+    int16_t previous = CurResFile();
+    int16_t res = FSpOpenResFile(&spec, fsRdPerm);
+    if (res == -1 || ResError() != noErr) return;  // no store, or one without its names: no slot to keep
+    LoadTable(res, 128, g.slotFirstRecord);
+    LoadTable(res, 129, g.slotRecordCount);
+    UseResFile(res);
+    const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
+    for (int16_t k = 1; k <= m; ++k) {
+        Str255 name;
+        LoadAnyString(res, k, name);
+        if (name[0] == 0) continue;
+        for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) {
+            SecurityRec& e = block->entries[r];
+            if (e.slot != 0 || !EqualString(name, e.name, false, true)) continue;
+            e.slot = k;
+            g.slotToRow[k] = r;
+            uint8_t raw[kTickRingStoredSize];
+            if (LoadArray(res, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + k), raw) == noErr)
+                UnpackTickRing(raw, &e.tickRing);
+            break;
+        }
+    }
+    CloseResFile(res);
+    if (previous != kNoResFile && previous != res) UseResFile(previous);
+    g.intradayFileSpec = spec;
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
@@ -491,7 +557,7 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
     chart->intradaySlot = e.slot;
-    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || g.intradayFileRef == -1) {
+    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || !IntradayStoreKnown()) {
         LoadManualLines(chart);
         return errNoIntradaySlot;
     }

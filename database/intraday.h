@@ -31,6 +31,7 @@
 
 struct KWWindowRec;
 struct BarBlock;
+struct ListBlock;
 
 constexpr int32_t kSlotRecords = 12000;
 constexpr int32_t kSlotBytes = kSlotRecords * kBarRecordStoredSize;  // 312,000
@@ -79,6 +80,14 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, in
 // Saves the per-slot tables (first record, record count) into the open store's resource part
 // and closes its data part: what stopping the feed leaves behind.
 [[nodiscard]] OSErr CloseIntradayStore();
+// The store beside a list just read, while the feed is stopped: each entry takes the slot whose
+// 'STR ' name is its own (the names a session's set-up gave), with the slot's tables and tick
+// ring, so that its minutes charts open from what the last session stored. The set-up of the
+// next session numbers the slots by row again, from the same names.
+void LoadStoredSlots(const FSSpec& list, ListBlock* block);
+// Whether the minutes of a store can be read: its data part open for a session, or the store
+// of the list known while the feed is stopped.
+bool IntradayStoreKnown();
 // 'STR ' slot in the store's resource part.
 [[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);
 void PackTickRing(const TickRing& ring, uint8_t out[kTickRingStoredSize]);

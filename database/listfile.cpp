@@ -265,6 +265,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         block->currentRow = 0;
         g.listLoading = 0;
     }
+    LoadStoredSlots(list, block);  // the minutes the last session stored chart without a new one
     if (!report->cancelled) {
         SetTitleWithDate(main, list.name, block->latestDate);
     } else {

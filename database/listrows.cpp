@@ -64,13 +64,15 @@ void OneDecimalText(double value, Str255 out) {
 }
 
 void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
+    // A session on a day that quotes nothing has no trade time, size, bid or ask to show.
+    const bool quiet = g.quoteMonitorOn && IsSaturday(g.today);
     rec->priceFormat = DetermineFormat(rec->priceFormat, rec->kind, rec->tick);
     int16_t f = rec->priceFormat;
     int o = 0;
     if (!g.quoteMonitorOn) {
         CopyPStrings(rec->symbol, cells[0]);
     } else {
-        if (rec->lastTradeMinute == 0) SetPString(cells[0], "00:00");
+        if (rec->lastTradeMinute == 0) SetPString(cells[0], quiet ? "" : "00:00");
         CopyPStrings(g.listShowsNames == 1 ? rec->name : rec->symbol, cells[1]);
         o = 1;
     }
@@ -90,7 +92,9 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
         Whole(rec->volume, cells[o + 7]);
         // The live set keeps its own cells while the link is down (a reconnect is under
         // way): the offline figures belong to the offline columns only.
-        if (g.feedConnected || g.quoteMonitorOn) {
+        if (quiet) {
+            for (int k = 8; k <= 12; ++k) cells[o + k][0] = 0;
+        } else if (g.feedConnected || g.quoteMonitorOn) {
             Whole(rec->tradeSize, cells[o + 8]);
             Price(rec->bid, f, cells[o + 9]);
             Price(rec->ask, f, cells[o + 10]);

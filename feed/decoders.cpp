@@ -52,6 +52,17 @@ void AskCorrection(SecurityRec* e) {
     if (g.feedResult == kFeedOK) gCorrectionAsked[s] = now + 1;
 }
 
+// The day's range, open and volume as a quote gives them. A server that restarts may serve
+// its day from the start again: figures the row already holds for this trading day (its
+// minute bar is of it) do not go back, so a quote lowers no high and restarts no volume.
+void TakeDayFields(SecurityRec* e, float high, float low, float open, const int32_t* volume) {
+    const bool held = e->minuteBar.date == g.tradingDay;
+    e->high = held && e->high != 0 && e->high > high ? e->high : high;
+    e->low = held && e->low != 0 && (low == 0 || e->low < low) ? e->low : low;
+    e->open = held && e->open != 0 ? e->open : open;
+    if (volume) e->volume = held && e->volume > *volume ? e->volume : *volume;
+}
+
 // The fields a first quote and a correcting quote share; false when the prices are unreadable.
 bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
     const uint8_t c = q.priceCode;
@@ -61,10 +72,7 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         return false;
     e->last = last;
     if (fdQuoteIsShort(q)) {
-        e->high = high;
-        e->open = open;
-        e->low = low;
-        e->volume = q.volume;
+        TakeDayFields(e, high, low, open, &q.volume);
         e->bid = bid;
         e->ask = ask;
         e->lastTradeMinute = int16_t(q.hour * 60 + q.minute);
@@ -74,16 +82,15 @@ bool TakeQuoteFields(SecurityRec* e, const QuoteReply& q) {
         e->high = e->open = e->low = last;
         return true;
     }
-    e->high = high;
-    e->open = open;
-    e->low = low;
+    // An index's quote carries no volume, bid or ask of its own.
+    const bool index = e->kind == kKindIndex;
+    int32_t v = q.volume;
+    if (fdQuoteHasComposite(q) && Composite(q.compositeVolume) > v) v = Composite(q.compositeVolume);
+    TakeDayFields(e, high, low, open, index ? nullptr : &v);
     float yh = 0, yl = 0;
     if (Price(q.yearHigh, c, &yh) && (yh > 0 || e->allowNegative)) e->yearHigh = yh;
     if (Price(q.yearLow, c, &yl) && (yl > 0 || e->allowNegative)) e->yearLow = yl;
-    if (e->kind != kKindIndex) {
-        int32_t v = q.volume;
-        if (fdQuoteHasComposite(q) && Composite(q.compositeVolume) > v) v = Composite(q.compositeVolume);
-        e->volume = v;
+    if (!index) {
         e->bid = bid;
         e->ask = ask;
     }

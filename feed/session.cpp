@@ -180,7 +180,7 @@ void Subscribe(bool reset) {
             }
         }
         if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = row;
-        if (reset) {
+        if (reset && !saturday) {  // no quote comes to fill a cleared day: the stored one stays
             e.high = e.low = e.open = e.prevClose = 0;
             e.volume = 0;
             e.lastTradeMinute = 0;
@@ -188,7 +188,7 @@ void Subscribe(bool reset) {
             e.lastDate = g.today;
         }
     }
-    block->latestDate = g.today;
+    if (!saturday) block->latestDate = g.today;
 }
 
 // 'wind' id from the list file's resource part, else the preferences (else the application).
@@ -209,19 +209,22 @@ bool LoadListRects(KWWindowRec* main, int16_t id, bool orApplication) {
 }
 
 void LiveCells(ListBlock* block) {
-    static const uint8_t kZero[2] = {1, '0'};
+    static const uint8_t kZero[2] = {1, '0'}, kNone[1] = {0};
+    // A session that quotes nothing shows the stored day's volume and leaves the figures no
+    // quote will bring (time, trade size, bid, ask and their sizes) empty, not 0.
+    const bool quiet = !fdSubscribesToday();
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
         SecurityRec& e = block->entries[row];
         e.bid = e.ask = 0;
         e.bidSize = e.askSize = 0;
         for (int c = 8; c <= 13; ++c) {
             bool noBars = e.kind == kKindNoBars || e.kind == kKindSpread;
-            const uint8_t* t = noBars && c <= 12 ? e.cells[7] : kZero;
+            const uint8_t* t = (noBars && c <= 12) || (quiet && c == 8) ? e.cells[7] : quiet ? kNone : kZero;
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
-        SetPString(e.cells[0], "00:00");
-        ConvertTradeTime(0, e.cells[0]);
+        SetPString(e.cells[0], quiet ? "" : "00:00");
+        if (!quiet) ConvertTradeTime(0, e.cells[0]);
     }
 }
 
@@ -258,19 +261,18 @@ void Append(Str255 text, const char* more) {
     Append(text, reinterpret_cast<const uint8_t*>(more), int(std::strlen(more)));
 }
 
-// The list's name and the day; while the session cannot store bars or has lost its link the
-// title says so, since the ticker's line scrolls away and a session may run unattended.
+// The list's name and its newest day (today once a session has quoted it); while the session
+// cannot store bars or has lost its link the title says so, since the ticker's line scrolls
+// away and a session may run unattended.
 void Retitle(KWWindowRec* main) {
     if (!g.mainWindow) return;
-    Str255 title, date;
-    std::memcpy(title, g.listFileName, size_t(g.listFileName[0]) + 1);
-    ReDate(g.today, date);
-    Append(title, " ");
-    Append(title, date + 1, date[0]);
+    Str255 title;
+    const uint8_t* name = main && main->hasFile ? main->fileSpec.name : g.listFileName;
+    std::memcpy(title, name, size_t(name[0]) + 1);
+    CatDateOrNone(title, main && main->listBlock ? main->listBlock->latestDate : g.today, ' ');
     if (gLinkLost) Append(title, " - link to the server lost, reconnecting");
     else if (g.quoteMonitorOn && g.today != g.tradingDay) Append(title, " - market closed, no intraday bars stored");
     gListServices.setWindowTitle(g.mainWindow, title);
-    (void)main;
 }
 
 // The list back to its normal cells, columns and labels. A reconnect the server refused has
@@ -290,6 +292,12 @@ void EndLiveDisplay(KWWindowRec* main) {
     gLiveCellsShown = false;
     gLinkLost = false;
     g.quoteMonitorOn = 0;
+    // Rows without bars showed no figure before the session; the live set's shift does not
+    // give them back their dashes.
+    for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row)
+        if (SecurityRec& e = block->entries[row]; e.kind == kKindNoBars || e.kind == kKindSpread)
+            NewSetList(&e, block->columnWidths, e.cells);
+    if (!g.quitRequested) Retitle(main);         // no session's word is left in the title
     NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
     if (!g.quitRequested) Redraw(main);
 }
@@ -406,7 +414,7 @@ int16_t fdDNSLookup(HostAddressList addresses) {
 
 Boolean SessionStartPending() { return gStart.pending; }
 
-bool fdSubscribesToday() { return ((g.today % 7) + 7) % 7 != 5; }
+bool fdSubscribesToday() { return !IsSaturday(g.today); }
 
 void fdNoteLink(bool up) {
     if (up == !gLinkLost) return;

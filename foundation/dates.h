@@ -19,6 +19,8 @@ inline int16_t WeekdayIndex(DayNumber day) {
     return int16_t(r < 0 ? r + 7 : r);
 }
 inline bool IsWeekday(DayNumber day) { return WeekdayIndex(day) < 5; }
+// The day the feed answers no subscription: a session then quotes nothing.
+inline bool IsSaturday(DayNumber day) { return WeekdayIndex(day) == 5; }
 
 // Seconds of the platform clock at 00:00 of the day.
 inline int64_t DaySeconds(DayNumber day) { return (int64_t(day) + kDay1904) * 86400; }

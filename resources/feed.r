@@ -1,12 +1,14 @@
 # Texts of the market-data feed.
 
-# General-market chain symbols, one per chain slot (advances, declines, unchanged, volume):
-# the last character is replaced by the first letter of the market's symbol.
+# General-market chain symbols, one per chain slot, in the order the breadth row takes them:
+# advancing issues (its open), declining issues (high), up volume (last) and down volume
+# (volume), from which the row's low is the TRIN. The last character is replaced by the first
+# letter of the market's symbol.
 resource 'STR#' 152 "General-market templates"
   string "ADV.X"
   string "DEC.X"
-  string "UNC.X"
-  string "VOL.X"
+  string "UVOL.X"
+  string "DVOL.X"
 end
 
 # Quote-monitor icons: 128 a rising tick, 129 a falling tick, 132 and 134 the newest-trade

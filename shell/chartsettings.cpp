@@ -154,18 +154,7 @@ int16_t TemplateID(int16_t periodicity) { return int16_t(kChartTemplateBase + pe
     uint8_t raw[kTemplateBytes] = {};
     const int16_t id = TemplateID(c->periodicity);
     (void)LoadArray(g.prefsResFile, kGNRLType, kTemplateBytes, id, raw);  // a missing template starts from zeros
-    SetTemplateWord(raw, 0, c->barSpacing);
-    for (int w = 1; w <= 20; ++w) SetTemplateWord(raw, w, c->underStudies[w == 20 ? underATR : w] ? 2 : 1);
-    for (int k = 0; k <= 12; ++k) SetTemplateWord(raw, 21 + k, c->overStudies[k] ? 2 : 1);
-    const StudyRec* f = c->overStudies[overFibonacci];
-    const StudyRec* s = c->overStudies[overGann];
-    SetTemplateWord(raw, 24, f ? 2 : 0);
-    SetTemplateWord(raw, 25, s ? 2 : 0);
-    const uint8_t fib[4] = {uint8_t(f ? f->lineOn[1] : 0), uint8_t(f ? f->lineOn[2] : 0), uint8_t(f ? f->lineOn[3] : 0),
-                            uint8_t(f ? f->drawn : 0)};
-    for (int i = 0; i < 4; ++i) SetTemplateWord(raw, 43 + i, fib[i] ? 1 : 0);
-    SetTemplateWord(raw, 47, s && s->lineOn[1] ? 1 : 0);
-    SetTemplateWord(raw, 48, s && s->lineOn[2] ? 1 : 0);
+    PackChartSwitches(c, raw);
     return SaveArray(g.prefsResFile, kGNRLType, id, raw, kTemplateBytes);
 }
 

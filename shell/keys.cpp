@@ -9,6 +9,7 @@
 #include "charts/opener.h"
 #include "charts/shifting.h"
 #include "ui/errors.h"
+#include "database/intraday.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
@@ -150,9 +151,10 @@ void HandleKeyPress(EventRecord* ev) {
     }
     if (ch == 0x10) {
         // F1..F4 open the 5-, 15-, 30- and 60-minute charts in the default style, items of
-        // its style submenu.
+        // its style submenu: while live, and while the list's store holds the minutes a
+        // session left, which chart without one.
         const uint32_t keys[4] = {kF1, kF2, kF3, kF4};
-        for (int16_t i = 0; i < 4 && g.quoteMonitorOn; ++i)
+        for (int16_t i = 0; i < 4 && (g.quoteMonitorOn || IntradayStoreKnown()); ++i)
             if (FunctionKey(ev, keys[i])) {
                 HandleMenuChoice(Choice(int16_t(kBarsMenuID + g.defaultChartStyle), int16_t(kChart5MinItem + i)));
                 return;

@@ -121,6 +121,7 @@ void InstallWindowProcs() {
     p.handleChartsMenu = HandleChartsMenu;
     p.titleChart = TitleChart;
     p.storeManualLines = StoreManualLines;
+    p.storeChartStudies = StoreChartStudies;
     p.updateQuoteLine = UpdateQuoteLine;
     p.setBugSymbols = SetBugSymbols;
     p.handleListEdit = HandleListEdit;

@@ -314,6 +314,7 @@ void CloseAnyWindow(WindowRef window) {
             status = KeepFirstError(status, SaveFrame(ref, int16_t(kWindBase + rec->periodicity), frame));
             if (rec->windowKind == kindChart) {
                 if (!rec->derivedChart) gWindowProcs.storeManualLines(rec, ref);
+                gWindowProcs.storeChartStudies(rec, ref);  // so that it opens again as it closes
                 ListBlock* list = MainListBlock();
                 if (g.autoAdvance && list && list->autoAdvanceWindow == window) g.autoAdvance = 0;
             }

@@ -60,6 +60,7 @@ struct WindowProcs {
         handleChartsMenu;
     Hook<void(KWWindowRec* chart, WindowRef window), windowstandin::Nothing> titleChart;
     Hook<void(KWWindowRec* chart, int16_t refNum), windowstandin::Nothing> storeManualLines;
+    Hook<void(KWWindowRec* chart, int16_t refNum), windowstandin::Nothing> storeChartStudies;
     Hook<void(SecurityRec* entry, KWWindowRec* chart, WindowRef window), windowstandin::Nothing> updateQuoteLine;
     Hook<void(), windowstandin::Nothing> setBugSymbols;
     Hook<void(WindowRef window), windowstandin::Nothing> handleListEdit;

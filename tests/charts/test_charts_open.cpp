@@ -300,10 +300,16 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 5);
     EXPECT_EQ(GetKWWindowPtr(w)->lastBar, 77 + 78 - 1);
-    // Without an open store (the feed stopped) an explicit 5-minute chart is refused, no window left.
+    // The feed stopped, the store's data part closed: the explicit 5-minute chart opens from the
+    // stored minutes all the same; with no store known it is refused, no window left.
+    const int16_t connectedBars = GetKWWindowPtr(w)->lastBar;
     g.feedConnected = 0;
     FSClose(g.intradayFileRef);
     g.intradayFileRef = -1;
+    w = Open("Acme Industries", kBarsMenuID, 5);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetKWWindowPtr(w)->lastBar, connectedBars);
+    g.intradayFileSpec = FSSpec{};
     int16_t windows = 0, after = 0;
     for (WindowRef x = g.firstWindow; x; x = GetKWWindowPtr(x)->nextWindow) ++windows;
     EXPECT_EQ(HandleChartsMenu(block->entries[Row("Acme Industries")].dataFile, kBarsMenuID, 5, nullptr),

@@ -2,6 +2,9 @@
 // n-minute bar ends, the day start, and edits written back only to used slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "records/barblock.h"
 #include "database/datafile.h"
 #include "database/intraday.h"
@@ -82,6 +85,49 @@ TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
     ASSERT_EQ(ReadIntradaySlot(1, &recs), noErr);
     EXPECT_FLOAT_EQ(recs[1].close, 10.5f);
     EXPECT_FALSE(std::filesystem::exists(home.Path("Intraday Temp")));
+}
+
+// A list read while the feed is stopped (the next run's start) finds its securities' slots by
+// the names the store keeps, whatever order the list has since, and reads their minutes
+// without a session; a security the store does not name has none.
+TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+    BarRecord r1{10, 9, 9.5f, 100, 6999, 9.2f, 600}, r2{11, 9, 10.5f, 50, 6999, 9.6f, 601};
+    ASSERT_EQ(WriteIntradayRecords(3, 1, &r1, 1), noErr);
+    ASSERT_EQ(WriteIntradayRecords(3, 2, &r2, 1), noErr);
+    g.slotFirstRecord[3] = 1;
+    g.slotRecordCount[3] = 2;
+    ASSERT_EQ(CloseIntradayStore(), noErr);  // the stop saves the tables
+    // The next run: nothing in memory, the list in another order and one security new.
+    std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
+    std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
+    g.intradayFileSpec = FSSpec{};
+    for (int i = 1; i <= 3; ++i) main.block->entries[i].slot = 0;
+    std::swap(main.block->entries[1], main.block->entries[3]);  // Sec3 is now row 1
+    SetP(main.block->entries[2].name, "NewOne");
+    const FSSpec list = Spec(home, "A List");
+    g.feedConnected = 1;
+    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(main.block->entries[1].slot, 0) << "a session's slots are the set-up's to give";
+    g.feedConnected = 0;
+    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(main.block->entries[1].slot, 3);
+    EXPECT_EQ(g.slotToRow[3], 1);
+    EXPECT_EQ(main.block->entries[3].slot, 1);
+    EXPECT_EQ(g.slotToRow[1], 3);
+    EXPECT_EQ(main.block->entries[2].slot, 0);
+    EXPECT_EQ(g.slotRecordCount[3], 2);
+    ASSERT_EQ(g.intradayFileRef, -1);
+    EXPECT_TRUE(IntradayStoreKnown());
+    std::vector<BarRecord> recs;
+    ASSERT_EQ(ReadIntradaySlot(3, &recs), noErr);
+    EXPECT_FLOAT_EQ(recs[1].close, 10.5f);
+    // A list in a folder without a store keeps no slot of the last one.
+    std::filesystem::create_directories(home.Path("Other"));
+    LoadStoredSlots(Spec(home, "Other/B List"), main.block.get());
+    EXPECT_EQ(main.block->entries[1].slot, 0);
+    EXPECT_EQ(g.slotRecordCount[3], 0);
+    EXPECT_FALSE(IntradayStoreKnown());
 }
 
 TEST_F(IntradayTest, BarEndsFollowTheBarLength) {

@@ -54,7 +54,7 @@ TEST_F(GMChains, TheChainOfAAsksItsFourValuesInTurnAndCompletesTheRow) {
     auto asked = Asked();
     ASSERT_EQ(asked.size(), 4u);
     const uint32_t ids[4] = {905, 906, 907, 904};
-    const char* symbols[4] = {"DEC.A", "UNC.A", "VOL.A", "ADV.A"};
+    const char* symbols[4] = {"DEC.A", "UVOL.A", "DVOL.A", "ADV.A"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(asked[size_t(i)].first, ids[i]);
         EXPECT_EQ(asked[size_t(i)].second, symbols[i]);

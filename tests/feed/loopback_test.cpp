@@ -80,18 +80,23 @@ TEST_F(Loopback, AWholeSessionMatchesWhatTheServerSent) {
         }
     }
 
-    // Ticks for 20 slots until 100,000 have arrived, each slot's in order with none missing.
+    // Ticks for 20 slots until 100,000 have arrived, every slot's among them and none missing
+    // (each message's header numbers it after the one before), bid and ask sizes in lots.
     for (int slot = 1; slot <= 20; ++slot) ASSERT_EQ(fdIntraDay(uint32_t(slot), fields[slot], 1), kFeedOK);
     std::map<uint32_t, uint32_t> ordinal;
-    size_t ticks = 0, scanned = got.size();
+    size_t ticks = 0, scanned = got.size(), gaps = 0;
+    auto sequence = [](const feedtest::Reply& m) { return fdGet16(m.bytes.data() + 2); };
+    uint16_t numbered = sequence(got.back());
     auto t0 = std::chrono::steady_clock::now();
     auto countTicks = [&](auto& r) {
         for (; scanned < r.size(); ++scanned) {
+            gaps += sequence(r[scanned]) != fdNextSequence(numbered);
+            numbered = sequence(r[scanned]);
             if (r[scanned].type() != kFeedTick) continue;
             TickReply t;
             EXPECT_TRUE(fdDecodeTickReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &t));
-            uint32_t n = ++ordinal[r[scanned].id()];
-            if (t.kind == 1) EXPECT_EQ(uint32_t(t.bidSize), n & 0x7FFF);
+            ++ordinal[r[scanned].id()];
+            if (t.kind == 1) EXPECT_TRUE(t.bidSize >= 1 && t.bidSize <= 50 && t.askSize >= 1 && t.askSize <= 50);
             else EXPECT_TRUE(t.sizeOrAsk > 0 && t.sizeOrAsk % 100 == 0) << t.sizeOrAsk;  // round lots
             ++ticks;
         }
@@ -103,6 +108,7 @@ TEST_F(Loopback, AWholeSessionMatchesWhatTheServerSent) {
               << " ticks per second\n";
     RecordProperty("ticks_per_second", int(double(ticks) / secs));
     EXPECT_EQ(ordinal.size(), 20u);
+    EXPECT_EQ(gaps, 0u) << "messages missing between the ticks";
 
     for (int slot = 1; slot <= 20; ++slot) ASSERT_EQ(fdIntraDay(uint32_t(slot), fields[slot], 2), kFeedOK);
 

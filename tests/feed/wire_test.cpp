@@ -150,7 +150,7 @@ TEST(FeedWire, SymbolFields) {
         AppResources app;
         ASSERT_GT(g.appResFile, 0);
         ASSERT_TRUE(BuildGMSymbol(s, f, 902));  // 902 mod 4 = 2: the third template
-        EXPECT_EQ(std::string(f, f + 15), "UNC.N          ");
+        EXPECT_EQ(std::string(f, f + 15), "UVOL.N         ");
         ASSERT_TRUE(BuildGMSymbol(s, f, 4));
         EXPECT_EQ(std::string(f, f + 15), "ADV.N          ");
     }

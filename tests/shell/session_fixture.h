@@ -115,6 +115,11 @@ struct SessionRun : ShellFixture {
         return id == kAEOpenDocuments ? QVHandleODocAE(&ev, nullptr, 0) : QVHandlePDocAE(&ev, nullptr, 0);
     }
     std::string Demo(const std::string& name) const { return appFolder + "/Demo Data/" + name; }
+    // The demo list without an intraday store beside it, as before any live session: its
+    // securities then have no slot.
+    void DropListStore() const {
+        for (const char* f : {"Intraday1", "._Intraday1"}) std::filesystem::remove(Demo(f));
+    }
     static std::string Grab(WindowRef w, const char* name) {
         std::string dir = BuildDir() + "/grabs";
         std::filesystem::create_directories(dir);

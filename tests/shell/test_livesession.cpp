@@ -6,6 +6,7 @@
 #include "records/studyrec.h"  // before Qt, whose signals macro its field names
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "database/datafile.h"
 #include "database/intraday.h"
 #include "database/listfile.h"
 #include "feed/sequencer.h"
@@ -336,6 +338,8 @@ TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
 
 // The server killed: the ticker and the title say so; started again on its port, the rows
 // move again with no action of the user, and every bar stored before the drop is still there.
+// The restarted server serves its day from the open again: no row's high goes down, nor does
+// its volume start over.
 TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
     SecurityRec& e = StreamingStock();
     ASSERT_GT(e.tradeSize, 0);
@@ -343,6 +347,19 @@ TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
     const std::map<int, float> before = StoredToday(e.slot);
     ASSERT_FALSE(before.empty());
     const std::string title = Title();
+    std::map<int16_t, std::pair<float, int32_t>> day;  // each stock row's high and volume
+    for (int16_t r : Stocks()) day[r] = {List()->entries[r].high, List()->entries[r].volume};
+    std::string wentBack;
+    auto watchDay = [&] {
+        for (auto& [r, was] : day) {
+            const SecurityRec& x = List()->entries[r];
+            if (wentBack.empty() && (x.high < was.first || x.volume < was.second))
+                wentBack = PString(x.name) + ": high " + std::to_string(was.first) + " -> " + std::to_string(x.high) +
+                           ", volume " + std::to_string(was.second) + " -> " + std::to_string(x.volume);
+            was = {std::max(was.first, x.high), std::max(was.second, x.volume)};
+        }
+        return false;
+    };
 
     sim.reset();
     ASSERT_TRUE(Until([&] { return !g.feedConnected; }, 5000));
@@ -352,9 +369,11 @@ TEST_F(LiveSession, AServerKilledAndStartedAgainIsFollowedAndNoBarIsLost) {
 
     StartSimulator(port);
     ASSERT_EQ(sim->port, port);
-    ASSERT_TRUE(Until([&] { return g.feedConnected && Title() == title; }, 15000)) << Title();
+    ASSERT_TRUE(Until([&] { return !watchDay() && g.feedConnected && Title() == title; }, 15000)) << Title();
     const int16_t ring = e.tickRing.nextIndex;
-    ASSERT_TRUE(Until([&] { return e.tickRing.nextIndex != ring; }, 10000)) << "the row stayed frozen";
+    ASSERT_TRUE(Until([&] { return watchDay() || e.tickRing.nextIndex != ring; }, 10000)) << "the row stayed frozen";
+    Until(watchDay, 2000);  // every row quoted again by the new server, and trading
+    EXPECT_EQ(wentBack, "") << "a row's day went back with the server's";
     std::map<int, float> after = StoredToday(e.slot);
     for (const auto& [minute, close] : before) {
         ASSERT_TRUE(after.count(minute)) << "the bar of minute " << minute << " was lost";
@@ -435,6 +454,33 @@ TEST_F(LiveSession, AnOpenPositionMovesInThePortfolioWithTheTrades) {
     KWSetControlTrackHook(nullptr);
 }
 
+// Live > Stop Live Quotes ends the session, not the minutes it stored: F1 opens the same
+// five-minute chart after the stop as before it, the minute the stop wrote included.
+TEST_F(LiveSession, AfterTheStopF1StillChartsTheStoredMinutes) {
+    SecurityRec& e = StreamingStock();
+    auto f1 = [&] {
+        EventRecord key{};
+        key.what = keyDown;
+        key.message = 0x27A10;
+        HandleEvent(&key);
+        WindowRef w = FrontWindow();
+        KWWindowRec* c = GetKWWindowPtr(w);
+        int16_t bars = c && c->windowKind == kindChart && c->minutesPerBar == 5 ? c->lastBar : int16_t(-1);
+        int16_t day = bars >= 1 ? c->bars->date[bars] : int16_t(0);
+        if (c && c->windowKind == kindChart) CloseAnyWindow(w);
+        return std::pair<int16_t, int16_t>(bars, day);
+    };
+    const auto live = f1();
+    ASSERT_GE(live.first, 1) << "no five-minute chart while live";
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    ASSERT_EQ(g.quoteMonitorOn, 0);
+    ASSERT_GE(e.slot, 1);
+    const auto stopped = f1();
+    EXPECT_GE(stopped.first, live.first - 1) << "the chart after the stop lost the session's bars";
+    EXPECT_LE(stopped.first, live.first + 1);
+    EXPECT_EQ(stopped.second, g.tradingDay);
+}
+
 // On a Saturday the session subscribes and stores nothing: the ticker says so at the start and
 // the main window's title keeps saying it; no live bar is written.
 TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
@@ -453,5 +499,147 @@ TEST_F(LiveSession, ASaturdaySessionTellsTheUserNothingIsStored) {
         EXPECT_EQ(g.slotRecordCount[e.slot], counts[size_t(e.slot)]) << PString(e.symbol);
     }
     Grab(g.mainWindow, "live_session_saturday.png");
+}
+
+// A Saturday session quotes nothing, so it changes no figure of the rows: the live columns show
+// the stored day's volume and leave the time, size, bid and ask empty, and after Stop the list
+// shows what it showed before the start, its title without the closed market's words.
+TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) {
+    SetClock("2026-12-19 10:30");
+    StartSimulator();
+    struct Row {
+        std::vector<std::string> cells;
+        float last, high, low, open, prevClose;
+        int32_t volume;
+        int16_t lastDate;
+    };
+    auto rows = [&] {
+        std::vector<Row> out;
+        for (int16_t r = 1; r <= List()->entryCount; ++r) {
+            const SecurityRec& e = List()->entries[r];
+            Row row{{}, e.last, e.high, e.low, e.open, e.prevClose, e.volume, e.lastDate};
+            // The name cell's layout after a live session (its alignment) is a matter of its own.
+            for (int c = 0; c <= 13; ++c) row.cells.push_back(c == 11 ? std::string() : PString(e.cells[c]));
+            out.push_back(row);
+        }
+        return out;
+    };
+    ForceRedraw(g.mainWindow);  // the title the list reading gave
+    const std::vector<Row> before = rows();
+    const std::string titleBefore = Title();
+    const int16_t latestBefore = List()->latestDate;
+    StartLive();
+    Until([&] { return UpdateDone(); }, 20000);
+    Until([] { return false; }, 1000);
+    for (int16_t r : Stocks()) {
+        const SecurityRec& e = List()->entries[r];
+        SCOPED_TRACE(PString(e.name));
+        EXPECT_EQ(PString(e.cells[8]), before[size_t(r - 1)].cells[7]) << "the stored day's volume";
+        for (int c : {0, 9, 10, 11, 12, 13}) EXPECT_EQ(PString(e.cells[c]), "") << "cell " << c;
+    }
+    EXPECT_EQ(List()->latestDate, latestBefore);
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    const std::vector<Row> after = rows();
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(PString(List()->entries[i + 1].name));
+        EXPECT_EQ(after[i].cells, before[i].cells);
+        EXPECT_EQ(after[i].last, before[i].last);
+        EXPECT_EQ(after[i].high, before[i].high);
+        EXPECT_EQ(after[i].low, before[i].low);
+        EXPECT_EQ(after[i].open, before[i].open);
+        EXPECT_EQ(after[i].volume, before[i].volume);
+        EXPECT_EQ(after[i].prevClose, before[i].prevClose);
+        EXPECT_EQ(after[i].lastDate, before[i].lastDate);
+    }
+    EXPECT_EQ(Title().find("market closed"), std::string::npos) << Title();
+    EXPECT_EQ(Title(), titleBefore);
+}
+
+// Every live row shows its own security's figures: a bid and an ask about its own last price
+// (also for a security whose ticks come in three forms), sizes of its own, and breadth rows
+// that go on from their stored day, one chain a market: advances and declines about the stored
+// day's, the volumes the session's share of them, and the TRIN of those four in the low.
+TEST_F(LiveSession, EveryLiveRowShowsItsOwnSecuritysFigures) {
+    SetClock("2026-12-21 10:30");  // the Monday after the demo's newest stored day
+    StartSimulator();
+    struct Stored {
+        int16_t row;
+        float advances, declines, upVolume;
+        int32_t downVolume;
+    };
+    // A breadth file's newest day before the session's, as stored.
+    auto storedDay = [&](const SecurityRec& e) {
+        std::string path;
+        EXPECT_EQ(KWPathFromFSSpec(&e.dataFile, &path), noErr);
+        std::ifstream in(path, std::ios::binary);
+        BarRecord newest{};
+        uint8_t raw[kDataRecordSize];
+        for (bool header = true; in.read(reinterpret_cast<char*>(raw), sizeof raw); header = false) {
+            BarRecord b;
+            UnpackBar(raw, &b);
+            if (!header && b.date < g.today && b.volume >= 0) newest = b;
+        }
+        return newest;
+    };
+    std::vector<Stored> breadth;
+    for (int16_t r = 1; r <= List()->entryCount; ++r)
+        if (const SecurityRec& e = List()->entries[r]; e.kind == kKindGeneralMarket) {
+            const BarRecord b = storedDay(e);
+            breadth.push_back({r, b.open, b.high, b.close, int32_t(b.volume)});
+        }
+    ASSERT_EQ(breadth.size(), 2u);
+    StartLive();
+    ASSERT_TRUE(Until([&] { return UpdateDone(); }, 20000)) << "update at slot " << g.updateIndex;
+    auto quoted = [&] {
+        std::vector<int16_t> rows;
+        for (int16_t r = 1; r <= List()->entryCount; ++r)
+            if (const SecurityRec& e = List()->entries[r]; e.kind >= 1 && e.kind <= 6 && e.symbol[1] != '!')
+                rows.push_back(r);
+        return rows;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            for (int16_t r : quoted())
+                if (List()->entries[r].bid <= 0) return false;
+            for (const Stored& b : breadth)
+                if (List()->entries[b.row].volume <= 0) return false;
+            return true;
+        },
+        15000))
+        << "a row never had its bid, or a breadth row its four figures";
+    std::set<int32_t> bidSizes, askSizes;
+    // Every quote and tick in a while, each row looked at after every turn.
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < end) {
+        ProcessAmbrel();
+        for (int16_t r : quoted()) {
+            const SecurityRec& e = List()->entries[r];
+            ASSERT_GE(e.ask, e.bid) << PString(e.name);
+            ASSERT_LE(std::fabs(e.bid - e.last), e.last * 0.02f)
+                << PString(e.name) << ": bid " << e.bid << ", last " << e.last;
+            ASSERT_LE(std::fabs(e.ask - e.last), e.last * 0.02f)
+                << PString(e.name) << ": ask " << e.ask << ", last " << e.last;
+            bidSizes.insert(e.bidSize);
+            askSizes.insert(e.askSize);
+        }
+    }
+    EXPECT_GE(bidSizes.size(), 5u) << "the rows' bid sizes are one figure";
+    EXPECT_GE(askSizes.size(), 5u) << "the rows' ask sizes are one figure";
+    for (const Stored& b : breadth) {
+        const SecurityRec& e = List()->entries[b.row];
+        SCOPED_TRACE(PString(e.name));
+        EXPECT_NEAR(e.open, b.advances, b.advances * 0.02f) << "advances";
+        EXPECT_NEAR(e.high, b.declines, b.declines * 0.02f) << "declines";
+        EXPECT_GT(e.last, 0);
+        EXPECT_LE(e.last, b.upVolume * 1.02f) << "up volume of the session so far";
+        EXPECT_GT(e.volume, 0);
+        EXPECT_LE(e.volume, b.downVolume * 1.02f) << "down volume of the session so far";
+        char trin[32];
+        std::snprintf(trin, sizeof trin, "%.2f", double((e.open / e.high) / (e.last / float(e.volume))));
+        EXPECT_EQ(PString(e.cells[6]), trin);
+        EXPECT_EQ(PString(e.cells[0]), TimeText(e.lastTradeMinute));
+    }
+    EXPECT_NE(List()->entries[breadth[0].row].last, List()->entries[breadth[1].row].last)
+        << "one chain for both markets";
 }
 }  // namespace

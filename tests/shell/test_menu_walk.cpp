@@ -161,6 +161,9 @@ TEST_F(MenuWalk, EveryMenuItemWithAChartInFront) { Walk(true); }
 // A live start that goes no further (no account set) leaves no update pending: the one-minute
 // chart of a security without an intraday slot then says that, not that an update runs.
 TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
+    DropListStore();  // no session has stored minutes: no security has a slot
+    // A weekday's session hours: after them the start would first ask about the end-of-day update.
+    setenv("ORRAVEL_CLOCK", "2026-12-21 10:30", 1);
     Str255 noSlot, running;
     std::vector<std::string> seen;
     int phase = 0;
@@ -180,6 +183,7 @@ TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
             EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
         });
     int status = Script(steps, 100);
+    unsetenv("ORRAVEL_CLOCK");
     EXPECT_EQ(status, 0);
     ASSERT_EQ(seen.size(), 1u);  // the account is missing
     ASSERT_EQ(alerts.size(), 1u);
@@ -190,6 +194,7 @@ TEST_F(SessionRun, AFailedLiveStartLeavesNoUpdateRunning) {
 // News for Security on a stock that has no intraday slot (none has one before the live quotes
 // first start) says so, in place of telling that the command is not available.
 TEST_F(SessionRun, NewsForAStockWithoutASlotSaysItHasNone) {
+    DropListStore();
     Str255 noSlot;
     std::vector<std::function<void()>> steps = {
         [&] {

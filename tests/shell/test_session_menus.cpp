@@ -175,7 +175,7 @@ TEST_F(SessionRun, BreadthChartAndMarketSummaryDoTheirWork) {
         [&] {
             refused = alerts;
             alerts.clear();
-            MainListBlock()->currentRow = row("ADV");
+            MainListBlock()->currentRow = row("NADV");  // NYSE Breadth
             ASSERT_GT(MainListBlock()->currentRow, 0);
             EXPECT_TRUE(Choose("Charts", "Breadth Chart"));
         },

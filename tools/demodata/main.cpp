@@ -60,8 +60,10 @@ const Security kSecurities[] = {
     {"Gold", "GC", 2, 1800.0f, 0.1f, 100, 0.05, 0.15, 1.8e5, "02/27", 0},
     {"Acme Jan 50 Call", "CACMEAJ27", 6, 3.2f, 0.01f, 100, 0.0, 0.90, 2.0e3, "", 120},
     {"Zephyr Air (watch)", "ZPHR", 8, 0, 0.01f, 1, 0, 0, 0, "", -1},
-    {"NYSE Breadth", "$ADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
-    {"Nasdaq Breadth", "$ADVQ", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    // Breadth series are named by their market's letter, first in the symbol: their live
+    // figures are asked by it.
+    {"NYSE Breadth", "*NADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
+    {"Nasdaq Breadth", "*OADV", 7, 0, 1.0f, 1, 0, 0, 0, "", 0},
     {"Helix Pharma", "HLXP", 1, 88.0f, 0.01f, 1, 0.12, 0.50, 2.0e6, "", 0},
     {"Ironwood Utilities", "IRWU", 1, 55.0f, 0.01f, 1, 0.04, 0.14, 0.7e6, "", 0},
 };
@@ -200,7 +202,7 @@ bool WriteSecurity(const Security& s, KWWindowRec* main, const std::vector<int16
     if (made) return Fail(s.name, made);
     std::vector<BarRecord> bars;
     if (s.kind == kKindGeneralMarket) {
-        bool nyse = std::strcmp(s.symbol, "$ADV") == 0;
+        bool nyse = std::strcmp(s.symbol, "*NADV") == 0;
         bars = Breadth(days, seed, nyse ? 3100 : 3600, nyse ? 1.1e9 : 2.2e9);
     } else if (s.bars >= 0) {
         std::vector<int16_t> window = days;

@@ -4,6 +4,7 @@
 #include "tools/feedsim/market.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,8 +60,10 @@ void StoredString(const KWResFork& fork, int16_t id, Str255 out) {
 }
 
 // The symbol a client asks for a data file by: its stored symbol in the feed's notation, as
-// the program converts it when it opens the file; empty when the file names no symbol.
-std::string FeedSymbolOf(const std::string& path) {
+// the program converts it when it opens the file; empty when the file names no symbol. The
+// file's security kind goes to *kindOut.
+std::string FeedSymbolOf(const std::string& path, int16_t* kindOut) {
+    *kindOut = 0;
     AppleDouble ad;
     if (ADReadSidecar(path, &ad) != noErr) return {};
     const ADEntry* fork = ADFind(ad, 2);
@@ -76,6 +79,7 @@ std::string FeedSymbolOf(const std::string& path) {
     const bool read = std::fread(header, 1, sizeof header, f) == sizeof header;
     std::fclose(f);
     const int16_t kind = read ? int16_t((header[kDHKind] << 8) | header[kDHKind + 1]) : 0;
+    *kindOut = kind;
     if (kind == kKindOption) ConvertVQOptionToAmbrel(symbol);
     else if (kind == kKindFuture) ConvertVQFToAmbrel(symbol, month);
     else if (symbol[1] == '*') ConvertVQToAmbrel(symbol);
@@ -128,9 +132,59 @@ void SimMarket::SetDataFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
         if (!SafeName(name) || !entry.is_regular_file(ec)) continue;
-        std::string symbol = FeedSymbolOf(entry.path().string());
+        int16_t kind = 0;
+        std::string symbol = FeedSymbolOf(entry.path().string(), &kind);
         if (!symbol.empty()) files_.emplace(Key(symbol), entry.path().string());
+        if (!symbol.empty() && kind == kKindGeneralMarket) breadthFiles_.emplace(symbol[0], entry.path().string());
     }
+}
+
+bool SimMarket::Breadth(const std::string& symbol, SimBreadthField* out) {
+    static const char* const kFields[4] = {"ADV.", "DEC.", "UVOL.", "DVOL."};
+    for (int f = 0; f < 4; ++f) {
+        const size_t n = std::strlen(kFields[f]);
+        if (symbol.size() != n + 1 || symbol.compare(0, n, kFields[f]) != 0) continue;
+        const char market = symbol[n];
+        auto file = breadthFiles_.find(market);
+        if (file == breadthFiles_.end()) return false;
+        auto bars = breadth_.find(market);
+        if (bars == breadth_.end()) bars = breadth_.emplace(market, ReadDataFile(file->second)).first;
+        if (bars->second.empty()) return false;
+        out->daily = &bars->second;
+        out->field = f;
+        return true;
+    }
+    return false;
+}
+
+double SimBreadthValue(const SimBar& b, int field) {
+    switch (field) {
+        case 0: return b.open;
+        case 1: return b.high;
+        case 2: return double(b.close) / 100.0;
+        default: return double(b.volume) / 100.0;
+    }
+}
+
+double SimMarket::BreadthNow(const SimBreadthField& f, DayNumber day, int minute) {
+    const SimBar* last = nullptr;
+    for (const SimBar& b : *f.daily)
+        if (b.date < day && b.volume >= 0) last = &b;
+    if (!last) return 0;
+    // Counts hold all day; volumes grow with the session's minutes (a closed day has them all).
+    double share = 1.0;
+    if (IsWeekday(day))
+        share = std::clamp(double(minute - kSimSessionOpen + 1) / double(kSimSessionClose - kSimSessionOpen), 0.0, 1.0);
+    const double base = SimBreadthValue(*last, f.field) * (f.field >= 2 ? share : 1.0);
+    const uint32_t h = SimHash(std::to_string(day) + ":" + std::to_string(minute) + ":" + std::to_string(f.field));
+    const double v = base * (1.0 + (double(h % 201) - 100.0) / 10000.0);  // within 1% of it
+    return f.field < 2 ? std::round(v) : v;                               // issues are counted whole
+}
+
+std::string SimBaseSymbol(const std::string& symbol) {
+    const size_t n = symbol.size();
+    if (n > 2 && symbol[n - 2] == '-' && (symbol[n - 1] == 'P' || symbol[n - 1] == 'S')) return symbol.substr(0, n - 2);
+    return symbol;
 }
 
 std::vector<SimBar> SimMarket::StoredBars(const std::string& symbol) const {

@@ -34,11 +34,28 @@ struct SimSecurity {
     std::vector<SimMinute> minutes;     // that day's traded minutes, in order
 };
 
+// One figure of a market's breadth, as a general-market chain asks it by a symbol of a field
+// name and the market's letter ("ADV.N": the advances of the market whose breadth series'
+// symbol begins with N). Fields: 0 advancing issues (a breadth bar's open), 1 declining
+// issues (high), 2 up volume (close), 3 down volume (volume); the chain carries the volumes in
+// hundreds of the stored unit.
+struct SimBreadthField {
+    const std::vector<SimBar>* daily = nullptr;  // the market's stored breadth bars, oldest first
+    int field = 0;
+};
+// The field's figure of a stored breadth bar as the chain carries it.
+double SimBreadthValue(const SimBar& bar, int field);
+
 // Security data files found in a folder, by the symbol the program asks for each one by (its
 // stored symbol in the feed's notation); a file named after its symbol is found too.
 class SimMarket {
   public:
     void SetDataFolder(const std::string& folder);
+    // A general-market chain's field symbol of a stored breadth series; false for any other.
+    bool Breadth(const std::string& symbol, SimBreadthField* out);
+    // The field's figure for the day served at the minute: the last stored day's counts, and
+    // the share of its volumes the session has traded so far, each moving a little a minute.
+    static double BreadthNow(const SimBreadthField& f, DayNumber day, int minute);
     // The security as of the given day and minute: on first sight (or on a new day) it opens
     // at its last stored close, and the minutes of the session before `minute` are traded.
     SimSecurity& At(const std::string& symbol, DayNumber day, int minute);
@@ -49,13 +66,18 @@ class SimMarket {
 
   private:
     std::string folder_;
-    std::map<std::string, std::string> files_;  // symbol -> data file path
+    std::map<std::string, std::string> files_;     // symbol -> data file path
+    std::map<char, std::string> breadthFiles_;     // market letter -> breadth data file path
+    std::map<char, std::vector<SimBar>> breadth_;  // market letter -> its stored bars, once read
     std::map<std::string, SimSecurity> securities_;
     uint32_t rng_ = 0x2545F491u;
     uint32_t Random();
     void OpenDay(SimSecurity& s, DayNumber day, int minute);
 };
 
+// A symbol's own security: the "-P" and "-S" forms a subscription also asks for are that
+// security's trades on its other markets.
+std::string SimBaseSymbol(const std::string& symbol);
 // Cents of a stored price.
 int32_t SimCents(float price);
 // A data file keeps volume in hundreds of shares; the wire carries shares.

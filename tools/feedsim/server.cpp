@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -150,8 +151,25 @@ void Session::Send(uint16_t type, uint32_t id, uint8_t* msg, int length) {
     }
 }
 
+// A price of the wire's price code 2 (hundredths), within what an i32 holds.
+int32_t Hundredths(double v) { return int32_t(std::clamp(std::llround(v * 100.0), -2147483647LL, 2147483647LL)); }
+
 void Session::AnswerQuote(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
+    SimBreadthField breadth;
+    if (gMarket.Breadth(sym, &breadth)) {
+        // One figure of a market's breadth: the common part alone, no composite volume.
+        QuoteReply q{};
+        q.priceCode = 2;
+        const int now = NowMinute();
+        q.hour = uint8_t(now / 60);
+        q.minute = uint8_t(now % 60);
+        q.form = 1;
+        q.last = Hundredths(SimMarket::BreadthNow(breadth, Today(), now));
+        uint8_t msg[kFeedMaxMessage] = {};
+        Send(kFeedQuote, r.header.requestId, msg, fdEncodeQuoteReply(msg, q));
+        return;
+    }
     uint32_t h = SimHash(sym);
     const SimSecurity& m = Security(sym);
     QuoteReply q{};
@@ -217,8 +235,17 @@ void Session::AnswerQuote(const FeedRequest& r) {
 void Session::AnswerHistory(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     std::vector<HistoryRecord> recs;  // newest first
-    std::vector<SimBar> file = gMarket.StoredBars(sym);
-    if (!file.empty()) {
+    SimBreadthField breadth;
+    const bool chain = gMarket.Breadth(sym, &breadth);
+    std::vector<SimBar> file = chain ? std::vector<SimBar>{} : gMarket.StoredBars(sym);
+    if (chain) {
+        // A breadth figure's days: one value a record, in the close, as general-market records carry it.
+        for (auto it = breadth.daily->rbegin(); it != breadth.daily->rend() && int(recs.size()) < r.count; ++it) {
+            if (it->date > r.endDate || it->volume < 0) continue;
+            const int32_t v = Hundredths(SimBreadthValue(*it, breadth.field));
+            recs.push_back({it->date, 2, v, v, v, v, 0, 0});
+        }
+    } else if (!file.empty()) {
         for (auto it = file.rbegin(); it != file.rend() && int(recs.size()) < r.count; ++it) {
             if (it->date > r.endDate) continue;
             recs.push_back({it->date, 2, fdEncodePrice(it->open, 2), fdEncodePrice(it->high, 2),
@@ -237,7 +264,7 @@ void Session::AnswerHistory(const FeedRequest& r) {
     }
     uint8_t msg[kFeedMaxMessage] = {};
     HistoryReply head{};
-    head.recordKind = 0;
+    head.recordKind = chain ? 7 : 0;
     head.adjustment = 1;
     if (o_.shortHistory && !recs.empty()) {
         // 255 records claimed, 100 bytes sent: the client must read only what arrived.
@@ -452,7 +479,7 @@ void Session::PushTicks(int n) {
         Subscription& sub = subs_[nextSub_ % subs_.size()];
         nextSub_ = (nextSub_ + 1) % subs_.size();
         sub.ordinal++;
-        SimSecurity& s = Security(sub.symbol);
+        SimSecurity& s = Security(SimBaseSymbol(sub.symbol));
         TickReply t{};
         t.hour = uint8_t(now / 60);
         t.minute = uint8_t(now % 60);
@@ -461,8 +488,9 @@ void Session::PushTicks(int n) {
             t.kind = 1;
             t.price = s.last - 1;
             t.sizeOrAsk = s.last + 1;
-            t.bidSize = int16_t(sub.ordinal & 0x7FFF);  // counts the ticks, so a client can tell none is lost
-            t.askSize = int16_t(1 + (sub.ordinal * 7) % 50);
+            // Each side's own size in lots, so no two rows nor sides show one figure.
+            t.bidSize = int16_t(1 + Random() % 50);
+            t.askSize = int16_t(1 + Random() % 50);
         } else {
             const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
             int32_t price = s.last + (int32_t(Random() % 7) - 3) * step;
