@@ -2,16 +2,20 @@
 // open the advances, high the declines, last the up volume and volume the down volume.
 #include "analysis/headers.h"
 
+#include <initializer_list>
+
 #include "analysis/reportfiles.h"
 #include "analysis/services.h"
 #include "foundation/strings.h"
 
 namespace {
-bool SymbolIs(const SecurityRec& e, const char* a, const char* b) {
-    Str255 x, y;
-    RSet(x, a);
-    RSet(y, b);
-    return EqualString(e.symbol, x, false, false) || EqualString(e.symbol, y, false, false);
+bool SymbolIs(const SecurityRec& e, std::initializer_list<const char*> symbols) {
+    for (const char* s : symbols) {
+        Str255 x;
+        RSet(x, s);
+        if (EqualString(e.symbol, x, false, false)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -66,8 +70,11 @@ void WriteGMHeaderInfo(SecurityRec e, int16_t refNum) {
     Str255 s;
     s[0] = 0;
     RAddP(s, e.name);
-    if (SymbolIs(e, "AM", "*AADV")) RAdd(s, "  American Stock Exchange ");
-    else if (SymbolIs(e, "OT", "*OADV")) RAdd(s, "  NASDAQ OTC Exchange ");
+    // Breadth series come in several notations: the exchange codes, the advances symbols
+    // ("*OADV", shown as OADV) and those of the "$" series ("$ADVQ", shown as ADVQ); any other
+    // symbol is the New York exchange's.
+    if (SymbolIs(e, {"AM", "*AADV", "AADV", "$ADVA", "ADVA"})) RAdd(s, "  American Stock Exchange ");
+    else if (SymbolIs(e, {"OT", "*OADV", "OADV", "$ADVQ", "ADVQ"})) RAdd(s, "  NASDAQ OTC Exchange ");
     else RAdd(s, "  New York Stock Exchange ");
     RAddDate(s, e.lastDate);
     (void)WritePString(s, refNum);

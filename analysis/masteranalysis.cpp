@@ -542,10 +542,10 @@ OSErr MasterAnalysisAll() {
     do {
         ModalDialog(MyModalFilter, &hit);
         if (hit >= kFirstListItem && hit <= c && hit <= kLastListItem) TestAndSetButton(d, hit);
-    } while (hit != 1 && hit != 2);
+    } while (hit != 1 && hit != 2 && hit >= 0);
     for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) checked[k] = GetItemState(d, k) != 0;
     DisposeDialog(d);
-    if (hit == 2) return noErr;
+    if (hit != 1) return noErr;  // Cancel, or the dialog ended without an answer
 
     // Opening a list moves it to the top of the recent lists: the chosen ones are resolved
     // before the first opens, so that each is the list the user checked.

@@ -7,13 +7,13 @@
 #include <new>
 
 #include "analysis/reportfiles.h"
+#include "analysis/statsreport.h"
 #include "charts/opener.h"
 #include "foundation/apptexts.h"
 #include "foundation/dates.h"
 #include "foundation/numbers.h"
 #include "foundation/resfile.h"
 #include "foundation/strings.h"
-#include "platform/bigendian.h"
 #include "platform/cursors.h"
 #include "platform/quickdraw.h"
 #include "platform/resources.h"
@@ -27,8 +27,11 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int kStatParamBytes = 40;
 constexpr int16_t kYearHighDateID = 98, kYearLowDateID = 99;
+// The study-parameter words the template labels, in the Study Parameters dialog's order:
+// stochastics, RSI, KSI, DMI, MACD, rate of change, CCI, %R, TRIX, volume average and the two
+// moving averages of the analysis.
+constexpr int16_t kShownSettings[] = {1, 50, 51, 2, 52, 3, 53, 4, 6, 55, 56, 5, 54, 7, 57, 10, 16, 62, 12, 70, 71};
 
 bool SameFile(const FSSpec& a, const FSSpec& b) {
     return a.vRefNum == b.vRefNum && a.parID == b.parID && EqualString(a.name, b.name, false, true);
@@ -111,16 +114,13 @@ void GetStatTemplate(KWWindowRec* rec) {
     if (res != kNoResFile) {
         LoadAnyString(res, kYearHighDateID, highDate);
         LoadAnyString(res, kYearLowDateID, lowDate);
-        uint8_t raw[kStatParamBytes] = {0};
-        OSErr err = LoadArray(res, kGNRLType, kStatParamBytes, kStatParamsID, raw);
+    }
+    // The settings the analysis computed with, as the Study Parameters dialog shows them for
+    // the security's daily charts; none found anywhere leaves the record's as they were.
+    (void)LoadReportParams(res, rec);
+    if (res != kNoResFile) {
         CloseResFile(res);
         if (previousFile != kNoResFile && previousFile != res) UseResFile(previousFile);
-        if (err) {
-            std::memset(raw, 0, sizeof raw);
-            err = LoadArray(g.appResFile, kGNRLType, kStatParamBytes, kStatParamsID, raw);
-        }
-        if (!err)
-            for (int i = 0; i < kStatParamBytes / 2; ++i) rec->studyParams[i] = int16_t(GetU16BE(raw + 2 * i));
     }
     const int16_t pf = e->priceFormat;
     rec->priceFormat = pf;
@@ -177,7 +177,7 @@ void GetStatTemplate(KWWindowRec* rec) {
     f.Integer(sa[13], 4);
     f.Integer(sa[14], 4);
     f.Integer(ae[14], 4);
-    for (int i = 0; i < 16; ++i) f.Integer(rec->studyParams[i], 3);
+    for (int16_t word : kShownSettings) f.Integer(rec->studyParams[word], 3);
     f.Price(sa[25], pf, 1, 9);
     Str255 verdict = {0};
     if (ae[25] > 0) GetAppIndString(verdict, kReportLinesList, ae[25]);

@@ -9,7 +9,6 @@
 #include "records/windowrec.h"
 
 constexpr int16_t kStatTemplateID = 1000;  // 'TEXT' of the application
-constexpr int16_t kStatParamsID = 3998;    // 'GNRL', 20 i16, the first 16 shown
 constexpr int16_t kStatPeriodicity = 1024;
 constexpr int16_t kMarkerDateItem = 15, kMarkerNumberItem = 16;  // STR# 136
 

@@ -237,7 +237,7 @@ void PTTReportOpen(TradeTestBlock* b, SecurityRec* e, int16_t reportRef, int16_t
             l.Text("Stop"), l.Price(TTP(b, 6), pf);
             (void)WritePString(l.s, ordersRef);
         }
-    } else if (TTO(b, 3) == TTO(b, 19)) {
+    } else if (TTO(b, 3) > 0 && TTO(b, 3) == TTO(b, 19)) {  // no exit date: never closed, nothing to report
         if (exitsRef) {
             TabLine l;
             l.P(b->dataFile.name), l.P(e->symbol), l.Text(BuyOrder(type) ? "Sold" : "Covered Short"),

@@ -314,10 +314,12 @@ WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, 
     n->lastBar = int16_t(last);
     CopyMarksInRange(c, n, from, last);
     if (window) {
+        // From the source's frame, stepped off it: a chart exactly over its source would hide
+        // the chart it was made from.
         Rect outer;
         GetWindowStructureRect(&outer, window, false);
-        n->bounds = outer;
-        SetNewWindowBounds(w, outer);
+        n->bounds = KWClearOfShownWindows(outer, w);
+        SetNewWindowBounds(w, n->bounds);
     }
     ShowWindow(w);
     KWSelectWindow(w);

@@ -6,6 +6,7 @@
 
 #include "database/datacreate.h"
 #include "database/datafile.h"
+#include "database/listblock.h"
 #include "database/listwindow.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -101,6 +102,9 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
         err = FSClose(ref);
     }
     TakeNewestBar(entry, stored.date, typed);
+    // The change still counts from the previous day's close, and its percentage with it.
+    entry->prevClose = entry->last - entry->netChange;
+    SetPercentChange(entry);
     return err;
 }
 

@@ -260,7 +260,7 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     else rec->pivots[1] = rec->pivots[2] = rec->pivots[3] = rec->pivots[4] = 0;
     rec->netChange = rec->last - prev.close;
     rec->prevClose = prev.close;
-    if (rec->prevClose != 0 && !rec->allowNegative) rec->percentChange = rec->netChange / rec->prevClose * 100.0f;
+    SetPercentChange(rec);
     int32_t prevVolume;
     if (future) {
         bool prevNoFigures = prev.volume == kNoFiguresVolume && prev.openInterest == kNoFiguresOpenInterest;
@@ -324,6 +324,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     return err ? err : closed;
 }
 }  // namespace
+
+void SetPercentChange(SecurityRec* rec) {
+    rec->percentChange = rec->prevClose != 0 && !rec->allowNegative ? rec->netChange / rec->prevClose * 100.0f : 0.0f;
+}
 
 OSErr GetSymbol(FSSpec spec, SecurityRec* rec) {
     int16_t ref;

@@ -112,6 +112,18 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     return noErr;
 }
 
+// A store's resource part opened for its set-up's writes (a name and a tick ring per slot,
+// then the two tables), gathered into one rewrite at the close: written one by one, each
+// rewrote the whole part, which grows with every slot, and a long list's start stalled.
+int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
+    *held = KWOpenHeldResFile(&spec);
+    return FSpOpenResFile(&spec, fsRdWrPerm);  // the held map, when it is held
+}
+[[nodiscard]] OSErr CloseGathered(int16_t res, int16_t held) {
+    if (res != -1) CloseResFile(res);
+    return held != -1 ? KWReleaseResFile(held) : OSErr(noErr);
+}
+
 [[nodiscard]] OSErr NewStore(const FSSpec& spec, ListBlock* block, int16_t n) {
     OSErr err = FSpCreate(&spec, kProgramSignature, kIntradayFileType, 0);
     if (err) return err;
@@ -119,7 +131,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     int16_t ref;
     if ((err = FSpOpenDF(&spec, fsRdWrPerm, &ref))) return err;
     int16_t previous = CurResFile();
-    int16_t res = FSpOpenResFile(&spec, fsRdWrPerm);
+    int16_t held = -1;
+    int16_t res = OpenGathered(spec, &held);
     if (res == -1) err = ResError() ? ResError() : OSErr(resFNotFound);
     for (int16_t s = 1; !err && s <= n; ++s) {
         SecurityRec& e = block->entries[s];
@@ -131,7 +144,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (!err) err = AppendZeros(ref, n);
     if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
     if (!err) err = SaveTable(res, 129, g.slotRecordCount);
-    if (res != -1) CloseResFile(res);
+    const OSErr closed = CloseGathered(res, held);
+    if (!err) err = closed;
     if (previous != kNoResFile && previous != res) UseResFile(previous);
     if (err) {
         (void)FSClose(ref);
@@ -235,7 +249,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     }
     if (oldRes != -1) CloseResFile(oldRes);
     (void)FSClose(oldRef);  // read only
-    int16_t res = FSpOpenResFile(&temp, fsRdWrPerm);
+    int16_t held = -1;
+    int16_t res = OpenGathered(temp, &held);
     if (res == -1 && !err) err = errResFileNotOpen;
     for (int16_t s = 1; !err && s <= n; ++s) {
         err = SaveAnyString(res, s, block->entries[s].name);
@@ -245,7 +260,8 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     }
     if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
     if (!err) err = SaveTable(res, 129, g.slotRecordCount);
-    if (res != -1) CloseResFile(res);
+    const OSErr closed = CloseGathered(res, held);
+    if (!err) err = closed;
     if (previous != kNoResFile) UseResFile(previous);
     if (!err) err = FSFlushFile(tempRef);
     if (!err) err = KWRenameOver(&temp, &spec);

@@ -22,6 +22,9 @@ void PackListBlock(const ListBlock& block, std::vector<uint8_t>* out);
 
 // P, R1, S1, R2, S2 of a bar; R1..S2 negated (switched off) unless pivotAlertsOn.
 void SetPivotAlerts(float levels[5], float high, float low, float close);
+// percentChange from netChange and prevClose; 0 without a previous close or for a symbol
+// whose prices may be zero or negative.
+void SetPercentChange(SecurityRec* rec);
 // Sets allowNegative for symbols whose prices may be zero, negative or jump; never clears it.
 void AllowNegative(SecurityRec* rec);
 // Fills rec from the data file spec: 0, or the status of the file operation that failed.

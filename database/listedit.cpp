@@ -17,6 +17,7 @@
 #include "foundation/dates.h"
 #include "foundation/strings.h"
 #include "platform/files.h"
+#include "platform/windows.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
@@ -288,6 +289,9 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main) {
         e.lastTradeMinute = 0;
         if (ValidSlot(e.slot)) (void)SetIntradaySlotName(e.slot, e.name);  // the list's names rule; the store follows
     }
+    // The row is drawn again from its new texts at the next update.
+    if (g.mainWindow && GetKWWindowPtr(g.mainWindow) == main)
+        (void)InvalWindowRect(g.mainWindow, &main->columnRects[0]);
 }
 
 void AdjustListData(FSSpec file, WindowRef mainWindow) {

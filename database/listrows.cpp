@@ -107,12 +107,14 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
             cells[12][0] = 0;
         }
     }
-    if (!g.feedConnected && !g.quoteMonitorOn) {
-        Str255 name;
-        Leftstr(rec->name, name, kNameCellLength);
-        PadLeft(name, int16_t(name[0] + 2));
-        CopyPStrings(name, cells[11]);
-    }
+    if (!g.feedConnected && !g.quoteMonitorOn) SetNameCell(*rec, cells[11]);
+}
+
+void SetNameCell(const SecurityRec& rec, Str255 cell) {
+    Str255 name;
+    Leftstr(rec.name, name, kNameCellLength);
+    PadLeft(name, int16_t(name[0] + 2));
+    CopyPStrings(name, cell);
 }
 
 void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line) {

@@ -15,6 +15,8 @@ constexpr int16_t kOfflineColumns = 13, kLiveColumns = 15;
 constexpr int kNameCellLength = 28;
 
 void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]);
+// The name cell of the normal set: the name cut to kNameCellLength, after two blanks.
+void SetNameCell(const SecurityRec& rec, Str255 cell);
 void SetList(SecurityRec* rec, int16_t columnWidths[], Str255 line);
 void UpdateRank(SecurityRec* rec, int16_t rankCode);
 // value truncated to a whole number with "." before its last digit: 123 "12.3", -5 "-.5".

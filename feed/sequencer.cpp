@@ -26,6 +26,7 @@
 #include "feed/ticker.h"
 #include "feed/transport.h"
 #include "foundation/prices.h"
+#include "foundation/strings.h"
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
@@ -90,13 +91,26 @@ void ShowStoreFailure(OSErr err) {
 
 void Alert(SecurityRec* e, int16_t kind) { gFeedLive.triggerAlert(e, kind, nullptr); }
 
+// The portfolio's row of a held security shows its last price, whichever reply set it: a trade,
+// a quote, or the correction that stands in for refused trades.
+void FollowPosition(SecurityRec* e) {
+    if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+}
+
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
 
 void QuoteBug(SecurityRec* e) {
     if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
 }
 
+// The check that ends an automatic update runs once for it: the rebuild replies that still
+// arrive after the walk reached the last slot each ended with it again, and the ticker's
+// message line repeated the three messages over and over.
+bool gHistoryChecked = false;
+
 void HistoryCheck() {
+    if (gHistoryChecked) return;
+    gHistoryChecked = true;
     Ticker(" Intraday Updates Completed - Checking Histories ", nullptr, false);
     if (RequestHistories() == errNothingToDo) Ticker(" All Histories Are Up To Date ", nullptr, false);
     g.quoteOnlyMode = 0;
@@ -143,7 +157,7 @@ void TickPath(Pass& p, int32_t slot) {
             } else if (p.block->rankColumn) {
                 UpdateRank(e, p.block->rankColumn);
             }
-            if (g.pmDialog && e->portfolioRow != 0) gFeedLive.updatePMRow(e);
+            FollowPosition(e);
             if (direction == 0 && e->last > e->high) {
                 e->high = e->last;
                 PriceCell(e, e->high, e->cells[5]);
@@ -217,6 +231,7 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
+    FollowPosition(e);
 }
 
 void RebuildPath(Pass& p, uint32_t id) {
@@ -233,7 +248,10 @@ void RebuildPath(Pass& p, uint32_t id) {
         g.pendingRequestType = 0;
         if (OSErr stored = e ? UpdateFromRebuild(s, e) : noErr) ShowStoreFailure(stored);
         UpdateStepSucceeded();
-        Ticker(" Done", nullptr, false);
+        // A status, not an event: the rebuilds of a walk, several a slot, each end here, and
+        // a line of "Done" after "Done" tells the user nothing more than one.
+        if (!EqualString(g.lastTickerMessage, reinterpret_cast<const uint8_t*>("\x05 Done"), true, true))
+            Ticker(" Done", nullptr, false);
         g.updateReady = 1;
         if (g.updateIndex >= g.quoteSlotCount) {
             AutoBlockDelete(p.main);
@@ -289,6 +307,7 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 int16_t row = RowOfSlot(p.block, int32_t(id - 4000));
                 if (!row) return Drop(), kGoOn;
                 ConvertQuotes(&p.block->entries[row]);
+                FollowPosition(&p.block->entries[row]);
                 g.updateIndex = int16_t(g.updateIndex + 1);
                 g.updateReady = 0;
             } else if (id >= 4501 && id <= 5000) {
@@ -379,6 +398,7 @@ bool Reconnect() {
 void AutoUpdateStep(Pass& p) {
     if (!g.updateReady || !fdIsConnected() || !UpdateStepDue()) return;
     if (g.updateIndex < g.quoteSlotCount) {
+        gHistoryChecked = false;  // a walk under way: its end checks the histories again
         g.updateIndex = int16_t(g.updateIndex + 1);
         int16_t row = RowOfSlot(p.block, g.updateIndex);
         if (!row) return;

@@ -236,12 +236,7 @@ void NormalCells(ListBlock* block) {
         FloatToString(e.yearHigh, e.priceFormat, e.cells[9]);
         FloatToString(e.yearLow, e.priceFormat, e.cells[10]);
         std::memcpy(e.cells[12], e.cells[14], size_t(e.cells[14][0]) + 1);
-        Str255 name;
-        int n = std::min<int>(e.name[0], kNameCellLength);
-        std::memset(name + 1, ' ', kNameCellLength);
-        std::memcpy(name + 1 + (kNameCellLength - n), e.name + 1, size_t(n));
-        name[0] = kNameCellLength;
-        std::memcpy(e.cells[11], name, kNameCellLength + 1);
+        SetNameCell(e, e.cells[11]);  // as the list set it before the session, not flushed right
         std::memcpy(e.cells[0], e.symbol, size_t(e.symbol[0]) + 1);
     }
     g.listShowsNames = 0;

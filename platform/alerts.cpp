@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/appevents.h"
 #include "platform/dialogs_impl.h"
 #include "platform/macroman.h"
 #include "platform/sound.h"
@@ -61,6 +62,65 @@ int LinesFor(ConstStr255Param s, int width) {
     return std::max(lines, 1);
 }
 
+// Runs measure in a port of the dialogs' font (the system font at 12), before any window exists.
+template <typename Measure>
+void InDialogFont(Measure measure) {
+    GWorldPtr world = nullptr;
+    Rect one{0, 0, 1, 1};
+    GrafPtr saved;
+    GetPort(&saved);
+    if (NewGWorld(&world, 32, &one, nullptr, nullptr, 0) != noErr) return;
+    SetGWorld(world, nullptr);
+    TextFont(systemFont);
+    TextSize(12);
+    measure();
+    SetPort(saved);
+    DisposeGWorld(world);
+}
+
+// A message longer than its alert's text item (a long file name, a long explanation) would be
+// cut off: the item grows to the text, and what stands below it moves down with the bottom.
+void FitTexts(std::vector<uint8_t>* ditl, Rect* bounds) {
+    KWDialogRec scratch;
+    scratch.window = nullptr;
+    if (!KWParseDITL(&scratch, ditl->data(), ditl->size(), 0, 0)) return;
+    struct Growth {
+        int16_t below, by;
+    };
+    std::vector<Growth> growths;
+    std::vector<int16_t> own(scratch.items.size(), 0);
+    InDialogFont([&] {
+        for (size_t i = 0; i < scratch.items.size(); ++i) {
+            const KWDialogItem& it = scratch.items[i];
+            if (it.Kind() != kStaticTextDialogItem) continue;
+            Str255 text;
+            KWExpandParamText(it.text.data(), it.text.size(), text);
+            const int need = KWTextBoxHeight(text + 1, text[0], int16_t(it.rect.right - it.rect.left));
+            const int extra = need - (it.rect.bottom - it.rect.top);
+            if (extra <= 0) continue;
+            own[i] = int16_t(extra);
+            growths.push_back({it.rect.bottom, int16_t(extra)});
+        }
+    });
+    if (growths.empty()) return;
+    int total = 0;
+    for (const Growth& gr : growths) total += gr.by;
+    // Each item's rectangle is at bytes 4..11 of its entry: top, left, bottom, right.
+    size_t at = 2;
+    for (size_t i = 0; i < scratch.items.size() && at + 14 <= ditl->size(); ++i) {
+        uint8_t* r = ditl->data() + at + 4;
+        const int16_t top = GetI16BE(r), bottom = GetI16BE(r + 4);
+        int shift = 0;
+        for (const Growth& gr : growths)
+            if (top >= gr.below) shift += gr.by;
+        PutU16BE(r, uint16_t(top + shift));
+        PutU16BE(r + 4, uint16_t(bottom + shift + own[i]));
+        const size_t length = ditl->data()[at + 13];
+        at += 14 + length + (length & 1);
+    }
+    bounds->bottom = int16_t(bounds->bottom + total);
+}
+
 // An alert sits over the window that raised it (the front window when it opened), else the
 // middle of the main screen, and always whole on the screen.
 void CentreOnRaiser(DialogRef d, WindowRef raiser) {
@@ -76,6 +136,7 @@ void CentreOnRaiser(DialogRef d, WindowRef raiser) {
 }
 
 DialogItemIndex RunAlert(int16_t id, int16_t icon, ModalFilterProcPtr filter) {
+    if (KWTerminating()) return -1;  // the run is ending: nobody is there to answer
     Handle a = KWToolboxGetResource(FOUR_CC("ALRT"), id);
     Handle ditl =
         a && a->data.size() >= 12 ? KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(a->data.data() + 8)) : nullptr;
@@ -109,6 +170,7 @@ DialogRef KWNewAlertDialog(int16_t id, int16_t icon) {
     Handle ditl = KWToolboxGetResource(FOUR_CC("DITL"), GetI16BE(d + 8));
     if (!ditl) return nullptr;
     std::vector<uint8_t> bytes = ditl->data;
+    FitTexts(&bytes, &r);
     WindowRef raiser = FrontWindow();
     DialogRef dlg = KWNewDialogFromItems(&r, dBoxProc, nullptr, false, bytes.data(), bytes.size());
     if (!dlg) return nullptr;
@@ -134,23 +196,15 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     if (!error) error = kEmpty;
     if (!explanation) explanation = kEmpty;
     const int16_t width = 420, textLeft = 74, textWidth = width - textLeft - 20;
-    // Measure in a port of the dialog's font before the window exists.
-    GWorldPtr world = nullptr;
-    Rect one{0, 0, 1, 1};
     int errLines = 1, expLines = 0;
     GrafPtr saved;
     GetPort(&saved);
-    if (NewGWorld(&world, 32, &one, nullptr, nullptr, 0) == noErr) {
-        SetGWorld(world, nullptr);
-        TextFont(systemFont);
-        TextSize(12);
+    InDialogFont([&] {
         TextFace(bold);
         errLines = LinesFor(error, textWidth);
         TextFace(normal);
         expLines = explanation[0] ? LinesFor(explanation, textWidth) : 0;
-        SetPort(saved);
-        DisposeGWorld(world);
-    }
+    });
     const int16_t lineH = 16;
     int16_t errBottom = int16_t(14 + errLines * lineH);
     int16_t expTop = int16_t(errBottom + 6), expBottom = int16_t(expTop + expLines * lineH);
@@ -191,6 +245,10 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
 OSErr StandardAlert(int16_t type, ConstStr255Param error, ConstStr255Param explanation,
                     const AlertStdAlertParamRec* param, DialogItemIndex* itemHit) {
     if (itemHit) *itemHit = 0;
+    if (KWTerminating()) {  // the run is ending: nobody is there to answer
+        if (itemHit) *itemHit = -1;
+        return noErr;
+    }
     DialogItemIndex hit = 1;
     if (error && KWAlertHooked(error, &hit)) {
         if (itemHit) *itemHit = hit;

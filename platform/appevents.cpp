@@ -2,7 +2,8 @@
 // local socket, SIGTERM and the session's end, all queued as classic high-level events.
 #include "platform/appevents.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -47,6 +48,7 @@ int gSignalPipe[2] = {-1, -1};
 std::unique_ptr<QSocketNotifier> gSignalNotifier;
 struct sigaction gOldTerm {};
 QMetaObject::Connection gSessionConnection;
+bool gTerminating = false;
 
 std::string Absolute(const std::string& p) {
     std::error_code ec;
@@ -186,6 +188,15 @@ KWLaunchOptions KWParseLaunchArguments(int argc, char** argv) {
     return o;
 }
 
+bool KWAsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") return false;
+        if (a == "--help" || a == "-h") return true;
+    }
+    return false;
+}
+
 namespace {
 // Reads what a later launch sent; its end (or a failure) posts the events its lines name.
 void ReadPeer(HandOffPeer* peer) {
@@ -307,7 +318,7 @@ void KWInstallQuitSources() {
         QObject::connect(gSignalNotifier.get(), &QSocketNotifier::activated, gSignalNotifier.get(), [] {
             char buf[16];
             (void)!::read(gSignalPipe[0], buf, sizeof buf);
-            PostQuit();
+            KWTerminate();
         });
         struct sigaction sa {};
         sa.sa_handler = OnSignal;
@@ -317,7 +328,8 @@ void KWInstallQuitSources() {
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); app && !gSessionConnection)
         gSessionConnection =
-            QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { PostQuit(); });
+            QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { KWTerminate(); });
+    gTerminating = false;
 }
 
 void KWRemoveQuitSources() {
@@ -330,7 +342,22 @@ void KWRemoveQuitSources() {
     }
     if (gSessionConnection) QObject::disconnect(gSessionConnection);
     gSessionConnection = {};
+    gTerminating = false;
 }
+
+void KWTerminate() {
+    const bool again = gTerminating;
+    gTerminating = true;
+    if (!again) PostQuit();  // one quit: a second signal finds the first still queued or running
+    // The dialogs the toolkit runs itself (file and print dialogs) turn their own loops: each is
+    // cancelled, and an open pop-up closed, so the code that opened them goes on to the quit.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
+
+bool KWTerminating() { return gTerminating; }
 
 OSErr AEInstallEventHandler(OSType cls, OSType id, AEEventHandlerProcPtr handler, intptr_t refCon) {
     if (!handler) return paramErr;

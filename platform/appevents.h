@@ -45,6 +45,8 @@ struct KWLaunchOptions {
 };
 // Reads argv (paths are made absolute; an unknown option is ignored).
 KWLaunchOptions KWParseLaunchArguments(int argc, char** argv);
+// --help or -h among the options (before a "--"): the caller prints its usage and starts nothing.
+bool KWAsksForHelp(int argc, char** argv);
 
 // Single instance: when another run of the same user listens, hands it the documents (as an
 // open- or print-documents event) and answers true; this run should then end. Otherwise it
@@ -65,6 +67,14 @@ void KWInstallQuitSources();
 // Whether a quit event waits in the queue (for waits that take only some kinds of event).
 bool KWQuitPending();
 void KWRemoveQuitSources();
+// What SIGTERM and the session's end do: the quit event is queued, and from then on the run
+// is ending. The toolkit's own modal dialogs (file and print dialogs) and an open pop-up are
+// dismissed as cancelled at once.
+void KWTerminate();
+// The run is ending at the system's word: nobody is there to answer, so every modal loop ends
+// as cancelled and nothing is asked, or saved, before the quit. Cleared when quit sources are
+// installed or removed (a run in the same process starts afresh).
+bool KWTerminating();
 
 // The Apple Event Manager's part the program uses.
 [[nodiscard]] OSErr AEInstallEventHandler(OSType eventClass, OSType eventID, AEEventHandlerProcPtr handler,

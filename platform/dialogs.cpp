@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/appevents.h"
 #include "platform/dialogs_impl.h"
 #include "platform/resources.h"
 #include "platform/geometry.h"
@@ -431,8 +432,16 @@ void ModalDialog(ModalFilterProcPtr filter, DialogItemIndex* itemHit) {
     } run(d);
     int idle = 0;
     for (;;) {
+        // The run is ending (SIGTERM, the session's end): nobody will answer, the dialog is
+        // cancelled and its caller goes on to the quit.
+        if (KWTerminating()) {
+            *itemHit = -1;
+            return;
+        }
         EventRecord e;
-        if (!WaitNextEvent(everyEvent, &e, 1, nullptr)) {
+        // High-level events (the quit, documents handed over) wait in the queue for the main
+        // loop: taken here they would be lost with the dialog.
+        if (!WaitNextEvent(everyEvent & ~highLevelEventMask, &e, 1, nullptr)) {
             e.what = nullEvent;
             if (gIdleLimit > 0 && ++idle > gIdleLimit) {
                 *itemHit = -1;

@@ -249,6 +249,8 @@ Boolean EventAvail(uint16_t mask, EventRecord* event) {
     return false;
 }
 
+Boolean KWEventsQueued(uint16_t mask) { return Take(mask, nullptr, false); }
+
 void FlushEvents(uint16_t whichMask, uint16_t stopMask) {
     auto& q = S().queue;
     for (auto it = q.begin(); it != q.end();) {

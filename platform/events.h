@@ -115,6 +115,8 @@ void KWWakeOnReadable(int fd);
 Boolean WaitNextEvent(uint16_t mask, EventRecord* event, uint32_t sleepTicks, RgnHandle mouseRgn);
 Boolean GetNextEvent(uint16_t mask, EventRecord* event);
 Boolean EventAvail(uint16_t mask, EventRecord* event);
+// Whether events of the mask wait in the queue now, without turning the toolkit's loop.
+Boolean KWEventsQueued(uint16_t mask);
 void FlushEvents(uint16_t whichMask, uint16_t stopMask);
 void GetKeys(KeyMap keys);
 // Every key of the key map up: the window system will not tell of the releases that follow a

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/appevents.h"
 #include "platform/menus.h"
 #include "platform/qdport.h"
 
@@ -86,6 +87,7 @@ void KWSetPopUpMousePath(const Point* path, int count, const char* grabPath) {
 }
 
 int32_t KWPopUpDefinedMenu(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem) {
+    if (KWTerminating()) return 0;  // the run is ending: nothing is chosen
     DefinedPopUp popUp{menu, KWGetMenuDefProc(menu)};
     popUp.tracking.menu = menu;
     int16_t item = popUpItem;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/appevents.h"
 #include "platform/macroman.h"
 #include "platform/bigendian.h"
 #include "platform/menus.h"
@@ -453,6 +454,8 @@ int32_t MenuKey(int16_t ch) {
     return 0;
 }
 
+Boolean KWMenuChoicePending() { return gPendingChoice != 0; }
+
 int32_t MenuSelect(Point) {
     int32_t c = gPendingChoice;
     gPendingChoice = 0;
@@ -473,7 +476,7 @@ void SetMenuHeight(MenuRef m, int16_t h) {
 }
 
 int32_t PopUpMenuSelect(MenuRef m, int16_t top, int16_t left, int16_t popUpItem) {
-    if (!m) return 0;
+    if (!m || KWTerminating()) return 0;  // the run is ending: nothing is chosen
     if (m->defProc) return KWPopUpDefinedMenu(m, top, left, popUpItem);
     QMenu qm;
     std::vector<QAction*> actions;

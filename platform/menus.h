@@ -66,6 +66,8 @@ void KWSetMenuDrawProc(MenuRef menu, KWMenuDrawProc proc, int16_t itemWidth, int
 int32_t MenuKey(int16_t ch);
 // The choice the mouse-down at pt stands for (id << 16 | item), 0 when none.
 int32_t MenuSelect(Point pt);
+// A menu item has been chosen and its menu-bar click waits to be taken by MenuSelect.
+Boolean KWMenuChoicePending();
 // Shows the menu with its top-left at (left, top) (global) and waits for the choice. A menu
 // with a definition procedure is sized, placed and drawn by it into a borderless pop-up and
 // asks it for the item under the mouse on each move; the release answers id << 16 | item.

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/alerts.h"
+#include "platform/appevents.h"
 
 void KWBeep() {
     if (QApplication::instance()) QApplication::beep();
@@ -12,6 +13,9 @@ void KWBeep() {
 
 int16_t KWAskSaveChangesBox(ConstStr255Param text) {
     DialogItemIndex hit = 3;
+    // The run is ending at the system's word (SIGTERM, the session's end): nobody is there to
+    // answer, and nothing is saved that was not asked for.
+    if (KWTerminating()) return 2;
     if (KWAlertHooked(text, &hit)) return hit;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 3;
     ParamText(text, nullptr, nullptr, nullptr);

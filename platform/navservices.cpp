@@ -1,5 +1,5 @@
 // The file dialogs over QFileDialog with a proxy model that keeps folders and the files whose
-// Finder type is offered; a scripted hook stands in for the dialog in tests.
+// Finder type is offered (every file, to save); a scripted hook stands in for the dialog in tests.
 #include "platform/navservices.h"
 #include "platform/process.h"
 
@@ -13,15 +13,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/appevents.h"
 #include "platform/files.h"
 #include "platform/macroman.h"
 
 namespace {
 KWNavHook gHook;
 
+// An open dialog lists the files of the kinds offered; a save dialog lists every file, so that
+// the user sees what the folder holds and what a name would replace.
 class TypeFilter : public QSortFilterProxyModel {
   public:
-    explicit TypeFilter(std::vector<OSType> types) : types_(std::move(types)) {}
+    TypeFilter(std::vector<OSType> types, bool save) : types_(std::move(types)), save_(save) {}
 
   protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
@@ -31,11 +34,12 @@ class TypeFilter : public QSortFilterProxyModel {
         if (fs->isDir(index)) return true;
         QString name = fs->fileName(index);
         if (name.startsWith(QStringLiteral("._"))) return false;  // sidecars never show
-        return KWNavTypeMatches(fs->filePath(index).toStdString(), types_);
+        return save_ || KWNavTypeMatches(fs->filePath(index).toStdString(), types_);
     }
 
   private:
     std::vector<OSType> types_;
+    bool save_;
 };
 
 // The file dialog keeps its history, last folder and sizes in the toolkit's own settings file,
@@ -90,7 +94,8 @@ std::string KWDocumentsFolder() {
 
 bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
     if (gHook) return gHook(request, path);
-    ToolkitSettingsAside aside;  // outlives the dialog, which writes its settings as it goes
+    if (KWTerminating()) return false;  // the run is ending: nobody picks a file
+    ToolkitSettingsAside aside;         // outlives the dialog, which writes its settings as it goes
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (request.save) {
@@ -102,7 +107,7 @@ bool KWNavChooseFile(const KWNavRequest& request, std::string* path) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.setDirectory(QString::fromStdString(request.folder.empty() ? KWDocumentsFolder() : request.folder));
-    dialog.setProxyModel(new TypeFilter(request.types));  // the dialog owns it
+    dialog.setProxyModel(new TypeFilter(request.types, request.save));  // the dialog owns it
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     *path = dialog.selectedFiles().first().toStdString();
     return true;

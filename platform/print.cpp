@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/appevents.h"
 #include "platform/bigendian.h"
 #include "platform/modules.h"
 #include "platform/printmodule.h"
@@ -138,7 +139,7 @@ void KWDisposePrintJob(KWPrintJob* job) {
 }
 
 Boolean KWPageSetupDialog(KWPrintJob* job, KWPageFormat* format) {
-    if (!job || !format) return false;
+    if (!job || !format || KWTerminating()) return false;  // the run is ending: nobody answers
     if (gSetupHook) return gSetupHook(format);
     if (!job->printer) return false;
     Prepare(job, *format);
@@ -148,7 +149,7 @@ Boolean KWPageSetupDialog(KWPrintJob* job, KWPageFormat* format) {
 }
 
 Boolean KWPrintDialog(KWPrintJob* job, const KWPageFormat& format, KWPrintSettings* s) {
-    if (!job || !s || !job->printer) return false;
+    if (!job || !s || !job->printer || KWTerminating()) return false;
     Prepare(job, format);
     job->module->setFromTo(job->printer, s->firstPage, s->lastPage);
     if (gPrintHook) {

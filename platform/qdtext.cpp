@@ -704,6 +704,38 @@ void GetFontInfo(FontInfo* info) {
     *info = PortFont(p).info;
 }
 
+namespace {
+// The end of the line of a text box that starts at i: words while they fit, a carriage return
+// ends the line, a lone long word is cut.
+int32_t TextBoxLineEnd(GrafPtr port, const uint8_t* bytes, int32_t length, int32_t i, int boxWidth) {
+    int32_t end = i, lastBreak = -1;
+    while (end < length && bytes[end] != '\r') {
+        int w = Width(PortFont(port), bytes, int16_t(i), int16_t(end + 1 - i), false);
+        if (w > boxWidth) break;
+        if (bytes[end] == ' ') lastBreak = end;
+        ++end;
+    }
+    int32_t lineEnd = end;
+    if (end < length && bytes[end] != '\r' && lastBreak >= i) lineEnd = lastBreak + 1;
+    if (lineEnd == i) lineEnd = i + 1;
+    return lineEnd;
+}
+int32_t NextLineStart(const uint8_t* bytes, int32_t length, int32_t lineEnd) {
+    return lineEnd < length && bytes[lineEnd] == '\r' ? lineEnd + 1 : lineEnd;
+}
+}  // namespace
+
+int16_t KWTextBoxHeight(const void* text, int32_t length, int16_t width) {
+    GrafPtr port = KWCurrentPort();
+    const uint8_t* bytes = static_cast<const uint8_t*>(text);
+    if (!port || !bytes || length <= 0) return 0;
+    const FontInfo fm = PortFont(port).info;
+    int lines = 0;
+    for (int32_t i = 0; i < length; ++lines)
+        i = NextLineStart(bytes, length, TextBoxLineEnd(port, bytes, length, i, width));
+    return int16_t(std::min(lines * (fm.ascent + fm.descent + fm.leading), 32767));
+}
+
 void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) {
     GrafPtr port = KWCurrentPort();
     if (!port || !box) return;
@@ -722,17 +754,7 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
     int y = box->top + fm.ascent;
     int32_t i = 0;
     while (i < length && y - fm.ascent < box->bottom) {
-        // Take words while they fit; a carriage return ends the line; a lone long word is cut.
-        int32_t end = i, lastBreak = -1;
-        while (end < length && bytes[end] != '\r') {
-            int w = Width(PortFont(port), bytes, int16_t(i), int16_t(end + 1 - i), false);
-            if (w > boxWidth) break;
-            if (bytes[end] == ' ') lastBreak = end;
-            ++end;
-        }
-        int32_t lineEnd = end;
-        if (end < length && bytes[end] != '\r' && lastBreak >= i) lineEnd = lastBreak + 1;
-        if (lineEnd == i) lineEnd = i + 1;
+        const int32_t lineEnd = TextBoxLineEnd(port, bytes, length, i, boxWidth);
         int32_t drawEnd = lineEnd;
         while (drawEnd > i && (bytes[drawEnd - 1] == ' ' || bytes[drawEnd - 1] == '\r')) --drawEnd;
         int w = TextWidth(bytes, int16_t(i), int16_t(drawEnd - i));
@@ -741,8 +763,7 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
         else if (just == teFlushRight) x = box->right - w;
         MoveTo(int16_t(x), int16_t(y));
         DrawText(bytes, int16_t(i), int16_t(drawEnd - i));
-        i = lineEnd;
-        if (i < length && bytes[i] == '\r') ++i;
+        i = NextLineStart(bytes, length, lineEnd);
         y += lineHeight;
     }
     port->pen.pnLoc = savedPen;

@@ -235,6 +235,8 @@ bool KWPortDrawSerial(GrafPtr port, uint32_t* serial);
 void KWGetPortText(GrafPtr port, int16_t* font, int16_t* size, int16_t* face);
 // Word-wraps the text into box (erased first) with justification 0, 1, -1 or -2.
 void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just);
+// The height TETextBox needs for the whole text at that width, in the current port's font.
+int16_t KWTextBoxHeight(const void* text, int32_t length, int16_t width);
 
 // Icons: 'ICON' is 32 x 32 bits, 128 bytes.
 void PlotIcon(const Rect* r, Handle icon);

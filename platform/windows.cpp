@@ -47,8 +47,10 @@ std::vector<OpaqueWindowPtr*>::iterator ForwardPlace(OpaqueWindowPtr* w) {
     return at;
 }
 
+// From the window's own geometry, not the window system's: a window moved while hidden has
+// its new place there at once, while the system reports the old one until it is shown again.
 QRect ContentGlobal(const OpaqueWindowPtr* w) {
-    QPoint o = w->widget->content->mapToGlobal(QPoint(0, 0));
+    QPoint o = w->widget->geometry().topLeft() + w->widget->content->mapTo(w->widget, QPoint(0, 0));
     return QRect(o, w->widget->content->size());
 }
 
@@ -472,6 +474,7 @@ void SelectWindow(WindowRef w) {
 }
 
 void KWBeginModalRun(WindowRef d) { gModalRuns.push_back(d); }
+WindowRef KWModalRunDialog() { return gModalRuns.empty() ? nullptr : gModalRuns.back(); }
 void KWEndModalRun(WindowRef d) {
     auto it = std::find(gModalRuns.rbegin(), gModalRuns.rend(), d);
     if (it != gModalRuns.rend()) gModalRuns.erase(std::next(it).base());

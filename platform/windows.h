@@ -90,6 +90,7 @@ void SelectWindow(WindowRef w);  // to the front; deactivate and activate events
 // While ModalDialog runs a dialog, windows brought forward or made go behind it.
 void KWBeginModalRun(WindowRef dialog);
 void KWEndModalRun(WindowRef dialog);
+WindowRef KWModalRunDialog();                    // the dialog the innermost ModalDialog runs, null when none
 WindowRef FrontWindow();                         // the frontmost visible window
 void SendBehind(WindowRef w, WindowRef behind);  // behind that window; null: behind all
 WindowRef GetNextWindow(WindowRef w);            // the next visible window behind w

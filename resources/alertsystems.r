@@ -1400,3 +1400,29 @@ resource 'DITL' 208 "Trading test" purgeable
   align 2
 end
 
+
+# The trading-system test's offer to build a missing system: 1 opens its editor, 2 ends the test.
+resource 'ALRT' 311 "Set up system" purgeable
+  rect 90 110 210 470
+  i16 311
+  u16 0x4444
+end
+
+resource 'DITL' 311 "Set up system" purgeable
+  i16 2
+  u32 0
+  rect 86 250 106 340
+  u8 4
+  pstring "Set Up…"
+  align 2
+  u32 0
+  rect 86 150 106 240
+  u8 4
+  pstring "Cancel"
+  align 2
+  u32 0
+  rect 10 74 76 340
+  u8 136
+  pstring "^0^1"
+  align 2
+end

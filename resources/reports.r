@@ -262,29 +262,6 @@ end
 # Statistics window. Marker A (STR# 136 item 15) takes dates and texts, marker B (item 16)
 # numbers; from the channel position on, only the first 4, then 3, 9 and 5 characters of B.
 resource 'TEXT' 1000 "Statistics" purgeable
-  text "Last bar  @@@@@@@@@@\rLast      ##########   Open   ##########\rHigh      ##########   Low    ##########\rChange    ##########\rVolume    ##########   Open interest ##########\r\rLast analysis @@@@@@@@@@\r52-week high ########## on @@@@@@@@@@  Volatility ########## %\r52-week low  ########## on @@@@@@@@@@\rAverage range ##########   Average volume ##########\r\rStochastics direction ##########   %K ##########   %D ##########\rRSI   ##########   KSI  ##########\rADX   ##########   ADXR ##########\rMACDH ##########   MACD ##########   MACDS ##########\rROC   ##########   CCI  ##########\r%R    ##########\rTRIX  ##########   TRIX MA ##########\rMA 1  ##########   MA 2 ##########\r\rChannel position ####   Rating ####   Previous rating ####\r\rStudy settings\r###  ###  ###  ###  ###  ###  ###  ###\r###  ###  ###  ###  ###  ###  ###  ###\r\rParabolic SAR ######### #####\r"
+  text "Last bar  @@@@@@@@@@\rLast      ##########   Open   ##########\rHigh      ##########   Low    ##########\rChange    ##########\rVolume    ##########   Open interest ##########\r\rLast analysis @@@@@@@@@@\r52-week high ########## on @@@@@@@@@@  Volatility ########## %\r52-week low  ########## on @@@@@@@@@@\rAverage range ##########   Average volume ##########\r\rStochastics direction ##########   %K ##########   %D ##########\rRSI   ##########   KSI  ##########\rADX   ##########   ADXR ##########\rMACDH ##########   MACD ##########   MACDS ##########\rROC   ##########   CCI  ##########\r%R    ##########\rTRIX  ##########   TRIX MA ##########\rMA 1  ##########   MA 2 ##########\r\rChannel position ####   Rating ####   Previous rating ####\r\rStudy settings (Edit > Study Parameters, daily charts)\rStochastics ### ### ###   RSI ### ###   KSI ### ###   DMI ###\rMACD ### ### ###   Rate of change ### ###   CCI ### ###   %R ###\rTRIX ### ###   Volume average ###   Moving averages ### ###\r\rParabolic SAR ######### #####\r"
 end
 
-# Settings shown by the statistics window: 20 words, the first 16 shown.
-resource 'GNRL' 3998
-  i16 14
-  i16 3
-  i16 14
-  i16 14
-  i16 10
-  i16 12
-  i16 26
-  i16 9
-  i16 20
-  i16 14
-  i16 14
-  i16 15
-  i16 20
-  i16 10
-  i16 50
-  i16 200
-  i16 0
-  i16 0
-  i16 0
-  i16 0
-end

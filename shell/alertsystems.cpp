@@ -31,7 +31,7 @@ constexpr int16_t kFixedItems = 7, kStageItems = 13;
 constexpr int16_t kNoTest = 31, kNoCompare = 8, kNoJoin = 4;
 enum : int16_t { kNextItem = 1, kDoneItem = 2, kAllItem = 3, kCancelItem = 4, kClearItem = 5, kHeadingItem = 7 };
 constexpr int16_t kSpecialWidening = 240, kSuffixWidth = 24;
-constexpr int16_t kTestQuestionAlert = 301;
+constexpr int16_t kTestQuestionAlert = 311;  // its buttons: set the system up, or cancel the test
 
 // The fields of a stage k, by their item's offset from b = 13k.
 int16_t Item(int16_t k, int16_t offset) { return int16_t(kStageItems * k + offset); }

@@ -182,5 +182,7 @@ OSErr QVHandlePDocAE(const AppleEvent* event, AppleEvent*, intptr_t) {
 
 OSErr QVHandleQuitAE(const AppleEvent*, AppleEvent*, intptr_t) {
     HandleFileMenu(kFileQuitItem);
+    // At the system's word the run ends even where a window would not close.
+    if (KWTerminating()) g.quitRequested = 1;
     return noErr;
 }

@@ -16,6 +16,7 @@
 #include "charts/settings.h"
 #include "charts/shifting.h"
 #include "charts/studytables.h"
+#include "database/dataload.h"
 #include "platform/geometry.h"
 #include "platform/menus.h"
 #include "platform/quickdraw.h"
@@ -177,7 +178,10 @@ int16_t PlainClick(WindowRef window, KWWindowRec* c, Point local, OSErr* status)
         case 10:
             if (local.h > c->plotRight) {
                 SetAlertsDialog();
-                return 0;
+                // The levels just set are the ones the chart shows with Option-click and
+                // widens its scale for, without waiting for the chart to be opened again.
+                (void)XferPivots(c);
+                return 1;
             }
             DoActivate(window, false);
             return EditChart(c, c->activeItem);

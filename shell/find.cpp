@@ -136,8 +136,10 @@ void DoFindForUser(KWWindowRec* rec) {
         t = GetKWWindowPtr(target);
     }
     if (!t) return;
+    // Asked for over another dialog (option chains, the calculator) or a text window, the
+    // search goes to the list: a search that does nothing and says nothing looks broken.
     if (t->windowKind == kindChart) FindChart(d, target, text);
-    else if (t->windowKind == kindMainList) FindInList(d, text);
+    else FindInList(d, text);
 }
 
 void DoRequestHeadForUser(KWWindowRec* rec) {

@@ -55,6 +55,7 @@ constexpr uint16_t kStartupAnswerMask = mDownMask | keyDownMask | autoKeyMask | 
 constexpr int16_t kGrowMin = 80;
 bool gAnswerStartup = false;
 std::function<void()> gFirstIdle;
+bool gWaiting = false;
 
 void StartupMessage() {
     (void)HandleOurTextMessage(kStartupMessage);
@@ -106,6 +107,7 @@ void IdleWork() {
 
 void KWSetAnswerStartupMessage(bool answer) { gAnswerStartup = answer; }
 void KWSetFirstIdleHook(std::function<void()> hook) { gFirstIdle = std::move(hook); }
+bool KWMainLoopWaiting() { return gWaiting; }
 
 void MainLoop() {
     GetKeys(g.keyMap);
@@ -135,7 +137,10 @@ void MainLoop() {
         const bool live = g.feedConnected || g.quoteMonitorOn;
         KWWakeOnReadable(live ? fdDescriptor() : -1);
         const uint32_t sleep = live && fdResponsesWaiting() > 0 ? 0 : uint32_t(g.sleepTicks);
-        if (WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion)) {
+        gWaiting = true;
+        const bool taken = WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion);
+        gWaiting = false;
+        if (taken) {
             if (!CarriesModifiers(ev)) CheckKeyMod();  // HandleEvent takes an input event's own
             HandleEvent(&ev);
         } else if (!g.inBackground) {
@@ -382,6 +387,7 @@ void VerifyWindowInList(WindowRef window) {
 }
 
 int16_t ProgressEvent(uint16_t mask, WindowRef progressWindow) {
+    if (KWTerminating()) return errStopped;  // the run is ending: the task stops as at the user's cancel
     EventRecord ev{};
     int16_t result = 0;
     // The events handled here act with their own modifiers; the task that polls keeps the mode

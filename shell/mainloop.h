@@ -36,3 +36,6 @@ void HandleShutDown();
 // the first idle turn (the ready notice, tests).
 void KWSetAnswerStartupMessage(bool answer);
 void KWSetFirstIdleHook(std::function<void()> hook);
+// The main loop is waiting for the next event, not inside the handling of one (a command, a
+// dialog of its own, a long task): what runs now runs between the user's actions.
+bool KWMainLoopWaiting();

@@ -175,7 +175,12 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
         DrawString(footer);
         TextSize(kTitleSize);
         TextFace(int16_t(bold | condense));
-        MoveTo(int16_t((page.Width() - StringWidth(c->title)) / 2 + page.left), int16_t(c->plotTop - 4));
+        // Its descenders end 4 points above the plot: a baseline there would set the title on
+        // the top grid line whenever the scale's top falls on a grid step.
+        FontInfo title;
+        GetFontInfo(&title);
+        MoveTo(int16_t((page.Width() - StringWidth(c->title)) / 2 + page.left),
+               int16_t(c->plotTop - 4 - title.descent));
         DrawString(c->title);
         TextFace(normal);
         ForeColor(blackColor);

@@ -404,7 +404,25 @@ int KWRunSession(const std::string& appFile, const KWLaunchOptions& options) {
     return exitStatus;
 }
 
+namespace {
+constexpr const char* kUsage =
+    "usage: orravel [--print] [--no-splash] [--] [FILE]...\n"
+    "  Starts the program on its start list and opens each FILE named (a list, a security's\n"
+    "  data file, a layout or a text file); when the program already runs, that run opens them.\n"
+    "  --print      print the files named instead of opening them\n"
+    "  --no-splash  go past the start-up message without waiting for a key\n"
+    "  --help, -h   show this text and start nothing\n"
+    "  --           every argument after it is a file, even one that begins with -\n"
+    "  ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets the program's clock (US Eastern time at start);\n"
+    "  ORRAVEL_FEED_PORT=N moves the port of the market-data server (default 9983).\n";
+}  // namespace
+
 int KWRunProgram(int argc, char** argv) {
+    if (KWAsksForHelp(argc, argv)) {
+        // Before anything opens a display, preferences or the single-instance socket.
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::map<int, std::string> before = OpenDescriptors();
     KWPlatformInit(argc, argv);
     KWLaunchOptions options = KWParseLaunchArguments(argc, argv);

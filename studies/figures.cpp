@@ -128,8 +128,10 @@ void Fibonacci(KWWindowRec* c, StudyRec* s, float*, float*) {
     if (s->drawn) {
         KWPmForeColor(s->lineColour[3]);
         for (int y : f.retraceY) OverLine(c->plotLeft, y, c->plotRight, y);
+        // In the chart's own text size, as its legend: the band above the plot is made for
+        // that size, and a larger one ran down over the plot's top.
         TextFont(g.genevaFont);
-        TextSize(14);
+        TextSize(c->textSize);
         f.box.right = Pix(StringWidth(f.label) + 10);
         RGBColor back;
         GetBackColor(&back);
@@ -138,7 +140,6 @@ void Fibonacci(KWWindowRec* c, StudyRec* s, float*, float*) {
         EraseRect(&f.box);
         TETextBox(f.label + 1, f.label[0], &f.box, teFlushLeft);
         RGBBackColor(&back);
-        TextSize(c->textSize);
     }
 }
 

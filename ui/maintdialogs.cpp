@@ -3,8 +3,10 @@
 #include "ui/maintdialogs.h"
 
 #include <cstring>
+#include <new>
 
 #include "database/datafile.h"
+#include "database/dataload.h"
 #include "database/listedit.h"
 #include "database/repair.h"
 #include "database/split.h"
@@ -110,6 +112,22 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
     return a;
 }
 
+// After the history was rewritten, what a chart's open would find in it: the 52-week figures
+// stored again from the new bars, and the list's row read again from the file. Left to the
+// next chart, the row would show a 52-week low above the split price.
+void FollowNewHistory(FSSpec security) {
+    if (KWWindowRec* rec = NonWindowData(security)) {
+        rec->bars = new (std::nothrow) BarBlock{};
+        if (rec->bars && OpnDF(security, rec) == noErr) {
+            rec->priceFormat = DetermineFormat(rec->priceFormat, rec->securityKind, rec->tick);
+            (void)GetDailyData(rec);  // a file that will not load keeps its figures; the row is read all the same
+        }
+        DisposeWindowData(rec);  // the bars and the drawn lines the load read
+        KWFreeRecordBlocks(rec);
+        delete rec;
+    }
+    AdjustListData(security, g.mainWindow);
+}
 }  // namespace
 
 WindowRef KWOpenProgress() {
@@ -163,6 +181,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
         if (shares <= 0 || old <= 0) return errCancelled;
         float factor = float(shares) / float(old);
         if (!a.intradayOnly) err = SplitFile(security, factor, date, a.third, 1);
+        if (!err && !a.intradayOnly) FollowNewHistory(security);
         if (!err && g.feedConnected) err = Split5Min(security, factor, date, 1);
         return err;
     }
@@ -171,7 +190,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
     if (adjustment == 0.0f) return StoreContractMonth(security, a.third);
     if (!a.intradayOnly) {
         err = SplitFile(security, adjustment, date, a.third, 0);
-        if (!err) AdjustListData(security, g.mainWindow);
+        if (!err) FollowNewHistory(security);
     }
     if (g.feedConnected) err = KeepFirstError(err, Split5Min(security, adjustment, date, 0));
     return err;

@@ -225,14 +225,16 @@ void DoActivate(WindowRef window, Boolean active) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     if (!window || !rec) return;
     SetPortWindowPort(window);
-    if (window == g.tickerWindow || window == g.tickerBugWindow) {
-        gWindowProcs.adjustMenusMain();
-        InitCursor();
-        return;
-    }
     // The menus follow the window in front: a window going behind another leaves them to the
     // window coming to the front, whose activation may have come first.
     const bool setMenus = active || window == FrontWindow();
+    if (window == g.tickerWindow || window == g.tickerBugWindow) {
+        // The ticker shows the list's menus while it is in front; going behind a chart, it
+        // leaves the chart's (its Tile, Stack and Save Layout among them).
+        if (setMenus) gWindowProcs.adjustMenusMain();
+        InitCursor();
+        return;
+    }
     switch (rec->windowKind) {
         case kindText:
         case kindStatistics:

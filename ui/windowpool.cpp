@@ -99,10 +99,11 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
         }
     }
     GetPortBounds(GetWindowPort(w), &rec->bounds);
-    if (!placed || rec->derivedChart) {  // a derived chart's saved frame is its source's
-        Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
-        (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
-    }
+    // A new window never opens exactly over one already shown: the centred default, and a
+    // saved frame that would (another periodicity of a chart shown, a chart whose file keeps
+    // the frame of a window since moved there), step down and right off its corner.
+    Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
+    (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
     TitleAndList(w, rec);
 }
 

@@ -36,6 +36,10 @@ TEST_F(ReportTest, MarketHeaderExchangesAndTheTradersIndex) {
         {"am", 500, 300, 100, "  American Stock Exchange ", true},
         {"*AADV", 500, 300, 100, "  American Stock Exchange ", true},
         {"ot", 500, 300, 100, "  NASDAQ OTC Exchange ", true},
+        {"ADVQ", 500, 300, 100, "  NASDAQ OTC Exchange ", true},  // the "$" series, as the list shows it
+        {"$advq", 500, 300, 100, "  NASDAQ OTC Exchange ", true},
+        {"$ADVA", 500, 300, 100, "  American Stock Exchange ", true},
+        {"ADV", 500, 300, 100, "  New York Stock Exchange ", true},
         {"NY", 0, 300, 100, "  New York Stock Exchange ", false},
         {"NY", 500, 300, 0, "  New York Stock Exchange ", false},
     };

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "records/barblock.h"
 #include "database/datafile.h"
@@ -11,6 +12,7 @@
 #include "database/listfile.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
+#include "platform/appledouble.h"
 #include "platform/resources.h"
 #include "platform/files.h"
 #include "tests/database/list_fixture.h"
@@ -128,6 +130,42 @@ TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     EXPECT_EQ(main.block->entries[1].slot, 0);
     EXPECT_EQ(g.slotRecordCount[3], 0);
     EXPECT_FALSE(IntradayStoreKnown());
+}
+
+namespace {
+int gRewrites = 0;  // safe rewrites put in place
+}  // namespace
+
+// The set-up writes a name and a tick ring per slot and the two tables: a new store and a
+// rebuild put their files in place in as many rewrites for 60 securities as for 3, the names
+// and tables all there (a rewrite a write stalled a live start for seconds on a busy disk).
+TEST_F(IntradayTest, ANewStoreAndARebuildRewriteAsOftenForAnyLengthOfList) {
+    KWSetSafeWriteHook([](int step) { gRewrites += step == 3; });
+    std::map<int16_t, std::vector<int>> rewrites;  // by list length: new store, rebuild
+    for (int16_t n : {3, 60}) {
+        for (int i = 1; i <= n; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
+        main.block->entryCount = n;
+        std::filesystem::remove(home.Path("Intraday1"));
+        std::filesystem::remove(home.Path("._Intraday1"));
+        for (int pass = 0; pass < 2; ++pass) {
+            gRewrites = 0;
+            const OSErr result = SetUpIntraDayFile(nullptr, nullptr);
+            EXPECT_TRUE(result == errNotAvailable || result == errFullUpdateDue || result == noErr) << n;
+            rewrites[n].push_back(gRewrites);
+            FSClose(g.intradayFileRef);
+            g.intradayFileRef = -1;
+            const int16_t res = KWOpenResFile(g.intradayFileSpec);
+            ASSERT_NE(res, kNoResFile);
+            Str255 name;
+            LoadAnyString(res, n, name);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Sec" + std::to_string(n));
+            uint8_t table[4000];
+            EXPECT_EQ(LoadArray(res, FOUR_CC("GNRL"), sizeof table, 129, table), noErr) << n;
+            CloseResFile(res);
+        }
+    }
+    KWSetSafeWriteHook(nullptr);
+    EXPECT_EQ(rewrites[60], rewrites[3]);
 }
 
 TEST_F(IntradayTest, BarEndsFollowTheBarLength) {

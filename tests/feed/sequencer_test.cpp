@@ -3,11 +3,13 @@
 // and replies that concern no row.
 #include "feed/sequencer.h"
 #include "feed/ticker.h"
+#include "platform/windows.h"
 #include "foundation/resfile.h"
 #include "platform/alerts.h"
 #include "platform/sound.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
+#include "tests/support/qt_app.h"  // after the fixtures: Qt's macros would rename their records' fields
 
 using namespace livetest;
 
@@ -82,7 +84,8 @@ TEST_F(Sequencer, AServerErrorOfCodeNineRepeatsTheStepAndEightStopsTheUpdate) {
     EXPECT_EQ(KWBeepCount(), beeps + 1);
 }
 
-// Slots 1..3, slot 2 index-like: 1 and 3 are rebuilt, 2 passed over, then the history step.
+// Slots 1..3, slot 2 index-like: 1 and 3 are rebuilt, 2 passed over, then the history step,
+// once for the update.
 TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     feedtest::RawPeer peer;
     ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
@@ -128,6 +131,36 @@ TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     EXPECT_EQ(g.slotRecordCount[2], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]),
               " Intraday Updates Completed - Checking Histories ");
+    // A rebuild that still completes after the walk's end says it is done, and the update's
+    // end is not told again.
+    g.pendingRequestType = 29;
+    finish(3001);
+    ProcessAmbrel();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]), " Done");
+    // A second one adds no second "Done" to the message line: the ticker's picture stays.
+    KWTestApp();
+    Rect strip{0, 0, 30, 400};
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &strip, &g.tickerWindow), noErr);
+    g.tickerBounds = Rect{15, 0, 30, 400};
+    auto line = [] {
+        std::vector<uint16_t> px;
+        for (int16_t v = 0; v < 13; ++v)
+            for (int16_t h = 0; h < 400; ++h) {
+                RGBColor c;
+                KWGetPixel(GetWindowPort(g.tickerWindow), h, v, &c);
+                px.push_back(c.red);
+            }
+        return px;
+    };
+    MessageTickerC("Updating...", nullptr, false);
+    MessageTickerC(" Done", nullptr, false);
+    const std::vector<uint16_t> before = line();
+    g.pendingRequestType = 29;
+    finish(3001);
+    ProcessAmbrel();
+    EXPECT_TRUE(line() == before) << "the line scrolled for another Done";
+    DisposeWindow(g.tickerWindow);
+    g.tickerWindow = nullptr;
 }
 
 TEST_F(Sequencer, ATradeAboveTheUpperAlertFiresOnceAndStoresTheLevel) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "database/listwindow.h"
 #include "platform/appevents.h"
+#include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
@@ -52,22 +54,73 @@ struct SessionRun : ShellFixture {
     // Runs the program with a user's steps: each runs `gapMs` after the one before while the
     // main loop (or a modal dialog's loop) handles what the step typed or chose; the run ends
     // after the last step, or once a step calls EndScript. A step that fails an assertion
-    // ends the run there.
+    // ends the run there. A step that calls WaitFor runs again after the gap, until it no
+    // longer waits; one that still waits after kStepDeadlineSeconds fails the run, naming what
+    // it waited for and the window in front. Steps that leave a modal dialog waiting for an
+    // answer fail the run too, and the dialog is ended as the system's quit ends it.
+    static constexpr int kStepDeadlineSeconds = 20;
     static inline bool gScriptEnded = false;
+    static inline std::string gWaitingFor;
     static void EndScript() { gScriptEnded = true; }
+    static void WaitFor(std::string what) { gWaitingFor = std::move(what); }
+    // A step that waits until `ready` holds.
+    static std::function<void()> Until(std::function<bool()> ready, std::string what) {
+        return [ready = std::move(ready), what = std::move(what)] {
+            if (!ready()) WaitFor(what);
+        };
+    }
+    // The program waits for the user: its main loop is between events with none but updates
+    // queued, no menu choice waits to be taken and no dialog of its own runs.
+    static bool AtRest() {
+        return KWMainLoopWaiting() && !KWEventsQueued(everyEvent & ~updateMask) && !KWMenuChoicePending() &&
+               !KWModalRunDialog();
+    }
+    // A step that waits until the keys typed have been taken from the queue.
+    static std::function<void()> KeyTaken() {
+        return Until([] { return !KWEventsQueued(keyDownMask | autoKeyMask); }, "the key typed to be taken");
+    }
+    // The kind and title of a window, for a failure's words.
+    static std::string Describe(WindowRef w) {
+        if (!w) return "no window";
+        Str255 t;
+        GetWTitle(w, t);
+        std::string title(reinterpret_cast<const char*>(t + 1), t[0]);
+        const KWWindowRec* rec = GetKWWindowPtr(w);
+        std::string kind = KWIsDialog(w) ? "dialog"
+                           : rec         ? "window of kind " + std::to_string(rec->windowKind)
+                                         : "window";
+        return kind + " \"" + title + "\"";
+    }
     // `documents` are named on the command line, as a launch with files names them.
     int Script(std::vector<std::function<void()>> steps, int gapMs = 150, std::vector<std::string> documents = {}) {
         gScriptEnded = false;
         auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
-        *next = [queue, next, gapMs] {
+        auto waitingSince = std::make_shared<std::chrono::steady_clock::time_point>();
+        auto running = std::make_shared<bool>(true);  // a step still timed when the run ended stays undone
+        *next = [queue, next, gapMs, waitingSince, running] {
+            if (!*running) return;
             if (queue->empty() || gScriptEnded || ::testing::Test::HasFatalFailure()) {
                 g.quitRequested = 1;
+                if (WindowRef d = KWModalRunDialog()) {
+                    ADD_FAILURE() << "the steps ended with " << Describe(d) << " waiting for an answer";
+                    KWTerminate();
+                }
                 return;
             }
-            auto step = std::move(queue->front());
-            queue->pop_front();
-            step();
+            gWaitingFor.clear();
+            queue->front()();
+            const auto now = std::chrono::steady_clock::now();
+            if (gWaitingFor.empty()) {
+                queue->pop_front();
+                *waitingSince = {};
+            } else if (*waitingSince == std::chrono::steady_clock::time_point{}) {
+                *waitingSince = now;
+            } else if (now - *waitingSince > std::chrono::seconds(kStepDeadlineSeconds)) {
+                ADD_FAILURE() << "waited " << kStepDeadlineSeconds << " s for " << gWaitingFor
+                              << "; in front: " << Describe(FrontWindow());
+                gScriptEnded = true;
+            }
             QTimer::singleShot(gapMs, *next);
         };
         KWLaunchOptions options;
@@ -75,6 +128,7 @@ struct SessionRun : ShellFixture {
         options.documents = std::move(documents);
         KWSetFirstIdleHook([next, gapMs] { QTimer::singleShot(gapMs, *next); });
         const int status = KWRunSession(appFolder + "/Orravel.rsrc", options);
+        *running = false;
         *next = nullptr;  // breaks the cycle of the step chain
         return status;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/status.h"
+#include "platform/alerts.h"
 #include "platform/bigendian.h"
 #include "shell/alertsystems.h"
 #include "tests/shell/alertsystem_fixture.h"
@@ -310,6 +311,27 @@ TEST_F(AlertSystems, TradingTestPreflightAndOptions) {
     EXPECT_EQ(gRuns, 1);
     EXPECT_EQ(alerttest::RunAmount(), 30000.0f);
     EXPECT_EQ(g.studyComputeOnly, 0);
+}
+
+// The offer shown as the user sees it, with buttons that say what they do.
+TEST_F(AlertSystems, TheOffersButtonsSayWhatTheyDo) {
+    Entries({1});
+    PutSystem(File(1), false, AlertSystemRec{});
+    PutSystem(File(1), true, System(1));
+    KWSetMessageBoxHook(nullptr);
+    InstallDialogKit();  // the shared filter, which runs the steps, as start-up installs it
+    std::string first, second;
+    gSteps.push_back([&](DialogRef d) {
+        first = dialogsteps::FieldText(d, 1);
+        second = dialogsteps::FieldText(d, 2);
+        Grab(d, "alert311_set_up_system.png");
+        ClickItem(d, 2);
+    });
+    EXPECT_EQ(TestAlertDialog(File(1)), noErr);
+    EXPECT_EQ(first, "Set Up\xC9");  // opens the system's editor
+    EXPECT_EQ(second, "Cancel");     // ends the test
+    EXPECT_EQ(gRuns, 0);
+    KWSetAppModalFilter(nullptr);
 }
 
 TEST_F(AlertSystems, TheOfferOpensTheEditorFromTheTest) {

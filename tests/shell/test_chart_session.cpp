@@ -2,6 +2,7 @@
 // with Shift-drag, then a Shift+Alt rubber band that opens a chart of the bars under it; an
 // alert raised from the chart's menu bar and closed over it.
 #include "charts/drawnlines.h"  // before Qt, whose keywords clash with record field names
+#include "records/studyrec.h"
 #include "charts/geometry.h"
 #include "database/dataload.h"
 #include "tests/shell/session_fixture.h"
@@ -15,6 +16,8 @@
 #include "platform/dialogs.h"
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
+#include "records/menuitems.h"
+#include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "ui/windows.h"
 
@@ -147,4 +150,50 @@ TEST_F(SessionRun, AnAlertClosedOverAChartLeavesItWhole) {
     after.save(QString::fromStdString(BuildDir() + "/grabs/session_chart_after_alert.png"));
     EXPECT_TRUE(after == before) << "the chart as it was before the alert";
     EXPECT_TRUE(after == redrawn) << "the chart as drawing it whole again shows it";
+}
+
+namespace {
+// The rows between top and bottom that hold a pixel unlike the background in [left, right).
+int InkRows(WindowRef w, int left, int right, int top, int bottom) {
+    RGBColor back;
+    KWGetPixel(GetWindowPort(w), 1, 1, &back);
+    int rows = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(w), int16_t(h), int16_t(v), &c);
+            if (c.red != back.red || c.green != back.green || c.blue != back.blue) {
+                ++rows;
+                break;
+            }
+        }
+    return rows;
+}
+}  // namespace
+
+// Analysis > Fibonacci > Retracements writes its price box in the chart's own text size, in
+// the band above the plot: its letters stand no taller than the legend's above it.
+TEST_F(SessionRun, TheFibonacciRatiosAreWrittenAsTheLegendIs) {
+    int legendRows = 0, ratioRows = 0, plotTop = 0;
+    int status = Script({
+        [&] { OpenRowChart(1); },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            HandleMenuChoice((int32_t(kFibonacciID) << 16) | kFibRetracementsItem);
+        },
+        [&] {
+            const KWWindowRec* c = Front();
+            ASSERT_NE(c->overStudies[overFibonacci], nullptr);
+            plotTop = c->plotTop;
+            KWPortFlush(GetWindowPort(FrontWindow()));
+            // The legend's line, then the box under it (left of the price scale's labels).
+            legendRows = InkRows(FrontWindow(), 2, c->plotRight, 1, plotTop / 2);
+            ratioRows = InkRows(FrontWindow(), 2, c->plotRight, plotTop / 2, plotTop);
+            Grab(FrontWindow(), "fibonacci_ratios.png");
+        },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(legendRows, 3) << "the legend is shown";
+    ASSERT_GT(ratioRows, 3) << "the ratios are shown";
+    EXPECT_LE(ratioRows, legendRows + 1) << "a larger font than the legend's";
 }

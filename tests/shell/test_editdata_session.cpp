@@ -1,6 +1,6 @@
 // List > Edit Data on a copy of the demo list, typed into and closed as a user does: both Next
 // and Done write the typed close into the security's newest bar, and the entry's row in the
-// main list shows it.
+// main list shows it with its change and percentage change from the bar before.
 #include "tests/shell/demolist_fixture.h"
 
 #include "database/datafile.h"
@@ -20,10 +20,10 @@ struct EditDataSession : DemoListTest {
         }
         DemoListTest::TearDown();
     }
-    // The close of a data file's newest record, read from the file.
-    float NewestClose(const SecurityRec& e) {
+    // The close of a data file's newest record (back = 1: the one before), read from the file.
+    float NewestClose(const SecurityRec& e, size_t back = 0) {
         const std::vector<uint8_t> bytes = ReadBytes(Path(listtest::Text(e.dataFile.name)));
-        const size_t n = GetI16BE(bytes.data());
+        const size_t n = GetI16BE(bytes.data()) - back;
         return GetF32BE(bytes.data() + n * kDataRecordSize + 8);
     }
     static bool RowShows(const SecurityRec& e, const std::string& text) {
@@ -71,6 +71,11 @@ TEST_F(EditDataSession, NextAndDoneBothWriteTheTypedCloseAndTheRowShowsIt) {
         Str255 shown;
         FloatToString(want, e.priceFormat, shown);
         EXPECT_TRUE(RowShows(e, listtest::Text(shown))) << listtest::Text(shown);
+        // The change and its percentage both count from the close of the bar before.
+        const float previous = NewestClose(e, 1);
+        EXPECT_FLOAT_EQ(e.netChange, want - previous);
+        FloatToString((want - previous) / previous * 100.0f, 2, shown);
+        EXPECT_EQ(listtest::Text(e.cells[3]), listtest::Text(shown)) << "% Chg";
         EXPECT_EQ(IsWindowVisible(d), c.stays);
         ++row;
     }

@@ -281,6 +281,22 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     }
 }
 
+// Live > Stop Live Quotes gives every row back the name cell it had before the session: the
+// name after two blanks, set from the column's left, whole.
+TEST_F(LiveSession, AfterStopTheNamesStandAsBeforeTheSession) {
+    std::vector<std::string> before;
+    for (int16_t r = 1; r <= List()->entryCount; ++r) before.push_back(PString(List()->entries[r].cells[11]));
+    StreamingStock();
+    ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
+    ASSERT_EQ(g.quoteMonitorOn, 0);
+    for (int16_t r = 1; r <= List()->entryCount; ++r) {
+        SCOPED_TRACE(PString(List()->entries[r].name));
+        EXPECT_EQ(PString(List()->entries[r].cells[11]), before[size_t(r - 1)]);
+        EXPECT_EQ(PString(List()->entries[r].cells[11]), "  " + PString(List()->entries[r].name));
+    }
+    Grab(g.mainWindow, "after_live_session_rows.png");
+}
+
 // The minute bars of the day reach the store, each minute once, the live minute after the
 // rebuilt ones; F1 then opens a five-minute chart whose newest bars are today's.
 TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {

@@ -5,12 +5,16 @@
 #include "charts/studytables.h"
 #include "tests/shell/mainlist_fixture.h"
 
+#include <QImage>
 #include <filesystem>
 #include <functional>
 
 #include "charts/opener.h"
 #include "database/listfile.h"
 #include "foundation/dates.h"
+#include "foundation/resfile.h"
+#include "platform/bigendian.h"
+#include "platform/resources.h"
 #include "platform/datetime.h"
 #include "platform/print.h"
 #include "platform/textedit.h"
@@ -259,6 +263,16 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
             "Acme Industries")
             row = i;
     ASSERT_GT(row, 0);
+    {
+        // A fixed scale from 90 to 130 in steps of 5: its top grid line lies on the plot's top.
+        uint8_t display[24] = {};
+        const float values[6] = {5, 0, 0, 130, 90, 0};
+        for (int k = 0; k < 6; ++k) PutF32BE(display + 4 * k, values[k]);
+        const int16_t ref = KWOpenResFile(b->entries[row].dataFile);
+        ASSERT_NE(ref, kNoResFile);
+        EXPECT_EQ(SaveArray(ref, kGNRLType, 3050, display, sizeof display), noErr);
+        CloseResFile(ref);
+    }
     ASSERT_EQ(HandleChartsMenu(b->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
     WindowRef w = FrontWindow();
     KWWindowRec* c = GetKWWindowPtr(w);
@@ -281,6 +295,23 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
     EXPECT_NE(c->picture, nullptr);
     EXPECT_LT(c->contentHeight, int16_t(r[2]) - 20);
     PdfPageToPng(pdf, 1, Grab("printed_chart_page.png"));
+    // The title stands clear of the plot's top grid line: in a strip of the page that the title
+    // crosses and the legend does not, blank rows part its letters from the next ink below.
+    const std::string sharp = Grab("printed_chart_page_144.png");
+    ASSERT_TRUE(PdfPageToPng(pdf, 1, sharp, 144));
+    const QImage page(QString::fromStdString(sharp));
+    ASSERT_FALSE(page.isNull());
+    auto inked = [&](int y) {
+        for (int x = page.width() * 55 / 100; x < page.width() * 65 / 100; ++x)
+            if (qGray(page.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    int y = 0;
+    while (y < page.height() / 4 && !inked(y)) ++y;  // the title's top
+    while (y < page.height() / 4 && inked(y)) ++y;   // past its letters
+    const int titleEnd = y;
+    while (y < page.height() / 4 && !inked(y)) ++y;  // the plot's top line
+    EXPECT_GE(y - titleEnd, 6) << "the title sits on the line at " << y << " (144 dpi)";
     CloseAnyWindow(w);
     RegisterMainListRecord(nullptr);
 }

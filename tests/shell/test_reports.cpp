@@ -434,6 +434,7 @@ TEST_F(StatsWindow, ATemplateMissingAMarkerShowsTheTextUpToTheLastValuePlaced) {
     const std::string cut = "Last bar @@@@@@@@@@ then ########## and no more";
     t->data.assign(cut.begin(), cut.end());
     DisplayStats(Main()->listBlock->entries[1].dataFile, nullptr);
+    UseResFile(g.appResFile);  // the window's making leaves another file current
     Get1Resource(kInfoTextType, kStatTemplateID)->data = saved;
     const SecurityRec& e = Main()->listBlock->entries[1];
     Str255 last;
@@ -791,4 +792,50 @@ TEST_F(ReportRun, OptionChainsFollowTheModelAtTheSecuritysVolatility) {
     }
     EXPECT_GE(worthless, 1) << "the ladder reaches a strike the price stays below";
     EXPECT_TRUE(KWGrabWindowToPNG(d, (Grabs() + "option_chains.png").c_str()));
+}
+
+// The positions report of the demo list, which holds no position: no security is reported as
+// covered or sold, and each breadth series is named by its own exchange.
+TEST_F(ReportRun, APositionsReportWithoutPositionsListsNoExitsAndNamesEachExchange) {
+    OpenTheDemoList();
+    g.autoAdvance = 1;  // no viewer
+    HandleSpecialMenu(kSpecialPositionsItem);
+    g.autoAdvance = 0;
+    const std::vector<std::string> lines = Lines(home.Path("Demo/A Tour List Positions"));
+    ASSERT_FALSE(lines.empty());
+    auto line = [&](const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line("NYSE Breadth").find("New York Stock Exchange"), std::string::npos) << line("NYSE Breadth");
+    EXPECT_NE(line("Nasdaq Breadth").find("NASDAQ"), std::string::npos) << line("Nasdaq Breadth");
+    const auto exits = std::find(lines.begin(), lines.end(), "Report Exits");
+    ASSERT_NE(exits, lines.end());
+    for (auto l = exits + 1; l != lines.end() && !l->empty(); ++l) ADD_FAILURE() << "an exit reported: " << *l;
+}
+
+// The statistics window shows the study settings of the Study Parameters dialog, labelled:
+// the shipped ones, and a period the user changed there.
+TEST_F(StatsWindow, TheStudySettingsShownAreTheStudyParameters) {
+    Open(Demo("Demo", "Tour Copy", 4));
+    const SecurityRec& acme = Main()->listBlock->entries[1];
+    ASSERT_EQ(Text(acme.name), "Acme Industries");
+    g.generalPrefs.defaultPeriodicity = 1;  // daily, as the preferences ship
+    gWindowProcs.dialogIdle = RunStep;
+    gSteps = {[](DialogRef d) { ClickItem(d, 10); },  // into the RSI period
+              [](DialogRef d) {
+                  SetText(d, 10, "17");
+                  ClickItem(d, 2);  // Done
+              }};
+    ASSERT_TRUE(SetAPrefs(acme.dataFile));
+    Main()->listBlock->currentRow = 1;
+    HandleSpecialMenu(kSpecialStatisticsItem);
+    ASSERT_EQ(GetKWWindowPtr(FrontWindow())->windowKind, kindStatistics);
+    const std::string text = Shown(FrontWindow());
+    for (const char* line : {"Stochastics 13 3 3   RSI 17 9   KSI 11 9   DMI 11\r",
+                             "MACD 9 12 26   Rate of change 10 9   CCI 11 9   %R 13\r",
+                             "TRIX 9 12   Volume average 20   Moving averages 10 20\r"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_TRUE(KWGrabWindowToPNG(FrontWindow(), (Grabs() + "statistics_window_settings.png").c_str()));
 }

@@ -264,27 +264,35 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
             }
             EXPECT_TRUE(Choose("List", "Delete Latest Records…"));
         },
+        Until([] { return KWModalRunDialog() && KWModalRunDialog() == FrontWindow(); },
+              "the Delete Latest Records dialog"),
         [&] {
-            ASSERT_TRUE(FrontWindow() && KWIsDialog(FrontWindow()));
             dialogsteps::PutField(FrontWindow(), 4, "12");
             SelectDialogItemText(FrontWindow(), 4, 1, 1);
             Key(Qt::Key_Home);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_3, Qt::NoModifier, "3"); },
+        KeyTaken(),
         [&] {
             afterHome = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_End);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_4, Qt::NoModifier, "4"); },
+        KeyTaken(),
         [&] {
             afterEnd = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_A, Qt::ControlModifier);
         },
+        KeyTaken(),
         [&] { Key(Qt::Key_7, Qt::NoModifier, "7"); },
+        KeyTaken(),
         [&] {
             field = dialogsteps::FieldText(FrontWindow(), 4);
             Key(Qt::Key_Escape);
         },
+        Until([] { return AtRest(); }, "the dialog to close on Escape"),
         [&] { EXPECT_FALSE(FrontWindow() && KWIsDialog(FrontWindow())); },
     });
     EXPECT_EQ(status, 0);
@@ -295,43 +303,135 @@ TEST_F(SessionRun, KeysOfTheMenusAndFields) {
     EXPECT_EQ(field, "7");
 }
 
-// New windows without a saved frame do not open exactly over the window before: charts of
-// three securities and another periodicity of the front one each stand clear of the others.
+// Every new window stands clear of the windows shown before it (its corner off theirs by more
+// than half a title bar): charts of three securities, another periodicity of the front one, a
+// zoom of that chart, and a chart whose file kept a frame that another window now covers
+// (closed over the main list, opened again).
 TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
-    std::vector<Rect> frames;
-    auto frameOfFront = [&] {
+    struct Shown {
+        std::string what;
+        Rect frame;
+        std::vector<Rect> before;  // the frames of the windows shown when it came up
+    };
+    std::vector<Shown> opened;
+    auto frameOf = [](WindowRef w) {
         Rect r;
-        GetWindowStructureRect(&r, FrontWindow(), false);
-        frames.push_back(r);
+        GetWindowStructureRect(&r, w, false);
+        return r;
+    };
+    auto others = [&](WindowRef self) {
+        std::vector<Rect> v;
+        for (WindowRef w = KWFirstWindow(); w; w = KWNextWindowAny(w))
+            if (w != self && IsWindowVisible(w) && IsAppWindow(w)) v.push_back(frameOf(w));
+        return v;
+    };
+    auto take = [&](const std::string& what) {
+        opened.push_back({what, frameOf(FrontWindow()), others(FrontWindow())});
+    };
+    auto chartUp = [](const char* title) {
+        return [title] { return AtRest() && FrontKind() == kindChart && Title(FrontWindow()).rfind(title, 0) == 0; };
+    };
+    WindowRef acme = nullptr;
+    int status = Script({
+        [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
+        Until(chartUp("Acme Industries"), "the chart of Acme Industries"),
+        [&] {
+            take("Acme Industries");
+            acme = FrontWindow();
+            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Borealis Energy")}), noErr);
+        },
+        Until(chartUp("Borealis Energy"), "the chart of Borealis Energy"),
+        [&] {
+            take("Borealis Energy");
+            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Cobalt Systems")}), noErr);
+        },
+        Until(chartUp("Cobalt Systems"), "the chart of Cobalt Systems"),
+        [&] {
+            take("Cobalt Systems");
+            HandleMenuChoice((int32_t(kBarsMenuID) << 16) | kChartWeeklyItem);  // Charts > Bars > Weekly
+        },
+        Until([] { return AtRest() && FrontKind() == kindChart && Front()->periodicity == 2; }, "the weekly chart"),
+        [&] {
+            take("Cobalt Systems weekly");
+            // The zoom control's marquee, as first drawn, confirmed with Return.
+            Rect port;
+            GetPortBounds(GetWindowPort(FrontWindow()), &port);
+            KWTestClick(FrontWindow()->widget->content, QPoint(36, port.bottom - 8));
+        },
+        Until([] { return !AtRest() && !KWEventsQueued(mDownMask | mUpMask); }, "the zoom's marquee"),
+        [&] { Key(Qt::Key_Return); },
+        Until([] { return AtRest() && FrontKind() == kindChart && Title(FrontWindow()).back() == '\xC6'; },
+              "the zoomed chart"),
+        [&] {
+            take("the zoom of the weekly chart");
+            // Acme's chart moved over the main list and closed: its file keeps that frame.
+            SelectWindow(acme);
+            Rect over = frameOf(g.mainWindow);
+            (void)SetWindowBounds(acme, kWindowStructureRgn, &over);
+        },
+        Until([&] { return AtRest() && FrontWindow() == acme; }, "Acme's chart in front"),
+        [&] { EXPECT_TRUE(Choose("File", "Close")); },
+        Until([&] { return AtRest() && FrontWindow() != acme; }, "Acme's chart to close"),
+        [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
+        Until(chartUp("Acme Industries"), "the chart of Acme Industries again"),
+        [&] { take("Acme Industries again"); },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(opened.size(), 6u);
+    for (const Shown& s : opened)
+        for (const Rect& b : s.before)
+            EXPECT_FALSE(std::abs(s.frame.top - b.top) <= 10 && std::abs(s.frame.left - b.left) <= 10)
+                << s.what << " at " << s.frame.top << ", " << s.frame.left << " over a window at " << b.top << ", "
+                << b.left;
+    for (size_t i = 1; i < 4; ++i) {  // each further chart of the first four lower and to the right
+        EXPECT_GT(opened[i].frame.top, opened[i - 1].frame.top) << opened[i].what;
+        EXPECT_GT(opened[i].frame.left, opened[i - 1].frame.left) << opened[i].what;
+    }
+}
+
+// With the main list and one chart open and the chart in front, Tile, Stack and Save Layout
+// are offered, also once the live session's ticker stands beside them: the ticker's side window
+// going behind the chart leaves the chart's menus, whichever activation the window system
+// reports first.
+TEST_F(SessionRun, TileStackAndSaveLayoutAreOfferedWithAChartInFront) {
+    std::vector<std::string> greyed;
+    auto check = [&](const std::string& when) {
+        for (int16_t item : {kWindowsTileItem, kWindowsStackItem, kWindowsSaveLayoutItem})
+            if (!IsMenuItemEnabled(g.menuWindows, item)) greyed.push_back(when + ": item " + std::to_string(item));
+    };
+    WindowRef chart = nullptr, ticker = nullptr;
+    auto post = [](WindowRef w, bool active) {
+        EventRecord e{};
+        e.what = activateEvt;
+        e.message = reinterpret_cast<uintptr_t>(w);
+        e.modifiers = uint16_t(active ? activeFlag : 0);
+        KWPostEvent(e);
     };
     int status = Script({
         [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
+        Until([] { return AtRest() && FrontKind() == kindChart; }, "the chart of Acme Industries"),
         [&] {
-            frameOfFront();
-            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Borealis Energy")}), noErr);
+            chart = FrontWindow();
+            check("the chart opened");
+            // What a live start does once logged on: the ticker tape and its side window.
+            ASSERT_NE(SetTickerWindow(), nullptr);
         },
+        Until([] { return AtRest() && FrontKind() == kindTicker; }, "the ticker in front"),
         [&] {
-            frameOfFront();
-            ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Cobalt Systems")}), noErr);
+            ticker = FrontWindow();
+            SelectWindow(chart);  // back to the chart, the window system reporting its activation first
+            FlushEvents(activMask, 0);
+            post(chart, true);
+            post(ticker, false);
         },
+        Until([&] { return AtRest() && FrontWindow() == chart; }, "the chart in front again"),
         [&] {
-            frameOfFront();
-            HandleMenuChoice((int32_t(kBarsMenuID) << 16) | kChartWeeklyItem);  // Charts > Bars > Weekly
-        },
-        [&] {
-            frameOfFront();
-            EXPECT_EQ(Front()->periodicity, 2);
+            check("the chart in front beside the ticker");
+            EXPECT_TRUE(Choose("File", "Quit"));  // which takes the ticker down too
         },
     });
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(frames.size(), 4u);
-    for (size_t i = 0; i < frames.size(); ++i)
-        for (size_t k = 0; k < i; ++k)
-            EXPECT_FALSE(frames[i].top == frames[k].top && frames[i].left == frames[k].left) << i << " over " << k;
-    for (size_t i = 1; i < frames.size(); ++i) {
-        EXPECT_GT(frames[i].top, frames[i - 1].top) << i;  // each further window lower and to the right
-        EXPECT_GT(frames[i].left, frames[i - 1].left) << i;
-    }
+    EXPECT_TRUE(greyed.empty()) << ::testing::PrintToString(greyed);
 }
 
 // Lists made with Save As and New List join File > Recent Lists and become the next start

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "platform/appevents.h"
 
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -65,8 +66,8 @@ void ChildEnvironment(const std::string& root) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
-             bool answerMessage = true) {
+// The program in the test's own folders with these options, its standard output on a pipe.
+Child Spawn(const std::string& root, const std::vector<std::string>& options) {
     const std::string exe = PrivateProgram(root);
     int fds[2];
     Child c;
@@ -77,9 +78,8 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
         close(fds[0]);
         close(fds[1]);
         ChildEnvironment(root);
-        std::vector<const char*> args{exe.c_str(), notice, "--report-files"};
-        if (answerMessage) args.push_back("--no-splash");
-        if (quitWhenIdle) args.push_back("--quit-when-idle");
+        std::vector<const char*> args{exe.c_str()};
+        for (const std::string& o : options) args.push_back(o.c_str());
         args.push_back(nullptr);
         execv(exe.c_str(), const_cast<char* const*>(args.data()));
         _exit(127);
@@ -87,6 +87,14 @@ Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "-
     close(fds[1]);
     c.out = fdopen(fds[0], "r");
     return c;
+}
+
+Child Launch(const std::string& root, bool quitWhenIdle, const char* notice = "--ready-notice",
+             bool answerMessage = true) {
+    std::vector<std::string> options{notice, "--report-files"};
+    if (answerMessage) options.push_back("--no-splash");
+    if (quitWhenIdle) options.push_back("--quit-when-idle");
+    return Spawn(root, options);
 }
 
 std::string ReadRest(FILE* f) {
@@ -275,6 +283,50 @@ TEST(SecondLaunch, NoSocketInAFolderOthersCanWrite) {
     fclose(c.out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::filesystem::remove_all(root);
+}
+
+// `orravel --help` and `-h` print the usage and end at once with status 0: no window, no
+// preferences made, nothing handed to a running program; a file named "--help" after "--" is
+// a document, not the option.
+TEST(CommandLine, HelpPrintsTheUsageAndStartsNothing) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-help-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::permissions(root, fs::perms::owner_all);
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        Child c = Spawn(root, {flag});
+        ASSERT_GT(c.pid, 0);
+        const pid_t pid = c.pid;
+        FILE* out = c.out;
+        // A program that started instead would wait for its start-up message: give it 10 s.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 100 && ended == 0; ++i) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) usleep(100000);
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            fclose(out);
+            FAIL() << "the program started instead of printing its usage";
+        }
+        const std::string text = ReadRest(out);
+        fclose(out);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(text.rfind("usage: orravel", 0), 0u) << text;
+        for (const char* option : {"--print", "--no-splash", "--help"})
+            EXPECT_NE(text.find(option), std::string::npos) << option;
+        EXPECT_FALSE(fs::exists(root + "/config")) << "no preferences made";
+    }
+    char argv0[] = "orravel", dashes[] = "--", help[] = "--help";
+    char* args[] = {argv0, dashes, help, nullptr};
+    EXPECT_FALSE(KWAsksForHelp(3, args));
+    EXPECT_EQ(KWParseLaunchArguments(3, args).documents.size(), 1u);
+    fs::remove_all(root);
 }
 
 namespace {

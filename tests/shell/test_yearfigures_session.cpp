@@ -1,6 +1,7 @@
 // The reports of the Special menu run over a copy of the demo list: no report stores a 52-week
 // figure other than the one of the 366-day rule over the security's bars, and the reports that
-// load a few bars leave every sidecar as it was.
+// load a few bars leave every sidecar as it was. A split and a contract roll bring the row and
+// its 52-week figures to the rewritten history at once.
 #include "tests/shell/demolist_fixture.h"
 
 #include <cmath>
@@ -8,6 +9,8 @@
 #include "platform/files.h"
 
 #include "database/datafile.h"
+#include "database/rewrite.h"
+#include "records/menuitems.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
@@ -94,5 +97,58 @@ TEST_F(YearFigures, TheSpecialReportsStoreOnlyTheRulesFiguresAndTheShortOnesRewr
             before[size_t(i)] = now;
         }
     }
+    EXPECT_TRUE(texts.empty()) << texts.front();
+}
+
+TEST_F(YearFigures, SplitAndRollBringTheRowAndItsYearFiguresToTheNewHistory) {
+    InstallRewriteProgress();  // as start-up installs the maintenance's routines
+    struct Case {
+        const char* name;
+        int16_t item;
+        const char* value;  // item 6: new shares, or the price adjustment
+        const char* third;  // item 7: old shares, or the new contract month
+        const char* month;  // the entry's contract month afterwards ("" for a stock)
+    } cases[] = {
+        {"Cobalt Systems", kSpecialSplitItem, "2", "1", ""},  // dated the newest bar: the bars before it halve
+        {"Crude Oil", kSpecialRollItem, "1.5", "04/27", "04/27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int16_t row = 0;
+        for (int16_t r = 1; r <= Main()->listBlock->entryCount; ++r)
+            if (listtest::Text(Entry(r).name) == c.name) row = r;
+        ASSERT_GT(row, 0);
+        Main()->listBlock->currentRow = row;
+        HandleQueued();
+        gSteps.push_back([&c](DialogRef d) {
+            SetText(d, 6, c.value);
+            SetText(d, 7, c.third);
+            ClickItem(d, 1);
+        });
+        HandleSpecialMenu(c.item);
+        const SecurityRec& e = Entry(row);
+        const std::vector<uint8_t> b = ReadBytes(Path(c.name));
+        const size_t n = GetI16BE(b.data());
+        const float newest = GetF32BE(b.data() + n * kDataRecordSize + 8),
+                    before = GetF32BE(b.data() + (n - 1) * kDataRecordSize + 8);
+        EXPECT_EQ(e.last, newest);
+        EXPECT_FLOAT_EQ(e.netChange, newest - before);
+        EXPECT_EQ(listtest::Text(e.contractMonth), c.month);
+        const Figures want = Rule(e), stored = Stored(e);
+        EXPECT_TRUE(Near(e.yearHigh, want.high) && Near(e.yearLow, want.low))
+            << "the list shows " << e.yearHigh << " / " << e.yearLow << ", the rule " << want.high << " / " << want.low;
+        EXPECT_TRUE(Near(stored.high, want.high) && Near(stored.low, want.low))
+            << "stored " << stored.high << " / " << stored.low;
+        EXPECT_LE(e.yearLow, e.last);
+        // What the window shows once its updates are drawn is what a whole new drawing shows.
+        HandleQueued();
+        const QImage shown = g.mainWindow->port.image.copy();
+        Rect port;
+        GetPortBounds(GetWindowPort(g.mainWindow), &port);
+        (void)InvalWindowRect(g.mainWindow, &port);
+        HandleQueued();
+        EXPECT_TRUE(g.mainWindow->port.image == shown) << "the row on the screen is the row of the file";
+    }
+    ResetRewriteProgress();
     EXPECT_TRUE(texts.empty()) << texts.front();
 }
