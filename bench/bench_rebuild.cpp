@@ -56,6 +56,11 @@ struct RebuildDay {
         FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &g.intradayFileRef);
         peerFd = ::open(peerPath.c_str(), O_RDWR);
         g.today = g.tradingDay = 7000;
+        std::vector<BarRecord> held;  // the four earlier days, in time order
+        for (int32_t r = 1; r < kStart; ++r)
+            held.push_back(
+                BarRecord{41, 39, 40, 100, int16_t(g.tradingDay - 4 + (r - 1) / kBars), 40, 570 + (r - 1) % kBars});
+        (void)WriteIntradayRecords(1, 1, held.data(), int32_t(held.size()));
         const int16_t times[4] = {555, 975, 570, 960};
         std::memcpy(g.sessionTimes, times, sizeof times);
         fdStartup();
@@ -103,9 +108,10 @@ struct RebuildDay {
         block->slot = 1;
         block->daysLeft = 1;
         block->threshold = 1;
+        block->dayOpen = 0;
+        block->daysDone = 0;
         g.slotFirstRecord[1] = 1;
         g.slotRecordCount[1] = kStart - 1;
-        entry.lastIntradayIndex = kStart - 1;
     }
 };
 RebuildDay& Day() {

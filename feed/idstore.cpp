@@ -41,17 +41,37 @@ int32_t NextLiveRecord(int32_t slot) {
     return std::max(g.slotRecordCount[slot], 0) + 1;
 }
 
-// The slot's newest record when it already holds bar's day and minute: a rebuild finished
-// while that minute was still trading stores it, and the live bar of the same minute then
-// belongs in its place, not after it. 0 otherwise.
-int32_t SameMinuteRecord(int32_t slot, const BarRecord& bar, BarRecord* stored) {
+// Time order of the store: by date, then by minute of the day.
+bool Before(const BarRecord& a, const BarRecord& b) {
+    return a.date != b.date ? a.date < b.date : Minute(a) < Minute(b);
+}
+bool SameMinute(const BarRecord& a, const BarRecord& b) { return a.date == b.date && Minute(a) == Minute(b); }
+
+// The record a live bar goes to: the one after the slot's newest, or the newest itself when it
+// holds the bar's minute already (a rebuild finished while that minute was still trading
+// stores it). The stored part of the minute came first: its open stays, the range takes in
+// both, the close is the live one, and the volume the larger count of the two. 0 when the slot
+// is full, or when its newest record is later than the bar (a clock that went back, a server's
+// that differs): the bar's minute is past in the slot, and written after it would stand out of
+// time order.
+int32_t LiveRecord(int32_t slot, BarRecord* bar) {
     const int32_t newest = g.slotRecordCount[slot];
-    if (g.slotFirstRecord[slot] < 1 || newest < 1 || newest > kSlotRecords) return 0;
     uint8_t raw[kBarRecordStoredSize];
     int32_t count = kBarRecordStoredSize;
-    if (KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, newest), &count, raw) != noErr) return 0;
-    UnpackBar(raw, stored);
-    return stored->date == bar.date && Minute(*stored) == Minute(bar) ? newest : 0;
+    if (g.slotFirstRecord[slot] >= 1 && newest >= 1 && newest <= kSlotRecords &&
+        KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, newest), &count, raw) == noErr) {
+        BarRecord stored{};
+        UnpackBar(raw, &stored);
+        if (SameMinute(stored, *bar)) {
+            bar->open = stored.open;
+            bar->high = std::max(bar->high, stored.high);
+            bar->low = std::min(bar->low, stored.low);
+            bar->volume = std::max(bar->volume, stored.volume);
+            return newest;
+        }
+        if (stored.date != 0 && Before(*bar, stored)) return 0;
+    }
+    return NextLiveRecord(slot);
 }
 
 void Written(int32_t slot, int32_t record) {
@@ -85,18 +105,53 @@ void FreeRebuildBlock() {
     g.rebuildBlock = nullptr;
 }
 
+void EndRebuild() {
+    if (!gRebuild) return;
+    gRebuild->slot = 0;
+    gRebuild->count = 0;
+}
+
 bool InCollectWindow(int32_t minute) { return InSessionWindow(minute, g.sessionTimes[0], g.sessionTimes[1]); }
 
+namespace {
+// Puts a bar into the block at its place in time; a minute the block holds already is kept
+// as it is. A server may send a day twice, days out of order or more days than were asked.
+void PlaceRebuildBar(RebuildBlock* block, const BarRecord& bar) {
+    if (bar.date == 0) return;  // a record dated 0 is an empty one
+    BarRecord* first = block->bars + 1;
+    BarRecord* end = first + block->count;
+    BarRecord* at = block->count == 0 || Before(end[-1], bar) ? end : std::lower_bound(first, end, bar, Before);
+    if (at != end && SameMinute(*at, bar)) return;
+    std::memmove(at + 1, at, size_t(end - at) * sizeof(BarRecord));
+    *at = bar;
+    ++block->count;
+    block->dayOpen = 1;
+}
+
+// A day whose last bar came before is not counted again: a server that sends it twice must
+// not end the rebuild before the days asked have come.
+bool CountsAsNewDay(RebuildBlock* block, int16_t date) {
+    const int16_t n = std::clamp<int16_t>(block->daysDone, 0, kRebuildDayMarks);
+    if (date != 0 && std::find(block->doneDates, block->doneDates + n, date) != block->doneDates + n) return false;
+    if (n < kRebuildDayMarks) block->doneDates[n] = date;
+    block->daysDone = int16_t(n + 1);
+    return true;
+}
+}  // namespace
+
 int16_t ConvertRebuild() {
-    uint8_t msg[kFeedMaxMessage];
-    int16_t length = 0;
-    g.feedResult = fdGetResponse(msg, &length);
+    FeedTakenReply reply;
+    if (!fdTakeResponse(&reply)) return 0;
     RebuildBlock* block = GetRebuildBlock(false);
-    if (g.feedResult != kFeedOK || !block) return 0;
+    // Only the rebuild under way takes replies: one that comes after its rebuild ended (the slot
+    // let go) or for another slot would add its bars to the next slot's, or end it.
+    const RequestIdRoute route = fdRouteRequestId(reply.id);
+    if (!block || block->slot < 1 || route.band != kIdRebuildMinute || route.slot != block->slot) return 0;
     OneMinuteReply m{};
-    if (!fdDecodeOneMinuteReply(msg, length, &m)) return 0;  // a damaged reply is dropped
+    if (!fdDecodeOneMinuteReply(reply.msg, reply.length, &m)) return 0;  // a damaged reply is dropped
     if (block->count >= kRebuildMaxBars) ShiftRebuildData(block, kRebuildShift);
     auto dayDone = [block]() -> int16_t {
+        block->dayOpen = 0;
         block->daysLeft = int16_t(block->daysLeft - 1);
         if (block->daysLeft < block->threshold) {
             block->slot = 0;
@@ -110,7 +165,10 @@ int16_t ConvertRebuild() {
         g.oddResponses = 0;
         return dayDone();
     }
-    if (m.status != kServerNoError) return int16_t(uint8_t(m.status));
+    if (m.status != kServerNoError) {
+        EndRebuild();  // the slot's rebuild ends with the error
+        return int16_t(uint8_t(m.status));
+    }
     double o = 0, h = 0, l = 0, c = 0, v = 0;
     if (fdDecodePrice(m.open, m.priceCode, &o) && fdDecodePrice(m.high, m.priceCode, &h) &&
         fdDecodePrice(m.low, m.priceCode, &l) && fdDecodePrice(m.close, m.priceCode, &c)) {
@@ -122,55 +180,87 @@ int16_t ConvertRebuild() {
         int32_t minute = m.hour * 60 + m.minute;
         if (InCollectWindow(minute)) {
             block->nextStart = int16_t(minute);
-            const BarRecord& lastBar = block->bars[block->count];
-            if (minute > Minute(lastBar) || lastBar.date < m.date) {
-                BarRecord& b = block->bars[++block->count];
-                b.open = float(o);
-                b.high = float(h);
-                b.low = float(l);
-                b.close = float(c);
-                b.volume = float(v);
-                b.date = m.date;
-                b.openInterest = minute;
-            }
+            PlaceRebuildBar(block,
+                            BarRecord{float(h), float(l), float(c), float(v), int16_t(m.date), float(o), minute});
         }
     }
     // The day's last bar ends the day even when its prices are unusable.
-    if (m.lastOfDay == 1) return dayDone();
+    if (m.lastOfDay == 1 && CountsAsNewDay(block, int16_t(m.date))) return dayDone();
     return 0;
 }
+
+namespace {
+bool SameRecord(const BarRecord& a, const BarRecord& b) {
+    return SameMinute(a, b) && a.high == b.high && a.low == b.low && a.close == b.close && a.volume == b.volume &&
+           a.open == b.open;
+}
+
+// The slot's records with the rebuilt bars (in time order, each minute once) merged in: the
+// result is in time order with each minute once, a rebuilt bar taking the place of a stored
+// one of its minute. Every stored minute stays; when the slot has no room for all, the newest
+// rebuilt bars that are not stored already are the ones left out.
+std::vector<BarRecord> MergedSlot(std::vector<BarRecord> stored, const BarRecord* bars, int32_t n) {
+    // Records of an older run may stand out of order or twice: the last one written of a minute
+    // stays. Empty records (date 0) hold nothing.
+    stored.erase(std::remove_if(stored.begin(), stored.end(), [](const BarRecord& x) { return x.date == 0; }),
+                 stored.end());
+    std::stable_sort(stored.begin(), stored.end(), Before);
+    std::vector<BarRecord> held;
+    for (const BarRecord& x : stored) {
+        if (!held.empty() && SameMinute(held.back(), x)) held.back() = x;
+        else held.push_back(x);
+    }
+    struct Placed {
+        BarRecord bar;
+        bool added;  // a minute the slot did not hold
+    };
+    std::vector<Placed> out;
+    out.reserve(held.size() + size_t(n));
+    size_t i = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        while (i < held.size() && Before(held[i], bars[k])) out.push_back({held[i++], false});
+        const bool replaces = i < held.size() && SameMinute(held[i], bars[k]);
+        out.push_back({bars[k], !replaces});
+        if (replaces) ++i;
+    }
+    while (i < held.size()) out.push_back({held[i++], false});
+    size_t over = out.size() > size_t(kSlotRecords) ? out.size() - size_t(kSlotRecords) : 0;
+    for (size_t k = out.size(); over > 0 && k-- > 0;)
+        if (out[k].added) out[k].added = false, out[k].bar.date = 0, --over;
+    std::vector<BarRecord> merged;
+    merged.reserve(std::min(out.size(), size_t(kSlotRecords)));
+    for (const Placed& p : out)
+        if (p.bar.date != 0) merged.push_back(p.bar);
+    return merged;
+}
+}  // namespace
 
 OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
     RebuildBlock* block = GetRebuildBlock(false);
-    int32_t start;
-    if (g.slotFirstRecord[slot] < 1) {
-        start = 1;
-        g.slotFirstRecord[slot] = g.slotRecordCount[slot] = 1;
-    } else if (e->lastIntradayIndex + 1 > 0) {
-        start = e->lastIntradayIndex + 1;
-    } else {
-        start = std::max<int32_t>(FindDayStart(slot), 1);
-    }
-    // The day's records go in at once: the rebuilt bars, then the minutes live trades streamed
-    // while the rebuild was under way stored after the newest rebuilt one (they follow the
-    // rebuilt bars instead of being cut off by the count), up to the slot's end.
-    std::vector<BarRecord> day;
-    if (block && block->count > 0 && start <= kSlotRecords) {
-        const int32_t room = kSlotRecords - start + 1;
-        day.assign(block->bars + 1, block->bars + 1 + std::min<int32_t>(block->count, room));
-        const BarRecord& newest = block->bars[block->count];
-        const int32_t held = std::min<int32_t>(g.slotRecordCount[slot], kSlotRecords) - start + 1;
-        std::vector<BarRecord> recs;
-        if (held > 0 && int32_t(day.size()) < room && ReadIntradayRecords(slot, start, held, &recs) == noErr)
-            for (const BarRecord& x : recs)
-                if (int32_t(day.size()) < room &&
-                    (x.date > newest.date || (x.date == newest.date && Minute(x) > Minute(newest))))
-                    day.push_back(x);
-    }
     OSErr err = noErr;
-    if (!day.empty() && (err = WriteIntradayRecords(slot, start, day.data(), int32_t(day.size()))) == noErr)
-        g.slotRecordCount[slot] = start + int32_t(day.size()) - 1;  // the count ends on the last record written
+    if (block && block->count > 0) {
+        // The rebuilt days go into the slot by their time, not after its newest record: the
+        // server may resend a day the slot holds, or bring days older than it holds.
+        const int32_t count = g.slotFirstRecord[slot] < 1 ? 0 : std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
+        std::vector<BarRecord> stored;
+        if (count > 0) err = ReadIntradayRecords(slot, 1, count, &stored);
+        if (!err) {
+            const std::vector<BarRecord> merged = MergedSlot(stored, block->bars + 1, block->count);
+            // Written from the first record that changes, one write; records the merge no longer
+            // needs (minutes held twice) are cleared.
+            size_t from = 0, used = stored.size();
+            while (from < merged.size() && from < stored.size() && SameRecord(merged[from], stored[from])) ++from;
+            while (used > 0 && stored[used - 1].date == 0) --used;
+            std::vector<BarRecord> run(merged.begin() + long(from), merged.end());
+            if (used > merged.size()) run.resize(used - from, BarRecord{});
+            if (!run.empty()) err = WriteIntradayRecords(slot, int32_t(from) + 1, run.data(), int32_t(run.size()));
+            if (!err && !merged.empty()) {
+                g.slotFirstRecord[slot] = std::max(g.slotFirstRecord[slot], 1);
+                g.slotRecordCount[slot] = int32_t(merged.size());  // the count ends on the last record written
+            }
+        }
+    }
     if (block) {
         block->slot = 0;
         block->count = 0;
@@ -197,18 +287,7 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
                 if (b.low <= 0) b.low = b.close;
             }
             b.date = g.tradingDay;
-            BarRecord stored{};
-            int32_t record = SameMinuteRecord(slot, b, &stored);
-            if (record > 0) {
-                // The stored part of the minute came first: its open stays, the range takes in
-                // both, the close is the live one, and the volume the larger count of the two.
-                b.open = stored.open;
-                b.high = std::max(b.high, stored.high);
-                b.low = std::min(b.low, stored.low);
-                b.volume = std::max(b.volume, stored.volume);
-            } else {
-                record = NextLiveRecord(slot);
-            }
+            const int32_t record = LiveRecord(slot, &b);
             if (record > 0) {
                 // The bar and the zero-volume copies of the minutes up to the trade's follow one
                 // another in the slot, up to its end: one write.
@@ -238,11 +317,13 @@ OSErr UpdateIDFile(int32_t slot, SecurityRec* e) {
 
 OSErr UpdateIDOnStop(int32_t slot, SecurityRec* e) {
     if (slot < 1 || slot >= kQuoteSlotCount || !e) return errNoIntradaySlot;
-    if (!InCollectWindow(Minute(e->minuteBar))) return noErr;
+    // A bar never started (no date) is no minute of the day.
+    if (e->minuteBar.date == 0 || !InCollectWindow(Minute(e->minuteBar))) return noErr;
     // At the slot's limit the last stored bar is kept rather than overwritten.
-    int32_t record = NextLiveRecord(slot);
+    BarRecord bar = e->minuteBar;
+    const int32_t record = LiveRecord(slot, &bar);
     if (record == 0) return noErr;
-    OSErr err = WriteRecord(slot, record, e->minuteBar);
+    OSErr err = WriteRecord(slot, record, bar);
     if (!err) Written(slot, record);
     return err;
 }

@@ -10,7 +10,8 @@
 struct KWWindowRec;
 
 constexpr int kRebuildMaxBars = 9999;
-constexpr int kRebuildShift = 48;  // a full block drops its 47 oldest bars at once
+constexpr int kRebuildShift = 48;     // a full block drops its 47 oldest bars at once
+constexpr int kRebuildDayMarks = 32;  // more than the days a rebuild asks (intradayDays 1..20, and today)
 
 // One slot's rebuild in progress; allocated once on first use and kept for the run.
 struct RebuildBlock {
@@ -20,12 +21,18 @@ struct RebuildBlock {
     int16_t nextStart;                    // minute the next request asks from (the newest bar received)
     int16_t daysLeft;                     // its low byte is the day count of the next request
     int16_t threshold;                    // the rebuild ends when daysLeft falls below it
-    BarRecord bars[kRebuildMaxBars + 1];  // bars[0] stays zero; openInterest holds the minute
+    int16_t dayOpen;                      // 1 while the newest bar's day is still coming
+    int16_t daysDone;                     // days whose last bar came, dated in doneDates
+    int16_t doneDates[kRebuildDayMarks];  // a day that comes again is not counted again
+    BarRecord bars[kRebuildMaxBars + 1];  // bars[0] stays zero; openInterest holds the minute;
+                                          // in time order, each minute once
 };
 
 // The block of the run (allocated cleared when create is set and there is none yet).
 RebuildBlock* GetRebuildBlock(bool create);
 void FreeRebuildBlock();
+// Lets the block go of its slot and its bars: replies still under way for it are dropped.
+void EndRebuild();
 
 // True when the minute lies in the collect window (collect start..collect end).
 bool InCollectWindow(int32_t minute);

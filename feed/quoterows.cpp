@@ -305,8 +305,9 @@ void Redraw(const Item& it) {
     if (it.bold) TextFace(normal);
 }
 
-// Restores the clip, moves the marker to row and gives the caller's state back.
-void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
+// Restores the clip, moves the marker to row (unless the row's change is no trade) and gives
+// the caller's state back.
+void End(KWWindowRec* main, int16_t row, RowDrawing* d, bool movesMarker = true) {
     SetClip(d->savedClip);
     DisposeRgn(d->savedClip);
     Back(0);
@@ -317,13 +318,15 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
         int16_t top = int16_t(m[3] * (r - block->topRow) + m[0] - 8);
         return Rect{top, 1, int16_t(top + 12), 13};
     };
-    if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
-        Rect old = marker(block->lastQuotedRow);
-        if (old.top >= m[2]) EraseRect(&old);
+    if (movesMarker) {
+        if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
+            Rect old = marker(block->lastQuotedRow);
+            if (old.top >= m[2]) EraseRect(&old);
+        }
+        Rect now = marker(row);
+        if (g.icons[3]) PlotIcon(&now, g.icons[3]);
+        else PaintOval(&now);
     }
-    Rect now = marker(row);
-    if (g.icons[3]) PlotIcon(&now, g.icons[3]);
-    else PaintOval(&now);
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     SetPort(d->savedPort);
@@ -353,7 +356,7 @@ void CellText(const Rect& r, ConstStr255Param text, int16_t just) {
 }
 }  // namespace
 
-void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
+void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
     RowDrawing d;
     if (!Begin(main, row, 15, &d)) return;
     CheckSerial(d.window);
@@ -391,7 +394,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
         }
         if (group && arrow) PlotIcon(&strip, arrow);
         memo->icon = arrow;
-        End(main, row, &d);
+        End(main, row, &d, movesMarker);
         NoteSerial(d.window);
         return;
     }
@@ -424,7 +427,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon) {
         InvertRect(&inv);
     }
     RememberRow(main, row, d, place, last, items, cells, arrow);
-    End(main, row, &d);
+    End(main, row, &d, movesMarker);
     NoteSerial(d.window);
 }
 

@@ -72,7 +72,9 @@ void TimeCell(SecurityRec* e) {
         c[0] = 5;
         std::memcpy(c + 1, "00:00", 5);
     }
-    ConvertTradeTime(e->lastTradeMinute, c);
+    // Minute 0 is no trade yet: "00:00" on any clock, not Eastern midnight in local time.
+    if (e->lastTradeMinute == 0) std::memcpy(c + 1, "00:00", 5);
+    else ConvertTradeTime(e->lastTradeMinute, c);
 }
 
 void Restart() {
@@ -231,6 +233,8 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
     p.block->lastQuotedRow = row;
     QuoteBug(e);
+    // A quote moves the last price as a trade does (a correction after refused trades): the
+    // portfolio's row follows it too.
     FollowPosition(e);
 }
 
@@ -299,7 +303,8 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
                 SecurityRec* e = &p.block->entries[row];
                 if (ConvertGM(e) == 1) {
                     TimeCell(e);
-                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1);
+                    // New breadth values are no trade: the marker stays on the newest trade's row.
+                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1, false);
                 }
             } else if (id == 1001 || id == 1003) {
                 ConvertQuickQuote(id);
@@ -425,7 +430,7 @@ int16_t SequencerBudget(const KWWindowRec* main) {
 
 void ProcessAmbrel() {
     KWWindowRec* main = MainListRecord();
-    if (!main || !main->listBlock) return;
+    if (!main || !main->listBlock || fdLoggingOff()) return;  // a stopped session's replies are dropped
     Pass p{main, main->listBlock,
            int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};
     const int16_t budget = SequencerBudget(main);
@@ -464,23 +469,28 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->count = 0;
         block->nextStart = 0;
         block->threshold = 0;
+        block->dayOpen = 0;
+        block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
         if (g.modifierMode == 4) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
-        bool full = (g.slotFirstRecord[slot] < 1 || (n >= 1 && n <= 179)) && e->kind != kKindOption;
+        // A slot of fewer than 180 records gets the days before: also one whose first live
+        // minutes came in before its turn (n is 0 with one record).
+        bool full = (g.slotFirstRecord[slot] < 1 || n <= 179) && e->kind != kKindOption;
         block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
     }
     uint16_t start;
     if (block->count > 0) {
         start = uint16_t(block->nextStart);
-        block->count = int16_t(block->count - 1);  // the newest bar comes again
+        // Asked again within its day (a reconnect), the newest bar comes again, whole; a day
+        // that has ended is asked no more, and its last bar stays.
+        if (block->dayOpen) block->count = int16_t(block->count - 1);
     } else if (g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
         start = uint16_t(e->lastIntradayMinute);
     } else {
         start = uint16_t(g.sessionTimes[2]);
-        e->lastIntradayIndex = -1;  // the day is written from its start
     }
     g.feedResult = fdAskForOneMinute(uint32_t(slot + 3000), e->symbol, uint8_t(block->daysLeft & 0xFF), e->kind, start);
     if (g.feedResult == kFeedOK) {

@@ -25,6 +25,7 @@
 #include "platform/bigendian.h"
 #include "platform/credentials.h"
 #include "platform/cursors.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/pstring.h"
@@ -223,8 +224,8 @@ void LiveCells(ListBlock* block) {
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
         for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
+        // No trade yet, on any clock: not midnight in Eastern time shown as local time.
         SetPString(e.cells[0], quiet ? "" : "00:00");
-        if (!quiet) ConvertTradeTime(0, e.cells[0]);
     }
 }
 
@@ -288,10 +289,13 @@ void EndLiveDisplay(KWWindowRec* main) {
     gLinkLost = false;
     g.quoteMonitorOn = 0;
     // Rows without bars showed no figure before the session; the live set's shift does not
-    // give them back their dashes.
+    // give them back their dashes. The name is set apart: the link may still be up while the
+    // log-off is awaited, and the row set leaves the name cell alone while it is.
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row)
-        if (SecurityRec& e = block->entries[row]; e.kind == kKindNoBars || e.kind == kKindSpread)
+        if (SecurityRec& e = block->entries[row]; e.kind == kKindNoBars || e.kind == kKindSpread) {
             NewSetList(&e, block->columnWidths, e.cells);
+            SetNameCell(e, e.cells[11]);
+        }
     if (!g.quitRequested) Retitle(main);         // no session's word is left in the title
     NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns
     if (!g.quitRequested) Redraw(main);
@@ -454,34 +458,57 @@ OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
     return err;
 }
 
+namespace {
+bool gLoggingOff = false;  // the stop waits for the log-off's answer
+
+// The log-off's answer, waited for at most `limit` ticks while the program's windows are
+// served: repaints and clicks go on, a menu choice waits (as under any long task) and keys stay
+// queued for afterwards. Replies still arriving are dropped.
+void AwaitLogoff(uint32_t limit) {
+    const uint8_t busy = g.progressWindowOpen;
+    g.progressWindowOpen = 1;
+    gLoggingOff = true;
+    const uint32_t start = TickCount();
+    bool echoed = false;
+    while (!echoed && g.feedConnected && TickCount() - start <= limit) {
+        fdTickle();
+        uint8_t reply[kFeedMaxMessage];
+        while (fdGetResponse(reply) == kFeedOK) {
+            uint16_t type;
+            std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
+            echoed = echoed || type == kFeedLogoff;
+        }
+        if (echoed || !g.feedConnected) break;
+        if (gListServices.progressEvent) (void)gListServices.progressEvent(kLogoffEventMask);
+        KWPumpEvents(10);  // a short sleep that data or an event ends
+    }
+    gLoggingOff = false;
+    g.progressWindowOpen = busy;
+}
+}  // namespace
+
+Boolean fdLoggingOff() { return gLoggingOff; }
+
 void StopAmbrel(int16_t full) {
     KWWindowRec* main = MainListRecord();
     // A restart keeps the wait before the next attempt; the user's stop forgets it.
     if (full) ForgetSessionStart();
     gStart.phase = kIdle;
     gStart.pending = false;
+    bool awaitAnswer = false;
     if (g.feedConnected) {
         if (main && g.quoteMonitorOn) (void)SaveColumnLayout(g.prefsResFile, kLiveRectsID, main->columnRects);
         g.feedResult = fdRequestLogoff(kLogoffId);
-        if (g.feedResult == kFeedOK && full) {
-            uint32_t limit = g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks;
-            uint32_t start = TickCount();
-            bool echoed = false;
-            while (!echoed && g.feedConnected && TickCount() - start <= limit) {
-                fdTickle();
-                uint8_t reply[kFeedMaxMessage];
-                while (fdGetResponse(reply) == kFeedOK) {
-                    uint16_t type;
-                    std::memcpy(&type, reply + kFeedTypeAt, sizeof type);
-                    echoed = echoed || type == kFeedLogoff;
-                }
-            }
-        }
-        fdDisconnect();
+        awaitAnswer = g.feedResult == kFeedOK && full;
+        if (!awaitAnswer) fdDisconnect();
     }
     if (!full) return;
+    // The session ends before the log-off's answer is waited for: what the user sees and what
+    // is stored do not wait on the server.
     uint8_t reply[kFeedMaxMessage];
     while (fdGetResponse(reply) == kFeedOK) {}
+    g.pendingRequestType = 0;
+    EndRebuild();  // a rebuild cut short: the next session's slots may be other securities'
     ListBlock* block = main ? main->listBlock : nullptr;
     // The history replies that were still due cannot come any more.
     for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)
@@ -516,9 +543,13 @@ void StopAmbrel(int16_t full) {
     if (!main || !block) {
         g.quoteMonitorOn = 0;
         gLiveCellsShown = false;
-        return;
+    } else {
+        EndLiveDisplay(main);
     }
-    EndLiveDisplay(main);
+    if (!awaitAnswer) return;
+    AwaitLogoff(g.quitRequested ? kQuitEchoWaitTicks : kEchoWaitTicks);
+    fdDisconnect();
+    while (fdGetResponse(reply) == kFeedOK) {}
 }
 
 void LogonErrorHandler(const uint8_t* reply, WindowRef window) {

@@ -38,8 +38,12 @@ void fdNoteLink(bool up);
 void fdTellMarketClosed();
 // Ends a windowless start under way and the wait before the next attempt.
 void ForgetSessionStart();
-// Logs off and disconnects; with full nonzero also ends the live display.
+// Logs off and disconnects; with full nonzero also ends the live display and the store's
+// session first, then waits for the log-off's answer while the windows are served.
 void StopAmbrel(int16_t full);
+// True while that wait runs: the link is still up, and its replies are no more the session's.
+Boolean fdLoggingOff();
+constexpr uint16_t kLogoffEventMask = 0x142;  // mouse down, update, activate
 void LogonErrorHandler(const uint8_t* reply, WindowRef window);
 void HandleFDError(int16_t code);
 void FatalDisconnect(OSErr code);

@@ -71,6 +71,7 @@ void PostActivate(OpaqueWindowPtr* w, bool active) {
 
 // Brings w to the head of the order and posts the deactivate and activate pair.
 void MakeFront(OpaqueWindowPtr* w) {
+    w->shownBehind = false;
     OpaqueWindowPtr* old = FrontWindow();
     gOrder.erase(std::find(gOrder.begin(), gOrder.end(), w));
     gOrder.insert(ForwardPlace(w), w);
@@ -260,7 +261,13 @@ void KWWindowWidget::changeEvent(QEvent* e) {
 bool KWWindowWidget::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate && window_->visible && window_->cls != kDrawerWindowClass &&
         FrontWindow() != window_) {
-        MakeFront(window_);  // activated by the window system (keyboard or window-list switch)
+        if (window_->shownBehind) {
+            // The window system's activation of a window just shown behind (some activate every
+            // window they show): the front window takes the keyboard back.
+            if (OpaqueWindowPtr* front = FrontWindow()) front->widget->activateWindow();
+        } else {
+            MakeFront(window_);  // activated by the window system (keyboard or window-list switch)
+        }
     }
     return QWidget::event(e);
 }
@@ -431,6 +438,10 @@ void ShowWindow(WindowRef w) {
     Rect content;
     (void)GetWindowBounds(w, kWindowContentRgn, &content);
     w->visible = true;
+    // A window shown behind others is not activated by the window system either: the front one
+    // keeps the keyboard.
+    w->shownBehind = FrontWindow() != w;
+    w->widget->setAttribute(Qt::WA_ShowWithoutActivating, w->shownBehind);
     w->widget->show();
     MoveWindow(w, content.left, content.top, false);  // where the window system frames a window only once shown
     w->widget->content->setFocus();

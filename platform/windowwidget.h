@@ -76,6 +76,7 @@ struct OpaqueWindowPtr {
     WindowClass cls = kDocumentWindowClass;
     WindowAttributes attrs = 0;
     bool visible = false;
+    bool shownBehind = false;                 // shown behind others, not brought in front since
     QRegion updateRgn;                        // local coordinates
     bool ownResize = false;                   // SizeWindow is resizing: not a user's grow
     int pendingWidth = 0, pendingHeight = 0;  // the user's grow, for GrowWindow

@@ -38,7 +38,7 @@ resource 'STR#' 1000 "Error texts"
   string "The logon could not be sent to the server. Check your network connection and try again."  # 33
   string "This file is not a layout of this program, or was saved by another version."  # 34
   string "Some files could not be found: they may have been moved, renamed or deleted."  # 35
-  string "None of the charts could be opened: their files could not be found."  # 36
+  string "The layout opened no chart: it holds none, or the files of its charts could not be found."  # 36
   string ""                                       # 37
   string "The program's folder in the preferences folder could not be found or made. Make sure the preferences folder can be written to."  # 38
   string "A text window could not be made. Close some windows and try again."  # 39

@@ -12,6 +12,7 @@
 #include "database/intraday.h"
 #include "database/listrows.h"
 #include "database/listwindow.h"
+#include "feed/idstore.h"
 #include "records/securityrec.h"
 #include "foundation/fileutil.h"
 #include "platform/menus.h"
@@ -130,6 +131,7 @@ void HandleKeyPress(EventRecord* ev) {
             g.studyComputeOnly = 0;
             g.autoAdvance = 0;
             g.pendingRequestType = 0;
+            EndRebuild();
             if (g.updateIndex < g.quoteSlotCount) g.updateIndex = int16_t(g.quoteSlotCount);
             return;
         }

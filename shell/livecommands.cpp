@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "database/intraday.h"
+#include "database/listwindow.h"
 #include "feed/histories.h"
 #include "feed/news.h"
 #include "feed/pulse.h"
@@ -100,6 +101,15 @@ void LoadLiveIcons() {
     for (int i = 0; i < 4; ++i) g.icons[i] = GetResource(FOUR_CC("ICON"), ids[i]);
 }
 
+namespace {
+bool TodayStoredInPart() {
+    const ListBlock* block = MainListBlock();
+    for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)
+        if (block->entries[row].lastIntradayDate == g.today) return true;
+    return false;
+}
+}  // namespace
+
 OSErr StartLiveQuotes() {
     if (g.quoteMonitorOn && g.feedConnected) return noErr;
     if (!g.feedStarted) {
@@ -114,8 +124,10 @@ OSErr StartLiveQuotes() {
         g.updateIndex = 0;
     } else if (status == errNotAvailable) {
         g.updateIndex = 0;
-        // The day's store was interrupted: the user says whether to resume or rebuild it.
-        if (!AskUserB4Update()) {
+        // The day's store was interrupted: the user says whether to resume or rebuild it. A store
+        // whose newest minutes are an earlier day's (the demo's week, the last session's) holds
+        // nothing of today to resume: its update goes on after them without a question.
+        if (TodayStoredInPart() && !AskUserB4Update()) {
             g.updateIndex = int16_t(g.quoteSlotCount);  // no update runs
             CloseProgressWindow(progress);
             return noErr;

@@ -270,7 +270,10 @@ WindowRef SetTickerWindow() {
         g.tickerBugWindow = side;
     }
     ResetTickerPlacement(g.generalPrefs.tickerPlacement);
-    // Windows are made hidden: the strip shows once it stands where the placement puts it.
+    // Windows are made hidden: the strip shows once it stands where the placement puts it,
+    // behind the others, so that the window the user works in keeps the keyboard.
+    SendBehind(ticker, nullptr);
+    if (g.tickerBugWindow) SendBehind(g.tickerBugWindow, nullptr);
     ShowWindow(ticker);
     if (g.tickerBugWindow) ShowWindow(g.tickerBugWindow);
     // The quote bug starts with the symbols of the first three securities of the main list: what

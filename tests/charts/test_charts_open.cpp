@@ -128,9 +128,11 @@ struct ChartsOpen : WindowTest {
         WindowRef w = FrontWindow();
         return w != before ? w : nullptr;
     }
-    // An intraday store made for the demo list, with `days` sessions of one-minute records
-    // 9:31 .. 16:00 in the slot of `name`: high = close + 0.05, low = close - 0.05.
+    // An intraday store made new for the demo list (in place of the demo's own), with `days`
+    // sessions of one-minute records 9:31 .. 16:00 in the slot of `name`: high = close + 0.05,
+    // low = close - 0.05.
     int32_t IntradayStore(const char* name, int days) {
+        for (const char* f : {"Demo/Intraday1", "Demo/._Intraday1"}) std::filesystem::remove(home.Path(f));
         g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
         g.nowMinute = 600;  // during the session: no question about the end-of-day update
         g.hoursFromEastern = 0;
@@ -256,10 +258,9 @@ TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
 }
 
 TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
-    // The store the demo maker leaves beside the demo list, set up as starting the feed does.
-    const std::string bin = std::string(getenv("ORRAVEL_BINARY_DIR")) + "/bin/";
-    for (const char* f : {"Intraday1", "._Intraday1"})
-        std::filesystem::copy_file(bin + f, home.Path(std::string("Demo/") + f));
+    // The store the demo maker leaves beside the demo list (the copy holds it), set up as
+    // starting the feed does.
+    ASSERT_TRUE(std::filesystem::exists(home.Path("Demo/Intraday1")));
     g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
     g.nowMinute = 600;
     g.hoursFromEastern = 0;

@@ -35,7 +35,6 @@ struct EndToEnd : LiveFixture {
         ASSERT_LT(day % 7, 5);
         g.today = g.tradingDay = day;
         g.nowMinute = 960;
-        g.generalPrefs.intradayDays = 1;
         for (int i = 0; i < 10; ++i) Add(int16_t(i + 1), kSymbols[i]);
         record = home.Path("record.hex");
     }
@@ -87,7 +86,7 @@ struct EndToEnd : LiveFixture {
     // The minutes of today's bars in a slot, each with the number of records that hold it.
     std::map<int, int> StoredMinutes(int slot) {
         std::map<int, int> out;
-        for (int r = 1; r <= 1200; ++r) {
+        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 12000); ++r) {  // the days before come first
             StoredBar b = ReadStored(storePath, slot, r);
             if (b.date == g.tradingDay) out[b.minute]++;
         }

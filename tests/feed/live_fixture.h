@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,28 @@ inline StoredBar ReadStored(const std::string& path, int slot, int record) {
     return {BEf(b), BEf(b + 4), BEf(b + 8), BEf(b + 12), int16_t(b[16] << 8 | b[17]), BEf(b + 18), BEi(b + 22)};
 }
 
+// A slot's records 1..count as an independent reader sees them: the minutes held on each day,
+// and a fault for each record that is not later than the one before it (out of time order, or
+// a minute held twice).
+struct SlotReading {
+    std::map<int16_t, int> days;
+    std::vector<std::string> faults;
+};
+inline SlotReading ReadSlot(const std::string& path, int slot, int count) {
+    SlotReading out;
+    StoredBar previous{};
+    for (int r = 1; r <= std::min(count, 12000); ++r) {
+        const StoredBar b = ReadStored(path, slot, r);
+        if (r > 1 && (b.date < previous.date || (b.date == previous.date && b.minute <= previous.minute)))
+            out.faults.push_back("slot " + std::to_string(slot) + " record " + std::to_string(r) + " (day " +
+                                 std::to_string(b.date) + " minute " + std::to_string(b.minute) + ") after day " +
+                                 std::to_string(previous.date) + " minute " + std::to_string(previous.minute));
+        ++out.days[b.date];
+        previous = b;
+    }
+    return out;
+}
+
 struct LiveFixture : ::testing::Test {
     ScratchHome home;
     MainList main;
@@ -104,7 +128,7 @@ struct LiveFixture : ::testing::Test {
         g.tickerWindow = nullptr;
         g.pmDialog = nullptr;
         g.modifierMode = 0;
-        g.generalPrefs.intradayDays = 5;
+        g.generalPrefs.intradayDays = 5;  // the program's default (its shipped general preferences)
         std::memset(g.tickerPrefs, 0, sizeof g.tickerPrefs);
         std::memset(g.slotToRow, 0, sizeof g.slotToRow);
         std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);

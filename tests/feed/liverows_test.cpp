@@ -1,6 +1,13 @@
 // The live row's cells as the feed moves them: every column of the quote monitor follows a
 // trade, a bid/ask change and a correcting quote.
 #include "feed/sequencer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/timezone.h"
+#include "records/windowrec.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 
@@ -65,5 +72,53 @@ TEST_F(LiveRows, ACorrectingQuoteSetsTheChangeAndTheTime) {
     EXPECT_EQ(Text(e.cells[4]), "-3.06");
     EXPECT_EQ(Text(e.cells[6]), "47.00");
     EXPECT_EQ(Text(e.cells[0]), "10:03");
+}
+// With the portfolio open, a position's row follows the last price whatever moves it: a trade,
+// and the correcting quote asked for after refused trades.
+TEST_F(LiveRows, APositionsRowFollowsTradesAndCorrectingQuotes) {
+    SecurityRec& e = Add(1, "IBM");
+    e.portfolioRow = 1;
+    KWWindowRec pm{};
+    g.pmDialog = reinterpret_cast<WindowRef>(&pm);  // open; the recorded routine never draws it
+    QueueQuote(1, FullQuote(50, 49, 51, 48, 49.5, 9, 58));
+    ProcessAmbrel();
+    QueueTick(1, 50.25, 300, 601);
+    ProcessAmbrel();
+    EXPECT_EQ(Calls("UpdatePMRow"), 2);
+    QueueQuote(4501, FullQuote(47.5, 0, 51, 47, 49.5, 10, 4));
+    ProcessAmbrel();
+    EXPECT_FLOAT_EQ(e.last, 47.5f);
+    EXPECT_EQ(Calls("UpdatePMRow"), 3) << "the portfolio kept the price before the correction";
+    g.pmDialog = nullptr;
+}
+
+// The time column on a machine set to another zone than the market's: a trade's minute shows
+// on the local clock; a security quoted before any trade of the day, at minute 0, shows "00:00",
+// not Eastern midnight on the local clock.
+TEST_F(LiveRows, AnUntradedSecurityShowsMidnightOnAnyClock) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    for (const char* zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        g.hoursFromEastern = int16_t(KWHoursFromEasternNow());
+        SecurityRec& e = Add(1, "IBM");
+        QuoteReply none = FullQuote(50, 49, 51, 48, 49.5, 0, 0);  // no last trade today
+        QueueQuote(1, none);
+        ProcessAmbrel();
+        EXPECT_EQ(Text(e.cells[0]), "00:00");
+        QuoteReply traded = none;
+        traded.lastTradeHour = 10;
+        traded.lastTradeMinute = 3;
+        QueueQuote(1, traded);
+        ProcessAmbrel();
+        char local[8];
+        std::snprintf(local, sizeof local, "%02d:03", ((10 + g.hoursFromEastern) % 24 + 24) % 24);
+        EXPECT_EQ(Text(e.cells[0]), local);
+    }
+    if (saved) setenv("TZ", before.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "feed/messages.h"
+#include "feed/requests.h"
 #include "platform/timezone.h"
 #include "tests/feed/feed_fixture.h"
 
@@ -146,4 +147,70 @@ TEST_F(MarketClock, EachDemoSecurityIsQuotedFromItsOwnStoredClose) {
     }
 }
 
+// A one-minute request asks one day: N trading days before today, today at 0. The server
+// answers it with that day once, up to the minute now for today; the all-days and
+// days-backwards faults answer it with every day from that one to today, as a server that
+// does not keep to the requests does.
+TEST_F(MarketClock, AOneMinuteRequestIsAnsweredWithTheDayItAsksOnce) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0);
+    ::setenv("ORRAVEL_CLOCK", ClockAfter(acme.day, 10, 30).c_str(), 1);
+    DayNumber today = acme.day + 1;
+    while (!IsWeekday(today)) ++today;
+    auto back = [&](int n) {
+        DayNumber d = today;
+        for (int k = 0; k < n;)
+            if (IsWeekday(--d)) ++k;
+        return d;
+    };
+    struct Case {
+        const char* fault;
+        uint8_t days;
+        std::vector<DayNumber> answered;  // the days of the answer, in the order sent
+    } cases[] = {
+        {nullptr, 3, {back(3)}},
+        {nullptr, 1, {back(1)}},
+        {nullptr, 0, {today}},
+        {"all-days", 2, {back(2), back(1), today}},
+        {"days-backwards", 2, {today, back(1), back(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault ? c.fault : "as asked") + " " + std::to_string(c.days));
+        Simulator sim(c.fault ? std::vector<std::string>{"--fault", c.fault} : std::vector<std::string>{});
+        ASSERT_NE(sim.port, 0);
+        StartAndConnect(sim.port);
+        LogOn();
+        Str255 s;
+        P("ACME", s);
+        ASSERT_EQ(fdAskForOneMinute(3001, s, c.days, 1, 570), kFeedOK);
+        std::vector<DayNumber> days;
+        std::vector<int> bars;
+        int last = 0;
+        std::vector<Reply> got;
+        size_t scanned = 0;
+        EXPECT_TRUE(Collect(got, [&](auto& r) {
+            for (; scanned < r.size(); ++scanned) {
+                OneMinuteReply m{};
+                if (r[scanned].type() != kFeedOneMinute ||
+                    !fdDecodeOneMinuteReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &m))
+                    continue;
+                if (days.empty() || days.back() != m.date) days.push_back(m.date), bars.push_back(0);
+                ++bars.back();
+                last = m.hour * 60 + m.minute;
+                if (m.lastOfDay == 1 && days.size() == c.answered.size()) return true;
+            }
+            return false;
+        }));
+        EXPECT_EQ(days, c.answered);
+        EXPECT_EQ(bars.back(), last - 570 + 1);
+        if (!c.fault && c.days == 0) EXPECT_EQ(last, 10 * 60 + 29) << "today's minutes end before the one now";
+        if (!c.fault && c.days > 0) EXPECT_EQ(last, 16 * 60 - 1) << "a past day ends at the close";
+        // Nothing follows the answer.
+        const size_t answered = got.size();
+        Collect(
+            got, [](auto&) { return false; }, 300);
+        EXPECT_EQ(got.size(), answered);
+        fdShutdown();
+    }
+}
 }  // namespace

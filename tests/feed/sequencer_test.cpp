@@ -1,6 +1,7 @@
 // The update sequencer over replies placed in the ring: the budget, the routing by request id,
 // the odd-reply restart, the automatic update's walk over the slots, alerts and pivot levels,
 // and replies that concern no row.
+#include "feed/idstore.h"
 #include "feed/sequencer.h"
 #include "feed/ticker.h"
 #include "platform/windows.h"
@@ -131,8 +132,15 @@ TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     EXPECT_EQ(g.slotRecordCount[2], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]),
               " Intraday Updates Completed - Checking Histories ");
-    // A rebuild that still completes after the walk's end says it is done, and the update's
-    // end is not told again.
+    // A rebuild that is still under way when the walk ends says it is done when it completes,
+    // and the update's end is not told again.
+    auto underWay = [] {  // slot 1's rebuild, its last day to come
+        RebuildBlock* b = GetRebuildBlock(true);
+        ASSERT_NE(b, nullptr);
+        b->slot = 1;
+        b->count = b->daysLeft = b->threshold = b->daysDone = 0;
+    };
+    underWay();
     g.pendingRequestType = 29;
     finish(3001);
     ProcessAmbrel();
@@ -155,6 +163,7 @@ TEST_F(Sequencer, TheAutomaticUpdateWalksTheSlotsAndEndsWithTheHistoryCheck) {
     MessageTickerC("Updating...", nullptr, false);
     MessageTickerC(" Done", nullptr, false);
     const std::vector<uint16_t> before = line();
+    underWay();
     g.pendingRequestType = 29;
     finish(3001);
     ProcessAmbrel();

@@ -127,6 +127,50 @@ TEST_F(Store, TheBarInProgressIsWrittenAtTheStopOnlyInTheCollectWindow) {
     EXPECT_EQ(g.slotRecordCount[1], 1);
 }
 
+// The slot's newest minute, 10:29, came with the rebuild. A live bar of that minute (the bar
+// in progress at the stop, or closed by a trade) takes its place; a bar of an earlier minute,
+// stamped by a clock behind the one the slot was filled by, is not written after it.
+TEST_F(Store, ALiveBarOfAStoredMinuteTakesItsPlaceAndAnEarlierOneIsNotWritten) {
+    struct Case {
+        const char* name;
+        bool atStop;
+        int32_t minute;
+        int32_t countAfter;
+        float closeOfNewest;
+    } cases[] = {
+        {"the stop's bar of the stored minute", true, 629, 2, 11},
+        {"the stop's bar of an earlier minute", true, 628, 2, 9},
+        {"the stop's bar of the next minute", true, 630, 3, 11},
+        {"a closed bar of the stored minute", false, 629, 2, 11},
+        {"a closed bar of an earlier minute", false, 628, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BarRecord held[2] = {{9, 9, 9, 50, g.tradingDay, 9, 628}, {10, 8, 9, 70, g.tradingDay, 9, 629}};
+        ASSERT_EQ(WriteIntradayRecords(1, 1, held, 2), noErr);
+        ASSERT_EQ(WriteIntradayRecords(1, 3, std::vector<BarRecord>(1).data(), 1), noErr);
+        g.slotFirstRecord[1] = 1;
+        g.slotRecordCount[1] = 2;
+        e->minuteBar = BarRecord{12, 10.5f, 11, 30, g.tradingDay, 10.5f, c.minute};
+        if (c.atStop) {
+            ASSERT_EQ(UpdateIDOnStop(1, e), noErr);
+        } else {
+            e->last = 11;
+            Trade(11.5f, 100, int16_t(c.minute + 1));
+        }
+        EXPECT_EQ(g.slotRecordCount[1], c.countAfter);
+        const StoredBar newest = Stored(1, g.slotRecordCount[1]);
+        EXPECT_FLOAT_EQ(newest.close, c.closeOfNewest);
+        if (c.minute == 629) {  // the stored part of the minute came first
+            EXPECT_FLOAT_EQ(newest.open, 9);
+            EXPECT_FLOAT_EQ(newest.high, 12);
+            EXPECT_FLOAT_EQ(newest.low, 8);
+            EXPECT_FLOAT_EQ(newest.volume, 70);
+        }
+        for (int r = 2; r <= g.slotRecordCount[1]; ++r) EXPECT_GT(Stored(1, r).minute, Stored(1, r - 1).minute) << r;
+    }
+}
+
 TEST_F(Store, ARebuildKeepsItsCollectWindowAndEndsItsCountOnTheLastRecord) {
     RebuildBlock* block = GetRebuildBlock(true);
     ASSERT_NE(block, nullptr);
@@ -154,9 +198,10 @@ TEST_F(Store, ARebuildKeepsItsCollectWindowAndEndsItsCountOnTheLastRecord) {
     EXPECT_EQ(block->count, 2);
     EXPECT_FLOAT_EQ(block->bars[1].volume, 123.0f);
     EXPECT_EQ(block->slot, 0);
+    for (int r = 1; r <= 4; ++r)  // the day before, held
+        ASSERT_EQ(WriteIntradayRecords(1, r, std::vector<BarRecord>{{9, 9, 9, 1, 6999, 9, 955 + r}}.data(), 1), noErr);
     g.slotFirstRecord[1] = 1;
     g.slotRecordCount[1] = 4;
-    e->lastIntradayIndex = 4;  // today continues at record 5
     ASSERT_EQ(UpdateFromRebuild(1, e), noErr);
     EXPECT_EQ(g.slotRecordCount[1], 6);  // 5 + 2 - 1
     EXPECT_EQ(Stored(1, 5).minute, 600);
@@ -235,39 +280,40 @@ struct ImageStore : Store {
 TEST_F(ImageStore, ARebuildLeavesTheBytesOfItsRecordsWrittenOneByOne) {
     struct Case {
         const char* name;
-        int32_t first, count, lastIndex;  // the slot's tables and the entry's index before
-        int32_t held;                     // records of earlier days (one a minute from 570 on)
-        int32_t liveFrom, liveTo;         // today's minutes stored live, after them
-        int32_t bars;                     // the rebuild's bars, minutes 570..
-        int32_t fileRecords;              // the data part's length, in records of slot 1 (0: two slots)
+        int32_t first, count;      // the slot's tables before
+        int32_t held;              // records of earlier days (one a minute from 570 on)
+        int32_t liveFrom, liveTo;  // today's minutes stored live, after them
+        int32_t bars;              // the rebuild's bars, minutes 570..
+        int32_t fileRecords;       // the data part's length, in records of slot 1 (0: two slots)
         OSErr result;
         int32_t countAfter;
     } cases[] = {
-        {"an unused slot", 0, 0, 0, 0, 0, -1, 406, 0, noErr, 406},
-        {"a day after four", 1, 1624, 1624, 1624, 0, -1, 406, 0, noErr, 2030},
-        {"live minutes past the rebuild", 1, 1640, 1624, 1624, 570, 585, 11, 0, noErr, 1640},
-        {"the slot's end", 1, 11800, 11800, 11800, 0, -1, 406, 0, noErr, 12000},
-        {"a store ending inside the slot", 1, 999, 999, 999, 0, -1, 406, 1001, noErr, 1405},
-        {"a start past the store's end", 1, 1500, 1500, 1000, 0, -1, 406, 1001, eofErr, 1500},
+        {"an unused slot", 0, 0, 0, 0, -1, 406, 0, noErr, 406},
+        {"a day after four", 1, 1624, 1624, 0, -1, 406, 0, noErr, 2030},
+        {"live minutes past the rebuild", 1, 1640, 1624, 570, 585, 11, 0, noErr, 1640},
+        {"the slot's end", 1, 11800, 11800, 0, -1, 406, 0, noErr, 12000},
+        {"a store ending inside the slot", 1, 999, 999, 0, -1, 406, 1001, noErr, 1405},
+        // The records a count claims past the file's end are empty: the day follows the last held.
+        {"a count past the store's end", 1, 1500, 1000, 0, -1, 406, 1000, noErr, 1406},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         image.bytes.assign(c.fileRecords ? size_t(c.fileRecords + 1) * 26 : size_t(2) * 12000 * 26, 0);
+        const int16_t oldest = int16_t(g.tradingDay - 1 - (c.held - 1) / 406);  // the days held, in time order
         for (int32_t r = 1; r <= c.held; ++r)
-            image.Put(1, r, DayBar(int16_t(g.tradingDay - 1 - (r - 1) / 406), 570 + (r - 1) % 406, 50));
+            image.Put(1, r, DayBar(int16_t(oldest + (r - 1) / 406), 570 + (r - 1) % 406, 50));
         for (int32_t m = c.liveFrom; m <= c.liveTo; ++m)
             image.Put(1, c.held + 1 + m - c.liveFrom, DayBar(g.tradingDay, m, 70));
         if (!c.fileRecords) image.Put(2, 1, DayBar(g.tradingDay, 600, 90));  // the next slot's first record
         Reopen();
         g.slotFirstRecord[1] = c.first;
         g.slotRecordCount[1] = c.count;
-        e->lastIntradayIndex = c.lastIndex;
         RebuildBlock* block = GetRebuildBlock(true);
         block->count = int16_t(c.bars);
         for (int k = 1; k <= c.bars; ++k) block->bars[k] = DayBar(g.tradingDay, 569 + k, 60);
         StoreImage want = image;
         if (c.result == noErr) {
-            int32_t r = c.first < 1 ? 1 : c.lastIndex + 1;
+            int32_t r = c.held + 1;
             for (int k = 1; k <= c.bars && r <= 12000; ++k) want.Put(1, r++, DayBar(g.tradingDay, 569 + k, 60));
             for (int32_t m = 570 + c.bars; m <= c.liveTo && r <= 12000; ++m)
                 want.Put(1, r++, DayBar(g.tradingDay, m, 70));
@@ -391,10 +437,11 @@ TEST_F(Store, TheAlertStoreOfAStockHoldsItsEarningsAndDividend) {
 // that crosses a page of the file is never found half old, half new once the store is next
 // opened.
 TEST_F(Store, AKilledWriterLeavesEveryRecordOldOrNewWhole) {
-    constexpr int32_t kRecords = 1600;  // over ten page boundaries of the slot
-    auto bar = [&](int32_t record, float base) {
+    constexpr int32_t kRecords = 1600;            // over ten page boundaries of the slot
+    auto bar = [&](int32_t record, float base) {  // a minute each, in time order over four days
         const float p = base + float(record % 97);
-        return BarRecord{p + 1, p - 1, p, base, g.tradingDay, p, 600};
+        return BarRecord{
+            p + 1, p - 1, p, base, int16_t(g.tradingDay - 3 + (record - 1) / 400), p, 555 + (record - 1) % 400};
     };
     auto writeAll = [&](int i) {
         for (int32_t r = 1; r <= kRecords; ++r) {
@@ -450,7 +497,6 @@ TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
         for (int32_t r = kDayFrom; r <= kDayTo; ++r) block->bars[r - kDayFrom + 1] = dayBar(r, base);
         g.slotFirstRecord[1] = 1;
         g.slotRecordCount[1] = kDayFrom - 1;
-        e->lastIntradayIndex = kDayFrom - 1;
         UpdateFromRebuild(1, e);
         g.slotRecordCount[1] = kGapFrom - 1;
         e->minuteBar = gapBar(kGapFrom, base);
@@ -459,6 +505,10 @@ TEST_F(Store, AKilledRebuildOrGapRunLeavesEveryRecordOldOrNewWhole) {
         e->lastTradeMinute = int16_t(600 + kGapTo - kGapFrom + 1);
         UpdateIDFile(1, e);
     };
+    std::vector<BarRecord> held;  // the four days before, which the day follows
+    for (int32_t r = 1; r < kDayFrom; ++r)
+        held.push_back(DayBar(int16_t(g.tradingDay - 4 + (r - 1) / 406), 570 + (r - 1) % 406, 30));
+    ASSERT_EQ(WriteIntradayRecords(1, 1, held.data(), int32_t(held.size())), noErr);
     write(0);
     killtest::KillWhileWriting(
         write,

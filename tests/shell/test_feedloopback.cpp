@@ -27,6 +27,7 @@
 #include "shell/feedsettings.h"
 #include "shell/livecommands.h"
 #include "shell/mainlist.h"
+#include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/alertsystem_fixture.h"
@@ -112,8 +113,7 @@ struct FeedLoopback : DialogsTest {
         g.nowMinute = 600;
         const int16_t times[4] = {555, 975, 570, 960};
         std::copy(times, times + 4, g.sessionTimes);
-        g.generalPrefs.intradayDays = 1;
-        g.generalPrefs.tickerPlacement = 1;
+        UseShippedGeneralPrefs();  // five days of intraday data, the ticker at the bottom
         g.quoteMonitorOn = 0;
         g.listColumnCount = 13;
         Files(4, 40);

@@ -34,6 +34,7 @@
 #include "shell/livecommands.h"
 #include "shell/mainloop.h"
 #include "shell/startup.h"
+#include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/dialogs_fixture.h"
@@ -93,8 +94,7 @@ struct LiveSession : DialogsTest {
         gSounds.clear();
         g.alertSounds[1] = g.alertSounds[2] = 3;  // the preferences' tones for levels crossed
         KWSetSoundHook(RecordSound);
-        g.generalPrefs.intradayDays = 1;
-        g.generalPrefs.tickerPlacement = 1;
+        UseShippedGeneralPrefs();  // five days of intraday data, the ticker at the bottom
         g.quoteMonitorOn = 0;
         std::filesystem::copy(feedtest::BuildDir() + "/bin/Demo Data", home.Path("Demo"),
                               std::filesystem::copy_options::recursive);
@@ -130,7 +130,8 @@ struct LiveSession : DialogsTest {
     }
     ListBlock* List() { return Main()->listBlock; }
     // The program's clock and the simulator's, from one text; the day and minute as the main
-    // loop reads them.
+    // loop reads them. The weekdays are those after the demo's stored week (its store holds
+    // the minutes up to Friday 18 December).
     void SetClock(const char* text) {
         setenv("ORRAVEL_CLOCK", text, 1);
         g.today = GetToday();
@@ -179,7 +180,7 @@ struct LiveSession : DialogsTest {
     bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
     // A weekday session past its update, its first stock streaming and selected.
     SecurityRec& StreamingStock() {
-        SetClock("2026-12-15 10:30");
+        SetClock("2026-12-21 10:30");
         StartSimulator();
         StartLive();
         const std::vector<int16_t> stocks = Stocks();
@@ -206,7 +207,7 @@ struct LiveSession : DialogsTest {
     std::map<int, float> StoredToday(int slot) {
         if (g.intradayFileRef != -1) FSFlushFile(g.intradayFileRef);
         std::map<int, float> out;
-        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 2000); ++r) {
+        for (int r = 1; r <= std::min(g.slotRecordCount[slot], 12000); ++r) {  // after the days before
             livetest::StoredBar b = livetest::ReadStored(home.Path("Demo/Intraday1"), slot, r);
             if (b.date == g.tradingDay) out[b.minute] = b.close;
         }
@@ -236,7 +237,7 @@ std::string TimeText(int16_t minute) {
 // A weekday within the collect window: every stock row's volume, change, size and time follow
 // the trades it is sent, and the ticker shows along the screen's bottom.
 TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
-    SetClock("2026-12-15 10:30");
+    SetClock("2026-12-21 10:30");
     StartSimulator();
     StartLive();
     ASSERT_NE(g.tickerWindow, nullptr);
@@ -254,12 +255,13 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
     for (int16_t r : stocks) volumeBefore[r] = List()->entries[r].volume;
     ASSERT_TRUE(Until(
         [&] {
+            // A correcting quote moves the volume too: the row waits for a trade of its own.
             for (int16_t r : stocks)
-                if (List()->entries[r].volume <= volumeBefore[r]) return false;
+                if (List()->entries[r].volume <= volumeBefore[r] || List()->entries[r].tradeSize == 0) return false;
             return true;
         },
         15000))
-        << "a stock row's volume never moved";
+        << "a stock row's volume never moved with a trade";
     Grab(g.mainWindow, "live_session_rows.png");
     for (int16_t r : stocks) {
         const SecurityRec& e = List()->entries[r];
@@ -300,7 +302,7 @@ TEST_F(LiveSession, AfterStopTheNamesStandAsBeforeTheSession) {
 // The minute bars of the day reach the store, each minute once, the live minute after the
 // rebuilt ones; F1 then opens a five-minute chart whose newest bars are today's.
 TEST_F(LiveSession, MinuteBarsReachTheStoreAndTheMinuteChart) {
-    SetClock("2026-12-15 10:29:50");
+    SetClock("2026-12-21 10:29:50");
     StartSimulator();
     StartLive();
     const int16_t row = Stocks().front();

@@ -26,6 +26,7 @@
 #include "shell/startup.h"
 #include "foundation/fileutil.h"
 #include "tests/feed/feed_fixture.h"
+#include "tests/feed/live_fixture.h"
 #include "tests/shell/shellfixture.h"
 #include "ui/dialogwindows.h"
 #include "ui/windows.h"
@@ -142,6 +143,62 @@ TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {
     EXPECT_EQ(Colour(marker2, kRed), 0);
     EXPECT_EQ(Ink(marker2, kWhite), 0);
     EXPECT_GT(Ink(marker5, kWhite), 0);
+}
+
+// A reply placed in the receive ring as the receiver leaves it: the header in host order.
+void QueueReply(uint16_t type, uint32_t id, uint8_t* msg, int length) {
+    std::memcpy(msg, &type, 2);
+    const uint16_t seq = 1;
+    std::memcpy(msg + 2, &seq, 2);
+    std::memcpy(msg + 4, &id, 4);
+    std::memcpy(g.responseRing[g.ringWrite], msg, size_t(length));
+    g.responseLength[g.ringWrite] = int16_t(length);
+    g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
+    g.ringCount++;
+}
+
+// A trade on row 2, then the breadth values of row 5 and another trade on row 2: one marker,
+// on the traded row, the breadth row's redraw leaving it there.
+TEST_F(LiveWindows, BreadthValuesLeaveTheMarkerOnTheRowOfTheNewestTrade) {
+    ListBlock* b = Main()->listBlock;
+    SecurityRec& market = b->entries[5];
+    market.kind = kKindGeneralMarket;
+    listtest::SetP(market.symbol, "A");
+    for (int j = 0; j < 4; ++j) g.slotToRow[904 + j] = 5;  // the chain of letter A
+    b->entries[2].prevClose = b->entries[2].last = 12.5f;
+    g.today = g.tradingDay = 7000;
+    g.nowMinute = 620;
+    ASSERT_EQ(fdStartup(), kFeedOK);
+    auto trade = [&](double price) {
+        uint8_t msg[kFeedMaxMessage] = {0};
+        TickReply t{};
+        t.hour = 10;
+        t.minute = 20;
+        t.priceCode = 2;
+        t.price = fdEncodePrice(price, 2);
+        t.sizeOrAsk = 100;
+        QueueReply(kFeedTick, 2, msg, fdEncodeTickReply(msg, t));
+        ProcessAmbrel();
+    };
+    auto marker = [&](int16_t row) {
+        const int16_t top = int16_t(g.listMetrics[3] * (row - b->topRow) + g.listMetrics[0] - 8);
+        return Ink(Rect{top, 1, int16_t(top + 12), 13}, kWhite);
+    };
+    ForceRedraw(g.mainWindow);
+    trade(12.55);
+    EXPECT_EQ(b->lastQuotedRow, 2);
+    EXPECT_GT(marker(2), 0);
+    uint8_t msg[kFeedMaxMessage] = {0};
+    QueueReply(kFeedQuote, 907, msg, fdEncodeQuoteReply(msg, livetest::FullQuote(4000, 0, 0, 0, 0, 10, 20)));
+    ProcessAmbrel();  // the chain's fourth value: the breadth row is drawn again
+    EXPECT_EQ(listtest::Text(market.cells[3]), "---") << "the breadth row was not redrawn";
+    EXPECT_EQ(marker(5), 0) << "a second marker on the breadth row";
+    EXPECT_GT(marker(2), 0);
+    trade(12.60);
+    EXPECT_EQ(marker(5), 0);
+    EXPECT_GT(marker(2), 0);
+    EXPECT_EQ(b->lastQuotedRow, 2);
+    fdShutdown();
 }
 
 TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {

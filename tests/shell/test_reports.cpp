@@ -80,7 +80,7 @@ struct ReportRun : MainListTest {
         names.clear();
         for (const auto& f : fs::directory_iterator(home.Path(folder))) {
             std::string n = f.path().filename().string();
-            if (n.rfind("._", 0) == 0 || n == "A Tour List") continue;
+            if (n.rfind("._", 0) == 0 || n == "A Tour List" || n == "Intraday1") continue;  // no securities
             names.push_back(n);
         }
         std::sort(names.begin(), names.end());

@@ -413,12 +413,18 @@ TEST_F(SessionRun, TileStackAndSaveLayoutAreOfferedWithAChartInFront) {
         [&] {
             chart = FrontWindow();
             check("the chart opened");
-            // What a live start does once logged on: the ticker tape and its side window.
-            ASSERT_NE(SetTickerWindow(), nullptr);
+            // What a live start does once logged on: the ticker tape and its side window, shown
+            // behind the window the user works in.
+            ticker = SetTickerWindow();
+            ASSERT_NE(ticker, nullptr);
+        },
+        Until([&] { return AtRest() && FrontWindow() == chart; }, "the chart kept in front of the ticker"),
+        [&] {
+            check("the ticker shown behind the chart");
+            SelectWindow(ticker);  // the user clicks the ticker
         },
         Until([] { return AtRest() && FrontKind() == kindTicker; }, "the ticker in front"),
         [&] {
-            ticker = FrontWindow();
             SelectWindow(chart);  // back to the chart, the window system reporting its activation first
             FlushEvents(activMask, 0);
             post(chart, true);

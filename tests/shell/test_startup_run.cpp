@@ -25,6 +25,7 @@
 #include "platform/windows.h"
 #include "platform/windowwidget.h"
 #include "platform/eventsink.h"
+#include "charts/layouts.h"
 #include "shell/appevents.h"
 #include "records/globals.h"
 #include "shell/mainloop.h"
@@ -359,4 +360,23 @@ TEST_F(StartupRun, ADataFileThatCannotOpenIsSaidToHaveFailed) {
         Str255 words;
         EXPECT_TRUE(r.chart || ErrorAlertText(r.err, words)) << r.path << " failed without a word (" << r.err << ")";
     }
+}
+
+// A layout saved with no chart open holds none: opened, it says so, and not only that files
+// could not be found.
+TEST_F(StartupRun, ALayoutWithoutChartsSaysItHoldsNone) {
+    const std::string layout = home.Path("Empty Layout");
+    OSErr saved = -1;
+    const int status = Script({[&] {
+                                   FSSpec spec{};
+                                   (void)KWFSSpecFromPath(layout, &spec);
+                                   saved = SaveLayoutTo(spec);  // the main list is the only window
+                                   KWPostAppleEvent(AppleEvent{kCoreEventClass, kAEOpenDocuments, {layout}, false});
+                               },
+                               [] {}, [] { EndScript(); }},
+                              300);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(saved, noErr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("holds none"), std::string::npos) << alerts[0];
 }

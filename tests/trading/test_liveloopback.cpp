@@ -16,6 +16,7 @@
 #include "platform/credentials.h"
 #include "platform/tcp.h"
 #include "platform/ticks.h"
+#include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/trading/live_fixture.h"
 #include "trading/alerts.h"
@@ -57,7 +58,7 @@ struct LiveChartsLoopback : LiveTest, ::testing::WithParamInterface<const char*>
         std::memcpy(g.sessionTimes, times, sizeof times);
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
         std::memcpy(g.listMetrics, metrics, sizeof metrics);
-        g.generalPrefs.intradayDays = 1;
+        UseShippedGeneralPrefs();
         g.intradayFileRef = -1;
         gFeedLive = FeedLiveProcs{TriggerAlert, UpdateTheCharts, UpdatePMRow};  // as start-up installs them
         gFeedLive.updateTheCharts = CountingCharts;

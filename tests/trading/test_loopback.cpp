@@ -14,6 +14,7 @@
 #include "foundation/resfile.h"
 #include "platform/credentials.h"
 #include "platform/tcp.h"
+#include "tests/shell/shipped_prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/trading/trading_fixture.h"
@@ -44,7 +45,7 @@ struct LiveTrading : LiveFixture {
         ASSERT_TRUE(fdDateToDay(2026, 12, 15, &day));
         g.today = g.tradingDay = day;
         g.nowMinute = 960;
-        g.generalPrefs.intradayDays = 1;
+        UseShippedGeneralPrefs();
         const struct {
             const char* symbol;
             int16_t side;

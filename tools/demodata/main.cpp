@@ -1,6 +1,7 @@
 // Writes the sample list "A Tour List" and its securities' data files, made from seeded
-// random walks, into the given folder, and beside that folder an intraday store whose first
-// slots hold a week of one-minute records. Runs without a display and never shows an alert.
+// random walks, into the given folder, and beside the list (where the program looks for it) an
+// intraday store whose first slots hold a week of one-minute records. Runs without a display
+// and never shows an alert.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -271,11 +272,11 @@ void SessionMinutes(const BarRecord& day, float tick, std::mt19937& rng, std::ve
     }
 }
 
-// The store "Intraday1" in the program's folder, made by the program's own set-up as the
-// feed's start makes it, then a week of minutes written into the slots of a few securities.
-bool WriteIntradayStore(const std::filesystem::path& appFolder, KWWindowRec* main,
+// The store "Intraday1" in the list's folder, made by the program's own set-up as the feed's
+// start makes it, then a week of minutes written into the slots of a few securities.
+bool WriteIntradayStore(const std::filesystem::path& listFolder, KWWindowRec* main,
                         const std::vector<std::vector<BarRecord>>& daily) {
-    const std::string path = appFolder.string() + "/", roman = Utf8ToMacRoman(path);
+    const std::string path = listFolder.string() + "/", roman = Utf8ToMacRoman(path);
     g.appFolderPath[0] = uint8_t(std::min<size_t>(roman.size(), 255));
     std::memcpy(g.appFolderPath + 1, roman.data(), g.appFolderPath[0]);
     FSSpec old;
@@ -353,7 +354,7 @@ int main(int argc, char** argv) {
         if (!WriteSecurity(s, main.get(), days, seed++, &daily.back())) return 1;
     }
     if ((err = SaveListFrom(main.get()))) return Fail("saving the list", err) ? 0 : 1;
-    if (!WriteIntradayStore(std::filesystem::absolute(folder).parent_path(), main.get(), daily)) return 1;
+    if (!WriteIntradayStore(std::filesystem::absolute(folder), main.get(), daily)) return 1;
     RegisterMainListRecord(nullptr);
     if (g.appResFile != kNoResFile) CloseResFile(g.appResFile);  // frees the resources it loaded
     std::printf("orravel-demodata: %d securities in %s\n", block->entryCount, (folder / "A Tour List").c_str());

@@ -20,7 +20,7 @@ void Usage() {
                  "       [--port N] [--data FOLDER] [--headlines N] [--headline-every SECS]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
-                 "                short-pulse]... [--delay MS]\n"
+                 "                short-pulse|all-days|days-backwards|late-logoff]... [--delay MS]\n"
                  "  --account  the account the program logs on with: K and five digits, as Live > Server\n"
                  "             Settings takes it (default %s)\n"
                  "  --port     default $ORRAVEL_FEED_PORT, else %u: the port the program dials\n"
@@ -30,7 +30,10 @@ void Usage() {
                  "             seconds (default 3; 0: none)\n"
                  "  Trades and quotes carry the Eastern time now; ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets it\n"
                  "  for this server as for the program. --date serves that day as a simulated session\n"
-                 "  whose minute starts at 9:30 and moves on a minute every thousand ticks.\n",
+                 "  whose minute starts at 9:30 and moves on a minute every thousand ticks.\n"
+                 "  A one-minute request for N days is answered with the day N trading days back (0: today);\n"
+                 "  the faults all-days and days-backwards answer it with every day from that one to today;\n"
+                 "  late-logoff answers the log-off after --delay ms (slow: every request).\n",
                  kDefaultAccount, unsigned(kFeedServerPort));
 }
 
@@ -44,6 +47,9 @@ bool SetFault(SimOptions& o, const std::string& f) {
     else if (f == "short-history") o.shortHistory = true;
     else if (f == "news-length") o.newsLength = true;
     else if (f == "short-pulse") o.shortPulse = true;
+    else if (f == "all-days") o.allDays = true;
+    else if (f == "days-backwards") o.daysBackwards = true;
+    else if (f == "late-logoff") o.lateLogoff = true;
     else return false;
     return true;
 }

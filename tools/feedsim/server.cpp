@@ -292,12 +292,24 @@ void Session::AnswerHistory(const FeedRequest& r) {
     }
 }
 
+// The trading day `back` trading days before the latest one (today on a weekday, else the
+// Friday before): the rebuild asks its days one by one, counting down to 0, today.
+DayNumber TradingDayBack(int back) {
+    DayNumber d = Today();
+    while (d > 1 && !IsWeekday(d)) --d;
+    for (int k = 0; k < back && d > 1;)
+        if (IsWeekday(--d)) ++k;
+    return d;
+}
+
 void Session::AnswerOneMinute(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
     uint32_t h = SimHash(sym);
-    std::vector<DayNumber> days;
-    for (DayNumber d = Today(); int(days.size()) < (r.count ? r.count : 1) && d > 1; --d)
-        if (IsWeekday(d)) days.insert(days.begin(), d);
+    // The day asked, once; with the faults every day from it to today, oldest or newest first.
+    std::vector<DayNumber> days{TradingDayBack(r.count)};
+    if (o_.allDays || o_.daysBackwards)
+        for (int back = r.count - 1; back >= 0; --back) days.push_back(TradingDayBack(back));
+    if (o_.daysBackwards) std::reverse(days.begin(), days.end());
     uint8_t msg[kOneMinuteLength] = {};
     int first = r.startFlag == 0x2C ? r.startMinute : kSimSessionOpen;
     const SimSecurity& security = Security(sym);
@@ -544,6 +556,7 @@ void Session::Handle(const uint8_t* msg, int length) {
             if (!o_.noEcho) Send(kFeedKeepAlive, kKeepAliveId, out, kKeepAliveLength);
             return;
         case kFeedLogoff:
+            if (o_.lateLogoff) SleepUnlessStopped(o_.delayMs);
             Send(kFeedLogoff, id, out, kFeedHeaderSize);
             closeAfterFlush_ = true;
             return;

@@ -27,9 +27,13 @@ struct SimOptions {
     bool noEcho = false;
     bool slow = false;
     bool silent = false;
-    bool shortHistory = false;  // a history reply claims 255 records in 100 bytes
-    bool newsLength = false;    // news lines with length bytes 0 and 200 come first
-    bool shortPulse = false;    // a market-pulse page of 1,000 bytes
+    bool shortHistory = false;   // a history reply claims 255 records in 100 bytes
+    bool newsLength = false;     // news lines with length bytes 0 and 200 come first
+    bool shortPulse = false;     // a market-pulse page of 1,000 bytes
+    bool allDays = false;        // a one-minute request is answered with every day from the one
+                                 // it asks to today, so that the next requests get days twice
+    bool daysBackwards = false;  // as allDays, newest day first
+    bool lateLogoff = false;     // the log-off is answered after --delay ms
 };
 
 // Returns the process exit status.

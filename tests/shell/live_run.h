@@ -1,0 +1,195 @@
+// A user's live session with the whole program run in this process (its start-up, its main loop,
+// its menus and dialogs), against the built simulator as its own process: stages run one after
+// another on a timer while the program's loops run, each until it is done or its time is up.
+// The clock of the program and of every simulator started is one clock: the text
+// ORRAVEL_CLOCK takes, moved on by the real time since the first process of the run started.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/listwindow.h"
+#include "platform/appevents.h"
+#include "platform/dialogs.h"
+#include "platform/windows.h"
+#include "platform/windowwidget.h"
+#include "records/globals.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "shell/mainloop.h"
+#include "shell/startup.h"
+#include "tests/feed/feed_fixture.h"
+#include "tests/shell/session_fixture.h"
+#include "tests/shell/simulator_account.h"
+#include "tests/support/dialog_steps.h"
+#include "tests/support/qt_app.h"
+
+namespace liverun {
+using Clock = std::chrono::steady_clock;
+
+struct Stage {
+    std::string what;            // said when the stage's time runs out
+    std::function<bool()> step;  // run every 20 ms until it answers true
+    int ms = 60000;
+};
+
+// Runs the program on its application file; the stages start at the first idle turn. The run
+// ends after the last stage (the program is asked to quit if a stage did not), or at the first
+// stage whose time ran out, which fails the test.
+inline int RunStages(const std::string& appFile, std::vector<Stage> stages) {
+    struct State {
+        std::vector<Stage> stages;
+        size_t at = 0;
+        Clock::time_point since;
+        bool busy = false;
+    };
+    auto s = std::make_shared<State>();
+    s->stages = std::move(stages);
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [s, &timer] {
+        if (s->busy) return;
+        s->busy = true;
+        while (s->at < s->stages.size()) {
+            Stage& st = s->stages[s->at];
+            if (st.step()) {
+                ++s->at;
+                s->since = Clock::now();
+                break;  // the next stage gets its first turn after the loop has run
+            }
+            if (Clock::now() - s->since > std::chrono::milliseconds(st.ms)) {
+                ADD_FAILURE() << "waited " << st.ms << " ms for: " << st.what;
+                s->at = s->stages.size();
+            }
+            break;
+        }
+        if (s->at >= s->stages.size() || ::testing::Test::HasFatalFailure()) {
+            timer.stop();
+            g.quitRequested = 1;
+        }
+        s->busy = false;
+    });
+    KWSetFirstIdleHook([s, &timer] {
+        s->since = Clock::now();
+        timer.start();
+    });
+    KWLaunchOptions options;
+    options.answerStartup = true;
+    const int status = KWRunSession(appFile, options);
+    KWSetFirstIdleHook(nullptr);
+    timer.stop();
+    return status;
+}
+
+// The clock text of now: `base` ("YYYY-MM-DD HH:MM", a weekday's Eastern time) moved on by the
+// seconds since `start` (a wall-clock time in milliseconds since the epoch).
+inline std::string ClockNow(const std::string& base, int64_t startMs) {
+    int y, mo, d, h, mi;
+    if (std::sscanf(base.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) != 5) return base;
+    const int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const int64_t secs = h * 3600 + mi * 60 + std::max<int64_t>(0, nowMs - startMs) / 1000;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, int(secs / 3600 % 24),
+                  int(secs / 60 % 60), int(secs % 60));
+    return text;
+}
+inline int64_t WallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The simulator as the README starts it: the account and a password file, five headlines.
+// `extra` are more of its options (faults, a record file).
+inline std::unique_ptr<feedtest::Simulator> StartSimulator(const std::string& folder, uint16_t port,
+                                                           std::vector<std::string> extra = {}) {
+    const std::string file = folder + "/simulator-password";
+    std::ofstream(file) << simaccount::kPassword << "\n";
+    std::vector<std::string> args{"--account", simaccount::kAccount, "--password-file", file, "--headlines", "5",
+                                  "--port",    std::to_string(port)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<feedtest::Simulator>(args);
+}
+
+inline std::string Title(WindowRef w) {
+    Str255 t;
+    if (!w) return "";
+    GetWTitle(w, t);
+    return simaccount::PString(t);
+}
+inline bool DialogInFront(const char* title) {
+    return FrontWindow() && KWIsDialog(FrontWindow()) && Title(FrontWindow()) == title;
+}
+inline bool Choose(const char* menu, const char* item) { return SessionRun::Choose(menu, item); }
+inline bool DialogUp() { return FrontWindow() && KWIsDialog(FrontWindow()); }
+
+// The stages of the README's live steps 3 and 4: Live > Server Name… "127.0.0.1", OK;
+// Live > Server Settings… with the account and password, the session times kept, OK.
+inline std::vector<Stage> ServerStages() {
+    return {
+        {"Live > Server Name…", [] { return Choose("Live", "Server Name…"); }},
+        {"the server name dialog",
+         [] {
+             WindowRef d = FrontWindow();
+             if (!DialogUp()) return false;
+             dialogsteps::PutField(d, 4, "127.0.0.1");
+             dialogsteps::ClickItem(d, 4);  // the field edited
+             dialogsteps::ClickItem(d, 1);
+             return true;
+         }},
+        {"the server name dialog to close", [] { return !DialogUp(); }},
+        {"Live > Server Settings…", [] { return Choose("Live", "Server Settings…"); }},
+        {"the server settings dialog",
+         [] {
+             WindowRef d = FrontWindow();
+             if (!DialogUp()) return false;
+             dialogsteps::PutField(d, 4, simaccount::kAccount);
+             dialogsteps::PutField(d, 5, simaccount::kPassword);
+             dialogsteps::ClickItem(d, 4);
+             dialogsteps::ClickItem(d, 1);
+             return true;
+         }},
+        {"the server settings dialog to close", [] { return !DialogUp(); }},
+    };
+}
+
+// Live > Start Live Quotes, its questions answered as a user does (the password typed when
+// the run has none, Resume for the day's interrupted store), until the list is live. The
+// questions of the update asked are counted.
+inline int gUpdateQuestions = 0;
+inline std::vector<Stage> StartStages() {
+    auto answered = std::make_shared<WindowRef>(nullptr);  // the question answered, until it goes
+    return {
+        {"Live > Start Live Quotes", [] { return Choose("Live", "Start Live Quotes"); }},
+        {"the live list",
+         [answered] {
+             WindowRef d = FrontWindow();
+             if (DialogUp() && d != *answered) {
+                 if (DialogInFront("Password")) {
+                     dialogsteps::PutField(d, 4, simaccount::kPassword);
+                     dialogsteps::ClickItem(d, 1);
+                     *answered = d;
+                 } else if (DialogInFront("Intraday Update")) {
+                     ++gUpdateQuestions;
+                     dialogsteps::ClickItem(d, 1);  // Resume, the default button
+                     *answered = d;
+                 }
+             }
+             return g.quoteMonitorOn == 1 && g.feedConnected && !DialogUp();
+         },
+         30000},
+    };
+}
+
+inline bool UpdateDone() { return g.updateIndex >= g.quoteSlotCount && g.pendingRequestType == 0; }
+}  // namespace liverun

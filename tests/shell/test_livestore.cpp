@@ -1,0 +1,342 @@
+// A new user's live sessions on a copy of the demo list with the settings the program ships
+// with, the program and the built simulator as their own processes on one weekday clock: after
+// the first start's rebuild every slot of the intraday store holds each day asked for once, its
+// minutes in time order; so it stays after a stop and start the same day, after the server was
+// killed and started again, after the program quit and started again, and against a server
+// that sends days twice, out of order and after their rebuild ended. The first start asks the
+// demo's securities only for the minutes after their stored week; the 5-minute chart draws
+// that week before today.
+#include "records/studyrec.h"  // before Qt, whose signals macro its field names
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "feed/session.h"
+#include "feed/transport.h"
+#include "feed/wire.h"
+#include "foundation/prices.h"
+#include "platform/credentials.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+#include "shell/prefs.h"
+#include "tests/feed/live_fixture.h"
+#include "tests/shell/live_run.h"
+#include "ui/windows.h"
+
+namespace fs = std::filesystem;
+using namespace liverun;
+
+namespace {
+constexpr const char* kMonday = "2026-12-21 10:30";  // the Monday after the demo's last day, a Friday
+
+DayNumber Day(int y, int m, int d) {
+    DayNumber day = 0;
+    EXPECT_TRUE(fdDateToDay(y, m, d, &day));
+    return day;
+}
+// The days a full rebuild on that Monday asks: five trading days back, then the day itself.
+std::set<int16_t> AskedDays() {
+    std::set<int16_t> days;
+    for (int d : {14, 15, 16, 17, 18, 21}) days.insert(int16_t(Day(2026, 12, d)));
+    return days;
+}
+bool Rebuilt(const SecurityRec& e) {  // the securities the automatic update rebuilds
+    return e.kind <= kKindOption && !e.allowNegative && !(e.symbol[0] > 0 && e.symbol[1] == '!');
+}
+std::string Symbol(const SecurityRec& e) { return simaccount::PString(e.symbol); }
+
+// Every slot of the running program's store in time order with each minute once; every
+// security the update rebuilt holds each day asked once, the past ones whole.
+void ExpectStoreWhole(const char* when) {
+    SCOPED_TRACE(when);
+    ListBlock* list = MainListBlock();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(g.intradayFileRef, -1);
+    FSFlushFile(g.intradayFileRef);
+    std::string store;
+    ASSERT_EQ(KWPathFromFSSpec(&g.intradayFileSpec, &store), noErr);
+    const int16_t today = int16_t(Day(2026, 12, 21));
+    int checked = 0;
+    for (int16_t row = 1; row <= list->entryCount; ++row) {
+        const SecurityRec& e = list->entries[row];
+        if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] < 1) continue;  // none held
+        const livetest::SlotReading slot = livetest::ReadSlot(store, e.slot, g.slotRecordCount[e.slot]);
+        EXPECT_TRUE(slot.faults.empty()) << Symbol(e) << ": " << slot.faults.size() << " records out of order, first "
+                                         << slot.faults.front();
+        if (!Rebuilt(e)) continue;
+        ++checked;
+        std::set<int16_t> days;
+        for (const auto& [day, minutes] : slot.days) {
+            days.insert(day);
+            if (day != today) EXPECT_EQ(minutes, 390) << Symbol(e) << " day " << day;
+        }
+        EXPECT_EQ(days, e.kind == kKindOption ? std::set<int16_t>{today} : AskedDays()) << Symbol(e);
+    }
+    EXPECT_GE(checked, 15);
+}
+
+// The days of the one-minute bars the simulator recorded sending for a request id.
+std::set<int16_t> SentMinuteDays(const std::string& record, uint32_t id) {
+    std::set<int16_t> days;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<uint8_t> msg;
+        for (size_t i = 0; i + 1 < line.size(); i += 2)
+            msg.push_back(uint8_t(std::stoi(line.substr(i, 2), nullptr, 16)));
+        OneMinuteReply m{};
+        if (msg.size() < 8 || fdGetHeader(msg.data()).type != kFeedOneMinute || fdGetHeader(msg.data()).requestId != id)
+            continue;
+        if (fdDecodeOneMinuteReply(msg.data(), int(msg.size()), &m) && m.status == kServerNoError)
+            days.insert(int16_t(m.date));
+    }
+    return days;
+}
+
+// The program's child run of one phase, on the folders of root.
+int RunChild(const std::string& root, const char* phase, int64_t t0, std::string* output) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_CLOCK=", 0))
+            env.push_back(v);
+    }
+    for (const auto& [k, v] :
+         std::vector<std::pair<std::string, std::string>>{{"HOME", root + "/home"},
+                                                          {"XDG_CONFIG_HOME", root + "/config"},
+                                                          {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                                          {"TMPDIR", root + "/tmp"},
+                                                          {"ORRAVEL_LIVESTORE_ROOT", root},
+                                                          {"ORRAVEL_LIVESTORE_PHASE", phase},
+                                                          {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)}})
+        env.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=LiveStoreChild.DISABLED_Run", disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    const std::string out = root + "/" + phase + ".out";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    int status = -1;
+    if (pid > 0) waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    *output = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return status;
+}
+
+// The store as the program left it at its quit: the record counts from its resource part, and
+// every slot's records read by the layout.
+void ExpectStoredStoreInOrder(const std::string& folder, const char* when) {
+    SCOPED_TRACE(when);
+    FSSpec spec{};
+    ASSERT_EQ(KWFSSpecFromPath(folder + "/Intraday1", &spec), noErr) << "no store beside the list";
+    std::vector<uint8_t> bytes;
+    KWResFork fork;
+    ASSERT_EQ(KWReadResourcePart(&spec, &bytes), noErr);
+    ASSERT_EQ(KWParseResFork(bytes.data(), bytes.size(), &fork), noErr);
+    const KWResItem* firsts = ShellFixture::Find(fork, "GNRL", 128);
+    const KWResItem* counts = ShellFixture::Find(fork, "GNRL", 129);
+    ASSERT_TRUE(firsts && firsts->data.size() == 4000 && counts && counts->data.size() == 4000);
+    auto entry = [](const KWResItem* table, int s) {
+        const uint8_t* p = table->data.data() + 4 * s;
+        return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    };
+    int filled = 0;
+    for (int s = 1; s < 1000; ++s) {
+        const int count = entry(counts, s);
+        if (entry(firsts, s) < 1 || count <= 0) continue;  // a slot that holds no records
+        ++filled;
+        const livetest::SlotReading slot = livetest::ReadSlot(folder + "/Intraday1", s, count);
+        EXPECT_TRUE(slot.faults.empty()) << slot.faults.size() << " records out of order, first "
+                                         << slot.faults.front();
+        for (const auto& [day, minutes] : slot.days)
+            EXPECT_TRUE(AskedDays().count(day)) << "slot " << s << " day " << day;
+    }
+    EXPECT_GE(filled, 15);
+}
+}  // namespace
+
+// One run of the program: its first start (the server named, the account set), then a stop and a
+// start again, a server killed and started again, and the quit; or, phase "again", a start of
+// the program run after that quit.
+TEST(LiveStoreChild, DISABLED_Run) {
+    const char* rootText = std::getenv("ORRAVEL_LIVESTORE_ROOT");
+    if (!rootText) GTEST_SKIP() << "run by LiveStore.EachDayOnceInTimeOrderThroughStopsRestartsAndAQuit";
+    const std::string root = rootText, app = root + "/app", phase = std::getenv("ORRAVEL_LIVESTORE_PHASE");
+    const int64_t t0 = std::atoll(std::getenv("ORRAVEL_LIVESTORE_T0"));
+    KWTestApp();
+    KWCredentialsUseMemory();
+    SetApplicationFolder(app.c_str());
+    std::vector<std::string> alerts;
+    KWSetMessageBoxHook([&](const std::string& t) {
+        alerts.push_back(t);
+        return int16_t(1);
+    });
+    setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
+    const std::string record = root + "/" + phase + "-sent.hex";
+    std::unique_ptr<feedtest::Simulator> sim = StartSimulator(root, 0, {"--record", record});
+    ASSERT_NE(sim->port, 0);
+    const uint16_t port = sim->port;
+    fdSetSessionPort(port);
+    std::vector<Stage> stages;
+    int16_t chartDays = 0;
+    bool before = false, ordered = true;
+    auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
+    auto updated = [&](const char* when) {
+        add({{std::string("the update ") + when, [] { return UpdateDone(); }, 120000},
+             {std::string("the store ") + when, [when] {
+                  ExpectStoreWhole(when);
+                  return true;
+              }}});
+    };
+    if (phase == "first") {
+        add(ServerStages());
+        add(StartStages());
+        add({{"no question at the first start", [] {
+                  EXPECT_EQ(gUpdateQuestions, 0) << "the demo's week holds nothing of today to resume or rebuild";
+                  return true;
+              }}});
+        updated("after the first start");
+        // The demo's securities with a stored week are asked only for the minutes after it: the
+        // server answered their rebuild with today's minutes alone.
+        add({{"what the server answered Acme Industries' rebuild", [&] {
+                  const int16_t slot = MainListBlock()->entries[1].slot;
+                  EXPECT_EQ(SentMinuteDays(record, uint32_t(3000 + slot)),
+                            std::set<int16_t>{int16_t(Day(2026, 12, 21))});
+                  return true;
+              }}});
+        // The 5-minute chart of the first security: its stored days, then today's minutes.
+        add({{"F1 on Acme Industries",
+              [] {
+                  SelectWindow(g.mainWindow);
+                  MainListBlock()->currentRow = 1;
+                  KWTestKey(g.mainWindow->widget->content, Qt::Key_F1);
+                  return true;
+              }},
+             {"the 5-minute chart",
+              [&] {
+                  KWWindowRec* c = GetKWWindowPtr(FrontWindow());
+                  if (!c || c->windowKind != kindChart || !c->bars || c->lastBar < 1) return false;
+                  std::set<int16_t> dates;
+                  for (int b = 1; b <= c->lastBar; ++b) {
+                      dates.insert(c->bars->date[b]);
+                      if (b > 1 && c->bars->date[b] < c->bars->date[b - 1]) ordered = false;
+                  }
+                  chartDays = int16_t(dates.size());
+                  before = c->bars->date[1] < Day(2026, 12, 21) && c->bars->date[c->lastBar] == Day(2026, 12, 21);
+                  SessionRun::Grab(FrontWindow(), "livestore_f1_chart.png");
+                  CloseAnyWindow(FrontWindow());
+                  return true;
+              }},
+             {"the chart's days", [&] {
+                  EXPECT_EQ(chartDays, 6) << "the stored week and today";
+                  EXPECT_TRUE(before) << "the chart does not draw the days before today's minutes";
+                  EXPECT_TRUE(ordered);
+                  return true;
+              }}});
+        add({{"Live > Stop Live Quotes", [] { return Choose("Live", "Stop Live Quotes"); }},
+             {"the stop", [] { return !g.feedConnected && g.quoteMonitorOn == 0; }, 20000}});
+        add(StartStages());
+        updated("after a stop and a start the same day");
+        add({{"the server killed",
+              [&] {
+                  sim.reset();
+                  return true;
+              }},
+             {"the link lost", [] { return Title(g.mainWindow).find("lost") != std::string::npos; }, 20000},
+             {"the server started again",
+              [&] {
+                  setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
+                  sim = StartSimulator(root, port);
+                  return sim->port == port;
+              }},
+             {"the link back", [] { return g.feedConnected && Title(g.mainWindow).find("lost") == std::string::npos; },
+              30000}});
+        // The minutes after the drop come in before the store is read again.
+        auto back = std::make_shared<Clock::time_point>();
+        add({{"a few seconds of trades", [back] {
+                  if (*back == Clock::time_point{}) *back = Clock::now();
+                  return Clock::now() - *back > std::chrono::seconds(3);
+              }}});
+        updated("after the server was killed and started again");
+    } else {
+        add(StartStages());
+        updated("after the program quit and started again");
+    }
+    add({{"File > Quit", [] { return Choose("File", "Quit"); }}});
+    EXPECT_EQ(RunStages(app + "/Orravel.rsrc", stages), 0);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    KWSetMessageBoxHook(nullptr);
+}
+
+// The acceptance run: the program twice as its own process (the first run quits), each with the
+// simulator as its own process, checked from outside after each run.
+TEST(LiveStore, EachDayOnceInTimeOrderThroughStopsRestartsAndAQuit) {
+    char tmpl[] = "/tmp/orravel-livestore-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+    for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    fs::copy(BuildDir() + "/bin/Demo Data", root + "/app/Demo Data", fs::copy_options::recursive);
+    fs::copy_file(CompiledAppResources(), root + "/app/Orravel.rsrc");
+    const int64_t t0 = WallMs();
+    for (const char* phase : {"first", "again"}) {
+        std::string output;
+        const int status = RunChild(root, phase, t0, &output);
+        const bool failed =
+            output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed)
+            << "the " << phase << " run failed:\n"
+            << output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+        if (HasFailure()) break;
+        ExpectStoredStoreInOrder(root + "/app/Demo Data", phase);
+    }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+namespace {
+struct MisbehavingServer : SessionRun, ::testing::WithParamInterface<const char*> {
+    void TearDown() override {
+        fdSetSessionPort(0);
+        unsetenv("ORRAVEL_CLOCK");
+        SessionRun::TearDown();
+    }
+};
+}  // namespace
+
+// A server that answers each one-minute request with every day from the one asked to today
+// (so that each later request gets days a second time, and the rest of an answer comes after
+// its rebuild ended), oldest or newest first: the store still holds each day once, in order.
+TEST_P(MisbehavingServer, TheFirstStartStillLeavesEachDayOnceInTimeOrder) {
+    setenv("ORRAVEL_CLOCK", kMonday, 1);
+    std::unique_ptr<feedtest::Simulator> sim = StartSimulator(home.root, 0, {"--fault", GetParam()});
+    ASSERT_NE(sim->port, 0);
+    fdSetSessionPort(sim->port);
+    std::vector<Stage> stages = ServerStages();
+    for (const Stage& s : StartStages()) stages.push_back(s);
+    stages.push_back({"the update", [] { return UpdateDone(); }, 120000});
+    stages.push_back({"the store", [] {
+                          ExpectStoreWhole("after the first start");
+                          return true;
+                      }});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+INSTANTIATE_TEST_SUITE_P(Faults, MisbehavingServer, ::testing::Values("all-days", "days-backwards"),
+                         [](const auto& info) {
+                             return info.param == std::string("all-days") ? "AllDays" : "DaysBackwards";
+                         });
