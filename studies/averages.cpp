@@ -122,17 +122,21 @@ void DoVBands(KWWindowRec* c, StudyRec* s) {
         float* mid = s->series[0];
         const int last = DrawLast(c, s);
         const int start = std::max(1, s->firstIndex - (p + 1));
-        double sum = 0, squares = 0;
-        int held = 0;
+        double sum = 0, squares = 0, before = 0;
+        int held = 0, level = 0;  // midpoints in a row equal to the one before
         for (int i = start + 1; i <= last; ++i) {
             const double m = (double(high[i]) + low[i]) * 0.5;
+            level = i > start + 1 && m == before ? level + 1 : 0;
+            before = m;
             sum += m;
             squares += m * m;
             ++held;
             double d = 0;
             if (held == p + 1) {
                 const double var = squares / (p + 1) - (sum / (p + 1)) * (sum / (p + 1));
-                if (var > 0 && mid[i] != 0) d = k * std::sqrt(var);
+                // A window of one midpoint throughout has no deviation, however far the
+                // running sums have drifted from its exact totals; they keep their own values.
+                if (var > 0 && mid[i] != 0 && level < p) d = k * std::sqrt(var);
                 const int out = i - p;
                 const double old = (double(high[out]) + low[out]) * 0.5;
                 sum -= old;

@@ -14,6 +14,17 @@ namespace {
 
 double EmaFactor(int period) { return 2.0 / (double(std::max(period, 1)) + 1.0); }
 
+// DX from the two DI: one of them zero (every move one way) is 100 exactly, which the
+// rounded product and quotient can miss by a unit.
+inline float DxOf(float plus, float minus, float sum) {
+    if ((plus == 0.0f) != (minus == 0.0f) && sum <= 3.4028235e38f) return 100.0f;
+    return 100.0f * std::fabs(plus - minus) / sum;
+}
+
+// Bar 1 of the TRIX: E3 against the 100 before it, 100 x E3 / 100, which is E3 itself
+// (the rounded product and quotient can miss it by a unit).
+inline float TrixOfFirst(float e3) { return e3; }
+
 // `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
 inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
     const Lanes4Mask m = a > b;
@@ -364,26 +375,27 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
     for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, signal, value, half, k4, keep);
     for (; i <= last + 2 * kTrixLag; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
-    // The ratio of each E3 to the one before (100 before bar 1), which holds where that one
-    // is zero: divided in one pass, and only then mended in order where a zero was found.
-    trix[1] = 100.0f * signal[1] / 100.0f;
-    Lanes8Mask zeros{};
+    // The ratio of each E3 to the one before (100 before bar 1, so bar 1 holds E3 itself),
+    // which holds where that one is zero: divided in one pass, and only then mended in order
+    // where a zero was found, or an E3 equal to the one before (100 exactly, PercentOf).
+    trix[1] = TrixOfFirst(signal[1]);
+    Lanes8Mask odd{};
     int j = 2;
     for (; j + 7 <= last; j += 8) {
         Lanes8 e, before;
         LoadVector(e, signal + j);
         LoadVector(before, signal + j - 1);
-        zeros |= before == 0.0f;
+        odd |= (before == 0.0f) | (e == before);
         StoreVector(trix + j, Lanes8(100.0f * e / before));
     }
-    bool zero = AnyLane(zeros);
+    bool zero = AnyLane(odd);
     for (; j <= last; ++j) {
-        zero |= signal[j - 1] == 0.0f;
+        zero |= signal[j - 1] == 0.0f || signal[j] == signal[j - 1];
         trix[j] = 100.0f * signal[j] / signal[j - 1];
     }
     if (zero)
         for (int bar = 2; bar <= last; ++bar)
-            if (signal[bar - 1] == 0.0f) trix[bar] = trix[bar - 1];
+            trix[bar] = signal[bar - 1] == 0.0f ? trix[bar - 1] : PercentOf(signal[bar], signal[bar - 1]);
     if (!signalOn || last < 2) return;
     // The signal starts from the first TRIX value (bar 2): bar 1 holds the smoothed price.
     signal[1] = trix[2];
@@ -417,44 +429,56 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float* const sums[3] = {sPlus, sMinus, sTR};
     if (!ChainInStretches<Form::kWilderSum, 3>(moves, from, last, start, keep, fn, settle, warm, sums)) return false;
     // Each bar's DI and DX in one branch-free pass. A bar without range holds both DI and the
-    // DX, and a bar whose DI add up to zero holds the DX; where either was found, they are
-    // mended in order.
+    // DX, and a bar whose DI add up to zero holds the DX; a bar that moved nothing at all
+    // shrinks the three sums by one factor, so its DI stand too (from the second smoothed bar
+    // on); and a DI whose sum is the range's, or a DX with one DI zero, is exact (PercentOf,
+    // DxOf). Bars that may be any of these are marked and mended in order (every other bar's
+    // values are its own, whatever the bars before it hold).
     float dx[kSeriesEntries + 8];
     std::fill(dx + last + 1, dx + last + 8, 0.0f);
-    Lanes8Mask holds{};
+    HeldBars marked(from);
     int b = from;
     for (; b + 7 <= last; b += 8) {
-        Lanes8 range, p, m;
+        Lanes8 range, p, m, size;
         LoadVector(range, sTR + b);
         LoadVector(p, sPlus + b);
         LoadVector(m, sMinus + b);
+        LoadVector(size, tr + b);
+        // (A bar that moved nothing has no true range; a DI sum at zero or at the range's, or
+        // both DI zero, shows in the smaller and the larger of the two sums.)
+        const Lanes8 larger = p > m ? p : m, smaller = p < m ? p : m;
+        const Lanes8Mask odd = (range == 0.0f) | (size == 0.0f) | (larger == range) | (smaller == 0.0f);
+        marked.MarkEight(b, unsigned(_mm256_movemask_ps(__m256(odd))));
         p = 100.0f * p / range;
         m = 100.0f * m / range;
         const Lanes8 sum = p + m;
-        holds |= (range == 0.0f) | (sum == 0.0f);
         const Lanes8 apart = (Lanes8)((Lanes8Mask)(p - m) & 0x7FFFFFFF);
         StoreVector(plusDI + b, p);
         StoreVector(minusDI + b, m);
         StoreVector(dx + b, Lanes8(100.0f * apart / sum));
     }
-    bool held = AnyLane(holds);
     for (; b <= last; ++b) {
         const float p = 100.0f * sPlus[b] / sTR[b], m = 100.0f * sMinus[b] / sTR[b];
-        const float sum = p + m;
-        held |= (sTR[b] == 0.0f) | (sum == 0.0f);
+        if (sTR[b] == 0.0f || tr[b] == 0.0f || std::max(sPlus[b], sMinus[b]) == sTR[b] ||
+            std::min(sPlus[b], sMinus[b]) == 0.0f)
+            marked.Mark(b);
         plusDI[b] = p;
         minusDI[b] = m;
-        dx[b] = 100.0f * std::fabs(p - m) / sum;
+        dx[b] = 100.0f * std::fabs(p - m) / (p + m);
     }
-    float lastPlus = plusDI[from - 1], lastMinus = minusDI[from - 1], lastDx = 0.0f;
+    // (The first smoothed bar has no DI before it to hold.)
+    auto still = [&](int b) { return b > from && plus[b] == 0.0f && minus[b] == 0.0f && tr[b] == 0.0f; };
     auto moved = [&](int b) { return sTR[b] != 0.0f && plusDI[b] + minusDI[b] != 0.0f; };
-    if (held)
-        for (int b = from; b <= last; ++b) {
-            if (sTR[b] == 0.0f) plusDI[b] = lastPlus, minusDI[b] = lastMinus;
-            lastPlus = plusDI[b], lastMinus = minusDI[b];
-            if (moved(b)) lastDx = dx[b];
-            dx[b] = lastDx;
+    marked.ForEach(last, [&](int b) {
+        if (sTR[b] == 0.0f || still(b)) {
+            plusDI[b] = plusDI[b - 1], minusDI[b] = minusDI[b - 1];
+        } else {
+            plusDI[b] = PercentOf(sPlus[b], sTR[b]);
+            minusDI[b] = PercentOf(sMinus[b], sTR[b]);
         }
+        // The DX kept from the bar before: its own, or the one it kept.
+        dx[b] = moved(b) ? DxOf(plusDI[b], minusDI[b], plusDI[b] + minusDI[b]) : b == from ? 0.0f : dx[b - 1];
+    });
     // The ADX holds before bar 2n, is the mean of the DX so far at 2n, then is smoothed.
     const float before = adx[from - 1];
     for (int b = from; b < 2 * n; ++b) adx[b] = before;
@@ -494,17 +518,23 @@ void ComputeDMIBars(const float* high, const float* low, const float* close, int
     // Bar i - 1's values stay in registers; before the first smoothed bar they are the
     // series' own.
     float lastPlus = plusDI[i - 1], lastMinus = minusDI[i - 1], lastAdx = adx[i - 1];
+    const int firstSmoothed = i;
     float dx = 0, dxSum = 0;
     auto step = [&](int bar) {
         sums = sums - sums / fn + moves[bar];
         const float sTR = sums[2];
         if (sTR != 0.0f) {
-            const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
-            lastPlus = di[0];
-            lastMinus = di[1];
+            // A bar that moved nothing at all shrinks the three sums by one factor: the DI
+            // stand (from the second smoothed bar on, when there are DI to stand).
+            const Lanes4 move = moves[bar];
+            if (bar == firstSmoothed || move[0] != 0.0f || move[1] != 0.0f || move[2] != 0.0f) {
+                const Lanes4 di = (100.0f * sums) / Lanes4{sTR, sTR, sTR, sTR};
+                lastPlus = SameNonZero(sums[0], sTR) ? 100.0f : di[0];
+                lastMinus = SameNonZero(sums[1], sTR) ? 100.0f : di[1];
+            }
             const float sum = lastPlus + lastMinus;
             if (sum != 0.0f) {
-                dx = 100.0f * std::fabs(lastPlus - lastMinus) / sum;
+                dx = DxOf(lastPlus, lastMinus, sum);
                 dxSum += dx;
             }
         }
@@ -534,33 +564,63 @@ void ComputeDMIBars(const float* high, const float* low, const float* close, int
     }
 }
 
+namespace {
+
+// The quotients of bars from .. to a vector of bars at a time, an unchanged close 100 exactly
+// (PercentOf); notes where a close p bars back is zero or not finite, for the caller to
+// mend in order. Returns the first bar left for one at a time.
+template <typename V>
+[[gnu::always_inline]] inline int RocVectors(const float* close, int from, int to, int p, float* roc, bool* odd) {
+    using M = decltype(V{} == V{});
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const V hundred = V{} + 100.0f;
+    M oddLanes{};
+    int i = from;
+    for (; i + kWidth - 1 <= to; i += kWidth) {
+        V before, now;
+        LoadVector(before, close + i - p);
+        LoadVector(now, close + i);
+        oddLanes |= (before == 0.0f) | ((before - before) != 0.0f);
+        const V q = 100.0f * now / before;
+        StoreVector(roc + i, now == before ? hundred : q);
+    }
+    *odd = AnyLane(oddLanes);
+    return i;
+}
+
+__attribute__((target("avx2"))) int RocWide(const float* close, int from, int to, int p, float* roc, bool* odd) {
+    return RocVectors<Lanes8>(close, from, to, p, roc, odd);
+}
+
+}  // namespace
+
 int ComputeROC(const float* close, int first, int last, int p, float* roc) {
     last = StudyLastBar(last);
     if (first < 1) first = 1;
     if (first > last) return first;
     roc[first - 1] = 100.0f;
     // Bars without a bar p before them hold 100; the rest are divided in one branch-free
-    // pass, and only a zero close, which keeps the value before, is then mended in order.
+    // pass, and only a zero close, which keeps the value before, is then mended in order
+    // (with a close back that is not finite, which takes the plain quotient).
     const int from = std::clamp(p + 1, first, last + 1), to = p < 0 ? std::min(last, last + p) : last;
     for (int i = first; i < from; ++i) roc[i] = 100.0f;
     for (int i = std::max(to + 1, from); i <= last; ++i) roc[i] = 100.0f;
     // The zero closes are looked for in the same vector pass: a scalar test per bar cost
     // more than the divisions.
-    int i = from;
-    Lanes4Mask zeros{};
-    for (; i + 3 <= to; i += 4) {
-        const Lanes4 before = LoadLanes(close + i - p);
-        zeros |= before == 0.0f;
-        StoreLanes(roc + i, 100.0f * LoadLanes(close + i) / before);
-    }
-    bool zero = (zeros[0] | zeros[1] | zeros[2] | zeros[3]) != 0;
+    bool odd = false;
+    int i = KWProcessorHasAvx2() ? RocWide(close, from, to, p, roc, &odd)
+                                 : RocVectors<Lanes4>(close, from, to, p, roc, &odd);
     for (; i <= to; ++i) {
-        zero |= close[i - p] == 0.0f;
-        roc[i] = 100.0f * close[i] / close[i - p];
+        const float before = close[i - p];
+        odd |= before == 0.0f || before - before != 0.0f;
+        roc[i] = PercentOf(close[i], before);
     }
-    if (zero)
-        for (int i = from; i <= to; ++i)
-            if (close[i - p] == 0.0f) roc[i] = roc[i - 1];
+    if (odd)
+        for (int i = from; i <= to; ++i) {
+            const float before = close[i - p];
+            if (before == 0.0f) roc[i] = roc[i - 1];
+            else if (before - before != 0.0f) roc[i] = 100.0f * close[i] / before;
+        }
     return first;
 }
 
@@ -621,7 +681,8 @@ void TrixAverages(const float* close, int last, double k, double ks, bool signal
     float e3 = EmaStep(e2, e2, k);
     float previousE3 = 100.0f, value = 100.0f;
     auto put = [&](int i) {
-        if (previousE3 != 0.0f) value = 100.0f * e3 / previousE3;
+        if (i == 1) value = TrixOfFirst(e3);
+        else if (previousE3 != 0.0f) value = PercentOf(e3, previousE3);
         trix[i] = value;
         signal[i] = e3;
         previousE3 = e3;
@@ -667,22 +728,51 @@ void ComputeCCI(const float* high, const float* low, const float* close, int las
     for (int i = 1; i <= last; ++i) tp[i] = (high[i] + low[i] + close[i]) / 3.0f;
     if (n > last) return;
     const float fn = float(n);
+    // The two running sums, of the typical prices and of the deviations' magnitudes, carried
+    // in one loop so that their chains of additions overlap. A window of one typical price
+    // throughout deviates by nothing, however far the carried sum has drifted from its exact
+    // total, and a window of n such bars has no mean deviation (the CCI then holds): those
+    // are put in exactly. The carried sums keep their own values, so every other bar is as
+    // it was.
+    float shown[kSeriesEntries];  // the deviations as they are shown and divided
     float s = 0.0f;
-    for (int i = 1; i <= n; ++i) s += tp[i];
+    int level = 0;  // bars in a row whose typical price equals the one before
+    for (int i = 1; i <= n; ++i) {
+        s += tp[i];
+        level = i > 1 && tp[i] == tp[i - 1] ? level + 1 : 0;
+    }
     dev[n] = tp[n] - s / fn;
+    shown[n] = level >= n - 1 ? 0.0f : dev[n];
+    float d = 0.0f;
+    int still = 0;  // bars in a row of flat windows
     for (int i = n + 1; i <= last; ++i) {
         s += tp[i];
         s -= tp[i - n];
         dev[i] = tp[i] - s / fn;
-    }
-    if (2 * n > last) return;
-    float d = 0.0f;
-    for (int i = n + 1; i <= 2 * n; ++i) d += std::fabs(dev[i]);
-    meanDev[2 * n] = d / fn;
-    for (int i = 2 * n + 1; i <= last; ++i) {
+        level = tp[i] == tp[i - 1] ? level + 1 : 0;
+        const bool flat = level >= n - 1;
+        shown[i] = flat ? 0.0f : dev[i];
+        still = flat ? still + 1 : 0;
         d += std::fabs(dev[i]);
-        d -= std::fabs(dev[i - n]);
-        meanDev[i] = d / fn;
-        cci[i] = meanDev[i] == 0.0f ? cci[i - 1] : dev[i] / (0.015f * meanDev[i]);
+        if (i > 2 * n) d -= std::fabs(dev[i - n]);
+        if (i >= 2 * n) meanDev[i] = still >= n ? 0.0f : d / fn;
     }
+    std::memcpy(dev + n, shown + n, sizeof(float) * size_t(last - n + 1));
+    // The index from bar 2n + 1, divided four bars at a time; a bar without mean deviation
+    // holds the value before it, mended in order where one was found.
+    Lanes4Mask zeros{};
+    int i = 2 * n + 1;
+    for (; i + 3 <= last; i += 4) {
+        const Lanes4 md = LoadLanes(meanDev + i);
+        zeros |= md == 0.0f;
+        StoreLanes(cci + i, LoadLanes(dev + i) / (0.015f * md));
+    }
+    bool zero = AnyLane(zeros);
+    for (; i <= last; ++i) {
+        zero |= meanDev[i] == 0.0f;
+        cci[i] = dev[i] / (0.015f * meanDev[i]);
+    }
+    if (zero)
+        for (int bar = 2 * n + 1; bar <= last; ++bar)
+            if (meanDev[bar] == 0.0f) cci[bar] = cci[bar - 1];
 }

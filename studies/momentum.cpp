@@ -50,10 +50,37 @@ void SlideHighLow(const float* high, const float* low, int from, int to, int n, 
 // instruction, and std::trunc becomes a call); huge values keep std::trunc.
 float TruncWhole(float x) { return std::fabs(x) < 2147483648.0f ? float(int32_t(x)) : std::trunc(x); }
 
+// %K is whole, and where the quotient itself is a whole number that number is %K: a close at
+// the window's high is 100, not 99. The product and the quotient are rounded each, so the
+// float quotient can fall a unit short of a whole number and truncate to the one below; a
+// quotient that close to the next whole number away from zero is put to the exact test, in
+// double, where the differences of the prices and their products are exact. Everywhere
+// else the truncated float quotient stands.
+constexpr float kShortOfWhole = 0x1p-18f;  // relative: some 30 units of the rounding
+
+// q is the float quotient; its sign picks the next whole number.
+float ExactWholeK(float q, float close, float hh, float ll) {
+    const float whole = TruncWhole(q), next = whole + (q < 0.0f ? -1.0f : 1.0f);
+    if (!(std::fabs(next - q) <= std::fabs(next) * kShortOfWhole)) return whole;
+    const double num = 100.0 * (double(close) - double(ll)), den = double(hh) - double(ll);
+    return num == double(next) * den ? next : whole;
+}
+float PercentKOf(float close, float hh, float ll) {
+    return ExactWholeK(100.0f * (close - ll) / (hh - ll), close, hh, ll);
+}
+
 // The vector forms below take a reference or a pointer, never a 32-byte vector by value:
 // outside AVX code that would change the calling convention.
 template <typename V>
 using MaskOf = decltype(V{} > V{});  // a lane comparison's vector
+
+// The lanes of a comparison as bits, lane 0 lowest: their sign bits at once (eight only in AVX2
+// code, where the caller is inlined).
+template <typename M>
+[[gnu::always_inline]] inline unsigned LaneBits(const M& m) {
+    if constexpr (sizeof(M) == 32) return unsigned(__builtin_ia32_movmskps256(__v8sf(m)));
+    else return unsigned(__builtin_ia32_movmskps(__v4sf(m)));
+}
 
 // The larger highs and the smaller lows, lane by lane.
 template <typename V>
@@ -123,44 +150,74 @@ template <typename V>
     return true;
 }
 
+// What SmoothWholeTwice asks of the %K it smooths: the largest value (at least 0) and whether
+// every value is 0 or more (not a number is not), gathered as %K is worked out.
+struct KSpan {
+    float largest = 0.0f;
+    bool whole = true;
+    void Take(float v) {
+        largest = v > largest ? v : largest;
+        whole &= v >= 0.0f;
+    }
+};
+
 // %K of bars from .. to from the extremes, a vector of bars at a time, each lane with the
-// scalar operations; a flat window (highest equal to lowest), which repeats the bar before,
-// is mended afterwards in order, and only where one was found. Truncation toward zero is
-// TruncWhole's: the conversion where |value| < 2^31, else the value itself, which is then
-// whole already (or not a number).
+// scalar operations. Truncation toward zero is TruncWhole's: the conversion where |value| <
+// 2^31, else the value itself, which is then whole already (or not a number). A flat window
+// (highest equal to lowest) repeats the bar before, and a quotient just short of a whole
+// number takes the exact test of ExactWholeK: whether a group of eight vectors holds either is
+// gathered in a vector, and only such a group is gone through again, bar by bar and in order
+// (few are: prices in binary fractions give exact quotients).
 template <typename V>
 [[gnu::always_inline]] inline void PercentK(const float* close, const float* hh, const float* ll, int from, int to,
-                                            float* k) {
+                                            float* k, KSpan& span) {
     using M = MaskOf<V>;
-    constexpr int kWidth = int(sizeof(V) / sizeof(float));
-    M flat{};
+    constexpr int kWidth = int(sizeof(V) / sizeof(float)), kGroup = 8 * kWidth;
+    // One bar of a group gone through again, in order.
+    auto again = [&](int bar) {
+        k[bar] = hh[bar] == ll[bar] ? k[bar - 1] : PercentKOf(close[bar], hh[bar], ll[bar]);
+        span.Take(k[bar]);
+    };
     int i = from;
-    for (; i + kWidth - 1 <= to; i += kWidth) {
-        V c, h, l;
-        LoadVector(c, close + i);
-        LoadVector(h, hh + i);
-        LoadVector(l, ll + i);
-        flat |= h == l;
-        const V q = 100.0f * (c - l) / (h - l);
-        const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
-        const V whole = __builtin_convertvector(__builtin_convertvector((V)((M)q & small), M), V);
-        StoreVector(k + i, (V)(((M)whole & small) | ((M)q & ~small)));
+    while (i + kWidth - 1 <= to) {
+        const int group = i;
+        M odd{}, below{};
+        V top{};
+        for (; i + kWidth - 1 <= to && i < group + kGroup; i += kWidth) {
+            V c, h, l;
+            LoadVector(c, close + i);
+            LoadVector(h, hh + i);
+            LoadVector(l, ll + i);
+            const V q = 100.0f * (c - l) / (h - l);
+            const M small = (V)((M)q & 0x7FFFFFFF) < 2147483648.0f;
+            const M truncated = __builtin_convertvector((V)((M)q & small), M);
+            const V whole = __builtin_convertvector(truncated, V);
+            const V value = (V)(((M)whole & small) | ((M)q & ~small));
+            StoreVector(k + i, value);
+            const M up = value > top;
+            top = (V)(((M)value & up) | ((M)top & ~up));
+            below |= ~(value >= 0.0f);
+            // A flat window, or a quotient near the next whole number away from zero: q moved
+            // away from zero by twice ExactWholeK's reach truncates to another whole number
+            // (every lane it tests, with room to spare; beyond 2^31 a lane is taken too).
+            odd |= (h == l) | (__builtin_convertvector(q * (1.0f + 2.0f * kShortOfWhole), M) != truncated);
+        }
+        if (__builtin_expect(LaneBits(odd) != 0, 0)) {
+            for (int bar = group; bar < i; ++bar) again(bar);
+            continue;
+        }
+        for (int lane = 0; lane < kWidth; ++lane) span.largest = std::max(span.largest, top[lane]);
+        span.whole &= LaneBits(below) == 0;
     }
-    bool any = AnyLane(flat);
-    for (; i <= to; ++i) {
-        any |= hh[i] == ll[i];
-        k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
-    }
-    if (any)
-        for (int j = from; j <= to; ++j)
-            if (hh[j] == ll[j]) k[j] = k[j - 1];
+    for (; i <= to; ++i) again(i);
 }
 
 // AVX2 alone, never FMA: nothing here may be fused.
 __attribute__((target("avx2"))) bool StochasticsKWide(const float* high, const float* low, const float* close,
-                                                      int first, int last, int n, float* k, float* hh, float* ll) {
+                                                      int first, int last, int n, float* k, float* hh, float* ll,
+                                                      KSpan& span) {
     if (!WindowExtremes<Lanes8>(high, low, first, last, n, hh, ll)) return false;
-    PercentK<Lanes8>(close, hh, ll, first, last, k);
+    PercentK<Lanes8>(close, hh, ll, first, last, k, span);
     return true;
 }
 
@@ -320,26 +377,11 @@ __attribute__((target("avx2"))) int SmoothWholeLanes(const float* k, int from, i
 // unsigned whole-number steps: the two chains of multiply, add and shift then overlap.
 // Every %D lies between 0 and the largest %K (each is a mean of such values), so the
 // conditions of the second smoothing follow from those of the first with p3 for p2.
-void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d, float* slowD) {
-    // Unordered values fail `whole` too, and go the separate way (what `largest` then is
-    // does not matter, nor the sign of a zero in it): four bars at a time, in two vectors.
-    Lanes4 top[2] = {}, v;
-    Lanes4Mask below[2] = {};
-    int bar = first + 1;
-    for (; bar + 7 <= last; bar += 8)
-        for (int h = 0; h < 2; ++h) {
-            v = LoadLanes(k + bar + 4 * h);
-            const Lanes4Mask up = v > top[h];
-            top[h] = (Lanes4)(((Lanes4Mask)v & up) | ((Lanes4Mask)top[h] & ~up));
-            below[h] |= ~(v >= 0.0f);
-        }
-    float largest = 0.0f;
-    for (int lane = 0; lane < 8; ++lane) largest = std::max(largest, top[lane / 4][lane % 4]);
-    bool whole = !AnyLane(below[0] | below[1]);
-    for (; bar <= last; ++bar) {
-        largest = std::max(largest, k[bar]);
-        whole &= k[bar] >= 0.0f;
-    }
+// `span` is the %K's (KSpan): unordered values fail `whole` too, and go the separate way (what
+// `largest` then is does not matter, nor the sign of a zero in it).
+void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float* d, float* slowD, const KSpan& span) {
+    float largest = span.largest;
+    const bool whole = span.whole;
     float seed = 0.0f;
     for (int j = first; j <= std::min(first + p2 - 1, last); ++j) seed += k[j];
     const float d0 = TruncWhole(seed / float(p2));
@@ -381,20 +423,29 @@ void SmoothWholeTwice(const float* k, int first, int last, int p2, int p3, float
 
 }  // namespace
 
-void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
-                  int width) {
+namespace {
+void StochasticsKSpan(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                      int width, KSpan& span) {
     float hh[kSeriesEntries], ll[kSeriesEntries];
     k[first - 1] = 0.0f;
-    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll)) return;
+    if (width == 8 && StochasticsKWide(high, low, close, first, last, n, k, hh, ll, span)) return;
     if (width == 4 && WindowExtremes<Lanes4>(high, low, first, last, n, hh, ll)) {
-        PercentK<Lanes4>(close, hh, ll, first, last, k);
+        PercentK<Lanes4>(close, hh, ll, first, last, k, span);
         return;
     }
     SlideHighLow(high, low, first, last, n, hh, ll);
     for (int i = first; i <= last; ++i) {
         if (hh[i] == ll[i]) k[i] = k[i - 1];
-        else k[i] = TruncWhole(100.0f * (close[i] - ll[i]) / (hh[i] - ll[i]));
+        else k[i] = PercentKOf(close[i], hh[i], ll[i]);
+        span.Take(k[i]);
     }
+}
+}  // namespace
+
+void StochasticsK(const float* high, const float* low, const float* close, int first, int last, int n, float* k,
+                  int width) {
+    KSpan span;
+    StochasticsKSpan(high, low, close, first, last, n, k, width, span);
 }
 
 int ComputeStochastics(const StochasticsRun& run) {
@@ -404,32 +455,87 @@ int ComputeStochastics(const StochasticsRun& run) {
     const int last = StudyLastBar(run.last);
     const int first = std::max(run.first, n + 1);
     if (first > last) return first;
-    StochasticsK(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4);
+    KSpan span;
+    StochasticsKSpan(run.high, run.low, run.close, first, last, n, run.k, KWProcessorHasAvx2() ? 8 : 4, span);
     if (run.variant == 1) {
         SmoothSimple(run.k, first, last, p2, run.d);
         SmoothSimple(run.d, first, last, p3, run.slowD);
     } else {
-        SmoothWholeTwice(run.k, first, last, p2, p3, run.d, run.slowD);
+        SmoothWholeTwice(run.k, first, last, p2, p3, run.d, run.slowD, span);
     }
     return first;
 }
 
 namespace {
 
+// Whether any index of bars from .. to lies within a few units of 100 or 50 (where IndexOf's
+// exact ends could differ from the plain quotient): | |v - 75| - 25 | small, a vector of bars
+// at a time.
+template <typename V>
+[[gnu::always_inline]] inline bool NearIndexEndsIn(const float* index, int from, int to) {
+    using M = decltype(V{} == V{});
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    M near{};
+    int bar = from;
+    for (; bar + kWidth - 1 <= to; bar += kWidth) {
+        V v;
+        LoadVector(v, index + bar);
+        const V apart = (V)((M)(v - 75.0f) & 0x7FFFFFFF) - 25.0f;
+        near |= (V)((M)apart & 0x7FFFFFFF) <= 0x1p-14f;
+    }
+    bool any = AnyLane(near);
+    for (; bar <= to; ++bar) any |= std::fabs(std::fabs(index[bar] - 75.0f) - 25.0f) <= 0x1p-14f;
+    return any;
+}
+__attribute__((target("avx2"))) bool NearIndexEndsWide(const float* index, int from, int to) {
+    return NearIndexEndsIn<Lanes8>(index, from, to);
+}
+bool NearIndexEnds(const float* index, int from, int to) {
+    return KWProcessorHasAvx2() ? NearIndexEndsWide(index, from, to) : NearIndexEndsIn<Lanes4>(index, from, to);
+}
+
 // The RSI's gain and loss from bar `from` on, as eight stretches side by side (see
 // chainstretches.h), and the index from them; false, leaving everything as it was, where the
 // chart is too short for the stretches to gain.
 __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from, int last, int n, float gain,
-                                                    float loss, float previous, float* index) {
+                                                    float loss, float* index) {
     const int settle = 3 * n, warm = 16 * n;
     if (!chainstretches::StretchesPay(from, last, settle)) return false;
-    // The moves padded past the chart's end for the stretches' last block.
+    // The moves padded past the chart's end for the stretches' last block. A bar whose close
+    // did not move holds the index before it (both averages shrink by one factor, so their
+    // ratio stands): marked here, mended in order at the end.
     float gains[kSeriesEntries + 8], losses[kSeriesEntries + 8];
     float g[kSeriesEntries], l[kSeriesEntries];
-    for (int b = from; b <= last; ++b) {
+    // (Whether a group of 64 bars holds one is gathered in a vector; only such a group is
+    // gone through again to tell its bars apart.)
+    HeldBars marked(from);
+    const Lanes8 minusZero = Lanes8{} - 0.0f;
+    int b = from;
+    for (; b + 63 <= last; b += 64) {
+        Lanes8Mask still{};
+        for (int at = b; at < b + 64; at += 8) {
+            Lanes8 now, before;
+            LoadVector(now, close + at);
+            LoadVector(before, close + at - 1);
+            const Lanes8 d = now - before;
+            const Lanes8Mask rose = d > 0.0f;
+            StoreVector(gains + at, rose ? d : minusZero);
+            StoreVector(losses + at, rose ? minusZero : -d);
+            still |= d == 0.0f;
+        }
+        if (__builtin_expect(_mm256_testz_ps(__m256(still), __m256(still)), 1)) continue;
+        for (int at = b; at < b + 64; at += 8) {
+            Lanes8 now, before;
+            LoadVector(now, close + at);
+            LoadVector(before, close + at - 1);
+            marked.MarkEight(at, unsigned(_mm256_movemask_ps(__m256((now - before) == 0.0f))));
+        }
+    }
+    for (; b <= last; ++b) {
         const float d = close[b] - close[b - 1];
         gains[b] = d > 0.0f ? d : -0.0f;
         losses[b] = d > 0.0f ? -0.0f : -d;
+        if (d == 0.0f) marked.Mark(b);
     }
     std::fill(gains + last + 1, gains + last + 8, 0.0f);
     std::fill(losses + last + 1, losses + last + 8, 0.0f);
@@ -439,29 +545,33 @@ __attribute__((target("avx2"))) bool RSIInStretches(const float* close, int from
     if (!chainstretches::ChainInStretches<chainstretches::Form::kAverage, 2>(moves, from, last, seed, float(n - 1),
                                                                              float(n), settle, warm, held))
         return false;
-    // The index divided in one pass; a bar whose gain and loss are both zero holds the value
-    // before it, mended in order where one was found.
-    Lanes8Mask zeros{};
-    int b = from;
+    // The index divided in one pass; bars whose gain and loss are both zero (which hold the
+    // value before them too), or that meet an exact end of IndexOf, are marked and mended in
+    // order with the unmoved ones.
+    b = from;
+    Lanes8Mask ends{};
     for (; b + 7 <= last; b += 8) {
         Lanes8 up, down;
         LoadVector(up, g + b);
         LoadVector(down, l + b);
         const Lanes8 sum = up + down;
-        zeros |= sum == 0.0f;
         StoreVector(index + b, Lanes8(100.0f * up / sum));
+        ends |= (down == 0.0f) | (up == down);
     }
-    bool zero = AnyLane(zeros);
+    bool end = AnyLane(ends);
     for (; b <= last; ++b) {
         const float sum = g[b] + l[b];
-        zero |= sum == 0.0f;
         index[b] = 100.0f * g[b] / sum;
+        end |= g[b] == l[b] || l[b] == 0.0f;
     }
-    if (zero)
-        for (int b = from; b <= last; ++b) {
-            if (g[b] + l[b] == 0.0f) index[b] = previous;
-            previous = index[b];
-        }
+    // Rare (a loss still zero, or the averages alike): then every such bar is marked too.
+    if (end)
+        for (b = from; b <= last; ++b)
+            if (g[b] == l[b] || l[b] == 0.0f) marked.Mark(b);
+    marked.ForEach(last, [&](int bar) {
+        const float sum = g[bar] + l[bar];
+        index[bar] = sum == 0.0f || close[bar] - close[bar - 1] == 0.0f ? index[bar - 1] : IndexOf(g[bar], l[bar], sum);
+    });
     return true;
 }
 
@@ -486,7 +596,7 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
         if (n + 1 > last) return;
         gain /= float(n);
         loss /= float(n);
-        index[n + 1] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+        index[n + 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
         i = n + 2;
     } else {
         int up = 1, down = 1;
@@ -504,7 +614,7 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
         if (i == 2) return;  // no seed bar inside the chart
         gain /= float(up);
         loss /= float(down);
-        index[i - 1] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+        index[i - 1] = (gain + loss == 0.0f) ? 50.0f : IndexOf(gain, loss, gain + loss);
     }
     const float keep = float(n - 1), fn = float(n);
     float previous = index[i - 1];
@@ -513,7 +623,7 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
     // only picks by a lane mask which lane the move joins (a plain choice here became a
     // branch); the other lane adds -0, which leaves every value as it is.
     if (mode == 1) {
-        if (stretches && RSIInStretches(close, i, last, n, gain, loss, previous, index)) return;
+        if (stretches && RSIInStretches(close, i, last, n, gain, loss, index)) return;
         const Lanes4 minusZero{-0.0f, -0.0f, -0.0f, -0.0f};
         const Lanes4Mask otherLane{0, -1, 0, 0}, twoLanes{-1, -1, 0, 0};
         Lanes4 state{gain, loss, 0.0f, 0.0f};
@@ -525,18 +635,70 @@ void ComputeRSIBars(const float* close, int last, int n, int mode, float* index,
             state = (keep * state + move) / fn;
             gain = state[0];
             loss = state[1];
-            index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
+            // An unmoved close shrinks both averages by one factor: their ratio stands.
+            const bool holds = gain + loss == 0.0f || d == 0.0f;
+            index[i] = previous = holds ? previous : IndexOf(gain, loss, gain + loss);
         }
     } else {
-        for (; i <= last; ++i) {
-            const float d = close[i] - close[i - 1];
-            const float g = (keep * gain + d) / fn, l = (keep * loss - d) / fn;
-            gain = d > 0.0f ? g : gain;
-            loss = d < 0.0f ? l : loss;
-            index[i] = previous = (gain + loss == 0.0f) ? previous : 100.0f * gain / (gain + loss);
-        }
+        // The exact ends (IndexOf) are rare here (a loss still zero, or the averages alike),
+        // and an index a unit or two from 100 or 50 is rarer still without them: the bars are
+        // worked again with the ends only where the index came that near one, so that the loop
+        // keeps no test beside the two on each close's direction.
+        auto run = [&]<bool kEnds>(int bar, float up, float down, float before) {
+            for (; bar <= last; ++bar) {
+                const float d = close[bar] - close[bar - 1];
+                const float g = (keep * up + d) / fn, l = (keep * down - d) / fn;
+                up = d > 0.0f ? g : up;
+                down = d < 0.0f ? l : down;
+                const float sum = up + down;
+                if constexpr (kEnds) index[bar] = before = sum == 0.0f ? before : IndexOf(up, down, sum);
+                else index[bar] = before = sum == 0.0f ? before : 100.0f * up / sum;
+            }
+        };
+        run.template operator()<false>(i, gain, loss, previous);
+        if (NearIndexEnds(index, i, last)) run.template operator()<true>(i, gain, loss, previous);
     }
 }
+
+namespace {
+
+// %R of bars from .. to from the extremes, a vector of bars at a time, a close at the window's
+// low -100 exactly (which the rounded product and quotient can miss by a unit, the spread
+// being finite); returns whether a flat window was found, which holds the value before it.
+template <typename V>
+[[gnu::always_inline]] inline bool PercentRVectors(const float* close, const float* hh, const float* ll, int from,
+                                                   int to, float* pctR) {
+    using M = MaskOf<V>;
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    const V hundred = V{} - 100.0f, most = V{} + 3.4028235e38f;
+    M flat{};
+    int i = from;
+    for (; i + kWidth - 1 <= to; i += kWidth) {
+        V c, h, l;
+        LoadVector(c, close + i);
+        LoadVector(h, hh + i);
+        LoadVector(l, ll + i);
+        const V spread = h - l;
+        flat |= h == l;
+        const M low = (c == l) & ((V)((M)spread & 0x7FFFFFFF) <= most);
+        StoreVector(pctR + i, low ? hundred : V(-100.0f * (h - c) / spread));
+    }
+    bool any = AnyLane(flat);
+    for (; i <= to; ++i) {
+        any |= hh[i] == ll[i];
+        pctR[i] = close[i] == ll[i] && std::fabs(hh[i] - ll[i]) <= 3.4028235e38f
+                      ? -100.0f
+                      : -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
+    }
+    return any;
+}
+
+__attribute__((target("avx2"))) bool PercentRWide(const float* close, const float* hh, const float* ll, int from,
+                                                  int to, float* pctR) {
+    return PercentRVectors<Lanes8>(close, hh, ll, from, to, pctR);
+}
+
+}  // namespace
 
 void ComputePctR(const float* high, const float* low, const float* close, int firstBar, int last, int p, float* pctR) {
     p = std::max(p, 1);
@@ -546,17 +708,64 @@ void ComputePctR(const float* high, const float* low, const float* close, int fi
     if (start + 1 > last) return;
     float hh[kSeriesEntries], ll[kSeriesEntries];
     SlideHighLow(high, low, start + 1, last, p, hh, ll);
-    for (int i = start + 1; i <= last; ++i) {
-        if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
-        else pctR[i] = -100.0f * (hh[i] - close[i]) / (hh[i] - ll[i]);
-    }
+    const bool flat = KWProcessorHasAvx2() ? PercentRWide(close, hh, ll, start + 1, last, pctR)
+                                           : PercentRVectors<Lanes4>(close, hh, ll, start + 1, last, pctR);
+    if (flat)
+        for (int i = start + 1; i <= last; ++i)
+            if (hh[i] == ll[i]) pctR[i] = pctR[i - 1];
 }
+
+namespace {
+
+// The ultimate oscillator from its six sums (bp7, tr7, bp14, tr14, bp28, tr28) at one bar.
+inline float UltimateOf(float bp7, float tr7, float bp14, float tr14, float bp28, float tr28) {
+    return 100.0f * (4.0f * bp7 / tr7 + 2.0f * bp14 / tr14 + bp28 / tr28) / 7.0f;
+}
+
+
+// The quotients of bars 30 .. last, a vector of bars at a time (a bar with a zero range sum
+// is then mended in order), and the marks of the bars 2 .. last with no range, no buying
+// pressure or the pressure equal to the range. Returns whether a zero range sum was found.
+template <typename V>
+[[gnu::always_inline]] inline bool UltimateVectors(const float (*sums)[kSeriesEntries], const float* tr,
+                                                   const float* bp, int last, float* ultimate, HeldBars& marks) {
+    using M = decltype(V{} == V{});
+    constexpr int kWidth = int(sizeof(V) / sizeof(float));
+    auto special = [&](int bar) { return tr[bar] == 0.0f || bp[bar] == 0.0f || bp[bar] == tr[bar]; };
+    for (int bar = 2; bar < 30 && bar <= last; ++bar)
+        if (special(bar)) marks.Mark(bar);
+    M zeros{};
+    int i = 30;
+    for (; i + kWidth - 1 <= last; i += kWidth) {
+        V t7, t14, t28, b7, b14, b28, range, pressure;
+        LoadVector(t7, sums[1] + i), LoadVector(t14, sums[3] + i), LoadVector(t28, sums[5] + i);
+        LoadVector(b7, sums[0] + i), LoadVector(b14, sums[2] + i), LoadVector(b28, sums[4] + i);
+        zeros |= (t7 == 0.0f) | (t14 == 0.0f) | (t28 == 0.0f);
+        StoreVector(ultimate + i, V(100.0f * (4.0f * b7 / t7 + 2.0f * b14 / t14 + b28 / t28) / 7.0f));
+        LoadVector(range, tr + i), LoadVector(pressure, bp + i);
+        marks.AlsoMark(i, LaneBits((range == 0.0f) | (pressure == 0.0f) | (pressure == range)));
+    }
+    bool zero = AnyLane(zeros);
+    for (; i <= last; ++i) {
+        zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
+        ultimate[i] = UltimateOf(sums[0][i], sums[1][i], sums[2][i], sums[3][i], sums[4][i], sums[5][i]);
+        if (special(i)) marks.Mark(i);
+    }
+    return zero;
+}
+
+__attribute__((target("avx2"))) bool UltimateWide(const float (*sums)[kSeriesEntries], const float* tr, const float* bp,
+                                                  int last, float* ultimate, HeldBars& marks) {
+    return UltimateVectors<Lanes8>(sums, tr, bp, last, ultimate, marks);
+}
+
+}  // namespace
 
 void ComputeUltimate(const float* high, const float* low, const float* close, int last, float* ultimate, float* tr,
                      float* bp) {
     last = StudyLastBar(last);
     // The running sums carry from bar to bar; each bar's quotients do not, so they are kept
-    // apart and divided four bars at a time afterwards.
+    // apart and divided a vector of bars at a time afterwards.
     float sums[6][kSeriesEntries];  // bp7, tr7, bp14, tr14, bp28, tr28
     float bp7 = 0, tr7 = 0, bp14 = 0, tr14 = 0, bp28 = 0, tr28 = 0;
     for (int i = 2; i <= last; ++i) {
@@ -584,25 +793,36 @@ void ComputeUltimate(const float* high, const float* low, const float* close, in
         sums[3][i] = tr14, sums[4][i] = bp28, sums[5][i] = tr28;
     }
     for (int i = 2; i < 30 && i <= last; ++i) ultimate[i] = 0.0f;
+    if (last < 2) return;
+    HeldBars marks(-2);  // bar 30 begins a byte
+    const bool zero = KWProcessorHasAvx2() ? UltimateWide(sums, tr, bp, last, ultimate, marks)
+                                           : UltimateVectors<Lanes4>(sums, tr, bp, last, ultimate, marks);
+    // A window wholly of bars with no range, no buying pressure, or the pressure equal to
+    // the range has an exact sum the running sums can miss by what they carry: zero (a flat
+    // stretch then holds the value before it, a fall locked at its limit reads 0), or the
+    // pressure's sum equal to the range's (a rise locked at its limit reads 100). Where the
+    // marks hold seven such bars in a row, the bars are worked again with those sums exact;
+    // the running sums keep their own values, so every other bar is as it was.
+    if (MarksHoldRun(marks.marks, last - marks.from + 1, 7)) {
+        int flat = 0, none = 0, full = 0;
+        for (int i = 2; i <= last; ++i) {
+            flat = tr[i] == 0.0f ? flat + 1 : 0;
+            none = bp[i] == 0.0f ? none + 1 : 0;
+            full = bp[i] == tr[i] ? full + 1 : 0;
+            if (i < 30) continue;
+            float s[6];
+            for (int w = 0; w < 3; ++w) {
+                const int window = 7 << w;
+                s[2 * w + 1] = flat >= window ? 0.0f : sums[2 * w + 1][i];
+                s[2 * w] = none >= window ? 0.0f : full >= window ? s[2 * w + 1] : sums[2 * w][i];
+            }
+            ultimate[i] = s[1] == 0.0f || s[3] == 0.0f || s[5] == 0.0f ? ultimate[i - 1]
+                                                                       : UltimateOf(s[0], s[1], s[2], s[3], s[4], s[5]);
+        }
+        return;
+    }
     // A bar where a range sum is zero holds the value before it, mended in order where one
     // was found.
-    Lanes4Mask zeros{};
-    int i = 30;
-    for (; i + 3 <= last; i += 4) {
-        const Lanes4 t7 = LoadLanes(sums[1] + i), t14 = LoadLanes(sums[3] + i), t28 = LoadLanes(sums[5] + i);
-        zeros |= (t7 == 0.0f) | (t14 == 0.0f) | (t28 == 0.0f);
-        const Lanes4 u =
-            100.0f *
-            (4.0f * LoadLanes(sums[0] + i) / t7 + 2.0f * LoadLanes(sums[2] + i) / t14 + LoadLanes(sums[4] + i) / t28) /
-            7.0f;
-        StoreLanes(ultimate + i, u);
-    }
-    bool zero = AnyLane(zeros);
-    for (; i <= last; ++i) {
-        zero |= sums[1][i] == 0.0f || sums[3][i] == 0.0f || sums[5][i] == 0.0f;
-        ultimate[i] =
-            100.0f * (4.0f * sums[0][i] / sums[1][i] + 2.0f * sums[2][i] / sums[3][i] + sums[4][i] / sums[5][i]) / 7.0f;
-    }
     if (zero)
         for (int bar = 30; bar <= last; ++bar)
             if (sums[1][bar] == 0.0f || sums[3][bar] == 0.0f || sums[5][bar] == 0.0f) ultimate[bar] = ultimate[bar - 1];

@@ -22,9 +22,11 @@ constexpr int kSaveAfter = 9;  // a kept reversal lies after the ninth bar of it
 
 constexpr float kLargestStoredPrice = 2147483648.0f;  // 2^31: FloatToString shows nothing beyond
 
-void Step(float& acceleration) {
+// One step of 0.02, counted: ten of them make exactly the cap, 0.2, which the float sum of
+// the steps misses by a unit (0.19999999), so the tenth step takes the cap.
+void Step(float& acceleration, int& steps) {
     acceleration = float(acceleration + 0.02);
-    if (acceleration > 0.2) acceleration = 0.2f;
+    if (acceleration > 0.2 || ++steps >= 10) acceleration = 0.2f;
 }
 }  // namespace
 
@@ -90,6 +92,7 @@ void Parabolics(KWWindowRec* c, StudyRec* s, int16_t* dates, float* highs, float
         const int shown = std::clamp<int>(c->firstBar, 1, last);
         int k = 3;
         float acceleration = 0, extreme = 0, direction = kRising;
+        int steps = 0;  // since the start or the last reversal
         if (st.date != 0 && !(float(dates[shown]) < st.date) && st.direction != 0) {
             k = 1;
             while (k < last && float(dates[k]) < st.date) ++k;
@@ -115,22 +118,24 @@ void Parabolics(KWWindowRec* c, StudyRec* s, int16_t* dates, float* highs, float
                     extreme = std::max(extreme, highs[i]);
                     stop[i] = extreme;
                     acceleration = 0;
+                    steps = 0;
                     direction = kFalling;
                     reversal = true;
                 } else if (highs[i] > extreme) {
                     extreme = highs[i];
-                    Step(acceleration);
+                    Step(acceleration, steps);
                 }
             } else {
                 if (highs[i] >= prev) {
                     extreme = std::min(extreme, lows[i]);
                     stop[i] = extreme;
                     acceleration = 0;
+                    steps = 0;
                     direction = kRising;
                     reversal = true;
                 } else if (lows[i] < extreme || extreme == 0) {
                     extreme = lows[i];
-                    Step(acceleration);
+                    Step(acceleration, steps);
                 }
             }
             if (reversal) {

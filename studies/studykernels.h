@@ -2,6 +2,7 @@
 // inputs are a BarBlock's arrays (bars 1 .. last), results go into kSeriesEntries-float series.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,18 @@
 // at once. Any other type is simple; a period below 1 is 1.
 void GetMovingAverage(const float* source, float* destination, int16_t period, int16_t type, int16_t first,
                       int16_t last);
+
+// A window of one value throughout averages to that value, which a running sum that has
+// drifted from the window's exact total (or rounded products and sums) can miss: bars
+// from .. end whose window (the n bars up to each, none before `start`) holds one value take
+// it where destination missed it.
+void PutFlatWindows(const float* source, float* destination, int n, int start, int from, int end);
+// Whether `length` bars in a row among from .. to (length >= 1) each equal the bar before them
+// (source[j] == source[j - 1]): a vector of bars at a time.
+bool EqualRun(const float* source, int from, int to, int length);
+// Whether the first `bits` bits of marks (bit j of byte j / 8 ... in order) hold `length` set
+// bits in a row; marks is read eight bytes at a time, so it runs to a whole word.
+bool MarksHoldRun(const uint8_t* marks, int bits, int length);
 
 // The weighted average of bars from .. to (each bar's n-bar window inside the source), eight
 // bars to a vector where `wide` (only when KWProcessorHasAvx2()), else four: the same results.
@@ -137,6 +150,53 @@ inline bool SameBits(float a, float b) {
     std::memcpy(&y, &b, sizeof y);
     return x == y;
 }
+
+// Bars found in a vector pass that must be mended, marked eight to a byte from a first bar
+// and mended in order afterwards (Hold: each takes the value of the bar before it, so a run
+// of them holds the value before the run). Only the bytes that hold a mark are visited.
+struct HeldBars {
+    int from;
+    // (Padded to whole words: ForEach reads eight bytes at a time.)
+    alignas(8) uint8_t marks[(kSeriesEntries / 8 + 9) & ~7] = {};
+    explicit HeldBars(int first) : from(first) {}
+    // Bits 0 .. 7 are bars at .. at + 7, with at - from a multiple of 8. (Nothing else is
+    // kept per mark: a flag set in the loop would carry a store from each turn to the next.)
+    void MarkEight(int at, unsigned bits) { marks[(at - from) >> 3] = uint8_t(bits); }
+    // Bits 0 .. 3 (or 0 .. 7) are bars at .. at + 3 (+ 7), within one byte of the marks.
+    void AlsoMark(int at, unsigned bits) { marks[(at - from) >> 3] |= uint8_t(bits << ((at - from) & 7)); }
+    void Mark(int bar) { marks[(bar - from) >> 3] |= uint8_t(1u << ((bar - from) & 7)); }
+    // Each marked bar up to `to`, in order.
+    template <class F>
+    void ForEach(int to, F mend) const {
+        for (int word = 0; from + 64 * word <= to; ++word) {
+            uint64_t bits;
+            std::memcpy(&bits, marks + 8 * word, sizeof bits);
+            for (; bits; bits &= bits - 1) {
+                const int bar = from + 64 * word + __builtin_ctzll(bits);  // little-endian bytes
+                if (bar <= to) mend(bar);
+            }
+        }
+    }
+    void Hold(float* values, int to) const {
+        ForEach(to, [values](int bar) { values[bar] = values[bar - 1]; });
+    }
+};
+
+// 100 x a / (a + b) for a, b >= 0 (an index of gains a against losses b, or of one
+// direction against the other) with its exact points exact: b = 0 is 100 and a = b is 50,
+// which the rounded product and quotient can miss by a unit. Not finite or both zero: the
+// formula as it stands (the callers hold the value before where both are zero).
+inline bool IndexEnd(float a, float b) { return (b == 0.0f || a == b) && a > 0.0f && a <= 3.4028235e38f; }
+inline float IndexOf(float a, float b, float sum) {
+    if (IndexEnd(a, b)) return b == 0.0f ? 100.0f : 50.0f;
+    return 100.0f * a / sum;
+}
+
+// 100 x a / b with its exact point exact: a equal to b (an unchanged close against the one
+// before, a direction's sum equal to the range's) is 100, which the rounded product and
+// quotient can miss by a unit.
+inline bool SameNonZero(float a, float b) { return a == b && a != 0.0f && std::fabs(a) <= 3.4028235e38f; }
+inline float PercentOf(float a, float b) { return SameNonZero(a, b) ? 100.0f : 100.0f * a / b; }
 
 // The largest of high - low, high - previous close and previous close - low (bar i >= 2).
 inline float StudyTrueRange(const float* high, const float* low, const float* close, int i) {

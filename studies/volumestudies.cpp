@@ -148,4 +148,8 @@ void ComputeChaiken(const int32_t* volume, const float* close, const float* low,
             average[i] = sum / float(n);
         }
     }
+    // A window of one raw value throughout (a run without volume, locked limit days) averages
+    // to that value, however far the running sum has drifted from the window's exact total:
+    // it is put in where the raw values hold such a run. The sum keeps its own value.
+    if (n > 1 && EqualRun(raw, start + 1, last, n - 1)) PutFlatWindows(raw, average, n, start, start + n, last);
 }

@@ -2,7 +2,9 @@
 // bar entry (0 and past the last bar) poisoned with NaN so a read outside the bars shows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -57,4 +59,38 @@ struct StudyFixture {
         for (auto& v : s) std::fill(v.begin(), v.end(), 0.0f);
     }
     float* S(int i) { return s[i].data(); }
+};
+
+// Prices in cents, so that most are not binary fractions and the single-precision formulas
+// round; volumes in the millions, so that sums of volumes round too.
+struct PriceWalk {
+    std::vector<FixtureBar> rows;
+    uint32_t x;
+    long cents = 3495;
+    explicit PriceWalk(uint32_t seed) : x(seed) {}
+    uint32_t Next() { return x = x * 1664525u + 1013904223u; }
+    float Price(long c) const { return float(double(c) / 100.0); }
+    void Moves(int n) {
+        for (int i = 0; i < n; ++i) {
+            const uint32_t r = Next();
+            cents = std::max(500L, cents + (long(r >> 26) - 31) * ((r & 48) == 48 ? 37 : 1));  // some gaps
+            const float c = Price(cents), h = Price(cents + long((r >> 8) % 40)),
+                        l = Price(cents - long((r >> 16) % 40));
+            rows.push_back({h, l, (r & 7) == 0 ? h : (r & 7) == 1 ? l : c, int32_t(100000 + r % 3000000), l});
+        }
+    }
+    void Unchanged(int n) {  // the last bar again and again
+        for (int i = 0; i < n; ++i) rows.push_back(rows.back());
+    }
+    void Flat(int n, int32_t volume) {  // no range, at the last close
+        const float c = rows.empty() ? Price(cents) : rows.back().close;
+        for (int i = 0; i < n; ++i) rows.push_back({c, c, c, volume, c});
+    }
+    void Locked(int n, int up) {  // a limit move a day, no range, the close at the limit
+        for (int i = 0; i < n; ++i) {
+            cents += up * cents / 10;
+            const float c = Price(cents);
+            rows.push_back({c, c, c, 5000, c});
+        }
+    }
 };

@@ -1,5 +1,6 @@
 // The fast kernels give bit for bit what the formulas give worked one bar at a time in single
-// precision: long random charts with flat bars, zero closes and ties, against plain loops here.
+// precision, with their exact points exact (see Flat and the rest below): long random charts
+// with flat bars, zero closes and ties, against plain loops here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,29 @@ void ExpectSame(const std::vector<float>& want, const std::vector<float>& got, c
 }
 
 std::vector<float> Series(float fill = 0.0f) { return std::vector<float>(kSeriesEntries, fill); }
+
+// The exact points the formulas take exactly: a window of one value throughout is that
+// value; 100 x a / b with a equal to b (finite, not zero) is 100; the index 100 x g / (g + l)
+// is 100 without loss and 50 with g equal to l; the DX is 100 with one DI zero.
+bool Flat(const float* v, int from, int to) {
+    for (int j = from + 1; j <= to; ++j)
+        if (!(v[j] == v[j - 1])) return false;
+    return true;
+}
+float Hundredth(float a, float b) {
+    return a == b && a != 0.0f && std::fabs(a) <= 3.4028235e38f ? 100.0f : 100.0f * a / b;
+}
+float Index(float g, float l) {
+    if ((l == 0.0f || g == l) && g > 0.0f && g <= 3.4028235e38f) return l == 0.0f ? 100.0f : 50.0f;
+    return 100.0f * g / (g + l);
+}
+float Dx(float p, float m) {
+    const float sum = p + m;
+    if ((p == 0.0f) != (m == 0.0f) && sum <= 3.4028235e38f) return 100.0f;
+    return 100.0f * std::fabs(p - m) / sum;
+}
+// TRIX of one bar from its E3 and the one before (100 before bar 1: bar 1 is E3 itself).
+float Trix(float e3, float previous, int bar) { return bar == 1 ? e3 : Hundredth(e3, previous); }
 
 struct Case {
     int bars;
@@ -117,6 +141,7 @@ TEST(ExactKernels, WeightedAverageLanesAgree) {
                         float sum = 0.0f;
                         for (int w = 1; w <= n; ++w) sum += float(w) * close[i - n + w];
                         want[size_t(i)] = sum / divisor;
+                        if (Flat(close, i - n + 1, i) && want[size_t(i)] != close[i]) want[size_t(i)] = close[i];
                     }
                     SCOPED_TRACE(testing::Message() << "n " << n << ", bars " << start << " to " << to);
                     WeightedAverageBars(close, plain.data(), n, start, to, false);
@@ -279,7 +304,7 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
                     e1 = EmaStep(close[size_t(i)], e1, ka);
                     e2 = EmaStep(e1, i == 1 ? e1 : e2, ka);
                     e3 = EmaStep(e2, i == 1 ? e2 : e3, ka);
-                    if (previous != 0.0f) value = 100.0f * e3 / previous;
+                    if (previous != 0.0f) value = Trix(e3, previous, i);
                     wantTrix[size_t(i)] = value, wantE3[size_t(i)] = previous = e3;
                 }
                 wantSignal = wantE3;
@@ -318,7 +343,7 @@ TEST(ExactKernels, RateOfChange) {
                     const int j = i - p;
                     if (j < 1 || j > c.bars) want[size_t(i)] = 100.0f;
                     else if (b.close[size_t(j)] == 0.0f) want[size_t(i)] = want[size_t(i - 1)];
-                    else want[size_t(i)] = 100.0f * b.close[size_t(i)] / b.close[size_t(j)];
+                    else want[size_t(i)] = Hundredth(b.close[size_t(i)], b.close[size_t(j)]);
                 }
                 ExpectSame(want, got, "roc");
             }
@@ -363,7 +388,7 @@ TEST(ExactKernels, RSIAndKSI) {
             if (n + 1 <= c.bars) {
                 gain /= float(n);
                 loss /= float(n);
-                want[size_t(n + 1)] = (gain + loss == 0.0f) ? 50.0f : 100.0f * gain / (gain + loss);
+                want[size_t(n + 1)] = (gain + loss == 0.0f) ? 50.0f : Index(gain, loss);
                 for (i = n + 2; i <= c.bars; ++i) {
                     const float d = b.close[size_t(i)] - b.close[size_t(i - 1)];
                     if (d > 0.0f) {
@@ -373,7 +398,9 @@ TEST(ExactKernels, RSIAndKSI) {
                         loss = (float(n - 1) * loss - d) / float(n);
                         gain = float(n - 1) * gain / float(n);
                     }
-                    want[size_t(i)] = (gain + loss == 0.0f) ? want[size_t(i - 1)] : 100.0f * gain / (gain + loss);
+                    // An unmoved close shrinks both averages alike: the index holds.
+                    const bool holds = gain + loss == 0.0f || d == 0.0f;
+                    want[size_t(i)] = holds ? want[size_t(i - 1)] : Index(gain, loss);
                 }
             }
             ExpectSame(want, got, "rsi");
@@ -535,13 +562,15 @@ TEST(ExactKernels, DirectionalMovementAndOnBalanceVolume) {
                 sTR = sTR - sTR / fn + tr;
                 sPlus = sPlus - sPlus / fn + plusDM;
                 sMinus = sMinus - sMinus / fn + minusDM;
+                // A bar that moved nothing (after the first smoothed one) shrinks the sums alike.
+                const bool still = i > std::max(n, 2) && tr == 0.0f && plusDM == 0.0f && minusDM == 0.0f;
                 if (sTR == 0.0f) {
                     plusDI[i] = plusDI[i - 1], minusDI[i] = minusDI[i - 1];
                 } else {
-                    plusDI[i] = 100.0f * sPlus / sTR;
-                    minusDI[i] = 100.0f * sMinus / sTR;
+                    plusDI[i] = still ? plusDI[i - 1] : Hundredth(sPlus, sTR);
+                    minusDI[i] = still ? minusDI[i - 1] : Hundredth(sMinus, sTR);
                     const float sum = plusDI[i] + minusDI[i];
-                    if (sum != 0.0f) dx = 100.0f * std::fabs(plusDI[i] - minusDI[i]) / sum, dxSum += dx;
+                    if (sum != 0.0f) dx = Dx(plusDI[i], minusDI[i]), dxSum += dx;
                 }
                 if (i < 2 * n) adx[i] = adx[i - 1];
                 else if (i == 2 * n) adx[i] = dxSum / fn;
@@ -739,7 +768,7 @@ TEST(ExactKernels, MACDAndTRIX) {
                 e1 = step(close[i], e1, 9);
                 e2 = step(e1, i == 1 ? e1 : e2, 9);
                 e3 = step(e2, i == 1 ? e2 : e3, 9);
-                if (previous != 0.0f) value = 100.0f * e3 / previous;
+                if (previous != 0.0f) value = Trix(e3, previous, i);
                 wantTrix[size_t(i)] = value, wantSignal[size_t(i)] = previous = e3;
             }
             wantTrix[0] = wantSignal[0] = 100.0f;
