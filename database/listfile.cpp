@@ -232,6 +232,8 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         }
         std::vector<std::vector<uint8_t>> names;
         ScanListFile(bytes.data(), bytes.size(), &names, report);
+        // Every row is read anew or left past the list: no history reply due finds its entry.
+        DisposeHistoryBuffers(block);
         g.listLoading = 1;
         block->latestDate = 0;
         const ChartHomes charts = ChartHomesOf(main);
@@ -463,6 +465,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
         if (!keep) {
             if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
             DisposeChartChain(&e);  // a later entry moves over this row
+            DisposeHistoryBuffer(&e);
             continue;
         }
         ++kept;

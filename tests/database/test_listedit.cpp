@@ -10,6 +10,7 @@
 #endif
 
 #include "database/intraday.h"
+#include "database/listblock.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "records/securityrec.h"
@@ -353,5 +354,93 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
             }
         }
         for (SecurityRec& e : m.block->entries) DisposeChartChain(&e);
+    }
+}
+
+// A history request still under way holds a receive buffer in its entry. The entry's leaving
+// (removed, cut, dropped by a save, read over by a list) lets it go, as its reply can no longer
+// land there; an entry moved up a row takes it along. Under the sanitizers a buffer lost on
+// the way is also a leak at the end.
+TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
+    auto listFile = [&](std::initializer_list<const char*> list) {
+        auto v = ListHeader(int16_t(list.size()));
+        for (const char* n : list) AddListRecord(v, n);
+        return WriteListFile(home, "L", v);
+    };
+    auto removeCount = [&](int16_t count) {
+        static int16_t n;
+        n = count;
+        gListServices.askRemoveCount = [](int16_t* m) {
+            *m = n;
+            return int16_t(1);
+        };
+        main.block->currentRow = 2;
+        HandleRemoveIn(3, main.rec.get());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> gone;  // securities whose buffers go
+    };
+    MainList& m = main;
+    const Case cases[] = {
+        {"removed by file", [&] { RemoveFromListIn(b, m.rec.get()); }, {"B"}},
+        {"current removed", [&] { m.block->currentRow = 2, HandleRemoveIn(1, m.rec.get()); }, {"B"}},
+        {"a count removed, its row taken again",
+         [&] {
+             removeCount(1);
+             ASSERT_TRUE(AddToListIn(b, m.rec.get()));
+         },
+         {"B"}},
+        {"cut at the current", [&] { removeCount(5); }, {"B", "C"}},
+        {"saved without a duplicate",
+         [&] {
+             m.rec->fileSpec = listFile({});
+             SetP(m.block->entries[2].name, "A");  // B's entry named like the one before it
+             ASSERT_EQ(SaveListFrom(m.rec.get()), noErr);
+         },
+         {"B"}},
+        {"new membership",
+         [&] {
+             NameList rows;
+             Str255 name;
+             for (const char* n : {"C", "A"}) SetP(name, n), rows.Append(name);
+             XferTheListTo(listFile({}), rows, m.rec.get());
+         },
+         {"A", "B", "C"}},
+        {"another list read over it",
+         [&] {
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+         },
+         {"A", "B", "C"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ResetListServices();
+        m.block->entryCount = 0;
+        m.block->currentRow = 0;
+        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, m.rec.get()));
+        std::map<uint8_t*, std::string> buffers;  // each buffer: its entry's security
+        for (int row = 1; row <= 3; ++row) {
+            SecurityRec& e = m.block->entries[row];
+            e.historyBuffer = new uint8_t[kHistoryBufferSize]();
+            buffers[e.historyBuffer] = Text(e.name);
+        }
+        t.change();
+        std::map<uint8_t*, std::vector<std::string>> holders;  // each buffer: the entries that hold it
+        for (SecurityRec& e : m.block->entries)
+            if (e.historyBuffer) holders[e.historyBuffer].push_back(Text(e.name));
+        for (auto [buffer, security] : buffers) {
+            if (std::find(t.gone.begin(), t.gone.end(), security) != t.gone.end()) {
+                EXPECT_EQ(holders.count(buffer), 0u) << security;
+#if defined(__SANITIZE_ADDRESS__)
+                EXPECT_TRUE(__asan_address_is_poisoned(buffer)) << security << "'s buffer was never let go";
+#endif
+            } else {
+                EXPECT_EQ(holders[buffer], std::vector<std::string>{security});
+            }
+        }
+        EXPECT_EQ(holders.size(), buffers.size() - t.gone.size()) << "a buffer nobody asked for";
+        for (SecurityRec& e : m.block->entries) DisposeHistoryBuffer(&e);
     }
 }
