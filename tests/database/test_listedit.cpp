@@ -357,6 +357,10 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
     }
 }
 
+namespace {
+std::vector<uint8_t*> gAskedWhileRead;
+}  // namespace
+
 // A history request still under way holds a receive buffer in its entry. The entry's leaving
 // (removed, cut, dropped by a save, read over by a list) lets it go, as its reply can no longer
 // land there; an entry moved up a row takes it along. Under the sanitizers a buffer lost on
@@ -411,6 +415,31 @@ TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
         {"another list read over it",
          [&] {
              ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+         },
+         {"A", "B", "C"}},
+        {"histories asked for while another list is read",
+         [&] {
+             // The read lets events through: a live start asks histories of the rows before
+             // they are read (the old list's three).
+             gAskedWhileRead.clear();
+             gListServices.progressEvent = [](uint16_t) {
+                 if (gAskedWhileRead.empty())
+                     for (int row = 1; row <= 3; ++row) {
+                         SecurityRec& e = MainListRecord()->listBlock->entries[row];
+                         DisposeHistoryBuffer(&e);
+                         e.historyBuffer = new uint8_t[kHistoryBufferSize]();
+                         gAskedWhileRead.push_back(e.historyBuffer);
+                     }
+                 return int16_t(0);
+             };
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+             ASSERT_EQ(gAskedWhileRead.size(), 3u);
+             for (uint8_t* buffer : gAskedWhileRead) {
+                 for (const SecurityRec& e : m.block->entries) EXPECT_NE(e.historyBuffer, buffer);
+#if defined(__SANITIZE_ADDRESS__)
+                 EXPECT_TRUE(__asan_address_is_poisoned(buffer)) << "a buffer asked for while read was never let go";
+#endif
+             }
          },
          {"A", "B", "C"}},
     };
