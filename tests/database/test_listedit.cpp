@@ -1,6 +1,7 @@
 // Adding, removing and swapping entries with their quote slots, and the membership lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -48,6 +49,19 @@ class ListEditTest : public ::testing::Test {
     void TearDown() override {
         ResetListServices();
         g.feedConnected = 0;
+    }
+    // A list file of these names beside the data files.
+    FSSpec ListFileOf(std::initializer_list<const char*> list) {
+        auto v = ListHeader(int16_t(list.size()));
+        for (const char* n : list) AddListRecord(v, n);
+        return WriteListFile(home, "L", v);
+    }
+    // The main list anew as A, B, C, nothing selected, the list services as they start.
+    void ListABC() {
+        ResetListServices();
+        main.block->entryCount = 0;
+        main.block->currentRow = 0;
+        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
     }
 };
 
@@ -240,6 +254,23 @@ TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
 // held by that one entry only.
 namespace {
 ChartWindowNode* gOpenedWhileRead = nullptr;
+
+// What entries hold of their own (chart nodes, history buffers), each with its security: one
+// of a security gone is held by no entry and freed; any other by its security's entry alone.
+template <typename T>
+void ExpectHeldOrLetGo(const std::map<T*, std::string>& owned, std::map<T*, std::vector<std::string>> holders,
+                       const std::vector<std::string>& gone) {
+    for (auto [thing, security] : owned) {
+        if (std::find(gone.begin(), gone.end(), security) != gone.end()) {
+            EXPECT_EQ(holders.count(thing), 0u) << security;
+#if defined(__SANITIZE_ADDRESS__)
+            EXPECT_TRUE(__asan_address_is_poisoned(thing)) << security << "'s was never let go";
+#endif
+        } else {
+            EXPECT_EQ(holders[thing], std::vector<std::string>{security});
+        }
+    }
+}
 }  // namespace
 
 TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
@@ -249,11 +280,7 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
         for (const char* n : list) SetP(name, n), rows.Append(name);
         return rows;
     };
-    auto listFile = [&](std::initializer_list<const char*> list) {
-        auto v = ListHeader(int16_t(list.size()));
-        for (const char* n : list) AddListRecord(v, n);
-        return WriteListFile(home, "L", v);
-    };
+    auto listFile = [&](std::initializer_list<const char*> list) { return ListFileOf(list); };
     using Nodes = std::map<ChartWindowNode*, std::string>;  // each node: its chart's security
     struct Case {
         const char* what;
@@ -323,10 +350,7 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
-        ResetListServices();
-        m.block->entryCount = 0;
-        m.block->currentRow = 0;
-        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, m.rec.get()));
+        ListABC();
         // Two charts on B, one on each of the others; the window stands for its security.
         Nodes nodes;
         int w = 0;
@@ -342,17 +366,7 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
         std::map<ChartWindowNode*, std::vector<std::string>> holders;
         for (SecurityRec& e : m.block->entries)
             for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) holders[n].push_back(Text(e.name));
-        for (auto [node, security] : nodes) {
-            const bool gone = std::find(t.gone.begin(), t.gone.end(), security) != t.gone.end();
-            if (gone) {
-                EXPECT_EQ(holders.count(node), 0u) << security;
-#if defined(__SANITIZE_ADDRESS__)
-                EXPECT_TRUE(__asan_address_is_poisoned(node)) << security << "'s node was never let go";
-#endif
-            } else {
-                EXPECT_EQ(holders[node], std::vector<std::string>{security});
-            }
-        }
+        ExpectHeldOrLetGo(nodes, holders, t.gone);
         for (SecurityRec& e : m.block->entries) DisposeChartChain(&e);
     }
 }
@@ -366,11 +380,7 @@ std::vector<uint8_t*> gAskedWhileRead;
 // land there; an entry moved up a row takes it along. Under the sanitizers a buffer lost on
 // the way is also a leak at the end.
 TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
-    auto listFile = [&](std::initializer_list<const char*> list) {
-        auto v = ListHeader(int16_t(list.size()));
-        for (const char* n : list) AddListRecord(v, n);
-        return WriteListFile(home, "L", v);
-    };
+    auto listFile = [&](std::initializer_list<const char*> list) { return ListFileOf(list); };
     auto removeCount = [&](int16_t count) {
         static int16_t n;
         n = count;
@@ -445,10 +455,7 @@ TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
-        ResetListServices();
-        m.block->entryCount = 0;
-        m.block->currentRow = 0;
-        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, m.rec.get()));
+        ListABC();
         std::map<uint8_t*, std::string> buffers;  // each buffer: its entry's security
         for (int row = 1; row <= 3; ++row) {
             SecurityRec& e = m.block->entries[row];
@@ -459,16 +466,7 @@ TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
         std::map<uint8_t*, std::vector<std::string>> holders;  // each buffer: the entries that hold it
         for (SecurityRec& e : m.block->entries)
             if (e.historyBuffer) holders[e.historyBuffer].push_back(Text(e.name));
-        for (auto [buffer, security] : buffers) {
-            if (std::find(t.gone.begin(), t.gone.end(), security) != t.gone.end()) {
-                EXPECT_EQ(holders.count(buffer), 0u) << security;
-#if defined(__SANITIZE_ADDRESS__)
-                EXPECT_TRUE(__asan_address_is_poisoned(buffer)) << security << "'s buffer was never let go";
-#endif
-            } else {
-                EXPECT_EQ(holders[buffer], std::vector<std::string>{security});
-            }
-        }
+        ExpectHeldOrLetGo(buffers, holders, t.gone);
         EXPECT_EQ(holders.size(), buffers.size() - t.gone.size()) << "a buffer nobody asked for";
         for (SecurityRec& e : m.block->entries) DisposeHistoryBuffer(&e);
     }
