@@ -17,7 +17,6 @@
 
 namespace {
 enum : int16_t { kFirstField = 8, kSecondField = 9, kThirdField = 10, kResults = 11 };
-enum : int16_t { kControlMode = 8, kOptionMode = 4 };
 constexpr const char* kPlusMinus = "  \xB1  ";  // two blanks, the plus-minus sign, two blanks
 
 // A result line built from pieces; at most 255 characters reach the results area.
@@ -193,10 +192,10 @@ void CalcRetrace(KWWindowRec* calc) {
         const double high = std::max(a, b), low = std::min(a, b), range = high - low;
         (ResultLine() << "Range = " << first << " to " << second).Show(true);
         static const char* const kEighths[7] = {"1/8", "2/8", "3/8", "4/8", "5/8", "6/8", "7/8"};
-        if (g.modifierMode == kControlMode) {
+        if (g.modifierMode == modeControl) {
             for (int k = 1; k <= 7; ++k)
                 (ResultLine() << kEighths[k - 1] << " retracement = ").Fixed(high - range * k / 8.0, 3).Show();
-        } else if (g.modifierMode == kOptionMode) {
+        } else if (g.modifierMode == modeOption) {
             (ResultLine() << "1/3 retracement = ").Fixed(high - range * 0.333, 3).Show();
             (ResultLine() << "50% retracement = ").Fixed(high - range * 0.5, 3).Show();
             (ResultLine() << "2/3 retracement = ").Fixed(high - range * 0.667, 3).Show();

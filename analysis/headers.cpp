@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
 #include "foundation/strings.h"
 
 namespace {

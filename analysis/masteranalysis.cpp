@@ -11,7 +11,6 @@
 #include "analysis/headers.h"
 #include "analysis/pivots.h"
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
 #include "analysis/statsreport.h"
 #include "analysis/summaries.h"
 #include "analysis/tradetests.h"

@@ -3,7 +3,7 @@
 #include "analysis/pivots.h"
 
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
+#include "foundation/strings.h"
 #include "database/datafile.h"
 #include "foundation/dates.h"
 #include "foundation/numbers.h"

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/services.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
 #include "foundation/strings.h"

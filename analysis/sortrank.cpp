@@ -23,6 +23,7 @@
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/menuitems.h"
+#include "records/rankcodes.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -44,37 +45,37 @@ struct RankPlan {
 RankPlan PlanOf(int16_t code) {
     RankPlan p;
     switch (code) {
-        case 92:
-        case 95:
-        case 96:
-        case 97:
-        case 104:
-        case 105:
-        case 106:
-        case 107:
-        case 201:
-        case 206:
-        case 207:
-        case 208:
-        case 209:
-        case 210:
-        case 224: p.order = Order::kDescending; break;
-        case 101:
-        case 102: p.order = Order::kTextAscending; break;
-        case 103:
-        case 109: p.order = Order::kAscending; break;
-        case 202:
-        case 203:
-        case 204:
-        case 211:
+        case rankLast:
+        case rankHigh:
+        case rankLow:
+        case rankOpen:
+        case rankSector:
+        case rankDate:
+        case rankCandle:
+        case rankGap:
+        case rankNetChange:
+        case rankYearRange:
+        case rankVolume:
+        case rankOpenInterest:
+        case rankVolumeChange:
+        case rankAverageVolume:
+        case rankVolatility: p.order = Order::kDescending; break;
+        case rankSymbol:
+        case rankName: p.order = Order::kTextAscending; break;
+        case rankKind:
+        case rankListOrder: p.order = Order::kAscending; break;
+        case rankPercentChange:
+        case rankOfYearHigh:
+        case rankOfYearLow:
+        case rankVolumeRatio:
             p.order = Order::kDescending;
             p.percentKey = true;
             break;
-        case 999: break;
+        case rankClear: break;
         default:
-            if (code >= 213 && code <= 261) {
+            if (code >= rankFirstAnalysis && code <= rankLastAnalysis) {
                 p.order = Order::kDescending;
-                const int k = code - 212;
+                const int k = code - rankAnalysisBase;
                 p.analysis = k != 1 && k != 4 && k != 9;
             }
             break;
@@ -88,10 +89,10 @@ double Ratio(double a, double b) { return b == 0 ? 0.0 : a / b; }
 int32_t PercentKey(const SecurityRec& e, int16_t code) {
     double v = 0;
     switch (code) {
-        case 202: v = Ratio(e.netChange, double(e.last) - e.netChange); break;
-        case 203: v = Ratio(e.last, e.yearHigh); break;
-        case 204: v = Ratio(e.last, e.yearLow); break;
-        case 211: v = Ratio(double(e.volume), e.stockAlerts[16]); break;
+        case rankPercentChange: v = Ratio(e.netChange, double(e.last) - e.netChange); break;
+        case rankOfYearHigh: v = Ratio(e.last, e.yearHigh); break;
+        case rankOfYearLow: v = Ratio(e.last, e.yearLow); break;
+        case rankVolumeRatio: v = Ratio(double(e.volume), e.stockAlerts[16]); break;
         default: break;
     }
     bool ok = true;
@@ -100,28 +101,30 @@ int32_t PercentKey(const SecurityRec& e, int16_t code) {
 
 double NumericKey(const SecurityRec& e, int16_t code, int32_t percentKey) {
     switch (code) {
-        case 92: return e.last;
-        case 95: return e.high;
-        case 96: return e.low;
-        case 97: return e.open;
-        case 103: return e.kind;
-        case 104: return e.sector;
-        case 105: return g.feedConnected ? e.historyDate : e.lastDate;
-        case 106: return e.alertExtras[22];
-        case 107: return e.stockAlerts[47];
-        case 109: return e.listIndex;
-        case 201: return e.netChange;
-        case 202: return e.percentChange;
-        case 203:
-        case 204:
-        case 211: return percentKey;
-        case 206: return e.stockAlerts[49];
-        case 207: return e.volume;
-        case 208: return e.openInterest;
-        case 209: return e.volumeChange;
-        case 210: return e.stockAlerts[16];
-        case 224: return e.volatility;
-        default: return code > 212 && code - 212 < 50 ? e.stockAlerts[code - 212] : 0.0;
+        case rankLast: return e.last;
+        case rankHigh: return e.high;
+        case rankLow: return e.low;
+        case rankOpen: return e.open;
+        case rankKind: return e.kind;
+        case rankSector: return e.sector;
+        case rankDate: return g.feedConnected ? e.historyDate : e.lastDate;
+        case rankCandle: return e.alertExtras[22];
+        case rankGap: return e.stockAlerts[47];
+        case rankListOrder: return e.listIndex;
+        case rankNetChange: return e.netChange;
+        case rankPercentChange: return e.percentChange;
+        case rankOfYearHigh:
+        case rankOfYearLow:
+        case rankVolumeRatio: return percentKey;
+        case rankYearRange: return e.stockAlerts[49];
+        case rankVolume: return e.volume;
+        case rankOpenInterest: return e.openInterest;
+        case rankVolumeChange: return e.volumeChange;
+        case rankAverageVolume: return e.stockAlerts[16];
+        case rankVolatility: return e.volatility;
+        default:
+            return code > rankAnalysisBase && code - rankAnalysisBase < 50 ? e.stockAlerts[code - rankAnalysisBase]
+                                                                           : 0.0;
     }
 }
 
@@ -139,25 +142,25 @@ void Dotted(ConstStr255Param text, int16_t width, Str255 out) {
 void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, Str255 out) {
     const int16_t f = e.priceFormat;
     switch (code) {
-        case 101:
+        case rankSymbol:
             if (g.quoteMonitorOn && !g.listShowsNames) Dotted(e.symbol, width, out);
             break;
-        case 102:
+        case rankName:
             if (g.quoteMonitorOn && g.listShowsNames) Dotted(e.name, width, out);
             break;
-        case 103: GetIndString(out, kKindNamesList, e.kind); break;
-        case 104:
+        case rankKind: GetIndString(out, kKindNamesList, e.kind); break;
+        case rankSector:
             out[0] = 0;
             if (e.sector >= 1 && e.sector <= kSectorCount) LoadAnyString(g.sectorsResFile, e.sector, out);
             if (out[0] == 0) GetIndString(out, kAppNamesList, kNoSectorItem);
             break;
-        case 105: ReDate(g.feedConnected ? e.historyDate : e.lastDate, out); break;
-        case 106: {
+        case rankDate: ReDate(g.feedConnected ? e.historyDate : e.lastDate, out); break;
+        case rankCandle: {
             const int16_t p = e.alertExtras[22];
             GetIndString(out, kCandleNamesList, p >= 1 && p <= 28 ? p : kUnknownPattern);
             break;
         }
-        case 107:
+        case rankGap:
             if (e.stockAlerts[47] != 0) {
                 FloatToString(e.stockAlerts[47], f, out);
                 Str255 date;
@@ -169,18 +172,18 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
                 out[0] = std::min<uint8_t>(out[0], 4);
             }
             break;
-        case 202:
-        case 203:
-        case 204:
-        case 211: OneDecimalText(percentKey, out); break;
-        case 206: FloatToString(e.stockAlerts[49], f, out); break;
-        case 209: Whole(e.volumeChange, out); break;
-        case 210: Whole(e.stockAlerts[16], out); break;
-        case 224: Whole(e.volatility, out); break;
-        case 999: out[0] = 0; break;
+        case rankPercentChange:
+        case rankOfYearHigh:
+        case rankOfYearLow:
+        case rankVolumeRatio: OneDecimalText(percentKey, out); break;
+        case rankYearRange: FloatToString(e.stockAlerts[49], f, out); break;
+        case rankVolumeChange: Whole(e.volumeChange, out); break;
+        case rankAverageVolume: Whole(e.stockAlerts[16], out); break;
+        case rankVolatility: Whole(e.volatility, out); break;
+        case rankClear: out[0] = 0; break;
         default:
-            if (code >= 213 && code <= 261) {
-                const int k = code - 212;
+            if (code >= rankFirstAnalysis && code <= rankLastAnalysis) {
+                const int k = code - rankAnalysisBase;
                 if (k == 1 || k == 4 || k == 9) Whole(e.stockAlerts[k], out);
                 else FloatToString(e.stockAlerts[k], 2, out);
             }
@@ -190,16 +193,16 @@ void RankText(SecurityRec& e, int16_t code, int32_t percentKey, int16_t width, S
 
 bool HasText(int16_t code) {
     switch (code) {
-        case 92:
-        case 95:
-        case 96:
-        case 97:
-        case 109:
-        case 201:
-        case 207:
-        case 208: return false;
-        case 101:
-        case 102: return g.quoteMonitorOn != 0;
+        case rankLast:
+        case rankHigh:
+        case rankLow:
+        case rankOpen:
+        case rankListOrder:
+        case rankNetChange:
+        case rankVolume:
+        case rankOpenInterest: return false;
+        case rankSymbol:
+        case rankName: return g.quoteMonitorOn != 0;
         default: return true;
     }
 }
@@ -216,12 +219,12 @@ int CompareText(ConstStr255Param a, ConstStr255Param b) {
 }  // namespace
 
 int16_t RankCodeOfItem(int16_t item, int16_t count) {
-    if (item < 1 || item > count) return 0;
-    if (item == count) return 999;
-    if (item <= 5) return int16_t(item + 102);
-    if (item == 6) return 206;
-    if (item <= 9) return int16_t(item + 202);
-    return int16_t(item + 203);
+    if (item < 1 || item > count) return rankNone;
+    if (item == count) return rankClear;
+    if (item <= 5) return int16_t(rankKind + item - 1);
+    if (item == 6) return rankYearRange;
+    if (item <= 9) return int16_t(rankVolumeChange + item - 7);
+    return int16_t(rankFirstAnalysis + item - 10);
 }
 
 int16_t HandleRankPopUp() {
@@ -232,26 +235,27 @@ int16_t HandleRankPopUp() {
 }
 
 void SortandRank(int16_t code) {
-    if (code == 93) code = 201;
-    if (code == 94) code = 202;
+    if (code == rankNetChangeLabel) code = rankNetChange;
+    if (code == rankPercentLabel) code = rankPercentChange;
     const RankPlan plan = PlanOf(code);
     KWWindowRec* main = MainListRecord();
     ListBlock* block = main ? main->listBlock : nullptr;
-    if (!block || (plan.order == Order::kNone && code != 999)) return;
+    if (!block || (plan.order == Order::kNone && code != rankClear)) return;
     if (WindowRef w = g.mainWindow) {
         ShowWindow(w);
         SelectWindow(w);
         SetPortWindowPort(w);
         (void)InvalWindowRect(w, &main->controlRect);
     }
-    if (code >= 202 && code <= 204) block->rankColumn = code;
-    else if ((code >= 103 && code <= 105) || code == 224 || code == 999) block->rankColumn = 0;
+    if (code >= rankPercentChange && code <= rankOfYearLow) block->rankColumn = code;
+    else if ((code >= rankKind && code <= rankDate) || code == rankVolatility || code == rankClear)
+        block->rankColumn = rankNone;
 
     const int16_t count = int16_t(std::clamp<int>(block->entryCount, 0, kListMaxSecurities));
     if (count == 0) return;
     main->modified = 1;
     if (g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
-    const bool watch = code == 101 || code == 102;
+    const bool watch = code == rankSymbol || code == rankName;
     if (watch && g.cursors[0]) SetCursor(g.cursors[0]);
 
     const int cell = std::clamp<int>(g.listColumnCount - 1, 0, 19);
@@ -262,7 +266,7 @@ void SortandRank(int16_t code) {
     const bool text = HasText(code);
     for (int16_t i = 1; i <= count; ++i) {
         SecurityRec& e = block->entries[i];
-        if (code == 206) e.stockAlerts[49] = e.yearHigh - e.yearLow;
+        if (code == rankYearRange) e.stockAlerts[49] = e.yearHigh - e.yearLow;
         int32_t percentKey = 0;
         if (plan.percentKey) {
             percentKey = PercentKey(e, code);
@@ -275,14 +279,14 @@ void SortandRank(int16_t code) {
         keys[size_t(i)] = std::isfinite(k) ? k : -HUGE_VAL;
     }
 
-    if (code != 999) {
+    if (code != rankClear) {
         // A selection sort's order (the first of equal keys found wins each place), found on
         // the keys, then each entry moved once.
         std::vector<int16_t> order;
         if (plan.order == Order::kTextAscending) {
             auto text = [&](int16_t row) -> const uint8_t* {
                 const SecurityRec& e = block->entries[row];
-                return code == 101 ? e.symbol : e.name;
+                return code == rankSymbol ? e.symbol : e.name;
             };
             // Last in the alphabet ranks lowest.
             const std::vector<int32_t> rank =

@@ -193,12 +193,12 @@ void GetStatTemplate(KWWindowRec* rec) {
 OSErr DisplayStats(FSSpec spec, WindowRef window) {
     WindowRef w = nullptr;
     KWWindowRec* rec = nullptr;
-    if (g.modifierMode == 1) {
+    if (g.modifierMode == modeReplace) {
         w = window ? window : FrontWindow();
         rec = GetKWWindowPtr(w);
         if (!rec) return noErr;
         if (rec->windowKind != kindStatistics) {
-            g.modifierMode = 0;
+            g.modifierMode = modeNone;
             w = nullptr;
             rec = nullptr;
         }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
 #include "charts/studytables.h"
 #include "database/datafile.h"
 #include "foundation/numbers.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
 #include "database/datafile.h"
 #include "database/listedit.h"
 #include "foundation/strings.h"

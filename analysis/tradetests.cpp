@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/reportfiles.h"
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "charts/chartdefs.h"
 #include "charts/drawnlines.h"
 #include "charts/geometry.h"

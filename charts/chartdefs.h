@@ -6,6 +6,7 @@
 
 #include "foundation/dates.h"
 #include "platform/types.h"
+#include "records/periodicity.h"
 #include "records/resourceids.h"
 
 #include "foundation/status.h"
@@ -24,19 +25,6 @@ enum ChartStyle : int16_t {
     styleMcClellan = 13,
     styleCompare = 14,
     styleRegression = 15,
-};
-// ChartPeriod: above 3 counts as intraday everywhere.
-enum ChartPeriod : int16_t {
-    periodDaily = 1,
-    periodWeekly = 2,
-    periodMonthly = 3,
-    period5Min = 5,
-    period15Min = 6,
-    period30Min = 7,
-    period60Min = 8,
-    periodTick = 10,
-    periodMinute = 11,
-    periodDataList = 17,
 };
 
 constexpr int16_t kChartTemplateBase = 5586;

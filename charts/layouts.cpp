@@ -273,10 +273,10 @@ void MakeLayoutStudies(KWWindowRec* c, const LayoutChartSettings& s) {
 }
 
 OSErr LoadLayoutChart(WindowRef w, const FSSpec& file, const LayoutChartSettings& s, int16_t style, int16_t period) {
-    g.modifierMode = 100;
+    g.modifierMode = modeReload;
     g.targetWindow = w;
     OSErr err = HandleChartsMenu(file, style, period, w);
-    g.modifierMode = 0;
+    g.modifierMode = modeNone;
     if (err) {
         if (g.targetWindow == w) g.targetWindow = nullptr;
         CloseAnyWindow(w);

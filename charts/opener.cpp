@@ -34,6 +34,7 @@
 #include "records/resourceids.h"
 
 namespace {
+constexpr int16_t kDataListStyleName = 18;  // of kStyleNamesList
 
 // The window hung on its security's list row (the last row when the list lacks it); mayHang
 // takes it off any row it hangs on first.
@@ -148,7 +149,7 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     list->specs[last] = spec;
     Str255 savedTitle;
     std::memcpy(savedTitle, c->title, 256);
-    GetIndString(c->title, kStyleNamesList, 15);
+    GetIndString(c->title, kStyleNamesList, styleCompare + 1);
     OSErr err = LoadMVData(c);
     if (err) {  // the chart keeps its previous look
         list->specs[last] = previous;
@@ -182,9 +183,6 @@ void FillNewCodes(KWWindowRec* c, int16_t item, int16_t period) {
     c->periodicity = p;
 }
 
-// Placement modes: replace re-points the front chart, reload refills the window a layout
-// prepared; every other mode opens a new chart.
-constexpr int16_t kNewMode = 0, kReplaceMode = 1, kReloadMode = 100;
 
 // One opening through its phases: what was asked, the record and window it works on, and what
 // a failed replace must put back.
@@ -192,7 +190,7 @@ struct Opening {
     FSSpec spec;
     int16_t item, period;
     WindowRef window;
-    int16_t mode = kNewMode;
+    int16_t mode = modeNone;
     KWWindowRec* c = nullptr;
     bool newRecord = false, replacedBreadth = false, replacing = false;
     ChartIdentity before{};
@@ -200,7 +198,7 @@ struct Opening {
 
 // Every return of the opener ends the placement mode.
 [[nodiscard]] OSErr Finish(OSErr status) {
-    g.modifierMode = 0;
+    g.modifierMode = modeNone;
     InitCursor();
     return status;
 }
@@ -210,23 +208,23 @@ std::optional<OSErr> ChooseTarget(Opening& o) {
     // Only replace and reload place a chart otherwise; every other modifier mode a click or a
     // key may bring (Option, Control and their pairs) opens a new chart.
     o.mode = g.modifierMode;
-    if (o.mode != kReplaceMode && o.mode != kReloadMode) o.mode = g.modifierMode = kNewMode;
-    if (o.mode == kReloadMode) {
+    if (o.mode != modeReplace && o.mode != modeReload) o.mode = g.modifierMode = modeNone;
+    if (o.mode == modeReload) {
         o.window = g.targetWindow;
         o.c = GetKWWindowPtr(o.window);
         if (!o.c) return noErr;
-    } else if (o.mode == kReplaceMode) {
+    } else if (o.mode == modeReplace) {
         if (!o.window) o.window = FrontWindow();
         o.c = GetKWWindowPtr(o.window);
         if (o.c && o.c->windowKind == kindStatistics) return errNoIntradaySlot;
         if (o.c && o.c->windowKind == kindChart) {
-            if (o.c->chartStyle >= 11 && o.c->chartStyle <= 13) {
+            if (o.c->chartStyle >= styleAdvDecVolume && o.c->chartStyle <= styleMcClellan) {
                 o.c->chartStyle = g.defaultChartStyle;
                 o.replacedBreadth = true;
             }
             if (o.c->chartStyle == styleCompare) return ReplaceCompare(o.spec, o.window, o.c);
         } else {
-            o.mode = kNewMode, o.window = nullptr, o.c = nullptr;
+            o.mode = modeNone, o.window = nullptr, o.c = nullptr;
         }
     }
     return std::nullopt;
@@ -319,7 +317,8 @@ std::optional<OSErr> OpenSecurity(Opening& o) {
         }
     }
     if (c->securityKind == kKindGeneralMarket) {
-        int slot = c->chartStyle >= 11 && c->chartStyle <= 13 ? c->chartStyle - 10 : 0;
+        int slot =
+            c->chartStyle >= styleAdvDecVolume && c->chartStyle <= styleMcClellan ? c->chartStyle - styleAdvDecLine : 0;
         if (slot == 0) c->chartStyle = styleAdvDecLine;
         FreeOverStudy(c, int16_t(slot));
         c->overStudies[slot] = new (std::nothrow) StudyRec{};
@@ -332,7 +331,7 @@ std::optional<OSErr> OpenSecurity(Opening& o) {
 // A new chart's window from the pool or made, and the chart's title.
 std::optional<OSErr> ReadyWindow(Opening& o) {
     KWWindowRec* c = o.c;
-    if (o.mode == kNewMode) {
+    if (o.mode == modeNone) {
         o.window = g.windowPoolTop >= 0 ? GetWindex(c) : nullptr;
         if (!o.window) o.window = CreateWindow(c);
     }
@@ -412,12 +411,12 @@ std::optional<OSErr> LoadBars(Opening& o) {
         HandleListEdit(window);
         ShowWindow(window);
     } else {
-        if (o.mode == kNewMode) CheckKeptChart(c);
-        else if (o.mode == kReloadMode || (o.mode == kReplaceMode && c->chartStyle == stylePointFigure))
+        if (o.mode == modeNone) CheckKeptChart(c);
+        else if (o.mode == modeReload || (o.mode == modeReplace && c->chartStyle == stylePointFigure))
             CheckDefaultChart(c);
         if (c->securityKind == kKindGeneralMarket) c->userTop = c->userBottom = c->scaleStep = 0;
         else status = GetPref(c);
-        g.modifierMode = 0;
+        g.modifierMode = modeNone;
         c->hideGrid = 0;
         Graph(window);
         ShowWindow(window);
@@ -426,12 +425,12 @@ std::optional<OSErr> LoadBars(Opening& o) {
         SetPortWindowPort(window);
         Rect content{0, 0, c->contentHeight, c->contentWidth};
         if (c->picture) DrawPicture(c->picture, &content);
-        if (o.mode == kNewMode || o.mode == kReloadMode || o.replacedBreadth) status = GraphControls(window, c);
+        if (o.mode == modeNone || o.mode == modeReload || o.replacedBreadth) status = GraphControls(window, c);
         EndUpdate(window);
     }
     // A new chart's window was just made or taken from the pool, which a window enters only
     // once its close has taken it off its row: it hangs nowhere, and no row need be searched.
-    HangOnList(window, o.mode != kNewMode);
+    HangOnList(window, o.mode != modeNone);
     return status;
 }
 }  // namespace
@@ -459,13 +458,13 @@ void ApplyChartTemplate(KWWindowRec* c, const uint8_t raw[kChartTemplateBytes]) 
         if (on && !c->overStudies[k]) (void)MakeOverStudy(c, int16_t(k));  // a study that cannot be made is left off
         else if (!on && c->overStudies[k]) FreeOverStudy(c, int16_t(k));
     }
-    if (StudyRec* s = c->overStudies[3]) {
+    if (StudyRec* s = c->overStudies[overFibonacci]) {
         s->lineOn[1] = raw[87];
         s->lineOn[2] = raw[89];
         s->lineOn[3] = raw[91];
         s->drawn = raw[93];
     }
-    if (StudyRec* s = c->overStudies[4]) {
+    if (StudyRec* s = c->overStudies[overGann]) {
         s->lineOn[1] = raw[95];
         s->lineOn[2] = raw[97];
     }
@@ -476,10 +475,10 @@ void ApplyChartTemplate(KWWindowRec* c, const uint8_t raw[kChartTemplateBytes]) 
     }
     c->paneCount = 0;
     for (int w = 1; w <= 20; ++w) {
-        int16_t kind = int16_t(w == 20 ? 21 : w);
+        int16_t kind = int16_t(w == 20 ? underATR : w);  // word 20 holds the average true range
         if (word(w) == 2) {
             if (!c->underStudies[kind]) (void)MakeUnderStudy(c, kind);
-            else c->paneCount = int16_t(c->paneCount + (kind == 19 && c->underStudies[20] ? 2 : 1));
+            else c->paneCount = int16_t(c->paneCount + (kind == underBull && c->underStudies[underBear] ? 2 : 1));
         } else if (c->underStudies[kind]) {
             FreeUnderStudy(c, kind);
         }
@@ -502,14 +501,14 @@ void CheckDefaultChart(KWWindowRec* c) {
     uint8_t raw[kChartTemplateBytes] = {};
     if (LoadArray(g.prefsResFile, kGNRLType, kChartTemplateBytes, int16_t(kChartTemplateBase + c->periodicity), raw))
         return;
-    if (g.modifierMode != 0) return;
+    if (g.modifierMode != modeNone) return;
     ApplyChartTemplate(c, raw);
 }
 
 void CheckKeptChart(KWWindowRec* c) {
     uint8_t raw[kChartTemplateBytes] = {};
     OSErr err = resNotFound;
-    if (KeepsStudies(c) && g.modifierMode == 0) {
+    if (KeepsStudies(c) && g.modifierMode == modeNone) {
         int16_t previous = CurResFile();
         int16_t ref = KWOpenResFile(c->fileSpec);
         if (ref != kNoResFile) {
@@ -558,7 +557,8 @@ void TitleChart(KWWindowRec* c, WindowRef window) {
         GetIndString(suffix, kPeriodNamesList, 4);
         CatenatePStrings(period, suffix);
     }
-    GetIndString(style, kStyleNamesList, int16_t(c->windowKind == kindChartDataList ? 18 : c->chartStyle + 1));
+    GetIndString(style, kStyleNamesList,
+                 int16_t(c->windowKind == kindChartDataList ? kDataListStyleName : c->chartStyle + 1));
     CopyName(c->title, c->fileName);
     CatDelimitPStrings(c->title, style, ' ');
     CatDelimitPStrings(c->title, period, ' ');
@@ -590,8 +590,8 @@ OSErr HandleChartsMenu(FSSpec spec, int16_t item, int16_t period, WindowRef wind
     DeferYearStores afterPaint;  // new 52-week texts are stored once the window has painted
     Opening o{spec, item, period, window};
     if (auto end = ChooseTarget(o)) return Finish(*end);
-    if (o.mode == kReplaceMode) ReadyReplacement(o);
-    else if (o.mode == kNewMode)
+    if (o.mode == modeReplace) ReadyReplacement(o);
+    else if (o.mode == modeNone)
         if (auto end = ReadyNewRecord(o)) return Finish(*end);
     if (auto end = OpenSecurity(o)) return Finish(*end);
     if (auto end = ReadyWindow(o)) return Finish(*end);

@@ -67,7 +67,7 @@ OSErr GetPref(KWWindowRec* c) {
         c->pfBoxSize = d[kGridSpacing];
         c->pfReversal = int16_t(d[kDefaultZoom]);
     }
-    if (d[kDefaultZoom] > 0 && g.modifierMode != 1)
+    if (d[kDefaultZoom] > 0 && g.modifierMode != modeReplace)
         c->barSpacing = int16_t(d[kDefaultZoom] > 50 ? 50 : d[kDefaultZoom]);
     if (d[kFixedTop] < 1.0f) c->userTop = c->userBottom = 0;
     else c->userTop = d[kFixedTop], c->userBottom = d[kFixedBottom];

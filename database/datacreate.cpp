@@ -194,7 +194,7 @@ namespace {
         int16_t res = FSpOpenResFile(&rec->dataFile, fsRdWrPerm);
         if (res == -1) res = kNoResFile;
         if (create && res != kNoResFile) err = CopyStartingResources(res);
-        if (res != kNoResFile && (create || rec->barCount <= 1 || g.modifierMode == 5)) {
+        if (res != kNoResFile && (create || rec->barCount <= 1 || g.modifierMode == modeOptionShift)) {
             UseResFile(res);
             uint8_t period[2];
             PutU16BE(period, uint16_t(rec->dataPeriodicity));

@@ -27,6 +27,8 @@
 #include "records/resourceids.h"
 
 namespace {
+constexpr int16_t kNewStoreItem = 5, kRebuildStoreItem = 6;  // of kStartTextList
+constexpr int16_t kTempStoreNameItem = 17;                   // of kAppNamesList
 
 
 [[nodiscard]] OSErr StoreSpec(ConstStr255Param name, FSSpec* spec) {
@@ -80,11 +82,11 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
 int32_t Minute(const BarRecord& r) { return r.openInterest; }
 bool Empty(const BarRecord& r) { return r.date == 0; }
 
-// One status line of the set-up in the start's progress window (STR# 144 item).
+// One status line of the set-up in the start's progress window (an item of kStartTextList).
 void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (!window || !r) return;
     Str255 text;
-    GetIndString(text, 144, item);
+    GetIndString(text, kStartTextList, item);
     GrafPtr saved;
     GetPort(&saved);
     SetPortWindowPort(window);
@@ -142,8 +144,8 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
         e.slot = s;
     }
     if (!err) err = AppendZeros(ref, n);
-    if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
-    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    if (!err) err = SaveTable(res, kSlotFirstTableID, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, kSlotCountTableID, g.slotRecordCount);
     const OSErr closed = CloseGathered(res, held);
     if (!err) err = closed;
     if (previous != kNoResFile && previous != res) UseResFile(previous);
@@ -188,8 +190,8 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
             oldNames.emplace_back(name + 1, name + 1 + name[0]);
         }
         gListServices.progressEvent(0xFFFF);
-        LoadTable(oldRes, 128, oldFirst);
-        LoadTable(oldRes, 129, oldCount);
+        LoadTable(oldRes, kSlotFirstTableID, oldFirst);
+        LoadTable(oldRes, kSlotCountTableID, oldCount);
     }
     int16_t start = g.sessionTimes[0], end = g.sessionTimes[1];
     int32_t shift = start < end ? end - start : end - start + 1440;
@@ -258,8 +260,8 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
         PackTickRing(rings[size_t(s)], raw);
         if (!err) err = SaveArray(res, kTdatType, int16_t(kTickRingBaseID + s), raw, kTickRingStoredSize);
     }
-    if (!err) err = SaveTable(res, 128, g.slotFirstRecord);
-    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    if (!err) err = SaveTable(res, kSlotFirstTableID, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, kSlotCountTableID, g.slotRecordCount);
     const OSErr closed = CloseGathered(res, held);
     if (!err) err = closed;
     if (previous != kNoResFile) UseResFile(previous);
@@ -277,7 +279,7 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
 }  // namespace
 
 void GetIntradayTempName(Str255 out) {
-    GetIndString(out, kAppNamesList, 17);
+    GetIndString(out, kAppNamesList, kTempStoreNameItem);
     if (out[0] == 0) SetPString(out, "Intraday Temp");
 }
 
@@ -381,8 +383,8 @@ OSErr CloseIntradayStore() {
     if (g.intradayFileRef == -1 || g.intradayFileSpec.name[0] == 0) return errNoIntradaySlot;
     int16_t previous = CurResFile();
     int16_t res = KWOpenResFile(g.intradayFileSpec);
-    OSErr err = res == kNoResFile ? OSErr(errResFileNotOpen) : SaveTable(res, 128, g.slotFirstRecord);
-    if (!err) err = SaveTable(res, 129, g.slotRecordCount);
+    OSErr err = res == kNoResFile ? OSErr(errResFileNotOpen) : SaveTable(res, kSlotFirstTableID, g.slotFirstRecord);
+    if (!err) err = SaveTable(res, kSlotCountTableID, g.slotRecordCount);
     if (res != kNoResFile) CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);
     OSErr closed = FSClose(g.intradayFileRef);
@@ -405,8 +407,8 @@ void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spec, fsRdPerm);
     if (res == -1 || ResError() != noErr) return;  // no store, or one without its names: no slot to keep
-    LoadTable(res, 128, g.slotFirstRecord);
-    LoadTable(res, 129, g.slotRecordCount);
+    LoadTable(res, kSlotFirstTableID, g.slotFirstRecord);
+    LoadTable(res, kSlotCountTableID, g.slotRecordCount);
     UseResFile(res);
     const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
     for (int16_t k = 1; k <= m; ++k) {
@@ -473,21 +475,21 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     OSErr exists = StoreSpec(storeName, &spec);
     if (exists != noErr && exists != fnfErr) return exists;
     bool fresh = false;
-    if (exists == noErr && g.modifierMode == 4) {
+    if (exists == noErr && g.modifierMode == modeOption) {
         Str255 t1, t2;
         SetPString(t1, "\rAre you sure you want to replace all intraday data for all symbols?");
         t2[0] = 0;
         if (gListServices.askReplaceIntraday(t1, t2) == 1) {
             // The old store stays until the new one replaces it whole; no slot keeps its records.
             fresh = true;
-            g.modifierMode = 0;
+            g.modifierMode = modeNone;
         }
     }
     if (g.intradayFileRef != -1 && g.intradayFileRef != 0) {
         (void)FSClose(g.intradayFileRef);  // its writes were made as they came; the store is opened afresh
         g.intradayFileRef = -1;
     }
-    ShowProgressText(progressWindow, textRect, exists == noErr ? 6 : 5);
+    ShowProgressText(progressWindow, textRect, exists == noErr ? kRebuildStoreItem : kNewStoreItem);
     OSErr result = exists == noErr ? Rebuild(spec, block, n, fresh) : NewStore(spec, block, n);
     g.updateReady = 1;
     g.updateIndex = int16_t(g.quoteSlotCount);

@@ -37,6 +37,8 @@ constexpr int32_t kSlotRecords = 12000;
 constexpr int32_t kSlotBytes = kSlotRecords * kBarRecordStoredSize;  // 312,000
 constexpr int32_t kNewSlotRecords = 1001;                            // cleared when a slot is given
 constexpr int kSlotTableBytes = 4000;                                // 'GNRL' 128 and 129: entries 0..999
+constexpr int16_t kSlotFirstTableID = 128;                           // 'GNRL' in the store: slotFirstRecord
+constexpr int16_t kSlotCountTableID = 129;                           // 'GNRL' in the store: slotRecordCount
 constexpr int kMaxBuiltBars = 1599;
 
 // Byte offset of record r (1..12,000) of slot s.

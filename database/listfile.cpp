@@ -52,7 +52,7 @@ void LoadRects(const uint8_t* raw, Rect* rects) {
 // else the default widths.
 void ReadColumnLayout(const FSSpec& list, KWWindowRec* main) {
     Rect* rects = MainColumnRects(main);
-    if (g.modifierMode == 4) {
+    if (g.modifierMode == modeOption) {
         ResetMainDefaultRects(main);
         return;
     }

@@ -16,6 +16,7 @@
 #include "platform/datetime.h"
 #include "platform/resources.h"
 #include "records/globals.h"
+#include "records/rankcodes.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
 #include "records/resourceids.h"
@@ -161,19 +162,19 @@ void UpdateRank(SecurityRec* rec, int16_t code) {
     bool future = rec->kind == kKindFuture;
     bool hasOrder = rec->orderQty >= 1 && rec->orderPrice > 0 && rec->orderType >= 1;
     switch (code) {
-        case 105: ReDate(g.feedConnected ? rec->historyDate : rec->lastDate, out); break;
-        case 202: {
+        case rankDate: ReDate(g.feedConnected ? rec->historyDate : rec->lastDate, out); break;
+        case rankPercentChange: {
             double prev = double(rec->last) - double(rec->netChange);
             OneDecimalText(prev == 0 ? 0.0 : double(rec->netChange) / prev * 1000.0, out);
             break;
         }
-        case 203:
+        case rankOfYearHigh:
             OneDecimalText(rec->yearHigh == 0 ? 0.0 : double(rec->last) / double(rec->yearHigh) * 1000.0, out);
             break;
-        case 204:
+        case rankOfYearLow:
             OneDecimalText(rec->yearLow == 0 ? 0.0 : double(rec->last) / double(rec->yearLow) * 1000.0, out);
             break;
-        case 306: {
+        case rankOrderProfit: {
             out[0] = 0;
             if (!hasOrder) break;
             double profit = (double(rec->last) - double(rec->orderPrice)) * rec->orderQty;
@@ -182,14 +183,14 @@ void UpdateRank(SecurityRec* rec, int16_t code) {
             gListServices.moneyText(profit, out);
             break;
         }
-        case 307: {
+        case rankOrderValue: {
             out[0] = 0;
             if (!hasOrder) break;
             double value = future ? double(rec->orderQty) * rec->pointValue : double(rec->orderQty) * rec->last;
             gListServices.moneyText(value, out);
             break;
         }
-        case 412:
+        case rankPriceEarnings:
             out[0] = 0;
             if (rec->eps > 0) FloatToString(rec->last / rec->eps, 2, out);
             break;

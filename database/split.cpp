@@ -153,7 +153,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
     DataFileHeader h;
     UnpackHeader(bytes.data(), &h);
     int32_t count = std::min<int32_t>(int32_t(h.barCount) + 1, n);
-    bool scaleVolume = g.modifierMode != 1 && h.kind != kKindFuture;
+    bool scaleVolume = g.modifierMode != modeShift && h.kind != kKindFuture;
     RewriteLineNumber(progress, 3, n);
     RewriteLineText(progress, 4, kRecordLabelItem);
     for (int32_t i = 1; i < count; ++i) {

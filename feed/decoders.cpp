@@ -143,6 +143,9 @@ int16_t ConvertQuotes(SecurityRec* e) {
     if (!Take(&t) || !e) return 0;
     QuoteReply q{};
     if (!fdDecodeQuoteReply(t.msg, t.length, &q)) return 0;
+    // A quote under the entry's own id (not an update's) carries the trade time and the range.
+    const RequestIdRoute route = fdRouteRequestId(t.id);
+    const bool ownQuote = route.band == kIdQuoteSlot || route.band == kIdChain;
     int16_t result = 0;
     if (q.status == kServerNoError) {
         float prev;
@@ -161,7 +164,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
                 e->dividend = float(q.dividend1000) / 1000.0f * float(q.dividendMultiplier);
                 e->volatility = q.quoteFlags;
             }
-            if (t.id <= 1000) {
+            if (ownQuote) {
                 TakeTradeTime(e, q);
                 if (e->minuteBar.date != g.tradingDay) {
                     BarRecord& b = e->minuteBar;
@@ -174,7 +177,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
             result = 1;
         }
         // Levels the day's range has crossed are switched off (before any trade there is no low).
-        if (t.id <= 1000 && !e->allowNegative) {
+        if (ownQuote && !e->allowNegative) {
             float* p = e->pivots;
             if (e->high > p[1]) {
                 if (p[1] > 0) p[1] = -p[1];
@@ -201,8 +204,7 @@ int16_t ConvertQuotes(SecurityRec* e) {
     if (!g.quoteOnlyMode) e->ticksRequested = 1;
     if (e->ticksRequested && !(e->symbol[0] > 0 && e->symbol[1] == '!')) {
         // An update quote's ticks belong to its slot, not to the update's own id.
-        uint32_t id = t.id > 4000 && t.id <= 4500 ? t.id - 4000 : t.id;
-        if (id >= 1 && id <= 1000) fdSubscribeTicks(e, id, q.alsoTicksPS);
+        if (ownQuote || route.band == kIdUpdateQuote) fdSubscribeTicks(e, uint32_t(route.entrySlot), q.alsoTicksPS);
     }
     return result;
 }

@@ -48,7 +48,7 @@ int16_t ConvertGM(SecurityRec* e) {
     const float v = float(value);
     int16_t result = 0;
     uint32_t next = id + 1;
-    switch (id % 4) {
+    switch (fdRouteRequestId(id).value) {
         case 0:
             e->open = v;
             WholeCell(e->open, e->cells[kOpenCell]);

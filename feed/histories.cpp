@@ -101,7 +101,7 @@ bool RetryWithYear(SecurityRec* e) {
 }
 
 // One reply record into the bar form of the buffer; false for a record that carries nothing.
-bool RecordToBar(const HistoryReply& h, const HistoryRecord& r, uint32_t id, uint8_t* slot) {
+bool RecordToBar(const HistoryReply& h, const HistoryRecord& r, const RequestIdRoute& route, uint8_t* slot) {
     double div;
     if (!fdDecodePrice(1, r.priceCode, &div) || !(div > 0)) return false;
     auto price = [&](int32_t raw) {
@@ -135,11 +135,11 @@ bool RecordToBar(const HistoryReply& h, const HistoryRecord& r, uint32_t id, uin
         case 2:
         case 4:
         case 7:
-            if (id > kChainHistoryBase) {
+            if (route.band == kIdChainHistory) {
                 // One value of a general-market chain per request; the close field carries it.
                 float v = price(r.close);
                 UnpackBar(slot, &b);
-                switch (id % 4) {
+                switch (route.value) {
                     case 0:
                         b.open = v;
                         b.date = r.date;
@@ -214,7 +214,7 @@ void AutoUpdateHistories() {
 int16_t ConvertHistory(SecurityRec* e) {
     FeedTakenReply t;
     if (!fdTakeResponse(&t) || !e) return 2;
-    const uint32_t id = t.id;
+    const RequestIdRoute route = fdRouteRequestId(t.id);
     const uint8_t* msg = t.msg;
     HistoryReply h{};
     if (!fdDecodeHistoryReply(msg, t.length, &h)) return 2;
@@ -227,13 +227,13 @@ int16_t ConvertHistory(SecurityRec* e) {
         for (int i = 0; i < h.count && slot >= 1; ++i) {
             HistoryRecord r;
             if (!fdDecodeHistoryRecord(msg, h, i, &r)) continue;
-            if (!RecordToBar(h, r, id, SlotAt(buf, slot))) continue;
+            if (!RecordToBar(h, r, route, SlotAt(buf, slot))) continue;
             int filled = kTopSlot + 1 - slot;
             if (filled > GetI16BE(buf + kFilled)) PutU16BE(buf + kFilled, uint16_t(filled));
             --slot;
         }
         // A chain value that is not the last starts its successor on the same slots.
-        if (complete && id > kChainHistoryBase && id % 4 != 3) slot = kTopSlot;
+        if (complete && route.band == kIdChainHistory && route.value != 3) slot = kTopSlot;
         PutU16BE(buf + kNextSlot, uint16_t(slot));
         return complete ? 1 : 0;
     }
@@ -412,8 +412,9 @@ void CheckNonData() {
 
 void ReceiveHistoryReply(uint32_t id) {
     ListBlock* list = List();
-    uint32_t s = id - 5000;
-    int16_t row = RowOf(list, s);
+    const RequestIdRoute route = fdRouteRequestId(id);
+    const bool chainValue = route.band == kIdChainHistory;
+    int16_t row = chainValue || route.band == kIdHistory ? RowOf(list, uint32_t(route.entrySlot)) : 0;
     if (!row) {
         uint8_t reply[kFeedMaxMessage];
         g.feedResult = fdGetResponse(reply);
@@ -424,10 +425,9 @@ void ReceiveHistoryReply(uint32_t id) {
     if (r == 0) return;
     bool askedNext = false;
     if (r == 1) {
-        if (s > 900 && s % 4 <= 2) {
+        if (chainValue && route.value <= 2) {
             g.feedResult = fdAskForHistory(e, id + 1);
             askedNext = true;
-            s += 1;
         } else {
             RecordTheHistory(e);
             Say("Update Received...", e);
@@ -443,7 +443,9 @@ void ReceiveHistoryReply(uint32_t id) {
         g.historiesPending = int16_t(g.historiesPending - 1);
         if (g.historiesPending == 0) CheckNonData();
         if (row == EntryCount(list) && !askedNext) g.historiesPending = 0;
-        if (g.historiesPending <= 0 && (s <= 899 || s % 4 == 3)) {
+        // A chain's update ends with its fourth value, told already when the third asks for it.
+        const bool lastOfEntry = chainValue ? route.value + (askedNext ? 1 : 0) == 3 : route.slot <= 899;
+        if (g.historiesPending <= 0 && lastOfEntry) {
             list->latestDate = NewestEntryDate(*list);  // the histories may have added a day
             Say("Finished Updating ", nullptr);
         }

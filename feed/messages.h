@@ -145,7 +145,7 @@ int fdEncodeMarketPulse(uint8_t* msg, int8_t status, const uint8_t* lines);
 int fdEncodeServerMessage(uint8_t* msg, const uint8_t* text, int textLength);
 
 // True when a request id asks for security news (6001..6500); its lines carry L - 1 characters.
-inline bool fdIsSecurityNewsId(uint32_t id) { return id >= 6001 && id <= 6500; }
+inline bool fdIsSecurityNewsId(uint32_t id) { return fdRouteRequestId(id).band == kIdNewsHistory; }
 
 // A request as the server reads it: the fields of its type, symbols without their padding.
 struct FeedRequest {

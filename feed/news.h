@@ -4,16 +4,19 @@
 
 #include <cstdint>
 
+#include "feed/wire.h"
 #include "platform/types.h"
 
 struct SecurityRec;
 struct KWWindowRec;
 
-constexpr int32_t kNewsHistoryBase = 6000;    // + slot: a security's news
-constexpr int32_t kSpecialStoryBase = 6500;   // + slot: a special story
-constexpr int32_t kFindNewsRequestId = 1047;  // the Find dialog's headlines of a symbol
-constexpr int32_t kNewsTextLimit = 32760;     // a window's text is cut back to stay below it
-constexpr int32_t kAnyWindowId = INT32_MIN;   // FindNewsWindow: the title alone decides
+constexpr int32_t kNewsHistoryBase = 6000;   // + slot: a security's news
+constexpr int32_t kSpecialStoryBase = 6500;  // + slot: a special story
+constexpr int32_t kNewsTextLimit = 32760;    // a window's text is cut back to stay below it
+constexpr int32_t kAnyWindowId = INT32_MIN;  // FindNewsWindow: the title alone decides
+
+// The Find dialog's headlines of a symbol.
+constexpr int32_t kFindNewsRequestId = int32_t(kFindNewsId);
 
 // The program's text window titled exactly title whose intradaySlot is id (any id with
 // kAnyWindowId), brought to the front; null when none is open.

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
 #include "feed/session.h"

@@ -30,6 +30,7 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/sound.h"
+#include "records/alertkinds.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -152,7 +153,7 @@ void TickPath(Pass& p, int32_t slot) {
             float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
             bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
             if (crossed) {
-                Alert(e, direction == 0 ? 1 : 2);
+                Alert(e, direction == 0 ? alertAboveLevel : alertBelowLevel);
                 level = 0;
                 // The spent level is stored cleared; unstored, it would fire again next session.
                 if (OSErr stored = StoreAlerts(e)) ShowStoreFailure(stored);
@@ -168,11 +169,11 @@ void TickPath(Pass& p, int32_t slot) {
                     PriceCell(e, e->low, e->cells[6]);
                 }
                 if (lv[3] > 0 && lv[3] < e->last) {
-                    Alert(e, 6);
+                    Alert(e, alertPivot3);
                     lv[3] = -lv[3];
                     if (lv[1] > 0) lv[1] = -lv[1];
                 } else if (lv[1] > 0 && lv[1] < e->last) {
-                    Alert(e, 4);
+                    Alert(e, alertPivot1);
                     lv[1] = -lv[1];
                 }
             } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
@@ -180,11 +181,11 @@ void TickPath(Pass& p, int32_t slot) {
                 PriceCell(e, e->low, e->cells[6]);
                 if (!e->allowNegative) {
                     if (lv[4] > 0 && e->last < lv[4]) {
-                        Alert(e, 7);
+                        Alert(e, alertPivot4);
                         lv[4] = -lv[4];
                         if (lv[2] > 0) lv[2] = -lv[2];
                     } else if (lv[2] > 0 && e->last < lv[2]) {
-                        Alert(e, 5);
+                        Alert(e, alertPivot2);
                         lv[2] = -lv[2];
                     }
                 }
@@ -238,11 +239,11 @@ void QuotePath(Pass& p, int32_t slot, bool correcting) {
     FollowPosition(e);
 }
 
-void RebuildPath(Pass& p, uint32_t id) {
+void RebuildPath(Pass& p, const RequestIdRoute& route) {
     int16_t r = ConvertRebuild();
-    // Slots 1..1000 ride on ids 3001..4000; any other id (however large) names none.
-    int32_t s = id > 3000 && id <= 4000 ? int32_t(id - 3000) : 0;
-    if ((r == 1 || r == 2) && s >= 1 && s <= 1000) {
+    // Only the rebuild band names a slot; any other id (however large) names none.
+    int32_t s = route.band == kIdRebuildMinute ? route.slot : 0;
+    if ((r == 1 || r == 2) && s != 0) {
         int16_t row = RowOfSlot(p.block, s);
         SecurityRec* e = row ? &p.block->entries[row] : nullptr;
         if (r == 2) {
@@ -270,9 +271,17 @@ void RebuildPath(Pass& p, uint32_t id) {
     }
 }
 
+// The row of a reply that concerns a quote slot or a market chain (the ids up to 1000); 0 for
+// any other band.
+int16_t RowOfQuoteId(const Pass& p, const RequestIdRoute& route) {
+    const bool quoteId = route.band == kIdQuoteSlot || route.band == kIdChain;
+    return quoteId ? RowOfSlot(p.block, route.entrySlot) : 0;
+}
+
 Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
+    const RequestIdRoute route = fdRouteRequestId(id);
     switch (type) {
-        case 0: {
+        case kFeedErrorReport: {
             int16_t code = ReceiveErrorReport();
             if (code == kServerBadAccount) return kEndLoopNoStep;
             if (code == kServerOutOfSync) {
@@ -283,90 +292,95 @@ Outcome Dispatch(Pass& p, uint16_t type, uint32_t id) {
             }
             return kGoOn;
         }
-        case 4:
-            if (id >= 5001 && id <= 6000) ReceiveHistoryReply(id);
+        case kFeedHistory:
+            if (route.band == kIdHistory || route.band == kIdChainHistory) ReceiveHistoryReply(id);
             else Drop();
             return kGoOn;
-        case 6:
-            if (id >= 1 && id <= 1000) TickPath(p, int32_t(id));
-            else if (id >= 7001 && id <= 9000) TickPath(p, int32_t(id - (id > 8000 ? 8000 : 7000)));
-            else Drop();
-            return kGoOn;
-        case 7: ConvertBackground(id); return kGoOn;
-        case 8: MarketPulseIn(); return kGoOn;
-        case 9:
-            if (id >= 1 && id <= 900) {
-                QuotePath(p, int32_t(id), false);
-            } else if (id >= 901 && id <= 1000) {
-                int16_t row = RowOfSlot(p.block, int32_t(id));
-                if (!row) return Drop(), kGoOn;
-                SecurityRec* e = &p.block->entries[row];
-                if (ConvertGM(e) == 1) {
-                    TimeCell(e);
-                    // New breadth values are no trade: the marker stays on the newest trade's row.
-                    if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1, false);
-                }
-            } else if (id == 1001 || id == 1003) {
-                ConvertQuickQuote(id);
-            } else if (id >= 4001 && id <= 4500) {
-                int16_t row = RowOfSlot(p.block, int32_t(id - 4000));
-                if (!row) return Drop(), kGoOn;
-                ConvertQuotes(&p.block->entries[row]);
-                FollowPosition(&p.block->entries[row]);
-                g.updateIndex = int16_t(g.updateIndex + 1);
-                g.updateReady = 0;
-            } else if (id >= 4501 && id <= 5000) {
-                QuotePath(p, int32_t(id - 4500), true);
-            } else {
-                Drop();
+        case kFeedTick:
+            switch (route.band) {
+                case kIdQuoteSlot:
+                case kIdChain:
+                case kIdTicksP:
+                case kIdTicksS: TickPath(p, route.entrySlot); break;
+                default: Drop(); break;
             }
             return kGoOn;
-        case 10: HeadlinesIn(); return kGoOn;
-        case 11:
-            if (fdIsSecurityNewsId(id)) {
-                int16_t row = RowOfSlot(p.block, int32_t(id) - kNewsHistoryBase);
+        case kFeedBackground: ConvertBackground(id); return kGoOn;
+        case kFeedMarketPulse: MarketPulseIn(); return kGoOn;
+        case kFeedQuote:
+            switch (route.band) {
+                case kIdQuoteSlot: QuotePath(p, route.slot, false); break;
+                case kIdChain: {
+                    int16_t row = RowOfSlot(p.block, route.entrySlot);
+                    if (!row) return Drop(), kGoOn;
+                    SecurityRec* e = &p.block->entries[row];
+                    if (ConvertGM(e) == 1) {
+                        TimeCell(e);
+                        // New breadth values are no trade: the marker stays on the newest trade's row.
+                        if (Visible(p, row)) UpdateQuoteMonitor(p.main, row, -1, false);
+                    }
+                    break;
+                }
+                case kIdQuickQuote:
+                case kIdPortfolioQuote: ConvertQuickQuote(id); break;
+                case kIdUpdateQuote: {
+                    int16_t row = RowOfSlot(p.block, route.slot);
+                    if (!row) return Drop(), kGoOn;
+                    ConvertQuotes(&p.block->entries[row]);
+                    FollowPosition(&p.block->entries[row]);
+                    g.updateIndex = int16_t(g.updateIndex + 1);
+                    g.updateReady = 0;
+                    break;
+                }
+                case kIdCorrectQuote: QuotePath(p, route.slot, true); break;
+                default: Drop(); break;
+            }
+            return kGoOn;
+        case kFeedHeadlines: HeadlinesIn(); return kGoOn;
+        case kFeedStory:
+            if (route.band == kIdNewsHistory) {
+                int16_t row = RowOfSlot(p.block, route.slot);
                 SecurityNewsOrStoryIn(row ? &p.block->entries[row] : nullptr, id);
             } else {
                 StoryIn();
             }
             return kGoOn;
-        case 14: ServerSideMessage(); return kGoOn;
-        case 23: Drop(); return kGoOn;
-        case 28: {
-            int16_t row = id <= 1000 ? RowOfSlot(p.block, int32_t(id)) : 0;
+        case kFeedServerMessage: ServerSideMessage(); return kGoOn;
+        case kFeedDropped23: Drop(); return kGoOn;
+        case kFeedComposite: {
+            int16_t row = RowOfQuoteId(p, route);
             if (row) ConvertComposite(&p.block->entries[row]);
             else Drop();
             return kGoOn;
         }
-        case 29:
-            if (id >= 2001 && id <= 3000) {
+        case kFeedOneMinute:
+            if (route.band == kIdBeepMinute) {
                 for (int i = 0; i < 5; ++i) SysBeep(5);
                 Drop();
             } else {
-                RebuildPath(p, id);
+                RebuildPath(p, route);
             }
             return kGoOn;
-        case 30:
-            if (id == kFindNewsRequestId) {
+        case kFeedNewsHistory: {
+            if (route.band == kIdFindNews) {
                 FindNewsIn();
-            } else if (id > kNewsHistoryBase && id <= kNewsHistoryBase + 1000) {
-                const bool special = id > kSpecialStoryBase;
-                int16_t row = RowOfSlot(p.block, int32_t(id) - (special ? kSpecialStoryBase : kNewsHistoryBase));
-                if (!row) Drop();
-                else if (special) SpecialStoryIn(&p.block->entries[row]);
-                else HeadHistoryIn(&p.block->entries[row], kFeedNewsHistory, id);
-            } else {
-                Drop();
+                return kGoOn;
             }
+            const bool special = route.band == kIdSpecialStory;
+            int16_t row = special || route.band == kIdNewsHistory ? RowOfSlot(p.block, route.slot) : 0;
+            if (!row) Drop();
+            else if (special) SpecialStoryIn(&p.block->entries[row]);
+            else HeadHistoryIn(&p.block->entries[row], kFeedNewsHistory, id);
             return kGoOn;
-        case 31: ProcessQuillon(); return kGoOn;
-        case 32: {
-            int16_t row = id <= 1000 ? RowOfSlot(p.block, int32_t(id)) : 0;
+        }
+        case kFeedDropped31: ProcessQuillon(); return kGoOn;
+        case kFeedTickerClosed: {
+            int16_t row = RowOfQuoteId(p, route);
             if (row) Ticker("Ticker Closed...", p.block->entries[row].symbol, false);
             Drop();
             return kGoOn;
         }
-        case 38:
+        case kFeedDuplicateUser:
             Drop();
             Ticker("Duplicate User Detected...", nullptr, true);
             return kGoOn;
@@ -472,7 +486,7 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
         block->dayOpen = 0;
         block->daysDone = 0;
         int32_t n = g.slotRecordCount[slot] - g.slotFirstRecord[slot];
-        if (g.modifierMode == 4) {
+        if (g.modifierMode == modeOption) {
             n = 1;
             g.slotFirstRecord[slot] = 0;
         }
@@ -530,7 +544,7 @@ void RecoverIntraday() {
     if (!main || !main->listBlock) return;
     ListBlock* block = main->listBlock;
     int16_t row = block->currentRow;
-    if (g.modifierMode == 5 && row == 0) {
+    if (g.modifierMode == modeOptionShift && row == 0) {
         Ticker("Beginning Automatic Intraday Update...", nullptr, true);
         row = 1;
         g.quoteOnlyMode = 1;
@@ -540,7 +554,7 @@ void RecoverIntraday() {
     for (int32_t s = 1; s < kQuoteSlotCount && !slot; ++s)
         if (g.slotToRow[s] == row) slot = s;
     if (!slot) return;
-    if (g.modifierMode == 5) g.updateIndex = int16_t(slot);
+    if (g.modifierMode == modeOptionShift) g.updateIndex = int16_t(slot);
     else g.resumeRebuild = 0;
     SecurityRec* e = &block->entries[row];
     if (e->kind <= kKindGeneralMarket && !e->allowNegative) PrepRebuild(row, slot, e);

@@ -1,5 +1,27 @@
 // The feed session. A windowed start runs its steps in a loop that polls ProgressEvent; the
 // windowless reconnect keeps its state between calls so that the main loop never waits on it.
+//
+// The session start is a state machine, kept in gStart (phase, pending, retryAt) beside the
+// transport's link (fdIsConnected) and the stop's wait (gLoggingOff):
+//
+//   state          phase        pending  link  what the next step does
+//   Idle           kIdle        0        any   nothing; live when the link is up and accepted
+//   RetryWait      kIdle        0 / 1    down  after a failure: waits for retryAt, then looks the
+//                                              host up again (pending from the first step on)
+//   Connecting     kConnecting  1        down  polls the connect; a refusal tries the next address
+//   AwaitLogon     kAwaitLogon  1        up    reads the logon's answer
+//   LoggingOff     kIdle        0        up    StopAmbrel waits for the log-off's echo
+//
+//   from                     move                                            to
+//   Idle, RetryWait          WindowlessStep: address found, connect begun    Connecting
+//   Connecting               WindowlessStep: connect made, logon sent        AwaitLogon
+//   AwaitLogon               WindowlessStep: accepted (Accepted)             Idle, live
+//   RetryWait..AwaitLogon    WindowlessStep fails (FailAttempt)              Idle, retry due later
+//   Idle (link down)         WindowedStart: the same steps in one call       Idle, live or not
+//   any but LoggingOff       StopAmbrel(0), a restart                        Idle
+//   any but LoggingOff       StopAmbrel(1), the user's stop                  LoggingOff, then Idle
+//
+// A windowed start runs its steps inside one call with pending 0, and leaves phase kIdle.
 #include "feed/session.h"
 
 #include <algorithm>
@@ -28,6 +50,7 @@
 #include "platform/cursors.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/kwassert.h"
 #include "platform/menus.h"
 #include "platform/pstring.h"
 #include "platform/quickdraw.h"
@@ -103,7 +126,8 @@ void StatusLine(WindowRef window, Rect* rect, int16_t item) {
 }
 
 Boolean FailAttempt() {
-    fdDisconnect();  // a half-made session is not left behind
+    KW_ASSERT(gStart.pending);  // a windowless step under way
+    fdDisconnect();             // a half-made session is not left behind
     gStart.phase = kIdle;
     gStart.pending = false;
     gStart.retryDelay = gStart.retryDelay ? std::min(gStart.retryDelay * 2, kLastRetryTicks) : kFirstRetryTicks;
@@ -113,6 +137,7 @@ Boolean FailAttempt() {
 
 // The next address's connect; false when none is left.
 bool ConnectNext() {
+    KW_ASSERT(gStart.next >= 0 && gStart.next <= gStart.count);  // an address list looked up
     while (gStart.next < gStart.count) {
         g.feedResult = fdBeginConnect(gStart.addresses[gStart.next++], fdSessionPort());
         if (g.feedResult == kFeedOK) return true;
@@ -121,6 +146,7 @@ bool ConnectNext() {
 }
 
 [[nodiscard]] OSErr SendLogon() {
+    KW_ASSERT(gStart.phase != kAwaitLogon);  // the connect made, no logon out yet
     Str255 account, password, word;
     OSErr err = ReadCredentials(account, password);
     if (err) return err;
@@ -139,6 +165,7 @@ bool ConnectNext() {
 
 // The logon's answer: 0 accepted, 1062 refused, 1047 unreadable; 1 while none is queued.
 [[nodiscard]] OSErr ReadLogonAnswer(WindowRef window) {
+    KW_ASSERT(gStart.phase == kAwaitLogon);
     fdTickle();
     if (fdResponsesWaiting() == 0) {
         if (TickCount() - gStart.logonSent > kLogonWaitTicks || !g.feedConnected) return errNoReply;
@@ -304,6 +331,7 @@ void EndLiveDisplay(KWWindowRec* main) {
 
 // Goes on after the logon: subscriptions, and with a window the live display.
 [[nodiscard]] OSErr Accepted(WindowRef window) {
+    KW_ASSERT(gStart.phase == kAwaitLogon);  // the logon's answer read
     g.oddResponses = 0;
     gStart.retryDelay = 0;
     gStart.retryAt = 0;
@@ -317,7 +345,7 @@ void EndLiveDisplay(KWWindowRec* main) {
     if (!main || !main->listBlock) return noErr;
     LiveCells(main->listBlock);
     gLiveCellsShown = true;
-    if (g.modifierMode == 4 || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
+    if (g.modifierMode == modeOption || !LoadListRects(main, kLiveRectsID, false)) ResetDefaultRects(main);
     g.quoteMonitorOn = 1;
     gLinkLost = false;
     Retitle(main);
@@ -330,6 +358,7 @@ void EndLiveDisplay(KWWindowRec* main) {
 bool Cancelled() { return gListServices.progressEvent && gListServices.progressEvent(kSessionEventMask) == errStopped; }
 
 [[nodiscard]] OSErr WindowedStart(WindowRef window, Rect* rect) {
+    KW_ASSERT(window && !fdIsConnected());  // no live link to start over
     Str255 account, password;
     OSErr err = ReadCredentials(account, password);
     std::memset(password, 0, sizeof password);
@@ -367,6 +396,7 @@ bool Cancelled() { return gListServices.progressEvent && gListServices.progressE
 }
 
 [[nodiscard]] OSErr WindowlessStep() {
+    KW_ASSERT(!gRefusalShown && (gStart.pending || !fdIsConnected()));  // a start under way, or none live
     gStart.pending = true;
     if (gStart.phase == kIdle) {
         if (gStart.retryAt && int32_t(TickCount() - gStart.retryAt) < 0) return noErr;  // still waiting
@@ -431,6 +461,7 @@ void fdTellMarketClosed() {
 void ForgetSessionStart() { gStart = StartState{}; }
 
 OSErr InitializeAmbrel(WindowRef window, Rect* rect) {
+    KW_ASSERT(!fdLoggingOff());  // any state but LoggingOff
     if (!window) {
         if (!gStart.pending && fdIsConnected()) return noErr;
         // The feed read under a refusal's alert must not log on again (and be refused again,
@@ -466,6 +497,7 @@ bool gLoggingOff = false;  // the stop waits for the log-off's answer
 // served: repaints and clicks go on, a menu choice waits (as under any long task) and keys stay
 // queued for afterwards. Replies still arriving are dropped.
 void AwaitLogoff(uint32_t limit) {
+    KW_ASSERT(!gLoggingOff && gStart.phase == kIdle);  // the stop has ended the start, once
     const uint8_t busy = g.progressWindowOpen;
     g.progressWindowOpen = 1;
     gLoggingOff = true;
@@ -491,6 +523,7 @@ void AwaitLogoff(uint32_t limit) {
 Boolean fdLoggingOff() { return gLoggingOff; }
 
 void StopAmbrel(int16_t full) {
+    KW_ASSERT(!fdLoggingOff());  // any state but LoggingOff
     KWWindowRec* main = MainListRecord();
     // A restart keeps the wait before the next attempt; the user's stop forgets it.
     if (full) ForgetSessionStart();

@@ -1,8 +1,28 @@
 // The feed transport over platform/tcp: everything it keeps lives in the global record, and the
 // connection's state is read by polling the endpoint on each pass instead of from a notifier.
 //
-// States: not started -> started (ring allocated) -> connected -> started again on a drop or a
-// disconnect -> not started at shutdown. Invariants:
+// The transport is a state machine; its state is read from the fields it keeps:
+//
+//   state       feedStarted  ring       gConnecting  otEndpoint  feedConnected
+//   Stopped     0            freed      none         none        0
+//   Started     1            allocated  none         none        0
+//   Connecting  1            allocated  under way    none        0
+//   Connected   1            allocated  none         the link    1
+//
+//   from        move                                     to
+//   any         fdStartup (ring allocated)               Started, or Stopped when it fails
+//   any         fdShutdown                               Stopped
+//   Started     fdBeginConnect                           Connecting
+//   Connecting  fdPollConnect: made / refused            Connected / Started
+//   Started     fdConnect: made / refused                Connected / Started
+//   Connected   peer close, bad length, dead link,       Started (whole messages stay queued)
+//               long receive pass, fdDisconnect
+//   any         fdRequest, fdTickle, fdGetResponse...    the same state
+//
+// Every routine may be entered in any state (a stopped or unconnected transport answers with
+// its status) but Receive, which runs on the link only, and ConnectionMade, which runs on a
+// started transport without one. A link flag with no endpoint is a link lost: fdTickle closes
+// it. Each entry checks that the fields name one of these states. Invariants:
 //  1. The ring never holds more than kFeedRingSlots messages; receiving stops while it is full.
 //  2. Only whole messages are queued; a message cut by a close or a bad length drops the link.
 //  3. Keep-alive echoes are never queued: they only move lastEchoTicks.
@@ -26,6 +46,17 @@ constexpr int kConnectWaitMs = 5000;  // the connect is as patient as a blocking
 constexpr int kSendWaitMs = 2000;     // a send that finds no room within 2 s fails
 
 int gFailAllocationAt = -1;
+TCPEndpoint* gConnecting = nullptr;  // a connect under way; not yet the link
+
+// The fields name one of the states above: the ring's counts agree and a queued message has
+// its buffer; an endpoint, or a connect under way, belongs to a started transport; a connect
+// under way is no link yet.
+[[maybe_unused]] bool InAState() {  // read by the checks alone
+    const bool ring = g.ringCount >= 0 && g.ringCount <= kFeedRingSlots && g.ringRead >= 0 &&
+                      g.ringRead < kFeedRingSlots && (g.ringRead + g.ringCount) % kFeedRingSlots == g.ringWrite &&
+                      (g.ringCount == 0 || g.responseRing[g.ringRead]);
+    return ring && (!g.otEndpoint || g.feedStarted) && (!gConnecting || (g.feedStarted && !g.otEndpoint));
+}
 uint32_t gReceived = 0;  // messages queued since start-up
 
 // Bytes read from the socket and not yet queued: whole messages while the ring is full, and
@@ -109,6 +140,7 @@ bool IntakeHoldsWhole() {
 }
 
 void Receive(TCPEndpoint* ep) {
+    KW_ASSERT(g.feedConnected && ep && ep == g.otEndpoint && InAState());  // Connected
     uint32_t start = 0;
     bool read = false;
     for (;;) {
@@ -142,9 +174,8 @@ void Receive(TCPEndpoint* ep) {
 }  // namespace
 
 namespace {
-TCPEndpoint* gConnecting = nullptr;  // a connect under way; not yet the link
-
 void ConnectionMade(TCPEndpoint* ep) {
+    KW_ASSERT(g.feedStarted && !g.otEndpoint);  // Started, or Connecting: no link to replace
     g.otEndpoint = ep;
     g.lastSendTicks = g.lastEchoTicks = TickCount();
     g.requestSequence = 1;
@@ -161,6 +192,7 @@ void DropConnecting() {
 void fdFailRingAllocationAt(int n) { gFailAllocationAt = n; }
 
 int32_t fdStartup() {
+    KW_ASSERT(InAState());
     if (g.otEndpoint) CloseLink();
     g.feedStarted = 0;
     g.feedConnected = 0;
@@ -182,6 +214,7 @@ int32_t fdStartup() {
 }
 
 void fdShutdown() {
+    KW_ASSERT(InAState());
     DropConnecting();
     if (g.feedConnected || g.otEndpoint) fdDisconnect();
     FreeRing();
@@ -190,9 +223,13 @@ void fdShutdown() {
 }
 
 // No caller yet: kept for the callers the program's design gives it.
-void vqShutdown() { g.feedStarted = 0; }
+void vqShutdown() {
+    KW_ASSERT(InAState());
+    g.feedStarted = 0;
+}
 
 int32_t fdConnect(const char* host, uint16_t port) {
+    KW_ASSERT(InAState());
     if (!g.feedStarted) return kFeedTransportFailed;
     uint32_t address;
     if (!TCPParseAddress(host, &address)) return kFeedBadHost;
@@ -210,6 +247,7 @@ int32_t fdConnect(const char* host, uint16_t port) {
 
 
 int32_t fdBeginConnect(const char* host, uint16_t port) {
+    KW_ASSERT(InAState());
     if (!g.feedStarted) return kFeedTransportFailed;
     uint32_t address;
     if (!TCPParseAddress(host, &address)) return kFeedBadHost;
@@ -225,6 +263,7 @@ int32_t fdBeginConnect(const char* host, uint16_t port) {
 }
 
 int32_t fdPollConnect() {
+    KW_ASSERT(InAState());
     if (g.feedConnected) return kFeedOK;
     if (!gConnecting) return kFeedTransportFailed;
     TCPState state = TCPPoll(gConnecting);
@@ -240,6 +279,7 @@ int32_t fdPollConnect() {
 }
 
 int32_t fdDisconnect() {
+    KW_ASSERT(InAState());
     DropConnecting();
     CloseLink();
     return kFeedOK;
@@ -250,6 +290,7 @@ int fdDescriptor() { return g.otEndpoint ? TCPDescriptor(g.otEndpoint) : TCPDesc
 int fdIsConnected() { return g.feedStarted && g.feedConnected ? 1 : 0; }
 
 int32_t fdRequest(uint32_t requestId, uint16_t type, uint8_t* message, uint16_t length) {
+    KW_ASSERT(InAState());
     if (g.requestSequence == 0) g.requestSequence = 1;
     fdPutHeader(message, {type, g.requestSequence, requestId});
     g.requestSequence = fdNextSequence(g.requestSequence);
@@ -270,6 +311,7 @@ int32_t fdResponsesWaiting() { return g.ringCount; }
 uint32_t fdMessagesReceived() { return gReceived; }
 
 int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId) {
+    KW_ASSERT(InAState());
     if (g.ringCount == 0) return kFeedNothingQueued;
     const uint8_t* slot = g.responseRing[g.ringRead];
     std::memcpy(type, slot, 2);
@@ -278,6 +320,7 @@ int32_t fdGetResponseInfo(uint16_t* type, uint32_t* requestId) {
 }
 
 int32_t fdGetResponse(uint8_t* buffer, int16_t* length) {
+    KW_ASSERT(InAState());
     if (g.ringCount == 0) return kFeedNothingQueued;
     const int16_t n = g.responseLength[g.ringRead];
     std::memcpy(buffer, g.responseRing[g.ringRead], size_t(std::clamp<int16_t>(n, 0, kFeedReplySize)));
@@ -295,6 +338,7 @@ bool fdTakeResponse(FeedTakenReply* t) {
 }
 
 void fdTickle() {
+    KW_ASSERT(InAState());
     if (!g.feedConnected) return;
     TCPEndpoint* ep = g.otEndpoint;
     if (!ep) {

@@ -142,30 +142,38 @@ void fdEncodeReplyDate(DayNumber dn, uint8_t* p) {
 
 RequestIdRoute fdRouteRequestId(uint32_t id) {
     auto in = [id](uint32_t lo, uint32_t hi) { return id >= lo && id <= hi; };
-    if (id == kKeepAliveId) return {kIdKeepAlive, 0, 0};
-    if (in(1, 900)) return {kIdQuoteSlot, int32_t(id), 0};
-    if (in(kChainQuoteBase + 1, 1000))
-        return {kIdChain, int32_t((id - kChainQuoteBase) / 4), int32_t((id - kChainQuoteBase) % 4)};
+    // A band of one entry's slot: the slot is the id less the band's base.
+    auto slotted = [id](RequestIdRange band, uint32_t base) -> RequestIdRoute {
+        return {band, int32_t(id - base), 0, int32_t(id - base)};
+    };
+    // A chain band: four ids a chain; its row is kept under its quote id.
+    auto chain = [id](RequestIdRange band, uint32_t base) -> RequestIdRoute {
+        const uint32_t at = id - base;
+        return {band, int32_t(at / 4), int32_t(at % 4), int32_t(kChainQuoteBase + at)};
+    };
+    if (id == kKeepAliveId) return {kIdKeepAlive, 0, 0, 0};
+    if (in(1, kChainQuoteBase)) return slotted(kIdQuoteSlot, 0);
+    if (in(kChainQuoteBase + 1, 1000)) return chain(kIdChain, kChainQuoteBase);
     switch (id) {
-        case 1001: return {kIdQuickQuote, 0, 0};
-        case 1002: return {kIdQuickBackground, 0, 0};
-        case 1003: return {kIdPortfolioQuote, 0, 0};
-        case 1004: return {kIdPortfolioBackground, 0, 0};
-        case kMarketPulseId: return {kIdMarketPulse, 0, 0};
+        case 1001: return {kIdQuickQuote, 0, 0, 0};
+        case 1002: return {kIdQuickBackground, 0, 0, 0};
+        case 1003: return {kIdPortfolioQuote, 0, 0, 0};
+        case 1004: return {kIdPortfolioBackground, 0, 0, 0};
+        case kFindNewsId: return {kIdFindNews, 0, 0, 0};
+        case kMarketPulseId: return {kIdMarketPulse, 0, 0, 0};
         default: break;
     }
-    if (in(2001, 3000)) return {kIdBeepMinute, 0, 0};
-    if (in(3001, 4000)) return {kIdRebuildMinute, int32_t(id - 3000), 0};
-    if (in(4001, 4500)) return {kIdUpdateQuote, int32_t(id - 4000), 0};
-    if (in(4501, 5000)) return {kIdCorrectQuote, int32_t(id - 4500), 0};
-    if (in(5001, 5900)) return {kIdHistory, int32_t(id - 5000), 0};
-    if (in(kChainHistoryBase + 1, 6000))
-        return {kIdChainHistory, int32_t((id - kChainHistoryBase) / 4), int32_t((id - kChainHistoryBase) % 4)};
-    if (in(6001, 6500)) return {kIdNewsHistory, int32_t(id - 6000), 0};
-    if (in(6501, 7000)) return {kIdSpecialStory, int32_t(id - 6500), 0};
-    if (in(7001, 8000)) return {kIdTicksP, int32_t(id - 7000), 0};
-    if (in(8001, 9000)) return {kIdTicksS, int32_t(id - 8000), 0};
-    return {kIdNone, 0, 0};
+    if (in(2001, 3000)) return {kIdBeepMinute, 0, 0, 0};
+    if (in(3001, 4000)) return slotted(kIdRebuildMinute, 3000);
+    if (in(4001, 4500)) return slotted(kIdUpdateQuote, 4000);
+    if (in(4501, 5000)) return slotted(kIdCorrectQuote, 4500);
+    if (in(5001, kChainHistoryBase)) return slotted(kIdHistory, 5000);
+    if (in(kChainHistoryBase + 1, 6000)) return chain(kIdChainHistory, kChainHistoryBase);
+    if (in(6001, 6500)) return slotted(kIdNewsHistory, 6000);
+    if (in(6501, 7000)) return slotted(kIdSpecialStory, 6500);
+    if (in(7001, 8000)) return slotted(kIdTicksP, 7000);
+    if (in(8001, 9000)) return slotted(kIdTicksS, 8000);
+    return {kIdNone, 0, 0, 0};
 }
 
 bool fdChainId(uint8_t letter, uint32_t base, uint32_t* id) {

@@ -87,6 +87,7 @@ constexpr uint32_t kKeepAliveId = 0x0FFFFFFF;
 constexpr uint32_t kLogonId = 1001;
 constexpr uint32_t kLogoffId = 2;
 constexpr uint32_t kMarketPulseId = 1099;
+constexpr uint32_t kFindNewsId = 1047;  // the Find dialog's headlines of a symbol
 
 // Little-endian fields of the bodies and header.
 inline uint16_t fdGet16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -154,6 +155,7 @@ enum RequestIdRange {
     kIdQuoteSlot,            // 1..900: quote and tick subscription of slot = id
     kIdChain,                // 901..1000: general-market chain; slot = letter code offset, value = index
     kIdQuickQuote,           // 1001
+    kIdFindNews,             // 1047
     kIdQuickBackground,      // 1002
     kIdPortfolioQuote,       // 1003
     kIdPortfolioBackground,  // 1004
@@ -174,7 +176,12 @@ struct RequestIdRoute {
     RequestIdRange band;
     int32_t slot;   // slot, or for the chain bands the chain's letter offset (1..24)
     int32_t value;  // chain bands: value index 0..3; else 0
+    // The index of g.slotToRow that names the reply's list entry: the slot, or for the chain
+    // bands the chain's quote id (901..1000), under which its row is kept. 0 for the bands of
+    // no entry.
+    int32_t entrySlot;
 };
+// The one router of replies: every reader of a request id takes its band and slot from here.
 RequestIdRoute fdRouteRequestId(uint32_t id);
 
 // First id of a chain of letter L (A..X): base + 4 x (L - 64). False for other letters, whose

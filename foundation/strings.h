@@ -64,3 +64,5 @@ int32_t KWLineBreakLast(const uint8_t* bytes, int32_t at, int32_t to);
 // Writes the characters of s and then delim in one write at the file's current position.
 // Defined with the file routines.
 [[nodiscard]] OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim);
+// The text's characters and one line end at the file's position; the write status.
+[[nodiscard]] OSErr WritePString(ConstStr255Param text, int16_t refNum);

@@ -1,4 +1,4 @@
-// Text output to an open file: one field and its delimiter in a single write.
+// Text output to an open file: one field and its delimiter, or one line, in a single write.
 #include <cstring>
 
 #include "foundation/strings.h"
@@ -11,4 +11,13 @@ OSErr OutToTextFile(ConstStr255Param s, int16_t refNum, char delim) {
     buf[s[0]] = uint8_t(delim);
     int32_t count = int32_t(s[0]) + 1;
     return FSWrite(refNum, &count, buf);
+}
+
+OSErr WritePString(ConstStr255Param text, int16_t refNum) {
+    uint8_t line[256];
+    size_t n = text ? text[0] : 0;
+    if (n) std::memcpy(line, text + 1, n);
+    line[n] = kFileLineEnd;
+    int32_t count = int32_t(n + 1);
+    return FSWrite(refNum, &count, line);
 }

@@ -1,9 +1,29 @@
 // AppleDouble sidecars: big-endian header and entry table, entries copied whole; plus the
 // one safe replacement of a file (scratch beside it, fsync, rename over, fsync folder).
+//
+// The safe replacement is a state machine over one KWScratch record:
+//
+//   state     path          fd         the disk
+//   Unmade    (none)        -1         target as it was
+//   Open      the scratch   open       scratch (and with `pair` its sidecar) beside target
+//   Written   the scratch   -1         the same; the caller wrote and closed it, or built a
+//                                      copy whole (KWPutCopyInPlace, KWEndReplace)
+//   Put       -             -1         scratch in target's place, or with `exchange` the old
+//                                      pair at `backup` or removed; target as it was on failure
+//
+//   from            move                                   to
+//   Unmade          KWOpenScratch                          Open, or Unmade when it fails
+//   Open, Written   KWPutScratch(noErr): flush, rename     Put
+//                   or exchange, folder flushed
+//   any             KWPutScratch(error)                    Put: the scratch removed
+//
+// A record is opened once: KWOpenScratch is entered with no data part open in it. KWPutScratch
+// with noErr is entered only with the scratch and its target named.
 #include "platform/appledouble.h"
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 #include "platform/exchange.h"
+#include "platform/kwassert.h"
 
 #include <algorithm>
 #include <cctype>
@@ -364,6 +384,7 @@ void RemoveScratch(const KWScratch& s) {
 
 OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pair, const std::vector<uint8_t>* sidecar,
                     KWScratch* s) {
+    KW_ASSERT(s->fd < 0);  // Unmade: no scratch of an earlier open is left open in the record
     KWForgetResourceSnapshots();
     const std::string dir = DirOf(target), name = LeafOf(target);
     s->target = target;
@@ -405,6 +426,7 @@ OSErr KWOpenScratch(const std::string& target, const std::string& leaf, bool pai
 }
 
 OSErr KWPutScratch(KWScratch* s, OSErr status) {
+    KW_ASSERT(status != noErr || (!s->path.empty() && !s->target.empty()));  // Open or Written
     if (!status && gSafeWriteHook) gSafeWriteHook(1);
     // A target the owner may not write keeps that: the scratch had the write while it was made.
     if (!status && s->mode && !(s->mode & S_IWUSR) &&

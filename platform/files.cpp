@@ -1,6 +1,7 @@
 // Catalogue info and whole files: Finder info and dates live in the sidecar, which create,
 // rename, delete and exchange carry along; the safe replacement of a file through a scratch.
 #include "platform/files.h"
+#include "platform/kwassert.h"
 #include "platform/resources.h"
 #include "platform/bigendian.h"
 
@@ -208,7 +209,11 @@ OSErr KWMakeScratchBeside(const FSSpec* target, ConstStr255Param name, OSType cr
     return noErr;
 }
 
+// A replacement over time is the safe replacement's machine (platform/appledouble.cpp) with
+// the scratch's data part held open through the platform between its two calls:
+// KWBeginReplace takes it from Unmade to Open (refNum set), KWEndReplace from Open to Put.
 OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWReplacement* file) {
+    KW_ASSERT(file->refNum == 0);  // Unmade: no replacement under way in the record
     file->target = *target;
     file->refNum = 0;
     std::string path;
@@ -229,6 +234,7 @@ OSErr KWBeginReplace(const FSSpec* target, OSType creator, OSType fileType, KWRe
 }
 
 OSErr KWEndReplace(KWReplacement* file, OSErr status) {
+    KW_ASSERT(file->refNum != 0);  // Open: entered only after a KWBeginReplace that succeeded
     KWScratch scratch;
     scratch.pair = true;
     if (file->refNum) {

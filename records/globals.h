@@ -21,6 +21,21 @@ constexpr int kWindowPoolSize = 100;   // hidden windows kept for new charts
 constexpr int kElementCount = 102;     // chart and study elements; only 99 or 100 are stored
 constexpr int kFileTypeListMax = 16;   // types the open-file dialog can be offered at once
 
+// The modifier mode (g.modifierMode): the modifier keys held, as the main loop reads them.
+// Control with Option and Shift, and any combination with Command, count as none; Caps Lock
+// is ignored. Commands store two modes of their own, which the chart opener consumes.
+enum ModifierMode : int16_t {
+    modeNone = 0,
+    modeShift = 1,
+    modeOption = 4,
+    modeOptionShift = 5,
+    modeControl = 8,
+    modeControlShift = 9,
+    modeControlOption = 12,
+    modeReplace = 1,   // the chart opener (and the statistics window) re-point a window to another security
+    modeReload = 100,  // the chart opener refills g.targetWindow, a window a layout prepared
+};
+
 // General preferences: 24 big-endian i16 words stored as 'GNRL' 3900 (48 bytes). The stored
 // form is written field by field (shell/prefs.cpp); this is only the in-memory record.
 struct GeneralPrefs {
@@ -193,8 +208,8 @@ struct GlobalRec {
     int32_t quoteSlotCount;
 
     // Input, files and drawing state.
-    Handle icons[4];  // 'ICON' 128, 129, 132 and the ticker icon
-    int16_t modifierMode;
+    Handle icons[4];       // 'ICON' 128, 129, 132 and the ticker icon
+    int16_t modifierMode;  // ModifierMode
     int16_t selectedOverlay;
     KeyMap keyMap;
     PaletteHandle palette;

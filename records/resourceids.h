@@ -99,8 +99,10 @@ constexpr int16_t kCancelledTitleListID = 129;
 constexpr int16_t kNumberTextsList = 130;  // item 8 the currency format
 constexpr int16_t kOfflineLabelsID = 132;  // 13 labels of the offline column set
 constexpr int16_t kTickTextList = 133;
+constexpr int16_t kStartTextList = 144;    // the start's progress lines; 5 a new intraday store, 6 its rebuild
 constexpr int16_t kAppNamesList = 136;     // file and folder names, the default sector text;
-                                           // item 1 the main list's blank template line
+                                           // item 1 the main list's blank template line,
+                                           // item 17 the intraday store's temporary name
 constexpr int16_t kStyleNamesList = 140;   // style names, 15 compare, 18 data list
 constexpr int16_t kPeriodNamesList = 141;  // 1-3 periods, 4 minutes suffix, 6 tick
 constexpr int16_t kLiveLabelsID = 142;     // 15 labels of the live column set

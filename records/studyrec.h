@@ -12,6 +12,9 @@ constexpr int kSeriesEntries = 2001;  // index 0 = start marker / no bar; bars 1
 constexpr int kStudySeriesCount = 4;
 constexpr int kStudyLevelCount = 5;
 constexpr int16_t kLastStudyKind = kStudyKindCount - 1;
+// The Analysis menu's code of an overlay study is its kind plus this; lower codes are
+// lower-pane kinds.
+constexpr int16_t kFirstOverlayCode = 25;
 
 // Overlay kinds: slot in the chart's overStudies and in g.overStudyProcs. Stored with charts,
 // layouts and suites, so the numbers never change.

@@ -50,16 +50,16 @@ Point GlobalAt(int16_t v, int16_t h) {
 // Right of the plot the modifier keys toggle scale and pivot settings.
 int16_t MarginToggle(KWWindowRec* c, Point local, OSErr* status) {
     switch (g.modifierMode) {
-        case 1:
+        case modeShift:
             if (InPane(c, underROC, local.v)) ToggleVariant(c->underStudies[underROC]);
             else c->pivotMode = c->pivotMode == 1 ? 0 : 1;
             return 1;
-        case 4:
+        case modeOption:
             if (c->pivotMode == 2) c->pivotMode = 0;
             else if (c->pivotLevels[5] > 0 && c->pivotLevels[6] > 0) c->pivotMode = 2;
             return 1;
-        case 5: return g.quoteMonitorOn ? 0 : WhatIfDialog(c);
-        case 8:
+        case modeOptionShift: return g.quoteMonitorOn ? 0 : WhatIfDialog(c);
+        case modeControl:
             if (c->chartStyle >= stylePointFigure || c->periodicity >= 4) return 0;
             if (!c->scaleTable) {
                 c->scaleTable = new uint8_t[kScaleTableBytes]();
@@ -77,15 +77,15 @@ int16_t MarginToggle(KWWindowRec* c, Point local, OSErr* status) {
 
 int16_t PlotTool(WindowRef window, KWWindowRec* c, Point local) {
     switch (g.modifierMode) {
-        case 1:
+        case modeShift:
             UserDrawsLines(local, c);
             GetNuPict(c);
             return 0;
-        case 4: MouseTrack(c); return 0;
-        case 5:
+        case modeOption: MouseTrack(c); return 0;
+        case modeOptionShift:
             if (c->chartStyle != stylePointFigure) DragAndZoom(window, local, c);
             return 0;
-        case 8:
+        case modeControl:
             UserDropsLines(c);
             GetNuPict(c);
             return 0;
@@ -223,15 +223,15 @@ OSErr ChartContentClick(WindowRef window, KWWindowRec* c, Point local) {
     int16_t answer = 0;
     const bool right = local.h > c->plotRight;
     switch (g.modifierMode) {
-        case 1:
-        case 4:
-        case 5:
-        case 8: answer = right ? MarginToggle(c, local, &status) : PlotTool(window, c, local); break;
-        case 9:
+        case modeShift:
+        case modeOption:
+        case modeOptionShift:
+        case modeControl: answer = right ? MarginToggle(c, local, &status) : PlotTool(window, c, local); break;
+        case modeControlShift:
             RemoveManualLine(c, local);
             answer = 1;
             break;
-        case 12:
+        case modeControlOption:
             RemoveADropLine(c, local);
             answer = 1;
             break;

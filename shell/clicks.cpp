@@ -49,11 +49,11 @@ void PutRect(uint8_t* at, const Rect& r) {
 // Header clicks: resize a column at its border, else drag or rank; a modifier or a double
 // click opens the quote-monitor set-up. Answers whether the layout changed.
 bool HeaderClick(KWWindowRec* main, Point local) {
-    if (g.modifierMode == 4 && g.quoteMonitorOn) {
+    if (g.modifierMode == modeOption && g.quoteMonitorOn) {
         ToggleSymbols(main);
         return false;
     }
-    if (g.modifierMode == 0 && !g.doubleClick) {
+    if (g.modifierMode == modeNone && !g.doubleClick) {
         if (int16_t k = PointInMRects(local, main->columnRects)) return ActiveLables(main->columnRects, k);
         if (int16_t code = MyDragLabels(main, local)) SortandRank(code);
         main->listBlock->currentRow = 0;
@@ -85,7 +85,7 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     }
     block->currentRow = int16_t(row);
     if (!g.doubleClick) {
-        if (g.modifierMode == 8 && g.quoteMonitorOn) {
+        if (g.modifierMode == modeControl && g.quoteMonitorOn) {
             SecurityRec& e = block->entries[row];
             e.alwaysOnTicker = e.alwaysOnTicker ? 0 : 1;
         } else {

@@ -60,7 +60,7 @@ void FillDrawer(KWWindowRec* rec, WindowRef drawer) {
     int16_t n = std::min<int16_t>(list->entryCount, int16_t(kListEntryCount - 1));
     for (int16_t i = 1; i <= n; ++i) {
         const SecurityRec& e = list->entries[i];
-        const uint8_t* text = g.modifierMode == 4 ? e.symbol : e.name;
+        const uint8_t* text = g.modifierMode == modeOption ? e.symbol : e.name;
         int16_t row = LAddRow(1, 32767, rec->listHandle);
         LSetCell(text + 1, text[0], Cell{row, 0}, rec->listHandle);
     }
@@ -103,7 +103,7 @@ Boolean IsItaDrawer(WindowRef window, EventRecord* event) {
     int16_t row = int16_t(cell.v + 1);
     if (list && row != list->currentRow && row <= list->entryCount) {
         list->currentRow = row;
-        g.modifierMode = 1;
+        g.modifierMode = modeReplace;
         (void)HandleChartsMenu(list->entries[row].dataFile, kChartsMenuID, int16_t(g.defaultChartStyle - 1), front);
     }
     return true;

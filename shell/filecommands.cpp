@@ -103,7 +103,7 @@ Boolean FilePicker(FSSpec* spec, OSType fileType, int16_t kind, int16_t style, i
         std::memcpy(g.curName, e.dataFile.name, size_t(e.dataFile.name[0]) + 1);
         row = block->currentRow;
         chosen = true;
-    } else if (g.modifierMode != 1 && rec && !fromList && rec->fileType == fileType &&
+    } else if (g.modifierMode != modeShift && rec && !fromList && rec->fileType == fileType &&
                !(rec->windowKind == kind && rec->chartStyle == style && rec->periodicity == periodicity)) {
         *spec = rec->fileSpec;
         std::memcpy(g.curName, rec->fileName, size_t(rec->fileName[0]) + 1);
@@ -217,8 +217,8 @@ void HandleFileMenu(int16_t item) {
             status = OpenList(spec, g.mainWindow);
             break;
         case kFileCloseItem:
-            if (g.modifierMode == 5) CloseAllWindows(false);
-            else if (g.modifierMode == 4) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
+            if (g.modifierMode == modeOptionShift) CloseAllWindows(false);
+            else if (g.modifierMode == modeOption) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
             else if (front) CloseWindowCommand(front);
             break;
         case kFileSaveItem:

@@ -199,7 +199,7 @@ void HandleKeyPress(EventRecord* ev) {
             else if (ch == 0x1B) CloseChartDrawer(rec);
             return;
         case kindMainList: MainListKey(rec, ch, ev); return;
-        case kindReportViewer: KWViewerKey(front, rec, ch, g.modifierMode == 1); return;
+        case kindReportViewer: KWViewerKey(front, rec, ch, g.modifierMode == modeShift); return;
         default: return;
     }
 }

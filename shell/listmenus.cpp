@@ -34,7 +34,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kShift = 1, kOption = 4, kOptionShift = 5, kControl = 8;
 constexpr int16_t kStepDialogID = 212, kRemoveDialogID = 538, kNumberItem = 5;
 constexpr int16_t kDefaultStepSeconds = 30;
 int16_t gTimedSteps = 0;  // steps taken since timed stepping started
@@ -68,16 +67,16 @@ void MoveTo(ListBlock* b, int16_t row) {
 void RepointByFile() {
     ListBlock* b = Block();
     if (!b) return;
-    g.modifierMode = kShift;  // asks for a file even with a chart in front
+    g.modifierMode = modeShift;  // asks for a file even with a chart in front
     const int16_t before = b->currentRow;
     FSSpec spec{};
     if (!FilePicker(&spec, kDataFileType, 1, 0, 0)) {
-        g.modifierMode = 0;
+        g.modifierMode = modeNone;
         return;
     }
     const int16_t row = b->currentRow;
     b->currentRow = before;  // the step below starts from the entry that was current
-    g.modifierMode = kOption;
+    g.modifierMode = modeOption;
     if (row >= 1 && row <= b->entryCount && row != before) MoveTo(b, row);
     else b->currentRow = row;
 }
@@ -103,7 +102,7 @@ void RemoveEntries() {
     KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
     ListBlock* b = main ? main->listBlock : nullptr;
     if (!b) return;
-    if (g.modifierMode == kControl) {
+    if (g.modifierMode == modeControl) {
         const int16_t from = b->currentRow;
         HandleRemove(3, g.mainWindow);
         // As after removing one: the entry that followed the removed ones is current, not
@@ -127,7 +126,7 @@ void RemoveEntries() {
     WindowRef front = FrontClosableWindow();
     if (front && front != g.mainWindow) return noErr;         // a save prompt was cancelled
     if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
-    if (mode == kStatisticsReport && g.modifierMode == kOptionShift) return MasterAnalysisAll();
+    if (mode == kStatisticsReport && g.modifierMode == modeOptionShift) return MasterAnalysisAll();
     return MasterAnalysis(g.mainWindow, mode);
 }
 
@@ -175,7 +174,7 @@ void HandleListMgmt(int16_t code) {
     }
     OSErr status = noErr;
     switch (code) {
-        case kListFindItem: FindRequest(g.modifierMode == kOption); break;  // Option: the news form
+        case kListFindItem: FindRequest(g.modifierMode == modeOption); break;  // Option: the news form
         case kListRemoveItem: RemoveEntries(); break;
         case kListNextItem:
         case kListPreviousItem: KWStepList(code); break;

@@ -210,7 +210,8 @@ OSErr HandleLiveMenu(int16_t item) {
         case kLiveServerNameItem: ChangeDNS(); return noErr;
         case kLiveTickerItem: SetTicker(); return noErr;
         case kLiveIntradayDaysItem: return ChangeID12();
-        case kLiveAlertSystemItem: return KWEditCurrentAlertSystem(g.modifierMode == 4 ? kSellSystem : kBuySystem);
+        case kLiveAlertSystemItem:
+            return KWEditCurrentAlertSystem(g.modifierMode == modeOption ? kSellSystem : kBuySystem);
         case kLiveTestSystemsItem: return KWTestCurrentAlertSystem();
         case kLiveAlertSoundsItem: SetAlertSounds(); return noErr;
         default: return errNotAvailable;

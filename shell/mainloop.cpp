@@ -306,16 +306,17 @@ int16_t ModifierModeFromKeys(const KeyMap keys) {
     // Any other key of the modifiers' group (codes 0x30..0x3F: Tab, Space, Delete, Escape,
     // Command ...) makes the mode 0.
     for (int k = 0x30; k <= 0x3F; ++k)
-        if (down(k) && k != kVKShift && k != kVKOption && k != kVKControl && k != kVKCapsLock) return 0;
-    int mode = (down(kVKShift) ? 1 : 0) | (down(kVKOption) ? 4 : 0) | (down(kVKControl) ? 8 : 0);
+        if (down(k) && k != kVKShift && k != kVKOption && k != kVKControl && k != kVKCapsLock) return modeNone;
+    int mode = (down(kVKShift) ? modeShift : modeNone) | (down(kVKOption) ? modeOption : modeNone) |
+               (down(kVKControl) ? modeControl : modeNone);
     switch (mode) {
-        case 1:
-        case 4:
-        case 5:
-        case 8:
-        case 9:
-        case 12: return int16_t(mode);
-        default: return 0;
+        case modeShift:
+        case modeOption:
+        case modeOptionShift:
+        case modeControl:
+        case modeControlShift:
+        case modeControlOption: return int16_t(mode);
+        default: return modeNone;
     }
 }
 

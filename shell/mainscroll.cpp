@@ -364,9 +364,9 @@ void AdjustCursors() {
             break;
         }
         case kindChart: {
-            if (g.modifierMode != 0) {
-                if (g.modifierMode == 9) cursorID = 2013;
-                else if (g.modifierMode == 12) cursorID = 2012;
+            if (g.modifierMode != modeNone) {
+                if (g.modifierMode == modeControlShift) cursorID = 2013;
+                else if (g.modifierMode == modeControlOption) cursorID = 2012;
                 else named = g.cursors[1];
                 zone = content;
                 inside = true;

@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/rankcodes.h"
 #include "records/menuitems.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
@@ -35,8 +36,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kRankRecompute = 105;
-constexpr int16_t kOption = 4, kOptionShift = 5, kControl = 8;
 
 [[nodiscard]] OSErr AddHolidayToEachFile() {
     if (WindowRef front = FrontWindow()) DoActivate(front, false);
@@ -104,7 +103,7 @@ int16_t CountOf(DialogRef d) {
     SecurityRec* e = &list->entries[row];
     OSErr err = BlockDeleteEntry(e, n);
     NewSetList(e, list->columnWidths, e->cells);
-    UpdateRank(e, kRankRecompute);
+    UpdateRank(e, rankDate);  // the last date may have gone with the deleted bars
     if (g.mainWindow) ForceRedraw(g.mainWindow);
     return err;
 }
@@ -148,12 +147,12 @@ bool HandleMaintenanceListItem(int16_t code) {
     OSErr status = noErr;
     switch (code) {
         case kListEditDataItem:
-            if (g.modifierMode == kOptionShift) status = AddHolidayToEachFile();
+            if (g.modifierMode == modeOptionShift) status = AddHolidayToEachFile();
             else AddEditRequest();
             break;
         case kListAddItem:
-            if (g.modifierMode == kOption) AddDeleteOptions(g.mainWindow, 0);
-            else if (g.modifierMode == kOptionShift) AddFuturesContracts(g.mainWindow);
+            if (g.modifierMode == modeOption) AddDeleteOptions(g.mainWindow, 0);
+            else if (g.modifierMode == modeOptionShift) AddFuturesContracts(g.mainWindow);
             else AddOrModify(g.mainWindow, 1);
             break;
         case kListModifyItem: status = ModifySecurities(); break;
@@ -176,8 +175,8 @@ bool HandleMaintenanceSpecialItem(int16_t item) {
 }
 
 OSErr HandleRecoverCommand() {
-    if (g.modifierMode == kControl) return ChangeID12();
-    if (g.modifierMode == kOptionShift) return RecoverList(g.mainWindow);
+    if (g.modifierMode == modeControl) return ChangeID12();
+    if (g.modifierMode == modeOptionShift) return RecoverList(g.mainWindow);
     FSSpec spec{};
     OSErr status = PickSecurity(&spec);
     return status ? status : HandleRecover(spec, kRecoverDialogID);

@@ -84,9 +84,9 @@ constexpr int16_t kChartsCodeOffset = 8;
     }
     switch (item) {
         case kChartsSuiteItem: {
-            if (g.modifierMode != 4) return HandleSuite();
+            if (g.modifierMode != modeOption) return HandleSuite();
             // Option: the data list of the front chart, else of a security asked for.
-            g.modifierMode = 0;
+            g.modifierMode = modeNone;
             WindowRef front = FrontWindow();
             if (KWWindowRec* r = GetKWWindowPtr(front); r && r->windowKind == kindChart) {
                 HandleListEdit(front);
@@ -150,7 +150,6 @@ constexpr int16_t kChartsCodeOffset = 8;
 
 // The study code of each Analysis item: a lower-pane kind, or an overlay kind + 25. The two
 // submenus' own items are never reported chosen; their numbers pass as they are.
-constexpr int16_t kFirstOverlayCode = 25;
 struct StudyItem {
     int16_t item, code;
 };

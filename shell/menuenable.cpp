@@ -181,7 +181,7 @@ void AdjustMenusModified() {
     const int16_t last = kChartsSuiteItem;  // the quote box follows it
     bool live = g.feedConnected;
     switch (g.modifierMode) {
-        case 0:
+        case modeNone:
             Title(charts, last, "Suite");
             TitleFromList(list, kListAddItem, 19);
             Title(list, kListRemoveItem, "Remove Security");
@@ -191,7 +191,7 @@ void AdjustMenusModified() {
             TitleFromList(file, kFileRecoverItem, live ? 16 : 4);
             TitleFromList(file, kFileImportItem, 24);
             break;
-        case 4:
+        case modeOption:
             Title(charts, last, "Suite");
             TitleFromList(list, kListAddItem, 21);
             Title(special, kSpecialMasterItem, "ETM Report");
@@ -199,14 +199,14 @@ void AdjustMenusModified() {
             TitleFromList(file, kFileRecoverItem, live ? 17 : 5);
             TitleFromList(file, kFileImportItem, 25);
             break;
-        case 5:
+        case modeOptionShift:
             TitleFromList(list, kListAddItem, 20);
             TitleFromList(list, kListEditDataItem, 14);
             TitleFromList(special, kSpecialMasterItem, 26);
             TitleFromList(file, kFileCloseItem, 3);
             TitleFromList(file, kFileRecoverItem, live ? 18 : 6);
             break;
-        case 8: {
+        case modeControl: {
             // The data-list title is the application's 'STR ' 1001.
             Handle h = GetResource(kSTRType, kTitleList);
             if (h && !h->data.empty() && h->data[0] < h->data.size()) {

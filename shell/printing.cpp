@@ -388,6 +388,6 @@ OSErr PrintFullPage(WindowRef window) {
     KWDisposePrintJob(job);
     SetPort(saved);
     if (kind == kindChart) KWInvalRect(window);  // it keeps the page's size until its next update
-    g.modifierMode = 0;
+    g.modifierMode = modeNone;
     return err == kPrintCancelled ? OSErr(noErr) : err;
 }

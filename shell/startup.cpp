@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "charts/studytables.h"
 #include "feed/services.h"
 #include "platform/messagebox.h"

@@ -26,7 +26,8 @@ bool IsTextKind(const KWWindowRec* rec) { return rec->windowKind == kindText || 
 
 void ClearChart(WindowRef w, KWWindowRec* rec) {
     const int16_t mode = g.modifierMode;
-    const bool studies = mode == 0, manual = mode == 1 || mode == 5, drops = mode == 8 || mode == 5;
+    const bool studies = mode == modeNone, manual = mode == modeShift || mode == modeOptionShift,
+               drops = mode == modeControl || mode == modeOptionShift;
     if (!studies && !manual && !drops) return;
     if (studies) {
         for (int k = 1; k < kPaneSlots; ++k) {

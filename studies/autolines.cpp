@@ -96,7 +96,7 @@ void KWDrawLines(KWWindowRec* c, StudyRec* s, float* highs, float* lows, int16_t
                    &s->auxWords[0]);
     };
     search();
-    const bool keep = s->drawn && g.modifierMode == 1;  // Shift: the last bar may be an anchor
+    const bool keep = s->drawn && g.modifierMode == modeShift;  // Shift: the last bar may be an anchor
     while (!keep && s->firstIndex < s->lastIndex && (s->variant == s->lastIndex || s->auxWords[0] == s->lastIndex)) {
         --s->lastIndex;
         search();

@@ -7,6 +7,8 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/resourceids.h"
+#include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "studies/paneframe.h"
 #include "studies/studyprocs.h"
@@ -14,9 +16,6 @@
 #include "ui/windows.h"
 
 namespace {
-constexpr int16_t kFirstOverCode = 25;
-constexpr int16_t kControlMode = 8;  // Control held: add for placing by hand
-constexpr int16_t kGannMenu = 117;
 
 // The chart record of a window; null for a window that is no chart.
 KWWindowRec* ChartOf(WindowRef w) {
@@ -32,7 +31,7 @@ void Redraw(WindowRef w, KWWindowRec* c) {
 
 // The new study onto the chart's picture, or, with Control, left for two clicks to place.
 void ShowNewOverlay(WindowRef w, KWWindowRec* c, int16_t kind, bool placeable) {
-    if (placeable && g.modifierMode == kControlMode) {
+    if (placeable && g.modifierMode == modeControl) {
         g.selectedOverlay = kind;
         c->overStudies[kind]->variant = c->overStudies[kind]->maType = 0;
         buildLegend(c, c->lastBar, c->plotRight);
@@ -64,7 +63,7 @@ void HandleAnalysisMenu(int16_t, int16_t code) {
 
 OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
     KWWindowRec* c = ChartOf(w);
-    const int16_t kind = int16_t(code - kFirstOverCode);
+    const int16_t kind = int16_t(code - kFirstOverlayCode);
     if (!c || kind < 0 || kind > kLastStudyKind) return noErr;
     GrafPtr saved;
     GetPort(&saved);
@@ -87,8 +86,8 @@ void HandleFibGann(int16_t menu, int16_t item) {
     WindowRef w = FrontWindow();
     KWWindowRec* c = ChartOf(w);
     if (!c) return;
-    const int16_t kind = menu == kGannMenu ? overGann : overFibonacci;
-    const int lines = menu == kGannMenu ? 2 : 4;
+    const int16_t kind = menu == kGannID ? overGann : overFibonacci;
+    const int lines = menu == kGannID ? 2 : 4;
     const bool all = item > lines;
     GrafPtr saved;
     GetPort(&saved);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "records/barblock.h"
+#include "records/elements.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
 #include "studies/studyprocs.h"
@@ -62,15 +63,15 @@ void VolumeOwn(KWWindowRec* c, StudyRec* s, const PaneFrame& f) {
     --s->studyBottom;
     if (f.setUp) {
         for (int i = 0; i < 4; ++i) s->lineSize[i] = 0;
-        TakeLineStyle(s, 0, 7);
-        TakeLineStyle(s, 1, 58);
-        TakeLineStyle(s, 2, 8);
-        s->lineColour[3] = g.elemColor[9];
+        TakeLineStyle(s, 0, elemVolumeUp);
+        TakeLineStyle(s, 1, elemVolumeDown);
+        TakeLineStyle(s, 2, elemVolumeAverage);
+        s->lineColour[3] = g.elemColor[elemOpenInterest];
         s->linePattern[3] = 5;
         s->lineHeight[3] = s->lineWidth[3] = 2;
         s->lineOn[0] = s->lineOn[1] = 1;
-        if (ElementShown(8)) s->lineOn[2] = 1;
-        if (ElementShown(9) && c->periodicity < 5) s->lineOn[3] = 1;
+        if (ElementShown(elemVolumeAverage)) s->lineOn[2] = 1;
+        if (ElementShown(elemOpenInterest) && c->periodicity < 5) s->lineOn[3] = 1;
     }
     const int n = int(s->params[0]);
     if (n < 1) s->lineOn[2] = 0;
@@ -88,15 +89,15 @@ void TRIXOwn(KWWindowRec*, StudyRec* s, const PaneFrame& f) {
 }
 // True range and its average: a histogram and a line; the legend in the reports too.
 void TrueRangeSteps(StudyRec* s, const PaneFrame& f, bool atr) {
-    const int16_t e = atr ? 68 : 62;
+    const int16_t e = atr ? elemATR : elemTrueRange;
     if (FreshDrawing(f)) {
         s->lineSize[0] = s->lineSize[1] = 2;
         TakeLineStyle(s, 0, e);
         TakeLineStyle(s, 1, e);
-        s->lineColour[1] = g.elemColor[1];
+        s->lineColour[1] = g.elemColor[elemText];
         // The average true range shares true range's colour until it has one of its own.
-        if (atr && g.elemColor[68] == 0) s->lineColour[0] = g.elemColor[62];
-        s->lineOn[0] = ElementShown(atr && g.elemColor[68] == 0 ? 62 : e);
+        if (atr && g.elemColor[elemATR] == 0) s->lineColour[0] = g.elemColor[elemTrueRange];
+        s->lineOn[0] = ElementShown(atr && g.elemColor[elemATR] == 0 ? int16_t(elemTrueRange) : e);
         s->lineOn[1] = atr ? 0 : 1;
         s->variant = atr ? 2 : 1;
     }
@@ -143,56 +144,56 @@ void RunBear(KWWindowRec* c, StudyRec* s) { GetElder(c, s, c->bars->high, c->bar
 const PaneKindInfo kPaneKinds[] = {
     {underStochastics, DoStochastics,
      {Period(slotStochPeriod, 2, 13), Period(slotStochDPeriod, 2, 3), Period(slotStochSlowPeriod, 2, 3)},
-     {14, 15, 16, 0}, 0, linesWhenShown, "Stoch (", 3, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
+     {elemStochK, elemStochD, elemStochSlowD, elemNone}, 0, linesWhenShown, "Stoch (", 3, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
      StochasticsOwn, RunStochastics},
     {underRSI, DoRSI, {Period(slotRSIPeriod, 2, 11), Inside(slotRSIAverage, -kMax, kMax, reportZero), kZero},
-     {17, 18, 0, 0}, 2, linesWhenShown, "RSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
+     {elemRSI, elemRSIAverage, elemNone, elemNone}, 2, linesWhenShown, "RSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {2, 0, 0},
      AverageLineOn, RunRSI},
     {underKSI, DoKSI, {Period(slotKSIPeriod, 3, 11), Inside(slotKSIAverage, -kMax, kMax, reportZero), kZero},
-     {37, 38, 0, 0}, 0, linesWhenShown, "KSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {3, 0, 0},
+     {elemKSI, elemKSIAverage, elemNone, elemNone}, 0, linesWhenShown, "KSI (", kLabelBySecondLine, firstBack, {1, 0, 1}, firstSpan, {3, 0, 0},
      KSIOwn, RunKSI},
-    {underDMI, DoDMI, {Period(slotDMIPeriod, 1, 11), kZero, kZero}, {26, 24, 25, 27}, 0, linesWhenShown, "DMI (", 1,
+    {underDMI, DoDMI, {Period(slotDMIPeriod, 1, 11), kZero, kZero}, {elemADX, elemPlusDI, elemMinusDI, elemADXR}, 0, linesWhenShown, "DMI (", 1,
      firstBack, {2, 0, 1}, firstSpan, {4, 0, 0}, DMIOwn, RunDMI},
     {underROC, DoROC, {Period(slotROCPeriod, 2, 10), Period(slotROCAverage, 0, 0, reportZero), kZero},
-     {22, 23, 0, 0}, 2, linesWhenShown, "ROC (", kLabelBySecondLine, firstBack, {1, 1, 1}, firstSpan, {2, 0, 0},
+     {elemROC, elemROCAverage, elemNone, elemNone}, 2, linesWhenShown, "ROC (", kLabelBySecondLine, firstBack, {1, 1, 1}, firstSpan, {2, 0, 0},
      ROCOwn, RunROC},
     // Periods not yet set (0, or the 1 the Analysis menu makes of a 0 signal period) are the
     // usual 9, 12 and 26: averages of no length give a flat pane.
     {underMACD, DoMACD, {Period(slotMACDSignal, 2, 9), Period(slotMACDFast, 1, 12), Period(slotMACDSlow, 1, 26)},
-     {19, 20, 21, 0}, 3, linesWhenShown, "MACD (", 3, firstLeft, kNoBars, firstOne, kNoBars, MACDOwn, RunMACD},
+     {elemMACDHistogram, elemMACDLine, elemMACDSignal, elemNone}, 3, linesWhenShown, "MACD (", 3, firstLeft, kNoBars, firstOne, kNoBars, MACDOwn, RunMACD},
     {underCCI, DoCCI, {Period(slotCCIPeriod, 1, 11), Inside(slotCCIAverage, -kMax, kMax, reportZero), kZero},
-     {39, 40, 0, 0}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstLeft, kNoBars, firstOne, kNoBars,
+     {elemCCI, elemCCIAverage, elemNone, elemNone}, 1, linesWhenShown, "CCI (", kLabelBySecondLine, firstLeft, kNoBars, firstOne, kNoBars,
      AverageLineOn, RunCCI},
     // KMI's period is fixed; the chart's stored value is left alone.
-    {underKMI, DoKMI, {Fixed(kKMIPeriod), kLeft, kLeft}, {41, 0, 0, 0}, 0, linesAlways, "KMI (", 2, firstLeft,
+    {underKMI, DoKMI, {Fixed(kKMIPeriod), kLeft, kLeft}, {elemKMI, elemNone, elemNone, elemNone}, 0, linesAlways, "KMI (", 2, firstLeft,
      kNoBars, firstOne, kNoBars, KMIOwn, RunKMI},
-    {underWilliamsAD, DoWilliamsAD, {Raw(slotWilliamsAD), kZero, kZero}, {54, 0, 0, 0}, 2, linesAlways,
+    {underWilliamsAD, DoWilliamsAD, {Raw(slotWilliamsAD), kZero, kZero}, {elemWilliamsAD, elemNone, elemNone, elemNone}, 2, linesAlways,
      "WilliamsAD ", 0, firstLeft, kNoBars, firstOne, kNoBars, nullptr, RunWilliamsAD},
-    {underPercentR, DoPercentR, {Period(slotPercentRPeriod, 3, 13), kZero, kZero}, {57, 0, 0, 0}, 2,
+    {underPercentR, DoPercentR, {Period(slotPercentRPeriod, 3, 13), kZero, kZero}, {elemPercentR, elemNone, elemNone, elemNone}, 2,
      linesWhenShown, "Williams (", 1, firstBack, {1, 0, 0}, firstSpan, {2, 0, 0}, nullptr, RunPercentR},
-    {underUltimate, DoUltimate, {Inside(slotUltimatePeriod, 0, kMax), kZero, kZero}, {59, 0, 0, 0}, 2,
+    {underUltimate, DoUltimate, {Inside(slotUltimatePeriod, 0, kMax), kZero, kZero}, {elemUltimate, elemNone, elemNone, elemNone}, 2,
      linesWhenShown, "Williams ", 0, firstLeft, kNoBars, firstSpan, {2, 0, 0}, nullptr, RunUltimate},
-    {underVolume, DoVolume, {Period(slotVolumeAverage, 0, 0), kZero, kZero}, {0, 0, 0, 0}, 0, linesWhenShown,
+    {underVolume, DoVolume, {Period(slotVolumeAverage, 0, 0), kZero, kZero}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown,
      nullptr, 0, firstLeft, kNoBars, firstOne, kNoBars, VolumeOwn, RunVolume},
-    {underVA, DoVA, {Period(slotChaikenPeriod, 2, 10, reportAnyPeriod), kZero, kZero}, {43, 0, 0, 0}, 2,
+    {underVA, DoVA, {Period(slotChaikenPeriod, 2, 10, reportAnyPeriod), kZero, kZero}, {elemVA, elemNone, elemNone, elemNone}, 2,
      linesWhenShown, "Chaiken (", 1, firstLeft, kNoBars, firstSpan, {2, 0, 0}, nullptr, RunVA},
-    {underOBV, DoOBV, {Period(slotOBVAverage, 0, 0), kZero, kZero}, {35, 36, 0, 0}, 0, linesWhenShown, "OBV (MA ",
+    {underOBV, DoOBV, {Period(slotOBVAverage, 0, 0), kZero, kZero}, {elemOBV, elemOBVAverage, elemNone, elemNone}, 0, linesWhenShown, "OBV (MA ",
      1, firstLeft, kNoBars, firstOne, kNoBars, OBVOwn, RunOBV},
-    {underForce, DoForce, {Period(slotForcePeriod, 2, 2), kZero, kZero}, {56, 0, 0, 0}, 0, linesAlways, "Force (",
+    {underForce, DoForce, {Period(slotForcePeriod, 2, 2), kZero, kZero}, {elemForce, elemNone, elemNone, elemNone}, 0, linesAlways, "Force (",
      1, firstLeft, kNoBars, firstOne, kNoBars, nullptr, RunForce},
-    {underTRIX, DoTRIX, {Period(slotTRIXPeriod, 2, 9), Period(slotTRIXSignal, 2, 12), kZero}, {60, 63, 0, 0}, 2,
+    {underTRIX, DoTRIX, {Period(slotTRIXPeriod, 2, 9), Period(slotTRIXSignal, 2, 12), kZero}, {elemTRIX, elemTRIXSignal, elemNone, elemNone}, 2,
      linesWhenShown, "TRIX (", 2, firstLeft, kNoBars, firstOne, kNoBars, TRIXOwn, RunTRIX},
-    {underTrueRange, DoTrueRange, {Fixed(kTrueRangePeriod), kLeft, kLeft}, {0, 0, 0, 0}, 0, linesWhenShown,
+    {underTrueRange, DoTrueRange, {Fixed(kTrueRangePeriod), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown,
      nullptr, 0, firstLeft, kNoBars, firstLeft, kNoBars, TrueRangeOwn, RunTrueRange},
     // The power studies' period is the second parameter, where the settings dialogs and the
     // quick editor look for it; the first stays unused.
-    {underKRAY, DoKRAY, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {42, 0, 0, 0}, 2, linesWhenShown,
+    {underKRAY, DoKRAY, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemKRAY, elemNone, elemNone, elemNone}, 2, linesWhenShown,
      "KRay", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunKRAY},
-    {underBull, DoBull, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {44, 0, 0, 0}, 2, linesWhenShown,
+    {underBull, DoBull, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemBull, elemNone, elemNone, elemNone}, 2, linesWhenShown,
      "Bull", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunBull},
-    {underBear, DoBear, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {45, 0, 0, 0}, 2, linesWhenShown,
+    {underBear, DoBear, {kLeft, Inside(slotAveragePeriod1, 1, kMax), kLeft}, {elemBear, elemNone, elemNone, elemNone}, 2, linesWhenShown,
      "Bear", 0, firstLeft, kNoBars, firstSpan, {0, 2, 0}, PowerOwn, RunBear},
-    {underATR, DoATR, {Period(slotATRPeriod, 2, 14), kLeft, kLeft}, {0, 0, 0, 0}, 0, linesWhenShown, nullptr, 0,
+    {underATR, DoATR, {Period(slotATRPeriod, 2, 14), kLeft, kLeft}, {elemNone, elemNone, elemNone, elemNone}, 0, linesWhenShown, nullptr, 0,
      firstLeft, kNoBars, firstLeft, kNoBars, ATROwn, RunTrueRange},
 };
 // clang-format on

@@ -6,32 +6,11 @@
 
 #include "platform/toolboxrefs.h"
 #include "platform/types.h"
+#include "records/alertkinds.h"
 
 struct SecurityRec;
 struct KWWindowRec;
 
-// The alert kinds; the text of kind k is item k of STR# 209.
-enum AlertKind : int16_t {
-    alertAboveLevel = 1,
-    alertBelowLevel = 2,
-    alertCandle = 3,
-    alertPivot1 = 4,
-    alertPivot2 = 5,
-    alertPivot3 = 6,
-    alertPivot4 = 7,
-    alertUpperAutoLine = 8,
-    alertLowerAutoLine = 9,
-    alertMACDUp = 10,
-    alertMACDDown = 11,
-    alertStochUp = 12,
-    alertStochDown = 13,
-    alertSAR = 14,
-    alertROC = 15,
-    alertKeltner = 16,
-    alertUpperDrawnLine = 17,
-    alertLowerDrawnLine = 18,
-    alertMACross = 19,
-};
 constexpr int16_t kAlertTextsID = 209;   // STR#: alert texts by kind
 constexpr int16_t kCandleNamesID = 208;  // STR#: candle-pattern names by code
 constexpr int16_t kAlertsDialogID = 213;

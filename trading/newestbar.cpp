@@ -126,7 +126,7 @@ void TestLineAlerts(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t yC, int
         for (int j = 0; j < 3; ++j) {
             int k = side * 3 + j;
             if (reached(LineY(x, lines->lineStartX[k], lines->lineSlope[k], lines->lineStartY[k], dir))) {
-                TriggerAlert(e, int16_t(upper ? 8 : 9), w);
+                TriggerAlert(e, upper ? alertUpperAutoLine : alertLowerAutoLine, w);
                 lines->alertFired[side] = 1.0f;
                 break;
             }
@@ -138,7 +138,7 @@ void TestLineAlerts(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t yC, int
             int16_t y = upper ? LineY(x, proj->upperX, proj->upperSlope, proj->upperY, 1)
                               : LineY(x, proj->lowerX, proj->lowerSlope, proj->lowerY, -1);
             if (reached(y)) {
-                TriggerAlert(e, int16_t(upper ? 17 : 18), w);
+                TriggerAlert(e, upper ? alertUpperDrawnLine : alertLowerDrawnLine, w);
                 set = 0;
             }
         }
@@ -146,10 +146,10 @@ void TestLineAlerts(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t yC, int
     if (sar && sar->series[0] && sarBar >= 1) {
         float stop = SeriesAt(sar, 0, sarBar);
         if (upper && sar->overlayState != 1 && stop < b->high[n]) {
-            TriggerAlert(e, 14, w);
+            TriggerAlert(e, alertSAR, w);
             sar->overlayState = 1;
         } else if (lower && sar->overlayState != 2 && b->low[n] < stop) {
-            TriggerAlert(e, 14, w);
+            TriggerAlert(e, alertSAR, w);
             sar->overlayState = 2;
         }
     }
@@ -158,7 +158,7 @@ void TestLineAlerts(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t yC, int
         float was = SeriesAt(kelt, k, int16_t(n - 1)), now = SeriesAt(kelt, k, n);
         bool crossed = upper ? b->high[n - 1] < was && b->high[n] > now : b->low[n - 1] > was && b->low[n] < now;
         if (kelt->series[k] && crossed) {
-            TriggerAlert(e, 16, w);
+            TriggerAlert(e, alertKeltner, w);
             kelt->overlayState = 1;
         }
     }

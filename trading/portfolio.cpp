@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "database/listwindow.h"
 #include "database/series.h"
 #include "feed/requests.h"

@@ -304,7 +304,7 @@ void AutoChangeRelated(FSSpec oldSpec, FSSpec newSpec, int16_t row) {
         if (rec->chartStyle != kCompareStyle && rec->chartStyle != kRegressionStyle &&
             !SameFile(rec->fileSpec, oldSpec))
             return;
-        g.modifierMode = 1;
+        g.modifierMode = modeReplace;
         if (rec->windowKind == kindChart) {
             OSErr err = gWindowProcs.handleChartsMenu(newSpec, kChartsMenuID, int16_t(g.defaultChartStyle - 1), w);
             if (err && g.autoAdvance) g.autoAdvance = 0;

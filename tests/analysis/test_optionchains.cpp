@@ -6,7 +6,7 @@
 
 #include "analysis/optionchains.h"
 #include "analysis/optionmodel.h"
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "platform/datetime.h"
 #include "platform/quickdraw.h"
 #include "shell/find.h"

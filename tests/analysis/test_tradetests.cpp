@@ -1,7 +1,7 @@
 // Trading-test sections on blocks written here: the position line's columns, order and exit
 // lines, the money of futures-like kinds, the trade-management lines and their scores.
 #include "analysis/tradetests.h"
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "charts/drawnlines.h"
 #include "tests/analysis/report_fixture.h"
 

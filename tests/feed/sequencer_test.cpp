@@ -41,6 +41,48 @@ TEST_F(Sequencer, TickIdsRouteToTheirSlotOrAreDropped) {
     EXPECT_EQ(g.oddResponses, 0);
 }
 
+// Each band's first and last id, and the ids just outside, reach the owner the band names: a
+// router of the sequencer's own that moved an edge by one would route them elsewhere.
+TEST_F(Sequencer, IdsAtTheEdgesOfTheBandsReachTheirOwners) {
+    SecurityRec* rows[] = {nullptr, &Add(1, "IBM"), &Add(2, "MSFT", 1, 900), &Add(3, "GMA", 1, 901),
+                           &Add(4, "GMX", 1, 1000)};
+    const struct {
+        uint32_t id;
+        int row;  // 0: dropped
+    } ticks[] = {{0, 0},    {1, 1},    {900, 2},  {901, 3},  {1000, 4}, {1001, 0}, {7000, 0},
+                 {7001, 1}, {7900, 2}, {8000, 4}, {8001, 1}, {9000, 4}, {9001, 0}};
+    for (const auto& t : ticks) {
+        for (int r = 1; r <= 4; ++r) rows[r]->last = 10;
+        QueueTick(t.id, 10.5, 100, 600);
+        ProcessAmbrel();
+        for (int r = 1; r <= 4; ++r)
+            EXPECT_EQ(rows[r]->last == 10.5f, r == t.row) << "tick id " << t.id << ", row " << r;
+        EXPECT_EQ(g.ringCount, 0) << t.id;
+    }
+    const struct {
+        uint32_t id;
+        const char* symbol;  // "" when no row is told
+    } closed[] = {{0, ""}, {1, "IBM"}, {901, "GMA"}, {1000, "GMX"}, {1001, ""}, {4001, ""}};
+    for (const auto& c : closed) {
+        g.lastTickerMessage[0] = 0;
+        QueueBare(kFeedTickerClosed, c.id);
+        ProcessAmbrel();
+        const std::string told(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]);
+        EXPECT_EQ(told, *c.symbol ? std::string("Ticker Closed... ") + c.symbol : std::string()) << c.id;
+    }
+    const struct {
+        uint32_t id;
+        bool beeps;
+    } minutes[] = {{2000, false}, {2001, true}, {3000, true}, {3001, false}};
+    for (const auto& m : minutes) {
+        const int32_t before = KWBeepCount();
+        QueueBare(kFeedOneMinute, m.id);
+        ProcessAmbrel();
+        EXPECT_EQ(KWBeepCount() - before, m.beeps ? 5 : 0) << m.id;
+        EXPECT_EQ(g.ringCount, 0) << m.id;
+    }
+}
+
 TEST_F(Sequencer, AOneMinuteReplyOfTheBeepBandBeepsFiveTimes) {
     Add(1, "IBM");
     int32_t before = KWBeepCount();

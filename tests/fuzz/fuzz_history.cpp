@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint8_t* slot = g.responseRing[g.ringWrite];
         std::memset(slot, 0, kFeedReplySize);
         uint16_t type = kFeedHistory;
-        uint32_t id = 5001 + (n > 0 ? data[at] % 2 : 0) * 1000;  // a plain entry or a chain value
+        uint32_t id = n > 0 && data[at] % 2 ? 5905 : 5001;  // a plain entry or a chain value (chain A, value 1)
         std::memcpy(slot, &type, 2);
         std::memcpy(slot + 4, &id, 4);
         std::memcpy(slot + 8, data + at, size_t(n));

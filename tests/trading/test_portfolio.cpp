@@ -1,6 +1,6 @@
 // The portfolio manager's list: order rows, position rows with their profits, the totals, the
 // live row after a trade without a rebuild, the faces, and grabs of the dialog to look at.
-#include "analysis/services.h"
+#include "foundation/moneytext.h"
 #include "foundation/strings.h"
 #include "tests/trading/trading_fixture.h"
 #include "trading/orderentry.h"

@@ -1,25 +1,24 @@
 // Reads every quoted #include of the program's layer folders and fails, naming the file and
-// line, where a layer includes a header of a layer above it. The order is the one the CMake
-// targets link in; a folder outside it (tools, tests, bench) is not checked.
+// line, where a layer includes a header of a layer above it. The layers come on the command
+// line lowest first, from the build's one list of them; a folder outside it (tools, tests,
+// bench) is not checked.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kLayers = {"platform", "records", "foundation", "database",
-                                                      "ui",       "charts",  "studies",    "analysis",
-                                                      "feed",     "trading", "shell",      "app"};
+std::vector<std::string> gLayers;  // lowest first
 
 int Rank(std::string_view folder) {
-    auto it = std::find(kLayers.begin(), kLayers.end(), folder);
-    return it == kLayers.end() ? -1 : int(it - kLayers.begin());
+    auto it = std::find(gLayers.begin(), gLayers.end(), folder);
+    return it == gLayers.end() ? -1 : int(it - gLayers.begin());
 }
 
 // The folder named by `#include "folder/..."` on this line, empty for any other line.
@@ -38,14 +37,15 @@ std::string IncludedFolder(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orravel-layercheck SOURCE_ROOT\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: orravel-layercheck SOURCE_ROOT LAYER... (lowest first)\n");
         return 2;
     }
     fs::path root = argv[1];
+    gLayers.assign(argv + 2, argv + argc);
     int faults = 0, files = 0;
-    for (std::string_view layer : kLayers) {
-        fs::path dir = root / std::string(layer);
+    for (const std::string& layer : gLayers) {
+        fs::path dir = root / layer;
         if (!fs::is_directory(dir)) continue;
         int own = Rank(layer);
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                 std::string folder = IncludedFolder(line);
                 if (Rank(folder) > own) {
                     std::printf("%s:%d: %s includes the higher layer %s\n", fs::relative(entry.path(), root).c_str(), n,
-                                std::string(layer).c_str(), folder.c_str());
+                                layer.c_str(), folder.c_str());
                     ++faults;
                 }
             }

@@ -1,14 +1,15 @@
 # A database file that includes a shell header must make the layer check fail and name it;
 # the same tree with the include pointing down must pass.
+string(REPLACE "," ";" layers "${LAYERS}")
 file(REMOVE_RECURSE ${SCRATCH})
 file(WRITE ${SCRATCH}/database/bad.cpp "#include \"platform/types.h\"\n  #  include \"shell/mainloop.h\"\n")
 file(WRITE ${SCRATCH}/shell/mainloop.h "#include \"database/bad.h\"\n")
-execute_process(COMMAND ${CHECK} ${SCRATCH} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+execute_process(COMMAND ${CHECK} ${SCRATCH} ${layers} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(rc EQUAL 0 OR NOT out MATCHES "database/bad.cpp:2: database includes the higher layer shell")
   message(FATAL_ERROR "planted upward include not reported (status ${rc}):\n${out}")
 endif()
 file(WRITE ${SCRATCH}/database/bad.cpp "#include \"platform/types.h\"\n")
-execute_process(COMMAND ${CHECK} ${SCRATCH} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+execute_process(COMMAND ${CHECK} ${SCRATCH} ${layers} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "a tree with only downward includes failed:\n${out}")
 endif()
