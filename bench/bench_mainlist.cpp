@@ -50,9 +50,9 @@ struct MainFixture {
         block->currentRow = 705;
         for (int i = 1; i <= 1500; ++i) {
             SecurityRec& e = block->entries[i];
-            SetP(e.cells[0], "SYM" + std::to_string(i));
+            SetP(e.cells[kCellSymbol], "SYM" + std::to_string(i));
             for (int k = 1; k < 13; ++k) SetP(e.cells[k], std::to_string(100 + i % 97) + ".25");
-            SetP(e.cells[11], "A security with a long name " + std::to_string(i));
+            SetP(e.cells[kCellName], "A security with a long name " + std::to_string(i));
             e.last = e.high = float(i % 3);
             e.low = 0;
             e.netChange = float(i % 2 ? 1 : -1);

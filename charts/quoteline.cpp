@@ -74,7 +74,7 @@ void UpdateQuoteLine(SecurityRec* entry, KWWindowRec* c, WindowRef window) {
     FontInfo fi;
     GetFontInfo(&fi);
     Rect row{top, 3, int16_t(top + rowHeight), width};
-    DrawInRow(entry->cells[0], row, fi.ascent, true);
+    DrawInRow(entry->cells[kLiveTime], row, fi.ascent, true);
     int16_t bottom = row.bottom;
     row.left = 8;
     for (int n = 0; n < count; ++n) {

@@ -240,10 +240,19 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         const ChartHomes charts = ChartHomesOf(main);
         int16_t row = 0;
         KWBeginFolderRun(list.parID);
+        // Events are let through before the first entry and then once a tick: a key or a click
+        // waits at most a sixtieth of a second, and a long list is not read at the pace of the
+        // event loop's passes.
+        bool polled = false;
+        uint32_t polledAt = 0;
         for (const auto& name : names) {
-            if (gListServices.progressEvent(kListReadEventMask)) {
-                report->cancelled = true;
-                break;
+            if (!polled || TickCount() != polledAt) {
+                polled = true;
+                polledAt = TickCount();
+                if (gListServices.progressEvent(kListReadEventMask)) {
+                    report->cancelled = true;
+                    break;
+                }
             }
             g.curName[0] = uint8_t(name.size());
             std::memcpy(g.curName + 1, name.data(), name.size());

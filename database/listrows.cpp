@@ -19,6 +19,7 @@
 #include "records/rankcodes.h"
 #include "records/windowrec.h"
 #include "platform/pstring.h"
+#include "platform/quickdraw.h"
 #include "records/resourceids.h"
 
 namespace {
@@ -71,14 +72,14 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
     int16_t f = rec->priceFormat;
     int o = 0;
     if (!g.quoteMonitorOn) {
-        CopyPStrings(rec->symbol, cells[0]);
+        CopyPStrings(rec->symbol, cells[kCellSymbol]);
     } else {
-        if (rec->lastTradeMinute == 0) SetPString(cells[0], quiet ? "" : "00:00");
-        CopyPStrings(g.listShowsNames == 1 ? rec->name : rec->symbol, cells[1]);
+        if (rec->lastTradeMinute == 0) SetPString(cells[kLiveTime], quiet ? "" : "00:00");
+        CopyPStrings(g.listShowsNames == 1 ? rec->name : rec->symbol, cells[kLiveSymbol]);
         o = 1;
     }
     if (rec->kind == kKindNoBars) {
-        SetPString(cells[1], "---");
+        SetPString(cells[kCellLast], "---");
         for (int k = 1; k <= 11; ++k) {
             CopyPStrings(cells[k], cells[k + 1]);
             PadLeft(cells[k], int16_t(columnWidths[k] - 3));
@@ -102,13 +103,33 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]) {
             Whole(rec->bidSize, cells[o + 11]);
             Whole(rec->askSize, cells[o + 12]);
         } else {
-            Whole(rec->openInterest, cells[8]);
-            Price(rec->yearHigh, f, cells[9]);
-            Price(rec->yearLow, f, cells[10]);
-            cells[12][0] = 0;
+            Whole(rec->openInterest, cells[kCellOpenInterest]);
+            Price(rec->yearHigh, f, cells[kCellYearHigh]);
+            Price(rec->yearLow, f, cells[kCellYearLow]);
+            cells[kCellRank][0] = 0;
         }
     }
-    if (!g.feedConnected && !g.quoteMonitorOn) SetNameCell(*rec, cells[11]);
+    if (!g.feedConnected && !g.quoteMonitorOn) SetNameCell(*rec, cells[kCellName]);
+}
+
+int16_t GetCellFace(const SecurityRec& rec, int cell, bool monitorOn, int16_t rankCode) {
+    if (cell < 0 || cell >= kListCellCount || rec.cells[cell][0] == 0) return normal;
+    bool b = false;
+    if (!monitorOn) {
+        b = (cell == kCellHigh && rec.last == rec.high) || (cell == kCellLow && rec.last == rec.low) ||
+            (cell == kCellOpen && rec.last == rec.open);
+    } else {
+        b = (cell == kLiveHigh && rec.last == rec.high) || (cell == kLiveLow && rec.last == rec.low) ||
+            (cell == kLiveBid && rec.last == rec.bid) || (cell == kLiveAsk && rec.last == rec.ask) ||
+            (cell == kLiveAlert &&
+             ((rankCode == 304 && rec.high >= rec.upperAlert) || (rankCode == 305 && rec.low <= rec.lowerAlert)));
+    }
+    return b ? int16_t(bold) : int16_t(normal);
+}
+
+bool CellMayBeBold(int cell, bool monitorOn) {
+    if (!monitorOn) return cell == kCellHigh || cell == kCellLow || cell == kCellOpen;
+    return cell == kLiveHigh || cell == kLiveLow || cell == kLiveBid || cell == kLiveAsk || cell == kLiveAlert;
 }
 
 void SetNameCell(const SecurityRec& rec, Str255 cell) {
@@ -295,7 +316,7 @@ void ToggleSymbols(KWWindowRec* main) {
     bool toSymbols = g.listShowsNames == 1;
     for (int i = 1; i <= block->entryCount; ++i) {
         SecurityRec& e = block->entries[i];
-        Leftstr(toSymbols ? e.symbol : e.name, e.cells[1], int16_t(n));
+        Leftstr(toSymbols ? e.symbol : e.name, e.cells[kLiveSymbol], int16_t(n));
     }
     g.listShowsNames = toSymbols ? 0 : 1;
     gListServices.forceRedraw(g.mainWindow);

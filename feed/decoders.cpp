@@ -133,7 +133,7 @@ void RefuseSymbol(SecurityRec* e) {
     } else {
         e->symbol[1] = '!';
     }
-    std::memcpy(e->cells[1], e->symbol, size_t(e->symbol[0]) + 1);
+    std::memcpy(e->cells[kLiveSymbol], e->symbol, size_t(e->symbol[0]) + 1);
 }
 
 void ForgetCorrections() { std::memset(gCorrectionAsked, 0, sizeof gCorrectionAsked); }

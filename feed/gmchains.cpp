@@ -15,16 +15,6 @@
 #include "records/securityrec.h"
 
 namespace {
-enum : int16_t {
-    kLastCell = 2,
-    kNetCell = 3,
-    kPercentCell = 4,
-    kHighCell = 5,
-    kLowCell = 6,
-    kOpenCell = 7,
-    kVolumeCell = 8
-};
-
 // The whole part of a value as the row shows it; a value the cell cannot hold shows nothing.
 void WholeCell(float v, Str255 cell) {
     if (!std::isfinite(v) || std::fabs(v) >= 2147483647.0f) {
@@ -51,30 +41,30 @@ int16_t ConvertGM(SecurityRec* e) {
     switch (fdRouteRequestId(id).value) {
         case 0:
             e->open = v;
-            WholeCell(e->open, e->cells[kOpenCell]);
+            WholeCell(e->open, e->cells[kLiveOpen]);
             break;
         case 1:
             e->high = v;
-            WholeCell(e->high, e->cells[kHighCell]);
+            WholeCell(e->high, e->cells[kLiveHigh]);
             break;
         case 2:
             e->last = v * 100;
-            WholeCell(e->last, e->cells[kLastCell]);
+            WholeCell(e->last, e->cells[kLiveLast]);
             break;
         default: {
             const float volume = v * 100;
             e->volume = std::isfinite(volume) && std::fabs(volume) < 2147483647.0f ? int32_t(volume) : 0;
-            NumToString(e->volume, e->cells[kVolumeCell]);
+            NumToString(e->volume, e->cells[kLiveVolume]);
             if (e->open != 0 && e->high != 0 && e->volume != 0 && e->last != 0) {
                 e->low = (e->open / e->high) / (e->last / float(e->volume));
                 char text[32];
                 std::snprintf(text, sizeof text, "%.2f", double(e->low));
-                SetPString(e->cells[kLowCell], text);
+                SetPString(e->cells[kLiveLow], text);
             }
             next = id - 3;
             e->netChange = 0;
-            SetPString(e->cells[kNetCell], "---");
-            SetPString(e->cells[kPercentCell], "---");
+            SetPString(e->cells[kLiveNetChange], "---");
+            SetPString(e->cells[kLivePercent], "---");
             result = 1;
             break;
         }

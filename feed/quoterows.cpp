@@ -8,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "database/listrows.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -63,10 +64,10 @@ Rect CellRect(const KWWindowRec* main, int16_t column, int16_t bottom) {
     return Rect{int16_t(bottom - g.listMetrics[4]), c.left, bottom, c.right};
 }
 
-void Cell(const KWWindowRec* main, int16_t column, int16_t bottom, ConstStr255Param text, bool boldCell,
-          int16_t just = teFlushRight) {
+// A cell's rect erased and its text drawn in it, bold or plain.
+void DrawIn(const Rect& r, ConstStr255Param text, bool boldCell, int16_t just) {
     if (boldCell) TextFace(bold);
-    DoIt(CellRect(main, column, bottom), text, just);
+    DoIt(r, text, just);
     if (boldCell) TextFace(normal);
 }
 
@@ -163,20 +164,20 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
             it.area = r;
         }
     };
-    const int cells = std::min<int>(last - 1, 14);
+    const int cells = std::min<int>(last - 1, kLiveAlert);
+    const bool monitorOn = g.quoteMonitorOn;
+    const int16_t rank = main->listBlock->rankColumn;
     for (int k = 0; k < kItems; ++k)
         if (k < 1 || k > cells) set(out[k], Rect{0, 0, 0, 0}, nullptr, false, teFlushRight);
     for (int16_t k = 1; k <= cells; ++k) {
-        bool b = (k == 6 && e.last == e.high) || (k == 7 && e.last == e.low) || (k == 11 && e.last == e.bid) ||
-                 (k == 12 && e.last == e.ask);
+        const int cell = k - 1;
         Rect r = CellRect(main, k, bottom);
-        if (k == 2) r.left = int16_t(r.left + 2);
-        set(out[k], r, k == 2 ? e.cells[1] : e.cells[k - 1], k == 2 ? false : b, k <= 2 ? teFlushLeft : teFlushRight);
+        if (cell == kLiveSymbol) r.left = int16_t(r.left + 2);
+        set(out[k], r, e.cells[cell], GetCellFace(e, cell, monitorOn, rank) == bold,
+            cell <= kLiveSymbol ? teFlushLeft : teFlushRight);
     }
-    const uint8_t* alert = e.cells[kAlertTextCell];
-    int16_t rank = main->listBlock->rankColumn;
-    bool b = alert[0] != 0 && ((rank == 304 && e.high >= e.upperAlert) || (rank == 305 && e.low <= e.lowerAlert));
-    set(out[kAlertItem], CellRect(main, last, bottom), alert, b, teFlushRight);
+    set(out[kAlertItem], CellRect(main, last, bottom), e.cells[kLiveAlert],
+        GetCellFace(e, kLiveAlert, monitorOn, rank) == bold, teFlushRight);
     return cells;
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
@@ -293,6 +294,9 @@ RowPlace PlaceOf(const KWWindowRec* main, const RowDrawing& d, int16_t last) {
     return p;
 }
 
+// Draws an item as the whole row draws it.
+void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
+
 // Draws an item again on its own: its area erased, then as the whole row draws it.
 // The band above and the cell's rect within the clip are erased as one rect (its area).
 void Redraw(const Item& it) {
@@ -401,27 +405,9 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool moves
 
     Rect erase{d.top, 16, d.bottom, main->columnRects[last].right};
     EraseRect(&erase);
-    for (int16_t k = 1; k < last && k <= 14; ++k) {
-        bool b = (k == 6 && e.last == e.high) || (k == 7 && e.last == e.low) || (k == 11 && e.last == e.bid) ||
-                 (k == 12 && e.last == e.ask);
-        if (k == 2) {
-            Rect r = CellRect(main, k, d.bottom);
-            r.left = int16_t(r.left + 2);
-            DoIt(r, e.cells[1], teFlushLeft);
-        } else {
-            Cell(main, k, d.bottom, e.cells[k - 1], b, k == 1 ? teFlushLeft : teFlushRight);
-        }
-    }
+    for (int k = 1; k <= cells; ++k) Draw(items[k]);
     if (arrow) PlotIcon(&strip, arrow);
-    const uint8_t* alert = e.cells[kAlertTextCell];
-    Rect alertRect = CellRect(main, last, d.bottom);
-    if (alert[0] == 0) {
-        EraseRect(&alertRect);
-    } else {
-        int16_t rank = main->listBlock->rankColumn;
-        bool b = (rank == 304 && e.high >= e.upperAlert) || (rank == 305 && e.low <= e.lowerAlert);
-        Cell(main, last, d.bottom, alert, b);
-    }
+    Draw(items[kAlertItem]);  // an empty one erased again: it clears what its neighbours drew into it
     if (row == main->listBlock->currentRow) {
         Rect inv{int16_t(d.bottom - g.listMetrics[4]), 16, d.bottom, main->controlRect.right};
         InvertRect(&inv);
@@ -445,16 +431,19 @@ void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     // whose text is the same draws the pixels it has again, and is left; one that changed is
     // drawn and marked to be drawn whole the next time the row is, when the memory holds and
     // all it touches stays in its area.
-    RowMemo* memo = cells == 14 ? MemoFor(main, row, d, place, last) : nullptr;
+    const int16_t rank = main->listBlock->rankColumn;
+    constexpr int16_t first = kLiveBid + 1, end = kLiveAskSize + 1;  // the four columns
+    RowMemo* memo = cells == kLiveAlert ? MemoFor(main, row, d, place, last) : nullptr;
     bool changed[kItems] = {};
     bool partial = memo != nullptr;
-    for (int k = 11; k <= 14 && partial; ++k) {
+    for (int k = first; k <= end && partial; ++k) {
         changed[k] = Changed(memo->items[k], items[k]);
         partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
     }
-    for (int16_t k = 11; k <= 14; ++k) {
+    for (int16_t k = first; k <= end; ++k) {
         if (partial && !changed[k]) continue;
-        Cell(main, k, d.bottom, e.cells[k - 1], k == 11 ? e.last == e.bid : k == 12 && e.last == e.ask);
+        DrawIn(CellRect(main, k, d.bottom), e.cells[k - 1], GetCellFace(e, k - 1, g.quoteMonitorOn, rank) == bold,
+               teFlushRight);
         if (partial) {
             Remember(memo->items[k], items[k], true);
             memo->items[k].stale = true;

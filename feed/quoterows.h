@@ -8,8 +8,6 @@
 
 struct KWWindowRec;
 
-constexpr int kAlertTextCell = 14;  // the last column shows the last alert's text
-
 // icon: index into g.icons of the tick-direction arrow, or -1 for none. The newest-trade
 // marker moves to the row unless movesMarker is false (a breadth row's new values are no trade).
 void UpdateQuoteMonitor(KWWindowRec* mainRecord, int16_t row, int16_t icon, bool movesMarker = true);

@@ -68,7 +68,7 @@ void PriceCell(const SecurityRec* e, float v, Str255 cell) {
 }
 
 void TimeCell(SecurityRec* e) {
-    Str255& c = e->cells[0];
+    Str255& c = e->cells[kLiveTime];
     if (c[0] != 5 || c[3] != ':') {
         c[0] = 5;
         std::memcpy(c + 1, "00:00", 5);
@@ -103,7 +103,8 @@ void FollowPosition(SecurityRec* e) {
 void Ticker(const char* text, ConstStr255Param more, bool beep) { MessageTickerC(text, more, beep); }
 
 void QuoteBug(SecurityRec* e) {
-    if (e->listIndex >= 1 && e->listIndex <= 3) SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[3]);
+    if (e->listIndex >= 1 && e->listIndex <= 3)
+        SetBugString(e->netChange, int16_t(e->listIndex + 3), e->cells[kLiveNetChange]);
 }
 
 // The check that ends an automatic update runs once for it: the rebuild replies that still
@@ -139,17 +140,17 @@ void TickPath(Pass& p, int32_t slot) {
         } else {
             // A damaged size must not wrap the day's volume round to a negative figure.
             e->volume = int32_t(std::clamp<int64_t>(int64_t(e->volume) + e->tradeSize, INT32_MIN, INT32_MAX));
-            NumToString(e->volume, e->cells[8]);
-            NumToString(e->tradeSize, e->cells[9]);
+            NumToString(e->volume, e->cells[kLiveVolume]);
+            NumToString(e->tradeSize, e->cells[kLiveTradeSize]);
         }
-        PriceCell(e, e->last, e->cells[2]);
+        PriceCell(e, e->last, e->cells[kLiveLast]);
         float* lv = e->pivots;
         int16_t direction = -1;
         if (e->last != e->prevLast) {
             direction = e->last > e->prevLast ? 0 : 1;
             g.targetWindow = e->chartWindowChain ? e->chartWindowChain->window : nullptr;
             e->netChange = e->last - e->prevClose;
-            PriceCell(e, e->netChange, e->cells[3]);
+            PriceCell(e, e->netChange, e->cells[kLiveNetChange]);
             float& level = direction == 0 ? e->upperAlert : e->lowerAlert;
             bool crossed = level > 0 && (direction == 0 ? e->last > level : e->last < level);
             if (crossed) {
@@ -163,10 +164,10 @@ void TickPath(Pass& p, int32_t slot) {
             FollowPosition(e);
             if (direction == 0 && e->last > e->high) {
                 e->high = e->last;
-                PriceCell(e, e->high, e->cells[5]);
+                PriceCell(e, e->high, e->cells[kLiveHigh]);
                 if (e->low == 0 && !e->allowNegative) {
                     e->low = e->last;
-                    PriceCell(e, e->low, e->cells[6]);
+                    PriceCell(e, e->low, e->cells[kLiveLow]);
                 }
                 if (lv[3] > 0 && lv[3] < e->last) {
                     Alert(e, alertPivot3);
@@ -178,7 +179,7 @@ void TickPath(Pass& p, int32_t slot) {
                 }
             } else if (direction == 1 && (e->last < e->low || e->low == 0)) {
                 e->low = e->last;
-                PriceCell(e, e->low, e->cells[6]);
+                PriceCell(e, e->low, e->cells[kLiveLow]);
                 if (!e->allowNegative) {
                     if (lv[4] > 0 && e->last < lv[4]) {
                         Alert(e, alertPivot4);
@@ -191,11 +192,11 @@ void TickPath(Pass& p, int32_t slot) {
                 }
             }
             e->percentChange = e->prevClose == 0 ? 0.0f : e->netChange / e->prevClose * 100.0f;
-            FloatToString(e->percentChange, 2, e->cells[4]);
+            FloatToString(e->percentChange, 2, e->cells[kLivePercent]);
         }
         if (e->open == 0) {
             AdjustOpening(slot, e);
-            PriceCell(e, e->open, e->cells[7]);
+            PriceCell(e, e->open, e->cells[kLiveOpen]);
         }
         QuoteBug(e);
         if (visible) UpdateQuoteMonitor(p.main, row, direction);
@@ -210,10 +211,10 @@ void TickPath(Pass& p, int32_t slot) {
         if (e->chartWindowChain) gFeedLive.updateTheCharts(e, &p.turns);
         if (TickerWants(e)) UpdateTicker(e);
     } else if (r == 2) {
-        PriceCell(e, e->bid, e->cells[10]);
-        PriceCell(e, e->ask, e->cells[11]);
-        NumToString(e->bidSize, e->cells[12]);
-        NumToString(e->askSize, e->cells[13]);
+        PriceCell(e, e->bid, e->cells[kLiveBid]);
+        PriceCell(e, e->ask, e->cells[kLiveAsk]);
+        NumToString(e->bidSize, e->cells[kLiveBidSize]);
+        NumToString(e->askSize, e->cells[kLiveAskSize]);
         if (visible) UpdateBidAskMonitor(p.main, row);
         p.block->lastQuotedRow = row;
         if (e->chartWindowChain) CheckQuoteLine(e);

@@ -246,27 +246,32 @@ void LiveCells(ListBlock* block) {
         SecurityRec& e = block->entries[row];
         e.bid = e.ask = 0;
         e.bidSize = e.askSize = 0;
-        for (int c = 8; c <= 13; ++c) {
+        for (int c = kLiveVolume; c <= kLiveAskSize; ++c) {
             bool noBars = e.kind == kKindNoBars || e.kind == kKindSpread;
-            const uint8_t* t = (noBars && c <= 12) || (quiet && c == 8) ? e.cells[7] : quiet ? kNone : kZero;
+            const uint8_t* t = (noBars && c <= kLiveBidSize) || (quiet && c == kLiveVolume) ? e.cells[kCellVolume]
+                               : quiet                                                      ? kNone
+                                                                                            : kZero;
             std::memmove(e.cells[c], t, size_t(t[0]) + 1);
         }
-        for (int c = 7; c >= 1; --c) std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
+        // The offline cells from the symbol to the volume move one on, to the live ones.
+        for (int c = kLiveOpen; c >= kLiveSymbol; --c)
+            std::memcpy(e.cells[c], e.cells[c - 1], size_t(e.cells[c - 1][0]) + 1);
         // No trade yet, on any clock: not midnight in Eastern time shown as local time.
-        SetPString(e.cells[0], quiet ? "" : "00:00");
+        SetPString(e.cells[kLiveTime], quiet ? "" : "00:00");
     }
 }
 
 void NormalCells(ListBlock* block) {
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row) {
         SecurityRec& e = block->entries[row];
-        for (int c = 1; c <= 7; ++c) std::memcpy(e.cells[c], e.cells[c + 1], size_t(e.cells[c + 1][0]) + 1);
-        NumToString(e.openInterest, e.cells[8]);
-        FloatToString(e.yearHigh, e.priceFormat, e.cells[9]);
-        FloatToString(e.yearLow, e.priceFormat, e.cells[10]);
-        std::memcpy(e.cells[12], e.cells[14], size_t(e.cells[14][0]) + 1);
-        SetNameCell(e, e.cells[11]);  // as the list set it before the session, not flushed right
-        std::memcpy(e.cells[0], e.symbol, size_t(e.symbol[0]) + 1);
+        for (int c = kCellLast; c <= kCellVolume; ++c)
+            std::memcpy(e.cells[c], e.cells[c + 1], size_t(e.cells[c + 1][0]) + 1);
+        NumToString(e.openInterest, e.cells[kCellOpenInterest]);
+        FloatToString(e.yearHigh, e.priceFormat, e.cells[kCellYearHigh]);
+        FloatToString(e.yearLow, e.priceFormat, e.cells[kCellYearLow]);
+        std::memcpy(e.cells[kCellRank], e.cells[kLiveAlert], size_t(e.cells[kLiveAlert][0]) + 1);
+        SetNameCell(e, e.cells[kCellName]);  // as the list set it before the session, not flushed right
+        std::memcpy(e.cells[kCellSymbol], e.symbol, size_t(e.symbol[0]) + 1);
     }
     g.listShowsNames = 0;
 }
@@ -322,7 +327,7 @@ void EndLiveDisplay(KWWindowRec* main) {
     for (int16_t row = 1; row <= block->entryCount && row < kListEntryCount; ++row)
         if (SecurityRec& e = block->entries[row]; e.kind == kKindNoBars || e.kind == kKindSpread) {
             NewSetList(&e, block->columnWidths, e.cells);
-            SetNameCell(e, e.cells[11]);
+            SetNameCell(e, e.cells[kCellName]);
         }
     if (!g.quitRequested) Retitle(main);         // no session's word is left in the title
     NewSetMainLables(block, main->columnRects);  // the normal labels; 13 columns

@@ -74,15 +74,15 @@ void UpdateTicker(SecurityRec* e) {
     TextFace(e->last == e->high || e->last == e->low ? bold : normal);
     const Rect& r = g.tickerBounds;
     int16_t y = int16_t(r.bottom - 2);
-    ScrollIn(r, e->cells[1], 3, y);
-    if (e->cells[8][0] > 0 && e->cells[8][1] != '0') {
+    ScrollIn(r, e->cells[kLiveSymbol], 3, y);
+    if (e->cells[kLiveVolume][0] > 0 && e->cells[kLiveVolume][1] != '0') {
         TextSize(9);
-        ScrollIn(r, e->cells[8], 9, int16_t(r.bottom - 1));
+        ScrollIn(r, e->cells[kLiveVolume], 9, int16_t(r.bottom - 1));
         DrawChar('s');
         TextSize(10);
     }
     if (e->netChange < 0) Fore(kFallingColor);
-    ScrollIn(r, e->cells[2], 6, y);
+    ScrollIn(r, e->cells[kLiveLast], 6, y);
     Fore(1);
     TextFace(normal);
     SetPort(saved);

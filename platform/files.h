@@ -105,6 +105,7 @@ bool KWOpenedFileIs(int16_t refNum, const FSSpec* spec);
 // once at the start, not at every KWOpenEntryDF. An exchange through the platform ends the run.
 void KWBeginFolderRun(int32_t dirID);
 void KWEndFolderRun();
+bool KWInFolderRun();  // between the two
 // The data part's length as it was when it opened: GetEOF without asking the system again.
 [[nodiscard]] OSErr KWOpenedLength(int16_t refNum, int32_t* length);
 // Reads `length` bytes at `offset` (KWReadAt's results in *err, the bytes that came in *got)

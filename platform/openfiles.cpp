@@ -282,6 +282,7 @@ void KWBeginFolderRun(int32_t dirID) {
 }
 
 void KWEndFolderRun() { gRunFolder.clear(); }
+bool KWInFolderRun() { return !gRunFolder.empty(); }
 
 OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
     *refNum = 0;

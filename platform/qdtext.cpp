@@ -267,6 +267,10 @@ bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* i
     bool solid = true;  // only the pen's colour and the page: no blended pixels
     for (int y = 0; y < height; ++y) {
         const QRgb* row = bits + stride * y;
+        // Most rows of the scratch are page only: told at once, a vector of pixels at a time.
+        QRgb inked = 0;
+        for (int x = 0; x < width; ++x) inked |= row[x] ^ white;
+        if (inked == 0) continue;
         for (int x = 0; x < width; ++x) {
             if (row[x] == white) continue;
             solid = solid && row[x] == black;

@@ -84,8 +84,12 @@ namespace {
     if (OSErr err = ParseMap(map.data(), mapLen, dataLen, &f->attrs, &refs)) return err;
     f->dataOffset = dataOff;
     f->dataLength = dataLen;
+    KW_ASSERT(f->entries.empty());  // the block is the only one the entries point into
+    f->mapEntries.reset(new ResourceEntry[refs.size()]);
+    f->entries.reserve(refs.size());
+    ResourceEntry* block = f->mapEntries.get();
     for (MapRef& r : refs) {
-        auto e = std::make_unique<ResourceEntry>();
+        EntryPtr e(block++, EntryDelete{false});
         e->file = f;
         e->type = r.type;
         e->id = r.id;

@@ -232,7 +232,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
         gResErr = addResFailed;
         return;
     }
-    auto e = std::make_unique<ResourceEntry>();
+    EntryPtr e(new ResourceEntry);
     e->file = f;
     e->type = type;
     e->id = id;

@@ -110,6 +110,9 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
 }
 
 void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
+    // A list's read opens each entry's sidecar once: a long list's snapshots would only push
+    // out one another and those of the files a chart opens again and again.
+    if (KWInFolderRun()) return;
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;

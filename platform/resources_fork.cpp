@@ -28,6 +28,14 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
     uint32_t nTypes = rawTypes == kStoredNone ? 0 : uint32_t(rawTypes) + 1;
     if (typeList + kTypeCountSize + uint64_t(nTypes) * kTypeEntrySize > mapLen) return mapReadErr;
     std::vector<uint64_t> seen;  // every key once: a second reference of one is damage
+    size_t total = 0;
+    for (uint32_t t = 0; t < nTypes; ++t) {
+        const uint16_t rawCount = GetU16BE(map + typeList + kTypeCountSize + t * kTypeEntrySize + kTypeEntryCountAt);
+        total += rawCount == kStoredNone ? 0 : size_t(rawCount) + 1;
+    }
+    total = std::min<size_t>(total, mapLen / kRefSize);  // more is damage, found below
+    refs->reserve(total);
+    seen.reserve(total);
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint8_t* te = map + typeList + kTypeCountSize + t * kTypeEntrySize;
         ResType type = GetU32BE(te + kTypeEntryTypeAt);

@@ -71,6 +71,16 @@ struct ResourceEntry {
     std::vector<uint8_t> ownData;
 };
 
+// The entries of a map read from disk share one block, made in one allocation with the file;
+// an entry added later is allocated on its own.
+struct EntryDelete {
+    bool own = true;
+    void operator()(ResourceEntry* e) const {
+        if (own) delete e;
+    }
+};
+using EntryPtr = std::unique_ptr<ResourceEntry, EntryDelete>;
+
 struct ResFile {
     int16_t refNum = 0;
     std::string dataPath;       // the data file whose sidecar holds the fork ("" for a plain fork)
@@ -91,7 +101,8 @@ struct ResFile {
     uint64_t snapshot = 0;                  // the generation of the snapshot that holds `head` too, or 0
     kwres::Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
     uint64_t snapshotDrops = 0;
-    std::vector<std::unique_ptr<ResourceEntry>> entries;  // file order
+    std::unique_ptr<ResourceEntry[]> mapEntries;  // the block of the entries read from the map
+    std::vector<EntryPtr> entries;                // file order
     RefIndex index;
 };
 

@@ -48,6 +48,48 @@ constexpr int kHistoryBufferSize = 13316;  // receive buffer of a running histor
 constexpr int16_t kKindUnknown = 0, kKindStock = 1, kKindFuture = 2, kKindFutureOption = 3, kKindIndex = 4,
                   kKindFund = 5, kKindOption = 6, kKindGeneralMarket = 7, kKindNoBars = 8, kKindSpread = 9;
 
+// The cells of a main-list row, by what each shows. Column k of a row shows cell k - 1 in both
+// column sets: the offline set of 13 columns, and the live set of 15 while the quote monitor is
+// on. While the feed is connected with the monitor off, the offline cells 8..12 hold the trade
+// size, bid, ask, bid size and ask size in that order.
+enum ListCell : int {
+    // the offline set
+    kCellSymbol = 0,
+    kCellLast,
+    kCellNetChange,
+    kCellPercent,
+    kCellHigh,
+    kCellLow,
+    kCellOpen,
+    kCellVolume,
+    kCellOpenInterest,
+    kCellYearHigh,
+    kCellYearLow,
+    kCellName,
+    kCellRank,  // 12
+
+    // the live set
+    kLiveTime = 0,  // of the last trade
+    kLiveSymbol,    // or the name
+    kLiveLast,
+    kLiveNetChange,
+    kLivePercent,
+    kLiveHigh,
+    kLiveLow,
+    kLiveOpen,
+    kLiveVolume,
+    kLiveTradeSize,
+    kLiveBid,
+    kLiveAsk,
+    kLiveBidSize,
+    kLiveAskSize,
+    kLiveAlert,  // 14: the text of the last alert
+
+    kListCellCount = 20  // cells held; a set uses 13 or 15 of them
+};
+// The session start moves the offline cells from the symbol to the volume one on, to the live ones.
+static_assert(kCellRank == 12 && kLiveAlert == 14 && kLiveVolume == kCellVolume + 1);
+
 struct SecurityRec {
     Str32 name;           // security name, also its data file's name
     Str15 symbol;         // feed notation; a leading '!' marks a symbol the server refused
@@ -81,9 +123,10 @@ struct SecurityRec {
     uint8_t allowNegative;    // prices may be zero, negative or jump
     float stockAlerts[50];    // analysis values ('aprf' 128)
     int16_t alertExtras[50];  // analysis scores ('aprf' 129)
-    Str255 cells[20];         // formatted cells of the row (0..14 used)
-    Str255 rowLine;           // the row as one fixed-width line
-    uint8_t alwaysOnTicker;   // every trade goes to the ticker past its filters
+    // formatted cells of the row (0..14 used, by ListCell)
+    Str255 cells[kListCellCount];
+    Str255 rowLine;          // the row as one fixed-width line
+    uint8_t alwaysOnTicker;  // every trade goes to the ticker past its filters
     float prevClose;
     int16_t lastTradeMinute;  // minute of the day of the last live trade (0 = none)
     float prevLast;           // last price before the latest live trade
@@ -194,7 +237,7 @@ enum SecurityRecOffset : int32_t {
 static_assert(kSRMinuteBar + kBarRecordStoredSize == kSRTickRing);
 static_assert(kSRTickRing + kTickRingStoredSize == kSRSlot);
 static_assert(kSRHistoryBuffer + 4 == kSecurityRecStoredSize);
-static_assert(kSRCells + 20 * 256 == kSRRowLine);
+static_assert(kSRCells + kListCellCount * 256 == kSRRowLine);
 
 constexpr int kListEntryCount = 1502;  // entry 0 holds the labels; 1..1500 securities
 constexpr int kListMaxSecurities = 1500;

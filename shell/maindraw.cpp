@@ -10,6 +10,7 @@
 #include "ui/windows.h"
 #include "analysis/calculator.h"
 #include "analysis/statistics.h"
+#include "database/listrows.h"
 #include "charts/datalist.h"
 #include "charts/drawnlines.h"
 #include "charts/graph.h"
@@ -69,17 +70,12 @@ void DrawRow(KWWindowRec* main, int16_t row, int16_t y, bool full, bool markCurr
     const int16_t n = ColumnCount();
     Fore(e.netChange >= 0 ? g.listColors[2] : g.listColors[3]);
     Back(row % 2 == 0 ? g.listColors[1] : g.listColors[0]);
-    const int16_t highCol = live ? 6 : 5, lowCol = live ? 7 : 6, openCol = live ? 8 : 7;
     const int16_t top = int16_t(y - g.listMetrics[4]);
     for (int16_t k = 1; k <= n; ++k) {
         Rect box{top, rects[k].left, y, int16_t(rects[k].right + (full ? 1 : 0))};
         if (k == 1 && live && full) box.right = int16_t(rects[k].right + 2);
         const uint8_t* text = e.cells[k - 1];
-        int16_t face = normal;
-        if ((k == highCol && e.last == e.high) || (k == lowCol && e.last == e.low) ||
-            (k == openCol && e.last == e.open))
-            face = bold;
-        TextFace(face);
+        TextFace(GetCellFace(e, k - 1, live, block->rankColumn));
         int16_t just = teFlushRight;
         if (k == 1) {
             just = teFlushLeft;
@@ -121,7 +117,7 @@ struct ColumnPlacing {
 };
 ColumnPlacing PlacingOf(int16_t k, int16_t n, bool live) {
     if (k == 1) return {0, 0, false};
-    const bool bold = k == (live ? 6 : 5) || k == (live ? 7 : 6) || k == (live ? 8 : 7);
+    const bool bold = CellMayBeBold(k - 1, live);
     if (live) return {int16_t(k == 2 ? 2 : -1), 3, bold};
     if (k == n - 1) return {0, 12, false};  // the name: left, its label 12 pixels in
     if (k == n) return {-1, 0, false};
@@ -206,23 +202,23 @@ void WriteMainHeader(KWWindowRec* main) {
         int first = std::max<int>(block->leftChar, 1) + 1;
         const uint8_t* line = labels.rowLine;
         if (first <= line[0]) DrawText(line + 1, int16_t(first - 1), int16_t(line[0] - first + 1));
-    } else if (!g.quoteMonitorOn) {
-        Box(labels.cells[1], rects[1], teFlushLeft);
-        for (int k = 2; k <= n - 2; ++k) {
-            Rect r = rects[k];
-            r.right = int16_t(r.right - 3);
-            Box(labels.cells[k], r, teFlushRight);
-        }
-        Rect r = rects[n - 1];
-        r.left = int16_t(r.left + 12);
-        Box(labels.cells[n - 1], r, teFlushLeft);
-        Box(labels.cells[n], rects[n], teFlushRight);
     } else {
-        Box(labels.cells[1], rects[1], teFlushLeft);
-        for (int k = 2; k <= n; ++k) {
+        // Label k is entry 0's cell k. The first stands left in its whole rectangle; the
+        // offline set's name label stands left 12 pixels in and its rank label right in its
+        // whole rectangle; every other label right, 3 pixels in.
+        const bool live = g.quoteMonitorOn;
+        for (int k = 1; k <= n; ++k) {
             Rect r = rects[k];
-            r.right = int16_t(r.right - 3);
-            Box(labels.cells[k], r, teFlushRight);
+            int16_t just = teFlushRight;
+            if (k == 1) {
+                just = teFlushLeft;
+            } else if (!live && k == n - 1) {
+                r.left = int16_t(r.left + 12);
+                just = teFlushLeft;
+            } else if (live || k < n) {
+                r.right = int16_t(r.right - 3);
+            }
+            Box(labels.cells[k], r, just);
         }
     }
     Back(kMargin);

@@ -76,7 +76,7 @@ void TriggerAlert(SecurityRec* e, int16_t kind, WindowRef window) {
             if (chart && chart != front) KWSelectWindow(chart);
         }
     }
-    Str255& text = e->cells[kLastAlertCell];
+    Str255& text = e->cells[kLiveAlert];
     GetIndString(text, kAlertTextsID, kind);
     AlertSoundProc(AlertSoundFor(e, kind));
     if (kind == alertCandle) return;

@@ -16,7 +16,6 @@ constexpr int16_t kCandleNamesID = 208;  // STR#: candle-pattern names by code
 constexpr int16_t kAlertsDialogID = 213;
 constexpr int16_t kAlertSoundsDialogID = 299;
 constexpr int16_t kAlertSoundsResID = 2015;  // 'GNRL' in the preferences file
-constexpr int16_t kLastAlertCell = 14;       // the quote monitor's last column shows the alert
 
 // The sound alert kind plays for the entry: its own for kinds 1 and 2, else the table's
 // (kinds 10 and above share entry 10).

@@ -85,19 +85,19 @@ void ScrollPriceIn(const SecurityRec* e, const KWWindowRec* c) {
     if (EmptyRect(&r)) return;
     PmBackColor(0);
     PmForeColor(e->prevLast <= e->last ? 1 : 35);
-    if (e->cells[8][0] > 0 && e->cells[8][1] != '0') {
+    if (e->cells[kLiveVolume][0] > 0 && e->cells[kLiveVolume][1] != '0') {
         TextSize(9);
-        int16_t w = StringWidth(e->cells[8]);
+        int16_t w = StringWidth(e->cells[kLiveVolume]);
         ScrollRect(&r, int16_t(-(9 + w)), 0, nullptr);
         MoveTo(int16_t(r.right - 9 - w), int16_t(r.bottom - 1));
-        DrawString(e->cells[8]);
+        DrawString(e->cells[kLiveVolume]);
         DrawChar('s');
         TextSize(10);
     }
-    int16_t w = StringWidth(e->cells[2]);
+    int16_t w = StringWidth(e->cells[kLiveLast]);
     ScrollRect(&r, int16_t(-(6 + w)), 0, nullptr);
     MoveTo(int16_t(r.right - 6 - w), int16_t(r.bottom - 2));
-    DrawString(e->cells[2]);
+    DrawString(e->cells[kLiveLast]);
     KWPmBackColor(g.elemColor[0]);
 }
 

@@ -1112,7 +1112,7 @@ TEST_F(ChartsOpen, QuoteBugColoursByChange) {
     g.palette = big;
     for (int i = 1; i <= 3; ++i) {
         SecurityRec& e = block->entries[i];
-        std::memcpy(e.cells[0],
+        std::memcpy(e.cells[kLiveTime],
                     "\x05"
                     "15:31",
                     6);  // the live layout's time column

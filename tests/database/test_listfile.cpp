@@ -7,6 +7,7 @@
 #include "database/listfile.h"
 #include "platform/alerts.h"
 #include "platform/resources.h"
+#include "platform/ticks.h"
 #include "foundation/resfile.h"
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -330,4 +331,43 @@ TEST_F(ListFileTest, AListReadAgainSeesWhatChangedInItsFiles) {
     EXPECT_EQ(e[3].last, 17.25f);
     EXPECT_EQ(e[4].last, 14.0f);
     KWDropKeptFiles("");
+}
+
+namespace {
+int gReadPolls = 0;
+int16_t gStopAtPoll = 0;  // the poll that answers a cancel, 0 for none
+}  // namespace
+
+// The read lets events through before its first entry and then once a tick, not once an entry;
+// a cancel answered at the first poll still stops it before any entry is made.
+TEST_F(ListFileTest, AReadPollsEventsOnceATickAndStillStopsAtACancel) {
+    const int kEntries = 60;
+    auto v = ListHeader(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        MakeDataFile(home, name);
+        AddListRecord(v, name);
+    }
+    FSSpec list = WriteListFile(home, "Polled", v);
+    auto saved = gListServices.progressEvent;
+    gListServices.progressEvent = [](uint16_t) { return int16_t(++gReadPolls == gStopAtPoll ? errStopped : 0); };
+    gReadPolls = 0;
+    gStopAtPoll = 0;
+    ListFileReport report;
+    const uint32_t before = TickCount();
+    OSErr err = ReadListInto(list, main.rec.get(), &report);
+    const uint32_t ticks = TickCount() - before;
+    EXPECT_EQ(err, noErr);
+    EXPECT_EQ(main.block->entryCount, kEntries);
+    EXPECT_GE(gReadPolls, 1);
+    EXPECT_LE(uint32_t(gReadPolls), ticks + 1) << "one poll an entry: " << gReadPolls << " in " << ticks << " ticks";
+
+    gReadPolls = 0;
+    gStopAtPoll = 1;
+    auto fresh = MainList();
+    err = ReadListInto(list, fresh.rec.get(), &report);
+    gListServices.progressEvent = saved;
+    EXPECT_EQ(err, noErr);
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(fresh.block->entryCount, 0);
 }

@@ -34,16 +34,16 @@ TEST_F(RowsTest, RankCodes) {
     rec.last = 110;
     rec.netChange = 10;
     UpdateRank(&rec, 202);
-    EXPECT_EQ(Text(rec.cells[12]), "10.0");
+    EXPECT_EQ(Text(rec.cells[kCellRank]), "10.0");
     rec.netChange = 0;
     UpdateRank(&rec, 202);
-    EXPECT_EQ(Text(rec.cells[12]), ".0");
+    EXPECT_EQ(Text(rec.cells[kCellRank]), ".0");
     rec.eps = 0;
     UpdateRank(&rec, 412);
-    EXPECT_EQ(rec.cells[12][0], 0);
+    EXPECT_EQ(rec.cells[kCellRank][0], 0);
     rec.yearHigh = 0;
     UpdateRank(&rec, 203);
-    EXPECT_EQ(Text(rec.cells[12]), ".0");
+    EXPECT_EQ(Text(rec.cells[kCellRank]), ".0");
 }
 
 TEST_F(RowsTest, OfflineCellsAndLongName) {
@@ -57,12 +57,12 @@ TEST_F(RowsTest, OfflineCellsAndLongName) {
     SetP(rec.symbol, "XYZ");
     SetP(rec.name, "A security name of 32 characters");  // the longest the field holds
     NewSetList(&rec, main.block->columnWidths, rec.cells);
-    EXPECT_EQ(Text(rec.cells[0]), "XYZ");
-    EXPECT_EQ(Text(rec.cells[1]), "12.50");
-    EXPECT_EQ(Text(rec.cells[7]), "1200");
-    EXPECT_EQ(Text(rec.cells[8]), "7");
-    EXPECT_EQ(Text(rec.cells[11]), "  " + Text(rec.name).substr(0, 28));
-    EXPECT_EQ(rec.cells[12][0], 0);
+    EXPECT_EQ(Text(rec.cells[kCellSymbol]), "XYZ");
+    EXPECT_EQ(Text(rec.cells[kCellLast]), "12.50");
+    EXPECT_EQ(Text(rec.cells[kCellVolume]), "1200");
+    EXPECT_EQ(Text(rec.cells[kCellOpenInterest]), "7");
+    EXPECT_EQ(Text(rec.cells[kCellName]), "  " + Text(rec.name).substr(0, 28));
+    EXPECT_EQ(rec.cells[kCellRank][0], 0);
 }
 
 TEST_F(RowsTest, SecurityWithoutBarsShowsDashes) {
@@ -74,7 +74,7 @@ TEST_F(RowsTest, SecurityWithoutBarsShowsDashes) {
         std::string t = Text(rec.cells[k]);
         EXPECT_EQ(t.substr(t.size() - 3), "---") << k;
     }
-    EXPECT_EQ(Text(rec.cells[1]).size(), 7u);  // right-aligned in width 10 - 3
+    EXPECT_EQ(Text(rec.cells[kCellLast]).size(), 7u);  // right-aligned in width 10 - 3
 }
 
 TEST_F(RowsTest, HeaderLineAndRowLine) {
@@ -105,8 +105,8 @@ TEST_F(RowsTest, ToggleSymbolsTwiceRestores) {
     g.listMetrics[3] = 12;
     MainColumnRects(main.rec.get())[2] = Rect{1, 10, 16, 130};
     ToggleSymbols(main.rec.get());
-    EXPECT_EQ(Text(b.entries[1].cells[1]), "ABC");
+    EXPECT_EQ(Text(b.entries[1].cells[kLiveSymbol]), "ABC");
     ToggleSymbols(main.rec.get());
-    EXPECT_EQ(Text(b.entries[1].cells[1]), "Abc Corp");
+    EXPECT_EQ(Text(b.entries[1].cells[kLiveSymbol]), "Abc Corp");
     EXPECT_EQ(g.listShowsNames, 1);
 }

@@ -111,7 +111,7 @@ TEST_F(Decode, ARefusedSymbolIsMarkedOrAFutureAskedWithoutItsLastCharacter) {
     QueueQuote(1, q);
     EXPECT_EQ(ConvertQuotes(e), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(e->symbol + 1), e->symbol[0]), "!IBM");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(e->cells[1] + 1), e->cells[1][0]), "!IBM");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e->cells[kLiveSymbol] + 1), e->cells[kLiveSymbol][0]), "!IBM");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g.lastTickerMessage + 1), g.lastTickerMessage[0]),
               " WARNING...invalid symbol IBM");
     SecurityRec& f = Add(2, "ES`H9", 2);

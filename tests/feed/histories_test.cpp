@@ -253,7 +253,7 @@ TEST_F(Histories, RefusalsRetryOnceThenMarkTheSymbol) {
     QueueHistory(5003, 0, {}, 1, 1, kServerInvalidSymbol);
     EXPECT_EQ(ConvertHistory(&stock), 2);
     EXPECT_EQ(Text(stock.symbol), "!XYZQ");
-    EXPECT_EQ(Text(stock.cells[1]), "!XYZQ");
+    EXPECT_EQ(Text(stock.cells[kLiveSymbol]), "!XYZQ");
     EXPECT_EQ(Ticker(), " WARNING...invalid symbol XYZQ");
 }
 

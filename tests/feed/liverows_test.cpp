@@ -48,7 +48,7 @@ TEST_F(LiveRows, EveryColumnFollowsTheQuoteTheTradeAndTheBidAsk) {
     QueueQuote(4501, FullQuote(51.25, 0, 51.25, 48, 49.5, 10, 2));
     ProcessAmbrel();
     EXPECT_EQ(e.tradeSize, 300);
-    EXPECT_EQ(Text(e.cells[9]), "300");
+    EXPECT_EQ(Text(e.cells[kLiveTradeSize]), "300");
 }
 
 // Trades the plausibility test refuses leave the row to the correcting quote asked for them;
@@ -59,7 +59,7 @@ TEST_F(LiveRows, ACorrectingQuoteSetsTheChangeAndTheTime) {
     ProcessAmbrel();
     QueueTick(1, 150.0, 300, 601);  // three times the last: refused
     ProcessAmbrel();
-    EXPECT_EQ(Text(e.cells[0]), "09:58");
+    EXPECT_EQ(Text(e.cells[kLiveTime]), "09:58");
     QuoteReply fix = FullQuote(47.5, 0, 51, 47, 49.5, 10, 4);
     fix.lastTradeHour = 10;
     fix.lastTradeMinute = 3;
@@ -67,11 +67,11 @@ TEST_F(LiveRows, ACorrectingQuoteSetsTheChangeAndTheTime) {
     ProcessAmbrel();
     EXPECT_FLOAT_EQ(e.prevClose, 49.0f) << "a correction keeps the previous close";
     EXPECT_FLOAT_EQ(e.netChange, -1.5f);
-    EXPECT_EQ(Text(e.cells[2]), "47.50");
-    EXPECT_EQ(Text(e.cells[3]), "-1.50");
-    EXPECT_EQ(Text(e.cells[4]), "-3.06");
-    EXPECT_EQ(Text(e.cells[6]), "47.00");
-    EXPECT_EQ(Text(e.cells[0]), "10:03");
+    EXPECT_EQ(Text(e.cells[kLiveLast]), "47.50");
+    EXPECT_EQ(Text(e.cells[kLiveNetChange]), "-1.50");
+    EXPECT_EQ(Text(e.cells[kLivePercent]), "-3.06");
+    EXPECT_EQ(Text(e.cells[kLiveLow]), "47.00");
+    EXPECT_EQ(Text(e.cells[kLiveTime]), "10:03");
 }
 // With the portfolio open, a position's row follows the last price whatever moves it: a trade,
 // and the correcting quote asked for after refused trades.
@@ -107,7 +107,7 @@ TEST_F(LiveRows, AnUntradedSecurityShowsMidnightOnAnyClock) {
         QuoteReply none = FullQuote(50, 49, 51, 48, 49.5, 0, 0);  // no last trade today
         QueueQuote(1, none);
         ProcessAmbrel();
-        EXPECT_EQ(Text(e.cells[0]), "00:00");
+        EXPECT_EQ(Text(e.cells[kLiveTime]), "00:00");
         QuoteReply traded = none;
         traded.lastTradeHour = 10;
         traded.lastTradeMinute = 3;
@@ -115,7 +115,7 @@ TEST_F(LiveRows, AnUntradedSecurityShowsMidnightOnAnyClock) {
         ProcessAmbrel();
         char local[8];
         std::snprintf(local, sizeof local, "%02d:03", ((10 + g.hoursFromEastern) % 24 + 24) % 24);
-        EXPECT_EQ(Text(e.cells[0]), local);
+        EXPECT_EQ(Text(e.cells[kLiveTime]), local);
     }
     if (saved) setenv("TZ", before.c_str(), 1);
     else unsetenv("TZ");

@@ -76,22 +76,22 @@ struct QuoteRows : ::testing::Test {
         e.bid = float(price - 1) / 100;
         e.ask = float(price + (n % 3 == 0 ? 0 : 1)) / 100;
         e.netChange = n % 9 == 4 ? -0.5f : 0.5f;
-        SetCell(e.cells[0], n % 5 == 0 ? "09:3" + std::to_string(n % 10) : "09:30");
-        SetCell(e.cells[1], row == 5 && n > 20 ? "AVERYLONGSYMBOLNAME" : "SYM" + std::to_string(row));
-        SetCell(e.cells[2], std::to_string(price / 100) + "." + std::to_string(price % 100));
-        SetCell(e.cells[3], n % 9 == 4 ? "-0.50" : "0.50");
-        SetCell(e.cells[4], n % 2 ? "1.01" : "0.99");
-        SetCell(e.cells[5], "50.04");
-        SetCell(e.cells[6], "49.96");
-        SetCell(e.cells[8], std::to_string(1000 + 100 * n));
-        SetCell(e.cells[9], n % 4 ? "100" : "2000");
+        SetCell(e.cells[kLiveTime], n % 5 == 0 ? "09:3" + std::to_string(n % 10) : "09:30");
+        SetCell(e.cells[kLiveSymbol], row == 5 && n > 20 ? "AVERYLONGSYMBOLNAME" : "SYM" + std::to_string(row));
+        SetCell(e.cells[kLiveLast], std::to_string(price / 100) + "." + std::to_string(price % 100));
+        SetCell(e.cells[kLiveNetChange], n % 9 == 4 ? "-0.50" : "0.50");
+        SetCell(e.cells[kLivePercent], n % 2 ? "1.01" : "0.99");
+        SetCell(e.cells[kLiveHigh], "50.04");
+        SetCell(e.cells[kLiveLow], "49.96");
+        SetCell(e.cells[kLiveVolume], std::to_string(1000 + 100 * n));
+        SetCell(e.cells[kLiveTradeSize], n % 4 ? "100" : "2000");
         if (*bidAsk) {  // a trade leaves these as they were
-            SetCell(e.cells[10], std::to_string(price - 1));
-            SetCell(e.cells[11], std::to_string(price + 1));
-            SetCell(e.cells[12], std::to_string(n % 30));
-            SetCell(e.cells[13], std::to_string(n % 50));
+            SetCell(e.cells[kLiveBid], std::to_string(price - 1));
+            SetCell(e.cells[kLiveAsk], std::to_string(price + 1));
+            SetCell(e.cells[kLiveBidSize], std::to_string(n % 30));
+            SetCell(e.cells[kLiveAskSize], std::to_string(n % 50));
         }
-        SetCell(e.cells[kAlertTextCell], n % 13 == 6 ? "High alert" : "");
+        SetCell(e.cells[kLiveAlert], n % 13 == 6 ? "High alert" : "");
         main.block->currentRow = n >= 40 && n < 48 ? 4 : 0;
         *icon = int16_t(n % 3 == 2 ? -1 : n % 3);
         return row;

@@ -291,8 +291,8 @@ TEST_F(Sequencer, ATradeUpdatesCellsRingAndStore) {
     e.minuteBar = BarRecord{10, 10, 10, 0, g.tradingDay, 10, 599};
     QueueTick(1, 10.25, 300, 600);
     ProcessAmbrel();
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[2] + 1), e.cells[2][0]), "10.25");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[9] + 1), e.cells[9][0]), "300");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[kLiveLast] + 1), e.cells[kLiveLast][0]), "10.25");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(e.cells[kLiveTradeSize] + 1), e.cells[kLiveTradeSize][0]), "300");
     EXPECT_EQ(e.tickRing.nextIndex, 1);
     EXPECT_FLOAT_EQ(e.tickRing.prices[0], 10.25f);
     EXPECT_EQ(g.slotRecordCount[1], 1);

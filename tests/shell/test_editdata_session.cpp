@@ -75,7 +75,7 @@ TEST_F(EditDataSession, NextAndDoneBothWriteTheTypedCloseAndTheRowShowsIt) {
         const float previous = NewestClose(e, 1);
         EXPECT_FLOAT_EQ(e.netChange, want - previous);
         FloatToString((want - previous) / previous * 100.0f, 2, shown);
-        EXPECT_EQ(listtest::Text(e.cells[3]), listtest::Text(shown)) << "% Chg";
+        EXPECT_EQ(listtest::Text(e.cells[kCellPercent]), listtest::Text(shown)) << "% Chg";
         EXPECT_EQ(IsWindowVisible(d), c.stays);
         ++row;
     }

@@ -270,17 +270,17 @@ TEST_F(FeedLoopback, ARefusedReconnectShowsOneAlertAndPutsTheListBack) {
     EXPECT_FALSE(g.feedConnected);
     // The session given up, the list shows its normal set again: symbol first, 13 columns.
     const SecurityRec& e = Main()->listBlock->entries[1];
-    EXPECT_EQ(listtest::Text(e.cells[0]), "S1");
+    EXPECT_EQ(listtest::Text(e.cells[kCellSymbol]), "S1");
     EXPECT_EQ(g.listColumnCount, 13);
     StopLiveQuotes();
-    EXPECT_EQ(listtest::Text(e.cells[0]), "S1");
+    EXPECT_EQ(listtest::Text(e.cells[kCellSymbol]), "S1");
     // The right password again: the next start shifts the cells once, the time first.
     SaveServer(kAccount, kPassword);
     gSteps.push_back([](DialogRef d) { ClickItem(d, 1); });  // resume the day's store, if asked
     EXPECT_EQ(HandleLiveMenu(kLiveStartItem), noErr);
     gSteps.clear();
     EXPECT_EQ(g.listColumnCount, 15);
-    EXPECT_EQ(listtest::Text(e.cells[1]), "S1");
+    EXPECT_EQ(listtest::Text(e.cells[kLiveSymbol]), "S1");
 }
 
 // The set-up dialog open over the live list when a refused reconnect gives the session up: the

@@ -186,9 +186,10 @@ TEST_P(ZoneRun, TheTimeColumnShowsMidnightForASecurityThatHasNotTraded) {
                           ListBlock* list = MainListBlock();
                           for (int16_t r = 1; r <= list->entryCount; ++r) {
                               const SecurityRec& e = list->entries[r];
-                              if (e.kind == kKindNoBars && untraded.empty()) untraded = simaccount::PString(e.cells[0]);
+                              if (e.kind == kKindNoBars && untraded.empty())
+                                  untraded = simaccount::PString(e.cells[kLiveTime]);
                               if (e.kind == kKindStock && traded.empty() && e.lastTradeMinute > 0) {
-                                  traded = simaccount::PString(e.cells[0]);
+                                  traded = simaccount::PString(e.cells[kLiveTime]);
                                   char t[8];
                                   std::snprintf(t, sizeof t, "%02d:%02d",
                                                 ((e.lastTradeMinute / 60 + KWHoursFromEasternNow()) % 24 + 24) % 24,

@@ -268,18 +268,19 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
         SCOPED_TRACE(PString(e.symbol));
         EXPECT_GT(e.prevClose, 0);
         EXPECT_GT(e.tradeSize, 0);
-        EXPECT_EQ(PString(e.cells[8]), Whole(e.volume));
+        EXPECT_EQ(PString(e.cells[kLiveVolume]), Whole(e.volume));
         // The size shown is the newest trade's, the one in the ring, also after refused trades.
         const TickRing& ring = e.tickRing;
-        EXPECT_EQ(PString(e.cells[9]), Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
-        EXPECT_EQ(PString(e.cells[9]), Whole(e.tradeSize));
-        EXPECT_EQ(PString(e.cells[12]), Whole(e.bidSize));
-        EXPECT_EQ(PString(e.cells[13]), Whole(e.askSize));
-        EXPECT_EQ(PString(e.cells[2]), Price(e, e.last));
-        EXPECT_EQ(PString(e.cells[3]), Price(e, e.last - e.prevClose));
+        EXPECT_EQ(PString(e.cells[kLiveTradeSize]),
+                  Whole(ring.sizes[(ring.nextIndex + kTickRingLength - 1) % kTickRingLength]));
+        EXPECT_EQ(PString(e.cells[kLiveTradeSize]), Whole(e.tradeSize));
+        EXPECT_EQ(PString(e.cells[kLiveBidSize]), Whole(e.bidSize));
+        EXPECT_EQ(PString(e.cells[kLiveAskSize]), Whole(e.askSize));
+        EXPECT_EQ(PString(e.cells[kLiveLast]), Price(e, e.last));
+        EXPECT_EQ(PString(e.cells[kLiveNetChange]), Price(e, e.last - e.prevClose));
         EXPECT_GE(e.lastTradeMinute, 630);
         EXPECT_LE(e.lastTradeMinute, 632);
-        EXPECT_EQ(PString(e.cells[0]), TimeText(e.lastTradeMinute));
+        EXPECT_EQ(PString(e.cells[kLiveTime]), TimeText(e.lastTradeMinute));
     }
 }
 
@@ -287,14 +288,14 @@ TEST_F(LiveSession, OnAWeekdayTheRowsFollowTheTrades) {
 // name after two blanks, set from the column's left, whole.
 TEST_F(LiveSession, AfterStopTheNamesStandAsBeforeTheSession) {
     std::vector<std::string> before;
-    for (int16_t r = 1; r <= List()->entryCount; ++r) before.push_back(PString(List()->entries[r].cells[11]));
+    for (int16_t r = 1; r <= List()->entryCount; ++r) before.push_back(PString(List()->entries[r].cells[kCellName]));
     StreamingStock();
     ASSERT_EQ(HandleLiveMenu(kLiveStopItem), noErr);
     ASSERT_EQ(g.quoteMonitorOn, 0);
     for (int16_t r = 1; r <= List()->entryCount; ++r) {
         SCOPED_TRACE(PString(List()->entries[r].name));
-        EXPECT_EQ(PString(List()->entries[r].cells[11]), before[size_t(r - 1)]);
-        EXPECT_EQ(PString(List()->entries[r].cells[11]), "  " + PString(List()->entries[r].name));
+        EXPECT_EQ(PString(List()->entries[r].cells[kCellName]), before[size_t(r - 1)]);
+        EXPECT_EQ(PString(List()->entries[r].cells[kCellName]), "  " + PString(List()->entries[r].name));
     }
     Grab(g.mainWindow, "after_live_session_rows.png");
 }
@@ -417,7 +418,7 @@ TEST_F(LiveSession, ALevelAlertFiresOnceOnACrossingTrade) {
     const size_t soundsBefore = gSounds.size();
     ASSERT_TRUE(Until([&] { return gAlerts[1] + gAlerts[2] > 0; }, 15000)) << "no trade crossed a level";
     const int16_t kind = gAlerts[1] ? 1 : 2;
-    const std::string text = PString(e.cells[kLastAlertCell]);
+    const std::string text = PString(e.cells[kLiveAlert]);
     EXPECT_FALSE(text.empty());
     EXPECT_NE(gAlertTicker.find(text), std::string::npos) << gAlertTicker;
     EXPECT_NE(gAlertTicker.find(PString(e.symbol)), std::string::npos) << gAlertTicker;
@@ -552,7 +553,7 @@ TEST_F(LiveSession, ASaturdaySessionChangesNoFigureAndStopShowsTheListAsBefore) 
     for (int16_t r : Stocks()) {
         const SecurityRec& e = List()->entries[r];
         SCOPED_TRACE(PString(e.name));
-        EXPECT_EQ(PString(e.cells[8]), before[size_t(r - 1)].cells[7]) << "the stored day's volume";
+        EXPECT_EQ(PString(e.cells[kLiveVolume]), before[size_t(r - 1)].cells[kCellVolume]) << "the stored day's volume";
         for (int c : {0, 9, 10, 11, 12, 13}) EXPECT_EQ(PString(e.cells[c]), "") << "cell " << c;
     }
     EXPECT_EQ(List()->latestDate, latestBefore);
@@ -654,8 +655,8 @@ TEST_F(LiveSession, EveryLiveRowShowsItsOwnSecuritysFigures) {
         EXPECT_LE(e.volume, b.downVolume * 1.02f) << "down volume of the session so far";
         char trin[32];
         std::snprintf(trin, sizeof trin, "%.2f", double((e.open / e.high) / (e.last / float(e.volume))));
-        EXPECT_EQ(PString(e.cells[6]), trin);
-        EXPECT_EQ(PString(e.cells[0]), TimeText(e.lastTradeMinute));
+        EXPECT_EQ(PString(e.cells[kLiveLow]), trin);
+        EXPECT_EQ(PString(e.cells[kLiveTime]), TimeText(e.lastTradeMinute));
     }
     EXPECT_NE(List()->entries[breadth[0].row].last, List()->entries[breadth[1].row].last)
         << "one chain for both markets";

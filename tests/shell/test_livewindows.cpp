@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "database/listrows.h"
@@ -51,7 +52,7 @@ struct LiveWindows : MainListTest {
             g.slotToRow[i] = int16_t(i);
             for (int k = 0; k < 14; ++k)
                 listtest::SetP(e.cells[k], k == 0 ? "10:31" : k == 1 ? "SYM" + std::to_string(i) : "12.50");
-            e.cells[14][0] = 0;
+            e.cells[kLiveAlert][0] = 0;
         }
         g.quoteMonitorOn = 1;
         g.listColumnCount = 15;
@@ -116,6 +117,70 @@ TEST_F(LiveWindows, TheHighIsBoldAtTheLastButNeverTheOpen) {
     EXPECT_EQ(open, plain);
 }
 
+// Every drawing of a row gives its cells the same faces, by the column set in use: offline the
+// high, low and open are bold at the last price; on the quote monitor the high, low, bid, ask
+// and the watched alert are, and the open never. A column counts as bold when the row drawn
+// with the last price at every mark differs there from the same texts drawn with it at none
+// (the texts and colours are the same: only the face can tell them apart).
+TEST_F(LiveWindows, EveryDrawingOfARowGivesItsCellsTheSameFaces) {
+    struct Drawing {
+        const char* name;
+        void (*draw)();
+        int16_t first, last;  // the columns it draws
+    };
+    const Drawing drawings[] = {
+        {"the list drawn whole", [] { RewriteMain(GetKWWindowPtr(g.mainWindow), g.mainWindow); }, 1, 15},
+        {"a one-line scroll", [] { DrawOneMonitorLine(GetKWWindowPtr(g.mainWindow), 2); }, 1, 15},
+        {"a trade", [] { UpdateQuoteMonitor(GetKWWindowPtr(g.mainWindow), 2, -1); }, 1, 15},
+        {"a bid/ask change", [] { UpdateBidAskMonitor(GetKWWindowPtr(g.mainWindow), 2); }, 11, 14},
+    };
+    struct Set {
+        bool monitorOn;
+        int16_t columns;
+        std::set<int> bold;
+    };
+    const Set sets[] = {{false, 13, {5, 6, 7}}, {true, 15, {6, 7, 11, 12, 15}}};
+    SizeWindow(g.mainWindow, 900, 425, true);
+    Rect port;
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    Main()->contentWidth = int16_t(port.right - port.left - 15);
+    Main()->contentHeight = port.bottom;
+    SecurityRec& e = Main()->listBlock->entries[2];
+    listtest::SetP(e.cells[kLiveAlert], "Above 12");
+    e.upperAlert = 12;
+    auto mark = [&](bool atEveryMark) {
+        e.last = atEveryMark ? 12.5f : 1;
+        e.high = e.low = e.open = e.bid = e.ask = 12.5f;
+        Main()->listBlock->rankColumn = atEveryMark ? 304 : 0;
+    };
+    for (const Set& set : sets) {
+        g.quoteMonitorOn = set.monitorOn;
+        g.listColumnCount = set.columns;
+        for (const Drawing& d : drawings) {
+            const int16_t last = std::min(d.last, set.columns);
+            std::vector<std::vector<bool>> ink[2];  // by column, plain and marked
+            for (int marked = 0; marked < 2; ++marked) {
+                mark(marked == 1);
+                SetPortWindowPort(g.mainWindow);
+                EraseRect(&port);
+                d.draw();
+                for (int16_t k = d.first; k <= last; ++k) {
+                    const Rect c = CellOf(2, k);
+                    std::vector<bool>& cell = ink[marked].emplace_back();
+                    for (int16_t v = c.top; v < c.bottom; ++v)
+                        for (int16_t h = c.left; h < c.right; ++h) cell.push_back(!Same(Pixel(h, v), kPale));
+                }
+            }
+            std::set<int> bold, expected;
+            for (int16_t k = d.first; k <= last; ++k) {
+                if (ink[1][size_t(k - d.first)] != ink[0][size_t(k - d.first)]) bold.insert(k);
+                if (set.bold.count(k)) expected.insert(k);
+            }
+            EXPECT_EQ(bold, expected) << d.name << (set.monitorOn ? ", monitor on" : ", monitor off");
+        }
+    }
+}
+
 TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
     Main()->columnRects[15] = Rect{1, 600, 12, 700};  // inside the window's row band
     Rect last = CellOf(2, 15);
@@ -123,7 +188,7 @@ TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
     UpdateQuoteMonitor(Main(), 2, -1);
     EXPECT_EQ(Colour(last, kRed), 0);
     EXPECT_EQ(Ink(last, kPale), 0);
-    listtest::SetP(Main()->listBlock->entries[2].cells[14], "Above 12");
+    listtest::SetP(Main()->listBlock->entries[2].cells[kLiveAlert], "Above 12");
     UpdateQuoteMonitor(Main(), 2, -1);
     EXPECT_GT(Ink(last, kPale), 0);
 }
@@ -191,7 +256,7 @@ TEST_F(LiveWindows, BreadthValuesLeaveTheMarkerOnTheRowOfTheNewestTrade) {
     uint8_t msg[kFeedMaxMessage] = {0};
     QueueReply(kFeedQuote, 907, msg, fdEncodeQuoteReply(msg, livetest::FullQuote(4000, 0, 0, 0, 0, 10, 20)));
     ProcessAmbrel();  // the chain's fourth value: the breadth row is drawn again
-    EXPECT_EQ(listtest::Text(market.cells[3]), "---") << "the breadth row was not redrawn";
+    EXPECT_EQ(listtest::Text(market.cells[kLiveNetChange]), "---") << "the breadth row was not redrawn";
     EXPECT_EQ(marker(5), 0) << "a second marker on the breadth row";
     EXPECT_GT(marker(2), 0);
     trade(12.60);
@@ -212,9 +277,9 @@ TEST_F(LiveWindows, TheTickerScrollsMessagesAndShowsFilteredTrades) {
     MessageTickerC(" Done", nullptr, false);
     EXPECT_EQ(listtest::Text(g.lastTickerMessage), " Done");
     SecurityRec& e = Main()->listBlock->entries[1];
-    listtest::SetP(e.cells[1], "IBM");
-    listtest::SetP(e.cells[2], "123.25");
-    listtest::SetP(e.cells[8], "15300");
+    listtest::SetP(e.cells[kLiveSymbol], "IBM");
+    listtest::SetP(e.cells[kLiveLast], "123.25");
+    listtest::SetP(e.cells[kLiveVolume], "15300");
     e.netChange = -1;
     e.last = 123.25f;
     UpdateTicker(&e);
@@ -293,7 +358,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
         b->entries[i].kind = 1;
         b->entries[i].tick = 0.01f;
         b->entries[i].prevClose = 12.0f;
-        listtest::SetP(b->entries[i].cells[0], "SYM" + std::to_string(i));  // the offline set: symbol first
+        listtest::SetP(b->entries[i].cells[kCellSymbol], "SYM" + std::to_string(i));  // the offline set: symbol first
     }
     gProgress = CreateProgressWindow(0);
     Rect text{20, 20, 40, 340};
@@ -306,8 +371,8 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
     EXPECT_TRUE(gGrabbed);
     EXPECT_EQ(g.quoteMonitorOn, 1);
     EXPECT_EQ(g.listColumnCount, 15);
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "00:00");
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[1]), "SYM1");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kLiveTime]), "00:00");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kLiveSymbol]), "SYM1");
     // Quotes have set the previous closes; trades arrive and the rows update in place.
     for (int i = 1; i <= 8; ++i) b->entries[i].prevClose = 12.0f;
     SetTickerWindow();
@@ -330,7 +395,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(b->entries[8].tradeSize, 800);
-    EXPECT_EQ(listtest::Text(b->entries[8].cells[0]), "10:08");
+    EXPECT_EQ(listtest::Text(b->entries[8].cells[kLiveTime]), "10:08");
     ForceRedraw(g.mainWindow);
     for (int i = 1; i <= 8; ++i) {
         UpdateQuoteMonitor(Main(), int16_t(i), int16_t(i % 3 == 0 ? 1 : 0));
@@ -349,7 +414,7 @@ TEST_F(LiveWindows, AWindowedStartShowsItsStepsAndTheListGoesLive) {
     StopLiveQuotes();
     EXPECT_EQ(g.quoteMonitorOn, 0);
     EXPECT_EQ(g.listColumnCount, 13);
-    EXPECT_EQ(listtest::Text(b->entries[1].cells[0]), "SYM1");
+    EXPECT_EQ(listtest::Text(b->entries[1].cells[kCellSymbol]), "SYM1");
     TCPSetResolver(nullptr);
     fdSetSessionPort(0);
     gPeer = nullptr;

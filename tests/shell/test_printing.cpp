@@ -112,7 +112,7 @@ struct Printing : MainListTest {
         Rect* r = Main()->columnRects;
         for (int k = 1; k <= 13; ++k) r[k] = Rect{1, int16_t(16 + 41 * (k - 1)), 16, int16_t(16 + 41 * (k - 1) + 40)};
         for (int i = 1; i <= n; ++i)
-            listtest::SetP(Main()->listBlock->entries[i].cells[0], "Row" + std::to_string(i) + "x");
+            listtest::SetP(Main()->listBlock->entries[i].cells[kCellSymbol], "Row" + std::to_string(i) + "x");
     }
 };
 

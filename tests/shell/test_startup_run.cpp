@@ -79,7 +79,7 @@ TEST_F(StartupRun, FieldsAfterStartUpAndTheStartListLoaded) {
         KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
         if (!list || list->entryCount < 1 || !main) return;
         seen.columnsLaidOut = !EmptyRect(&main->columnRects[1]);
-        seen.firstCell = Text(list->entries[1].cells[0]);
+        seen.firstCell = Text(list->entries[1].cells[kCellSymbol]);
         // The first two rows: odd rows stand on listColors[0], so anything else there is ink.
         RGBColor back;
         GetEntryColor(g.palette, g.listColors[0], &back);

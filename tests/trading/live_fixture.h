@@ -88,8 +88,8 @@ struct LiveTest : InteractTest {
         e.minuteBar.close = price;
         e.minuteBar.volume += float(size);
         e.lastTradeMinute = minute;
-        FloatToString(price, 2, e.cells[2]);
-        NumToString(e.volume, e.cells[8]);
+        FloatToString(price, 2, e.cells[kLiveLast]);
+        NumToString(e.volume, e.cells[kLiveVolume]);
         pass = 0;
         UpdateTheCharts(&e, &pass);
     }

@@ -61,7 +61,7 @@ TEST_F(Alerts, ADialogInFrontGetsTwoBeepsInsteadOfTheChart) {
     LiveTest::SetText(entry->symbol, "BEEP");
     TriggerAlert(entry, alertAboveLevel, nullptr);
     EXPECT_EQ(gBeeps, (std::vector<int16_t>{10, 10}));
-    EXPECT_EQ(Text(entry->cells[kLastAlertCell]), "Above the upper alert");
+    EXPECT_EQ(Text(entry->cells[kLiveAlert]), "Above the upper alert");
     EXPECT_NE(Text(g.lastTickerMessage).find("BEEP"), std::string::npos) << "the symbol without a window";
     DisposeDialog(d);
 }
@@ -90,7 +90,7 @@ TEST_F(Alerts, ACandleAlertShowsThePatternWithTheChartTitleAndBeeps) {
     GetIndString(name, kCandleNamesID, 1);
     GetWTitle(w, title);
     EXPECT_EQ(Text(g.lastTickerMessage), Text(name) + " " + Text(title));
-    EXPECT_EQ(Text(entry->cells[kLastAlertCell]), "Candle pattern");
+    EXPECT_EQ(Text(entry->cells[kLiveAlert]), "Candle pattern");
     EXPECT_EQ(gBeeps.size(), 1u);
     c->overStudies[overCandlePatterns] = nullptr;
     delete[] cp.series[0];

@@ -29,8 +29,8 @@ struct NewestBar : LiveTest {
     }
     // Clears the last alert text so the next alert, if any, shows.
     bool Alerted() {
-        bool fired = entry->cells[kLastAlertCell][0] > 0;
-        entry->cells[kLastAlertCell][0] = 0;
+        bool fired = entry->cells[kLiveAlert][0] > 0;
+        entry->cells[kLiveAlert][0] = 0;
         return fired;
     }
 };
