@@ -9,6 +9,7 @@
 
 #include "analysis/dialogfields.h"
 #include "analysis/sortrank.h"
+#include "database/listblock.h"
 #include "database/listedit.h"
 #include "database/listwindow.h"
 #include "foundation/prices.h"
@@ -158,6 +159,7 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
         if ((analysisOnly && e.alertExtras[0] <= 0) || !Passes(x, op, A, B)) {
             ReleaseListEntry(&e);
             DisposeChartChain(&e);
+            DisposeHistoryBuffer(&e);
             continue;
         }
         ++k;

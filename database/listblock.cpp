@@ -23,6 +23,15 @@ int16_t NewestEntryDate(const ListBlock& block) {
 
 void DisposeListBlock(ListBlock* block) { std::free(block); }
 
+void DisposeHistoryBuffer(SecurityRec* entry) {
+    delete[] entry->historyBuffer;
+    entry->historyBuffer = nullptr;
+}
+
+void DisposeHistoryBuffers(ListBlock* block) {
+    for (SecurityRec& e : block->entries) DisposeHistoryBuffer(&e);
+}
+
 namespace {
 void PutFSSpec(uint8_t* p, const FSSpec& s) {
     PutU16BE(p, uint16_t(s.vRefNum));

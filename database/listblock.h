@@ -13,6 +13,13 @@
 ListBlock* NewListBlock();
 void DisposeListBlock(ListBlock* block);
 
+// The receive buffer of an entry's history request still under way is the entry's own, held
+// by it alone: it goes with the entry (removed, dropped, read over by another list), since the
+// reply can no longer land in it, and moves with it to another row.
+void DisposeHistoryBuffer(SecurityRec* entry);
+// The same for every row of the block, those past its count included.
+void DisposeHistoryBuffers(ListBlock* block);
+
 // Serialised field by field; pointers are written as 0 and read back as null.
 void PackSecurityRec(const SecurityRec& rec, uint8_t out[kSecurityRecStoredSize]);
 void UnpackSecurityRec(const uint8_t in[kSecurityRecStoredSize], SecurityRec* rec);

@@ -64,6 +64,7 @@ void DeleteRow(ListBlock* block, int16_t row) {
     int16_t n = block->entryCount;
     int16_t removedIndex = block->entries[row].listIndex;
     DisposeChartChain(&block->entries[row]);  // the move below would write over its head
+    DisposeHistoryBuffer(&block->entries[row]);
     for (int16_t r = row; r < n; ++r) block->entries[r] = block->entries[r + 1];
     ClearRecord(&block->entries[n]);
     n = int16_t(n - 1);
@@ -95,8 +96,10 @@ void DisposeChartChain(SecurityRec* e) {
 void MoveListEntry(SecurityRec* to, SecurityRec* from) {
     if (to == from) return;
     DisposeChartChain(to);
+    DisposeHistoryBuffer(to);
     *to = *from;
     from->chartWindowChain = nullptr;
+    from->historyBuffer = nullptr;
 }
 
 ChartHomes ChartHomesOf(KWWindowRec* main) {
@@ -260,9 +263,12 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
             n = int16_t(n - m);
             for (int16_t k = c; k <= n; ++k) SwapListItems(main, k, int16_t(k + m));
         }
-        // The removed entries lie past the new end: their charts leave with them.
-        for (int16_t r = int16_t(n + 1); r <= block->entryCount && r < kListEntryCount; ++r)
+        // The removed entries lie past the new end: their charts and history requests leave
+        // with them.
+        for (int16_t r = int16_t(n + 1); r <= block->entryCount && r < kListEntryCount; ++r) {
             DisposeChartChain(&block->entries[r]);
+            DisposeHistoryBuffer(&block->entries[r]);
+        }
     } else {
         return;
     }
@@ -526,6 +532,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
     main->fileSpec = list;
     main->hasFile = 1;
     block->latestDate = 0;
+    DisposeHistoryBuffers(block);  // the rows are made anew: no history reply due finds its entry
     const ChartHomes charts = ChartHomesOf(main);
     int16_t made = 0;
     for (int k = 0; k < n; ++k) {

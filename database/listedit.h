@@ -64,7 +64,8 @@ void AdjustListDataIn(FSSpec file, KWWindowRec* main);
 
 // The chart chains of the entries (each node held by one entry only). An entry leaving the
 // list disposes of its nodes: its charts stay open on no entry, and their closing finds
-// nothing to unhook. An entry moved to another row takes its chain along and leaves none.
+// nothing to unhook. An entry moved to another row takes its chain (and its history buffer,
+// DisposeHistoryBuffer) along and leaves none.
 void DisposeChartChain(SecurityRec* entry);
 void MoveListEntry(SecurityRec* to, SecurityRec* from);
 // Entries read anew in place keep each row's chain through the reading; after it, every node

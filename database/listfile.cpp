@@ -181,6 +181,9 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing) {
     if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     // The row's charts stay on it through the reading (ReadListInto hangs them again after).
     ChartWindowNode* charts = e->chartWindowChain;
+    // No history reply due finds the row read anew: neither the old list's nor one asked for
+    // by a command the reading let through before the row's turn.
+    DisposeHistoryBuffer(e);
     std::memset(static_cast<void*>(e), 0, sizeof *e);
     e->chartWindowChain = charts;
     if (GetSymbolOfOpenEntry(file, ref, e, barsMissing) != noErr) {
@@ -268,6 +271,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         report->loaded = row;
         err = KeepFirstError(err, FSClose(ref));
         block->entryCount = row;
+        for (int r = row + 1; r < kListEntryCount; ++r) DisposeHistoryBuffer(&block->entries[r]);  // past the list
         RehomeChartChains(main, charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
         block->topRow = 1;
@@ -472,6 +476,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
         if (!keep) {
             if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
             DisposeChartChain(&e);  // a later entry moves over this row
+            DisposeHistoryBuffer(&e);
             continue;
         }
         ++kept;

@@ -101,26 +101,22 @@ struct Rebuild {
     int32_t Key(int16_t day) const { return weekly ? WeekOf(day) : day; }
     int32_t OutCount() const { return int32_t(out.size() / kDataRecordSize); }
 
-    // The record of day D from s on, or -1; s passes the records that no later day can use.
-    int32_t Take(int16_t day, int32_t* s) const {
-        bool prefix = true;
-        for (int32_t r = *s; r < n; ++r) {
+    // The first record of each day (week) from the scan's start on that is not all zero, by key
+    // from kFirstKey: the one its day takes. Every record before it has an earlier key or is all
+    // zero, and days only move on, so one look-up a day gives what a walk from the scan position
+    // would find, without walking past the later days' records again for each day between.
+    static constexpr int32_t kFirstKey = -32768 - 6;  // the Monday before the earliest day
+    std::vector<int32_t> firstOfKey;
+    void IndexFrom(int32_t s) {
+        firstOfKey.assign(size_t(32767 - kFirstKey + 1), -1);
+        for (int32_t r = n - 1; r >= s; --r) {
             const uint8_t* p = Rec(r);
-            int32_t key = Key(RecordDate(p));
             bool zero = GetF32BE(p + kBRHigh) == 0.0f && GetF32BE(p + kBRLow) == 0.0f && GetF32BE(p + kBRClose) == 0.0f;
-            if (key > Key(day)) {
-                prefix = false;
-                continue;
-            }
-            if (key < Key(day) || zero) {
-                if (prefix) *s = r + 1;
-                continue;
-            }
-            if (prefix) *s = r + 1;
-            return r;
+            if (!zero) firstOfKey[size_t(Key(RecordDate(p)) - kFirstKey)] = r;
         }
-        return -1;
     }
+    // The record of day D, or -1.
+    int32_t Take(int16_t day) const { return firstOfKey[size_t(Key(day) - kFirstKey)]; }
 
     void AppendHoliday() {
         std::vector<uint8_t> bar(out.end() - kDataRecordSize, out.end());
@@ -143,6 +139,7 @@ struct Rebuild {
             ++s;
         }
         if (s >= n) return true;
+        IndexFrom(s);
         Str255 holidayText;
         GetAppIndString(holidayText, kAppNamesList, kHolidayItem);
         int step = weekly ? 7 : 1;
@@ -152,7 +149,7 @@ struct Rebuild {
             if (!IsWeekday(d)) continue;
             if (RewriteCancelled()) return false;
             if (++tradingDays % 5 == 0) RewriteLineDate(progress, 3, reinterpret_cast<const uint8_t*>(""), d);
-            int32_t r = Take(d, &s);
+            int32_t r = Take(d);
             if (r >= 0) {
                 out.insert(out.end(), Rec(r), Rec(r) + kDataRecordSize);
                 RepairBar(out.data() + out.size() - kDataRecordSize, kind);
@@ -216,7 +213,7 @@ struct Rebuild {
     if (n < 1) return eofErr;
     DataFileHeader header;
     UnpackHeader(in.data(), &header);
-    Rebuild rebuild{in, n, {}, header.kind, StoredPeriodicity(security) != 0, holidays != 0, progress};
+    Rebuild rebuild{in, n, {}, header.kind, StoredPeriodicity(security) != 0, holidays != 0, progress, {}};
     if (!rebuild.Run(fromDate, toDate)) return errStopped;
     PutU16BE(rebuild.out.data() + kDHBarCount, uint16_t(rebuild.OutCount() - 1));
     RewriteLineText(progress, 4, kDoneItem1);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "database/listblock.h"
 #include "records/securityrec.h"
 #include "foundation/apptexts.h"
 #include "foundation/strings.h"
@@ -187,10 +188,7 @@ int32_t fdAskForOneMinute(uint32_t requestId, ConstStr255Param symbol, uint8_t d
     return fdRequest(requestId, kFeedOneMinute, msg, kOneMinuteRequestLength);
 }
 
-void fdDisposeHistoryBuffer(SecurityRec* entry) {
-    delete[] entry->historyBuffer;
-    entry->historyBuffer = nullptr;
-}
+void fdDisposeHistoryBuffer(SecurityRec* entry) { DisposeHistoryBuffer(entry); }
 
 int32_t fdAskForHistory(SecurityRec* entry, uint32_t requestId) {
     const bool chain = entry->kind == kKindGeneralMarket;

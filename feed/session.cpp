@@ -30,6 +30,7 @@
 
 #include "database/datafile.h"
 #include "database/intraday.h"
+#include "database/listblock.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "feed/decoders.h"
@@ -541,8 +542,7 @@ void StopAmbrel(int16_t full) {
     EndRebuild();  // a rebuild cut short: the next session's slots may be other securities'
     ListBlock* block = main ? main->listBlock : nullptr;
     // The history replies that were still due cannot come any more.
-    for (int16_t row = 1; block && row <= block->entryCount && row < kListEntryCount; ++row)
-        fdDisposeHistoryBuffer(&block->entries[row]);
+    if (block) DisposeHistoryBuffers(block);
     g.historiesPending = 0;
     if (block && g.intradayFileRef != -1 && g.nowMinute <= g.sessionTimes[1] + 5) {
         for (int32_t s = 1; s <= g.quoteSlotCount && s < kQuoteSlotCount; ++s) {

@@ -438,6 +438,16 @@ void KWFinishExchangeBeside(const std::string& path) {
 }
 void KWSetExchangeHook(void (*hook)(int step)) { gExchangeHook = hook; }
 
+std::vector<uint8_t> KWRedoJournalBytes(const std::string& leaf, uint64_t inode, uint64_t offset, const uint8_t* bytes,
+                                        size_t length) {
+    RedoParts e;
+    EncodeWrite(Redo{leaf, inode, offset, bytes, length}, &e);
+    std::vector<uint8_t> v = std::move(e.head);
+    v.insert(v.end(), bytes, bytes + length);
+    v.insert(v.end(), e.sum, e.sum + sizeof e.sum);
+    return v;
+}
+
 namespace {
 // Writes the pieces one after another from at; false with errno set when not all went.
 bool WriteAt(int fd, off_t at, iovec* iov, int count) {

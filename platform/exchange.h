@@ -37,6 +37,10 @@ void KWFinishExchangeBeside(const std::string& path);
 // The data part open on fd is being closed: the journal kept for its writes, when it wrote
 // through it last, is removed.
 void KWWriteJournalClosed(int fd);
+// The bytes of a redo journal holding one whole write of `length` bytes at `offset` of the file
+// with that leaf name and inode, as a write in place leaves it: for the tests that plant one.
+std::vector<uint8_t> KWRedoJournalBytes(const std::string& leaf, uint64_t inode, uint64_t offset, const uint8_t* bytes,
+                                        size_t length);
 // Test hook: called with a step number (1 journal written, 2 data parts exchanged, 3 sidecars
 // exchanged; 4 a write's redo journal written) during each journalled exchange, replacement
 // from memory and journalled write.

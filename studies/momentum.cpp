@@ -74,11 +74,14 @@ float PercentKOf(float close, float hh, float ll) {
 template <typename V>
 using MaskOf = decltype(V{} > V{});  // a lane comparison's vector
 
-// The lanes of a comparison as bits, lane 0 lowest: their sign bits at once (eight only in AVX2
-// code, where the caller is inlined).
+// The lanes of a comparison as bits, lane 0 lowest: their sign bits four at once. Eight lanes
+// are taken as two halves: clang refuses an AVX builtin in an always-inline function that is
+// not itself compiled for AVX, whatever it is inlined into.
 template <typename M>
 [[gnu::always_inline]] inline unsigned LaneBits(const M& m) {
-    if constexpr (sizeof(M) == 32) return unsigned(__builtin_ia32_movmskps256(__v8sf(m)));
+    if constexpr (sizeof(M) == 32)
+        return unsigned(__builtin_ia32_movmskps(__v4sf(__builtin_shufflevector(m, m, 0, 1, 2, 3)))) |
+               unsigned(__builtin_ia32_movmskps(__v4sf(__builtin_shufflevector(m, m, 4, 5, 6, 7)))) << 4;
     else return unsigned(__builtin_ia32_movmskps(__v4sf(m)));
 }
 

@@ -1,6 +1,7 @@
 // Adding, removing and swapping entries with their quote slots, and the membership lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #endif
 
 #include "database/intraday.h"
+#include "database/listblock.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "records/securityrec.h"
@@ -47,6 +49,19 @@ class ListEditTest : public ::testing::Test {
     void TearDown() override {
         ResetListServices();
         g.feedConnected = 0;
+    }
+    // A list file of these names beside the data files.
+    FSSpec ListFileOf(std::initializer_list<const char*> list) {
+        auto v = ListHeader(int16_t(list.size()));
+        for (const char* n : list) AddListRecord(v, n);
+        return WriteListFile(home, "L", v);
+    }
+    // The main list anew as A, B, C, nothing selected, the list services as they start.
+    void ListABC() {
+        ResetListServices();
+        main.block->entryCount = 0;
+        main.block->currentRow = 0;
+        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, main.rec.get()));
     }
 };
 
@@ -239,6 +254,23 @@ TEST_F(ListEditTest, ReorderLeavesWhatTheSelectionSortsExchangesLeave) {
 // held by that one entry only.
 namespace {
 ChartWindowNode* gOpenedWhileRead = nullptr;
+
+// What entries hold of their own (chart nodes, history buffers), each with its security: one
+// of a security gone is held by no entry and freed; any other by its security's entry alone.
+template <typename T>
+void ExpectHeldOrLetGo(const std::map<T*, std::string>& owned, std::map<T*, std::vector<std::string>> holders,
+                       const std::vector<std::string>& gone) {
+    for (auto [thing, security] : owned) {
+        if (std::find(gone.begin(), gone.end(), security) != gone.end()) {
+            EXPECT_EQ(holders.count(thing), 0u) << security;
+#if defined(__SANITIZE_ADDRESS__)
+            EXPECT_TRUE(__asan_address_is_poisoned(thing)) << security << "'s was never let go";
+#endif
+        } else {
+            EXPECT_EQ(holders[thing], std::vector<std::string>{security});
+        }
+    }
+}
 }  // namespace
 
 TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
@@ -248,11 +280,7 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
         for (const char* n : list) SetP(name, n), rows.Append(name);
         return rows;
     };
-    auto listFile = [&](std::initializer_list<const char*> list) {
-        auto v = ListHeader(int16_t(list.size()));
-        for (const char* n : list) AddListRecord(v, n);
-        return WriteListFile(home, "L", v);
-    };
+    auto listFile = [&](std::initializer_list<const char*> list) { return ListFileOf(list); };
     using Nodes = std::map<ChartWindowNode*, std::string>;  // each node: its chart's security
     struct Case {
         const char* what;
@@ -322,10 +350,7 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
-        ResetListServices();
-        m.block->entryCount = 0;
-        m.block->currentRow = 0;
-        for (const FSSpec& f : {a, b, c}) ASSERT_TRUE(AddToListIn(f, m.rec.get()));
+        ListABC();
         // Two charts on B, one on each of the others; the window stands for its security.
         Nodes nodes;
         int w = 0;
@@ -341,17 +366,108 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
         std::map<ChartWindowNode*, std::vector<std::string>> holders;
         for (SecurityRec& e : m.block->entries)
             for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) holders[n].push_back(Text(e.name));
-        for (auto [node, security] : nodes) {
-            const bool gone = std::find(t.gone.begin(), t.gone.end(), security) != t.gone.end();
-            if (gone) {
-                EXPECT_EQ(holders.count(node), 0u) << security;
-#if defined(__SANITIZE_ADDRESS__)
-                EXPECT_TRUE(__asan_address_is_poisoned(node)) << security << "'s node was never let go";
-#endif
-            } else {
-                EXPECT_EQ(holders[node], std::vector<std::string>{security});
-            }
-        }
+        ExpectHeldOrLetGo(nodes, holders, t.gone);
         for (SecurityRec& e : m.block->entries) DisposeChartChain(&e);
+    }
+}
+
+namespace {
+std::vector<uint8_t*> gAskedWhileRead;
+}  // namespace
+
+// A history request still under way holds a receive buffer in its entry. The entry's leaving
+// (removed, cut, dropped by a save, read over by a list) lets it go, as its reply can no longer
+// land there; an entry moved up a row takes it along. Under the sanitizers a buffer lost on
+// the way is also a leak at the end.
+TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
+    auto listFile = [&](std::initializer_list<const char*> list) { return ListFileOf(list); };
+    auto removeCount = [&](int16_t count) {
+        static int16_t n;
+        n = count;
+        gListServices.askRemoveCount = [](int16_t* m) {
+            *m = n;
+            return int16_t(1);
+        };
+        main.block->currentRow = 2;
+        HandleRemoveIn(3, main.rec.get());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> gone;  // securities whose buffers go
+    };
+    MainList& m = main;
+    const Case cases[] = {
+        {"removed by file", [&] { RemoveFromListIn(b, m.rec.get()); }, {"B"}},
+        {"current removed", [&] { m.block->currentRow = 2, HandleRemoveIn(1, m.rec.get()); }, {"B"}},
+        {"a count removed, its row taken again",
+         [&] {
+             removeCount(1);
+             ASSERT_TRUE(AddToListIn(b, m.rec.get()));
+         },
+         {"B"}},
+        {"cut at the current", [&] { removeCount(5); }, {"B", "C"}},
+        {"saved without a duplicate",
+         [&] {
+             m.rec->fileSpec = listFile({});
+             SetP(m.block->entries[2].name, "A");  // B's entry named like the one before it
+             ASSERT_EQ(SaveListFrom(m.rec.get()), noErr);
+         },
+         {"B"}},
+        {"new membership",
+         [&] {
+             NameList rows;
+             Str255 name;
+             for (const char* n : {"C", "A"}) SetP(name, n), rows.Append(name);
+             XferTheListTo(listFile({}), rows, m.rec.get());
+         },
+         {"A", "B", "C"}},
+        {"another list read over it",
+         [&] {
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+         },
+         {"A", "B", "C"}},
+        {"histories asked for while another list is read",
+         [&] {
+             // The read lets events through: a live start asks histories of the rows before
+             // they are read (the old list's three).
+             gAskedWhileRead.clear();
+             gListServices.progressEvent = [](uint16_t) {
+                 if (gAskedWhileRead.empty())
+                     for (int row = 1; row <= 3; ++row) {
+                         SecurityRec& e = MainListRecord()->listBlock->entries[row];
+                         DisposeHistoryBuffer(&e);
+                         e.historyBuffer = new uint8_t[kHistoryBufferSize]();
+                         gAskedWhileRead.push_back(e.historyBuffer);
+                     }
+                 return int16_t(0);
+             };
+             ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+             ASSERT_EQ(gAskedWhileRead.size(), 3u);
+             for (uint8_t* buffer : gAskedWhileRead) {
+                 for (const SecurityRec& e : m.block->entries) EXPECT_NE(e.historyBuffer, buffer);
+#if defined(__SANITIZE_ADDRESS__)
+                 EXPECT_TRUE(__asan_address_is_poisoned(buffer)) << "a buffer asked for while read was never let go";
+#endif
+             }
+         },
+         {"A", "B", "C"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        ListABC();
+        std::map<uint8_t*, std::string> buffers;  // each buffer: its entry's security
+        for (int row = 1; row <= 3; ++row) {
+            SecurityRec& e = m.block->entries[row];
+            e.historyBuffer = new uint8_t[kHistoryBufferSize]();
+            buffers[e.historyBuffer] = Text(e.name);
+        }
+        t.change();
+        std::map<uint8_t*, std::vector<std::string>> holders;  // each buffer: the entries that hold it
+        for (SecurityRec& e : m.block->entries)
+            if (e.historyBuffer) holders[e.historyBuffer].push_back(Text(e.name));
+        ExpectHeldOrLetGo(buffers, holders, t.gone);
+        EXPECT_EQ(holders.size(), buffers.size() - t.gone.size()) << "a buffer nobody asked for";
+        for (SecurityRec& e : m.block->entries) DisposeHistoryBuffer(&e);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -151,6 +152,26 @@ TEST_F(MaintTest, RecoveryOfWeeklyDataTakesTheBarOfEachWeek) {
     EXPECT_EQ(d.bars[2].date, 6967);  // the missing week: a holiday a week on
     EXPECT_EQ(d.bars[2].volume, -1.0f);
     EXPECT_EQ(d.bars[3].date, 6974);
+}
+
+// A damaged file whose first bar is dated decades before the rest, which all lie on one day
+// decades ahead: each day in between is filled at once, not by walking the later bars again
+// day by day (that grew with the bars times the days: 3 s here in the optimised build, 34 s
+// under the sanitizers). The day's first bar is the one taken, as before.
+TEST_F(MaintTest, RecoveryOfAFileWithOneBarDecadesEarlyTakesEachDayAtOnce) {
+    constexpr int16_t kLast = 28000;                        // a Monday, as 7000 is
+    std::vector<Bar> bars{{11, 9, 10, 100, -4998, 10, 5}};  // a Monday
+    for (int i = 0; i < 32000; ++i) bars.push_back({12, 8, 11, float(100 + i), kLast, 11, 5});
+    Write("ABC", bars);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RecoverFile(nullptr, Spec(home, "ABC"), kRecoverFromFirst, kLast, 0, 0), noErr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.5) << "the recovery walked the 32,000 bars again for each of some 23,500 days";
+    Decoded d = Read("ABC");
+    ASSERT_EQ(d.bars.size(), 2u);
+    EXPECT_EQ(d.bars[0].date, -4998);
+    EXPECT_EQ(d.bars[1].date, kLast);
+    EXPECT_EQ(d.bars[1].volume, 100.0f) << "the day's first bar";
 }
 
 TEST_F(MaintTest, RecoveryKeepsEveryResourceAndFillsTheTableFromTheApplication) {

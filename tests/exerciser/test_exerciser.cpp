@@ -1,9 +1,14 @@
 // A careless user: the whole program run in a child process on a scratch copy of the demo
 // folder, driven by seeded random input through the window system's events (menus, clicks with
 // any modifiers on every window part, drags, keys, the wheel, closes, dialogs typed into and
-// answered any way), documents opened, and live sessions against the simulator started and
-// stopped. A crash, a sanitizer report, a main loop that does not turn for 2 s, or a change to
-// the demo folder the copy came from fails the run with its seed and the last of its event log.
+// answered any way), documents opened, and live sessions against the simulator (its own
+// process) started and stopped. The server's host, the account and its password are typed
+// into Live > Server Name, Server Settings and the password prompt as a user types them,
+// sometimes wrongly, so the logon's refusals are met; every second session runs on a weekday
+// clock within the market's hours (ORRAVEL_CLOCK, the simulator given the same), so it stores
+// live minutes. A crash, a sanitizer report, a main loop that does not turn for 2 s, a change
+// to the demo folder the copy came from, or an intraday store left with a slot out of time
+// order or a minute twice fails the run with its seed and the last of its event log.
 //
 // Without settings it runs the two fixed seeds CI runs, 10 s each. ORRAVEL_EXERCISE_SECONDS is a
 // longer run, cut into sessions of ORRAVEL_EXERCISE_SESSION seconds (15), seeded from
@@ -29,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -44,6 +50,8 @@
 #include "platform/credentials.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/appledouble.h"
+#include "platform/bigendian.h"
 #include "platform/navservices.h"
 #include "platform/print.h"
 #include "platform/tcp.h"
@@ -56,6 +64,7 @@
 #include "shell/prefs.h"
 #include "shell/startup.h"
 #include "tests/feed/feed_fixture.h"
+#include "tests/shell/simulator_account.h"
 #include "tests/support/qt_app.h"
 
 #include <QAction>
@@ -77,8 +86,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr const char* kAccount = "tester";
-constexpr const char* kPassword = "s3cret-pw";  // the simulator's, as the feed suites use it
+using simaccount::kAccount;  // the simulator's account and password, as the README's steps
+using simaccount::kPassword;
 constexpr int kHangMs = 2000;
 
 int EnvInt(const char* name, int fallback) {
@@ -107,7 +116,10 @@ struct Session {
     std::atomic<bool> watching{false};
     pthread_t mainThread{};
     std::deque<std::function<void()>> pending;  // the rest of a drag, one step a turn
-    std::vector<std::string> documents;         // files of the demo copy
+    std::deque<std::function<void()>> typing;   // what is being typed into `typingInto`
+    DialogRef typingInto = nullptr;
+    DialogRef lastDialog = nullptr;      // the dialog last seen in front
+    std::vector<std::string> documents;  // files of the demo copy
     int saves = 0;
 
     long long Ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
@@ -117,6 +129,13 @@ struct Session {
         ++events;
         if (log) {
             std::fprintf(log, "#%ld %lldms %s\n", events, Ms(), what.c_str());
+            std::fflush(log);
+        }
+    }
+    // What the program showed, in the log between the user's events.
+    void Saw(const std::string& what) {
+        if (log) {
+            std::fprintf(log, "   %lldms %s\n", Ms(), what.c_str());
             std::fflush(log);
         }
     }
@@ -390,13 +409,15 @@ void Menu(Session& s) {
     ReleaseLater(s, c, mods);
 }
 
-// A live session started or stopped from the Live menu.
+// The Live menu as a user goes through it: the server's name and settings, a start or a stop.
 void Live(Session& s) {
     WindowRef w = MenuWindow();
-    bool start = !g.feedConnected || s.Chance(20);
-    QAction* a = FindItem(w, "Live", start ? "Start" : "Stop");
+    const int r = s.Pick(100);
+    const bool start = !g.feedConnected || s.Chance(20);
+    const char* item = r < 20 ? "Server Name" : r < 40 ? "Server Settings" : start ? "Start" : "Stop";
+    QAction* a = FindItem(w, "Live", item);
     if (!a || !a->isEnabled()) return;
-    s.Log(std::string("live ") + (start ? "start" : "stop"));
+    s.Log(std::string("menu Live > ") + a->text().section('\t', 0, 0).toStdString());
     a->trigger();
 }
 
@@ -456,6 +477,111 @@ bool Popup(Session& s) {
     return true;
 }
 
+// An alert's words, as the user reads them.
+std::string AlertText(DialogRef d) {
+    std::string text;
+    for (int16_t item = 1; item <= CountDITL(d); ++item) {
+        DialogItemType type = 0;
+        Rect box{};
+        GetDialogItem(d, item, &type, nullptr, &box);
+        if ((type & 0x7F) != kStaticTextDialogItem) continue;
+        Str255 raw, shown;
+        GetDialogItemText(d, item, raw);
+        KWExpandParamText(raw + 1, raw[0], shown);
+        for (int i = 1; i <= shown[0]; ++i) text.push_back(shown[i] == '\r' ? ' ' : char(shown[i]));
+        text.push_back(' ');
+    }
+    return text.substr(0, 200);
+}
+
+// ---- the live set-up typed as a user types it ----
+
+// One character as the keyboard sends it: its key, Shift for a capital, its text.
+void TypeChar(QWidget* w, char ch) {
+    const char upper = char(std::toupper(static_cast<unsigned char>(ch)));
+    const Qt::KeyboardModifiers mods =
+        std::isupper(static_cast<unsigned char>(ch)) ? Qt::ShiftModifier : Qt::NoModifier;
+    KWTestKey(w, Qt::Key(upper), mods, QString(QChar(ch)));
+    Release(w, mods);
+}
+
+// Steps that type text into an item of the dialog: a click in it, Command-A to select what it
+// holds, then one character a turn.
+void PlanField(Session& s, DialogRef d, int16_t item, const std::string& text) {
+    Rect box{};
+    DialogItemType type = 0;
+    GetDialogItem(d, item, &type, nullptr, &box);
+    const QPoint at((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    s.typing.push_back([d, at] { KWTestClick(d->widget->content, at); });
+    s.typing.push_back([d] {
+        KWTestKey(d->widget->content, Qt::Key_A, Qt::ControlModifier, QString());
+        Release(d->widget->content, Qt::ControlModifier);
+    });
+    for (char ch : text) s.typing.push_back([d, ch] { TypeChar(d->widget->content, ch); });
+}
+// The dialog answered: Return for its default button, or a click on the button.
+void PlanAnswer(Session& s, DialogRef d, int16_t button) {
+    s.typing.push_back([&s, d, button] {
+        if (button == 1 && s.Chance(60)) {
+            KWTestKey(d->widget->content, Qt::Key_Return, Qt::NoModifier, QString("\r"));
+            return;
+        }
+        Rect box{};
+        DialogItemType type = 0;
+        GetDialogItem(d, button, &type, nullptr, &box);
+        KWTestClick(d->widget->content, QPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+    });
+    // The dialog's loop takes the answer at its next turn: the user waits to see it go (or an
+    // alert come) before doing anything else to it.
+    for (int i = 0; i < 10; ++i) s.typing.push_back([] {});
+}
+
+// Mostly what the README has a user type; now and then a slip. A password of 17 characters or
+// more is one the logon cannot send: Server Settings may refuse it.
+std::string HostTyped(Session& s) {
+    static const char* const kRight[] = {"127.0.0.1", "localhost"};
+    static const char* const kWrong[] = {
+        "127.0.0.2", "quotes.example.invalid", "local host", "", "a-server-name-far-longer-than-31-characters",
+        "127.0.0.1/"};
+    return s.Chance(75) ? kRight[s.Pick(2)] : kWrong[s.Pick(int(std::size(kWrong)))];
+}
+std::string AccountTyped(Session& s) {
+    static const char* const kWrong[] = {"K99999", "k12345", "tester", "K1234", "", "K12345 "};
+    return s.Chance(75) ? kAccount : kWrong[s.Pick(int(std::size(kWrong)))];
+}
+std::string PasswordTyped(Session& s) {
+    static const char* const kWrong[] = {"", "wrong-password", "tr4de-k12345", "a-password-of-twenty"};
+    return s.Chance(70) ? kPassword : kWrong[s.Pick(int(std::size(kWrong)))];
+}
+
+// The live set-up dialog in front, filled in as a user does: true when a plan was made.
+bool LiveSetUp(Session& s, DialogRef d) {
+    std::string what;
+    if (d->title == "Data Server") {
+        const std::string host = HostTyped(s);
+        PlanField(s, d, 4, host);
+        what = "host \"" + host + "\"";
+    } else if (d->title == "Server Settings") {
+        const std::string account = AccountTyped(s), password = PasswordTyped(s);
+        PlanField(s, d, 4, account);
+        PlanField(s, d, 5, password);
+        what = "account \"" + account + "\", a password of " + std::to_string(password.size()) + " characters" +
+               (password == kPassword ? " (the right one)" : "");
+    } else if (d->title == "Password") {
+        const std::string password = PasswordTyped(s);
+        PlanField(s, d, 4, password);
+        what = "a password of " + std::to_string(password.size()) + " characters" +
+               (password == kPassword ? " (the right one)" : "");
+    } else {
+        return false;
+    }
+    const bool cancel = s.Chance(10);
+    PlanAnswer(s, d, cancel ? 2 : 1);
+    s.typingInto = d;
+    s.Log("types into " + Title(d) + ": " + what + (cancel ? ", then cancels" : ", then OK"));
+    return true;
+}
+
 void Quit(Session& s) {
     QAction* a = FindItem(MenuWindow(), "File", "Quit");
     s.Log("menu File > Quit");
@@ -473,13 +599,26 @@ void Turn(Session& s) {
     if (Popup(s)) return;
     WindowRef front = FrontWindow();
     DialogRef dialog = front ? GetDialogFromWindow(front) : nullptr;
+    if (dialog && dialog != s.lastDialog && dialog->title.empty()) s.Saw("alert: " + AlertText(dialog));
+    s.lastDialog = dialog;
+    if (!s.typing.empty()) {
+        // An alert or another window that came up meanwhile ends the typing: it is answered first.
+        if (dialog && dialog == s.typingInto) {
+            auto step = std::move(s.typing.front());
+            s.typing.pop_front();
+            step();
+            return;
+        }
+        s.typing.clear();
+    }
     if (!s.quitting && Clock::now() >= s.deadline) {
         s.quitting = true;
         s.Log("time is up");
     }
     if (s.quitting) {
-        if (dialog) Dialog(s, dialog);
-        else if (s.Chance(30)) Key(s);
+        // A dialog is answered with its items or the keyboard: some take Return or Escape only.
+        if (dialog && s.Chance(75)) Dialog(s, dialog);
+        else if (dialog || s.Chance(30)) Key(s);
         else Quit(s);
         // A user who keeps answering the save questions the wrong way is let go in the end.
         if (Clock::now() > s.deadline + std::chrono::seconds(20) && !g.quitRequested) {
@@ -488,6 +627,7 @@ void Turn(Session& s) {
         }
         return;
     }
+    if (dialog && s.Chance(80) && LiveSetUp(s, dialog)) return;
     if (dialog && s.Chance(75)) {
         if (s.Chance(30)) Key(s);
         else Dialog(s, dialog);
@@ -539,11 +679,6 @@ void InstallHooks(Session& s) {
         s.Log("control set to " + std::to_string(v));
         return v;
     });
-    KWSetPasswordAsker([](ConstStr255Param, Str255 password) {
-        password[0] = uint8_t(std::strlen(kPassword));
-        std::memcpy(password + 1, kPassword, password[0]);
-        return true;
-    });
 }
 
 void RunChild() {
@@ -570,25 +705,20 @@ void RunChild() {
     KWTestApp();
     KWCredentialsUseMemory();
     SetApplicationFolder(s.app.c_str());
-    fdSetSessionPort(uint16_t(EnvInt("ORRAVEL_EXERCISE_PORT", 0)));
-    TCPSetResolver([](const char*, uint32_t* out, int) {
-        out[0] = 0x7F000001;
+    // Names are looked up as the machine's own table has them, without asking the network: a
+    // name it does not hold is not found.
+    TCPSetResolver([](const char* host, uint32_t* out, int max) {
+        in_addr a{};
+        if (max < 1) return 0;
+        if (std::strcmp(host, "localhost") == 0) a.s_addr = htonl(0x7F000001);
+        else if (inet_pton(AF_INET, host, &a) != 1) return 0;
+        out[0] = ntohl(a.s_addr);
         return 1;
     });
     InstallHooks(s);
     std::thread watchdog;
     QTimer driver, heart;
     KWSetFirstIdleHook([&] {
-        // The simulator's account, as a user would have typed it in the server dialog once.
-        Str255 account;
-        account[0] = uint8_t(std::strlen(kAccount));
-        std::memcpy(account + 1, kAccount, account[0]);
-        Str255 password;
-        password[0] = uint8_t(std::strlen(kPassword));
-        std::memcpy(password + 1, kPassword, password[0]);
-        if (g.prefsResFile > 0) SaveAnyString(g.prefsResFile, 1000, account);
-        KWSetPassword(account, password);
-        std::strcpy(g.serverHostName, "feed.example");
         // The session's time runs from here: a start-up slowed by a loaded machine takes none of it.
         s.deadline = Clock::now() + length;
         s.Log("started");
@@ -611,7 +741,6 @@ void RunChild() {
     KWSetNavHook(nullptr);
     KWSetPrintHooks(nullptr, nullptr);
     KWSetControlTrackHook(nullptr);
-    KWSetPasswordAsker(nullptr);
     TCPSetResolver(nullptr);
     if (s.log) {
         std::fprintf(s.log, "END events=%ld status=%d\n", s.events, status);
@@ -731,7 +860,68 @@ struct Result {
     bool known = false;  // failed only in faults of the known list
     long events = 0;
     std::string why;
+    bool weekday = false;  // on a weekday clock within the market's hours
 };
+
+// Every second session's clock: a weekday after the demo's last stored day (Friday 18 December
+// 2026), between 9:35 and 15:35 Eastern; the others run on the machine's own clock.
+std::string SessionClock(int seed) {
+    if (seed % 2 == 0) return std::string();
+    static const char* const kDays[] = {"2026-12-21", "2026-12-22", "2026-12-23",
+                                        "2026-12-28", "2026-12-29", "2026-12-30"};
+    const int minute = 9 * 60 + 35 + (seed * 53) % 361;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02d:%02d", kDays[(seed / 2) % 6], minute / 60, minute % 60);
+    return text;
+}
+
+// Each intraday store ("Intraday1") under folder, read by its layout: record r of slot s at
+// ((s - 1) x 12,000 + r) x 26 bytes, the slots' record counts in 'GNRL' 129 of its resource
+// part, names in 'STR ' s. A slot's stored records (date not 0) must rise in time, each minute
+// of a day once. Empty when every store is so, else what was found first.
+std::string StoreOutOfOrder(const std::string& folder) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec)) {
+        if (it->path().filename() != "Intraday1" || !it->is_regular_file()) continue;
+        const std::string path = it->path().string();
+        AppleDouble ad;
+        KWResFork fork;
+        const ADEntry* part = ADReadSidecar(path, &ad) == noErr ? ADFind(ad, kADResourceFork) : nullptr;
+        if (!part || KWParseResFork(part->bytes.data(), part->bytes.size(), &fork) != noErr)
+            return path + ": its resource part does not read";
+        std::vector<uint8_t> counts;
+        std::map<int, std::string> names;
+        for (const KWResItem& item : fork.items) {
+            if (item.type == FOUR_CC("GNRL") && item.id == 129) counts = item.data;
+            if (item.type == FOUR_CC("STR ") && !item.data.empty())
+                names[item.id] =
+                    std::string(item.data.begin() + 1,
+                                item.data.begin() + long(std::min<size_t>(item.data[0] + 1u, item.data.size())));
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int slot = 1; slot < 1000 && size_t(4 * slot + 4) <= counts.size(); ++slot) {
+            const int32_t count = std::min<int32_t>(GetI32BE(counts.data() + 4 * slot), 12000);
+            int prevDate = 0, prevMinute = 0, prevRecord = 0;
+            for (int32_t r = 1; r <= count; ++r) {
+                const size_t at = (size_t(slot - 1) * 12000 + size_t(r)) * 26;
+                if (at + 26 > bytes.size()) break;
+                const int date = GetI16BE(bytes.data() + at + 16);
+                const int minute = GetI32BE(bytes.data() + at + 22);
+                if (date == 0) continue;
+                if (prevRecord && (date < prevDate || (date == prevDate && minute <= prevMinute))) {
+                    std::ostringstream m;
+                    m << "the intraday store " << path << ", slot " << slot << " (" << names[slot] << ") of " << count
+                      << " records: record " << r << " holds day " << date << " minute " << minute << " after record "
+                      << prevRecord << "'s day " << prevDate << " minute " << prevMinute;
+                    return m.str();
+                }
+                prevDate = date, prevMinute = minute, prevRecord = r;
+            }
+        }
+    }
+    return std::string();
+}
 
 Result RunSession(int seed, int seconds) {
     Result r;
@@ -739,21 +929,35 @@ Result RunSession(int seed, int seconds) {
     // busy would stall those flushes past the watchdog's limit whatever the program does.
     std::string tmpl =
         std::string(access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp") + "/orravel-exercise-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return {false, false, 0, "no scratch folder"};
+    if (!mkdtemp(tmpl.data())) return {false, false, 0, "no scratch folder", false};
     const std::string root = tmpl;
     for (const char* d : {"home", "config", "desktop", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
     fs::permissions(root + "/runtime", fs::perms::owner_all);
-    for (const char* n : {"Orravel.rsrc", "Demo Data", "Intraday1"})
+    for (const char* n : {"Orravel.rsrc", "._Orravel.rsrc", "Demo Data", "Intraday1", "._Intraday1"})
         if (fs::exists(BinaryDir() + "/bin/" + n))
             fs::copy(BinaryDir() + "/bin/" + n, root + "/app/" + n, fs::copy_options::recursive);
 
-    feedtest::Simulator sim({"--seed", std::to_string(seed), "--tick-rate", "20"});
+    // The simulator as the README starts it, for the account Server Settings takes, on the
+    // session's clock; its port is the one the program dials.
+    const std::string clock = SessionClock(seed);
+    const std::string passwordFile = root + "/feedsim-password";
+    std::ofstream(passwordFile) << kPassword << "\n";
+    const char* inherited = std::getenv("ORRAVEL_CLOCK");
+    const std::string inheritedClock = inherited ? inherited : "";
+    if (clock.empty()) unsetenv("ORRAVEL_CLOCK");
+    else setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
+    feedtest::Simulator sim(
+        {"--account", kAccount, "--password-file", passwordFile, "--seed", std::to_string(seed), "--tick-rate", "20"});
+    if (inherited) setenv("ORRAVEL_CLOCK", inheritedClock.c_str(), 1);
+    else unsetenv("ORRAVEL_CLOCK");
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
-        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0))
+        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0) &&
+            v.rfind("ORRAVEL_CLOCK=", 0) && v.rfind("ORRAVEL_FEED_PORT=", 0))
             env.push_back(v);
     }
+    if (!clock.empty()) env.push_back("ORRAVEL_CLOCK=" + clock);
     const std::pair<const char*, std::string> set[] = {{"HOME", root + "/home"},
                                                        {"XDG_CONFIG_HOME", root + "/config"},
                                                        {"XDG_DESKTOP_DIR", root + "/desktop"},
@@ -763,7 +967,7 @@ Result RunSession(int seed, int seconds) {
                                                        {"ORRAVEL_EXERCISE_ROOT", root},
                                                        {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
                                                        {"ORRAVEL_EXERCISE_SESSION", std::to_string(seconds)},
-                                                       {"ORRAVEL_EXERCISE_PORT", std::to_string(sim.port)}};
+                                                       {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
     for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
@@ -780,7 +984,7 @@ Result RunSession(int seed, int seconds) {
     pid_t pid = -1;
     if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&fa);
-    if (pid < 0) return {false, false, 0, "could not start the session"};
+    if (pid < 0) return {false, false, 0, "could not start the session", false};
 
     // Start-up, the session, the quit and the leak check at exit, under the sanitizers.
     const auto limit = Clock::now() + std::chrono::seconds(seconds + 120);
@@ -799,6 +1003,7 @@ Result RunSession(int seed, int seconds) {
     }
     std::ifstream childOut(out);
     std::string text((std::istreambuf_iterator<char>(childOut)), std::istreambuf_iterator<char>());
+    if (!clock.empty()) r.weekday = true;
     if (ended && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         r.ok = false;
         r.why = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
@@ -816,8 +1021,15 @@ Result RunSession(int seed, int seconds) {
         r.ok = false;
         r.why += std::string(r.why.empty() ? "" : "; ") + "no event was sent";
     }
+    std::string storeFault;
+    if (ended && !(storeFault = StoreOutOfOrder(root + "/app")).empty()) {
+        r.ok = false;
+        r.why += std::string(r.why.empty() ? "" : "; ") + storeFault;
+    }
     if (!r.ok && ended) {
-        const auto reports = ReportPlaces(text);
+        auto reports = ReportPlaces(text);
+        // A store out of order has no stack: it points at the code that writes the store's records.
+        if (!storeFault.empty()) reports.push_back({"feed/idstore.cpp", "database/intraday.cpp"});
         const std::vector<std::string> known = KnownFaultFiles();
         auto isKnown = [&](const std::string& p) { return std::find(known.begin(), known.end(), p) != known.end(); };
         r.known = !reports.empty() &&
@@ -869,7 +1081,7 @@ TEST(RandomUser, SeededSessions) {
     const auto before = Snapshot(sources);
     ASSERT_FALSE(before.empty()) << "no demo folder in " << BinaryDir() << "/bin";
     long events = 0;
-    int sessions = 0, failed = 0, known = 0, seed = first;
+    int sessions = 0, failed = 0, known = 0, weekdays = 0, seed = first;
     const auto end = Clock::now() + std::chrono::seconds(total);
     for (;;) {
         const int seconds =
@@ -880,6 +1092,7 @@ TEST(RandomUser, SeededSessions) {
                                 5, int(std::chrono::duration_cast<std::chrono::seconds>(end - Clock::now()).count())));
         Result r = RunSession(seed, seconds);
         ++sessions;
+        weekdays += r.weekday ? 1 : 0;
         events += r.events;
         if (r.known) {
             ++known;
@@ -900,6 +1113,8 @@ TEST(RandomUser, SeededSessions) {
         if (timed ? Clock::now() >= end : size_t(sessions) >= fixed.size()) break;
         seed = timed ? seed + 1 : fixed[size_t(sessions)];
     }
-    std::printf("random user: %d sessions (seeds %d..%d), %ld events, %d failed, %d in known faults only\n", sessions,
-                first, seed, events, failed, known);
+    std::printf(
+        "random user: %d sessions (seeds %d..%d, %d on a weekday clock), %ld events, %d failed, %d in known faults "
+        "only\n",
+        sessions, first, seed, weekdays, events, failed, known);
 }

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -98,6 +100,30 @@ inline KWResItem Item(ResType type, int16_t id, std::vector<uint8_t> data) {
     it.id = id;
     it.data = std::move(data);
     return it;
+}
+}  // namespace fuzzsupport
+
+namespace fuzzsupport {
+// A file's bytes; none when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+// What lies at a name, as a text two looks can be compared by: nothing, a link and where it
+// points, a folder and the names in it, or a file's bytes and its sidecar's.
+inline std::string Look(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return "none";
+    if (std::filesystem::is_symlink(st)) return "link " + std::filesystem::read_symlink(path, ec).string();
+    if (std::filesystem::is_directory(st)) {
+        std::string names = "folder";
+        for (const auto& e : std::filesystem::directory_iterator(path, ec)) names += " " + e.path().filename().string();
+        return names;
+    }
+    return "file " + ReadAll(path) + "|" + ReadAll(ADSidecarPath(path));
 }
 }  // namespace fuzzsupport
 

@@ -125,8 +125,15 @@ def journal(a, b, inodes):
         j += struct.pack(">I", len(n)) + n
     return j + struct.pack(">4Q", *inodes)
 ex = os.path.join(here, "corpus", "fuzz_exchange")
-write(ex, "two_files", journal(b"A", b"B", (1, 2, 3, 4)))
-write(ex, "a_path", journal(b"../A", b"B", (1, 2, 0, 0)))
+# The target's first byte: 0 the journal's bytes follow; 1 (today's) or 3 (an earlier release's
+# form) a whole redo entry the target seals, then what it names (0-3 one of the four files, 4 a
+# name of its own, 5-7 a file with another inode; 8 added: an offset of 8 bytes, not 2).
+write(ex, "two_files", b"\0" + journal(b"A", b"B", (1, 2, 3, 4)))
+write(ex, "a_path", b"\0" + journal(b"../A", b"B", (1, 2, 0, 0)))
+write(ex, "write_into_a", b"\x01\x00\x00\x05new bytes")
+write(ex, "earlier_write_past_b", b"\x03\x01\x00\x40past the end")
+write(ex, "named_elsewhere", b"\x01\x04\x04../A" + bytes(8) + b"\x00\x00x")
+write(ex, "far_offset", b"\x01\x08" + bytes([0, 0, 0, 0, 0x7f, 0xff, 0xff, 0xf0]) + b"far")
 
 # Aliases: an empty record; the fuzzer grows it.
 write(os.path.join(here, "corpus", "fuzz_aliases"), "empty", b"")
@@ -244,3 +251,81 @@ write(sv, "long_host", b"\x40\x01" + b"\xff" + b"h" * 255 + b"\x00\x00\x00" + b"
 # Chart suites: the record count, then 132-byte records (bytes 70 to 201 of a layout chart).
 su = os.path.join(here, "corpus", "fuzz_suites")
 write(su, "daily_and_weekly", b"\x01" + layout_chart(b"Acme", 0, 1)[70:202] + layout_chart(b"Acme", 1, 2)[70:202])
+
+# Recover File: first and last dates, the choices (1 holidays, 2 weekly, 4 a raw resource part),
+# the resource part's length and bytes (blocks of a type index, an id, a length in 8 bytes and
+# the bytes), then the data part: a header and bars, some out of order, twice, on a Saturday.
+def data_part(bars, kind=1):
+    out = struct.pack(">h2xffh2xhff", len(bars), 0.01, 0.01, 2, kind, 1, 0)
+    for high, low, close, volume, day, open_, oi in bars:
+        out += struct.pack(">ffffhfi", high, low, close, volume, day, open_, oi)
+    return out
+rv = os.path.join(here, "corpus", "fuzz_recover")
+damaged = data_part([(0, 0, 0, 100, 6993, 0, 0), (11, 9, 10, 100, 6993, 10, 5), (12, 8, 11, 100, 6993, 11, 5),
+                     (10, 12, 11, 100, 6994, 11, 5), (20, 20, 20, 100, 6998, 20, 5), (8, 5, 0, 100, 7000, 6, 5),
+                     (9, 8, 8.5, -1, 7001, 8, -1), (9, 8, 8.5, 100, 6999, 8, 5), (9, 8, 8.5, 100, 7003, 8, 99999999)])
+blocks = b"\x00\x0b\xb8\x19" + bytes(200) + b"\x01\x00\x07\x01\x07Journal"
+write(rv, "daily_with_holidays", struct.pack(">hhBH", -32767, 7010, 1, len(blocks)) + blocks + damaged)
+write(rv, "weekly", struct.pack(">hhBH", -32767, 7100, 3, 0) +
+      data_part([(11, 9, 10, 100, 6993 + 7 * i, 10, 5) for i in range(8)]))
+raw = fork([(b"GNRL", 1, None, 0, bytes(200)), (b"STR ", 7, None, 0, b"\x03abc")])
+write(rv, "raw_fork_from_a_date", struct.pack(">hhBH", 6994, 7005, 4, len(raw)) + raw + damaged)
+write(rv, "general_market", struct.pack(">hhBH", -32767, 7005, 0, 0) +
+      data_part([(5, 9, 7, 100, 6993 + i, 7, 0) for i in range(5)], kind=7))
+
+# Recent items: 'alis' resources, each a kind (odd: raw bytes; even: the alias of a path in the
+# target's folder), an id and a length before its bytes; the last byte picks the list opened.
+def recent(kind, rid, b):
+    return bytes([kind]) + struct.pack(">hB", rid, len(b)) + b
+re_ = os.path.join(here, "corpus", "fuzz_recent")
+write(re_, "lists_and_layouts", recent(0, 132, b"Lists/My List") + recent(0, 133, b"Other/My List") +
+      recent(0, 134, b"Charts") + recent(0, 135, b"Acme") + recent(0, 136, b"Folder") + recent(0, 137, b"Link") +
+      recent(0, 138, b"Gone") + recent(0, 128, b"Other/Second") + b"\x01")
+write(re_, "raw_and_damaged", recent(1, 140, b"\x00\x01\x00\x04/tmp\x00\x00") + recent(1, 141, b"\x00\x02") +
+      recent(0, 142, b"Lists/../Lists/My List") + recent(0, 143, b"Lists/My List") + b"\x00")
+write(re_, "many", b"".join(recent(0, 132 + i, b"Other/My List" if i % 2 else b"Lists/My List") for i in range(30)))
+
+# Hot lists: for each of the hot list, its copy, the XR hot list and "Updating Histories" a kind
+# (0 nothing, 1 a file: type, creator and a raw resource part, 2 a hot list whose 'SPEC' holds
+# the bytes, 3 an empty folder, 4 a folder with a file, 5 a link to the list), a length and the
+# bytes; then the entries: a count, and for each a bar count and a name.
+def place(kind, b=b""):
+    return struct.pack(">BH", kind, len(b)) + b
+def entries(*es):
+    return bytes([len(es)]) + b"".join(bytes([bars, len(n)]) + n for bars, n in es)
+hl = os.path.join(here, "corpus", "fuzz_hotlists")
+write(hl, "fresh", place(0) + place(0) + place(0) + place(0) + entries((0, b"Acme"), (5, b"Gold"), (1, b"Zephyr Air")))
+write(hl, "all_there", place(2, bytes(70)) + place(2, b"old") + place(2, bytes(70)) +
+      place(1, b"KSW3KSWV" + empty) + entries((0, b"A" * 31), (0, b"Crude/Oil")))
+write(hl, "someone_elses", place(3) + place(4, b"x") + place(5) + place(1, b"TEXTttxt") + entries((1, b"Acme")))
+write(hl, "links", place(5, b"g") + place(5) + place(1, b"listKWvq" + bytes(300)) + place(5) + entries())
+
+# Report files: the list name, the suffix and the date (a length byte before each), what lies
+# at the report's name (0-4), how many of its moved-aside names are taken, the section's bytes.
+def pstr(b):
+    return bytes([len(b)]) + b
+rf_ = os.path.join(here, "corpus", "fuzz_reportfiles")
+write(rf_, "fresh", pstr(b"A Tour List") + pstr(b" Stats ") + pstr(b"12/15/26") + b"\x00\x00" + b"Section\r" * 20)
+write(rf_, "locked_and_taken", pstr(b"A Very Long List Name Indeed Here") + pstr(b" Master Analysis") + pstr(b"") +
+      b"\x02\x03" + b"lines\r")
+write(rf_, "folder_all_taken", pstr(b"Lists/Two") + pstr(b" Pivots ") + pstr(b"1/2/27") + b"\x04\x32")
+write(rf_, "old_file", pstr(b"Gold") + pstr(b" Report") + pstr(b"") + b"\x01\x00" + bytes(range(256)))
+
+# The portfolio manager: slice lengths (8 bytes a unit), then the position ('GNRL' 1997: lower
+# and upper alert, price, quantity, side, date, point value), the pending order (1995: price,
+# quantity, type, date), the order state (103, 20 words) and position prices (104, 20 floats);
+# then the kind, the typed symbol and the trades' prices.
+pf = os.path.join(here, "corpus", "fuzz_portfolio")
+def words(n, **at):
+    w = [0] * n
+    for k, v in at.items():
+        w[int(k[1:])] = v
+    return struct.pack(">%dh" % n, *w)
+position = struct.pack(">7f", 9, 14, 11.25, 300, 2, 7995, 0) + bytes(4)
+order = struct.pack(">7f", 11.5, 50, 1, 8000, 0, 0, 0) + bytes(4)
+state = words(20, w0=300, w2=7995, w5=1, w9=7995, w18=8010)
+prices = struct.pack(">20f", *([0, 0, 11.5, 0, 11.25, 13, 9] + [0] * 13))
+trades = struct.pack(">4f", 12.25, 12.5, 11.75, 13)
+write(pf, "short_with_order", bytes([4, 4, 5, 10, 0]) + position + order + state + prices + b"\x01\x04ACME" + trades)
+write(pf, "future", bytes([4, 0, 5, 10, 0]) + position + state + prices + b"\x02\x04es`z" + trades)
+write(pf, "empty_blocks", bytes([0, 0, 0, 0, 0]) + b"\x01\x03ZZZ")
