@@ -122,8 +122,9 @@ void StoreFrameAndLines(WindowRef window, KWWindowRec* c) {
     int16_t previous = CurResFile();
     int16_t ref = KWOpenResFile(c->fileSpec);
     if (ref == -1) return;
+    // The outer frame, as a closing chart stores it: the next open places the window by it.
     Rect frame;
-    GetWindowStructureRect(&frame, window, true);
+    GetWindowStructureRect(&frame, window, false);
     uint8_t raw[8];
     PutU16BE(raw, uint16_t(frame.top));
     PutU16BE(raw + 2, uint16_t(frame.left));

@@ -62,7 +62,6 @@
 #include "shell/menubar.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
-#include "ui/windows.h"
 #include "tests/shell/test_window_fixture.h"
 #include "records/menuitems.h"
 
@@ -474,6 +473,34 @@ TEST_F(ChartsOpen, FailedReplaceKeepsTheChartOnItsOwnFile) {
     EXPECT_EQ(std::memcmp(&c->fileSpec, &own, sizeof own), 0);
     ASSERT_NE(c->manualLines, nullptr) << "its lines stay with it";
     EXPECT_EQ(c->dataRefNum, -1);
+}
+
+TEST_F(ChartsOpen, AChartReplacedByAnotherSecurityOpensAgainInItsFrame) {
+    WindowRef w = Open("Acme Industries", kChartsMenuID, 0);
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    const FSSpec acme = c->fileSpec;
+    const int16_t id = int16_t(kWindBase + c->periodicity);
+    Rect before;
+    GetWindowStructureRect(&before, w, false);
+    const int row = Row("Cobalt Systems");
+    for (int round = 0; round < 3; ++round) {
+        g.modifierMode = 1;
+        ASSERT_EQ(HandleChartsMenu(block->entries[row].dataFile, kChartsMenuID, 0, w), noErr);
+        Rect saved;
+        ASSERT_EQ(KWReadSavedFrame(&acme, id, &saved), noErr);
+        EXPECT_EQ(saved.top, before.top) << "round " << round;
+        EXPECT_EQ(saved.left, before.left) << "round " << round;
+        EXPECT_EQ(saved.bottom, before.bottom) << "round " << round;
+        EXPECT_EQ(saved.right, before.right) << "round " << round;
+        // Back to Acme in the same window: it takes its saved frame and keeps its size.
+        g.modifierMode = 1;
+        ASSERT_EQ(HandleChartsMenu(acme, kChartsMenuID, 0, w), noErr);
+        Rect now;
+        GetWindowStructureRect(&now, w, false);
+        EXPECT_EQ(now.bottom - now.top, before.bottom - before.top) << "round " << round;
+        EXPECT_EQ(now.right - now.left, before.right - before.left) << "round " << round;
+    }
 }
 
 TEST_F(ChartsOpen, DrawnLinesAreStoredPerPeriodicity) {
