@@ -1,4 +1,4 @@
 // The program's entry point: start-up wiring only.
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 
 int main(int argc, char** argv) { return KWRunProgram(argc, argv); }

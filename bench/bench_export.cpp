@@ -33,7 +33,7 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
-#include "shell/mainloop.h"
+#include "shell/start/mainloop.h"
 #include "ui/export.h"
 #include "ui/windowprocs.h"
 

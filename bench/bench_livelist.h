@@ -22,8 +22,8 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
-#include "shell/livecommands.h"
-#include "shell/prefs.h"
+#include "shell/menus/livecommands.h"
+#include "shell/settings/prefs.h"
 #include "ui/windows.h"
 
 struct LiveMainList {

@@ -11,7 +11,7 @@
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
-#include "shell/mainlist.h"
+#include "shell/mainlist/mainlist.h"
 
 namespace {
 void SetP(uint8_t* s, const std::string& t) {

@@ -37,7 +37,7 @@
 #include "records/globals.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 #include "ui/windows.h"
 
 namespace {

@@ -30,10 +30,10 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
-#include "shell/clock.h"
-#include "shell/mainlist.h"
-#include "shell/menubar.h"
-#include "shell/startup.h"
+#include "shell/start/clock.h"
+#include "shell/mainlist/mainlist.h"
+#include "shell/menus/menubar.h"
+#include "shell/start/startup.h"
 
 #include "bench_app.h"
 

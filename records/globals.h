@@ -37,7 +37,7 @@ enum ModifierMode : int16_t {
 };
 
 // General preferences: 24 big-endian i16 words stored as 'GNRL' 3900 (48 bytes). The stored
-// form is written field by field (shell/prefs.cpp); this is only the in-memory record.
+// form is written field by field (shell/settings/prefs.cpp); this is only the in-memory record.
 struct GeneralPrefs {
     int16_t rightMarginBars;         // 0x00 bars left empty right of the last bar
     int16_t chartStyleChoice;        // 0x02 default chart style + 1, 1..4

@@ -9,8 +9,8 @@
 #include "foundation/moneytext.h"
 #include "platform/datetime.h"
 #include "platform/quickdraw.h"
-#include "shell/find.h"
-#include "shell/mainloop.h"
+#include "shell/menus/find.h"
+#include "shell/start/mainloop.h"
 #include "platform/events.h"
 #include "platform/windows.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "charts/shifting.h"
-#include "shell/chartclicks.h"
-#include "shell/mainloop.h"
+#include "shell/chartpanes/chartclicks.h"
+#include "shell/start/mainloop.h"
 #include "tests/charts/interact_fixture.h"
 
 namespace {

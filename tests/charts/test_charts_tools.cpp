@@ -14,7 +14,7 @@
 #include "foundation/prices.h"
 #include "records/studyrec.h"
 #include "platform/menus.h"
-#include "shell/chartclicks.h"
+#include "shell/chartpanes/chartclicks.h"
 #include "tests/charts/interact_fixture.h"
 
 // Qt last: its keywords would clash with the program's field names.

@@ -16,7 +16,7 @@
 #include "foundation/resfile.h"
 #include "platform/resources.h"
 #include "records/studyrec.h"
-#include "shell/chartclicks.h"
+#include "shell/chartpanes/chartclicks.h"
 #include "studies/studyprocs.h"
 #include "tests/charts/interact_fixture.h"
 

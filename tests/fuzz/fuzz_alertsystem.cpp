@@ -6,7 +6,7 @@
 #include "foundation/resfile.h"
 #include "platform/files.h"
 #include "records/globals.h"
-#include "shell/alertsystems.h"
+#include "shell/settings/alertsystems.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace fuzzsupport;

@@ -19,7 +19,7 @@
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "records/windowrec.h"
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "ui/export.h"
 #include "ui/windows.h"

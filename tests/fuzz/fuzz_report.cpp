@@ -20,7 +20,7 @@
 #include "records/resourceids.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "ui/windows.h"
 

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace fuzzsupport;

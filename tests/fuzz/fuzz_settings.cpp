@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/resources.h"
 #include "records/globals.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace fuzzsupport;

@@ -198,7 +198,7 @@ inline int16_t AppResources() {
 #include "platform/alerts.h"
 #include "platform/datetime.h"
 #include "records/globals.h"
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 #include "ui/windows.h"
 
 namespace fuzzsupport {

@@ -10,7 +10,7 @@
 #include "foundation/resfile.h"
 #include "platform/resources.h"
 #include "records/alertsystem.h"
-#include "shell/alertsystems.h"
+#include "shell/settings/alertsystems.h"
 
 namespace alerttest {
 // A valid stage k: test, comparison 5 (">") and a value; another stage follows unless last.

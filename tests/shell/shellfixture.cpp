@@ -10,11 +10,11 @@
 #include "platform/files.h"
 #include "platform/messagebox.h"
 #include "foundation/apptexts.h"
-#include "shell/clock.h"
+#include "shell/start/clock.h"
 #include "ui/errors.h"
 #include "records/globals.h"
-#include "shell/menubar.h"
-#include "shell/prefs.h"
+#include "shell/menus/menubar.h"
+#include "shell/settings/prefs.h"
 #include "tests/support/qt_app.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 
 inline void UseShippedGeneralPrefs() {
     ASSERT_NE(g.appResFile, -1) << "the application file is not open";

@@ -2,7 +2,7 @@
 // security is the row the list highlights and the current entry, so Modify Security opens it.
 #include "tests/shell/demolist_fixture.h"
 
-#include "shell/handlers.h"
+#include "shell/menus/handlers.h"
 #include "records/menuitems.h"
 
 namespace {

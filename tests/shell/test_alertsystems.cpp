@@ -8,7 +8,7 @@
 #include "foundation/status.h"
 #include "platform/alerts.h"
 #include "platform/bigendian.h"
-#include "shell/alertsystems.h"
+#include "shell/settings/alertsystems.h"
 #include "tests/shell/alertsystem_fixture.h"
 #include "ui/dialogkit.h"
 #include "ui/windowprocs.h"

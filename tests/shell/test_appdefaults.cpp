@@ -12,7 +12,7 @@
 #include "platform/process.h"
 #include "platform/resources.h"
 #include "records/globals.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/lists.h"
-#include "shell/mainlist.h"
+#include "shell/mainlist/mainlist.h"
 #include "tests/shell/text_fixture.h"
 #include "ui/celledit.h"
 

@@ -17,9 +17,9 @@
 #include "platform/navservices.h"
 #include "platform/process.h"
 #include "platform/sound.h"
-#include "shell/companions.h"
-#include "shell/handlers.h"
-#include "shell/prefs.h"
+#include "shell/start/companions.h"
+#include "shell/menus/handlers.h"
+#include "shell/settings/prefs.h"
 #include "ui/alertsound.h"
 
 namespace {

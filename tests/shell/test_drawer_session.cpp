@@ -8,7 +8,7 @@
 #include "platform/controls.h"
 #include "platform/lists.h"
 #include "records/securityrec.h"
-#include "shell/mainlist.h"
+#include "shell/mainlist/mainlist.h"
 
 namespace {
 std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }

@@ -6,7 +6,7 @@
 #include "database/datafile.h"
 #include "foundation/prices.h"
 #include "platform/bigendian.h"
-#include "shell/handlers.h"
+#include "shell/menus/handlers.h"
 #include "ui/editdata.h"
 #include "records/menuitems.h"
 

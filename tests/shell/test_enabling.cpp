@@ -8,7 +8,7 @@
 #include "database/listwindow.h"
 #include "platform/menus.h"
 #include "records/globals.h"
-#include "shell/menubar.h"
+#include "shell/menus/menubar.h"
 #include "records/windowrec.h"
 #include "tests/shell/shellfixture.h"
 

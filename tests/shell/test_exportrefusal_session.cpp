@@ -6,8 +6,8 @@
 #include "platform/alerts.h"
 #include "platform/navservices.h"
 #include "records/menuitems.h"
-#include "shell/filecommands.h"
-#include "shell/handlers.h"
+#include "shell/menus/filecommands.h"
+#include "shell/menus/handlers.h"
 #include "ui/maintdialogs.h"
 
 namespace {

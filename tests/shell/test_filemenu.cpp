@@ -8,7 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/navservices.h"
 #include "ui/windowprocs.h"
-#include "shell/filecommands.h"
+#include "shell/menus/filecommands.h"
 #include "records/menuitems.h"
 
 namespace {

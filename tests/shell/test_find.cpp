@@ -6,8 +6,8 @@
 
 #include "platform/dialogs.h"
 #include "records/securityrec.h"
-#include "shell/find.h"
-#include "shell/handlers.h"
+#include "shell/menus/find.h"
+#include "shell/menus/handlers.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/dialog_steps.h"
 #include "tests/shell/text_fixture.h"

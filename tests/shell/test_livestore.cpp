@@ -26,7 +26,7 @@
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "platform/resources.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/live_run.h"
 #include "ui/windows.h"

@@ -3,11 +3,11 @@
 #include "tests/shell/mainlist_fixture.h"
 
 #include "platform/resources.h"
-#include "shell/stored.h"
+#include "shell/settings/stored.h"
 #include "platform/controls.h"
 #include "platform/windowwidget.h"
-#include "shell/mainloop.h"
-#include "shell/handlers.h"
+#include "shell/start/mainloop.h"
+#include "shell/menus/handlers.h"
 #include "database/listwindow.h"
 #include "ui/windowprocs.h"
 

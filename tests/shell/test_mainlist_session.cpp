@@ -7,7 +7,7 @@
 
 #include "platform/ticks.h"
 #include "database/listrows.h"
-#include "shell/filecommands.h"
+#include "shell/menus/filecommands.h"
 #include "tests/shell/shellfixture.h"
 #include "platform/controls.h"
 

@@ -13,7 +13,7 @@
 #include "platform/navservices.h"
 #include "platform/print.h"
 #include "records/globals.h"
-#include "shell/menubar.h"
+#include "shell/menus/menubar.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {

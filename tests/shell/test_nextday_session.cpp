@@ -28,7 +28,7 @@
 #include "platform/messagebox.h"
 #include "platform/pstring.h"
 #include "records/securityrec.h"
-#include "shell/prefs.h"
+#include "shell/settings/prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/simulator_account.h"
 #include "tests/support/qt_app.h"

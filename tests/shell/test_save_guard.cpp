@@ -4,8 +4,8 @@
 #include "tests/shell/demolist_fixture.h"
 
 #include "platform/navservices.h"
-#include "shell/filecommands.h"
-#include "shell/handlers.h"
+#include "shell/menus/filecommands.h"
+#include "shell/menus/handlers.h"
 
 #include <map>
 

@@ -11,7 +11,7 @@
 #include "platform/navservices.h"
 #include "platform/textedit.h"
 #include "records/menuitems.h"
-#include "shell/filecommands.h"
+#include "shell/menus/filecommands.h"
 #include "ui/textwindows.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "ui/windows.h"
 #include "tests/support/forkbytes.h"
 #include "tests/support/qt_app.h"
-#include "shell/startup.h"
+#include "shell/start/startup.h"
 
 struct WindowTest : ::testing::Test {
     ScratchHome home;

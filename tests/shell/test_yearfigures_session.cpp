@@ -14,7 +14,7 @@
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
-#include "shell/handlers.h"
+#include "shell/menus/handlers.h"
 
 namespace {
 struct YearFigures : DemoListTest {

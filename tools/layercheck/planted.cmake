@@ -2,7 +2,7 @@
 # the same tree with the include pointing down must pass.
 string(REPLACE "," ";" layers "${LAYERS}")
 file(REMOVE_RECURSE ${SCRATCH})
-file(WRITE ${SCRATCH}/database/bad.cpp "#include \"platform/types.h\"\n  #  include \"shell/mainloop.h\"\n")
+file(WRITE ${SCRATCH}/database/bad.cpp "#include \"platform/types.h\"\n  #  include \"shell/start/mainloop.h\"\n")
 file(WRITE ${SCRATCH}/shell/mainloop.h "#include \"database/bad.h\"\n")
 execute_process(COMMAND ${CHECK} ${SCRATCH} ${layers} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(rc EQUAL 0 OR NOT out MATCHES "database/bad.cpp:2: database includes the higher layer shell")
