@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/sound.h"
@@ -123,9 +124,6 @@ bool OneScrollWill(const Rect& r, const TickerPiece* pieces, int n) {
 }  // namespace
 
 namespace {
-bool Same(const Rect& a, const Rect& b) {
-    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
-}
 bool Same(const RGBColor& a, const RGBColor& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
 // The trades of a pass of the sequencer over the feed's replies: a busy feed brings far more in
@@ -210,7 +208,7 @@ bool Hold(const Rect& r, TickerPiece* pieces, int n, int16_t font, int16_t face)
     GetBackColor(&back);
     if (h.passes == 0 || !KWPortDrawSerial(port, &serial) || !KWDrawingReaches(&r) || r.left != bounds.left ||
         r.right > bounds.right || r.top < bounds.top || r.bottom > bounds.bottom || r.right <= r.left ||
-        (!h.pieces.empty() && (!Same(h.strip, r) || !Same(h.back, back))))
+        (!h.pieces.empty() && (!EqualRect(&h.strip, &r) || !Same(h.back, back))))
         return false;
     for (int k = 0; k < n; ++k) {
         const TickerPiece& p = pieces[k];
@@ -265,7 +263,8 @@ void EndTickerPass() {
 void UpdateTicker(SecurityRec* e) {
     if (!g.tickerWindow || !e) return;
     KWPortKeeper keep(g.tickerWindow);
-    TextFace(e->last == e->high || e->last == e->low ? bold : normal);
+    const int16_t markFace = e->last == e->high || e->last == e->low ? bold : normal;
+    TextFace(markFace);
     const Rect& r = g.tickerBounds;
     const int16_t y = int16_t(r.bottom - 2);
     int16_t font = 0, size = 0, face = 0;
@@ -278,7 +277,7 @@ void UpdateTicker(SecurityRec* e) {
     if (volume) pieces[n++] = TickerPiece{e->cells[kLiveVolume], 9, int16_t(r.bottom - 1), 9, true, false};
     pieces[n++] = TickerPiece{e->cells[kLiveLast], 6, y, volume ? int16_t(10) : size, false, e->netChange < 0};
     for (int k = 0; k < n; ++k) Measure(pieces[k]);
-    if (Hold(r, pieces, n, font, e->last == e->high || e->last == e->low ? bold : normal)) {
+    if (Hold(r, pieces, n, font, markFace)) {
         // Held for the pass's end.
     } else if (OneScrollWill(r, pieces, n)) {
         // Moving the whole strip once in place of once a piece.
