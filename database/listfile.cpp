@@ -243,11 +243,9 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         // Events are let through before the first entry and then once a tick: a key or a click
         // waits at most a sixtieth of a second, and a long list is not read at the pace of the
         // event loop's passes.
-        bool polled = false;
-        uint32_t polledAt = 0;
+        uint32_t polledAt = TickCount() - 1;  // so that the first entry polls
         for (const auto& name : names) {
-            if (!polled || TickCount() != polledAt) {
-                polled = true;
+            if (TickCount() != polledAt) {
                 polledAt = TickCount();
                 if (gListServices.progressEvent(kListReadEventMask)) {
                     report->cancelled = true;
