@@ -98,33 +98,27 @@ int16_t AuditDialog(TradeTestBlock* block, KWWindowRec* chart) {
     bool changed = false;
     ShowWindow(d);
     DrawDialog(d);
-    DialogItemIndex item = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &item);
-        if (item < 0) {
-            item = 2;
-            break;
-        }
-        if (item == kAuditBox || item == kSwitchBox) {
-            const int16_t on = ControlItemValue(d, item) ? 0 : 1;
-            SetControlItemValue(d, item, on);
-            if (item == kAuditBox) block->auditEnabled = uint8_t(on);
+    const DialogItemIndex item = KWModalUntil(2, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == kAuditBox || hit == kSwitchBox) {
+            const int16_t on = ControlItemValue(d, hit) ? 0 : 1;
+            SetControlItemValue(d, hit, on);
+            if (hit == kAuditBox) block->auditEnabled = uint8_t(on);
             else g.auditOption = uint8_t(on);
-        } else if (item == kPointValue) {
-            TakeIfChanged(d, item, shownPoint, &block->pointValue, block);
-        } else if (item == kIncrement) {
-            TakeIfChanged(d, item, shownIncrement, &block->increment, block);
-        } else if (item >= kFirstFrame) {
+        } else if (hit == kPointValue) {
+            TakeIfChanged(d, hit, shownPoint, &block->pointValue, block);
+        } else if (hit == kIncrement) {
+            TakeIfChanged(d, hit, shownIncrement, &block->increment, block);
+        } else if (hit >= kFirstFrame) {
             changed = true;
         }
-        if (item == kOK) {
-            if (!changed) break;
-            if (!TakeTimeFrames(d, block)) continue;
+        if (hit == kOK) {
+            if (!changed) return hit;
+            if (!TakeTimeFrames(d, block)) return kModalGoOn;
             block->commission = FieldPrice(d, kCommission);
-            break;
+            return hit;
         }
-        if (item == 2 || item == 3) break;
-    }
+        return hit == 2 || hit == 3 ? hit : kModalGoOn;
+    });
     // The pop-up's first item is "no pivot levels" (mode 0).
     chart->pivotMode = int16_t(std::clamp<int16_t>(ControlItemValue(d, kPivotItem), 1, 3) - 1);
     DisposeDialog(d);
@@ -142,9 +136,9 @@ OSErr AutoAuditDialog(int16_t mode) {
     SetControlItemValue(d, kAutoBox, 0);
     ShowWindow(d);
     DrawDialog(d);
-    DialogItemIndex item = KWModalUntil(3, [&](DialogItemIndex hit) {
+    DialogItemIndex item = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex hit) {
         if (hit == kAutoBox) SetControlItemValue(d, kAutoBox, ControlItemValue(d, kAutoBox) ? 0 : 1);
-    });
+    }));
     const int16_t option = ControlItemValue(d, kOptionItem);
     const int16_t pivot = ControlItemValue(d, kAutoPivotItem);
     DisposeDialog(d);

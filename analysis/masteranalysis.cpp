@@ -537,9 +537,9 @@ OSErr MasterAnalysisAll() {
     (void)SetDialogDefaultItem(d, 1);
     ShowWindow(GetDialogWindow(d));
     bool checked[kLastListItem + 1] = {false};
-    int16_t hit = KWModalUntil(2, [&](DialogItemIndex item) {
+    int16_t hit = KWModalUntil(-1, KWEndOnItems(2, [&](DialogItemIndex item) {
         if (item >= kFirstListItem && item <= c && item <= kLastListItem) TestAndSetButton(d, item);
-    });
+    }));
     for (int16_t k = kFirstListItem; k <= kLastListItem; ++k) checked[k] = GetItemState(d, k) != 0;
     DisposeDialog(d);
     if (hit != 1) return noErr;  // Cancel, or the dialog ended without an answer

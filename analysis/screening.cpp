@@ -200,7 +200,7 @@ void Screening() {
     ShowFieldDefaults(d, field, &op);
     ShowComparison(d, op);
     DrawDialog(d);
-    DialogItemIndex item = KWModalUntil(kCancel, [&](DialogItemIndex hit) {
+    DialogItemIndex item = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex hit) {
         if (hit == kFieldItem) {
             field = ControlItemValue(d, kFieldItem);
             ShowFieldDefaults(d, field, &op);
@@ -208,7 +208,7 @@ void Screening() {
             op = ControlItemValue(d, kOpItem);
             ShowComparison(d, op);
         }
-    });
+    }));
     if (item == kOK) {
         if (g.cursors[0]) SetCursor(g.cursors[0]);
         Str255 first, second;

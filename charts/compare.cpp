@@ -149,7 +149,7 @@ void DefineCompare(KWWindowRec* chart) {
     (void)SetDialogDefaultItem(d, kOKItem);
     ShowSlots(d, slots);
     if (ControlRef popup = PeriodControl(d)) SetControlValue(popup, std::clamp<int16_t>(period, 1, 3));
-    DialogItemIndex hit = KWModalUntil(kCancelItem, [&](DialogItemIndex item) {
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(kCancelItem, [&](DialogItemIndex item) {
         if (item >= kChooseFirst && item < kChooseFirst + kCompareSlots) {
             KWNavRequest ask;
             ask.types = {kDataFileType};
@@ -162,7 +162,7 @@ void DefineCompare(KWWindowRec* chart) {
         } else if (item == kPeriodItem) {
             changed = true;
         }
-    });
+    }));
     if (ControlRef popup = PeriodControl(d)) period = GetControlValue(popup);
     DisposeDialog(d);
     WindowRef made = nullptr;

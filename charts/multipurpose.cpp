@@ -36,7 +36,7 @@ Boolean MultiPurposeDialog(int16_t values[], int16_t start, int16_t firstItem, i
     pMaxField = lastItem;
     SelectDialogItemText(d, firstItem, 0, 32767);
     ShowWindow(d);
-    DialogItemIndex hit = KWModalUntil(2);
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2));
     const bool ok = hit == 1;
     if (ok)
         for (int16_t item = firstItem; item <= lastItem; ++item) values[start + item - firstItem] = FieldValue(d, item);

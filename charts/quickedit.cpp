@@ -97,7 +97,7 @@ bool OpenEditor(Editor* e, int16_t id, Point where, const uint8_t* const labels[
     ShowWindow(d);
     SelectDialogItemText(d, int16_t(2 + fields), 0, 32767);
     autoCloseD = 1;
-    (void)KWModalUntil(1);  // OK, or the end of the program
+    (void)KWModalUntil(-1, KWEndOnItems(1));  // OK, or the end of the program
     return true;
 }
 
@@ -379,7 +379,7 @@ Boolean WhatIfDialog(KWWindowRec* c) {
     (void)SetDialogDefaultItem(d, 1);
     ShowWindow(d);
     SelectDialogItemText(d, 4, 0, 32767);
-    DialogItemIndex hit = KWModalUntil(2);
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2));
     float typed[4] = {};
     for (int k = 0; k < 4; ++k) {
         Str255 t;

@@ -43,7 +43,7 @@ int16_t AskUserAboutSuite(KWWindowRec* chart) {
     int16_t answer = 2;
     if (d) {
         (void)SetDialogDefaultItem(d, 1);
-        DialogItemIndex hit = KWModalUntil(2);
+        DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2));
         answer = hit == 1 ? 1 : 2;
         DisposeDialog(d);
     }

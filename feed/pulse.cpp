@@ -304,7 +304,7 @@ void SetMP() {
     bool changed = false;
     LoadMPDitl(d, shown, table);
     ShowWindow(d);
-    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2, [&](DialogItemIndex item) {
         if (item == kPulseGroupItem) {
             ControlRef pop = Box(d, kPulseGroupItem);
             const int16_t chosen = pop ? GetControlValue(pop) : shown;
@@ -319,7 +319,7 @@ void SetMP() {
                 changed = true;
             }
         }
-    });
+    }));
     // Cancel leaves the stored table as it was.
     if (hit == 1) {
         if (changed) GetMPDitl(d, shown, table);

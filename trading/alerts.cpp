@@ -270,24 +270,25 @@ void SetAlertsDialog() {
     SetInfoAlerts(d, e);
     (void)SetDialogDefaultItem(d, kNextItem);
     ShowWindow(GetDialogWindow(d));
-    for (;;) {
-        DialogItemIndex hit = 0;
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 0) hit = kDoneItem;  // the dialog went away under us: keep what it held
+    (void)KWModalUntil(-1, [&](DialogItemIndex hit) -> int16_t {
         if ((hit == kSound1Item || hit == kSound2Item) && GetItemState(d, hit) > 0) {
             int16_t s = GetItemState(d, hit);
             (hit == kSound1Item ? e->alertSound1 : e->alertSound2) = s;
             AlertSoundProc(s);
-        } else if (hit == kNextItem || hit == kDoneItem) {
+        } else if (hit == kDoneItem) {
+            return hit;
+        } else if (hit == kNextItem) {
             StoreAlertFields(d, e);
-            if (hit == kDoneItem) break;
             row = int16_t(row >= list->entryCount ? 1 : row + 1);
             e = &list->entries[row];
             GetWTitle(GetDialogWindow(d), base);
             TitleFor(d, base, 15, e);
             SetInfoAlerts(d, e);
         }
-    }
+        return kModalGoOn;
+    });
+    // Done, or the dialog went away under us (-1): keep what it held.
+    StoreAlertFields(d, e);
     DisposeDialog(d);
 }
 
@@ -300,9 +301,9 @@ void SetAlertSounds() {
     for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) SetItemState(d, i, g.alertSounds[i - 12], &out);
     pMinField = kFirstSoundPopup, pMaxField = 21, pDialogID = kAlertSoundsDialogID;
     ShowWindow(GetDialogWindow(d));
-    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2, [&](DialogItemIndex item) {
         if (item > 12 && GetItemState(d, item) > 0) AlertSoundProc(GetItemState(d, item));
-    });
+    }));
     if (hit == 1) {
         for (int16_t i = kFirstSoundPopup; i <= kLastSoundPopup; ++i) g.alertSounds[i - 12] = GetItemState(d, i);
         // The preferences define the block as the whole table: it is written whole, so the

@@ -125,7 +125,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
     ShowWindow(d);
     SetPortWindowPort(d);
 
-    DialogItemIndex hit = KWModalUntil(3);
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(3));
 
     if (hit == kOK) {
         bool changed = false;

@@ -93,9 +93,9 @@ Boolean SetColors() {
         }
         ShowWindow(dialog);
         SetPortWindowPort(dialog);
-        int16_t hit = KWModalUntil(3, [&](DialogItemIndex item) {
+        int16_t hit = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex item) {
             if (IsBoxItem(item)) ColorPopUp(dialog, item);
-        });
+        }));
         if (hit == 1) {
             ok = true;
             for (int16_t k = 0; k < kElementBoxes; ++k) g.elemColor[k] = work->boxes[k];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "platform/alerts.h"
 #include "platform/events.h"
@@ -340,13 +341,22 @@ void GetEditString(DialogRef d, int16_t item, Str255 text) {
     if (IsTextItem(d, item)) GetDialogItemText(d, item, text);
 }
 
-DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other) {
+int16_t KWModalUntil(int16_t onEnd, const KWModalBody& body) {
     for (;;) {
         DialogItemIndex hit = 0;
         ModalDialog(MyModalFilter, &hit);
-        if (hit < 0 || (hit >= 1 && hit <= lastEnd)) return hit;
-        if (other) other(hit);
+        if (hit < 0) return onEnd;
+        const int16_t answer = body(hit);
+        if (answer != kModalGoOn) return answer;
     }
+}
+
+KWModalBody KWEndOnItems(int16_t lastEnd, std::function<void(DialogItemIndex)> other) {
+    return [lastEnd, other = std::move(other)](DialogItemIndex hit) -> int16_t {
+        if (hit >= 1 && hit <= lastEnd) return hit;
+        if (other) other(hit);
+        return kModalGoOn;
+    };
 }
 
 void InstallDialogKit() { KWSetAppModalFilter(&MyModalFilter); }

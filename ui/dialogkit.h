@@ -23,10 +23,17 @@ extern ListHandle theList, notInList;
 constexpr int16_t kNoFlashItem = 1000;
 
 Boolean MyModalFilter(DialogRef dialog, EventRecord* event, int16_t* itemHit);
-// Runs the front dialog through MyModalFilter until one of items 1 .. lastEnd is hit, or until
-// ModalDialog answers -1 (the program is told to end, or no dialog is left to run). Each other
-// hit, no item (0) included, goes to other first. Returns the hit that ended the dialog.
-DialogItemIndex KWModalUntil(int16_t lastEnd, const std::function<void(DialogItemIndex)>& other = nullptr);
+// A modal loop's body answers kModalGoOn to keep the dialog running; any other answer ends it.
+constexpr int16_t kModalGoOn = INT16_MIN;
+using KWModalBody = std::function<int16_t(DialogItemIndex hit)>;
+// Runs the front dialog through MyModalFilter and hands each hit, no item (0) included, to body
+// until body answers something other than kModalGoOn, and returns that answer. When ModalDialog
+// answers -1 (the program is told to end, or no dialog is left to run) body is not asked and
+// onEnd is returned: the caller says what the end of the program means for its dialog.
+int16_t KWModalUntil(int16_t onEnd, const KWModalBody& body);
+// The body of the usual loop: items 1 .. lastEnd end the dialog with their number; each other
+// hit goes to other first.
+KWModalBody KWEndOnItems(int16_t lastEnd, std::function<void(DialogItemIndex)> other = nullptr);
 int16_t KWFlashItem(DialogRef dialog, EventRecord* event, int16_t item);
 void KWDrawDefaultButton(DialogRef dialog, int16_t item);
 void KWDrawBoxButton(DialogRef dialog, int16_t item);

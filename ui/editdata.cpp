@@ -80,16 +80,14 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
     decimalNotAllowed = 0;
     SelectDialogItemText(d, 6, 0, 255);
     ShowWindow(d);
-    DialogItemIndex hit = 0;
-    int16_t result = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 0 || hit == 1 || hit == 3) break;
-        if (hit != 2) continue;
+    // 1 once the bar is written; 0 when the dialog ends without writing it.
+    const int16_t result = KWModalUntil(0, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == 1 || hit == 3) return 0;
+        if (hit != 2) return kModalGoOn;
         float high = ItemPrice(d, 7), low = ItemPrice(d, 8);
         if (high < low) {
             Refused();
-            continue;
+            return kModalGoOn;
         }
         b.close[bar] = ItemPrice(d, 6);
         b.high[bar] = high;
@@ -109,9 +107,8 @@ int16_t EditChart(KWWindowRec* chart, int16_t bar) {
             if (chart->overStudies[i]) chart->overStudies[i]->computedFrom = 0;
         }
         ErrorHandler(err);
-        result = 1;
-        break;
-    }
+        return 1;
+    });
     DisposeDialog(d);
     return result;
 }

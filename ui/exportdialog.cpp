@@ -85,10 +85,10 @@ void SetExport(WindowRef window) {
     ShowWindow(d);
     DrawDialog(d);
     InitCursor();
-    int16_t hit = KWModalUntil(kCancel, [&](DialogItemIndex item) {
+    int16_t hit = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex item) {
         if (item == kHeaderItem) SetItemState(d, kHeaderItem, GetItemState(d, kHeaderItem) ? 0 : 1, nullptr);
         if (item == kDelimiterItem && GetItemState(d, kDelimiterItem) == 3) SetItemState(d, kScopeItem, 2, nullptr);
-    });
+    }));
     if (hit == kOK) {
         for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item)
             if (item != kDateItem) w[item - 4] = GetItemState(d, item);

@@ -173,10 +173,10 @@ void UTI(FSSpec file) {
     if (SetupImport(d, file) == noErr) {
         DrawDialog(d);
         InitCursor();
-        hit = KWModalUntil(kCancel, [&](DialogItemIndex item) {
+        hit = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex item) {
             if (item == kRadio6 || item == kRadio7) SetRadios(d, item == kRadio6);
             if (item == kCheck13 || item == kCheck15) TestAndSetButton(d, item);
-        });
+        }));
     }
     if (hit == kOK) {
         int16_t* map = rec->ImportColumnMap;

@@ -58,13 +58,12 @@ void ToggleBox(DialogRef d, int16_t item) {
 }
 
 int16_t RunUntilOKOrCancel(DialogRef d, int16_t box) {
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 1 || hit == 2 || hit < 0) return hit < 0 ? 2 : hit;
+    return KWModalUntil(2, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == 1 || hit == 2) return hit;
         if (hit == box) ToggleBox(d, box);
         else if (hit >= pMinField && hit <= pMaxField) pCurrentField = hit;
-    }
+        return kModalGoOn;
+    });
 }
 
 struct SplitAnswers {

@@ -124,7 +124,7 @@ OSErr RunMembershipDialog(FSSpec list) {
         DrawDialog(d);
         InitCursor();
         // -1: no dialog to run (or a test's events ran out); it counts as Cancel.
-        int16_t hit = KWModalUntil(kMemberCancel, [&](DialogItemIndex item) { ApplyItem(d, item); });
+        int16_t hit = KWModalUntil(-1, KWEndOnItems(kMemberCancel, [&](DialogItemIndex item) { ApplyItem(d, item); }));
         if (hit == kMemberOK) {
             XferTheListToMain(list, NamesOf(theList));
             if (!g.generalPrefs.variantMode) (void)RememberList(list);  // the list stands without it

@@ -437,10 +437,8 @@ void AddOrModify(WindowRef main, int16_t mode) {
     SelectAll(d, kName);
     ShowWindow(d);
     DrawDialog(d);
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 0) hit = kCancel;
+    // -1, the end of the program, counts as Cancel.
+    (void)KWModalUntil(kCancel, [&](DialogItemIndex hit) -> int16_t {
         if (hit > kCancel) changed = true;
         if (hit == kSymbol) {
             SetTick(d, rec.get());
@@ -453,14 +451,14 @@ void AddOrModify(WindowRef main, int16_t mode) {
         } else if (hit == kSectorText) {
             rec->sector = 0;  // the typed text is stored under the number in item 23
         }
-        if (hit > kCancel) continue;
+        if (hit > kCancel) return kModalGoOn;
         bool ends = false;
         if (hit != kCancel && changed) {
-            if (!GetInfoAddOrModify(d, rec.get(), mode)) continue;
+            if (!GetInfoAddOrModify(d, rec.get(), mode)) return kModalGoOn;
             // A file for a security the list cannot take would stay outside it.
             if (mode != 0 && list->entryCount >= limit) {
                 ErrorHandler(errListFull);
-                break;
+                return hit;
             }
             OSErr err = CreateOrModifyDataFile(mainRec, rec.get(), mode != 0);
             if (!err) {
@@ -482,21 +480,21 @@ void AddOrModify(WindowRef main, int16_t mode) {
             }
             if (err && err != errCancelled) ErrorHandler(err);
         }
-        if (ends || hit != kNext) break;
+        if (ends || hit != kNext) return hit;
         if (mode == 0) {
             int16_t row = int16_t(list->currentRow + 1);
             list->currentRow = row > list->entryCount ? int16_t(1) : row;
             XferDitlInfo(&list->entries[list->currentRow], rec.get());
             SetInfoAddOrModify(d, rec.get(), 0);
-            continue;
+            return kModalGoOn;
         }
         PutText(d, kName, "");
         PutText(d, kSymbol, "");
         SelectAll(d, kName);
-        if (list->entryCount < limit) continue;
+        if (list->entryCount < limit) return kModalGoOn;
         ErrorHandler(errListFull);
-        break;
-    }
+        return hit;
+    });
     DisposeDialog(d);
     // The highlighted row is the current entry: the security added last stays current, as the
     // list shows it; otherwise the entry current before the dialog is again, and the band

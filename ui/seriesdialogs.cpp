@@ -132,14 +132,13 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
     pCurrentField = 4;
     ShowWindow(d);
     OptionChoice c{};
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 2 || hit < 0) break;
-        if (hit >= 5 && hit <= 42) Toggle(d, hit);
-        else if (hit == 48) SectorTyped(d, 48, rec.get());
-        else if (hit == 1 && ReadOptionChoice(d, &c)) break;
-    }
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == 2) return item;
+        if (item >= 5 && item <= 42) Toggle(d, item);
+        else if (item == 48) SectorTyped(d, 48, rec.get());
+        else if (item == 1 && ReadOptionChoice(d, &c)) return item;
+        return kModalGoOn;
+    });
     if (hit == 1) {
         UpperCase(c.base);
         int16_t answer = 0;
@@ -182,12 +181,10 @@ void AddFuturesContracts(WindowRef main) {
     ShowWindow(d);
     Str255 root;
     bool months[kMonths] = {};
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 2 || hit < 0) break;
-        if (hit >= 8 && hit <= 21) Toggle(d, hit);
-        else if (hit == 4) {
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == 2) return item;
+        if (item >= 8 && item <= 21) Toggle(d, item);
+        else if (item == 4) {
             GetDialogItemText(d, 4, root);
             UpperCase(root);
             int16_t code = LoadFInfo(rec.get(), root);
@@ -195,17 +192,18 @@ void AddFuturesContracts(WindowRef main) {
             Str255 tick;
             GetTickText(code, tick);
             SetDialogItemText(d, 5, tick);
-        } else if (hit == 6) {
+        } else if (item == 6) {
             SectorTyped(d, 6, rec.get());
-        } else if (hit == 1) {
+        } else if (item == 1) {
             GetDialogItemText(d, 4, root);
             bool any = false;
             for (int m = 0; m < kMonths; ++m) any |= (months[m] = GetItemState(d, int16_t(8 + m)) != 0);
             if (root[0] < 1 || root[0] > 2) Message("Base Symbol must be 1 or 2 characters");
             else if (!any) Message("Please select 1 or more months");
-            else break;
+            else return item;
         }
-    }
+        return kModalGoOn;
+    });
     if (hit == 1) {
         UpperCase(root);
         LoadFInfo(rec.get(), root);

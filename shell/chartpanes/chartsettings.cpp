@@ -232,17 +232,13 @@ uint8_t ResetCharts(WindowRef window, KWWindowRec* c) {
     ShowWindow(d);
     int16_t values[std::size(kFieldIndexes)] = {};
     int16_t spacing = 0, margin = 0;
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 3 || hit == -1) break;
-        if (hit == 1 || hit == 2) {
-            if (ReadChartSettings(d, values, &spacing, &margin)) break;
-            continue;
-        }
-        if (IsSwitchItem(hit)) TestAndSetButton(d, hit), g.dialogChanged = 1;
-        else if (IsValueItem(hit)) g.dialogChanged = 1;
-    }
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == 3) return item;
+        if (item == 1 || item == 2) return ReadChartSettings(d, values, &spacing, &margin) ? item : kModalGoOn;
+        if (IsSwitchItem(item)) TestAndSetButton(d, item), g.dialogChanged = 1;
+        else if (IsValueItem(item)) g.dialogChanged = 1;
+        return kModalGoOn;
+    });
     uint8_t changed = g.dialogChanged ? 1 : 0;
     OSErr status = noErr;
     if (hit == 1 || hit == 2) {
@@ -319,9 +315,7 @@ Boolean PreSetCharts() {
         if (g.prefsResFile != kNoResFile) UpdateResFile(g.prefsResFile);
         if (!status) ResetChartDefaults(id);
     };
-    DialogItemIndex hit = 0;
-    do {
-        ModalDialog(MyModalFilter, &hit);
+    (void)KWModalUntil(-1, [&](DialogItemIndex hit) -> int16_t {
         if (IsTemplateBox(hit)) {
             TestAndSetButton(d, hit);
             g.dialogChanged = 1;
@@ -329,7 +323,7 @@ Boolean PreSetCharts() {
             const int16_t chosen = GetItemState(d, kPeriodItem);
             if (!IsPeriodicity(chosen) || chosen == shown) {
                 SetItemState(d, kPeriodItem, shown, nullptr);
-                continue;
+                return kModalGoOn;
             }
             save();
             shown = chosen;
@@ -337,7 +331,8 @@ Boolean PreSetCharts() {
         } else if (hit == 1) {
             save();
         }
-    } while (hit != 1 && hit != 2 && hit != -1);
+        return hit == 1 || hit == 2 ? hit : kModalGoOn;
+    });
     const Boolean changed = g.dialogChanged != 0;
     DisposeDialog(d);
     ErrorHandler(status);

@@ -149,18 +149,15 @@ uint8_t DoubleClickDialog(KWWindowRec* c, Point point) {
     bool changed = SetUpPage(d, p, c, items != nullptr);
     ShowWindow(d);
     int16_t fields[3] = {};
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == -1 || hit == 2 || hit == 3) break;
-        if (hit == 1) {
-            if (ReadPageFields(d, p, c, fields, &changed)) break;
-            continue;
-        }
-        if (hit > 3) changed = true;
-        if (hit >= kFirstStyleItem && hit < kFirstStyleItem + styleItems && !(HasOptions(p) && hit >= kFirstOptionItem))
-            DialogPopUp(d, hit);
-    }
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == 2 || item == 3) return item;
+        if (item == 1) return ReadPageFields(d, p, c, fields, &changed) ? item : kModalGoOn;
+        if (item > 3) changed = true;
+        if (item >= kFirstStyleItem && item < kFirstStyleItem + styleItems &&
+            !(HasOptions(p) && item >= kFirstOptionItem))
+            DialogPopUp(d, item);
+        return kModalGoOn;
+    });
     if (hit == 1 && changed) {
         KWTakeLineStyles(record.get(), p.elements, Lines(p));
         for (int i = 0; i < 3; ++i)

@@ -458,27 +458,21 @@ int16_t DoubleClickMain(KWWindowRec* c) {
     ChangeDITL(&pd, FirstPage(c));
     bool changed = false;
     int16_t redraw = 0, entry = 1;
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == -1 || hit == 2 || hit == 3) {
-            // Done keeps the edits the page made straight into the lines; Cancel takes them back.
-            if (hit != 3 && pd.page == kShiftLinesPage) RestoreShiftLines(&pd.record->lines, c);
-            break;
-        }
+    const DialogItemIndex end = KWModalUntil(2, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == 2 || hit == 3) return hit;
         if (hit == 1) {
             changed = changed || FieldsEdited(pd);
-            if (changed && !ApplyPage(&pd)) continue;
+            if (changed && !ApplyPage(&pd)) return kModalGoOn;
             if (changed) redraw = 1;
-            break;
+            return hit;
         }
         if (hit == kPageItem) {
             const int16_t chosen = GetItemState(d, kPageItem);
-            if (chosen == entry) continue;
+            if (chosen == entry) return kModalGoOn;
             changed = changed || FieldsEdited(pd);
             if (changed && !ApplyPage(&pd)) {
                 SetItemState(d, kPageItem, entry, nullptr);
-                continue;
+                return kModalGoOn;
             }
             if (changed) redraw = 1;
             changed = false;
@@ -486,17 +480,16 @@ int16_t DoubleClickMain(KWWindowRec* c) {
             const int16_t page = PageOfEntry(c, chosen);
             if (page == kShiftLinesPage) InitializeShiftLines(&pd.record->lines, c);
             ChangeDITL(&pd, page);
-            continue;
+            return kModalGoOn;
         }
         if (pd.page == kShiftLinesPage) {
-            if (!pd.pageShown || hit <= kFixedItems) continue;
+            if (!pd.pageShown || hit <= kFixedItems) return kModalGoOn;
             redraw = 1;  // every item of the page marks the chart
-            if (ShiftLinesHit(&pd, hit, &changed)) break;
-            continue;
+            return ShiftLinesHit(&pd, hit, &changed) ? hit : kModalGoOn;
         }
         if (hit > kFixedItems) changed = true;
         const MainPage* p = FindPage(pd.page);
-        if (!p || !pd.pageShown || IsControl(*p, hit)) continue;
+        if (!p || !pd.pageShown || IsControl(*p, hit)) return kModalGoOn;
         if (p->fields == fieldsDates) {
             if (hit == kFirstField && CheckAltDate(&pd)) ShowAnchorPrice(&pd, *p, 0);
             if (hit == kFirstField + 1 && CheckCurDate(&pd)) ShowAnchorPrice(&pd, *p, 1);
@@ -505,7 +498,11 @@ int16_t DoubleClickMain(KWWindowRec* c) {
         const int styleEnd = kFirstStyleItem + 3 * Lines(*p);
         const bool penBox = (hit - kFirstStyleItem) % 3 == 1;
         if (hit >= kFirstStyleItem && hit < styleEnd && !(p->id == kCandlePage && penBox)) DialogPopUp(d, hit);
-    }
+        return kModalGoOn;
+    });
+    // Done keeps the edits the page made straight into the lines; Cancel, and the end of the
+    // program, take them back.
+    if (end == 2 && pd.page == kShiftLinesPage) RestoreShiftLines(&pd.record->lines, c);
     DisposeDialog(d);
     g.generalPrefs.alertBringsChart = savedBrings;
     return redraw;

@@ -135,24 +135,23 @@ uint8_t SetUpQM(KWWindowRec* rec) {
     SelectDialogItemText(s.dialog, WidthItem(1), 0, 32767);
     ShowWindow(s.dialog);
     SetPortWindowPort(s.dialog);
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == kCancel || hit < 1) break;
-        if (hit == kDefaultItem) {
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == kCancel || item == 0) return item;
+        if (item == kDefaultItem) {
             s.editing = 0;
             if (live) ResetDefaultRects(rec);
             else ResetMainDefaultRects(rec);
             for (int16_t i = kFirstMoving; i < s.n; ++i) s.place[i] = i;
             ShowPlacesAndWidths(s);
-            continue;
+            return kModalGoOn;
         }
-        pCurrentField = hit;
+        pCurrentField = item;
         // The place being typed counts once another field, or OK, is hit.
-        if (s.editing && hit != PlaceItem(s.editing) && (hit >= pMinField || hit == kOK)) EndPlaceEdit(s);
-        if (hit == kOK) break;
-        if (IsPlaceItem(hit, s.n)) s.editing = int16_t((hit - 20) / 2);
-    }
+        if (s.editing && item != PlaceItem(s.editing) && (item >= pMinField || item == kOK)) EndPlaceEdit(s);
+        if (item == kOK) return item;
+        if (IsPlaceItem(item, s.n)) s.editing = int16_t((item - 20) / 2);
+        return kModalGoOn;
+    });
     // A session given up under the dialog (a refused reconnect) has put the normal columns
     // back: the live layout edited here, or the one kept from before, no longer applies.
     const bool sameSet = live == (g.quoteMonitorOn != 0);

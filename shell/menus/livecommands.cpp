@@ -55,7 +55,7 @@ bool AskPassword(ConstStr255Param account, Str255 password) {
     // The dialog is stored hidden, as the program's dialogs are: it is shown before it is run.
     ShowWindow(d);
     SetPortWindowPort(d);
-    DialogItemIndex hit = KWModalUntil(2);
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2));
     if (hit == 1) GetDialogItemText(d, 4, password);
     // The field's text is cleared before the dialog's memory goes.
     SetDialogItemText(d, 4, reinterpret_cast<const uint8_t*>(""));

@@ -121,21 +121,20 @@ OSErr BlockDelete(KWWindowRec* mainRec) {
     SetItemState(d, 6, 0, &out);
     pMinField = pMaxField = pCurrentField = 4;
     ShowWindow(d);
-    DialogItemIndex hit = 0;
     int16_t n = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == 5 || hit == 6) {
-            SetItemState(d, 5, hit == 5, &out);
-            SetItemState(d, 6, hit == 6, &out);
+    const DialogItemIndex hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == 5 || item == 6) {
+            SetItemState(d, 5, item == 5, &out);
+            SetItemState(d, 6, item == 6, &out);
         }
-        if (hit == 1 || hit < 0) break;
-        if (hit != 2) continue;
-        if ((n = CountOf(d)) >= 1) break;
+        if (item == 1) return item;
+        if (item != 2) return kModalGoOn;
+        if ((n = CountOf(d)) >= 1) return item;
         Str255 message;
         SetPString(message, "Please enter the number of records to delete, 1 or more.");
         KWStopMessage(message);
-    }
+        return kModalGoOn;
+    });
     bool wholeList = GetItemState(d, 5) != 0;
     DisposeDialog(d);
     SetPort(saved);

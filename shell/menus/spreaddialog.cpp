@@ -84,7 +84,7 @@ int16_t DefineSpread(FSSpec spreadFile) {
     pCurrentField = kMultiplier;
     ShowWindow(d);
     for (int16_t item = kFrameFirst; item <= kFrameLast; ++item) KWDrawBoxButton(d, item);
-    DialogItemIndex hit = KWModalUntil(2, [&](DialogItemIndex item) {
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(2, [&](DialogItemIndex item) {
         if (item >= kLegButton && item < kLegButton + kMaxSpreadLegs) {
             PickLeg(d, &c, item - kLegButton);
         } else if (item >= kCodeFirst && item <= kCodeLast) {
@@ -92,7 +92,7 @@ int16_t DefineSpread(FSSpec spreadFile) {
             *code = int16_t(*code >= 3 ? 0 : *code + 1);
             ShowCode(d, item, *code);
         }
-    });
+    }));
     int16_t result = 2;
     if (hit == 1) {
         for (int k = 0; k < kMaxSpreadLegs; ++k) {

@@ -171,9 +171,9 @@ bool AskTestOptions(float* amount, Boolean* closeAtEnd, Boolean* reverse) {
     ShowWindow(d);
     SetPortWindowPort(d);
     // The shared filter, so that a live feed goes on being read while the user decides.
-    DialogItemIndex hit = KWModalUntil(3, [&](DialogItemIndex item) {
+    DialogItemIndex hit = KWModalUntil(-1, KWEndOnItems(3, [&](DialogItemIndex item) {
         if (item == 4 || item == 5) TestAndSetButton(d, item);
-    });
+    }));
     Str255 t;
     GetDialogItemText(d, 6, t);
     StringToFloat(t, amount);
@@ -366,13 +366,8 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
     ShowWindow(d);
     SetPortWindowPort(d);
     bool changed = false;
-    DialogItemIndex hit = 0;
-    for (;;) {
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 1) {
-            hit = kCancelItem;
-            break;
-        }
+    const DialogItemIndex end = KWModalUntil(kCancelItem, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == 0) return kCancelItem;
         if (hit == kClearItem) {
             rec.stageCount = 0;
             RemoveExcessStages(d, 1);
@@ -382,7 +377,7 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
             SetItemState(d, Item(1, kNext), 1, nullptr);
             SelectDialogItemText(d, Item(1, kParam), 0, 32767);
             changed = true;
-            continue;
+            return kModalGoOn;
         }
         if (hit > 6) {
             changed = true;
@@ -415,10 +410,10 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
                     break;
                 default: break;
             }
-            continue;
+            return kModalGoOn;
         }
-        if (hit > kCancelItem) continue;
-        if (hit == kCancelItem) break;
+        if (hit > kCancelItem) return kModalGoOn;
+        if (hit == kCancelItem) return hit;
         GetPAlertsData(d, &rec);
         if (hit == kAllItem) {
             ListBlock* b = MainListBlock();
@@ -428,14 +423,14 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
                 StorePAlerts(&rec, isSell, b->entries[i].dataFile);
                 if (main) StorePAlerts(&rec, isSell, main->fileSpec);
             }
-            break;
+            return hit;
         }
         if (changed) StorePAlerts(&rec, isSell, file);
-        if (hit == kDoneItem) break;
+        if (hit == kDoneItem) return hit;
         // Next: the following entry that has bars, with its own system.
         KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
         ListBlock* b = MainListBlock();
-        if (!main || !b || b->entryCount < 1) break;
+        if (!main || !b || b->entryCount < 1) return hit;
         for (int16_t tries = 0; tries < b->entryCount; ++tries) {
             int16_t row = BumpSelectforNext(main, d);
             if (row < 1 || Bars(b->entries[row])) break;
@@ -445,10 +440,11 @@ int16_t SetPAlerts(FSSpec file, int16_t which, uint8_t fromTest) {
         LoadPAData(d, file, &rec, isSell);
         changed = false;
         SetPortWindowPort(d);
-    }
+        return kModalGoOn;
+    });
     DisposeDialog(d);
     g.generalPrefs.alertBringsChart = keptAlertChart;
-    return hit;
+    return end;
 }
 
 OSErr TestAlertDialog(FSSpec file) {

@@ -160,24 +160,22 @@ Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
     ShowWindow(dialog);
     SetPortWindowPort(dialog);
 
-    for (;;) {
-        int16_t hit = 0;
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == kCancelItem || hit < 1) break;
+    (void)KWModalUntil(-1, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == kCancelItem || hit == 0) return hit;
         if (d->defaultsItem && hit == d->defaultsItem) {
             d->load(d, dialog, g.appResFile, id);
             changed = true;
-            continue;
+            return kModalGoOn;
         }
         if (hit > kCancelItem) {
             changed = true;
-            continue;
+            return kModalGoOn;
         }
         // Next, Done, All and the two pop-ups leave the block: it is saved under the id it was
         // shown for before the new id is worked out.
         int16_t newPeriod = GetItemState(dialog, kPeriodItem), newStyle = int16_t(GetItemState(dialog, kStyleItem) - 1);
         if (changed || hit == kAllItem) {
-            if (!d->read(d, dialog)) continue;
+            if (!d->read(d, dialog)) return kModalGoOn;
             OSErr err = StoreBlock(d, dataRef, id, file.name);
             if (err == noErr) saved = true;
             else ErrorHandler(err);
@@ -185,18 +183,18 @@ Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
                 if (dataRef != kNoResFile) CloseResFile(dataRef);
                 dataRef = kNoResFile;
                 if (StoreInEveryEntry(d, dialog, own, id) > 0) saved = true;
-                break;
+                return hit;
             }
             changed = false;
         }
-        if (hit == kDoneItem) break;
+        if (hit == kDoneItem) return hit;
         if (hit == kPeriodItem || hit == kStyleItem) {
             id = int16_t(d->idBase + 100 * newStyle + newPeriod);
             changed = d->load(d, dialog, dataRef, id);
         } else if (hit == kNextItem) {
             KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
             int16_t row = BumpSelectforNext(main, dialog);
-            if (row < 1) continue;
+            if (row < 1) return kModalGoOn;
             const SecurityRec& next = main->listBlock->entries[row];
             file = next.dataFile;
             d->priceFormat = next.priceFormat;
@@ -205,7 +203,8 @@ Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
             dataRef = KWOpenResFile(file);
             changed = d->load(d, dialog, dataRef, id);
         }
-    }
+        return kModalGoOn;
+    });
     if (dataRef != kNoResFile) CloseResFile(dataRef);
     DeleteMenu(kPeriodMenuID);
     DisposeDialog(dialog);

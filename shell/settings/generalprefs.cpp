@@ -48,14 +48,13 @@ template <typename Accept>
 bool RunUntilOK(DialogRef dialog, std::initializer_list<int16_t> boxes, Accept accept) {
     ShowWindow(dialog);
     SetPortWindowPort(dialog);
-    for (;;) {
-        int16_t hit = 0;
-        ModalDialog(MyModalFilter, &hit);
-        if (hit == kCancelItem || hit < 1) return false;
+    const int16_t ok = KWModalUntil(0, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == kCancelItem || hit == 0) return 0;
         for (int16_t b : boxes)
             if (hit == b) TestAndSetButton(dialog, hit);
-        if (hit == kOKItem && accept()) return true;
-    }
+        return hit == kOKItem && accept() ? 1 : kModalGoOn;
+    });
+    return ok == 1;
 }
 }  // namespace
 

@@ -114,29 +114,28 @@ OSErr SetETMPrefs() {
     int16_t changed = LoadETMData(d, e, &block);
     ShowWindow(d);
     SetPortWindowPort(d);
-    for (;;) {
-        DialogItemIndex hit = 0;
-        ModalDialog(MyModalFilter, &hit);
-        if (hit < 1 || hit == kCloseItem) break;
+    (void)KWModalUntil(-1, [&](DialogItemIndex hit) -> int16_t {
+        if (hit == 0 || hit == kCloseItem) return hit;
         if (hit > 6) {
             changed = 1;
-            continue;
+            return kModalGoOn;
         }
-        if (hit != kSaveNextItem && hit != kSaveItem) continue;
+        if (hit != kSaveNextItem && hit != kSaveItem) return kModalGoOn;
         if (changed) {
             if (OSErr err = GetETMData(d, e, &block)) {
                 ErrorHandler(err);  // the dialog stays on this security with what was typed
                 SetPortWindowPort(d);
-                continue;
+                return kModalGoOn;
             }
             changed = 0;
         }
-        if (hit == kSaveItem) break;
+        if (hit == kSaveItem) return hit;
         const int16_t row = BumpSelectforNext(MainListRecord(), d);
-        if (row < 1) continue;
+        if (row < 1) return kModalGoOn;
         e = &MainListBlock()->entries[row];
         changed = LoadETMData(d, e, &block);
-    }
+        return kModalGoOn;
+    });
     DisposeDialog(d);
     SetPort(savedPort);
     return noErr;
