@@ -21,6 +21,7 @@
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
+#include "records/rankcodes.h"
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/dialogkit.h"
@@ -124,9 +125,11 @@ void TellUser(const std::string& text) {
 }  // namespace
 
 int16_t ScreenRankCode(int16_t f) {
-    if (f >= 1 && f <= 14) return int16_t(212 + f);
-    static const int16_t kCodes[] = {92, 201, 202, 203, 204, 206, 207, 208, 209, 210, 211};  // fields 17..27
-    return f >= 17 && f <= 27 ? kCodes[f - 17] : 0;
+    if (f >= 1 && f <= 14) return int16_t(rankAnalysisBase + f);
+    static const int16_t kCodes[] = {rankLast,         rankNetChange,     rankPercentChange, rankOfYearHigh,
+                                     rankOfYearLow,    rankYearRange,     rankVolume,        rankOpenInterest,
+                                     rankVolumeChange, rankAverageVolume, rankVolumeRatio};  // fields 17..27
+    return f >= 17 && f <= 27 ? kCodes[f - 17] : int16_t(rankNone);
 }
 
 void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, ConstStr255Param secondText) {

@@ -275,15 +275,18 @@ std::optional<OSErr> ReadyNewRecord(Opening& o) {
     c->dataRefNum = -1;
     FillNewCodes(c, o.item, o.period);
     switch (c->periodicity) {
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-            c->minutesPerBar = c->periodicity == 5 ? 5 : c->periodicity == 6 ? 15 : c->periodicity == 7 ? 30 : 60;
+        case period5Min:
+        case period15Min:
+        case period30Min:
+        case period60Min:
+            c->minutesPerBar = c->periodicity == period5Min    ? 5
+                               : c->periodicity == period15Min ? 15
+                               : c->periodicity == period30Min ? 30
+                                                               : 60;
             c->noSavePrompt = 1;
             break;
-        case 10: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
-        case 11: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
+        case periodTick: c->minutesPerBar = 1, c->noSavePrompt = 0, c->chartStyle = styleLine, c->tickMode = 1; break;
+        case periodMinute: c->minutesPerBar = 1, c->noSavePrompt = 0; break;
         default: break;
     }
     c->windowKind = kindChart;
@@ -299,7 +302,7 @@ std::optional<OSErr> OpenSecurity(Opening& o) {
     KWWindowRec* c = o.c;
     CopyName(c->fileName, o.spec.name);
     OSErr status = OpnDF(o.spec, c);
-    if (status && c->periodicity <= 3) {
+    if (status && c->periodicity <= periodMonthly) {
         if (o.replacing) {
             RestoreIdentity(c, o.before);
             AddWindowToList(o.window);
@@ -356,28 +359,28 @@ std::optional<OSErr> LoadBars(Opening& o) {
     KWWindowRec* c = o.c;
     OSErr status = noErr;
     switch (o.period == periodDataList ? int16_t(periodDataList) : c->periodicity) {
-        case 1:
-        case 17:
+        case periodDaily:
+        case periodDataList:
             c->settingsType = kDprfType;
             status = GetDailyData(c);
             break;
-        case 2:
+        case periodWeekly:
             c->settingsType = kWprfType;
             status = GetWeeklyData(c);
             break;
-        case 3:
+        case periodMonthly:
             c->settingsType = kMprfType;
             status = GetMonthlyData(c);
             break;
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 11:
+        case period5Min:
+        case period15Min:
+        case period30Min:
+        case period60Min:
+        case periodMinute:
             CloseDataPart(c);
             status = Get5MinData(c);
             break;
-        case 10:
+        case periodTick:
             CloseDataPart(c);
             XferTicks(c);
             if (c->chartStyle != stylePointFigure) c->chartStyle = styleLine;
@@ -442,8 +445,8 @@ void ConvertChoicetoChart(int16_t choice, int16_t* style, int16_t* period) {
     if (choice != 0) {
         *period = choice;
     } else {
-        int16_t p = g.generalPrefs.defaultPeriodicity > 0 ? g.generalPrefs.defaultPeriodicity : int16_t(1);
-        if (p > 3 && !g.feedConnected) p = 1;
+        int16_t p = g.generalPrefs.defaultPeriodicity > 0 ? g.generalPrefs.defaultPeriodicity : int16_t(periodDaily);
+        if (p > periodMonthly && !g.feedConnected) p = periodDaily;
         *period = p;
     }
 }
@@ -550,8 +553,8 @@ void StoreChartStudies(KWWindowRec* c, int16_t refNum) {
 void TitleChart(KWWindowRec* c, WindowRef window) {
     Str255 period, style;
     int16_t p = c->periodicity;
-    if (p >= 1 && p <= 3) GetIndString(period, kPeriodNamesList, p);
-    else if (p == 10) GetIndString(period, kPeriodNamesList, 6);
+    if (p >= periodDaily && p <= periodMonthly) GetIndString(period, kPeriodNamesList, p);
+    else if (p == periodTick) GetIndString(period, kPeriodNamesList, 6);
     else {
         Str255 suffix;
         NumToString(c->minutesPerBar, period);

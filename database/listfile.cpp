@@ -288,7 +288,9 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
     return err;
 }
 
-// No caller yet: kept for the callers the program's design gives it.
+// OpenList reads through ReadListInto, this routine's form on a record (the lists the tests
+// open have no window) that also reports what the reading left out; nothing holding only the
+// main window reads a list yet.
 OSErr GetListData(FSSpec list, WindowRef mainWindow) {
     KWWindowRec* main = ListRecordOf(mainWindow);
     if (main) main->fileSpec = list;

@@ -121,8 +121,8 @@ int16_t GetCellFace(const SecurityRec& rec, int cell, bool monitorOn, int16_t ra
     } else {
         b = (cell == kLiveHigh && rec.last == rec.high) || (cell == kLiveLow && rec.last == rec.low) ||
             (cell == kLiveBid && rec.last == rec.bid) || (cell == kLiveAsk && rec.last == rec.ask) ||
-            (cell == kLiveAlert &&
-             ((rankCode == 304 && rec.high >= rec.upperAlert) || (rankCode == 305 && rec.low <= rec.lowerAlert)));
+            (cell == kLiveAlert && ((rankCode == rankUpperAlert && rec.high >= rec.upperAlert) ||
+                                    (rankCode == rankLowerAlert && rec.low <= rec.lowerAlert)));
     }
     return b ? int16_t(bold) : int16_t(normal);
 }

@@ -18,8 +18,8 @@ void NewSetList(SecurityRec* rec, int16_t columnWidths[], Str255 cells[]);
 // The face (bold or normal) a row's cell is drawn in, the same whichever drawing draws the row.
 // Offline, the high, low and open stand bold when the last price equals them; on the quote
 // monitor the high, low, bid and ask do, the open never, and the alert text when the rank
-// column is the alert's own (304 with the high at or over the upper alert, 305 with the low at
-// or under the lower). An empty cell is plain.
+// column is the alert's own (rankUpperAlert with the high at or over the upper alert,
+// rankLowerAlert with the low at or under the lower). An empty cell is plain.
 int16_t GetCellFace(const SecurityRec& rec, int cell, bool monitorOn, int16_t rankCode);
 // Whether GetCellFace can ever give the cell bold in the set: such a column is fitted to its
 // texts in bold too.

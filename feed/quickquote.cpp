@@ -12,6 +12,7 @@
 #include "feed/session.h"
 #include "feed/ticker.h"
 #include "feed/transport.h"
+#include "feed/wire.h"
 #include "foundation/apptexts.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -23,7 +24,6 @@
 #include "records/windowrec.h"
 
 namespace {
-constexpr uint32_t kQuickQuoteId = 1001, kPortfolioQuoteId = 1003, kPortfolioBackgroundId = 1004;
 constexpr uint32_t kFirstRetryWait = 60, kLongestRetryWait = 3600;
 
 // One re-ask timer per dialog: 0 = the quick quote, 1 = the portfolio manager.
@@ -39,7 +39,8 @@ Retry gRetry[2];
 enum Labels : uint8_t { kNoLabels, kStockLabels, kOptionLabels };
 Labels gLabelsShown = kNoLabels;
 
-int Which(uint32_t id) { return id == kQuickQuoteId ? 0 : 1; }
+bool IsQuick(uint32_t id) { return fdRouteRequestId(id).band == kIdQuickQuote; }
+int Which(uint32_t id) { return IsQuick(id) ? 0 : 1; }
 
 DialogRef DialogOf(bool quick) { return quick ? g.quickQuoteDialog : g.pmDialog; }
 
@@ -246,7 +247,7 @@ void ConvertQuickQuote(uint32_t requestId) {
     int16_t length = 0;
     g.feedResult = fdGetResponse(msg, &length);
     if (g.feedResult != kFeedOK) return;
-    const bool quick = requestId == kQuickQuoteId;
+    const bool quick = IsQuick(requestId);
     DialogRef d = DialogOf(quick);
     KWWindowRec* r = GetKWWindowPtr(d);
     if (!r) return;
@@ -300,7 +301,7 @@ void ConvertBackground(uint32_t requestId) {
     int16_t length = 0;
     g.feedResult = fdGetResponse(msg, &length);
     if (g.feedResult != kFeedOK) return;
-    const bool quick = requestId != kPortfolioBackgroundId;
+    const bool quick = fdRouteRequestId(requestId).band != kIdPortfolioBackground;
     DialogRef d = DialogOf(quick);
     KWWindowRec* r = GetKWWindowPtr(d);
     if (!r) return;

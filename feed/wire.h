@@ -88,6 +88,8 @@ constexpr uint32_t kLogonId = 1001;
 constexpr uint32_t kLogoffId = 2;
 constexpr uint32_t kMarketPulseId = 1099;
 constexpr uint32_t kFindNewsId = 1047;  // the Find dialog's headlines of a symbol
+// The quick quote's and the portfolio manager's quotes; each one's background comes at id + 1.
+constexpr uint32_t kQuickQuoteId = 1001, kPortfolioQuoteId = 1003;
 
 // Little-endian fields of the bodies and header.
 inline uint16_t fdGet16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }

@@ -34,6 +34,8 @@ enum RankCode : int16_t {
     rankFirstAnalysis = 213,
     rankVolatility = 224,
     rankLastAnalysis = 261,
+    rankUpperAlert = 304,   // live: the alert text stands bold once the high reaches the upper alert
+    rankLowerAlert = 305,   // live: the alert text stands bold once the low reaches the lower alert
     rankOrderProfit = 306,  // the open order's profit at the last price
     rankOrderValue = 307,   // the open order's value
     rankPriceEarnings = 412,

@@ -60,7 +60,7 @@ bool HasSeries(const StudyRec* s, int k) { return s && s->series[k]; }
 int16_t AlertSoundFor(const SecurityRec* e, int16_t kind) {
     if (kind == alertAboveLevel) return e->alertSound1 ? e->alertSound1 : g.alertSounds[1];
     if (kind == alertBelowLevel) return e->alertSound2 ? e->alertSound2 : g.alertSounds[2];
-    if (kind >= 3 && kind < kSoundOfHigherKinds) return g.alertSounds[kind];
+    if (kind >= alertCandle && kind < kSoundOfHigherKinds) return g.alertSounds[kind];
     return g.alertSounds[kSoundOfHigherKinds];
 }
 

@@ -10,6 +10,7 @@
 #include "database/listwindow.h"
 #include "database/series.h"
 #include "feed/requests.h"
+#include "feed/wire.h"
 #include "foundation/apptexts.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -549,7 +550,7 @@ void HandlePManager(int16_t item) {
             if (g.feedConnected) {
                 pm->securityKind = IsOptionSymbol(pm->symbolText) ? kKindOption : kKindUnknown;
                 pm->priceFormat = 2;
-                RequestQuickQuote(pm, kPortfolioQuote);
+                RequestQuickQuote(pm, kPortfolioQuoteId);
                 pm->repeatQuote = 1;
             }
             DoFindForPM(pm->symbolText, pm);

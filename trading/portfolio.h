@@ -15,7 +15,6 @@ constexpr int16_t kPMColumnTexts = 145;  // STR#: column headers 1-9, 10 the rul
 constexpr int16_t kTradeTexts = 199;     // STR#: 18 no direction, 21-24 the position labels
 constexpr int16_t kOrderEntryDITL = 409;
 constexpr int16_t kNotListed = 502;  // auxIndex of a symbol the list does not hold
-constexpr uint32_t kPortfolioQuote = 1003;
 enum : int16_t { kPMListFace = 1, kPMOrdersFace = 2, kPMEntryFace = 3 };
 enum : int16_t {
     kPMFaceItem = 2,

@@ -156,12 +156,20 @@ void RemoveWindowFromList(WindowRef window) {
 }
 
 int16_t GetMenuItemForWindow(WindowRef window) {
-    int16_t position = 0;
-    for (WindowRef w = g.firstWindow; w && Rec(w); w = Next(w)) {
-        ++position;
-        if (w == window) return int16_t(g.windowsMenuFixedItems + position - 1);
-    }
-    return int16_t(g.windowsMenuFixedItems + position);
+    // A retitle can come inside another walk (the window the Windows menu selects is activated)
+    // or while the tick path holds its target, so the walk state is put back as it was.
+    const WindowRef target = g.targetWindow;
+    const uint8_t found = g.windowFound;
+    const int16_t counter = g.windowCounter, index = g.windowIndex, count = g.windowCount;
+    g.targetWindow = window;
+    g.windowFound = 0;
+    g.windowCounter = g.windowsMenuFixedItems;
+    ForEachWindowDo(nullptr, CountSomeWindow, nullptr);
+    const int16_t item = g.windowCounter;
+    g.targetWindow = target;
+    g.windowFound = found;
+    g.windowCounter = counter, g.windowIndex = index, g.windowCount = count;
+    return item;
 }
 
 void KWSyncWindowItems() { SyncWindowItems(); }
@@ -209,11 +217,12 @@ WindowRef FindWindowByTitle(ConstStr255Param text) {
 }
 
 void CountWindows(WindowRef) { ++g.windowCount; }
-// No caller yet: kept for the callers the program's design gives it.
+// Counts the windows before the target: the first window answers item F, as the Windows menu
+// selects it.
 void CountSomeWindow(WindowRef w) {
     if (g.windowFound) return;
-    ++g.windowCounter;
     if (w == g.targetWindow) g.windowFound = 1;
+    else ++g.windowCounter;
 }
 void LookForSelectedWindow(WindowRef w) {
     if (--g.windowCounter == 0) KWSelectWindow(w);

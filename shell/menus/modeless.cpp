@@ -9,6 +9,7 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "feed/requests.h"
+#include "feed/wire.h"
 #include "foundation/strings.h"
 #include "platform/bigendian.h"
 #include "platform/dialogs.h"
@@ -29,7 +30,6 @@
 
 namespace {
 constexpr int16_t kQuoteSymbolItem = 2, kCalculatorNoteItem = 11, kListMessageItem = 60;
-constexpr int32_t kQuickQuoteRequest = 1001;
 constexpr int16_t kRecordBarAlert = 320;
 // The option-model block's layout is the option chains' (analysis/optionchains.h).
 constexpr size_t kOptionText = kOptionTextSize, kModeAt = kOptionSideAt;
@@ -75,7 +75,7 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         for (int i = 4; i <= n; ++i)
             if (rec->symbolText[i] == ' ') option = true;
         rec->securityKind = n > 3 && option ? kKindOption : kKindUnknown;
-        RequestQuickQuote(rec, kQuickQuoteRequest);
+        RequestQuickQuote(rec, kQuickQuoteId);
         rec->formFlag = rec->repeatQuote = 1;
         if (!EqualString(rec->symbolText, rec->securityName, false, true)) {
             std::memcpy(rec->securityName, rec->symbolText, size_t(n) + 1);

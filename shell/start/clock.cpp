@@ -52,7 +52,9 @@ Boolean IsItDSTOn(int16_t year, int16_t month, int16_t day) {
     return k != 1 && day < 9 - k;
 }
 
-// No caller yet: kept for the callers the program's design gives it.
+// The US rule by today's local date. Start-up asks the zone database instead, which knows the
+// local zone's rules as well as Eastern's; for a zone without daylight saving the two agree on
+// every day but the Sundays the US changes its clocks.
 Boolean IsItDST() {
     DateTimeRec now{};
     SecondsToDate(LocalNow(), &now);

@@ -1,5 +1,6 @@
 // Screening the main list: bands and thresholds on analysis and quote fields, the survivors'
-// ranking and their quote slots, a list left alone when all pass; the dialog with its defaults.
+// ranking and their quote slots, a list left alone when all pass; the dialog with its defaults;
+// the rank code each field hands on.
 #include "tests/analysis/analysis_fixture.h"
 
 #include "analysis/screening.h"
@@ -151,4 +152,13 @@ TEST_F(ScreeningTest, TheDialogOffersTheFieldsDefaultsAndScreens) {
     antest::Steps().push_back([](DialogRef d) { antest::ClickItem(d, 2); });
     Screening();
     EXPECT_EQ(Order(), (std::vector<std::string>{"S1", "S3"})) << "cancel changes nothing";
+}
+
+TEST(ScreenRankCode, EachFieldRanksByItsCodeAndTheStoredFieldsKeepTheList) {
+    const struct {
+        int16_t field, code;
+    } table[] = {{1, 213},  {2, 214},  {14, 226}, {17, 92},  {18, 201}, {19, 202}, {20, 203},
+                 {21, 204}, {22, 206}, {23, 207}, {24, 208}, {25, 209}, {26, 210}, {27, 211},
+                 {15, 0},   {16, 0},   {28, 0},   {29, 0},   {0, 0}};
+    for (auto c : table) EXPECT_EQ(ScreenRankCode(c.field), c.code) << c.field;
 }

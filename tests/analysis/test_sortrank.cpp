@@ -1,11 +1,13 @@
 // Sort and rank of the main list: rank texts and keys by code, the selection sort's order of
-// equal keys, 32-bit keys past the stored score's range, the stale-analysis alert and the pop-up.
+// equal keys, 32-bit keys past the stored score's range, the stale-analysis alert, the pop-up and
+// the codes of the column labels.
 #include "tests/analysis/analysis_fixture.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
 
+#include "analysis/services.h"
 #include "analysis/sortrank.h"
 #include "platform/alerts.h"
 #include "platform/menus.h"
@@ -170,4 +172,13 @@ TEST_F(SortRankTest, TheRankPopUpMapsItsItemsToCodes) {
     EXPECT_EQ(HandleRankPopUp(), 104);
     g.menuRankPopUp = nullptr;
     DisposeMenu(m);
+}
+
+TEST(ColumnSortCode, EachColumnCodeGivesItsRankCode) {
+    const struct {
+        int16_t column, code;
+    } table[] = {{1, 101},   {2, 92},    {7, 97},    {8, 207},   {9, 208},   {10, 203},  {11, 204},
+                 {12, 102},  {103, 103}, {105, 105}, {106, 202}, {107, 209}, {108, 203}, {110, 205},
+                 {998, 107}, {999, 999}, {0, 0},     {13, 0},    {102, 0},   {111, 0},   {997, 0}};
+    for (auto c : table) EXPECT_EQ(AdjustControlPart4App(c.column), c.code) << c.column;
 }

@@ -35,6 +35,11 @@ TEST_F(WindowTest, FirstWindowGetsCommandZeroOnItemF) {
     EXPECT_EQ(GetMenuItemForWindow(a), f);
     EXPECT_EQ(GetMenuItemForWindow(b), f + 1);
     EXPECT_EQ(ItemKey(f + 1), '1');
+    // The lookup walks the chain; the target another step holds is still there after it.
+    g.targetWindow = b;
+    EXPECT_EQ(GetMenuItemForWindow(a), f);
+    EXPECT_EQ(g.targetWindow, b);
+    g.targetWindow = nullptr;
 
     const uint8_t retitled[] =
         "\x0A"
@@ -47,6 +52,7 @@ TEST_F(WindowTest, FirstWindowGetsCommandZeroOnItemF) {
     DoSelectFromWindowsMenu(f);
     EXPECT_EQ(FrontWindow(), a);
     RemoveWindowFromMenu(a);
+    EXPECT_EQ(GetMenuItemForWindow(a), f + 1);  // out of the chain: past the windows walked
     EXPECT_EQ(g.firstWindow, b);
     EXPECT_EQ(GetKWWindowPtr(b)->prevWindow, nullptr);
     EXPECT_EQ(ItemText(f), "Beta Weeks");
