@@ -365,29 +365,27 @@ Boolean WhatIfDialog(KWWindowRec* c) {
     BarBlock& b = *c->bars;
     const bool holding = c->modified && c->lastBar == c->loadedBars + 1;
     const int last = c->lastBar;
-    DialogItemIndex hit = 0;
-    float typed[4] = {};
-    {
-        KWPortKeeper keep;
-        DialogRef d = GetNewDialog(kWhatIfDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
-        if (!d) return false;
-        const float shown[4] = {b.open[last], b.high[last], b.low[last], b.close[last]};
-        for (int k = 0; k < 4; ++k) {
-            Str255 t;
-            FloatToString(shown[k], c->priceFormat, t);
-            SetDialogItemText(d, int16_t(4 + k), t);
-        }
-        (void)SetDialogDefaultItem(d, 1);
-        ShowWindow(d);
-        SelectDialogItemText(d, 4, 0, 32767);
-        hit = KWModalUntil(2);
-        for (int k = 0; k < 4; ++k) {
-            Str255 t;
-            GetDialogItemText(d, int16_t(4 + k), t);
-            StringToFloat(t, &typed[k]);
-        }
-        DisposeDialog(d);
+    KWPortKeeper keep;
+    DialogRef d = GetNewDialog(kWhatIfDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
+    if (!d) return false;
+    const float shown[4] = {b.open[last], b.high[last], b.low[last], b.close[last]};
+    for (int k = 0; k < 4; ++k) {
+        Str255 t;
+        FloatToString(shown[k], c->priceFormat, t);
+        SetDialogItemText(d, int16_t(4 + k), t);
     }
+    (void)SetDialogDefaultItem(d, 1);
+    ShowWindow(d);
+    SelectDialogItemText(d, 4, 0, 32767);
+    DialogItemIndex hit = KWModalUntil(2);
+    float typed[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        Str255 t;
+        GetDialogItemText(d, int16_t(4 + k), t);
+        StringToFloat(t, &typed[k]);
+    }
+    DisposeDialog(d);
+    keep.Restore();  // the bars change with the caller's port
     Boolean changed = false;
     if (hit == 2 && holding) {
         c->modified = 0;
