@@ -100,26 +100,14 @@ int16_t DataListFilledColumns(const KWWindowRec* c) {
     return 6;
 }
 
-OSErr MakeDataList(WindowRef window) {
-    KWWindowRec* c = GetKWWindowPtr(window);
-    if (!c || !c->bars) return paramErr;
-    if (c->chartStyle == stylePointFigure) return MakeDataListPF(window);
-    KWSetThemeWatch();
-    LDispose(c->listHandle);
-    c->listHandle = nullptr;
-    TEDispose(c->textEdit);
-    c->textEdit = nullptr;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
+namespace {
+// The list of bars and its edit field, made in the chart's port.
+OSErr FillDataList(WindowRef window, KWWindowRec* c) {
+    KWPortKeeper keep(window);
     Rect view{45, 17, c->contentHeight, c->contentWidth};
     Rect data{0, 0, 0, DataListColumns(c)};
     ListHandle list = LNew(&view, &data, kCellSize, 0, window, false, true, true, true);
-    if (!list) {
-        SetPort(saved);
-        InitCursor();
-        return errNoMemory;
-    }
+    if (!list) return errNoMemory;
     SetListSelectionFlags(list, 6);
     TextFont(g.monacoFont);
     TextSize(10);
@@ -139,9 +127,22 @@ OSErr MakeDataList(WindowRef window) {
     c->modified = 0;
     // Only daily bars are written back: other lists are for reading.
     if (c->periodicity != periodDaily) c->noSavePrompt = 1;
-    SetPort(saved);
-    InitCursor();
     return noErr;
+}
+}  // namespace
+
+OSErr MakeDataList(WindowRef window) {
+    KWWindowRec* c = GetKWWindowPtr(window);
+    if (!c || !c->bars) return paramErr;
+    if (c->chartStyle == stylePointFigure) return MakeDataListPF(window);
+    KWSetThemeWatch();
+    LDispose(c->listHandle);
+    c->listHandle = nullptr;
+    TEDispose(c->textEdit);
+    c->textEdit = nullptr;
+    const OSErr err = FillDataList(window, c);
+    InitCursor();
+    return err;
 }
 
 void AddToDataList(KWWindowRec* c, Boolean newRow) {

@@ -196,16 +196,13 @@ GrafPort* GetMyGWorld(int16_t width, int16_t height) {
 }
 
 void BlitzWindow(KWWindowRec* c, GrafPort* world, WindowRef window) {
-    GrafPtr saved;
-    GetPort(&saved);
     if (window && world) {
-        SetPortWindowPort(window);
+        KWPortKeeper keep(window);
         Rect r{0, 0, c->contentHeight, c->contentWidth};
         EraseRect(&r);
         CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(GetWindowPort(window)), &r, &r, srcCopy,
                  nullptr);
     }
-    SetPort(saved);
     if (c->offscreen) DisposeGWorld(c->offscreen);
     c->offscreen = nullptr;
 }

@@ -55,7 +55,7 @@ int32_t ReadNumber(ConstStr255Param s) {
 struct Editor {
     DialogRef dialog = nullptr;
     int16_t savedBrings = 0;
-    GrafPtr savedPort = nullptr;
+    KWPortKeeper port;  // the caller's, back when the editor closes
 };
 
 void PlaceItem(DialogRef d, int16_t item, int16_t left, int16_t top, int16_t width) {
@@ -70,7 +70,6 @@ void PlaceItem(DialogRef d, int16_t item, int16_t left, int16_t top, int16_t wid
 // Opens the editor with labels and values, sized to them and placed at where.
 bool OpenEditor(Editor* e, int16_t id, Point where, const uint8_t* const labels[2], const uint8_t* const values[2],
                 int fields, int pad) {
-    GetPort(&e->savedPort);
     e->savedBrings = g.generalPrefs.alertBringsChart;
     g.generalPrefs.alertBringsChart = 0;
     e->dialog = GetNewDialog(id, nullptr, reinterpret_cast<WindowRef>(-1));
@@ -105,7 +104,7 @@ void CloseEditor(Editor* e) {
     if (e->dialog) DisposeDialog(e->dialog);
     e->dialog = nullptr;
     autoCloseD = 0;
-    SetPort(e->savedPort);
+    e->port.Restore();
     g.generalPrefs.alertBringsChart = e->savedBrings;
 }
 
@@ -366,8 +365,7 @@ Boolean WhatIfDialog(KWWindowRec* c) {
     BarBlock& b = *c->bars;
     const bool holding = c->modified && c->lastBar == c->loadedBars + 1;
     const int last = c->lastBar;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kWhatIfDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return false;
     const float shown[4] = {b.open[last], b.high[last], b.low[last], b.close[last]};
@@ -387,7 +385,7 @@ Boolean WhatIfDialog(KWWindowRec* c) {
         StringToFloat(t, &typed[k]);
     }
     DisposeDialog(d);
-    SetPort(saved);
+    keep.Restore();  // the bars change with the caller's port
     Boolean changed = false;
     if (hit == 2 && holding) {
         c->modified = 0;

@@ -87,11 +87,10 @@ void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
     if (!window || !r) return;
     Str255 text;
     GetIndString(text, kStartTextList, item);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(window);
-    TETextBox(text + 1, text[0], r, teFlushLeft);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(window);
+        TETextBox(text + 1, text[0], r, teFlushLeft);
+    }
     OffsetRect(r, 0, 20);
 }
 

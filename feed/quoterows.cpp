@@ -30,7 +30,7 @@ void Back(int16_t entry) {
 }
 
 struct RowDrawing {
-    GrafPtr savedPort;
+    KWPortKeeper savedPort;  // the caller's, back at End
     RGBColor savedFore;
     WindowRef window;
     Rect port;
@@ -43,7 +43,6 @@ bool Begin(KWWindowRec* main, int16_t row, int16_t rightLess, RowDrawing* d) {
     ListBlock* block = main->listBlock;
     if (row < 1 || row > block->entryCount || row >= kListEntryCount) return false;
     d->window = g.mainWindow;
-    GetPort(&d->savedPort);
     SetPortWindowPort(d->window);
     GetForeColor(&d->savedFore);
     GetPortBounds(GetWindowPort(d->window), &d->port);
@@ -360,7 +359,7 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d, bool movesMarker = true)
     }
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
-    SetPort(d->savedPort);
+    d->savedPort.Restore();
 }
 }  // namespace
 

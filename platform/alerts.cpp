@@ -67,14 +67,13 @@ template <typename Measure>
 void InDialogFont(Measure measure) {
     GWorldPtr world = nullptr;
     Rect one{0, 0, 1, 1};
-    GrafPtr saved;
-    GetPort(&saved);
     if (NewGWorld(&world, 32, &one, nullptr, nullptr, 0) != noErr) return;
-    SetGWorld(world, nullptr);
-    TextFont(systemFont);
-    TextSize(12);
-    measure();
-    SetPort(saved);
+    {
+        KWPortKeeper keep(world);
+        TextFont(systemFont);
+        TextSize(12);
+        measure();
+    }
     DisposeGWorld(world);
 }
 
@@ -197,8 +196,7 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     if (!explanation) explanation = kEmpty;
     const int16_t width = 420, textLeft = 74, textWidth = width - textLeft - 20;
     int errLines = 1, expLines = 0;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     InDialogFont([&] {
         TextFace(bold);
         errLines = LinesFor(error, textWidth);
@@ -238,7 +236,6 @@ DialogRef KWNewStandardAlertDialog(int16_t type, ConstStr255Param error, ConstSt
     Rect box = rec->items[1].rect;
     TETextBox(error + 1, error[0], &box, teFlushDefault);
     TextFace(normal);
-    SetPort(saved);
     return d;
 }
 

@@ -232,12 +232,11 @@ bool KWDialogKey(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHi
 bool KWDialogClick(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* itemHit) {
     WindowRef w = nullptr;
     if (FindWindow(e->where, &w) != inContent || w != rec->window) return false;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
     Point p = e->where;
-    GlobalToLocal(&p);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(w);
+        GlobalToLocal(&p);
+    }
     DialogItemIndex idx = FindDialogItem(w, p);
     if (idx < 0) return false;
     KWDialogItem& it = rec->items[size_t(idx)];
@@ -246,13 +245,14 @@ bool KWDialogClick(KWDialogRec* rec, const EventRecord* e, DialogItemIndex* item
         if (!TrackControl(it.control, p, nullptr)) return false;
     } else if (it.Kind() == kEditTextDialogItem) {
         // The caret goes to the character nearest the click.
-        GetPort(&saved);
-        SetPortWindowPort(w);
         int16_t at = 0;
-        while (at < int16_t(it.text.size()) &&
-               it.rect.left + TextWidth(it.text.data(), 0, int16_t(at + 1)) - CharWidth(it.text[size_t(at)]) / 2 < p.h)
-            ++at;
-        SetPort(saved);
+        {
+            KWPortKeeper keep(w);
+            while (at < int16_t(it.text.size()) &&
+                   it.rect.left + TextWidth(it.text.data(), 0, int16_t(at + 1)) - CharWidth(it.text[size_t(at)]) / 2 <
+                       p.h)
+                ++at;
+        }
         SelectDialogItemText(w, item, at, at);
     }
     if (!it.Enabled()) return false;

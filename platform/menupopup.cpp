@@ -11,6 +11,7 @@
 #include "platform/appevents.h"
 #include "platform/menus.h"
 #include "platform/qdport.h"
+#include "platform/windows.h"
 
 int32_t KWPopUpDefinedMenu(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
 
@@ -27,11 +28,10 @@ struct DefinedPopUp {
     MenuTrackingData tracking{nullptr, 0};
 
     void Send(int16_t message, Point hit, int16_t* item) {
-        GrafPtr saved;
-        GetPort(&saved);
-        if (port) SetPort(port);
-        proc(message, menu, &menuRect, hit, item);
-        SetPort(saved);
+        {
+            KWPortKeeper keep(port);
+            proc(message, menu, &menuRect, hit, item);
+        }
         if (port) KWPortFlush(port);
     }
     void Track(Point mouse) { Send(kMenuFindItemMsg, mouse, &tracking.itemSelected); }
@@ -96,11 +96,10 @@ int32_t KWPopUpDefinedMenu(MenuRef menu, int16_t top, int16_t left, int16_t popU
     popUp.Send(kMenuPopUpMsg, Point{left, top}, &item);  // the placement message's own convention
     if (EmptyRect(&popUp.menuRect) || NewGWorld(&popUp.port, 32, &popUp.menuRect, nullptr, nullptr, 0) != noErr)
         return 0;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(popUp.port);
-    EraseRect(&popUp.menuRect);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(popUp.port);
+        EraseRect(&popUp.menuRect);
+    }
     popUp.Send(kMenuDrawMsg, Point{0, 0}, &item);
     if (!gScriptedPath.empty()) {
         for (Point p : gScriptedPath) popUp.Track(p);

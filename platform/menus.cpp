@@ -116,11 +116,10 @@ QPixmap DrawItemImage(MenuRef m, int16_t item, bool hilited) {
     GWorldPtr world = nullptr;
     Rect r{0, 0, m->itemHeight, m->itemWidth};
     if (NewGWorld(&world, 32, &r, nullptr, nullptr, 0) != noErr) return QPixmap();
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(world);
-    m->drawProc(m, item, &r, hilited);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(world);
+        m->drawProc(m, item, &r, hilited);
+    }
     KWPortFlush(world);
     QPixmap pm = QPixmap::fromImage(world->image);
     DisposeGWorld(world);

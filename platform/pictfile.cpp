@@ -2,6 +2,7 @@
 // and text, played through the drawing calls into a recorded picture. Other opcodes refuse.
 #include "platform/qdport.h"
 #include "platform/toolboxres.h"
+#include "platform/windows.h"
 
 namespace {
 struct Reader {
@@ -181,13 +182,14 @@ PicHandle KWDecodePicture(const uint8_t* data, size_t size) {
     } else return nullptr;
     GWorldPtr scratch = nullptr;
     if (NewGWorld(&scratch, 32, &frame, nullptr, nullptr, 0) != noErr) return nullptr;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(scratch);
-    PicHandle pic = OpenPicture(&frame);
-    bool ok = Play(in, v2);
-    ClosePicture();
-    SetPort(saved);
+    PicHandle pic = nullptr;
+    bool ok = false;
+    {
+        KWPortKeeper keep(scratch);
+        pic = OpenPicture(&frame);
+        ok = Play(in, v2);
+        ClosePicture();
+    }
     DisposeGWorld(scratch);
     if (!ok) {
         KillPicture(pic);

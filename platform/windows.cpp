@@ -297,6 +297,7 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
         if (!KWWindowHandles(w, kEventClassWindow, kEventWindowDrawContent)) return w;
         // A window with a drawing handler is drawn by it instead of getting an update event.
         BeginUpdate(w);
+        // By hand, not a keeper: the saved port is checked against the windows left after the handler.
         GrafPtr saved;
         GetPort(&saved);
         auto isWindowPort = [](GrafPtr p) {

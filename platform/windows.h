@@ -85,9 +85,11 @@ void SetPortWindowPort(WindowRef w);
 
 // Keeps the current port for a scope and puts it back at the end, on every path. Given a
 // window, its port is current for the scope; given a port, that one is (a null port leaves
-// the current one).
+// the current one). Restore puts it back early, for code after it that runs with the
+// caller's port; the end of the scope then leaves the port alone.
 struct KWPortKeeper {
     GrafPtr saved;
+    bool keeping = true;
     KWPortKeeper() { GetPort(&saved); }
     explicit KWPortKeeper(WindowRef w) : KWPortKeeper() { SetPortWindowPort(w); }
     explicit KWPortKeeper(GrafPtr port) : KWPortKeeper() {
@@ -95,7 +97,11 @@ struct KWPortKeeper {
     }
     KWPortKeeper(const KWPortKeeper&) = delete;
     KWPortKeeper& operator=(const KWPortKeeper&) = delete;
-    ~KWPortKeeper() { SetPort(saved); }
+    ~KWPortKeeper() { Restore(); }
+    void Restore() {
+        if (keeping) SetPort(saved);
+        keeping = false;
+    }
 };
 
 void ShowWindow(WindowRef w);

@@ -65,19 +65,18 @@ OSErr HandleAnalysisOver(int16_t code, WindowRef w) {
     KWWindowRec* c = ChartOf(w);
     const int16_t kind = int16_t(code - kFirstOverlayCode);
     if (!c || kind < 0 || kind > kLastStudyKind) return noErr;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(w);
     OSErr err = noErr;
-    if (!c->overStudies[kind]) {
-        err = MakeOverStudy(c, kind);
-        if (!err) ShowNewOverlay(w, c, kind, kind == overSpeedLines || kind == overTrident);
-    } else {
-        c->contentHeight = 0;
-        FreeOverStudy(c, kind);
-        Redraw(w, c);
+    {
+        KWPortKeeper keep(w);
+        if (!c->overStudies[kind]) {
+            err = MakeOverStudy(c, kind);
+            if (!err) ShowNewOverlay(w, c, kind, kind == overSpeedLines || kind == overTrident);
+        } else {
+            c->contentHeight = 0;
+            FreeOverStudy(c, kind);
+            Redraw(w, c);
+        }
     }
-    SetPort(saved);
     if (err) ErrorHandler(err);
     return err;
 }

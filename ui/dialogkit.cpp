@@ -123,12 +123,11 @@ bool MouseDown(DialogRef d, EventRecord* e, int16_t* itemHit) {
         return false;
     }
     if (w != d) return false;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
     Point p = e->where;
-    GlobalToLocal(&p);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(d);
+        GlobalToLocal(&p);
+    }
     *itemHit = int16_t(FindDialogItem(d, p) + 1);
     if (pDialogID == kMembershipDialogID && (*itemHit == 8 || *itemHit == 9)) return MembershipClick(d, e, *itemHit);
     return false;
@@ -218,12 +217,11 @@ int16_t KWFlashItem(DialogRef d, EventRecord* e, int16_t item) {
     Rect r;
     GetControlBounds(c, &r);
     if (e) {
-        GrafPtr saved;
-        GetPort(&saved);
-        SetPortWindowPort(d);
         Point p{int16_t(r.top + 1), int16_t(r.left + 1)};
-        LocalToGlobal(&p);
-        SetPort(saved);
+        {
+            KWPortKeeper keep(d);
+            LocalToGlobal(&p);
+        }
         e->what = mouseDown;
         e->where = p;
     }

@@ -41,9 +41,7 @@ void DrawPatternBox(DialogRef d, int16_t item) {
     int16_t k = int16_t(item - 9), e = int16_t(k / 3), box = int16_t(k % 3);
     Rect r;
     GetDialogItem(d, item, nullptr, nullptr, &r);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
+    KWPortKeeper keep(d);
     KWFrameSettingsBox(&r);
     // Pattern 0 and negative colours are outside the boxes' ranges: they show entry 1.
     auto pattern = [](int16_t v) { return int16_t(v < 1 || v > kPatternCount ? 1 : v); };
@@ -75,7 +73,6 @@ void DrawPatternBox(DialogRef d, int16_t item) {
         PaintRect(&r);
         RGBForeColor(&fore);
     }
-    SetPort(saved);
 }
 
 void DialogPopUp(DialogRef d, int16_t item) {
@@ -86,11 +83,10 @@ void DialogPopUp(DialogRef d, int16_t item) {
     Rect r;
     GetDialogItem(d, item, nullptr, nullptr, &r);
     Point at{r.top, r.left};
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(d);
-    LocalToGlobal(&at);
-    SetPort(saved);
+    {
+        KWPortKeeper keep(d);
+        LocalToGlobal(&at);
+    }
     int32_t c = KWGraphicPopUp(int16_t(kPatternMenuID + box), at.v, at.h);
     if (box == 0 && c > 0) {
         slot->value = int16_t(c);

@@ -162,14 +162,16 @@ int16_t KWAskStop301(ConstStr255Param question) {
 }
 
 OSErr HandleSplit(FSSpec security, int16_t dialogId) {
-    GrafPtr saved;
-    GetPort(&saved);
     int16_t first = 0, last = 0;
-    OSErr err = OpenForDialog(security, false, &first, &last);
-    if (err) return err;  // the reason the file did not open, not a silent cancel
-    SplitAnswers a = RunSplitDialog(security, dialogId, last);
-    decimalNotAllowed = 0;
-    SetPort(saved);
+    OSErr err = noErr;
+    SplitAnswers a{};
+    {
+        KWPortKeeper keep;
+        err = OpenForDialog(security, false, &first, &last);
+        if (err) return err;  // the reason the file did not open, not a silent cancel
+        a = RunSplitDialog(security, dialogId, last);
+        decimalNotAllowed = 0;
+    }
     if (a.hit != 1) return errCancelled;
     int16_t date = MakeJulian(a.date);
     if (dialogId == kSplitDialogID) {
@@ -193,8 +195,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
 }
 
 OSErr HandleRecover(FSSpec security, int16_t dialogId) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     int16_t firstDate = 0, lastDate = 0;
     OSErr err = OpenForDialog(security, true, &firstDate, &lastDate);
     if (err && err != errNoResourceFork) return err;
@@ -232,7 +233,6 @@ OSErr HandleRecover(FSSpec security, int16_t dialogId) {
     DisposeDialog(d);
     if (hit == 1) err = RecoverFile(nullptr, security, from, to, 0, holidays);
     else err = noErr;
-    SetPort(saved);
     decimalNotAllowed = 0;
     return err;
 }

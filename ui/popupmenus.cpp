@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
 #include "platform/toolboxres.h"
+#include "platform/windows.h"
 #include "records/globals.h"
 
 namespace {
@@ -49,22 +50,21 @@ int16_t TitleWidth(const char* title, int16_t* words) {
     Rect one{0, 0, 1, 1};
     *words = 0;
     if (NewGWorld(&scratch, 32, &one, nullptr, nullptr, 0) != noErr) return 0;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(scratch);
-    TextFont(Geneva());
-    TextSize(9);
-    TextFace(normal);
     int16_t widest = 0;
-    for (const char* p = title; *p;) {
-        while (*p == ' ') ++p;
-        const char* start = p;
-        while (*p && *p != ' ') ++p;
-        if (p == start) break;
-        ++*words;
-        widest = std::max(widest, TextWidth(start, 0, int16_t(p - start)));
+    {
+        KWPortKeeper keep(scratch);
+        TextFont(Geneva());
+        TextSize(9);
+        TextFace(normal);
+        for (const char* p = title; *p;) {
+            while (*p == ' ') ++p;
+            const char* start = p;
+            while (*p && *p != ' ') ++p;
+            if (p == start) break;
+            ++*words;
+            widest = std::max(widest, TextWidth(start, 0, int16_t(p - start)));
+        }
     }
-    SetPort(saved);
     DisposeGWorld(scratch);
     return widest > 0 ? int16_t(widest + 13) : 0;
 }

@@ -126,12 +126,11 @@ void CloseDrawersOutside(WindowRef hit, const EventRecord* event) {
             keep = hit == rec->drawerWindow;
             if (hit == w && rec->folderControl && IsControlVisible(rec->folderControl)) {
                 // The folder control toggles the drawer itself.
-                GrafPtr saved;
-                GetPort(&saved);
-                SetPortWindowPort(w);
                 Point local = event->where;
-                GlobalToLocal(&local);
-                SetPort(saved);
+                {
+                    KWPortKeeper port(w);
+                    GlobalToLocal(&local);
+                }
                 Rect r;
                 keep = PtInRect(local, GetControlBounds(rec->folderControl, &r));
             }

@@ -336,9 +336,7 @@ void AdjustCursors() {
         return;
     }
     if (!g.mouseRegion) g.mouseRegion = NewRgn();
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(front);
+    KWPortKeeper keep(front);
     Point mouse;
     GetMouse(&mouse);
     Rect zone{0, 0, 0, 0};
@@ -395,7 +393,7 @@ void AdjustCursors() {
                 inside = true;
             }
             break;
-        default: SetPort(saved); return;
+        default: return;
     }
     Cursor shape;
     if (named) SetCursor(named);
@@ -440,5 +438,4 @@ void AdjustCursors() {
         Rect dot{where.v, where.h, int16_t(where.v + 1), int16_t(where.h + 1)};
         RectRgn(g.mouseRegion, &dot);
     }
-    SetPort(saved);
 }

@@ -141,20 +141,19 @@ void SplashTheScreen(uint32_t ticks) {
     (void)GetWindowBounds(splash, kWindowStructureRgn, &made);
     if (!EqualRect(&made, &at)) CenterOnMain(splash, frame);  // a frame the window system added
     ShowWindow(splash);
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(splash);
-    PaletteColours(33, 23);
-    if (pict) {
-        DrawPicture(pict, &frame);
-        KillPicture(pict);
+    {
+        KWPortKeeper keep(splash);
+        PaletteColours(33, 23);
+        if (pict) {
+            DrawPicture(pict, &frame);
+            KillPicture(pict);
+        }
+        KWTextBox(splash, version, Rect{275, 240, 290, 440}, teCenter);
+        KWFlushWindows();
+        const uint32_t start = TickCount();
+        EventRecord event;
+        while (!WaitNextEvent(mDownMask | keyDownMask | autoKeyMask | diskMask, &event, 6, nullptr))
+            if (uint32_t(TickCount() - start) > ticks) break;
     }
-    KWTextBox(splash, version, Rect{275, 240, 290, 440}, teCenter);
-    KWFlushWindows();
-    const uint32_t start = TickCount();
-    EventRecord event;
-    while (!WaitNextEvent(mDownMask | keyDownMask | autoKeyMask | diskMask, &event, 6, nullptr))
-        if (uint32_t(TickCount() - start) > ticks) break;
-    SetPort(saved);
     DisposeWindow(splash);
 }

@@ -111,8 +111,7 @@ int16_t CountOf(DialogRef d) {
 
 OSErr BlockDelete(KWWindowRec* mainRec) {
     if (!mainRec || !mainRec->listBlock) return noErr;
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef d = GetNewDialog(kBlockDeleteDialogID, nullptr, reinterpret_cast<WindowRef>(-1));
     if (!d) return errNoMemory;
     (void)SetDialogDefaultItem(d, 1);
@@ -137,7 +136,7 @@ OSErr BlockDelete(KWWindowRec* mainRec) {
     });
     bool wholeList = GetItemState(d, 5) != 0;
     DisposeDialog(d);
-    SetPort(saved);
+    keep.Restore();  // the deleting redraws with the caller's port
     if (hit != 2) return noErr;
     return wholeList ? DeleteFromWholeList(mainRec, n) : DeleteFromOne(mainRec, n);
 }

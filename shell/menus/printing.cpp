@@ -204,7 +204,7 @@ PageRect ListDrawingPage(const KWWindowRec* main, const PageRect& page) {
         {
             PageDrawing drawing(drawn.AsRect());
             GrafPtr port = nullptr;
-            GetPort(&port);
+            GetPort(&port);  // not kept: the page's port, read to hand to the page drawers
             ListFont();
             for (; number < settings.firstPage && b->topRow <= b->entryCount; ++number) MainPageNoPrint(main, port);
             // The header spans the page, not the window.
@@ -324,7 +324,7 @@ OSErr TEtoPrint(KWWindowRec* rec, KWPrintJob* job, Handle, const double pageRect
         {
             PageDrawing drawing(Truncated(pageRect).AsRect());
             GrafPtr page = nullptr;
-            GetPort(&page);
+            GetPort(&page);  // not kept: the page's port, read for the text to draw into
             // The page's lines into the page port, no further than the page's last line.
             te->inPort = page;
             Rect lines{frame.top, frame.left,
@@ -368,25 +368,26 @@ OSErr PrintFullPage(WindowRef window) {
     KWWindowRec* rec = GetKWWindowPtr(window);
     const int16_t kind = rec ? rec->windowKind : int16_t(0);
     if (kind != kindChart && kind != kindText && kind != kindStatistics && kind != kindMainList) return noErr;
-    GrafPtr saved = nullptr;
-    GetPort(&saved);
-    OSErr err = g.pageFormat ? OSErr(noErr) : DoPageSetup();
-    KWPrintJob* job = err ? nullptr : KWNewPrintJob();
-    KWPrintSettings settings;
-    if (job) err = DoPrintDialog(job, g.pageFormat, &settings, rec);
-    KWPageFormat format;
-    (void)ReadFormat(g.pageFormat, &format);
-    double r[4];
-    KWAdjustedPageRect(format, r);
-    if (!err) err = KWBeginPrintDocument(job);
-    if (!err) {
-        if (kind == kindChart) err = PrintChart(window, rec, job, Truncated(r));
-        else if (kind == kindMainList) err = PrintList(rec, job, Truncated(r), settings);
-        else err = TEtoPrint(rec, job, g.pageFormat, r, settings);
-        err = KeepFirstError(err, KWEndPrintDocument(job));
+    OSErr err = noErr;
+    {
+        KWPortKeeper keep;
+        err = g.pageFormat ? OSErr(noErr) : DoPageSetup();
+        KWPrintJob* job = err ? nullptr : KWNewPrintJob();
+        KWPrintSettings settings;
+        if (job) err = DoPrintDialog(job, g.pageFormat, &settings, rec);
+        KWPageFormat format;
+        (void)ReadFormat(g.pageFormat, &format);
+        double r[4];
+        KWAdjustedPageRect(format, r);
+        if (!err) err = KWBeginPrintDocument(job);
+        if (!err) {
+            if (kind == kindChart) err = PrintChart(window, rec, job, Truncated(r));
+            else if (kind == kindMainList) err = PrintList(rec, job, Truncated(r), settings);
+            else err = TEtoPrint(rec, job, g.pageFormat, r, settings);
+            err = KeepFirstError(err, KWEndPrintDocument(job));
+        }
+        KWDisposePrintJob(job);
     }
-    KWDisposePrintJob(job);
-    SetPort(saved);
     if (kind == kindChart) KWInvalRect(window);  // it keeps the page's size until its next update
     g.modifierMode = modeNone;
     return err == kPrintCancelled ? OSErr(noErr) : err;

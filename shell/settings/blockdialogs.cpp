@@ -142,11 +142,13 @@ Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
     }
     int16_t id = int16_t(d->idBase + 100 * style + period);
 
-    GrafPtr savedPort;
-    GetPort(&savedPort);
+    KWPortKeeper keep;
     int16_t savedRes = CurResFile();
     DialogRef dialog = GetNewDialog(d->dialogID, nullptr, WindowRef(-1));
-    if (!dialog) return ErrorHandler(resNotFound), false;
+    if (!dialog) {
+        keep.Restore();  // the alert may leave another port current, and it stays so
+        return ErrorHandler(resNotFound), false;
+    }
     if (d->prepare) d->prepare(dialog);
     Str255 own;
     GetWTitle(dialog, own);
@@ -209,6 +211,5 @@ Boolean KWRunBlockDialog(KWBlockDialog* d, FSSpec file) {
     DeleteMenu(kPeriodMenuID);
     DisposeDialog(dialog);
     if (savedRes != kNoResFile) UseResFile(savedRes);
-    SetPort(savedPort);
     return saved;
 }

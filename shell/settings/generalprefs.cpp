@@ -80,10 +80,12 @@ void TogglePivots(Boolean on) {
 }
 
 Boolean SetGnrl(GeneralPrefs* prefs) {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef dialog = GetNewDialog(kGeneralDialogID, nullptr, WindowRef(-1));
-    if (!dialog) return ErrorHandler(resNotFound), false;
+    if (!dialog) {
+        keep.Restore();  // the alert may leave another port current, and it stays so
+        return ErrorHandler(resNotFound), false;
+    }
     KWShowNumber(dialog, kMarginItem, prefs->rightMarginBars);
     for (int16_t item = 5; item <= 10; ++item) SetItemState(dialog, item, *ChoiceWord(prefs, item), nullptr);
     SetItemState(dialog, kAdjustItem, prefs->adjustForDistributions, nullptr);
@@ -111,15 +113,16 @@ Boolean SetGnrl(GeneralPrefs* prefs) {
         g.chartTextSize = TextSizeOf(prefs->textSizeChoice);
     }
     DisposeDialog(dialog);
-    SetPort(saved);
     return ok;
 }
 
 Boolean SetMarketView() {
-    GrafPtr saved;
-    GetPort(&saved);
+    KWPortKeeper keep;
     DialogRef dialog = GetNewDialog(kMarketViewDialogID, nullptr, WindowRef(-1));
-    if (!dialog) return ErrorHandler(resNotFound), false;
+    if (!dialog) {
+        keep.Restore();  // the alert may leave another port current, and it stays so
+        return ErrorHandler(resNotFound), false;
+    }
     GeneralPrefs* p = &g.generalPrefs;
     int16_t* words[kBreadthItems] = {&p->breadthPeriods[0], &p->breadthPeriods[1], &p->breadthPeriods[2],
                                      &p->breadthPeriods[3], &p->breadthSpacing};
@@ -135,6 +138,5 @@ Boolean SetMarketView() {
         SavePrefsBlock(p);
     }
     DisposeDialog(dialog);
-    SetPort(saved);
     return ok;
 }

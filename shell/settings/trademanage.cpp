@@ -105,8 +105,7 @@ OSErr SetETMPrefs() {
     SecurityRec* e = CurrentEntry();
     if (!e) return noErr;
     if (e->kind == kKindGeneralMarket || e->kind == kKindNoBars) return errNotForBreadth;
-    GrafPtr savedPort;
-    GetPort(&savedPort);
+    KWPortKeeper keep;
     TradeTestBlock block{};
     DialogRef d = GetNewDialog(kTradeManagementDialogID, nullptr, WindowRef(-1));
     if (!d) return resNotFound;
@@ -137,6 +136,5 @@ OSErr SetETMPrefs() {
         return kModalGoOn;
     });
     DisposeDialog(d);
-    SetPort(savedPort);
     return noErr;
 }

@@ -335,6 +335,34 @@ TEST_F(TwoWindows, HandlerDrawsAndClosesInPlaceOfEvents) {
     a->widget->close();
     EXPECT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
 }
+// The port keeper puts the caller's port back at the end of its scope, or once at Restore:
+// code after Restore runs with the caller's port, and what it makes current then stays.
+TEST_F(TwoWindows, PortKeeperRestoresAtTheEndOrOnceEarly) {
+    GrafPtr pa = GetWindowPort(a), pb = GetWindowPort(b);
+    SetPort(pa);
+    {
+        KWPortKeeper keep(b);
+        EXPECT_EQ(KWCurrentPort(), pb);
+    }
+    EXPECT_EQ(KWCurrentPort(), pa);
+    {
+        KWPortKeeper keep(GrafPtr(nullptr));  // no port: the current one stays current
+        EXPECT_EQ(KWCurrentPort(), pa);
+        SetPort(pb);
+    }
+    EXPECT_EQ(KWCurrentPort(), pa);
+    {
+        KWPortKeeper keep(pb);
+        keep.Restore();
+        EXPECT_EQ(KWCurrentPort(), pa);
+        SetPort(pb);
+        keep.Restore();
+        EXPECT_EQ(KWCurrentPort(), pb);
+    }
+    EXPECT_EQ(KWCurrentPort(), pb);
+    SetPort(nullptr);
+}
+
 // A window resized by the program is repainted whole from a clean page: nothing the old size
 // showed is left where the new drawing does not reach.
 TEST_F(TwoWindows, ResizedWindowStartsFromACleanPage) {
