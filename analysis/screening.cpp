@@ -179,7 +179,7 @@ void BuildListFromScreen(int16_t field, int16_t op, ConstStr255Param firstText, 
     for (int16_t r = int16_t(k + 1); r <= count; ++r)
         std::memset(static_cast<void*>(&block->entries[r]), 0, sizeof(SecurityRec));
     for (int16_t r = 1; r <= k; ++r) block->entries[r].listIndex = r;
-    block->entryCount = k;
+    SetEntryCount(block, k);
     block->currentRow = 0;
     SortandRank(code ? code : block->rankColumn);
     main->hasFile = 0;

@@ -446,7 +446,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
     if (block->entryCount > kListMaxWhileConnected) {
-        block->entryCount = kListMaxWhileConnected;
+        SetEntryCount(block, kListMaxWhileConnected);
         main->modified = 1;  // the cut list goes over its file only when the user says so
         Str255 text;
         SetPString(text, "Only the first 500 securities of the list are followed while connected.");

@@ -29,7 +29,7 @@ void DisposeHistoryBuffer(SecurityRec* entry) {
 }
 
 void DisposeHistoryBuffers(ListBlock* block) {
-    for (SecurityRec& e : block->entries) DisposeHistoryBuffer(&e);
+    for (int16_t r = 0; r <= LastRowReached(*block); ++r) DisposeHistoryBuffer(&block->entries[r]);
 }
 
 namespace {

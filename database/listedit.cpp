@@ -73,7 +73,7 @@ void DeleteRow(ListBlock* block, int16_t row) {
         if (e.listIndex > removedIndex) e.listIndex = int16_t(e.listIndex - 1);
         if (ValidSlot(e.slot)) g.slotToRow[e.slot] = k;
     }
-    block->entryCount = n;
+    SetEntryCount(block, n);
 }
 
 bool SameName(const uint8_t* a, ConstStr255Param b) { return EqualString(a, b, false, true); }
@@ -105,8 +105,10 @@ void MoveListEntry(SecurityRec* to, SecurityRec* from) {
 ChartHomes ChartHomesOf(KWWindowRec* main) {
     ChartHomes homes;
     if (!main || !main->listBlock) return homes;
-    for (const SecurityRec& e : main->listBlock->entries)
-        for (ChartWindowNode* n = e.chartWindowChain; n; n = n->next) homes.emplace_back(n, e.dataFile);
+    const ListBlock& block = *main->listBlock;
+    for (int16_t r = 0; r <= LastRowReached(block); ++r)
+        for (ChartWindowNode* n = block.entries[r].chartWindowChain; n; n = n->next)
+            homes.emplace_back(n, block.entries[r].dataFile);
     return homes;
 }
 
@@ -115,7 +117,8 @@ void RehomeChartChains(KWWindowRec* main, const ChartHomes& before) {
     ListBlock* block = main->listBlock;
     // A chart opened while the list was read hung on whatever its row held then.
     std::vector<std::pair<FSSpec, ChartWindowNode*>> nodes;
-    for (SecurityRec& e : block->entries)
+    for (int16_t r = 0; r <= LastRowReached(*block); ++r) {
+        SecurityRec& e = block->entries[r];
         while (ChartWindowNode* n = e.chartWindowChain) {
             e.chartWindowChain = n->next;
             n->next = nullptr;
@@ -128,6 +131,7 @@ void RehomeChartChains(KWWindowRec* main, const ChartHomes& before) {
             }
             nodes.emplace_back(file, n);
         }
+    }
     for (const auto& [file, n] : nodes) {
         const int16_t row = SearchListIn(file, main);
         if (row < 1 || row > block->entryCount) {
@@ -182,7 +186,7 @@ bool AddToListIn(FSSpec file, KWWindowRec* main) {
     if (i == 1) SetMainLableRects(MainColumnRects(main), block->columnWidths, block->entries[0].rowLine);
     e->listIndex = i;
     NewSetList(e, block->columnWidths, e->cells);
-    block->entryCount = i;
+    SetEntryCount(block, i);
     block->currentRow = i;
     main->modified = 1;
     gListServices.applyListSizeAndFont(g.mainWindow);
@@ -272,7 +276,7 @@ void HandleRemoveIn(int16_t mode, KWWindowRec* main) {
     } else {
         return;
     }
-    block->entryCount = n;
+    SetEntryCount(block, n);
     if (block->currentRow > n) block->currentRow = n;  // never a selection past the list
     main->modified = 1;
 }
@@ -553,7 +557,7 @@ void XferTheListTo(FSSpec list, const NameList& theList, KWWindowRec* main) {
         NewSetList(e, block->columnWidths, e->cells);
         block->latestDate = std::max(block->latestDate, e->lastDate);
     }
-    block->entryCount = made;
+    SetEntryCount(block, made);
     RehomeChartChains(main, charts);
     if (n > 0) main->modified = 1;
     CopyPStrings(list.name, main->title);

@@ -268,8 +268,9 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         KWEndFolderRun();
         report->loaded = row;
         err = KeepFirstError(err, FSClose(ref));
-        block->entryCount = row;
-        for (int r = row + 1; r < kListEntryCount; ++r) DisposeHistoryBuffer(&block->entries[r]);  // past the list
+        SetEntryCount(block, row);
+        for (int r = row + 1; r <= LastRowReached(*block); ++r)
+            DisposeHistoryBuffer(&block->entries[r]);  // past the list
         RehomeChartChains(main, charts);
         block->leftOut = report->LeftOut() + (report->cancelled ? 1 : 0);
         block->topRow = 1;
@@ -495,7 +496,7 @@ OSErr SaveListFrom(KWWindowRec* main) {
     main->modified = 0;
     block->leftOut = 0;
     if (kept != block->entryCount) *MainContentHeight(main) = 0;
-    block->entryCount = kept;
+    SetEntryCount(block, kept);
     block->topRow = 1;
     if (block->currentRow > kept) block->currentRow = kept;
     return noErr;

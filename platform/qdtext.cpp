@@ -247,10 +247,12 @@ bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* i
     const int width = std::max(advance, 0) + 2 * pad, height = baseline + font.info.descent + pad;
     // One scratch image for all strings (kept, as the fonts are), cleared where it is used.
     static QImage* scratch = nullptr;
+    static std::vector<QRgb> page;  // one row of the page, as wide as the scratch
     if (!scratch || scratch->width() < width || scratch->height() < height) {
         delete scratch;
         scratch = new QImage(std::max(width, 256), std::max(height, 64), QImage::Format_RGB32);
         scratch->fill(Qt::white);
+        page.assign(size_t(scratch->width()), 0xFFFFFFFFu);
     }
     {
         QPainter q(scratch);
@@ -267,10 +269,8 @@ bool ReadInk(const FontEntry& font, const QTextLine& line, int advance, QRect* i
     bool solid = true;  // only the pen's colour and the page: no blended pixels
     for (int y = 0; y < height; ++y) {
         const QRgb* row = bits + stride * y;
-        // Most rows of the scratch are page only: told at once, a vector of pixels at a time.
-        QRgb inked = 0;
-        for (int x = 0; x < width; ++x) inked |= row[x] ^ white;
-        if (inked == 0) continue;
+        // Most rows of the scratch are page only: told at once against a row of the page.
+        if (std::memcmp(row, page.data(), size_t(width) * sizeof(QRgb)) == 0) continue;
         for (int x = 0; x < width; ++x) {
             if (row[x] == white) continue;
             solid = solid && row[x] == black;

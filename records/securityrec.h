@@ -258,7 +258,22 @@ struct ListBlock {
     void* autoAdvanceWindow;  // WindowRef of the front window when timed stepping started
     int16_t lastQuotedRow;    // row of the last live quote (0 = none)
     int32_t leftOut;          // records the last reading could not load: saving asks first (not stored)
+    int16_t rowsReached;      // the most entries the list has had since the block was made (not stored)
 };
+
+// Every entry count goes through here: a row past the list may still hold the charts and the
+// history request of an entry cut off (a list cut to the connected limit keeps its rows), so
+// whatever gathers or lets go of them walks the rows the list has reached, not all 1,500 (whose
+// memory a new block has not touched yet).
+inline void SetEntryCount(ListBlock* block, int16_t count) {
+    block->entryCount = count;
+    if (count > block->rowsReached) block->rowsReached = count;
+}
+// The last row that may hold anything: rows past it are as the block was made.
+inline int16_t LastRowReached(const ListBlock& block) {
+    int16_t last = block.entryCount > block.rowsReached ? block.entryCount : block.rowsReached;
+    return last < 0 ? int16_t(0) : last >= kListEntryCount ? int16_t(kListEntryCount - 1) : last;
+}
 
 // Stored offsets of a ListBlock.
 enum ListBlockOffset : int32_t {

@@ -96,7 +96,7 @@ OSErr InitMainWindow() {
     rec->contentWidth = int16_t(rec->bounds.right - rec->bounds.left - 20);
     rec->windowKind = kindMainList;
     ListBlock* block = rec->listBlock;
-    block->entryCount = 0;
+    SetEntryCount(block, 0);
     block->topRow = 1;
     block->currentRow = 0;
     block->rankColumn = 0;

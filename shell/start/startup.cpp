@@ -20,6 +20,7 @@
 #include "shell/menus/filecommands.h"
 #include "shell/menus/handlers.h"
 #include "database/listblock.h"
+#include "database/listedit.h"
 #include "database/listwindow.h"
 #include "database/recent.h"
 #include "records/securityrec.h"
@@ -262,11 +263,8 @@ void DisposeMainWindow() {
         DisposeWindowData(rec);
         KWFreeRecordBlocks(rec);
         if (rec->listBlock)  // charts still open at the end leave their chain nodes here
-            for (SecurityRec& e : rec->listBlock->entries)
-                while (ChartWindowNode* n = e.chartWindowChain) {
-                    e.chartWindowChain = n->next;
-                    delete n;
-                }
+            for (int16_t r = 0; r <= LastRowReached(*rec->listBlock); ++r)
+                DisposeChartChain(&rec->listBlock->entries[r]);
         DisposeListBlock(rec->listBlock);
         delete rec;
     }

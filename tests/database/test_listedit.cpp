@@ -322,6 +322,12 @@ TEST_F(ListEditTest, ChartChainsFollowTheirEntriesAndLeaveWithThem) {
              ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
          },
          {"B"}},
+        {"list cut, then read anew",
+         [&](Nodes&) {
+             SetEntryCount(m.block.get(), 1);  // as the cut to the connected limit: B and C keep their rows
+             ASSERT_EQ(ReadListInto(listFile({"A"}), m.rec.get(), nullptr), noErr);
+         },
+         {"B", "C"}},
         {"chart opened while the list is read",
          [&](Nodes& nodes) {
              // The read lets events through: a chart hangs on the first row before it is read.
@@ -425,6 +431,12 @@ TEST_F(ListEditTest, AHistoryBufferGoesWithItsEntryAndMovesWithIt) {
         {"another list read over it",
          [&] {
              ASSERT_EQ(ReadListInto(listFile({"C", "A"}), m.rec.get(), nullptr), noErr);
+         },
+         {"A", "B", "C"}},
+        {"list cut, then read anew",
+         [&] {
+             SetEntryCount(m.block.get(), 1);  // as the cut to the connected limit: B and C keep their rows
+             ASSERT_EQ(ReadListInto(listFile({"A"}), m.rec.get(), nullptr), noErr);
          },
          {"A", "B", "C"}},
         {"histories asked for while another list is read",
