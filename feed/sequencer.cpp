@@ -476,6 +476,7 @@ void ProcessAmbrel() {
         if (o == kEndLoopNoStep) step = false;
         if (o != kGoOn) break;
     }
+    SendDueChainAsks();
     if (step) AutoUpdateStep(p);
 }
 

@@ -34,6 +34,7 @@
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "feed/decoders.h"
+#include "feed/gmchains.h"
 #include "feed/idstore.h"
 #include "feed/messages.h"
 #include "feed/requests.h"
@@ -204,8 +205,7 @@ void Subscribe(bool reset) {
                 int k = 4 * (e.symbol[1] - 64);
                 if (k >= 1 && k <= 96) {
                     for (int i = 0; i < 4; ++i) g.slotToRow[900 + k + i] = row;
-                    if (BuildGMSymbol(e.symbol, f, uint32_t(900 + k)))
-                        g.feedResult = fdAskForQuote(uint32_t(900 + k), f);
+                    if (BuildGMSymbol(e.symbol, f, uint32_t(900 + k))) AskChainStart(uint32_t(900 + k), f);
                 }
             }
         }
@@ -522,6 +522,7 @@ Boolean fdLoggingOff() { return gLoggingOff; }
 void StopAmbrel(int16_t full) {
     KW_ASSERT(!fdLoggingOff());  // any state but LoggingOff
     KWWindowRec* main = MainListRecord();
+    ForgetChainAsks();  // nothing the ended session held goes out on this link or the next
     // A restart keeps the wait before the next attempt; the user's stop forgets it.
     if (full) ForgetSessionStart();
     gStart.phase = kIdle;

@@ -57,7 +57,8 @@ TCPEndpoint* gConnecting = nullptr;  // a connect under way; not yet the link
                       (g.ringCount == 0 || g.responseRing[g.ringRead]);
     return ring && (!g.otEndpoint || g.feedStarted) && (!gConnecting || (g.feedStarted && !g.otEndpoint));
 }
-uint32_t gReceived = 0;  // messages queued since start-up
+uint32_t gReceived = 0;    // messages queued since start-up
+uint32_t gFoundEmpty = 0;  // the tick in which a read last left the socket empty
 
 // Bytes read from the socket and not yet queued: whole messages while the ring is full, and
 // the start of one still arriving.
@@ -159,6 +160,7 @@ void Receive(TCPEndpoint* ep) {
         int32_t r = TCPReceive(ep, gIntake + gIntakeEnd, room);
         if (r <= 0) {
             if (r < 0) CloseLink();
+            gFoundEmpty = TickCount();
             break;  // nothing more now
         }
         if (!read) start = TickCount();
@@ -166,6 +168,7 @@ void Receive(TCPEndpoint* ep) {
         gIntakeEnd += r;
         if (r < room) {
             if (!QueueWhole()) fdDisconnect();
+            gFoundEmpty = TickCount();
             break;  // the kernel had no more
         }
     }
@@ -179,6 +182,7 @@ void ConnectionMade(TCPEndpoint* ep) {
     g.otEndpoint = ep;
     g.lastSendTicks = g.lastEchoTicks = TickCount();
     g.requestSequence = 1;
+    gFoundEmpty = 0;
     ResetRing();
     g.feedConnected = 1;
 }
@@ -346,9 +350,11 @@ void fdTickle() {
         return;
     }
     // Whole messages read before go to the ring first; the socket is read when they are all in.
+    // A pass calls this before each reply it takes: while replies wait in the ring, a socket
+    // that a read found empty within this tick is not asked again (a system call for nothing).
     if (IntakeHoldsWhole()) {
         if (!QueueWhole()) fdDisconnect();
-    } else {
+    } else if (g.ringCount == 0 || TickCount() != gFoundEmpty) {
         Receive(ep);
     }
     if (!g.feedConnected) return;

@@ -7,6 +7,7 @@
 #include "database/listfile.h"
 #include "database/listwindow.h"
 #include "records/securityrec.h"
+#include "feed/gmchains.h"
 #include "feed/services.h"
 #include "feed/transport.h"
 #include "foundation/fileutil.h"
@@ -136,7 +137,9 @@ void MainLoop() {
         // on the link ends the sleep.
         const bool live = g.feedConnected || g.quoteMonitorOn;
         KWWakeOnReadable(live ? fdDescriptor() : -1);
-        const uint32_t sleep = live && fdResponsesWaiting() > 0 ? 0 : uint32_t(g.sleepTicks);
+        // Nor past the time a breadth chain's held ask falls due.
+        uint32_t sleep = uint32_t(g.sleepTicks);
+        if (live) sleep = fdResponsesWaiting() > 0 ? 0 : std::min(sleep, ChainAskDueIn());
         gWaiting = true;
         const bool taken = WaitNextEvent(everyEvent, &ev, sleep, g.mouseRegion);
         gWaiting = false;

@@ -14,6 +14,7 @@
 
 #include "database/intraday.h"
 #include "database/listwindow.h"
+#include "feed/gmchains.h"
 #include "feed/idstore.h"
 #include "feed/livehooks.h"
 #include "feed/messages.h"
@@ -136,6 +137,7 @@ struct LiveFixture : ::testing::Test {
         gLiveCalls.clear();
         gFeedLive = FeedLiveProcs{RecordAlert, RecordCharts, RecordPMRow};
         ForgetSessionStart();
+        ForgetChainAsks();
         UpdateStepSucceeded();
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <memory>
 #include <thread>
 
@@ -136,11 +137,14 @@ struct LiveSession : DialogsTest {
         setenv("ORRAVEL_CLOCK", text, 1);
         g.today = GetToday();
     }
-    void StartSimulator(uint16_t port = 0) {
+    // With a record file, the simulator writes there every reply it sends.
+    void StartSimulator(uint16_t port = 0, const std::string& record = "") {
         std::string file = home.Path("simulator-password");
         std::ofstream(file) << kPassword << "\n";
-        sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
-            "--account", kAccount, "--password-file", file, "--tick-rate", "200", "--port", std::to_string(port)});
+        std::vector<std::string> args = {"--account",   kAccount, "--password-file", file,
+                                         "--tick-rate", "200",    "--port",          std::to_string(port)};
+        if (!record.empty()) args.insert(args.end(), {"--record", record});
+        sim = std::make_unique<feedtest::Simulator>(args);
         ASSERT_NE(sim->port, 0);
         fdSetSessionPort(sim->port);
     }
@@ -660,5 +664,73 @@ TEST_F(LiveSession, EveryLiveRowShowsItsOwnSecuritysFigures) {
     }
     EXPECT_NE(List()->entries[breadth[0].row].last, List()->entries[breadth[1].row].last)
         << "one chain for both markets";
+}
+
+// The replies to the breadth chains the simulator has sent so far, by request id, each with its
+// value: read from its record file, every whole line a message as sent.
+std::map<uint32_t, std::vector<float>> ChainReplies(const std::string& record) {
+    std::ifstream in(record);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    std::map<uint32_t, std::vector<float>> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<uint8_t> msg;
+        for (size_t i = 0; i + 1 < line.size(); i += 2)
+            msg.push_back(uint8_t(std::stoi(line.substr(i, 2), nullptr, 16)));
+        QuoteReply q;
+        double v;
+        if (msg.size() < 8 || fdGet16(msg.data()) != kFeedQuote) continue;
+        const uint32_t id = fdGet32(msg.data() + 4);
+        if (id > 900 && id <= 1000 && fdDecodeQuoteReply(msg.data(), int(msg.size()), &q) &&
+            fdDecodePrice(q.last, q.priceCode, &v))
+            out[id].push_back(float(v));
+    }
+    return out;
+}
+
+// The breadth rows ask a few values a second, not one on every reply: over two seconds each
+// chain's four values are asked and answered in turn, at most ten a second a chain, and each
+// row shows what its chain's replies brought.
+TEST_F(LiveSession, TheBreadthChainsAskAFewValuesASecondAndTheRowsShowEachOne) {
+    SetClock("2026-12-21 10:30");
+    const std::string record = home.Path("replies.txt");
+    StartSimulator(0, record);
+    StartLive();
+    std::vector<int16_t> rows;
+    for (int16_t r = 1; r <= List()->entryCount; ++r)
+        if (List()->entries[r].kind == kKindGeneralMarket) rows.push_back(r);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(Until(
+        [&] { return UpdateDone() && List()->entries[rows[0]].volume > 0 && List()->entries[rows[1]].volume > 0; },
+        20000))
+        << "the breadth rows never had their four figures";
+    const auto before = ChainReplies(record);
+    const auto start = Clock::now();
+    Until([] { return false; }, 2000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto after = ChainReplies(record);
+    size_t answered = 0;
+    for (int16_t row : rows) {
+        const SecurityRec& e = List()->entries[row];
+        SCOPED_TRACE(PString(e.name));
+        const uint32_t first = 900 + 4 * uint32_t(e.symbol[1] - 64);
+        const float* shown[4] = {&e.open, &e.high, &e.last, nullptr};
+        for (uint32_t j = 0; j < 4; ++j) {
+            const auto was = before.find(first + j);
+            const auto now = after.find(first + j);
+            ASSERT_NE(now, after.end()) << "value " << j << " never answered";
+            const size_t n = now->second.size() - (was == before.end() ? 0 : was->second.size());
+            EXPECT_GE(n, 1u) << "value " << j << " not asked in " << seconds << " s";
+            answered += n;
+            // The row shows a value its chain was sent (they change only with the minute).
+            const float v = j == 3 ? float(e.volume) : *shown[j];
+            const float scale = j >= 2 ? 100.0f : 1.0f;
+            bool sent = false;
+            for (float x : now->second) sent = sent || std::fabs(x * scale - v) <= std::fabs(v) * 1e-6f + 0.5f;
+            EXPECT_TRUE(sent) << "value " << j << " shows " << v;
+        }
+    }
+    EXPECT_LE(double(answered), 2 * 10 * seconds + 8) << "chain values answered in " << seconds << " s";
 }
 }  // namespace
