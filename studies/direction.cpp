@@ -25,12 +25,6 @@ inline float DxOf(float plus, float minus, float sum) {
 // (the rounded product and quotient can miss it by a unit).
 inline float TrixOfFirst(float e3) { return e3; }
 
-// `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
-inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
-    const Lanes4Mask m = a > b;
-    return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
-}
-
 // For bars 0 .. 3 of the arrays (each reading the bar before it): plus movement, minus
 // movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
 // counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
