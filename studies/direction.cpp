@@ -617,7 +617,13 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float* const smoothed[1] = {adx};
     if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm, smoothed))
         for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
-    for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
+    for (b = from; b + 7 <= last; b += 8) {
+        Lanes8 now, then;
+        LoadVector(now, adx + b);
+        LoadVector(then, adx + b - n);
+        StoreVector(adxr + b, Lanes8((now + then) / 2.0f));
+    }
+    for (; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
     return true;
 }
 
