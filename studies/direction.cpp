@@ -25,24 +25,33 @@ inline float DxOf(float plus, float minus, float sum) {
 // (the rounded product and quotient can miss it by a unit).
 inline float TrixOfFirst(float e3) { return e3; }
 
-// For bars 0 .. 3 of the arrays (each reading the bar before it): plus movement, minus
-// movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
-// counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
-// rises and the low does not fall further, down the mirror, neither on a tie.
-struct FourMoves {
-    Lanes4 plus, minus, tr;  // one lane a bar
+// For bars 0 .. 3 (or 0 .. 7) of the arrays (each reading the bar before it): plus movement,
+// minus movement and true range, one lane a bar. Which move counts is picked by lane masks,
+// as a random walk mispredicts every other branch: up when it rises and the low does not
+// fall further, down the mirror, neither on a tie.
+template <typename V>
+struct LaneMoves {
+    V plus, minus, tr;
 };
-inline FourMoves DirectionMovesOfFour(const float* high, const float* low, const float* close) {
-    const Lanes4 h = LoadLanes(high), l = LoadLanes(low), c1 = LoadLanes(close - 1);
-    const Lanes4 up = h - LoadLanes(high - 1), fall = -(l - LoadLanes(low - 1));
-    const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
-    const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
-    const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
-    return FourMoves{plus, minus, tr};
+template <typename V>
+[[gnu::always_inline]] inline LaneMoves<V> DirectionMovesOf(const float* high, const float* low, const float* close) {
+    using M = decltype(V{} > V{});
+    V h, l, c1, h1, l1;
+    LoadVector(h, high), LoadVector(l, low), LoadVector(c1, close - 1), LoadVector(h1, high - 1);
+    LoadVector(l1, low - 1);
+    const V up = h - h1, fall = -(l - l1);
+    // The larger of each pair as `a > b ? a : b` picks it (b when unordered).
+    const V hl = h - l, hc = h - c1, cl = c1 - l;
+    const V wider = hl > hc ? hl : hc;
+    const V tr = wider > cl ? wider : cl;
+    const V plus = (V)((M)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
+    const V minus = (V)((M)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+    return LaneMoves<V>{plus, minus, tr};
 }
 
+// The moves of four bars in lanes 0 to 2 of one vector per bar, lane 3 zero.
 inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
-    const auto [plus, minus, tr] = DirectionMovesOfFour(high, low, close);
+    const auto [plus, minus, tr] = DirectionMovesOf<Lanes4>(high, low, close);
     // From one vector per quantity to one per bar.
     const Lanes4 zero{};
     const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
@@ -77,11 +86,15 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
     });
 }
 
-// The same moves, each quantity in an array of its own.
-void DirectionMovesApart(const float* high, const float* low, const float* close, int from, int to, float* plus,
-                         float* minus, float* tr) {
+// The same moves, each quantity in an array of its own, eight bars per step while they last.
+__attribute__((target("avx2"))) void DirectionMovesApart(const float* high, const float* low, const float* close,
+                                                         int from, int to, float* plus, float* minus, float* tr) {
+    for (; from + 7 <= to; from += 8) {
+        const LaneMoves<Lanes8> eight = DirectionMovesOf<Lanes8>(high + from, low + from, close + from);
+        StoreVector(plus + from, eight.plus), StoreVector(minus + from, eight.minus), StoreVector(tr + from, eight.tr);
+    }
     EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
-        const FourMoves four = DirectionMovesOfFour(h, l, c);
+        const LaneMoves<Lanes4> four = DirectionMovesOf<Lanes4>(h, l, c);
         if (bar + 3 <= to) {
             StoreLanes(plus + bar, four.plus), StoreLanes(minus + bar, four.minus), StoreLanes(tr + bar, four.tr);
             return;
