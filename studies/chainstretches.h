@@ -176,24 +176,27 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
     // turned into one vector a step, and each step's values turned back into eight rows.
     // Each lane's value before its stretch (its step settle - 1), read back from the block
     // that stores it: that block is never the last, where the lane before writes the bar.
+    // The components' steps alternate, so that their chains overlap.
     float landed[C][kLanes];
     for (int k = 0; k < s.steps; k += 8) {
-        for (int c = 0; c < C; ++c) {
-            __m256 r[8];
-            LoadTurned(moves[c], s.start, k, r);
-            for (int i = 0; i < 8; ++i) {
-                x[c] = Next<F>(x[c], (Lanes8)r[i], keep8, fn8);
-                r[i] = (__m256)x[c];
+        __m256 r[C][8];
+        for (int c = 0; c < C; ++c) LoadTurned(moves[c], s.start, k, r[c]);
+        for (int i = 0; i < 8; ++i)
+#pragma GCC unroll 4
+            for (int c = 0; c < C; ++c) {
+                x[c] = Next<F>(x[c], (Lanes8)r[c][i], keep8, fn8);
+                r[c][i] = (__m256)x[c];
             }
+        for (int c = 0; c < C; ++c) {
             // In the order of the steps, so a bar a lane takes before its stretch is later
             // written by the lane before it, which holds the exact value there. The last
             // block may hold fewer steps.
             if (s.steps - k < 8) {
                 for (int i = 0; i < s.steps - k; ++i)
-                    for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = r[i][j];
+                    for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = r[c][i][j];
                 continue;
             }
-            StoreTurned(r, states[c], s.start, k);
+            StoreTurned(r[c], states[c], s.start, k);
             if (k <= s.settle - 1 && s.settle - 1 < k + 8)
                 for (int j = 1; j < kLanes; ++j) landed[c][j] = states[c][s.own[j] - 1];
         }

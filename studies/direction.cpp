@@ -25,30 +25,33 @@ inline float DxOf(float plus, float minus, float sum) {
 // (the rounded product and quotient can miss it by a unit).
 inline float TrixOfFirst(float e3) { return e3; }
 
-// `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
-inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
-    const Lanes4Mask m = a > b;
-    return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
-}
-
-// For bars 0 .. 3 of the arrays (each reading the bar before it): plus movement, minus
-// movement and true range in lanes 0 to 2 of one vector per bar, lane 3 zero. Which move
-// counts is picked by lane masks, as a random walk mispredicts every other branch: up when it
-// rises and the low does not fall further, down the mirror, neither on a tie.
-struct FourMoves {
-    Lanes4 plus, minus, tr;  // one lane a bar
+// For bars 0 .. 3 (or 0 .. 7) of the arrays (each reading the bar before it): plus movement,
+// minus movement and true range, one lane a bar. Which move counts is picked by lane masks,
+// as a random walk mispredicts every other branch: up when it rises and the low does not
+// fall further, down the mirror, neither on a tie.
+template <typename V>
+struct LaneMoves {
+    V plus, minus, tr;
 };
-inline FourMoves DirectionMovesOfFour(const float* high, const float* low, const float* close) {
-    const Lanes4 h = LoadLanes(high), l = LoadLanes(low), c1 = LoadLanes(close - 1);
-    const Lanes4 up = h - LoadLanes(high - 1), fall = -(l - LoadLanes(low - 1));
-    const Lanes4 tr = PickLarger(PickLarger(h - l, h - c1), c1 - l);
-    const Lanes4 plus = (Lanes4)((Lanes4Mask)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
-    const Lanes4 minus = (Lanes4)((Lanes4Mask)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
-    return FourMoves{plus, minus, tr};
+template <typename V>
+[[gnu::always_inline]] inline LaneMoves<V> DirectionMovesOf(const float* high, const float* low, const float* close) {
+    using M = decltype(V{} > V{});
+    V h, l, c1, h1, l1;
+    LoadVector(h, high), LoadVector(l, low), LoadVector(c1, close - 1), LoadVector(h1, high - 1);
+    LoadVector(l1, low - 1);
+    const V up = h - h1, fall = -(l - l1);
+    // The larger of each pair as `a > b ? a : b` picks it (b when unordered).
+    const V hl = h - l, hc = h - c1, cl = c1 - l;
+    const V wider = hl > hc ? hl : hc;
+    const V tr = wider > cl ? wider : cl;
+    const V plus = (V)((M)up & ((up > 0.0f) & ((fall <= 0.0f) | (up > fall))));
+    const V minus = (V)((M)fall & ((fall > 0.0f) & ((up <= 0.0f) | (fall > up))));
+    return LaneMoves<V>{plus, minus, tr};
 }
 
+// The moves of four bars in lanes 0 to 2 of one vector per bar, lane 3 zero.
 inline void FourDirectionMoves(const float* high, const float* low, const float* close, Lanes4* moves) {
-    const auto [plus, minus, tr] = DirectionMovesOfFour(high, low, close);
+    const auto [plus, minus, tr] = DirectionMovesOf<Lanes4>(high, low, close);
     // From one vector per quantity to one per bar.
     const Lanes4 zero{};
     const Lanes4 pm01 = __builtin_shufflevector(plus, minus, 0, 4, 1, 5);
@@ -83,11 +86,15 @@ void AllDirectionMoves(const float* high, const float* low, const float* close, 
     });
 }
 
-// The same moves, each quantity in an array of its own.
-void DirectionMovesApart(const float* high, const float* low, const float* close, int from, int to, float* plus,
-                         float* minus, float* tr) {
+// The same moves, each quantity in an array of its own, eight bars per step while they last.
+__attribute__((target("avx2"))) void DirectionMovesApart(const float* high, const float* low, const float* close,
+                                                         int from, int to, float* plus, float* minus, float* tr) {
+    for (; from + 7 <= to; from += 8) {
+        const LaneMoves<Lanes8> eight = DirectionMovesOf<Lanes8>(high + from, low + from, close + from);
+        StoreVector(plus + from, eight.plus), StoreVector(minus + from, eight.minus), StoreVector(tr + from, eight.tr);
+    }
     EveryFourBars(high, low, close, from, to, [&](int bar, const float* h, const float* l, const float* c) {
-        const FourMoves four = DirectionMovesOfFour(h, l, c);
+        const LaneMoves<Lanes4> four = DirectionMovesOf<Lanes4>(h, l, c);
         if (bar + 3 <= to) {
             StoreLanes(plus + bar, four.plus), StoreLanes(minus + bar, four.minus), StoreLanes(tr + bar, four.tr);
             return;
@@ -196,17 +203,29 @@ __attribute__((target("avx2,fma"), always_inline)) inline Doubles4 RoundedToFloa
 // averages' own. False where the bars are too few for the warm-ups to pay.
 constexpr int kStretches = 4;
 
-__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka, double kb, double ks,
-                                                       float* macd, float* signal) {
-    const double kMin = std::min({ka, kb, ks});
+// How bars 1 .. last are cut into the stretches for averages whose slowest factor is kMin:
+// the plain averages over `early` bars before a stretch's start, `settle` times the bars the
+// slowest takes to forget a start by a factor e in the warm-up. False where they would not pay.
+struct EmaStretchCut {
+    int early, warm;
+    int turns;  // the steps of each lane; the last stretch reaches the last bar
+    int apart;  // lane g works bars 1 + g x apart on
+};
+bool CutEmaStretches(double kMin, int last, double settle, EmaStretchCut& cut) {
     if (!(kMin > 0.0)) return false;
-    // Bars for the slowest average to forget a start by a factor e.
     const double forget = kMin >= 1.0 ? 1.0 : 1.0 / -std::log1p(-kMin);
     if (forget * 25.0 * 5.0 > double(last)) return false;
-    const int early = int(std::ceil(18.0 * forget)), warm = (int(std::ceil(7.0 * forget)) + 3) & ~3;
-    const int turns = (last + 3 * warm + 3) / 4;  // the last stretch reaches the last bar
-    const int apart = turns - warm;               // lane g works bars 1 + g x apart on
-    if (apart < early || warm > apart) return false;
+    cut.early = int(std::ceil(18.0 * forget)), cut.warm = (int(std::ceil(settle * forget)) + 3) & ~3;
+    cut.turns = (last + 3 * cut.warm + 3) / 4;
+    cut.apart = cut.turns - cut.warm;
+    return cut.apart >= cut.early && cut.warm <= cut.apart;
+}
+
+__attribute__((target("avx2,fma"))) bool MacdStretches(const float* close, int last, double ka, double kb, double ks,
+                                                       float* macd, float* signal) {
+    EmaStretchCut cut;
+    if (!CutEmaStretches(std::min({ka, kb, ks}), last, 7.0, cut)) return false;
+    const int early = cut.early, warm = cut.warm, turns = cut.turns, apart = cut.apart;
     auto startOf = [apart](int g) { return 1 + g * apart; };
     const Doubles4 kFast = {ka, ka, ka, ka}, keepFast = {1.0 - ka, 1.0 - ka, 1.0 - ka, 1.0 - ka};
     const Doubles4 kSlow = {kb, kb, kb, kb}, keepSlow = {1.0 - kb, 1.0 - kb, 1.0 - kb, 1.0 - kb};
@@ -363,8 +382,118 @@ __attribute__((target("avx2,fma"), always_inline)) inline void TrixTurn(const fl
     if (!kEdge || (j3 >= 1 && j3 <= last)) e3[j3] = exact[2];
 }
 
-__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k, double ks, bool signalOn,
-                                                   float* trix, float* signal) {
+// The TRIX's three averages over four stretches of the bars side by side, as the MACD's
+// (MacdStretches): each average in a vector of its own with a lane per stretch, and E2 and E3
+// a few turns behind the average they take, reading what it gave kTrixLag turns before, so
+// that no step waits on the exact step of another in the same turn. Each stretch but the
+// first starts `warm` bars early from plain averages in doubles; where a stretch's three
+// values at the bar before it differ from the end of the stretch before, it is worked again
+// one bar at a time from the right values. E3 of bars 1 .. last goes into `e3`. False,
+// computing nothing, where the bars are too few for the warm-ups to pay.
+__attribute__((target("avx2,fma"))) bool TrixStretches(const float* close, int last, double k, float* e3) {
+    // Three averages in a row settle more slowly than one: a longer warm-up.
+    EmaStretchCut cut;
+    constexpr int kMaxTurns = kSeriesEntries / 2;
+    if (!CutEmaStretches(k, last, 10.0, cut) || cut.turns > kMaxTurns) return false;
+    const int early = cut.early, warm = cut.warm, turns = cut.turns, apart = cut.apart;
+    auto startOf = [apart](int g) { return 1 + g * apart; };
+    const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
+    // The starts of the warm-ups: the three averages in doubles over the `early` closes
+    // before them, unrounded. (Lane 0 starts from the first bar's own seeds.)
+    Doubles4 v1, v2, v3;  // E1, E2, E3
+    {
+        auto closesAt = [&](int u) {
+            return Lanes4{close[1], close[startOf(1) - early + u], close[startOf(2) - early + u],
+                          close[startOf(3) - early + u]};
+        };
+        Doubles4 a = Widened(closesAt(0)), b = a, c = a;
+        for (int u = 0; u < early; ++u) {
+            a = a * keep + Widened(closesAt(u)) * k4;
+            b = b * keep + a * k4;
+            c = c * keep + b * k4;
+        }
+        v1 = RoundedToFloats(a), v2 = RoundedToFloats(b), v3 = RoundedToFloats(c);
+        v1[0] = close[1];
+    }
+    Doubles4 h1, h2, h3;
+    for (int g = 0; g < kStretches; ++g)
+        h1[g] = EmaHalfUnit(v1[g])[0], h2[g] = EmaHalfUnit(v2[g])[0], h3[g] = EmaHalfUnit(v3[g])[0];
+    // Each lane's closes, turned (the last lane's past the last bar are the last close), and
+    // what each average gives at each turn: E1 of its lane's step t at turn t, E2 of step t
+    // at turn t + kTrixLag, E3 at turn t + 2 kTrixLag.
+    Lanes4 closes[kMaxTurns], rows[3][kMaxTurns + 2 * kTrixLag];
+    int t = 0;
+    for (; t + 3 < turns && startOf(kStretches - 1) + t + 3 <= last; t += 4) {
+        __m128 r0 = _mm_loadu_ps(close + startOf(0) + t), r1 = _mm_loadu_ps(close + startOf(1) + t);
+        __m128 r2 = _mm_loadu_ps(close + startOf(2) + t), r3 = _mm_loadu_ps(close + startOf(3) + t);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        closes[t] = Lanes4(r0), closes[t + 1] = Lanes4(r1), closes[t + 2] = Lanes4(r2), closes[t + 3] = Lanes4(r3);
+    }
+    for (; t < turns; ++t)
+        for (int g = 0; g < kStretches; ++g) closes[t][g] = close[std::min(startOf(g) + t, last)];
+    auto first = [&](int turn) __attribute__((target("avx2,fma"), always_inline)) {
+        rows[0][turn] = LaneStep<false>(v1, h1, closes[turn], k4, keep);
+    };
+    auto second = [&](int turn) __attribute__((target("avx2,fma"), always_inline)) {
+        rows[1][turn] = LaneStep<false>(v2, h2, rows[0][turn - kTrixLag], k4, keep);
+    };
+    auto third = [&](int turn) __attribute__((target("avx2,fma"), always_inline)) {
+        rows[2][turn] = LaneStep<false>(v3, h3, rows[1][turn - kTrixLag], k4, keep);
+    };
+    // Lane 0 seeds E2 and E3 with their first sources at their first turns.
+    t = 0;
+    for (; t < kTrixLag; ++t) first(t);
+    v2[0] = rows[0][0][0], h2[0] = EmaHalfUnit(v2[0])[0];
+    for (; t < 2 * kTrixLag; ++t) first(t), second(t);
+    v3[0] = rows[1][kTrixLag][0], h3[0] = EmaHalfUnit(v3[0])[0];
+    for (; t < turns; ++t) first(t), second(t), third(t);
+    for (; t < turns + kTrixLag; ++t) second(t), third(t);
+    for (; t < turns + 2 * kTrixLag; ++t) third(t);
+    // E3 into the series four turns at a time, so that a lane's warm-up bars are written
+    // over by the lane before, whose steps reach them later; only the last lane can pass the
+    // last bar.
+    const Lanes4* out = rows[2] + 2 * kTrixLag;
+    const int lastTurn = last - startOf(kStretches - 1);  // the last lane's
+    for (t = 0; t + 3 < turns; t += 4) {
+        __m128 r0 = __m128(out[t]), r1 = __m128(out[t + 1]), r2 = __m128(out[t + 2]), r3 = __m128(out[t + 3]);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(e3 + startOf(0) + t, r0);
+        _mm_storeu_ps(e3 + startOf(1) + t, r1);
+        _mm_storeu_ps(e3 + startOf(2) + t, r2);
+        if (t + 3 <= lastTurn) {
+            _mm_storeu_ps(e3 + startOf(3) + t, r3);
+        } else {
+            for (int u = 0; u < 4 && t + u <= lastTurn; ++u) e3[startOf(3) + t + u] = Lanes4(r3)[u];
+        }
+    }
+    for (; t < turns; ++t)
+        for (int g = 0; g < kStretches; ++g)
+            if (g < kStretches - 1 || t <= lastTurn) e3[startOf(g) + t] = out[t][g];
+    // The checks, in order, each against the stretch before as it now stands.
+    auto at = [&](int e, int turn, int g) { return rows[e][turn + e * kTrixLag][g]; };
+    float right[3] = {at(0, turns - 1, 0), at(1, turns - 1, 0), at(2, turns - 1, 0)};
+    for (int g = 1; g < kStretches; ++g) {
+        if (SameBits(at(0, warm - 1, g), right[0]) && SameBits(at(1, warm - 1, g), right[1]) &&
+            SameBits(at(2, warm - 1, g), right[2])) {
+            for (int e = 0; e < 3; ++e) right[e] = at(e, turns - 1, g);
+            continue;
+        }
+        // EmaStep's products, kept apart from the add (this code is built for FMA).
+        auto exact = [k](float source, float previous) {
+            return float(EmaProduct(source, k) + EmaProduct(previous, 1.0 - k));
+        };
+        const int to = std::min(startOf(g) + turns - 1, last);
+        for (int bar = startOf(g) + warm; bar <= to; ++bar) {
+            right[0] = exact(close[bar], right[0]);
+            right[1] = exact(right[0], right[1]);
+            e3[bar] = right[2] = exact(right[1], right[2]);
+        }
+    }
+    return true;
+}
+
+// E3 of bars 1 .. last into `e3`, the three averages in the lanes of one vector.
+__attribute__((target("avx2,fma"))) void TrixLagged(const float* close, int last, double k, float* e3) {
     const Doubles4 k4 = {k, k, k, k}, keep = {1.0 - k, 1.0 - k, 1.0 - k, 1.0 - k};
     float pairs[kSeriesEntries + 3 * kTrixLag][2];
     for (int t = 0; t <= kTrixLag; ++t) pairs[t][0] = pairs[t][1] = 0.0f;
@@ -372,9 +501,14 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     Doubles4 value = {first, 0.0, 0.0, 0.0}, half = {EmaHalfUnit(first)[0], 0.0, 0.0, 0.0};
     const int edge = std::min(2 * kTrixLag + 1, last);  // through the seeding of E3
     int i = 1;
-    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
-    for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, signal, value, half, k4, keep);
-    for (; i <= last + 2 * kTrixLag; ++i) TrixTurn<true>(close, i, last, pairs, signal, value, half, k4, keep);
+    for (; i <= edge; ++i) TrixTurn<true>(close, i, last, pairs, e3, value, half, k4, keep);
+    for (; i <= last; ++i) TrixTurn<false>(close, i, last, pairs, e3, value, half, k4, keep);
+    for (; i <= last + 2 * kTrixLag; ++i) TrixTurn<true>(close, i, last, pairs, e3, value, half, k4, keep);
+}
+
+// The TRIX and its signal from E3 of bars 1 .. last, which `signal` holds on entry.
+__attribute__((target("avx2,fma"))) void TrixOfAverages(int last, double ks, bool signalOn, float* trix,
+                                                        float* signal) {
     // The ratio of each E3 to the one before (100 before bar 1, so bar 1 holds E3 itself),
     // which holds where that one is zero: divided in one pass, and only then mended in order
     // where a zero was found, or an E3 equal to the one before (100 exactly, PercentOf).
@@ -401,6 +535,12 @@ __attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last,
     signal[1] = trix[2];
     EmaChain line = EmaChainStart(trix[2], ks);
     for (int bar = 2; bar <= last; ++bar) signal[bar] = EmaChainStep(line, trix[bar]);
+}
+
+__attribute__((target("avx2,fma"))) void TrixLanes(const float* close, int last, double k, double ks, bool signalOn,
+                                                   float* trix, float* signal) {
+    if (!TrixStretches(close, last, k, signal)) TrixLagged(close, last, k, signal);
+    TrixOfAverages(last, ks, signalOn, trix, signal);
 }
 
 }  // namespace
@@ -490,7 +630,13 @@ __attribute__((target("avx2"))) bool DMIInStretches(const float* high, const flo
     float* const smoothed[1] = {adx};
     if (!ChainInStretches<Form::kAverage, 1>(dxs, 2 * n + 1, last, &adx[2 * n], keep, fn, settle, warm, smoothed))
         for (int b = 2 * n + 1; b <= last; ++b) adx[b] = (keep * adx[b - 1] + dx[b]) / fn;
-    for (int b = from; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
+    for (b = from; b + 7 <= last; b += 8) {
+        Lanes8 now, then;
+        LoadVector(now, adx + b);
+        LoadVector(then, adx + b - n);
+        StoreVector(adxr + b, Lanes8((now + then) / 2.0f));
+    }
+    for (; b <= last; ++b) adxr[b] = (adx[b] + adx[b - n]) / 2.0f;
     return true;
 }
 

@@ -38,6 +38,7 @@ template <typename V, int kChains>
     }
     for (int w = 2; w <= n; ++w) {
         const float weight = float(w);
+#pragma GCC unroll 12
         for (int k = 0; k < kChains; ++k) {
             LoadVector(v, x + w + kWidth * k);
             sums[k] += weight * v;
@@ -94,6 +95,7 @@ __attribute__((target("avx2"), always_inline)) inline void WeightedBlockWide(con
     const float* x = source + (i - n);
     const __m256 zero = _mm256_setzero_ps();
     __m256 sums[kChains];
+#pragma GCC unroll 12
     for (int k = 0; k < kChains; ++k) sums[k] = _mm256_add_ps(zero, _mm256_loadu_ps(x + 1 + 8 * k));
     bool could = false;
     if (n > 8) {
@@ -106,12 +108,15 @@ __attribute__((target("avx2"), always_inline)) inline void WeightedBlockWide(con
                 ties = _mm256_or_ps(ties, _mm256_cmp_ps(sums[k], sums[k + 1], _CMP_EQ_OQ));
         could = !_mm256_testz_ps(ties, ties);
     }
+    // (The chains written out, so that the sums stay in registers.)
     for (int w = 2; w <= n; ++w) {
         const __m256 weight = _mm256_set1_ps(float(w));
+#pragma GCC unroll 12
         for (int k = 0; k < kChains; ++k)
             sums[k] = _mm256_add_ps(sums[k], _mm256_mul_ps(weight, _mm256_loadu_ps(x + w + 8 * k)));
     }
     const __m256 d = _mm256_set1_ps(divisor);
+#pragma GCC unroll 12
     for (int k = 0; k < kChains; ++k) _mm256_storeu_ps(destination + i + 8 * k, _mm256_div_ps(sums[k], d));
     if (n < 2) return;
     // The partner of a window's first bar: its last bar, or the bar eight (and sixteen) on.

@@ -9,41 +9,58 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
                       float* value, float* tr) {
     if (n < 1) n = 10;
     last = StudyLastBar(last);
-    for (int i = 2; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
+    // The ranges four bars at a time, each picked as StudyTrueRange picks it.
+    int i = 2;
+    for (; i + 3 <= last; i += 4) {
+        const Lanes4 h = LoadLanes(high + i), l = LoadLanes(low + i), c1 = LoadLanes(close + i - 1);
+        StoreLanes(tr + i, PickLarger(PickLarger(h - l, h - c1), c1 - l));
+    }
+    for (; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
     // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
-    // Each bar's sum runs oldest first as one bar at a time would; sixteen bars are summed
-    // side by side in vectors so that their chains of additions overlap.
+    // Each bar's sum runs oldest first as one bar at a time would; 32 bars are summed side
+    // by side in vectors so that their chains of additions overlap, and divided four at once.
     const float fn = float(n);
     bool flat = false;
-    auto finish = [&](int i, float sum) {
+    auto finishOne = [&](int bar, float sum) {
         const float average = sum / fn;
         if (variant == 2) {
-            value[i] = average;
+            value[bar] = average;
         } else {
-            value[i] = tr[i] / average;
+            value[bar] = tr[bar] / average;
             flat |= average == 0.0f;
         }
     };
-    int i = n + 2;
-    for (; i + 15 <= last; i += 16) {
-        Lanes4 s0{}, s1{}, s2{}, s3{};
+    Lanes4Mask flats{};
+    auto finish = [&](int bar, Lanes4 sum) {
+        const Lanes4 average = sum / fn;
+        if (variant == 2) {
+            StoreLanes(value + bar, average);
+        } else {
+            StoreLanes(value + bar, LoadLanes(tr + bar) / average);
+            flats |= average == 0.0f;
+        }
+    };
+    constexpr int kVectors = 8;
+    i = n + 2;
+    for (; i + 4 * kVectors - 1 <= last; i += 4 * kVectors) {
+        Lanes4 sums[kVectors] = {};
         for (int j = i - n - 1; j <= i - 1; ++j) {
-            s0 += LoadLanes(tr + j);
-            s1 += LoadLanes(tr + j + 4);
-            s2 += LoadLanes(tr + j + 8);
-            s3 += LoadLanes(tr + j + 12);
+#pragma GCC unroll 8
+            for (int v = 0; v < kVectors; ++v) sums[v] += LoadLanes(tr + j + 4 * v);
         }
-        for (int l = 0; l < 4; ++l) {
-            finish(i + l, s0[l]);
-            finish(i + 4 + l, s1[l]);
-            finish(i + 8 + l, s2[l]);
-            finish(i + 12 + l, s3[l]);
-        }
+#pragma GCC unroll 8
+        for (int v = 0; v < kVectors; ++v) finish(i + 4 * v, sums[v]);
     }
+    for (; i + 3 <= last; i += 4) {
+        Lanes4 sum{};
+        for (int j = i - n - 1; j <= i - 1; ++j) sum += LoadLanes(tr + j);
+        finish(i, sum);
+    }
+    flat = AnyLane(flats);
     for (; i <= last; ++i) {
         float sum = 0.0f;
         for (int j = i - n - 1; j <= i - 1; ++j) sum += tr[j];
-        finish(i, sum);
+        finishOne(i, sum);
     }
     if (flat)  // flat bars before: no ratio exists, the last one stands
         for (int k = n + 2; k <= last; ++k) {

@@ -119,6 +119,12 @@ inline Lanes4 LoadLanes(const float* p) {
 }
 inline void StoreLanes(float* p, Lanes4 v) { std::memcpy(p, &v, sizeof v); }
 
+// `a > b ? a : b` lane by lane, as the scalar expression picks (b when unordered).
+inline Lanes4 PickLarger(Lanes4 a, Lanes4 b) {
+    const Lanes4Mask m = a > b;
+    return (Lanes4)(((Lanes4Mask)a & m) | ((Lanes4Mask)b & ~m));
+}
+
 // Eight floats side by side, for the processors that run them as one vector (AVX2). Such a
 // vector is never passed or returned by value outside AVX code, where the calling
 // convention would change.

@@ -263,7 +263,9 @@ TEST(ExactKernels, ExponentialAverageGuessesAgreeWithEachStep) {
 // infinities and the processor's NaN; lengths around the lags between the lanes; and for
 // the MACD's stretches side by side, lengths around the least they take, a walk in cents
 // and the same walk held level for runs of bars, on which averages that come from apart can
-// settle a float unit or two apart and a stretch must be worked again.
+// settle a float unit or two apart and a stretch must be worked again; and closes of both
+// signs far apart (whose averages cross zero, so that the products' rounding shows) held
+// level for runs of bars.
 TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     uint32_t nanBits = 0xFFC00000u;
     float nan;
@@ -272,7 +274,7 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
     const bool lanes = KWProcessorHasAvx2() && KWProcessorHasFma();
     uint32_t x = 4242;
     for (auto [a, b, s] : {std::tuple{3, 3, 3}, {1, 3, 3}, {12, 26, 9}, {5, 4, 30}})
-        for (int kind = 0; kind < 5; ++kind)
+        for (int kind = 0; kind < 6; ++kind)
             for (int bars : {1, 2, 6, 7, 8, 12, 13, 14, 700, 1624, 1999, 2000}) {
                 std::vector<float> close = Series();
                 float walk = 50.0f;
@@ -286,6 +288,7 @@ TEST(ExactKernels, MACDAndTRIXAveragesOnClosesThatMissTheGuesses) {
                     if (kind >= 3 && (kind == 3 || (i / 150) % 3 != 2))
                         walk = std::max(1.0f, walk + float(int(x >> 24) - 128) / 100.0f);
                     if (kind >= 3) c = walk;
+                    if (kind == 5) c = (i / 150) % 3 == 2 ? close[size_t(i - 1)] : float(int(x >> 15) - 65536) * 0.37f;
                     close[size_t(i)] = c != c ? nan : c;
                 }
                 const double ka = 2.0 / (a + 1.0), kb = 2.0 / (b + 1.0), ks = 2.0 / (s + 1.0);
