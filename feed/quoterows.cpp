@@ -5,7 +5,6 @@
 #include "feed/quoterows.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstring>
 #include <unordered_map>
 
@@ -311,9 +310,12 @@ void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, in
     m.apart = Apart(items, cells, place.strip, place.erase);
 }
 
+// The band a row draws in.
+Rect BandOf(int16_t top, int16_t bottom, int16_t portRight) { return Rect{top, 16, bottom, int16_t(portRight - 15)}; }
+
 RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t portRight, int16_t last) {
     RowPlace p;
-    p.clip = Rect{top, 16, bottom, int16_t(portRight - 15)};
+    p.clip = BandOf(top, bottom, portRight);
     p.erase = Meet(Rect{top, 16, bottom, main->columnRects[last].right}, p.clip);
     Rect strip = CellRect(main, 3, bottom);
     strip.right = strip.left;
@@ -427,7 +429,7 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
 
 // All a trade's drawing of a row reads, as it stood when the row changed: the drawing is a
 // function of it (and of the row's memory), so it can be done later with the same pixels.
-constexpr int kKeptText = 384;
+constexpr int kKeptText = kItems * 256;  // room for any texts
 struct RowInput {
     WindowRef window;
     int16_t row, topRow, last, bottom, txFont, txSize;
@@ -439,7 +441,7 @@ struct RowInput {
     Handle arrow;
     RowColours colours;
     Item items[kItems];
-    uint8_t texts[kKeptText];  // the items' texts, when kept for later
+    uint8_t texts[kKeptText];  // the items' texts, when kept for later (KeepTexts)
 };
 
 // The row's input in the current port (the main window's); its texts are the entry's cells.
@@ -469,22 +471,14 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     in->cells = ItemsOf(main, e, in->bottom, in->last, in->place, in->items);
 }
 
-size_t TextBytes(const RowInput& in) {
-    size_t n = 0;
-    for (const Item& it : in.items)
-        if (it.text) n += size_t(it.text[0]) + 1;
-    return n;
-}
-
-// The input copied with its texts into its own room, to be drawn later (TextBytes must fit).
-void KeepInput(const RowInput& from, RowInput* to) {
-    std::memcpy(static_cast<void*>(to), &from, offsetof(RowInput, texts));
+// The input's texts copied into its own room, to be drawn later.
+void KeepTexts(RowInput* in) {
     size_t used = 0;
-    for (Item& it : to->items) {
+    for (Item& it : in->items) {
         if (!it.text) continue;
         const size_t n = size_t(it.text[0]) + 1;
-        std::memcpy(to->texts + used, it.text, n);
-        it.text = to->texts + used;
+        std::memcpy(in->texts + used, it.text, n);
+        it.text = in->texts + used;
         used += n;
     }
 }
@@ -556,7 +550,6 @@ struct HeldRows {
     int rows = 0, steps = 0;
     RowInput row[kHeldRows];
     MarkerStep step[kHeldSteps];
-    RowInput next;  // the row being held, before it has its slot
 };
 HeldRows& Held() {
     static HeldRows held;
@@ -648,10 +641,12 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
     KWGetPortText(port, &font, &size, &face);
     if (h.passes == 0 || face != normal || !KWPortDrawSerial(port, &serial) || !KWGetClipRect(&clip)) return false;
     ListBlock* block = main->listBlock;
-    InputOf(main, row, icon, &h.next);
-    if (TextBytes(h.next) > sizeof h.next.texts) return false;
-    RowInput* in = SlotFor(h, port, h.next.place.clip, clip, 2);
-    KeepInput(h.next, in);
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    const int16_t bottom = QuoteRowBottom(row, block->topRow);
+    RowInput* in = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2);
+    InputOf(main, row, icon, in);
+    KeepTexts(in);
     if (movesMarker) {
         MarkerStep steps[2];
         const int n = MarkerStepsOf(block, row, in->colours.marker, in->colours.markerBack, steps);
