@@ -16,7 +16,7 @@
 #include "records/windowrec.h"
 
 namespace {
-void CellText(const Rect& r, ConstStr255Param text, int16_t just);
+void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width = -1);
 
 void Fore(int16_t entry) {
     if (!g.palette) return;
@@ -194,8 +194,9 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
 
-// Whether the glyphs DoIt would draw for the item keep to its area (within clip).
-bool InkInside(const Item& it, const Rect& clip) {
+// Whether the glyphs DoIt would draw for the item keep to its area (within clip); the text's
+// width, when known, goes to measured.
+bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
     if (EmptyRect(&it.rect) || it.text[0] == 0) return true;
     if (it.bold) TextFace(bold);
     FontInfo font;
@@ -205,6 +206,7 @@ bool InkInside(const Item& it, const Rect& clip) {
     bool known = KWTextInk(it.text + 1, 0, it.text[0], &ink, &width);
     if (it.bold) TextFace(normal);
     if (!known) return false;
+    if (measured) *measured = width;
     int16_t x = it.just == teFlushRight ? int16_t(it.rect.right - width) : it.rect.left;
     int16_t y = int16_t(it.rect.bottom - std::max<int16_t>(font.descent, 0) - 1);
     OffsetRect(&ink, x, y);
@@ -329,13 +331,14 @@ void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
 
 // Draws an item again on its own: its area erased, then as the whole row draws it.
 // The band above and the cell's rect within the clip are erased as one rect (its area).
-void Redraw(const Item& it) {
+// width: the text's, when already measured in the item's face, else -1.
+void Redraw(const Item& it, int16_t width) {
     if (EmptyRect(&it.rect)) return;
     Rect erase = IsEmpty(it.above) ? it.rect : it.area;
     EraseRect(&erase);
     if (it.text[0] == 0) return;
     if (it.bold) TextFace(bold);
-    CellText(it.rect, it.text, it.just);
+    CellText(it.rect, it.text, it.just, width);
     if (it.bold) TextFace(normal);
 }
 
@@ -495,11 +498,13 @@ void DrawRow(const RowInput& in) {
     const int cells = in.cells;
     RowMemo* memo = MemoFor(key, in.place);
     bool changed[kItems] = {};
+    int16_t widths[kItems];
+    std::fill_n(widths, kItems, int16_t(-1));
     bool partial = memo != nullptr;
     for (int k = 1; k < kItems && partial; ++k) {
         if (!Used(k, cells)) continue;
         changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip));
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k]));
     }
     Rect strip = in.strip;
     if (partial) {
@@ -513,7 +518,7 @@ void DrawRow(const RowInput& in) {
         }
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(items[k]);
+            Redraw(items[k], widths[k]);
             Remember(memo->items[k], items[k], true);
         }
         if (group && in.arrow) PlotIcon(&strip, in.arrow);
@@ -670,11 +675,11 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
 
 namespace {
 // A cell's text in its erased rect: flush left or right, on the line above the descent.
-void CellText(const Rect& r, ConstStr255Param text, int16_t just) {
+void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width) {
     if (!text || text[0] == 0) return;
     FontInfo font;
     GetFontInfo(&font);
-    int16_t width = TextWidth(text + 1, 0, text[0]);
+    if (width < 0) width = TextWidth(text + 1, 0, text[0]);
     int16_t x = just == teFlushRight ? int16_t(r.right - width) : r.left;
     MoveTo(x, int16_t(r.bottom - std::max<int16_t>(font.descent, 0) - 1));
     DrawText(text + 1, 0, text[0]);
