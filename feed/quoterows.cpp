@@ -16,7 +16,7 @@
 #include "records/windowrec.h"
 
 namespace {
-void CellText(const Rect& r, ConstStr255Param text, int16_t just);
+void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width = -1);
 
 void Fore(int16_t entry) {
     if (!g.palette) return;
@@ -193,8 +193,9 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
 
-// Whether the glyphs DoIt would draw for the item keep to its area (within clip).
-bool InkInside(const Item& it, const Rect& clip) {
+// Whether the glyphs DoIt would draw for the item keep to its area (within clip); the text's
+// width, when known, goes to measured.
+bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
     if (EmptyRect(&it.rect) || it.text[0] == 0) return true;
     if (it.bold) TextFace(bold);
     FontInfo font;
@@ -204,6 +205,7 @@ bool InkInside(const Item& it, const Rect& clip) {
     bool known = KWTextInk(it.text + 1, 0, it.text[0], &ink, &width);
     if (it.bold) TextFace(normal);
     if (!known) return false;
+    if (measured) *measured = width;
     int16_t x = it.just == teFlushRight ? int16_t(it.rect.right - width) : it.rect.left;
     int16_t y = int16_t(it.rect.bottom - std::max<int16_t>(font.descent, 0) - 1);
     OffsetRect(&ink, x, y);
@@ -254,57 +256,69 @@ void NoteSerial(WindowRef window) {
     }
 }
 
+// Where a row's drawing stands: what its memory must match.
+struct RowKey {
+    WindowRef window;
+    int16_t row, topRow, last;
+    bool current;  // the selected row, drawn inverted
+    const Rect* columns;
+};
+RowKey KeyOf(const KWWindowRec* main, WindowRef window, int16_t row, int16_t last) {
+    return RowKey{window, row, main->listBlock->topRow, last, row == main->listBlock->currentRow, main->columnRects};
+}
+
 // The row's memory when its last drawing was in the same place, columns, colours and font.
-RowMemo* MemoFor(KWWindowRec* main, int16_t row, const RowDrawing& d, const RowPlace& place, int16_t last) {
+RowMemo* MemoFor(const RowKey& key, const RowPlace& place) {
     Memos& memos = TheMemos();
-    auto found = memos.rows.find(row);
+    auto found = memos.rows.find(key.row);
     if (found == memos.rows.end()) return nullptr;
     RowMemo& m = found->second;
-    GrafPtr port = GetWindowPort(d.window);
+    GrafPtr port = GetWindowPort(key.window);
     int16_t txFont = 0, txSize = 0, txFace = 0;
     KWGetPortText(port, &txFont, &txSize, &txFace);
     RGBColor fore, back;
     GetForeColor(&fore);
     GetBackColor(&back);
-    bool same = m.apart && row != main->listBlock->currentRow && txFace == normal && m.window == d.window &&
-                m.topRow == main->listBlock->topRow && m.last == last && Same(m.band, place.clip) &&
-                m.txFont == txFont && m.txSize == txSize && Same(m.fore, fore) && Same(m.back, back) &&
-                std::memcmp(m.columns, main->columnRects, sizeof m.columns) == 0;
+    bool same = m.apart && !key.current && txFace == normal && m.window == key.window && m.topRow == key.topRow &&
+                m.last == key.last && Same(m.band, place.clip) && m.txFont == txFont && m.txSize == txSize &&
+                Same(m.fore, fore) && Same(m.back, back) && std::memcmp(m.columns, key.columns, sizeof m.columns) == 0;
     return same ? &m : nullptr;
 }
 
 // Remembers a whole drawing of the row (none for the current row, drawn inverted).
-void RememberRow(KWWindowRec* main, int16_t row, const RowDrawing& d, const RowPlace& place, int16_t last,
-                 const Item* items, int cells, Handle arrow) {
+void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, int cells, Handle arrow) {
     Memos& memos = TheMemos();
-    GrafPtr port = GetWindowPort(d.window);
+    GrafPtr port = GetWindowPort(key.window);
     int16_t txFont = 0, txSize = 0, txFace = 0;
     KWGetPortText(port, &txFont, &txSize, &txFace);
-    if (row == main->listBlock->currentRow || txFace != normal) {
-        memos.rows.erase(row);
+    if (key.current || txFace != normal) {
+        memos.rows.erase(key.row);
         return;
     }
-    RowMemo& m = memos.rows[row];
-    m.window = d.window;
-    m.topRow = main->listBlock->topRow;
-    m.last = last;
+    RowMemo& m = memos.rows[key.row];
+    m.window = key.window;
+    m.topRow = key.topRow;
+    m.last = key.last;
     m.band = place.clip;
     m.txFont = txFont;
     m.txSize = txSize;
     GetForeColor(&m.fore);
     GetBackColor(&m.back);
-    std::memcpy(m.columns, main->columnRects, sizeof m.columns);
+    std::memcpy(m.columns, key.columns, sizeof m.columns);
     m.icon = arrow;
     for (int k = 1; k < kItems; ++k)
         if (Used(k, cells)) Remember(m.items[k], items[k], InkInside(items[k], place.clip));
     m.apart = Apart(items, cells, place.strip, place.erase);
 }
 
-RowPlace PlaceOf(const KWWindowRec* main, const RowDrawing& d, int16_t last) {
+// The band a row draws in.
+Rect BandOf(int16_t top, int16_t bottom, int16_t portRight) { return Rect{top, 16, bottom, int16_t(portRight - 15)}; }
+
+RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t portRight, int16_t last) {
     RowPlace p;
-    p.clip = Rect{d.top, 16, d.bottom, int16_t(d.port.right - 15)};
-    p.erase = Meet(Rect{d.top, 16, d.bottom, main->columnRects[last].right}, p.clip);
-    Rect strip = CellRect(main, 3, d.bottom);
+    p.clip = BandOf(top, bottom, portRight);
+    p.erase = Meet(Rect{top, 16, bottom, main->columnRects[last].right}, p.clip);
+    Rect strip = CellRect(main, 3, bottom);
     strip.right = strip.left;
     strip.left = int16_t(strip.left - 6);
     p.strip = EmptyRect(&strip) ? Rect{0, 0, 0, 0} : Meet(strip, p.clip);
@@ -316,14 +330,61 @@ void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
 
 // Draws an item again on its own: its area erased, then as the whole row draws it.
 // The band above and the cell's rect within the clip are erased as one rect (its area).
-void Redraw(const Item& it) {
+// width: the text's, when already measured in the item's face, else -1.
+void Redraw(const Item& it, int16_t width) {
     if (EmptyRect(&it.rect)) return;
     Rect erase = IsEmpty(it.above) ? it.rect : it.area;
     EraseRect(&erase);
     if (it.text[0] == 0) return;
     if (it.bold) TextFace(bold);
-    CellText(it.rect, it.text, it.just);
+    CellText(it.rect, it.text, it.just, width);
     if (it.bold) TextFace(normal);
+}
+
+// One step of the newest-trade marker: the marker's rect erased off a row, or plotted on one.
+struct MarkerStep {
+    bool plot;
+    Rect at;
+    Handle icon;      // plotted, or none: the oval
+    RGBColor colour;  // the fore colour of a plot, the back colour of an erase
+};
+
+Rect MarkerRect(int16_t row, int16_t topRow) {
+    const int16_t* m = g.listMetrics;
+    int16_t top = int16_t(m[3] * (row - topRow) + m[0] - 8);
+    return Rect{top, 1, int16_t(top + 12), 13};
+}
+
+// The marker's steps for a trade in row: off the row quoted last, onto this one.
+int MarkerStepsOf(const ListBlock* block, int16_t row, const RGBColor& fore, const RGBColor& back, MarkerStep out[2]) {
+    int n = 0;
+    if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
+        Rect old = MarkerRect(block->lastQuotedRow, block->topRow);
+        if (old.top >= g.listMetrics[2]) out[n++] = MarkerStep{false, old, nullptr, back};
+    }
+    out[n++] = MarkerStep{true, MarkerRect(row, block->topRow), g.icons[3], fore};
+    return n;
+}
+
+// A step in the current port's clip. A plot is left be where the marker was last plotted whole
+// in the same place, icon and colour and nothing drew over it since.
+void DoMarkerStep(WindowRef window, const MarkerStep& s) {
+    MarkerShown& shown = TheMemos().marker;
+    if (!s.plot) {
+        RGBBackColor(&s.colour);
+        EraseRect(&s.at);
+        if (Meets(s.at, shown.at)) shown.whole = false;
+        return;
+    }
+    RGBForeColor(&s.colour);
+    const bool whole = KWDrawingReaches(&s.at);
+    const bool drawn = shown.whole && whole && shown.window == window && Same(shown.at, s.at) && shown.icon == s.icon &&
+                       Same(shown.fore, s.colour);
+    if (!drawn) {
+        if (s.icon) PlotIcon(&s.at, s.icon);
+        else PaintOval(&s.at);
+    }
+    shown = MarkerShown{window, s.at, s.icon, s.colour, whole};
 }
 
 // Restores the clip, moves the marker to row (unless the row's change is no trade) and gives
@@ -333,33 +394,271 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d, bool movesMarker = true)
     DisposeRgn(d->savedClip);
     Back(0);
     Fore(1);
-    ListBlock* block = main->listBlock;
-    const int16_t* m = g.listMetrics;
-    auto marker = [&](int16_t r) {
-        int16_t top = int16_t(m[3] * (r - block->topRow) + m[0] - 8);
-        return Rect{top, 1, int16_t(top + 12), 13};
-    };
     if (movesMarker) {
-        if (block->lastQuotedRow > 0 && block->lastQuotedRow != row) {
-            Rect old = marker(block->lastQuotedRow);
-            if (old.top >= m[2]) EraseRect(&old);
-        }
-        Rect now = marker(row);
-        RGBColor fore;
+        RGBColor fore, back;
         GetForeColor(&fore);
-        MarkerShown& shown = TheMemos().marker;
-        const bool whole = KWDrawingReaches(&now);
-        const bool drawn = shown.whole && whole && shown.window == d->window && Same(shown.at, now) &&
-                           shown.icon == g.icons[3] && Same(shown.fore, fore);
-        if (!drawn) {
-            if (g.icons[3]) PlotIcon(&now, g.icons[3]);
-            else PaintOval(&now);
-        }
-        shown = MarkerShown{d->window, now, g.icons[3], fore, whole};
+        GetBackColor(&back);
+        MarkerStep steps[2];
+        const int n = MarkerStepsOf(main->listBlock, row, fore, back, steps);
+        for (int k = 0; k < n; ++k) DoMarkerStep(d->window, steps[k]);
     }
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     d->savedPort.Restore();
+}
+
+// The colours a row's drawing draws in and leaves: the row's text and back, then the marker's,
+// and the port's back colour afterwards. Without a palette the port's colours stand throughout.
+struct RowColours {
+    RGBColor row, rowBack, marker, markerBack, back;
+};
+RowColours ColoursOf(const SecurityRec& e, int16_t row) {
+    RowColours c;
+    GetForeColor(&c.row);
+    GetBackColor(&c.rowBack);
+    if (!g.palette) {
+        c.marker = c.row;
+        c.markerBack = c.back = c.rowBack;
+        return c;
+    }
+    GetEntryColor(g.palette, e.netChange >= 0 ? g.listColors[2] : g.listColors[3], &c.row);
+    if (row % 2 == 0) GetEntryColor(g.palette, g.listColors[1], &c.rowBack);
+    GetEntryColor(g.palette, 0, &c.markerBack);
+    GetEntryColor(g.palette, 1, &c.marker);
+    GetEntryColor(g.palette, g.listColors[0], &c.back);
+    return c;
+}
+
+// All a trade's drawing of a row reads, as it stood when the row changed: the drawing is a
+// function of it (and of the row's memory), so it can be done later with the same pixels.
+constexpr int kKeptText = kItems * 256;  // room for any texts
+struct RowInput {
+    WindowRef window;
+    int16_t row, topRow, last, bottom, txFont, txSize;
+    int cells;
+    bool current;
+    Rect columns[kRecordRects];
+    RowPlace place;
+    Rect strip, erase, inverted;
+    Handle arrow;
+    RowColours colours;
+    Item items[kItems];
+    uint8_t texts[kKeptText];  // the items' texts, when kept for later (KeepTexts)
+};
+
+// The row's input in the current port (the main window's); its texts are the entry's cells.
+void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
+    ListBlock* block = main->listBlock;
+    const SecurityRec& e = block->entries[row];
+    in->window = g.mainWindow;
+    in->row = row;
+    in->topRow = block->topRow;
+    in->current = row == block->currentRow;
+    in->last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    in->bottom = QuoteRowBottom(row, block->topRow);
+    int16_t face = 0;
+    KWGetPortText(GetWindowPort(in->window), &in->txFont, &in->txSize, &face);
+    Rect port;
+    GetPortBounds(GetWindowPort(in->window), &port);
+    const int16_t top = int16_t(in->bottom - g.listMetrics[3]);
+    in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
+    in->strip = CellRect(main, 3, in->bottom);
+    in->strip.right = in->strip.left;
+    in->strip.left = int16_t(in->strip.left - 6);
+    in->erase = Rect{top, 16, in->bottom, main->columnRects[in->last].right};
+    in->inverted = Rect{int16_t(in->bottom - g.listMetrics[4]), 16, in->bottom, main->controlRect.right};
+    in->arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
+    in->colours = ColoursOf(e, row);
+    std::memcpy(in->columns, main->columnRects, sizeof in->columns);
+    in->cells = ItemsOf(main, e, in->bottom, in->last, in->place, in->items);
+}
+
+// The input's texts copied into its own room, to be drawn later.
+void KeepTexts(RowInput* in) {
+    size_t used = 0;
+    for (Item& it : in->items) {
+        if (!it.text) continue;
+        const size_t n = size_t(it.text[0]) + 1;
+        std::memcpy(in->texts + used, it.text, n);
+        it.text = in->texts + used;
+        used += n;
+    }
+}
+
+// The row drawn from its input in its band, in the current port: the cells that changed since
+// the row's last drawing where its memory holds, else the whole row. Leaves the clip and the
+// colours to the caller.
+void DrawRow(const RowInput& in) {
+    ClipRect(&in.place.clip);
+    RGBForeColor(&in.colours.row);
+    RGBBackColor(&in.colours.rowBack);
+    const RowKey key{in.window, in.row, in.topRow, in.last, in.current, in.columns};
+    const Item* items = in.items;
+    const int cells = in.cells;
+    RowMemo* memo = MemoFor(key, in.place);
+    bool changed[kItems] = {};
+    int16_t widths[kItems];
+    std::fill_n(widths, kItems, int16_t(-1));
+    bool partial = memo != nullptr;
+    for (int k = 1; k < kItems && partial; ++k) {
+        if (!Used(k, cells)) continue;
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k]));
+    }
+    Rect strip = in.strip;
+    if (partial) {
+        // The symbol's cell and the arrow go together, strip first, as the row's erase would.
+        const bool arrowChanged = in.arrow != memo->icon;
+        const bool group = changed[kSymbolItem] || arrowChanged;
+        if (group) {
+            if (Used(kSymbolItem, cells)) changed[kSymbolItem] = true;
+            Rect r = in.place.strip;
+            EraseRect(&r);
+        }
+        for (int k = 1; k < kItems; ++k) {
+            if (!Used(k, cells) || !changed[k]) continue;
+            Redraw(items[k], widths[k]);
+            Remember(memo->items[k], items[k], true);
+        }
+        if (group && in.arrow) PlotIcon(&strip, in.arrow);
+        memo->icon = in.arrow;
+        return;
+    }
+    Rect erase = in.erase;
+    EraseRect(&erase);
+    for (int k = 1; k <= cells; ++k) Draw(items[k]);
+    if (in.arrow) PlotIcon(&strip, in.arrow);
+    Draw(items[kAlertItem]);  // an empty one erased again: it clears what its neighbours drew into it
+    if (in.current) {
+        Rect inv = in.inverted;
+        InvertRect(&inv);
+    }
+    RememberRow(key, in.place, items, cells, in.arrow);
+}
+
+// Rows changed by trades of one pass of the sequencer, held to be drawn once each from the
+// input of their last trade, with the marker's steps, when the pass ends, or as soon as
+// anything else draws in the main window or reads its pixels. That leaves the pixels drawing
+// each trade at once would: a row's drawing is a function of its input and leaves its band as
+// a whole drawing of that input would (whatever the band held), the bands of the rows held
+// are apart from each other and from the marker's column, and the marker's steps are kept in
+// their order (a plot followed by an erase of the same rect comes to the erase, a plot again
+// in the same place, colour and icon to one plot, an erase again of a run of erases of one
+// colour to the run). Held only where drawing at once would reach all of the port (nothing
+// recording, no update under way), its clip is a rectangle and its face plain.
+constexpr int kHeldRows = 64, kHeldSteps = 2 * kHeldRows + 8;  // an erase a row the marker left, a plot
+struct HeldRows {
+    int passes = 0;
+    WindowRef window = nullptr;
+    Rect clip{0, 0, 0, 0};  // the marker's
+    int rows = 0, steps = 0;
+    RowInput row[kHeldRows];
+    MarkerStep step[kHeldSteps];
+};
+HeldRows& Held() {
+    static HeldRows held;
+    return held;
+}
+
+void DrawHeldRows(GrafPtr port) {
+    HeldRows& h = Held();
+    if (h.rows + h.steps == 0 || !h.window || GetWindowPort(h.window) != port) {
+        h.rows = h.steps = 0;
+        return;
+    }
+    RGBColor fore, back;
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    PenState pen;
+    GetPenState(&pen);
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(port, &font, &size, &face);
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    CheckSerial(h.window);
+    TextFace(normal);
+    for (int k = 0; k < h.rows; ++k) {
+        TextFont(h.row[k].txFont);
+        TextSize(h.row[k].txSize);
+        DrawRow(h.row[k]);
+    }
+    ClipRect(&h.clip);
+    for (int k = 0; k < h.steps; ++k) DoMarkerStep(h.window, h.step[k]);
+    h.rows = h.steps = 0;
+    SetClip(clip);
+    DisposeRgn(clip);
+    RGBForeColor(&fore);
+    RGBBackColor(&back);
+    TextFont(font);
+    TextSize(size);
+    TextFace(face);
+    SetPenState(&pen);
+    NoteSerial(h.window);
+}
+
+void Keep(HeldRows& h, const MarkerStep& s) {
+    MarkerStep* last = h.steps > 0 ? &h.step[h.steps - 1] : nullptr;
+    if (s.plot) {
+        if (last && last->plot && Same(last->at, s.at) && last->icon == s.icon && Same(last->colour, s.colour)) return;
+        h.step[h.steps++] = s;
+        return;
+    }
+    if (last && last->plot && Same(last->at, s.at)) --h.steps;  // the erase covers all the plot drew
+    // In a run of erases of one colour, an erase again of a rect in it changes nothing.
+    int from = h.steps;
+    while (from > 0 && !h.step[from - 1].plot && Same(h.step[from - 1].colour, s.colour)) --from;
+    const bool oneColour = from == 0 || h.step[from - 1].plot;
+    for (int k = from; oneColour && k < h.steps; ++k)
+        if (Same(h.step[k].at, s.at)) return;
+    h.step[h.steps++] = s;
+}
+
+// The slot a row in that band is held in, after drawing what is held when the band meets
+// another's, or the steps would not fit, or the window or the marker's clip differ.
+RowInput* SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int steps) {
+    bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
+                h.steps + steps > kHeldSteps;
+    int at = h.rows;
+    for (int k = 0; k < h.rows && !draw; ++k) {
+        if (Same(h.row[k].place.clip, band)) at = k;
+        else if (Meets(h.row[k].place.clip, band)) draw = true;
+    }
+    if (!draw && at == kHeldRows) draw = true;
+    if (draw) {
+        KWDrawHeld(port);
+        h.rows = h.steps = 0;  // gone with a window no longer the main one
+        at = 0;
+    }
+    h.window = g.mainWindow;
+    h.clip = clip;
+    if (at == h.rows) ++h.rows;
+    return &h.row[at];
+}
+
+// Holds the row's drawing for the pass's end when that leaves the same pixels (above).
+bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
+    HeldRows& h = Held();
+    GrafPtr port = GetWindowPort(g.mainWindow);
+    uint32_t serial = 0;
+    Rect clip;
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(port, &font, &size, &face);
+    if (h.passes == 0 || face != normal || !KWPortDrawSerial(port, &serial) || !KWGetClipRect(&clip)) return false;
+    ListBlock* block = main->listBlock;
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    const int16_t bottom = QuoteRowBottom(row, block->topRow);
+    RowInput* in = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2);
+    InputOf(main, row, icon, in);
+    KeepTexts(in);
+    if (movesMarker) {
+        MarkerStep steps[2];
+        const int n = MarkerStepsOf(block, row, in->colours.marker, in->colours.markerBack, steps);
+        for (int k = 0; k < n; ++k) Keep(h, steps[k]);
+    }
+    RGBBackColor(&in->colours.back);  // as the drawing leaves the port
+    KWHoldDrawing(port, DrawHeldRows);
+    return true;
 }
 }  // namespace
 
@@ -375,81 +674,66 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
 
 namespace {
 // A cell's text in its erased rect: flush left or right, on the line above the descent.
-void CellText(const Rect& r, ConstStr255Param text, int16_t just) {
+void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width) {
     if (!text || text[0] == 0) return;
     FontInfo font;
     GetFontInfo(&font);
-    int16_t width = TextWidth(text + 1, 0, text[0]);
+    if (width < 0) width = TextWidth(text + 1, 0, text[0]);
     int16_t x = just == teFlushRight ? int16_t(r.right - width) : r.left;
     MoveTo(x, int16_t(r.bottom - std::max<int16_t>(font.descent, 0) - 1));
     DrawText(text + 1, 0, text[0]);
 }
 }  // namespace
 
-void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
-    RowDrawing d;
-    if (!Begin(main, row, 15, &d)) return;
-    CheckSerial(d.window);
-    const SecurityRec& e = main->listBlock->entries[row];
-    const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
-    const RowPlace place = PlaceOf(main, d, last);
-    Handle arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
-    Item items[kItems];
-    const int cells = ItemsOf(main, e, d.bottom, last, place, items);
-    Rect strip = CellRect(main, 3, d.bottom);
-    strip.right = strip.left;
-    strip.left = int16_t(strip.left - 6);
+void BeginRowsPass() { ++Held().passes; }
+void EndRowsPass() {
+    HeldRows& h = Held();
+    if (h.passes > 0) --h.passes;
+    if (h.window && h.window == g.mainWindow) KWDrawHeld(GetWindowPort(g.mainWindow));
+    h.rows = h.steps = 0;  // nothing is left held once the pass is over
+}
 
-    RowMemo* memo = MemoFor(main, row, d, place, last);
-    bool changed[kItems] = {};
-    bool partial = memo != nullptr;
-    for (int k = 1; k < kItems && partial; ++k) {
-        if (!Used(k, cells)) continue;
-        changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
-    }
-    if (partial) {
-        // The symbol's cell and the arrow go together, strip first, as the row's erase would.
-        const bool arrowChanged = arrow != memo->icon;
-        const bool group = changed[kSymbolItem] || arrowChanged;
-        if (group) {
-            if (Used(kSymbolItem, cells)) changed[kSymbolItem] = true;
-            Rect r = place.strip;
-            EraseRect(&r);
-        }
-        for (int k = 1; k < kItems; ++k) {
-            if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(items[k]);
-            Remember(memo->items[k], items[k], true);
-        }
-        if (group && arrow) PlotIcon(&strip, arrow);
-        memo->icon = arrow;
-        End(main, row, &d, movesMarker);
-        NoteSerial(d.window);
+void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
+    if (!main || !main->listBlock || !g.mainWindow) return;
+    ListBlock* block = main->listBlock;
+    if (row < 1 || row > block->entryCount || row >= kListEntryCount) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPortWindowPort(g.mainWindow);
+    if (HoldRow(main, row, icon, movesMarker)) {
+        SetPort(saved);
         return;
     }
-
-    Rect erase{d.top, 16, d.bottom, main->columnRects[last].right};
-    EraseRect(&erase);
-    for (int k = 1; k <= cells; ++k) Draw(items[k]);
-    if (arrow) PlotIcon(&strip, arrow);
-    Draw(items[kAlertItem]);  // an empty one erased again: it clears what its neighbours drew into it
-    if (row == main->listBlock->currentRow) {
-        Rect inv{int16_t(d.bottom - g.listMetrics[4]), 16, d.bottom, main->controlRect.right};
-        InvertRect(&inv);
+    KWDrawHeld(GetWindowPort(g.mainWindow));  // what is held first: it came before
+    CheckSerial(g.mainWindow);
+    RowInput in;
+    InputOf(main, row, icon, &in);
+    RGBColor savedFore;
+    GetForeColor(&savedFore);
+    RgnHandle savedClip = NewRgn();
+    GetClip(savedClip);
+    DrawRow(in);
+    SetClip(savedClip);
+    DisposeRgn(savedClip);
+    if (movesMarker) {
+        MarkerStep steps[2];
+        const int n = MarkerStepsOf(block, row, in.colours.marker, in.colours.markerBack, steps);
+        for (int k = 0; k < n; ++k) DoMarkerStep(g.mainWindow, steps[k]);
     }
-    RememberRow(main, row, d, place, last, items, cells, arrow);
-    End(main, row, &d, movesMarker);
-    NoteSerial(d.window);
+    RGBForeColor(&savedFore);
+    RGBBackColor(&in.colours.back);
+    SetPort(saved);
+    NoteSerial(g.mainWindow);
 }
 
 void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
+    if (g.mainWindow) KWDrawHeld(GetWindowPort(g.mainWindow));  // its cells draw over what the rows held left
     RowDrawing d;
     if (!Begin(main, row, 16, &d)) return;
     CheckSerial(d.window);
     const SecurityRec& e = main->listBlock->entries[row];
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
-    const RowPlace place = PlaceOf(main, d, last);
+    const RowPlace place = PlaceOf(main, d.top, d.bottom, d.port.right, last);
     Item items[kItems];
     const int cells = ItemsOf(main, e, d.bottom, last, place, items);
     // The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower
@@ -459,7 +743,7 @@ void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     // all it touches stays in its area.
     const int16_t rank = main->listBlock->rankColumn;
     constexpr int16_t first = kLiveBid + 1, end = kLiveAskSize + 1;  // the four columns
-    RowMemo* memo = cells == kLiveAlert ? MemoFor(main, row, d, place, last) : nullptr;
+    RowMemo* memo = cells == kLiveAlert ? MemoFor(KeyOf(main, d.window, row, last), place) : nullptr;
     bool changed[kItems] = {};
     bool partial = memo != nullptr;
     for (int k = first; k <= end && partial; ++k) {

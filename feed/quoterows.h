@@ -12,6 +12,11 @@ struct KWWindowRec;
 // marker moves to the row unless movesMarker is false (a breadth row's new values are no trade).
 void UpdateQuoteMonitor(KWWindowRec* mainRecord, int16_t row, int16_t icon, bool movesMarker = true);
 void UpdateBidAskMonitor(KWWindowRec* mainRecord, int16_t row);
+// A pass of the sequencer: the rows its trades change are drawn once each when it ends (or
+// before anything else draws in the main window or reads it), with the pixels drawing each
+// trade at once leaves. Passes nest.
+void BeginRowsPass();
+void EndRowsPass();
 // Erases r and draws text in it (justification -1 right, -2 left); nothing for an empty r.
 void DoIt(Rect r, ConstStr255Param text, int16_t justification);
 // Top of row's band (its bottom less the row height) and its bottom.

@@ -447,8 +447,14 @@ void ProcessAmbrel() {
     KWWindowRec* main = MainListRecord();
     if (!main || !main->listBlock || fdLoggingOff()) return;  // a stopped session's replies are dropped
     struct TapePass {
-        TapePass() { BeginTickerPass(); }
-        ~TapePass() { EndTickerPass(); }
+        TapePass() {
+            BeginTickerPass();
+            BeginRowsPass();
+        }
+        ~TapePass() {
+            EndRowsPass();
+            EndTickerPass();
+        }
     } tape;
     Pass p{main, main->listBlock,
            int16_t(std::max(0, (main->contentHeight - g.listMetrics[1]) / std::max<int16_t>(g.listMetrics[3], 1))), 0};

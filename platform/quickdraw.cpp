@@ -190,6 +190,7 @@ void KWPortEndPainting(GrafPort* port) {
 }
 
 void KWPortSetImage(GrafPort* port, const Rect& bounds) {
+    if (port->held) KWDrawHeld(port);  // into the pixels it was held for
     KWPortEndPainting(port);
     int w = std::max(1, bounds.right - bounds.left), h = std::max(1, bounds.bottom - bounds.top);
     QImage next(w, h, QImage::Format_RGB32);
@@ -331,8 +332,14 @@ static bool FillSolidPending(GrafPort* port) {
 
 void KWHoldDrawing(GrafPtr port, KWHeldDrawing draw) {
     if (!port) return;
+    if (port->held && port->held != draw) KWDrawHeld(port);  // one holder at a time, in order
     port->held = draw;
-    KWMarkPortDirty(port, QRect());  // so that a pass of the loop draws it before it shows the port
+    // Marked drawn so that a pass of the loop draws it before it shows the port; no pixel has
+    // changed yet, so the draw count stays.
+    if (port->window && !port->dirty) {
+        port->dirty = true;
+        KWWindowPortDrawn(port->window);
+    }
 }
 
 void KWDrawHeld(GrafPtr port) {
@@ -816,6 +823,12 @@ void SetClip(RgnHandle rgn) {
 void GetClip(RgnHandle rgn) {
     if (gPort && rgn) rgn->rgn = gPort->clip;
 }
+bool KWGetClipRect(Rect* r) {
+    if (!gPort || !r || !gPort->clipIsRect) return false;
+    *r = gPort->clipRect.isEmpty() ? Rect{0, 0, 0, 0} : KWRectFromQ(gPort->clipRect);
+    return true;
+}
+
 bool KWDrawingReaches(const Rect* r) {
     if (!r || EmptyRect(r)) return true;
     if (!gPort) return false;

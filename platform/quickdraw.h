@@ -203,6 +203,9 @@ void GetClip(RgnHandle rgn);
 // Whether drawing in the current port reaches every pixel of r: inside its clip, the part an
 // update leaves drawable and its bounds. True for an empty r.
 bool KWDrawingReaches(const Rect* r);
+// The current port's clip, as drawing meets it (with an update's limit and the bounds), when
+// that is one rectangle; false otherwise.
+bool KWGetClipRect(Rect* r);
 
 // Drawing held back by the port's owner to be done once for many calls (a ticker's trades of
 // one pass): done, in the port as it stood when held (all of it visible), before anything else

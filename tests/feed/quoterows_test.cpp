@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,7 +106,6 @@ struct QuoteRows : ::testing::Test {
     }
 
     std::vector<std::vector<uint32_t>> Run(bool whole) {
-        GrafPtr port = GetWindowPort(window);
         SetPortWindowPort(window);
         Rect all{0, 0, 400, 900};
         EraseRect(&all);
@@ -131,31 +131,126 @@ struct QuoteRows : ::testing::Test {
                 disturb();
                 UpdateBidAskMonitor(main.rec.get(), row);
             }
-            std::vector<uint32_t> px;
-            for (int16_t v = 20; v < 140; ++v)
-                for (int16_t h = 0; h < 820; ++h) {
-                    RGBColor c;
-                    KWGetPixel(port, h, v, &c);
-                    px.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
-                }
-            shots.push_back(std::move(px));
+            shots.push_back(Shot(20));
         }
         return shots;
     }
+
+    // The pixels of the rows' part of the window, from line top down.
+    std::vector<uint32_t> Shot(int16_t top = 0) {
+        GrafPtr port = GetWindowPort(window);
+        std::vector<uint32_t> px;
+        for (int16_t v = top; v < 140; ++v)
+            for (int16_t h = 0; h < 820; ++h) {
+                RGBColor c;
+                KWGetPixel(port, h, v, &c);
+                px.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
+            }
+        return px;
+    }
 };
+
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n;
+}
 
 TEST_F(QuoteRows, CellByCellRedrawsLeaveTheWholeRowsPixels) {
     const auto byCell = Run(false);
     const auto whole = Run(true);
     ASSERT_EQ(byCell.size(), whole.size());
-    for (size_t n = 0; n < whole.size(); ++n) {
-        size_t differing = 0;
-        for (size_t i = 0; i < whole[n].size(); ++i) differing += whole[n][i] != byCell[n][i];
-        EXPECT_EQ(differing, 0u) << "after step " << n;
-    }
+    for (size_t n = 0; n < whole.size(); ++n) { EXPECT_EQ(Differing(whole[n], byCell[n]), 0u) << "after step " << n; }
     // The run draws something: rows of text, not a blank window.
     size_t inked = 0;
     for (uint32_t p : whole.back()) inked += p != 0xFFFFFF;
     EXPECT_GT(inked, 500u);
+}
+
+// The trades of a pass of the sequencer drawn once a row, from each row's last trade, when the
+// pass ends: in the palette's colours, the pixels (at the pass's end, and when something reads
+// or draws in the window during it) are those the trades drawn one by one leave. The run moves
+// the marker, turns highs and lows bold, narrows and widens prices, changes sign, selects a
+// row, and in one case scrolls the list by a row so that the top row goes out.
+TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
+    std::vector<RGBColor> colours;
+    for (int i = 0; i < 80; ++i)
+        colours.push_back(RGBColor{uint16_t(i * 800), uint16_t(65535 - i * 700), uint16_t((i * 37 % 80) * 800)});
+    colours[0] = RGBColor{65535, 65535, 65535};
+    g.palette = NewPalette(int16_t(colours.size()), colours.data());
+    struct Gone {
+        ~Gone() {
+            DisposePalette(g.palette);
+            g.palette = nullptr;
+        }
+    } gone;
+    const int16_t listColors[4] = {70, 71, 72, 73};
+    std::memcpy(g.listColors, listColors, sizeof listColors);
+    enum Between { kNothing, kRead, kFill, kScroll };
+    struct Case {
+        const char* what;
+        int pass;         // trades a pass
+        Between between;  // in the middle of each pass
+        bool bidAsk;      // bid/ask changes between the trades
+        bool below;       // and trades in a row below the window (the marker stays where it was)
+    } cases[] = {
+        {"passes of nine trades", 9, kNothing, false, false},
+        {"passes of nine, with bid/ask changes", 9, kNothing, true, false},
+        {"passes of nine, with trades below the window", 9, kNothing, false, true},
+        {"one pass of all the trades", 64, kNothing, false, false},
+        {"pixels read during each pass", 12, kRead, false, false},
+        {"a fill over two rows during each pass", 12, kFill, false, false},
+        {"the list scrolled by a row during a pass", 16, kScroll, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<uint32_t>> shots[2];  // [0] one by one, [1] in passes
+        for (int inPasses = 0; inPasses < 2; ++inPasses) {
+            SetPortWindowPort(window);
+            RGBBackColor(&colours[size_t(listColors[0])]);  // the list's, as the row drawings leave it
+            Rect all{0, 0, 400, 900};
+            EraseRect(&all);
+            for (int row = 1; row <= 8; ++row) main.block->entries[row] = SecurityRec{};
+            main.block->lastQuotedRow = 0;
+            main.block->topRow = 1;
+            for (int n = 0; n < 64; ++n) {
+                if (inPasses && n % c.pass == 0) BeginRowsPass();
+                int16_t icon;
+                bool bidAsk;
+                const int16_t row = Step(n, &icon, &bidAsk);
+                if (row >= main.block->topRow) {  // the sequencer draws only rows shown
+                    if (bidAsk && c.bidAsk) UpdateBidAskMonitor(main.rec.get(), row);
+                    else UpdateQuoteMonitor(main.rec.get(), row, icon);
+                }
+                main.block->lastQuotedRow = row;
+                if (c.below && n % 3 == 1) main.block->lastQuotedRow = 9;  // drawn nowhere
+                if (n % c.pass == c.pass / 2) {
+                    SetPortWindowPort(window);
+                    if (c.between == kRead) {
+                        shots[inPasses].push_back(Shot());
+                    } else if (c.between == kFill) {
+                        Rect part{int16_t(QuoteRowBottom(3, 1) - 6), 90, int16_t(QuoteRowBottom(4, 1) - 4), 400};
+                        PaintRect(&part);
+                    } else if (c.between == kScroll && main.block->topRow == 1) {
+                        Rect list{int16_t(g.listMetrics[1] + 1), 0, int16_t(QuoteRowBottom(8, 1) + 1), 830};
+                        RgnHandle left = NewRgn();
+                        ScrollRect(&list, 0, int16_t(-g.listMetrics[3]), left);
+                        DisposeRgn(left);
+                        main.block->topRow = 2;
+                    }
+                }
+                if (n % c.pass == c.pass - 1 || n == 63) {
+                    if (inPasses) EndRowsPass();
+                    shots[inPasses].push_back(Shot());
+                }
+            }
+        }
+        ASSERT_EQ(shots[0].size(), shots[1].size());
+        for (size_t k = 0; k < shots[0].size(); ++k) EXPECT_EQ(Differing(shots[0][k], shots[1][k]), 0u) << "shot " << k;
+        size_t inked = 0;
+        for (uint32_t p : shots[0].back()) inked += p != 0xFFFFFF;
+        EXPECT_GT(inked, 500u);
+    }
+    main.block->topRow = 1;
 }
 }  // namespace
