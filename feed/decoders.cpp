@@ -17,7 +17,7 @@
 #include "foundation/strings.h"
 
 namespace {
-uint32_t gCorrectionAsked[kQuoteSlotCount];  // tick count + 1 of the waiting correction; 0 none
+uint32_t gCorrectionDue[kQuoteSlotCount];  // tick count + 1 from which the slot's next correction may go; 0 any time
 
 struct Taken {
     uint8_t msg[kFeedMaxMessage];
@@ -46,11 +46,11 @@ void AskCorrection(SecurityRec* e) {
     if (e->symbol[0] > 0 && e->symbol[1] == '!') return;
     if (s < 1 || s > 500) return;
     uint32_t now = TickCount();
-    if (gCorrectionAsked[s] && now + 1 - gCorrectionAsked[s] < kCorrectionWaitTicks) return;
+    if (gCorrectionDue[s] && int32_t(now + 1 - gCorrectionDue[s]) < 0) return;
     FeedSymbolField f;
     if (!BuildEntrySymbol(e, f)) return;
     g.feedResult = fdAskForQuote(uint32_t(s) + kCorrectQuoteBase, f);
-    if (g.feedResult == kFeedOK) gCorrectionAsked[s] = now + 1;
+    if (g.feedResult == kFeedOK) gCorrectionDue[s] = now + 1 + kCorrectionWaitTicks;
 }
 
 // The day's range, open and volume as a quote gives them. A server that restarts may serve
@@ -137,7 +137,7 @@ void RefuseSymbol(SecurityRec* e) {
     CopyPStrings(e->symbol, e->cells[kLiveSymbol]);
 }
 
-void ForgetCorrections() { std::memset(gCorrectionAsked, 0, sizeof gCorrectionAsked); }
+void ForgetCorrections() { std::memset(gCorrectionDue, 0, sizeof gCorrectionDue); }
 
 int16_t ConvertQuotes(SecurityRec* e) {
     Taken t;
@@ -270,7 +270,7 @@ int16_t ConvertTickData(SecurityRec* e) {
 void CorrectQuotes(SecurityRec* e) {
     Taken t;
     if (!Take(&t) || !e) return;
-    if (e->slot >= 1 && e->slot < kQuoteSlotCount) gCorrectionAsked[e->slot] = 0;
+    if (e->slot >= 1 && e->slot < kQuoteSlotCount) gCorrectionDue[e->slot] = TickCount() + 1 + kCorrectionAgainTicks;
     QuoteReply q{};
     if (!fdDecodeQuoteReply(t.msg, t.length, &q)) return;
     if (q.status == kServerNoError) {

@@ -8,6 +8,9 @@ struct SecurityRec;
 
 constexpr uint32_t kCorrectQuoteBase = 4500;    // a correcting quote asks slot + 4500
 constexpr uint32_t kCorrectionWaitTicks = 600;  // one correcting quote per slot waits this long
+// After a correction's answer the slot's next one waits this long: trades refused one after
+// another would otherwise ask again at every round trip, a loop over the wire.
+constexpr uint32_t kCorrectionAgainTicks = 30;
 
 // 1 a good quote was stored, else 0.
 int16_t ConvertQuotes(SecurityRec* entry);

@@ -105,6 +105,31 @@ TEST_F(Decode, OneCorrectingQuoteWaitsPerSlot) {
     EXPECT_EQ(peer.Read(2 + kQuoteRequestLength).size(), size_t(2 + kQuoteRequestLength));
 }
 
+// Trades refused one after another must not ask a correction at every round trip: after an
+// answer the slot's next correction waits a moment, then goes.
+TEST_F(Decode, AnAnsweredCorrectionLetsTheNextGoOnlyAfterAPause) {
+    feedtest::RawPeer peer;
+    ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
+    peer.Accept();
+    e->bid = 10.0f;
+    e->ask = 10.1f;
+    const size_t request = 2 + kQuoteRequestLength;
+    QueueTick(1, 5.0, 100, 600);
+    EXPECT_EQ(ConvertTickData(e), 0);
+    ASSERT_EQ(peer.Read(request).size(), request) << "the first refused trade asks a correction";
+    QueueQuote(4501, FullQuote(10.05, 10.0, 10.2, 9.9, 10.0));
+    CorrectQuotes(e);
+    QueueTick(1, 5.0, 100, 600);
+    EXPECT_EQ(ConvertTickData(e), 0);
+    EXPECT_TRUE(peer.Read(1).empty()) << "a correction went out at once after the answer";
+    gClock += kCorrectionAgainTicks;
+    QueueTick(1, 5.0, 100, 600);
+    EXPECT_EQ(ConvertTickData(e), 0);
+    std::vector<uint8_t> sent = peer.Read(request);
+    ASSERT_EQ(sent.size(), request) << "no correction after the pause";
+    EXPECT_EQ(fdGet32(sent.data() + 6), 4501u);
+}
+
 TEST_F(Decode, ARefusedSymbolIsMarkedOrAFutureAskedWithoutItsLastCharacter) {
     QuoteReply q{};
     q.status = 7;
