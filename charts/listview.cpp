@@ -2,6 +2,8 @@
 // way there, and on the way back its edits go to the data file before the list is dropped.
 #include "charts/datalist.h"
 
+#include <map>
+
 #include "charts/chartdefs.h"
 #include "charts/opener.h"
 #include "database/editchanges.h"
@@ -16,12 +18,38 @@
 #include "ui/windows.h"
 
 namespace {
-void ChartFont(const KWWindowRec* c) {
-    TextFont(g.genevaFont);
-    TextSize(c->textSize);
+// The list draws in the port's text, and so do the chart's controls (the style pop-up): the
+// chart's own text is kept while its port shows the list, and given back when the chart is.
+struct PortText {
+    int16_t font, size, face;
+};
+std::map<WindowRef, PortText>& KeptText() {
+    static std::map<WindowRef, PortText> kept;
+    return kept;
+}
+
+void KeepChartText(WindowRef window) {
+    PortText t{};
+    KWGetPortText(GetWindowPort(window), &t.font, &t.size, &t.face);
+    KeptText()[window] = t;
+}
+
+// A list not reached from the chart has no kept text: the chart then takes its own font.
+void GiveBackChartText(WindowRef window, const KWWindowRec* c) {
+    auto kept = KeptText().find(window);
+    if (kept == KeptText().end()) {
+        TextFont(g.genevaFont);
+        TextSize(c->textSize);
+        return;
+    }
+    TextFont(kept->second.font);
+    TextSize(kept->second.size);
+    TextFace(kept->second.face);
+    KeptText().erase(kept);
 }
 
 void ToList(WindowRef window, KWWindowRec* c) {
+    KeepChartText(window);
     c->windowKind = kindChartDataList;
     GraphControls(window, c);
     if (c->listHandle) {
@@ -34,14 +62,14 @@ void ToList(WindowRef window, KWWindowRec* c) {
     // No list: the window stays the chart it was, with the chart's controls and text.
     c->windowKind = kindChart;
     GraphControls(window, c);
-    ChartFont(c);
+    GiveBackChartText(window, c);
     ErrorHandler(err);
 }
 
 void ToChart(WindowRef window, KWWindowRec* c) {
     if (c->modified) GetListEditChanges(c);
     c->windowKind = kindChart;
-    ChartFont(c);
+    GiveBackChartText(window, c);
     if (c->listHandle) LDispose(c->listHandle);
     c->listHandle = nullptr;
     TEDispose(c->textEdit);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 
 #include "charts/datalist.h"
+#include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/lists.h"
+#include "platform/quickdraw.h"
 #include "platform/resources.h"
 #include "platform/textedit.h"
 #include "records/studyrec.h"
@@ -141,5 +143,44 @@ TEST_F(ChartDataList, CellEditingWorksOnDailyListsOnly) {
     Rect data;
     GetListDataBounds(pf->listHandle, &data);
     EXPECT_EQ(data.right, 2);
+}
+
+// The style pop-up takes the port's text: a trip to the list and back must leave the chart's
+// port as the chart had it, so the pop-up reads the same as when the chart first opened.
+TEST_F(ChartDataList, TheChartComesBackFromItsListWithItsOwnText) {
+    WindowRef w = Open(BarFile("Trip", 200));
+    ASSERT_NE(w, nullptr);
+    KWWindowRec* c = GetKWWindowPtr(w);
+    struct Look {
+        int16_t font, size, face;
+        std::string ink;  // the dark pixels of the pop-up, row by row
+    };
+    auto look = [&] {
+        RefreshWindow(w);
+        Look l{};
+        KWGetPortText(GetWindowPort(w), &l.font, &l.size, &l.face);
+        Rect b;
+        GetControlBounds(c->hScroll, &b);
+        for (int16_t v = b.top; v < b.bottom; ++v)
+            for (int16_t h = b.left; h < b.right; ++h) {
+                RGBColor px;
+                KWGetPixel(GetWindowPort(w), h, v, &px);
+                l.ink += px.red < 0x8000 ? '#' : '.';
+            }
+        return l;
+    };
+    ASSERT_NE(c->hScroll, nullptr);
+    const Look first = look();
+    for (int trip = 1; trip <= 2; ++trip) {  // a second trip keeps and gives back once more
+        HandleListEdit(w);
+        ASSERT_NE(c->listHandle, nullptr) << "trip " << trip << " shows the list";
+        HandleListEdit(w);
+        ASSERT_EQ(c->windowKind, kindChart) << "trip " << trip;
+        const Look back = look();
+        EXPECT_EQ(back.font, first.font) << "trip " << trip;
+        EXPECT_EQ(back.size, first.size) << "trip " << trip;
+        EXPECT_EQ(back.face, first.face) << "trip " << trip;
+        EXPECT_EQ(back.ink, first.ink) << "trip " << trip << ": the pop-up is drawn as it was before the list";
+    }
 }
 }  // namespace
