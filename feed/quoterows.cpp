@@ -697,13 +697,8 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool moves
     if (!main || !main->listBlock || !g.mainWindow) return;
     ListBlock* block = main->listBlock;
     if (row < 1 || row > block->entryCount || row >= kListEntryCount) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPortWindowPort(g.mainWindow);
-    if (HoldRow(main, row, icon, movesMarker)) {
-        SetPort(saved);
-        return;
-    }
+    KWPortKeeper keep(g.mainWindow);
+    if (HoldRow(main, row, icon, movesMarker)) return;
     KWDrawHeld(GetWindowPort(g.mainWindow));  // what is held first: it came before
     CheckSerial(g.mainWindow);
     RowInput in;
@@ -722,7 +717,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool moves
     }
     RGBForeColor(&savedFore);
     RGBBackColor(&in.colours.back);
-    SetPort(saved);
+    keep.Restore();
     NoteSerial(g.mainWindow);
 }
 
