@@ -314,13 +314,19 @@ void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, in
 // The band a row draws in.
 Rect BandOf(int16_t top, int16_t bottom, int16_t portRight) { return Rect{top, 16, bottom, int16_t(portRight - 15)}; }
 
+// The arrow's strip: the six pixels left of the symbol's cell.
+Rect ArrowStripOf(const KWWindowRec* main, int16_t bottom) {
+    Rect strip = CellRect(main, 3, bottom);
+    strip.right = strip.left;
+    strip.left = int16_t(strip.left - 6);
+    return strip;
+}
+
 RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t portRight, int16_t last) {
     RowPlace p;
     p.clip = BandOf(top, bottom, portRight);
     p.erase = Meet(Rect{top, 16, bottom, main->columnRects[last].right}, p.clip);
-    Rect strip = CellRect(main, 3, bottom);
-    strip.right = strip.left;
-    strip.left = int16_t(strip.left - 6);
+    const Rect strip = ArrowStripOf(main, bottom);
     p.strip = EmptyRect(&strip) ? Rect{0, 0, 0, 0} : Meet(strip, p.clip);
     return p;
 }
@@ -387,21 +393,18 @@ void DoMarkerStep(WindowRef window, const MarkerStep& s) {
     shown = MarkerShown{window, s.at, s.icon, s.colour, whole};
 }
 
-// Restores the clip, moves the marker to row (unless the row's change is no trade) and gives
-// the caller's state back.
-void End(KWWindowRec* main, int16_t row, RowDrawing* d, bool movesMarker = true) {
+// Restores the clip, moves the marker to row and gives the caller's state back.
+void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     SetClip(d->savedClip);
     DisposeRgn(d->savedClip);
     Back(0);
     Fore(1);
-    if (movesMarker) {
-        RGBColor fore, back;
-        GetForeColor(&fore);
-        GetBackColor(&back);
-        MarkerStep steps[2];
-        const int n = MarkerStepsOf(main->listBlock, row, fore, back, steps);
-        for (int k = 0; k < n; ++k) DoMarkerStep(d->window, steps[k]);
-    }
+    RGBColor fore, back;
+    GetForeColor(&fore);
+    GetBackColor(&back);
+    MarkerStep steps[2];
+    const int n = MarkerStepsOf(main->listBlock, row, fore, back, steps);
+    for (int k = 0; k < n; ++k) DoMarkerStep(d->window, steps[k]);
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     d->savedPort.Restore();
@@ -462,9 +465,7 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     GetPortBounds(GetWindowPort(in->window), &port);
     const int16_t top = int16_t(in->bottom - g.listMetrics[3]);
     in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
-    in->strip = CellRect(main, 3, in->bottom);
-    in->strip.right = in->strip.left;
-    in->strip.left = int16_t(in->strip.left - 6);
+    in->strip = ArrowStripOf(main, in->bottom);
     in->erase = Rect{top, 16, in->bottom, main->columnRects[in->last].right};
     in->inverted = Rect{int16_t(in->bottom - g.listMetrics[4]), 16, in->bottom, main->controlRect.right};
     in->arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
