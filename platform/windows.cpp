@@ -314,11 +314,14 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
 
 void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 
-// Only what was drawn goes to the screen, and a window's drawing at most once a frame: a
-// stream of trades redraws a few cells of the list and the ticker hundreds of times a second,
-// and each sending waits on the display. What a window drew within a frame of its last sending
-// goes when that frame is over (a timer wakes the loop for it); a window that sent nothing in
-// the last frame (one just shown, a chart just drawn) sends at once.
+// Only what was drawn goes to the screen, and a window's drawing at most once a frame in a
+// stream: a stream of trades redraws a few cells of the list and the ticker hundreds of times a
+// second, and each sending waits on the display. Each sending takes a frame of the screen's
+// time, counted on from the frames the window's earlier sendings took; a window sends at once
+// while those reach no more than a frame past now, so that after a quiet spell (a window just
+// shown, a chart just drawn) two drawings in a row both go at once (a window shown empty and
+// then filled, as the main list at start), and in a stream one a frame. What a window drew
+// while it may not send goes when its frame comes (a timer wakes the loop for it).
 namespace {
 constexpr auto kFrame = std::chrono::milliseconds(16);
 QPointer<QTimer> gFrameTimer;  // goes with the application
@@ -331,7 +334,7 @@ void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) 
     port.dirtyArea = QRect();
     if (w->visible && !area.isEmpty()) {
         w->widget->content->update(area);
-        w->sentAt = now;
+        w->framesTo = std::max(w->framesTo, now) + kFrame;
     }
 }
 }  // namespace
@@ -341,12 +344,12 @@ void KWFlushWindows() {
     auto due = std::chrono::steady_clock::time_point::max();
     for (OpaqueWindowPtr* w : gOrder) {
         if (!w->port.dirty) continue;
-        if (w->visible && now - w->sentAt < kFrame) {
+        if (w->visible && w->framesTo - now > kFrame) {
             // Its pixels are made now all the same: only their sending waits. Whatever reads
             // the port or paints it before the frame is over (an expose, a grab) finds all
             // that was drawn, as after any other pass of the loop.
             KWPortFlush(&w->port);
-            due = std::min(due, w->sentAt + kFrame);
+            due = std::min(due, w->framesTo - kFrame);
             continue;
         }
         SendDrawing(w, now);
@@ -496,7 +499,7 @@ void ShowWindow(WindowRef w) {
         w->widget->activateWindow();
     }
     w->updateRgn = QRegion(KWQRect(w->port.portRect));
-    w->sentAt = {};  // its first drawing goes to the screen at once, whenever it last sent one
+    w->framesTo = {};  // its first drawings go to the screen at once, whenever it last sent one
 }
 void HideWindow(WindowRef w) {
     if (!Known(w) || !w->visible) return;

@@ -494,6 +494,26 @@ TEST(WindowOnScreen, ShowsWhatItsPortHoldsAfterEachDrawing) {
     KWFlushWindows();
     EXPECT_FALSE(GetWindowPort(w)->dirty) << "the drawing of a window just shown waits for a frame";
     EXPECT_TRUE(same()) << "after the window was shown again";
+    // Shown, then drawn again at once (the main list shown empty, then its rows): that second
+    // drawing goes at once too. A third within the frame waits for the frame, then goes.
+    HideWindow(w);
+    ShowWindow(w);
+    SetPortWindowPort(w);
+    const auto start = std::chrono::steady_clock::now();
+    PaintRect(&r);
+    KWFlushWindows();
+    EXPECT_FALSE(GetWindowPort(w)->dirty) << "the first drawing after the window was shown waits";
+    Rect more{60, 20, 80, 60};
+    PaintRect(&more);
+    KWFlushWindows();
+    EXPECT_FALSE(GetWindowPort(w)->dirty) << "the second drawing in a row waits for a frame";
+    Rect third{100, 20, 120, 60};
+    PaintRect(&third);
+    KWFlushWindows();
+    // (A machine that stalled the test for a frame lets it go: nothing to tell then.)
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(16))
+        EXPECT_TRUE(GetWindowPort(w)->dirty) << "a third drawing within the frame went at once";
+    EXPECT_TRUE(same()) << "after the third drawing's frame";
     DisposeHandle(icon);
     DisposeWindow(w);
 }
