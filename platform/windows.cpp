@@ -184,13 +184,14 @@ void KWMenuBar::paintEvent(QPaintEvent* e) {
         p.drawPixmap(0, 0, *picture);
         return;
     }
-    // Painted as Qt paints it; its picture is made once this paint is over (a widget cannot be
-    // painted into a picture from inside its own paint), should it still look so.
+    // Painted as Qt paints it; its picture is made a moment later (a widget cannot be painted
+    // into a picture from inside its own paint), should it still look so. Painting it again
+    // for the picture at once would hold up the rest of the window's first showing: at start
+    // the list waits behind it.
     QMenuBar::paintEvent(e);
     if (!picturePending_) {
         picturePending_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { KeepPicture(); }, Qt::QueuedConnection);
+        QTimer::singleShot(kPictureAfterMs, this, [this] { KeepPicture(); });
     }
 }
 

@@ -41,7 +41,8 @@ TEST(MenuBar, ABarAtRestIsPaintedAsQtPaintsItFromItsKeptPicture) {
     const QImage first = kept.Pixels();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first, plain.Pixels());
-    // The paints after the first come from the kept picture.
+    // The paints after the first come from the picture kept a moment after it.
+    KWTestWait(KWMenuBar::kPictureAfterMs + 100);
     kept.bar->update();
     EXPECT_EQ(kept.Pixels(), first);
 
@@ -63,6 +64,7 @@ TEST(MenuBar, ABarAtRestIsPaintedAsQtPaintsItFromItsKeptPicture) {
         const QImage now = kept.Pixels();
         EXPECT_EQ(now, plain.Pixels());
         EXPECT_NE(now, first);
+        KWTestWait(KWMenuBar::kPictureAfterMs + 100);
         kept.bar->update();
         EXPECT_EQ(kept.Pixels(), now);
     }
