@@ -354,17 +354,25 @@ bool Assemble(FontEntry& font, const uint8_t* bytes, int count, Shaped* out) {
 }
 
 // Whether the font's strings are their glyphs side by side, each where the advances before it
-// leave the pen (no kerning, ligatures or fractional advances): tried once on strings of every
-// usable glyph, laid out and drawn against put together.
+// leave the pen (no kerning, ligatures or fractional advances): tried once, laid out and drawn
+// against put together, on strings of the usable glyphs of a sample that holds the pairs a
+// kerning or ligature table would move (and the figures and signs of a price). A font that
+// passes places every glyph so: its fonts' strings are laid out without kerning or shaping, so
+// a glyph's place is the sum of the advances before it whichever glyph it is. Each other glyph
+// is drawn alone only when a string first holds it (GlyphOf), not all at once here: a font's
+// every glyph costs its rendering, and a list shows a few dozen of them.
 bool PlacesGlyphs(FontEntry& font) {
     if (font.placesGlyphs >= 0) return font.placesGlyphs == 1;
     font.placesGlyphs = 0;
+    static const std::string sample = "-1,234,567.89 +0.25% 12:30 (A/B) fi ffl AVAWAY To";
+    bool met[kGlyphs] = {};
     std::string up;
+    for (char ch : sample) met[uint8_t(ch) - kFirstGlyph] = true;
     for (int ch = kFirstGlyph; ch < kFirstGlyph + kGlyphs; ++ch)
-        if (GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
+        if (met[ch - kFirstGlyph] && GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
     if (up.empty()) return false;
     const std::string down(up.rbegin(), up.rend());
-    const std::string tries[] = {up, down, "-1,234,567.89 +0.25% 12:30 (A/B) fi ffl AVAWAY To"};
+    const std::string tries[] = {up, down, sample};
     for (const std::string& t : tries) {
         Shaped put;
         if (!Assemble(font, reinterpret_cast<const uint8_t*>(t.data()), int(t.size()), &put)) continue;
