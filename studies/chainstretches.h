@@ -48,8 +48,10 @@ __attribute__((target("avx2"), always_inline)) inline Lanes8 Next(Lanes8 x, Lane
 // shuffles a vector.
 __attribute__((target("avx2"), always_inline)) inline void LoadTurned(const float* base, const int* starts, int at,
                                                                       __m256 (&steps)[8]) {
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         __m256 r[4];
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
             r[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(base + starts[j] + at + 4 * half)),
                                         _mm_loadu_ps(base + starts[j + 4] + at + 4 * half), 1);
@@ -65,16 +67,32 @@ __attribute__((target("avx2"), always_inline)) inline void LoadTurned(const floa
 // The way back: row j's float i = steps[i][j].
 __attribute__((target("avx2"), always_inline)) inline void StoreTurned(const __m256 (&steps)[8], float* base,
                                                                        const int* starts, int at) {
+#pragma GCC unroll 2
     for (int half = 0; half < 2; ++half) {
         const __m256* s = steps + 4 * half;
         const __m256 t0 = _mm256_unpacklo_ps(s[0], s[1]), t1 = _mm256_unpackhi_ps(s[0], s[1]);
         const __m256 t2 = _mm256_unpacklo_ps(s[2], s[3]), t3 = _mm256_unpackhi_ps(s[2], s[3]);
         const __m256 u[4] = {_mm256_shuffle_ps(t0, t2, 0x44), _mm256_shuffle_ps(t0, t2, 0xEE),
                              _mm256_shuffle_ps(t1, t3, 0x44), _mm256_shuffle_ps(t1, t3, 0xEE)};
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
             _mm_storeu_ps(base + starts[j] + at + 4 * half, _mm256_castps256_ps128(u[j]));
             _mm_storeu_ps(base + starts[j + 4] + at + 4 * half, _mm256_extractf128_ps(u[j], 1));
         }
+    }
+}
+
+// Eight steps of the lanes from `x`: the moves of their next eight bars (row j at base +
+// starts[j] + at) turned into one vector a step, and each step's values put in its place.
+template <Form F>
+__attribute__((target("avx2"), always_inline)) inline void StepTurned(const float* base, const int* starts, int at,
+                                                                      Lanes8 keep, Lanes8 fn, Lanes8& x,
+                                                                      __m256 (&steps)[8]) {
+    LoadTurned(base, starts, at, steps);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        x = Next<F>(x, (Lanes8)steps[i], keep, fn);
+        steps[i] = (__m256)x;
     }
 }
 
@@ -165,6 +183,7 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
         for (int j = 0; j < 8; ++j) sums[j] = _mm256_setzero_ps();
         for (int i = 0; i < s.warm; i += 8) {
             const __m256 wi = _mm256_load_ps(weight + i);
+#pragma GCC unroll 8
             for (int j = 1; j < 8; ++j)
                 sums[j] =
                     _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(moves[c] + s.start[j] - s.warm + i), wi), sums[j]);
@@ -173,34 +192,34 @@ __attribute__((target("avx2"))) bool ChainInStretches(const float* const* moves,
         x[c][0] = start[c];
     }
     // The float steps, eight at a time: each lane's next eight moves are loaded as rows and
-    // turned into one vector a step, and each step's values turned back into eight rows.
+    // turned into one vector a step, and each step's values turned back into eight rows. A
+    // component's eight steps and their turns run together, so that its rows and values stay
+    // in registers; the components' blocks follow one another, and their chains overlap.
     // Each lane's value before its stretch (its step settle - 1), read back from the block
     // that stores it: that block is never the last, where the lane before writes the bar.
-    // The components' steps alternate, so that their chains overlap.
     float landed[C][kLanes];
-    for (int k = 0; k < s.steps; k += 8) {
-        __m256 r[C][8];
-        for (int c = 0; c < C; ++c) LoadTurned(moves[c], s.start, k, r[c]);
-        for (int i = 0; i < 8; ++i)
+    int k = 0;
+    for (; k + 8 <= s.steps; k += 8)
 #pragma GCC unroll 4
-            for (int c = 0; c < C; ++c) {
-                x[c] = Next<F>(x[c], (Lanes8)r[c][i], keep8, fn8);
-                r[c][i] = (__m256)x[c];
-            }
         for (int c = 0; c < C; ++c) {
+            __m256 r[8];
+            StepTurned<F>(moves[c], s.start, k, keep8, fn8, x[c], r);
             // In the order of the steps, so a bar a lane takes before its stretch is later
-            // written by the lane before it, which holds the exact value there. The last
-            // block may hold fewer steps.
-            if (s.steps - k < 8) {
-                for (int i = 0; i < s.steps - k; ++i)
-                    for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = r[c][i][j];
-                continue;
-            }
-            StoreTurned(r[c], states[c], s.start, k);
+            // written by the lane before it, which holds the exact value there.
+            StoreTurned(r, states[c], s.start, k);
             if (k <= s.settle - 1 && s.settle - 1 < k + 8)
                 for (int j = 1; j < kLanes; ++j) landed[c][j] = states[c][s.own[j] - 1];
         }
-    }
+    // The last block may hold fewer steps; the values past them are thrown away.
+    if (k < s.steps)
+        for (int c = 0; c < C; ++c) {
+            __m256 r[8];
+            StepTurned<F>(moves[c], s.start, k, keep8, fn8, x[c], r);
+            alignas(32) float rows[8][8];
+            for (int i = 0; i < 8; ++i) _mm256_store_ps(rows[i], r[i]);
+            for (int i = 0; i < s.steps - k; ++i)
+                for (int j = 0; j < 8; ++j) states[c][s.start[j] + k + i] = rows[i][j];
+        }
     // Each lane from the second on: where its value before its stretch is not the exact one,
     // it is stepped from the exact value until it meets a value it holds.
     for (int c = 0; c < C; ++c) {

@@ -470,6 +470,53 @@ TEST(ExactKernels, ChainStretchesLandOnThePlainChain) {
     ExpectSame(Series(-1.0f), got, "short chart");
 }
 
+// Three components in one call, each with moves of its own (a walk, a million-fold jump, a NaN
+// from one bar on), land each on its own plain chain, whatever the last block's count of steps:
+// charts ending on every bar of a block.
+TEST(ExactKernels, ChainStretchesKeepTheirComponentsApart) {
+    if (!KWProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    using chainstretches::Form;
+    const float kNaN = std::nanf("");
+    std::vector<float> moves[3];
+    for (int c = 0; c < 3; ++c) {
+        moves[c].assign(kSeriesEntries + 8, 0.0f);
+        uint32_t x = uint32_t(17 + c);
+        for (int b = 1; b < kSeriesEntries; ++b) {
+            x = x * 1664525u + 1013904223u;
+            float v = float(x >> 20) / 4096.0f;
+            if (c == 1 && b >= 1100) v *= 1e6f;
+            if (c == 2 && b >= 1500) v = kNaN;
+            moves[c][size_t(b)] = v;
+        }
+    }
+    const float* const in[3] = {moves[0].data(), moves[1].data(), moves[2].data()};
+    const int n = 11, settle = 3 * n, warm = 16 * n;
+    const float fn = float(n), keep = fn - 1.0f, start[3] = {3.5f, 40.0f, 0.25f};
+    for (int to = 1992; to <= 2000; ++to)
+        for (Form form : {Form::kAverage, Form::kWilderSum}) {
+            std::vector<float> want[3], got[3];
+            for (int c = 0; c < 3; ++c) {
+                want[c] = got[c] = Series(-1.0f);
+                float value = start[c];
+                for (int b = 5; b <= to; ++b) {
+                    const float m = moves[c][size_t(b)];
+                    value = form == Form::kAverage ? (keep * value + m) / fn : value - value / fn + m;
+                    want[c][size_t(b)] = value;
+                }
+            }
+            float* const out[3] = {got[0].data(), got[1].data(), got[2].data()};
+            const bool ran = form == Form::kAverage ? chainstretches::ChainInStretches<Form::kAverage, 3>(
+                                                          in, 5, to, start, keep, fn, settle, warm, out)
+                                                    : chainstretches::ChainInStretches<Form::kWilderSum, 3>(
+                                                          in, 5, to, start, keep, fn, settle, warm, out);
+            ASSERT_TRUE(ran) << "to " << to;
+            SCOPED_TRACE(::testing::Message() << "to " << to << " form " << int(form));
+            ExpectSame(want[0], got[0], "walk");
+            ExpectSame(want[1], got[1], "million-fold");
+            ExpectSame(want[2], got[2], "nan");
+        }
+}
+
 // The RSI and the directional movement through their stretches give what their plain loops
 // give, on the charts above and on charts whose closes jump, run flat for hundreds of bars, or
 // hold a NaN.
