@@ -315,14 +315,13 @@ OpaqueWindowPtr* KWWindowNeedingUpdate() {
 
 void KWWindowPortDrawn(OpaqueWindowPtr*) {}
 
-// Only what was drawn goes to the screen, and a window's drawing at most once a frame in a
-// stream: a stream of trades redraws a few cells of the list and the ticker hundreds of times a
-// second, and each sending waits on the display. Each sending takes a frame of the screen's
-// time, counted on from the frames the window's earlier sendings took; a window sends at once
-// while those reach no more than a frame past now, so that after a quiet spell (a window just
-// shown, a chart just drawn) two drawings in a row both go at once (a window shown empty and
-// then filled, as the main list at start), and in a stream one a frame. What a window drew
-// while it may not send goes when its frame comes (a timer wakes the loop for it).
+// Only what was drawn goes to the screen, and a window's drawing at most once a frame: a
+// stream of trades redraws a few cells of the list and the ticker hundreds of times a second,
+// and each sending waits on the display. What a window drew within a frame of its last sending
+// goes when that frame is over (a timer wakes the loop for it); a window that sent nothing in
+// the last frame (one just shown, a chart just drawn) sends at once, and so does the one
+// drawing that follows such a sending within its frame (a window shown empty and then filled,
+// as the main list at start): that second drawing comes of one piece of work, not of a stream.
 namespace {
 constexpr auto kFrame = std::chrono::milliseconds(16);
 QPointer<QTimer> gFrameTimer;  // goes with the application
@@ -335,7 +334,7 @@ void SendDrawing(OpaqueWindowPtr* w, std::chrono::steady_clock::time_point now) 
     port.dirtyArea = QRect();
     if (w->visible && !area.isEmpty()) {
         w->widget->content->update(area);
-        w->framesTo = std::max(w->framesTo, now) + kFrame;
+        w->sentAt = now;
     }
 }
 }  // namespace
@@ -345,14 +344,20 @@ void KWFlushWindows() {
     auto due = std::chrono::steady_clock::time_point::max();
     for (OpaqueWindowPtr* w : gOrder) {
         if (!w->port.dirty) continue;
-        if (w->visible && w->framesTo - now > kFrame) {
+        const bool inFrame = w->visible && now - w->sentAt < kFrame;
+        if (inFrame && !w->followsAtOnce) {
             // Its pixels are made now all the same: only their sending waits. Whatever reads
             // the port or paints it before the frame is over (an expose, a grab) finds all
             // that was drawn, as after any other pass of the loop.
             KWPortFlush(&w->port);
-            due = std::min(due, w->framesTo - kFrame);
+            w->drawingHeld = true;
+            due = std::min(due, w->sentAt + kFrame);
             continue;
         }
+        // A sending after a quiet frame lets the next drawing follow at once; one that went
+        // with the frame it waited for, or that followed, does not.
+        w->followsAtOnce = !inFrame && !w->drawingHeld;
+        w->drawingHeld = false;
         SendDrawing(w, now);
     }
     if (due == std::chrono::steady_clock::time_point::max()) return;
@@ -500,7 +505,8 @@ void ShowWindow(WindowRef w) {
         w->widget->activateWindow();
     }
     w->updateRgn = QRegion(KWQRect(w->port.portRect));
-    w->framesTo = {};  // its first drawings go to the screen at once, whenever it last sent one
+    w->sentAt = {};  // its first drawing goes to the screen at once, whenever it last sent one
+    w->drawingHeld = w->followsAtOnce = false;
 }
 void HideWindow(WindowRef w) {
     if (!Known(w) || !w->visible) return;

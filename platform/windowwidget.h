@@ -88,8 +88,10 @@ struct OpaqueWindowPtr {
     Rect userState{0, 0, 0, 0};  // content bounds before zooming out
     OpaqueWindowPtr* drawerParent = nullptr;
     OpaqueWindowPtr* drawer = nullptr;
-    std::chrono::steady_clock::time_point framesTo{};  // its sendings so far take the screen's frames up to here
-    std::function<bool()> paintReady;                  // KWWatchFirstPaint
+    std::chrono::steady_clock::time_point sentAt{};  // when what it drew last went to the screen
+    bool drawingHeld = false;                        // what it drew waits for the frame's end
+    bool followsAtOnce = false;                      // its next drawing within the frame goes at once
+    std::function<bool()> paintReady;                // KWWatchFirstPaint
     std::function<void()> firstPaint;
     int16_t drawerEdge = kWindowEdgeLeft;
     bool drawerOpen = false;
