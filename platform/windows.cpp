@@ -163,6 +163,11 @@ struct BarPicture {
 };
 std::vector<BarPicture> gBarPictures;
 constexpr size_t kBarPicturesKept = 8;
+// How bars have looked once, painted by Qt with no picture made: a look's picture is made the
+// second time a bar looks so. A look seen once only (the main window's bar as the program
+// starts) costs no second painting of the bar into a picture, which at start would come
+// before the list's first paint.
+std::vector<QString> gLooksSeenOnce;
 
 // The kept picture of a bar that looks so, brought to the front of the list; null without one.
 const QPixmap* PictureOf(const QString& looks) {
@@ -178,20 +183,27 @@ bool KWMenuBar::AtRest() const { return !activeAction() && !hasFocus() && width(
 
 void KWMenuBar::paintEvent(QPaintEvent* e) {
     if (painting_ || !AtRest()) return QMenuBar::paintEvent(e);
-    if (const QPixmap* picture = PictureOf(BarLooks(this))) {
+    const QString looks = BarLooks(this);
+    if (const QPixmap* picture = PictureOf(looks)) {
         QPainter p(this);
         p.setClipRegion(e->region());
         p.drawPixmap(0, 0, *picture);
         return;
     }
-    // Painted as Qt paints it; its picture is made a moment later (a widget cannot be painted
-    // into a picture from inside its own paint), should it still look so. Painting it again
-    // for the picture at once would hold up the rest of the window's first showing: at start
-    // the list waits behind it.
+    // Painted as Qt paints it; the second time a bar looks so, its picture is made once this
+    // paint is over (a widget cannot be painted into a picture from inside its own paint),
+    // should it still look so.
     QMenuBar::paintEvent(e);
+    auto seen = std::find(gLooksSeenOnce.begin(), gLooksSeenOnce.end(), looks);
+    if (seen == gLooksSeenOnce.end()) {
+        if (gLooksSeenOnce.size() == kBarPicturesKept) gLooksSeenOnce.pop_back();
+        gLooksSeenOnce.insert(gLooksSeenOnce.begin(), looks);
+        return;
+    }
     if (!picturePending_) {
         picturePending_ = true;
-        QTimer::singleShot(kPictureAfterMs, this, [this] { KeepPicture(); });
+        QMetaObject::invokeMethod(
+            this, [this] { KeepPicture(); }, Qt::QueuedConnection);
     }
 }
 

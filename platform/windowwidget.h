@@ -35,12 +35,11 @@ class KWContentView : public QWidget {
 // A window's menu bar. The document windows carry the same bar, so a bar at rest (no title
 // lit or open, no key in it) is painted from a picture kept for how it looks: its size, titles
 // and their states, palette, font and style; a bar in any other state is painted as Qt paints
-// it. The picture is Qt's own painting of the bar, made a moment after the first time a bar
-// looks that way: a window first shown is not kept waiting for it.
+// it. The picture is Qt's own painting of the bar, made after the second time a bar looks that
+// way: a window shown once at start is not kept waiting for it.
 class KWMenuBar : public QMenuBar {
   public:
     using QMenuBar::QMenuBar;
-    static constexpr int kPictureAfterMs = 250;  // from the paint that found no picture
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -49,7 +48,7 @@ class KWMenuBar : public QMenuBar {
     bool AtRest() const;  // no title lit or open, no key in the bar
     void KeepPicture();
     bool painting_ = false;        // Qt paints the bar into a picture now
-    bool picturePending_ = false;  // a picture is to be made after kPictureAfterMs
+    bool picturePending_ = false;  // a picture is to be made after this paint
 };
 
 class KWWindowWidget : public QWidget {

@@ -41,8 +41,9 @@ TEST(MenuBar, ABarAtRestIsPaintedAsQtPaintsItFromItsKeptPicture) {
     const QImage first = kept.Pixels();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first, plain.Pixels());
-    // The paints after the first come from the picture kept a moment after it.
-    KWTestWait(KWMenuBar::kPictureAfterMs + 100);
+    // The second paint makes the picture the paints after it come from.
+    kept.bar->update();
+    EXPECT_EQ(kept.Pixels(), first);
     kept.bar->update();
     EXPECT_EQ(kept.Pixels(), first);
 
@@ -64,7 +65,8 @@ TEST(MenuBar, ABarAtRestIsPaintedAsQtPaintsItFromItsKeptPicture) {
         const QImage now = kept.Pixels();
         EXPECT_EQ(now, plain.Pixels());
         EXPECT_NE(now, first);
-        KWTestWait(KWMenuBar::kPictureAfterMs + 100);
+        kept.bar->update();
+        EXPECT_EQ(kept.Pixels(), now);
         kept.bar->update();
         EXPECT_EQ(kept.Pixels(), now);
     }
