@@ -322,10 +322,15 @@ Rect ArrowStripOf(const KWWindowRec* main, int16_t bottom) {
     return strip;
 }
 
+// What a whole drawing of the row erases: from the list's left edge to the last column's end.
+Rect RowEraseOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t last) {
+    return Rect{top, 16, bottom, main->columnRects[last].right};
+}
+
 RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t portRight, int16_t last) {
     RowPlace p;
     p.clip = BandOf(top, bottom, portRight);
-    p.erase = Meet(Rect{top, 16, bottom, main->columnRects[last].right}, p.clip);
+    p.erase = Meet(RowEraseOf(main, top, bottom, last), p.clip);
     const Rect strip = ArrowStripOf(main, bottom);
     p.strip = EmptyRect(&strip) ? Rect{0, 0, 0, 0} : Meet(strip, p.clip);
     return p;
@@ -393,6 +398,13 @@ void DoMarkerStep(WindowRef window, const MarkerStep& s) {
     shown = MarkerShown{window, s.at, s.icon, s.colour, whole};
 }
 
+// The marker moved at once to a trade in row, in the current port's clip.
+void MoveMarker(WindowRef window, const ListBlock* block, int16_t row, const RGBColor& fore, const RGBColor& back) {
+    MarkerStep steps[2];
+    const int n = MarkerStepsOf(block, row, fore, back, steps);
+    for (int k = 0; k < n; ++k) DoMarkerStep(window, steps[k]);
+}
+
 // Restores the clip, moves the marker to row and gives the caller's state back.
 void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     SetClip(d->savedClip);
@@ -402,9 +414,7 @@ void End(KWWindowRec* main, int16_t row, RowDrawing* d) {
     RGBColor fore, back;
     GetForeColor(&fore);
     GetBackColor(&back);
-    MarkerStep steps[2];
-    const int n = MarkerStepsOf(main->listBlock, row, fore, back, steps);
-    for (int k = 0; k < n; ++k) DoMarkerStep(d->window, steps[k]);
+    MoveMarker(d->window, main->listBlock, row, fore, back);
     RGBForeColor(&d->savedFore);
     Back(g.listColors[0]);
     d->savedPort.Restore();
@@ -466,7 +476,7 @@ void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     const int16_t top = int16_t(in->bottom - g.listMetrics[3]);
     in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
     in->strip = ArrowStripOf(main, in->bottom);
-    in->erase = Rect{top, 16, in->bottom, main->columnRects[in->last].right};
+    in->erase = RowEraseOf(main, top, in->bottom, in->last);
     in->inverted = Rect{int16_t(in->bottom - g.listMetrics[4]), 16, in->bottom, main->controlRect.right};
     in->arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
     in->colours = ColoursOf(e, row);
@@ -711,11 +721,7 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool moves
     DrawRow(in);
     SetClip(savedClip);
     DisposeRgn(savedClip);
-    if (movesMarker) {
-        MarkerStep steps[2];
-        const int n = MarkerStepsOf(block, row, in.colours.marker, in.colours.markerBack, steps);
-        for (int k = 0; k < n; ++k) DoMarkerStep(g.mainWindow, steps[k]);
-    }
+    if (movesMarker) MoveMarker(g.mainWindow, block, row, in.colours.marker, in.colours.markerBack);
     RGBForeColor(&savedFore);
     RGBBackColor(&in.colours.back);
     keep.Restore();

@@ -365,11 +365,9 @@ bool PlacesGlyphs(FontEntry& font) {
     if (font.placesGlyphs >= 0) return font.placesGlyphs == 1;
     font.placesGlyphs = 0;
     static const std::string sample = "-1,234,567.89 +0.25% 12:30 (A/B) fi ffl AVAWAY To";
-    bool met[kGlyphs] = {};
-    std::string up;
-    for (char ch : sample) met[uint8_t(ch) - kFirstGlyph] = true;
+    std::string up;  // the sample's usable glyphs, each once, in code order
     for (int ch = kFirstGlyph; ch < kFirstGlyph + kGlyphs; ++ch)
-        if (met[ch - kFirstGlyph] && GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
+        if (sample.find(char(ch)) != std::string::npos && GlyphOf(font, uint8_t(ch)).usable) up += char(ch);
     if (up.empty()) return false;
     const std::string down(up.rbegin(), up.rend());
     const std::string tries[] = {up, down, sample};

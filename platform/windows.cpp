@@ -169,6 +169,13 @@ constexpr size_t kBarPicturesKept = 8;
 // before the list's first paint.
 std::vector<QString> gLooksSeenOnce;
 
+// Puts v first in a list of the newest kBarPicturesKept, the oldest going.
+template <typename T>
+void KeepNewest(std::vector<T>& list, T v) {
+    if (list.size() == kBarPicturesKept) list.pop_back();
+    list.insert(list.begin(), std::move(v));
+}
+
 // The kept picture of a bar that looks so, brought to the front of the list; null without one.
 const QPixmap* PictureOf(const QString& looks) {
     auto at =
@@ -196,8 +203,7 @@ void KWMenuBar::paintEvent(QPaintEvent* e) {
     QMenuBar::paintEvent(e);
     auto seen = std::find(gLooksSeenOnce.begin(), gLooksSeenOnce.end(), looks);
     if (seen == gLooksSeenOnce.end()) {
-        if (gLooksSeenOnce.size() == kBarPicturesKept) gLooksSeenOnce.pop_back();
-        gLooksSeenOnce.insert(gLooksSeenOnce.begin(), looks);
+        KeepNewest(gLooksSeenOnce, looks);
         return;
     }
     if (!picturePending_) {
@@ -219,8 +225,7 @@ void KWMenuBar::KeepPicture() {
     painting_ = true;
     render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     painting_ = false;
-    if (gBarPictures.size() == kBarPicturesKept) gBarPictures.pop_back();
-    gBarPictures.insert(gBarPictures.begin(), BarPicture{std::move(looks), std::move(picture)});
+    KeepNewest(gBarPictures, BarPicture{std::move(looks), std::move(picture)});
 }
 
 KWWindowWidget::KWWindowWidget(OpaqueWindowPtr* w, bool withMenuBar, Qt::WindowFlags flags)

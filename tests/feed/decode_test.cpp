@@ -17,6 +17,15 @@ struct Decode : LiveFixture {
         e = &Add(1, "IBM");
         ForgetCorrections();
     }
+    // A peer on the link (without one a request is not sent, so the client keeps no mark) and
+    // a spread that refuses a trade at 5.00.
+    bool LinkAndSpread(feedtest::RawPeer& peer) {
+        if (fdConnect("127.0.0.1", peer.port) != kFeedOK) return false;
+        peer.Accept();
+        e->bid = 10.0f;
+        e->ask = 10.1f;
+        return true;
+    }
 };
 
 TEST_F(Decode, TradesOutsideTheSpreadOrFarFromTheLastAreRefused) {
@@ -84,12 +93,8 @@ TEST_F(Decode, BidAndAskTakeTheirSizesOnlyForConditionsZeroAndFive) {
 }
 
 TEST_F(Decode, OneCorrectingQuoteWaitsPerSlot) {
-    // Without a link the request is not sent, so the client keeps no mark: connect a peer.
     feedtest::RawPeer peer;
-    ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
-    peer.Accept();
-    e->bid = 10.0f;
-    e->ask = 10.1f;
+    ASSERT_TRUE(LinkAndSpread(peer));
     for (int i = 0; i < 3; ++i) {
         QueueTick(1, 5.0, 100, 600);
         EXPECT_EQ(ConvertTickData(e), 0);
@@ -109,10 +114,7 @@ TEST_F(Decode, OneCorrectingQuoteWaitsPerSlot) {
 // answer the slot's next correction waits a moment, then goes.
 TEST_F(Decode, AnAnsweredCorrectionLetsTheNextGoOnlyAfterAPause) {
     feedtest::RawPeer peer;
-    ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
-    peer.Accept();
-    e->bid = 10.0f;
-    e->ask = 10.1f;
+    ASSERT_TRUE(LinkAndSpread(peer));
     const size_t request = 2 + kQuoteRequestLength;
     QueueTick(1, 5.0, 100, 600);
     EXPECT_EQ(ConvertTickData(e), 0);
