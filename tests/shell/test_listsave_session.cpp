@@ -141,3 +141,59 @@ TEST_F(ListSaveSession, ASaveTheDiskRefusesLeavesTheListAsItWas) {
     names.erase(names.end() - 2);  // the second row of one name
     EXPECT_EQ(NamesIn(Demo("Tour Whole")), names) << "saved whole";
 }
+
+// The demo list sorted by a click on its name column's label and a row removed; then the
+// Master Analysis the screen needs, answered Don't Save when it asks about the changed list;
+// then the list screened down to an untitled list, and Quit, which asks about that list and is
+// answered Don't Save. Nothing was saved, so the list file is as it was before the session.
+TEST_F(ListSaveSession, AListChangedThenScreenedAndNotSavedKeepsItsFile) {
+    const auto fileBefore = ReadBytes(Demo("A Tour List"));
+    const std::vector<std::string> namesBefore = NamesIn(Demo("A Tour List"));
+    ASSERT_GT(namesBefore.size(), 4u);
+    KWSetMessageBoxHook([this](const std::string& text) {
+        alerts.push_back(text);
+        return int16_t(text.rfind("Save changes", 0) == 0 ? 2 : 1);  // Don't Save
+    });
+    std::vector<std::string> sorted, screened;
+    int16_t countBefore = 0;
+    const int status =
+        Script({Until([] { return MainListBlock() && MainListBlock()->entryCount > 4 && AtRest(); }, "the demo list"),
+                [] {
+                    const Rect name = MainListRecord()->columnRects[1];
+                    KWTestClick(g.mainWindow->widget->content, QPoint((name.left + name.right) / 2, 8));
+                },
+                Until([] { return AtRest() && MainListRecord()->modified; }, "the list sorted"),
+                [&] {
+                    for (const Row& r : Rows()) sorted.push_back(r.name);
+                    countBefore = MainListBlock()->entryCount;
+                    MainListBlock()->currentRow = 2;
+                    ASSERT_TRUE(Choose("List", "Remove Security", g.mainWindow));
+                },
+                Until([&] { return AtRest() && MainListBlock()->entryCount == countBefore - 1; }, "the row removed"),
+                [] { ASSERT_TRUE(Choose("Special", "Master Analysis", g.mainWindow)); },
+                Until([] { return AtRest(); }, "the analysis to end"), [] { SelectWindow(g.mainWindow); },
+                [] { ASSERT_TRUE(Choose("List", "Screening…", g.mainWindow)); },
+                [] {
+                    DialogRef d = KWModalRunDialog();
+                    ASSERT_NE(d, nullptr) << "the screening dialog";
+                    SetText(d, 6, "80");  // %K outside 20 to 80
+                    SetText(d, 7, "20");
+                    ClickItem(d, 1);
+                },
+                Until([] { return AtRest() && MainListRecord()->hasFile == 0; }, "the list screened"),
+                [&] {
+                    for (const Row& r : Rows()) screened.push_back(r.name);
+                    ASSERT_TRUE(Choose("File", "Quit", g.mainWindow));
+                }},
+               150);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(sorted, namesBefore) << "the click sorted the list";
+    EXPECT_LT(screened.size(), size_t(countBefore - 1)) << "the screen left some out";
+    std::vector<std::string> asked;
+    for (const std::string& a : alerts)
+        if (a.rfind("Save changes", 0) == 0) asked.push_back(a.substr(0, a.find_first_of("?.")));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to the document A Tour List",
+                                               "Save changes to the document Untitled"}));
+    EXPECT_EQ(NamesIn(Demo("A Tour List")), namesBefore);
+    EXPECT_EQ(ReadBytes(Demo("A Tour List")), fileBefore) << "no save, no write";
+}
