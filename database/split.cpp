@@ -213,6 +213,7 @@ OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
 }
 
 OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
+    if (OSErr err = CheckDataFileKind(security)) return err;
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&security, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);

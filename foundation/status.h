@@ -62,4 +62,5 @@ constexpr OSErr errBarsMissing = 1070;          // a data file ends before the b
 constexpr OSErr errNewsSlotTooHigh = 1071;      // news asked for a security whose slot is above 500
 constexpr OSErr errAccountTooLong = 1072;       // the logon cannot carry an account name over 16 characters
 constexpr OSErr errPasswordTooLong = 1073;      // the logon cannot carry a password over 16 characters
-constexpr OSErr errLastProgramCode = 1073;      // the last code with a text of its own in STR# 1000
+constexpr OSErr errNotADataFile = 1074;         // a list, the store or another kind of file where a data file was named
+constexpr OSErr errLastProgramCode = 1074;      // the last code with a text of its own in STR# 1000

@@ -76,4 +76,5 @@ resource 'STR#' 1000 "Error texts"
   string "News is carried for the securities in intraday slots 1 to 500, and this security's slot is above 500. Move it up the list, or remove some securities above it, and start the live quotes again."  # 71
   string "The logon was not sent: the account name is longer than the 16 characters the server takes. Enter the account (K and five digits) in Server Settings in the Live menu."  # 72
   string "The logon was not sent: the password is longer than the 16 characters the server takes. Enter a shorter password in Server Settings in the Live menu."  # 73
+  string "That file is not a security's data file: it is a list, the intraday store, a layout or another kind of file, and it was left as it is. A security takes a name no other file of its folder has."  # 74
 end
