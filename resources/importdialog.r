@@ -1,7 +1,7 @@
 # The text import dialog: 6 and 7 the date form, 10 the file's name, 11 the fields of its first
 # line, 12 the bar field each is read as (user items), 13 and 15 options; the rest labels.
 # Then the security the bars go into: 4 a new one named in 5, or 6 the list's selected one
-# (^1, hidden without one); ^0 the file's name.
+# (its name added to the title, hidden without one); ^0 the file's name.
 resource 'STR#' 153 "Import fields"
   string "Date"                           # 1
   string "Open"                           # 2
@@ -147,6 +147,6 @@ resource 'DITL' 1131 "Import into" purgeable
   u32 0
   rect 70 20 88 420
   u8 6
-  pstring "The selected security, ^1"
+  pstring "The selected security"
   align 2
 end

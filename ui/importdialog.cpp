@@ -17,6 +17,7 @@
 #include "records/securityrec.h"
 #include "records/windowrec.h"
 #include "ui/maintdialogs.h"
+#include "platform/controls.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
@@ -104,11 +105,16 @@ void OfferedName(ConstStr255Param fileName, Str255 out) {
     if (out[0] > kKWMaxCreatedName) out[0] = kKWMaxCreatedName;
 }
 
+std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+void ToPString(const std::string& s, Str255 out) {
+    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
+    std::memcpy(out + 1, s.data(), out[0]);
+}
+
 // False when the user gave up; a new security's name is one a file can take.
 bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) {
     KWPortKeeper keep;
-    const uint8_t none[1] = {0};
-    ParamText(file.name, selected ? selected->name : none, nullptr, nullptr);
+    ParamText(file.name, nullptr, nullptr, nullptr);
     DialogRef d = GetNewDialog(kImportIntoDialogID, nullptr, WindowRef(-1));
     if (!d) {
         ParamText(nullptr, nullptr, nullptr, nullptr);
@@ -122,7 +128,15 @@ bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) 
         SetItemState(d, kIntoSelected, isNew ? 0 : 1, nullptr);
     };
     choose(true);
-    if (!selected) HideDialogItem(d, kIntoSelected);
+    ControlRef button = nullptr;
+    if (!selected) {
+        HideDialogItem(d, kIntoSelected);
+    } else if (GetDialogItemAsControl(d, kIntoSelected, &button) == noErr) {
+        // A button's title takes no ParamText: the security's name goes in here.
+        Str255 title;
+        ToPString("The selected security, " + Text(selected->name), title);
+        SetControlTitle(button, title);
+    }
     Str255 offered;
     OfferedName(file.name, offered);
     SetDialogItemText(d, kIntoName, offered);
@@ -148,12 +162,6 @@ bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) 
     DisposeDialog(d);
     ParamText(nullptr, nullptr, nullptr, nullptr);
     return hit == kIntoImport;
-}
-
-std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
-void ToPString(const std::string& s, Str255 out) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
 }
 
 // "line 4", "lines 4 and 9", "lines 1, 4, 9 and 12", and past a few "and 20 more".
@@ -239,9 +247,10 @@ void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
         err = KWCountStoredDays(security, read.bars, &stored);
         if (!err && stored > 0) {
             Str255 q;
-            ToPString(Count(size_t(stored), "bar", "bars") + " of the file " + (stored == 1 ? "is" : "are") +
-                          " dated a day " + Text(selected->name) + " already holds. Replace the stored " +
-                          (stored == 1 ? "bar" : "bars") + " of " + (stored == 1 ? "that day" : "those days") + "?",
+            ToPString(Count(size_t(stored), "bar", "bars") + " of the file " +
+                          (stored == 1 ? "falls on a day " : "fall on days ") + Text(selected->name) +
+                          " already holds. Replace the stored " +
+                          (stored == 1 ? "bar of that day?" : "bars of those days?"),
                       q);
             if (KWAskStop301(q) != 1) return;
         }

@@ -131,7 +131,7 @@ TEST_F(ImportSession, IntoTheSelectedFutureAStoredDayIsReplacedOnlyAfterTheQuest
         EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
         ASSERT_GE(texts.size(), 1u);
         EXPECT_EQ(texts[0],
-                  "2 bars of the file are dated a day Crude Oil already holds. Replace the stored bars of "
+                  "2 bars of the file fall on days Crude Oil already holds. Replace the stored bars of "
                   "those days?");
         if (replace != 1) {
             EXPECT_EQ(texts.size(), 1u);
