@@ -7,6 +7,9 @@
 #include <string>
 
 #include "database/listwindow.h"
+#include "foundation/resfile.h"
+#include "platform/files.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "platform/messagebox.h"
 #include "platform/navservices.h"
@@ -331,6 +334,19 @@ TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
     auto chartUp = [](const char* title) {
         return [title] { return AtRest() && FrontKind() == kindChart && Title(FrontWindow()).rfind(title, 0) == 0; };
     };
+    // The charts open at the default place, as the demo data is written: a frame a run of the
+    // program in the build's folder left in a file (a chart closed there keeps its frame) would
+    // open that chart where it was, and the order below would test that run, not the placing.
+    for (const char* name : {"Acme Industries", "Borealis Energy", "Cobalt Systems"}) {
+        FSSpec spec;
+        ASSERT_EQ(KWFSSpecFromPath(Demo(name), &spec), noErr);
+        const int16_t ref = KWOpenResFile(spec);
+        ASSERT_NE(ref, kNoResFile) << name;
+        for (int16_t period : {periodDaily, periodWeekly})
+            if (Handle h = Get1Resource(kWindType, int16_t(kWindBase + period))) RemoveResource(h);
+        UpdateResFile(ref);
+        CloseResFile(ref);
+    }
     WindowRef acme = nullptr;
     int status = Script({
         [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
