@@ -444,7 +444,12 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                 if (part == kControlIndicatorPart) {
                     int16_t oldValue, newValue;
                     TrackThumb(c, pt, &oldValue, &newValue);
-                    TEPinScroll(0, int16_t(oldValue - newValue), rec->textEdit);
+                    if (newValue != oldValue && rec->textEdit) {
+                        // The value is the first line shown: the text moves by the lines passed over.
+                        const int32_t lo = std::min(oldValue, newValue), hi = std::max(oldValue, newValue);
+                        const int32_t height = std::min<int32_t>(TEGetHeight(hi, lo + 1, rec->textEdit), INT16_MAX);
+                        TEPinScroll(0, int16_t(newValue > oldValue ? -height : height), rec->textEdit);
+                    }
                 } else {
                     TrackControl(c, pt, TextScrollAction);
                 }
