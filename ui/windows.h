@@ -35,7 +35,11 @@ void CloseAnyWindow(WindowRef window);
 // The user's close (File > Close, the close box, the window system's close button): as
 // CloseAnyWindow, except that the main list stays, with a beep, while no other window of the
 // program is shown: hidden then, it would leave nothing on the screen to bring it back with.
+// For the same reason the hidden main list comes back when the last other window closes.
 void CloseWindowCommand(WindowRef window);
+// After a close by the user: with no program window left on the screen the main list is shown
+// and brought to the front.
+void KeepMainListReachable();
 void CloseAllWindows(Boolean includeMain);
 // The frontmost visible window a close can reach: the ticker's strips float over the others
 // for the whole session and are never closed with them.
