@@ -1,11 +1,20 @@
 // The whole program on a copy of the demo list, its scroll boxes dragged as a hand drags them:
-// the main list's and a text window's.
+// the main list's and a text window's; a chart's data list grown and shrunk with its window;
+// and the main list after List > Delete Option Series, painted as a fresh redraw paints it.
+#include "database/datacreate.h"
+#include "database/listedit.h"
+#include "database/series.h"
+
+#include <memory>
+
 #include "platform/controls.h"
 #include "platform/events.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/textedit.h"
 #include "ui/windows.h"
 #include "tests/shell/session_fixture.h"
+#include "tests/support/dialog_steps.h"
 
 namespace {
 // A press on the thumb of a vertical bar of window w, dragged `by` pixels down and let go:
@@ -23,6 +32,18 @@ void DragThumb(WindowRef w, ControlRef bar, int16_t by) {
     const KWMouseSample script[] = {{press, true}, {half, true}, {end, true}, {end, false}};
     KWSetMouseScript(script, 4);
     KWTestClick(w->widget->content, QPoint(h, press.v));
+}
+
+// The pixels of a rectangle of a window's port, row by row.
+std::vector<uint32_t> Pixels(WindowRef w, const Rect& r) {
+    std::vector<uint32_t> out;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+        for (int16_t h = r.left; h < r.right; ++h) {
+            RGBColor c;
+            KWGetPixel(GetWindowPort(w), h, v, &c);
+            out.push_back(uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8));
+        }
+    return out;
 }
 
 // Everything the program had to do is done, the windows' updates too.
@@ -67,3 +88,61 @@ TEST_F(SessionRun, DraggedScrollBoxesScrollTheMainListAndAText) {
     EXPECT_EQ(topOffset, lineStart) << "line " << textValue << " at the top of the view";
 }
 
+// Eight options added to the list, the last of them current, then removed with List > Delete
+// Option Series: the main list on the screen is what a fresh redraw of it paints, without the
+// removed rows and with the highlight on the row that is current now.
+TEST_F(SessionRun, DeletedOptionSeriesLeaveTheMainListAsARedrawPaintsIt) {
+    int16_t before = 0, after = 0, current = 0;
+    std::vector<uint32_t> shown, redrawn;
+    Rect port{};
+    using dialogsteps::ClickItem;
+    int status = Script({
+        [&] {
+            SizeWindow(g.mainWindow, 640, 560, true);
+            KWWindowRec* main = GetKWWindowPtr(g.mainWindow);
+            before = MainListBlock()->entryCount;
+            Str255 base;
+            SetPString(base, "ACM");
+            for (int16_t strike = 0; strike < 4; ++strike)
+                for (char side : {'A', 'M'}) {
+                    auto rec = std::make_unique<SecurityRec>();
+                    MakeOptions(rec.get(), base, side, 0, strike);
+                    ASSERT_EQ(CreateOrModifyDataFile(main, rec.get(), true), noErr);
+                    AddToList(rec->dataFile, g.mainWindow);
+                }
+            ASSERT_EQ(MainListBlock()->entryCount, before + 8);
+            ASSERT_EQ(MainListBlock()->currentRow, before + 8) << "the last one added is current";
+            ForceRedraw(g.mainWindow);
+        },
+        Until(Settled, "the longer list drawn"),
+        [&] { EXPECT_TRUE(Choose("List", "Delete Option Series…")); },
+        Until([] { return KWModalRunDialog() != nullptr; }, "the option series dialog"),
+        [&] {
+            DialogRef d = KWModalRunDialog();
+            dialogsteps::PutField(d, 4, "ACM");
+            for (int16_t item : {5, 6, 7, 19, 20, 21, 22}) ClickItem(d, item);  // calls, puts, January, 4 strikes
+        },
+        [&] { ClickItem(KWModalRunDialog(), 1); },  // OK; the fixture answers the file question: keep them
+        Until([] { return Settled() && !KWModalRunDialog(); }, "the rows removed and the list drawn"),
+        [&] {
+            after = MainListBlock()->entryCount;
+            current = MainListBlock()->currentRow;
+            GetPortBounds(GetWindowPort(g.mainWindow), &port);
+            shown = Pixels(g.mainWindow, port);
+            GetKWWindowPtr(g.mainWindow)->contentHeight = 0;
+            ForceRedraw(g.mainWindow);
+        },
+        Until(Settled, "the list redrawn"),
+        [&] {
+            redrawn = Pixels(g.mainWindow, port);
+            Grab(g.mainWindow, "deleted-options-main-list.png");
+        },
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(after, before) << "the eight options left the list";
+    EXPECT_EQ(current, before) << "the row above the removed ones is current";
+    ASSERT_EQ(shown.size(), redrawn.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != redrawn[i];
+    EXPECT_EQ(differ, 0u) << "pixels of the main list that a redraw changes";
+}
