@@ -111,6 +111,10 @@ Point* GetGlobalTopLeft(Point* out, WindowRef window);
 // Controls and scroll bars.
 int16_t GraphControls(WindowRef window, KWWindowRec* rec);
 void AdjustGraphControl(WindowRef window, KWWindowRec* rec);
+// The view of a chart's data list in content of height h and width w (the port's less 20):
+// under the label line, with the list's scroll bars clear of the zoom strip and folder button
+// along the bottom.
+Rect DataListView(int16_t h, int16_t w);
 int32_t FolderControl(int16_t message, ControlHandle control, int32_t param);
 int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
 void DrawControl(ControlHandle control);

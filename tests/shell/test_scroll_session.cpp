@@ -9,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/events.h"
+#include "platform/lists.h"
 #include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "platform/textedit.h"
@@ -145,4 +146,69 @@ TEST_F(SessionRun, DeletedOptionSeriesLeaveTheMainListAsARedrawPaintsIt) {
     size_t differ = 0;
     for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != redrawn[i];
     EXPECT_EQ(differ, 0u) << "pixels of the main list that a redraw changes";
+}
+
+namespace {
+// The window's content resized to w x h as the window system resizes it.
+void ResizeContent(WindowRef win, int w, int h) {
+    KWWindowWidget* frame = win->widget;
+    frame->resize(frame->width() + w - frame->content->width(), frame->height() + h - frame->content->height());
+}
+struct Layout {
+    Rect port, view, folder, zoom;
+};
+bool Overlap(const Rect& a, const Rect& b) {
+    Rect s;
+    return SectRect(&a, &b, &s);
+}
+}  // namespace
+
+// A chart's data list follows its window, grown and shrunk: the list with its scroll bars (16
+// px right of and below its view) fills the window above the zoom strip and folder button,
+// never past the window's edge nor under those buttons.
+TEST_F(SessionRun, ADataListFollowsItsWindowsSize) {
+    std::vector<Layout> seen;
+    WindowRef chart = nullptr;
+    auto note = [&] {
+        KWWindowRec* rec = GetKWWindowPtr(chart);
+        Layout l{};
+        GetPortBounds(GetWindowPort(chart), &l.port);
+        GetListViewBounds(rec->listHandle, &l.view);
+        GetControlBounds(rec->folderControl, &l.folder);
+        GetControlBounds(rec->zoomControl, &l.zoom);
+        seen.push_back(l);
+    };
+    auto listShown = [&] { return Settled() && GetKWWindowPtr(chart)->windowKind == kindChartDataList; };
+    int status = Script({
+        [&] { OpenRowChart(1); },
+        Until([] { return Settled() && FrontKind() == kindChart; }, "the chart"),
+        [&] {
+            chart = FrontWindow();
+            Rect port;
+            GetPortBounds(GetWindowPort(chart), &port);
+            KWTestClick(chart->widget->content, QPoint(55, port.bottom - 8));  // the strip's list button
+        },
+        Until(listShown, "the data list"),
+        note,
+        [&] { ResizeContent(chart, 900, 600); },
+        Until([&] { return listShown() && GetKWWindowPtr(chart)->contentWidth == 880; }, "the list at 900 x 600"),
+        note,
+        [&] { ResizeContent(chart, 500, 350); },
+        Until([&] { return listShown() && GetKWWindowPtr(chart)->contentWidth == 480; }, "the list at 500 x 350"),
+        note,
+        [&] { Grab(chart, "data-list-500x350.png"); },
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Layout& l : seen) {
+        const std::string size = std::to_string(l.port.right) + " x " + std::to_string(l.port.bottom);
+        const Rect bars{int16_t(l.view.top - 1), int16_t(l.view.left - 1), int16_t(l.view.bottom + 16),
+                        int16_t(l.view.right + 16)};
+        EXPECT_LE(bars.right, l.port.right) << size << ": the vertical bar within the window";
+        EXPECT_LE(bars.bottom, l.port.bottom) << size << ": the horizontal bar within the window";
+        EXPECT_GE(bars.right, l.port.right - 20) << size << ": the list as wide as the window";
+        EXPECT_GE(bars.bottom, l.port.bottom - 40) << size << ": the list as tall as the window";
+        EXPECT_FALSE(Overlap(bars, l.folder)) << size << ": the folder button clear of the list";
+        EXPECT_FALSE(Overlap(bars, l.zoom)) << size << ": the zoom strip clear of the list";
+    }
 }
