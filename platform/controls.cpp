@@ -265,6 +265,7 @@ void RepeatPart(ControlRecord* c, ControlPartCode part, ControlActionProcPtr act
     KWPortKeeper keep(c->owner);
     for (;;) {
         Point m;
+        SetPortWindowPort(c->owner);  // the mouse in the bar's coordinates, whatever the action left current
         GetMouse(&m);
         if (!StillDown()) break;
         const uint32_t now = TickCount();
