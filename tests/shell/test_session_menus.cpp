@@ -83,6 +83,31 @@ TEST_F(SessionRun, ClosedMainListComesBack) {
     EXPECT_TRUE(s.byMenu);
 }
 
+// The main list hidden while a chart stays comes back when that chart, the last window on the
+// screen, is closed: without it no menu bar and no key would reach the program.
+TEST_F(SessionRun, ClosingTheLastWindowShowsTheHiddenMainList) {
+    bool hidden = false, back = false, front = false;
+    int status = Script({
+        [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
+        [&] { KWSelectWindow(g.mainWindow); },
+        [&] { Key(Qt::Key_W, Qt::ControlModifier); },
+        [&] {
+            hidden = !IsWindowVisible(g.mainWindow);
+            ASSERT_EQ(FrontKind(), kindChart);
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        Until(AtRest, "the close handled"),
+        [&] {
+            back = IsWindowVisible(g.mainWindow);
+            front = FrontWindow() == g.mainWindow;
+        },
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(front);
+}
+
 // Two charts opened from the main list: the Windows menu lists the main list and both charts
 // by their titles, the front one too, and Tile, Stack and Save Layout are enabled from the
 // first turn with a chart in front on, never disabled in between.
