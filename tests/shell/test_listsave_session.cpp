@@ -132,7 +132,8 @@ TEST_F(ListSaveSession, ASaveTheDiskRefusesLeavesTheListAsItWas) {
     full.reset();
     EXPECT_EQ(status, 0);
     ASSERT_GT(alerts.size(), alertsBefore);
-    EXPECT_NE(alerts[alertsBefore].find("could not be"), std::string::npos) << alerts[alertsBefore];
+    // A write past the file-size limit is told as a full disk is.
+    EXPECT_NE(alerts[alertsBefore].find("The disk is full"), std::string::npos) << alerts[alertsBefore];
     EXPECT_EQ(afterFailure, before) << "a failed save changes no row";
     EXPECT_EQ(modifiedAfter, 1) << "the list is still to be saved";
     EXPECT_EQ(ReadBytes(Demo("A Tour List")), fileBefore) << "the list file is as it was";
