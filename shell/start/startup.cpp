@@ -238,7 +238,8 @@ OSErr InitToolbox() {
         g.progressWindowOpen = 0;
         SetupEasternOffset();
         (void)SetupMarketHours();  // falls back to the stored session texts
-        (void)SetupStartList();    // falls back to the sample list
+        SetupScheduleDates();
+        (void)SetupStartList();  // falls back to the sample list
         g.historiesPending = 0;
         g.listShowsNames = 0;
         const int16_t metrics[5] = {26, 16, 17, 12, 11};
