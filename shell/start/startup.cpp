@@ -72,6 +72,7 @@
 #include "trading/alerts.h"
 #include "trading/livecharts.h"
 #include "trading/portfolio.h"
+#include "trading/tradelist.h"
 #include "ui/dialogwindows.h"
 #include "ui/maintdialogs.h"
 #include "ui/save.h"
@@ -128,6 +129,7 @@ void InstallWindowProcs() {
     p.handleListEdit = HandleListEdit;
     p.ants = KWAnts;
     p.displayStats = DisplayStats;
+    p.tradeHistory = ShowTrades;
     p.calculator = Calculator;
     p.bumpSelectforNext = BumpSelectforNext;
     p.autoAdjustMainScroll = AutoAdjustMainScroll;
