@@ -90,6 +90,10 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
     s.I16(kOrderSlice103, 12, 0);
     s.I16(kOrderSlice103, 14, 0);
     for (int at : {12, 28, 40, 44, 48}) s.F32(at, 0.0f);
+    // A list of closed trades alone says nothing of the open position or the pending order:
+    // those the file holds stay unless the list gives others.
+    const int16_t heldPosition = s.I16(kOrderSlice103, 2), heldOrder = s.I16(kOrderSlice103, 10);
+    bool listGivesOpen = false;
     s.I16(kOrderSlice103, 2, kNoPosition);
     s.I16(kOrderSlice103, 10, kNoPosition);
 
@@ -126,12 +130,17 @@ OSErr GetPTTEditChanges(KWWindowRec* chart) {
             s.F32(20, float(t->exitPrice));
             placed = true;
         }
+        listGivesOpen = listGivesOpen || placed;
         // A stop on the wrong side of the entry would fire at once.
         if (placed) {
             float stop = s.F32(24), entry = float(t->entryPrice);
             if ((t->state == kTradeLong && stop >= entry) || (t->state == kTradeShort && stop <= entry))
                 s.F32(24, 0.0f);
         }
+    }
+    if (!listGivesOpen) {
+        s.I16(kOrderSlice103, 2, heldPosition);
+        s.I16(kOrderSlice103, 10, heldOrder);
     }
     // Trades written over the old ids first, so a failure never leaves a security with none.
     UseResFile(ref);

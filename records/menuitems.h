@@ -163,6 +163,7 @@ enum ListMenuItem : int16_t {
     kListSortByItem = 17,
     kListThenByItem = 18,  // submenus 112 and 113
     kListAutoAuditItem = 19,
+    kListAuditItem = 20,  // the audit settings of the current security
     kListRepointCode = 99,
     kSortByCodeBase = 100,
     kThenByCodeBase = 200,
@@ -182,6 +183,7 @@ enum SpecialMenuItem : int16_t {
     kSpecialPivotItem = 11,
     kSpecialTradeReportItem = 12,
     kSpecialPositionsItem = 13,
+    kSpecialTradeListItem = 14,  // the current security's closed trades
 };
 
 // General Market (125), submenu of Special: the breadth charts.

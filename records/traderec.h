@@ -76,6 +76,23 @@ inline void PackTrade(const TradeRecord& t, uint8_t out[kTradeRecordSize]) {
     PutU32BE(out + kTDLink, 0);
 }
 
+inline void UnpackTrade(const uint8_t in[kTradeRecordSize], TradeRecord* t) {
+    auto f64 = [](const uint8_t* p) {
+        const uint64_t u = (uint64_t(GetU32BE(p)) << 32) | GetU32BE(p + 4);
+        double d;
+        __builtin_memcpy(&d, &u, 8);
+        return d;
+    };
+    t->quantity = int32_t(GetU32BE(in + kTDQuantity));
+    t->state = GetI16BE(in + kTDState);
+    t->entryDay = GetI16BE(in + kTDEntryDay);
+    t->entryPrice = f64(in + kTDEntryPrice);
+    t->exitPrice = f64(in + kTDExitPrice);
+    t->exitDay = GetI16BE(in + kTDExitDay);
+    t->thirdPrice = f64(in + kTDThirdPrice);
+    t->next = nullptr;  // the stored link means nothing
+}
+
 // Frees a chain of trades (new TradeRecord) and empties it.
 inline void DisposeTradeList(TradeRecord*& list) {
     while (TradeRecord* t = list) {

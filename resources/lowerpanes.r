@@ -356,7 +356,7 @@ resource 'DITL' 2005 "Rate of change" purgeable
   rect 150 230 170 350
   u8 7
   u8 2
-  i16 502
+  i16 503
   u32 0                 # 19
   rect 34 10 50 90
   u8 136
@@ -431,7 +431,7 @@ resource 'DITL' 2006 "MACD" purgeable
   rect 176 230 196 350
   u8 7
   u8 2
-  i16 502
+  i16 503
   u32 0                 # 20
   rect 34 10 50 90
   u8 136
@@ -878,26 +878,21 @@ resource 'DITL' 2020 "Average true range" purgeable
   align 2
 end
 
-# The display variants of the lower-pane studies (the stochastics page offers the first two).
-resource 'MENU' 502 "Study display"
+# The stochastics' %D choice (studyOptions entry 2): 1 the simple %D, 2 the smoothed one.
+resource 'MENU' 502 "Stochastics %D"
   i16 502
   i16 0
   i16 0
   i16 0
   i16 0
   u32 0x0000000F
-  pstring "Study Display"
-  pstring "Lines"
+  pstring "%D"
+  pstring "Simple %D"
     u8 0
     u8 0
     u8 0
     u8 0
-  pstring "Histogram"
-    u8 0
-    u8 0
-    u8 0
-    u8 0
-  pstring "Lines and Histogram"
+  pstring "Smoothed %D"
     u8 0
     u8 0
     u8 0
@@ -905,13 +900,48 @@ resource 'MENU' 502 "Study display"
   u8 0
 end
 
-resource 'CNTL' 502 "Study display"
+resource 'CNTL' 502 "Stochastics %D"
   rect 0 0 20 120
   i16 1
   u8 1
   u8 0
   i16 0
   i16 502
+  i16 1008
+  i32 0
+  pstring ""
+end
+
+# How the rate of change and the MACD are drawn (studyOptions entries 1 and 0): 2 draws them
+# as lines, any other value as a histogram.
+resource 'MENU' 503 "Study display"
+  i16 503
+  i16 0
+  i16 0
+  i16 0
+  i16 0
+  u32 0x0000000F
+  pstring "Study Display"
+  pstring "Histogram"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Lines"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  u8 0
+end
+
+resource 'CNTL' 503 "Study display"
+  rect 0 0 20 120
+  i16 1
+  u8 1
+  u8 0
+  i16 0
+  i16 503
   i16 1008
   i32 0
   pstring ""

@@ -578,7 +578,7 @@ resource 'MENU' 134 "List"
   i16 0
   i16 0
   i16 0
-  u32 0x000F7779
+  u32 0x001F7779
   pstring "List"
   pstring "-"
     u8 0
@@ -675,6 +675,11 @@ resource 'MENU' 134 "List"
     u8 0
     u8 0
     u8 0
+  pstring "Audit Security…"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
   u8 0
 end
 
@@ -684,7 +689,7 @@ resource 'MENU' 135 "Special"
   i16 0
   i16 0
   i16 0
-  u32 0x00003DF7
+  u32 0x00007DF7
   pstring "Special"
   pstring "Split…"
     u8 0
@@ -747,6 +752,11 @@ resource 'MENU' 135 "Special"
     u8 0
     u8 0
   pstring "Positions Report"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  pstring "Trade List…"
     u8 0
     u8 0
     u8 0

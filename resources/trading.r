@@ -1123,3 +1123,32 @@ resource 'STR#' 199 "Trade texts"
   string "New entry"    # 23
   string "Pending order"    # 24
 end
+
+# The trade list view's pop-up (top right): what the list shows of its security.
+resource 'MENU' 412 "Trade list"
+  i16 412
+  i16 0
+  i16 0
+  i16 0
+  i16 0
+  u32 0x00000003
+  pstring "Trade List"
+  pstring "Closed Trades"
+    u8 0
+    u8 0
+    u8 0
+    u8 0
+  u8 0
+end
+
+resource 'CNTL' 412 "Trade list"
+  rect 0 0 20 120
+  i16 1
+  u8 1
+  u8 0
+  i16 0
+  i16 412
+  i16 1008
+  i32 0
+  pstring ""
+end

@@ -66,7 +66,9 @@ TradeRecord* TradeAt(KWWindowRec* rec, int16_t row) {
     }
 }
 
-void Recompute(KWWindowRec* rec) {
+}  // namespace
+
+void TradeListFigures(KWWindowRec* rec) {
     ListHandle list = rec->listHandle;
     const int16_t rows = KWListRows(list);
     double cumulative = 0, drawdown = 0;
@@ -91,7 +93,6 @@ void Recompute(KWWindowRec* rec) {
         WriteCell(list, row, 9, s);
     }
 }
-}  // namespace
 
 void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
     if (!rec || !rec->listHandle || cell.v < 0 || cell.v >= KWListRows(rec->listHandle)) return;
@@ -158,7 +159,7 @@ void EditTrade(WindowRef window, KWWindowRec* rec, Cell cell) {
             trade->entryPrice = CellPrice(list, row, 3);
             trade->exitPrice = CellPrice(list, row, 4);
             trade->thirdPrice = CellPrice(list, row, 6);
-            Recompute(rec);
+            TradeListFigures(rec);
         }
     }
     DisposeDialog(d);

@@ -107,7 +107,10 @@ OSErr DoSave(WindowRef w, Boolean saveAs) {
                 if (!status) rec->modified = 0;
             }
             break;
-        case kindListView: status = GetPTTEditChanges(rec); break;
+        case kindListView:
+            status = GetPTTEditChanges(rec);
+            if (!status) rec->modified = 0;
+            break;
         default:
             status = SaveListData(w);
             if (!status) rec->modified = 0;

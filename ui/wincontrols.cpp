@@ -10,6 +10,7 @@
 #include "records/globals.h"
 #include "ui/windows.h"
 #include "ui/save.h"
+#include "ui/errors.h"
 #include "ui/textwindows.h"
 #include "ui/windowprocs.h"
 #include "records/resourceids.h"
@@ -438,7 +439,7 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                     gWindowProcs.handleListEdit(window);
                 } else if (rec->windowKind == kindListView && c == rec->hScroll) {
                     TrackControl(c, pt, nullptr);
-                    (void)TradeHistory(rec->fileSpec, GetControlValue(c), window);
+                    ErrorHandler(TradeHistory(rec->fileSpec, GetControlValue(c), window));
                 } else {
                     TrackControl(c, pt, nullptr);
                     if (c == rec->hScroll) RefreshWindow(window);

@@ -355,6 +355,7 @@ WindowRef UseFrontWindow(KWWindowRec* rec) {
     return front;
 }
 
-// Empty on purpose: a list view keeps no trade history to switch to another security, and
-// its callers take 0 as "done" (chart control handling, the next- and previous-security walk).
-OSErr TradeHistory(FSSpec, int16_t, WindowRef) { return noErr; }
+// The list view's trades are read and shown by the trading layer.
+OSErr TradeHistory(FSSpec spec, int16_t choice, WindowRef window) {
+    return gWindowProcs.tradeHistory(spec, choice, window);
+}

@@ -26,6 +26,7 @@ void DragOnly(EventRecord* event) {
 int16_t NoEvent(uint16_t, WindowRef) { return 0; }
 Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t) { return false; }
 int16_t NoStep(KWWindowRec*, WindowRef) { return 0; }
+OSErr NoTrades(FSSpec, int16_t, WindowRef) { return noErr; }
 }  // namespace windowstandin
 
 WindowProcs gWindowProcs;

@@ -33,6 +33,7 @@ void DragOnly(EventRecord* event);                           // a Command-drag o
 int16_t NoEvent(uint16_t, WindowRef);                        // 0: go on
 Boolean NoPick(FSSpec*, OSType, int16_t, int16_t, int16_t);  // false: none chosen
 int16_t NoStep(KWWindowRec*, WindowRef);                     // 0, the list as it is
+OSErr NoTrades(FSSpec, int16_t, WindowRef);                  // 0, the list view as it is
 }  // namespace windowstandin
 
 struct WindowProcs {
@@ -67,6 +68,8 @@ struct WindowProcs {
     Hook<void(WindowRef chart), windowstandin::Nothing> ants;
     // Reports, the calculator and the news.
     Hook<OSErr(FSSpec file, WindowRef window), windowstandin::NotAvailable> displayStats;
+    // A list view's trades for a security and a choice of its pop-up (the trading layer's).
+    Hook<OSErr(FSSpec file, int16_t choice, WindowRef window), windowstandin::NoTrades> tradeHistory;
     Hook<void(), windowstandin::Nothing> calculator;
     Hook<int32_t(uint32_t requestId, uint8_t selector), windowstandin::NotConnected> newsHeadlines;
     // The modal filter's idle work (the feed's sequencer) and the event loop's dispatch of other

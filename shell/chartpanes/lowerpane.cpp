@@ -58,9 +58,8 @@ constexpr PanePage kPages[] = {
     {17, 2018, {62, kNone, kNone, kNone}, {kNone, kNone, kNone}, {kNoOption, kNoOption}},
     {21, 2020, {68, kNone, kNone, kNone}, {36, kNone, kNone}, {kNoOption, kNoOption}},
 };
-// The stochastics page offers only the first two display variants.
-constexpr int16_t kStochasticsPage = 2001, kStochasticsChoices = 2;
-
+// Each option control's menu (its resources) names the values in their order: the
+// stochastics' two kinds of %D, and the histogram (1) or lines (2) of the ROC and the MACD.
 
 int Lines(const PanePage& p) {
     int n = 0;
@@ -91,11 +90,6 @@ bool SetUpPage(DialogRef d, const PanePage& p, const KWWindowRec* c, bool pageSh
         const int16_t item = int16_t(kFirstOptionItem + i);
         ControlRef ctl = nullptr;
         if (GetDialogItemAsControl(d, item, &ctl) != noErr || !ctl) continue;
-        if (p.ditl == kStochasticsPage) {
-            // Each control holds its own copy of the menu: the item goes from this one only.
-            DeleteMenuItem(GetControlPopupMenuHandle(ctl), 3);
-            SetControlMaximum(ctl, kStochasticsChoices);
-        }
         SetItemState(d, item, g.generalPrefs.studyOptions[p.options[i]], &outOfRange);
     }
     return outOfRange;

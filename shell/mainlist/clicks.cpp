@@ -8,6 +8,8 @@
 #include "feed/services.h"
 #include "foundation/resfile.h"
 #include "platform/lists.h"
+#include "platform/menus.h"
+#include "records/menuitems.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "shell/menus/filecommands.h"
@@ -102,8 +104,9 @@ bool HeaderClick(KWWindowRec* main, Point local) {
 }
 
 void DataListClick(WindowRef window, KWWindowRec* rec, Point local, const EventRecord* event) {
-    if (KWCellClick(window, rec, local, event) && rec->windowKind == kindListView)
-        EditTrade(window, rec, LLastClick(rec->listHandle));
+    if (!KWCellClick(window, rec, local, event) || rec->windowKind != kindListView) return;
+    EditTrade(window, rec, LLastClick(rec->listHandle));
+    if (rec->modified && g.menuFile) EnableMenuItem(g.menuFile, kFileSaveItem);
 }
 }  // namespace
 

@@ -28,6 +28,8 @@
 #include "shell/mainlist/mainlist.h"
 #include "shell/menus/maintcommands.h"
 #include "shell/menus/menubar.h"
+#include "shell/settings/trademanage.h"
+#include "trading/tradelist.h"
 #include "ui/errors.h"
 #include "ui/save.h"
 #include "ui/textwindows.h"
@@ -192,6 +194,7 @@ void HandleListMgmt(int16_t code) {
             Screening();
             break;
         case kListAutoAuditItem: status = AutoAuditDialog(0); break;
+        case kListAuditItem: status = AuditSecurity(); break;
         case kListRepointCode: RepointByFile(); break;
         default:
             if (HandleMaintenanceListItem(code)) return;  // it reports its own status
@@ -225,6 +228,9 @@ void HandleSpecialMenu(int16_t item) {
         case kSpecialPositionsItem: status = MasterAnalysisCommand(kPositionsReport); break;
         case kSpecialOptionChainsItem:
             if (PickForReport(&spec)) OptionChains(spec);
+            break;
+        case kSpecialTradeListItem:
+            if (PickForReport(&spec)) status = OpenTradeList(spec);
             break;
         case kSpecialReportsRuleItem: break;
         default: status = errNotAvailable; break;

@@ -92,7 +92,7 @@ void AdjustMenusMain() {
     Items(g.menuWindows, {kWindowsTileItem, kWindowsStackItem, kWindowsSaveLayoutItem}, false);
     Items(g.menuListManagement,
           {kListFindItem, kListRemoveItem, kListEditDataItem, kListDeleteLatestItem, kListDeleteOptionsItem,
-           kListNextItem, kListPreviousItem, kListScreeningItem, kListAutoAuditItem},
+           kListNextItem, kListPreviousItem, kListScreeningItem, kListAutoAuditItem, kListAuditItem},
           any);
     Set(g.menuListManagement, kListTimedItem, false);
     for (int16_t id : {kSortSecondID, kRankPopUpID}) any ? KWEnableMenu(Menu(id)) : KWDisableMenu(Menu(id));
@@ -144,6 +144,9 @@ void AdjustMenusText() {
 void AdjustMenusList() {
     QuoteBoxItem();
     Items(g.menuFile, {kFileCloseItem, kFileSaveAsItem}, true);
+    // A trade list offers its edits for saving; a data list's cell edits enable the item.
+    KWWindowRec* rec = GetKWWindowPtr(FrontWindow());
+    if (rec && rec->windowKind == kindListView) Set(g.menuFile, kFileSaveItem, rec->modified != 0);
     KWEnableMenu(g.menuEdit);
     Titles(false, false, false);
     DrawMenuBar();

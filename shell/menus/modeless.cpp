@@ -71,8 +71,9 @@ void QuickQuote(DialogRef d, KWWindowRec* rec, int16_t item) {
         rec->symbolText[0] = uint8_t(n);
         std::memcpy(rec->symbolText + 1, symbol + 1, size_t(n));
         SelectDialogItemText(d, kQuoteSymbolItem, 0, 32767);
+        // An option symbol is a root and its codes after a blank: "A JAN", "IB AE".
         bool option = false;
-        for (int i = 4; i <= n; ++i)
+        for (int i = 2; i <= n; ++i)
             if (rec->symbolText[i] == ' ') option = true;
         rec->securityKind = n > 3 && option ? kKindOption : kKindUnknown;
         RequestQuickQuote(rec, kQuickQuoteId);

@@ -453,7 +453,8 @@ OSErr TestAlertDialog(FSSpec file) {
     OSErr status = PreflightTest(file, &buy, &sell);
     if (status == noErr && buy.stageCount == 0)
         status = OfferSystem(file, kBuySystem, "Testing requires a valid BUY alert system. ", &buy, &sell);
-    if (status == noErr && sell.stageCount == 0)
+    // The sell system is asked for only once a buy system stands: a buy left empty ends here.
+    if (status == noErr && buy.stageCount > 0 && sell.stageCount == 0)
         status = OfferSystem(file, kSellSystem, "Testing requires a valid SELL alert system. ", &buy, &sell);
     ParamText(nullptr, nullptr, nullptr, nullptr);
     if (status == noErr && buy.stageCount && sell.stageCount) {

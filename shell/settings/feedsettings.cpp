@@ -201,8 +201,7 @@ void SaveServerFields(DialogRef d, const FSSpec* list) {
     SaveSessionTimes(d);
     for (int16_t k = 0; k < 3; ++k) {
         GetDialogItemText(d, int16_t(kFirstHolidayItem + k), text);
-        DayNumber day = text[0] ? MakeJulian(text) : 0;
-        g.scheduleDates[k] = day == kUnreadableDate ? 0 : day;
+        g.scheduleDates[k] = ScheduleDate(text);
     }
     ErrorHandler(SaveGeneralPrefs());
     FlushPrefs();

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "analysis/audit.h"
 #include "database/datacreate.h"
+#include "database/listfile.h"
 #include "database/listwindow.h"
 #include "foundation/prices.h"
 #include "foundation/resfile.h"
@@ -21,12 +23,43 @@
 #include "shell/mainlist/mainlist.h"
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
+#include "ui/windows.h"
+#include "records/windowrec.h"
 
 namespace {
 constexpr int16_t kSaveNextItem = 1, kSaveItem = 2, kCloseItem = 3;
 constexpr int16_t kPointValueItem = 14, kCommissionItem = 15, kIncrementItem = 16;
 constexpr int kTitleKept = 15;
 
+
+// The block's trade-management values into the data file's 'GNRL' 1 and the entry's contract
+// values into its header; the first failure.
+OSErr StoreTradeManagement(SecurityRec* e, TradeTestBlock* block) {
+    OSErr err = noErr;
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(e->dataFile);
+    if (ref != kNoResFile) {
+        err = SaveArray(ref, kGNRLType, kOrderSettingsID, block->orderEntry + kOrderSlice1, kOrderSlice1Bytes);
+        CloseResFile(ref);
+        if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    }
+    const OSErr header = UpdateHeader(e, -1);
+    return err ? err : header;
+}
+
+// The security's trade-management values as stored, and its contract values.
+void LoadTradeManagement(const SecurityRec* e, TradeTestBlock* block) {
+    *block = TradeTestBlock{};
+    block->dataFile = e->dataFile;
+    const int16_t previous = CurResFile();
+    const int16_t ref = KWOpenResFile(e->dataFile);
+    if (ref != kNoResFile) {
+        // a file without the block keeps the zeroed defaults
+        (void)LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderEntry + kOrderSlice1);
+        CloseResFile(ref);
+        if (previous != kNoResFile && previous != ref) UseResFile(previous);
+    }
+}
 
 SecurityRec* CurrentEntry() {
     ListBlock* b = MainListBlock();
@@ -42,16 +75,7 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     CatenatePStrings(title, e->dataFile.name);
     SetWTitle(d, title);
 
-    *block = TradeTestBlock{};
-    block->dataFile = e->dataFile;
-    const int16_t previous = CurResFile();
-    const int16_t ref = KWOpenResFile(e->dataFile);
-    if (ref != kNoResFile) {
-        // a file without the block keeps the zeroed defaults
-        (void)LoadArray(ref, kGNRLType, kOrderSlice1Bytes, kOrderSettingsID, block->orderEntry + kOrderSlice1);
-        CloseResFile(ref);
-        if (previous != kNoResFile && previous != ref) UseResFile(previous);
-    }
+    LoadTradeManagement(e, block);
     int16_t corrected = 0;
     if (e->pointValue <= 0.009f) {
         e->pointValue = 100.0f;
@@ -80,7 +104,6 @@ int16_t LoadETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
 }
 
 OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
-    uint8_t* o = block->orderEntry;
     for (int p = 0; p < 3; ++p) {
         Str255 s;
         GetDialogItemText(d, int16_t(7 + 3 * p), s);
@@ -89,16 +112,7 @@ OSErr GetETMData(DialogRef d, SecurityRec* e, TradeTestBlock* block) {
     e->pointValue = ItemPrice(d, kPointValueItem);
     e->commission = ItemPrice(d, kCommissionItem);
     e->increment = ItemPrice(d, kIncrementItem);
-    OSErr err = noErr;
-    const int16_t previous = CurResFile();
-    const int16_t ref = KWOpenResFile(e->dataFile);
-    if (ref != kNoResFile) {
-        err = SaveArray(ref, kGNRLType, kOrderSettingsID, o + kOrderSlice1, kOrderSlice1Bytes);
-        CloseResFile(ref);
-        if (previous != kNoResFile && previous != ref) UseResFile(previous);
-    }
-    const OSErr header = UpdateHeader(e, -1);
-    return err ? err : header;
+    return StoreTradeManagement(e, block);
 }
 
 OSErr SetETMPrefs() {
@@ -137,4 +151,44 @@ OSErr SetETMPrefs() {
     });
     DisposeDialog(d);
     return noErr;
+}
+
+OSErr AuditSecurity() {
+    SecurityRec* e = CurrentEntry();
+    if (!e) return noErr;
+    if (e->kind == kKindGeneralMarket || e->kind == kKindNoBars) return errNotForBreadth;
+    TradeTestBlock block{};
+    LoadTradeManagement(e, &block);
+    block.pointValue = e->pointValue;
+    block.increment = e->increment;
+    block.tick = e->tick;
+    block.commission = e->commission;
+    block.securityKind = e->kind;
+    block.tickRiskValue = block.increment * 20 * block.pointValue;
+    // The pivot mode goes to the security's chart when it is in front; otherwise the dialog
+    // shows the security's own increment and format, and its pivot choice reaches no chart.
+    WindowRef front = FrontWindow();
+    KWWindowRec* shown = GetKWWindowPtr(front);
+    const bool onChart = shown && shown->windowKind == kindChart &&
+                         SearchList(shown->fileSpec, g.mainWindow) == MainListBlock()->currentRow;
+    KWWindowRec alone{};
+    alone.priceFormat = DetermineFormat(e->priceFormat, e->kind, e->tick);
+    alone.increment = e->increment;
+    KWWindowRec* chart = onChart ? shown : &alone;
+    const int16_t pivotBefore = chart->pivotMode;
+    if (AuditDialog(&block, chart) != 1) {
+        if (onChart && chart->pivotMode != pivotBefore) ForceRedraw(front);
+        return noErr;
+    }
+    e->pointValue = float(block.pointValue);
+    e->increment = float(block.increment);
+    e->commission = float(block.commission);
+    const OSErr err = StoreTradeManagement(e, &block);
+    if (onChart) {
+        chart->pointValue = e->pointValue;
+        chart->increment = e->increment;
+        chart->commission = e->commission;
+        if (chart->pivotMode != pivotBefore) ForceRedraw(front);
+    }
+    return err;
 }

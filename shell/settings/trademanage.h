@@ -20,3 +20,7 @@ constexpr int16_t kTradeManagementDialogID = 133;
 int16_t LoadETMData(DialogRef dialog, SecurityRec* entry, TradeTestBlock* block);
 // Reads the dialog back into the block and the entry and saves both; the first failure.
 [[nodiscard]] OSErr GetETMData(DialogRef dialog, SecurityRec* entry, TradeTestBlock* block);
+// The audit settings (dialog 206) of the main list's current entry: its time frames and
+// contract values stored on OK, its chart's pivot mode set when that chart is in front; 1053
+// for a general-market entry or one without bars, else 0 or the first failure to store.
+[[nodiscard]] OSErr AuditSecurity();

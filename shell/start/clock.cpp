@@ -15,7 +15,8 @@
 #include "records/resourceids.h"
 
 namespace {
-int64_t gOffsetLocalDay = INT64_MIN;  // local day (seconds / 86400) of the last offset
+constexpr int16_t kFirstHolidayText = 1006;  // 'STR ' 1006-1008, as Server Settings stores them
+int64_t gOffsetLocalDay = INT64_MIN;         // local day (seconds / 86400) of the last offset
 
 int64_t LocalNow() {
     uint32_t secs = 0;
@@ -114,6 +115,19 @@ OSErr SetupMarketHours() {
     SessionText(1005, false, text);
     g.sessionTimes[3] = text[0] ? ConvertTextToTime(text) : g.sessionTimes[1];
     return SaveMarketHours(g.sessionTimes);
+}
+
+int16_t ScheduleDate(ConstStr255Param text) {
+    const DayNumber day = text[0] ? MakeJulian(text) : 0;
+    return day == kUnreadableDate ? int16_t(0) : day;
+}
+
+void SetupScheduleDates() {
+    for (int16_t k = 0; k < 3; ++k) {
+        Str255 text;
+        SessionText(int16_t(kFirstHolidayText + k), false, text);
+        g.scheduleDates[k] = ScheduleDate(text);
+    }
 }
 
 int32_t ResetFileLimits() { return KWRaiseOpenFileLimit(); }

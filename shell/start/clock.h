@@ -26,6 +26,10 @@ int16_t ConvertTextToTime(ConstStr255Param text);
 
 // 'otim' 1028 into `sessionTimes`; when missing, from 'STR ' 1002-1005 and written back.
 [[nodiscard]] OSErr SetupMarketHours();
+// A holiday's date text as its DayNumber: 0 (no holiday) when empty or unreadable.
+int16_t ScheduleDate(ConstStr255Param text);
+// `scheduleDates` from the holiday texts 'STR ' 1006-1008 of the preferences file.
+void SetupScheduleDates();
 // Writes the four times as 'otim' 1028 of the preferences file.
 [[nodiscard]] OSErr SaveMarketHours(const int16_t times[4]);
 

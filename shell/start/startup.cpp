@@ -72,6 +72,7 @@
 #include "trading/alerts.h"
 #include "trading/livecharts.h"
 #include "trading/portfolio.h"
+#include "trading/tradelist.h"
 #include "ui/dialogwindows.h"
 #include "ui/maintdialogs.h"
 #include "ui/save.h"
@@ -128,6 +129,7 @@ void InstallWindowProcs() {
     p.handleListEdit = HandleListEdit;
     p.ants = KWAnts;
     p.displayStats = DisplayStats;
+    p.tradeHistory = ShowTrades;
     p.calculator = Calculator;
     p.bumpSelectforNext = BumpSelectforNext;
     p.autoAdjustMainScroll = AutoAdjustMainScroll;
@@ -238,7 +240,8 @@ OSErr InitToolbox() {
         g.progressWindowOpen = 0;
         SetupEasternOffset();
         (void)SetupMarketHours();  // falls back to the stored session texts
-        (void)SetupStartList();    // falls back to the sample list
+        SetupScheduleDates();
+        (void)SetupStartList();  // falls back to the sample list
         g.historiesPending = 0;
         g.listShowsNames = 0;
         const int16_t metrics[5] = {26, 16, 17, 12, 11};

@@ -16,6 +16,7 @@
 #include "foundation/resfile.h"
 #include "platform/bigendian.h"
 #include "platform/controls.h"
+#include "platform/menus.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "records/studyrec.h"
@@ -327,6 +328,50 @@ TEST_F(LowerPane, MacdPageShowsItsStylesAndNumbersAndStoresTheBlock) {
     EXPECT_EQ(DoubleClickDialog(c, at), 1);
     EXPECT_EQ(gBeeps, 1);
     EXPECT_EQ(c->studyParams[55], 12);
+}
+
+// Each display pop-up names its values in their order, and the one chosen is the option the
+// pane study reads: the ROC and the MACD draw lines for 2 and a histogram otherwise, the
+// stochastics take 1 for the simple %D.
+TEST_F(LowerPane, DisplayPopUpsSayWhatThePaneDraws) {
+    OpenChart();
+    const struct {
+        int16_t kind, item, option;
+        std::vector<std::string> labels;
+    } pages[] = {
+        {underMACD, 19, 0, {"Histogram", "Lines"}},
+        {underROC, 18, 1, {"Histogram", "Lines"}},
+        {underStochastics, 18, 2, {"Simple %D", "Smoothed %D"}},
+    };
+    static int16_t chosen;
+    for (const auto& p : pages) {
+        ASSERT_EQ(MakeUnderStudy(c, p.kind), noErr);
+        for (int16_t value = 1; value <= 2; ++value) {
+            std::vector<std::string> shown;
+            steps.push_back([&](DialogRef d) {
+                ControlRef ctl = nullptr;
+                GetDialogItemAsControl(d, p.item, &ctl);
+                MenuRef m = ctl ? GetControlPopupMenuHandle(ctl) : nullptr;
+                for (int16_t i = 1; m && i <= CountMenuItems(m); ++i) {
+                    Str255 t;
+                    GetMenuItemText(m, i, t);
+                    shown.emplace_back(reinterpret_cast<const char*>(t + 1), t[0]);
+                }
+                chosen = value;
+                KWSetControlTrackHook([](ControlRef, ControlPartCode) { return chosen; });
+                ClickItem(d, p.item);
+            });
+            steps.push_back([](DialogRef d) { ClickItem(d, 1); });
+            EXPECT_EQ(DoubleClickDialog(c, InPane(p.kind)), 1);
+            ASSERT_EQ(shown, p.labels) << "pane kind " << p.kind;
+            const std::string& label = p.labels[size_t(value - 1)];
+            const int16_t option = g.generalPrefs.studyOptions[p.option];
+            if (label == "Lines") EXPECT_EQ(option, 2) << "pane kind " << p.kind;
+            else if (label == "Histogram") EXPECT_NE(option, 2) << "pane kind " << p.kind;
+            else if (label == "Simple %D") EXPECT_EQ(option, 1);
+            else EXPECT_NE(option, 1);
+        }
+    }
 }
 
 TEST_F(LowerPane, PanesWithoutAPageOpenNothingAndStochasticsOffersTwo) {

@@ -88,6 +88,30 @@ TEST(TradeList, AStopAtOrAboveALongEntryIsCleared) {
     }
 }
 
+// Closed trades alone leave the open position and pending order the file holds; a list
+// with an open trade replaces them.
+TEST(TradeList, ClosedTradesAloneKeepTheOpenPosition) {
+    for (bool withOpen : {false, true}) {
+        Trades t(0.0f);
+        uint8_t held[40] = {};
+        PutU16BE(held + 2, kTradeShort);
+        PutU16BE(held + 10, kTradeLong);
+        int16_t ref = KWOpenResFile(t.chart->fileSpec);
+        ASSERT_EQ(SaveArray(ref, kGNRLType, 103, held, 40), noErr);
+        CloseResFile(ref);
+        t.Add(100, kTradeLong, 50, 10, 12, 60);
+        if (withOpen) t.Add(10, kTradeLong, 90, 15, 18, 120);
+        ASSERT_EQ(GetPTTEditChanges(t.chart.get()), noErr);
+        ref = KWOpenResFile(t.chart->fileSpec);
+        uint8_t s103[40];
+        ASSERT_EQ(LoadArray(ref, kGNRLType, 40, 103, s103), noErr);
+        CloseResFile(ref);
+        EXPECT_EQ(GetI16BE(s103 + 2), withOpen ? kTradeLong : kTradeShort) << withOpen;
+        EXPECT_EQ(GetI16BE(s103 + 10), withOpen ? kNoPosition : kTradeLong) << withOpen;
+        EXPECT_EQ(GetI16BE(s103 + 12), 1) << "the closed trade counted";
+    }
+}
+
 TEST(TradeList, NoResourcePartIs1044) {
     KWWindowRec chart{};
     EXPECT_EQ(GetPTTEditChanges(&chart), errResFileNotOpen);

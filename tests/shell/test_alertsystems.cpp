@@ -313,6 +313,21 @@ TEST_F(AlertSystems, TradingTestPreflightAndOptions) {
     EXPECT_EQ(g.studyComputeOnly, 0);
 }
 
+// Both systems empty, the buy offer taken and its dialog left with no stage: no offer of the
+// sell system follows, and nothing runs.
+TEST_F(AlertSystems, AnEmptyBuySystemIsNotFollowedByTheSellOffer) {
+    Entries({1});
+    PutSystem(File(1), false, AlertSystemRec{});
+    PutSystem(File(1), true, AlertSystemRec{});
+    alertAnswer = 1;
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 2); });  // Done, nothing entered
+    gSteps.push_back([](DialogRef d) { ClickItem(d, 4); });  // a sell dialog, were it shown
+    EXPECT_EQ(TestAlertDialog(File(1)), noErr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("BUY"), std::string::npos);
+    EXPECT_EQ(gRuns, 0);
+}
+
 // The offer shown as the user sees it, with buttons that say what they do.
 TEST_F(AlertSystems, TheOffersButtonsSayWhatTheyDo) {
     Entries({1});

@@ -208,6 +208,24 @@ TEST_F(FindTest, TheNewsFormOpensAHeadlineWindowAndAsksOnce) {
     EXPECT_TRUE(KWGrabWindowToPNG(g.findDialog, (Grabs() + "/find_news_form.png").c_str()));
 }
 
+// A blank from the second character on makes an option symbol, once it is longer than three.
+TEST_F(FindTest, TheQuickQuoteTellsOptionSymbolsByTheirBlank) {
+    DialogRef d = TestDialog(60, &g.quickQuoteDialog);
+    KWWindowRec* rec = GetKWWindowPtr(d);
+    const struct {
+        const char* symbol;
+        int16_t kind;
+    } cases[] = {
+        {"A JAN", 6}, {"IB AE", 6}, {"IBM AB", 6}, {"AB C", 6}, {"A B", 0}, {" ABC", 0}, {"IBM", 0}, {"ABCD", 0},
+    };
+    for (const auto& c : cases) {
+        SetItem(d, 2, c.symbol);
+        EventRecord ret = Key('\r');
+        EXPECT_TRUE(ModelessEventHandler(&ret));
+        EXPECT_EQ(rec->securityKind, c.kind) << '"' << c.symbol << '"';
+    }
+}
+
 TEST_F(FindTest, ReturnInTheFindDialogRunsTheSearch) {
     Find("IBM", g.mainWindow);
     SelectDialogItemText(g.findDialog, 3, 3, 3);

@@ -36,6 +36,10 @@
 #include "ui/windows.h"
 #include "records/windowrec.h"
 #include "tests/shell/session_fixture.h"
+#include "tests/support/dialog_steps.h"
+#include "feed/requests.h"
+#include "foundation/dates.h"
+#include "platform/pstring.h"
 #include "tests/support/pdftools.h"
 #include "tests/support/qt_app.h"
 
@@ -379,4 +383,42 @@ TEST_F(StartupRun, ALayoutWithoutChartsSaysItHoldsNone) {
     EXPECT_EQ(saved, noErr);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("holds none"), std::string::npos) << alerts[0];
+}
+
+// Holidays typed into Live > Server Settings… hold after a restart: the next start reads them
+// back, and a holiday then counts as no missing trading day.
+TEST_F(StartupRun, HolidaysFromServerSettingsHoldAfterARestart) {
+    auto dialogUp = [] { return KWModalRunDialog() && KWModalRunDialog() == FrontWindow(); };
+    int status = Script({
+        [] { EXPECT_TRUE(Choose("Live", "Server Settings…")); },
+        Until(dialogUp, "the Server Settings dialog"),
+        [] {
+            WindowRef d = FrontWindow();
+            dialogsteps::PutField(d, 4, "K12345");
+            dialogsteps::PutField(d, 10, "12/24/26");
+            dialogsteps::PutField(d, 11, "12/31/26");
+            dialogsteps::PutField(d, 12, "");
+            dialogsteps::ClickItem(d, 10);
+            dialogsteps::ClickItem(d, 1);
+        },
+        Until([] { return AtRest(); }, "the Server Settings dialog to close"),
+    });
+    ASSERT_EQ(status, 0);
+    Str255 text;
+    SetPString(text, "12/24/26");
+    const int16_t christmasEve = MakeJulian(text);
+    SetPString(text, "12/31/26");
+    const int16_t newYearsEve = MakeJulian(text);
+    ASSERT_EQ(g.scheduleDates[0], christmasEve) << "Server Settings took the holiday";
+    std::memset(g.scheduleDates, 0, sizeof g.scheduleDates);  // what a new process starts with
+
+    int16_t after[3] = {-1, -1, -1};
+    status = Script({[&] { std::memcpy(after, g.scheduleDates, sizeof after); }});
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(after[0], christmasEve);
+    EXPECT_EQ(after[1], newYearsEve);
+    EXPECT_EQ(after[2], 0);
+    // Monday 21 to Thursday 31 December: nine weekdays, two of them holidays.
+    SetPString(text, "12/21/26");
+    EXPECT_EQ(fdMissingTradingDays(MakeJulian(text), newYearsEve, after), 7);
 }
