@@ -440,3 +440,32 @@ TEST_F(Printing, APrintedChartShowsTheScreensFibonacciFigures) {
     CloseAnyWindow(w);
     RegisterMainListRecord(nullptr);
 }
+
+// A chart's one-pixel lines print as hairlines a quarter point wide, not a point: the date
+// strip's bottom edge, the lowest ink of the page, is one pixel tall at 288 dots an inch.
+TEST_F(Printing, AChartsHairlinesPrintAQuarterPointWide) {
+    const int row = TourList();
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(HandleChartsMenu(Main()->listBlock->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
+    WindowRef w = FrontWindow();
+    ASSERT_EQ(GetKWWindowPtr(w)->windowKind, kindChart);
+    HandleFileMenu(kFilePrintItem);
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    const std::string fine = Grab("printed_chart_page_288.png");
+    ASSERT_TRUE(PdfPageToPng(pdf, 1, fine, 288));
+    const QImage page(QString::fromStdString(fine));
+    ASSERT_FALSE(page.isNull());
+    for (int share : {30, 50, 70}) {
+        SCOPED_TRACE(share);
+        const int x = page.width() * share / 100;
+        int y = page.height() - 1;
+        while (y > 0 && qGray(page.pixel(x, y)) >= 200) --y;  // up to the lowest ink
+        ASSERT_GT(y, page.height() / 2) << "the date strip's edge";
+        int thick = 0;
+        while (y > 0 && qGray(page.pixel(x, y)) < 200) --y, ++thick;
+        EXPECT_LE(thick, 2) << "a point is 4 pixels here";
+        EXPECT_GE(thick, 1);
+    }
+    CloseAnyWindow(w);
+    RegisterMainListRecord(nullptr);
+}
