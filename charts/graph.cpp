@@ -4,6 +4,7 @@
 #include "database/datafile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "charts/axes.h"
 #include "charts/compareview.h"
@@ -14,6 +15,7 @@
 #include "charts/scales.h"
 #include "charts/studytables.h"
 #include "records/barblock.h"
+#include "platform/memory.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -131,6 +133,16 @@ void DrawChart(KWWindowRec* c) {
     KWPmBackColor(g.elemColor[0]);
     KWPmForeColor(g.elemColor[1]);
     EraseRect(&r);
+    if (g.printingChart) {
+        // On paper a pixel's line is a point wide: the chart's hairlines print a quarter point.
+        Handle width = NewHandle(4);
+        if (width) {
+            const uint8_t quarter[4] = {0, 1, 0, 4};  // a Point: v 1, h 4
+            std::memcpy(HandleBytes(width), quarter, 4);
+            PicComment(kPicCommentLineWidth, 4, width);
+            DisposeHandle(width);
+        }
+    }
     TextFont(g.genevaFont);
     TextSize(c->textSize);
     int16_t style = c->chartStyle;

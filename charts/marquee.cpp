@@ -286,8 +286,12 @@ WindowRef CreateAChartFromAnother(WindowRef window, KWWindowRec* c, int16_t x1, 
     if (!c || !c->bars) return nullptr;
     const int16_t shown = int16_t(std::abs(int(c->firstBar)));
     const int first = std::max<int>(PointToIndex(x1, c->plotLeft, c->barSpacing, shown) + 1, std::max<int>(shown, 1));
+    // Held to the last bar shown, not to the bars loaded: a tick chart's bars come from the
+    // tick ring and never count as loaded. A what-if bar stays the source's: the copy holds
+    // no unsaved change that would mark it as one.
+    const bool whatIf = c->modified && c->lastBar == c->loadedBars + 1;
     const int last = std::min<int>(PointToIndex(x2, c->plotLeft, c->barSpacing, shown) - 1,
-                                   std::min<int>(c->lastBar, c->loadedBars));
+                                   std::clamp<int>(c->lastBar - (whatIf ? 1 : 0), 0, kMaxChartBars));
     if (first > last) return nullptr;
     KWWindowRec* n = CopyChartRecord(c);
     if (!n) return nullptr;

@@ -145,17 +145,36 @@ int16_t PixelsPerBox(const KWWindowRec* c, double box) {
 }
 
 // The scale fitted to the visible columns: whole boxes, at least 11 pixels each.
-void FitScale(KWWindowRec* c, PFColumnBlock* p) {
-    int f = p->firstColumn, n = p->columnCount;
-    double box = p->boxSize;
-    c->firstBar = std::clamp<int16_t>(p->colBar[f], 1, kMaxChartBars);
-    p->colStart[0] = float(f);
-    p->colDate[0] = int16_t(n);
+// The top and bottom of columns f..n in whole boxes.
+void ColumnRange(const PFColumnBlock* p, int f, double* top, double* bottom) {
     // The first visible column's own start is part of the range: a falling first column
     // starts above every end it has.
     double t = std::max(p->colEnd[f], p->colStart[f]), u = std::min(p->colEnd[f], p->colStart[f]);
-    for (int k = f; k <= n; ++k) t = std::max(t, double(p->colEnd[k])), u = std::min(u, double(p->colEnd[k]));
-    if (u > 1) u = ToBoxMultiple(u, box, false), t = ToBoxMultiple(t, box, true);
+    for (int k = f; k <= p->columnCount; ++k)
+        t = std::max(t, double(p->colEnd[k])), u = std::min(u, double(p->colEnd[k]));
+    if (u > 1) u = ToBoxMultiple(u, p->boxSize, false), t = ToBoxMultiple(t, p->boxSize, true);
+    *top = t;
+    *bottom = u;
+}
+
+void FitScale(KWWindowRec* c, PFColumnBlock* p) {
+    int f = p->firstColumn, n = p->columnCount;
+    double box = p->boxSize;
+    double h = c->paneTop[0] - c->plotTop;
+    double t = 0, u = 0;
+    ColumnRange(p, f, &t, &u);
+    // Columns that span more boxes than the plot holds would run off its top or bottom: the
+    // oldest give way until the newest fit, as a chart of bars shows its newest bars. When the
+    // newest alone is taller than the plot, none gives way and the rule below cuts the scale.
+    auto tooTall = [&] { return h > 0 && (t - u) / box * 11 > h; };
+    int fitting = f;
+    while (fitting < n && tooTall()) ColumnRange(p, ++fitting, &t, &u);
+    if (tooTall()) ColumnRange(p, f, &t, &u);
+    else f = fitting;
+    p->firstColumn = int16_t(f);
+    c->firstBar = std::clamp<int16_t>(p->colBar[f], 1, kMaxChartBars);
+    p->colStart[0] = float(f);
+    p->colDate[0] = int16_t(n);
     int rule = p->colEnd[0] < 0 ? -1 : p->colEnd[0] >= 0.5f ? 1 : 0;
     const BarBlock* b = c->bars;
     if (rule < 0 && IsIntraday(c->periodicity)) {
@@ -163,7 +182,6 @@ void FitScale(KWWindowRec* c, PFColumnBlock* p) {
         rule = t - b->high[last] < b->low[last] - u ? 1 : 0;
         p->colEnd[0] = float(rule);
     }
-    double h = c->paneTop[0] - c->plotTop;
     double boxes = (t - u) / box;
     if (boxes * 11 > h && h > 0) {
         // As many whole boxes as fit, counted from the end the rule keeps.
@@ -202,10 +220,11 @@ PFColumnBlock* PFBlockOf(KWWindowRec* c) {
 namespace {
 // Columns that all fit stand wider apart than the 9-pixel pitch, at most twice a box's height,
 // instead of crowding into the left of the plot.
-void SpreadColumns(KWWindowRec* c, const PFColumnBlock* p) {
-    if (p->firstColumn != 1 || p->columnCount < 1) return;
+void SpreadColumns(KWWindowRec* c, const PFColumnBlock* p, int room) {
+    const int shown = p->columnCount - p->firstColumn + 1;
+    if (p->columnCount < 1 || shown < 1 || (p->firstColumn != 1 && shown >= room)) return;
     const int boxPixels = PixelsPerBox(c, p->boxSize);
-    const int pitch = std::clamp(c->plotRight / (p->columnCount + 3), 9, std::max(9, 2 * boxPixels));
+    const int pitch = std::clamp(c->plotRight / (shown + 3), 9, std::max(9, 2 * boxPixels));
     c->barSpacing = int16_t(pitch - 1);
 }
 }  // namespace
@@ -220,7 +239,7 @@ void PFPreset(KWWindowRec* c) {
         n = std::max(n, 1);
         p->firstColumn = int16_t(std::clamp(w <= n ? n - w + 1 : 1, 1, n));
         FitScale(c, p);
-        SpreadColumns(c, p);
+        SpreadColumns(c, p, w);
         return;
     }
     p->boxSize = c->pfBoxSize;
@@ -243,7 +262,7 @@ void PFPreset(KWWindowRec* c) {
     BuildColumns(c, p, p->boxSize);
     p->firstColumn = int16_t(w <= p->columnCount ? p->columnCount - w + 1 : 1);
     FitScale(c, p);
-    SpreadColumns(c, p);
+    SpreadColumns(c, p, w);
 }
 
 void DrawPF(KWWindowRec* c) {

@@ -257,3 +257,14 @@ OSErr ShiftChart(KWWindowRec* c, int16_t direction) {
     }
     return noErr;
 }
+
+OSErr ShowNewestBars(KWWindowRec* c) {
+    if (!c || !c->bars || LoadedBars(c) < 1) return noErr;
+    if (c->periodicity < 4) return FindNewEndDate(c, c->lastFileDate);
+    // Intraday and tick charts hold their newest bars loaded: the geometry ends on them when
+    // no start is kept.
+    c->firstBar = 0;
+    c->contentHeight = 0;
+    MarkStudies(c);
+    return noErr;
+}

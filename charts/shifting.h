@@ -14,6 +14,8 @@ struct KWWindowRec;
 [[nodiscard]] OSErr FindNewEndDate(KWWindowRec* chart, int16_t day);
 // direction 0 back (earlier), 1 forward; the arrow keys, the wheel and the strip's ends.
 [[nodiscard]] OSErr ShiftChart(KWWindowRec* chart, int16_t direction);
+// The window moved to end at the newest bar, its width kept (End).
+[[nodiscard]] OSErr ShowNewestBars(KWWindowRec* chart);
 // The chart's whole bar block and load window reloaded from its data file for the current
 // firstRecord and endRecord; on failure (or dates going back) the previous load is restored.
 [[nodiscard]] OSErr KWReloadChartBars(KWWindowRec* chart);

@@ -3,6 +3,7 @@
 #include "feed/news.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "feed/messages.h"
@@ -144,12 +145,36 @@ WindowRef FindNewsWindow(ConstStr255Param title, int32_t id) {
     return w;
 }
 
+// The session's running headlines, newest first, one return after each, as the headlines
+// window shows them: a window opened late shows what came before it.
+std::string& KeptHeadlines() {
+    static std::string kept;
+    return kept;
+}
+
+void ForgetHeadlines() { KeptHeadlines().clear(); }
+
+void ShowKeptHeadlines(WindowRef w) {
+    KWWindowRec* r = TextRec(w);
+    if (!r) return;
+    SetPortWindowPort(w);
+    const std::string& kept = KeptHeadlines();
+    TESetText(kept.data(), int32_t(kept.size()), r->textEdit);
+    TESetSelect(0, 0, r->textEdit);
+    AdjustTextDocument(w);
+}
+
 void HeadlinesIn() {
     FeedTakenReply t;
     if (!fdTakeResponse(&t)) return;
     NewsLine n;
+    if (!fdDecodeHeadline(t.msg, t.length, &n)) return;
+    std::string& kept = KeptHeadlines();
+    kept.insert(0, "\r");
+    if (n.textLength > 0) kept.insert(0, reinterpret_cast<const char*>(n.text), size_t(n.textLength));
+    if (kept.size() > size_t(kNewsTextLimit)) kept.resize(size_t(kNewsTextLimit));
     WindowRef w = g.newsWindow;
-    if (!w || !IsOpen(w) || !TextRec(w) || !fdDecodeHeadline(t.msg, t.length, &n)) return;
+    if (!w || !IsOpen(w) || !TextRec(w)) return;
     TEHandle te = GetKWWindowPtr(w)->textEdit;
     MakeRoom(w, n.textLength + 1);
     SetPortWindowPort(w);

@@ -22,7 +22,11 @@ constexpr int32_t kFindNewsRequestId = int32_t(kFindNewsId);
 // kAnyWindowId), brought to the front; null when none is open.
 WindowRef FindNewsWindow(ConstStr255Param title, int32_t id);
 
-void HeadlinesIn();                                                        // type 10
+void HeadlinesIn();  // type 10
+// The running headlines are kept for the session as they come, window or none: the headlines
+// window opened shows them all (ShowKeptHeadlines); a new session starts with none.
+void ShowKeptHeadlines(WindowRef headlines);
+void ForgetHeadlines();
 void HeadHistoryIn(SecurityRec* entry, int16_t type, uint32_t requestId);  // 11 and 30, 6001..6500
 void StoryIn();                                                            // type 11, a story's line
 void SpecialStoryIn(SecurityRec* entry);                                   // type 30, 6501..7000

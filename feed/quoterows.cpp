@@ -10,6 +10,7 @@
 
 #include "database/listrows.h"
 #include "platform/quickdraw.h"
+#include "platform/textedit.h"
 #include "platform/windows.h"
 #include "records/globals.h"
 #include "records/securityrec.h"
@@ -684,12 +685,19 @@ void DoIt(Rect r, ConstStr255Param text, int16_t just) {
 }
 
 namespace {
-// A cell's text in its erased rect: flush left or right, on the line above the descent.
+// A cell's text in its erased rect: flush left or right, on the line above the descent. A text
+// wider than the rect (a volume grown past its fitted column, an alert's words) goes to the
+// text box as the whole list's drawing gives it, held inside the cell: drawn as it stands it
+// would run over its neighbour's.
 void CellText(const Rect& r, ConstStr255Param text, int16_t just, int16_t width) {
     if (!text || text[0] == 0) return;
     FontInfo font;
     GetFontInfo(&font);
     if (width < 0) width = TextWidth(text + 1, 0, text[0]);
+    if (width > r.right - r.left) {
+        TETextBox(text + 1, text[0], &r, just);
+        return;
+    }
     int16_t x = just == teFlushRight ? int16_t(r.right - width) : r.left;
     MoveTo(x, int16_t(r.bottom - std::max<int16_t>(font.descent, 0) - 1));
     DrawText(text + 1, 0, text[0]);

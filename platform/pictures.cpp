@@ -1,6 +1,7 @@
 // Pictures recorded as QPicture: while one is open, every drawing call of the port is also
 // written into it; replaying maps the recorded frame onto the destination rectangle.
 #include "platform/qdport.h"
+#include "platform/memory.h"
 #include "platform/toolboxres.h"
 
 void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct, QPoint offset) {
@@ -20,6 +21,15 @@ void KWReplayPictureParts(QDPainter& p, const PictureRec& pic, GrafPort* direct,
             }
             p.painter.drawPicture(0, 0, *part.picture);
             if (k != 1.0) p.painter.restore();
+            p.brushKey = ~0ull;
+        } else if (!part.lines.isEmpty()) {
+            if (!KWApplyBrush(p, part.pat, part.mode, part.fore, part.back)) continue;
+            p.painter.save();
+            p.painter.setClipRect(part.lineClip, Qt::IntersectClip);
+            p.painter.setPen(QPen(p.painter.brush(), part.lineWidth, Qt::SolidLine, Qt::SquareCap));
+            p.painter.setBrush(Qt::NoBrush);
+            p.painter.drawLines(part.lines.constData(), int(part.lines.size()));
+            p.painter.restore();
             p.brushKey = ~0ull;
         } else if (part.text) {
             KWDrawPictureText(p.painter, *part.text);
@@ -82,6 +92,16 @@ void DrawPicture(PicHandle pic, const Rect* dst) {
         p.hasPen = hadPen;
         p.brushKey = ~0ull;
     });
+}
+
+void PicComment(int16_t kind, int16_t dataSize, Handle data) {
+    GrafPtr port = KWCurrentPort();
+    if (!port || !port->recording || kind != kPicCommentLineWidth) return;
+    if (dataSize < 4 || !data || GetHandleSize(data) < 4) return;
+    const uint8_t* d = HandleBytes(data);
+    const int16_t v = int16_t(d[0] << 8 | d[1]), h = int16_t(d[2] << 8 | d[3]);
+    KWPortFlush(port);  // the lines drawn before it keep their width
+    port->recording->hairline = v > 0 && h > 0 ? double(v) / h : 0;
 }
 
 void KillPicture(PicHandle pic) {

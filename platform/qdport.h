@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPicture>
 #include <QRegion>
@@ -36,13 +37,17 @@ struct PictureText {
 struct PicturePart {
     std::unique_ptr<QPicture> picture;  // set for a recorded part
     std::unique_ptr<PictureText> text;  // set for a string
-    QVector<QRect> rects;               // else a fill of these rectangles with the brush below
+    QVector<QLineF> lines;              // set for hairlines: lines of lineWidth in the brush below
+    double lineWidth = 0;
+    QRect lineClip;        // the port's clip when they were drawn
+    QVector<QRect> rects;  // else a fill of these rectangles with the brush below
     Pattern pat{};
     int16_t mode = 8;
     RGBColor fore{}, back{};
 };
 struct PictureRec {
     std::vector<PicturePart> parts;
+    double hairline = 0;  // width of one-pixel lines where printed, after a line-width comment
     Rect frame{0, 0, 0, 0};
     QRect extent;  // the recording port's bounds: nothing recorded lies outside them
 };

@@ -239,7 +239,7 @@ static bool SameColour(const RGBColor& a, const RGBColor& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-static void PaintPending(GrafPort* port);
+static void PaintPending(GrafPort* port, bool record = true);
 
 // Makes the gathered fills those of this brush, painting the ones of another brush first.
 static void PendBrush(GrafPort* port, const Pattern& pat, int16_t mode, const RGBColor& fore, const RGBColor& back) {
@@ -372,14 +372,16 @@ void KWPortFlush(GrafPort* port) {
     PaintPending(port);
 }
 
-static void PaintPending(GrafPort* port) {
+// record: the fills go into the picture being recorded too (not when the picture is given
+// them in another form, as the hairlines of a printed picture).
+static void PaintPending(GrafPort* port, bool record) {
     if (port->pending.isEmpty()) return;
     if (!FillSolidPending(port)) {
         QDPainter& p = *KWPortPainter(port);
         if (KWApplyBrush(p, port->pendingPat, port->pendingMode, port->pendingFore, port->pendingBack))
             p.painter.drawRects(port->pending.constData(), int(port->pending.size()));
     }
-    if (port->recording) {
+    if (port->recording && record) {
         KWEndPicturePart(port);
         PicturePart part;
         // A copy of the rectangles alone: sharing the list would leave the port to build its
@@ -537,20 +539,43 @@ struct RunTracer {
 bool SamePattern(const Pattern& a, const Pattern& b) { return std::memcmp(a.pat, b.pat, 8) == 0; }
 }  // namespace
 
+namespace {
+// One-pixel lines into a picture that takes them as hairlines: the lines themselves, through
+// the pixels' centres, in their brush and clip.
+void RecordHairlines(GrafPort* port, const LineBatch& lines) {
+    KWEndPicturePart(port);
+    PicturePart part;
+    part.lines.reserve(qsizetype(lines.segments.size()));
+    for (const LineSegment& s : lines.segments)
+        part.lines.push_back(QLineF(s.from.h + 0.5, s.from.v + 0.5, s.to.h + 0.5, s.to.v + 0.5));
+    part.lineWidth = port->recording->hairline;
+    part.lineClip = lines.clip;
+    part.pat = lines.pat;
+    part.mode = lines.mode;
+    part.fore = lines.fore;
+    part.back = lines.back;
+    port->recording->parts.push_back(std::move(part));
+}
+}  // namespace
+
 void KWPortTraceLines(GrafPort* port) {
     LineBatch& lines = port->lines;
     if (lines.segments.empty()) return;
+    const bool hairlines = port->recording && port->recording->hairline > 0 && lines.size.h == 1 && lines.size.v == 1;
+    if (hairlines) PaintPending(port);  // the fills before them, in their order
     PendBrush(port, lines.pat, lines.mode, lines.fore, lines.back);
     static std::vector<QRect> traced;  // gathered here, then joined to the fills in one copy
     traced.clear();
     RunTracer tracer{traced, lines.clip, lines.size.h, lines.size.v};
     for (const LineSegment& s : lines.segments) tracer.Line(s.from, s.to);
     tracer.Finish();
+    if (hairlines) RecordHairlines(port, lines);
     lines.segments.clear();
     if (traced.empty()) return;
     const qsizetype at = port->pending.size();
     port->pending.resize(at + qsizetype(traced.size()));
     std::copy(traced.begin(), traced.end(), port->pending.begin() + at);
+    if (hairlines) PaintPending(port, false);  // the port's pixels; the picture has the lines
 }
 
 // Gathers a line of the port's pen, colours and clip: those of the lines already gathered, or

@@ -261,6 +261,12 @@ void ClosePicture();
 void DrawPicture(PicHandle pic, const Rect* dst);
 void KillPicture(PicHandle pic);
 Rect* QDGetPictureBounds(PicHandle pic, Rect* frame);
+// A comment into the picture open on the current port; nothing without one. The line-width
+// comment (kind 182; data a Point, v over h the width of a hairline in points) makes the one-
+// pixel lines drawn after it hairlines of that width where the picture is printed; the port's
+// own pixels are drawn as ever. Other kinds are kept by no one.
+constexpr int16_t kPicCommentLineWidth = 182;
+void PicComment(int16_t kind, int16_t dataSize, Handle data);
 PicHandle GetPicture(int16_t id);  // 'PICT' resource as a picture; nullptr when missing or unreadable
 // A 'PICT' (version 1 or 2) of lines, rectangles, ovals, pen, colours, rectangular clips and
 // text; nullptr for other opcodes (bitmaps, regions, polygons) or damaged data.

@@ -62,6 +62,11 @@ bool MakeFibonacciFigure(KWWindowRec* c, StudyRec* s, FibonacciFigure* f) {
     f->earlierY = lowLater ? f->highY : f->lowY;
     f->arcStart = lowLater ? 270 : 90;
     const double dx = f->laterX - f->earlierX;
+    // The retracements' prices from the anchors' own prices: read back from the lines' pixels
+    // they would change with the scale, and a chart printed (its plot of another height and
+    // head room) would show other figures than the screen.
+    const double earlierPrice = lowLater ? s->levels[0] : s->levels[2];
+    const double laterPrice = lowLater ? s->levels[2] : s->levels[0];
     f->fans = dx != 0;
     for (int k = 0; k < 3; ++k) {
         const double r = g.ratioTable[kFibRatio + k];
@@ -73,7 +78,7 @@ bool MakeFibonacciFigure(KWWindowRec* c, StudyRec* s, FibonacciFigure* f) {
         f->arcs[k] = Rect{Pix(std::trunc(f->laterY - dy * r)), Pix(std::trunc(f->laterX - dx * r)),
                           Pix(std::trunc(f->laterY + dy * r)), Pix(std::trunc(f->laterX + dx * r))};
         f->retraceY[k] = Pix(std::trunc(f->earlierY - double(f->earlierY - f->laterY) * r));
-        f->retracePrice[k] = ChartYPrice(c, int16_t(f->retraceY[k]));
+        f->retracePrice[k] = float(earlierPrice - (earlierPrice - laterPrice) * r);
     }
     // Fibonacci numbers of bars after the earlier anchor: 5, 8, 13, 21, 34 ...
     if (c->barSpacing > 0) {

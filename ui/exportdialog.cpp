@@ -9,12 +9,14 @@
 #include "platform/cursors.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/pstring.h"
 #include "platform/quickdraw.h"
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
 #include "ui/export.h"
+#include "ui/maintdialogs.h"
 
 namespace {
 constexpr int16_t kExportDialogID = 295;
@@ -31,6 +33,22 @@ enum : int16_t {
     kHeaderItem = 17,
 };
 constexpr int16_t kNoColumn = 9;  // the column pop-up's "None": a code the exports leave out
+
+// Digits alone, blanks around them allowed, 1 to 32767.
+bool ReadBarCount(ConstStr255Param text, int32_t* n) {
+    int i = 1, end = text[0];
+    while (i <= end && text[i] == ' ') ++i;
+    while (end >= i && text[end] == ' ') --end;
+    if (i > end || end - i >= 5) return false;
+    int32_t v = 0;
+    for (; i <= end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (v < 1 || v > 32767) return false;
+    *n = v;
+    return true;
+}
 
 void ToWords(const ExportSettings& s, int16_t w[15]) {
     uint8_t bytes[kExportSettingsBytes];
@@ -85,19 +103,29 @@ void SetExport(WindowRef window) {
     ShowWindow(d);
     DrawDialog(d);
     InitCursor();
-    int16_t hit = KWModalUntil(-1, KWEndOnItems(kCancel, [&](DialogItemIndex item) {
+    int32_t bars = 0;
+    int16_t hit = KWModalUntil(-1, [&](DialogItemIndex item) -> int16_t {
+        if (item == kCancel) return item;
+        if (item == kOK) {
+            GetEditString(d, kBarsItem, text);
+            if (ReadBarCount(text, &bars)) return item;
+            // An export of no bars writes a file of its label line alone.
+            Str255 message;
+            SetPString(message, "Please enter the Bars per security as a whole number, 1 or more.");
+            KWStopMessage(message);
+            SelectDialogItemText(d, kBarsItem, 0, 32767);
+            return kModalGoOn;
+        }
         if (item == kHeaderItem) SetItemState(d, kHeaderItem, GetItemState(d, kHeaderItem) ? 0 : 1, nullptr);
         if (item == kDelimiterItem && GetItemState(d, kDelimiterItem) == 3) SetItemState(d, kScopeItem, 2, nullptr);
-    }));
+        return kModalGoOn;
+    });
     if (hit == kOK) {
         for (int16_t item = kFirstColumnItem; item <= kDelimiterItem; ++item)
             if (item != kDateItem) w[item - 4] = GetItemState(d, item);
         w[13] = GetItemState(d, kTargetItem);
         w[14] = GetItemState(d, kHeaderItem);
-        GetEditString(d, kBarsItem, text);
-        int32_t n = 0;
-        StringToNum(text, &n);
-        w[0] = int16_t(std::clamp<int32_t>(n, 0, 32767));
+        w[0] = int16_t(bars);
     }
     DisposeDialog(d);
     pDialogID = 0;

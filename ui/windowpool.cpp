@@ -100,10 +100,13 @@ void PlaceAndList(WindowRef w, KWWindowRec* rec, bool trySaved) {
         }
     }
     GetPortBounds(GetWindowPort(w), &rec->bounds);
+    // Without a saved frame the default frame, as a window made new has it: a pooled window's
+    // own port is the size another document gave it, and taken as the frame it loses the
+    // frame's title bar and edges at every reuse.
     // A new window never opens exactly over one already shown: the centred default, and a
     // saved frame that would (another periodicity of a chart shown, a chart whose file keeps
     // the frame of a window since moved there), step down and right off its corner.
-    Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(rec->bounds), w);
+    Rect frame = KWClearOfShownWindows(placed ? SavedFrameOf(w) : CenteredOnMain(kDefaultWindowRect), w);
     (void)SetWindowBounds(w, kWindowStructureRgn, &frame);
     TitleAndList(w, rec);
 }

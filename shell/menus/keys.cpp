@@ -182,8 +182,8 @@ void HandleKeyPress(EventRecord* ev) {
             if (ch == 0x1F) HandleListMgmt(kListNextItem);
             else if (ch == 0x1E) HandleListMgmt(kListPreviousItem);
             else if (ch == 0x1B) CloseChartDrawer(rec);
-            else if (ch == 0x1C || ch == 0x1D) {
-                OSErr status = ShiftChart(rec, ch == 0x1D ? 1 : 0);
+            else if (ch == 0x1C || ch == 0x1D || ch == 0x04) {
+                OSErr status = ch == 0x04 ? ShowNewestBars(rec) : ShiftChart(rec, ch == 0x1D ? 1 : 0);
                 KWInvalRect(front);
                 ErrorHandler(status);
             } else if (ch == 0x10 && FunctionKey(ev, kF8)) HandleListMgmt(kListRepointCode);

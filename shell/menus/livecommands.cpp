@@ -110,6 +110,7 @@ bool TodayStoredInPart() {
 
 OSErr StartLiveQuotes() {
     if (g.quoteMonitorOn && g.feedConnected) return noErr;
+    ForgetHeadlines();
     if (!g.feedStarted) {
         g.feedResult = fdStartup();
         if (g.feedResult != kFeedOK) return errNoMemory;
@@ -168,7 +169,9 @@ namespace {
         KWSelectWindow(g.newsWindow);
         return noErr;
     }
-    return HeadlineViewer();
+    const OSErr status = HeadlineViewer();
+    if (g.newsWindow) ShowKeptHeadlines(g.newsWindow);
+    return status;
 }
 
 [[nodiscard]] OSErr SecurityNews() {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "charts/charttools.h"
+#include "charts/geometry.h"
 #include "charts/quickedit.h"
 #include "foundation/dates.h"
 #include "foundation/prices.h"
@@ -80,6 +82,39 @@ TEST_F(ChartEditors, BarSizesFollowTheChartsBarKind) {
     ASSERT_NE(made, w);
     EXPECT_EQ(GetKWWindowPtr(made)->minutesPerBar, 3);
     EXPECT_EQ(c->minutesPerBar, 1);
+}
+
+// A tick chart's bars come from the tick ring and are never counted as loaded: the bar-size
+// editor and the drag zoom both open a chart of its ticks all the same.
+TEST_F(ChartEditors, ATickChartsBarSizeAndZoomOpenChartsOfItsTicks) {
+    OpenDaily("Ticks");
+    c->periodicity = periodTick;
+    c->minutesPerBar = 1;
+    c->loadedBars = 0;
+    RefreshWindow(w);
+    const int ticks = c->lastBar;
+    ASSERT_GT(ticks, 20);
+    EXPECT_FALSE(ApplyBarSize(w, c, 4)) << "the chart itself stays one tick a bar";
+    WindowRef made = FrontWindow();
+    ASSERT_NE(made, w) << "a chart of 4-tick bars opens";
+    KWWindowRec* m = GetKWWindowPtr(made);
+    EXPECT_EQ(m->minutesPerBar, 4);
+    EXPECT_EQ(m->lastBar, (ticks + 4) / 5) << "each bar opens on a tick and takes four more";
+    EXPECT_EQ(c->lastBar, ticks);
+    EXPECT_EQ(c->minutesPerBar, 1);
+
+    // A drag across part of the plot opens the ticks under it.
+    KWSelectWindow(w);
+    SetPortWindowPort(w);
+    const int16_t shown = int16_t(std::abs(c->firstBar));
+    const int16_t x1 = int16_t(c->plotLeft + 20), x2 = int16_t(c->plotRight - 40);
+    const Point from{int16_t(c->plotTop + 30), x1}, to{int16_t(c->plotTop + 30), x2};
+    Script({{from, true}, {to, true}, {to, false}});
+    DragAndZoom(w, from, c);
+    WindowRef z = FrontWindow();
+    ASSERT_NE(z, w);
+    ASSERT_NE(z, made) << "the drag opened no chart";
+    EXPECT_EQ(GetKWWindowPtr(z)->lastBar, PointToIndex(x2, c->plotLeft, c->barSpacing, shown) - 1);
 }
 
 TEST_F(ChartEditors, TheEndDateEditorCarriesTheBarSizeOnIntradayCharts) {

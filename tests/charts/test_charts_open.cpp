@@ -604,7 +604,7 @@ TEST_F(ChartsOpen, LaterViewsRenderAndGrab) {
     HandleListEdit(w);  // the data-list command hands a point-and-figure chart its column list
     ASSERT_NE(c->listHandle, nullptr);
     EXPECT_EQ(c->windowKind, kindChartDataList);
-    EXPECT_EQ(KWListRows(c->listHandle), p->columnCount);
+    EXPECT_EQ(KWListRows(c->listHandle), p->columnCount - p->firstColumn + 1) << "the columns shown";
     char cell[40];
     int16_t len = sizeof cell;
     LGetCell(cell, &len, Cell{0, 1}, c->listHandle);

@@ -229,6 +229,34 @@ TEST_F(ChartsViews, ScaleFitKeepsWholeBoxesAndTheDirectionRuleToggles) {
     EXPECT_EQ(Text(text).rfind(Text(date) + " P=", 0), 0u) << Text(text);
 }
 
+// Weekly and monthly columns can span many times the boxes a plot holds: the oldest give way
+// so that every column shown stands inside the scale, the newest with it, the rule either way.
+TEST_F(ChartsViews, EveryShownColumnStandsInsideTheScale) {
+    for (int16_t period : {periodWeekly, periodMonthly})
+        for (float rule : {0.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "periodicity " << period << ", rule " << rule);
+            View v(600, kKindStock, period);
+            for (int i = 1; i <= 600; ++i) {  // up from 40 to 150 by zigzags, then down to about 73
+                float trend = i <= 300 ? 40 + 110 * float(i) / 300 : 150 - 77 * float(i - 300) / 300;
+                float m = trend + 4 * float((i / 6) % 2 ? 6 - i % 6 : i % 6) / 6;
+                v.Bar(i, m + 0.8f, m - 0.8f);
+            }
+            v.rec.pfReversal = 3;
+            v.rec.plotTop = 40;
+            PFBlockOf(&v.rec)->colEnd[0] = rule;
+            GetPTDH(&v.rec);
+            const PFColumnBlock* p = v.PF();
+            ASSERT_GT(p->columnCount, 20);
+            ASSERT_EQ(p->boxSize, 1.0f);
+            EXPECT_GT(p->firstColumn, 1) << "the oldest columns gave way";
+            for (int k = p->firstColumn; k <= p->columnCount; ++k) {
+                EXPECT_GE(std::min(p->colStart[k], p->colEnd[k]), v.rec.scaleBottom) << "column " << k;
+                EXPECT_LE(std::max(p->colStart[k], p->colEnd[k]), v.rec.scaleTop) << "column " << k;
+            }
+            EXPECT_GE(int(v.rec.pixelsPerUnit * p->boxSize + 0.001f), 10) << "a box stays 11 pixels or so";
+        }
+}
+
 TEST_F(ChartsViews, ComparePerCentFromTheFirstVisibleBar) {
     View v(10);
     v.rec.chartStyle = styleCompare;

@@ -197,3 +197,38 @@ TEST_F(SessionRun, TheFibonacciRatiosAreWrittenAsTheLegendIs) {
     ASSERT_GT(ratioRows, 3) << "the ratios are shown";
     EXPECT_LE(ratioRows, legendRows + 1) << "a larger font than the legend's";
 }
+
+// End brings a chart scrolled back to its newest bar, its width kept.
+TEST_F(SessionRun, EndReturnsAScrolledChartToItsNewestBar) {
+    int16_t newest = 0, scrolledTo = 0, endedAt = 0, width = 0, widthAfter = 0;
+    std::vector<std::function<void()>> steps = {
+        [&] { OpenRowChart(1); },
+        [&] {
+            ASSERT_EQ(FrontKind(), kindChart);
+            const KWWindowRec* c = Front();
+            newest = c->bars->date[c->loadedBars];
+        },
+    };
+    for (int i = 0; i < 12; ++i) {
+        steps.push_back([] { Key(Qt::Key_Left); });
+        steps.push_back(KeyTaken());
+    }
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        scrolledTo = c->bars->date[c->lastBar];
+        width = int16_t(c->lastBar - std::abs(c->firstBar));
+        Key(Qt::Key_End);
+    });
+    steps.push_back(KeyTaken());
+    steps.push_back(Until([] { return AtRest(); }, "the chart drawn again"));
+    steps.push_back([&] {
+        const KWWindowRec* c = Front();
+        endedAt = c->bars->date[c->lastBar];
+        widthAfter = int16_t(c->lastBar - std::abs(c->firstBar));
+        Grab(FrontWindow(), "chart_after_end.png");
+    });
+    ASSERT_EQ(Script(steps), 0);
+    ASSERT_LT(scrolledTo, newest) << "the left arrow scrolled the chart back";
+    EXPECT_EQ(endedAt, newest) << "End shows the newest bar";
+    EXPECT_EQ(widthAfter, width);
+}

@@ -564,8 +564,9 @@ TEST_F(ClockedLoopback, AFirstStartByTheAddressTypedTakesTheTradesOfTheMinuteNow
         KWWindowRec* r = GetKWWindowPtr(news);
         return r && r->textEdit ? std::string(r->textEdit->text.begin(), r->textEdit->text.end()) : std::string();
     };
-    EXPECT_TRUE(Running([&] { return text().find("Simulated headline") != std::string::npos; }, 4000))
-        << "no headline reached Headline News";
-    EXPECT_EQ(text().rfind("11:0", 0), 0u) << text();
+    EXPECT_TRUE(Running([&] { return text().rfind("11:0", 0) == 0; }, 4000))
+        << "no running headline reached Headline News: " << text();
+    EXPECT_NE(text().find("09:00 Simulated headline 1"), std::string::npos)
+        << "the logon's headlines, from before the window opened: " << text();
 }
 }  // namespace

@@ -193,6 +193,32 @@ TEST_F(LiveWindows, AnEmptyAlertTextClearsTheLastColumn) {
     EXPECT_GT(Ink(last, kPale), 0);
 }
 
+// A text wider than its column, a volume grown past the width the column was fitted to or an
+// alert's words in the last column, stays in its own cell: the empty cell beside it keeps no
+// ink, as the whole list's drawing leaves it.
+TEST_F(LiveWindows, TextsWiderThanTheirColumnStayInTheirCell) {
+    SizeWindow(g.mainWindow, 1000, 425, true);
+    SecurityRec& e = Main()->listBlock->entries[3];
+    listtest::SetP(e.cells[kLiveVolume], "123456789012");
+    e.cells[kLiveVolume - 1][0] = 0;  // the open, left of it: a figure is flush right
+    listtest::SetP(e.cells[kLiveAlert], "Above the upper alert level");
+    e.cells[kLiveAlert - 1][0] = 0;  // the ask size before the alert's column
+    const int16_t volume = kLiveVolume + 1, alert = 15;
+    ASSERT_GT(TextWidth("123456789012", 0, 12), CellOf(3, volume).right - CellOf(3, volume).left);
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the list drawn whole" : "a trade");
+        Rect all{0, 0, 200, 1000};
+        Fill(all, whole ? kWhite : kRed);  // the whole drawing comes after an update's erase
+        if (whole) RewriteMain(GetKWWindowPtr(g.mainWindow), g.mainWindow);
+        else UpdateQuoteMonitor(Main(), 3, -1);
+        EXPECT_GT(Ink(CellOf(3, volume), kWhite), 0) << "the volume is drawn";
+        EXPECT_EQ(Ink(CellOf(3, volume - 1), kWhite), 0) << "nothing of it over the open";
+        EXPECT_GT(Ink(CellOf(3, alert), kWhite), 0) << "the alert is drawn in the last column";
+        EXPECT_EQ(Ink(CellOf(3, alert - 1), kWhite), 0) << "nothing of it over the ask size";
+    }
+    EXPECT_TRUE(KWGrabWindowToPNG(g.mainWindow, (BuildDir() + "/grabs/live_wide_cells.png").c_str()));
+}
+
 TEST_F(LiveWindows, TheCurrentRowStaysInvertedAndTheMarkerMovesToTheNewRow) {
     ListBlock* b = Main()->listBlock;
     b->currentRow = 2;

@@ -333,6 +333,43 @@ TEST_F(News, HeadlinesStackNewestFirstAndBadLengthsAreDropped) {
     EXPECT_EQ(lines.size(), 52u);
 }
 
+// The headlines of the session before the window was opened, and while it was closed, are
+// in it when it opens: newest first, as they would have stacked up in it.
+TEST_F(News, TheHeadlinesWindowShowsTheSessionsHeadlinesSoFar) {
+    Connect({"--headlines", "0"});
+    Settle();
+    ForgetHeadlines();
+    auto arrive = [](const std::string& text) {
+        uint8_t msg[kFeedMaxMessage] = {};
+        fdPutHeader(msg, {kFeedHeadlines, 1, 0});
+        QueueRaw(msg, fdEncodeHeadline(msg, reinterpret_cast<const uint8_t*>(text.data()), int(text.size())));
+        HeadlinesIn();
+    };
+    ASSERT_EQ(g.newsWindow, nullptr);
+    for (const char* h : {"first", "second", "third"}) arrive(h);
+    ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
+    WindowRef w = g.newsWindow;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w), "third\rsecond\rfirst\r");
+    arrive("fourth");
+    EXPECT_EQ(Text(w), "fourth\rthird\rsecond\rfirst\r");
+    CloseAnyWindow(w);
+    ASSERT_EQ(g.newsWindow, nullptr);
+    arrive("fifth");
+    ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
+    EXPECT_EQ(Text(g.newsWindow), "fifth\rfourth\rthird\rsecond\rfirst\r");
+    Grab(g.newsWindow, "news_headlines_kept.png");
+    // The kept text stays under the window's limit, the oldest falling off the end.
+    for (int i = 0; i < 400; ++i) arrive(std::string(150, char('a' + i % 26)));
+    EXPECT_LT(Text(g.newsWindow).size(), size_t(kNewsTextLimit) + 1);
+    CloseAnyWindow(g.newsWindow);
+    ASSERT_EQ(HandleLiveMenu(kLiveHeadlinesItem), noErr);
+    const std::string again = Text(g.newsWindow);
+    EXPECT_LE(again.size(), size_t(kNewsTextLimit));
+    EXPECT_EQ(again.substr(0, 150), std::string(150, char('a' + 399 % 26)));
+    ForgetHeadlines();
+}
+
 TEST_F(News, FindNewsForFillsTheWindowTheFormMadeAndNoOther) {
     Connect();
     FindRequest(true);

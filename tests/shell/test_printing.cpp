@@ -26,6 +26,10 @@
 #include "ui/viewer.h"
 #include "tests/support/pdftools.h"
 #include "records/menuitems.h"
+#include "records/resourceids.h"
+#include "records/studyrec.h"
+#include "studies/overlays.h"
+#include "studies/studyprocs.h"
 
 namespace {
 std::string Grab(const std::string& name) {
@@ -114,6 +118,7 @@ struct Printing : MainListTest {
         for (int i = 1; i <= n; ++i)
             listtest::SetP(Main()->listBlock->entries[i].cells[kCellSymbol], "Row" + std::to_string(i) + "x");
     }
+    int TourList();
 };
 
 TEST_F(Printing, TheFirstPrintSetsUpThePageAndACancelledSetUpLeavesEverything) {
@@ -234,7 +239,9 @@ TEST_F(Printing, TextPagesFromTheFirstChosenAndALineTallerThanThePage) {
     CloseAnyWindow(w);
 }
 
-TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter) {
+// The demo's tour list read into the main window, with chart settings and colours a printed
+// page can be read by: bars blue, text black on white. The row of Acme Industries, 0 if none.
+int Printing::TourList() {
     KWSetClockSource(PinnedClock);
     g.chartTextSize = 9;
     g.barsToLoad = 999;
@@ -255,14 +262,19 @@ TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter)
     FSSpec list{};
     KWFSSpecFromPath(home.Path("Demo/A Tour List"), &list);
     ListFileReport report;
-    ASSERT_EQ(ReadListInto(list, Main(), &report), noErr);
+    if (ReadListInto(list, Main(), &report) != noErr) return 0;
     ListBlock* b = Main()->listBlock;
-    int row = 0;
-    for (int i = 1; i <= b->entryCount && !row; ++i)
+    for (int i = 1; i <= b->entryCount; ++i)
         if (std::string(reinterpret_cast<const char*>(b->entries[i].name + 1), b->entries[i].name[0]) ==
             "Acme Industries")
-            row = i;
+            return i;
+    return 0;
+}
+
+TEST_F(Printing, AChartPrintsOnOnePageWithItsTitleAndFooterAndRendersAgainAfter) {
+    const int row = TourList();
     ASSERT_GT(row, 0);
+    ListBlock* b = Main()->listBlock;
     {
         // A fixed scale from 90 to 130 in steps of 5: its top grid line lies on the plot's top.
         uint8_t display[24] = {};
@@ -378,4 +390,82 @@ TEST_F(Printing, TheDemoListPrintsWholeAcrossAnA4PortraitPage) {
     EXPECT_NE(text.find("Rank"), std::string::npos);
     EXPECT_NE(text.find("Open Int"), std::string::npos);
     PdfPageToPng(pdf, 1, Grab("printed_demo_list_a4.png"), 144);
+}
+
+namespace {
+// The text with every run of blanks and line ends made one blank.
+std::string OneBlank(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t' || ch == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out.push_back(blank ? ' ' : ch);
+    }
+    return out;
+}
+}  // namespace
+
+// A printed chart says what the screen says: the Fibonacci retracements' price box of the page
+// holds the figures the window shows for the same anchors, although the page's plot is of
+// another height.
+TEST_F(Printing, APrintedChartShowsTheScreensFibonacciFigures) {
+    const int row = TourList();
+    ASSERT_GT(row, 0);
+    InstallStudyProcs();
+    const float ratios[12] = {0.125f, 0.25f, 0.333f, 0.375f, 0.5f, 0.625f, 0.677f, 0.75f, 0.875f, 0.618f, 0.5f, 0.382f};
+    std::memcpy(g.ratioTable, ratios, sizeof ratios);  // as start-up sets them
+    ASSERT_EQ(HandleChartsMenu(Main()->listBlock->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
+    WindowRef w = FrontWindow();
+    KWWindowRec* c = GetKWWindowPtr(w);
+    ASSERT_EQ(c->windowKind, kindChart);
+    HandleFibGann(kFibonacciID, kFibRetracementsItem);
+    StudyRec* fib = c->overStudies[overFibonacci];
+    ASSERT_NE(fib, nullptr);
+    // Anchors placed by the user on bars the window and the page both show.
+    fib->computedFrom = 1;
+    fib->variant = int16_t(c->lastBar - 8);
+    fib->levels[0] = c->bars->high[fib->variant];
+    fib->auxWords[0] = int16_t(c->lastBar - 45);
+    fib->levels[2] = c->bars->low[fib->auxWords[0]];
+    RefreshWindow(w);
+    FibonacciFigure shown;
+    ASSERT_TRUE(MakeFibonacciFigure(c, fib, &shown));
+    const std::string label = OneBlank(std::string(reinterpret_cast<const char*>(shown.label + 1), shown.label[0]));
+    ASSERT_EQ(label.rfind("Ratios ", 0), 0u) << label;
+    HandleFileMenu(kFilePrintItem);
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    const std::string printed = OneBlank(PdfText(pdf));
+    EXPECT_NE(printed.find(label), std::string::npos) << "the screen's " << label << "\nprinted: " << printed;
+    PdfPageToPng(pdf, 1, Grab("printed_chart_fibonacci.png"), 144);
+    CloseAnyWindow(w);
+    RegisterMainListRecord(nullptr);
+}
+
+// A chart's one-pixel lines print as hairlines a quarter point wide, not a point: the date
+// strip's bottom edge, the lowest ink of the page, is one pixel tall at 288 dots an inch.
+TEST_F(Printing, AChartsHairlinesPrintAQuarterPointWide) {
+    const int row = TourList();
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(HandleChartsMenu(Main()->listBlock->entries[row].dataFile, kBarsMenuID, 1, nullptr), noErr);
+    WindowRef w = FrontWindow();
+    ASSERT_EQ(GetKWWindowPtr(w)->windowKind, kindChart);
+    HandleFileMenu(kFilePrintItem);
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    const std::string fine = Grab("printed_chart_page_288.png");
+    ASSERT_TRUE(PdfPageToPng(pdf, 1, fine, 288));
+    const QImage page(QString::fromStdString(fine));
+    ASSERT_FALSE(page.isNull());
+    for (int share : {30, 50, 70}) {
+        SCOPED_TRACE(share);
+        const int x = page.width() * share / 100;
+        int y = page.height() - 1;
+        while (y > 0 && qGray(page.pixel(x, y)) >= 200) --y;  // up to the lowest ink
+        ASSERT_GT(y, page.height() / 2) << "the date strip's edge";
+        int thick = 0;
+        while (y > 0 && qGray(page.pixel(x, y)) < 200) --y, ++thick;
+        EXPECT_LE(thick, 2) << "a point is 4 pixels here";
+        EXPECT_GE(thick, 1);
+    }
+    CloseAnyWindow(w);
+    RegisterMainListRecord(nullptr);
 }

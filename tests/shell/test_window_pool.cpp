@@ -176,6 +176,36 @@ TEST_F(WindowTest, APooledTextWindowComesBackAsAChart) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Reused");
 }
 
+// A chart without a saved frame opens at the default size whatever window the pool hands it:
+// one a report of another size left, and the same window again and again.
+TEST_F(WindowTest, APooledWindowOpensAChartAtTheDefaultSize) {
+    const Rect fresh = Frame(OpenChart(DataFile("First"), "First", false));
+    EXPECT_EQ(fresh.right - fresh.left, 619);
+    EXPECT_EQ(fresh.bottom - fresh.top, 408);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* report = new KWWindowRec{};
+        report->windowKind = kindText;
+        report->signature = kProgramSignature;
+        WindowRef r = CreateCenteredWindow(report, Rect{0, 0, 520, 700});
+        ASSERT_NE(r, nullptr);
+        CloseAnyWindow(r);
+        WindowRef w = OpenChart(DataFile("Next" + std::to_string(i)), "Next", false);
+        ASSERT_EQ(w, r) << "the report's window comes back";
+        const Rect f = Frame(w);
+        EXPECT_EQ(f.right - f.left, fresh.right - fresh.left);
+        EXPECT_EQ(f.bottom - f.top, fresh.bottom - fresh.top);
+        KWWindowRec* rec = GetKWWindowPtr(w);
+        rec->hasFile = 0;  // no frame kept for the next round
+        CloseAnyWindow(w);
+        WindowRef again = OpenChart(DataFile("Again" + std::to_string(i)), "Again", false);
+        const Rect a = Frame(again);
+        EXPECT_EQ(a.bottom - a.top, fresh.bottom - fresh.top) << "the same window once more";
+        GetKWWindowPtr(again)->hasFile = 0;
+        CloseAnyWindow(again);
+    }
+}
+
 TEST_F(WindowTest, ClosingFreesTheRecordsBlocksAndControls) {
     WindowRef w = OpenChart(DataFile("Blocks"));
     KWWindowRec* rec = GetKWWindowPtr(w);

@@ -520,4 +520,43 @@ TEST_F(ExportDialog, ShowsTheBlockCancelKeepsItOKSavesAndExports) {
     EXPECT_EQ(lines[0], "Symbol\tClose");
     EXPECT_EQ(kept.exportColumns[2], 9);
 }
+
+// A count of bars that is no whole number of 1 or more is refused by name and the dialog stays:
+// an export of it would write the label line alone.
+TEST_F(ExportDialog, BarsPerSecurityTakesOnlyACountOfOneOrMore) {
+    AddEntry(File("Alpha", Weekdays(6990, 3)), "Alpha");
+    std::vector<std::string> alerts;
+    KWSetMessageBoxHook([&alerts](const std::string& t) {
+        alerts.push_back(t);
+        return int16_t(1);
+    });
+    for (const char* typed : {"abc", "0", "-3", "2x", "", "40000"}) {
+        SCOPED_TRACE(typed);
+        alerts.clear();
+        std::filesystem::remove(chosen);
+        bool stayed = false;
+        gSteps = {[typed](DialogRef d) {
+                      PutField(d, 4, typed);
+                      ClickItem(d, 1);
+                  },
+                  [&stayed, typed](DialogRef d) {
+                      stayed = FieldText(d, 4) == typed;
+                      ClickItem(d, 2);
+                  }};
+        SetExport(kAsk);
+        EXPECT_TRUE(stayed) << "the dialog stays after the refusal";
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find("Bars per security"), std::string::npos) << alerts[0];
+        EXPECT_FALSE(std::filesystem::exists(chosen)) << "nothing exported";
+    }
+    KWSetMessageBoxHook(nullptr);
+    alerts.clear();
+    gSteps = {[](DialogRef d) {
+        PutField(d, 4, " 2 ");
+        ClickItem(d, 1);
+    }};
+    SetExport(kAsk);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(Lines(chosen).size(), 2u) << "two bars, no label line";
+}
 }  // namespace
