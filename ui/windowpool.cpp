@@ -2,6 +2,7 @@
 // frame, taking one from the pool, and closing any window with its state saved and freed.
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "database/dataload.h"
 #include "platform/bigendian.h"
@@ -164,6 +165,12 @@ void DisposeWindowPool() {
             else KillControls(*d), DisposeWindow(*d);
             *d = nullptr;
         }
+    // A list view still open at the quit belongs to no chart chain that the main window's end
+    // would dispose: it ends here with its controls and their pop-up menus.
+    std::vector<WindowRef> listViews;
+    for (WindowRef w = FrontWindow(); w; w = GetNextWindow(w))
+        if (KWWindowRec* rec = GetKWWindowPtr(w); rec && rec->windowKind == kindListView) listViews.push_back(w);
+    for (WindowRef w : listViews) DisposeWholly(w, GetKWWindowPtr(w));
     for (; g.windowPoolTop >= 0; --g.windowPoolTop) {
         WindowRef w = g.windowPool[g.windowPoolTop];
         g.windowPool[g.windowPoolTop] = nullptr;
