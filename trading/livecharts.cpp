@@ -117,11 +117,44 @@ bool AfterNewBar(KWWindowRec* c, float price, Boolean* redraw) {
     return false;
 }
 
-void FinishIntraday(SecurityRec* e, KWWindowRec* c, WindowRef w, Boolean redraw, int16_t* passCount) {
+// The automatic lines, Fibonacci, Gann, speed lines and trident keep a search distance or the
+// user's anchors where the others keep their recompute marker, and are drawn afresh from the
+// bars on every rendering anyway.
+bool FollowsBars(int overlay) {
+    return overlay != overLines && overlay != overFibonacci && overlay != overGann && overlay != overSpeedLines &&
+           overlay != overTrident;
+}
+
+// The newest bar changed: each study computed from the bars is computed again at the next
+// rendering, or that bar keeps the value of the rendering before the change (none at all, 0,
+// for a bar the rendering did not have). True when the chart has such a study.
+bool RecomputeStudies(KWWindowRec* c, bool volumePane) {
+    bool any = false;
+    for (int k = 0; k < kPaneSlots; ++k) {
+        StudyRec* pane = c->underStudies[k];
+        if (pane && (volumePane || k != underVolume)) pane->computedFrom = 0, any = true;
+        StudyRec* over = c->overStudies[k];
+        if (over && FollowsBars(k)) over->computedFrom = 0, any = true;
+    }
+    return any;
+}
+
+// The studies' lines and the legend follow the newest bar at the next update event, which
+// comes once however many trades change the bar before it.
+void RenderLater(KWWindowRec* c, WindowRef w) {
+    if (c->windowKind == kindChartDataList || c->chartStyle == stylePointFigure) return;
+    Rect port;
+    GetPortBounds(GetWindowPort(w), &port);
+    (void)InvalWindowRect(w, &port);
+}
+// `changed`: the newest bar took the trade in place, so its studies are computed again.
+void FinishIntraday(SecurityRec* e, KWWindowRec* c, WindowRef w, Boolean redraw, bool changed, int16_t* passCount) {
     if (c->windowKind == kindChartDataList) return;
     DiscardPicture(c);
+    const bool studies = changed && RecomputeStudies(c, true);
     if (!redraw) {
         UpdateMostRecent(e, c, w);
+        if (studies) RenderLater(c, w);
     } else {
         FullRedraw(w, passCount);
         AlertPatterns(e, c, w);
@@ -129,6 +162,7 @@ void FinishIntraday(SecurityRec* e, KWWindowRec* c, WindowRef w, Boolean redraw,
 }
 
 bool OutsideScale(const KWWindowRec* c, float high, float low) { return high > c->scaleTop || low < c->scaleBottom; }
+
 }  // namespace
 
 void UpdateTheCharts(SecurityRec* e, int16_t* passCount) {
@@ -172,6 +206,10 @@ void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount
         // otherwise lose it for good.
         if (c->periodicity == periodDaily) b->volume[n] = e->volume;
         else b->volume[n] += e->tradeSize;
+        if (RecomputeStudies(c, true)) {
+            DiscardPicture(c);
+            RenderLater(c, w);
+        }
         return;
     }
     Boolean redraw = 0;
@@ -198,9 +236,15 @@ void UpDateDaily(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount
         b->close[n] = e->last;
         b->volume[n] += e->tradeSize;
     }
-    if (redraw) FullRedraw(w, passCount);
-    else if (c->chartStyle == stylePointFigure) UpdatePF(c, 0);
-    else UpdateMostRecent(e, c, w);
+    const bool studies = RecomputeStudies(c, true);
+    if (redraw) {
+        FullRedraw(w, passCount);
+    } else if (c->chartStyle == stylePointFigure) {
+        UpdatePF(c, 0);
+    } else {
+        UpdateMostRecent(e, c, w);
+        if (studies) RenderLater(c, w);
+    }
 }
 
 void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) {
@@ -210,6 +254,7 @@ void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) 
     int32_t m = e->lastTradeMinute;
     float p = e->minuteBar.close;
     Boolean redraw = 0;
+    bool merged = false;
     SetPortWindowPort(w);
     if (e->last == b->close[n] && m <= MinuteOf(b, n)) return;
     if (m > MinuteOf(b, n)) {
@@ -225,11 +270,12 @@ void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) 
     } else if (b->date[n] == g.tradingDay) {
         MergePrice(b, n, p);
         b->volume[n] += e->tradeSize;
+        merged = true;
         if (c->windowKind == kindChartDataList) AddToDataList(c, 0);
         else if (OutsideScale(c, p, p)) redraw = 1;
         if (c->chartStyle == stylePointFigure) UpdatePF(c, 0);
     }
-    FinishIntraday(e, c, w, redraw, passCount);
+    FinishIntraday(e, c, w, redraw, merged, passCount);
 }
 
 void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) {
@@ -242,7 +288,8 @@ void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount)
     SetPortWindowPort(w);
     bool today = b->date[n] == g.tradingDay;
     if (e->last == b->close[n] && mm <= MinuteOf(b, n) && today) return;
-    if (mm > MinuteOf(b, n) || !today) {
+    const bool newBar = mm > MinuteOf(b, n) || !today;
+    if (newBar) {
         int16_t step = BarMinutes(c);
         int64_t t;
         if (today) {
@@ -272,7 +319,7 @@ void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount)
         else if (OutsideScale(c, mb.high, mb.low)) redraw = 1;
         if (c->chartStyle == stylePointFigure) UpdatePF(c, 0);
     }
-    FinishIntraday(e, c, w, redraw, passCount);
+    FinishIntraday(e, c, w, redraw, !newBar, passCount);
 }
 
 void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) {
@@ -280,6 +327,7 @@ void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passC
     if (!b || c->lastBar < 0 || c->lastBar > kMaxChartBars) return;
     int16_t k = c->minutesPerBar;
     Boolean redraw = 0;
+    bool merged = false;  // the trade went into the newest bar, whose studies are computed again
     SetPortWindowPort(w);
     auto newBar = [&] {
         c->lastCloseY = kNoLiveSegment;
@@ -314,6 +362,8 @@ void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passC
         if (c->pfReversal >= k) {
             CheckCurrentTools(&redraw, e->last, c);
             if (c->windowKind == kindChartDataList) AddToDataList(c, 1);
+        } else {
+            merged = RecomputeStudies(c, true);
         }
     } else {
         MakeRoom(c, 50, &redraw);
@@ -328,22 +378,18 @@ void UpDateTickChart(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passC
         redraw = 1;
     }
     if (c->chartStyle == stylePointFigure) UpdatePF(c, 1);
-    if (!redraw && c->contentHeight != 0) UpdateMostRecent(e, c, w);
-    else FullRedraw(w, passCount);
+    if (!redraw && c->contentHeight != 0) {
+        UpdateMostRecent(e, c, w);
+        if (merged) RenderLater(c, w);
+    } else {
+        FullRedraw(w, passCount);
+    }
 }
 
 void CheckCurrentTools(Boolean* redraw, float price, KWWindowRec* c) {
-    for (int k = 0; k < kPaneSlots; ++k) {
-        if (k != underVolume && c->underStudies[k]) {
-            c->underStudies[k]->computedFrom = 0;
-            *redraw = 1;
-        }
-        bool recompute = k == overMovingAverages || (k >= overKeys && k <= overParabolics) || k == overCandlePatterns;
-        if (recompute && c->overStudies[k]) {
-            c->overStudies[k]->computedFrom = 0;
-            *redraw = 1;
-        }
-    }
+    // A study cannot be extended by one bar without computing it again; the volume pane can,
+    // its column drawn with the bar.
+    if (RecomputeStudies(c, false)) *redraw = 1;
     if (c->lastBarX >= c->plotRight - c->barSpacing) *redraw = 1;
     if (price > c->scaleTop || price < c->scaleBottom) *redraw = 1;
     StudyRec* vol = c->underStudies[underVolume];

@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +29,9 @@
 #include "platform/credentials.h"
 #include "platform/messagebox.h"
 #include "platform/pstring.h"
+#include "records/barblock.h"
+#include "records/menuitems.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "shell/settings/prefs.h"
 #include "tests/feed/feed_fixture.h"
@@ -223,6 +228,85 @@ RunSeen ReadSeen(const std::string& path) {
     return s;
 }
 
+// A scratch folder for the runs: home, configuration and (private) runtime folders, and the
+// program's application file beside a copy of the demo list and its intraday store.
+std::string PrepareRoot() {
+    char tmpl[] = "/tmp/orravel-nextday-XXXXXX";
+    if (!mkdtemp(tmpl)) return "";
+    const std::string root = tmpl;
+    for (const char* d : {"home", "config", "runtime", "app"}) fs::create_directories(root + "/" + d);
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    for (const char* n : {"Orravel.rsrc", "Demo Data", "Intraday1", "._Intraday1"})
+        if (fs::exists(BuildDir() + "/bin/" + n))
+            fs::copy(BuildDir() + "/bin/" + n, root + "/app/" + n, fs::copy_options::recursive);
+    return root;
+}
+
+// The simulator as its own process on the list's data folder, on the runs' clock.
+std::unique_ptr<feedtest::Simulator> StartDaySimulator(const std::string& root, const std::string& clock) {
+    setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
+    const std::string passwordFile = root + "/simulator-password";
+    std::ofstream(passwordFile) << simaccount::kPassword << "\n";
+    auto sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
+        "--account", simaccount::kAccount, "--password-file", passwordFile, "--data", root + "/app/Demo Data"});
+    unsetenv("ORRAVEL_CLOCK");
+    return sim;
+}
+
+// Runs the child test `test` (a disabled test of this suite) as its own process on `root`'s
+// folders: its home, configuration and runtime folders, the program's clock, the simulator's
+// port, and ORRAVEL_NEXTDAY_ROOT and ORRAVEL_NEXTDAY_RUN for the child. "" when it passed, else
+// what went wrong, naming its output file.
+std::string RunChild(const std::string& root, const std::string& clock, uint16_t port, const std::string& test, int run,
+                     int limitSeconds) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("ORRAVEL_CLOCK=", 0) &&
+            v.rfind("ORRAVEL_FEED_PORT=", 0) && v.rfind("ORRAVEL_NEXTDAY", 0))
+            env.push_back(v);
+    }
+    for (const auto& [k, v] :
+         std::vector<std::pair<std::string, std::string>>{{"HOME", root + "/home"},
+                                                          {"XDG_CONFIG_HOME", root + "/config"},
+                                                          {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                                          {"ORRAVEL_CLOCK", clock},
+                                                          {"ORRAVEL_FEED_PORT", std::to_string(port)},
+                                                          {"ORRAVEL_NEXTDAY_ROOT", root},
+                                                          {"ORRAVEL_NEXTDAY_RUN", std::to_string(run)}})
+        env.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe");
+    std::string filter = "--gtest_filter=" + test, disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    const std::string out = root + "/run" + std::to_string(run) + ".out";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    const bool spawned = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    if (!spawned) return std::string("run ") + std::to_string(run) + " could not start";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return "run " + std::to_string(run) + " did not end within " + std::to_string(limitSeconds) + " s; see " +
+                   out;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "run " + std::to_string(run) + " failed (" +
+               ReadSeen(root + "/run" + std::to_string(run) + ".txt").failure + "); see " + out;
+    return std::string();
+}
+
 // One run of the program in this (child) process: `steps` waited for in turn, each up to
 // `seconds` after the one before it (one that does not come is noted and passed over), the
 // program's quit the last of them.
@@ -347,69 +431,14 @@ TEST(NextDayRun, DISABLED_OneRun) {
 // started again on the same list, with no session: F1 opens the five-minute chart of the
 // minutes the session stored, and the chart closed with RSI opens again with it.
 TEST(NextDay, AQuitAfterALiveSessionKeepsTheMinutesChartAndTheStudies) {
-    char tmpl[] = "/tmp/orravel-nextday-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string root = tmpl;
-    for (const char* d : {"home", "config", "runtime", "app"}) fs::create_directories(root + "/" + d);
-    fs::permissions(root + "/runtime", fs::perms::owner_all);
-    for (const char* n : {"Orravel.rsrc", "Demo Data", "Intraday1", "._Intraday1"})
-        if (fs::exists(BuildDir() + "/bin/" + n))
-            fs::copy(BuildDir() + "/bin/" + n, root + "/app/" + n, fs::copy_options::recursive);
+    const std::string root = PrepareRoot();
+    ASSERT_FALSE(root.empty());
     const std::string clock = "2026-12-21 10:30";  // a Monday, after the demo's newest stored day
-    setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
-    const std::string passwordFile = root + "/simulator-password";
-    std::ofstream(passwordFile) << simaccount::kPassword << "\n";
-    auto sim = std::make_unique<feedtest::Simulator>(std::vector<std::string>{
-        "--account", simaccount::kAccount, "--password-file", passwordFile, "--data", root + "/app/Demo Data"});
-    unsetenv("ORRAVEL_CLOCK");
+    auto sim = StartDaySimulator(root, clock);
     ASSERT_NE(sim->port, 0);
 
     auto runChild = [&](int run) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("ORRAVEL_CLOCK=", 0) &&
-                v.rfind("ORRAVEL_FEED_PORT=", 0) && v.rfind("ORRAVEL_NEXTDAY", 0))
-                env.push_back(v);
-        }
-        for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{
-                 {"HOME", root + "/home"},
-                 {"XDG_CONFIG_HOME", root + "/config"},
-                 {"XDG_RUNTIME_DIR", root + "/runtime"},
-                 {"ORRAVEL_CLOCK", clock},
-                 {"ORRAVEL_FEED_PORT", std::to_string(sim ? sim->port : 1)},
-                 {"ORRAVEL_NEXTDAY_ROOT", root},
-                 {"ORRAVEL_NEXTDAY_RUN", std::to_string(run)}})
-            env.push_back(k + "=" + v);
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string self = fs::read_symlink("/proc/self/exe");
-        std::string filter = "--gtest_filter=NextDayRun.DISABLED_OneRun", disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-        const std::string out = root + "/run" + std::to_string(run) + ".out";
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        pid_t pid = -1;
-        const bool spawned = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&fa);
-        if (!spawned) return std::string("run ") + std::to_string(run) + " could not start";
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(run == 1 ? 240 : 150);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) != pid) {
-            if (std::chrono::steady_clock::now() > limit) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return "run " + std::to_string(run) + " did not end; see " + out;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return "run " + std::to_string(run) + " failed (" +
-                   ReadSeen(root + "/run" + std::to_string(run) + ".txt").failure + "); see " + out;
-        return std::string();
+        return RunChild(root, clock, sim ? sim->port : 1, "NextDayRun.DISABLED_OneRun", run, run == 1 ? 240 : 150);
     };
     ASSERT_EQ(runChild(1), "");
     sim.reset();  // the next day starts without a server
@@ -427,5 +456,206 @@ TEST(NextDay, AQuitAfterALiveSessionKeepsTheMinutesChartAndTheStudies) {
     EXPECT_EQ(next.lastDay, live.lastDay);
     EXPECT_NE(live.studies.find("p2 "), std::string::npos) << live.studies;
     EXPECT_EQ(next.studies, live.studies) << "the chart closed with RSI";
+    if (!HasFailure() && EnvText("ORRAVEL_NEXTDAY_KEEP").empty()) fs::remove_all(root);
+}
+
+// ---- Studies on the live bar, over two days of live sessions ----
+namespace {
+// What a chart's studies hold at its newest bar (what its legend prints there) beside what
+// their formulas give over the chart's bars, the live one included; "" when all agree.
+std::string NewestBarAgainstFormulas(const KWWindowRec* c) {
+    const BarBlock* b = c->bars;
+    const int n = c->lastBar;
+    std::string wrong;
+    auto compare = [&](const std::string& what, const StudyRec* s, int line, double want) {
+        const float got = s->series[line] ? s->series[line][n] : 0.0f;
+        if (std::fabs(got - want) > 1e-3 * std::max(1.0, std::fabs(want)))
+            wrong += what + "=" + std::to_string(got) + " where the formula gives " + std::to_string(want) + "; ";
+    };
+    if (const StudyRec* s = c->overStudies[overMovingAverages]) {
+        const int16_t* p = c->studyParams;
+        if (p[slotAverageType] != 1 || p[slotAverageType2] != 1 || p[slotAverageType3] != 1 || p[slotAverageField] != 1)
+            wrong += "the averages are not the shipped simple averages of the close; ";
+        for (int j = 0; j < 3; ++j) {
+            const int period = int(s->params[j]);
+            if (!s->lineOn[j] || period < 1 || period > n) continue;
+            double sum = 0;
+            for (int i = n - period + 1; i <= n; ++i) sum += b->close[i];
+            compare("SMA(" + std::to_string(period) + ")", s, j, sum / period);
+        }
+    }
+    if (const StudyRec* s = c->overStudies[overDonchian]) {
+        const int period = int(s->params[0]) < 2 ? 20 : int(s->params[0]);
+        double high = 0, low = 100000;
+        for (int i = std::max(n - period + 1, 1); i <= n; ++i) high = std::max<double>(high, b->high[i]);
+        for (int i = std::max(n - period + 1, 1); i <= n; ++i) low = std::min<double>(low, b->low[i]);
+        compare("Donchian high", s, 0, high);
+        compare("Donchian low", s, 1, low);
+        compare("Donchian middle", s, 2, (high + low) / 2);
+    }
+    if (const StudyRec* s = c->underStudies[underROC]) {
+        const int period = int(s->params[0]);
+        if (n - period >= 1 && b->close[n - period] != 0)
+            compare("ROC(" + std::to_string(period) + ")", s, 0, 100.0 * b->close[n] / b->close[n - period]);
+    }
+    return wrong;
+}
+
+bool IsChartOf(WindowRef w, const char* name) {
+    const KWWindowRec* c = w ? GetKWWindowPtr(w) : nullptr;
+    return c && c->windowKind == kindChart && c->bars &&
+           std::string(reinterpret_cast<const char*>(c->fileSpec.name + 1), c->fileSpec.name[0]) == name;
+}
+
+bool HasAverages(const KWWindowRec* c) { return c->overStudies[overMovingAverages] != nullptr; }
+bool HasROC(const KWWindowRec* c) { return c->underStudies[underROC] != nullptr; }
+bool HasDonchian(const KWWindowRec* c) { return c->overStudies[overDonchian] != nullptr; }
+struct Study {
+    const char* item;  // of the Analysis menu
+    bool (*present)(const KWWindowRec*);
+};
+
+// A chart followed through the session: its window, its studies, and its newest bar when last
+// checked.
+struct Followed {
+    std::string what;
+    std::vector<Study> studies;
+    WindowRef window = nullptr;
+    int16_t lastBar = 0;
+    int32_t volume = -1;
+    float close = 0;
+    KWWindowRec* Chart() const { return window && IsWindowVisible(window) ? GetKWWindowPtr(window) : nullptr; }
+    // The chart holds a bar of today and has been rendered since its bars last changed (every
+    // change drops the picture), and the bar took a trade since the last check.
+    bool Ready() const {
+        const KWWindowRec* c = Chart();
+        if (!c || !c->bars || c->lastBar < 1 || c->bars->date[c->lastBar] != g.tradingDay || !c->picture) return false;
+        return c->lastBar != lastBar || c->bars->volume[c->lastBar] != volume || c->bars->close[c->lastBar] != close;
+    }
+    void Check(const char* when, RunSeen* seen) {
+        KWWindowRec* c = Chart();
+        lastBar = c->lastBar, volume = c->bars->volume[c->lastBar], close = c->bars->close[c->lastBar];
+        std::string wrong;
+        for (const Study& s : studies)
+            if (!s.present(c)) wrong += std::string("no ") + s.item + "; ";
+        wrong += NewestBarAgainstFormulas(c);
+        EXPECT_EQ(wrong, "") << what << ", " << when;
+        if (!wrong.empty()) {
+            seen->failure += what + ", " + when + ": " + wrong;
+            g.quitRequested = 1;  // the run ends at its first wrong figure
+        }
+        seen->studies += what + " " + when + " (periodicity " + std::to_string(c->periodicity) + ", bar " +
+                         std::to_string(lastBar) + " close " + std::to_string(close) + ") " +
+                         (wrong.empty() ? "right" : "WRONG") + "; ";
+    }
+    // The steps that switch on the studies the chart lacks, one menu choice at a time.
+    std::vector<Awaited> SwitchOn() {
+        std::vector<Awaited> steps;
+        for (const Study& s : studies) {
+            steps.push_back({[this] { return Chart() && FrontWindow() == window; },
+                             [this, s] {
+                                 if (!s.present(Chart())) EXPECT_TRUE(SessionRun::Choose("Analysis", s.item)) << s.item;
+                             }});
+            steps.push_back({[this, s] { return Chart() && s.present(Chart()); }, nullptr});
+        }
+        return steps;
+    }
+    // The chart of `name` opened from its row of the main list (made weekly with Charts > Bars
+    // when `barsItem` says so), with its studies.
+    std::vector<Awaited> Open(const char* name, int16_t barsItem = 0) {
+        std::vector<Awaited> steps = {
+            {nullptr,
+             [name] {
+                 SelectRow(name);
+                 SessionRun::Key(Qt::Key_Return);
+             }},
+            {[name] { return SessionRun::AtRest() && IsChartOf(FrontWindow(), name); },
+             [barsItem] {
+                 if (barsItem) HandleMenuChoice((int32_t(kBarsMenuID) << 16) | barsItem);
+             }},
+            {[name, barsItem] {
+                 return SessionRun::AtRest() && IsChartOf(FrontWindow(), name) &&
+                        (barsItem != kChartWeeklyItem || SessionRun::Front()->periodicity == periodWeekly);
+             },
+             [this] { window = FrontWindow(); }},
+        };
+        for (Awaited& a : SwitchOn()) steps.push_back(std::move(a));
+        return steps;
+    }
+    // Waits for the bar's next rendered change, then checks it.
+    Awaited CheckedWhen(const char* when, RunSeen* seen) {
+        return {[this] { return Ready(); }, [this, when, seen] { Check(when, seen); }};
+    }
+};
+}  // namespace
+
+// A child run: ORRAVEL_NEXTDAY_RUN 1 is Tuesday's session, 2 Wednesday's.
+TEST(LiveBarRun, DISABLED_OneDay) {
+    const std::string root = EnvText("ORRAVEL_NEXTDAY_ROOT");
+    const int run = std::atoi(EnvText("ORRAVEL_NEXTDAY_RUN").c_str());
+    ASSERT_FALSE(root.empty());
+    RunSeen seen;
+    const std::vector<Study> dailyStudies = {{"Moving Averages", HasAverages}, {"Rate of Change", HasROC}};
+    Followed daily{"Borealis Energy's daily chart opened before the start", dailyStudies},
+        weekly{"Cobalt Systems' weekly chart opened before the start", dailyStudies},
+        during{"Cobalt Systems' daily chart opened during the session", dailyStudies},
+        five{"Acme Industries' five-minute chart opened during the session",
+             {{"Moving Averages", HasAverages}, {"Donchian Channels", HasDonchian}}};
+    std::vector<Awaited> steps = {{nullptr, [] {
+                                       Str255 account, password;
+                                       SetPString(account, simaccount::kAccount);
+                                       SetPString(password, simaccount::kPassword);
+                                       ASSERT_EQ(SaveAnyString(g.prefsResFile, 1000, account), noErr);
+                                       ASSERT_EQ(KWSetPassword(account, password), noErr);
+                                       std::strcpy(g.serverHostName, "127.0.0.1");
+                                   }}};
+    auto add = [&](std::vector<Awaited> more) {
+        for (Awaited& a : more) steps.push_back(std::move(a));
+    };
+    add(daily.Open("Borealis Energy"));
+    if (run == 2) add(weekly.Open("Cobalt Systems", kChartWeeklyItem));
+    add({{nullptr, [] { EXPECT_TRUE(SessionRun::Choose("Live", "Start Live Quotes")); }},
+         {[] {
+              return g.quoteMonitorOn && g.feedConnected && g.updateIndex >= g.quoteSlotCount &&
+                     g.pendingRequestType == 0;
+          },
+          nullptr}});
+    for (Followed* f : run == 1 ? std::vector<Followed*>{&daily} : std::vector<Followed*>{&daily, &weekly})
+        add({f->CheckedWhen("on the live bar", &seen), f->CheckedWhen("after more trades", &seen)});
+    if (run == 1) {
+        add(during.Open("Cobalt Systems"));
+        add({during.CheckedWhen("as opened", &seen), during.CheckedWhen("after more trades", &seen)});
+        add({{nullptr,
+              [] {
+                  SelectRow("Acme Industries");
+                  SessionRun::Key(Qt::Key_F1);
+              }},
+             {[] { return ChartInFront(5); }, [&five] { five.window = FrontWindow(); }}});
+        add(five.SwitchOn());
+        add({five.CheckedWhen("as opened", &seen), five.CheckedWhen("after more trades", &seen)});
+    }
+    add({{nullptr, [] { EXPECT_TRUE(SessionRun::Choose("File", "Quit")); }}});
+    RunProgram(root + "/app", std::move(steps), 60, &seen);
+    WriteSeen(root + "/run" + std::to_string(run) + ".txt", seen);
+    EXPECT_EQ(seen.failure, "");
+}
+
+// Two days of live sessions on the shipped settings, each the program and the simulator in
+// processes of their own on one clock: a daily chart with moving averages and the rate of
+// change opened before the start (Tuesday and Wednesday), a weekly one (Wednesday), a daily and
+// a five-minute chart opened during the session (Tuesday). Each study's value on the live bar,
+// as the bar first comes and after more trades, is its formula over the chart's bars with the
+// live one.
+TEST(NextDay, TheStudiesOnTheLiveBarAreTheirFormulasOverTheBarsWithIt) {
+    const std::string root = PrepareRoot();
+    ASSERT_FALSE(root.empty());
+    const char* days[] = {"2026-12-22 10:30", "2026-12-23 10:30"};  // a Tuesday and a Wednesday
+    for (int run = 1; run <= 2; ++run) {
+        auto sim = StartDaySimulator(root, days[run - 1]);
+        ASSERT_NE(sim->port, 0);
+        EXPECT_EQ(RunChild(root, days[run - 1], sim->port, "LiveBarRun.DISABLED_OneDay", run, 140), "")
+            << "on " << days[run - 1];
+        std::printf("%s: %s\n", days[run - 1], ReadSeen(root + "/run" + std::to_string(run) + ".txt").studies.c_str());
+    }
     if (!HasFailure() && EnvText("ORRAVEL_NEXTDAY_KEEP").empty()) fs::remove_all(root);
 }

@@ -1,6 +1,14 @@
 // Live chart updates: a trade extends or starts the newest bar by periodicity, draws only that
 // bar while it fits, and renders the chart whole (ending the pass) when it does not.
+#include <cmath>
 #include <map>
+#include <string>
+
+#include "charts/studytables.h"
+#include "platform/events.h"
+#include "studies/studyprocs.h"
+#include "platform/quickdraw.h"
+#include "ui/windows.h"
 
 #include "tests/trading/live_fixture.h"
 
@@ -153,6 +161,78 @@ TEST_F(LiveCharts, APaneStudyOtherThanVolumeRedrawsEveryNewBar) {
     EXPECT_EQ(pass, 1000);
     EXPECT_EQ(pane.computedFrom, 0);
     c->underStudies[underRSI] = nullptr;
+}
+
+// Every study a chart can carry that is computed from its bars, on daily, weekly, five-minute
+// and one-minute charts, through a new bar and trades into it: each trade either renders the
+// chart or leaves a rendering due, and that rendering gives the newest bar the values a
+// computation from scratch gives it.
+TEST_F(LiveCharts, EveryStudyOnTheNewestBarEqualsAComputationFromScratch) {
+    struct Case {
+        const char* what;
+        int16_t period, minutesPerBar;
+        int16_t minutes[3];  // of the trades
+    } cases[] = {
+        {"daily", 1, 0, {601, 602, 603}},
+        {"weekly", 2, 0, {601, 602, 603}},
+        {"five-minute", 5, 5, {601, 602, 603}},
+        {"one-minute", 11, 1, {601, 601, 601}},
+    };
+    const int16_t overlays[] = {overMovingAverages, overRegression, overKeys,     overVBands, overPBands,
+                                overParabolics,     overKeltner,    overDonchian, overCycles, overCandlePatterns};
+    InstallStudyProcs();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        List("ALL", 300);
+        WindowRef w = Open(entry->dataFile, 0, k.minutesPerBar ? 1 : k.period);  // intraday: made so below
+        ASSERT_TRUE(w);
+        KWWindowRec* c = Chart(w);
+        if (k.minutesPerBar) MakeIntraday(c, k.period, k.minutesPerBar, 600, c->bars->close[c->lastBar]);
+        for (int16_t kind : overlays) ASSERT_EQ(MakeOverStudy(c, kind), noErr);
+        for (int16_t kind = kFirstUnderKind; kind <= underATR; ++kind)
+            if (kind != underBear) ASSERT_EQ(MakeUnderStudy(c, kind), noErr);  // bull power brings bear power
+        auto render = [&] {
+            if (c->picture) KillPicture(c->picture);
+            c->picture = nullptr;
+            RefreshWindow(w);
+        };
+        render();
+        // The values at the newest bar of every series of every study, by slot.
+        auto newest = [&] {
+            std::map<std::string, float> v;
+            for (int slot = 0; slot < kPaneSlots; ++slot)
+                for (int over = 0; over < 2; ++over)
+                    if (const StudyRec* s = over ? c->overStudies[slot] : c->underStudies[slot])
+                        for (int line = 0; line < 4; ++line)
+                            if (s->series[line])
+                                v[(over ? "overlay " : "pane ") + std::to_string(slot) + " line " +
+                                  std::to_string(line)] = s->series[line][c->lastBar];
+            return v;
+        };
+        Rect port;
+        GetPortBounds(GetWindowPort(w), &port);
+        const float mid = (c->scaleTop + c->scaleBottom) / 2;
+        const float prices[] = {mid, mid + 0.25f, mid - 0.125f};
+        for (int t = 0; t < 3; ++t) {
+            SCOPED_TRACE("trade " + std::to_string(t + 1));
+            render();  // the window up to date before the trade, no update due
+            (void)ValidWindowRect(w, &port);
+            Trade(prices[t], 100, k.minutes[t]);
+            EXPECT_TRUE(pass == 1000 || KWEventsQueued(updateMask)) << "no rendering done or due";
+            if (pass != 1000) render();  // the update event's rendering
+            const std::map<std::string, float> live = newest();
+            for (int slot = 0; slot < kPaneSlots; ++slot)
+                for (StudyRec* s : {c->underStudies[slot], c->overStudies[slot]})
+                    if (s) s->computedFrom = 0;
+            render();
+            const std::map<std::string, float> fresh = newest();
+            ASSERT_EQ(live.size(), fresh.size());
+            for (const auto& [name, value] : fresh)
+                EXPECT_NEAR(live.at(name), value, 1e-4 * std::max(1.0f, std::fabs(value))) << name;
+        }
+        CloseAnyWindow(w);
+    }
+    InitStudyTables();  // the other tests of the suite run with empty study procedures
 }
 
 TEST_F(LiveCharts, TickChartsCombineAndSkipEqualPrices) {
