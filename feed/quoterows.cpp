@@ -602,12 +602,21 @@ bool QuoteInsideErase(const RowInput& in) {
     if (in.cells != kLiveAlert) return false;
     const Rect clip = QuoteClipOf(in.place);
     if (Within(clip, in.place.erase)) return true;  // the row's erase reaches as far as the quote's clip
-    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
+    // Measured in the font the quote is drawn in.
+    GrafPtr port = GetWindowPort(in.window);
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(port, &font, &size, &face);
+    TextFont(in.txFont);
+    TextSize(in.txSize);
+    bool inside = true;
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && inside; ++k) {
         Item it = in.items[k];
         it.area = in.place.erase;
-        if (!Within(Meet(it.rect, clip), in.place.erase) || !InkInside(it, clip)) return false;
+        inside = Within(Meet(it.rect, clip), in.place.erase) && InkInside(it, clip);
     }
-    return true;
+    TextFont(font);
+    TextSize(size);
+    return inside;
 }
 
 // A quote's cells drawn later from the row's input, as UpdateBidAskMonitor draws them at once.
