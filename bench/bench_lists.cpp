@@ -32,7 +32,9 @@ struct Fixture {
     std::string folder;
     FSSpec list{};
     std::vector<std::string> paths;
-    Fixture() {
+    // pad: the bytes of one more resource in each resource part (0: none), to make it the size
+    // of a real security's.
+    explicit Fixture(size_t pad = 0) {
         char tmpl[] = "/tmp/bench_lists_XXXXXX";
         folder = mkdtemp(tmpl);
         std::filesystem::create_directories(folder + "/config");
@@ -77,6 +79,13 @@ struct Fixture {
             aprf.id = 128;
             aprf.data.assign(200, 0);
             fork.items.push_back(aprf);
+            if (pad > 0) {
+                KWResItem general;
+                general.type = FOUR_CC("GNRL");
+                general.id = 128;
+                general.data.assign(pad, uint8_t(i));
+                fork.items.push_back(general);
+            }
             std::vector<uint8_t> forkBytes;
             KWSerialiseResFork(fork, &forkBytes);
             KWWriteResourcePart(&spec, forkBytes);
@@ -198,4 +207,17 @@ void BM_ChartFromList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChartFromList)->MinTime(1.0);
+// The first read of a list whose resource parts are the size real ones are (8.7 KB): nothing
+// kept of them from a read before. Made last: its fixture starts the folder table again.
+void BM_FirstReadOfRealSizedParts(benchmark::State& state) {
+    static Fixture f(8400);
+    ListReader reader;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KWForgetResourceSnapshots();
+        state.ResumeTiming();
+        reader.Read(state, f);
+    }
+}
+BENCHMARK(BM_FirstReadOfRealSizedParts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace

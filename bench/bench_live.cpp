@@ -2,7 +2,9 @@
 // the list, the intraday store, the rows of a 32-row main window and the ticker, with what Start
 // Live Quotes shows (icons, ticker, quote bug) painted by a pass of the event loop after each
 // fill, against decoding the same ticks alone. Rows beyond the window are the common case of a
-// long list.
+// long list. The ring holds what the simulated feed sends: each security's every fourth tick a
+// bid and ask, the rest trades, and now and then a value of one of the two breadth chains
+// whose rows are shown.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,10 +32,16 @@
 namespace {
 constexpr int kRows = 64;    // 32 shown, 32 below the window
 constexpr int kBatch = 300;  // ticks a ring fill holds
+// The breadth rows, shown at the window's foot, and the first letters of their symbols.
+constexpr int16_t kChainRows[2] = {31, 32};
+constexpr uint8_t kChainLetters[2] = {'N', 'O'};
+constexpr int kTickedShown = 30;  // rows 1..30 take the shown ticks, rows 33..64 the others
 
 struct Live : LiveMainList {
-    std::vector<std::vector<uint8_t>> ticks[2];  // [0] visible rows, [1] rows below
     uint32_t minuteCounter = 0;
+    uint32_t ordinal[kRows + 1] = {};  // ticks each row was sent, as the feed counts them
+    uint32_t chainReplies = 0;
+    uint32_t random = 0x2545F491u;
 
     Live() : LiveMainList(kRows) {
         g.quoteMonitorOn = 1;
@@ -47,32 +55,71 @@ struct Live : LiveMainList {
             // Numbered as a list read from its file numbers them: the first three feed the quote window.
             e.listIndex = int16_t(i);
         }
+        for (int c = 0; c < 2; ++c) {
+            SecurityRec& e = block->entries[kChainRows[c]];
+            e.kind = kKindGeneralMarket;
+            e.symbol[1] = kChainLetters[c];
+            std::memcpy(e.symbol + 2, "ADV", 3);
+            e.symbol[0] = 4;
+            for (int v = 0; v < 4; ++v) g.slotToRow[ChainId(c, v)] = kChainRows[c];
+        }
         fdStartup();
         shown = ShowLiveWindows();
     }
     bool shown = false;
-    // One fill of the ring: ticks for rows 1..32 (visible) or 33..64, a new minute every 50.
+    static uint32_t ChainId(int chain, int value) {
+        return 900 + 4 * uint32_t(kChainLetters[chain] - 64) + uint32_t(value);
+    }
+    uint32_t Random() {
+        random ^= random << 13;
+        random ^= random >> 17;
+        random ^= random << 5;
+        return random;
+    }
+    void Put(uint16_t type, uint32_t id, const uint8_t* msg, int len) {
+        uint8_t* ring = g.responseRing[g.ringWrite];
+        std::memcpy(ring, msg, size_t(len));
+        std::memcpy(ring, &type, 2);
+        std::memcpy(ring + 4, &id, 4);
+        g.responseLength[g.ringWrite] = int16_t(len);
+        g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
+        g.ringCount++;
+    }
+    // One fill of the ring: ticks for rows 1..30 (visible) or 33..64, a new minute every 50,
+    // and a breadth chain's next value.
     void Fill(bool below) {
         uint8_t msg[kFeedMaxMessage] = {};
-        for (int k = 0; k < kBatch; ++k) {
-            int slot = 1 + k % 32 + (below ? 32 : 0);
+        const int minuteNow = 571 + int((minuteCounter / 50) % 380);
+        {
+            const int chain = int(chainReplies % 2), value = int(chainReplies / 2 % 4);
+            ++chainReplies;
+            QuoteReply q{};
+            q.form = 1;
+            q.priceCode = 2;
+            q.hour = uint8_t(minuteNow / 60);
+            q.minute = uint8_t(minuteNow % 60);
+            q.last = int32_t(150000 + Random() % 2000);
+            Put(kFeedQuote, ChainId(chain, value), msg, fdEncodeQuoteReply(msg, q));
+        }
+        for (int k = 0; k < kBatch - 1; ++k) {
+            const int slot = below ? 33 + k % 32 : 1 + k % kTickedShown;
             int minute = 571 + int((minuteCounter++ / 50) % 380);
             TickReply t{};
             t.hour = uint8_t(minute / 60);
             t.minute = uint8_t(minute % 60);
             t.priceCode = 2;
-            t.price = 5000 + (k % 7) - 3;
-            t.sizeOrAsk = 100;
-            int len = fdEncodeTickReply(msg, t);
-            uint16_t type = kFeedTick;
-            uint32_t id = uint32_t(slot);
-            uint8_t* ring = g.responseRing[g.ringWrite];
-            std::memcpy(ring, msg, size_t(len));
-            std::memcpy(ring, &type, 2);
-            std::memcpy(ring + 4, &id, 4);
-            g.responseLength[g.ringWrite] = int16_t(len);
-            g.ringWrite = (g.ringWrite + 1) % kFeedRingSlots;
-            g.ringCount++;
+            const int32_t price = 5000 + (k % 7) - 3;
+            if (++ordinal[slot] % 4 == 0) {
+                t.kind = 1;
+                t.price = price - 1;
+                t.sizeOrAsk = price + 1;
+                t.bidSize = int16_t(1 + Random() % 50);
+                t.askSize = int16_t(1 + Random() % 50);
+            } else {
+                t.price = price;
+                t.sizeOrAsk = 100;
+            }
+            Put(kFeedTick, uint32_t(slot), msg, fdEncodeTickReply(msg, t));
         }
     }
 };

@@ -760,18 +760,39 @@ __attribute__((target("avx2"))) int ScanYearRangeAvx2(const BarBlock& b, int32_t
 int ScanYearRangeAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff, YearRange* y) {
     return KWProcessorHasAvx2() ? ScanYearRangeAvx2(b, count, cutoff, y) : 1;
 }
+
+// The first of bars 1..count dated after the cutoff, sixteen dates a compare where the cutoff
+// is a 16-bit date or above them all; past the block's bars when none is.
+__attribute__((target("avx2"))) int FirstDatedAfterAvx2(const BarBlock& b, int32_t count, int32_t cutoff) {
+    int i = 1;
+    if (cutoff >= -32768) {
+        const __m256i after16 = _mm256_set1_epi16(int16_t(std::min(cutoff, int32_t(32767))));
+        for (; i + 15 <= count; i += 16) {
+            const __m256i dates = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b.date + i));
+            if (const int m = _mm256_movemask_epi8(_mm256_cmpgt_epi16(dates, after16)))
+                return i + std::countr_zero(unsigned(m)) / 2;
+        }
+    }
+    while (i <= count && b.date[i] <= cutoff) ++i;
+    return i;
+}
+int FirstDatedAfterAtSpeed(const BarBlock& b, int32_t count, int32_t cutoff) {
+    return KWProcessorHasAvx2() ? FirstDatedAfterAvx2(b, count, cutoff) : 1;
+}
 #else
 int ScanYearRangeAtSpeed(const BarBlock&, int32_t, int32_t, YearRange*) { return 1; }
+int FirstDatedAfterAtSpeed(const BarBlock&, int32_t, int32_t) { return 1; }
 #endif
 }  // namespace
 
 namespace {
 // The range starts from the year's own first bar (the first with a price, for each side): from
 // anywhere else, a security whose prices all lie beyond that start would show it as a figure.
-YearRange StartYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
+// from: a bar at or before the year's first.
+YearRange StartYearRange(const BarBlock& b, int32_t count, int32_t cutoff, int from = 1) {
     YearRange y = kNoYearRange;
     bool high = false, low = false;
-    for (int i = 1; i <= count && !(high && low); ++i) {
+    for (int i = from; i <= count && !(high && low); ++i) {
         if (b.date[i] <= cutoff) continue;
         if (!high && !std::isnan(b.high[i])) {
             y.high = b.high[i];
@@ -789,7 +810,7 @@ YearRange StartYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
 }  // namespace
 
 YearRange FindYearRange(const BarBlock& b, int32_t count, int32_t cutoff) {
-    YearRange y = StartYearRange(b, count, cutoff);
+    YearRange y = StartYearRange(b, count, cutoff, FirstDatedAfterAtSpeed(b, count, cutoff));
     ExtendYearRange(b, ScanYearRangeAtSpeed(b, count, cutoff, &y), count, cutoff, &y);
     return y;
 }

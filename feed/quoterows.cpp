@@ -548,23 +548,112 @@ void DrawRow(const RowInput& in) {
     RememberRow(key, in.place, items, cells, in.arrow);
 }
 
-// Rows changed by trades of one pass of the sequencer, held to be drawn once each from the
-// input of their last trade, with the marker's steps, when the pass ends, or as soon as
-// anything else draws in the main window or reads its pixels. That leaves the pixels drawing
-// each trade at once would: a row's drawing is a function of its input and leaves its band as
-// a whole drawing of that input would (whatever the band held), the bands of the rows held
-// are apart from each other and from the marker's column, and the marker's steps are kept in
-// their order (a plot followed by an erase of the same rect comes to the erase, a plot again
-// in the same place, colour and icon to one plot, an erase again of a run of erases of one
-// colour to the run). Held only where drawing at once would reach all of the port (nothing
-// recording, no update under way), its clip is a rectangle and its face plain.
+// The bid and ask columns a quote draws.
+constexpr int16_t kFirstQuoteItem = kLiveBid + 1, kEndQuoteItem = kLiveAskSize + 1;
+
+// The quote's four cells as items: those of a row of fewer columns are drawn all the same.
+void QuoteItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int cells, Item* items) {
+    const int16_t rank = main->listBlock->rankColumn;
+    for (int16_t k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
+        if (k <= cells) continue;
+        Item& it = items[k];
+        it = Item{CellRect(main, k, bottom),
+                  {0, 0, 0, 0},
+                  {0, 0, 0, 0},
+                  e.cells[k - 1],
+                  GetCellFace(e, k - 1, g.quoteMonitorOn, rank) == bold,
+                  teFlushRight};
+    }
+}
+
+// The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower than
+// the row's, set by the caller), not the band above it, where the new glyphs go over the old.
+// A cell whose text is the same draws the pixels it has again, and is left; one that changed
+// is drawn and marked to be drawn whole the next time the row is, when the memory holds and
+// all it touches stays in its area.
+void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const Item* items) {
+    RowMemo* memo = cells == kLiveAlert ? MemoFor(key, place) : nullptr;
+    bool changed[kItems] = {};
+    bool partial = memo != nullptr;
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && partial; ++k) {
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
+    }
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
+        if (partial && !changed[k]) continue;
+        Draw(items[k]);
+        if (partial) {
+            Remember(memo->items[k], items[k], true);
+            memo->items[k].stale = true;
+        }
+    }
+    if (!partial) TheMemos().rows.erase(key.row);
+}
+
+// The clip a quote's cells are drawn in: a pixel narrower than the row's band.
+Rect QuoteClipOf(const RowPlace& place) {
+    Rect band = place.clip;
+    band.right = int16_t(band.right - 1);
+    return band;
+}
+
+// Whether all that a quote's drawing of its cells touches (their rects, their glyphs) lies
+// inside the row's erase, which a drawing of the row for a trade after it covers whole.
+bool QuoteInsideErase(const RowInput& in) {
+    if (in.cells != kLiveAlert) return false;
+    const Rect clip = QuoteClipOf(in.place);
+    if (Within(clip, in.place.erase)) return true;  // the row's erase reaches as far as the quote's clip
+    // Measured in the font the quote is drawn in.
+    GrafPtr port = GetWindowPort(in.window);
+    int16_t font = 0, size = 0, face = 0;
+    KWGetPortText(port, &font, &size, &face);
+    TextFont(in.txFont);
+    TextSize(in.txSize);
+    bool inside = true;
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && inside; ++k) {
+        Item it = in.items[k];
+        it.area = in.place.erase;
+        inside = Within(Meet(it.rect, clip), in.place.erase) && InkInside(it, clip);
+    }
+    TextFont(font);
+    TextSize(size);
+    return inside;
+}
+
+// A quote's cells drawn later from the row's input, as UpdateBidAskMonitor draws them at once.
+void DrawQuote(const RowInput& in) {
+    Rect band = QuoteClipOf(in.place);
+    ClipRect(&band);
+    RGBForeColor(&in.colours.row);
+    RGBBackColor(&in.colours.rowBack);
+    DrawQuoteCells(RowKey{in.window, in.row, in.topRow, in.last, in.current, in.columns}, in.place, in.cells, in.items);
+}
+
+// Rows changed by trades and quotes of one pass of the sequencer, held to be drawn once each
+// from the input of their last trade, then the cells of a quote that came after it, with the
+// marker's steps, when the pass ends, or as soon as anything else draws in the main window or
+// reads its pixels. That leaves the pixels drawing each at once would: a row's drawing is a
+// function of its input and leaves its band as a whole drawing of that input would (whatever
+// the band held, a quote's cells too), the bands of the rows held are apart from each other
+// and from the marker's column, and the marker's steps are kept in their order (a plot
+// followed by an erase of the same rect comes to the erase, a plot again in the same place,
+// colour and icon to one plot, an erase again of a run of erases of one colour to the run).
+// A second quote in a band before a trade draws what is held first: the glyphs of the first
+// may have gone over the band above its cells, which the second does not erase; so does a
+// trade after a quote whose drawing reaches past the row's erase. Held only
+// where drawing at once would reach all of the port (nothing recording, no update under way),
+// its clip is a rectangle and its face plain.
 constexpr int kHeldRows = 64, kHeldSteps = 2 * kHeldRows + 8;  // an erase a row the marker left, a plot
 struct HeldRows {
     int passes = 0;
     WindowRef window = nullptr;
     Rect clip{0, 0, 0, 0};  // the marker's
     int rows = 0, steps = 0;
-    RowInput row[kHeldRows];
+    Rect band[kHeldRows];
+    bool traded[kHeldRows], quoted[kHeldRows];
+    int8_t covered[kHeldRows];  // the quote's drawing inside the row's erase: -1 not known yet
+    RowInput row[kHeldRows];    // the band's last trade, when traded
+    RowInput quote[kHeldRows];  // a quote after it, when quoted
     MarkerStep step[kHeldSteps];
 };
 HeldRows& Held() {
@@ -590,9 +679,16 @@ void DrawHeldRows(GrafPtr port) {
     CheckSerial(h.window);
     TextFace(normal);
     for (int k = 0; k < h.rows; ++k) {
-        TextFont(h.row[k].txFont);
-        TextSize(h.row[k].txSize);
-        DrawRow(h.row[k]);
+        if (h.traded[k]) {
+            TextFont(h.row[k].txFont);
+            TextSize(h.row[k].txSize);
+            DrawRow(h.row[k]);
+        }
+        if (h.quoted[k]) {
+            TextFont(h.quote[k].txFont);
+            TextSize(h.quote[k].txSize);
+            DrawQuote(h.quote[k]);
+        }
     }
     ClipRect(&h.clip);
     for (int k = 0; k < h.steps; ++k) DoMarkerStep(h.window, h.step[k]);
@@ -626,16 +722,19 @@ void Keep(HeldRows& h, const MarkerStep& s) {
 }
 
 // The slot a row in that band is held in, after drawing what is held when the band meets
-// another's, or the steps would not fit, or the window or the marker's clip differ.
-RowInput* SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int steps) {
+// another's, or the steps would not fit, or the window or the marker's clip differ, or a
+// quote comes to a band that holds one, or a trade to one whose quote its row would not cover.
+int SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int steps, bool quote) {
     bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
                 h.steps + steps > kHeldSteps;
     int at = h.rows;
     for (int k = 0; k < h.rows && !draw; ++k) {
-        if (Same(h.row[k].place.clip, band)) at = k;
-        else if (Meets(h.row[k].place.clip, band)) draw = true;
+        if (Same(h.band[k], band)) at = k;
+        else if (Meets(h.band[k], band)) draw = true;
     }
-    if (!draw && at == kHeldRows) draw = true;
+    if (!draw && at < h.rows && h.quoted[at] && !quote && h.covered[at] < 0)
+        h.covered[at] = QuoteInsideErase(h.quote[at]);  // asked only of a quote a trade follows
+    if (!draw && (at == kHeldRows || (at < h.rows && h.quoted[at] && (quote || !h.covered[at])))) draw = true;
     if (draw) {
         KWDrawHeld(port);
         h.rows = h.steps = 0;  // gone with a window no longer the main one
@@ -643,12 +742,17 @@ RowInput* SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip,
     }
     h.window = g.mainWindow;
     h.clip = clip;
-    if (at == h.rows) ++h.rows;
-    return &h.row[at];
+    if (at == h.rows) {
+        ++h.rows;
+        h.band[at] = band;
+        h.traded[at] = h.quoted[at] = false;
+    }
+    return at;
 }
 
-// Holds the row's drawing for the pass's end when that leaves the same pixels (above).
-bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
+// Holds the drawing of a trade's row (or of a quote's cells) for the pass's end when that
+// leaves the same pixels (above).
+bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, bool quote = false) {
     HeldRows& h = Held();
     GrafPtr port = GetWindowPort(g.mainWindow);
     uint32_t serial = 0;
@@ -660,9 +764,18 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker) {
     Rect bounds;
     GetPortBounds(port, &bounds);
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    RowInput* in = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2);
+    const int at = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
+    RowInput* in = quote ? &h.quote[at] : &h.row[at];
     InputOf(main, row, icon, in);
+    if (quote) QuoteItemsOf(main, block->entries[row], in->bottom, in->cells, in->items);
     KeepTexts(in);
+    if (quote) {
+        h.quoted[at] = true;
+        h.covered[at] = -1;
+    } else {
+        h.traded[at] = true;
+        h.quoted[at] = false;  // its row covers all the quote held before it drew
+    }
     if (movesMarker) {
         MarkerStep steps[2];
         const int n = MarkerStepsOf(block, row, in->colours.marker, in->colours.markerBack, steps);
@@ -737,7 +850,13 @@ void UpdateQuoteMonitor(KWWindowRec* main, int16_t row, int16_t icon, bool moves
 }
 
 void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
-    if (g.mainWindow) KWDrawHeld(GetWindowPort(g.mainWindow));  // its cells draw over what the rows held left
+    if (!main || !main->listBlock || !g.mainWindow) return;
+    if (row < 1 || row > main->listBlock->entryCount || row >= kListEntryCount) return;
+    {
+        KWPortKeeper keep(g.mainWindow);
+        if (HoldRow(main, row, -1, true, true)) return;
+    }
+    KWDrawHeld(GetWindowPort(g.mainWindow));  // its cells draw over what the rows held left
     RowDrawing d;
     if (!Begin(main, row, 16, &d)) return;
     CheckSerial(d.window);
@@ -746,30 +865,8 @@ void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     const RowPlace place = PlaceOf(main, d.top, d.bottom, d.port.right, last);
     Item items[kItems];
     const int cells = ItemsOf(main, e, d.bottom, last, place, items);
-    // The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower
-    // than the row's), not the band above it, where the new glyphs go over the old. A cell
-    // whose text is the same draws the pixels it has again, and is left; one that changed is
-    // drawn and marked to be drawn whole the next time the row is, when the memory holds and
-    // all it touches stays in its area.
-    const int16_t rank = main->listBlock->rankColumn;
-    constexpr int16_t first = kLiveBid + 1, end = kLiveAskSize + 1;  // the four columns
-    RowMemo* memo = cells == kLiveAlert ? MemoFor(KeyOf(main, d.window, row, last), place) : nullptr;
-    bool changed[kItems] = {};
-    bool partial = memo != nullptr;
-    for (int k = first; k <= end && partial; ++k) {
-        changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
-    }
-    for (int16_t k = first; k <= end; ++k) {
-        if (partial && !changed[k]) continue;
-        DrawIn(CellRect(main, k, d.bottom), e.cells[k - 1], GetCellFace(e, k - 1, g.quoteMonitorOn, rank) == bold,
-               teFlushRight);
-        if (partial) {
-            Remember(memo->items[k], items[k], true);
-            memo->items[k].stale = true;
-        }
-    }
-    if (!partial) TheMemos().rows.erase(row);
+    QuoteItemsOf(main, e, d.bottom, cells, items);
+    DrawQuoteCells(KeyOf(main, d.window, row, last), place, cells, items);
     End(main, row, &d);
     NoteSerial(d.window);
 }

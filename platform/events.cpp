@@ -194,8 +194,11 @@ void KWPumpEvents(uint32_t waitMs) {
     KWEnsureEventHooks();
     KWFlushWindows();
     QCoreApplication::sendPostedEvents();
+    // Data that comes while this pass runs fires the descriptor's notifier here, and the
+    // notifier fires once a wait: the sleep below would watch the wake timer alone.
+    const bool wokenBefore = S().woken;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (waitMs == 0) return;
+    if (waitMs == 0 || (S().woken && !wokenBefore)) return;
     if (!S().wake) {
         S().wake = new QTimer(QCoreApplication::instance());  // wakes the wait below when the sleep ends
         S().wake->setSingleShot(true);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/appledouble.h"
 #include "platform/bigendian.h"
@@ -78,6 +79,9 @@ struct Snapshot {
     // open the stamp allows takes it whole. Null while the file is open.
     std::unique_ptr<ResFile> parked;
     size_t parkedBytes = 0;  // what `parked` counts against kSnapshotBytes
+    // Taken by a list's read: no copy of the bytes, only the file parked at its close, which
+    // alone serves the next open.
+    bool parkedOnly = false;
 };
 
 namespace {
@@ -90,6 +94,12 @@ SnapshotMap& Snapshots() {
 }
 size_t gSnapshotBytes = 0;
 uint64_t gSnapshotGenerations = 0;
+// The sidecars a list's read opened with nothing kept of them: the next read keeps them.
+constexpr size_t kListSeenPaths = 8192;
+std::unordered_set<std::string, KWPathHasher>& ListSeen() {
+    static auto* s = new std::unordered_set<std::string, KWPathHasher>;
+    return *s;
+}
 uint64_t gSnapshotDrops = 0;  // grows whenever a snapshot goes: a pointer to one taken before may dangle
 
 void NoteSnapshotAt(ResFile* f, Snapshot* s) {
@@ -112,8 +122,17 @@ bool SameStamp(const Snapshot& s, const struct stat& st) {
 
 void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t watched) {
     // A list's read opens each entry's sidecar once: a long list's snapshots would only push
-    // out one another and those of the files a chart opens again and again.
-    if (KWInFolderRun()) return;
+    // out one another and those of the files a chart opens again and again, and the keeping
+    // costs a list read once as much again. The first read of a sidecar keeps nothing; one
+    // read again keeps what fits beside the others, without a copy of its bytes: the file
+    // parked at its close serves the list's next read.
+    const bool parkedOnly = KWInFolderRun();
+    if (parkedOnly) {
+        if (gSnapshotBytes + f->head.size() > kSnapshotBytes) return;
+        auto& seen = ListSeen();
+        if (seen.size() >= kListSeenPaths) seen.clear();
+        if (seen.insert(f->containerPath).second) return;
+    }
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const bool coarse = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
@@ -131,18 +150,19 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
                Ns(st.st_ctim),
                writeTried,
                f->openForWrite,
-               f->head,
+               parkedOnly ? std::vector<uint8_t>{} : f->head,
                f->dataOpen,
                watched,
                watched != 0,
                racy,
                ++gSnapshotGenerations,
                nullptr,
-               0};
+               0,
+               parkedOnly};
     auto it = Snapshots().find(f->containerPath);
     if (it != Snapshots().end()) EraseSnapshot(it);
     auto added = Snapshots().emplace(f->containerPath, std::move(s)).first;
-    gSnapshotBytes += f->head.size();
+    gSnapshotBytes += added->second.bytes.size();
     f->snapshot = gSnapshotGenerations;
     NoteSnapshotAt(f, &added->second);
 }
@@ -218,7 +238,9 @@ Snapshot* HoldingSnapshot(Snapshot* found, const std::string& containerPath, boo
 
 // A small container read before and unchanged since: its bytes without opening it.
 bool FromSnapshot(ResFile* f, uint64_t now) {
-    Snapshot* s = HoldingSnapshot(FindSnapshot(f->containerPath), f->containerPath, f->openForWrite, f->dataOpen, now);
+    Snapshot* found = FindSnapshot(f->containerPath);
+    if (found && found->parkedOnly) return false;  // its bytes are in the file parked there, or out with it
+    Snapshot* s = HoldingSnapshot(found, f->containerPath, f->openForWrite, f->dataOpen, now);
     if (!s) return false;
     f->head = s->bytes;
     f->snapshot = s->generation;
@@ -306,6 +328,7 @@ OSErr OpenContainer(ResFile* f, uint64_t now) {
 using namespace kwres;
 
 void KWForgetResourceSnapshots() {
+    ListSeen().clear();
     if (gSnapshotBytes == 0 && Snapshots().empty()) return;
     Snapshots().clear();
     gSnapshotBytes = 0;

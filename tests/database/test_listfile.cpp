@@ -10,6 +10,8 @@
 #include "platform/ticks.h"
 #include "foundation/resfile.h"
 #include <fcntl.h>
+#include <fstream>
+#include <time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +332,56 @@ TEST_F(ListFileTest, AListReadAgainSeesWhatChangedInItsFiles) {
     ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
     EXPECT_EQ(e[3].last, 17.25f);
     EXPECT_EQ(e[4].last, 14.0f);
+    KWDropKeptFiles("");
+}
+
+// A list read again and again takes its entries' resource parts from what the read before kept
+// of them (no read of their files; the first read keeps nothing, the second does), and still
+// sees a part another program rewrote.
+TEST_F(ListFileTest, AListReadAgainKeepsItsResourcePartsAndSeesThemChange) {
+    constexpr int kFiles = 30;
+    auto v = ListHeader(kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        MakeDataFile(home, "S" + std::to_string(i), 5, 1, "SY" + std::to_string(i));
+        AddListRecord(v, "S" + std::to_string(i));
+    }
+    FSSpec list = WriteListFile(home, "Kept", v);
+    // A file changed within the last moment is never kept: its stamp could miss a change in
+    // the same moment. Wait until the newest part is past that.
+    const std::string newest = home.Path("._S" + std::to_string(kFiles - 1));
+    auto age = [&] {
+        struct stat st {};
+        ::stat(newest.c_str(), &st);
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return double(now.tv_sec - st.st_ctim.tv_sec) + double(now.tv_nsec - st.st_ctim.tv_nsec) / 1e9;
+    };
+    const uint32_t until = TickCount() + 120;
+    while (age() < 0.25 && TickCount() < until) usleep(10000);
+    ASSERT_GE(age(), 0.25) << "waited for the resource parts to age";
+    auto reads = [] {  // read calls this process made
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        uint64_t n = 0;
+        while (io >> key >> n)
+            if (key == "syscr:") return n;
+        return uint64_t(0);
+    };
+    ListFileReport report;
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    const uint64_t r1 = reads();
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    const uint64_t r2 = reads();
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    const uint64_t r3 = reads();
+    ASSERT_EQ(main.block->entryCount, kFiles);
+    EXPECT_EQ(Text(main.block->entries[kFiles].symbol), "SY" + std::to_string(kFiles - 1));
+    EXPECT_LE(r3 - r2 + kFiles, r2 - r1) << "the third read read every resource part again";
+    // Another program gives S0 a new symbol.
+    WriteSidecar(home, "S0", {{"STR ", 103, nullptr, 0, Pstr("NEW")}});
+    ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);
+    EXPECT_EQ(Text(main.block->entries[1].symbol), "NEW");
+    EXPECT_EQ(Text(main.block->entries[2].symbol), "SY1");
     KWDropKeptFiles("");
 }
 

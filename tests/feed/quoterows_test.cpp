@@ -189,21 +189,30 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     enum Between { kNothing, kRead, kFill, kScroll };
     struct Case {
         const char* what;
-        int pass;         // trades a pass
-        Between between;  // in the middle of each pass
-        bool bidAsk;      // bid/ask changes between the trades
-        bool below;       // and trades in a row below the window (the marker stays where it was)
+        int pass;              // trades a pass
+        Between between;       // in the middle of each pass
+        bool bidAsk;           // bid/ask changes between the trades
+        bool below;            // and trades in a row below the window (the marker stays where it was)
+        bool twice = false;    // each bid/ask change followed by another in the same row
+        int16_t columns = 15;  // the list's
     } cases[] = {
         {"passes of nine trades", 9, kNothing, false, false},
         {"passes of nine, with bid/ask changes", 9, kNothing, true, false},
+        {"passes of nine, with two bid/ask changes running in a row", 9, kNothing, true, false, true},
+        {"one pass of all the trades and bid/ask changes", 64, kNothing, true, false},
+        {"bid/ask changes in a list of fewer columns", 9, kNothing, true, false, false, 13},
         {"passes of nine, with trades below the window", 9, kNothing, false, true},
         {"one pass of all the trades", 64, kNothing, false, false},
         {"pixels read during each pass", 12, kRead, false, false},
         {"a fill over two rows during each pass", 12, kFill, false, false},
         {"the list scrolled by a row during a pass", 16, kScroll, false, false},
+        {"pixels read during each pass of trades and bid/ask changes", 12, kRead, true, false},
+        {"a fill over two rows during each pass of trades and bid/ask changes", 12, kFill, true, false},
+        {"the list scrolled by a row during a pass of trades and bid/ask changes", 16, kScroll, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        g.listColumnCount = c.columns;
         std::vector<std::vector<uint32_t>> shots[2];  // [0] one by one, [1] in passes
         for (int inPasses = 0; inPasses < 2; ++inPasses) {
             SetPortWindowPort(window);
@@ -219,8 +228,17 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
                 bool bidAsk;
                 const int16_t row = Step(n, &icon, &bidAsk);
                 if (row >= main.block->topRow) {  // the sequencer draws only rows shown
-                    if (bidAsk && c.bidAsk) UpdateBidAskMonitor(main.rec.get(), row);
-                    else UpdateQuoteMonitor(main.rec.get(), row, icon);
+                    if (bidAsk && c.bidAsk) {
+                        UpdateBidAskMonitor(main.rec.get(), row);
+                        if (c.twice) {
+                            SecurityRec& e = main.block->entries[row];
+                            SetCell(e.cells[kLiveBid], n % 2 ? "4.99" : "4999.99");
+                            SetCell(e.cells[kLiveAskSize], std::to_string(n % 7));
+                            UpdateBidAskMonitor(main.rec.get(), row);
+                        }
+                    } else {
+                        UpdateQuoteMonitor(main.rec.get(), row, icon);
+                    }
                 }
                 main.block->lastQuotedRow = row;
                 if (c.below && n % 3 == 1) main.block->lastQuotedRow = 9;  // drawn nowhere
@@ -252,5 +270,34 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
         EXPECT_GT(inked, 500u);
     }
     main.block->topRow = 1;
+    g.listColumnCount = 15;
+}
+
+// A bid/ask change joins the drawing the pass's trades hold: nothing reaches the window's
+// pixels until the pass ends, where each row is drawn from the last of what came for it.
+TEST_F(QuoteRows, BidAskChangesJoinThePassesHeldDrawing) {
+    SetPortWindowPort(window);
+    Rect all{0, 0, 400, 900};
+    EraseRect(&all);
+    GrafPtr port = GetWindowPort(window);
+    uint32_t start = 0, during = 0, end = 0;
+    BeginRowsPass();
+    ASSERT_TRUE(KWPortDrawSerial(port, &start));
+    int quotes = 0;
+    for (int n = 0; n < 24; ++n) {
+        int16_t icon;
+        bool bidAsk;
+        const int16_t row = Step(n, &icon, &bidAsk);
+        if (bidAsk) UpdateBidAskMonitor(main.rec.get(), row);
+        else UpdateQuoteMonitor(main.rec.get(), row, icon);
+        quotes += bidAsk;
+        main.block->lastQuotedRow = row;
+    }
+    ASSERT_TRUE(KWPortDrawSerial(port, &during));
+    EndRowsPass();
+    ASSERT_TRUE(KWPortDrawSerial(port, &end));
+    ASSERT_GT(quotes, 0);
+    EXPECT_EQ(during, start) << "a bid/ask change drew what the pass held before the pass's end";
+    EXPECT_NE(end, start) << "the pass's end drew nothing";
 }
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/windowwidget.h"
@@ -179,6 +184,45 @@ TEST_F(EventFixture, MouseOutsideTheRegionIsAMouseMovedEvent) {
     SetRectRgn(rgn, int16_t(g.x() - 5), int16_t(g.y() - 5), int16_t(g.x() + 5), int16_t(g.y() + 5));
     EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, rgn));
     DisposeRgn(rgn);
+}
+
+// Ticks that come while the loop is busy between two looks at the queue (written here by a
+// timer the loop itself runs, as a window's sending or a key's handling would be) end the
+// next sleep at once: the loop that waits as the main loop does never sleeps on with data
+// waiting, and still sleeps when none is.
+TEST_F(EventFixture, DataOnTheWatchedDescriptorEndsTheWaitWithinAFrame) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    KWWakeOnReadable(fds[0]);
+    std::vector<Clock::time_point> sent;
+    QTimer feed;  // paced well inside the loop's sleep of 10 ticks (166 ms)
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        const char tick = 1;
+        if (write(fds[1], &tick, 1) == 1) sent.push_back(Clock::now());
+    });
+    feed.start(90);
+    std::vector<double> late;
+    int waits = 0;
+    const auto until = Clock::now() + std::chrono::milliseconds(1200);
+    while (Clock::now() < until) {
+        EventRecord e;
+        (void)WaitNextEvent(everyEvent, &e, 10, nullptr);
+        ++waits;
+        const auto now = Clock::now();
+        char buf[64];
+        while (recv(fds[0], buf, sizeof buf, MSG_DONTWAIT) > 0) {}
+        while (late.size() < sent.size()) late.push_back(ms(now - sent[late.size()]));
+    }
+    feed.stop();
+    KWWakeOnReadable(-1);
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_GE(late.size(), 8u) << "the paced ticks were not sent";
+    const size_t worst = size_t(std::max_element(late.begin(), late.end()) - late.begin());
+    EXPECT_LT(late[worst], 40.0) << "tick " << worst << " of " << late.size() << " waited for the sleep's end (ms)";
+    EXPECT_LE(waits, int(late.size()) * 2 + 10) << "the loop spun instead of sleeping";
 }
 
 TEST(Ticks, SixtyPerSecond) {
