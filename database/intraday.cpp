@@ -3,6 +3,7 @@
 #include "database/intraday.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -80,7 +81,17 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
 }
 
 int32_t Minute(const BarRecord& r) { return r.openInterest; }
-bool Empty(const BarRecord& r) { return r.date == 0; }
+// Time order of the store: by date, then by minute of the day.
+bool After(const BarRecord& a, const BarRecord& b) {
+    return a.date != b.date ? a.date > b.date : Minute(a) > Minute(b);
+}
+
+// A record of some minute of some day: bytes that are not one (zeros, a cut store, noise) hold
+// no minute of the day or no number in a price.
+bool HoldsMinute(const BarRecord& r) {
+    return r.date > 0 && Minute(r) >= 0 && Minute(r) < 1440 && std::isfinite(r.high) && std::isfinite(r.low) &&
+           std::isfinite(r.close) && std::isfinite(r.open) && std::isfinite(r.volume);
+}
 
 // One status line of the set-up in the start's progress window (an item of kStartTextList).
 void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
@@ -177,9 +188,8 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
     err = AppendZeros(tempRef, n);
 
     std::vector<std::vector<uint8_t>> oldNames;
-    static int32_t oldFirst[kSlotTableBytes / 4], oldCount[kSlotTableBytes / 4];
+    static int32_t oldFirst[kSlotTableBytes / 4];
     std::memset(oldFirst, 0, sizeof oldFirst);
-    std::memset(oldCount, 0, sizeof oldCount);
     if (oldRes != -1) {
         UseResFile(oldRes);
         int16_t m = Count1Resources(kSTRType);
@@ -189,8 +199,7 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
             oldNames.emplace_back(name + 1, name + 1 + name[0]);
         }
         gListServices.progressEvent(0xFFFF);
-        LoadTable(oldRes, kSlotFirstTableID, oldFirst);
-        LoadTable(oldRes, kSlotCountTableID, oldCount);
+        LoadTable(oldRes, kSlotFirstTableID, oldFirst);  // the counts are the data part's
     }
     int16_t start = g.sessionTimes[0], end = g.sessionTimes[1];
     int32_t shift = start < end ? end - start : end - start + 1440;
@@ -220,25 +229,25 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
         }
         anyFound = true;
         if ((err = ReadSlotFrom(oldRef, j, &recs))) break;  // the old store stays whole
-        int32_t count = oldCount[j];
-        // The stored count is outside input: widen before adding so a huge one cannot wrap.
-        if (int64_t(count) + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
+        // The slot's records are found from the data part, whatever the old tables say: a session
+        // that was killed wrote records past the count they hold, and the next session's first
+        // minute would go over the oldest of them.
+        int32_t count = StoredRecordRun(recs);
+        if (count + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
             std::move(recs.begin() + shift, recs.end(), recs.begin());
             count -= shift;
         }
+        // What follows the records is none of them: the copy holds zeros there, so that no later
+        // reading takes old bytes for records.
+        std::fill(recs.begin() + std::max(count, 0), recs.end(), BarRecord{});
         err = WriteSlot(tempRef, s, recs);
-        g.slotFirstRecord[s] = oldFirst[j];
-        int32_t r = (count >= 1 && count <= kSlotRecords + 1) ? count - 1 : 0;
-        r = std::min(r, kSlotRecords - 1);
+        g.slotFirstRecord[s] = count < 1 ? 0 : oldFirst[j] >= 1 && oldFirst[j] <= count ? oldFirst[j] : 1;
+        const int32_t r = std::max(count - 1, 0);
         smallestR = std::min(smallestR, r);
-        if (r > 0 && (Empty(recs[size_t(r)]) || recs[size_t(r)].date < recs[size_t(r - 1)].date)) --r;
-        while (r < kSlotRecords - 1 && recs[size_t(r + 1)].date == recs[size_t(r)].date &&
-               Minute(recs[size_t(r + 1)]) > Minute(recs[size_t(r)]))
-            ++r;
-        g.slotRecordCount[s] = r + 1;
+        g.slotRecordCount[s] = std::max(count, 0);
         e.minuteBar = recs[size_t(r)];
         e.lastIntradayIndex = r;
-        e.lastIntradayMinute = int16_t(Minute(recs[size_t(r)]));
+        e.lastIntradayMinute = count < 1 ? start : int16_t(Minute(recs[size_t(r)]));
         e.lastIntradayDate = recs[size_t(r)].date;
         uint8_t raw[kTickRingStoredSize];
         if (oldRes != int16_t(-1) &&
@@ -300,6 +309,7 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
+
 bool IntradayStoreKnown() { return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0; }
 
 namespace {
@@ -324,6 +334,13 @@ struct StoreReader {
     StoreReader& operator=(const StoreReader&) = delete;
 };
 }  // namespace
+
+int32_t StoredRecordRun(const std::vector<BarRecord>& recs) {
+    const size_t n = std::min(recs.size(), size_t(kSlotRecords));
+    size_t run = 0;
+    while (run < n && HoldsMinute(recs[run]) && (run == 0 || After(recs[run], recs[run - 1]))) ++run;
+    return int32_t(run);
+}
 
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     if (slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;

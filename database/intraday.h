@@ -68,6 +68,12 @@ inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar, BarBlock* bars);
+// The records a slot holds by its data part: the run from record 1 on of records that each
+// hold a minute of a day and rise in time (by date, then minute), each minute once. The slot
+// tables in the resource part are saved only now and then while a session writes, so a session
+// that did not end (killed, a power cut) leaves them behind its records; bytes after the run
+// belong to no record of the slot.
+int32_t StoredRecordRun(const std::vector<BarRecord>& records);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
 [[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
