@@ -310,8 +310,6 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
 }
 
 
-bool IntradayStoreKnown() { return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0; }
-
 namespace {
 // The data part the readers read: the session's open one, or the store opened for the one
 // reading while the feed is stopped (and closed after it).
@@ -408,24 +406,63 @@ OSErr CloseIntradayStore() {
     return err ? err : closed;
 }
 
-void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
-    if (!block || g.feedConnected || g.quoteMonitorOn) return;
+namespace {
+// What is wrong with the store beside the list read last (noErr when nothing, or when there is
+// none): an intraday chart of its securities says it again.
+OSErr gStoreDamage = noErr;
+
+// Whether a slot's table count is borne out by its data part: its first and its last counted
+// records hold minutes, the last later than the first. Records past the count are a killed
+// session's, and are taken when the slot is read.
+bool CountHeld(int16_t ref, int32_t slot, int32_t count) {
+    if (count < 1) return true;
+    if (count > kSlotRecords) return false;
+    BarRecord ends[2]{};
+    for (int k = 0; k < 2; ++k) {
+        uint8_t raw[kBarRecordStoredSize] = {0};
+        int32_t n = kBarRecordStoredSize;
+        const OSErr err = KWReadAt(ref, IntradayRecordOffset(slot, k ? count : 1), &n, raw);
+        if (err != noErr && err != eofErr) return false;
+        UnpackBar(raw, &ends[k]);
+        if (!HoldsMinute(ends[k])) return false;
+    }
+    return count == 1 || After(ends[1], ends[0]);
+}
+}  // namespace
+
+bool IntradayStoreKnown() {
+    return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0 || gStoreDamage != noErr;
+}
+
+OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block) {
+    if (!block || g.feedConnected || g.quoteMonitorOn) return noErr;
     // Another list's slots, or a stopped session's, name none of these entries.
     std::memset(g.slotToRow, 0, sizeof g.slotToRow);
     std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
     std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
     for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) block->entries[r].slot = 0;
     g.intradayFileSpec = FSSpec{};
+    gStoreDamage = noErr;
     Str255 storeName;
     SetPString(storeName, "Intraday1");
     FSSpec spec;
-    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return;
+    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return noErr;  // no store
+    int16_t ref = -1;
+    if (OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref)) {
+        if (err == fnfErr) return noErr;  // only a sidecar: no store
+        return gStoreDamage = err == notAFileErr ? errStoreNotAFile : errStoreRecordsUnread;
+    }
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spec, fsRdPerm);
-    if (res == -1 || ResError() != noErr) return;  // no store, or one without its names: no slot to keep
+    if (res == -1 || ResError() != noErr) {  // the data part without its names: no slot to keep
+        if (res != -1) CloseResFile(res);
+        (void)FSClose(ref);  // read only
+        return gStoreDamage = errStoreNamesUnread;
+    }
     LoadTable(res, kSlotFirstTableID, g.slotFirstRecord);
     LoadTable(res, kSlotCountTableID, g.slotRecordCount);
     UseResFile(res);
+    bool held = true;
     const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
     for (int16_t k = 1; k <= m; ++k) {
         Str255 name;
@@ -436,6 +473,7 @@ void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
             if (e.slot != 0 || !EqualString(name, e.name, false, true)) continue;
             e.slot = k;
             g.slotToRow[k] = r;
+            if (g.slotFirstRecord[k] >= 1 && !CountHeld(ref, k, g.slotRecordCount[k])) held = false;
             uint8_t raw[kTickRingStoredSize];
             if (LoadArray(res, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + k), raw) == noErr)
                 UnpackTickRing(raw, &e.tickRing);
@@ -444,7 +482,9 @@ void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
     }
     CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);
+    (void)FSClose(ref);  // read only
     g.intradayFileSpec = spec;
+    return gStoreDamage = held ? OSErr(noErr) : errStoreRecordsUnread;
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
@@ -507,6 +547,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     }
     ShowProgressText(progressWindow, textRect, exists == noErr ? kRebuildStoreItem : kNewStoreItem);
     OSErr result = exists == noErr ? Rebuild(spec, block, n, fresh) : NewStore(spec, block, n);
+    gStoreDamage = noErr;  // the session's store is the one just made
     g.updateReady = 1;
     g.updateIndex = int16_t(g.quoteSlotCount);
     if (g.nowMinute > g.sessionTimes[1] && (result == errNotAvailable || result == errFullUpdateDue)) {
@@ -591,14 +632,31 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
     chart->intradaySlot = e.slot;
-    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || !IntradayStoreKnown()) {
+    const bool stopped = g.intradayFileRef == -1;
+    if (e.slot < 1 || e.slot >= kQuoteSlotCount || !IntradayStoreKnown()) {
         LoadManualLines(chart);
-        return errNoIntradaySlot;
+        // A store beside the list that does not read gives no slot: that is what is said.
+        const bool unread = gStoreDamage == errStoreNamesUnread || gStoreDamage == errStoreNotAFile;
+        return stopped && unread ? gStoreDamage : errNoIntradaySlot;
+    }
+    if (!stopped && g.slotFirstRecord[e.slot] <= 0) {
+        LoadManualLines(chart);
+        return errNoMinutesYet;
     }
     std::vector<BarRecord> recs;
     OSErr err = ReadIntradaySlot(e.slot, &recs);
+    // The slot's records are the data part's: while the feed is stopped the tables are the last
+    // session's, behind its records when it was killed, or claiming records a damaged store
+    // lacks. Nothing is drawn from bytes that are not records.
+    const int32_t run = StoredRecordRun(recs);
+    const int32_t count = stopped ? run : std::min(g.slotRecordCount[e.slot], run);
+    if (err == noErr && stopped && count == 0) {
+        LoadManualLines(chart);
+        const bool listed = g.slotFirstRecord[e.slot] >= 1 && g.slotRecordCount[e.slot] >= 1;
+        return listed ? errStoreRecordsUnread : errNoMinutesYet;
+    }
     if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
-    int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], chart->minutesPerBar, chart->bars);
+    int b = BuildMinuteBars(recs, count, chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
     if (g.quoteMonitorOn && e.minuteBar.close > 0 &&
         InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {

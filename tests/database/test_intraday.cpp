@@ -163,10 +163,10 @@ TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     SetP(main.block->entries[2].name, "NewOne");
     const FSSpec list = Spec(home, "A List");
     g.feedConnected = 1;
-    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(LoadStoredSlots(list, main.block.get()), noErr);
     EXPECT_EQ(main.block->entries[1].slot, 0) << "a session's slots are the set-up's to give";
     g.feedConnected = 0;
-    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(LoadStoredSlots(list, main.block.get()), noErr);
     EXPECT_EQ(main.block->entries[1].slot, 3);
     EXPECT_EQ(g.slotToRow[3], 1);
     EXPECT_EQ(main.block->entries[3].slot, 1);
@@ -180,7 +180,7 @@ TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     EXPECT_FLOAT_EQ(recs[1].close, 10.5f);
     // A list in a folder without a store keeps no slot of the last one.
     std::filesystem::create_directories(home.Path("Other"));
-    LoadStoredSlots(Spec(home, "Other/B List"), main.block.get());
+    EXPECT_EQ(LoadStoredSlots(Spec(home, "Other/B List"), main.block.get()), noErr) << "no store";
     EXPECT_EQ(main.block->entries[1].slot, 0);
     EXPECT_EQ(g.slotRecordCount[3], 0);
     EXPECT_FALSE(IntradayStoreKnown());
