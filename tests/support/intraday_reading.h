@@ -58,7 +58,8 @@ inline SlotMinutes StoredMinutes(const std::string& path) {
 }
 
 // What is wrong with `now` against `before` (both StoredMinutes): a slot out of time order or
-// with a minute twice (the first such record of each), or minutes stored before that are gone.
+// with a minute twice (the first such record of each), or minutes stored before that are gone
+// from a slot of the same name.
 inline std::vector<std::string> StoreFaults(const SlotMinutes& now, const SlotMinutes& before = {}) {
     std::vector<std::string> faults;
     auto text = [](const Minute& m) {
@@ -72,9 +73,11 @@ inline std::vector<std::string> StoreFaults(const SlotMinutes& now, const SlotMi
                 break;
             }
     for (const auto& [name, minutes] : before) {
+        // A security no longer named (removed from the list, or the store made for another
+        // list) takes its minutes with it.
         auto it = now.find(name);
-        const std::set<Minute> held =
-            it == now.end() ? std::set<Minute>{} : std::set<Minute>(it->second.begin(), it->second.end());
+        if (it == now.end()) continue;
+        const std::set<Minute> held(it->second.begin(), it->second.end());
         int lost = 0;
         for (const Minute& m : minutes)
             if (m.first != 0 && !held.count(m)) ++lost;
