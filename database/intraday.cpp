@@ -3,6 +3,7 @@
 #include "database/intraday.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -80,7 +81,17 @@ void LoadTable(int16_t res, int16_t id, int32_t* table) {
 }
 
 int32_t Minute(const BarRecord& r) { return r.openInterest; }
-bool Empty(const BarRecord& r) { return r.date == 0; }
+// Time order of the store: by date, then by minute of the day.
+bool After(const BarRecord& a, const BarRecord& b) {
+    return a.date != b.date ? a.date > b.date : Minute(a) > Minute(b);
+}
+
+// A record of some minute of some day: bytes that are not one (zeros, a cut store, noise) hold
+// no minute of the day or no number in a price.
+bool HoldsMinute(const BarRecord& r) {
+    return r.date > 0 && Minute(r) >= 0 && Minute(r) < 1440 && std::isfinite(r.high) && std::isfinite(r.low) &&
+           std::isfinite(r.close) && std::isfinite(r.open) && std::isfinite(r.volume);
+}
 
 // One status line of the set-up in the start's progress window (an item of kStartTextList).
 void ShowProgressText(WindowRef window, Rect* r, int16_t item) {
@@ -177,9 +188,8 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
     err = AppendZeros(tempRef, n);
 
     std::vector<std::vector<uint8_t>> oldNames;
-    static int32_t oldFirst[kSlotTableBytes / 4], oldCount[kSlotTableBytes / 4];
+    static int32_t oldFirst[kSlotTableBytes / 4];
     std::memset(oldFirst, 0, sizeof oldFirst);
-    std::memset(oldCount, 0, sizeof oldCount);
     if (oldRes != -1) {
         UseResFile(oldRes);
         int16_t m = Count1Resources(kSTRType);
@@ -189,8 +199,7 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
             oldNames.emplace_back(name + 1, name + 1 + name[0]);
         }
         gListServices.progressEvent(0xFFFF);
-        LoadTable(oldRes, kSlotFirstTableID, oldFirst);
-        LoadTable(oldRes, kSlotCountTableID, oldCount);
+        LoadTable(oldRes, kSlotFirstTableID, oldFirst);  // the counts are the data part's
     }
     int16_t start = g.sessionTimes[0], end = g.sessionTimes[1];
     int32_t shift = start < end ? end - start : end - start + 1440;
@@ -220,25 +229,25 @@ int16_t OpenGathered(const FSSpec& spec, int16_t* held) {
         }
         anyFound = true;
         if ((err = ReadSlotFrom(oldRef, j, &recs))) break;  // the old store stays whole
-        int32_t count = oldCount[j];
-        // The stored count is outside input: widen before adding so a huge one cannot wrap.
-        if (int64_t(count) + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
+        // The slot's records are found from the data part, whatever the old tables say: a session
+        // that was killed wrote records past the count they hold, and the next session's first
+        // minute would go over the oldest of them.
+        int32_t count = StoredRecordRun(recs);
+        if (count + shift > kSlotRecords - 1 && shift > 0 && shift < kSlotRecords) {
             std::move(recs.begin() + shift, recs.end(), recs.begin());
             count -= shift;
         }
+        // What follows the records is none of them: the copy holds zeros there, so that no later
+        // reading takes old bytes for records.
+        std::fill(recs.begin() + std::max(count, 0), recs.end(), BarRecord{});
         err = WriteSlot(tempRef, s, recs);
-        g.slotFirstRecord[s] = oldFirst[j];
-        int32_t r = (count >= 1 && count <= kSlotRecords + 1) ? count - 1 : 0;
-        r = std::min(r, kSlotRecords - 1);
+        g.slotFirstRecord[s] = count < 1 ? 0 : oldFirst[j] >= 1 && oldFirst[j] <= count ? oldFirst[j] : 1;
+        const int32_t r = std::max(count - 1, 0);
         smallestR = std::min(smallestR, r);
-        if (r > 0 && (Empty(recs[size_t(r)]) || recs[size_t(r)].date < recs[size_t(r - 1)].date)) --r;
-        while (r < kSlotRecords - 1 && recs[size_t(r + 1)].date == recs[size_t(r)].date &&
-               Minute(recs[size_t(r + 1)]) > Minute(recs[size_t(r)]))
-            ++r;
-        g.slotRecordCount[s] = r + 1;
+        g.slotRecordCount[s] = std::max(count, 0);
         e.minuteBar = recs[size_t(r)];
         e.lastIntradayIndex = r;
-        e.lastIntradayMinute = int16_t(Minute(recs[size_t(r)]));
+        e.lastIntradayMinute = count < 1 ? start : int16_t(Minute(recs[size_t(r)]));
         e.lastIntradayDate = recs[size_t(r)].date;
         uint8_t raw[kTickRingStoredSize];
         if (oldRes != int16_t(-1) &&
@@ -300,7 +309,6 @@ void UnpackTickRing(const uint8_t in[kTickRingStoredSize], TickRing* ring) {
     }
 }
 
-bool IntradayStoreKnown() { return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0; }
 
 namespace {
 // The data part the readers read: the session's open one, or the store opened for the one
@@ -324,6 +332,13 @@ struct StoreReader {
     StoreReader& operator=(const StoreReader&) = delete;
 };
 }  // namespace
+
+int32_t StoredRecordRun(const std::vector<BarRecord>& recs) {
+    const size_t n = std::min(recs.size(), size_t(kSlotRecords));
+    size_t run = 0;
+    while (run < n && HoldsMinute(recs[run]) && (run == 0 || After(recs[run], recs[run - 1]))) ++run;
+    return int32_t(run);
+}
 
 OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records) {
     if (slot < 1 || slot >= kQuoteSlotCount) return errNoIntradaySlot;
@@ -391,24 +406,63 @@ OSErr CloseIntradayStore() {
     return err ? err : closed;
 }
 
-void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
-    if (!block || g.feedConnected || g.quoteMonitorOn) return;
+namespace {
+// What is wrong with the store beside the list read last (noErr when nothing, or when there is
+// none): an intraday chart of its securities says it again.
+OSErr gStoreDamage = noErr;
+
+// Whether a slot's table count is borne out by its data part: its first and its last counted
+// records hold minutes, the last later than the first. Records past the count are a killed
+// session's, and are taken when the slot is read.
+bool CountHeld(int16_t ref, int32_t slot, int32_t count) {
+    if (count < 1) return true;
+    if (count > kSlotRecords) return false;
+    BarRecord ends[2]{};
+    for (int k = 0; k < 2; ++k) {
+        uint8_t raw[kBarRecordStoredSize] = {0};
+        int32_t n = kBarRecordStoredSize;
+        const OSErr err = KWReadAt(ref, IntradayRecordOffset(slot, k ? count : 1), &n, raw);
+        if (err != noErr && err != eofErr) return false;
+        UnpackBar(raw, &ends[k]);
+        if (!HoldsMinute(ends[k])) return false;
+    }
+    return count == 1 || After(ends[1], ends[0]);
+}
+}  // namespace
+
+bool IntradayStoreKnown() {
+    return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0 || gStoreDamage != noErr;
+}
+
+OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block) {
+    if (!block || g.feedConnected || g.quoteMonitorOn) return noErr;
     // Another list's slots, or a stopped session's, name none of these entries.
     std::memset(g.slotToRow, 0, sizeof g.slotToRow);
     std::memset(g.slotFirstRecord, 0, sizeof g.slotFirstRecord);
     std::memset(g.slotRecordCount, 0, sizeof g.slotRecordCount);
     for (int16_t r = 1; r <= block->entryCount && r < kListEntryCount; ++r) block->entries[r].slot = 0;
     g.intradayFileSpec = FSSpec{};
+    gStoreDamage = noErr;
     Str255 storeName;
     SetPString(storeName, "Intraday1");
     FSSpec spec;
-    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return;
+    if (FSMakeFSSpec(list.vRefNum, list.parID, storeName, &spec) != noErr) return noErr;  // no store
+    int16_t ref = -1;
+    if (OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref)) {
+        if (err == fnfErr) return noErr;  // only a sidecar: no store
+        return gStoreDamage = err == notAFileErr ? errStoreNotAFile : errStoreRecordsUnread;
+    }
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&spec, fsRdPerm);
-    if (res == -1 || ResError() != noErr) return;  // no store, or one without its names: no slot to keep
+    if (res == -1 || ResError() != noErr) {  // the data part without its names: no slot to keep
+        if (res != -1) CloseResFile(res);
+        (void)FSClose(ref);  // read only
+        return gStoreDamage = errStoreNamesUnread;
+    }
     LoadTable(res, kSlotFirstTableID, g.slotFirstRecord);
     LoadTable(res, kSlotCountTableID, g.slotRecordCount);
     UseResFile(res);
+    bool held = true;
     const int16_t m = std::min<int16_t>(Count1Resources(kSTRType), int16_t(kQuoteSlotCount - 1));
     for (int16_t k = 1; k <= m; ++k) {
         Str255 name;
@@ -419,6 +473,7 @@ void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
             if (e.slot != 0 || !EqualString(name, e.name, false, true)) continue;
             e.slot = k;
             g.slotToRow[k] = r;
+            if (g.slotFirstRecord[k] >= 1 && !CountHeld(ref, k, g.slotRecordCount[k])) held = false;
             uint8_t raw[kTickRingStoredSize];
             if (LoadArray(res, kTdatType, kTickRingStoredSize, int16_t(kTickRingBaseID + k), raw) == noErr)
                 UnpackTickRing(raw, &e.tickRing);
@@ -427,7 +482,9 @@ void LoadStoredSlots(const FSSpec& list, ListBlock* block) {
     }
     CloseResFile(res);
     if (previous != kNoResFile && previous != res) UseResFile(previous);
+    (void)FSClose(ref);  // read only
     g.intradayFileSpec = spec;
+    return gStoreDamage = held ? OSErr(noErr) : errStoreRecordsUnread;
 }
 
 OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name) {
@@ -490,6 +547,7 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     }
     ShowProgressText(progressWindow, textRect, exists == noErr ? kRebuildStoreItem : kNewStoreItem);
     OSErr result = exists == noErr ? Rebuild(spec, block, n, fresh) : NewStore(spec, block, n);
+    gStoreDamage = noErr;  // the session's store is the one just made
     g.updateReady = 1;
     g.updateIndex = int16_t(g.quoteSlotCount);
     if (g.nowMinute > g.sessionTimes[1] && (result == errNotAvailable || result == errFullUpdateDue)) {
@@ -574,14 +632,31 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (!chart || !block || row < 1 || row > block->entryCount || !chart->bars) return errNoIntradaySlot;
     SecurityRec& e = block->entries[row];
     chart->intradaySlot = e.slot;
-    if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] <= 0 || !IntradayStoreKnown()) {
+    const bool stopped = g.intradayFileRef == -1;
+    if (e.slot < 1 || e.slot >= kQuoteSlotCount || !IntradayStoreKnown()) {
         LoadManualLines(chart);
-        return errNoIntradaySlot;
+        // A store beside the list that does not read gives no slot: that is what is said.
+        const bool unread = gStoreDamage == errStoreNamesUnread || gStoreDamage == errStoreNotAFile;
+        return stopped && unread ? gStoreDamage : errNoIntradaySlot;
+    }
+    if (!stopped && g.slotFirstRecord[e.slot] <= 0) {
+        LoadManualLines(chart);
+        return errNoMinutesYet;
     }
     std::vector<BarRecord> recs;
     OSErr err = ReadIntradaySlot(e.slot, &recs);
+    // The slot's records are the data part's: while the feed is stopped the tables are the last
+    // session's, behind its records when it was killed, or claiming records a damaged store
+    // lacks. Nothing is drawn from bytes that are not records.
+    const int32_t run = StoredRecordRun(recs);
+    const int32_t count = stopped ? run : std::min(g.slotRecordCount[e.slot], run);
+    if (err == noErr && stopped && count == 0) {
+        LoadManualLines(chart);
+        const bool listed = g.slotFirstRecord[e.slot] >= 1 && g.slotRecordCount[e.slot] >= 1;
+        return listed ? errStoreRecordsUnread : errNoMinutesYet;
+    }
     if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
-    int b = BuildMinuteBars(recs, g.slotRecordCount[e.slot], chart->minutesPerBar, chart->bars);
+    int b = BuildMinuteBars(recs, count, chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
     if (g.quoteMonitorOn && e.minuteBar.close > 0 &&
         InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {

@@ -49,6 +49,9 @@ inline int32_t IntradayRecordOffset(int32_t slot, int32_t record) {
 void GetIntradayTempName(Str255 out);
 
 [[nodiscard]] OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect);
+// errNoIntradaySlot for a security without a slot, errNoMinutesYet for one whose slot holds no
+// minute yet, and while the feed is stopped the store's damage (LoadStoredSlots) where it leaves
+// the security nothing to draw.
 [[nodiscard]] OSErr Get5MinData(KWWindowRec* chart);
 int32_t FindDayStart(int32_t slot);
 void AdjustOpening(int32_t slot, SecurityRec* entry);
@@ -68,6 +71,12 @@ inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar, BarBlock* bars);
+// The records a slot holds by its data part: the run from record 1 on of records that each
+// hold a minute of a day and rise in time (by date, then minute), each minute once. The slot
+// tables in the resource part are saved only now and then while a session writes, so a session
+// that did not end (killed, a power cut) leaves them behind its records; bytes after the run
+// belong to no record of the slot.
+int32_t StoredRecordRun(const std::vector<BarRecord>& records);
 // Reads records 1..12,000 of a slot (a short read at the end of the file is no error).
 [[nodiscard]] OSErr ReadIntradaySlot(int32_t slot, std::vector<BarRecord>* records);
 // Reads records first..first+n-1 of a slot; those past the end of the file read as empty.
@@ -85,10 +94,13 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, in
 // The store beside a list just read, while the feed is stopped: each entry takes the slot whose
 // 'STR ' name is its own (the names a session's set-up gave), with the slot's tables and tick
 // ring, so that its minutes charts open from what the last session stored. The set-up of the
-// next session numbers the slots by row again, from the same names.
-void LoadStoredSlots(const FSSpec& list, ListBlock* block);
-// Whether the minutes of a store can be read: its data part open for a session, or the store
-// of the list known while the feed is stopped.
+// next session numbers the slots by row again, from the same names. noErr, also without a
+// store; else what is wrong with the store, for the list's opening to say once:
+// errStoreNotAFile, errStoreNamesUnread (its resource part does not read: no slot is taken) or
+// errStoreRecordsUnread (records its tables count are not in its data part).
+[[nodiscard]] OSErr LoadStoredSlots(const FSSpec& list, ListBlock* block);
+// Whether there is a store to chart minutes from: its data part open for a session, or the store
+// of the list known while the feed is stopped, also a damaged one (its charts say what is wrong).
 bool IntradayStoreKnown();
 // 'STR ' slot in the store's resource part.
 [[nodiscard]] OSErr SetIntradaySlotName(int32_t slot, ConstStr255Param name);

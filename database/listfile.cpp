@@ -277,7 +277,7 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         block->currentRow = 0;
         g.listLoading = 0;
     }
-    LoadStoredSlots(list, block);  // the minutes the last session stored chart without a new one
+    report->intradayStore = LoadStoredSlots(list, block);  // the last session's minutes chart without a new one
     if (!report->cancelled) {
         SetTitleWithDate(main, list.name, block->latestDate);
     } else {
@@ -416,6 +416,11 @@ OSErr OpenListInto(FSSpec list, KWWindowRec* main) {
         Str255 text;
         ListBarsMissingText(report, text);
         gListServices.stopAlert(text);
+    }
+    if (report.intradayStore) {  // said once for the list; an intraday chart it leaves empty says it again
+        Str255 text;
+        GetIndString(text, kErrorTextList, int16_t(report.intradayStore - 1000));
+        if (text[0]) gListServices.stopAlert(text);
     }
     if (status == noErr) status = RememberList(list);
     return status;

@@ -53,6 +53,7 @@ struct ListFileReport {
     std::vector<std::vector<uint8_t>> missingNames;  // the first few missing names (Mac Roman)
     int32_t barsMissing = 0;                         // entries whose data files end before their counted bars
     std::vector<std::vector<uint8_t>> cutNames;      // the first few of them
+    OSErr intradayStore = noErr;                     // what is wrong with the intraday store beside it
     int32_t LeftOut() const { return badNames + missing + beyondLimit + (truncated ? 1 : 0); }
 };
 

@@ -1,6 +1,7 @@
 // Finding, loading and changing the resources of the open files, through their handles.
 #include "platform/resources_impl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bigendian.h"
@@ -339,8 +340,9 @@ void GetResInfo(Handle h, int16_t* id, ResType* type, Str255 name) {
     if (id) *id = e->id;
     if (type) *type = e->type;
     if (name) {
-        name[0] = e->hasName ? uint8_t(e->name.size()) : 0;
-        if (e->hasName) std::memcpy(name + 1, e->name.data(), e->name.size());
+        // An empty name has no bytes to copy from; a map's names never pass 255 bytes.
+        name[0] = e->hasName ? uint8_t(std::min<size_t>(e->name.size(), 255)) : 0;
+        if (name[0]) std::memcpy(name + 1, e->name.data(), name[0]);
     }
     gResErr = noErr;
 }

@@ -99,7 +99,8 @@ bool HeaderClick(KWWindowRec* main, Point local) {
     if (!FilePicker(&spec, kDataFileType, 0, 0, 0)) return noErr;
     OSErr status =
         gOpener ? gOpener(spec, kChartsMenuID, 0, nullptr) : HandleChartsMenu(spec, kChartsMenuID, 0, nullptr);
-    if (status == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) status = errUpdateRunning;
+    if ((status == errNoIntradaySlot || status == errNoMinutesYet) && g.updateIndex < g.quoteSlotCount)
+        status = errUpdateRunning;
     return status;
 }
 

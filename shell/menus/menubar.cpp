@@ -112,7 +112,8 @@ constexpr int16_t kChartsCodeOffset = 8;
     ConvertChoicetoChart(code, &style, &period);
     if (!FilePicker(&spec, kDataFileType, 1, style, period)) return noErr;
     OSErr err = HandleChartsMenu(spec, kChartsMenuID, code, nullptr);
-    if (err == errNoIntradaySlot && g.updateIndex < g.quoteSlotCount) err = errUpdateRunning;
+    if ((err == errNoIntradaySlot || err == errNoMinutesYet) && g.updateIndex < g.quoteSlotCount)
+        err = errUpdateRunning;
     return err;
 }
 

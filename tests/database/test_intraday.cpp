@@ -89,6 +89,60 @@ TEST_F(IntradayTest, RebuildFollowsNamesAndReplacesTheStoreWhole) {
     EXPECT_FALSE(std::filesystem::exists(home.Path("Intraday Temp")));
 }
 
+// The start takes a slot's records from the data part, not from the tables a session saves
+// now and then: a killed session leaves its records past what the tables say (or the tables
+// calling the slot unused), and the tables may claim records the data part does not hold. The
+// records are those from record 1 on that hold a minute and rise in time; what follows them is
+// cleared in the rebuilt store, so no later reading takes it for records.
+TEST_F(IntradayTest, TheStartCountsASlotsRecordsFromTheDataPart) {
+    auto at = [](int16_t date, int32_t minute) { return BarRecord{10, 9, 9.5f, 100, date, 9.2f, minute}; };
+    BarRecord noise = at(6999, 600);
+    noise.openInterest = 0x41424344;  // no minute of a day
+    struct Case {
+        const char* what;
+        std::vector<BarRecord> records;  // slot 3 (Sec3) from record 1
+        int32_t first, count;            // what the tables say
+        int32_t found;                   // the records the start finds
+    } cases[] = {
+        {"tables saved before the last three records",
+         {at(6998, 959), at(6999, 570), at(6999, 571), at(6999, 572)},
+         1,
+         1,
+         4},
+        {"tables saved before the slot's first record", {at(6999, 570), at(6999, 571)}, 0, 0, 2},
+        {"tables ahead of a zeroed data part", {}, 1, 5, 0},
+        {"a minute held twice ends the records", {at(6999, 570), at(6999, 571), at(6999, 571), at(6999, 572)}, 1, 4, 2},
+        {"an earlier minute ends the records", {at(6999, 570), at(6999, 575), at(6999, 572)}, 1, 3, 2},
+        {"bytes that hold no minute", {noise, at(6999, 571)}, 1, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(home.Path("Intraday1"));
+        std::filesystem::remove(home.Path("._Intraday1"));
+        for (int i = 1; i <= 3; ++i) SetP(main.block->entries[i].name, "Sec" + std::to_string(i));
+        ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+        if (!c.records.empty())
+            ASSERT_EQ(WriteIntradayRecords(3, 1, c.records.data(), int32_t(c.records.size())), noErr);
+        g.slotFirstRecord[3] = c.first;
+        g.slotRecordCount[3] = c.count;
+        ASSERT_EQ(CloseIntradayStore(), noErr);
+        std::swap(main.block->entries[1], main.block->entries[3]);  // Sec3 is now row 1, slot 1
+        (void)SetUpIntraDayFile(nullptr, nullptr);
+        EXPECT_EQ(g.slotRecordCount[1], c.found);
+        EXPECT_EQ(g.slotFirstRecord[1], c.found ? 1 : 0);
+        const SecurityRec& e = main.block->entries[1];
+        EXPECT_EQ(e.lastIntradayDate, c.found ? c.records[size_t(c.found - 1)].date : 0);
+        if (c.found) EXPECT_EQ(e.lastIntradayMinute, c.records[size_t(c.found - 1)].openInterest);
+        std::vector<BarRecord> recs;
+        ASSERT_EQ(ReadIntradaySlot(1, &recs), noErr);
+        EXPECT_EQ(StoredRecordRun(recs), c.found);
+        for (size_t r = size_t(c.found); r < recs.size(); ++r)
+            ASSERT_EQ(recs[r].date, 0) << "record " << r + 1 << " left after the slot's records";
+        FSClose(g.intradayFileRef);
+        g.intradayFileRef = -1;
+    }
+}
+
 // A list read while the feed is stopped (the next run's start) finds its securities' slots by
 // the names the store keeps, whatever order the list has since, and reads their minutes
 // without a session; a security the store does not name has none.
@@ -109,10 +163,10 @@ TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     SetP(main.block->entries[2].name, "NewOne");
     const FSSpec list = Spec(home, "A List");
     g.feedConnected = 1;
-    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(LoadStoredSlots(list, main.block.get()), noErr);
     EXPECT_EQ(main.block->entries[1].slot, 0) << "a session's slots are the set-up's to give";
     g.feedConnected = 0;
-    LoadStoredSlots(list, main.block.get());
+    EXPECT_EQ(LoadStoredSlots(list, main.block.get()), noErr);
     EXPECT_EQ(main.block->entries[1].slot, 3);
     EXPECT_EQ(g.slotToRow[3], 1);
     EXPECT_EQ(main.block->entries[3].slot, 1);
@@ -126,7 +180,7 @@ TEST_F(IntradayTest, AListReadAfterASessionFindsItsSlotsByName) {
     EXPECT_FLOAT_EQ(recs[1].close, 10.5f);
     // A list in a folder without a store keeps no slot of the last one.
     std::filesystem::create_directories(home.Path("Other"));
-    LoadStoredSlots(Spec(home, "Other/B List"), main.block.get());
+    EXPECT_EQ(LoadStoredSlots(Spec(home, "Other/B List"), main.block.get()), noErr) << "no store";
     EXPECT_EQ(main.block->entries[1].slot, 0);
     EXPECT_EQ(g.slotRecordCount[3], 0);
     EXPECT_FALSE(IntradayStoreKnown());

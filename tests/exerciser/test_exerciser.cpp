@@ -6,9 +6,11 @@
 // into Live > Server Name, Server Settings and the password prompt as a user types them,
 // sometimes wrongly, so the logon's refusals are met; every second session runs on a weekday
 // clock within the market's hours (ORRAVEL_CLOCK, the simulator given the same), so it stores
-// live minutes. A crash, a sanitizer report, a main loop that does not turn for 2 s, a change
-// to the demo folder the copy came from, or an intraday store left with a slot out of time
-// order or a minute twice fails the run with its seed and the last of its event log.
+// live minutes; every third of those goes live first and is killed (SIGKILL) at a random moment
+// of its live session, and the next session on its folder goes live first. A crash, a sanitizer report, a main loop
+// that does not turn for 2 s, a change to the demo folder the copy came from, or an intraday
+// store left with a slot out of time order or a minute twice, or (after a kill) without a
+// minute the killed session stored, fails the run with its seed and the last of its event log.
 //
 // Without settings it runs the two fixed seeds CI runs, 10 s each. ORRAVEL_EXERCISE_SECONDS is a
 // longer run, cut into sessions of ORRAVEL_EXERCISE_SESSION seconds (15), seeded from
@@ -65,6 +67,8 @@
 #include "shell/start/startup.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/simulator_account.h"
+#include "tests/support/clock_text.h"
+#include "tests/support/intraday_reading.h"
 #include "tests/support/qt_app.h"
 
 #include <QAction>
@@ -121,6 +125,11 @@ struct Session {
     DialogRef lastDialog = nullptr;      // the dialog last seen in front
     std::vector<std::string> documents;  // files of the demo copy
     int saves = 0;
+    bool liveFirst = false;  // the session after a killed one: it goes live before anything else
+    bool wasLive = false;    // the session has been live
+    int liveStep = 0;        // of the Live menu's items going live first
+    // Typing the live set-up right, every time: while a session that goes live first is not yet.
+    bool Sure() const { return liveFirst && !wasLive; }
 
     long long Ms() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
     int Pick(int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
@@ -543,15 +552,15 @@ std::string HostTyped(Session& s) {
     static const char* const kWrong[] = {
         "127.0.0.2", "quotes.example.invalid", "local host", "", "a-server-name-far-longer-than-31-characters",
         "127.0.0.1/"};
-    return s.Chance(75) ? kRight[s.Pick(2)] : kWrong[s.Pick(int(std::size(kWrong)))];
+    return s.Sure() || s.Chance(75) ? kRight[s.Pick(2)] : kWrong[s.Pick(int(std::size(kWrong)))];
 }
 std::string AccountTyped(Session& s) {
     static const char* const kWrong[] = {"K99999", "k12345", "tester", "K1234", "", "K12345 "};
-    return s.Chance(75) ? kAccount : kWrong[s.Pick(int(std::size(kWrong)))];
+    return s.Sure() || s.Chance(75) ? kAccount : kWrong[s.Pick(int(std::size(kWrong)))];
 }
 std::string PasswordTyped(Session& s) {
     static const char* const kWrong[] = {"", "wrong-password", "tr4de-k12345", "a-password-of-twenty"};
-    return s.Chance(70) ? kPassword : kWrong[s.Pick(int(std::size(kWrong)))];
+    return s.Sure() || s.Chance(70) ? kPassword : kWrong[s.Pick(int(std::size(kWrong)))];
 }
 
 // The live set-up dialog in front, filled in as a user does: true when a plan was made.
@@ -575,11 +584,30 @@ bool LiveSetUp(Session& s, DialogRef d) {
     } else {
         return false;
     }
-    const bool cancel = s.Chance(10);
+    const bool cancel = !s.Sure() && s.Chance(10);
     PlanAnswer(s, d, cancel ? 2 : 1);
     s.typingInto = d;
     s.Log("types into " + Title(d) + ": " + what + (cancel ? ", then cancels" : ", then OK"));
     return true;
+}
+
+// Going live first, as a user who starts again after a crash: the server's name, the account and
+// the password typed right, Live > Start Live Quotes, every other question answered with its
+// default button.
+void GoLive(Session& s, DialogRef dialog) {
+    if (dialog) {
+        if (LiveSetUp(s, dialog)) return;
+        PlanAnswer(s, dialog, 1);
+        s.typingInto = dialog;
+        s.Log("answers " + Title(dialog) + " with its default button");
+        return;
+    }
+    static const char* const kSteps[] = {"Server Name", "Server Settings", "Start"};
+    QAction* a = FindItem(MenuWindow(), "Live", kSteps[std::min(s.liveStep, 2)]);
+    if (!a || !a->isEnabled()) return;
+    ++s.liveStep;
+    s.Log(std::string("menu Live > ") + a->text().section('\t', 0, 0).toStdString());
+    a->trigger();
 }
 
 void Quit(Session& s) {
@@ -627,6 +655,7 @@ void Turn(Session& s) {
         }
         return;
     }
+    if (s.Sure()) return GoLive(s, dialog);
     if (dialog && s.Chance(80) && LiveSetUp(s, dialog)) return;
     if (dialog && s.Chance(75)) {
         if (s.Chance(30)) Key(s);
@@ -689,6 +718,7 @@ void RunChild() {
     s.app = s.root + "/app";
     s.demo = s.app + "/Demo Data";
     s.log = std::fopen((s.root + "/events.log").c_str(), "w");
+    s.liveFirst = EnvText("ORRAVEL_EXERCISE_LIVE_FIRST") == "1";
     const auto length = std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
     s.deadline = s.start + length;
     s.mainThread = pthread_self();
@@ -722,7 +752,15 @@ void RunChild() {
         // The session's time runs from here: a start-up slowed by a loaded machine takes none of it.
         s.deadline = Clock::now() + length;
         s.Log("started");
-        QObject::connect(&heart, &QTimer::timeout, [&] { s.beat = s.Ms(); });
+        QObject::connect(&heart, &QTimer::timeout, [&] {
+            s.beat = s.Ms();
+            if (!s.wasLive && g.quoteMonitorOn && g.feedConnected) {
+                // The parent may kill a live session at any moment from here on.
+                s.wasLive = true;
+                s.Saw("live");
+                std::ofstream(s.root + "/live") << s.Ms() << "\n";
+            }
+        });
         heart.start(50);
         QObject::connect(&driver, &QTimer::timeout, [&] { Turn(s); });
         driver.start(10);
@@ -861,6 +899,7 @@ struct Result {
     long events = 0;
     std::string why;
     bool weekday = false;  // on a weekday clock within the market's hours
+    bool killed = false;   // killed while live, and followed by a session on its folder
 };
 
 // Every second session's clock: a weekday after the demo's last stored day (Friday 18 December
@@ -875,53 +914,41 @@ std::string SessionClock(int seed) {
     return text;
 }
 
-// Each intraday store ("Intraday1") under folder, read by its layout: record r of slot s at
-// ((s - 1) x 12,000 + r) x 26 bytes, the slots' record counts in 'GNRL' 129 of its resource
-// part, names in 'STR ' s. A slot's stored records (date not 0) must rise in time, each minute
-// of a day once. Empty when every store is so, else what was found first.
-std::string StoreOutOfOrder(const std::string& folder) {
+// Each intraday store ("Intraday1") under folder, read whole by its layout, by its path; a
+// store whose resource part does not read holds no slot.
+std::map<std::string, storereading::SlotMinutes> Stores(const std::string& folder) {
+    std::map<std::string, storereading::SlotMinutes> out;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec)) {
-        if (it->path().filename() != "Intraday1" || !it->is_regular_file()) continue;
-        const std::string path = it->path().string();
+    for (fs::recursive_directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec))
+        if (it->path().filename() == "Intraday1" && it->is_regular_file())
+            out[it->path().string()] = storereading::StoredMinutes(it->path().string());
+    return out;
+}
+// Empty when every intraday store under folder holds each slot's records in time order, each
+// minute of a day once, and keeps every minute `before` (Stores) held; else what was found first.
+std::string StoreFault(const std::string& folder, const std::map<std::string, storereading::SlotMinutes>& before = {}) {
+    const auto now = Stores(folder);
+    for (const auto& [path, held] : now) {
         AppleDouble ad;
         KWResFork fork;
         const ADEntry* part = ADReadSidecar(path, &ad) == noErr ? ADFind(ad, kADResourceFork) : nullptr;
         if (!part || KWParseResFork(part->bytes.data(), part->bytes.size(), &fork) != noErr)
             return path + ": its resource part does not read";
-        std::vector<uint8_t> counts;
-        std::map<int, std::string> names;
-        for (const KWResItem& item : fork.items) {
-            if (item.type == FOUR_CC("GNRL") && item.id == 129) counts = item.data;
-            if (item.type == FOUR_CC("STR ") && !item.data.empty())
-                names[item.id] =
-                    std::string(item.data.begin() + 1,
-                                item.data.begin() + long(std::min<size_t>(item.data[0] + 1u, item.data.size())));
-        }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (int slot = 1; slot < 1000 && size_t(4 * slot + 4) <= counts.size(); ++slot) {
-            const int32_t count = std::min<int32_t>(GetI32BE(counts.data() + 4 * slot), 12000);
-            int prevDate = 0, prevMinute = 0, prevRecord = 0;
-            for (int32_t r = 1; r <= count; ++r) {
-                const size_t at = (size_t(slot - 1) * 12000 + size_t(r)) * 26;
-                if (at + 26 > bytes.size()) break;
-                const int date = GetI16BE(bytes.data() + at + 16);
-                const int minute = GetI32BE(bytes.data() + at + 22);
-                if (date == 0) continue;
-                if (prevRecord && (date < prevDate || (date == prevDate && minute <= prevMinute))) {
-                    std::ostringstream m;
-                    m << "the intraday store " << path << ", slot " << slot << " (" << names[slot] << ") of " << count
-                      << " records: record " << r << " holds day " << date << " minute " << minute << " after record "
-                      << prevRecord << "'s day " << prevDate << " minute " << prevMinute;
-                    return m.str();
-                }
-                prevDate = date, prevMinute = minute, prevRecord = r;
-            }
-        }
+        const auto was = before.find(path);
+        const std::vector<std::string> faults =
+            storereading::StoreFaults(held, was == before.end() ? storereading::SlotMinutes{} : was->second);
+        if (!faults.empty()) return "the intraday store " + path + ": " + faults.front();
     }
+    for (const auto& [path, held] : before)
+        if (!now.count(path)) return "the intraday store " + path + " is gone";
     return std::string();
 }
+
+// Every third session on a weekday clock goes live first and is killed (SIGKILL) at a random
+// moment of its live session, as a crash, a power cut or the out-of-memory killer ends one; the
+// next session on its folder goes live first too, and its store must keep, in time order, every
+// minute the killed one stored.
+bool KilledSession(int seed) { return !SessionClock(seed).empty() && seed % 3 == 0; }
 
 Result RunSession(int seed, int seconds) {
     Result r;
@@ -948,83 +975,130 @@ Result RunSession(int seed, int seconds) {
     else setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
     feedtest::Simulator sim(
         {"--account", kAccount, "--password-file", passwordFile, "--seed", std::to_string(seed), "--tick-rate", "20"});
+    const int64_t simStarted = clocktext::WallMs();
     if (inherited) setenv("ORRAVEL_CLOCK", inheritedClock.c_str(), 1);
     else unsetenv("ORRAVEL_CLOCK");
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0) &&
-            v.rfind("ORRAVEL_CLOCK=", 0) && v.rfind("ORRAVEL_FEED_PORT=", 0))
-            env.push_back(v);
-    }
-    if (!clock.empty()) env.push_back("ORRAVEL_CLOCK=" + clock);
-    const std::pair<const char*, std::string> set[] = {{"HOME", root + "/home"},
-                                                       {"XDG_CONFIG_HOME", root + "/config"},
-                                                       {"XDG_DESKTOP_DIR", root + "/desktop"},
-                                                       {"XDG_RUNTIME_DIR", root + "/runtime"},
-                                                       {"TMPDIR", root + "/tmp"},
-                                                       {"ORRAVEL_EXERCISE_CHILD", "1"},
-                                                       {"ORRAVEL_EXERCISE_ROOT", root},
-                                                       {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
-                                                       {"ORRAVEL_EXERCISE_SESSION", std::to_string(seconds)},
-                                                       {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
-    for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=RandomUser.DISABLED_OneSession";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    const std::string out = root + "/child.out";
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    if (pid < 0) return {false, false, 0, "could not start the session", false};
 
-    // Start-up, the session, the quit and the leak check at exit, under the sanitizers.
-    const auto limit = Clock::now() + std::chrono::seconds(seconds + 120);
-    int status = 0;
-    bool ended = false;
-    while (!ended) {
-        pid_t got = waitpid(pid, &status, WNOHANG);
-        if (got == pid) ended = true;
-        else if (Clock::now() > limit) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            r.ok = false;
-            r.why = "the session did not end";
-            break;
-        } else std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::ifstream childOut(out);
-    std::string text((std::istreambuf_iterator<char>(childOut)), std::istreambuf_iterator<char>());
-    if (!clock.empty()) r.weekday = true;
-    if (ended && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        r.ok = false;
-        r.why = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                    : "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "HANG:", "[  FAILED  ]"})
-        if (text.find(mark) != std::string::npos) {
-            r.ok = false;
-            r.why += std::string(r.why.empty() ? "" : "; ") + "the output holds \"" + mark + "\"";
+    // A session of the program in a child on the scratch folder, on the simulator's clock as it
+    // runs on; its output goes to `out`.
+    auto spawn = [&](const std::string& out, bool liveFirst, int length) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0) &&
+                v.rfind("ORRAVEL_CLOCK=", 0) && v.rfind("ORRAVEL_FEED_PORT=", 0))
+                env.push_back(v);
         }
-    std::ifstream logIn(root + "/events.log");
-    for (std::string l; std::getline(logIn, l);)
-        if (l.rfind("#", 0) == 0) r.events = std::atol(l.c_str() + 1);
-    if (!fs::exists(root + "/events.log") || r.events == 0) {
+        if (!clock.empty()) env.push_back("ORRAVEL_CLOCK=" + clocktext::ClockNow(clock, simStarted));
+        const std::pair<const char*, std::string> set[] = {{"HOME", root + "/home"},
+                                                           {"XDG_CONFIG_HOME", root + "/config"},
+                                                           {"XDG_DESKTOP_DIR", root + "/desktop"},
+                                                           {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                                           {"TMPDIR", root + "/tmp"},
+                                                           {"ORRAVEL_EXERCISE_CHILD", "1"},
+                                                           {"ORRAVEL_EXERCISE_ROOT", root},
+                                                           {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
+                                                           {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
+                                                           {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
+                                                           {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
+        for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
+        std::vector<char*> envp;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string self = fs::read_symlink("/proc/self/exe");
+        std::string filter = "--gtest_filter=RandomUser.DISABLED_OneSession";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        return pid;
+    };
+    auto fail = [&r](const std::string& why) {
         r.ok = false;
-        r.why += std::string(r.why.empty() ? "" : "; ") + "no event was sent";
-    }
-    std::string storeFault;
-    if (ended && !(storeFault = StoreOutOfOrder(root + "/app")).empty()) {
-        r.ok = false;
-        r.why += std::string(r.why.empty() ? "" : "; ") + storeFault;
+        r.why += (r.why.empty() ? "" : "; ") + why;
+    };
+    // Start-up, the session, the quit and the leak check at exit, under the sanitizers; a session
+    // to be killed is killed `killAfter` once it is live. Whether it ended (or was killed).
+    auto await = [&](pid_t pid, const std::string& out, const char* which, int length,
+                     std::chrono::milliseconds killAfter) {
+        const auto limit = Clock::now() + std::chrono::seconds(length + 120);
+        Clock::time_point live{};
+        int status = 0;
+        bool ended = false, killed = false;
+        while (!ended) {
+            const pid_t got = waitpid(pid, &status, WNOHANG);
+            if (got == pid) {
+                ended = true;
+            } else if (Clock::now() > limit) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                fail(std::string(which) + " did not end");
+                break;
+            } else if (killAfter.count() >= 0 && live != Clock::time_point{} && Clock::now() - live >= killAfter) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ended = killed = true;
+                r.killed = true;
+            } else {
+                if (killAfter.count() >= 0 && live == Clock::time_point{} && fs::exists(root + "/live"))
+                    live = Clock::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        std::ifstream childOut(out);
+        const std::string text((std::istreambuf_iterator<char>(childOut)), std::istreambuf_iterator<char>());
+        if (ended && !killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            fail(std::string(which) + (WIFSIGNALED(status) ? " killed by signal " + std::to_string(WTERMSIG(status))
+                                                           : " exit status " + std::to_string(WEXITSTATUS(status))));
+        for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "HANG:", "[  FAILED  ]"})
+            if (text.find(mark) != std::string::npos) fail(std::string("the output holds \"") + mark + "\"");
+        std::ifstream logIn(root + "/events.log");
+        long events = 0;
+        for (std::string l; std::getline(logIn, l);)
+            if (l.rfind("#", 0) == 0) events = std::atol(l.c_str() + 1);
+        if (events == 0) fail(std::string(which) + " sent no event");
+        r.events += events;
+        return ended;
+    };
+    if (!clock.empty()) r.weekday = true;
+    const std::string out = root + "/child.out";
+    // One to be killed goes live first and runs long enough for a kill at any moment up to well
+    // after its update.
+    const bool killing = KilledSession(seed);
+    const int length = killing ? seconds + 30 : seconds;
+    const pid_t pid = spawn(out, killing, length);
+    if (pid < 0) return {false, false, 0, "could not start the session", false};
+    std::mt19937 moment(uint32_t(seed) * 2654435761u);
+    const auto killAfter =
+        killing ? std::chrono::milliseconds(moment() % uint32_t((seconds + 25) * 1000)) : std::chrono::milliseconds(-1);
+    bool ended = await(pid, out, "the session", length, killAfter);
+    std::string text, storeFault, lastOut = out;
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    text = read(out);
+    if (ended && r.killed) {
+        // The store as the kill left it, then the next session on the folder, which goes live
+        // first: the store after it still holds every minute the killed one stored.
+        const auto before = Stores(root + "/app");
+        if (!(storeFault = StoreFault(root + "/app")).empty()) fail("after the kill, " + storeFault);
+        fs::rename(root + "/events.log", root + "/killed-events.log");
+        fs::remove(root + "/live");
+        const std::string nextOut = lastOut = root + "/next.out";
+        const pid_t next = spawn(nextOut, true, seconds);
+        if (next < 0) return {false, false, r.events, "could not start the session after the kill", true};
+        ended = await(next, nextOut, "the session after the kill", seconds, std::chrono::milliseconds(-1));
+        if (ended && storeFault.empty() && !(storeFault = StoreFault(root + "/app", before)).empty())
+            fail("after the session after the kill, " + storeFault);
+        text += read(nextOut);
+    } else if (ended && !(storeFault = StoreFault(root + "/app")).empty()) {
+        fail(storeFault);
     }
     if (!r.ok && ended) {
         auto reports = ReportPlaces(text);
@@ -1053,7 +1127,7 @@ Result RunSession(int seed, int seconds) {
           << "\n"
           << "last events:\n"
           << Tail(root + "/events.log", 60) << "output:\n"
-          << Tail(out, 120);
+          << Tail(lastOut, 120);
         r.why = m.str();
     }
     if (!keep) fs::remove_all(root);
@@ -1081,7 +1155,7 @@ TEST(RandomUser, SeededSessions) {
     const auto before = Snapshot(sources);
     ASSERT_FALSE(before.empty()) << "no demo folder in " << BinaryDir() << "/bin";
     long events = 0;
-    int sessions = 0, failed = 0, known = 0, weekdays = 0, seed = first;
+    int sessions = 0, failed = 0, known = 0, weekdays = 0, killed = 0, seed = first;
     const auto end = Clock::now() + std::chrono::seconds(total);
     for (;;) {
         const int seconds =
@@ -1093,6 +1167,7 @@ TEST(RandomUser, SeededSessions) {
         Result r = RunSession(seed, seconds);
         ++sessions;
         weekdays += r.weekday ? 1 : 0;
+        killed += r.killed ? 1 : 0;
         events += r.events;
         if (r.known) {
             ++known;
@@ -1114,7 +1189,7 @@ TEST(RandomUser, SeededSessions) {
         seed = timed ? seed + 1 : fixed[size_t(sessions)];
     }
     std::printf(
-        "random user: %d sessions (seeds %d..%d, %d on a weekday clock), %ld events, %d failed, %d in known faults "
-        "only\n",
-        sessions, first, seed, weekdays, events, failed, known);
+        "random user: %d sessions (seeds %d..%d, %d on a weekday clock, %d killed while live and followed by a "
+        "session on their folder), %ld events, %d failed, %d in known faults only\n",
+        sessions, first, seed, weekdays, killed, events, failed, known);
 }

@@ -329,3 +329,35 @@ trades = struct.pack(">4f", 12.25, 12.5, 11.75, 13)
 write(pf, "short_with_order", bytes([4, 4, 5, 10, 0]) + position + order + state + prices + b"\x01\x04ACME" + trades)
 write(pf, "future", bytes([4, 0, 5, 10, 0]) + position + state + prices + b"\x02\x04es`z" + trades)
 write(pf, "empty_blocks", bytes([0, 0, 0, 0, 0]) + b"\x01\x03ZZZ")
+
+# A list's intraday store: six slice lengths (32 bytes a unit): the third slot's name, the two
+# slot tables, two tick rings, then the data part. Slot 1 holds three records, slot 2 counts
+# two that its data part (past this seed's end) does not hold.
+ss = os.path.join(here, "corpus", "fuzz_storeslots")
+def record(day, minute, close=10.0):
+    return struct.pack(">4fhfi", close + 1, close - 1, close, 100, day, close, minute)
+firsts = struct.pack(">1000i", *([0, 1, 1] + [0] * 997))
+counts = struct.pack(">1000i", *([0, 3, 2] + [0] * 997))
+slot1 = bytes(26) + record(8000, 570) + record(8000, 571) + record(8000, 572)
+write(ss, "three_records", bytes([1, 125, 125, 0, 0, 0]) + b"\x01C".ljust(32, b"\0") + firsts + counts + slot1)
+write(ss, "names_unread", bytes([1, 0, 0, 0, 0, 0]) + b"\xff" + bytes(31) + slot1)
+
+# A chart's study switches: the periodicity and style byte, then the 100-byte block of 50
+# words (1 off, 2 on): RSI and MACD panes, the first overlay, candle patterns.
+kc = os.path.join(here, "corpus", "fuzz_keptchart")
+sw = [1] * 50
+sw[0] = 6
+for w in (2, 6, 21):
+    sw[w] = 2
+sw[49] = 1
+write(kc, "daily_switches", b"\0" + struct.pack(">50h", *sw))
+write(kc, "weekly_fork", b"\x81" + fork([(b"GNRL", 5588, None, 0, struct.pack(">50h", *sw))]))
+
+# The sectors file: three slice lengths (64 bytes a unit): its sidecar (a resource part of four
+# sector names), a name to find and name anew, the (empty) data part.
+sc = os.path.join(here, "corpus", "fuzz_sectors")
+names = fork([(b"STR ", i, b"Definition", 0, bytes([len(t)]) + t)
+              for i, t in enumerate([b"Sector", b"Energy", b"Utilities", b"Health Care"])])
+side = appledouble([(9, b"pref" + b"KSWV" + bytes(24)), (2, names)])
+side += bytes(-len(side) % 64)
+write(sc, "four_names", bytes([len(side) // 64, 1, 0]) + side + b"Energy".ljust(64, b"\0"))

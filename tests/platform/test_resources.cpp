@@ -92,6 +92,22 @@ TEST(ResourceFork, ReadsAForkBuiltFromTheLayout) {
 
 // Opening reads the first part of a container in one go; a map and data lying beyond it are
 // read from disk, and a data piece straddling the boundary comes back whole.
+// A map may name a resource with a name of no characters (the sectors file met one): its
+// name reads back empty, copied from no bytes.
+TEST(ResourceFork, AnEmptyNameReadsBackEmpty) {
+    ScratchHome home;
+    FSSpec spec = MakeFile(home, "Empty", BuildFork({{"STR ", 7, "", 0, Bytes("\x01x")}}));
+    int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+    ASSERT_GT(ref, 0) << ResError();
+    Handle h = Get1Resource(FOUR_CC("STR "), 7);
+    ASSERT_NE(h, nullptr);
+    Str255 name = {9, 'l', 'e', 'f', 't', 'o', 'v', 'e', 'r', 's'};
+    GetResInfo(h, nullptr, nullptr, name);
+    EXPECT_EQ(ResError(), noErr);
+    EXPECT_EQ(name[0], 0);
+    CloseResFile(ref);
+}
+
 TEST(ResourceFork, LargeForksReadPastTheFirstRead) {
     ScratchHome home;
     std::vector<uint8_t> big(100000);

@@ -31,6 +31,7 @@
 #include "tests/shell/session_fixture.h"
 #include "tests/shell/simulator_account.h"
 #include "tests/support/dialog_steps.h"
+#include "tests/support/clock_text.h"
 #include "tests/support/qt_app.h"
 
 namespace liverun {
@@ -90,24 +91,8 @@ inline int RunStages(const std::string& appFile, std::vector<Stage> stages) {
     return status;
 }
 
-// The clock text of now: `base` ("YYYY-MM-DD HH:MM", a weekday's Eastern time) moved on by the
-// seconds since `start` (a wall-clock time in milliseconds since the epoch).
-inline std::string ClockNow(const std::string& base, int64_t startMs) {
-    int y, mo, d, h, mi;
-    if (std::sscanf(base.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) != 5) return base;
-    const int64_t nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    const int64_t secs = h * 3600 + mi * 60 + std::max<int64_t>(0, nowMs - startMs) / 1000;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, int(secs / 3600 % 24),
-                  int(secs / 60 % 60), int(secs % 60));
-    return text;
-}
-inline int64_t WallMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+using clocktext::ClockNow;
+using clocktext::WallMs;
 
 // The simulator as the README starts it: the account and a password file, five headlines.
 // `extra` are more of its options (faults, a record file).

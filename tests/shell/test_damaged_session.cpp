@@ -1,11 +1,16 @@
 // Damaged and misplaced data files on a copy of the demo list, met as a user meets them: a file
 // cut short inside its bars opened from the list and from the command line, a folder where an
-// entry's file should be reached by the chart, Edit Data and the statistics report, and a
-// failure while the program is in the background shown when it comes back.
+// entry's file should be reached by the chart, Edit Data and the statistics report, a failure
+// while the program is in the background shown when it comes back, and a damaged intraday
+// store beside the list.
 #include "tests/shell/session_fixture.h"
 #include "tests/shell/dialog_steps.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "records/barblock.h"
 #include "records/securityrec.h"
 #include "ui/errors.h"
+#include "ui/windows.h"
 
 namespace {
 std::string Text(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -279,3 +285,115 @@ TEST_F(SessionRun, AFolderNamedAsADocumentIsSaidToBeNoFile) {
     EXPECT_EQ(std::count(alerts.begin(), alerts.end(), notFound), 0);
     EXPECT_NE(notAFile.find("folder"), std::string::npos) << notAFile;
 }
+
+// The intraday store beside the demo list, damaged before the program starts: the list's
+// opening says once what is wrong with the store, F1 on a security then says it again and
+// opens no chart; the whole store says nothing, and of a security whose slot holds no minute
+// yet F1 says that, not that it has no slot.
+namespace {
+struct StoreDamage {
+    const char* what;
+    void (*damage)(const std::string& data, const std::string& sidecar);
+    OSErr said;  // noErr: the store is whole
+};
+void Bytes(const std::string& path, size_t n, bool random) {
+    std::vector<uint8_t> b(n, 0);
+    uint32_t x = 2463534242u;
+    if (random)
+        for (uint8_t& c : b) c = uint8_t((x ^= x << 13, x ^= x >> 17, x ^= x << 5));
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), long(n));
+}
+const StoreDamage kStoreDamages[] = {
+    {"Whole", [](const std::string&, const std::string&) {}, noErr},
+    {"NoSidecar", [](const std::string&, const std::string& sidecar) { std::filesystem::remove(sidecar); },
+     errStoreNamesUnread},
+    {"RandomSidecar", [](const std::string&, const std::string& sidecar) { Bytes(sidecar, 9065, true); },
+     errStoreNamesUnread},
+    {"CutData", [](const std::string& data, const std::string&) { std::filesystem::resize_file(data, 13); },
+     errStoreRecordsUnread},
+    {"ZeroedData", [](const std::string& data, const std::string&) { Bytes(data, 6240000, false); },
+     errStoreRecordsUnread},
+    {"RandomData", [](const std::string& data, const std::string&) { Bytes(data, 6240000, true); },
+     errStoreRecordsUnread},
+    {"Pipe",
+     [](const std::string& data, const std::string&) {
+         std::filesystem::remove(data);
+         ASSERT_EQ(mkfifo(data.c_str(), 0600), 0);
+     },
+     errStoreNotAFile},
+    {"Folder",
+     [](const std::string& data, const std::string&) {
+         std::filesystem::remove(data);
+         std::filesystem::create_directory(data);
+     },
+     errStoreNotAFile},
+};
+struct DamagedStore : SessionRun, ::testing::WithParamInterface<StoreDamage> {};
+}  // namespace
+
+TEST_P(DamagedStore, IsSaidOnceAtTheListsOpeningAndAgainByF1) {
+    namespace fs = std::filesystem;
+    const std::string data = Demo("Intraday1"), sidecar = Demo("._Intraday1");
+    for (const std::string& f : {data, sidecar})
+        if (!fs::exists(f)) fs::copy_file(BuildDir() + "/bin/Demo Data/" + fs::path(f).filename().string(), f);
+    GetParam().damage(data, sidecar);
+    std::string storeWords, noSlot, noMinutes;
+    size_t atOpening = 0, acmeFrom = 0, acmeTo = 0;
+    int acmeChart = -1, helixChart = -1;
+    auto f1 = [](const char* name) {
+        return [name] {
+            const int row = RowOf(name);
+            ASSERT_GT(row, 0) << name;
+            SelectWindow(g.mainWindow);
+            MainListBlock()->currentRow = int16_t(row);
+            Key(Qt::Key_F1);
+        };
+    };
+    auto noted = [](int* kind) {
+        return [kind] {
+            *kind = FrontKind();
+            if (*kind == kindChart) CloseAnyWindow(FrontWindow());
+        };
+    };
+    const int status = Script({
+        [&] {
+            storeWords = GetParam().said ? Words(GetParam().said) : std::string();
+            noSlot = Words(errNoIntradaySlot);
+            noMinutes = Words(errNoMinutesYet);
+            atOpening = alerts.size();
+            acmeFrom = alerts.size();
+        },
+        f1("Acme Industries"),
+        [&] {
+            acmeTo = alerts.size();
+            noted (&acmeChart)();
+        },
+        f1("Helix Pharma"),
+        noted(&helixChart),
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(noMinutes.empty());
+    const std::vector<std::string> opening(alerts.begin(), alerts.begin() + long(atOpening));
+    const std::vector<std::string> acme(alerts.begin() + long(acmeFrom), alerts.begin() + long(acmeTo));
+    auto count = [](const std::vector<std::string>& said, const std::string& words) {
+        return std::count(said.begin(), said.end(), words);
+    };
+    if (GetParam().said == noErr) {
+        EXPECT_TRUE(opening.empty()) << opening.front();
+        EXPECT_TRUE(acme.empty()) << acme.front();
+        EXPECT_EQ(acmeChart, kindChart) << "F1 on a security with stored minutes";
+        EXPECT_NE(helixChart, kindChart);
+        EXPECT_EQ(count(alerts, noMinutes), 1) << "F1 on a security whose slot holds no minute yet";
+        EXPECT_EQ(count(alerts, noSlot), 0);
+    } else {
+        ASSERT_FALSE(storeWords.empty());
+        EXPECT_NE(storeWords.find("\"Intraday1\""), std::string::npos) << "the store is named";
+        EXPECT_EQ(count(opening, storeWords), 1) << "said at the list's opening, once";
+        EXPECT_EQ(opening.size(), 1u) << "nothing else said at the opening";
+        EXPECT_EQ(count(acme, storeWords), 1) << "F1 says it again";
+        EXPECT_NE(acmeChart, kindChart) << "no chart drawn from what is not records";
+        EXPECT_EQ(count(alerts, noSlot), 0) << "never that the security has no intraday slot";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore, ::testing::ValuesIn(kStoreDamages),
+                         [](const auto& info) { return std::string(info.param.what); });

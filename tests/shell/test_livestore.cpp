@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "feed/session.h"
 #include "feed/transport.h"
@@ -29,10 +30,12 @@
 #include "shell/settings/prefs.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/live_run.h"
+#include "tests/support/intraday_reading.h"
 #include "ui/windows.h"
 
 namespace fs = std::filesystem;
 using namespace liverun;
+using namespace storereading;
 
 namespace {
 constexpr const char* kMonday = "2026-12-21 10:30";  // the Monday after the demo's last day, a Friday
@@ -100,8 +103,9 @@ std::set<int16_t> SentMinuteDays(const std::string& record, uint32_t id) {
     return days;
 }
 
-// The program's child run of one phase, on the folders of root.
-int RunChild(const std::string& root, const char* phase, int64_t t0, std::string* output) {
+// The program's child run of one phase, on the folders of root, started: its pid, -1 when it
+// did not start. `port` is the parent's simulator, 0 for one of the child's own.
+pid_t SpawnChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -115,7 +119,8 @@ int RunChild(const std::string& root, const char* phase, int64_t t0, std::string
                                                           {"TMPDIR", root + "/tmp"},
                                                           {"ORRAVEL_LIVESTORE_ROOT", root},
                                                           {"ORRAVEL_LIVESTORE_PHASE", phase},
-                                                          {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)}})
+                                                          {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)},
+                                                          {"ORRAVEL_LIVESTORE_PORT", std::to_string(port)}})
         env.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
@@ -131,11 +136,25 @@ int RunChild(const std::string& root, const char* phase, int64_t t0, std::string
     pid_t pid = -1;
     if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+std::string ChildOutput(const std::string& root, const char* phase) {
+    std::ifstream in(root + "/" + phase + ".out");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+// A child's failure, with the end of its output; empty when it passed.
+std::string ChildFailure(int status, const std::string& output) {
+    const bool failed =
+        output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed) return std::string();
+    return output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+}
+// A phase run to its end: its failure, empty when it passed.
+std::string RunChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0) {
+    const pid_t pid = SpawnChild(root, phase, t0, port);
     int status = -1;
     if (pid > 0) waitpid(pid, &status, 0);
-    std::ifstream in(out);
-    *output = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return status;
+    return ChildFailure(status, ChildOutput(root, phase));
 }
 
 // The store as the program left it at its quit: the record counts from its resource part, and
@@ -188,9 +207,10 @@ TEST(LiveStoreChild, DISABLED_Run) {
     });
     setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
     const std::string record = root + "/" + phase + "-sent.hex";
-    std::unique_ptr<feedtest::Simulator> sim = StartSimulator(root, 0, {"--record", record});
-    ASSERT_NE(sim->port, 0);
-    const uint16_t port = sim->port;
+    const uint16_t parentPort = uint16_t(std::atoi(std::getenv("ORRAVEL_LIVESTORE_PORT")));
+    std::unique_ptr<feedtest::Simulator> sim = parentPort ? nullptr : StartSimulator(root, 0, {"--record", record});
+    ASSERT_TRUE(parentPort || sim->port != 0);
+    const uint16_t port = parentPort ? parentPort : sim->port;
     fdSetSessionPort(port);
     std::vector<Stage> stages;
     int16_t chartDays = 0;
@@ -273,6 +293,42 @@ TEST(LiveStoreChild, DISABLED_Run) {
                   return Clock::now() - *back > std::chrono::seconds(3);
               }}});
         updated("after the server was killed and started again");
+    } else if (phase == "killed") {
+        // Killed from outside by the parent, a while after the password, its update done.
+        auto mark = [root](const char* name) {
+            return Stage{std::string("the mark ") + name, [root, name] {
+                             std::ofstream(root + "/" + name) << "1\n";
+                             return true;
+                         }};
+        };
+        add(ServerStages());
+        add(StartStages());
+        add({mark("live"), {"the update", [] { return UpdateDone(); }, 120000}, mark("updated")});
+        add({{"the kill", [] { return false; }, 300000}});
+    } else if (phase == "after-kill") {
+        const auto before = ReadMinutes(root + "/before-kill.txt");
+        auto storeWhole = [before](const char* when) {
+            return Stage{std::string("the store ") + when, [before, when] {
+                             (void)FSFlushFile(g.intradayFileRef);
+                             std::string store;
+                             EXPECT_EQ(KWPathFromFSSpec(&g.intradayFileSpec, &store), noErr);
+                             const std::vector<std::string> faults = StoreFaults(StoredMinutes(store), before);
+                             EXPECT_TRUE(faults.empty())
+                                 << when << ": " << faults.size() << " slots wrong, first " << faults.front();
+                             return true;
+                         }};
+        };
+        auto since = std::make_shared<Clock::time_point>();
+        add(ServerStages());  // the killed run wrote no preferences
+        add(StartStages());
+        add({{"a few seconds of trades",
+              [since] {
+                  if (*since == Clock::time_point{}) *since = Clock::now();
+                  return Clock::now() - *since > std::chrono::seconds(3);
+              }},
+             storeWhole("3 s after the start"),
+             {"the update", [] { return UpdateDone(); }, 120000},
+             storeWhole("after the update")});
     } else {
         add(StartStages());
         updated("after the program quit and started again");
@@ -283,28 +339,77 @@ TEST(LiveStoreChild, DISABLED_Run) {
     KWSetMessageBoxHook(nullptr);
 }
 
-// The acceptance run: the program twice as its own process (the first run quits), each with the
-// simulator as its own process, checked from outside after each run.
-TEST(LiveStore, EachDayOnceInTimeOrderThroughStopsRestartsAndAQuit) {
+namespace {
+// A scratch home and application folder with a copy of the demo list and its store.
+std::string ScratchRoot() {
     char tmpl[] = "/tmp/orravel-livestore-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    if (!mkdtemp(tmpl)) return std::string();
     const std::string root = tmpl;
     for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
     fs::permissions(root + "/runtime", fs::perms::owner_all);
     fs::copy(BuildDir() + "/bin/Demo Data", root + "/app/Demo Data", fs::copy_options::recursive);
     fs::copy_file(CompiledAppResources(), root + "/app/Orravel.rsrc");
+    return root;
+}
+}  // namespace
+
+// The acceptance run: the program twice as its own process (the first run quits), each with the
+// simulator as its own process, checked from outside after each run.
+TEST(LiveStore, EachDayOnceInTimeOrderThroughStopsRestartsAndAQuit) {
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
     const int64_t t0 = WallMs();
     for (const char* phase : {"first", "again"}) {
-        std::string output;
-        const int status = RunChild(root, phase, t0, &output);
-        const bool failed =
-            output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed)
-            << "the " << phase << " run failed:\n"
-            << output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+        EXPECT_EQ(RunChild(root, phase, t0), "") << "the " << phase << " run failed";
         if (HasFailure()) break;
         ExpectStoredStoreInOrder(root + "/app/Demo Data", phase);
     }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// A live session killed from outside (a crash, a power cut, kill -9) well after the password,
+// when it has stored minutes past the slot tables it last saved; the program started again and
+// live on the same day: every slot stays in time order with each minute once, and no minute
+// stored before the kill is lost, from the first trades of the new session on.
+TEST(LiveStore, AStartAfterAKilledSessionKeepsItsMinutesInTimeOrder) {
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string store = root + "/app/Demo Data/Intraday1";
+    const int64_t t0 = WallMs();
+    setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
+    std::unique_ptr<feedtest::Simulator> sim = StartSimulator(root, 0);
+    unsetenv("ORRAVEL_CLOCK");
+    ASSERT_NE(sim->port, 0);
+    const pid_t pid = SpawnChild(root, "killed", t0, sim->port);
+    ASSERT_GT(pid, 0);
+    // The kill comes 12 s after the session went live, and not before its update is done.
+    const auto limit = Clock::now() + std::chrono::seconds(240);
+    Clock::time_point live{};
+    int status = 0;
+    bool ended = false;
+    while (Clock::now() < limit && !(ended = waitpid(pid, &status, WNOHANG) == pid)) {
+        if (live == Clock::time_point{} && fs::exists(root + "/live")) live = Clock::now();
+        if (live != Clock::time_point{} && fs::exists(root + "/updated") &&
+            Clock::now() - live > std::chrono::seconds(12))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(fs::exists(root + "/updated")) << "the session to be killed did not get live and updated:\n"
+                                               << ChildOutput(root, "killed");
+    const auto before = StoredMinutes(store);
+    int today = 0;
+    for (const auto& [name, minutes] : before)
+        today += !minutes.empty() && minutes.back().first == Day(2026, 12, 21) ? 1 : 0;
+    ASSERT_GE(today, 15) << "slots holding the killed session's minutes";
+    ASSERT_EQ(StoreFaults(before), std::vector<std::string>{}) << "the store as the kill left it";
+    WriteMinutes(root + "/before-kill.txt", before);
+    EXPECT_EQ(RunChild(root, "after-kill", t0, sim->port), "") << "the start after the kill failed";
+    EXPECT_EQ(StoreFaults(StoredMinutes(store), before), std::vector<std::string>{}) << "the store after its quit";
+    if (!HasFailure()) ExpectStoredStoreInOrder(root + "/app/Demo Data", "after the quit");
     if (!HasFailure()) fs::remove_all(root);
 }
 
