@@ -19,8 +19,11 @@ double Normal(double x) {
 
 double DFY(double x) { return 1.0 / (1.0 + 0.2316419 * std::fabs(x)); }
 double DFZ(double x) { return 0.3989423 * std::exp(-x * x / 2.0); }
+// The polynomial of the handbook approximation (26.2.17, error under 7.5e-8). Its second
+// coefficient is the published -0.356563782: one digit short, N(0) came out 0.49999 and option
+// values were off by up to half a cent.
 double CND(double k, double z) {
-    return 1.0 - z * (0.3193815 * k - 0.356538 * std::pow(k, 2) + 1.781478 * std::pow(k, 3) -
+    return 1.0 - z * (0.3193815 * k - 0.356563782 * std::pow(k, 2) + 1.781478 * std::pow(k, 3) -
                       1.821256 * std::pow(k, 4) + 1.330274 * std::pow(k, 5));
 }
 

@@ -21,6 +21,7 @@
 #include "records/studyrec.h"
 #include "records/windowrec.h"
 #include "ui/export.h"
+#include "ui/windows.h"
 
 // HandleListEdit, the switch between chart and list, is in charts/listview.cpp.
 
@@ -104,7 +105,7 @@ namespace {
 // The list of bars and its edit field, made in the chart's port.
 OSErr FillDataList(WindowRef window, KWWindowRec* c) {
     KWPortKeeper keep(window);
-    Rect view{45, 17, c->contentHeight, c->contentWidth};
+    Rect view = DataListView(c->contentHeight, c->contentWidth);
     Rect data{0, 0, 0, DataListColumns(c)};
     ListHandle list = LNew(&view, &data, kCellSize, 0, window, false, true, true, true);
     if (!list) return errNoMemory;

@@ -11,6 +11,7 @@
 #include "charts/opener.h"
 #include "charts/studytables.h"
 #include "database/dataload.h"
+#include "database/intraday.h"
 #include "database/listedit.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
@@ -217,7 +218,7 @@ OSErr SaveLayoutTo(const FSSpec& spec) {
     return err;
 }
 
-OSErr SaveLayout() {
+OSErr SaveLayout(FSSpec* saved) {
     Str255 name;
     name[0] = 0;
     WindowRef front = FrontWindow();
@@ -229,7 +230,9 @@ OSErr SaveLayout() {
     OSErr err = OurStandardPut(name, &spec, kLayoutFileType, &replacing);
     if (err == errCancelled) return noErr;
     if (err) return err;
-    return SaveLayoutTo(spec);
+    err = SaveLayoutTo(spec);
+    if (!err && saved) *saved = spec;
+    return err;
 }
 
 // A new chart record of a layout or suite record, its window placed.
@@ -352,7 +355,9 @@ OSErr UseLayout(FSSpec spec) {
                 ReleaseResource(alias);
             }
         }
-        if (IsIntraday(r.settings.periodicity) && !g.feedConnected) {
+        // Minutes charts open from the list's store while the feed is stopped, as they do
+        // from the keys; only without a store to chart from is such a chart left out.
+        if (IsIntraday(r.settings.periodicity) && !g.feedConnected && !IntradayStoreKnown()) {
             skipped = true;
             continue;
         }

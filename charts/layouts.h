@@ -48,7 +48,9 @@ void MakeLayoutStudies(KWWindowRec* chart, const LayoutChartSettings& s);
 [[nodiscard]] OSErr LoadLayoutChart(WindowRef window, const FSSpec& file, const LayoutChartSettings& s, int16_t style,
                                     int16_t period);
 
-[[nodiscard]] OSErr SaveLayout();
+// Asks for a file and saves the layout of every open chart in it; saved, when given, names the
+// file written (left as it was when nothing was written).
+[[nodiscard]] OSErr SaveLayout(FSSpec* saved = nullptr);
 // Writes the layout of every open chart into spec through a temporary file beside it.
 [[nodiscard]] OSErr SaveLayoutTo(const FSSpec& spec);
 [[nodiscard]] OSErr UseLayout(FSSpec file);

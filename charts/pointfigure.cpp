@@ -18,6 +18,7 @@
 #include "records/barblock.h"
 #include "records/globals.h"
 #include "records/windowrec.h"
+#include "ui/windows.h"
 
 namespace {
 // Lowers (or raises) a price to a multiple of the box, counted in whole thousandths as the
@@ -336,7 +337,7 @@ OSErr MakeDataListPF(WindowRef window) {
     const auto* p = reinterpret_cast<const PFColumnBlock*>(c->pfBlock);
     if (c->listHandle) LDispose(c->listHandle);
     c->listHandle = nullptr;
-    Rect view{45, 17, c->contentHeight, c->contentWidth};
+    Rect view = DataListView(c->contentHeight, c->contentWidth);
     Rect data{0, 0, 0, 2};
     ListHandle list = LNew(&view, &data, Point{16, 82}, 0, window, false, true, true, true);
     if (!list) return errNotAvailable;

@@ -76,7 +76,7 @@ OSErr RecordEditedBar(SecurityRec* entry, const BarRecord& typed, bool add) {
     if (add && typed.date == kUnreadableDate) return paramErr;
     if (add && entry->barCount > 0 && typed.date <= entry->lastDate) return paramErr;
     int16_t ref = 0;
-    OSErr err = FSpOpenDF(&entry->dataFile, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(entry->dataFile, &ref);
     if (err) return err;
     int32_t count = entry->barCount > 0 ? entry->barCount : 0;
     BarRecord stored = typed;

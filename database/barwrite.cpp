@@ -96,7 +96,7 @@ void BarToRecord(const BarBlock& bars, int16_t bar, int16_t kind, BarRecord* rec
 OSErr WriteARecord(KWWindowRec* chart, int16_t bar) {
     if (!chart->bars || bar < 0 || bar >= kBarBlockEntries) return paramErr;
     int16_t ref = 0;
-    OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(chart->fileSpec, &ref);
     if (err) return err;
     uint8_t bytes[kDataRecordSize];
     const int32_t n = WindowBars(chart);
@@ -117,7 +117,7 @@ OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
     if (record < chart->recordCount) return noErr;
     if (record > INT16_MAX) return paramErr;  // the header counts bars in 16 bits
     int16_t ref = 0;
-    OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(chart->fileSpec, &ref);
     if (err) return err;
     uint8_t bytes[kDataRecordSize];
     err = ReadDataRecord(ref, 0, bytes);
@@ -140,7 +140,7 @@ OSErr CountWrittenBar(KWWindowRec* chart, int16_t bar) {
 OSErr PutDailyData(KWWindowRec* chart) {
     if (!chart->bars) return paramErr;
     int16_t ref = 0;
-    OSErr err = FSpOpenDF(&chart->fileSpec, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(chart->fileSpec, &ref);
     if (err) return err;
     const int32_t n = WindowBars(chart);
     if (n == 0) return CloseKeeping(ref, noErr);

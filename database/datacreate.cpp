@@ -3,7 +3,9 @@
 #include "database/datacreate.h"
 #include "database/listwindow.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "database/datafile.h"
 #include "records/securityrec.h"
@@ -31,6 +33,37 @@ void ReplaceText(int16_t k, Str255 out) {
 
 KWWindowRec* MainRecord() { return GetKWWindowPtr(g.mainWindow); }
 
+// What a file of the folder is, for the user, when it is no security's data file; null for one.
+const char* OtherKindOf(const FSSpec& file) {
+    KWCatInfo info;
+    if (FSpGetCatInfo(&file, &info) != noErr) return nullptr;  // unreadable: the replace question stands
+    if (info.isFolder) return "a folder";
+    switch (info.finderInfo.fdType) {
+        case kListFileType: return "a list";
+        case kIntradayFileType: return "the intraday store";
+        case kLayoutFileType: return "a layout";
+        default: return IsDataFileKind(info.finderInfo.fdType) ? nullptr : "a file of another kind";
+    }
+}
+
+// Whether a new security may be offered the existing file's place. A list, the store, a layout
+// or any other kind of file never is: the user is told what holds the name, and nothing more
+// is asked.
+bool ReplaceableByData(const FSSpec& file) {
+    const char* kind = OtherKindOf(file);
+    if (!kind) return true;
+    KWBeep();
+    const std::string name(reinterpret_cast<const char*>(file.name + 1), file.name[0]);
+    const std::string said = "\"" + name + "\" in the list's folder is " + kind +
+                             ", not a security's data file, and a new security cannot take its name. "
+                             "Choose another name.";
+    Str255 text;
+    text[0] = uint8_t(std::min<size_t>(said.size(), 255));
+    std::memcpy(text + 1, said.data(), text[0]);
+    gListServices.stopAlert(text);
+    return false;
+}
+
 
 // A new file is built whole under this name in its folder, then given its own: a kill midway
 // leaves only the scratch, which the next creation or list open there removes.
@@ -45,6 +78,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
     *replace = false;
     OSErr err = FSMakeFSSpec(vRefNum, dirID, rec->name, target);
     if (err && err != fnfErr) return err;
+    if (err == noErr && !ReplaceableByData(*target)) return errCancelled;
     if (err == noErr) {
         KWBeep();
         Str255 t1, t2;
@@ -71,7 +105,7 @@ constexpr const char* kNewFileScratch = "~Orravel new file";
 
 [[nodiscard]] OSErr WriteHeaderFromRecord(SecurityRec* rec) {
     int16_t ref;
-    OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(rec->dataFile, &ref);
     if (err) return err;
     if (rec->increment < rec->tick) rec->increment = rec->tick;
     DataFileHeader h{int16_t(rec->barCount), rec->increment, rec->tick, rec->priceFormat, rec->kind,
@@ -212,7 +246,7 @@ namespace {
 OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
     int16_t ref = dataRef;
     if (ref == -1) {
-        OSErr err = FSpOpenDF(&rec->dataFile, fsRdWrPerm, &ref);
+        OSErr err = OpenDataFileToWrite(rec->dataFile, &ref);
         if (err) return err;
     }
     int32_t records = 0;
@@ -265,7 +299,7 @@ OSErr UpdateHeader(SecurityRec* rec, int16_t dataRef) {
 OSErr AddHolidayBar(const FSSpec& file, int16_t day, bool* written) {
     *written = false;
     int16_t ref;
-    OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
+    OSErr err = OpenDataFileToWrite(file, &ref);
     if (err) return err;
     int32_t records = 0;
     uint8_t header[kDataRecordSize], bar[kDataRecordSize];

@@ -151,6 +151,20 @@ OSErr CountDataRecords(int16_t refNum, int32_t* records) {
 
 void ShowDataFileAlert(OSErr status) { gListServices.dataFileAlert(status); }
 
+bool IsDataFileKind(OSType fileType) { return fileType == kDataFileType || fileType == 0; }
+
+OSErr CheckDataFileKind(const FSSpec& spec) {
+    KWCatInfo info;
+    if (FSpGetCatInfo(&spec, &info) != noErr || info.isFolder) return noErr;
+    return IsDataFileKind(info.finderInfo.fdType) ? OSErr(noErr) : OSErr(errNotADataFile);
+}
+
+OSErr OpenDataFileToWrite(const FSSpec& spec, int16_t* refNum) {
+    *refNum = 0;
+    if (OSErr err = CheckDataFileKind(spec)) return err;
+    return FSpOpenDF(&spec, fsRdWrPerm, refNum);
+}
+
 int16_t OpenResourcesBeside(int16_t dataRefNum) {
     int16_t ref = KWOpenResFileBeside(dataRefNum, fsCurPerm);
     return ref == -1 || ResError() != noErr ? kNoResFile : ref;

@@ -102,6 +102,17 @@ void TakeNewestBar(SecurityRec* entry, int16_t date, const BarRecord& bar);
 // Records in the data part, header included (file length / 26), or a status.
 [[nodiscard]] OSErr CountDataRecords(int16_t refNum, int32_t* records);
 
+// Whether a file of this Finder type is taken for a security's data file: the data file type,
+// or none (a file that came without its sidecar). A list, the intraday store, a layout or any
+// other typed file is not one, whatever its name.
+bool IsDataFileKind(OSType fileType);
+// Before a security's data file is written: errNotADataFile when its Finder info names another
+// kind of file; noErr otherwise (a file not there, or whose sidecar cannot be read, is left to
+// the write's own open, so that a damaged file can still be recovered).
+[[nodiscard]] OSErr CheckDataFileKind(const FSSpec& spec);
+// The data part of a security's data file opened read-write, once CheckDataFileKind lets it be.
+[[nodiscard]] OSErr OpenDataFileToWrite(const FSSpec& spec, int16_t* refNum);
+
 // The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers).
 int16_t OpenResourcesBeside(int16_t dataRefNum);
 

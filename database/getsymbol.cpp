@@ -286,6 +286,18 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     // The data part first: the resource part then opens beside it without asking the system
     // about the file again. One that will not open still leaves the texts to be read.
     int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
+    // A list, the intraday store or a layout of the entry's name is no security: its bytes
+    // read as bars would show figures nobody stored, and a writer would take it for one.
+    KWCatInfo info;
+    const OSType type = res != kNoResFile                      ? KWResFileFinderType(res)
+                        : FSpGetCatInfo(&spec, &info) == noErr ? info.finderInfo.fdType
+                                                               : 0;
+    if (!IsDataFileKind(type)) {
+        if (res != kNoResFile) CloseResFile(res);
+        if (previousRes != kNoResFile && previousRes != res) UseResFile(previousRes);
+        if (!dataErr) (void)FSClose(ref);  // read only
+        return errNotADataFile;
+    }
     if (res == kNoResFile) {
         TakeNameAsSymbol(spec, rec);
     } else {

@@ -234,6 +234,17 @@ void RemoveFromListIn(FSSpec file, KWWindowRec* main) {
     if (block->currentRow > block->entryCount) block->currentRow = block->entryCount;
     if (block->topRow > 1) block->topRow = int16_t(block->topRow - 1);
     main->modified = 1;
+    // The rows below moved up one: cleared now and drawn again at the next update, so that the
+    // removed row, and the highlight of a removed last row, leave the screen.
+    if (g.mainWindow && GetKWWindowPtr(g.mainWindow) == main) {
+        KWPortKeeper keep(g.mainWindow);
+        if (g.palette) {
+            KWSetCurrentPalette(g.palette);
+            PmBackColor(0);
+        }
+        (void)InvalWindowRect(g.mainWindow, &main->columnRects[0]);
+        EraseRect(&main->columnRects[0]);
+    }
 }
 
 void RemoveFromList(FSSpec file, WindowRef mainWindow) {

@@ -431,7 +431,6 @@ OSErr OpenList(FSSpec list, WindowRef mainWindow) { return OpenListInto(list, Li
 OSErr SaveListFrom(KWWindowRec* main) {
     if (!main || !main->listBlock) return errNoMemory;
     ListBlock* block = main->listBlock;
-    main->hasFile = 1;
     const FSSpec list = main->fileSpec;
     if (block->leftOut > 0) {
         // The list did not load whole: writing it now drops what was left out for good.
@@ -447,57 +446,73 @@ OSErr SaveListFrom(KWWindowRec* main) {
         if (err) return err;
         (void)FSClose(ref);  // opened only to try it
     }
+    // What the file will hold is settled first, and the block follows it only once the file is
+    // written: a save that fails leaves the rows, their charts and their slots as they were.
+    struct KeptRow {
+        int16_t row;
+        FSSpec dataFile;     // in the list's folder, a copy where the entry's lay elsewhere
+        bool moved = false;  // the file elsewhere goes once the list names the copy
+    };
+    std::vector<KeptRow> keptRows;
     std::vector<uint8_t> out;
     uint8_t record[kListRecordSize] = {0};
     WriteRecord(out, 0, record);
     int16_t answer = 0;
-    int16_t kept = 0;
     Str255 previousName;
     CopyPStrings(block->entries[0].name, previousName);
     int16_t n = std::min<int16_t>(block->entryCount, kListMaxSecurities);
     for (int16_t i = 1; i <= n; ++i) {
-        SecurityRec& e = block->entries[i];
+        const SecurityRec& e = block->entries[i];
         bool duplicate = EqualString(e.name, previousName, false, false);
         CopyPStrings(e.name, previousName);
-        bool keep = !duplicate;
-        if (keep && !InListFolder(e.dataFile, list)) {
+        if (duplicate) continue;
+        KeptRow kept{i, e.dataFile};
+        if (!InListFolder(e.dataFile, list)) {
             // The flag means copies are made without a caution, not that the entries go.
             if (answer == 0) answer = g.quietListCopy ? 1 : gListServices.askCopyDataFiles();
-            if (answer == 1 || answer == 2) {
-                OSErr err = CopyFile(e.dataFile, list.vRefNum, list.parID);
-                FSSpec copy;
-                if (!err) err = FSMakeFSSpec(list.vRefNum, list.parID, e.dataFile.name, &copy);
-                if (err) {
-                    CreateErrorReport(e.dataFile, list.parID, err);
-                } else {
-                    if (answer == 2) {
-                        if (OSErr del = FSpDelete(&e.dataFile)) CreateErrorReport(e.dataFile, list.parID, del);
-                    }
-                    e.dataFile = copy;
-                }
+            if (answer != 1 && answer != 2) continue;
+            OSErr err = CopyFile(e.dataFile, list.vRefNum, list.parID);
+            FSSpec copy;
+            if (!err) err = FSMakeFSSpec(list.vRefNum, list.parID, e.dataFile.name, &copy);
+            if (err) {
+                CreateErrorReport(e.dataFile, list.parID, err);
             } else {
-                keep = false;
+                kept.dataFile = copy;
+                kept.moved = answer == 2;
             }
         }
-        if (!keep) {
-            if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
-            DisposeChartChain(&e);  // a later entry moves over this row
-            DisposeHistoryBuffer(&e);
-            continue;
-        }
-        ++kept;
+        keptRows.push_back(kept);
         PutListRecordName(e.name, record);
-        WriteRecord(out, kept, record);
-        if (kept != i) MoveListEntry(&block->entries[kept], &e);
-        block->entries[kept].listIndex = kept;
-        int32_t slot = block->entries[kept].slot;
-        if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = kept;
+        WriteRecord(out, int32_t(keptRows.size()), record);
     }
+    const int16_t kept = int16_t(keptRows.size());
     std::memset(record, 0, sizeof record);
     PutU16BE(record + kLRCount, uint16_t(kept));
     std::memcpy(out.data(), record, kListRecordSize);
     OSErr err = RewriteListFile(list, out);
     if (err) return err;
+
+    size_t next = 0;  // the next kept row
+    for (int16_t i = 1; i <= n; ++i) {
+        SecurityRec& e = block->entries[i];
+        if (next == keptRows.size() || keptRows[next].row != i) {
+            if (e.slot >= 1 && e.slot < kQuoteSlotCount) g.slotToRow[e.slot] = kRemovedSlotRowValue;
+            DisposeChartChain(&e);  // a later entry moves over this row
+            DisposeHistoryBuffer(&e);
+            continue;
+        }
+        const KeptRow& k = keptRows[next++];
+        if (k.moved) {
+            if (OSErr del = FSpDelete(&e.dataFile)) CreateErrorReport(e.dataFile, list.parID, del);
+        }
+        e.dataFile = k.dataFile;
+        const int16_t to = int16_t(next);
+        if (to != i) MoveListEntry(&block->entries[to], &e);
+        block->entries[to].listIndex = to;
+        int32_t slot = block->entries[to].slot;
+        if (slot >= 1 && slot < kQuoteSlotCount) g.slotToRow[slot] = to;
+    }
+    main->hasFile = 1;
     main->modified = 0;
     block->leftOut = 0;
     if (kept != block->entryCount) *MainContentHeight(main) = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "database/datafile.h"
 #include "database/listwindow.h"
 #include "foundation/apptexts.h"
 #include "foundation/dates.h"
@@ -79,6 +80,8 @@ namespace {
 }  // namespace
 
 OSErr MakeRewriteCopy(const FSSpec& file, FSSpec* copy) {
+    // The copy takes the data file's type and the file's place: nothing else may be rewritten so.
+    if (OSErr err = CheckDataFileKind(file)) return err;
     Str255 name;
     AppNameOr(kCopyNameItem, "Orravel Temporary", name);
     // Every caller writes the copy's resource part whole before it is used.
@@ -104,6 +107,7 @@ OSErr PutCopyInPlace(const FSSpec& file, const FSSpec& copy, ConstStr255Param se
 
 OSErr PutBytesInPlace(const FSSpec& file, const std::vector<uint8_t>& data, const std::vector<uint8_t>& resourcePart,
                       ConstStr255Param securityName) {
+    if (OSErr err = CheckDataFileKind(file)) return err;
     FSSpec copy{}, backup{};
     OSErr err = CopySpec(file, &copy);
     if (err && err != fnfErr) return err;

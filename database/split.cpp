@@ -2,6 +2,7 @@
 // with the file, the order and trade records adjusted alike, and the intraday slot in place.
 #include "database/split.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -186,33 +187,70 @@ OSErr SplitFile(FSSpec security, float value, int16_t date, ConstStr255Param con
     return err;
 }
 
+namespace {
+// While the feed is stopped the store is still charted from what the last session left, so
+// it is opened for the adjustment alone, as a session holds it, and closed again after it.
+class StoreForWriting {
+  public:
+    StoreForWriting() : before_(g.intradayFileRef) {
+        if (before_ != -1 && before_ != 0) return;  // the session's own
+        int16_t ref = -1;
+        status_ = g.intradayFileSpec.name[0] == 0 ? OSErr(errNoIntradaySlot)
+                                                  : FSpOpenDF(&g.intradayFileSpec, fsRdWrPerm, &ref);
+        if (status_ == noErr) g.intradayFileRef = ref, own_ = true;
+    }
+    ~StoreForWriting() {
+        if (!own_) return;
+        (void)FSClose(g.intradayFileRef);
+        g.intradayFileRef = before_;
+    }
+    StoreForWriting(const StoreForWriting&) = delete;
+    StoreForWriting& operator=(const StoreForWriting&) = delete;
+    OSErr status() const { return status_; }
+
+  private:
+    int16_t before_;
+    OSErr status_ = noErr;
+    bool own_ = false;
+};
+}  // namespace
+
 OSErr Split5Min(FSSpec security, float value, int16_t date, uint8_t split) {
     ListBlock* list = MainListBlock();
     int16_t row = list ? SearchList(security, g.mainWindow) : 0;
     if (row < 1 || row > list->entryCount) return errNoIntradaySlot;
     const SecurityRec& e = list->entries[row];
     int32_t slot = e.slot;
-    if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0 || g.intradayFileRef == -1)
+    if (slot < 1 || slot >= kQuoteSlotCount || g.slotFirstRecord[slot] <= 0 || !IntradayStoreKnown())
         return errNoIntradaySlot;
-    std::vector<uint8_t> bytes(size_t(kSlotBytes), 0);
-    int32_t n = kSlotBytes;
-    OSErr err = KWReadAt(g.intradayFileRef, IntradayRecordOffset(slot, 1), &n, bytes.data());
-    if (!err) {
-        Adjust a{value, date, split != 0};
-        for (int32_t i = 0; i < kSlotRecords; ++i) {
-            uint8_t* r = bytes.data() + size_t(i) * kDataRecordSize;
-            AdjustBar(r, a, false);
-            if (split && a.Applies(GetI16BE(r + kBRDate))) PutF32BE(r + kBRVolume, GetF32BE(r + kBRVolume) * value);
+    OSErr err = noErr;
+    {
+        StoreForWriting store;
+        err = store.status();
+        // Only the records the slot holds: the rest are read by nobody, and the last slot's
+        // would lengthen the store.
+        const int32_t count = std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
+        std::vector<BarRecord> records;
+        if (!err) err = ReadIntradayRecords(slot, 1, count, &records);
+        if (!err && count > 0) {
+            const Adjust a{value, date, split != 0};
+            for (BarRecord& r : records) {
+                if (!a.Applies(r.date)) continue;
+                for (float* p : {&r.high, &r.low, &r.close, &r.open}) *p = a.Price(*p);
+                if (a.split) r.volume *= value;
+            }
+            // The prices change and the minutes stay, so the records keep their order; the
+            // write is whole or not at all, and on the disk before the command ends.
+            err = WriteIntradayRecords(slot, 1, records.data(), count);
+            if (!err) err = FSFlushFile(g.intradayFileRef);
         }
-        err = SetFPos(g.intradayFileRef, fsFromStart, IntradayRecordOffset(slot, 1));
-        n = kSlotBytes;
-        if (!err) err = FSWrite(g.intradayFileRef, &n, bytes.data());
     }
-    g.feedResult = gRewriteProgress.askQuote(uint32_t(kSplitQuoteRequestBase + slot), &e);
+    if (g.feedConnected) g.feedResult = gRewriteProgress.askQuote(uint32_t(kSplitQuoteRequestBase + slot), &e);
     return err;
 }
 
 OSErr StoreContractMonth(FSSpec security, ConstStr255Param contractMonth) {
+    if (OSErr err = CheckDataFileKind(security)) return err;
     int16_t previous = CurResFile();
     int16_t res = FSpOpenResFile(&security, fsRdWrPerm);
     if (res == kNoResFile) return ResError() ? ResError() : OSErr(errNoResourceFork);

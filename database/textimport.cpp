@@ -3,7 +3,18 @@
 #include "database/textimport.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <memory>
+
+#include "database/barwrite.h"
+#include "database/datafile.h"
+#include "database/rewrite.h"
+#include "foundation/dates.h"
+#include "records/barblock.h"
+#include "records/securityrec.h"
 
 #include "foundation/resfile.h"
 #include "foundation/status.h"
@@ -86,7 +97,11 @@ OSErr LineInput(int16_t refNum, char*, Str255 line) {
             bytes = KWReadAhead(refNum, pos, kLineWindow, &count, &err);
             if (!bytes || (err != noErr && err != eofErr)) return bytes ? err : rfNumErr;
         }
-        for (int32_t i = 0; i < count;) {
+        int32_t i = 0;
+        // A text file written as UTF-8 may begin with the byte-order mark: it is no character
+        // of the first line.
+        if (pos == 0 && count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
+        while (i < count) {
             // The line's end found a stretch at a time (two memchr calls, not a test a byte);
             // what fits in the line is kept, the rest of a longer line passed over.
             const int32_t span = std::min<int32_t>(count - i, 256);
@@ -168,4 +183,210 @@ int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
 int16_t PreScanALine(DialogRef d, ConstStr255Param line) {
     ImportRec* rec = d ? static_cast<ImportRec*>(GetWRefCon(d)) : nullptr;
     return rec ? KWSplitImportLine(rec, line) : int16_t(0);
+}
+
+namespace {
+// The field's text without the blanks and quotes around it.
+void Trimmed(const uint8_t* field, const uint8_t** text, int* n) {
+    const uint8_t* p = field + 1;
+    int len = field[0];
+    while (len > 0 && (p[0] == ' ' || p[0] == '"')) ++p, --len;
+    while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '"')) --len;
+    *text = p;
+    *n = len;
+}
+
+// A number as a file writes it, in no locale's form: digits with an optional sign and point.
+bool ReadNumber(const uint8_t* field, double* out) {
+    const uint8_t* p = nullptr;
+    int n = 0;
+    Trimmed(field, &p, &n);
+    if (n > 0 && p[0] == '+') ++p, --n;
+    if (n == 0) return false;
+    const char* begin = reinterpret_cast<const char*>(p);
+    auto [end, ec] = std::from_chars(begin, begin + n, *out, std::chars_format::fixed);
+    return ec == std::errc() && end == begin + n && std::isfinite(*out);
+}
+
+int32_t Whole(double v) { return int32_t(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX))); }
+
+// Up to `most` digits from p[*at]; -1 without one.
+int32_t Digits(const uint8_t* p, int n, int* at, int most) {
+    int32_t v = 0;
+    int k = 0;
+    while (*at < n && k < most && p[*at] >= '0' && p[*at] <= '9') v = v * 10 + (p[(*at)++] - '0'), ++k;
+    return k == 0 ? -1 : v;
+}
+bool Separator(uint8_t c) { return c == '/' || c == '-' || c == '.'; }
+
+// Stored bars of the file: the header and records 1..barCount (as many as it holds).
+[[nodiscard]] OSErr StoredBars(const FSSpec& security, std::vector<uint8_t>* bytes, DataFileHeader* h, int32_t* count) {
+    OSErr err = ReadWholeDataPart(security, bytes);
+    if (err) return err;
+    if (bytes->size() < size_t(kDataRecordSize)) return eofErr;
+    UnpackHeader(bytes->data(), h);
+    *count = std::clamp<int32_t>(h->barCount, 0, int32_t(bytes->size() / kDataRecordSize) - 1);
+    return noErr;
+}
+int16_t StoredDate(const std::vector<uint8_t>& bytes, int32_t record) {
+    return GetI16BE(bytes.data() + size_t(record) * kDataRecordSize + kBRDate);
+}
+}  // namespace
+
+int16_t KWReadImportDate(const uint8_t* p, int n, bool yearFirst) {
+    // The date ends where a time of day begins.
+    for (int i = 0; i < n; ++i)
+        if (p[i] == ' ' || p[i] == 'T') {
+            n = i;
+            break;
+        }
+    int at = 0;
+    int32_t a = 0, b = 0, c = 0;
+    if (yearFirst && n == 8) {  // 20261217
+        a = Digits(p, n, &at, 4), b = Digits(p, n, &at, 2), c = Digits(p, n, &at, 2);
+    } else {
+        a = Digits(p, n, &at, yearFirst ? 4 : 2);
+        if (at >= n || !Separator(p[at++])) return kUnreadableDate;
+        b = Digits(p, n, &at, 2);
+        if (at >= n || !Separator(p[at++])) return kUnreadableDate;
+        c = Digits(p, n, &at, yearFirst ? 2 : 4);
+    }
+    if (at != n || a < 0 || b < 0 || c < 0) return kUnreadableDate;
+    return yearFirst ? DayOfCivilDate(a, b, c) : DayOfCivilDate(c, a, b);
+}
+
+bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
+                      bool* blank) {
+    *bar = ImportedBar{kUnreadableDate, 0, 0, 0, 0, 0, 0};
+    int fields = KWSplitImportLine(scratch, line);
+    int n = line[0];
+    while (n > 0 && (line[n] == '\r' || line[n] == ' ' || line[n] == '\t')) --n;
+    *blank = n == 0;
+    if (*blank) return false;
+    bool haveClose = false;
+    for (int16_t k = 1; k <= kImportColumns; ++k) {
+        const int16_t field = map[k];
+        if (field < kImportDateField || field > kImportOpenIntField) continue;
+        const uint8_t* sample = scratch->importSamples[k];
+        if (k > fields) {
+            if (field == kImportDateField || field == kImportCloseField) return false;
+            continue;  // a shorter line: the fields it lacks stay 0
+        }
+        if (field == kImportDateField) {
+            const uint8_t* text = nullptr;
+            int len = 0;
+            Trimmed(sample, &text, &len);
+            bar->date = KWReadImportDate(text, len, map[kImportLayoutWord] == 1);
+            if (bar->date == kUnreadableDate) return false;
+            continue;
+        }
+        double v = 0;
+        if (!ReadNumber(sample, &v)) {
+            if (sample[0] == 0 && field != kImportCloseField) continue;  // an empty field: none given
+            return false;
+        }
+        switch (field) {
+            case kImportOpenField: bar->open = float(v); break;
+            case kImportHighField: bar->high = float(v); break;
+            case kImportLowField: bar->low = float(v); break;
+            case kImportCloseField: bar->close = float(v), haveClose = true; break;
+            case kImportVolumeField: bar->volume = Whole(v); break;
+            default: bar->openInterest = Whole(v); break;
+        }
+    }
+    return haveClose && bar->date != kUnreadableDate;
+}
+
+OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out) {
+    *out = ImportedFile{};
+    int16_t ref = 0;
+    FSSpec spec = file;
+    OSErr err = FSpOpenDF(&spec, fsRdPerm, &ref);
+    if (err) return err;
+    auto scratch = std::make_unique<ImportRec>();
+    char buffer[kImportScratchBytes];
+    struct Read {
+        ImportedBar bar;
+        int32_t line;
+    };
+    std::vector<Read> read;
+    for (;;) {
+        Str255 line = {0};
+        err = LineInput(ref, buffer, line);
+        if (err != noErr && !(err == eofErr && line[0] > 0)) break;
+        const int32_t number = ++out->lines;
+        if (number == 1 && map[kImportCheck15Word]) continue;  // the labels
+        ImportedBar bar;
+        bool blank = false;
+        if (KWReadImportLine(scratch.get(), line, map, &bar, &blank)) read.push_back({bar, number});
+        else if (!blank) out->unreadable.push_back(number);
+        if (err == eofErr) break;
+    }
+    (void)FSClose(ref);  // read only
+    if (err != noErr && err != eofErr) return err;
+    // Of the lines of one date, the one nearest the newest end of the file is kept.
+    const bool oldestFirst = map[kImportCheck13Word] != 0;
+    std::stable_sort(read.begin(), read.end(), [](const Read& a, const Read& b) { return a.bar.date < b.bar.date; });
+    for (size_t i = 0; i < read.size();) {
+        size_t j = i;
+        while (j < read.size() && read[j].bar.date == read[i].bar.date) ++j;
+        const size_t kept = oldestFirst ? j - 1 : i;
+        out->bars.push_back(read[kept].bar);
+        for (size_t k = i; k < j; ++k)
+            if (k != kept) out->repeated.push_back(read[k].line);
+        i = j;
+    }
+    std::sort(out->repeated.begin(), out->repeated.end());
+    return noErr;
+}
+
+OSErr KWCountStoredDays(const FSSpec& security, const std::vector<ImportedBar>& bars, int32_t* stored) {
+    *stored = 0;
+    std::vector<uint8_t> bytes;
+    DataFileHeader h;
+    int32_t count = 0;
+    if (OSErr err = StoredBars(security, &bytes, &h, &count)) return err;
+    std::vector<int16_t> days;
+    for (int32_t r = 1; r <= count; ++r) days.push_back(StoredDate(bytes, r));
+    std::sort(days.begin(), days.end());
+    for (const ImportedBar& b : bars) *stored += std::binary_search(days.begin(), days.end(), b.date) ? 1 : 0;
+    return noErr;
+}
+
+OSErr KWWriteImportedBars(const FSSpec& security, const std::vector<ImportedBar>& bars) {
+    std::vector<uint8_t> bytes;
+    DataFileHeader h;
+    int32_t count = 0;
+    if (OSErr err = StoredBars(security, &bytes, &h, &count)) return err;
+    CorrectHeader(&h);  // the kind every reader takes
+    // Each bar goes in as the bar writers store a chart's bar (futures swap volume and open
+    // interest); the stored records of other days keep their bytes.
+    auto block = std::make_unique<BarBlock>();
+    std::vector<std::pair<int16_t, std::array<uint8_t, kDataRecordSize>>> records;
+    records.reserve(size_t(count) + bars.size());
+    for (const ImportedBar& b : bars) {
+        block->high[1] = b.high, block->low[1] = b.low, block->close[1] = b.close, block->open[1] = b.open;
+        block->date[1] = b.date, block->volume[1] = b.volume, block->openInterest[1] = b.openInterest;
+        BarRecord rec;
+        BarToRecord(*block, 1, h.kind, &rec);
+        records.push_back({b.date, {}});
+        PackBar(rec, records.back().second.data());
+    }
+    std::vector<int16_t> given;
+    for (const ImportedBar& b : bars) given.push_back(b.date);
+    std::sort(given.begin(), given.end());
+    for (int32_t r = 1; r <= count; ++r) {
+        const int16_t day = StoredDate(bytes, r);
+        if (std::binary_search(given.begin(), given.end(), day)) continue;  // replaced
+        records.push_back({day, {}});
+        std::memcpy(records.back().second.data(), bytes.data() + size_t(r) * kDataRecordSize, kDataRecordSize);
+    }
+    if (records.size() > size_t(INT16_MAX)) return paramErr;  // the header counts bars in 16 bits
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<uint8_t> part((records.size() + 1) * kDataRecordSize);
+    std::memcpy(part.data(), bytes.data(), kDataRecordSize);  // the header as stored, but its count
+    PutU16BE(part.data() + kDHBarCount, uint16_t(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        std::memcpy(part.data() + (i + 1) * kDataRecordSize, records[i].second.data(), kDataRecordSize);
+    return ReplaceDataPart(security, part);
 }

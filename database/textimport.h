@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/types.h"
@@ -20,6 +21,18 @@ enum : int16_t {
     kImportCheck13Word = 13,      // check box 13
     kImportColumnCountWord = 14,  // the main list's column count when the dialog was set up
     kImportCheck15Word = 15,      // check box 15
+};
+
+// The bar field a column is read as: map entries 1..12 hold one of these; any other value
+// (the dialog's "Skip", "Time") leaves the column unread.
+enum : int16_t {
+    kImportDateField = 1,
+    kImportOpenField = 2,
+    kImportHighField = 3,
+    kImportLowField = 4,
+    kImportCloseField = 5,
+    kImportVolumeField = 6,
+    kImportOpenIntField = 7,
 };
 
 // How the first line was split.
@@ -60,3 +73,36 @@ void KWDefaultImportMap(int16_t map[kImportMapWords]);
 int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line);
 // The same for the import dialog d (its record); 0 for a dialog without one.
 int16_t PreScanALine(DialogRef d, ConstStr255Param line);
+
+// A line of the file read as a bar: a date and a close at least; a price the file does not
+// give stays 0, as a close-only bar is stored.
+struct ImportedBar {
+    int16_t date;  // DayNumber
+    float open, high, low, close;
+    int32_t volume, openInterest;
+};
+// What a whole file gave under a column map: its bars in date order, each date once (the
+// line nearest the file's newest end wins: its last line when the oldest bar comes first, else
+// its first), and the lines that could not be read as bars, by number from 1.
+struct ImportedFile {
+    std::vector<ImportedBar> bars;
+    int32_t lines = 0;                // lines read, the labels line and blank ones included
+    std::vector<int32_t> unreadable;  // lines with no date or close that reads, or a field that does not
+    std::vector<int32_t> repeated;    // lines whose date an earlier line already gave
+};
+// Reads a date field: map word 0 = 1 reads it year first (2026-12-17, 2026/12/17, 20261217),
+// otherwise month first (12/17/2026, 12-17-26); a time after a blank or a "T" is passed over.
+int16_t KWReadImportDate(const uint8_t* text, int n, bool yearFirst);
+// Reads the line under the map into bar: false when it is no bar (a blank line is none either;
+// *blank tells which).
+bool KWReadImportLine(ImportRec* scratch, ConstStr255Param line, const int16_t map[kImportMapWords], ImportedBar* bar,
+                      bool* blank);
+// Reads every line of the file (the first one passed over when the map's check box 15 says it
+// holds labels) with the one line reader the dialog reads its first line with.
+[[nodiscard]] OSErr KWReadImportFile(const FSSpec& file, const int16_t map[kImportMapWords], ImportedFile* out);
+// How many of the bars are dated days the security's file already holds a bar of.
+[[nodiscard]] OSErr KWCountStoredDays(const FSSpec& security, const std::vector<ImportedBar>& bars, int32_t* stored);
+// Writes the bars into the security's file in date order, each date once: a stored bar of a
+// date the bars hold is replaced, every other stored bar kept as it is stored. The data part
+// is replaced whole through a copy, so a failure leaves the file as it was.
+[[nodiscard]] OSErr KWWriteImportedBars(const FSSpec& security, const std::vector<ImportedBar>& bars);

@@ -271,7 +271,7 @@ void RecordTheHistory(SecurityRec* e) {
     std::stable_sort(bars.begin(), bars.end(), [](const BarRecord& a, const BarRecord& b) { return a.date < b.date; });
 
     int16_t ref;
-    if (OSErr openErr = FSpOpenDF(&e->dataFile, fsRdWrPerm, &ref)) {
+    if (OSErr openErr = OpenDataFileToWrite(e->dataFile, &ref)) {
         // The ticker names the security; the alert says what stands in the way (no file, a
         // folder in its place, no permission).
         Say(" History Not Saved...", e);

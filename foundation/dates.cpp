@@ -54,6 +54,10 @@ int32_t TwoDigitYear(int32_t yy) { return yy > 69 ? 1900 + yy : 2000 + yy; }
 
 }  // namespace
 
+DayNumber DayOfCivilDate(int32_t year, int32_t month, int32_t day) {
+    return DayOfDate(year >= 0 && year < 100 ? TwoDigitYear(year) : year, month, day);
+}
+
 void ReDate(DayNumber day, Str255 out) { DateString(DaySeconds(day), shortDate, out); }
 
 void ReDateOrNone(DayNumber day, Str255 out) {

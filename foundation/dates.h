@@ -38,5 +38,8 @@ void CatDateOrNone(Str255 s, DayNumber day, char delimiter);
 // Reads a typed or imported date: the platform's date forms first, then M-d-yy style parts
 // with "/", "-" or "." in any mix, or YYMMDD. Text that is no date gives kUnreadableDate.
 DayNumber MakeJulian(ConstStr255Param text);
+// The day of a civil date; a year below 100 is read as MakeJulian reads a two-digit one
+// (70..99 the 1900s, else the 2000s). kUnreadableDate for no such day or one out of range.
+DayNumber DayOfCivilDate(int32_t year, int32_t month, int32_t day);
 // Current time of day as text, with seconds when withSeconds.
 void KWGetTime(Str255 out, Boolean withSeconds);

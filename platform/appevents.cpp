@@ -1,5 +1,6 @@
 // High-level events: the launch's documents, a second launch's hand-off over a user-only
-// local socket, SIGTERM and the session's end, all queued as classic high-level events.
+// local socket, the quit signals (SIGTERM, SIGINT, SIGHUP) and the session's end, all queued as
+// classic high-level events.
 #include "platform/appevents.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <poll.h>
@@ -46,7 +48,11 @@ std::unique_ptr<QSocketNotifier> gListenNotifier;
 std::vector<std::unique_ptr<HandOffPeer>> gPeers;
 int gSignalPipe[2] = {-1, -1};
 std::unique_ptr<QSocketNotifier> gSignalNotifier;
-struct sigaction gOldTerm {};
+// The signals that end a session as a quit does: a logout or a kill (SIGTERM), Control-C in the
+// terminal the program was started from (SIGINT), and that terminal closed (SIGHUP).
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction gOldActions[std::size(kQuitSignals)]{};
+bool gCaught[std::size(kQuitSignals)] = {};
 QMetaObject::Connection gSessionConnection;
 bool gTerminating = false;
 
@@ -324,7 +330,13 @@ void KWInstallQuitSources() {
         sa.sa_handler = OnSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &sa, &gOldTerm);
+        for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+            // An interrupt or hang-up the starter chose to ignore (nohup, a background start)
+            // stays ignored: the program then outlives the terminal, as it was asked to.
+            gCaught[i] = ::sigaction(kQuitSignals[i], nullptr, &gOldActions[i]) == 0 &&
+                         (kQuitSignals[i] == SIGTERM || gOldActions[i].sa_handler != SIG_IGN);
+            if (gCaught[i]) ::sigaction(kQuitSignals[i], &sa, nullptr);
+        }
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); app && !gSessionConnection)
         gSessionConnection =
@@ -334,7 +346,8 @@ void KWInstallQuitSources() {
 
 void KWRemoveQuitSources() {
     if (gSignalPipe[0] >= 0) {
-        ::sigaction(SIGTERM, &gOldTerm, nullptr);
+        for (size_t i = 0; i < std::size(kQuitSignals); ++i)
+            if (gCaught[i]) ::sigaction(kQuitSignals[i], &gOldActions[i], nullptr);
         gSignalNotifier.reset();
         ::close(gSignalPipe[0]);
         ::close(gSignalPipe[1]);

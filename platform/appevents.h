@@ -1,5 +1,6 @@
 // The required high-level events of the program: open application, open and print documents,
-// quit. They come from the command line, from a second launch, from SIGTERM and the session.
+// quit. They come from the command line, from a second launch, from SIGTERM, SIGINT and SIGHUP
+// and the session.
 #pragma once
 
 #include <cstddef>
@@ -62,12 +63,13 @@ void KWPostHandOffMessage(const uint8_t* bytes, size_t size);
 void KWPostLaunchEvents(const KWLaunchOptions& options);
 // Queues one event (also used by the quit sources and by tests).
 void KWPostAppleEvent(const AppleEvent& event);
-// SIGTERM and the session's end become the quit event.
+// SIGTERM, SIGINT and SIGHUP (those two unless the starter ignored them) and the session's end
+// become the quit event.
 void KWInstallQuitSources();
 // Whether a quit event waits in the queue (for waits that take only some kinds of event).
 bool KWQuitPending();
 void KWRemoveQuitSources();
-// What SIGTERM and the session's end do: the quit event is queued, and from then on the run
+// What a quit signal and the session's end do: the quit event is queued, and from then on the run
 // is ending. The toolkit's own modal dialogs (file and print dialogs) and an open pop-up are
 // dismissed as cancelled at once.
 void KWTerminate();

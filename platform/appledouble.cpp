@@ -172,7 +172,8 @@ OSErr KWErrnoToOSErr(int err) {
         case EACCES:
         case EPERM: return permErr;
         case EROFS: return vLckdErr;
-        case ENOSPC: return dskFulErr;
+        case ENOSPC:
+        case EFBIG: return dskFulErr;  // past the file-size limit (ulimit -f): as full a disk as any
         case EEXIST: return dupFNErr;
         case ENAMETOOLONG: return bdNamErr;
         case EMFILE:

@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QString>
 #include <QWidget>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ std::string gAppFolder;
 
 void KWPlatformInit(int argc, char** argv) {
     if (gApp) return;
+    // A write past the file-size limit (ulimit -f) would end the program with SIGXFSZ, without a
+    // word and with the list unsaved; ignored, the write fails with EFBIG and is told as a full
+    // disk is, and the file a safe rewrite was replacing stays as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 0 && argv) {
         gArgc = argc;
         gApp = std::make_unique<QApplication>(gArgc, argv);

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/events.h"
 #include "platform/geometry.h"
+#include "platform/ticks.h"
 #include "platform/toolboxres.h"
 #include "platform/windows.h"
 
@@ -238,6 +240,80 @@ ControlPartCode ScrollPart(const ControlRecord* c, Point p) {
     if (PtInRect(p, &t)) return kControlIndicatorPart;
     return at < (vert ? t.top : t.left) ? kControlPageUpPart : kControlPageDownPart;
 }
+
+// One step of an arrow or page area: the owner's action scrolls by the part itself; without
+// one the value moves by 1 or a page of (max - min) / 10, at least 1.
+void StepPart(ControlRecord* c, ControlPartCode part, ControlActionProcPtr action) {
+    if (action) {
+        action(c, part);
+        return;
+    }
+    const int page = std::max(1, (c->max - c->min) / 10);
+    const int d = part == kControlUpButtonPart     ? -1
+                  : part == kControlDownButtonPart ? 1
+                  : part == kControlPageUpPart     ? -page
+                                                   : page;
+    SetControlValue(c, int16_t(std::clamp(c->value + d, int(c->min), int(std::max(c->min, c->max)))));
+}
+
+// An arrow or page area steps at once, then again while the button stays down over that
+// part: first after the repeat delay, then at the repeat rate. A page area ends where the
+// thumb reaches the mouse, which then hits the thumb.
+void RepeatPart(ControlRecord* c, ControlPartCode part, ControlActionProcPtr action) {
+    StepPart(c, part, action);
+    uint32_t due = TickCount() + KWScrollRepeatDelay();
+    KWPortKeeper keep(c->owner);
+    for (;;) {
+        Point m;
+        SetPortWindowPort(c->owner);  // the mouse in the bar's coordinates, whatever the action left current
+        GetMouse(&m);
+        if (!StillDown()) break;
+        const uint32_t now = TickCount();
+        if (int32_t(due - now) > 0) {
+            KWTrackingWait(due - now);
+            continue;
+        }
+        if (TestControl(c, m) == part) StepPart(c, part, action);
+        due = now + KWScrollRepeatRate();
+    }
+    FlushEvents(mUpMask, 0);
+}
+
+// The thumb follows the mouse along the bar until the button comes up; the value is the one
+// its place gives. A press that does not move keeps the value, whose place may be shared with
+// its neighbours when the range is longer than the track.
+void DragThumb(ControlRecord* c, Point start) {
+    const bool vert = Vertical(c);
+    const Rect t0 = ThumbRect(c);
+    const int grab = vert ? start.v - t0.top : start.h - t0.left;
+    const int origin = (vert ? c->bounds.top : c->bounds.left) + kControlScrollBarWidth;
+    const int track =
+        (vert ? c->bounds.bottom - c->bounds.top : c->bounds.right - c->bounds.left) - 3 * kControlScrollBarWidth;
+    const int span = c->max - c->min;
+    const int16_t first = c->value;
+    KWPortKeeper keep(c->owner);
+    auto follow = [&](Point m) {
+        const int at = vert ? m.v : m.h;
+        if (at == (vert ? start.v : start.h)) {
+            if (c->value != first) SetControlValue(c, first);
+            return;
+        }
+        if (track <= 0 || span <= 0) return;
+        const int pos = std::clamp(at - grab - origin, 0, track);
+        const int16_t v = int16_t(c->min + (pos * span + track / 2) / track);
+        if (v != c->value) SetControlValue(c, v);
+    };
+    Point m = start;
+    for (;;) {
+        GetMouse(&m);
+        follow(m);
+        if (!StillDown()) break;
+        KWTrackingWait(1);
+    }
+    GetMouse(&m);  // where the button came up
+    follow(m);
+    FlushEvents(mUpMask, 0);
+}
 }  // namespace
 
 void KWRegisterControlDef(int16_t procID, KWControlDef def) { Defs()[procID] = def; }
@@ -463,18 +539,8 @@ ControlPartCode TrackControl(ControlRef c, Point p, ControlActionProcPtr action)
         return part;
     }
     if (IsScroll(c)) {
-        int16_t page = int16_t(std::max(1, (c->max - c->min) / 10));
-        int16_t v = c->value;
-        switch (part) {
-            case kControlUpButtonPart: --v; break;
-            case kControlDownButtonPart: ++v; break;
-            case kControlPageUpPart: v = int16_t(v - page); break;
-            case kControlPageDownPart: v = int16_t(v + page); break;
-            default: break;
-        }
-        if (action) action(c, part);  // the owner scrolls by the part itself
-        else SetControlValue(c, v);
-        WaitMouseUp();
+        if (part == kControlIndicatorPart) DragThumb(c, p);
+        else RepeatPart(c, part, action);
         return part;
     }
     if (IsPopup(c)) {

@@ -103,8 +103,10 @@ void DrawControls(WindowRef owner);
 ControlPartCode FindControl(Point local, WindowRef owner, ControlRef* out);
 ControlPartCode TestControl(ControlRef c, Point local);
 // Follows the click: the part, or 0 when the mouse was let go elsewhere. A scroll bar's arrows
-// and page parts move its value by 1 and by a page of (max - min) / 10, at least 1, and call
-// the action; a pop-up shows its menu and takes the choice as its value.
+// and page parts call the action (without one they move the value by 1 and by a page of
+// (max - min) / 10, at least 1) at once and again while held over the part, after the repeat
+// delay and then at the repeat rate; its thumb follows the mouse until the button comes up and
+// leaves the value its place gives. A pop-up shows its menu and takes the choice as its value.
 ControlPartCode TrackControl(ControlRef c, Point local, ControlActionProcPtr action);
 // While set, TrackControl takes the new value of a pop-up or a scroll bar's thumb from the hook
 // (control, part) instead of showing a menu or following the mouse, so that tests never block.

@@ -150,12 +150,11 @@ DialogRef GetNewDialog(int16_t id, void*, WindowRef) {
 }
 
 void DisposeDialog(DialogRef d) {
-    auto it = Dialogs().find(d);
-    if (it == Dialogs().end()) return;
-    KillControls(d);
-    Dialogs().erase(it);
+    if (!KWIsDialog(d)) return;
     DisposeWindow(d);
 }
+
+void KWForgetDialog(WindowRef w) { Dialogs().erase(w); }
 
 Boolean KWIsDialog(WindowRef w) { return w && Dialogs().count(w) > 0; }
 CGrafPtr GetDialogPort(DialogRef d) { return GetWindowPort(d); }

@@ -35,6 +35,8 @@ struct KWDialogRec {
 };
 
 KWDialogRec* KWDialogRecOf(DialogRef d);
+// The dialog record of a window being disposed goes with it (DisposeWindow's part).
+void KWForgetDialog(WindowRef w);
 // Parses a 'DITL' and appends its items (controls made on the dialog's window), each rectangle
 // moved by (dh, dv). False for damaged data (what was read stays).
 bool KWParseDITL(KWDialogRec* rec, const uint8_t* data, size_t size, int16_t dh, int16_t dv);

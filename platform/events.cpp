@@ -313,6 +313,19 @@ void GetMouse(Point* local) {
     GlobalToLocal(local);
 }
 uint32_t GetDblTime() { return uint32_t(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000); }
+uint32_t KWScrollRepeatDelay() { return 30; }  // half a second, as the toolkit's scroll bars wait
+uint32_t KWScrollRepeatRate() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const double perSecond = QGuiApplication::styleHints()->keyboardAutoRepeatRateF();
+#else
+    const double perSecond = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+#endif
+    return perSecond > 0 ? std::clamp(uint32_t(60 / perSecond), 1u, 30u) : 3u;
+}
+void KWTrackingWait(uint32_t ticks) {
+    if (!S().script.empty() || ticks == 0) return;
+    KWPumpEvents(std::min<uint32_t>(ticks, 60) * 1000 / 60);
+}
 
 Boolean KWGetNumberParts(KWNumberParts* parts) {
     if (!parts) return false;

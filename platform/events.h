@@ -135,6 +135,13 @@ struct KWMouseSample {
 };
 void KWSetMouseScript(const KWMouseSample* samples, int count);
 uint32_t GetDblTime();  // ticks
+// A held scroll arrow or page area steps again after the delay, then once every rate (ticks):
+// the toolkit's own scroll bars' delay and the keyboard's repeat rate.
+uint32_t KWScrollRepeatDelay();
+uint32_t KWScrollRepeatRate();
+// A tracking loop's idle wait: runs the toolkit until input arrives or the ticks pass, so that
+// a held button does not spin; at once while a mouse script plays.
+void KWTrackingWait(uint32_t ticks);
 uint16_t KWCurrentModifiers();
 
 // The user's number settings (the system's international number parts): separators and the

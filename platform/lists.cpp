@@ -219,7 +219,14 @@ Boolean LClick(Point pt, uint16_t modifiers, ListHandle l) {
         Rect sb;
         GetControlBounds(bar, &sb);
         if (PtInRect(pt, &sb)) {
-            if (FindControl(pt, l->window, &hit) && hit == bar) TrackControl(hit, pt, nullptr);
+            if (FindControl(pt, l->window, &hit) == kControlIndicatorPart && hit == bar) {
+                TrackControl(hit, pt, nullptr);  // the dragged thumb's value: the first row or column shown
+                const int16_t to = GetControlValue(bar);
+                if (bar == l->vScroll) LScroll(int16_t(to - l->top), 0, l);
+                else LScroll(0, int16_t(to - l->left), l);
+            } else if (hit == bar) {
+                TrackControl(hit, pt, nullptr);
+            }
             return false;
         }
     }

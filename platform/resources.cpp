@@ -416,6 +416,11 @@ Boolean KWResFileWritable(int16_t refNum) {
     return f && f->writable;
 }
 
+OSType KWResFileFinderType(int16_t refNum) {
+    const ResFile* f = FileOf(refNum);
+    return f ? f->finderType : 0;
+}
+
 void KWRemoveResFileLeftovers(int16_t refNum) {
     const ResFile* f = FileOf(refNum);
     if (!f || !f->writable) return;

@@ -36,6 +36,9 @@ int16_t CurResFile();    // -1 when no file is open
 void UseResFile(int16_t refNum);
 [[nodiscard]] OSErr ResError();
 Boolean KWResFileWritable(int16_t refNum);  // false for a refNum that names no open file
+// The file type of the Finder info beside the open resource part (its sidecar's), read with it;
+// 0 for a plain fork, a sidecar without Finder info, or a refNum that names no open file.
+OSType KWResFileFinderType(int16_t refNum);
 // Removes the temporaries killed saves of an open, writable file's resources left beside it, as
 // its next save does; for a store that finds the file already as it would write it.
 void KWRemoveResFileLeftovers(int16_t refNum);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/appledouble.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/folderwatch.h"
 
@@ -157,6 +158,10 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
     if (err == eofErr && f->head.size() == kHeadBytes && f->fd >= 0)
         err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
     if (err) return err;
+    f->finderType = 0;
+    for (const ADEntryLoc& l : locs)
+        if (l.id == kADFinderInfo && l.length >= 4 && uint64_t(l.offset) + 4 <= f->head.size())
+            f->finderType = GetU32BE(f->head.data() + l.offset);
     for (const ADEntryLoc& l : locs)
         if (l.id == kADResourceFork) {
             if (l.length == 0) return eofErr;

@@ -96,6 +96,7 @@ struct ResFile {
     uint32_t dataOffset = 0;  // of the data area, from the fork's start
     uint32_t dataLength = 0;
     uint16_t attrs = 0;
+    uint32_t finderType = 0;  // the file type in the sidecar's Finder info, 0 for none or a plain fork
     bool dirty = false;
     bool held = false;                      // its rewrites wait for KWReleaseResFile (see KWOpenHeldResFile)
     uint64_t snapshot = 0;                  // the generation of the snapshot that holds `head` too, or 0

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/carbonevents.h"
+#include "platform/controls.h"
+#include "platform/dialogs_impl.h"
 #include "platform/eventsink.h"
 #include "platform/macroman.h"
 #include "platform/windowwidget.h"
@@ -464,6 +466,11 @@ void DisposeWindow(WindowRef w) {
     gHits.erase(std::remove_if(gHits.begin(), gHits.end(), [&](const PartHit& h) { return h.window == w; }),
                 gHits.end());
     KWForgetWindowEvents(uintptr_t(w));
+    // What is kept by the window's address goes with it: its controls and, for a dialog, its
+    // items. Left behind, they would be a later window's that the allocator gives the same
+    // address (a progress window taken for the closed dialog, its items' controls long freed).
+    KillControls(w);
+    KWForgetDialog(w);
     KWPortEndPainting(&w->port);
     delete w->widget;
     delete w;

@@ -76,8 +76,9 @@ resource 'STR#' 1000 "Error texts"
   string "News is carried for the securities in intraday slots 1 to 500, and this security's slot is above 500. Move it up the list, or remove some securities above it, and start the live quotes again."  # 71
   string "The logon was not sent: the account name is longer than the 16 characters the server takes. Enter the account (K and five digits) in Server Settings in the Live menu."  # 72
   string "The logon was not sent: the password is longer than the 16 characters the server takes. Enter a shorter password in Server Settings in the Live menu."  # 73
-  string "The intraday store \"Intraday1\" beside this list is damaged: its slot names and tables cannot be read, so its minutes cannot be charted. Put back a backup of both its files, or the next Start Live Quotes replaces it with an empty store."  # 74
-  string "The intraday store \"Intraday1\" beside this list is a folder or another item that is not a file, so no minutes can be charted or stored. Move it out of the folder or rename it; Start Live Quotes then makes a new store."  # 75
-  string "The intraday store \"Intraday1\" beside this list is damaged: minutes its tables list are missing from its data, so charts show only the minutes that can be read. Put back a backup of both its files, or the next Start Live Quotes keeps only those."  # 76
-  string "No minutes of this security are stored yet. Its intraday charts fill in once the live quotes have run for it (Start Live Quotes in the Live menu)."  # 77
+  string "That file is not a security's data file: it is a list, the intraday store, a layout or another kind of file, and it was left as it is. A security takes a name no other file of its folder has."  # 74
+  string "The intraday store \"Intraday1\" beside this list is damaged: its slot names and tables cannot be read, so its minutes cannot be charted. Put back a backup of both its files, or the next Start Live Quotes replaces it with an empty store."  # 75
+  string "The intraday store \"Intraday1\" beside this list is a folder or another item that is not a file, so no minutes can be charted or stored. Move it out of the folder or rename it; Start Live Quotes then makes a new store."  # 76
+  string "The intraday store \"Intraday1\" beside this list is damaged: minutes its tables list are missing from its data, so charts show only the minutes that can be read. Put back a backup of both its files, or the next Start Live Quotes keeps only those."  # 77
+  string "No minutes of this security are stored yet. Its intraday charts fill in once the live quotes have run for it (Start Live Quotes in the Live menu)."  # 78
 end

@@ -1,5 +1,7 @@
 # The text import dialog: 6 and 7 the date form, 10 the file's name, 11 the fields of its first
 # line, 12 the bar field each is read as (user items), 13 and 15 options; the rest labels.
+# Then the security the bars go into: 4 a new one named in 5, or 6 the list's selected one
+# (its name added to the title, hidden without one); ^0 the file's name.
 resource 'STR#' 153 "Import fields"
   string "Date"                           # 1
   string "Open"                           # 2
@@ -70,7 +72,7 @@ resource 'DITL' 131 "Import" purgeable
   u32 0
   rect 290 20 322 280
   u8 136
-  pstring "A preview: no bars are written to your data files."
+  pstring "OK reads every line and asks which security the bars go into."
   align 2
   u32 0
   rect 12 350 28 490
@@ -99,5 +101,52 @@ resource 'DITL' 131 "Import" purgeable
   rect 156 350 174 498
   u8 5
   pstring "First line holds labels"
+  align 2
+end
+
+resource 'DLOG' 1131 "Import into" purgeable
+  rect 120 120 270 560
+  i16 5
+  u8 0
+  u8 0
+  u8 0
+  u8 0
+  u32 0
+  i16 1131
+  pstring "Import Text"
+  align 2
+end
+
+resource 'DITL' 1131 "Import into" purgeable
+  i16 5
+  u32 0
+  rect 114 340 134 420
+  u8 4
+  pstring "Import"
+  align 2
+  u32 0
+  rect 114 240 134 320
+  u8 4
+  pstring "Cancel"
+  align 2
+  u32 0
+  rect 10 20 28 420
+  u8 136
+  pstring "Write the bars of ^0 into:"
+  align 2
+  u32 0
+  rect 40 20 58 200
+  u8 6
+  pstring "A new security named"
+  align 2
+  u32 0
+  rect 40 206 56 420
+  u8 16
+  pstring ""
+  align 2
+  u32 0
+  rect 70 20 88 420
+  u8 6
+  pstring "The selected security"
   align 2
 end

@@ -5,12 +5,24 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "database/datacreate.h"
+#include "database/listedit.h"
+#include "database/listwindow.h"
 #include "database/textimport.h"
+#include "platform/alerts.h"
+#include "platform/pstring.h"
+#include "foundation/strings.h"
+#include "records/securityrec.h"
+#include "records/windowrec.h"
+#include "ui/maintdialogs.h"
+#include "platform/controls.h"
 #include "platform/cursors.h"
 #include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/quickdraw.h"
+#include "platform/sound.h"
 #include "platform/resources.h"
 #include "platform/windows.h"
 #include "records/globals.h"
@@ -31,7 +43,8 @@ enum : int16_t {
     kCheck13 = 13,
     kCheck15 = 15,
 };
-constexpr int16_t kNameItems = 8;  // STR# 153 items 1-8 name fields 1-8, item 9 the rest
+constexpr int16_t kNameItems = 8;
+constexpr int16_t kImportIntoDialogID = 1131;  // STR# 153 items 1-8 name fields 1-8, item 9 the rest
 
 ImportRec* RecordOf(DialogRef d) { return d ? static_cast<ImportRec*>(GetWRefCon(d)) : nullptr; }
 
@@ -64,6 +77,192 @@ void BuildColumn(DialogRef d, int16_t item, UserItemProcPtr proc, Rect rects[13]
 void SetRadios(DialogRef d, Boolean sixOn) {
     SetItemState(d, kRadio6, sixOn ? 1 : 0, nullptr);
     SetItemState(d, kRadio7, sixOn ? 0 : 1, nullptr);
+}
+
+// The second question: which security the bars go into.
+enum : int16_t { kIntoImport = 1, kIntoCancel = 2, kIntoNew = 4, kIntoName = 5, kIntoSelected = 6 };
+constexpr int kNamedLines = 6;  // line numbers a message names before it counts the rest
+
+struct IntoChoice {
+    bool isNew = true;
+    Str255 name = {0};
+};
+
+const SecurityRec* SelectedSecurity() {
+    const ListBlock* list = MainListBlock();
+    if (!list || list->currentRow < 1 || list->currentRow > list->entryCount) return nullptr;
+    return &list->entries[list->currentRow];
+}
+
+// The name a new security is offered: the file's, without its extension.
+void OfferedName(ConstStr255Param fileName, Str255 out) {
+    CopyPStrings(fileName, out);
+    for (int i = out[0]; i > 1; --i)
+        if (out[i] == '.') {
+            out[0] = uint8_t(i - 1);
+            break;
+        }
+    if (out[0] > kKWMaxCreatedName) out[0] = kKWMaxCreatedName;
+}
+
+std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
+void ToPString(const std::string& s, Str255 out) {
+    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
+    std::memcpy(out + 1, s.data(), out[0]);
+}
+
+// False when the user gave up; a new security's name is one a file can take.
+bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) {
+    KWPortKeeper keep;
+    ParamText(file.name, nullptr, nullptr, nullptr);
+    DialogRef d = GetNewDialog(kImportIntoDialogID, nullptr, WindowRef(-1));
+    if (!d) {
+        ParamText(nullptr, nullptr, nullptr, nullptr);
+        ErrorHandler(resNotFound);
+        return false;
+    }
+    SetPortWindowPort(d);
+    (void)SetDialogDefaultItem(d, kIntoImport);
+    auto choose = [d](bool isNew) {
+        SetItemState(d, kIntoNew, isNew ? 1 : 0, nullptr);
+        SetItemState(d, kIntoSelected, isNew ? 0 : 1, nullptr);
+    };
+    choose(true);
+    ControlRef button = nullptr;
+    if (!selected) {
+        HideDialogItem(d, kIntoSelected);
+    } else if (GetDialogItemAsControl(d, kIntoSelected, &button) == noErr) {
+        // A button's title takes no ParamText: the security's name goes in here.
+        Str255 title;
+        ToPString("The selected security, " + Text(selected->name), title);
+        SetControlTitle(button, title);
+    }
+    Str255 offered;
+    OfferedName(file.name, offered);
+    SetDialogItemText(d, kIntoName, offered);
+    SelectDialogItemText(d, kIntoName, 0, 255);
+    ShowWindow(d);
+    DrawDialog(d);
+    InitCursor();
+    const int16_t hit = KWModalUntil(kIntoCancel, [&](DialogItemIndex item) -> int16_t {
+        if (item == kIntoNew || item == kIntoName) choose(true);  // typing the name chooses it
+        if (item == kIntoSelected) choose(false);
+        if (item == kIntoCancel) return item;
+        if (item != kIntoImport) return kModalGoOn;
+        if (GetItemState(d, kIntoSelected)) return item;
+        Str255 name;
+        GetDialogItemText(d, kIntoName, name);
+        if (KWCheckName(name, kKWMaxCreatedName) == noErr) return item;
+        SysBeep(30);
+        SelectDialogItemText(d, kIntoName, 0, 255);
+        return kModalGoOn;
+    });
+    c->isNew = GetItemState(d, kIntoSelected) == 0;
+    GetDialogItemText(d, kIntoName, c->name);
+    DisposeDialog(d);
+    ParamText(nullptr, nullptr, nullptr, nullptr);
+    return hit == kIntoImport;
+}
+
+// "line 4", "lines 4 and 9", "lines 1, 4, 9 and 12", and past a few "and 20 more".
+std::string LineWords(const std::vector<int32_t>& lines) {
+    std::string s = lines.size() == 1 ? "line " : "lines ";
+    const size_t named = std::min<size_t>(lines.size(), kNamedLines);
+    for (size_t i = 0; i < named; ++i) {
+        if (i > 0) s += i + 1 == named && named == lines.size() ? " and " : ", ";
+        s += std::to_string(lines[i]);
+    }
+    if (named < lines.size()) s += " and " + std::to_string(lines.size() - named) + " more";
+    return s;
+}
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What was left out of the file, in words, after a blank; empty when every line was taken.
+std::string LeftOutWords(const ImportedFile& f) {
+    std::string s;
+    auto add = [&s](const std::vector<int32_t>& lines, const char* why) {
+        if (lines.empty()) return;
+        s += " " + Count(lines.size(), "line", "lines") + " " + why + " and " + (lines.size() == 1 ? "was" : "were") +
+             " left out: " + LineWords(lines) + ".";
+    };
+    add(f.unreadable, f.unreadable.size() == 1 ? "could not be read as a bar" : "could not be read as bars");
+    add(f.repeated, f.repeated.size() == 1 ? "repeats the date of another line" : "repeat the date of another line");
+    return s;
+}
+
+// One note of the import's outcome (the program's notes show one text, cut at 255 bytes).
+void Note(const std::string& text) {
+    Str255 t;
+    ToPString(text, t);
+    DialogItemIndex hit = 0;
+    (void)StandardAlert(kAlertNoteAlert, t, nullptr, nullptr, &hit);
+}
+
+// The new security's file, made as the security dialog makes one and added to the list.
+[[nodiscard]] OSErr NewSecurity(ConstStr255Param name, FSSpec* made) {
+    KWWindowRec* main = MainListRecord();
+    ListBlock* list = main ? main->listBlock : nullptr;
+    if (!list) return errNoMainWindow;
+    if (list->entryCount >= (g.feedConnected ? kListMaxWhileConnected : kListMaxSecurities)) return errListFull;
+    SecurityRec rec{};
+    CopyPStrings(name, rec.name);
+    Leftstr(name, rec.symbol, 15);  // as the security dialog names a security given no symbol
+    rec.volumeChoice = 'Y';
+    rec.kind = kKindStock;
+    rec.tick = rec.increment = 0.01f;
+    rec.priceFormat = 2;
+    OSErr err = CreateOrModifyDataFile(main, &rec, true);
+    if (err) return err;
+    AddToList(rec.dataFile, g.mainWindow);
+    *made = rec.dataFile;
+    return noErr;
+}
+
+// Every line of the file read under the map and written as bars into the security the user
+// chooses; a stored day is replaced only when the user agrees.
+void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
+    ImportedFile read;
+    OSErr err = KWReadImportFile(file, map, &read);
+    if (err) {
+        ErrorHandler(err);
+        return;
+    }
+    if (read.bars.empty()) {
+        const std::string left = LeftOutWords(read);
+        Note("No line of " + Text(file.name) + " could be read as a bar." +
+             (left.empty() ? " It holds no line but the labels and blank ones." : left));
+        return;
+    }
+    const SecurityRec* selected = SelectedSecurity();
+    IntoChoice into;
+    if (!ChooseInto(file, selected, &into)) return;
+    FSSpec security{};
+    if (into.isNew) {
+        err = NewSecurity(into.name, &security);
+    } else {
+        security = selected->dataFile;
+        int32_t stored = 0;
+        err = KWCountStoredDays(security, read.bars, &stored);
+        if (!err && stored > 0) {
+            Str255 q;
+            ToPString(Count(size_t(stored), "bar", "bars") + " of the file " +
+                          (stored == 1 ? "falls on a day " : "fall on days ") + Text(selected->name) +
+                          " already holds. Replace the stored " +
+                          (stored == 1 ? "bar of that day?" : "bars of those days?"),
+                      q);
+            if (KWAskStop301(q) != 1) return;
+        }
+    }
+    if (!err) err = KWWriteImportedBars(security, read.bars);
+    if (err) {
+        if (err != errCancelled) ErrorHandler(err);
+        return;
+    }
+    FollowNewHistory(security);
+    if (g.mainWindow) ForceRedraw(g.mainWindow);
+    Note(Count(read.bars.size(), "bar", "bars") + " imported into " + Text(security.name) + "." + LeftOutWords(read));
 }
 
 // The frame both columns share: the item's box inset by 1, with a normal pen put back after.
@@ -195,4 +394,5 @@ void UTI(FSSpec file) {
         err = ResError();
     }
     ErrorHandler(err);
+    ImportBars(file, rec->ImportColumnMap);
 }

@@ -111,6 +111,15 @@ SplitAnswers RunSplitDialog(FSSpec security, int16_t dialogId, int16_t lastDate)
     return a;
 }
 
+// The intraday store is charted while the feed is stopped as well, so its minutes follow the
+// new history then too; without a session, a security the store holds nothing of has nothing
+// to follow.
+OSErr FollowInStore(FSSpec security, float value, int16_t date, uint8_t split) {
+    const OSErr err = Split5Min(security, value, date, split);
+    return !g.feedConnected && err == errNoIntradaySlot ? OSErr(noErr) : err;
+}
+}  // namespace
+
 // After the history was rewritten, what a chart's open would find in it: the 52-week figures
 // stored again from the new bars, and the list's row read again from the file. Left to the
 // next chart, the row would show a 52-week low above the split price.
@@ -127,7 +136,6 @@ void FollowNewHistory(FSSpec security) {
     }
     AdjustListData(security, g.mainWindow);
 }
-}  // namespace
 
 WindowRef KWOpenProgress() {
     WindowRef w = CreateProgressWindow(kProgressSize);
@@ -180,7 +188,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
         float factor = float(shares) / float(old);
         if (!a.intradayOnly) err = SplitFile(security, factor, date, a.third, 1);
         if (!err && !a.intradayOnly) FollowNewHistory(security);
-        if (!err && g.feedConnected) err = Split5Min(security, factor, date, 1);
+        if (!err) err = FollowInStore(security, factor, date, 1);
         return err;
     }
     float adjustment = 0.0f;
@@ -190,8 +198,7 @@ OSErr HandleSplit(FSSpec security, int16_t dialogId) {
         err = SplitFile(security, adjustment, date, a.third, 0);
         if (!err) FollowNewHistory(security);
     }
-    if (g.feedConnected) err = KeepFirstError(err, Split5Min(security, adjustment, date, 0));
-    return err;
+    return KeepFirstError(err, FollowInStore(security, adjustment, date, 0));
 }
 
 OSErr HandleRecover(FSSpec security, int16_t dialogId) {

@@ -11,6 +11,9 @@ constexpr int16_t kBlockDeleteDialogID = 135;
 [[nodiscard]] OSErr HandleSplit(FSSpec security, int16_t dialogId);    // 204 split, 205 roll
 [[nodiscard]] OSErr HandleRecover(FSSpec security, int16_t dialogId);  // 296
 [[nodiscard]] OSErr RecoverList(WindowRef main);
+// After a security's stored history was rewritten: the 52-week figures stored again from the
+// new bars, and its list row read again from the file.
+void FollowNewHistory(FSSpec security);
 // Stop alert 307 with the message as its text, after a beep.
 void KWStopMessage(ConstStr255Param message);
 // Stop alert 301 with the question as its text: the item hit (1 agrees).

@@ -87,6 +87,12 @@ void RefreshDataList(WindowRef w, KWWindowRec* rec, const Rect& port, int16_t h,
         rec->contentWidth = wd;
         (void)InvalWindowRect(w, &port);
         AdjustGraphControl(w, rec);
+        if (rec->listHandle) {
+            const Rect view = DataListView(h, wd);
+            const int16_t height =
+                rec->windowKind == kindChartDataList ? int16_t(view.bottom - view.top) : int16_t(std::max(0, h - 50));
+            LSize(int16_t(view.right - view.left), height, rec->listHandle);
+        }
     }
     EraseRect(&port);
     LUpdate(nullptr, rec->listHandle);

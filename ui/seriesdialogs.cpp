@@ -25,6 +25,7 @@
 #include "ui/dialogkit.h"
 #include "ui/errors.h"
 #include "ui/maintdialogs.h"
+#include "ui/windows.h"
 
 namespace {
 constexpr int kMonths = 12, kStrikes = 24;
@@ -159,6 +160,10 @@ void AddDeleteOptions(WindowRef main, int16_t mode) {
                     else RemoveOne(main, mainRec, *rec, answer == 2);
                 }
             }
+        }
+        if (mode != 0) {  // fewer rows: the scroll range and every row shown follow
+            mainRec->contentHeight = 0;
+            ForceRedraw(main);
         }
     }
     DisposeDialog(d);

@@ -21,7 +21,8 @@ namespace {
 constexpr int16_t kZoomChartPict = 151, kZoomListPict = 152, kFolderPict = 130;
 constexpr int16_t kTickPopUp = 599, kStylePopUp = 600, kOtherZoom = 901, kScrollBarCntl = 1000;
 constexpr int16_t kPointAndFigure = 3, kTickPeriod = 10;
-constexpr int16_t kFirstOtherStyle = 9;  // styles from here on have no zoom strip or style pop-up
+constexpr int16_t kDataListTop = 45, kDataListLeft = 17;  // below and right of the label line's start
+constexpr int16_t kFirstOtherStyle = 9;                   // styles from here on have no zoom strip or style pop-up
 constexpr int16_t kRegressionStyle = 15;
 constexpr int16_t kDefaultTemplate = 5586;
 constexpr OSErr errNoControl = 1008;
@@ -287,6 +288,12 @@ void AdjustGraphControl(WindowRef window, KWWindowRec* rec) {
     ChartColours();
 }
 
+Rect DataListView(int16_t h, int16_t w) {
+    // The horizontal bar (16 px) ends where the 20 px strip of controls begins, at h.
+    const int16_t bottom = int16_t(h - kControlScrollBarWidth), right = w;
+    return Rect{kDataListTop, kDataListLeft, std::max(bottom, kDataListTop), std::max(right, kDataListLeft)};
+}
+
 int32_t FolderControl(int16_t message, ControlHandle control, int32_t param) {
     if (message == drawCntl) DrawControl(control);
     else if (message == testCntl) return Test_Control(control, Point{int16_t(param >> 16), int16_t(param & 0xFFFF)});
@@ -444,7 +451,12 @@ Boolean HandleControls(WindowRef window, const EventRecord* event) {
                 if (part == kControlIndicatorPart) {
                     int16_t oldValue, newValue;
                     TrackThumb(c, pt, &oldValue, &newValue);
-                    TEPinScroll(0, int16_t(oldValue - newValue), rec->textEdit);
+                    if (newValue != oldValue && rec->textEdit) {
+                        // The value is the first line shown: the text moves by the lines passed over.
+                        const int32_t lo = std::min(oldValue, newValue), hi = std::max(oldValue, newValue);
+                        const int32_t height = std::min<int32_t>(TEGetHeight(hi, lo + 1, rec->textEdit), INT16_MAX);
+                        TEPinScroll(0, int16_t(newValue > oldValue ? -height : height), rec->textEdit);
+                    }
                 } else {
                     TrackControl(c, pt, TextScrollAction);
                 }

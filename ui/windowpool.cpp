@@ -350,18 +350,30 @@ void CloseAnyWindow(WindowRef window) {
     ErrorHandler(status);
 }
 
+namespace {
+// A program window other than `except` on the screen: one whose menu bar reaches the program.
+bool AnotherWindowShown(WindowRef except) {
+    for (WindowRef w = FrontWindow(); w; w = GetNextWindow(w))
+        if (w != except && w != g.tickerWindow && w != g.tickerBugWindow && IsWindowVisible(w) && IsAppWindow(w) &&
+            !IsDialogWindow(w))
+            return true;
+    return false;
+}
+}  // namespace
+
 void CloseWindowCommand(WindowRef window) {
-    if (window && window == g.mainWindow) {
-        bool another = false;
-        for (WindowRef w = FrontWindow(); w && !another; w = GetNextWindow(w))
-            another = w != window && w != g.tickerWindow && w != g.tickerBugWindow && IsWindowVisible(w) &&
-                      IsAppWindow(w) && !IsDialogWindow(w);
-        if (!another) {
-            SysBeep(30);
-            return;
-        }
+    if (window && window == g.mainWindow && !AnotherWindowShown(window)) {
+        SysBeep(30);
+        return;
     }
     CloseAnyWindow(window);
+    KeepMainListReachable();
+}
+
+void KeepMainListReachable() {
+    if (!g.mainWindow || IsWindowVisible(g.mainWindow) || AnotherWindowShown(nullptr)) return;
+    SelectWindow(g.mainWindow);
+    ShowWindow(g.mainWindow);
 }
 
 WindowRef FrontClosableWindow() {

@@ -35,7 +35,11 @@ void CloseAnyWindow(WindowRef window);
 // The user's close (File > Close, the close box, the window system's close button): as
 // CloseAnyWindow, except that the main list stays, with a beep, while no other window of the
 // program is shown: hidden then, it would leave nothing on the screen to bring it back with.
+// For the same reason the hidden main list comes back when the last other window closes.
 void CloseWindowCommand(WindowRef window);
+// After a close by the user: with no program window left on the screen the main list is shown
+// and brought to the front.
+void KeepMainListReachable();
 void CloseAllWindows(Boolean includeMain);
 // The frontmost visible window a close can reach: the ticker's strips float over the others
 // for the whole session and are never closed with them.
@@ -107,6 +111,10 @@ Point* GetGlobalTopLeft(Point* out, WindowRef window);
 // Controls and scroll bars.
 int16_t GraphControls(WindowRef window, KWWindowRec* rec);
 void AdjustGraphControl(WindowRef window, KWWindowRec* rec);
+// The view of a chart's data list in content of height h and width w (the port's less 20):
+// under the label line, with the list's scroll bars clear of the zoom strip and folder button
+// along the bottom.
+Rect DataListView(int16_t h, int16_t w);
 int32_t FolderControl(int16_t message, ControlHandle control, int32_t param);
 int32_t ZoomControl(int16_t message, ControlHandle control, int32_t param);
 void DrawControl(ControlHandle control);

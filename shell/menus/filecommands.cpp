@@ -215,6 +215,7 @@ void HandleFileMenu(int16_t item) {
             if (g.modifierMode == modeOptionShift) CloseAllWindows(false);
             else if (g.modifierMode == modeOption) ForEachRelatedWindowDo(nullptr, CloseAnyWindow, nullptr);
             else if (front) CloseWindowCommand(front);
+            KeepMainListReachable();
             break;
         case kFileSaveItem:
         case kFileSaveAsItem:

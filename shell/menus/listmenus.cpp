@@ -125,8 +125,15 @@ void RemoveEntries() {
 [[nodiscard]] OSErr MasterAnalysisCommand(int16_t mode) {
     CloseAllWindows(false);
     WindowRef front = FrontClosableWindow();
-    if (front && front != g.mainWindow) return noErr;         // a save prompt was cancelled
-    if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
+    if (front && front != g.mainWindow) return noErr;  // a save prompt was cancelled
+    // The report names the list's file: a list without one is saved first (its file dialog
+    // asks), a changed one only when the user says so, and an unchanged one is not written.
+    KWWindowRec* main = MainListRecord();
+    int16_t answer = main && main->hasFile && main->modified ? AskUser(main) : main && main->hasFile ? 2 : 1;
+    if (answer == 3) return noErr;
+    if (answer == 1) {
+        if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why
+    }
     if (mode == kStatisticsReport && g.modifierMode == modeOptionShift) return MasterAnalysisAll();
     return MasterAnalysis(g.mainWindow, mode);
 }

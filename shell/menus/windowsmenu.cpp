@@ -23,18 +23,32 @@
 namespace {
 constexpr int16_t kFirstBreadthStyle = int16_t(styleAdvDecLine) - int16_t(kGMAdvanceDeclineItem);  // item + 9
 
+// The layout goes to the top of Recent Layouts, whether it was opened or saved: the status of
+// making its alias; the menu's own store is best-effort, the layout used whatever it says.
+[[nodiscard]] OSErr RememberLayout(const FSSpec& spec) {
+    Handle alias = nullptr;
+    if (OSErr err = NewAlias(nullptr, &spec, &alias)) return err;
+    (void)UpdateRecentMenu(alias, spec, g.recentLayoutAliases + 1, g.menuRecentLayouts, kRecentLayoutMax);
+    KWSyncRecentMenus();
+    return noErr;
+}
+
 [[nodiscard]] OSErr OpenLayoutCommand() {
     g.navTypeList.types[0] = kLayoutFileType;
     g.curName[0] = 0;
     FSSpec spec{};
     if (!FilePicker2(&spec, g.curName, 1)) return noErr;
-    Handle alias = nullptr;
-    if (OSErr err = NewAlias(nullptr, &spec, &alias)) return err;
-    // best-effort: the layout opens whatever the menu says
-    (void)UpdateRecentMenu(alias, spec, g.recentLayoutAliases + 1, g.menuRecentLayouts, kRecentLayoutMax);
-    KWSyncRecentMenus();
+    if (OSErr err = RememberLayout(spec)) return err;
     CloseAllWindows(false);
     return UseLayout(spec);
+}
+
+[[nodiscard]] OSErr SaveLayoutCommand() {
+    FSSpec spec{};
+    OSErr err = SaveLayout(&spec);
+    // best-effort: the layout is saved whether or not the menu takes it
+    if (!err && spec.name[0] != 0) (void)RememberLayout(spec);
+    return err;
 }
 
 void ShowMainList() {
@@ -61,7 +75,7 @@ void HandleWindowsMenu(int16_t item) {
     switch (item) {
         case kWindowsTileItem: DoTileWindows(); break;
         case kWindowsStackItem: DoStackWindows(); break;
-        case kWindowsSaveLayoutItem: status = SaveLayout(); break;
+        case kWindowsSaveLayoutItem: status = SaveLayoutCommand(); break;
         case kWindowsOpenLayoutItem: status = OpenLayoutCommand(); break;
         case kWindowsWiderCode:
         case kWindowsNarrowerCode: ChangeBarSpacing(item); break;

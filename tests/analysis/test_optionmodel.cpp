@@ -41,6 +41,40 @@ TEST(OptionModel, ValuesMatchTheTextbookAndPutCallParity) {
     }
 }
 
+// The polynomial against the normal distribution itself (from erfc), and the model's values
+// against Black-Scholes with it: the handbook approximation is good to a few parts in 1e7, so a
+// wrong coefficient shows as a tenth of a cent and more at the money.
+TEST(OptionModel, TheNormalDistributionAndValuesMatchTheExactOnes) {
+    auto exact = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+    EXPECT_NEAR(CND(DFY(0), DFZ(0)), 0.5, 2e-7);
+    double worst = 0, worstAt = 0;
+    for (int i = 0; i <= 600; ++i) {
+        const double x = i / 100.0, off = std::fabs(CND(DFY(x), DFZ(x)) - exact(x));
+        if (off > worst) worst = off, worstAt = x;
+    }
+    EXPECT_LT(worst, 3e-7) << "at " << worstAt;
+    struct Case {
+        float price, strike;
+        int16_t days;
+        double sigma;
+        float rate;
+    };
+    const Case cases[] = {
+        {100, 100, 15, 0.35, 5}, {100, 100, 45, 0.35, 5},  {50, 50, 45, 0.35, 5},
+        {47.3f, 45, 60, 0.4, 5}, {100, 110, 200, 0.25, 3}, {20, 18, 30, 0.8, 5},
+    };
+    for (const Case& c : cases) {
+        const double S = c.price, K = c.strike, T = c.days / 365.0, r = c.rate / 100.0, s = c.sigma * std::sqrt(T);
+        const double d1 = (std::log(S / K) + (r + c.sigma * c.sigma / 2) * T) / s, d2 = d1 - s;
+        const double call = S * exact(d1) - K * std::exp(-r * T) * exact(d2);
+        const double put = K * std::exp(-r * T) * exact(-d2) - S * exact(-d1);
+        EXPECT_NEAR(GetValue(c.price, c.strike, c.days, c.sigma, c.rate, kOptionCall), call, 1e-4)
+            << c.price << " " << c.strike << " " << c.days << " " << c.sigma;
+        EXPECT_NEAR(GetValue(c.price, c.strike, c.days, c.sigma, c.rate, kOptionPut), put, 1e-4)
+            << c.price << " " << c.strike << " " << c.days << " " << c.sigma;
+    }
+}
+
 TEST(OptionModel, ProbabilitiesOfReachingAPrice) {
     EXPECT_NEAR(GetProbability(100, 100, 365, 0.2), 50.0, 0.01);
     EXPECT_NEAR(GetProbability(100, 120, 365, 0.2), 18.1, 0.05);

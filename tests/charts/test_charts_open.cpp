@@ -886,12 +886,22 @@ TEST_F(ChartsLayouts, HeadersCountsAndOfflineCharts) {
     EXPECT_EQ(UseLayout(Write("Other", other)), errBadLayoutFile);
     EXPECT_EQ(windows(), 0u);
 
-    // Offline: the intraday chart is skipped with the alert and not counted as a failure.
+    // Offline with the list's store: the intraday chart opens from the minutes it holds.
     g.feedConnected = 0;
     LayoutBytes mixed(2);
     mixed.Chart(Spec("Acme Industries"), styleBars, period5Min, Rect{60, 20, 360, 520});
     mixed.Chart(Spec("Borealis Energy"), styleBars, periodDaily, Rect{80, 40, 380, 540});
-    EXPECT_EQ(UseLayout(Write("Mixed", mixed)), noErr);
+    const FSSpec mixedFile = Write("Mixed", mixed);
+    EXPECT_EQ(UseLayout(mixedFile), noErr);
+    EXPECT_EQ(windows(), 2u);
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    CloseAllWindows(false);
+    // Offline without a store to chart from: it is skipped with the alert and not counted as
+    // a failure.
+    const FSSpec store = g.intradayFileSpec;
+    g.intradayFileSpec = FSSpec{};
+    EXPECT_EQ(UseLayout(mixedFile), noErr);
+    g.intradayFileSpec = store;
     EXPECT_EQ(windows(), 1u);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/textimport.h"
+#include "foundation/dates.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
 #include "platform/files.h"
@@ -149,6 +150,17 @@ TEST_F(ImportFile, EveryLineEndReadsAsOneCR) {
         // The read buffer ends between the CR and its LF.
         {"CR LF across a read", std::string(255, 'x') + "\r\nb\r", {std::string(255, 'x'), "b|"}},
         {"a long line is cut to 255", std::string(300, 'y') + "\rz\r", {std::string(255, 'y'), "z|"}},
+        // A UTF-8 byte-order mark opens the file, not its first line; later such bytes stay.
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "Date,1\r\nb,2\r\n",
+         {"Date,1|", "b,2|"}},
+        {"the mark's bytes later",
+         "a\r\xEF\xBB\xBF"
+         "b\r",
+         {"a|",
+          "\xEF\xBB\xBF"
+          "b|"}},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Open(c.bytes), noErr) << c.what;
@@ -242,3 +254,53 @@ TEST_F(ImportFile, LongFilesReadLineByLineWithTheirMarks) {
         refNum = 0;
     }
 }
+
+namespace {
+TEST(ImportLines, DatesAndFieldsReadAsBars) {
+    const DayNumber d17 = DayOfCivilDate(2026, 12, 17);
+    struct {
+        const char* line;
+        bool yearFirst;
+        bool bar;
+        DayNumber date;
+        float close;
+    } cases[] = {
+        {"2026-12-17,1,2,0.5,1.5,100\r", true, true, d17, 1.5f},
+        {"2026/12/17,1,2,0.5,1.5,100\r", true, true, d17, 1.5f},
+        {"20261217,1,2,0.5,1.5,100\r", true, true, d17, 1.5f},
+        {"2026-12-17 16:00:00,1,2,0.5,1.5,100\r", true, true, d17, 1.5f},
+        {"2026-12-17T16:00,1,2,0.5,1.5,100\r", true, true, d17, 1.5f},
+        {"12/17/2026,1,2,0.5,1.5,100\r", false, true, d17, 1.5f},
+        {"12-17-26,1,2,0.5,1.5,100\r", false, true, d17, 1.5f},
+        {"\"12/17/2026\",\"1\",\"2\",\"0.5\",\"1.5\",\"100\"\r", false, true, d17, 1.5f},
+        {"12/17/2026\t1\t2\t0.5\t1.5\t100\r", false, true, d17, 1.5f},
+        {"12/17/2026,,,,1.5\r", false, true, d17, 1.5f},  // a close-only line
+        {"12/17/2026,1,2,0.5,-1.25,100\r", false, true, d17, -1.25f},
+        {"12/17/2026,1,2,0.5,1.5,100\r", true, false, 0, 0},  // the other date form
+        {"2026-12-17,1,2,0.5,1.5,100\r", false, false, 0, 0},
+        {"2026-02-30,1,2,0.5,1.5,100\r", true, false, 0, 0},  // no such day
+        {"Date,Open,High,Low,Close,Volume\r", true, false, 0, 0},
+        {"2026-12-17,1,2,0.5\r", true, false, 0, 0},           // no close
+        {"2026-12-17,1,2,0.5,1.5x,100\r", true, false, 0, 0},  // a close that is no number
+        {"2026-12-17,1,2,0.5,1e3,100\r", true, false, 0, 0},
+        {"2026-12-17,1,two,0.5,1.5,100\r", true, false, 0, 0},
+    };
+    int16_t map[kImportMapWords];
+    KWDefaultImportMap(map);
+    ImportRec scratch{};
+    for (const auto& c : cases) {
+        map[kImportLayoutWord] = c.yearFirst ? 1 : 0;
+        ImportedBar bar{};
+        bool blank = true;
+        EXPECT_EQ(KWReadImportLine(&scratch, P(c.line), map, &bar, &blank), c.bar) << c.line;
+        EXPECT_FALSE(blank) << c.line;
+        if (!c.bar) continue;
+        EXPECT_EQ(bar.date, c.date) << c.line;
+        EXPECT_FLOAT_EQ(bar.close, c.close) << c.line;
+    }
+    ImportedBar bar{};
+    bool blank = false;
+    EXPECT_FALSE(KWReadImportLine(&scratch, P("  \r"), map, &bar, &blank));
+    EXPECT_TRUE(blank) << "a blank line is no bar and no fault";
+}
+}  // namespace

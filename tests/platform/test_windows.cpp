@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/carbonevents.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/windowwidget.h"
 #include "platform/qdport.h"
@@ -516,4 +518,31 @@ TEST(WindowOnScreen, ShowsWhatItsPortHoldsAfterEachDrawing) {
     EXPECT_TRUE(same()) << "after the third drawing's frame";
     DisposeHandle(icon);
     DisposeWindow(w);
+}
+
+// A window's controls and a dialog's items are kept by the window's address: a dialog closed
+// as a window is (its controls killed, the window disposed) left its items behind, and the
+// next window the allocator gave that address was taken for that dialog, its items' controls
+// long freed (a crash drawing a progress window after the portfolio manager had closed).
+TEST(DisposedWindow, TakesItsControlsAndItsDialogItemsWithIt) {
+    KWTestApp();
+    const int before = KWControlCount();
+    // One button, "OK".
+    const uint8_t ditl[] = {0, 0, 0, 0, 0, 0, 0, 10, 0, 10, 0, 30, 0, 80, 4, 2, 'O', 'K'};
+    const uint8_t title[] = "\x01X";
+    Rect r{60, 60, 160, 260};
+    DialogRef d = KWNewDialogFromItems(&r, movableDBoxProc, title, false, ditl, sizeof ditl);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(KWIsDialog(d));
+    EXPECT_EQ(KWControlCount(), before + 1);
+    DisposeWindow(d);
+    EXPECT_FALSE(KWIsDialog(d)) << "the dialog's items outlived its window";
+    EXPECT_EQ(KWControlCount(), before);
+
+    WindowRef w = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &r, &w), noErr);
+    Rect box{10, 10, 30, 80};
+    ASSERT_NE(NewControl(w, &box, title, true, 0, 0, 1, pushButProc, 0), nullptr);
+    DisposeWindow(w);
+    EXPECT_EQ(KWControlCount(), before) << "a window's control outlived it";
 }

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "database/listwindow.h"
+#include "foundation/resfile.h"
+#include "platform/files.h"
+#include "records/periodicity.h"
 #include "records/securityrec.h"
 #include "platform/messagebox.h"
 #include "platform/navservices.h"
@@ -78,6 +81,31 @@ TEST_F(SessionRun, ClosedMainListComesBack) {
     EXPECT_TRUE(s.chartFront);
     EXPECT_TRUE(s.byKey);
     EXPECT_TRUE(s.byMenu);
+}
+
+// The main list hidden while a chart stays comes back when that chart, the last window on the
+// screen, is closed: without it no menu bar and no key would reach the program.
+TEST_F(SessionRun, ClosingTheLastWindowShowsTheHiddenMainList) {
+    bool hidden = false, back = false, front = false;
+    int status = Script({
+        [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },
+        [&] { KWSelectWindow(g.mainWindow); },
+        [&] { Key(Qt::Key_W, Qt::ControlModifier); },
+        [&] {
+            hidden = !IsWindowVisible(g.mainWindow);
+            ASSERT_EQ(FrontKind(), kindChart);
+            Key(Qt::Key_W, Qt::ControlModifier);
+        },
+        Until(AtRest, "the close handled"),
+        [&] {
+            back = IsWindowVisible(g.mainWindow);
+            front = FrontWindow() == g.mainWindow;
+        },
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(front);
 }
 
 // Two charts opened from the main list: the Windows menu lists the main list and both charts
@@ -331,6 +359,19 @@ TEST_F(SessionRun, NewWindowsStandClearOfTheOnesBefore) {
     auto chartUp = [](const char* title) {
         return [title] { return AtRest() && FrontKind() == kindChart && Title(FrontWindow()).rfind(title, 0) == 0; };
     };
+    // The charts open at the default place, as the demo data is written: a frame a run of the
+    // program in the build's folder left in a file (a chart closed there keeps its frame) would
+    // open that chart where it was, and the order below would test that run, not the placing.
+    for (const char* name : {"Acme Industries", "Borealis Energy", "Cobalt Systems"}) {
+        FSSpec spec;
+        ASSERT_EQ(KWFSSpecFromPath(Demo(name), &spec), noErr);
+        const int16_t ref = KWOpenResFile(spec);
+        ASSERT_NE(ref, kNoResFile) << name;
+        for (int16_t period : {periodDaily, periodWeekly})
+            if (Handle h = Get1Resource(kWindType, int16_t(kWindBase + period))) RemoveResource(h);
+        UpdateResFile(ref);
+        CloseResFile(ref);
+    }
     WindowRef acme = nullptr;
     int status = Script({
         [&] { ASSERT_EQ(Documents(kAEOpenDocuments, {Demo("Acme Industries")}), noErr); },

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include <csignal>
 #include <cstdio>
@@ -58,12 +59,18 @@ std::string PrivateProgram(const std::string& root) {
     return bin + "/orravel";
 }
 
-// A child's home, preferences and runtime folders all under root, and no display.
+// A child's home, preferences and runtime folders all under root, and no display; its signals
+// as a shell starts a command in the foreground: each at its default, none blocked, whatever
+// this process (or whoever started it) set for its own.
 void ChildEnvironment(const std::string& root) {
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     setenv("HOME", root.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int s : {SIGINT, SIGHUP, SIGTERM, SIGXFSZ}) std::signal(s, SIG_DFL);
 }
 
 // The program in the test's own folders with these options, its standard output on a pipe.
@@ -104,20 +111,21 @@ std::string ReadRest(FILE* f) {
     return all;
 }
 
-// One run to its end: true: File > Quit chosen at the first idle turn; false: SIGTERM after the
-// ready notice. Checks the exit and the files the child found open after its shutdown.
-void RunToQuit(const std::string& root, bool viaMenu) {
+// One run to its end: File > Quit chosen at the first idle turn (signal 0), or the signal sent
+// after the ready notice. Checks the exit and the files the child found open after its shutdown.
+void RunToQuit(const std::string& root, int signal) {
+    const bool viaMenu = signal == 0;
     Child c = Launch(root, viaMenu);
     ASSERT_GT(c.pid, 0);
     char line[64] = {};
     ASSERT_NE(fgets(line, sizeof line, c.out), nullptr) << "the program never reached its main loop";
     EXPECT_STREQ(line, "ready\n");
-    if (!viaMenu) kill(c.pid, SIGTERM);
+    if (!viaMenu) kill(c.pid, signal);
     std::string rest = ReadRest(c.out);
     int status = 0;
     waitpid(c.pid, &status, 0);
     fclose(c.out);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);  // leaks would make the sanitizer's exit status nonzero
     EXPECT_EQ(rest, "open-files 0\n");  // counted inside the child after its shutdown
 }
@@ -148,17 +156,25 @@ void WritePrefs(const std::string& root, const KWResFork& fork) {
     ASSERT_EQ(KWWriteResourcePart(&spec, bytes), noErr);
 }
 
-class StartupChild : public ::testing::TestWithParam<bool> {};
+struct QuitSource {
+    const char* name;
+    int signal;  // 0: File > Quit
+};
+void PrintTo(const QuitSource& q, std::ostream* os) { *os << q.name; }
+
+class StartupChild : public ::testing::TestWithParam<QuitSource> {};
 }  // namespace
 
+// Control-C in the program's terminal (SIGINT) and the terminal closed (SIGHUP) quit as a
+// logout's SIGTERM does, and as File > Quit.
 TEST_P(StartupChild, QuitsWithStatusZeroSavesGeneralPrefsAndClosesItsFiles) {
-    bool viaMenu = GetParam();
-    std::string root = std::filesystem::temp_directory_path() /
-                       ("orravel-child-" + std::to_string(getpid()) + (viaMenu ? "-menu" : "-term"));
+    const int signal = GetParam().signal;
+    std::string root =
+        std::filesystem::temp_directory_path() / ("orravel-child-" + std::to_string(getpid()) + "-" + GetParam().name);
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     std::filesystem::permissions(root, std::filesystem::perms::owner_all);  // a runtime folder is private
-    RunToQuit(root, viaMenu);  // the first run: an empty preferences folder
+    RunToQuit(root, signal);  // the first run: an empty preferences folder
     KWResFork fork = StoredPrefs(root);
     KWResItem* general = const_cast<KWResItem*>(ShellFixture::Find(fork, "GNRL", 3900));
     ASSERT_NE(general, nullptr);
@@ -168,7 +184,7 @@ TEST_P(StartupChild, QuitsWithStatusZeroSavesGeneralPrefsAndClosesItsFiles) {
     general->data[0x12] = 0;
     general->data[0x13] = 1;
     WritePrefs(root, fork);
-    RunToQuit(root, viaMenu);
+    RunToQuit(root, signal);
     fork = StoredPrefs(root);
     general = const_cast<KWResItem*>(ShellFixture::Find(fork, "GNRL", 3900));
     ASSERT_NE(general, nullptr);
@@ -176,8 +192,10 @@ TEST_P(StartupChild, QuitsWithStatusZeroSavesGeneralPrefsAndClosesItsFiles) {
     EXPECT_EQ((general->data[0x12] << 8) | general->data[0x13], 0);
     std::filesystem::remove_all(root);
 }
-INSTANTIATE_TEST_SUITE_P(QuitSources, StartupChild, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "FileMenuQuit" : "Sigterm"; });
+INSTANTIATE_TEST_SUITE_P(QuitSources, StartupChild,
+                         ::testing::Values(QuitSource{"FileMenuQuit", 0}, QuitSource{"Sigterm", SIGTERM},
+                                           QuitSource{"Sigint", SIGINT}, QuitSource{"Sighup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartupPaint, ThePaintNoticeComesOnceTheMainWindowShowsItsList) {
     std::string root = std::filesystem::temp_directory_path() / ("orravel-paint-" + std::to_string(getpid()));
@@ -350,9 +368,11 @@ void GiveToChildUser(const std::string& path) {
         for (const auto& e : fs::recursive_directory_iterator(path)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
 }
 
-Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize) {
+// `onLine` sees each line the run writes, with the run's process id, as it comes.
+Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool limitFileSize,
+                const std::function<void(pid_t, const char*)>& onLine = {}) {
     const std::string exe = PrivateProgram(root);
-    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1"}) GiveToChildUser(root + mine);
+    for (const char* mine : {"/config", "/bin/Demo Data", "/bin/Intraday1", "/Elsewhere"}) GiveToChildUser(root + mine);
     if (::geteuid() == 0) (void)::lchown(root.c_str(), kNobody, kNobody);
     Ended e;
     int out[2];
@@ -365,8 +385,7 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         close(out[1]);
         ChildEnvironment(root);
         setenv("TMPDIR", root.c_str(), 1);
-        if (limitFileSize) {
-            std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as on a full disk
+        if (limitFileSize) {  // ulimit -f 0, as a shell sets it: SIGXFSZ is left at its default
             rlimit none{0, 0};
             setrlimit(RLIMIT_FSIZE, &none);
         }
@@ -386,6 +405,7 @@ Ended RunAsUser(const std::string& root, std::vector<std::string> extra, bool li
         e.all += line;
         if (std::strncmp(line, "alert ", 6) == 0) e.alerts += line;
         if (std::strcmp(line, "ready\n") == 0) e.ready = true;
+        if (onLine) onLine(pid, line);
     }
     fclose(f);
     waitpid(pid, &e.status, 0);
@@ -461,6 +481,58 @@ TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
             if (!fs::is_symlink(f)) fs::permissions(f.path(), fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(root);
     }
+}
+
+namespace {
+// Every file under the folders, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::vector<std::string>& folders) {
+    std::map<std::string, std::string> files;
+    for (const std::string& folder : folders)
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+    return files;
+}
+}  // namespace
+
+// A start from a shell under `ulimit -f 0` with settings made before, a document from outside
+// the list named on the command line, then quit: the chart's close writes its frame into the
+// document, which fails as on a full disk and is told so; the program goes on (a logout then
+// ends it with status 0), every file as it was and nothing left beside them.
+TEST(FileSizeLimit, AWritePastItIsToldAsAFullDiskAndLosesNothing) {
+    namespace fs = std::filesystem;
+    const std::string root = fs::temp_directory_path() / ("orravel-fsize-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root + "/config");
+    fs::permissions(root, fs::perms::owner_all);
+    const Ended first = RunAsUser(root, {"--quit-when-idle"}, false);
+    ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << first.all;
+    fs::create_directories(root + "/Elsewhere");
+    for (const char* part : {"", "._"})
+        fs::copy_file(root + "/bin/Demo Data/" + part + "Acme Industries", root + "/Elsewhere/" + part + "Zeta Works");
+    const std::vector<std::string> folders{root + "/config", root + "/bin/Demo Data", root + "/Elsewhere"};
+    const auto before = FilesUnder(folders);
+    const std::string full = "alert The disk is full.";
+    const Ended e =
+        RunAsUser(root, {"--quit-when-idle", root + "/Elsewhere/Zeta Works"}, true, [&](pid_t pid, const char* line) {
+            if (std::strncmp(line, full.c_str(), full.size()) == 0) ::kill(pid, SIGTERM);
+        });
+    ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0) << "\n"
+                                     << e.all;
+    EXPECT_EQ(WEXITSTATUS(e.status), 0) << e.all;
+    EXPECT_TRUE(e.ready);
+    EXPECT_NE(e.alerts.find(full), std::string::npos) << e.alerts;
+    EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
+    const auto after = FilesUnder(folders);
+    for (const auto& [path, bytes] : before) {
+        auto it = after.find(path);
+        if (it == after.end()) ADD_FAILURE() << path << " is gone";
+        else EXPECT_TRUE(it->second == bytes) << path << " changed";
+    }
+    for (const auto& [path, bytes] : after) EXPECT_TRUE(before.count(path)) << path << " was left";
+    fs::remove_all(root);
 }
 
 // A run that used the program's temporary folder (a report of its own opened in the report

@@ -138,10 +138,15 @@ TEST_F(ImportDialog, ShowsSamplesBesideFieldsAndOKKeepsItsChoices) {
                   EXPECT_EQ(GetItemState(d, 7), 1);
                   ClickItem(d, 15);
               },
-              [](DialogRef d) { ClickItem(d, 1); }};
+              [](DialogRef d) { ClickItem(d, 1); },
+              [&](DialogRef d) {
+                  // Then the question of where the bars go, given up: nothing is written.
+                  EXPECT_EQ(FieldText(d, 5), "prices") << "a new security named as the file is offered";
+                  ClickItem(d, 2);
+              }};
     UTI(file);
     EXPECT_TRUE(gSteps.empty());
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
     const std::vector<int16_t> want = {0, 1, 17, 40, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 9, 1};
     EXPECT_EQ(StoredMap(), want);
 }
