@@ -430,6 +430,13 @@ bool CountHeld(int16_t ref, int32_t slot, int32_t count) {
 }
 }  // namespace
 
+int32_t SessionLastMinute() { return (g.sessionTimes[3] + 1439) % 1440; }
+
+bool ReachesSessionEnd(int32_t minute) {
+    const int16_t start = g.sessionTimes[2], end = g.sessionTimes[3];
+    return MinutesIntoWindow(minute, start, end) >= MinutesIntoWindow(SessionLastMinute(), start, end);
+}
+
 bool IntradayStoreKnown() {
     return g.intradayFileRef != -1 || g.intradayFileSpec.name[0] != 0 || gStoreDamage != noErr;
 }

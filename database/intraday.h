@@ -67,6 +67,13 @@ inline bool InSessionWindow(int32_t minute, int32_t start, int32_t end) {
     const int32_t into = MinutesIntoWindow(minute, start, end);
     return into >= 0 && into <= MinutesIntoWindow(end, start, end);
 }
+// The minute of a whole session's last one-minute record, by the chart times: a record holds
+// the minute in which its trades began (9:30 holds 9:30:00 to 9:30:59), so a session ending at
+// the chart end has its last record the minute before. The one place that says which minute
+// ends a day in the store.
+int32_t SessionLastMinute();
+// Whether a day whose newest record holds `minute` holds the session to its end.
+bool ReachesSessionEnd(int32_t minute);
 
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.

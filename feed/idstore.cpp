@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "database/datafile.h"
@@ -14,6 +15,7 @@
 #include "feed/requests.h"
 #include "feed/session.h"
 #include "feed/transport.h"
+#include "foundation/dates.h"
 #include "foundation/resfile.h"
 #include "foundation/status.h"
 #include "platform/bigendian.h"
@@ -153,6 +155,7 @@ int16_t ConvertRebuild() {
     auto dayDone = [block]() -> int16_t {
         block->dayOpen = 0;
         block->daysLeft = int16_t(block->daysLeft - 1);
+        SkipHeldDays(block);
         if (block->daysLeft < block->threshold) {
             block->slot = 0;
             return 1;
@@ -187,6 +190,43 @@ int16_t ConvertRebuild() {
     // The day's last bar ends the day even when its prices are unusable.
     if (m.lastOfDay == 1 && CountsAsNewDay(block, int16_t(m.date))) return dayDone();
     return 0;
+}
+
+int16_t RebuildDayBack(int16_t day, int back) {
+    while (!IsWeekday(day)) --day;
+    for (int k = 0; k < back;)
+        if (IsWeekday(--day)) ++k;
+    return day;
+}
+
+uint32_t RebuildDaysHeld(const std::vector<BarRecord>& records, int16_t tradingDay, int16_t days) {
+    std::set<int16_t> whole;
+    for (const BarRecord& r : records)
+        if (r.date != 0 && ReachesSessionEnd(Minute(r))) whole.insert(r.date);
+    uint32_t held = 0;
+    for (int k = 1; k <= std::min<int>(days, 31); ++k)
+        if (whole.count(RebuildDayBack(tradingDay, k))) held |= 1u << k;
+    return held;
+}
+
+namespace {
+// The records the slot's tables count, from record 1.
+[[nodiscard]] OSErr ReadSlotRecords(int32_t slot, std::vector<BarRecord>* records) {
+    records->clear();
+    const int32_t count = g.slotFirstRecord[slot] < 1 ? 0 : std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
+    return count > 0 ? ReadIntradayRecords(slot, 1, count, records) : OSErr(noErr);
+}
+}  // namespace
+
+void SkipHeldDays(RebuildBlock* block) {
+    while (block->daysLeft > 0 && block->daysLeft < 32 && (block->daysHeld >> block->daysLeft & 1u))
+        block->daysLeft = int16_t(block->daysLeft - 1);
+}
+
+uint32_t SlotDaysHeld(int32_t slot, int16_t days) {
+    std::vector<BarRecord> records;
+    if (slot < 1 || slot >= kQuoteSlotCount || ReadSlotRecords(slot, &records)) return ~uint32_t(0);
+    return RebuildDaysHeld(records, g.tradingDay, days);
 }
 
 namespace {
@@ -242,10 +282,8 @@ OSErr UpdateFromRebuild(int32_t slot, SecurityRec* e) {
     if (block && block->count > 0) {
         // The rebuilt days go into the slot by their time, not after its newest record: the
         // server may resend a day the slot holds, or bring days older than it holds.
-        const int32_t count = g.slotFirstRecord[slot] < 1 ? 0 : std::clamp(g.slotRecordCount[slot], 0, kSlotRecords);
         std::vector<BarRecord> stored;
-        if (count > 0) err = ReadIntradayRecords(slot, 1, count, &stored);
-        if (!err) {
+        if (!(err = ReadSlotRecords(slot, &stored))) {
             const std::vector<BarRecord> merged = MergedSlot(stored, block->bars + 1, block->count);
             // Written from the first record that changes, one write; records the merge no longer
             // needs (minutes held twice) are cleared.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 #include "records/securityrec.h"
@@ -20,6 +21,7 @@ struct RebuildBlock {
     int16_t row;                          // main-list row of that slot
     int16_t nextStart;                    // minute the next request asks from (the newest bar received)
     int16_t daysLeft;                     // its low byte is the day count of the next request
+    uint32_t daysHeld;                    // bit k: the day k back is held whole and not asked
     int16_t threshold;                    // the rebuild ends when daysLeft falls below it
     int16_t dayOpen;                      // 1 while the newest bar's day is still coming
     int16_t daysDone;                     // days whose last bar came, dated in doneDates
@@ -27,6 +29,21 @@ struct RebuildBlock {
     BarRecord bars[kRebuildMaxBars + 1];  // bars[0] stays zero; openInterest holds the minute;
                                           // in time order, each minute once
 };
+
+// The day a one-minute request for `back` days is answered with: the trading day (Monday to
+// Friday) `back` trading days before the newest one up to `day` (0: that newest one itself).
+int16_t RebuildDayBack(int16_t day, int back);
+// The days within `days` back of `tradingDay` (bit k for RebuildDayBack(tradingDay, k), k of
+// 1..days) that a slot's records (in time order) hold to the session's end: the days its
+// rebuild need not ask again. A day stored in part (a session stopped early) or not at all is
+// not held.
+uint32_t RebuildDaysHeld(const std::vector<BarRecord>& records, int16_t tradingDay, int16_t days);
+// RebuildDaysHeld of the slot's stored records on the trading day; every day when they do not
+// read (the rebuild then asks today alone).
+uint32_t SlotDaysHeld(int32_t slot, int16_t days);
+// Moves the block's days left down past the days it holds whole, to the next day to ask
+// (today, 0, is always asked).
+void SkipHeldDays(RebuildBlock* block);
 
 // The block of the run (allocated cleared when create is set and there is none yet).
 RebuildBlock* GetRebuildBlock(bool create);

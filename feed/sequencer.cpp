@@ -503,18 +503,22 @@ void PrepRebuild(int16_t row, int32_t slot, SecurityRec* e) {
             g.slotFirstRecord[slot] = 0;
         }
         // A slot of fewer than 180 records gets the days before: also one whose first live
-        // minutes came in before its turn (n is 0 with one record).
-        bool full = (g.slotFirstRecord[slot] < 1 || n <= 179) && e->kind != kKindOption;
-        block->daysLeft = full ? g.generalPrefs.intradayDays : 0;
+        // minutes came in before its turn (n is 0 with one record). A larger one gets those of
+        // them it does not hold whole, each day a session stopped early or did not run: asked
+        // today alone, their minutes missed would never come.
+        const bool full = g.slotFirstRecord[slot] < 1 || n <= 179;
+        block->daysLeft = e->kind == kKindOption ? 0 : g.generalPrefs.intradayDays;
+        block->daysHeld = full || block->daysLeft == 0 ? 0 : SlotDaysHeld(slot, block->daysLeft);
+        SkipHeldDays(block);
     }
     uint16_t start;
-    if (block->count > 0) {
-        start = uint16_t(block->nextStart);
+    if (block->count > 0 && block->dayOpen) {
         // Asked again within its day (a reconnect), the newest bar comes again, whole; a day
         // that has ended is asked no more, and its last bar stays.
-        if (block->dayOpen) block->count = int16_t(block->count - 1);
-    } else if (g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
-        start = uint16_t(e->lastIntradayMinute);
+        start = uint16_t(block->nextStart);
+        block->count = int16_t(block->count - 1);
+    } else if (block->daysLeft == 0 && g.resumeRebuild == 1 && e->lastIntradayDate == g.tradingDay) {
+        start = uint16_t(e->lastIntradayMinute);  // today resumed after its newest stored minute
     } else {
         start = uint16_t(g.sessionTimes[2]);
     }

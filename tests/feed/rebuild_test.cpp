@@ -3,10 +3,13 @@
 // asked, days out of order, replies after the rebuild ended. The slot always ends with each
 // minute once, in time order, every day asked for, and the day it held before.
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feed/sequencer.h"
+#include "tests/feed/feed_fixture.h"
 #include "tests/feed/live_fixture.h"
 
 using namespace livetest;
@@ -14,6 +17,18 @@ using namespace livetest;
 namespace {
 constexpr int16_t kToday = 7000, kHeldDay = 6993;
 constexpr int kFirstMinute = 570, kMinutes = 20;  // each day's bars: 9:30 .. 9:49
+
+// Days of one-minute records: each day from its first minute to its last.
+struct HeldDay {
+    int16_t date;
+    int first, last;
+};
+std::vector<BarRecord> Records(const std::vector<HeldDay>& days) {
+    std::vector<BarRecord> out;
+    for (const HeldDay& d : days)
+        for (int m = d.first; m <= d.last; ++m) out.push_back(BarRecord{5, 5, 5, 10, d.date, 5, m});
+    return out;
+}
 
 struct Day {
     int16_t date;
@@ -44,16 +59,16 @@ struct Rebuild : LiveFixture {
         done += said == " Done";
         errors += said.find("Error") != std::string::npos;
     }
-    void Send(const Day& d) {
-        for (int k = 0; k < kMinutes; ++k) {
+    void Send(const Day& d, int first = kFirstMinute, int minutes = kMinutes) {
+        for (int k = 0; k < minutes; ++k) {
             OneMinuteReply m{};
             m.date = d.date;
-            m.hour = int8_t((kFirstMinute + k) / 60);
-            m.minute = int8_t((kFirstMinute + k) % 60);
+            m.hour = int8_t((first + k) / 60);
+            m.minute = int8_t((first + k) % 60);
             m.priceCode = 2;
             m.open = m.high = m.low = m.close = fdEncodePrice(d.base + k * 0.01, 2);
             m.volume = 100;
-            m.lastOfDay = k == kMinutes - 1;
+            m.lastOfDay = k == minutes - 1;
             Reply(m);
         }
     }
@@ -102,14 +117,26 @@ TEST_F(Rebuild, EveryServerLeavesEachDayOnceInTimeOrder) {
 }
 
 // The days before are asked for a slot of fewer than 180 records, also one whose first live
-// minute came in before its turn; a slot of 180 asks today only, and an option always does.
+// minute came in before its turn; a larger slot asks from the oldest of them it does not hold
+// whole (today only when it holds them all), and an option always asks today only.
 TEST_F(Rebuild, ASlotOfFewerThan180RecordsGetsTheDaysBefore) {
+    const std::vector<BarRecord> whole = Records({{6996, 570, 959}, {6997, 570, 959}});  // Thursday, Friday
+    ASSERT_EQ(WriteIntradayRecords(1, 1, whole.data(), int32_t(whole.size())), noErr);
     struct Case {
+        const char* name;
         int32_t first, count;
         int16_t kind, daysLeft;
-    } cases[] = {{0, 0, 1, 2}, {1, 1, 1, 2}, {1, 180, 1, 2}, {1, 181, 1, 0}, {1, 1, kKindOption, 0}};
+    } cases[] = {
+        {"no records", 0, 0, 1, 2},
+        {"a first live minute", 1, 1, 1, 2},
+        {"180 records", 1, 180, 1, 2},
+        {"181 records, Thursday in part", 1, 181, 1, 2},
+        {"Thursday whole, Friday in part", 1, 400, 1, 1},
+        {"Thursday and Friday whole", 1, 780, 1, 0},
+        {"an option", 1, 1, kKindOption, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.first << " " << c.count << " kind " << c.kind);
+        SCOPED_TRACE(c.name);
         EndRebuild();
         g.slotFirstRecord[1] = c.first;
         g.slotRecordCount[1] = c.count;
@@ -118,5 +145,114 @@ TEST_F(Rebuild, ASlotOfFewerThan180RecordsGetsTheDaysBefore) {
         ASSERT_NE(GetRebuildBlock(false), nullptr);
         EXPECT_EQ(GetRebuildBlock(false)->daysLeft, c.daysLeft);
     }
+}
+
+std::set<int> Bits(uint32_t held) {
+    std::set<int> out;
+    for (int k = 0; k < 32; ++k)
+        if (held >> k & 1u) out.insert(k);
+    return out;
+}
+
+// A stored day within the days asked is held whole when its newest minute is the session's
+// last (15:59 with a chart end of 16:00; a record of 16:00 too): the rebuild leaves it out. A
+// day a session stopped early, or one the store lacks, is not held; the days counted back are
+// trading days, so the weekend between is never one of them.
+TEST_F(Rebuild, ADayIsHeldWholeWhenItsNewestMinuteIsTheSessionsLast) {
+    // Wednesday 7002; days back: 1 Tuesday 7001, 2 Monday 7000, 3 Friday 6997, 4 Thursday 6996,
+    // 5 Wednesday 6995; the weekend 6998 and 6999 lies between Monday and Friday.
+    constexpr int16_t wed = 7002, tue = 7001, mon = 7000, fri = 6997, thu = 6996, prevWed = 6995;
+    constexpr int kLast = 959, kStop = 639;  // 15:59; a stop at 10:40 leaves 10:39 the newest
+    const std::vector<HeldDay> week = {
+        {prevWed, 570, kLast}, {thu, 570, kLast}, {fri, 570, kLast}, {mon, 570, kLast}, {tue, 570, kLast}};
+    struct Case {
+        const char* name;
+        std::vector<HeldDay> days;
+        int16_t tradingDay, back;
+        std::set<int> held;
+    } cases[] = {
+        {"every day whole", week, wed, 5, {1, 2, 3, 4, 5}},
+        {"Monday stopped at 10:40",
+         {{prevWed, 570, kLast}, {thu, 570, kLast}, {fri, 570, kLast}, {mon, 570, kStop}, {tue, 570, kLast}},
+         wed,
+         5,
+         {1, 3, 4, 5}},
+        {"Monday missing",
+         {{prevWed, 570, kLast}, {thu, 570, kLast}, {fri, 570, kLast}, {tue, 570, kLast}},
+         wed,
+         5,
+         {1, 3, 4, 5}},
+        {"a day stopped a minute before the session's last", {{fri, 570, kLast - 1}}, wed, 5, {}},
+        {"a day stored 9:31 to 16:00", {{fri, 571, 960}}, wed, 5, {3}},
+        {"a day collected past the session's end", {{thu, 570, 975}}, wed, 5, {4}},
+        {"a whole day older than the days asked", {{6994, 570, kLast}, {fri, 570, kLast}}, wed, 3, {3}},
+        {"a whole Saturday and Sunday are no trading days", {{6998, 570, kLast}, {6999, 570, kLast}}, mon, 5, {}},
+        {"Monday's day before is Friday", {{fri, 570, kLast}}, mon, 1, {1}},
+        {"from a Sunday the newest trading day is Friday", {{thu, 570, kLast}, {fri, 570, kLast}}, 6999, 2, {1}},
+        {"no days back asked", week, wed, 0, {}},
+        {"an empty store", {}, wed, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Bits(RebuildDaysHeld(Records(c.days), c.tradingDay, c.back)), c.held);
+    }
+    EXPECT_EQ(RebuildDayBack(wed, 0), wed);
+    EXPECT_EQ(RebuildDayBack(mon, 1), fri);
+    EXPECT_EQ(RebuildDayBack(6998, 0), fri) << "a Saturday's newest trading day";
+}
+
+// The requests of a slot's rebuild as the server reads them: the days asked (how many back) and
+// the minute each starts from.
+struct RebuildAsks : Rebuild {
+    feedtest::RawPeer peer;
+    void SetUp() override {
+        Rebuild::SetUp();
+        ASSERT_EQ(fdConnect("127.0.0.1", peer.port), kFeedOK);
+        peer.Accept();
+        g.updateIndex = int16_t(g.quoteSlotCount);  // no walk of the slots starts after the rebuild
+    }
+    std::vector<std::pair<int, int>> Asked() {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& b : feedtest::SentRequests(peer)) {
+            FeedRequest r;
+            if (fdDecodeRequest(b.data(), int(b.size()), &r) && r.header.type == kFeedOneMinute)
+                out.push_back({r.count, r.startFlag == 0x2C ? int(r.startMinute) : 0});
+        }
+        return out;
+    }
+};
+
+// A slot of a whole day and a day a session stopped at 10:40, with today resumed after its
+// 10:00: the rebuild asks the stopped day whole and then today from 10:00, and the slot ends
+// with the stopped day whole, each minute once in time order. A slot that holds its days whole
+// asks today alone.
+TEST_F(RebuildAsks, TheDayASessionStoppedEarlyIsAskedAgainWithToday) {
+    constexpr int16_t thu = 6996, fri = 6997;  // two and one days back from Monday 7000
+    std::vector<BarRecord> held = Records({{thu, 570, 959}, {fri, 570, 639}, {kToday, 570, 600}});
+    ASSERT_EQ(WriteIntradayRecords(1, 1, held.data(), int32_t(held.size())), noErr);
+    g.slotFirstRecord[1] = 1;
+    g.slotRecordCount[1] = int32_t(held.size());
+    g.resumeRebuild = 1;
+    e->lastIntradayDate = kToday;
+    e->lastIntradayMinute = 600;
+    PrepRebuild(1, 1, e);
+    EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{{1, 570}})) << "Friday, whole";
+    Send({fri, 30}, 570, 390);
+    EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{{0, 600}})) << "then today, resumed";
+    Send({kToday, 40}, 600, 5);
+    EXPECT_EQ(GetRqnForRebuild(), 0) << "the rebuild did not end after today";
+    EXPECT_EQ(g.pendingRequestType, 0);
+    EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{})) << "nothing more asked";
+    SlotReading slot = Slot();
+    EXPECT_TRUE(slot.faults.empty()) << ::testing::PrintToString(slot.faults);
+    EXPECT_EQ(slot.days[thu], 390);
+    EXPECT_EQ(slot.days[fri], 390) << "the day stopped at 10:40";
+    EXPECT_EQ(slot.days[kToday], 35);
+
+    // Asked again now, every day before today is whole: today alone.
+    EndRebuild();
+    g.resumeRebuild = 0;
+    PrepRebuild(1, 1, e);
+    EXPECT_EQ(Asked(), (std::vector<std::pair<int, int>>{{0, 570}}));
 }
 }  // namespace

@@ -56,26 +56,36 @@ bool Rebuilt(const SecurityRec& e) {  // the securities the automatic update reb
 }
 std::string Symbol(const SecurityRec& e) { return simaccount::PString(e.symbol); }
 
+// Every slot of the running program's store, each expected in time order with each minute
+// once, and read for the securities the update rebuilt.
+std::vector<std::pair<const SecurityRec*, livetest::SlotReading>> RebuiltSlots() {
+    std::vector<std::pair<const SecurityRec*, livetest::SlotReading>> out;
+    ListBlock* list = MainListBlock();
+    EXPECT_NE(list, nullptr);
+    EXPECT_NE(g.intradayFileRef, -1);
+    if (!list || g.intradayFileRef == -1) return out;
+    FSFlushFile(g.intradayFileRef);
+    std::string store;
+    EXPECT_EQ(KWPathFromFSSpec(&g.intradayFileSpec, &store), noErr);
+    for (int16_t row = 1; row <= list->entryCount; ++row) {
+        const SecurityRec& e = list->entries[row];
+        if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] < 1) continue;  // none held
+        livetest::SlotReading slot = livetest::ReadSlot(store, e.slot, g.slotRecordCount[e.slot]);
+        EXPECT_TRUE(slot.faults.empty()) << Symbol(e) << ": " << slot.faults.size() << " records out of order, first "
+                                         << slot.faults.front();
+        if (Rebuilt(e)) out.push_back({&e, std::move(slot)});
+    }
+    EXPECT_GE(out.size(), 15u);
+    return out;
+}
+
 // Every slot of the running program's store in time order with each minute once; every
 // security the update rebuilt holds each day asked once, the past ones whole.
 void ExpectStoreWhole(const char* when) {
     SCOPED_TRACE(when);
-    ListBlock* list = MainListBlock();
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(g.intradayFileRef, -1);
-    FSFlushFile(g.intradayFileRef);
-    std::string store;
-    ASSERT_EQ(KWPathFromFSSpec(&g.intradayFileSpec, &store), noErr);
     const int16_t today = int16_t(Day(2026, 12, 21));
-    int checked = 0;
-    for (int16_t row = 1; row <= list->entryCount; ++row) {
-        const SecurityRec& e = list->entries[row];
-        if (e.slot < 1 || e.slot >= kQuoteSlotCount || g.slotFirstRecord[e.slot] < 1) continue;  // none held
-        const livetest::SlotReading slot = livetest::ReadSlot(store, e.slot, g.slotRecordCount[e.slot]);
-        EXPECT_TRUE(slot.faults.empty()) << Symbol(e) << ": " << slot.faults.size() << " records out of order, first "
-                                         << slot.faults.front();
-        if (!Rebuilt(e)) continue;
-        ++checked;
+    for (const auto& [entry, slot] : RebuiltSlots()) {
+        const SecurityRec& e = *entry;
         std::set<int16_t> days;
         for (const auto& [day, minutes] : slot.days) {
             days.insert(day);
@@ -83,7 +93,16 @@ void ExpectStoreWhole(const char* when) {
         }
         EXPECT_EQ(days, e.kind == kKindOption ? std::set<int16_t>{today} : AskedDays()) << Symbol(e);
     }
-    EXPECT_GE(checked, 15);
+}
+
+// Each of `days` whole (390 minutes) in every slot whose update asks the days before today
+// (an option's asks today alone), and every slot in time order with each minute once.
+void ExpectDaysWhole(const char* when, const std::vector<int16_t>& days) {
+    SCOPED_TRACE(when);
+    for (const auto& [entry, slot] : RebuiltSlots())
+        for (int16_t day : days)
+            if (entry->kind != kKindOption)
+                EXPECT_EQ(slot.days.count(day) ? slot.days.at(day) : 0, 390) << Symbol(*entry) << " day " << day;
 }
 
 // The days of the one-minute bars the simulator recorded sending for a request id.
@@ -103,9 +122,12 @@ std::set<int16_t> SentMinuteDays(const std::string& record, uint32_t id) {
     return days;
 }
 
+// More of a child's environment: its clock's base (kMonday when not given), the days it checks.
+using ChildEnv = std::vector<std::pair<std::string, std::string>>;
+
 // The program's child run of one phase, on the folders of root, started: its pid, -1 when it
 // did not start. `port` is the parent's simulator, 0 for one of the child's own.
-pid_t SpawnChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0) {
+pid_t SpawnChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0, const ChildEnv& more = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -122,6 +144,7 @@ pid_t SpawnChild(const std::string& root, const char* phase, int64_t t0, uint16_
                                                           {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)},
                                                           {"ORRAVEL_LIVESTORE_PORT", std::to_string(port)}})
         env.push_back(k + "=" + v);
+    for (const auto& [k, v] : more) env.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -150,8 +173,9 @@ std::string ChildFailure(int status, const std::string& output) {
     return output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
 }
 // A phase run to its end: its failure, empty when it passed.
-std::string RunChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0) {
-    const pid_t pid = SpawnChild(root, phase, t0, port);
+std::string RunChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0,
+                     const ChildEnv& more = {}) {
+    const pid_t pid = SpawnChild(root, phase, t0, port, more);
     int status = -1;
     if (pid > 0) waitpid(pid, &status, 0);
     return ChildFailure(status, ChildOutput(root, phase));
@@ -205,7 +229,9 @@ TEST(LiveStoreChild, DISABLED_Run) {
         alerts.push_back(t);
         return int16_t(1);
     });
-    setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
+    const char* clockBase = std::getenv("ORRAVEL_LIVESTORE_CLOCK");
+    const std::string base = clockBase ? clockBase : kMonday;
+    setenv("ORRAVEL_CLOCK", ClockNow(base, t0).c_str(), 1);
     const std::string record = root + "/" + phase + "-sent.hex";
     const uint16_t parentPort = uint16_t(std::atoi(std::getenv("ORRAVEL_LIVESTORE_PORT")));
     std::unique_ptr<feedtest::Simulator> sim = parentPort ? nullptr : StartSimulator(root, 0, {"--record", record});
@@ -293,6 +319,30 @@ TEST(LiveStoreChild, DISABLED_Run) {
                   return Clock::now() - *back > std::chrono::seconds(3);
               }}});
         updated("after the server was killed and started again");
+    } else if (phase == "stopped" || phase == "next-stopped") {
+        // A day's session stopped a while after its update (the first day's with the server
+        // named and the account set); the days before it that the update must have made whole
+        // are checked.
+        std::vector<int16_t> whole;
+        if (const char* days = std::getenv("ORRAVEL_LIVESTORE_WHOLE"))
+            for (std::istringstream in(days); in;) {
+                int day = 0;
+                if (in >> day) whole.push_back(int16_t(day));
+            }
+        if (phase == "stopped") add(ServerStages());
+        add(StartStages());
+        add({{"the update", [] { return UpdateDone(); }, 120000}, {"the days before whole", [whole] {
+                                                                       ExpectDaysWhole("after the update", whole);
+                                                                       return true;
+                                                                   }}});
+        auto since = std::make_shared<Clock::time_point>();
+        add({{"a few seconds of trades",
+              [since] {
+                  if (*since == Clock::time_point{}) *since = Clock::now();
+                  return Clock::now() - *since > std::chrono::seconds(3);
+              }},
+             {"Live > Stop Live Quotes", [] { return Choose("Live", "Stop Live Quotes"); }},
+             {"the stop", [] { return !g.feedConnected && g.quoteMonitorOn == 0; }, 20000}});
     } else if (phase == "killed") {
         // Killed from outside by the parent, a while after the password, its update done.
         auto mark = [root](const char* name) {
@@ -410,6 +460,38 @@ TEST(LiveStore, AStartAfterAKilledSessionKeepsItsMinutesInTimeOrder) {
     EXPECT_EQ(RunChild(root, "after-kill", t0, sim->port), "") << "the start after the kill failed";
     EXPECT_EQ(StoreFaults(StoredMinutes(store), before), std::vector<std::string>{}) << "the store after its quit";
     if (!HasFailure()) ExpectStoredStoreInOrder(root + "/app/Demo Data", "after the quit");
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+// Three trading days, each a session stopped in the morning a while after its update, then the
+// program quit: each next day's start makes every day before it whole in every slot (the
+// minutes after each stop asked again, as well as the new day's), every slot in time order
+// with each minute once and no minute stored before lost.
+TEST(LiveStore, EachStartMakesTheDaysOfSessionsStoppedEarlyWhole) {
+    const std::string root = ScratchRoot();
+    ASSERT_FALSE(root.empty());
+    const std::string store = root + "/app/Demo Data/Intraday1";
+    struct Session {
+        const char* phase;
+        const char* clock;
+        std::vector<int> whole;  // days of December 2026 whole after the update
+    } sessions[] = {{"stopped", "2026-12-21 10:30", {}},
+                    {"next-stopped", "2026-12-22 10:30", {21}},
+                    {"next-stopped", "2026-12-23 10:30", {21, 22}}};
+    SlotMinutes before;
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.clock);
+        std::string days;
+        for (int d : session.whole) days += std::to_string(Day(2026, 12, d)) + " ";
+        EXPECT_EQ(RunChild(root, session.phase, WallMs(), 0,
+                           {{"ORRAVEL_LIVESTORE_CLOCK", session.clock}, {"ORRAVEL_LIVESTORE_WHOLE", days}}),
+                  "")
+            << "the session of " << session.clock << " failed";
+        const SlotMinutes now = StoredMinutes(store);
+        EXPECT_EQ(StoreFaults(now, before), std::vector<std::string>{}) << "the store after the quit";
+        if (HasFailure()) break;
+        before = now;
+    }
     if (!HasFailure()) fs::remove_all(root);
 }
 
