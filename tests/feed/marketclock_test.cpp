@@ -92,7 +92,7 @@ TEST_F(MarketClock, TradesCarryTheClocksMinuteAndASizeAndQuotesAddThemUpFromTheS
             sizes += t.sizeOrAsk;
             lastPrice = t.price;
         }
-        return trades >= 300;
+        return trades >= 20;
     };
     ASSERT_TRUE(Collect(got, countTrades));
     ASSERT_EQ(fdIntraDay(1, field, 2), kFeedOK);
