@@ -76,11 +76,17 @@ int16_t DayOf(int y, unsigned m, unsigned d) {
     return int16_t(days.count() + 1);
 }
 
-// Market days: the days the simulated server has a session on.
+// Market days: weekdays but New Year's Day, Independence Day and Christmas Day.
 std::vector<int16_t> MarketDays(int16_t first, int16_t last) {
     std::vector<int16_t> days;
-    for (int16_t d = first; d <= last; ++d)
-        if (IsWeekday(d) && !SimHoliday(d)) days.push_back(d);
+    for (int16_t d = first; d <= last; ++d) {
+        if (!IsWeekday(d)) continue;
+        using namespace std::chrono;
+        year_month_day ymd{sys_days{year{1985} / January / 1} + std::chrono::days{d - 1}};
+        unsigned m = unsigned(ymd.month()), dd = unsigned(ymd.day());
+        if ((m == 1 && dd == 1) || (m == 7 && dd == 4) || (m == 12 && dd == 25)) continue;
+        days.push_back(d);
+    }
     return days;
 }
 

@@ -4,7 +4,6 @@
 #include "tools/feedsim/market.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,13 +142,6 @@ std::string DayKey(const std::string& symbol, DayNumber day, int minute) {
 }
 
 }  // namespace
-
-bool SimHoliday(DayNumber day) {
-    using namespace std::chrono;
-    const year_month_day ymd{sys_days{year{1985} / January / 1} + days{day - 1}};
-    const unsigned m = unsigned(ymd.month()), d = unsigned(ymd.day());
-    return (m == 1 && d == 1) || (m == 7 && d == 4) || (m == 12 && d == 25);
-}
 
 std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t high, int32_t low, int32_t close,
                                            int32_t shares) {

@@ -12,8 +12,6 @@
 
 // The first and the last minute of the regular session (9:30 .. 16:00 Eastern).
 constexpr int kSimSessionOpen = 9 * 60 + 30, kSimSessionClose = 16 * 60;
-// New Year's Day, Independence Day and Christmas Day: weekdays without a session.
-bool SimHoliday(DayNumber day);
 // Trades a minute of a security's schedule.
 constexpr int kSimTradesPerMinute = 120;
 
@@ -95,7 +93,7 @@ class SimMarket {
     std::vector<SimBar> DailyBars(const std::string& symbol, DayNumber last, int count);
     // The session day served at the given day and second, and whether its session is over.
     void SessionDay(DayNumber today, int second, DayNumber* day, bool* closed) const;
-    bool TradingDay(DayNumber day) const { return anyHours_ || (IsWeekday(day) && !SimHoliday(day)); }
+    bool TradingDay(DayNumber day) const { return anyHours_ || IsWeekday(day); }
     // Trades on every day and at every hour, for tests that run outside the market's hours.
     void SetAnyHours(bool on) { anyHours_ = on; }
     int FirstMinute() const { return anyHours_ ? 0 : kSimSessionOpen; }
