@@ -326,12 +326,19 @@ std::vector<SimTrade> SimMarket::Schedule(const std::string& symbol, const std::
     const int32_t open = PrevClose(symbol, daily, day), target = DayClose(symbol, daily, day);
     const int32_t step = std::max<int32_t>(1, open / 20000);
     const size_t n = size_t(EndMinute() - FirstMinute()) * kSimTradesPerMinute;
+    // Round lots sized so that a day trades about what the last stored days traded.
+    double shares = 0;
+    int counted = 0;
+    for (auto it = daily.rbegin(); it != daily.rend() && counted < 20; ++it)
+        if (it->volume >= 0) shares += double(SimShares(it->volume)), ++counted;
+    const double perTrade = counted ? shares / counted / double(n) / 10.5 : 100.0;
+    const int32_t lot = int32_t(std::clamp(std::round(perTrade / 100.0), 1.0, 100000.0)) * 100;
     std::vector<SimTrade> trades(n);
     SeededRandom rng(SimHash(DayKey(symbol, day, 0)));
     int64_t walk = 0;
     for (size_t j = 0; j < n; ++j) {
         walk += (int32_t(rng.Next() % 3) - 1) * step;
-        trades[j] = {FirstMinute() + int(j / kSimTradesPerMinute), int32_t(walk), int32_t(1 + rng.Next() % 20) * 100};
+        trades[j] = {FirstMinute() + int(j / kSimTradesPerMinute), int32_t(walk), int32_t(1 + rng.Next() % 20) * lot};
     }
     // A day with a close to reach gets there by its last trade; one without walks freely.
     const double pull = target > 0 ? double(target - open - walk) : 0.0;
