@@ -40,6 +40,14 @@ using namespace storereading;
 namespace {
 constexpr const char* kMonday = "2026-12-21 10:30";  // the Monday after the demo's last day, a Friday
 
+// The clock a child run of a phase starts on: the phases of the days' run each on its own day.
+std::string PhaseClock(const std::string& phase) {
+    if (phase == "tuesday") return "2026-12-22 10:30";
+    if (phase == "wednesday") return "2026-12-23 10:30";
+    if (phase == "sunday") return "2026-12-27 11:00";
+    return kMonday;
+}
+
 DayNumber Day(int y, int m, int d) {
     DayNumber day = 0;
     EXPECT_TRUE(fdDateToDay(y, m, d, &day));
@@ -229,8 +237,9 @@ TEST(LiveStoreChild, DISABLED_Run) {
         alerts.push_back(t);
         return int16_t(1);
     });
+    // A clock the parent names wins; otherwise each phase runs on its own day.
     const char* clockBase = std::getenv("ORRAVEL_LIVESTORE_CLOCK");
-    const std::string base = clockBase ? clockBase : kMonday;
+    const std::string base = clockBase ? clockBase : PhaseClock(phase);
     setenv("ORRAVEL_CLOCK", ClockNow(base, t0).c_str(), 1);
     const std::string record = root + "/" + phase + "-sent.hex";
     const uint16_t parentPort = uint16_t(std::atoi(std::getenv("ORRAVEL_LIVESTORE_PORT")));
@@ -249,7 +258,56 @@ TEST(LiveStoreChild, DISABLED_Run) {
                   return true;
               }}});
     };
-    if (phase == "first") {
+    auto killAndRestart = [&] {
+        add({{"the server killed",
+              [&] {
+                  sim.reset();
+                  return true;
+              }},
+             {"the link lost", [] { return Title(g.mainWindow).find("lost") != std::string::npos; }, 20000},
+             {"the server started again",
+              [&] {
+                  setenv("ORRAVEL_CLOCK", ClockNow(base, t0).c_str(), 1);
+                  sim = StartSimulator(root, port);
+                  return sim->port == port;
+              }},
+             {"the link back", [] { return g.feedConnected && Title(g.mainWindow).find("lost") == std::string::npos; },
+              30000}});
+    };
+    // The update, then the history check after it: every stock and index brought up to the last
+    // session that is over, and no history request left open.
+    auto update = [&] {
+        add({{"the update", [] { return UpdateDone(); }, 120000},
+             {"the histories after the update",
+              [] {
+                  DayNumber cutOff = g.tradingDay;
+                  if (g.tradingDay == g.today)
+                      while (!IsWeekday(--cutOff)) {}
+                  ListBlock* list = MainListBlock();
+                  for (int16_t row = 1; list && row <= list->entryCount; ++row) {
+                      const SecurityRec& e = list->entries[row];
+                      if (e.historyBuffer) return false;
+                      if ((e.kind == kKindStock || e.kind == kKindIndex) && e.historyDate < cutOff) return false;
+                  }
+                  return list != nullptr;
+              },
+              60000}});
+    };
+    if (phase == "monday") {  // a session stopped at midday
+        add(ServerStages());
+        add(StartStages());
+        update();
+        add({{"Live > Stop Live Quotes", [] { return Choose("Live", "Stop Live Quotes"); }},
+             {"the stop", [] { return !g.feedConnected && g.quoteMonitorOn == 0; }, 20000}});
+    } else if (phase == "tuesday") {  // a server killed and started again in the session
+        add(StartStages());
+        update();
+        killAndRestart();
+        update();
+    } else if (phase == "wednesday" || phase == "sunday") {
+        add(StartStages());
+        update();
+    } else if (phase == "first") {
         add(ServerStages());
         add(StartStages());
         add({{"no question at the first start", [] {
@@ -306,7 +364,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
              {"the link lost", [] { return Title(g.mainWindow).find("lost") != std::string::npos; }, 20000},
              {"the server started again",
               [&] {
-                  setenv("ORRAVEL_CLOCK", ClockNow(kMonday, t0).c_str(), 1);
+                  setenv("ORRAVEL_CLOCK", ClockNow(base, t0).c_str(), 1);
                   sim = StartSimulator(root, port);
                   return sim->port == port;
               }},
@@ -491,6 +549,118 @@ TEST(LiveStore, EachStartMakesTheDaysOfSessionsStoppedEarlyWhole) {
         EXPECT_EQ(StoreFaults(now, before), std::vector<std::string>{}) << "the store after the quit";
         if (HasFailure()) break;
         before = now;
+    }
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+namespace {
+// The store as a run left it, slot by slot: every record in time order, no minute twice, every
+// minute of the session's one convention (9:30 .. 15:59), and each stored day of the demo's
+// week and the days rebuilt before the runs complete.
+using DayBytes = std::map<std::pair<int, int16_t>, std::vector<uint8_t>>;  // (slot, day) -> its records
+DayBytes ExpectDaysInOrder(const std::string& folder, const char* when) {
+    SCOPED_TRACE(when);
+    DayBytes pastBytes;
+    FSSpec spec{};
+    EXPECT_EQ(KWFSSpecFromPath(folder + "/Intraday1", &spec), noErr);
+    std::vector<uint8_t> bytes;
+    KWResFork fork;
+    EXPECT_EQ(KWReadResourcePart(&spec, &bytes), noErr);
+    EXPECT_EQ(KWParseResFork(bytes.data(), bytes.size(), &fork), noErr);
+    const KWResItem* firsts = ShellFixture::Find(fork, "GNRL", 128);
+    const KWResItem* counts = ShellFixture::Find(fork, "GNRL", 129);
+    if (!firsts || !counts || counts->data.size() != 4000) {
+        ADD_FAILURE() << "no slot tables";
+        return pastBytes;
+    }
+    auto entry = [](const KWResItem* table, int s) {
+        const uint8_t* p = table->data.data() + 4 * s;
+        return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    };
+    std::ifstream in(folder + "/Intraday1", std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int16_t friday = int16_t(Day(2026, 12, 18));
+    int filled = 0;
+    for (int s = 1; s < 1000; ++s) {
+        const int count = entry(counts, s);
+        if (entry(firsts, s) < 1 || count <= 0) continue;
+        ++filled;
+        const livetest::SlotReading slot = livetest::ReadSlot(folder + "/Intraday1", s, count);
+        EXPECT_TRUE(slot.faults.empty()) << slot.faults.size() << " records out of order, first "
+                                         << slot.faults.front();
+        for (int r = 1; r <= count; ++r) {
+            const livetest::StoredBar b = livetest::ReadStored(folder + "/Intraday1", s, r);
+            if (b.minute < 570 || b.minute > 959) {
+                ADD_FAILURE() << "slot " << s << " day " << b.date << " holds minute " << b.minute;
+                break;
+            }
+            const size_t at = (size_t(s - 1) * 12000 + size_t(r)) * 26;
+            std::vector<uint8_t>& day = pastBytes[{s, b.date}];
+            if (at + 26 <= data.size()) day.insert(day.end(), data.begin() + long(at), data.begin() + long(at + 26));
+        }
+        for (const auto& [day, minutes] : slot.days)
+            if (day <= friday) EXPECT_EQ(minutes, 390) << "slot " << s << " day " << day;
+    }
+    EXPECT_GE(filled, 15);
+    return pastBytes;
+}
+
+// The dates of a data file's bars, oldest first.
+std::vector<int16_t> DataFileDays(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> days;
+    for (size_t at = 26; at + 26 <= d.size(); at += 26) days.push_back(int16_t((d[at + 16] << 8) | d[at + 17]));
+    return days;
+}
+}  // namespace
+
+// Four days of a trader's sessions, the program and the simulator each as its own process on
+// the day's clock: Monday stopped at midday, Tuesday with the server killed and started again,
+// Wednesday, then a start on a Sunday. After each the store keeps one minute convention, each
+// slot in time order with no minute twice, the next start brings every session day into the
+// data files once, and the Sunday start leaves the stored days as they were.
+TEST(LiveStore, DaysOfSessionsJoinTheStoreAndTheDataFilesOnce) {
+    char tmpl[] = "/tmp/orravel-livedays-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl, folder = root + "/app/Demo Data";
+    for (const char* d : {"home", "config", "runtime", "tmp", "app"}) fs::create_directories(root + "/" + d);
+    fs::permissions(root + "/runtime", fs::perms::owner_all);
+    fs::copy(BuildDir() + "/bin/Demo Data", folder, fs::copy_options::recursive);
+    fs::copy_file(CompiledAppResources(), root + "/app/Orravel.rsrc");
+    struct Phase {
+        const char* name;
+        std::vector<int> days;  // the days after the demo's Friday every data file holds after it (of December)
+    } phases[] = {{"monday", {}}, {"tuesday", {21}}, {"wednesday", {21, 22}}, {"sunday", {21, 22, 23, 24, 25}}};
+    DayBytes beforeSunday;
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(p.name);
+        std::string output;
+        const int status = RunChild(root, p.name, WallMs(), &output);
+        const bool failed =
+            output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed)
+            << "the " << p.name << " run failed:\n"
+            << output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+        if (HasFailure()) break;
+        DayBytes bytes = ExpectDaysInOrder(folder, p.name);
+        if (std::string(p.name) == "wednesday") beforeSunday = bytes;
+        if (std::string(p.name) == "sunday")  // every complete day stored before it stays byte for byte
+            for (const auto& [at, before] : beforeSunday)
+                if (before.size() == 390 * 26)
+                    EXPECT_TRUE(bytes[at] == before)
+                        << "the Sunday start changed the stored minutes of slot " << at.first << " day " << at.second;
+        std::vector<int16_t> expected;
+        for (int d : p.days) expected.push_back(int16_t(Day(2026, 12, d)));
+        for (const char* name : {"Acme Industries", "Borealis Energy", "Delta Foods", "Dow Industrials"}) {
+            const std::vector<int16_t> days = DataFileDays(folder + "/" + name);
+            for (size_t k = 1; k < days.size(); ++k)
+                EXPECT_LT(days[k - 1], days[k]) << name << ": a day twice or out of order";
+            std::vector<int16_t> after;
+            for (int16_t d : days)
+                if (d > Day(2026, 12, 18)) after.push_back(d);
+            EXPECT_EQ(after, expected) << name << ": the session days after the stored ones";
+        }
     }
     if (!HasFailure()) fs::remove_all(root);
 }

@@ -29,6 +29,7 @@
 #include "records/globals.h"
 #include "records/resourceids.h"
 #include "records/windowrec.h"
+#include "tools/feedsim/market.h"
 #include "platform/pstring.h"
 
 namespace {
@@ -245,30 +246,27 @@ const char* const kIntradayNames[] = {"Acme Industries", "Borealis Energy", "Cob
 constexpr int kIntradayDays = 5;
 constexpr int16_t kSessionOpen = 570, kSessionClose = 960;  // 9:30 and 16:00 Eastern
 
-// One session of minutes 9:31 .. 16:00 that opens at the day's open, wanders inside its
-// range and closes at its close.
-void SessionMinutes(const BarRecord& day, float tick, std::mt19937& rng, std::vector<BarRecord>* out) {
-    std::normal_distribution<double> z(0, 1);
-    const int n = kSessionClose - kSessionOpen;
-    const double range = std::max(double(day.high - day.low), double(tick));
-    double wander = 0;
-    float previous = day.open;
-    for (int k = 1; k <= n; ++k) {
-        const double t = double(k) / n;
-        wander = 0.97 * wander + 0.08 * range * z(rng);
-        double price = day.open + (day.close - day.open) * t + wander * std::sin(3.14159265 * t);
-        float close = k == n ? day.close : std::clamp(Round(price, tick), day.low, day.high);
-        BarRecord m{};
-        m.open = previous;
-        m.close = close;
-        m.high = std::min(day.high, std::max(m.open, m.close) + tick * float(int(std::fabs(z(rng)) * 2)));
-        m.low = std::max(day.low, std::min(m.open, m.close) - tick * float(int(std::fabs(z(rng)) * 2)));
-        m.volume =
-            day.volume > 0 ? float(std::round(day.volume / float(n) * float(0.5 + std::fabs(z(rng))) / 100) * 100) : 0;
-        m.date = day.date;
-        m.openInterest = kSessionOpen + k;  // the record's minute
-        out->push_back(m);
-        previous = close;
+// One session of one-minute records, as the simulated server answers for the day: each
+// stamped with the minute its trades fall in (9:30 .. 15:59), prices as the feed's cents read.
+void SessionMinutes(const BarRecord& day, std::vector<BarRecord>* out) {
+    auto cents = [](float price) { return fdEncodePrice(double(price), 2); };
+    auto price = [](int32_t c) {
+        double p = 0;
+        (void)fdDecodePrice(c, 2, &p);
+        return float(p);
+    };
+    const int32_t shares = SimShares(day.volume);
+    for (const SimMinute& m :
+         SimStoredDayMinutes(day.date, cents(day.open), cents(day.high), cents(day.low), cents(day.close), shares)) {
+        BarRecord r{};
+        r.open = price(m.open);
+        r.high = price(m.high);
+        r.low = price(m.low);
+        r.close = price(m.close);
+        r.volume = float(double(m.volume) / 100.0);
+        r.date = day.date;
+        r.openInterest = m.minute;
+        out->push_back(r);
     }
 }
 
@@ -287,7 +285,6 @@ bool WriteIntradayStore(const std::filesystem::path& listFolder, KWWindowRec* ma
     OSErr err = SetUpIntraDayFile(nullptr, nullptr);
     if (err != noErr && err != errFullUpdateDue && err != errNotAvailable) return Fail("intraday store", err);
     ListBlock* block = main->listBlock;
-    std::mt19937 rng(20261218);
     for (const char* name : kIntradayNames) {
         int row = 0;
         for (int i = 1; i <= block->entryCount && !row; ++i)
@@ -298,8 +295,7 @@ bool WriteIntradayStore(const std::filesystem::path& listFolder, KWWindowRec* ma
         const int32_t slot = row ? block->entries[row].slot : 0;
         if (!row || slot < 1 || bars.size() < kIntradayDays) continue;
         std::vector<BarRecord> minutes;
-        for (size_t d = bars.size() - kIntradayDays; d < bars.size(); ++d)
-            SessionMinutes(bars[d], block->entries[row].tick > 0 ? block->entries[row].tick : 0.01f, rng, &minutes);
+        for (size_t d = bars.size() - kIntradayDays; d < bars.size(); ++d) SessionMinutes(bars[d], &minutes);
         std::vector<uint8_t> raw(minutes.size() * kBarRecordStoredSize);
         for (size_t i = 0; i < minutes.size(); ++i) PackBar(minutes[i], raw.data() + i * kBarRecordStoredSize);
         int32_t n = int32_t(raw.size());

@@ -19,6 +19,7 @@ void Usage() {
                  "usage: orravel-feedsim [--account KNNNNN] (--password-file FILE | $ORRAVEL_FEEDSIM_PASSWORD)\n"
                  "       [--port N] [--data FOLDER] [--headlines N] [--headline-every SECS]\n"
                  "       [--tick-rate N] [--seed N] [--record FILE] [--message TEXT] [--once] [--date YYYY-MM-DD]\n"
+                 "       [--any-hours]\n"
                  "       [--fault close-mid|bad-length|odd-types|no-echo|slow|silent|short-history|news-length|\n"
                  "                short-pulse|all-days|days-backwards|late-logoff]... [--delay MS]\n"
                  "  --account  the account the program logs on with: K and five digits, as Live > Server\n"
@@ -31,6 +32,9 @@ void Usage() {
                  "  Trades and quotes carry the Eastern time now; ORRAVEL_CLOCK=\"YYYY-MM-DD HH:MM\" sets it\n"
                  "  for this server as for the program. --date serves that day as a simulated session\n"
                  "  whose minute starts at 9:30 and moves on a minute every thousand ticks.\n"
+                 "  Trades come on weekdays from 9:30 to 16:00 Eastern only (--any-hours: at every\n"
+                 "  hour of every day); a day is traded the same way by every run, and a day that is\n"
+                 "  over is answered with the minutes and the daily bar it was traded as.\n"
                  "  A one-minute request for N days is answered with the day N trading days back (0: today);\n"
                  "  the faults all-days and days-backwards answer it with every day from that one to today;\n"
                  "  late-logoff answers the log-off after --delay ms (slow: every request).\n",
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
         const char* v = nullptr;
         bool ok = true;
         if (a == "--once") o.once = true;
+        else if (a == "--any-hours") o.anyHours = true;
         else if (a == "--help") {
             Usage();
             return 0;

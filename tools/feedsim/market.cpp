@@ -118,11 +118,72 @@ uint32_t SimHash(const std::string& s) {
     return h;
 }
 
-uint32_t SimMarket::Random() {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return rng_;
+namespace {
+// A seeded xorshift: a day's minutes come from seeds of what they belong to, so that the same
+// day is made the same way by every run.
+struct SeededRandom {
+    uint32_t state;
+    explicit SeededRandom(uint32_t seed) : state(seed | 1) {}
+    uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    double Normal() {  // about N(0, 1): four uniforms added up
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += double(Next() % 100000) / 100000.0;
+        return (sum - 2.0) * 1.7320508;
+    }
+};
+
+std::string DayKey(const std::string& symbol, DayNumber day, int minute) {
+    return symbol + ":" + std::to_string(day) + ":" + std::to_string(minute);
+}
+
+}  // namespace
+
+std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t high, int32_t low, int32_t close,
+                                           int32_t shares) {
+    const int n = kSimSessionClose - kSimSessionOpen;
+    SeededRandom rng(SimHash(std::to_string(day) + ":" + std::to_string(open) + ":" + std::to_string(close)));
+    high = std::max({high, open, close});
+    low = std::min({low, open, close});
+    const double range = std::max(double(high - low), 1.0);
+    std::vector<SimMinute> out(static_cast<size_t>(n));
+    std::vector<double> weight(static_cast<size_t>(n));
+    double wander = 0, total = 0;
+    int32_t previous = open;
+    for (int k = 1; k <= n; ++k) {
+        const double t = double(k) / n;
+        wander = 0.97 * wander + 0.08 * range * rng.Normal();
+        const double price = open + double(close - open) * t + wander * std::sin(3.14159265 * t);
+        const int32_t c = k == n ? close : std::clamp(int32_t(std::lround(price)), low, high);
+        SimMinute& m = out[size_t(k - 1)];
+        m.minute = kSimSessionOpen + k - 1;
+        m.open = previous;
+        m.close = c;
+        m.high = std::min(high, std::max(m.open, m.close) + int32_t(rng.Next() % 3));
+        m.low = std::max(low, std::min(m.open, m.close) - int32_t(rng.Next() % 3));
+        weight[size_t(k - 1)] = 0.5 + std::fabs(rng.Normal());
+        total += weight[size_t(k - 1)];
+        previous = c;
+    }
+    // The day's high and low are traded in the minutes that came nearest to them.
+    auto top = std::max_element(out.begin(), out.end(), [](auto& a, auto& b) { return a.high < b.high; });
+    top->high = high;
+    auto bottom = std::min_element(out.begin(), out.end(), [](auto& a, auto& b) { return a.low < b.low; });
+    bottom->low = low;
+    // Round lots that add up to the day's volume; the last minute takes what is left.
+    const int64_t lots = std::max<int32_t>(shares, 0) / 100;
+    int64_t given = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+        const int64_t v = std::min<int64_t>(lots - given, int64_t(double(lots) * weight[size_t(k)] / total));
+        out[size_t(k)].volume = int32_t(v * 100);
+        given += v;
+    }
+    out.back().volume = std::max<int32_t>(shares, 0) - int32_t(given * 100);
+    return out;
 }
 
 void SimMarket::SetDataFolder(const std::string& folder) {
@@ -211,15 +272,133 @@ void SimMarket::Trade(SimSecurity& s, int minute, int32_t price, int32_t size) {
     m.volume = int32_t(std::min<int64_t>(int64_t(m.volume) + size, 2147483647));
 }
 
-void SimMarket::OpenDay(SimSecurity& s, DayNumber day, int minute) {
-    s.day = day;
-    s.prevClose = 0;
-    for (auto it = s.daily.rbegin(); it != s.daily.rend(); ++it)
-        if (it->date < day && it->volume >= 0) {  // a filled holiday's copy is no trading day
-            s.prevClose = SimCents(it->close);
-            break;
+const SimBar* SimMarket::StoredDay(const std::vector<SimBar>& daily, DayNumber day) const {
+    for (auto it = daily.rbegin(); it != daily.rend() && it->date >= day; ++it)
+        if (it->date == day && it->volume >= 0) return &*it;  // a filled holiday's copy is no trading day
+    return nullptr;
+}
+
+void SimMarket::SessionDay(DayNumber today, int second, DayNumber* day, bool* closed) const {
+    DayNumber d = today;
+    while (d > 1 && !TradingDay(d)) --d;
+    *day = d;
+    *closed = d != today || second >= EndMinute() * 60;
+}
+
+int32_t SimMarket::DayClose(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day) {
+    if (const SimBar* b = StoredDay(daily, day)) return SimCents(b->close);
+    const SimBar* anchor = nullptr;  // the last stored session before the day
+    for (auto it = daily.rbegin(); it != daily.rend() && !anchor; ++it)
+        if (it->date < day && it->volume >= 0) anchor = &*it;
+    if (!anchor) return 0;
+    // The sessions after the stored ones close by a seeded walk of a day a step, so that any day
+    // is reached without trading the ones before it.
+    std::map<DayNumber, int32_t>& closes = closes_[symbol];
+    auto found = closes.find(day);
+    if (found != closes.end()) return found->second;
+    DayNumber from = anchor->date;
+    int32_t close = SimCents(anchor->close);
+    if (!closes.empty() && closes.begin()->first > from) {
+        auto before = closes.lower_bound(day);
+        if (before != closes.begin()) {
+            --before;
+            from = before->first;
+            close = before->second;
         }
-    if (s.prevClose <= 0) s.prevClose = int32_t(1000 + SimHash(s.symbol) % 20000);
+    }
+    for (DayNumber d = DayNumber(from + 1); d <= day; ++d) {
+        if (!TradingDay(d)) continue;
+        SeededRandom rng(SimHash(DayKey(symbol, d, -1)));
+        close = std::max<int32_t>(101, int32_t(std::lround(close * std::exp(0.015 * rng.Normal()))));
+        closes[d] = close;
+    }
+    return close;
+}
+
+int32_t SimMarket::PrevClose(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day) {
+    DayNumber d = DayNumber(day - 1);
+    while (d > 1 && !TradingDay(d)) --d;
+    const int32_t close = DayClose(symbol, daily, d);
+    return close > 0 ? close : int32_t(1000 + SimHash(symbol) % 20000);
+}
+
+std::vector<SimTrade> SimMarket::Schedule(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day) {
+    const int32_t open = PrevClose(symbol, daily, day), target = DayClose(symbol, daily, day);
+    const int32_t step = std::max<int32_t>(1, open / 20000);
+    const size_t n = size_t(EndMinute() - FirstMinute()) * kSimTradesPerMinute;
+    // Round lots sized so that a day trades about what the last stored days traded.
+    double shares = 0;
+    int counted = 0;
+    for (auto it = daily.rbegin(); it != daily.rend() && counted < 20; ++it)
+        if (it->volume >= 0) shares += double(SimShares(it->volume)), ++counted;
+    const double perTrade = counted ? shares / counted / double(n) / 10.5 : 100.0;
+    const int32_t lot = int32_t(std::clamp(std::round(perTrade / 100.0), 1.0, 100000.0)) * 100;
+    std::vector<SimTrade> trades(n);
+    SeededRandom rng(SimHash(DayKey(symbol, day, 0)));
+    int64_t walk = 0;
+    for (size_t j = 0; j < n; ++j) {
+        walk += (int32_t(rng.Next() % 3) - 1) * step;
+        trades[j] = {FirstMinute() + int(j / kSimTradesPerMinute), int32_t(walk), int32_t(1 + rng.Next() % 20) * lot};
+    }
+    // A day with a close to reach gets there by its last trade; one without walks freely.
+    const double pull = target > 0 ? double(target - open - walk) : 0.0;
+    for (size_t j = 0; j < n; ++j)
+        trades[j].price =
+            std::max<int32_t>(101, open + trades[j].price + int32_t(std::lround(pull * double(j + 1) / double(n))));
+    return trades;
+}
+
+std::vector<SimMinute> SimMarket::DayMinutes(const std::string& symbol, DayNumber day) {
+    if (!TradingDay(day)) return {};
+    auto found = securities_.find(symbol);
+    std::vector<SimBar> daily = found != securities_.end() ? found->second.daily : StoredBars(symbol);
+    if (const SimBar* b = StoredDay(daily, day))
+        return SimStoredDayMinutes(day, SimCents(b->open), SimCents(b->high), SimCents(b->low), SimCents(b->close),
+                                   SimShares(b->volume));
+    SimSecurity t;
+    for (const SimTrade& trade : Schedule(symbol, daily, day)) Trade(t, trade.minute, trade.price, trade.size);
+    return std::move(t.minutes);
+}
+
+std::vector<SimBar> SimMarket::DailyBars(const std::string& symbol, DayNumber last, int count) {
+    std::vector<SimBar> bars = StoredBars(symbol);
+    if (bars.empty() || last <= bars.back().date) return bars;
+    // The sessions since the stored ones, newest first as far as a request reaches back.
+    std::vector<SimBar> made;
+    for (DayNumber d = last; d > bars.back().date && int(made.size()) < count; --d) {
+        if (!TradingDay(d)) continue;
+        std::map<DayNumber, SimBar>& cache = madeDays_[symbol];
+        auto found = cache.find(d);
+        if (found == cache.end()) {
+            const std::vector<SimMinute> minutes = DayMinutes(symbol, d);
+            if (minutes.empty()) continue;
+            int32_t high = minutes.front().high, low = minutes.front().low;
+            int64_t volume = 0;
+            for (const SimMinute& m : minutes) {
+                high = std::max(high, m.high);
+                low = std::min(low, m.low);
+                volume += m.volume;
+            }
+            const SimBar b{d,
+                           float(minutes.front().open / 100.0),
+                           float(high / 100.0),
+                           float(low / 100.0),
+                           float(minutes.back().close / 100.0),
+                           float(double(volume) / 100.0)};
+            found = cache.emplace(d, b).first;
+        }
+        made.push_back(found->second);
+    }
+    bars.insert(bars.end(), made.rbegin(), made.rend());
+    return bars;
+}
+
+void SimMarket::OpenDay(SimSecurity& s, DayNumber day, bool closed, int second) {
+    s.day = day;
+    s.second = 0;
+    s.schedule.clear();
+    s.done = s.sent = 0;
+    s.prevClose = PrevClose(s.symbol, s.daily, day);
     s.yearHigh = s.yearLow = 0;
     for (const SimBar& b : s.daily)
         if (b.date < day && b.date > day - 366 && b.volume >= 0) {
@@ -231,19 +410,23 @@ void SimMarket::OpenDay(SimSecurity& s, DayNumber day, int minute) {
     s.open = s.high = s.low = 0;
     s.volume = 0;
     s.minutes.clear();
-    if (!IsWeekday(day)) return;
-    // The session so far, a few trades a minute.
-    const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
-    int32_t price = s.prevClose;
-    for (int m = kSimSessionOpen; m < std::min(minute, kSimSessionClose); ++m)
-        for (int k = 0; k < 3; ++k) {
-            int32_t next = price + (int32_t(Random() % 7) - 3) * step;
-            if (next > 100) price = next;
-            Trade(s, m, price, int32_t(1 + Random() % 20) * 100);
-        }
+    // A stored day that is over is served as its stored bar; the session under way trades.
+    const SimBar* stored = closed || second < FirstMinute() * 60 ? StoredDay(s.daily, day) : nullptr;
+    s.storedDay = stored && closed;
+    if (s.storedDay) {
+        s.minutes = SimStoredDayMinutes(day, SimCents(stored->open), SimCents(stored->high), SimCents(stored->low),
+                                        SimCents(stored->close), SimShares(stored->volume));
+        s.open = SimCents(stored->open);
+        s.high = SimCents(stored->high);
+        s.low = SimCents(stored->low);
+        s.last = SimCents(stored->close);
+        s.volume = SimShares(stored->volume);
+        return;
+    }
+    if (TradingDay(day)) s.schedule = Schedule(s.symbol, s.daily, day);
 }
 
-SimSecurity& SimMarket::At(const std::string& symbol, DayNumber day, int minute) {
+SimSecurity& SimMarket::At(const std::string& symbol, DayNumber today, int second) {
     auto found = securities_.find(symbol);
     if (found == securities_.end()) {
         SimSecurity s;
@@ -251,6 +434,22 @@ SimSecurity& SimMarket::At(const std::string& symbol, DayNumber day, int minute)
         s.daily = StoredBars(symbol);
         found = securities_.emplace(symbol, std::move(s)).first;
     }
-    if (found->second.day != day) OpenDay(found->second, day, minute);
-    return found->second;
+    SimSecurity& s = found->second;
+    DayNumber day;
+    bool closed;
+    SessionDay(today, second, &day, &closed);
+    if (day != today) second = 24 * 60 * 60;
+    // A new day, or a clock that went back (a simulated session begun again), opens the day anew.
+    if (s.day != day || second < s.second) OpenDay(s, day, closed, second);
+    s.second = second;
+    // Trade k of a minute falls at its k-th share of the minute.
+    const int minute = second / 60;
+    size_t due = 0;
+    if (minute >= EndMinute()) due = s.schedule.size();
+    else if (minute >= FirstMinute())
+        due = size_t(minute - FirstMinute()) * kSimTradesPerMinute + size_t(second % 60) * kSimTradesPerMinute / 60 + 1;
+    due = std::min(due, s.schedule.size());
+    for (; s.done < due; ++s.done)
+        Trade(s, s.schedule[s.done].minute, s.schedule[s.done].price, s.schedule[s.done].size);
+    return s;
 }

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "feed/wire.h"
+#include "foundation/dates.h"
+
+// The first and the last minute of the regular session (9:30 .. 16:00 Eastern).
+constexpr int kSimSessionOpen = 9 * 60 + 30, kSimSessionClose = 16 * 60;
+// Trades a minute of a security's schedule.
+constexpr int kSimTradesPerMinute = 120;
 
 // A daily bar of a security data file, prices as stored.
 struct SimBar {
@@ -22,12 +28,31 @@ struct SimMinute {
     int32_t volume;                  // shares: the sizes of its trades added up
 };
 
+// A stored day's one-minute records, 9:30 .. 15:59, each stamped with the minute its trades
+// fall in: they open at the day's open, wander inside its range, touch its high and low and
+// close at its close, and their volumes add up to the day's. The demo list's store and the
+// simulator's answers for that day are both made by it. Prices in cents, volumes in shares.
+std::vector<SimMinute> SimStoredDayMinutes(DayNumber day, int32_t open, int32_t high, int32_t low, int32_t close,
+                                           int32_t shares);
+
+// One trade of a day's schedule.
+struct SimTrade {
+    int minute;  // Eastern minute of the day
+    int32_t price, size;
+};
+
 struct SimSecurity {
     std::string symbol;
     std::vector<SimBar> daily;  // the stored bars, oldest first; empty: prices are made up
     DayNumber day = 0;          // the day the fields below belong to
-    int32_t prevClose = 0;      // cents: the last stored close before the day
-    int32_t last = 0;           // cents: the last trade
+    bool storedDay = false;     // the day is a stored bar's, served as its minutes close it
+    int second = 0;             // the time of the day (seconds) the fields below are at
+    // The day's trades, as its schedule has them, and how many of them have happened and how
+    // many were sent as ticks.
+    std::vector<SimTrade> schedule;
+    size_t done = 0, sent = 0;
+    int32_t prevClose = 0;  // cents: the last stored close before the day
+    int32_t last = 0;       // cents: the last trade
     int32_t open = 0, high = 0, low = 0;
     int32_t volume = 0;                 // shares traded that day: every trade's size added up
     int32_t yearHigh = 0, yearLow = 0;  // cents: the stored bars' range over the 366 days before
@@ -56,9 +81,23 @@ class SimMarket {
     // The field's figure for the day served at the minute: the last stored day's counts, and
     // the share of its volumes the session has traded so far, each moving a little a minute.
     static double BreadthNow(const SimBreadthField& f, DayNumber day, int minute);
-    // The security as of the given day and minute: on first sight (or on a new day) it opens
-    // at its last stored close, and the minutes of the session before `minute` are traded.
-    SimSecurity& At(const std::string& symbol, DayNumber day, int minute);
+    // The security as the market has it at the given Eastern day and second of the day: the
+    // session day served (today in the session's hours; after them, or on a day without a
+    // session, the latest session, closed) with every trade of its schedule up to then.
+    SimSecurity& At(const std::string& symbol, DayNumber today, int second);
+    // The minutes of a session day that is over, as At() traded them (a stored day's from its
+    // bar); empty for a day without a session.
+    std::vector<SimMinute> DayMinutes(const std::string& symbol, DayNumber day);
+    // The daily bars of a symbol up to `last`: its stored bars, then every session day after
+    // them made of the day's minutes.
+    std::vector<SimBar> DailyBars(const std::string& symbol, DayNumber last, int count);
+    // The session day served at the given day and second, and whether its session is over.
+    void SessionDay(DayNumber today, int second, DayNumber* day, bool* closed) const;
+    bool TradingDay(DayNumber day) const { return anyHours_ || IsWeekday(day); }
+    // Trades on every day and at every hour, for tests that run outside the market's hours.
+    void SetAnyHours(bool on) { anyHours_ = on; }
+    int FirstMinute() const { return anyHours_ ? 0 : kSimSessionOpen; }
+    int EndMinute() const { return anyHours_ ? 24 * 60 : kSimSessionClose; }
     // A trade of `size` shares at `price` cents in `minute`: the day's figures follow it.
     static void Trade(SimSecurity& s, int minute, int32_t price, int32_t size);
     // A stored data file's bars (record 0 the header), oldest first; empty when there is none.
@@ -70,9 +109,18 @@ class SimMarket {
     std::map<char, std::string> breadthFiles_;     // market letter -> breadth data file path
     std::map<char, std::vector<SimBar>> breadth_;  // market letter -> its stored bars, once read
     std::map<std::string, SimSecurity> securities_;
-    uint32_t rng_ = 0x2545F491u;
-    uint32_t Random();
-    void OpenDay(SimSecurity& s, DayNumber day, int minute);
+    // symbol -> session days after its stored bars, made of their schedules' minutes
+    std::map<std::string, std::map<DayNumber, SimBar>> madeDays_;
+    std::map<std::string, std::map<DayNumber, int32_t>> closes_;  // symbol -> those days' closes
+    bool anyHours_ = false;
+    void OpenDay(SimSecurity& s, DayNumber day, bool closed, int second);
+    // The close of a session day in cents: stored, or walked from the last stored one; 0 for a
+    // symbol without stored bars.
+    int32_t DayClose(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day);
+    int32_t PrevClose(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day);
+    const SimBar* StoredDay(const std::vector<SimBar>& daily, DayNumber day) const;
+    // A session day's trades from the close before it to its own close, seeded by the day.
+    std::vector<SimTrade> Schedule(const std::string& symbol, const std::vector<SimBar>& daily, DayNumber day);
 };
 
 // A symbol's own security: the "-P" and "-S" forms a subscription also asks for are that
@@ -84,5 +132,3 @@ int32_t SimCents(float price);
 int32_t SimShares(float hundreds);
 // The FNV-1a hash the made-up prices of unknown symbols come from.
 uint32_t SimHash(const std::string& s);
-// The first and the last minute of the regular session (9:30 .. 16:00 Eastern).
-constexpr int kSimSessionOpen = 9 * 60 + 30, kSimSessionClose = 16 * 60;

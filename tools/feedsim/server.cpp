@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 int32_t gDate = 0;  // --date: the day served as today
 
 // The market's day and minute now, by the clock the program reads (ORRAVEL_CLOCK or the system's).
-void EasternNow(DayNumber* day, int* minute) {
+void EasternNow(DayNumber* day, int* minute, int* second = nullptr) {
     std::time_t wall = std::time_t(KWEasternWallSeconds(KWUnixNow()));
     std::tm tm{};
     gmtime_r(&wall, &tm);
@@ -51,6 +51,7 @@ void EasternNow(DayNumber* day, int* minute) {
     fdDateToDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, &d);
     if (day) *day = d;
     if (minute) *minute = tm.tm_hour * 60 + tm.tm_min;
+    if (second) *second = (tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec;
 }
 
 DayNumber Today() {
@@ -103,8 +104,17 @@ class Session {
         EasternNow(nullptr, &minute);
         return minute;
     }
-    // The security as the market has it now (its day opened at the first question).
-    SimSecurity& Security(const std::string& symbol) { return gMarket.At(symbol, Today(), NowMinute()); }
+    // The second of the day now: with --date, the simulated session's, a thousand ticks a minute.
+    int NowSecond() const {
+        if (gDate) return int(tickMinute_) * 60 + int(pushed_ % 1000) * 60 / 1000;
+        int second = 0;
+        EasternNow(nullptr, nullptr, &second);
+        return second;
+    }
+    // The security as the market has it now.
+    SimSecurity& Security(const std::string& symbol);
+    // Sends the trades of the minute that fell due and were not sent yet; false when none.
+    bool SendDueTrades(SimSecurity& s, uint32_t id, int minute);
     uint32_t Random() {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 17;
@@ -237,7 +247,15 @@ void Session::AnswerHistory(const FeedRequest& r) {
     std::vector<HistoryRecord> recs;  // newest first
     SimBreadthField breadth;
     const bool chain = gMarket.Breadth(sym, &breadth);
-    std::vector<SimBar> file = chain ? std::vector<SimBar>{} : gMarket.StoredBars(sym);
+    // The days whose sessions are over: the stored ones and every one traded since.
+    DayNumber served;
+    bool closed;
+    gMarket.SessionDay(Today(), NowSecond(), &served, &closed);
+    DayNumber lastDone = served;
+    if (!closed)
+        while (--lastDone > 1 && !gMarket.TradingDay(lastDone)) {}
+    std::vector<SimBar> file =
+        chain ? std::vector<SimBar>{} : gMarket.DailyBars(sym, std::min<DayNumber>(lastDone, r.endDate), r.count);
     if (chain) {
         // A breadth figure's days: one value a record, in the close, as general-market records carry it.
         for (auto it = breadth.daily->rbegin(); it != breadth.daily->rend() && int(recs.size()) < r.count; ++it) {
@@ -292,19 +310,18 @@ void Session::AnswerHistory(const FeedRequest& r) {
     }
 }
 
-// The trading day `back` trading days before the latest one (today on a weekday, else the
-// Friday before): the rebuild asks its days one by one, counting down to 0, today.
+// The trading day `back` trading days before the latest one (today on a trading day, else the
+// one before): the rebuild asks its days one by one, counting down to 0, today.
 DayNumber TradingDayBack(int back) {
     DayNumber d = Today();
-    while (d > 1 && !IsWeekday(d)) --d;
+    while (d > 1 && !gMarket.TradingDay(d)) --d;
     for (int k = 0; k < back && d > 1;)
-        if (IsWeekday(--d)) ++k;
+        if (gMarket.TradingDay(--d)) ++k;
     return d;
 }
 
 void Session::AnswerOneMinute(const FeedRequest& r) {
     std::string sym = SymbolText(r.symbol);
-    uint32_t h = SimHash(sym);
     // The day asked, once; with the faults every day from it to today, oldest or newest first.
     std::vector<DayNumber> days{TradingDayBack(r.count)};
     if (o_.allDays || o_.daysBackwards)
@@ -313,40 +330,18 @@ void Session::AnswerOneMinute(const FeedRequest& r) {
     uint8_t msg[kOneMinuteLength] = {};
     int first = r.startFlag == 0x2C ? r.startMinute : kSimSessionOpen;
     const SimSecurity& security = Security(sym);
+    DayNumber served;
+    bool closed;
+    gMarket.SessionDay(Today(), NowSecond(), &served, &closed);
     for (DayNumber d : days) {
         std::vector<SimMinute> bars;
-        const SimBar* stored = nullptr;
-        for (const SimBar& b : security.daily)
-            if (b.date == d && b.volume >= 0) stored = &b;
-        if (d == Today()) {
-            // Today has the minutes traded before the one now, as a live server's.
-            for (const SimMinute& m : security.minutes)
-                if (m.minute >= first && m.minute < NowMinute()) bars.push_back(m);
-        } else if (stored) {
-            // A stored day: from its open to its close, inside its range.
-            const int n = std::max(kSimSessionClose - first, 0);
-            const int32_t open = SimCents(stored->open), close = SimCents(stored->close);
-            const int32_t high = SimCents(stored->high), low = SimCents(stored->low);
-            const int32_t shares = SimShares(stored->volume);
-            int32_t price = open;
-            for (int k = 0; k < n; ++k) {
-                int32_t next = k == n - 1
-                                   ? close
-                                   : open + int32_t(int64_t(close - open) * (k + 1) / n) + int32_t(Random() % 9) - 4;
-                next = std::clamp(next, low, high);
-                int32_t volume = shares / n + (k == n - 1 ? shares % n : 0);
-                bars.push_back({first + k, price, std::max(price, next), std::min(price, next), next, volume});
-                price = next;
-            }
-        } else {
-            int32_t price = int32_t(1000 + h % 20000);
-            for (int m = first; m < kSimSessionClose; ++m) {
-                int32_t open = price;
-                price += int32_t(Random() % 7) - 3;
-                bars.push_back(
-                    {m, open, std::max(open, price) + 2, std::min(open, price) - 2, price, int32_t(Random() % 50000)});
-            }
-        }
+        // The session under way has the minutes traded before the one now, as a live server's;
+        // a day that is over is answered the same way every time.
+        const std::vector<SimMinute> day =
+            d == served && !closed ? security.minutes : gMarket.DayMinutes(SimBaseSymbol(sym), d);
+        const int before = d == served && !closed ? NowMinute() : kSimSessionClose + 24 * 60;
+        for (const SimMinute& m : day)
+            if (m.minute >= first && m.minute < before) bars.push_back(m);
         if (bars.empty()) {
             OneMinuteReply none{};
             none.status = kServerNoData;
@@ -488,36 +483,61 @@ void Session::PushTicks(int n) {
     uint8_t msg[kTickReplyLength] = {};
     // The clock is read once a batch: reading the zone for every tick held the server to a
     // fraction of what a client takes.
+    const int second = NowSecond();
     const int now = NowMinute();
     const DayNumber today = Today();
     for (int i = 0; i < n && !subs_.empty(); ++i) {
         Subscription& sub = subs_[nextSub_ % subs_.size()];
         nextSub_ = (nextSub_ + 1) % subs_.size();
         sub.ordinal++;
-        SimSecurity& s = gMarket.At(SimBaseSymbol(sub.symbol), today, now);
+        SimSecurity& s = gMarket.At(SimBaseSymbol(sub.symbol), today, gDate ? NowSecond() : second);
+        const int minute = gDate ? int(tickMinute_) : now;
         TickReply t{};
-        t.hour = uint8_t(now / 60);
-        t.minute = uint8_t(now % 60);
+        t.hour = uint8_t(minute / 60);
+        t.minute = uint8_t(minute % 60);
         t.priceCode = 2;
-        if (sub.ordinal % 4 == 0) {
+        // The trades of the schedule that fell due since the last tick, else the quote: outside
+        // the session there are none, and the ticks are the standing bid and ask alone.
+        if (!SendDueTrades(s, sub.id, minute)) {
             t.kind = 1;
             t.price = s.last - 1;
             t.sizeOrAsk = s.last + 1;
             // Each side's own size in lots, so no two rows nor sides show one figure.
             t.bidSize = int16_t(1 + Random() % 50);
             t.askSize = int16_t(1 + Random() % 50);
-        } else {
-            const int32_t step = std::max<int32_t>(1, s.prevClose / 4000);
-            int32_t price = s.last + (int32_t(Random() % 7) - 3) * step;
-            if (price <= 100) price = s.last;
-            const int32_t size = int32_t(1 + Random() % 20) * 100;
-            SimMarket::Trade(s, now, price, size);
-            t.price = price;
-            t.sizeOrAsk = size;
+            Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
         }
-        Send(kFeedTick, sub.id, msg, fdEncodeTickReply(msg, t));
         if (++pushed_ % 1000 == 0 && ++tickMinute_ >= kSimSessionClose) tickMinute_ = kSimSessionOpen;
     }
+}
+
+bool Session::SendDueTrades(SimSecurity& s, uint32_t id, int minute) {
+    // Trades of minutes gone by that no one was sent stay unsent: a tick is of the minute now.
+    while (s.sent < s.done && s.schedule[s.sent].minute < minute) ++s.sent;
+    if (s.sent >= s.done) return false;
+    uint8_t msg[kTickReplyLength] = {};
+    TickReply t{};
+    t.hour = uint8_t(minute / 60);
+    t.minute = uint8_t(minute % 60);
+    t.priceCode = 2;
+    for (; s.sent < s.done; ++s.sent) {
+        t.price = s.schedule[s.sent].price;
+        t.sizeOrAsk = s.schedule[s.sent].size;
+        Send(kFeedTick, id, msg, fdEncodeTickReply(msg, t));
+    }
+    return true;
+}
+
+SimSecurity& Session::Security(const std::string& symbol) {
+    SimSecurity& s = gMarket.At(symbol, Today(), NowSecond());
+    // A subscriber gets the trades a quote counts before the quote; a security no one follows
+    // traded them unseen.
+    const std::string base = SimBaseSymbol(symbol);
+    const Subscription* follower = nullptr;
+    for (const Subscription& sub : subs_)
+        if (SimBaseSymbol(sub.symbol) == base) follower = &sub;
+    if (!follower || !SendDueTrades(s, follower->id, NowMinute())) s.sent = s.done;
+    return s;
 }
 
 void Session::Handle(const uint8_t* msg, int length) {
@@ -663,6 +683,7 @@ void Session::Run() {
 int RunFeedSimulator(const SimOptions& o) {
     gDate = o.date;
     if (!o.dataFolder.empty()) gMarket.SetDataFolder(o.dataFolder);
+    gMarket.SetAnyHours(o.anyHours);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);

@@ -17,6 +17,7 @@ struct SimOptions {
     uint32_t seed = 1;
     int delayMs = 200;          // the "slow" fault's delay before each answer
     bool once = false;          // exit after the first client leaves
+    bool anyHours = false;      // trades on every day at every hour, not only in the session
     int32_t date = 0;           // the day the server serves as today (DayNumber); 0 = the clock's
     int headlines = 0;          // headlines pushed after each accepted logon; then one more every
     int headlineEverySecs = 3;  // this many seconds while the client stays (0: none)

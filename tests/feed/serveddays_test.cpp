@@ -1,0 +1,285 @@
+// The simulated server answers a day that is over the same way every time, also after it was
+// started again: a stored day with the minutes the demo list's store holds, a day it traded
+// since with the minutes and the daily bar of that trading; and outside the session (a weekend,
+// before the open, after the close) it sends no trades unless told to trade at any hour.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "database/datafile.h"
+#include "feed/messages.h"
+#include "feed/requests.h"
+#include "records/securityrec.h"
+#include "tests/feed/feed_fixture.h"
+
+using namespace feedtest;
+
+namespace {
+
+class ServedDays : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        fdShutdown();
+        ::unsetenv("ORRAVEL_CLOCK");
+    }
+};
+
+// The trading day `back` trading days before `today`.
+DayNumber Back(DayNumber today, int back) {
+    DayNumber d = today;
+    for (int k = 0; k < back;)
+        if (IsWeekday(--d)) ++k;
+    return d;
+}
+
+// "YYYY-MM-DD HH:MM" of the day at hh:mm.
+std::string ClockOn(DayNumber day, int hh, int mm) {
+    using namespace std::chrono;
+    year_month_day ymd{sys_days{year{1985} / January / 1} + days{day - 1}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), hh, mm);
+    return text;
+}
+
+// One symbol's answer to a one-minute request for the day `back` trading days before today.
+std::vector<OneMinuteReply> AskDay(uint32_t id, const char* symbol, uint8_t back) {
+    Str255 s;
+    P(symbol, s);
+    std::vector<OneMinuteReply> bars;
+    EXPECT_EQ(fdAskForOneMinute(id, s, back, 1, 570), kFeedOK);
+    std::vector<Reply> got;
+    size_t scanned = 0;
+    EXPECT_TRUE(Collect(got,
+                        [&](auto& r) {
+                            for (; scanned < r.size(); ++scanned) {
+                                OneMinuteReply m{};
+                                if (r[scanned].type() != kFeedOneMinute || r[scanned].id() != id ||
+                                    !fdDecodeOneMinuteReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &m))
+                                    continue;
+                                bars.push_back(m);
+                                if (m.lastOfDay == 1 || m.status != 0) return true;
+                            }
+                            return false;
+                        }))
+        << symbol << " " << int(back);
+    return bars;
+}
+
+bool SameBars(const std::vector<OneMinuteReply>& a, const std::vector<OneMinuteReply>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].date != b[i].date || a[i].hour != b[i].hour || a[i].minute != b[i].minute || a[i].open != b[i].open ||
+            a[i].high != b[i].high || a[i].low != b[i].low || a[i].close != b[i].close || a[i].volume != b[i].volume)
+            return false;
+    return true;
+}
+
+// The demo store's records of one slot on one day, as stored.
+std::vector<BarRecord> StoredMinutes(int slot, DayNumber day) {
+    std::ifstream in(BuildDir() + "/bin/Demo Data/Intraday1", std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<BarRecord> out;
+    for (int r = 1; r <= 12000; ++r) {
+        const size_t at = (size_t(slot - 1) * 12000 + size_t(r)) * 26;
+        if (at + 26 > d.size()) break;
+        BarRecord b{};
+        UnpackBar(d.data() + at, &b);
+        if (b.date == day) out.push_back(b);
+    }
+    return out;
+}
+
+// The record the feed's rebuild stores for a bar of the answer.
+BarRecord AsStored(const OneMinuteReply& m) {
+    double o, h, l, c;
+    EXPECT_TRUE(fdDecodePrice(m.open, m.priceCode, &o) && fdDecodePrice(m.high, m.priceCode, &h) &&
+                fdDecodePrice(m.low, m.priceCode, &l) && fdDecodePrice(m.close, m.priceCode, &c));
+    return BarRecord{
+        float(h), float(l), float(c), float(double(m.volume) / 100.0), m.date, float(o), m.hour * 60 + m.minute};
+}
+
+// The daily bars the server answers from the day after `since` through `through`, oldest first.
+std::vector<HistoryRecord> AskHistory(const char* symbol, DayNumber since, DayNumber through) {
+    static SecurityRec entry{};
+    entry = SecurityRec{};
+    P(symbol, entry.symbol);
+    entry.kind = 1;
+    entry.slot = 1;
+    entry.historyDate = since;
+    const DayNumber savedDay = g.tradingDay;
+    g.tradingDay = through;
+    EXPECT_EQ(fdAskForHistory(&entry, 0), kFeedOK);
+    g.tradingDay = savedDay;
+    std::vector<HistoryRecord> days;
+    std::vector<Reply> got;
+    size_t scanned = 0;
+    EXPECT_TRUE(Collect(got, [&](auto& r) {
+        for (; scanned < r.size(); ++scanned) {
+            if (r[scanned].type() != kFeedHistory) continue;
+            HistoryReply h{};
+            EXPECT_TRUE(fdDecodeHistoryReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &h));
+            for (int i = 0; i < h.count; ++i) {
+                HistoryRecord rec{};
+                EXPECT_TRUE(fdDecodeHistoryRecord(r[scanned].bytes.data(), h, i, &rec));
+                if (rec.date > since && rec.date <= through) days.insert(days.begin(), rec);
+            }
+            if (h.completion != 0) return true;
+        }
+        return false;
+    }));
+    fdDisposeHistoryBuffer(&entry);
+    return days;
+}
+
+TEST_F(ServedDays, ADayThatIsOverIsAnsweredAsStoredOrAsTradedEveryTime) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0) << "the demo list is not built";
+    // Two sessions after the demo's last stored day: the first one after it is a traded day.
+    const DayNumber monday = DayNumber(acme.day + 3), tuesday = DayNumber(monday + 1);
+    ASSERT_TRUE(IsWeekday(monday) && IsWeekday(tuesday) && Back(tuesday, 2) == acme.day);
+    ::setenv("ORRAVEL_CLOCK", ClockOn(tuesday, 10, 30).c_str(), 1);
+
+    std::vector<OneMinuteReply> first[2], again[2], restarted[2];
+    std::vector<HistoryRecord> history, historyRestarted;
+    for (int run = 0; run < 2; ++run) {
+        Simulator sim({"--tick-rate", "0"});
+        ASSERT_NE(sim.port, 0);
+        StartAndConnect(sim.port);
+        LogOn();
+        for (uint8_t back : {1, 2}) {
+            if (run == 0) {
+                first[back - 1] = AskDay(3000 + back, "ACME", back);
+                again[back - 1] = AskDay(3010 + back, "ACME", back);
+            } else {
+                restarted[back - 1] = AskDay(3000 + back, "ACME", back);
+            }
+        }
+        (run == 0 ? history : historyRestarted) = AskHistory("ACME", DayNumber(acme.day - 1), tuesday);
+        fdShutdown();
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the traded day" : "the stored day");
+        ASSERT_EQ(first[k].size(), 390u) << "a complete day is the 390 minutes of 9:30 .. 15:59";
+        EXPECT_EQ(first[k].front().hour * 60 + first[k].front().minute, 570);
+        EXPECT_EQ(first[k].back().hour * 60 + first[k].back().minute, 959);
+        EXPECT_TRUE(SameBars(first[k], again[k])) << "asked twice";
+        EXPECT_TRUE(SameBars(first[k], restarted[k])) << "asked of the server started again";
+    }
+    EXPECT_EQ(first[0].front().date, monday);
+    EXPECT_EQ(first[1].front().date, acme.day);
+
+    // The stored day's answer is the demo store's records of it, byte for byte as the rebuild
+    // writes them (Acme Industries has the store's first slot).
+    const std::vector<BarRecord> stored = StoredMinutes(1, acme.day);
+    ASSERT_EQ(stored.size(), first[1].size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        uint8_t a[26], b[26];
+        PackBar(stored[i], a);
+        PackBar(AsStored(first[1][i]), b);
+        ASSERT_EQ(0, std::memcmp(a, b, 26)) << "minute " << stored[i].openInterest;
+    }
+
+    // The daily history holds the traded day, made of its minutes, after the stored one.
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].date, acme.day);
+    EXPECT_EQ(history[0].close, acme.closeCents);
+    const HistoryRecord& made = history[1];
+    EXPECT_EQ(made.date, monday);
+    int32_t high = first[0][0].high, low = first[0][0].low;
+    int64_t volume = 0;
+    for (const OneMinuteReply& m : first[0]) {
+        high = std::max(high, m.high);
+        low = std::min(low, m.low);
+        volume += m.volume;
+    }
+    EXPECT_EQ(made.open, first[0].front().open);
+    EXPECT_EQ(made.high, high);
+    EXPECT_EQ(made.low, low);
+    EXPECT_EQ(made.close, first[0].back().close);
+    EXPECT_EQ(made.volume, volume);
+    ASSERT_EQ(historyRestarted.size(), 2u);
+    EXPECT_EQ(historyRestarted[1].close, made.close);
+    EXPECT_EQ(historyRestarted[1].volume, made.volume);
+}
+
+// Ticks of one subscription for a while: how many were trades, and the quote after them.
+struct Stream {
+    int ticks = 0, trades = 0;
+    QuoteReply quote{};
+};
+Stream Listen(const char* symbol, int ticks) {
+    Str255 s;
+    P(symbol, s);
+    FeedSymbolField field;
+    Stream out;
+    EXPECT_TRUE(BuildSymbol(s, field));
+    EXPECT_EQ(fdIntraDay(1, field, 1), kFeedOK);
+    std::vector<Reply> got;
+    size_t scanned = 0;
+    EXPECT_TRUE(Collect(got,
+                        [&](auto& r) {
+                            for (; scanned < r.size(); ++scanned) {
+                                TickReply t{};
+                                if (r[scanned].type() != kFeedTick ||
+                                    !fdDecodeTickReply(r[scanned].bytes.data(), int(r[scanned].bytes.size()), &t))
+                                    continue;
+                                ++out.ticks;
+                                if (t.kind == 0) ++out.trades;
+                            }
+                            return out.ticks >= ticks;
+                        }))
+        << "ticks of " << symbol;
+    EXPECT_EQ(fdIntraDay(1, field, 2), kFeedOK);
+    EXPECT_EQ(fdAskForQuote(2, field), kFeedOK);
+    EXPECT_TRUE(Collect(got, [&](auto& r) {
+        for (const Reply& x : r)
+            if (x.type() == kFeedQuote && x.id() == 2)
+                return fdDecodeQuoteReply(x.bytes.data(), int(x.bytes.size()), &out.quote);
+        return false;
+    }));
+    return out;
+}
+
+TEST_F(ServedDays, NoTradesOutsideTheSessionUnlessAskedToTradeAtAnyHour) {
+    const LastBar acme = StoredLastBar("Acme Industries");
+    ASSERT_GT(acme.day, 0) << "the demo list is not built";
+    const DayNumber monday = DayNumber(acme.day + 3);
+    struct Case {
+        const char* what;
+        DayNumber day;  // the clock's day
+        int hh, mm;
+        bool anyHours;
+        bool trades;
+    } cases[] = {
+        {"a Sunday", DayNumber(acme.day + 2), 11, 0, false, false},
+        {"a Saturday", DayNumber(acme.day + 1), 11, 0, false, false},
+        {"before the open", monday, 8, 10, false, false},
+        {"after the close", monday, 16, 30, false, false},
+        {"in the session", monday, 11, 0, false, true},
+        {"a Sunday, told to trade at any hour", DayNumber(acme.day + 2), 11, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string clock = ClockOn(c.day, c.hh, c.mm);
+        ::setenv("ORRAVEL_CLOCK", clock.c_str(), 1);
+        std::vector<std::string> args{"--tick-rate", "0"};
+        if (c.anyHours) args.push_back("--any-hours");
+        Simulator sim(args);
+        ASSERT_NE(sim.port, 0);
+        StartAndConnect(sim.port);
+        LogOn();
+        const Stream s = Listen("ACME", 400);
+        if (c.trades) EXPECT_GT(s.trades, 0) << clock;
+        else {
+            EXPECT_EQ(s.trades, 0) << clock;
+            // The quote stands where the latest session left it.
+            if (c.hh > 12 || !IsWeekday(c.day)) EXPECT_GT(s.quote.volume, 0) << clock;
+            else EXPECT_EQ(s.quote.volume, 0) << clock;
+            if (!IsWeekday(c.day)) EXPECT_EQ(s.quote.last, acme.closeCents) << clock;
+        }
+        fdShutdown();
+    }
+}
+}  // namespace
