@@ -635,13 +635,8 @@ TEST(LiveStore, DaysOfSessionsJoinTheStoreAndTheDataFilesOnce) {
     DayBytes beforeSunday;
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.name);
-        std::string output;
-        const int status = RunChild(root, p.name, WallMs(), &output);
-        const bool failed =
-            output.find("[  FAILED  ]") != std::string::npos || output.find("[  PASSED  ] 1 test") == std::string::npos;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !failed)
-            << "the " << p.name << " run failed:\n"
-            << output.substr(output.size() > 12000 ? output.size() - 12000 : 0);
+        const std::string failure = RunChild(root, p.name, WallMs());
+        EXPECT_TRUE(failure.empty()) << "the " << p.name << " run failed:\n" << failure;
         if (HasFailure()) break;
         DayBytes bytes = ExpectDaysInOrder(folder, p.name);
         if (std::string(p.name) == "wednesday") beforeSunday = bytes;
