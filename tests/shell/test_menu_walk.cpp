@@ -174,7 +174,7 @@ TEST_F(MenuWalk, EveryMenuItemWithTheMainListInFront) { Walk(false); }
 TEST_F(MenuWalk, EveryMenuItemWithAChartInFront) { Walk(true); }
 
 // A live start that goes no further (no account set) leaves no update pending: the one-minute
-// chart of a security without an intraday slot then says that, not that an update runs. The
+// chart of a security without stored minutes then says so, not that an update runs. The
 // start asks first whether to update intraday and end of day when the day's collection time
 // is over: the clock is set to a weekday before and after it.
 struct FailedLiveStart : SessionRun, ::testing::WithParamInterface<const char*> {
@@ -188,12 +188,14 @@ TEST_P(FailedLiveStart, LeavesNoUpdateRunning) {
     DropListStore();  // no session has stored minutes: no security has a slot
     ::setenv("ORRAVEL_CLOCK", GetParam(), 1);
     const bool afterCollection = std::string(GetParam()) > "2026-12-21 16:15";
-    Str255 noSlot, running, noAccount;
+    Str255 noSlot, noMinutes, running, noAccount;
+    bool storeMade = false;
     std::vector<std::string> atStart;
     int status = Script({
                             [&] {
                                 // The words come from the program's resources.
                                 ErrorAlertText(errNoIntradaySlot, noSlot);
+                                ErrorAlertText(errNoMinutesYet, noMinutes);
                                 ErrorAlertText(errUpdateRunning, running);
                                 ErrorAlertText(errNoAccount, noAccount);
                                 EXPECT_TRUE(Choose("Live", "Start Live Quotes"));
@@ -202,6 +204,7 @@ TEST_P(FailedLiveStart, LeavesNoUpdateRunning) {
                             [&] {
                                 atStart = alerts;
                                 alerts.clear();
+                                storeMade = std::filesystem::exists(Demo("Intraday1"));
                                 SelectWindow(g.mainWindow);
                                 MainListBlock()->currentRow = 1;
                                 EXPECT_TRUE(Choose("Charts", "One-Minute Chart"));
@@ -214,7 +217,9 @@ TEST_P(FailedLiveStart, LeavesNoUpdateRunning) {
     if (afterCollection) EXPECT_NE(atStart[0].find("AND end of day?"), std::string::npos) << atStart[0];
     EXPECT_EQ(atStart.back(), std::string(reinterpret_cast<char*>(noAccount + 1), noAccount[0]));
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], std::string(reinterpret_cast<char*>(noSlot + 1), noSlot[0]));
+    // A start that made the list's store gave the security a slot, which holds no minute yet.
+    const uint8_t* said = storeMade ? noMinutes : noSlot;
+    EXPECT_EQ(alerts[0], std::string(reinterpret_cast<const char*>(said + 1), said[0]));
     EXPECT_NE(alerts[0], std::string(reinterpret_cast<char*>(running + 1), running[0]));
 }
 
