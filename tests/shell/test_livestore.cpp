@@ -555,10 +555,12 @@ TEST(LiveStore, EachStartMakesTheDaysOfSessionsStoppedEarlyWhole) {
 
 namespace {
 // The store as a run left it, slot by slot: every record in time order, no minute twice, every
-// minute of the session's one convention (9:30 .. 15:59), and each stored day of the demo's
-// week and the days rebuilt before the runs complete.
+// minute of the session's one convention (9:30 .. 15:59), each stored day of the demo's week
+// complete, and each of `whole` (the session days before the run's own) complete in every slot
+// that is asked the days before today (an option's slot is asked today alone, so it holds none
+// of the demo's days).
 using DayBytes = std::map<std::pair<int, int16_t>, std::vector<uint8_t>>;  // (slot, day) -> its records
-DayBytes ExpectDaysInOrder(const std::string& folder, const char* when) {
+DayBytes ExpectDaysInOrder(const std::string& folder, const char* when, const std::vector<int16_t>& whole) {
     SCOPED_TRACE(when);
     DayBytes pastBytes;
     FSSpec spec{};
@@ -598,8 +600,15 @@ DayBytes ExpectDaysInOrder(const std::string& folder, const char* when) {
             std::vector<uint8_t>& day = pastBytes[{s, b.date}];
             if (at + 26 <= data.size()) day.insert(day.end(), data.begin() + long(at), data.begin() + long(at + 26));
         }
+        bool asksDaysBefore = false;
         for (const auto& [day, minutes] : slot.days)
-            if (day <= friday) EXPECT_EQ(minutes, 390) << "slot " << s << " day " << day;
+            if (day <= friday) {
+                asksDaysBefore = true;
+                EXPECT_EQ(minutes, 390) << "slot " << s << " day " << day;
+            }
+        if (asksDaysBefore)
+            for (int16_t day : whole)
+                EXPECT_EQ(slot.days.count(day) ? slot.days.at(day) : 0, 390) << "slot " << s << " session day " << day;
     }
     EXPECT_GE(filled, 15);
     return pastBytes;
@@ -638,15 +647,15 @@ TEST(LiveStore, DaysOfSessionsJoinTheStoreAndTheDataFilesOnce) {
         const std::string failure = RunChild(root, p.name, WallMs());
         EXPECT_TRUE(failure.empty()) << "the " << p.name << " run failed:\n" << failure;
         if (HasFailure()) break;
-        DayBytes bytes = ExpectDaysInOrder(folder, p.name);
+        std::vector<int16_t> expected;
+        for (int d : p.days) expected.push_back(int16_t(Day(2026, 12, d)));
+        DayBytes bytes = ExpectDaysInOrder(folder, p.name, expected);
         if (std::string(p.name) == "wednesday") beforeSunday = bytes;
         if (std::string(p.name) == "sunday")  // every complete day stored before it stays byte for byte
             for (const auto& [at, before] : beforeSunday)
                 if (before.size() == 390 * 26)
                     EXPECT_TRUE(bytes[at] == before)
                         << "the Sunday start changed the stored minutes of slot " << at.first << " day " << at.second;
-        std::vector<int16_t> expected;
-        for (int d : p.days) expected.push_back(int16_t(Day(2026, 12, d)));
         for (const char* name : {"Acme Industries", "Borealis Energy", "Delta Foods", "Dow Industrials"}) {
             const std::vector<int16_t> days = DataFileDays(folder + "/" + name);
             for (size_t k = 1; k < days.size(); ++k)
