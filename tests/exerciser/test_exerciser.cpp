@@ -68,6 +68,7 @@
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/simulator_account.h"
 #include "tests/support/clock_text.h"
+#include "tests/support/child_test.h"
 #include "tests/support/intraday_reading.h"
 #include "tests/support/qt_app.h"
 
@@ -982,41 +983,23 @@ Result RunSession(int seed, int seconds) {
     // A session of the program in a child on the scratch folder, on the simulator's clock as it
     // runs on; its output goes to `out`.
     auto spawn = [&](const std::string& out, bool liveFirst, int length) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_EXERCISE", 0) &&
-                v.rfind("ORRAVEL_CLOCK=", 0) && v.rfind("ORRAVEL_FEED_PORT=", 0))
-                env.push_back(v);
-        }
-        if (!clock.empty()) env.push_back("ORRAVEL_CLOCK=" + clocktext::ClockNow(clock, simStarted));
-        const std::pair<const char*, std::string> set[] = {{"HOME", root + "/home"},
-                                                           {"XDG_CONFIG_HOME", root + "/config"},
-                                                           {"XDG_DESKTOP_DIR", root + "/desktop"},
-                                                           {"XDG_RUNTIME_DIR", root + "/runtime"},
-                                                           {"TMPDIR", root + "/tmp"},
-                                                           {"ORRAVEL_EXERCISE_CHILD", "1"},
-                                                           {"ORRAVEL_EXERCISE_ROOT", root},
-                                                           {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
-                                                           {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
-                                                           {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
-                                                           {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
-        for (const auto& [k, v] : set) env.push_back(std::string(k) + "=" + v);
-        std::vector<char*> envp;
-        for (std::string& v : env) envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string self = fs::read_symlink("/proc/self/exe");
-        std::string filter = "--gtest_filter=RandomUser.DISABLED_OneSession";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        return pid;
+        std::vector<std::pair<std::string, std::string>> set = {{"HOME", root + "/home"},
+                                                                {"XDG_CONFIG_HOME", root + "/config"},
+                                                                {"XDG_DESKTOP_DIR", root + "/desktop"},
+                                                                {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                                                {"TMPDIR", root + "/tmp"},
+                                                                {"ORRAVEL_EXERCISE_CHILD", "1"},
+                                                                {"ORRAVEL_EXERCISE_ROOT", root},
+                                                                {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
+                                                                {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
+                                                                {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
+                                                                {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
+        if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", clocktext::ClockNow(clock, simStarted)});
+        return childtest::Spawn(
+            "RandomUser.DISABLED_OneSession",
+            childtest::Environment(
+                {"HOME=", "XDG_", "TMPDIR=", "ORRAVEL_EXERCISE", "ORRAVEL_CLOCK=", "ORRAVEL_FEED_PORT="}, set),
+            out);
     };
     auto fail = [&r](const std::string& why) {
         r.ok = false;

@@ -30,6 +30,7 @@
 #include "shell/settings/prefs.h"
 #include "tests/feed/live_fixture.h"
 #include "tests/shell/live_run.h"
+#include "tests/support/child_test.h"
 #include "tests/support/intraday_reading.h"
 #include "ui/windows.h"
 
@@ -136,38 +137,18 @@ using ChildEnv = std::vector<std::pair<std::string, std::string>>;
 // The program's child run of one phase, on the folders of root, started: its pid, -1 when it
 // did not start. `port` is the parent's simulator, 0 for one of the child's own.
 pid_t SpawnChild(const std::string& root, const char* phase, int64_t t0, uint16_t port = 0, const ChildEnv& more = {}) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("TMPDIR=", 0) && v.rfind("ORRAVEL_CLOCK=", 0))
-            env.push_back(v);
-    }
-    for (const auto& [k, v] :
-         std::vector<std::pair<std::string, std::string>>{{"HOME", root + "/home"},
-                                                          {"XDG_CONFIG_HOME", root + "/config"},
-                                                          {"XDG_RUNTIME_DIR", root + "/runtime"},
-                                                          {"TMPDIR", root + "/tmp"},
-                                                          {"ORRAVEL_LIVESTORE_ROOT", root},
-                                                          {"ORRAVEL_LIVESTORE_PHASE", phase},
-                                                          {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)},
-                                                          {"ORRAVEL_LIVESTORE_PORT", std::to_string(port)}})
-        env.push_back(k + "=" + v);
-    for (const auto& [k, v] : more) env.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=LiveStoreChild.DISABLED_Run", disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    const std::string out = root + "/" + phase + ".out";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
+    ChildEnv set = {{"HOME", root + "/home"},
+                    {"XDG_CONFIG_HOME", root + "/config"},
+                    {"XDG_RUNTIME_DIR", root + "/runtime"},
+                    {"TMPDIR", root + "/tmp"},
+                    {"ORRAVEL_LIVESTORE_ROOT", root},
+                    {"ORRAVEL_LIVESTORE_PHASE", phase},
+                    {"ORRAVEL_LIVESTORE_T0", std::to_string(t0)},
+                    {"ORRAVEL_LIVESTORE_PORT", std::to_string(port)}};
+    set.insert(set.end(), more.begin(), more.end());
+    return childtest::Spawn("LiveStoreChild.DISABLED_Run",
+                            childtest::Environment({"HOME=", "XDG_", "TMPDIR=", "ORRAVEL_CLOCK="}, set),
+                            root + "/" + std::string(phase) + ".out");
 }
 std::string ChildOutput(const std::string& root, const char* phase) {
     std::ifstream in(root + "/" + phase + ".out");

@@ -36,6 +36,7 @@
 #include "shell/settings/prefs.h"
 #include "tests/feed/feed_fixture.h"
 #include "tests/shell/simulator_account.h"
+#include "tests/support/child_test.h"
 #include "tests/support/qt_app.h"
 #include "ui/windows.h"
 
@@ -259,36 +260,19 @@ std::unique_ptr<feedtest::Simulator> StartDaySimulator(const std::string& root, 
 // what went wrong, naming its output file.
 std::string RunChild(const std::string& root, const std::string& clock, uint16_t port, const std::string& test, int run,
                      int limitSeconds) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        if (v.rfind("HOME=", 0) && v.rfind("XDG_", 0) && v.rfind("ORRAVEL_CLOCK=", 0) &&
-            v.rfind("ORRAVEL_FEED_PORT=", 0) && v.rfind("ORRAVEL_NEXTDAY", 0))
-            env.push_back(v);
-    }
-    for (const auto& [k, v] :
-         std::vector<std::pair<std::string, std::string>>{{"HOME", root + "/home"},
-                                                          {"XDG_CONFIG_HOME", root + "/config"},
-                                                          {"XDG_RUNTIME_DIR", root + "/runtime"},
-                                                          {"ORRAVEL_CLOCK", clock},
-                                                          {"ORRAVEL_FEED_PORT", std::to_string(port)},
-                                                          {"ORRAVEL_NEXTDAY_ROOT", root},
-                                                          {"ORRAVEL_NEXTDAY_RUN", std::to_string(run)}})
-        env.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=" + test, disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
     const std::string out = root + "/run" + std::to_string(run) + ".out";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    pid_t pid = -1;
-    const bool spawned = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv, envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&fa);
+    const pid_t pid = childtest::Spawn(
+        test,
+        childtest::Environment({"HOME=", "XDG_", "ORRAVEL_CLOCK=", "ORRAVEL_FEED_PORT=", "ORRAVEL_NEXTDAY"},
+                               {{"HOME", root + "/home"},
+                                {"XDG_CONFIG_HOME", root + "/config"},
+                                {"XDG_RUNTIME_DIR", root + "/runtime"},
+                                {"ORRAVEL_CLOCK", clock},
+                                {"ORRAVEL_FEED_PORT", std::to_string(port)},
+                                {"ORRAVEL_NEXTDAY_ROOT", root},
+                                {"ORRAVEL_NEXTDAY_RUN", std::to_string(run)}}),
+        out);
+    const bool spawned = pid > 0;
     if (!spawned) return std::string("run ") + std::to_string(run) + " could not start";
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     int status = 0;
