@@ -337,20 +337,7 @@ TEST(LiveStoreChild, DISABLED_Run) {
              {"the stop", [] { return !g.feedConnected && g.quoteMonitorOn == 0; }, 20000}});
         add(StartStages());
         updated("after a stop and a start the same day");
-        add({{"the server killed",
-              [&] {
-                  sim.reset();
-                  return true;
-              }},
-             {"the link lost", [] { return Title(g.mainWindow).find("lost") != std::string::npos; }, 20000},
-             {"the server started again",
-              [&] {
-                  setenv("ORRAVEL_CLOCK", ClockNow(base, t0).c_str(), 1);
-                  sim = StartSimulator(root, port);
-                  return sim->port == port;
-              }},
-             {"the link back", [] { return g.feedConnected && Title(g.mainWindow).find("lost") == std::string::npos; },
-              30000}});
+        killAndRestart();
         // The minutes after the drop come in before the store is read again.
         auto back = std::make_shared<Clock::time_point>();
         add({{"a few seconds of trades", [back] {
