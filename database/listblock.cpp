@@ -8,11 +8,12 @@
 #include <type_traits>
 
 #include "database/datafile.h"
+#include "platform/memory.h"
 
 // A list block is plain data whose all-zero bytes are its empty state (zero counts, null
-// chains, +0.0 prices), so calloc's fresh zero pages are a value-initialised block.
+// chains, +0.0 prices), so fresh zero pages are a value-initialised block.
 static_assert(std::is_trivially_default_constructible_v<ListBlock> && std::is_trivially_destructible_v<ListBlock>);
-ListBlock* NewListBlock() { return static_cast<ListBlock*>(std::calloc(1, sizeof(ListBlock))); }
+ListBlock* NewListBlock() { return static_cast<ListBlock*>(KWNewZeroedBlock(sizeof(ListBlock))); }
 
 int16_t NewestEntryDate(const ListBlock& block) {
     int16_t newest = 0;
@@ -21,7 +22,7 @@ int16_t NewestEntryDate(const ListBlock& block) {
     return newest;
 }
 
-void DisposeListBlock(ListBlock* block) { std::free(block); }
+void DisposeListBlock(ListBlock* block) { KWDisposeZeroedBlock(block, sizeof(ListBlock)); }
 
 void DisposeHistoryBuffer(SecurityRec* entry) {
     delete[] entry->historyBuffer;

@@ -175,17 +175,24 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing) {
     CopyPStrings(g.curName, file.name);
     ListBlock* block = main->listBlock;
     SecurityRec* e = &block->entries[*row + 1];
+    // A row past every one the block has had is still as the block was made, all zero: its
+    // pages (some 12 KB a row) are not even there yet, and clearing them would only make the
+    // system supply each one twice, for the look and for the write.
+    const bool untouched = *row + 1 > LastRowReached(*block);
     // The entry's memory, long out of the caches, is asked for while the open runs.
-    for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
+    if (!untouched)
+        for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
     int16_t ref;
     if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     // The row's charts stay on it through the reading (ReadListInto hangs them again after).
     ChartWindowNode* charts = e->chartWindowChain;
     // No history reply due finds the row read anew: neither the old list's nor one asked for
     // by a command the reading let through before the row's turn.
-    DisposeHistoryBuffer(e);
-    std::memset(static_cast<void*>(e), 0, sizeof *e);
-    e->chartWindowChain = charts;
+    if (!untouched) {
+        DisposeHistoryBuffer(e);
+        std::memset(static_cast<void*>(e), 0, sizeof *e);
+        e->chartWindowChain = charts;
+    }
     if (GetSymbolOfOpenEntry(file, ref, e, barsMissing) != noErr) {
         std::memset(static_cast<void*>(e), 0, sizeof *e);
         e->chartWindowChain = charts;

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "database/barwrite.h"
 #include "database/datafile.h"
@@ -36,6 +39,40 @@ void TakeField(ImportRec* rec, int index, const uint8_t* s, int from, int to) {
     int n = std::min(std::max(to - from, 0), int(sizeof(Str32)) - 1);
     std::memcpy(sample + 1, s + from, size_t(n));
     sample[0] = uint8_t(n);
+}
+
+// Lines and fields are short (a bar's line holds some forty bytes in eight fields): a call to
+// memchr for each of them costs more than the search. These look sixteen bytes at a time.
+#if defined(__SSE2__)
+__m128i Chunk(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+uint32_t Matches(__m128i chunk, uint8_t c) {
+    return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(char(c)))));
+}
+#endif
+
+// The first of s[0, n) that is a or b; n when neither is there.
+int32_t FirstOfTwo(const uint8_t* s, int32_t n, uint8_t a, uint8_t b) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = Chunk(s + i);
+        if (const uint32_t m = Matches(chunk, a) | Matches(chunk, b)) return i + __builtin_ctz(m);
+    }
+#endif
+    while (i < n && s[i] != a && s[i] != b) ++i;
+    return i;
+}
+
+// Calls at(i) for each i of s[0, n) where s[i] is c, in order.
+template <class At>
+void EachOf(const uint8_t* s, int n, uint8_t c, At at) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        for (uint32_t m = Matches(Chunk(s + i), c); m; m &= m - 1) at(i + __builtin_ctz(m));
+#endif
+    for (; i < n; ++i)
+        if (s[i] == c) at(i);
 }
 
 int16_t Counted(int fields) { return int16_t(std::min(fields, int(kImportColumns))); }
@@ -102,14 +139,12 @@ OSErr LineInput(int16_t refNum, char*, Str255 line) {
         // of the first line.
         if (pos == 0 && count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
         while (i < count) {
-            // The line's end found a stretch at a time (two memchr calls, not a test a byte);
-            // what fits in the line is kept, the rest of a longer line passed over.
+            // The line's end found a stretch at a time; what fits in the line is kept, the rest
+            // of a longer line passed over.
             const int32_t span = std::min<int32_t>(count - i, 256);
-            const auto* cr = static_cast<const uint8_t*>(std::memchr(bytes + i, '\r', size_t(span)));
-            const auto* lf =
-                static_cast<const uint8_t*>(std::memchr(bytes + i, '\n', size_t(cr ? cr - bytes - i : span)));
-            const uint8_t* stop = lf ? lf : cr;
-            const int32_t upto = stop ? int32_t(stop - bytes) : i + span;
+            const int32_t end = FirstOfTwo(bytes + i, span, '\r', '\n');
+            const uint8_t* stop = end < span ? bytes + i + end : nullptr;
+            const int32_t upto = i + end;
             const int32_t take = std::min<int32_t>(upto - i, 255 - line[0]);
             std::memcpy(line + 1 + line[0], bytes + i, size_t(take));
             line[0] = uint8_t(line[0] + take);
@@ -151,13 +186,11 @@ int16_t KWSplitImportLine(ImportRec* rec, ConstStr255Param line) {
     n = std::min(n, 254);
     const uint8_t* s = line + 1;
     for (int16_t pass : {kImportByCommas, kImportByTabs}) {
-        const uint8_t delimiter = pass == kImportByCommas ? ',' : '\t';
         int fields = 0, from = 0;
-        while (const void* at = std::memchr(s + from, delimiter, size_t(n - from))) {
-            const int i = int(static_cast<const uint8_t*>(at) - s);
+        EachOf(s, n, pass == kImportByCommas ? ',' : '\t', [&](int i) {
             TakeField(rec, fields++, s, from, i);
             from = i + 1;
-        }
+        });
         if (fields == 0) continue;
         TakeField(rec, fields++, s, from, n);
         rec->importDelimiter = pass;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 OSErr gMemErr = noErr;
@@ -99,4 +100,18 @@ int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const v
     d.erase(d.begin() + std::ptrdiff_t(start), d.begin() + std::ptrdiff_t(start) + len1);
     d.insert(d.begin() + std::ptrdiff_t(start), with, with + len2);
     return int32_t(start) + len2;
+}
+
+void* KWNewZeroedBlock(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    (void)::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: small pages serve where it is refused
+#endif
+    return p;
+}
+
+void KWDisposeZeroedBlock(void* block, size_t bytes) {
+    if (block) (void)::munmap(block, bytes);
 }

@@ -2,6 +2,7 @@
 // and the form in which resources are loaded. Plain code owns its memory through RAII.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,5 +28,11 @@ void SetHandleSize(Handle h, int32_t size);  // keeps the first bytes; MemError(
 // Finds len1 bytes of ptr1 at or after offset and puts len2 bytes of ptr2 in their place; the
 // offset just past the bytes put in, or a negative number when ptr1 is not found.
 int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const void* ptr2, int32_t len2);
+
+// A large block of zero bytes that the system supplies in large pages where it can: a list
+// block (some 18 MB) is written row by row as a list is read, and page by page each first
+// write would stop for a fresh page. nullptr when there is not the memory.
+void* KWNewZeroedBlock(size_t bytes);
+void KWDisposeZeroedBlock(void* block, size_t bytes);  // bytes as it was asked for; no-op for nullptr
 
 inline uint8_t* HandleBytes(Handle h) { return h ? h->data.data() : nullptr; }

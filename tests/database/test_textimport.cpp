@@ -78,6 +78,43 @@ TEST(ImportSplit, TwentyFieldsKeepTheFirstTwelve) {
     EXPECT_EQ(Text(rec.importSamples[3]), "");
 }
 
+// Lines of every length up to the longest a line holds, delimiters on every position a
+// sixteen-byte stretch can put them (its first and last byte, the last ones of a line),
+// against a plain field-by-field scan.
+TEST(ImportSplit, DelimitersAnywhereInLinesOfAnyLength) {
+    uint32_t r = 12345;
+    auto next = [&] { return r = r * 1664525u + 1013904223u, r >> 8; };
+    auto oracle = [](const std::string& text, char delimiter) {
+        std::vector<std::string> fields;
+        std::string field;
+        for (char c : text) {
+            if (c != delimiter) field += c;
+            else fields.push_back(field.substr(0, 32)), field.clear();
+        }
+        if (fields.empty()) return fields;
+        fields.push_back(field.substr(0, 32));
+        if (fields.size() > 12) fields.resize(12);
+        return fields;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const size_t length = round < 255 ? size_t(round) : next() % 255;
+        const char* alphabet = round % 3 == 0 ? "0123456789.,\t" : round % 3 == 1 ? "0123456789.\t" : "01234567,";
+        const size_t kinds = std::strlen(alphabet);
+        std::string text;
+        for (size_t i = 0; i < length; ++i) text += alphabet[next() % (next() % 4 == 0 ? kinds : kinds - 2)];
+        const bool withCR = length < 254 && next() % 2;
+        ImportRec rec{};
+        const int16_t n = KWSplitImportLine(&rec, P(text + (withCR ? "\r" : "")));
+        const std::string cut = text.substr(0, 254);
+        std::vector<std::string> want = oracle(cut, ',');
+        int16_t delimiter = want.empty() ? 0 : kImportByCommas;
+        if (want.empty() && !(want = oracle(cut, '\t')).empty()) delimiter = kImportByTabs;
+        ASSERT_EQ(n, int16_t(want.size())) << "line \"" << text << "\"";
+        ASSERT_EQ(rec.importDelimiter, delimiter) << "line \"" << text << "\"";
+        ASSERT_EQ(Samples(rec, n), want) << "line \"" << text << "\"";
+    }
+}
+
 class ImportFile : public ::testing::Test {
   protected:
     ScratchHome home;
