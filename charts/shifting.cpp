@@ -112,6 +112,35 @@ void KeepSpan(KWWindowRec* c, int span, int* first, int* last) {
 }
 }  // namespace
 
+OSErr TakeAppendedBars(KWWindowRec* c, int32_t records) {
+    if (!c || !c->bars || c->windowKind != kindChart || c->derivedChart || !c->hasFile || c->modified ||
+        c->periodicity > periodMonthly || LoadedBars(c) < 1 || records <= c->recordCount)
+        return noErr;
+    const bool loadedToEnd = c->endRecord >= c->recordCount;
+    const int32_t oldCount = c->recordCount, oldFirst = c->firstRecord, oldEnd = c->endRecord;
+    c->recordCount = records;
+    if (!loadedToEnd) return noErr;  // paging forward reaches the new records
+    const int loaded = LoadedBars(c);
+    const int first = std::clamp(std::abs(int(c->firstBar)), 1, loaded);
+    const int span = std::clamp<int>(c->lastBar, first, loaded) - first;
+    const bool showedNewest = c->lastBar >= loaded;
+    c->endRecord = records;
+    c->firstRecord = std::max<int32_t>(c->firstRecord, records - kWindowRecords);
+    if (OSErr err = KWReloadChartBars(c)) {
+        c->recordCount = oldCount, c->firstRecord = oldFirst, c->endRecord = oldEnd;
+        return err;
+    }
+    const int n = LoadedBars(c);
+    c->lastFileDate = std::max(c->lastFileDate, DateOf(c, n));
+    if (showedNewest) {
+        c->lastBar = int16_t(n);
+        c->firstBar = int16_t(-std::clamp(n - span, 1, n));
+    }
+    c->contentHeight = 0;
+    MarkStudies(c);
+    return noErr;
+}
+
 OSErr KWReloadChartBars(KWWindowRec* c) {
     if (!c || !c->bars) return paramErr;
     auto saved = std::make_unique<BarBlock>(*c->bars);

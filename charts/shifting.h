@@ -16,6 +16,12 @@ struct KWWindowRec;
 [[nodiscard]] OSErr ShiftChart(KWWindowRec* chart, int16_t direction);
 // The window moved to end at the newest bar, its width kept (End).
 [[nodiscard]] OSErr ShowNewestBars(KWWindowRec* chart);
+// Bars appended to a daily, weekly or monthly chart's data file (it now holds `records`
+// records, header included) taken into the chart when its load reached the file's end: a chart
+// that showed its newest bar then shows the new newest one, its width kept, and its studies
+// are recomputed. A chart with unsaved edits, or one of other data, is left as it is. The
+// reload's status.
+[[nodiscard]] OSErr TakeAppendedBars(KWWindowRec* chart, int32_t records);
 // The chart's whole bar block and load window reloaded from its data file for the current
 // firstRecord and endRecord; on failure (or dates going back) the previous load is restored.
 [[nodiscard]] OSErr KWReloadChartBars(KWWindowRec* chart);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/shifting.h"
 #include "database/datacreate.h"
 #include "database/datafile.h"
 #include "database/listblock.h"
@@ -20,6 +21,7 @@
 #include "feed/transport.h"
 #include "feed/wire.h"
 #include "ui/errors.h"
+#include "ui/windows.h"
 #include "foundation/dates.h"
 #include "foundation/strings.h"
 #include "platform/appledouble.h"
@@ -315,6 +317,12 @@ void RecordTheHistory(SecurityRec* e) {
     if (UpdateHeader(e, ref) != noErr) failed = true;  // closes the file
     if (failed) Say(" History Not Saved, disk error...", e);
     if (!written) return;
+    // The security's open charts take the new days in, so a chart open across the start shows
+    // them and its studies run over them before the live bar.
+    for (ChartWindowNode* node = e->chartWindowChain; node; node = node->next)
+        if (KWWindowRec* c = node->window ? GetKWWindowPtr(node->window) : nullptr) {
+            if (TakeAppendedBars(c, count + 1) == noErr) ForceRedraw(node->window);
+        }
     SetPivotAlerts(e->pivots, written->high, written->low, written->close);
     e->netChange = e->last - written->close;
     e->prevClose = written->close;

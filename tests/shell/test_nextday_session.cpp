@@ -24,8 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "database/datafile.h"
 #include "database/listwindow.h"
 #include "foundation/resfile.h"
+#include "platform/bigendian.h"
 #include "platform/credentials.h"
 #include "platform/messagebox.h"
 #include "platform/pstring.h"
@@ -447,6 +449,20 @@ TEST(NextDay, AQuitAfterALiveSessionKeepsTheMinutesChartAndTheStudies) {
 namespace {
 // What a chart's studies hold at its newest bar (what its legend prints there) beside what
 // their formulas give over the chart's bars, the live one included; "" when all agree.
+// The newest day the chart's data file holds, 0 when it cannot be read.
+int16_t NewestStoredDay(const KWWindowRec* c) {
+    int16_t ref = 0;
+    if (FSpOpenDF(&c->fileSpec, fsRdPerm, &ref) != noErr) return 0;
+    uint8_t rec[kDataRecordSize];
+    int16_t day = 0;
+    if (ReadDataRecord(ref, 0, rec) == noErr) {
+        const int count = GetI16BE(rec + kDHBarCount);
+        if (count >= 1 && ReadDataRecord(ref, count, rec) == noErr) day = int16_t(GetI16BE(rec + kBRDate));
+    }
+    (void)FSClose(ref);
+    return day;
+}
+
 std::string NewestBarAgainstFormulas(const KWWindowRec* c) {
     const BarBlock* b = c->bars;
     const int n = c->lastBar;
@@ -522,6 +538,14 @@ struct Followed {
         std::string wrong;
         for (const Study& s : studies)
             if (!s.present(c)) wrong += std::string("no ") + s.item + "; ";
+        // A daily chart open across the start holds the days the history update stored since,
+        // so its studies run over them.
+        if (c->periodicity == periodDaily) {
+            const int16_t stored = NewestStoredDay(c);
+            bool held = false;
+            for (int i = 1; i <= c->lastBar; ++i) held = held || c->bars->date[i] == stored;
+            if (!held) wrong += "the stored day " + std::to_string(stored) + " is not among the chart's bars; ";
+        }
         wrong += NewestBarAgainstFormulas(c);
         EXPECT_EQ(wrong, "") << what << ", " << when;
         if (!wrong.empty()) {
