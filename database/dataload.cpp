@@ -596,11 +596,18 @@ int32_t ConvertBy(ConvertPath path, const uint8_t* in, int32_t n, int16_t kind, 
                : KWProcessorHasSsse3() ? ConvertPath::kFourAtATime
                                        : ConvertPath::kPlain;
     switch (path) {
-        case ConvertPath::kEightAtATime:
+        case ConvertPath::kEightAtATime: {
             if (!KWProcessorHasAvx2()) return -1;
-            return kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>(in, n, kind, b, at)
-                   : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>(in, n, kind, b, at)
-                                         : ConvertEightAtATimeAvx2<false, false>(in, n, kind, b, at);
+            auto eight = kind == kKindStock    ? ConvertEightAtATimeAvx2<true, false>
+                         : kind == kKindFuture ? ConvertEightAtATimeAvx2<false, true>
+                                               : ConvertEightAtATimeAvx2<false, false>;
+            const int32_t k = eight(in, n, kind, b, at);
+            if (k == n || n < 8) return k;
+            // The last records in one more group of eight that ends with the window: the bars it
+            // takes again come out as they did, since a group's bars hang on its records and the
+            // finished bar before it alone.
+            return eight(in + size_t(n - 8) * kDataRecordSize, 8, kind, b, at + int(n - 8)) + (n - 8);
+        }
         case ConvertPath::kFourAtATime: return KWProcessorHasSsse3() ? ConvertFourAtATimeSsse3(in, n, kind, b, at) : -1;
         default: return 0;
     }

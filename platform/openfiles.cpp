@@ -55,6 +55,13 @@ Ahead gAhead;
 OpenFile* Find(int16_t refNum) {
     return refNum > 0 && size_t(refNum) < gOpen.size() ? gOpen[size_t(refNum)].get() : nullptr;
 }
+
+// The descriptor behind f, opened now where the open left it to the first read its name's
+// kept bytes could not answer (see KWOpenEntryDF); -1, errno set, where it will not open.
+int Descriptor(OpenFile* f) {
+    if (f->fd < 0) f->fd = ::open(f->path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return f->fd;
+}
 }  // namespace kwfiles
 
 using namespace kwfiles;
@@ -294,6 +301,17 @@ OSErr KWOpenEntryDF(const FSSpec* spec, int16_t* refNum) {
                                                                     : KWWatchNow(path);
     SweepKept();
     if (Reuse(path, fsRdPerm, now, refNum)) return noErr;
+    // A list read again finds each entry's header and newest bars kept with its name, unchanged
+    // since the read before: the entry's reads need no descriptor, which opens only for a read
+    // those bytes do not hold.
+    if (auto known = now ? gKnown.find(path) : gKnown.end(); known != gKnown.end()) {
+        KnownFile& k = known->second;
+        if (k.head.Holds() && k.tail.Holds() && KWWatchUnchangedSince(path, k.watched) &&
+            KWWatchUnchangedSince(path, k.readWatched)) {
+            Opened(refNum, OpenFile{-1, false, 0, {}, k.st, ++gOpens, now, true, false, false, {}, 0, 0, {}}, path, &k);
+            return noErr;
+        }
+    }
     // A name that is no link opens at once; a link, or any failure, takes the full check.
     OSErr err;
     struct stat st;
@@ -397,7 +415,8 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     }
     int32_t want = *count, got = 0;
     while (got < want) {
-        ssize_t r = ::pread(f->fd, static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
+        ssize_t r =
+            ::pread(Descriptor(f), static_cast<uint8_t*>(buffer) + got, size_t(want - got), off_t(offset + got));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             *count = got;
@@ -420,7 +439,7 @@ OSErr KWReadAt(int16_t refNum, int64_t offset, int32_t* count, void* buffer) {
     if (got < want) {
         // Short: the mark stops at the end, as a positioning past it would have left it.
         struct stat st;
-        if (got == 0 && ::fstat(f->fd, &st) == 0 && f->mark > st.st_size) f->mark = st.st_size;
+        if (got == 0 && ::fstat(Descriptor(f), &st) == 0 && f->mark > st.st_size) f->mark = st.st_size;
         return eofErr;
     }
     return noErr;
@@ -479,7 +498,7 @@ OSErr SetFPos(int16_t refNum, int16_t posMode, int32_t posOffset) {
     int64_t cur = f->mark;
     if (posMode < fsAtMark || posMode > fsFromMark) return paramErr;
     struct stat st;
-    if (::fstat(f->fd, &st) != 0) return ioErr;
+    if (::fstat(Descriptor(f), &st) != 0) return ioErr;
     int64_t end = st.st_size, target;
     switch (posMode) {
         case fsAtMark: target = cur; break;
@@ -507,7 +526,7 @@ OSErr GetEOF(int16_t refNum, int32_t* logEOF) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
     struct stat st;
-    if (::fstat(f->fd, &st) != 0) return ioErr;
+    if (::fstat(Descriptor(f), &st) != 0) return ioErr;
     *logEOF = int32_t(st.st_size);
     return noErr;
 }
@@ -528,7 +547,7 @@ OSErr SetEOF(int16_t refNum, int32_t logEOF) {
 OSErr FSFlushFile(int16_t refNum) {
     OpenFile* f = Find(refNum);
     if (!f) return rfNumErr;
-    return ::fsync(f->fd) == 0 ? noErr : ioErr;
+    return ::fsync(Descriptor(f)) == 0 ? noErr : ioErr;
 }
 
 // A data part whose name the watch follows keeps its descriptor for the next open of the name
@@ -540,7 +559,9 @@ OSErr FSClose(int16_t refNum) {
     if (gAhead.serial == f.serial) gAhead.serial = 0;
     if (f.writable) KWWriteJournalClosed(f.fd);
     int rc = 0;
-    if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
+    if (f.fd < 0) {
+        // Never opened: its reads all came from the name's kept bytes, which stay as they were.
+    } else if (f.keep && KWWatchUnchangedSince(f.path, f.watched)) {
         for (size_t i = gKept.size(); i-- > 0;)  // one kept per name: the newest
             if (gKept[i].pathHash == f.pathHash && gKept[i].path == f.path) CloseKept(i);
         if (gKept.size() >= kKeptFiles) {

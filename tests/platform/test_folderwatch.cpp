@@ -276,6 +276,54 @@ TEST(FolderWatch, SmallReadsOfFilesNoLongerKeptAreReadAgainAfterAChange) {
     KWDropKeptFiles("");
 }
 
+// A list read again answers each entry's header and newest bars from what the read before
+// kept, without opening its file; a read those bytes do not hold opens it then and finds the
+// file as it stands, and the close gives nothing back that was not taken.
+TEST(FolderWatch, AnEntryReadAgainOpensItsFileOnlyForBytesNotKept) {
+    constexpr int kFiles = 40;  // more than the descriptors kept
+    ScratchHome home;
+    std::vector<FSSpec> specs(kFiles);
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        paths.push_back(home.Path("Security " + std::to_string(i)));
+        std::vector<uint8_t> bytes(100);
+        for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = uint8_t('A' + (k + size_t(i)) % 26);
+        WriteBytes(paths.back(), bytes);
+        KWFSSpecFromPath(paths.back(), &specs[size_t(i)]);
+    }
+    auto readEnds = [](const FSSpec& spec, int16_t* ref) {
+        char head[26], tail[40];
+        int32_t h = sizeof head, t = sizeof tail;
+        EXPECT_EQ(KWOpenEntryDF(&spec, ref), noErr);
+        EXPECT_EQ(KWReadAt(*ref, 0, &h, head), noErr);
+        EXPECT_EQ(KWReadAt(*ref, 60, &t, tail), noErr);
+        return std::string(head, size_t(h)) + "|" + std::string(tail, size_t(t));
+    };
+    std::vector<std::string> first;
+    for (const FSSpec& s : specs) {
+        int16_t ref = 0;
+        first.push_back(readEnds(s, &ref));
+        EXPECT_EQ(FSClose(ref), noErr);
+    }
+    // Those whose descriptors the closes kept open through them; the others open nothing.
+    int unopened = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        int16_t ref = 0;
+        EXPECT_EQ(readEnds(specs[size_t(i)], &ref), first[size_t(i)]) << i;
+        if (DescriptorsOn(paths[size_t(i)]) == 0 && ++unopened == 1) {
+            char middle[20];
+            int32_t n = sizeof middle;
+            ASSERT_EQ(KWReadAt(ref, 30, &n, middle), noErr);
+            const std::vector<uint8_t> whole = ReadBytes(paths[size_t(i)]);
+            EXPECT_EQ(std::string(middle, size_t(n)), std::string(whole.begin() + 30, whole.begin() + 50));
+            EXPECT_EQ(DescriptorsOn(paths[size_t(i)]), 1) << "a read the kept bytes do not hold opens the file";
+        }
+        EXPECT_EQ(FSClose(ref), noErr) << i;
+    }
+    EXPECT_GT(unopened, 0) << "every entry read again opened its file";
+    KWDropKeptFiles("");
+}
+
 // A file removed from outside gives its space back at the next open of any file: no kept
 // descriptor holds it.
 TEST(FolderWatch, AFileDeletedFromOutsideIsNotHeldOpen) {
