@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -322,19 +323,27 @@ struct GlyphRun {
 bool Gather(FontEntry& font, const uint8_t* bytes, int count, GlyphRun* run) {
     if (count > 256) return false;
     int pen = 0;
-    QRect ink;
+    // The ink's edges, kept as numbers: a price's few glyphs are gathered for each of its
+    // measuring, inking and drawing.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (int i = 0; i < count; ++i) {
         if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
-        const Glyph& g = GlyphOf(font, bytes[i]);
+        const Glyph& known = font.glyphs[bytes[i] - kFirstGlyph];
+        const Glyph& g = known.known ? known : GlyphOf(font, bytes[i]);
         if (!g.usable) return false;
         run->glyphs[i] = &g;
         run->at[i] = pen;
-        if (!g.ink.isEmpty()) ink |= g.ink.translated(pen, 0);
+        if (!g.ink.isEmpty()) {
+            left = std::min(left, g.ink.left() + pen);
+            right = std::max(right, g.ink.right() + pen);
+            top = std::min(top, g.ink.top());
+            bottom = std::max(bottom, g.ink.bottom());
+        }
         pen += g.advance;
     }
     run->count = count;
     run->width = pen;
-    run->ink = ink;
+    run->ink = right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     return true;
 }
 
@@ -525,6 +534,15 @@ void Blit(GrafPort* port, const QRect& placed, const Mask& mask, const QRect& ar
     const int words = mask.words;
     const uint64_t* m = mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
     // Only the pixels of the set bits are written.
+    if (words == 1) {  // a glyph's, most often: the columns kept are the same on every row
+        const uint64_t keep = below(to) & ~below(from);
+        const int x = placed.left() + dx;
+        for (int y = area.top(); y <= area.bottom(); ++y, ++m) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride) + x;
+            for (uint64_t b = *m & keep; b; b &= b - 1) row[__builtin_ctzll(b)] = colour;
+        }
+        return;
+    }
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride);
         for (int w = 0; w < words; ++w, ++m) {
