@@ -424,9 +424,20 @@ bool& FromGlyphs() {
 // needs to be measured and drawn, found from the glyphs the font keeps, so that it is not kept
 // as a string of its own. A list's prices change with every trade, and keeping each new text
 // cost more than putting it together again each time.
-bool RunOf(FontEntry& font, const void* text, int first, int count, GlyphRun* run) {
-    return text && count > 0 && FromGlyphs() && font.placesGlyphs == 1 && !font.font.underline() &&
-           Gather(font, static_cast<const uint8_t*>(text) + first, count, run);
+const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
+    if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    // The last string's, kept: a cell is measured, inked and then drawn. Its glyphs stay as they
+    // are for the life of their font.
+    static GlyphRun run;
+    static const FontEntry* runFont = nullptr;
+    static uint8_t runBytes[256];
+    if (runFont == &font && run.count == count && std::memcmp(runBytes, bytes, size_t(count)) == 0) return &run;
+    runFont = nullptr;
+    if (!Gather(font, bytes, count, &run)) return nullptr;
+    runFont = &font;
+    std::memcpy(runBytes, bytes, size_t(count));
+    return &run;
 }
 
 // The layout of a string in a font, kept from the last time or made now; null for a string
@@ -481,8 +492,8 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 // string taken apart and not drawn as it is), else laid out and kept for drawing.
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
-    static GlyphRun run;
-    if (shaped && RunOf(font, text, first, count, &run)) return run.width;
+    if (shaped)
+        if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
     if (shaped)
         if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
     std::string key(static_cast<const char*>(text) + first, size_t(count));
@@ -732,17 +743,17 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
-    static GlyphRun run;
-    if (!p->recording && RunOf(font, text, first, byteCount, &run)) {
+    const GlyphRun* run = p->recording ? nullptr : RunOf(font, text, first, byteCount);
+    if (run) {
         QRect reached;
         if (p->effectiveClip.isEmpty()) {
-            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run.width);
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
             return;
         }
         KWPortFlush(p);
-        if (DrawRun(p, run, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), &reached)) {
+        if (DrawRun(p, *run, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), &reached)) {
             KWMarkPortDirty(p, reached);
-            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run.width);
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
             return;
         }
     }
@@ -779,10 +790,9 @@ bool KWTextInk(const void* text, int16_t first, int16_t byteCount, Rect* ink, in
         return true;
     }
     FontEntry& font = PortFont(p);
-    static GlyphRun run;
-    if (RunOf(font, text, first, byteCount, &run)) {
-        if (width) *width = int16_t(run.width);
-        *ink = run.ink.isEmpty() ? Rect{0, 0, 0, 0} : KWRectFromQ(run.ink);
+    if (const GlyphRun* run = RunOf(font, text, first, byteCount)) {
+        if (width) *width = int16_t(run->width);
+        *ink = run->ink.isEmpty() ? Rect{0, 0, 0, 0} : KWRectFromQ(run->ink);
         return true;
     }
     Shaped* shaped = Shape(font, text, first, byteCount);
