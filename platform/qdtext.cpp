@@ -534,10 +534,9 @@ QRgb PenColour(const GrafPort* port) {
     return qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
 }
 // The pixels of a mask whose ink stands at placed, within area (inside placed and the port).
-void Blit(GrafPort* port, const QRect& placed, const Mask& mask, const QRect& area, QRgb colour) {
-    QImage& image = port->image;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+// bits: the port image's, taken once for a string's glyphs (taking them marks the image changed).
+void Blit(GrafPort* port, uchar* bits, const QRect& placed, const Mask& mask, const QRect& area, QRgb colour) {
+    const qsizetype stride = port->image.bytesPerLine();
     const int dx = -port->portRect.left, dy = -port->portRect.top;
     // The area's columns, counted from the ink's left.
     const int from = area.left() - placed.left(), to = from + area.width();
@@ -572,7 +571,7 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect*
     const QRect area = placed & port->clipRect & KWQRect(port->portRect);
     if (area.isEmpty()) return true;
     *reached = area;
-    Blit(port, placed, shaped.mask, area, PenColour(port));
+    Blit(port, port->image.bits(), placed, shaped.mask, area, PenColour(port));
     return true;
 }
 // A run's glyphs each straight into the pixels: the pixels its string put together would set.
@@ -583,12 +582,13 @@ bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
     if (area.isEmpty()) return true;
     *reached = area;
     const QRgb colour = PenColour(port);
+    uchar* bits = port->image.bits();
     for (int i = 0; i < run.count; ++i) {
         const Glyph& g = *run.glyphs[i];
         if (g.ink.isEmpty()) continue;
         const QRect placed = g.ink.translated(at.x() + run.at[i], at.y());
         const QRect part = placed & area;
-        if (!part.isEmpty()) Blit(port, placed, g.mask, part, colour);
+        if (!part.isEmpty()) Blit(port, bits, placed, g.mask, part, colour);
     }
     return true;
 }
