@@ -496,13 +496,16 @@ int Width(FontEntry& font, const void* text, int first, int count, bool shaped =
         if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
     if (shaped)
         if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
-    std::string key(static_cast<const char*>(text) + first, size_t(count));
+    // Reused, so that a string already measured is found without an allocation (a text box
+    // measures every start of each of its lines).
+    static std::string key;
+    key.assign(static_cast<const char*>(text) + first, size_t(count));
     auto it = font.widths.find(key);
     if (it != font.widths.end()) return it->second;
     if (font.widths.size() >= kWidthsKept) font.widths.clear();
     Shaped* s = shaped ? Shape(font, text, first, count) : nullptr;
     int w = s ? s->width : font.metrics.horizontalAdvance(Text(text, first, count));
-    font.widths.emplace(std::move(key), w);
+    font.widths.emplace(key, w);
     return w;
 }
 
