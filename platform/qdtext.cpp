@@ -492,8 +492,8 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 // string taken apart and not drawn as it is), else laid out and kept for drawing.
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
-    if (shaped)
-        if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
+    // Its glyphs' advances are the metrics' width too in a font that places them.
+    if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
     if (shaped)
         if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
     // Reused, so that a string already measured is found without an allocation (a text box
