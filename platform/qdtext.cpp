@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -311,25 +312,51 @@ const Glyph& GlyphOf(FontEntry& font, uint8_t ch) {
     return glyph;
 }
 
+// The glyphs of a string, each with where the advances of those before it leave the pen, and
+// the string's width and ink. False when a character is not a usable glyph.
+struct GlyphRun {
+    int count = 0, width = 0;
+    QRect ink;
+    const Glyph* glyphs[256];
+    int at[256];
+};
+bool Gather(FontEntry& font, const uint8_t* bytes, int count, GlyphRun* run) {
+    if (count > 256) return false;
+    int pen = 0;
+    // The ink's edges, kept as numbers: a price's few glyphs are gathered for each of its
+    // measuring, inking and drawing.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
+        const Glyph& known = font.glyphs[bytes[i] - kFirstGlyph];
+        const Glyph& g = known.known ? known : GlyphOf(font, bytes[i]);
+        if (!g.usable) return false;
+        run->glyphs[i] = &g;
+        run->at[i] = pen;
+        if (!g.ink.isEmpty()) {
+            left = std::min(left, g.ink.left() + pen);
+            right = std::max(right, g.ink.right() + pen);
+            top = std::min(top, g.ink.top());
+            bottom = std::max(bottom, g.ink.bottom());
+        }
+        pen += g.advance;
+    }
+    run->count = count;
+    run->width = pen;
+    run->ink = right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return true;
+}
+
 // Puts a string of usable glyphs together: each glyph's pixels where the advances of those
 // before it leave the pen. The same as drawing the string when the font places its glyphs so
 // (PlacesGlyphs). False when a character is not a usable glyph.
 bool Assemble(FontEntry& font, const uint8_t* bytes, int count, Shaped* out) {
-    static const Glyph* glyphs[256];
-    static int at[256];
-    if (count > 256) return false;
-    int pen = 0;
-    QRect ink;
-    for (int i = 0; i < count; ++i) {
-        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
-        const Glyph& g = GlyphOf(font, bytes[i]);
-        if (!g.usable) return false;
-        glyphs[i] = &g;
-        at[i] = pen;
-        if (!g.ink.isEmpty()) ink |= g.ink.translated(pen, 0);
-        pen += g.advance;
-    }
-    out->width = pen;
+    static GlyphRun run;
+    if (!Gather(font, bytes, count, &run)) return false;
+    const Glyph* const* glyphs = run.glyphs;
+    const int* at = run.at;
+    const QRect ink = run.ink;
+    out->width = run.width;
     out->inkKnown = true;
     out->ink = ink;
     out->mask.clear();
@@ -393,6 +420,26 @@ bool& FromGlyphs() {
     return on;
 }
 
+// The glyphs of a string in a font that has passed its trial (PlacesGlyphs): all such a string
+// needs to be measured and drawn, found from the glyphs the font keeps, so that it is not kept
+// as a string of its own. A list's prices change with every trade, and keeping each new text
+// cost more than putting it together again each time.
+const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
+    if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    // The last string's, kept: a cell is measured, inked and then drawn. Its glyphs stay as they
+    // are for the life of their font.
+    static GlyphRun run;
+    static const FontEntry* runFont = nullptr;
+    static uint8_t runBytes[256];
+    if (runFont == &font && run.count == count && std::memcmp(runBytes, bytes, size_t(count)) == 0) return &run;
+    runFont = nullptr;
+    if (!Gather(font, bytes, count, &run)) return nullptr;
+    runFont = &font;
+    std::memcpy(runBytes, bytes, size_t(count));
+    return &run;
+}
+
 // The layout of a string in a font, kept from the last time or made now; null for a string
 // with control characters (tabs and the like) and for underlined text, which are measured and
 // drawn as single strings: a laid-out line puts the underline under a glyph taken from another
@@ -445,15 +492,20 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 // string taken apart and not drawn as it is), else laid out and kept for drawing.
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
+    // Its glyphs' advances are the metrics' width too in a font that places them.
+    if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
     if (shaped)
         if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
-    std::string key(static_cast<const char*>(text) + first, size_t(count));
+    // Reused, so that a string already measured is found without an allocation (a text box
+    // measures every start of each of its lines).
+    static std::string key;
+    key.assign(static_cast<const char*>(text) + first, size_t(count));
     auto it = font.widths.find(key);
     if (it != font.widths.end()) return it->second;
     if (font.widths.size() >= kWidthsKept) font.widths.clear();
     Shaped* s = shaped ? Shape(font, text, first, count) : nullptr;
     int w = s ? s->width : font.metrics.horizontalAdvance(Text(text, first, count));
-    font.widths.emplace(std::move(key), w);
+    font.widths.emplace(key, w);
     return w;
 }
 
@@ -476,29 +528,34 @@ QPainter::CompositionMode TextComposition(const GrafPort* port) {
 // A string whose glyphs are known pixel by pixel (its mask) in a rectangular clip and the
 // usual mode goes straight into the port's pixels: what the painter would put there, without
 // the painter's glyph drawing, most of the cost of a list's cells.
-bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect* reached) {
-    if (!port->clipIsRect || port->txMode == srcXor || port->image.format() != QImage::Format_RGB32 ||
-        !port->image.isDetached())
-        return false;
-    const QRect ink = InkOf(font, shaped);
-    if (ink.isEmpty()) return true;
-    if (shaped.mask.empty()) return false;
-    const QRect placed = ink.translated(at);
-    const QRect area = placed & port->clipRect & KWQRect(port->portRect);
-    if (area.isEmpty()) return true;
-    *reached = area;
+bool Blittable(const GrafPort* port) {
+    return port->clipIsRect && port->txMode != srcXor && port->image.format() == QImage::Format_RGB32 &&
+           port->image.isDetached();
+}
+QRgb PenColour(const GrafPort* port) {
     const RGBColor& fore = port->fore;  // as KWQColor gives it, opaque
-    const QRgb colour = qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
-    QImage& image = port->image;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    return qRgb(fore.red >> 8, fore.green >> 8, fore.blue >> 8);
+}
+// The pixels of a mask whose ink stands at placed, within area (inside placed and the port).
+// bits: the port image's, taken once for a string's glyphs (taking them marks the image changed).
+void Blit(GrafPort* port, uchar* bits, const QRect& placed, const Mask& mask, const QRect& area, QRgb colour) {
+    const qsizetype stride = port->image.bytesPerLine();
     const int dx = -port->portRect.left, dy = -port->portRect.top;
     // The area's columns, counted from the ink's left.
     const int from = area.left() - placed.left(), to = from + area.width();
     auto below = [](int n) { return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << std::max(n, 0)) - 1; };
-    const int words = shaped.mask.words;
-    const uint64_t* m = shaped.mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
+    const int words = mask.words;
+    const uint64_t* m = mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
     // Only the pixels of the set bits are written.
+    if (words == 1) {  // a glyph's, most often: the columns kept are the same on every row
+        const uint64_t keep = below(to) & ~below(from);
+        const int x = placed.left() + dx;
+        for (int y = area.top(); y <= area.bottom(); ++y, ++m) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride) + x;
+            for (uint64_t b = *m & keep; b; b &= b - 1) row[__builtin_ctzll(b)] = colour;
+        }
+        return;
+    }
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride);
         for (int w = 0; w < words; ++w, ++m) {
@@ -506,6 +563,35 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect*
             const uint64_t keep = below(to - 64 * w) & ~below(from - 64 * w);
             for (uint64_t b = *m & keep; b; b &= b - 1) row[x + __builtin_ctzll(b)] = colour;
         }
+    }
+}
+bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect* reached) {
+    if (!Blittable(port)) return false;
+    const QRect ink = InkOf(font, shaped);
+    if (ink.isEmpty()) return true;
+    if (shaped.mask.empty()) return false;
+    const QRect placed = ink.translated(at);
+    const QRect area = placed & port->clipRect & KWQRect(port->portRect);
+    if (area.isEmpty()) return true;
+    *reached = area;
+    Blit(port, port->image.bits(), placed, shaped.mask, area, PenColour(port));
+    return true;
+}
+// A run's glyphs each straight into the pixels: the pixels its string put together would set.
+bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
+    if (!Blittable(port)) return false;
+    if (run.ink.isEmpty()) return true;
+    const QRect area = run.ink.translated(at) & port->clipRect & KWQRect(port->portRect);
+    if (area.isEmpty()) return true;
+    *reached = area;
+    const QRgb colour = PenColour(port);
+    uchar* bits = port->image.bits();
+    for (int i = 0; i < run.count; ++i) {
+        const Glyph& g = *run.glyphs[i];
+        if (g.ink.isEmpty()) continue;
+        const QRect placed = g.ink.translated(at.x() + run.at[i], at.y());
+        const QRect part = placed & area;
+        if (!part.isEmpty()) Blit(port, bits, placed, g.mask, part, colour);
     }
     return true;
 }
@@ -660,6 +746,20 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
     FontEntry& font = PortFont(p);
+    const GlyphRun* run = p->recording ? nullptr : RunOf(font, text, first, byteCount);
+    if (run) {
+        QRect reached;
+        if (p->effectiveClip.isEmpty()) {
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
+            return;
+        }
+        KWPortFlush(p);
+        if (DrawRun(p, *run, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), &reached)) {
+            KWMarkPortDirty(p, reached);
+            p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
+            return;
+        }
+    }
     Shaped* shaped = Shape(font, text, first, byteCount);
     const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
     // Glyphs put straight into the pixels need no string of their own.
@@ -693,6 +793,11 @@ bool KWTextInk(const void* text, int16_t first, int16_t byteCount, Rect* ink, in
         return true;
     }
     FontEntry& font = PortFont(p);
+    if (const GlyphRun* run = RunOf(font, text, first, byteCount)) {
+        if (width) *width = int16_t(run->width);
+        *ink = run->ink.isEmpty() ? Rect{0, 0, 0, 0} : KWRectFromQ(run->ink);
+        return true;
+    }
     Shaped* shaped = Shape(font, text, first, byteCount);
     if (!shaped) return false;
     if (width) *width = int16_t(shaped->width);

@@ -1050,4 +1050,51 @@ TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
             }
     RecordProperty("fonts_from_glyphs", std::to_string(fromGlyphs) + " of " + std::to_string(tried));
 }
+
+// A text box breaks its lines where the font's metrics say a word no longer fits: the widths of
+// strings put together from glyphs must be those, or the lines would break elsewhere.
+TEST(QDText, TextBoxesBreakWhereTheFontsMetricsSay) {
+    TextCanvas c;
+    std::vector<std::string> strings = CellStrings();
+    strings.push_back("12.50 13.75 -0.25 1,234,567 10:30 AVAWAY fi ffl 49.97 +0.125");
+    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
+                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
+    for (int16_t fontNum : fonts)
+        for (int16_t face : faces)
+            for (int16_t size : {9, 10, 12, 14}) {
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                if (!KWTextPlacesGlyphs()) continue;
+                const QFontMetrics metrics(KWMakeQFont(fontNum, size, face));
+                const std::string& longest = strings.back();
+                for (const std::string& s : strings) {
+                    SCOPED_TRACE("\"" + s + "\" font " + std::to_string(fontNum) + " face " + std::to_string(face) +
+                                 " size " + std::to_string(size));
+                    EXPECT_EQ(TextWidth(s.data(), 0, int16_t(s.size())),
+                              metrics.horizontalAdvance(TextCanvas::Unicode(s)));
+                }
+                // Boxes narrower than the longest line, each as tall as the metrics' lines make it.
+                for (int width : {40, 73, 120, 200}) {
+                    int lines = 0;
+                    for (size_t i = 0; i < longest.size(); ++lines) {
+                        size_t end = i, lastBreak = std::string::npos;
+                        while (end < longest.size() && metrics.horizontalAdvance(TextCanvas::Unicode(
+                                                           longest.substr(i, end + 1 - i))) <= width) {
+                            if (longest[end] == ' ') lastBreak = end;
+                            ++end;
+                        }
+                        size_t lineEnd = end;
+                        if (end < longest.size() && lastBreak != std::string::npos && lastBreak >= i)
+                            lineEnd = lastBreak + 1;
+                        if (lineEnd == i) lineEnd = i + 1;
+                        i = lineEnd;
+                    }
+                    EXPECT_EQ(KWTextBoxHeight(longest.data(), int32_t(longest.size()), int16_t(width)),
+                              lines * (metrics.ascent() + metrics.descent() + metrics.leading()))
+                        << "box " << width;
+                }
+            }
+}
 }  // namespace
