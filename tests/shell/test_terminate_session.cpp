@@ -43,10 +43,9 @@ const Modal kModals[] = {
     {"FileDialog",
      {[] { EXPECT_TRUE(SessionRun::Choose("File", "Open Text File…")); },
       SessionRun::Until([] { return QApplication::activeModalWidget() != nullptr; }, "the file dialog")}},
-    {"Progress",
-     {[] { EXPECT_TRUE(SessionRun::Choose("Special", "Master Analysis")); },
-      SessionRun::Until([] { return g.progressWindowOpen != 0; }, "the analysis's progress window")},
-     true},
+    // The signal is sent in the same turn that first finds the progress window open (below): an
+    // optimised build analyses the demo list within one gap between steps.
+    {"Progress", {[] { EXPECT_TRUE(SessionRun::Choose("Special", "Master Analysis")); }}, true},
 };
 
 void PrintTo(const Modal& m, std::ostream* os) { *os << m.name; }
@@ -81,6 +80,7 @@ TEST_P(Terminate, TheLoopEndsAndTheProgramQuitsAskingAndSavingNothing) {
         Until([] { return AtRest() && FrontKind() == kindChart; }, "the chart of Zeta Works")};
     steps.insert(steps.end(), m.bringUp.begin(), m.bringUp.end());
     steps.push_back([&] {
+        if (m.task && !g.progressWindowOpen) return WaitFor("the analysis's progress window");
         // Asked from now on, a question would find nobody there.
         KWSetMessageBoxHook([this](const std::string& text) {
             alerts.push_back(text);
