@@ -58,8 +58,7 @@ bool ReplaceableByData(const FSSpec& file) {
                              ", not a security's data file, and a new security cannot take its name. "
                              "Choose another name.";
     Str255 text;
-    text[0] = uint8_t(std::min<size_t>(said.size(), 255));
-    std::memcpy(text + 1, said.data(), text[0]);
+    SetPString(text, said.c_str());
     gListServices.stopAlert(text);
     return false;
 }

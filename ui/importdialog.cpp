@@ -106,10 +106,6 @@ void OfferedName(ConstStr255Param fileName, Str255 out) {
 }
 
 std::string Text(ConstStr255Param s) { return std::string(reinterpret_cast<const char*>(s + 1), s[0]); }
-void ToPString(const std::string& s, Str255 out) {
-    out[0] = uint8_t(std::min<size_t>(s.size(), 255));
-    std::memcpy(out + 1, s.data(), out[0]);
-}
 
 // False when the user gave up; a new security's name is one a file can take.
 bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) {
@@ -134,7 +130,7 @@ bool ChooseInto(const FSSpec& file, const SecurityRec* selected, IntoChoice* c) 
     } else if (GetDialogItemAsControl(d, kIntoSelected, &button) == noErr) {
         // A button's title takes no ParamText: the security's name goes in here.
         Str255 title;
-        ToPString("The selected security, " + Text(selected->name), title);
+        SetPString(title, ("The selected security, " + Text(selected->name)).c_str());
         SetControlTitle(button, title);
     }
     Str255 offered;
@@ -195,7 +191,7 @@ std::string LeftOutWords(const ImportedFile& f) {
 // One note of the import's outcome (the program's notes show one text, cut at 255 bytes).
 void Note(const std::string& text) {
     Str255 t;
-    ToPString(text, t);
+    SetPString(t, text.c_str());
     DialogItemIndex hit = 0;
     (void)StandardAlert(kAlertNoteAlert, t, nullptr, nullptr, &hit);
 }
@@ -247,11 +243,11 @@ void ImportBars(const FSSpec& file, const int16_t map[kImportMapWords]) {
         err = KWCountStoredDays(security, read.bars, &stored);
         if (!err && stored > 0) {
             Str255 q;
-            ToPString(Count(size_t(stored), "bar", "bars") + " of the file " +
-                          (stored == 1 ? "falls on a day " : "fall on days ") + Text(selected->name) +
-                          " already holds. Replace the stored " +
-                          (stored == 1 ? "bar of that day?" : "bars of those days?"),
-                      q);
+            const std::string asked = Count(size_t(stored), "bar", "bars") + " of the file " +
+                                      (stored == 1 ? "falls on a day " : "fall on days ") + Text(selected->name) +
+                                      " already holds. Replace the stored " +
+                                      (stored == 1 ? "bar of that day?" : "bars of those days?");
+            SetPString(q, asked.c_str());
             if (KWAskStop301(q) != 1) return;
         }
     }

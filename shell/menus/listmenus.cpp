@@ -131,7 +131,8 @@ void RemoveEntries() {
     // The report names the list's file: a list without one is saved first (its file dialog
     // asks), a changed one only when the user says so, and an unchanged one is not written.
     KWWindowRec* main = MainListRecord();
-    int16_t answer = main && main->hasFile && main->modified ? AskUser(main) : main && main->hasFile ? 2 : 1;
+    const bool hasFile = main && main->hasFile;
+    const int16_t answer = !hasFile ? 1 : main->modified ? AskUser(main) : 2;  // 1 save, 2 don't, 3 cancel
     if (answer == 3) return noErr;
     if (answer == 1) {
         if (OSErr err = DoSave(g.mainWindow, false)) return err;  // shown, so the user knows why

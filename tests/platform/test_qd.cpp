@@ -935,6 +935,23 @@ DrawnString DrawOne(TextCanvas& c, const std::string& text, const Rect& clip, bo
     return d;
 }
 
+// Runs `check` in each of the fonts, faces and sizes the drawing tests cover, with the port's
+// text set to it.
+template <typename Check>
+void EachListFont(Check check) {
+    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
+                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
+    const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
+    for (int16_t fontNum : fonts)
+        for (int16_t face : faces)
+            for (int16_t size : {9, 10, 12, 14}) {
+                TextFont(fontNum);
+                TextSize(size);
+                TextFace(face);
+                check(fontNum, face, size);
+            }
+}
+
 // Cells as a list shows them, and every printable character next to others.
 std::vector<std::string> CellStrings() {
     std::vector<std::string> out = {"0",
@@ -986,58 +1003,49 @@ std::vector<std::string> CellStrings() {
 TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
     TextCanvas c;
     const std::vector<std::string> strings = CellStrings();
-    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
-                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
-    const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
     int fromGlyphs = 0, tried = 0;
-    for (int16_t fontNum : fonts)
-        for (int16_t face : faces)
-            for (int16_t size : {9, 10, 12, 14}) {
-                TextFont(fontNum);
-                TextSize(size);
-                TextFace(face);
-                ++tried;
-                std::vector<DrawnString> ways[2];
-                std::vector<Rect> clips;
-                for (size_t i = 0; i < strings.size(); ++i) {
-                    Rect clip = c.r;
-                    if (i % 3 == 1) clip.left = int16_t(3 + i % 17);
-                    if (i % 3 == 2) clip.right = int16_t(3 + i % 23), clip.top = int16_t(10 + i % 5);
-                    clips.push_back(clip);
-                }
-                for (int way = 0; way < 2; ++way) {
-                    KWTextFromGlyphs(way == 0);
-                    if (way == 0 && KWTextPlacesGlyphs()) ++fromGlyphs;
-                    for (size_t i = 0; i < strings.size(); ++i)
-                        ways[way].push_back(DrawOne(c, strings[i], clips[i], i % 4 == 3));
-                }
-                const QFont font = KWMakeQFont(fontNum, size, face);
-                for (size_t i = 0; i < strings.size(); ++i) {
-                    const DrawnString &a = ways[0][i], &b = ways[1][i];
-                    SCOPED_TRACE("\"" + strings[i] + "\" font " + std::to_string(fontNum) + " face " +
-                                 std::to_string(face) + " size " + std::to_string(size));
-                    EXPECT_EQ(a.width, b.width);
-                    EXPECT_EQ(a.inkKnown, b.inkKnown);
-                    EXPECT_TRUE(a.ink.top == b.ink.top && a.ink.left == b.ink.left && a.ink.bottom == b.ink.bottom &&
-                                a.ink.right == b.ink.right);
-                    EXPECT_TRUE(a.pixels == b.pixels);
-                    // And what a painter of its own draws under the clip.
-                    QImage want(TextCanvas::kW, TextCanvas::kH, QImage::Format_RGB32);
-                    want.fill(Qt::white);
-                    QPainter q(&want);
-                    QRegion clip(clips[i].left, clips[i].top, clips[i].right - clips[i].left,
-                                 clips[i].bottom - clips[i].top);
-                    if (i % 4 == 3)
-                        clip |= QRegion(kOtherStrip.left, kOtherStrip.top, kOtherStrip.right - kOtherStrip.left,
-                                        kOtherStrip.bottom - kOtherStrip.top);
-                    q.setClipRegion(clip);
-                    q.setFont(font);
-                    q.setPen(Qt::black);
-                    q.drawText(QPoint(3, 17), TextCanvas::Unicode(strings[i]));
-                    q.end();
-                    EXPECT_TRUE(a.pixels == want);
-                }
-            }
+    EachListFont([&](int16_t fontNum, int16_t face, int16_t size) {
+        ++tried;
+        std::vector<DrawnString> ways[2];
+        std::vector<Rect> clips;
+        for (size_t i = 0; i < strings.size(); ++i) {
+            Rect clip = c.r;
+            if (i % 3 == 1) clip.left = int16_t(3 + i % 17);
+            if (i % 3 == 2) clip.right = int16_t(3 + i % 23), clip.top = int16_t(10 + i % 5);
+            clips.push_back(clip);
+        }
+        for (int way = 0; way < 2; ++way) {
+            KWTextFromGlyphs(way == 0);
+            if (way == 0 && KWTextPlacesGlyphs()) ++fromGlyphs;
+            for (size_t i = 0; i < strings.size(); ++i)
+                ways[way].push_back(DrawOne(c, strings[i], clips[i], i % 4 == 3));
+        }
+        const QFont font = KWMakeQFont(fontNum, size, face);
+        for (size_t i = 0; i < strings.size(); ++i) {
+            const DrawnString &a = ways[0][i], &b = ways[1][i];
+            SCOPED_TRACE("\"" + strings[i] + "\" font " + std::to_string(fontNum) + " face " + std::to_string(face) +
+                         " size " + std::to_string(size));
+            EXPECT_EQ(a.width, b.width);
+            EXPECT_EQ(a.inkKnown, b.inkKnown);
+            EXPECT_TRUE(a.ink.top == b.ink.top && a.ink.left == b.ink.left && a.ink.bottom == b.ink.bottom &&
+                        a.ink.right == b.ink.right);
+            EXPECT_TRUE(a.pixels == b.pixels);
+            // And what a painter of its own draws under the clip.
+            QImage want(TextCanvas::kW, TextCanvas::kH, QImage::Format_RGB32);
+            want.fill(Qt::white);
+            QPainter q(&want);
+            QRegion clip(clips[i].left, clips[i].top, clips[i].right - clips[i].left, clips[i].bottom - clips[i].top);
+            if (i % 4 == 3)
+                clip |= QRegion(kOtherStrip.left, kOtherStrip.top, kOtherStrip.right - kOtherStrip.left,
+                                kOtherStrip.bottom - kOtherStrip.top);
+            q.setClipRegion(clip);
+            q.setFont(font);
+            q.setPen(Qt::black);
+            q.drawText(QPoint(3, 17), TextCanvas::Unicode(strings[i]));
+            q.end();
+            EXPECT_TRUE(a.pixels == want);
+        }
+    });
     KWTextFromGlyphs(true);
     // The faces the list draws in all go by glyphs, or the test compares one way with itself.
     for (int16_t fontNum : {applFont, kFontIDGeneva, kFontIDMonaco})
@@ -1057,44 +1065,34 @@ TEST(QDText, TextBoxesBreakWhereTheFontsMetricsSay) {
     TextCanvas c;
     std::vector<std::string> strings = CellStrings();
     strings.push_back("12.50 13.75 -0.25 1,234,567 10:30 AVAWAY fi ffl 49.97 +0.125");
-    const int16_t fonts[] = {systemFont,    applFont,     kFontIDNewYork,   kFontIDGeneva,
-                             kFontIDMonaco, kFontIDTimes, kFontIDHelvetica, kFontIDCourier};
-    const int16_t faces[] = {normal, bold, italic, condense, extend, bold | italic, bold | condense};
-    for (int16_t fontNum : fonts)
-        for (int16_t face : faces)
-            for (int16_t size : {9, 10, 12, 14}) {
-                TextFont(fontNum);
-                TextSize(size);
-                TextFace(face);
-                if (!KWTextPlacesGlyphs()) continue;
-                const QFontMetrics metrics(KWMakeQFont(fontNum, size, face));
-                const std::string& longest = strings.back();
-                for (const std::string& s : strings) {
-                    SCOPED_TRACE("\"" + s + "\" font " + std::to_string(fontNum) + " face " + std::to_string(face) +
-                                 " size " + std::to_string(size));
-                    EXPECT_EQ(TextWidth(s.data(), 0, int16_t(s.size())),
-                              metrics.horizontalAdvance(TextCanvas::Unicode(s)));
+    EachListFont([&](int16_t fontNum, int16_t face, int16_t size) {
+        if (!KWTextPlacesGlyphs()) return;
+        const QFontMetrics metrics(KWMakeQFont(fontNum, size, face));
+        const std::string& longest = strings.back();
+        for (const std::string& s : strings) {
+            SCOPED_TRACE("\"" + s + "\" font " + std::to_string(fontNum) + " face " + std::to_string(face) + " size " +
+                         std::to_string(size));
+            EXPECT_EQ(TextWidth(s.data(), 0, int16_t(s.size())), metrics.horizontalAdvance(TextCanvas::Unicode(s)));
+        }
+        // Boxes narrower than the longest line, each as tall as the metrics' lines make it.
+        for (int width : {40, 73, 120, 200}) {
+            int lines = 0;
+            for (size_t i = 0; i < longest.size(); ++lines) {
+                size_t end = i, lastBreak = std::string::npos;
+                while (end < longest.size() &&
+                       metrics.horizontalAdvance(TextCanvas::Unicode(longest.substr(i, end + 1 - i))) <= width) {
+                    if (longest[end] == ' ') lastBreak = end;
+                    ++end;
                 }
-                // Boxes narrower than the longest line, each as tall as the metrics' lines make it.
-                for (int width : {40, 73, 120, 200}) {
-                    int lines = 0;
-                    for (size_t i = 0; i < longest.size(); ++lines) {
-                        size_t end = i, lastBreak = std::string::npos;
-                        while (end < longest.size() && metrics.horizontalAdvance(TextCanvas::Unicode(
-                                                           longest.substr(i, end + 1 - i))) <= width) {
-                            if (longest[end] == ' ') lastBreak = end;
-                            ++end;
-                        }
-                        size_t lineEnd = end;
-                        if (end < longest.size() && lastBreak != std::string::npos && lastBreak >= i)
-                            lineEnd = lastBreak + 1;
-                        if (lineEnd == i) lineEnd = i + 1;
-                        i = lineEnd;
-                    }
-                    EXPECT_EQ(KWTextBoxHeight(longest.data(), int32_t(longest.size()), int16_t(width)),
-                              lines * (metrics.ascent() + metrics.descent() + metrics.leading()))
-                        << "box " << width;
-                }
+                size_t lineEnd = end;
+                if (end < longest.size() && lastBreak != std::string::npos && lastBreak >= i) lineEnd = lastBreak + 1;
+                if (lineEnd == i) lineEnd = i + 1;
+                i = lineEnd;
             }
+            EXPECT_EQ(KWTextBoxHeight(longest.data(), int32_t(longest.size()), int16_t(width)),
+                      lines * (metrics.ascent() + metrics.descent() + metrics.leading()))
+                << "box " << width;
+        }
+    });
 }
 }  // namespace
