@@ -52,17 +52,28 @@ int main(int argc, char** argv) {
     memcpy(last, img->data, size);
     const double start = Now();
     double lastChange = start, longest = 0;
-    long changes = 0, grabs = 0, over = 0;
+    long changes = 0, grabs = 0, over = 0, stalls = 0;
+    double lastGrab = start, longestGrab = 0, stalledUpTo = 0;
     double* gaps = malloc(sizeof(double) * 100000);
+    double* ends = malloc(sizeof(double) * 100000);
     for (;;) {
         double t = Now();
         if (t - start >= seconds) break;
         if (!XShmGetImage(d, w, img, 0, 0, AllPlanes)) break;
         ++grabs;
+        // A poller held off the processor sees a gap the window never had: such gaps are told
+        // apart (a grab more than 10 ms after the one before).
+        const double sinceGrab = (t - lastGrab) * 1000;
+        lastGrab = t;
+        if (sinceGrab > longestGrab) longestGrab = sinceGrab;
+        if (sinceGrab > 10) ++stalls, stalledUpTo = t;
         if (memcmp(last, img->data, size) != 0) {
             memcpy(last, img->data, size);
             double gap = (t - lastChange) * 1000;
-            if (changes > 0 && gap > gapMs && over < 100000) gaps[over++] = gap;
+            if (changes > 0 && gap > gapMs && over < 100000) {
+                ends[over] = t;
+                gaps[over++] = stalledUpTo > lastChange ? -gap : gap;
+            }
             if (changes > 0 && gap > longest) longest = gap;
             lastChange = t;
             ++changes;
@@ -70,11 +81,16 @@ int main(int argc, char** argv) {
         usleep((useconds_t)interval);
     }
     double elapsed = Now() - start;
+    long polled = 0;
+    for (long i = 0; i < over; ++i) polled += gaps[i] < 0;
     printf(
-        "window 0x%lx %dx%d: %.1f s, %ld grabs (every %.2f ms), %ld changes, %ld gaps over %.0f ms, longest %.1f ms\n",
+        "window 0x%lx %dx%d: %.1f s, %ld grabs (every %.2f ms), %ld changes, %ld gaps over %.0f ms, longest %.1f "
+        "ms; %ld of the gaps with the poller held off, %ld grabs over 10 ms apart, longest %.1f ms\n",
         (unsigned long)w, a.width, a.height, elapsed, grabs, grabs ? elapsed * 1000 / grabs : 0.0, changes, over, gapMs,
-        longest);
-    for (long i = 0; i < over && i < 20; ++i) printf("  gap %.1f ms\n", gaps[i]);
+        longest, polled, stalls, longestGrab);
+    for (long i = 0; i < over && i < 20; ++i)
+        printf("  gap %.1f ms ending at %.6f (CLOCK_MONOTONIC)%s\n", gaps[i] < 0 ? -gaps[i] : gaps[i], ends[i],
+               gaps[i] < 0 ? " (poller held off)" : "");
     XShmDetach(d, &shm);
     shmdt(shm.shmaddr);
     XCloseDisplay(d);
