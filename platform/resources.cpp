@@ -70,20 +70,10 @@ int64_t EntrySize(ResourceEntry* e) {
 }
 
 namespace {
-// The header and the map, from the bytes read at open where they lie there.
-[[nodiscard]] OSErr ReadMap(ResFile* f) {
-    uint64_t forkLen = f->forkLength;
-    uint8_t header[kHeaderSize];
-    if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
-    if (!ReadAt(f, 0, header, kHeaderSize)) return ioErr;
-    uint32_t dataOff, mapOff, dataLen, mapLen;
-    if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
-    std::vector<uint8_t> map(mapLen);
-    if (!ReadAt(f, mapOff, map.data(), mapLen)) return ioErr;
+// The entries of the map's bytes, in file order, with their index.
+[[nodiscard]] OSErr BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen) {
     std::vector<MapRef> refs;
-    if (OSErr err = ParseMap(map.data(), mapLen, dataLen, &f->attrs, &refs)) return err;
-    f->dataOffset = dataOff;
-    f->dataLength = dataLen;
+    if (OSErr err = ParseMap(map, mapLen, f->dataLength, &f->attrs, &refs)) return err;
     KW_ASSERT(f->entries.empty());  // the block is the only one the entries point into
     f->mapEntries.reset(new ResourceEntry[refs.size()]);
     f->entries.reserve(refs.size());
@@ -104,10 +94,51 @@ namespace {
     f->index.Sort();
     return noErr;
 }
+
+// The header and the map, from the bytes read at open where they lie there: a map lying whole
+// in them waits there, checked, for its entries to be wanted.
+[[nodiscard]] OSErr ReadMap(ResFile* f) {
+    uint64_t forkLen = f->forkLength;
+    uint8_t header[kHeaderSize];
+    if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
+    if (!ReadAt(f, 0, header, kHeaderSize)) return ioErr;
+    uint32_t dataOff, mapOff, dataLen, mapLen;
+    if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
+    f->dataOffset = dataOff;
+    f->dataLength = dataLen;
+    if (f->forkBase + uint64_t(mapOff) + mapLen <= f->head.size()) {
+        const uint8_t* map = f->head.data() + f->forkBase + mapOff;
+        if (OSErr err = ParseMapKeys(map, mapLen, dataLen, &f->attrs, &f->pendingKeys)) return err;
+        f->mapOffset = mapOff;
+        f->mapLength = mapLen;
+        f->mapPending = true;
+        return noErr;
+    }
+    std::vector<uint8_t> map(mapLen);
+    if (!ReadAt(f, mapOff, map.data(), mapLen)) return ioErr;
+    return BuildEntries(f, map.data(), mapLen);
+}
 }  // namespace
+
+void NeedEntries(ResFile* f) {
+    if (!f->mapPending) return;
+    f->mapPending = false;
+    // The bytes the keys were checked in, unchanged since: the container is only ever replaced.
+    const OSErr built = BuildEntries(f, f->head.data() + f->forkBase + f->mapOffset, f->mapLength);
+    KW_ASSERT(built == noErr);
+    (void)built;
+    f->pendingKeys.clear();
+}
+
+const MapKey* PendingKey(const ResFile* f, uint64_t key) {
+    auto it = std::lower_bound(f->pendingKeys.begin(), f->pendingKeys.end(), key,
+                               [](const MapKey& k, uint64_t want) { return k.key < want; });
+    return it != f->pendingKeys.end() && it->key == key ? &*it : nullptr;
+}
 
 OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
+    NeedEntries(f);
     KWResFork fork;
     fork.attrs = f->attrs;
     for (auto& e : f->entries) {

@@ -260,6 +260,7 @@ void Prefetch(const ResFile& f) {
     PrefetchBytes(f.head.data(), f.head.size());
     PrefetchBytes(f.entries.data(), f.entries.size());
     PrefetchBytes(static_cast<const char*>(f.index.Data()), f.index.Bytes());
+    PrefetchBytes(f.pendingKeys.data(), f.pendingKeys.size());
     for (const auto& e : f.entries) PrefetchBytes(e.get(), 1);
 }
 }  // namespace
@@ -284,7 +285,7 @@ void Park(std::unique_ptr<ResFile> f) {
     Snapshot* s = f->snapshotAt;
     if (!s || f->snapshotDrops != gSnapshotDrops) s = FindSnapshot(f->containerPath);
     if (!s || s->generation != f->snapshot || s->parked) return;
-    size_t bytes = f->head.size() + sizeof(ResFile);
+    size_t bytes = f->head.size() + sizeof(ResFile) + f->pendingKeys.size() * sizeof(MapKey);
     for (auto& e : f->entries) {
         if (e->hasOwnData || e->handle) return;
         bytes += sizeof(ResourceEntry) + e->name.size() + 16;  // and its place in the index

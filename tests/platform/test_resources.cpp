@@ -294,6 +294,7 @@ TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
         {"too many types", patched(mapOff + 28, {0x40, 0x00}), mapReadErr},
         {"name offset beyond the map", patched(mapOff + 28 + 2 + 16 + 12 + 2, {0x70, 0x00}), mapReadErr},
         {"data offset beyond the data", patched(mapOff + 28 + 2 + 16 + 5, {0xFF, 0xFF, 0xFF}), mapReadErr},
+        {"two references of one type and id", patched(mapOff + 28 + 2 + 16 + 12, {0, 1}), mapReadErr},
     };
     for (const Case& c : cases) {
         KWResFork parsed;
@@ -319,6 +320,71 @@ TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
     KWFSSpecFromPath(home.Path("Missing"), &spec);
     EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
     EXPECT_EQ(ResError(), fnfErr);
+}
+
+// A file opened and only peeked at answers from its map's bytes without making its entries;
+// every answer, found, missing, empty or refused for a damaged length, is the one the file
+// gives once its entries are made, and the entries then made are the map's.
+TEST(ResourceFork, PeeksBeforeAndAfterTheEntriesAreMadeAgree) {
+    ScratchHome home;
+    std::vector<FixtureRes> items = SampleResources();
+    items.push_back({"aprf", 128, nullptr, 0, std::vector<uint8_t>(40, 3)});
+    items.push_back({"STR ", 103, nullptr, 0,
+                     Bytes("\x04"
+                           "ACME")});
+    const std::vector<uint8_t> fork = BuildFork(items);
+    std::vector<uint8_t> longData = fork;  // the first resource's length word past the data area
+    longData[256 + 2] = 0x10;
+    struct Key {
+        const char* type;
+        int16_t id;
+    } keys[] = {{"GNRL", 1},   {"GNRL", -5},  {"GNRL", 3900}, {"STR ", 128}, {"STR ", 103},
+                {"aprf", 128}, {"aprf", 129}, {"GNRL", 2},    {"wind", 1}};
+    struct Answer {
+        int found;
+        OSErr err;
+        std::vector<uint8_t> bytes;
+        bool operator==(const Answer&) const = default;
+    };
+    FSSpec spec{};
+    auto peekAll = [&](bool entriesFirst) -> std::vector<Answer> {
+        std::vector<Answer> out;
+        int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+        EXPECT_GT(ref, 0) << ResError();
+        if (entriesFirst) EXPECT_EQ(Count1Types(), 3);  // walks the map: its entries are made
+        for (const Key& k : keys) {
+            const uint8_t* bytes = nullptr;
+            int32_t size = -1;
+            Answer a{KWPeekResource(TypeOf(k.type), k.id, &bytes, &size), ResError(), {}};
+            if (a.found == 1) a.bytes.assign(bytes, bytes + size);
+            out.push_back(a);
+        }
+        if (!entriesFirst) {  // made after the peeks, the entries are the map's
+            EXPECT_EQ(Count1Resources(FOUR_CC("GNRL")), 3);
+            Handle neg = Get1NamedResource(FOUR_CC("GNRL"), P("\x03neg"));
+            EXPECT_NE(neg, nullptr);
+            if (neg) EXPECT_EQ(neg->data, Bytes("minus five"));
+            if (neg) EXPECT_EQ(GetResAttrs(neg), resPurgeable);
+        }
+        CloseResFile(ref);
+        return out;
+    };
+    for (const auto& [what, bytes] : {std::pair{"whole", fork}, std::pair{"damaged length", longData}}) {
+        spec = MakeFile(home, "Peeked", bytes);
+        KWForgetResourceSnapshots();
+        const std::vector<Answer> pending = peekAll(false);
+        KWForgetResourceSnapshots();
+        const std::vector<Answer> made = peekAll(true);
+        EXPECT_EQ(pending, made) << what;
+        ASSERT_EQ(pending.size(), std::size(keys));
+        EXPECT_EQ(pending[4].bytes, Bytes("\x04"
+                                          "ACME"))
+            << what;
+        EXPECT_EQ(pending[6].found, 0) << what;
+        EXPECT_EQ(pending[6].err, resNotFound) << what;
+        EXPECT_EQ(pending[2].found, 1) << what;  // stored empty
+        EXPECT_EQ(pending[0].found, std::string(what) == "whole" ? 1 : -1) << what;
+    }
 }
 
 TEST(ResourceFork, PlainForkFilesOpenAndDataOver16MiBIsRefused) {
