@@ -15,6 +15,7 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "platform/geometry.h"
+#include "platform/memory.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/fileutil.h"
@@ -242,6 +243,10 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         }
         std::vector<std::vector<uint8_t>> names;
         ScanListFile(bytes.data(), bytes.size(), &names, report);
+        // The rows the block never had that this read fills: their pages are supplied while
+        // the first entries are read, instead of one stop at each.
+        if (const int past = LastRowReached(*block) + 1, last = int(names.size()); last >= past)
+            KWPrefaultZeroedBlock(block, &block->entries[past], size_t(last - past + 1) * sizeof(SecurityRec));
         g.listLoading = 1;
         block->latestDate = 0;
         const ChartHomes charts = ChartHomesOf(main);
