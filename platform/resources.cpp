@@ -130,11 +130,7 @@ void NeedEntries(ResFile* f) {
     f->pendingKeys.clear();
 }
 
-const MapKey* PendingKey(const ResFile* f, uint64_t key) {
-    auto it = std::lower_bound(f->pendingKeys.begin(), f->pendingKeys.end(), key,
-                               [](const MapKey& k, uint64_t want) { return k.key < want; });
-    return it != f->pendingKeys.end() && it->key == key ? &*it : nullptr;
-}
+const MapKey* PendingKey(const ResFile* f, uint64_t key) { return FindMapKey(f->pendingKeys, key); }
 
 OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
@@ -234,6 +230,36 @@ void DropFile(ResFile* f) {
     f->fd = -1;
 }
 
+// The record of a file closed and not kept, for the next open: a list's read opens and closes
+// 1,500 sidecars one after another, and each new record would take its first bytes' room and
+// its keys' room again.
+std::unique_ptr<ResFile> gSpareFile;
+
+void Spare(std::unique_ptr<ResFile> f) {
+    if (!f) return;
+    KW_ASSERT(f->fd < 0);  // dropped: no descriptor, no handle
+    gSpareFile = std::move(f);
+}
+
+// A record as new, with the room of the spare one where there is one.
+std::unique_ptr<ResFile> NewFile() {
+    if (!gSpareFile) return std::make_unique<ResFile>();
+    std::unique_ptr<ResFile> f = std::move(gSpareFile);
+    std::vector<uint8_t> head = std::move(f->head);
+    std::vector<MapKey> keys = std::move(f->pendingKeys);
+    std::string container = std::move(f->containerPath), data = std::move(f->dataPath);
+    f->entries.clear();  // before the block they point into
+    *f = ResFile{};
+    keys.clear();  // the bytes in `head` are only room: the open reads over them
+    container.clear();
+    data.clear();
+    f->head = std::move(head);
+    f->pendingKeys = std::move(keys);
+    f->containerPath = std::move(container);
+    f->dataPath = std::move(data);
+    return f;
+}
+
 // A held file closed by its caller comes back, with its unwritten changes, as the newest file.
 int16_t ReopenHeld(const std::string& containerPath) {
     for (size_t i = 0; i < gHeldClosed.size(); ++i)
@@ -277,7 +303,7 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
         f->dataOpen = r.dataOpen;
         f->dataMoment = r.dataMoment;
     } else {
-        f = std::make_unique<ResFile>();
+        f = NewFile();
         f->containerPath = r.containerPath;
         f->dataPath = r.dataPath;
         f->dataOpen = r.dataOpen;
@@ -285,11 +311,14 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
         f->openForWrite = openForWrite;
         if (OSErr err = OpenContainer(f.get(), now)) {
             if (f->fd >= 0) ::close(f->fd);
+            f->fd = -1;
+            Spare(std::move(f));
             gResErr = err;
             return -1;
         }
         if (OSErr err = ReadMap(f.get())) {
             DropFile(f.get());
+            Spare(std::move(f));
             gResErr = err;
             return -1;
         }
@@ -298,7 +327,7 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
     bool canWrite = f->openForWrite && !(f->attrs & mapReadOnly);
     if (wantWrite && permission != fsCurPerm && !canWrite) {
         DropFile(f.get());
-        Park(std::move(f));
+        Spare(Park(std::move(f)));
         gResErr = permErr;
         return -1;
     }
@@ -415,7 +444,7 @@ void CloseResFile(int16_t refNum) {
     } else {
         gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
         DropFile(f);
-        Park(std::move(gChain[i]));
+        Spare(Park(std::move(gChain[i])));
     }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {

@@ -39,6 +39,7 @@ Handle HandleFor(ResourceEntry* e) {
 }
 
 Handle Find1(ResFile* f, ResType type, int16_t id) {
+    if (f->mapPending && !PendingKey(f, Key(type, id))) return nullptr;  // nothing to make entries for
     NeedEntries(f);
     ResourceEntry* e = f->index.Find(Key(type, id));
     return e ? HandleFor(e) : nullptr;

@@ -95,17 +95,48 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
     return std::adjacent_find(seen.begin(), seen.end()) == seen.end() ? OSErr(noErr) : OSErr(mapReadErr);
 }
 
-OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapKey>* keys) {
-    keys->clear();
+namespace {
+constexpr uint64_t kNoKey = ~uint64_t(0);  // no reference's: keys have 48 bits
+size_t SlotOf(uint64_t key, size_t mask) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+}  // namespace
+
+OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapKey>* table) {
+    table->clear();
+    size_t mask = 0;
+    bool twice = false;
     OSErr err = WalkMap(
-        map, mapLen, dataLen, attrs, [&](size_t total) { keys->reserve(total); },
+        map, mapLen, dataLen, attrs,
+        [&](size_t total) {
+            size_t slots = 16;
+            while (slots < 2 * total) slots <<= 1;  // never more than half full
+            table->assign(slots, MapKey{kNoKey, 0});
+            mask = slots - 1;
+        },
         [&](const StoredRef& r) {
-            keys->push_back({Key(r.type, r.id), r.dataOffset});
+            const uint64_t key = Key(r.type, r.id);
+            for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+                MapKey& at = (*table)[i];
+                if (at.key == kNoKey) {
+                    at = MapKey{key, r.dataOffset};
+                    return;
+                }
+                if (at.key == key) {
+                    twice = true;
+                    return;
+                }
+            }
         });
     if (err) return err;
-    std::sort(keys->begin(), keys->end(), [](const MapKey& a, const MapKey& b) { return a.key < b.key; });
-    auto same = [](const MapKey& a, const MapKey& b) { return a.key == b.key; };
-    return std::adjacent_find(keys->begin(), keys->end(), same) == keys->end() ? OSErr(noErr) : OSErr(mapReadErr);
+    return twice ? OSErr(mapReadErr) : OSErr(noErr);
+}
+
+const MapKey* FindMapKey(const std::vector<MapKey>& table, uint64_t key) {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (table[i].key == key) return &table[i];
+        if (table[i].key == kNoKey) return nullptr;
+    }
 }
 
 OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout) {

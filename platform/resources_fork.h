@@ -119,10 +119,12 @@ struct MapKey {
     uint64_t key;
     uint32_t dataOffset;
 };
-// ParseMap's checks, the same refusals, keeping only each reference's key and data offset,
-// sorted by key.
+// ParseMap's checks, the same refusals, keeping only each reference's key and data offset, in
+// a table for FindMapKey: a sort of a real sidecar's hundred keys cost more than its lookups.
 [[nodiscard]] OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs,
-                                 std::vector<MapKey>* keys);
+                                 std::vector<MapKey>* table);
+// The reference of key in a table ParseMapKeys made, or null.
+const MapKey* FindMapKey(const std::vector<MapKey>& table, uint64_t key);
 
 // Where Serialise put the data: each item's length word, from the data area's start.
 struct Layout {

@@ -105,7 +105,7 @@ struct ResFile {
     std::unique_ptr<ResourceEntry[]> mapEntries;  // the block of the entries read from the map
     std::vector<EntryPtr> entries;                // file order
     RefIndex index;
-    // A map lying whole in `head` is checked at open and kept as its references' sorted keys
+    // A map lying whole in `head` is checked at open and kept as its references' keys
     // until something wants its entries (kwres::NeedEntries): a list's read only peeks at a
     // dozen resources of each file it opens, and making the hundred entries of a real sidecar
     // cost more than the rest of its open. While pending, `entries` and `index` are empty.
@@ -173,6 +173,7 @@ uint64_t WatchMoment(const std::string& containerPath, uint64_t dataOpen, uint64
 // holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
 std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
                                     uint64_t dataOpen, uint64_t now);
-// A file closing clean leaves its map with the snapshot its bytes came from, for the next open.
-void Park(std::unique_ptr<ResFile> f);
+// A file closing clean leaves its map with the snapshot its bytes came from, for the next open;
+// the file comes back where it is not kept.
+[[nodiscard]] std::unique_ptr<ResFile> Park(std::unique_ptr<ResFile> f);
 }  // namespace kwres
