@@ -387,6 +387,44 @@ TEST(ResourceFork, PeeksBeforeAndAfterTheEntriesAreMadeAgree) {
     }
 }
 
+// Files opened one after another, larger and smaller, one failing between them, each in the
+// room the last one closed left: each reads as itself, nothing of the one before.
+TEST(ResourceFork, FilesOpenedOneAfterAnotherReadAsThemselves) {
+    ScratchHome home;
+    std::vector<FixtureRes> big = SampleResources();
+    for (int16_t id = 200; id < 260; ++id)
+        big.push_back({"GNRL", id, nullptr, 0, std::vector<uint8_t>(90, uint8_t(id))});
+    const FSSpec large = MakeFile(home, "Large", BuildFork(big));
+    const FSSpec small = MakeFile(home, "Small",
+                                  BuildFork({{"STR ", 103, nullptr, 0,
+                                              Bytes("\x03"
+                                                    "ABC")}}));
+    FSSpec missing;
+    WriteBytes(home.Path("NoSidecar"), Bytes("data"));
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("NoSidecar"), &missing), noErr);
+    for (int round = 0; round < 2; ++round) {
+        int16_t ref = FSpOpenResFile(&large, fsRdPerm);
+        ASSERT_GT(ref, 0) << ResError();
+        EXPECT_EQ(Count1Resources(FOUR_CC("GNRL")), 63);
+        CloseResFile(ref);
+        EXPECT_EQ(FSpOpenResFile(&missing, fsRdPerm), -1);
+        EXPECT_EQ(ResError(), eofErr);
+        ref = FSpOpenResFile(&small, fsRdPerm);
+        ASSERT_GT(ref, 0) << ResError();
+        const uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(KWPeekResource(FOUR_CC("STR "), 103, &bytes, &size), 1);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x03"
+                                                                   "ABC"));
+        EXPECT_EQ(KWPeekResource(FOUR_CC("GNRL"), 1, &bytes, &size), 0);  // the large file's
+        EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 230), nullptr);
+        EXPECT_EQ(Count1Types(), 1);
+        EXPECT_EQ(Count1Resources(FOUR_CC("STR ")), 1);
+        CloseResFile(ref);
+        KWForgetResourceSnapshots();
+    }
+}
+
 TEST(ResourceFork, PlainForkFilesOpenAndDataOver16MiBIsRefused) {
     ScratchHome home;
     WriteBytes(home.Path("App.rsrc"), BuildFork(SampleResources()));
