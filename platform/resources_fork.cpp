@@ -108,7 +108,7 @@ OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16
         map, mapLen, dataLen, attrs,
         [&](size_t total) {
             size_t slots = 16;
-            while (slots < 2 * total) slots <<= 1;  // never more than half full
+            while (slots * 3 < total * 4) slots <<= 1;  // never more than three quarters full
             table->assign(slots, MapKey{kNoKey, 0});
             mask = slots - 1;
         },

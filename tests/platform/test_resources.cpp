@@ -333,8 +333,11 @@ TEST(ResourceFork, PeeksBeforeAndAfterTheEntriesAreMadeAgree) {
                      Bytes("\x04"
                            "ACME")});
     const std::vector<uint8_t> fork = BuildFork(items);
-    std::vector<uint8_t> longData = fork;  // the first resource's length word past the data area
-    longData[256 + 2] = 0x10;
+    // The first resource's length word a few bytes past the data area: into the map, which the
+    // open read with it.
+    std::vector<uint8_t> longData = fork;
+    longData[256 + 2] = 0x01;
+    longData[256 + 3] = 0x80;
     struct Key {
         const char* type;
         int16_t id;
