@@ -1,8 +1,8 @@
 // The start on a list of 1,500 securities: the program set up as at its launch (application
-// resources, toolbox set-up with its preferences, menu bar, main window) opens the list as the
-// launch's open-application event does, with the event pump of the program's list read; beside
-// it, in turns, a plain read of the same list file, data file headers, last two bars and whole
-// sidecars. The securities are copies of the demo list's, sidecars and all. Warm: the files
+// resources, toolbox set-up with its preferences, menu bar, and for each read a main window made
+// anew with its list block, as a launch makes it) opens the list as the launch's open-application
+// event does, with the event pump of the program's list read; beside it, in turns, a plain read
+// of the same list file, data file headers, last two bars and whole sidecars. The securities are copies of the demo list's, sidecars and all. Warm: the files
 // in the page cache; cold: every file dropped from it before each side's read. The ratio of
 // the two sides is the figure to watch.
 #include <benchmark/benchmark.h>
@@ -32,6 +32,7 @@
 #include "records/windowrec.h"
 #include "shell/start/clock.h"
 #include "shell/mainlist/mainlist.h"
+#include "shell/menus/handlers.h"
 #include "shell/menus/menubar.h"
 #include "shell/start/startup.h"
 
@@ -105,20 +106,28 @@ struct StartList {
         ready = SetUp();
     }
 
-    // As KWRunSession sets the program up before its main loop; the splash is answered with a
-    // key, as --no-splash does.
+    // As KWRunSession sets the program up before its main loop.
     bool SetUp() {
         int16_t app = KWOpenResForkFile(BinDir() + "/Orravel.rsrc", fsRdPerm);
         if (app == kNoResFile || InitToolbox() != noErr || SetUpMenuBar() != noErr) return false;
+        const bool made = NewMainWindow();
+        // The day the main loop takes before its first event.
+        g.today = GetToday();
+        const int r = ((g.today % 7) + 7) % 7;
+        g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today + 1 : g.today);
+        return made && g.mainWindow;
+    }
+
+    // The main window a launch makes, with its new list block, answering the splash with a key
+    // as --no-splash does, and the saved list font on its port before any list is read.
+    bool NewMainWindow() {
+        if (g.mainWindow) DisposeMainWindow();
         EventRecord answer{};
         answer.what = keyDown;
         KWPostEvent(answer);
         const bool made = InitMainWindow() == noErr;
         FlushEvents(keyDownMask, 0);
-        // The day the main loop takes before its first event.
-        g.today = GetToday();
-        const int r = ((g.today % 7) + 7) % 7;
-        g.tradingDay = int16_t(r == 5 ? g.today - 1 : r == 6 ? g.today + 1 : g.today);
+        if (made && g.mainWindow) KWApplyListSizeAndFont(g.mainWindow);
         return made && g.mainWindow;
     }
 
@@ -192,7 +201,12 @@ void BM_StartListAgainstPlainRead(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ours, plain;
     for (auto _ : state) {
-        // As at a launch: no sidecar read before, no data part's descriptor kept.
+        // As at a launch: a main window just made, no sidecar read before, no data part's
+        // descriptor kept.
+        if (!s.NewMainWindow()) {
+            state.SkipWithError("the main window was not made again");
+            break;
+        }
         KWForgetResourceSnapshots();
         KWDropKeptFiles("");
         if (cold) s.DropFromCache();

@@ -165,8 +165,8 @@ OSErr OpenDataFileToWrite(const FSSpec& spec, int16_t* refNum) {
     return FSpOpenDF(&spec, fsRdWrPerm, refNum);
 }
 
-int16_t OpenResourcesBeside(int16_t dataRefNum) {
-    int16_t ref = KWOpenResFileBeside(dataRefNum, fsCurPerm);
+int16_t OpenResourcesBeside(int16_t dataRefNum, int8_t permission) {
+    int16_t ref = KWOpenResFileBeside(dataRefNum, permission);
     return ref == -1 || ResError() != noErr ? kNoResFile : ref;
 }
 

@@ -34,6 +34,7 @@
 
 #include "records/securityrec.h"
 #include "platform/bigendian.h"
+#include "platform/files.h"
 #include "platform/types.h"
 #include "records/resourceids.h"
 
@@ -113,8 +114,9 @@ bool IsDataFileKind(OSType fileType);
 // The data part of a security's data file opened read-write, once CheckDataFileKind lets it be.
 [[nodiscard]] OSErr OpenDataFileToWrite(const FSSpec& spec, int16_t* refNum);
 
-// The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers).
-int16_t OpenResourcesBeside(int16_t dataRefNum);
+// The resource part of the file whose data part dataRefNum names (KWOpenResFile's answers);
+// fsRdPerm for a reader that changes nothing, which then opens the sidecar read-only.
+int16_t OpenResourcesBeside(int16_t dataRefNum, int8_t permission = fsCurPerm);
 
 // Opens `spec` for the chart: header values, record window, first and last dates and the
 // symbol texts in feed notation; on 0 the data part stays open in chart->dataRefNum for the

@@ -284,8 +284,10 @@ void SymbolToProgramNotation(SecurityRec* rec, bool shortFuture) {
     float defaultPointValue = 1.0f;
 
     // The data part first: the resource part then opens beside it without asking the system
-    // about the file again. One that will not open still leaves the texts to be read.
-    int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref);
+    // about the file again, read-only: an entry's settings are only read (a list's read opens
+    // 1,500 sidecars, and an open for writing costs the system more). One that will not open
+    // still leaves the texts to be read.
+    int16_t res = dataErr ? KWOpenResFile(spec) : OpenResourcesBeside(ref, fsRdPerm);
     // A list, the intraday store or a layout of the entry's name is no security: its bytes
     // read as bars would show figures nobody stored, and a writer would take it for one.
     KWCatInfo info;

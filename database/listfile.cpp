@@ -15,6 +15,7 @@
 #include "database/listrows.h"
 #include "database/listwindow.h"
 #include "platform/geometry.h"
+#include "platform/memory.h"
 #include "database/recent.h"
 #include "foundation/dates.h"
 #include "foundation/fileutil.h"
@@ -179,9 +180,10 @@ void GetListOldStyle(KWWindowRec* main, int16_t* row, bool* barsMissing) {
     // pages (some 12 KB a row) are not even there yet, and clearing them would only make the
     // system supply each one twice, for the look and for the write.
     const bool untouched = *row + 1 > LastRowReached(*block);
-    // The entry's memory, long out of the caches, is asked for while the open runs.
-    if (!untouched)
-        for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
+    // The entry's memory, long out of the caches, is asked for while the open runs; a new
+    // row's too, whose pages the read's helper supplied (a prefetch of a page not there yet is
+    // dropped, and faults nothing in).
+    for (size_t at = 0; at < sizeof *e; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(e) + at, 1);
     int16_t ref;
     if (KWOpenEntryDF(&file, &ref)) return;  // no sidecar, pipe or link out of the folder
     // The row's charts stay on it through the reading (ReadListInto hangs them again after).
@@ -242,6 +244,10 @@ OSErr ReadListInto(FSSpec list, KWWindowRec* main, ListFileReport* report) {
         }
         std::vector<std::vector<uint8_t>> names;
         ScanListFile(bytes.data(), bytes.size(), &names, report);
+        // The rows the block never had that this read fills: their pages are supplied while
+        // the first entries are read, instead of one stop at each.
+        if (const int past = LastRowReached(*block) + 1, last = int(names.size()); last >= past)
+            KWPrefaultZeroedBlock(block, &block->entries[past], size_t(last - past + 1) * sizeof(SecurityRec));
         g.listLoading = 1;
         block->latestDate = 0;
         const ChartHomes charts = ChartHomesOf(main);

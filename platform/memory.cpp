@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
+#include <vector>
 
 namespace {
 OSErr gMemErr = noErr;
@@ -112,6 +115,58 @@ void* KWNewZeroedBlock(size_t bytes) {
     return p;
 }
 
+namespace {
+// The helpers supplying pages of a block, by the block: its disposal waits for them, so no
+// helper ever asks for pages of a range given back (and perhaps mapped again for another use).
+struct Prefault {
+    void* block;
+    std::thread helper;
+};
+std::mutex gPrefaultLock;
+std::vector<Prefault>& Prefaults() {
+    static auto* helpers = new std::vector<Prefault>;  // outlives every exit path
+    return *helpers;
+}
+void WaitForPrefaults(void* block) {
+    std::vector<std::thread> ending;
+    {
+        std::lock_guard<std::mutex> lock(gPrefaultLock);
+        auto& all = Prefaults();
+        for (size_t i = all.size(); i-- > 0;)
+            if (all[i].block == block) {
+                ending.push_back(std::move(all[i].helper));
+                all.erase(all.begin() + long(i));
+            }
+    }
+    for (std::thread& t : ending) t.join();
+}
+}  // namespace
+
+void KWPrefaultZeroedBlock(void* block, void* at, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t from = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(at) + bytes;
+    if (!block || bytes == 0) return;
+    WaitForPrefaults(block);  // one helper a block at a time
+    try {
+        std::thread helper([from, to] {
+            // Faults the pages in as writes would, writing nothing; a range it cannot supply is
+            // left to the writes themselves.
+            (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        });
+        std::lock_guard<std::mutex> lock(gPrefaultLock);
+        Prefaults().push_back({block, std::move(helper)});
+    } catch (const std::exception&) {
+        // No thread: the writes fault the pages in as they come.
+    }
+#else
+    (void)block, (void)at, (void)bytes;
+#endif
+}
+
 void KWDisposeZeroedBlock(void* block, size_t bytes) {
-    if (block) (void)::munmap(block, bytes);
+    if (!block) return;
+    WaitForPrefaults(block);
+    (void)::munmap(block, bytes);
 }

@@ -34,5 +34,10 @@ int32_t Munger(Handle h, int32_t offset, const void* ptr1, int32_t len1, const v
 // write would stop for a fresh page. nullptr when there is not the memory.
 void* KWNewZeroedBlock(size_t bytes);
 void KWDisposeZeroedBlock(void* block, size_t bytes);  // bytes as it was asked for; no-op for nullptr
+// Has the pages of [at, at + bytes) inside a zeroed block supplied on a helper thread, ahead of
+// the writes the caller is about to make there: a long list's read would otherwise stop at each
+// of its rows' pages while the system clears it. The bytes stay as they are (zero where never
+// written); the block's disposal waits for the helper. Does nothing where the system cannot.
+void KWPrefaultZeroedBlock(void* block, void* at, size_t bytes);
 
 inline uint8_t* HandleBytes(Handle h) { return h ? h->data.data() : nullptr; }

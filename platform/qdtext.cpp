@@ -440,6 +440,23 @@ const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
     return &run;
 }
 
+// The width RunOf's run would have, without the run: false where RunOf would give none.
+bool AdvancesOf(FontEntry& font, const void* text, int first, int count, int* width) {
+    if (!text || count <= 0 || count > 256 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline())
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
+    int pen = 0;
+    for (int i = 0; i < count; ++i) {
+        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
+        const Glyph& known = font.glyphs[bytes[i] - kFirstGlyph];
+        const Glyph& g = known.known ? known : GlyphOf(font, bytes[i]);
+        if (!g.usable) return false;
+        pen += g.advance;
+    }
+    *width = pen;
+    return true;
+}
+
 // The layout of a string in a font, kept from the last time or made now; null for a string
 // with control characters (tabs and the like) and for underlined text, which are measured and
 // drawn as single strings: a laid-out line puts the underline under a glyph taken from another
@@ -492,8 +509,9 @@ Shaped* Shape(FontEntry& font, const void* text, int first, int count) {
 // string taken apart and not drawn as it is), else laid out and kept for drawing.
 int Width(FontEntry& font, const void* text, int first, int count, bool shaped = true) {
     if (!text || count <= 0) return 0;
-    // Its glyphs' advances are the metrics' width too in a font that places them.
-    if (const GlyphRun* run = RunOf(font, text, first, count)) return run->width;
+    // Its glyphs' advances are the metrics' width too in a font that places them: the width
+    // alone needs no run of them (a list's column fit measures every cell once).
+    if (int sum; AdvancesOf(font, text, first, count, &sum)) return sum;
     if (shaped)
         if (const Shaped* recent = Recent(font, static_cast<const uint8_t*>(text) + first, count)) return recent->width;
     // Reused, so that a string already measured is found without an allocation (a text box

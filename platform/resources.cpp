@@ -70,20 +70,10 @@ int64_t EntrySize(ResourceEntry* e) {
 }
 
 namespace {
-// The header and the map, from the bytes read at open where they lie there.
-[[nodiscard]] OSErr ReadMap(ResFile* f) {
-    uint64_t forkLen = f->forkLength;
-    uint8_t header[kHeaderSize];
-    if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
-    if (!ReadAt(f, 0, header, kHeaderSize)) return ioErr;
-    uint32_t dataOff, mapOff, dataLen, mapLen;
-    if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
-    std::vector<uint8_t> map(mapLen);
-    if (!ReadAt(f, mapOff, map.data(), mapLen)) return ioErr;
+// The entries of the map's bytes, in file order, with their index.
+[[nodiscard]] OSErr BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen) {
     std::vector<MapRef> refs;
-    if (OSErr err = ParseMap(map.data(), mapLen, dataLen, &f->attrs, &refs)) return err;
-    f->dataOffset = dataOff;
-    f->dataLength = dataLen;
+    if (OSErr err = ParseMap(map, mapLen, f->dataLength, &f->attrs, &refs)) return err;
     KW_ASSERT(f->entries.empty());  // the block is the only one the entries point into
     f->mapEntries.reset(new ResourceEntry[refs.size()]);
     f->entries.reserve(refs.size());
@@ -104,10 +94,47 @@ namespace {
     f->index.Sort();
     return noErr;
 }
+
+// The header and the map, from the bytes read at open where they lie there: a map lying whole
+// in them waits there, checked, for its entries to be wanted.
+[[nodiscard]] OSErr ReadMap(ResFile* f) {
+    uint64_t forkLen = f->forkLength;
+    uint8_t header[kHeaderSize];
+    if (forkLen < kHeaderSize) return forkLen == 0 ? eofErr : mapReadErr;
+    if (!ReadAt(f, 0, header, kHeaderSize)) return ioErr;
+    uint32_t dataOff, mapOff, dataLen, mapLen;
+    if (OSErr err = ParseHeader(header, forkLen, &dataOff, &mapOff, &dataLen, &mapLen)) return err;
+    f->dataOffset = dataOff;
+    f->dataLength = dataLen;
+    if (f->forkBase + uint64_t(mapOff) + mapLen <= f->head.size()) {
+        const uint8_t* map = f->head.data() + f->forkBase + mapOff;
+        if (OSErr err = ParseMapKeys(map, mapLen, dataLen, &f->attrs, &f->pendingKeys)) return err;
+        f->mapOffset = mapOff;
+        f->mapLength = mapLen;
+        f->mapPending = true;
+        return noErr;
+    }
+    std::vector<uint8_t> map(mapLen);
+    if (!ReadAt(f, mapOff, map.data(), mapLen)) return ioErr;
+    return BuildEntries(f, map.data(), mapLen);
+}
 }  // namespace
+
+void NeedEntries(ResFile* f) {
+    if (!f->mapPending) return;
+    f->mapPending = false;
+    // The bytes the keys were checked in, unchanged since: the container is only ever replaced.
+    const OSErr built = BuildEntries(f, f->head.data() + f->forkBase + f->mapOffset, f->mapLength);
+    KW_ASSERT(built == noErr);
+    (void)built;
+    f->pendingKeys.clear();
+}
+
+const MapKey* PendingKey(const ResFile* f, uint64_t key) { return FindMapKey(f->pendingKeys, key); }
 
 OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
+    NeedEntries(f);
     KWResFork fork;
     fork.attrs = f->attrs;
     for (auto& e : f->entries) {
@@ -203,6 +230,36 @@ void DropFile(ResFile* f) {
     f->fd = -1;
 }
 
+// The record of a file closed and not kept, for the next open: a list's read opens and closes
+// 1,500 sidecars one after another, and each new record would take its first bytes' room and
+// its keys' room again.
+std::unique_ptr<ResFile> gSpareFile;
+
+void Spare(std::unique_ptr<ResFile> f) {
+    if (!f) return;
+    KW_ASSERT(f->fd < 0);  // dropped: no descriptor, no handle
+    gSpareFile = std::move(f);
+}
+
+// A record as new, with the room of the spare one where there is one.
+std::unique_ptr<ResFile> NewFile() {
+    if (!gSpareFile) return std::make_unique<ResFile>();
+    std::unique_ptr<ResFile> f = std::move(gSpareFile);
+    std::vector<uint8_t> head = std::move(f->head);
+    std::vector<MapKey> keys = std::move(f->pendingKeys);
+    std::string container = std::move(f->containerPath), data = std::move(f->dataPath);
+    f->entries.clear();  // before the block they point into
+    *f = ResFile{};
+    keys.clear();  // the bytes in `head` are only room: the open reads over them
+    container.clear();
+    data.clear();
+    f->head = std::move(head);
+    f->pendingKeys = std::move(keys);
+    f->containerPath = std::move(container);
+    f->dataPath = std::move(data);
+    return f;
+}
+
 // A held file closed by its caller comes back, with its unwritten changes, as the newest file.
 int16_t ReopenHeld(const std::string& containerPath) {
     for (size_t i = 0; i < gHeldClosed.size(); ++i)
@@ -246,7 +303,7 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
         f->dataOpen = r.dataOpen;
         f->dataMoment = r.dataMoment;
     } else {
-        f = std::make_unique<ResFile>();
+        f = NewFile();
         f->containerPath = r.containerPath;
         f->dataPath = r.dataPath;
         f->dataOpen = r.dataOpen;
@@ -254,11 +311,14 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
         f->openForWrite = openForWrite;
         if (OSErr err = OpenContainer(f.get(), now)) {
             if (f->fd >= 0) ::close(f->fd);
+            f->fd = -1;
+            Spare(std::move(f));
             gResErr = err;
             return -1;
         }
         if (OSErr err = ReadMap(f.get())) {
             DropFile(f.get());
+            Spare(std::move(f));
             gResErr = err;
             return -1;
         }
@@ -267,7 +327,7 @@ int16_t OpenFork(const ForkRequest& r, int8_t permission, bool mayWrite) {
     bool canWrite = f->openForWrite && !(f->attrs & mapReadOnly);
     if (wantWrite && permission != fsCurPerm && !canWrite) {
         DropFile(f.get());
-        Park(std::move(f));
+        Spare(Park(std::move(f)));
         gResErr = permErr;
         return -1;
     }
@@ -384,7 +444,7 @@ void CloseResFile(int16_t refNum) {
     } else {
         gResErr = f->dirty && f->writable ? Flush(f, true) : OSErr(noErr);
         DropFile(f);
-        Park(std::move(gChain[i]));
+        Spare(Park(std::move(gChain[i])));
     }
     gChain.erase(gChain.begin() + long(i));
     if (gCurRefNum == refNum) {

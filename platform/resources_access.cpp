@@ -39,6 +39,8 @@ Handle HandleFor(ResourceEntry* e) {
 }
 
 Handle Find1(ResFile* f, ResType type, int16_t id) {
+    if (f->mapPending && !PendingKey(f, Key(type, id))) return nullptr;  // nothing to make entries for
+    NeedEntries(f);
     ResourceEntry* e = f->index.Find(Key(type, id));
     return e ? HandleFor(e) : nullptr;
 }
@@ -85,9 +87,11 @@ Handle GetResource(ResType type, int16_t id) {
 }
 
 static Handle FindNamed(size_t from, size_t to, ResType type, ConstStr255Param name) {
-    for (size_t i = from; i < to && i < gChain.size(); ++i)
+    for (size_t i = from; i < to && i < gChain.size(); ++i) {
+        NeedEntries(gChain[i].get());
         for (auto& e : gChain[i]->entries)
             if (e->type == type && NameEquals(e.get(), name)) return HandleFor(e.get());
+    }
     gResErr = resNotFound;
     return nullptr;
 }
@@ -107,13 +111,15 @@ int16_t Count1Resources(ResType type) {
         gResErr = resFNotFound;
         return 0;
     }
+    NeedEntries(f);
     int n = 0;
     for (auto& e : f->entries) n += e->type == type;
     gResErr = noErr;
     return int16_t(n);
 }
 
-static std::vector<ResType> TypesOf(const ResFile* f) {
+static std::vector<ResType> TypesOf(ResFile* f) {
+    NeedEntries(f);
     std::vector<ResType> types;
     for (auto& e : f->entries) {
         bool known = false;
@@ -155,6 +161,7 @@ Handle Get1IndResource(ResType type, int16_t index) {
         gResErr = resFNotFound;
         return nullptr;
     }
+    NeedEntries(f);
     int n = 0;
     if (index >= 1)
         for (auto& e : f->entries)
@@ -166,6 +173,25 @@ Handle Get1IndResource(ResType type, int16_t index) {
 int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* size) {
     ResFile* f = FileOf(gCurRefNum);
     if (!f || !gResLoad) return -1;
+    if (f->mapPending) {  // no entry, so no handle or changed bytes: the bytes are the disk's
+        const MapKey* k = PendingKey(f, Key(type, id));
+        if (!k) {
+            gResErr = resNotFound;
+            return 0;
+        }
+        // A length word or bytes past the data area, or past what the open read, take the way
+        // that reports them.
+        const uint64_t word = f->forkBase + uint64_t(f->dataOffset) + k->dataOffset;
+        if (word + kLengthWordSize > f->head.size()) return -1;
+        const uint32_t length = GetU32BE(f->head.data() + word);
+        if (uint64_t(k->dataOffset) + kLengthWordSize + length > f->dataLength ||
+            word + kLengthWordSize + length > f->head.size())
+            return -1;
+        *bytes = f->head.data() + word + kLengthWordSize;
+        *size = int32_t(length);
+        gResErr = noErr;
+        return 1;
+    }
     ResourceEntry* e = f->index.Find(Key(type, id));
     if (!e) {
         gResErr = resNotFound;
@@ -181,8 +207,10 @@ int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* siz
 }
 
 static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
-    for (size_t i = from; i < to && i < gChain.size(); ++i)
-        if (gChain[i]->index.Has(Key(type, id))) return true;
+    for (size_t i = from; i < to && i < gChain.size(); ++i) {
+        const ResFile* f = gChain[i].get();
+        if (f->mapPending ? PendingKey(f, Key(type, id)) != nullptr : f->index.Has(Key(type, id))) return true;
+    }
     return false;
 }
 
@@ -229,6 +257,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     }
     // Refused: no block, a block that is already a resource, a read-only file, or an id in use
     // (a second copy would leave readers disagreeing about which one counts).
+    NeedEntries(f);
     if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) {
         gResErr = addResFailed;
         return;

@@ -94,10 +94,11 @@ SnapshotMap& Snapshots() {
 }
 size_t gSnapshotBytes = 0;
 uint64_t gSnapshotGenerations = 0;
-// The sidecars a list's read opened with nothing kept of them: the next read keeps them.
+// The sidecars a list's read opened with nothing kept of them, by the hashes of their paths:
+// the next read keeps them. Two paths of one hash only have the second kept on its first read.
 constexpr size_t kListSeenPaths = 8192;
-std::unordered_set<std::string, KWPathHasher>& ListSeen() {
-    static auto* s = new std::unordered_set<std::string, KWPathHasher>;
+std::unordered_set<size_t>& ListSeen() {
+    static auto* s = new std::unordered_set<size_t>;
     return *s;
 }
 uint64_t gSnapshotDrops = 0;  // grows whenever a snapshot goes: a pointer to one taken before may dangle
@@ -131,7 +132,7 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
         if (gSnapshotBytes + f->head.size() > kSnapshotBytes) return;
         auto& seen = ListSeen();
         if (seen.size() >= kListSeenPaths) seen.clear();
-        if (seen.insert(f->containerPath).second) return;
+        if (seen.insert(KWPathHash(f->containerPath)).second) return;
     }
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
@@ -173,7 +174,7 @@ void KeepSnapshot(ResFile* f, const struct stat& st, bool writeTried, uint64_t w
         f->forkLength = size;
         return size == 0 ? eofErr : noErr;
     }
-    std::vector<ADEntryLoc> locs;
+    static std::vector<ADEntryLoc> locs;  // its room kept from one open to the next
     OSErr err = ADParseEntryTable(f->head.data(), f->head.size(), size, &locs);
     if (err == eofErr && f->head.size() == kHeadBytes && f->fd >= 0)
         err = ADReadEntryTableFd(f->fd, &locs);  // a huge table
@@ -260,6 +261,7 @@ void Prefetch(const ResFile& f) {
     PrefetchBytes(f.head.data(), f.head.size());
     PrefetchBytes(f.entries.data(), f.entries.size());
     PrefetchBytes(static_cast<const char*>(f.index.Data()), f.index.Bytes());
+    PrefetchBytes(f.pendingKeys.data(), f.pendingKeys.size());
     for (const auto& e : f.entries) PrefetchBytes(e.get(), 1);
 }
 }  // namespace
@@ -279,24 +281,27 @@ std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plain
     return f;
 }
 
-void Park(std::unique_ptr<ResFile> f) {
-    if (f->snapshot == 0 || f->dirty) return;
+std::unique_ptr<ResFile> Park(std::unique_ptr<ResFile> f) {
+    if (f->snapshot == 0 || f->dirty) return f;
     Snapshot* s = f->snapshotAt;
     if (!s || f->snapshotDrops != gSnapshotDrops) s = FindSnapshot(f->containerPath);
-    if (!s || s->generation != f->snapshot || s->parked) return;
-    size_t bytes = f->head.size() + sizeof(ResFile);
+    if (!s || s->generation != f->snapshot || s->parked) return f;
+    size_t bytes = f->head.size() + sizeof(ResFile) + f->pendingKeys.size() * sizeof(MapKey);
     for (auto& e : f->entries) {
-        if (e->hasOwnData || e->handle) return;
+        if (e->hasOwnData || e->handle) return f;
         bytes += sizeof(ResourceEntry) + e->name.size() + 16;  // and its place in the index
     }
-    if (gSnapshotBytes + bytes > kSnapshotBytes) return;
+    if (gSnapshotBytes + bytes > kSnapshotBytes) return f;
     gSnapshotBytes += bytes;
     s->parkedBytes = bytes;
     s->parked = std::move(f);
+    return nullptr;
 }
 
 OSErr OpenContainer(ResFile* f, uint64_t now) {
-    f->head.clear();
+    // The bytes `head` holds (a spare record's, or those of the container before a rewrite) are
+    // read over, not cleared first: clearing a list's 1,500 sidecars' room before each read cost
+    // as much as a part of their copy. Every way out but the read leaves it empty.
     f->forkBase = f->forkLength = 0;
     f->fd = -1;
     f->snapshot = 0;
@@ -313,7 +318,10 @@ OSErr OpenContainer(ResFile* f, uint64_t now) {
         }
     }
     if (f->fd < 0 && !missing) f->fd = KWOpenNoLinkFirst(f->containerPath, O_RDONLY, &openErr, &st, &link);
-    if (f->fd < 0) return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
+    if (f->fd < 0) {
+        f->head.clear();
+        return openErr == fnfErr ? OSErr(f->dataPath.empty() ? fnfErr : eofErr) : openErr;
+    }
     uint64_t size = uint64_t(st.st_size);
     f->head.resize(size_t(std::min<uint64_t>(size, kHeadBytes)));
     ssize_t got = f->head.empty() ? 0 : ::pread(f->fd, f->head.data(), f->head.size(), 0);

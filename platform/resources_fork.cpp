@@ -19,23 +19,35 @@ OSErr ParseHeader(const uint8_t* h, uint64_t forkLen, uint32_t* dataOff, uint32_
     return noErr;
 }
 
-OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
-    refs->clear();
+namespace {
+// One reference as the map holds it: name points at its length byte, or is null.
+struct StoredRef {
+    ResType type;
+    int16_t id;
+    uint8_t attrs;
+    const uint8_t* name;
+    uint32_t dataOffset;
+};
+
+// Walks the map's type and reference lists, checking every offset; `reserve` hears how many
+// references there can be before the first, `take` each one in map order. Duplicates are the
+// caller's to find.
+template <typename Reserve, typename Take>
+[[nodiscard]] OSErr WalkMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, Reserve reserve,
+                            Take take) {
     *attrs = GetU16BE(map + kMapAttrsAt);
     uint32_t typeList = GetU16BE(map + kMapTypeListAt), nameList = GetU16BE(map + kMapNameListAt);
     if (typeList + kTypeCountSize > mapLen || nameList > mapLen) return mapReadErr;
     uint16_t rawTypes = GetU16BE(map + typeList);
     uint32_t nTypes = rawTypes == kStoredNone ? 0 : uint32_t(rawTypes) + 1;
     if (typeList + kTypeCountSize + uint64_t(nTypes) * kTypeEntrySize > mapLen) return mapReadErr;
-    std::vector<uint64_t> seen;  // every key once: a second reference of one is damage
     size_t total = 0;
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint16_t rawCount = GetU16BE(map + typeList + kTypeCountSize + t * kTypeEntrySize + kTypeEntryCountAt);
         total += rawCount == kStoredNone ? 0 : size_t(rawCount) + 1;
     }
-    total = std::min<size_t>(total, mapLen / kRefSize);  // more is damage, found below
-    refs->reserve(total);
-    seen.reserve(total);
+    reserve(std::min<size_t>(total, mapLen / kRefSize));  // more is damage, found below
+    size_t taken = 0;
     for (uint32_t t = 0; t < nTypes; ++t) {
         const uint8_t* te = map + typeList + kTypeCountSize + t * kTypeEntrySize;
         ResType type = GetU32BE(te + kTypeEntryTypeAt);
@@ -43,25 +55,88 @@ OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* 
         uint32_t count = rawCount == kStoredNone ? 0 : uint32_t(rawCount) + 1;
         uint32_t refList = typeList + GetU16BE(te + kTypeEntryRefListAt);
         if (refList + uint64_t(count) * kRefSize > mapLen) return mapReadErr;
-        if (refs->size() + count > mapLen / kRefSize) return mapReadErr;  // lists may not share entries
+        if (taken + count > mapLen / kRefSize) return mapReadErr;  // lists may not share entries
         for (uint32_t r = 0; r < count; ++r) {
             const uint8_t* re = map + refList + r * kRefSize;
-            MapRef ref{type, GetI16BE(re + kRefIdAt), re[kRefAttrsAt], false, {}, GetU24BE(re + kRefDataAt)};
+            StoredRef ref{type, GetI16BE(re + kRefIdAt), re[kRefAttrsAt], nullptr, GetU24BE(re + kRefDataAt)};
             int16_t nameOff = GetI16BE(re + kRefNameAt);
             if (nameOff != kRefNoName) {
                 if (nameOff < 0) return mapReadErr;
                 uint32_t at = nameList + uint32_t(nameOff);
                 if (at >= mapLen || at + kNameLengthSize + map[at] > mapLen) return mapReadErr;
-                ref.hasName = true;
-                ref.name.assign(map + at + kNameLengthSize, map + at + kNameLengthSize + map[at]);
+                ref.name = map + at;
             }
             if (uint64_t(ref.dataOffset) + kLengthWordSize > dataLen) return mapReadErr;
-            seen.push_back(Key(type, ref.id));
-            refs->push_back(std::move(ref));
+            take(ref);
+            ++taken;
         }
     }
+    return noErr;
+}
+}  // namespace
+
+OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapRef>* refs) {
+    refs->clear();
+    std::vector<uint64_t> seen;  // every key once: a second reference of one is damage
+    OSErr err = WalkMap(
+        map, mapLen, dataLen, attrs,
+        [&](size_t total) {
+            refs->reserve(total);
+            seen.reserve(total);
+        },
+        [&](const StoredRef& r) {
+            MapRef ref{r.type, r.id, r.attrs, r.name != nullptr, {}, r.dataOffset};
+            if (r.name) ref.name.assign(r.name + kNameLengthSize, r.name + kNameLengthSize + r.name[0]);
+            seen.push_back(Key(r.type, r.id));
+            refs->push_back(std::move(ref));
+        });
+    if (err) return err;
     std::sort(seen.begin(), seen.end());
     return std::adjacent_find(seen.begin(), seen.end()) == seen.end() ? OSErr(noErr) : OSErr(mapReadErr);
+}
+
+namespace {
+constexpr uint64_t kNoKey = ~uint64_t(0);  // no reference's: keys have 48 bits
+size_t SlotOf(uint64_t key, size_t mask) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+}  // namespace
+
+OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs, std::vector<MapKey>* table) {
+    table->clear();
+    size_t mask = 0;
+    bool twice = false;
+    OSErr err = WalkMap(
+        map, mapLen, dataLen, attrs,
+        [&](size_t total) {
+            size_t slots = 16;
+            while (slots * 3 < total * 4) slots <<= 1;  // never more than three quarters full
+            table->assign(slots, MapKey{kNoKey, 0});
+            mask = slots - 1;
+        },
+        [&](const StoredRef& r) {
+            const uint64_t key = Key(r.type, r.id);
+            for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+                MapKey& at = (*table)[i];
+                if (at.key == kNoKey) {
+                    at = MapKey{key, r.dataOffset};
+                    return;
+                }
+                if (at.key == key) {
+                    twice = true;
+                    return;
+                }
+            }
+        });
+    if (err) return err;
+    return twice ? OSErr(mapReadErr) : OSErr(noErr);
+}
+
+const MapKey* FindMapKey(const std::vector<MapKey>& table, uint64_t key) {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (table[i].key == key) return &table[i];
+        if (table[i].key == kNoKey) return nullptr;
+    }
 }
 
 OSErr Serialise(const KWResFork& fork, std::vector<uint8_t>* out, Layout* layout) {

@@ -114,6 +114,18 @@ struct MapRef {
 [[nodiscard]] OSErr ParseMap(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs,
                              std::vector<MapRef>* refs);
 
+// A reference's key and the data offset of its length word, without its name or attributes.
+struct MapKey {
+    uint64_t key;
+    uint32_t dataOffset;
+};
+// ParseMap's checks, the same refusals, keeping only each reference's key and data offset, in
+// a table for FindMapKey: a sort of a real sidecar's hundred keys cost more than its lookups.
+[[nodiscard]] OSErr ParseMapKeys(const uint8_t* map, uint32_t mapLen, uint32_t dataLen, uint16_t* attrs,
+                                 std::vector<MapKey>* table);
+// The reference of key in a table ParseMapKeys made, or null.
+const MapKey* FindMapKey(const std::vector<MapKey>& table, uint64_t key);
+
 // Where Serialise put the data: each item's length word, from the data area's start.
 struct Layout {
     std::vector<uint32_t> offsets;  // per item, of its length word in the data area

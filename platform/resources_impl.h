@@ -105,6 +105,13 @@ struct ResFile {
     std::unique_ptr<ResourceEntry[]> mapEntries;  // the block of the entries read from the map
     std::vector<EntryPtr> entries;                // file order
     RefIndex index;
+    // A map lying whole in `head` is checked at open and kept as its references' keys
+    // until something wants its entries (kwres::NeedEntries): a list's read only peeks at a
+    // dozen resources of each file it opens, and making the hundred entries of a real sidecar
+    // cost more than the rest of its open. While pending, `entries` and `index` are empty.
+    bool mapPending = false;
+    uint32_t mapOffset = 0, mapLength = 0;  // of the pending map, from the fork's start
+    std::vector<kwres::MapKey> pendingKeys;
 };
 
 namespace kwres {
@@ -135,6 +142,11 @@ void KWDetachResourceEntry(Handle h);
 namespace kwres {
 
 // resources.cpp: where a resource's bytes live, the map read at open and the rewrite.
+// The entries of a file whose map is pending, made as an eager open makes them; every walk
+// over a file's entries or index, and every change, asks for them first.
+void NeedEntries(ResFile* f);
+// The pending map's reference of key, or null.
+const MapKey* PendingKey(const ResFile* f, uint64_t key);
 [[nodiscard]] OSErr DiskSize(ResourceEntry* e);
 // Current bytes of a resource, wherever they live.
 [[nodiscard]] OSErr EntryData(ResourceEntry* e, std::vector<uint8_t>* out);
@@ -161,6 +173,7 @@ uint64_t WatchMoment(const std::string& containerPath, uint64_t dataOpen, uint64
 // holds: no read, no parse. Only a map parsed the same way (a sidecar's or a plain fork's).
 std::unique_ptr<ResFile> TakeParked(const std::string& containerPath, bool plainFork, bool openForWrite,
                                     uint64_t dataOpen, uint64_t now);
-// A file closing clean leaves its map with the snapshot its bytes came from, for the next open.
-void Park(std::unique_ptr<ResFile> f);
+// A file closing clean leaves its map with the snapshot its bytes came from, for the next open;
+// the file comes back where it is not kept.
+[[nodiscard]] std::unique_ptr<ResFile> Park(std::unique_ptr<ResFile> f);
 }  // namespace kwres

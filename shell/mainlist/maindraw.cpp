@@ -141,17 +141,18 @@ void KWFitMainColumns(KWWindowRec* main) {
         rects[k].right = int16_t(rects[k].right + shift);
         const ColumnPlacing p = PlacingOf(k, n, live);
         int16_t need = int16_t(WidthOf(block->entries[0].cells[k]) + p.labelExtra);
+        // The widest of the column's cells, in the plain face and, where a cell may be bold, in
+        // bold too: one face after the other, so that each measuring finds its font at once.
         int16_t widest = 0;
-        for (int i = 1; i <= block->entryCount && i < kListEntryCount; ++i) {
-            const uint8_t* text = block->entries[i].cells[k - 1];
-            if (text[0] == 0) continue;
-            widest = std::max(widest, WidthOf(text));
-            if (p.mayBeBold) {
-                TextFace(bold);
-                widest = std::max(widest, WidthOf(text));
-                TextFace(normal);
+        for (int16_t face : {int16_t(normal), int16_t(bold)}) {
+            if (face == bold && !p.mayBeBold) break;
+            TextFace(face);
+            for (int i = 1; i <= block->entryCount && i < kListEntryCount; ++i) {
+                const uint8_t* text = block->entries[i].cells[k - 1];
+                if (text[0] != 0) widest = std::max(widest, WidthOf(text));
             }
         }
+        TextFace(normal);
         need = std::max<int16_t>(need, int16_t(widest + p.cellExtra));
         need = int16_t(need + gap);
         const int16_t width = int16_t(rects[k].right - rects[k].left);

@@ -294,6 +294,7 @@ TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
         {"too many types", patched(mapOff + 28, {0x40, 0x00}), mapReadErr},
         {"name offset beyond the map", patched(mapOff + 28 + 2 + 16 + 12 + 2, {0x70, 0x00}), mapReadErr},
         {"data offset beyond the data", patched(mapOff + 28 + 2 + 16 + 5, {0xFF, 0xFF, 0xFF}), mapReadErr},
+        {"two references of one type and id", patched(mapOff + 28 + 2 + 16 + 12, {0, 1}), mapReadErr},
     };
     for (const Case& c : cases) {
         KWResFork parsed;
@@ -319,6 +320,112 @@ TEST(ResourceFork, DamagedForksAreErrorsNotCrashes) {
     KWFSSpecFromPath(home.Path("Missing"), &spec);
     EXPECT_EQ(FSpOpenResFile(&spec, fsRdPerm), -1);
     EXPECT_EQ(ResError(), fnfErr);
+}
+
+// A file opened and only peeked at answers from its map's bytes without making its entries;
+// every answer, found, missing, empty or refused for a damaged length, is the one the file
+// gives once its entries are made, and the entries then made are the map's.
+TEST(ResourceFork, PeeksBeforeAndAfterTheEntriesAreMadeAgree) {
+    ScratchHome home;
+    std::vector<FixtureRes> items = SampleResources();
+    items.push_back({"aprf", 128, nullptr, 0, std::vector<uint8_t>(40, 3)});
+    items.push_back({"STR ", 103, nullptr, 0,
+                     Bytes("\x04"
+                           "ACME")});
+    const std::vector<uint8_t> fork = BuildFork(items);
+    // The first resource's length word a few bytes past the data area: into the map, which the
+    // open read with it.
+    std::vector<uint8_t> longData = fork;
+    longData[256 + 2] = 0x01;
+    longData[256 + 3] = 0x80;
+    struct Key {
+        const char* type;
+        int16_t id;
+    } keys[] = {{"GNRL", 1},   {"GNRL", -5},  {"GNRL", 3900}, {"STR ", 128}, {"STR ", 103},
+                {"aprf", 128}, {"aprf", 129}, {"GNRL", 2},    {"wind", 1}};
+    struct Answer {
+        int found;
+        OSErr err;
+        std::vector<uint8_t> bytes;
+        bool operator==(const Answer&) const = default;
+    };
+    FSSpec spec{};
+    auto peekAll = [&](bool entriesFirst) -> std::vector<Answer> {
+        std::vector<Answer> out;
+        int16_t ref = FSpOpenResFile(&spec, fsRdPerm);
+        EXPECT_GT(ref, 0) << ResError();
+        if (entriesFirst) EXPECT_EQ(Count1Types(), 3);  // walks the map: its entries are made
+        for (const Key& k : keys) {
+            const uint8_t* bytes = nullptr;
+            int32_t size = -1;
+            Answer a{KWPeekResource(TypeOf(k.type), k.id, &bytes, &size), ResError(), {}};
+            if (a.found == 1) a.bytes.assign(bytes, bytes + size);
+            out.push_back(a);
+        }
+        if (!entriesFirst) {  // made after the peeks, the entries are the map's
+            EXPECT_EQ(Count1Resources(FOUR_CC("GNRL")), 3);
+            Handle neg = Get1NamedResource(FOUR_CC("GNRL"), P("\x03neg"));
+            EXPECT_NE(neg, nullptr);
+            if (neg) EXPECT_EQ(neg->data, Bytes("minus five"));
+            if (neg) EXPECT_EQ(GetResAttrs(neg), resPurgeable);
+        }
+        CloseResFile(ref);
+        return out;
+    };
+    for (const auto& [what, bytes] : {std::pair{"whole", fork}, std::pair{"damaged length", longData}}) {
+        spec = MakeFile(home, "Peeked", bytes);
+        KWForgetResourceSnapshots();
+        const std::vector<Answer> pending = peekAll(false);
+        KWForgetResourceSnapshots();
+        const std::vector<Answer> made = peekAll(true);
+        EXPECT_EQ(pending, made) << what;
+        ASSERT_EQ(pending.size(), std::size(keys));
+        EXPECT_EQ(pending[4].bytes, Bytes("\x04"
+                                          "ACME"))
+            << what;
+        EXPECT_EQ(pending[6].found, 0) << what;
+        EXPECT_EQ(pending[6].err, resNotFound) << what;
+        EXPECT_EQ(pending[2].found, 1) << what;  // stored empty
+        EXPECT_EQ(pending[0].found, std::string(what) == "whole" ? 1 : -1) << what;
+    }
+}
+
+// Files opened one after another, larger and smaller, one failing between them, each in the
+// room the last one closed left: each reads as itself, nothing of the one before.
+TEST(ResourceFork, FilesOpenedOneAfterAnotherReadAsThemselves) {
+    ScratchHome home;
+    std::vector<FixtureRes> big = SampleResources();
+    for (int16_t id = 200; id < 260; ++id)
+        big.push_back({"GNRL", id, nullptr, 0, std::vector<uint8_t>(90, uint8_t(id))});
+    const FSSpec large = MakeFile(home, "Large", BuildFork(big));
+    const FSSpec small = MakeFile(home, "Small",
+                                  BuildFork({{"STR ", 103, nullptr, 0,
+                                              Bytes("\x03"
+                                                    "ABC")}}));
+    FSSpec missing;
+    WriteBytes(home.Path("NoSidecar"), Bytes("data"));
+    ASSERT_EQ(KWFSSpecFromPath(home.Path("NoSidecar"), &missing), noErr);
+    for (int round = 0; round < 2; ++round) {
+        int16_t ref = FSpOpenResFile(&large, fsRdPerm);
+        ASSERT_GT(ref, 0) << ResError();
+        EXPECT_EQ(Count1Resources(FOUR_CC("GNRL")), 63);
+        CloseResFile(ref);
+        EXPECT_EQ(FSpOpenResFile(&missing, fsRdPerm), -1);
+        EXPECT_EQ(ResError(), eofErr);
+        ref = FSpOpenResFile(&small, fsRdPerm);
+        ASSERT_GT(ref, 0) << ResError();
+        const uint8_t* bytes = nullptr;
+        int32_t size = 0;
+        EXPECT_EQ(KWPeekResource(FOUR_CC("STR "), 103, &bytes, &size), 1);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), Bytes("\x03"
+                                                                   "ABC"));
+        EXPECT_EQ(KWPeekResource(FOUR_CC("GNRL"), 1, &bytes, &size), 0);  // the large file's
+        EXPECT_EQ(Get1Resource(FOUR_CC("GNRL"), 230), nullptr);
+        EXPECT_EQ(Count1Types(), 1);
+        EXPECT_EQ(Count1Resources(FOUR_CC("STR ")), 1);
+        CloseResFile(ref);
+        KWForgetResourceSnapshots();
+    }
 }
 
 TEST(ResourceFork, PlainForkFilesOpenAndDataOver16MiBIsRefused) {
