@@ -121,18 +121,33 @@ FontTable& Fonts() {
 }
 
 FontEntry& PortFont(const GrafPort* port) {
-    FontTable* cache = &Fonts();
-    static FontEntry* last = nullptr;
-    static uint64_t lastKey = ~0ull;
+    // The last few fonts asked for, newest first: a list's row turns bold and back, the ticker
+    // measures in two sizes, each a lookup in the table otherwise.
+    constexpr int kRecent = 4;
+    static FontEntry* recent[kRecent] = {};
+    static uint64_t recentKey[kRecent] = {~0ull, ~0ull, ~0ull, ~0ull};
     const int16_t size = port->txSize > 0 ? port->txSize : 12;
     const uint64_t key =
         (uint64_t(uint16_t(port->txFont)) << 32) | (uint64_t(uint16_t(size)) << 16) | uint16_t(port->txFace);
-    if (key == lastKey) return *last;
-    auto& slot = (*cache)[key];
-    if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
-    last = slot.get();
-    lastKey = key;
-    return *last;
+    if (key == recentKey[0]) return *recent[0];
+    int at = 1;
+    while (at < kRecent && recentKey[at] != key) ++at;
+    FontEntry* entry = nullptr;
+    if (at < kRecent) {
+        entry = recent[at];
+    } else {
+        auto& slot = Fonts()[key];
+        if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
+        entry = slot.get();
+        at = kRecent - 1;
+    }
+    for (int k = at; k > 0; --k) {
+        recent[k] = recent[k - 1];
+        recentKey[k] = recentKey[k - 1];
+    }
+    recent[0] = entry;
+    recentKey[0] = key;
+    return *entry;
 }
 
 // Mac Roman straight to UTF-16, into a string reused from call to call.
@@ -427,17 +442,26 @@ bool& FromGlyphs() {
 const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
-    // The last string's, kept: a cell is measured, inked and then drawn. Its glyphs stay as they
-    // are for the life of their font.
-    static GlyphRun run;
-    static const FontEntry* runFont = nullptr;
-    static uint8_t runBytes[256];
-    if (runFont == &font && run.count == count && std::memcmp(runBytes, bytes, size_t(count)) == 0) return &run;
-    runFont = nullptr;
-    if (!Gather(font, bytes, count, &run)) return nullptr;
-    runFont = &font;
-    std::memcpy(runBytes, bytes, size_t(count));
-    return &run;
+    // The last strings' runs, kept: a row's changed cells are each measured and inked, then
+    // drawn, and a ticker's pieces measured twice. Their glyphs stay as they are for the life of
+    // their font.
+    struct Kept {
+        const FontEntry* font = nullptr;
+        uint8_t bytes[256];
+        GlyphRun run;
+    };
+    constexpr int kKept = 8;
+    static Kept kept[kKept];
+    static int next = 0;
+    for (Kept& k : kept)
+        if (k.font == &font && k.run.count == count && std::memcmp(k.bytes, bytes, size_t(count)) == 0) return &k.run;
+    Kept& k = kept[next];
+    k.font = nullptr;
+    if (!Gather(font, bytes, count, &k.run)) return nullptr;
+    k.font = &font;
+    std::memcpy(k.bytes, bytes, size_t(count));
+    next = (next + 1) % kKept;
+    return &k.run;
 }
 
 // The layout of a string in a font, kept from the last time or made now; null for a string
@@ -745,6 +769,9 @@ void DrawString(ConstStr255Param s) {
 void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
+    // What the port holds goes to its pixels first, before this string's run or shape is taken:
+    // a held drawing measures and draws strings of its own, which may put others in their place.
+    if (!p->effectiveClip.isEmpty()) KWPortFlush(p);
     FontEntry& font = PortFont(p);
     const GlyphRun* run = p->recording ? nullptr : RunOf(font, text, first, byteCount);
     if (run) {
@@ -753,7 +780,6 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
             p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
             return;
         }
-        KWPortFlush(p);
         if (DrawRun(p, *run, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), &reached)) {
             KWMarkPortDirty(p, reached);
             p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
@@ -764,7 +790,6 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
     // Glyphs put straight into the pixels need no string of their own.
     if (shaped && !p->recording && !p->effectiveClip.isEmpty()) {
-        KWPortFlush(p);
         QRect reached;
         if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped, &reached)) {
             KWMarkPortDirty(p, reached);
@@ -827,11 +852,25 @@ namespace {
 // ends the line, a lone long word is cut.
 int32_t TextBoxLineEnd(GrafPtr port, const uint8_t* bytes, int32_t length, int32_t i, int boxWidth) {
     int32_t end = i, lastBreak = -1;
-    while (end < length && bytes[end] != '\r') {
-        int w = Width(PortFont(port), bytes, int16_t(i), int16_t(end + 1 - i), false);
-        if (w > boxWidth) break;
-        if (bytes[end] == ' ') lastBreak = end;
-        ++end;
+    FontEntry& font = PortFont(port);
+    // Where the rest's glyphs make a run, each start's width is the advances summed (as
+    // measuring it alone gives it): one pass over them.
+    if (const GlyphRun* run = RunOf(font, bytes, i, length - i)) {
+        const int count = run->count;
+        int w = 0;
+        while (end - i < count) {
+            w += run->glyphs[end - i]->advance;
+            if (w > boxWidth) break;
+            if (bytes[end] == ' ') lastBreak = end;
+            ++end;
+        }
+    } else {
+        while (end < length && bytes[end] != '\r') {
+            int w = Width(font, bytes, int16_t(i), int16_t(end + 1 - i), false);
+            if (w > boxWidth) break;
+            if (bytes[end] == ' ') lastBreak = end;
+            ++end;
+        }
     }
     int32_t lineEnd = end;
     if (end < length && bytes[end] != '\r' && lastBreak >= i) lineEnd = lastBreak + 1;

@@ -758,17 +758,22 @@ void PaintRect(const Rect* r) {
     if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 // Erasing paints the back pattern with the colours swapped: its clear bits take the back colour.
-static void EraseRects(QVector<QRect>& rects) {
+// The back pattern as a fill in the fore colour, with the port's colours swapped meanwhile.
+template <typename Fill>
+static void Erasing(Fill fill) {
     std::swap(gPort->fore, gPort->back);
     Pattern inv = gPort->backPat;
     for (uint8_t& b : inv.pat) b = uint8_t(~b);
-    KWFillRects(gPort, rects, inv, patCopy);
+    fill(inv);
     std::swap(gPort->fore, gPort->back);
+}
+static void EraseRects(QVector<QRect>& rects) {
+    Erasing([&](const Pattern& inv) { KWFillRects(gPort, rects, inv, patCopy); });
 }
 void EraseRect(const Rect* r) {
     if (!gPort || !r || EmptyRect(r)) return;
-    QVector<QRect> rects{KWQRect(*r)};
-    EraseRects(rects);
+    // A list's cells erase one at a time: no list of one rect built for each.
+    Erasing([&](const Pattern& inv) { KWFillOneRect(gPort, KWQRect(*r), inv, patCopy); });
 }
 void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
 void FillRect(const Rect* r, const Pattern* pat) {
