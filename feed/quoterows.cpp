@@ -95,8 +95,9 @@ struct Item {
 struct ItemDrawn {
     Str255 text;
     bool bold = false;
-    bool inside = false;  // its glyphs kept to its area
-    bool stale = false;   // drawn over the last text without its area erased: draw it again
+    bool inside = false;   // its glyphs kept to its area
+    bool stale = false;    // drawn over the last text without its area erased: draw it again
+    Rect ink{0, 0, 0, 0};  // what its glyphs touched within the band, when inside
 };
 
 struct RowMemo {
@@ -195,8 +196,9 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
 
 // Whether the glyphs DoIt would draw for the item keep to its area (within clip); the text's
-// width, when known, goes to measured.
-bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
+// width, when known, goes to measured, and what the glyphs touch within clip to touched.
+bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr, Rect* touched = nullptr) {
+    if (touched) *touched = Rect{0, 0, 0, 0};
     if (EmptyRect(&it.rect) || it.text[0] == 0) return true;
     if (it.bold) TextFace(bold);
     FontInfo font;
@@ -210,14 +212,17 @@ bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
     int16_t x = it.just == teFlushRight ? int16_t(it.rect.right - width) : it.rect.left;
     int16_t y = int16_t(it.rect.bottom - std::max<int16_t>(font.descent, 0) - 1);
     OffsetRect(&ink, x, y);
+    // A text wider than its cell goes to the text box, which draws anywhere in the cell.
+    if (touched) *touched = width > it.rect.right - it.rect.left ? Meet(it.rect, clip) : Meet(ink, clip);
     return Within(Meet(ink, clip), it.area);
 }
 
-void Remember(ItemDrawn& d, const Item& it, bool inside) {
+void Remember(ItemDrawn& d, const Item& it, bool inside, const Rect& ink) {
     std::memcpy(d.text, it.text, size_t(it.text[0]) + 1);
     d.bold = it.bold;
     d.inside = inside;
     d.stale = false;
+    d.ink = ink;
 }
 
 bool Changed(const ItemDrawn& d, const Item& it) {
@@ -307,8 +312,12 @@ void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, in
     GetBackColor(&m.back);
     std::memcpy(m.columns, key.columns, sizeof m.columns);
     m.icon = arrow;
-    for (int k = 1; k < kItems; ++k)
-        if (Used(k, cells)) Remember(m.items[k], items[k], InkInside(items[k], place.clip));
+    for (int k = 1; k < kItems; ++k) {
+        if (!Used(k, cells)) continue;
+        Rect ink;
+        const bool inside = InkInside(items[k], place.clip, nullptr, &ink);
+        Remember(m.items[k], items[k], inside, ink);
+    }
     m.apart = Apart(items, cells, place.strip, place.erase);
 }
 
@@ -340,14 +349,22 @@ RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t p
 // Draws an item as the whole row draws it.
 void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
 
-// Draws an item again on its own: its area erased, then as the whole row draws it.
-// The band above and the cell's rect within the clip are erased as one rect (its area).
-// width: the text's, when already measured in the item's face, else -1.
-void Redraw(const Item& it, int16_t width) {
+// An item drawn again on its own: its area erased (EraseItem), then its text as the whole row
+// draws it (TextOf). The band above and the cell's rect within the clip are erased as one rect
+// (its area). Items whose glyphs keep to areas apart from each other's can have all their
+// areas erased first and then all their texts drawn: the erases go to the pixels together.
+// An area the row's memory holds for holds the back colour but where its last glyphs went
+// (ink), unless a quote drew over it since (stale) or the arrow's strip meets it (the symbol's):
+// erasing that part of it leaves the pixels erasing all of it would.
+void EraseItem(const Item& it, const ItemDrawn& was, bool symbol) {
     if (EmptyRect(&it.rect)) return;
     Rect erase = IsEmpty(it.above) ? it.rect : it.area;
-    EraseRect(&erase);
-    if (it.text[0] == 0) return;
+    if (!was.stale && !symbol) erase = Meet(was.ink, it.area);
+    if (!IsEmpty(erase)) EraseRect(&erase);
+}
+// width: the text's, when already measured in the item's face, else -1.
+void TextOf(const Item& it, int16_t width) {
+    if (EmptyRect(&it.rect) || it.text[0] == 0) return;
     if (it.bold) TextFace(bold);
     CellText(it.rect, it.text, it.just, width);
     if (it.bold) TextFace(normal);
@@ -511,11 +528,12 @@ void DrawRow(const RowInput& in) {
     bool changed[kItems] = {};
     int16_t widths[kItems];
     std::fill_n(widths, kItems, int16_t(-1));
+    Rect inks[kItems];
     bool partial = memo != nullptr;
     for (int k = 1; k < kItems && partial; ++k) {
         if (!Used(k, cells)) continue;
         changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k]));
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k], &inks[k]));
     }
     Rect strip = in.strip;
     if (partial) {
@@ -527,10 +545,13 @@ void DrawRow(const RowInput& in) {
             Rect r = in.place.strip;
             EraseRect(&r);
         }
+        // The memory holds: the areas are apart and each changed item's glyphs keep to its own.
+        for (int k = 1; k < kItems; ++k)
+            if (Used(k, cells) && changed[k]) EraseItem(items[k], memo->items[k], k == kSymbolItem);
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(items[k], widths[k]);
-            Remember(memo->items[k], items[k], true);
+            TextOf(items[k], widths[k]);
+            Remember(memo->items[k], items[k], true, inks[k]);
         }
         if (group && in.arrow) PlotIcon(&strip, in.arrow);
         memo->icon = in.arrow;
@@ -566,35 +587,49 @@ void QuoteItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom,
     }
 }
 
-// The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower than
-// the row's, set by the caller), not the band above it, where the new glyphs go over the old.
-// A cell whose text is the same draws the pixels it has again, and is left; one that changed
-// is drawn and marked to be drawn whole the next time the row is, when the memory holds and
-// all it touches stays in its area.
-void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const Item* items) {
-    RowMemo* memo = cells == kLiveAlert ? MemoFor(key, place) : nullptr;
-    bool changed[kItems] = {};
-    bool partial = memo != nullptr;
-    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && partial; ++k) {
-        changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
-    }
-    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
-        if (partial && !changed[k]) continue;
-        Draw(items[k]);
-        if (partial) {
-            Remember(memo->items[k], items[k], true);
-            memo->items[k].stale = true;
-        }
-    }
-    if (!partial) TheMemos().rows.erase(key.row);
-}
-
 // The clip a quote's cells are drawn in: a pixel narrower than the row's band.
 Rect QuoteClipOf(const RowPlace& place) {
     Rect band = place.clip;
     band.right = int16_t(band.right - 1);
     return band;
+}
+
+// The four cells are drawn as ever: each cell's rect erased (in the quote's clip, set by the
+// caller), not the band above it, where the new glyphs go over the old. A cell whose text is
+// the same draws the pixels it has again, and is left; one that changed is drawn, when the
+// memory holds and all it touches stays in its area, and marked to be drawn whole the next
+// time the row is unless its area then holds what drawing it whole would leave: the old
+// glyphs lay inside the rect it erased, and the new ones and the rect within the band inside
+// the quote's clip.
+void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const Item* items) {
+    RowMemo* memo = cells == kLiveAlert ? MemoFor(key, place) : nullptr;
+    bool changed[kItems] = {};
+    Rect inks[kItems];
+    bool partial = memo != nullptr;
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && partial; ++k) {
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip, nullptr, &inks[k]));
+    }
+    const Rect clip = QuoteClipOf(place);
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
+        if (partial && !changed[k]) continue;
+        if (!partial || memo->items[k].stale) {
+            Draw(items[k]);
+        } else if (!EmptyRect(&items[k].rect)) {
+            // The rect holds the back colour but where the last glyphs went (EraseItem).
+            Rect erase = Meet(memo->items[k].ink, items[k].rect);
+            if (!IsEmpty(erase)) EraseRect(&erase);
+            TextOf(items[k], -1);
+        }
+        if (partial) {
+            ItemDrawn& d = memo->items[k];
+            const Rect inBand = Meet(items[k].rect, place.clip);
+            const bool whole = !d.stale && Within(inBand, clip) && Within(d.ink, inBand) && Within(inks[k], clip);
+            Remember(d, items[k], true, inks[k]);
+            d.stale = !whole;
+        }
+    }
+    if (!partial) TheMemos().rows.erase(key.row);
 }
 
 // Whether all that a quote's drawing of its cells touches (their rects, their glyphs) lies

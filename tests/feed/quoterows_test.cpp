@@ -36,6 +36,7 @@ struct QuoteRows : ::testing::Test {
     WindowRef window = nullptr;
     Handle arrows[2] = {nullptr, nullptr};
     Handle marker = nullptr;
+    bool wide = false;  // volumes and bid sizes wider than their cells now and then
 
     void SetUp() override {
         KWTestApp();
@@ -91,12 +92,12 @@ struct QuoteRows : ::testing::Test {
         SetCell(e.cells[kLivePercent], n % 2 ? "1.01" : "0.99");
         SetCell(e.cells[kLiveHigh], "50.04");
         SetCell(e.cells[kLiveLow], "49.96");
-        SetCell(e.cells[kLiveVolume], std::to_string(1000 + 100 * n));
+        SetCell(e.cells[kLiveVolume], std::to_string((wide && n % 3 ? 1000000 : 1000) + 100 * n));
         SetCell(e.cells[kLiveTradeSize], n % 4 ? "100" : "2000");
         if (*bidAsk) {  // a trade leaves these as they were
             SetCell(e.cells[kLiveBid], std::to_string(price - 1));
             SetCell(e.cells[kLiveAsk], std::to_string(price + 1));
-            SetCell(e.cells[kLiveBidSize], std::to_string(n % 30));
+            SetCell(e.cells[kLiveBidSize], wide && n % 2 ? "1234567890" : std::to_string(n % 30));
             SetCell(e.cells[kLiveAskSize], std::to_string(n % 50));
         }
         SetCell(e.cells[kLiveAlert], n % 13 == 6 ? "High alert" : "");
@@ -165,6 +166,17 @@ TEST_F(QuoteRows, CellByCellRedrawsLeaveTheWholeRowsPixels) {
     size_t inked = 0;
     for (uint32_t p : whole.back()) inked += p != 0xFFFFFF;
     EXPECT_GT(inked, 500u);
+}
+
+// A text wider than its cell goes to the text box, which draws elsewhere in the cell than the
+// text's own glyphs would: redrawing such a cell, or a quote's cell over it, still leaves the
+// whole rows' pixels.
+TEST_F(QuoteRows, TextsWiderThanTheirCellsLeaveTheWholeRowsPixels) {
+    wide = true;
+    const auto byCell = Run(false);
+    const auto whole = Run(true);
+    ASSERT_EQ(byCell.size(), whole.size());
+    for (size_t n = 0; n < whole.size(); ++n) EXPECT_EQ(Differing(whole[n], byCell[n]), 0u) << "after step " << n;
 }
 
 // The trades of a pass of the sequencer drawn once a row, from each row's last trade, when the
