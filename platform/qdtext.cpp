@@ -442,26 +442,15 @@ bool& FromGlyphs() {
 const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
-    // The last strings' runs, kept: a row's changed cells are each measured and inked, then
-    // drawn, and a ticker's pieces measured twice. Their glyphs stay as they are for the life of
-    // their font.
-    struct Kept {
-        const FontEntry* font = nullptr;
-        uint8_t bytes[256];
-        GlyphRun run;
-    };
-    constexpr int kKept = 8;
-    static Kept kept[kKept];
-    static int next = 0;
-    for (Kept& k : kept)
-        if (k.font == &font && k.run.count == count && std::memcmp(k.bytes, bytes, size_t(count)) == 0) return &k.run;
-    Kept& k = kept[next];
-    k.font = nullptr;
-    if (!Gather(font, bytes, count, &k.run)) return nullptr;
-    k.font = &font;
-    std::memcpy(k.bytes, bytes, size_t(count));
-    next = (next + 1) % kKept;
-    return &k.run;
+    static GlyphRun run;
+    static const FontEntry* runFont = nullptr;
+    static uint8_t runBytes[256];
+    if (runFont == &font && run.count == count && std::memcmp(runBytes, bytes, size_t(count)) == 0) return &run;
+    runFont = nullptr;
+    if (!Gather(font, bytes, count, &run)) return nullptr;
+    runFont = &font;
+    std::memcpy(runBytes, bytes, size_t(count));
+    return &run;
 }
 
 // The layout of a string in a font, kept from the last time or made now; null for a string
@@ -572,8 +561,8 @@ void Blit(GrafPort* port, uchar* bits, const QRect& placed, const Mask& mask, co
     const uint64_t* m = mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
     // Only the pixels of the set bits are written.
     if (words == 1) {  // a glyph's, most often: the columns kept are the same on every row
-        const uint64_t keep = below(to) & ~below(from);
         const int x = placed.left() + dx;
+        const uint64_t keep = below(to) & ~below(from);
         for (int y = area.top(); y <= area.bottom(); ++y, ++m) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride) + x;
             for (uint64_t b = *m & keep; b; b &= b - 1) row[__builtin_ctzll(b)] = colour;
