@@ -154,9 +154,9 @@ struct RowPlace {
     Rect strip;  // the arrow's, within clip
 };
 
-// The row's items as UpdateQuoteMonitor draws them: rect, text, face and justification.
-int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16_t last, const RowPlace& place,
-            Item* out) {
+// The places of the row's items as UpdateQuoteMonitor draws them: rect and justification; the
+// texts and faces come from ItemTextsOf.
+int ItemsOf(const KWWindowRec* main, int16_t bottom, int16_t last, const RowPlace& place, Item* out) {
     // Field by field: an item put together whole goes through the stack in pieces, and reading
     // it back there stalls on every one of the sixteen.
     auto set = [&](Item& it, const Rect& rect, const uint8_t* text, bool bold, int16_t just) {
@@ -178,20 +178,28 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
         }
     };
     const int cells = std::min<int>(last - 1, kLiveAlert);
-    const bool monitorOn = g.quoteMonitorOn;
-    const int16_t rank = main->listBlock->rankColumn;
     for (int k = 0; k < kItems; ++k)
         if (k < 1 || k > cells) set(out[k], Rect{0, 0, 0, 0}, nullptr, false, teFlushRight);
     for (int16_t k = 1; k <= cells; ++k) {
         const int cell = k - 1;
         Rect r = CellRect(main, k, bottom);
         if (cell == kLiveSymbol) r.left = int16_t(r.left + 2);
-        set(out[k], r, e.cells[cell], GetCellFace(e, cell, monitorOn, rank) == bold,
-            cell <= kLiveSymbol ? teFlushLeft : teFlushRight);
+        set(out[k], r, nullptr, false, cell <= kLiveSymbol ? teFlushLeft : teFlushRight);
     }
-    set(out[kAlertItem], CellRect(main, last, bottom), e.cells[kLiveAlert],
-        GetCellFace(e, kLiveAlert, monitorOn, rank) == bold, teFlushRight);
+    set(out[kAlertItem], CellRect(main, last, bottom), nullptr, false, teFlushRight);
     return cells;
+}
+
+// The texts and faces of a row's items (ItemsOf): those of the entry's cells now.
+void ItemTextsOf(const KWWindowRec* main, const SecurityRec& e, int cells, Item* out) {
+    const bool monitorOn = g.quoteMonitorOn;
+    const int16_t rank = main->listBlock->rankColumn;
+    for (int k = 1; k <= cells; ++k) {
+        out[k].text = e.cells[k - 1];
+        out[k].bold = GetCellFace(e, k - 1, monitorOn, rank) == bold;
+    }
+    out[kAlertItem].text = e.cells[kLiveAlert];
+    out[kAlertItem].bold = GetCellFace(e, kLiveAlert, monitorOn, rank) == bold;
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
 
@@ -464,6 +472,7 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
 // function of it (and of the row's memory), so it can be done later with the same pixels.
 constexpr int kKeptText = kItems * 256;  // room for any texts
 struct RowInput {
+    bool formed = false;  // all below set by InputOf
     WindowRef window;
     int16_t row, topRow, last, bottom, txFont, txSize;
     int cells;
@@ -478,37 +487,53 @@ struct RowInput {
 };
 
 // The row's input in the current port (the main window's); its texts are the entry's cells.
+// An input formed before for the row in the same place, columns and port keeps its places
+// (those of a row held for a pass are formed again at each of its trades).
 void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     ListBlock* block = main->listBlock;
     const SecurityRec& e = block->entries[row];
-    in->window = g.mainWindow;
-    in->row = row;
-    in->topRow = block->topRow;
-    in->current = row == block->currentRow;
-    in->last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
-    in->bottom = QuoteRowBottom(row, block->topRow);
-    int16_t face = 0;
-    KWGetPortText(GetWindowPort(in->window), &in->txFont, &in->txSize, &face);
+    const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    const int16_t bottom = QuoteRowBottom(row, block->topRow);
+    const int16_t top = int16_t(bottom - g.listMetrics[3]);
     Rect port;
-    GetPortBounds(GetWindowPort(in->window), &port);
-    const int16_t top = int16_t(in->bottom - g.listMetrics[3]);
-    in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
-    in->strip = ArrowStripOf(main, in->bottom);
-    in->erase = RowEraseOf(main, top, in->bottom, in->last);
-    in->inverted = Rect{int16_t(in->bottom - g.listMetrics[4]), 16, in->bottom, main->controlRect.right};
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    const Rect inverted{int16_t(bottom - g.listMetrics[4]), 16, bottom, main->controlRect.right};
+    const bool placed = in->formed && in->window == g.mainWindow && in->row == row && in->topRow == block->topRow &&
+                        in->last == last && in->bottom == bottom &&
+                        Same(in->place.clip, BandOf(top, bottom, port.right)) && Same(in->inverted, inverted) &&
+                        std::memcmp(in->columns, main->columnRects, sizeof in->columns) == 0;
+    int16_t face = 0;
+    KWGetPortText(GetWindowPort(g.mainWindow), &in->txFont, &in->txSize, &face);
+    in->current = row == block->currentRow;
     in->arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
     in->colours = ColoursOf(e, row);
-    std::memcpy(in->columns, main->columnRects, sizeof in->columns);
-    in->cells = ItemsOf(main, e, in->bottom, in->last, in->place, in->items);
+    if (!placed) {
+        in->window = g.mainWindow;
+        in->row = row;
+        in->topRow = block->topRow;
+        in->last = last;
+        in->bottom = bottom;
+        in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
+        in->strip = ArrowStripOf(main, in->bottom);
+        in->erase = RowEraseOf(main, top, in->bottom, in->last);
+        in->inverted = inverted;
+        std::memcpy(in->columns, main->columnRects, sizeof in->columns);
+        in->cells = ItemsOf(main, in->bottom, in->last, in->place, in->items);
+        in->formed = true;
+    }
+    ItemTextsOf(main, e, in->cells, in->items);
 }
 
-// The input's texts copied into its own room, to be drawn later.
+// The input's texts copied into its own room, to be drawn later. Each is an entry's cell, a
+// Str255: a short one is copied as its first 32 bytes, in one move of a known size.
 void KeepTexts(RowInput* in) {
+    static_assert(sizeof(Str255) >= 32 && kKeptText >= (kItems - 1) * 256 + 32);
     size_t used = 0;
     for (Item& it : in->items) {
         if (!it.text) continue;
         const size_t n = size_t(it.text[0]) + 1;
-        std::memcpy(in->texts + used, it.text, n);
+        if (n <= 32) std::memcpy(in->texts + used, it.text, 32);
+        else std::memcpy(in->texts + used, it.text, n);
         it.text = in->texts + used;
         used += n;
     }
@@ -690,6 +715,7 @@ struct HeldRows {
     RowInput row[kHeldRows];    // the band's last trade, when traded
     RowInput quote[kHeldRows];  // a quote after it, when quoted
     MarkerStep step[kHeldSteps];
+    uint8_t slotOf[kListEntryCount] = {};  // each row's slot when it was last held
 };
 HeldRows& Held() {
     static HeldRows held;
@@ -759,11 +785,14 @@ void Keep(HeldRows& h, const MarkerStep& s) {
 // The slot a row in that band is held in, after drawing what is held when the band meets
 // another's, or the steps would not fit, or the window or the marker's clip differ, or a
 // quote comes to a band that holds one, or a trade to one whose quote its row would not cover.
-int SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int steps, bool quote) {
+// The bands held are apart from each other: one the same as this band is the only one it meets.
+int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect& clip, int steps, bool quote) {
     bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
                 h.steps + steps > kHeldSteps;
     int at = h.rows;
-    for (int k = 0; k < h.rows && !draw; ++k) {
+    const int hint = h.slotOf[row];  // where the row was held last, if that band is this one
+    if (!draw && hint < h.rows && Same(h.band[hint], band)) at = hint;
+    for (int k = 0; k < h.rows && !draw && at == h.rows; ++k) {
         if (Same(h.band[k], band)) at = k;
         else if (Meets(h.band[k], band)) draw = true;
     }
@@ -782,6 +811,7 @@ int SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int s
         h.band[at] = band;
         h.traded[at] = h.quoted[at] = false;
     }
+    h.slotOf[row] = uint8_t(at);
     return at;
 }
 
@@ -799,7 +829,8 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     Rect bounds;
     GetPortBounds(port, &bounds);
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int at = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
+    const int at =
+        SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
     RowInput* in = quote ? &h.quote[at] : &h.row[at];
     InputOf(main, row, icon, in);
     if (quote) QuoteItemsOf(main, block->entries[row], in->bottom, in->cells, in->items);
@@ -899,7 +930,8 @@ void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
     const RowPlace place = PlaceOf(main, d.top, d.bottom, d.port.right, last);
     Item items[kItems];
-    const int cells = ItemsOf(main, e, d.bottom, last, place, items);
+    const int cells = ItemsOf(main, d.bottom, last, place, items);
+    ItemTextsOf(main, e, cells, items);
     QuoteItemsOf(main, e, d.bottom, cells, items);
     DrawQuoteCells(KeyOf(main, d.window, row, last), place, cells, items);
     End(main, row, &d);
