@@ -198,7 +198,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     } gone;
     const int16_t listColors[4] = {70, 71, 72, 73};
     std::memcpy(g.listColors, listColors, sizeof listColors);
-    enum Between { kNothing, kRead, kFill, kScroll };
+    enum Between { kNothing, kRead, kFill, kScroll, kColumns };
     struct Case {
         const char* what;
         int pass;              // trades a pass
@@ -221,6 +221,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
         {"pixels read during each pass of trades and bid/ask changes", 12, kRead, true, false},
         {"a fill over two rows during each pass of trades and bid/ask changes", 12, kFill, true, false},
         {"the list scrolled by a row during a pass of trades and bid/ask changes", 16, kScroll, true, false},
+        {"the columns moved right during each pass of trades and bid/ask changes", 16, kColumns, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,6 +235,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
             for (int row = 1; row <= 8; ++row) main.block->entries[row] = SecurityRec{};
             main.block->lastQuotedRow = 0;
             main.block->topRow = 1;
+            ResetDefaultRects(main.rec.get());
             for (int n = 0; n < 64; ++n) {
                 if (inPasses && n % c.pass == 0) BeginRowsPass();
                 int16_t icon;
@@ -267,6 +269,11 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
                         ScrollRect(&list, 0, int16_t(-g.listMetrics[3]), left);
                         DisposeRgn(left);
                         main.block->topRow = 2;
+                    } else if (c.between == kColumns) {  // nothing drawn: the next trades draw there
+                        for (int k = 6; k < kRecordRects; ++k) {
+                            main.rec->columnRects[k].left = int16_t(main.rec->columnRects[k].left + 3);
+                            main.rec->columnRects[k].right = int16_t(main.rec->columnRects[k].right + 3);
+                        }
                     }
                 }
                 if (n % c.pass == c.pass - 1 || n == 63) {
@@ -283,6 +290,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     }
     main.block->topRow = 1;
     g.listColumnCount = 15;
+    ResetDefaultRects(main.rec.get());
 }
 
 // A bid/ask change joins the drawing the pass's trades hold: nothing reaches the window's
