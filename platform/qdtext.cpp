@@ -890,12 +890,11 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
     if (!bytes || length <= 0) return;
     const FontInfo fm = PortFont(port).info;
     int boxWidth = box->right - box->left, lineHeight = fm.ascent + fm.descent + fm.leading;
-    RgnHandle saved = NewRgn();
-    GetClip(saved);
-    RgnHandle clip = NewRgn();
-    RectRgn(clip, box);
-    SectRgn(clip, saved, clip);
-    SetClip(clip);
+    // The box within the clip; a clip of one rect meets it as rects do.
+    const QRegion saved = port->clip;
+    const QRect boxRect = EmptyRect(box) ? QRect() : KWQRect(*box);
+    port->clip = saved.rectCount() <= 1 ? QRegion(boxRect & saved.boundingRect()) : QRegion(boxRect) & saved;
+    KWPortClipChanged(port);
     Point savedPen = port->pen.pnLoc;
     int y = box->top + fm.ascent;
     int32_t i = 0;
@@ -913,7 +912,6 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
         y += lineHeight;
     }
     port->pen.pnLoc = savedPen;
-    SetClip(saved);
-    DisposeRgn(clip);
-    DisposeRgn(saved);
+    port->clip = saved;
+    KWPortClipChanged(port);
 }

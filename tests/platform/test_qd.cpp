@@ -707,6 +707,53 @@ TEST(QDText, TextBoxJustifiesAndWraps) {
     EXPECT_TRUE(secondLine);
 }
 
+// A text box draws inside itself and the clip, whether the clip is one rect or more, and gives
+// the clip back: its pixels are those of the box drawn unclipped, within both.
+TEST(QDText, TextBoxesDrawWithinTheClipAndGiveItBack) {
+    Canvas c;
+    TextFont(kFontIDMonaco);
+    TextSize(9);
+    const char* text = "ab cd ef";
+    const Rect box{4, 2, 30, 26};
+    Rect all{0, 0, kSide, kSide};
+    auto drawn = [&](RgnHandle clip) {
+        ClipRect(&all);
+        EraseRect(&all);
+        if (clip) SetClip(clip);
+        TETextBox(text, 8, &box, teFlushLeft);
+        if (clip) {  // given back
+            RgnHandle now = NewRgn();
+            GetClip(now);
+            EXPECT_TRUE(EqualRgn(now, clip));
+            DisposeRgn(now);
+        }
+        ClipRect(&all);
+        std::vector<bool> black;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) black.push_back(c.Black(x, y));
+        return black;
+    };
+    const std::vector<bool> whole = drawn(nullptr);
+    RgnHandle rect = NewRgn(), two = NewRgn(), more = NewRgn();
+    SetRectRgn(rect, 0, 8, kSide, 20);
+    SetRectRgn(more, 14, 0, 18, kSide);
+    UnionRgn(rect, more, two);
+    for (RgnHandle clip : {rect, two}) {
+        const std::vector<bool> got = drawn(clip);
+        int bad = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool inside = PtInRgn(Point{int16_t(y), int16_t(x)}, clip);
+                bad += got[size_t(y * kSide + x)] != (inside && whole[size_t(y * kSide + x)]);
+            }
+        EXPECT_EQ(bad, 0) << (clip == rect ? "one rect" : "two rects");
+    }
+    EXPECT_TRUE(std::count(whole.begin(), whole.end(), true) > 20);  // the box drew
+    DisposeRgn(rect);
+    DisposeRgn(two);
+    DisposeRgn(more);
+}
+
 // Strings in a row share the painter's font, pen and clip: each must still get its own clip,
 // and the fills after them none of it.
 TEST(QDText, EachStringAndFillGetsTheClipOfItsOwnTime) {
