@@ -363,11 +363,15 @@ void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
 // areas erased first and then all their texts drawn: the erases go to the pixels together.
 // An area the row's memory holds for holds the back colour but where its last glyphs went
 // (ink), unless a quote drew over it since (stale) or the arrow's strip meets it (the symbol's):
-// erasing that part of it leaves the pixels erasing all of it would.
-void EraseItem(const Item& it, const ItemDrawn& was, bool symbol) {
+// erasing that part of it leaves the pixels erasing all of it would. A text wider than its
+// cell (width) goes to the text box, which erases the cell's rect itself.
+void EraseItem(const Item& it, const ItemDrawn& was, bool symbol, const Rect& clip, int16_t width) {
     if (EmptyRect(&it.rect)) return;
     Rect erase = IsEmpty(it.above) ? it.rect : it.area;
-    if (!was.stale && !symbol) erase = Meet(was.ink, it.area);
+    if (!was.stale && !symbol) {
+        erase = Meet(was.ink, it.area);
+        if (it.text[0] > 0 && width > it.rect.right - it.rect.left && Within(erase, Meet(it.rect, clip))) return;
+    }
     if (!IsEmpty(erase)) EraseRect(&erase);
 }
 // width: the text's, when already measured in the item's face, else -1.
@@ -572,7 +576,8 @@ void DrawRow(const RowInput& in) {
         }
         // The memory holds: the areas are apart and each changed item's glyphs keep to its own.
         for (int k = 1; k < kItems; ++k)
-            if (Used(k, cells) && changed[k]) EraseItem(items[k], memo->items[k], k == kSymbolItem);
+            if (Used(k, cells) && changed[k])
+                EraseItem(items[k], memo->items[k], k == kSymbolItem, in.place.clip, widths[k]);
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
             TextOf(items[k], widths[k]);
