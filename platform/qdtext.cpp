@@ -594,7 +594,8 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect*
 bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
     if (!Blittable(port)) return false;
     if (run.ink.isEmpty()) return true;
-    const QRect area = run.ink.translated(at) & port->clipRect & KWQRect(port->portRect);
+    // The clip lies within the port.
+    const QRect area = KWMeet(run.ink.translated(at), port->clipRect);
     if (area.isEmpty()) return true;
     *reached = area;
     const QRgb colour = PenColour(port);
@@ -603,7 +604,7 @@ bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
         const Glyph& g = *run.glyphs[i];
         if (g.ink.isEmpty()) continue;
         const QRect placed = g.ink.translated(at.x() + run.at[i], at.y());
-        const QRect part = placed & area;
+        const QRect part = KWMeet(placed, area);
         if (!part.isEmpty()) Blit(port, bits, placed, g.mask, part, colour);
     }
     return true;

@@ -89,20 +89,11 @@ bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBCol
 }
 
 namespace {
-// a & b for a rectangle of positive size, without a call into the library per rectangle
-// (the fills meet the clip by the hundred thousand); others as the library has them.
-inline QRect Meet(const QRect& a, const QRect& b) {
-    if (a.width() <= 0 || a.height() <= 0) return a & b;
-    const int l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
-    const int r = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-    return l > r || t > bottom ? QRect() : QRect(QPoint(l, t), QPoint(r, bottom));
-}
-
 void ClipRects(GrafPort* port, QVector<QRect>& rects) {
     if (port->clipIsRect) {
         int n = 0;
         for (const QRect& r : rects) {
-            QRect c = Meet(r, port->clipRect);
+            QRect c = KWMeet(r, port->clipRect);
             if (!c.isEmpty()) rects[n++] = c;
         }
         rects.resize(n);
@@ -278,7 +269,7 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
         KWFillRects(port, rects, pat, mode);
         return;
     }
-    QRect c = Meet(r, port->clipRect);
+    QRect c = KWMeet(r, port->clipRect);
     if (c.isEmpty()) return;
     PendFor(port, pat, mode, c);
     port->pending.push_back(c);
@@ -318,7 +309,7 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (const QRect& each : rects) {
-        QRect r = Meet(each.translated(shift), bounds);
+        QRect r = KWMeet(each.translated(shift), bounds);
         if (r.isEmpty()) continue;
         FillBlock(bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4, stride, r.width(), r.height(), px);
     }
