@@ -717,10 +717,34 @@ struct HeldRows {
     Rect band[kHeldRows];
     bool traded[kHeldRows], quoted[kHeldRows];
     int8_t covered[kHeldRows];  // the quote's drawing inside the row's erase: -1 not known yet
-    RowInput row[kHeldRows];    // the band's last trade, when traded
-    RowInput quote[kHeldRows];  // a quote after it, when quoted
+    // The inputs, [0] of trades and [1] of quotes: a slot's band's last trade, when traded, and
+    // a quote after it, when quoted. A slot is given the input its row was formed in last when
+    // no slot held now has it, so that the row's places are found in it again (InputOf).
+    RowInput inputs[2][kHeldRows];
+    uint8_t pick[2][kHeldRows];         // each slot's input
+    uint8_t slotOfInput[2][kHeldRows];  // and the other way round
+    uint8_t inputOf[2][kListEntryCount];
     MarkerStep step[kHeldSteps];
     uint8_t slotOf[kListEntryCount] = {};  // each row's slot when it was last held
+    HeldRows() {
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < kHeldRows; ++k) pick[t][k] = slotOfInput[t][k] = uint8_t(k);
+        std::memset(inputOf, 0xFF, sizeof inputOf);
+    }
+    RowInput& Row(int slot) { return inputs[0][pick[0][slot]]; }
+    RowInput& Quote(int slot) { return inputs[1][pick[1][slot]]; }
+    // Gives the new slot at the inputs the row was formed in last, where no slot before it has them.
+    void PickFor(int at, int16_t row) {
+        for (int t = 0; t < 2; ++t) {
+            const int want = inputOf[t][row], other = want < kHeldRows ? slotOfInput[t][want] : 0;
+            if (want >= kHeldRows || other <= at) continue;
+            const uint8_t mine = pick[t][at];
+            pick[t][at] = uint8_t(want);
+            pick[t][other] = mine;
+            slotOfInput[t][want] = uint8_t(at);
+            slotOfInput[t][mine] = uint8_t(other);
+        }
+    }
 };
 HeldRows& Held() {
     static HeldRows held;
@@ -746,14 +770,14 @@ void DrawHeldRows(GrafPtr port) {
     TextFace(normal);
     for (int k = 0; k < h.rows; ++k) {
         if (h.traded[k]) {
-            TextFont(h.row[k].txFont);
-            TextSize(h.row[k].txSize);
-            DrawRow(h.row[k]);
+            TextFont(h.Row(k).txFont);
+            TextSize(h.Row(k).txSize);
+            DrawRow(h.Row(k));
         }
         if (h.quoted[k]) {
-            TextFont(h.quote[k].txFont);
-            TextSize(h.quote[k].txSize);
-            DrawQuote(h.quote[k]);
+            TextFont(h.Quote(k).txFont);
+            TextSize(h.Quote(k).txSize);
+            DrawQuote(h.Quote(k));
         }
     }
     ClipRect(&h.clip);
@@ -802,7 +826,7 @@ int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect
         else if (Meets(h.band[k], band)) draw = true;
     }
     if (!draw && at < h.rows && h.quoted[at] && !quote && h.covered[at] < 0)
-        h.covered[at] = QuoteInsideErase(h.quote[at]);  // asked only of a quote a trade follows
+        h.covered[at] = QuoteInsideErase(h.Quote(at));  // asked only of a quote a trade follows
     if (!draw && (at == kHeldRows || (at < h.rows && h.quoted[at] && (quote || !h.covered[at])))) draw = true;
     if (draw) {
         KWDrawHeld(port);
@@ -812,6 +836,7 @@ int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect
     h.window = g.mainWindow;
     h.clip = clip;
     if (at == h.rows) {
+        h.PickFor(at, row);
         ++h.rows;
         h.band[at] = band;
         h.traded[at] = h.quoted[at] = false;
@@ -836,8 +861,9 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
     const int at =
         SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
-    RowInput* in = quote ? &h.quote[at] : &h.row[at];
+    RowInput* in = quote ? &h.Quote(at) : &h.Row(at);
     InputOf(main, row, icon, in);
+    h.inputOf[quote][row] = h.pick[quote][at];
     if (quote) QuoteItemsOf(main, block->entries[row], in->bottom, in->cells, in->items);
     KeepTexts(in);
     if (quote) {
