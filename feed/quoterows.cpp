@@ -95,8 +95,9 @@ struct Item {
 struct ItemDrawn {
     Str255 text;
     bool bold = false;
-    bool inside = false;  // its glyphs kept to its area
-    bool stale = false;   // drawn over the last text without its area erased: draw it again
+    bool inside = false;   // its glyphs kept to its area
+    bool stale = false;    // drawn over the last text without its area erased: draw it again
+    Rect ink{0, 0, 0, 0};  // what its glyphs touched within the band, when inside
 };
 
 struct RowMemo {
@@ -153,9 +154,9 @@ struct RowPlace {
     Rect strip;  // the arrow's, within clip
 };
 
-// The row's items as UpdateQuoteMonitor draws them: rect, text, face and justification.
-int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16_t last, const RowPlace& place,
-            Item* out) {
+// The places of the row's items as UpdateQuoteMonitor draws them: rect and justification; the
+// texts and faces come from ItemTextsOf.
+int ItemsOf(const KWWindowRec* main, int16_t bottom, int16_t last, const RowPlace& place, Item* out) {
     // Field by field: an item put together whole goes through the stack in pieces, and reading
     // it back there stalls on every one of the sixteen.
     auto set = [&](Item& it, const Rect& rect, const uint8_t* text, bool bold, int16_t just) {
@@ -177,26 +178,35 @@ int ItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom, int16
         }
     };
     const int cells = std::min<int>(last - 1, kLiveAlert);
-    const bool monitorOn = g.quoteMonitorOn;
-    const int16_t rank = main->listBlock->rankColumn;
     for (int k = 0; k < kItems; ++k)
         if (k < 1 || k > cells) set(out[k], Rect{0, 0, 0, 0}, nullptr, false, teFlushRight);
     for (int16_t k = 1; k <= cells; ++k) {
         const int cell = k - 1;
         Rect r = CellRect(main, k, bottom);
         if (cell == kLiveSymbol) r.left = int16_t(r.left + 2);
-        set(out[k], r, e.cells[cell], GetCellFace(e, cell, monitorOn, rank) == bold,
-            cell <= kLiveSymbol ? teFlushLeft : teFlushRight);
+        set(out[k], r, nullptr, false, cell <= kLiveSymbol ? teFlushLeft : teFlushRight);
     }
-    set(out[kAlertItem], CellRect(main, last, bottom), e.cells[kLiveAlert],
-        GetCellFace(e, kLiveAlert, monitorOn, rank) == bold, teFlushRight);
+    set(out[kAlertItem], CellRect(main, last, bottom), nullptr, false, teFlushRight);
     return cells;
+}
+
+// The texts and faces of a row's items (ItemsOf): those of the entry's cells now.
+void ItemTextsOf(const KWWindowRec* main, const SecurityRec& e, int cells, Item* out) {
+    const bool monitorOn = g.quoteMonitorOn;
+    const int16_t rank = main->listBlock->rankColumn;
+    for (int k = 1; k <= cells; ++k) {
+        out[k].text = e.cells[k - 1];
+        out[k].bold = GetCellFace(e, k - 1, monitorOn, rank) == bold;
+    }
+    out[kAlertItem].text = e.cells[kLiveAlert];
+    out[kAlertItem].bold = GetCellFace(e, kLiveAlert, monitorOn, rank) == bold;
 }
 bool Used(int k, int cells) { return (k >= 1 && k <= cells) || k == kAlertItem; }
 
 // Whether the glyphs DoIt would draw for the item keep to its area (within clip); the text's
-// width, when known, goes to measured.
-bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
+// width, when known, goes to measured, and what the glyphs touch within clip to touched.
+bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr, Rect* touched = nullptr) {
+    if (touched) *touched = Rect{0, 0, 0, 0};
     if (EmptyRect(&it.rect) || it.text[0] == 0) return true;
     if (it.bold) TextFace(bold);
     FontInfo font;
@@ -210,14 +220,17 @@ bool InkInside(const Item& it, const Rect& clip, int16_t* measured = nullptr) {
     int16_t x = it.just == teFlushRight ? int16_t(it.rect.right - width) : it.rect.left;
     int16_t y = int16_t(it.rect.bottom - std::max<int16_t>(font.descent, 0) - 1);
     OffsetRect(&ink, x, y);
+    // A text wider than its cell goes to the text box, which draws anywhere in the cell.
+    if (touched) *touched = width > it.rect.right - it.rect.left ? Meet(it.rect, clip) : Meet(ink, clip);
     return Within(Meet(ink, clip), it.area);
 }
 
-void Remember(ItemDrawn& d, const Item& it, bool inside) {
+void Remember(ItemDrawn& d, const Item& it, bool inside, const Rect& ink) {
     std::memcpy(d.text, it.text, size_t(it.text[0]) + 1);
     d.bold = it.bold;
     d.inside = inside;
     d.stale = false;
+    d.ink = ink;
 }
 
 bool Changed(const ItemDrawn& d, const Item& it) {
@@ -307,8 +320,12 @@ void RememberRow(const RowKey& key, const RowPlace& place, const Item* items, in
     GetBackColor(&m.back);
     std::memcpy(m.columns, key.columns, sizeof m.columns);
     m.icon = arrow;
-    for (int k = 1; k < kItems; ++k)
-        if (Used(k, cells)) Remember(m.items[k], items[k], InkInside(items[k], place.clip));
+    for (int k = 1; k < kItems; ++k) {
+        if (!Used(k, cells)) continue;
+        Rect ink;
+        const bool inside = InkInside(items[k], place.clip, nullptr, &ink);
+        Remember(m.items[k], items[k], inside, ink);
+    }
     m.apart = Apart(items, cells, place.strip, place.erase);
 }
 
@@ -340,14 +357,26 @@ RowPlace PlaceOf(const KWWindowRec* main, int16_t top, int16_t bottom, int16_t p
 // Draws an item as the whole row draws it.
 void Draw(const Item& it) { DrawIn(it.rect, it.text, it.bold, it.just); }
 
-// Draws an item again on its own: its area erased, then as the whole row draws it.
-// The band above and the cell's rect within the clip are erased as one rect (its area).
-// width: the text's, when already measured in the item's face, else -1.
-void Redraw(const Item& it, int16_t width) {
+// An item drawn again on its own: its area erased (EraseItem), then its text as the whole row
+// draws it (TextOf). The band above and the cell's rect within the clip are erased as one rect
+// (its area). Items whose glyphs keep to areas apart from each other's can have all their
+// areas erased first and then all their texts drawn: the erases go to the pixels together.
+// An area the row's memory holds for holds the back colour but where its last glyphs went
+// (ink), unless a quote drew over it since (stale) or the arrow's strip meets it (the symbol's):
+// erasing that part of it leaves the pixels erasing all of it would. A text wider than its
+// cell (width) goes to the text box, which erases the cell's rect itself.
+void EraseItem(const Item& it, const ItemDrawn& was, bool symbol, const Rect& clip, int16_t width) {
     if (EmptyRect(&it.rect)) return;
     Rect erase = IsEmpty(it.above) ? it.rect : it.area;
-    EraseRect(&erase);
-    if (it.text[0] == 0) return;
+    if (!was.stale && !symbol) {
+        erase = Meet(was.ink, it.area);
+        if (it.text[0] > 0 && width > it.rect.right - it.rect.left && Within(erase, Meet(it.rect, clip))) return;
+    }
+    if (!IsEmpty(erase)) EraseRect(&erase);
+}
+// width: the text's, when already measured in the item's face, else -1.
+void TextOf(const Item& it, int16_t width) {
+    if (EmptyRect(&it.rect) || it.text[0] == 0) return;
     if (it.bold) TextFace(bold);
     CellText(it.rect, it.text, it.just, width);
     if (it.bold) TextFace(normal);
@@ -447,6 +476,7 @@ RowColours ColoursOf(const SecurityRec& e, int16_t row) {
 // function of it (and of the row's memory), so it can be done later with the same pixels.
 constexpr int kKeptText = kItems * 256;  // room for any texts
 struct RowInput {
+    bool formed = false;  // all below set by InputOf
     WindowRef window;
     int16_t row, topRow, last, bottom, txFont, txSize;
     int cells;
@@ -461,37 +491,53 @@ struct RowInput {
 };
 
 // The row's input in the current port (the main window's); its texts are the entry's cells.
+// An input formed before for the row in the same place, columns and port keeps its places
+// (those of a row held for a pass are formed again at each of its trades).
 void InputOf(KWWindowRec* main, int16_t row, int16_t icon, RowInput* in) {
     ListBlock* block = main->listBlock;
     const SecurityRec& e = block->entries[row];
-    in->window = g.mainWindow;
-    in->row = row;
-    in->topRow = block->topRow;
-    in->current = row == block->currentRow;
-    in->last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
-    in->bottom = QuoteRowBottom(row, block->topRow);
-    int16_t face = 0;
-    KWGetPortText(GetWindowPort(in->window), &in->txFont, &in->txSize, &face);
+    const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
+    const int16_t bottom = QuoteRowBottom(row, block->topRow);
+    const int16_t top = int16_t(bottom - g.listMetrics[3]);
     Rect port;
-    GetPortBounds(GetWindowPort(in->window), &port);
-    const int16_t top = int16_t(in->bottom - g.listMetrics[3]);
-    in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
-    in->strip = ArrowStripOf(main, in->bottom);
-    in->erase = RowEraseOf(main, top, in->bottom, in->last);
-    in->inverted = Rect{int16_t(in->bottom - g.listMetrics[4]), 16, in->bottom, main->controlRect.right};
+    GetPortBounds(GetWindowPort(g.mainWindow), &port);
+    const Rect inverted{int16_t(bottom - g.listMetrics[4]), 16, bottom, main->controlRect.right};
+    const bool placed = in->formed && in->window == g.mainWindow && in->row == row && in->topRow == block->topRow &&
+                        in->last == last && in->bottom == bottom &&
+                        Same(in->place.clip, BandOf(top, bottom, port.right)) && Same(in->inverted, inverted) &&
+                        std::memcmp(in->columns, main->columnRects, sizeof in->columns) == 0;
+    int16_t face = 0;
+    KWGetPortText(GetWindowPort(g.mainWindow), &in->txFont, &in->txSize, &face);
+    in->current = row == block->currentRow;
     in->arrow = icon >= 0 && icon < 4 ? g.icons[icon] : nullptr;
     in->colours = ColoursOf(e, row);
-    std::memcpy(in->columns, main->columnRects, sizeof in->columns);
-    in->cells = ItemsOf(main, e, in->bottom, in->last, in->place, in->items);
+    if (!placed) {
+        in->window = g.mainWindow;
+        in->row = row;
+        in->topRow = block->topRow;
+        in->last = last;
+        in->bottom = bottom;
+        in->place = PlaceOf(main, top, in->bottom, port.right, in->last);
+        in->strip = ArrowStripOf(main, in->bottom);
+        in->erase = RowEraseOf(main, top, in->bottom, in->last);
+        in->inverted = inverted;
+        std::memcpy(in->columns, main->columnRects, sizeof in->columns);
+        in->cells = ItemsOf(main, in->bottom, in->last, in->place, in->items);
+        in->formed = true;
+    }
+    ItemTextsOf(main, e, in->cells, in->items);
 }
 
-// The input's texts copied into its own room, to be drawn later.
+// The input's texts copied into its own room, to be drawn later. Each is an entry's cell, a
+// Str255: a short one is copied as its first 32 bytes, in one move of a known size.
 void KeepTexts(RowInput* in) {
+    static_assert(sizeof(Str255) >= 32 && kKeptText >= (kItems - 1) * 256 + 32);
     size_t used = 0;
     for (Item& it : in->items) {
         if (!it.text) continue;
         const size_t n = size_t(it.text[0]) + 1;
-        std::memcpy(in->texts + used, it.text, n);
+        if (n <= 32) std::memcpy(in->texts + used, it.text, 32);
+        else std::memcpy(in->texts + used, it.text, n);
         it.text = in->texts + used;
         used += n;
     }
@@ -511,11 +557,12 @@ void DrawRow(const RowInput& in) {
     bool changed[kItems] = {};
     int16_t widths[kItems];
     std::fill_n(widths, kItems, int16_t(-1));
+    Rect inks[kItems];
     bool partial = memo != nullptr;
     for (int k = 1; k < kItems && partial; ++k) {
         if (!Used(k, cells)) continue;
         changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k]));
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], in.place.clip, &widths[k], &inks[k]));
     }
     Rect strip = in.strip;
     if (partial) {
@@ -527,10 +574,14 @@ void DrawRow(const RowInput& in) {
             Rect r = in.place.strip;
             EraseRect(&r);
         }
+        // The memory holds: the areas are apart and each changed item's glyphs keep to its own.
+        for (int k = 1; k < kItems; ++k)
+            if (Used(k, cells) && changed[k])
+                EraseItem(items[k], memo->items[k], k == kSymbolItem, in.place.clip, widths[k]);
         for (int k = 1; k < kItems; ++k) {
             if (!Used(k, cells) || !changed[k]) continue;
-            Redraw(items[k], widths[k]);
-            Remember(memo->items[k], items[k], true);
+            TextOf(items[k], widths[k]);
+            Remember(memo->items[k], items[k], true, inks[k]);
         }
         if (group && in.arrow) PlotIcon(&strip, in.arrow);
         memo->icon = in.arrow;
@@ -566,35 +617,49 @@ void QuoteItemsOf(const KWWindowRec* main, const SecurityRec& e, int16_t bottom,
     }
 }
 
-// The four cells are drawn as ever: each cell's rect erased (in a clip a pixel narrower than
-// the row's, set by the caller), not the band above it, where the new glyphs go over the old.
-// A cell whose text is the same draws the pixels it has again, and is left; one that changed
-// is drawn and marked to be drawn whole the next time the row is, when the memory holds and
-// all it touches stays in its area.
-void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const Item* items) {
-    RowMemo* memo = cells == kLiveAlert ? MemoFor(key, place) : nullptr;
-    bool changed[kItems] = {};
-    bool partial = memo != nullptr;
-    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && partial; ++k) {
-        changed[k] = Changed(memo->items[k], items[k]);
-        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip));
-    }
-    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
-        if (partial && !changed[k]) continue;
-        Draw(items[k]);
-        if (partial) {
-            Remember(memo->items[k], items[k], true);
-            memo->items[k].stale = true;
-        }
-    }
-    if (!partial) TheMemos().rows.erase(key.row);
-}
-
 // The clip a quote's cells are drawn in: a pixel narrower than the row's band.
 Rect QuoteClipOf(const RowPlace& place) {
     Rect band = place.clip;
     band.right = int16_t(band.right - 1);
     return band;
+}
+
+// The four cells are drawn as ever: each cell's rect erased (in the quote's clip, set by the
+// caller), not the band above it, where the new glyphs go over the old. A cell whose text is
+// the same draws the pixels it has again, and is left; one that changed is drawn, when the
+// memory holds and all it touches stays in its area, and marked to be drawn whole the next
+// time the row is unless its area then holds what drawing it whole would leave: the old
+// glyphs lay inside the rect it erased, and the new ones and the rect within the band inside
+// the quote's clip.
+void DrawQuoteCells(const RowKey& key, const RowPlace& place, int cells, const Item* items) {
+    RowMemo* memo = cells == kLiveAlert ? MemoFor(key, place) : nullptr;
+    bool changed[kItems] = {};
+    Rect inks[kItems];
+    bool partial = memo != nullptr;
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem && partial; ++k) {
+        changed[k] = Changed(memo->items[k], items[k]);
+        partial = memo->items[k].inside && (!changed[k] || InkInside(items[k], place.clip, nullptr, &inks[k]));
+    }
+    const Rect clip = QuoteClipOf(place);
+    for (int k = kFirstQuoteItem; k <= kEndQuoteItem; ++k) {
+        if (partial && !changed[k]) continue;
+        if (!partial || memo->items[k].stale) {
+            Draw(items[k]);
+        } else if (!EmptyRect(&items[k].rect)) {
+            // The rect holds the back colour but where the last glyphs went (EraseItem).
+            Rect erase = Meet(memo->items[k].ink, items[k].rect);
+            if (!IsEmpty(erase)) EraseRect(&erase);
+            TextOf(items[k], -1);
+        }
+        if (partial) {
+            ItemDrawn& d = memo->items[k];
+            const Rect inBand = Meet(items[k].rect, place.clip);
+            const bool whole = !d.stale && Within(inBand, clip) && Within(d.ink, inBand) && Within(inks[k], clip);
+            Remember(d, items[k], true, inks[k]);
+            d.stale = !whole;
+        }
+    }
+    if (!partial) TheMemos().rows.erase(key.row);
 }
 
 // Whether all that a quote's drawing of its cells touches (their rects, their glyphs) lies
@@ -652,9 +717,34 @@ struct HeldRows {
     Rect band[kHeldRows];
     bool traded[kHeldRows], quoted[kHeldRows];
     int8_t covered[kHeldRows];  // the quote's drawing inside the row's erase: -1 not known yet
-    RowInput row[kHeldRows];    // the band's last trade, when traded
-    RowInput quote[kHeldRows];  // a quote after it, when quoted
+    // The inputs, [0] of trades and [1] of quotes: a slot's band's last trade, when traded, and
+    // a quote after it, when quoted. A slot is given the input its row was formed in last when
+    // no slot held now has it, so that the row's places are found in it again (InputOf).
+    RowInput inputs[2][kHeldRows];
+    uint8_t pick[2][kHeldRows];         // each slot's input
+    uint8_t slotOfInput[2][kHeldRows];  // and the other way round
+    uint8_t inputOf[2][kListEntryCount];
     MarkerStep step[kHeldSteps];
+    uint8_t slotOf[kListEntryCount] = {};  // each row's slot when it was last held
+    HeldRows() {
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < kHeldRows; ++k) pick[t][k] = slotOfInput[t][k] = uint8_t(k);
+        std::memset(inputOf, 0xFF, sizeof inputOf);
+    }
+    RowInput& Row(int slot) { return inputs[0][pick[0][slot]]; }
+    RowInput& Quote(int slot) { return inputs[1][pick[1][slot]]; }
+    // Gives the new slot at the inputs the row was formed in last, where no slot before it has them.
+    void PickFor(int at, int16_t row) {
+        for (int t = 0; t < 2; ++t) {
+            const int want = inputOf[t][row], other = want < kHeldRows ? slotOfInput[t][want] : 0;
+            if (want >= kHeldRows || other <= at) continue;
+            const uint8_t mine = pick[t][at];
+            pick[t][at] = uint8_t(want);
+            pick[t][other] = mine;
+            slotOfInput[t][want] = uint8_t(at);
+            slotOfInput[t][mine] = uint8_t(other);
+        }
+    }
 };
 HeldRows& Held() {
     static HeldRows held;
@@ -680,14 +770,14 @@ void DrawHeldRows(GrafPtr port) {
     TextFace(normal);
     for (int k = 0; k < h.rows; ++k) {
         if (h.traded[k]) {
-            TextFont(h.row[k].txFont);
-            TextSize(h.row[k].txSize);
-            DrawRow(h.row[k]);
+            TextFont(h.Row(k).txFont);
+            TextSize(h.Row(k).txSize);
+            DrawRow(h.Row(k));
         }
         if (h.quoted[k]) {
-            TextFont(h.quote[k].txFont);
-            TextSize(h.quote[k].txSize);
-            DrawQuote(h.quote[k]);
+            TextFont(h.Quote(k).txFont);
+            TextSize(h.Quote(k).txSize);
+            DrawQuote(h.Quote(k));
         }
     }
     ClipRect(&h.clip);
@@ -724,16 +814,19 @@ void Keep(HeldRows& h, const MarkerStep& s) {
 // The slot a row in that band is held in, after drawing what is held when the band meets
 // another's, or the steps would not fit, or the window or the marker's clip differ, or a
 // quote comes to a band that holds one, or a trade to one whose quote its row would not cover.
-int SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int steps, bool quote) {
+// The bands held are apart from each other: one the same as this band is the only one it meets.
+int SlotFor(HeldRows& h, GrafPtr port, int16_t row, const Rect& band, const Rect& clip, int steps, bool quote) {
     bool draw = (h.rows + h.steps > 0 && h.window != g.mainWindow) || (h.steps > 0 && !Same(h.clip, clip)) ||
                 h.steps + steps > kHeldSteps;
     int at = h.rows;
-    for (int k = 0; k < h.rows && !draw; ++k) {
+    const int hint = h.slotOf[row];  // where the row was held last, if that band is this one
+    if (!draw && hint < h.rows && Same(h.band[hint], band)) at = hint;
+    for (int k = 0; k < h.rows && !draw && at == h.rows; ++k) {
         if (Same(h.band[k], band)) at = k;
         else if (Meets(h.band[k], band)) draw = true;
     }
     if (!draw && at < h.rows && h.quoted[at] && !quote && h.covered[at] < 0)
-        h.covered[at] = QuoteInsideErase(h.quote[at]);  // asked only of a quote a trade follows
+        h.covered[at] = QuoteInsideErase(h.Quote(at));  // asked only of a quote a trade follows
     if (!draw && (at == kHeldRows || (at < h.rows && h.quoted[at] && (quote || !h.covered[at])))) draw = true;
     if (draw) {
         KWDrawHeld(port);
@@ -743,10 +836,12 @@ int SlotFor(HeldRows& h, GrafPtr port, const Rect& band, const Rect& clip, int s
     h.window = g.mainWindow;
     h.clip = clip;
     if (at == h.rows) {
+        h.PickFor(at, row);
         ++h.rows;
         h.band[at] = band;
         h.traded[at] = h.quoted[at] = false;
     }
+    h.slotOf[row] = uint8_t(at);
     return at;
 }
 
@@ -764,9 +859,11 @@ bool HoldRow(KWWindowRec* main, int16_t row, int16_t icon, bool movesMarker, boo
     Rect bounds;
     GetPortBounds(port, &bounds);
     const int16_t bottom = QuoteRowBottom(row, block->topRow);
-    const int at = SlotFor(h, port, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
-    RowInput* in = quote ? &h.quote[at] : &h.row[at];
+    const int at =
+        SlotFor(h, port, row, BandOf(int16_t(bottom - g.listMetrics[3]), bottom, bounds.right), clip, 2, quote);
+    RowInput* in = quote ? &h.Quote(at) : &h.Row(at);
     InputOf(main, row, icon, in);
+    h.inputOf[quote][row] = h.pick[quote][at];
     if (quote) QuoteItemsOf(main, block->entries[row], in->bottom, in->cells, in->items);
     KeepTexts(in);
     if (quote) {
@@ -864,7 +961,8 @@ void UpdateBidAskMonitor(KWWindowRec* main, int16_t row) {
     const int16_t last = int16_t(std::clamp<int>(g.listColumnCount, 1, kRecordRects - 1));
     const RowPlace place = PlaceOf(main, d.top, d.bottom, d.port.right, last);
     Item items[kItems];
-    const int cells = ItemsOf(main, e, d.bottom, last, place, items);
+    const int cells = ItemsOf(main, d.bottom, last, place, items);
+    ItemTextsOf(main, e, cells, items);
     QuoteItemsOf(main, e, d.bottom, cells, items);
     DrawQuoteCells(KeyOf(main, d.window, row, last), place, cells, items);
     End(main, row, &d);

@@ -9,6 +9,7 @@
 #include <QPicture>
 #include <QRegion>
 #include <QVector>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,14 @@ void KWPortClipChanged(GrafPort* port);
 QColor KWQColor(const RGBColor& c);
 QRect KWQRect(const Rect& r);
 Rect KWRectFromQ(const QRect& r);
+// a & b for a rectangle of positive size, without a call into the library per rectangle
+// (fills and glyphs meet the clip by the hundred thousand); others as the library has them.
+inline QRect KWMeet(const QRect& a, const QRect& b) {
+    if (a.width() <= 0 || a.height() <= 0) return a & b;
+    const int l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
+    const int r = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+    return l > r || t > bottom ? QRect() : QRect(QPoint(l, t), QPoint(r, bottom));
+}
 void KWMarkPortDirty(GrafPort* port);                        // drawn somewhere inside the clip
 void KWMarkPortDirty(GrafPort* port, const QRect& reached);  // drawn inside reached (local)
 

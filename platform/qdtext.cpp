@@ -121,18 +121,33 @@ FontTable& Fonts() {
 }
 
 FontEntry& PortFont(const GrafPort* port) {
-    FontTable* cache = &Fonts();
-    static FontEntry* last = nullptr;
-    static uint64_t lastKey = ~0ull;
+    // The last few fonts asked for, newest first: a list's row turns bold and back, the ticker
+    // measures in two sizes, each a lookup in the table otherwise.
+    constexpr int kRecent = 4;
+    static FontEntry* recent[kRecent] = {};
+    static uint64_t recentKey[kRecent] = {~0ull, ~0ull, ~0ull, ~0ull};
     const int16_t size = port->txSize > 0 ? port->txSize : 12;
     const uint64_t key =
         (uint64_t(uint16_t(port->txFont)) << 32) | (uint64_t(uint16_t(size)) << 16) | uint16_t(port->txFace);
-    if (key == lastKey) return *last;
-    auto& slot = (*cache)[key];
-    if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
-    last = slot.get();
-    lastKey = key;
-    return *last;
+    if (key == recentKey[0]) return *recent[0];
+    int at = 1;
+    while (at < kRecent && recentKey[at] != key) ++at;
+    FontEntry* entry = nullptr;
+    if (at < kRecent) {
+        entry = recent[at];
+    } else {
+        auto& slot = Fonts()[key];
+        if (!slot) slot = std::make_unique<FontEntry>(MakeFont(port->txFont, size, port->txFace));
+        entry = slot.get();
+        at = kRecent - 1;
+    }
+    for (int k = at; k > 0; --k) {
+        recent[k] = recent[k - 1];
+        recentKey[k] = recentKey[k - 1];
+    }
+    recent[0] = entry;
+    recentKey[0] = key;
+    return *entry;
 }
 
 // Mac Roman straight to UTF-16, into a string reused from call to call.
@@ -427,8 +442,6 @@ bool& FromGlyphs() {
 const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
     if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
-    // The last string's, kept: a cell is measured, inked and then drawn. Its glyphs stay as they
-    // are for the life of their font.
     static GlyphRun run;
     static const FontEntry* runFont = nullptr;
     static uint8_t runBytes[256];
@@ -566,8 +579,8 @@ void Blit(GrafPort* port, uchar* bits, const QRect& placed, const Mask& mask, co
     const uint64_t* m = mask.bits.data() + size_t(area.top() - placed.top()) * size_t(words);
     // Only the pixels of the set bits are written.
     if (words == 1) {  // a glyph's, most often: the columns kept are the same on every row
-        const uint64_t keep = below(to) & ~below(from);
         const int x = placed.left() + dx;
+        const uint64_t keep = below(to) & ~below(from);
         for (int y = area.top(); y <= area.bottom(); ++y, ++m) {
             QRgb* row = reinterpret_cast<QRgb*>(bits + qsizetype(y + dy) * stride) + x;
             for (uint64_t b = *m & keep; b; b &= b - 1) row[__builtin_ctzll(b)] = colour;
@@ -599,7 +612,8 @@ bool DrawMask(GrafPort* port, FontEntry& font, QPoint at, Shaped& shaped, QRect*
 bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
     if (!Blittable(port)) return false;
     if (run.ink.isEmpty()) return true;
-    const QRect area = run.ink.translated(at) & port->clipRect & KWQRect(port->portRect);
+    // The clip lies within the port.
+    const QRect area = KWMeet(run.ink.translated(at), port->clipRect);
     if (area.isEmpty()) return true;
     *reached = area;
     const QRgb colour = PenColour(port);
@@ -608,7 +622,7 @@ bool DrawRun(GrafPort* port, const GlyphRun& run, QPoint at, QRect* reached) {
         const Glyph& g = *run.glyphs[i];
         if (g.ink.isEmpty()) continue;
         const QRect placed = g.ink.translated(at.x() + run.at[i], at.y());
-        const QRect part = placed & area;
+        const QRect part = KWMeet(placed, area);
         if (!part.isEmpty()) Blit(port, bits, placed, g.mask, part, colour);
     }
     return true;
@@ -763,6 +777,9 @@ void DrawString(ConstStr255Param s) {
 void DrawText(const void* text, int16_t first, int16_t byteCount) {
     GrafPtr p = KWCurrentPort();
     if (!p || !text || byteCount <= 0) return;
+    // What the port holds goes to its pixels first, before this string's run or shape is taken:
+    // a held drawing measures and draws strings of its own, which may put others in their place.
+    if (!p->effectiveClip.isEmpty()) KWPortFlush(p);
     FontEntry& font = PortFont(p);
     const GlyphRun* run = p->recording ? nullptr : RunOf(font, text, first, byteCount);
     if (run) {
@@ -771,7 +788,6 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
             p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
             return;
         }
-        KWPortFlush(p);
         if (DrawRun(p, *run, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), &reached)) {
             KWMarkPortDirty(p, reached);
             p->pen.pnLoc.h = int16_t(p->pen.pnLoc.h + run->width);
@@ -782,7 +798,6 @@ void DrawText(const void* text, int16_t first, int16_t byteCount) {
     const int width = shaped ? shaped->width : Width(font, text, first, byteCount, false);
     // Glyphs put straight into the pixels need no string of their own.
     if (shaped && !p->recording && !p->effectiveClip.isEmpty()) {
-        KWPortFlush(p);
         QRect reached;
         if (DrawMask(p, font, QPoint(p->pen.pnLoc.h, p->pen.pnLoc.v), *shaped, &reached)) {
             KWMarkPortDirty(p, reached);
@@ -845,11 +860,25 @@ namespace {
 // ends the line, a lone long word is cut.
 int32_t TextBoxLineEnd(GrafPtr port, const uint8_t* bytes, int32_t length, int32_t i, int boxWidth) {
     int32_t end = i, lastBreak = -1;
-    while (end < length && bytes[end] != '\r') {
-        int w = Width(PortFont(port), bytes, int16_t(i), int16_t(end + 1 - i), false);
-        if (w > boxWidth) break;
-        if (bytes[end] == ' ') lastBreak = end;
-        ++end;
+    FontEntry& font = PortFont(port);
+    // Where the rest's glyphs make a run, each start's width is the advances summed (as
+    // measuring it alone gives it): one pass over them.
+    if (const GlyphRun* run = RunOf(font, bytes, i, length - i)) {
+        const int count = run->count;
+        int w = 0;
+        while (end - i < count) {
+            w += run->glyphs[end - i]->advance;
+            if (w > boxWidth) break;
+            if (bytes[end] == ' ') lastBreak = end;
+            ++end;
+        }
+    } else {
+        while (end < length && bytes[end] != '\r') {
+            int w = Width(font, bytes, int16_t(i), int16_t(end + 1 - i), false);
+            if (w > boxWidth) break;
+            if (bytes[end] == ' ') lastBreak = end;
+            ++end;
+        }
     }
     int32_t lineEnd = end;
     if (end < length && bytes[end] != '\r' && lastBreak >= i) lineEnd = lastBreak + 1;
@@ -880,12 +909,11 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
     if (!bytes || length <= 0) return;
     const FontInfo fm = PortFont(port).info;
     int boxWidth = box->right - box->left, lineHeight = fm.ascent + fm.descent + fm.leading;
-    RgnHandle saved = NewRgn();
-    GetClip(saved);
-    RgnHandle clip = NewRgn();
-    RectRgn(clip, box);
-    SectRgn(clip, saved, clip);
-    SetClip(clip);
+    // The box within the clip; a clip of one rect meets it as rects do.
+    const QRegion saved = port->clip;
+    const QRect boxRect = EmptyRect(box) ? QRect() : KWQRect(*box);
+    port->clip = saved.rectCount() <= 1 ? QRegion(boxRect & saved.boundingRect()) : QRegion(boxRect) & saved;
+    KWPortClipChanged(port);
     Point savedPen = port->pen.pnLoc;
     int y = box->top + fm.ascent;
     int32_t i = 0;
@@ -903,7 +931,6 @@ void TETextBox(const void* text, int32_t length, const Rect* box, int16_t just) 
         y += lineHeight;
     }
     port->pen.pnLoc = savedPen;
-    SetClip(saved);
-    DisposeRgn(clip);
-    DisposeRgn(saved);
+    port->clip = saved;
+    KWPortClipChanged(port);
 }

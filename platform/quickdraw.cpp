@@ -89,20 +89,11 @@ bool KWApplyBrush(QDPainter& p, const Pattern& patIn, int16_t mode, const RGBCol
 }
 
 namespace {
-// a & b for a rectangle of positive size, without a call into the library per rectangle
-// (the fills meet the clip by the hundred thousand); others as the library has them.
-inline QRect Meet(const QRect& a, const QRect& b) {
-    if (a.width() <= 0 || a.height() <= 0) return a & b;
-    const int l = std::max(a.left(), b.left()), t = std::max(a.top(), b.top());
-    const int r = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-    return l > r || t > bottom ? QRect() : QRect(QPoint(l, t), QPoint(r, bottom));
-}
-
 void ClipRects(GrafPort* port, QVector<QRect>& rects) {
     if (port->clipIsRect) {
         int n = 0;
         for (const QRect& r : rects) {
-            QRect c = Meet(r, port->clipRect);
+            QRect c = KWMeet(r, port->clipRect);
             if (!c.isEmpty()) rects[n++] = c;
         }
         rects.resize(n);
@@ -278,7 +269,7 @@ void KWFillOneRect(GrafPort* port, const QRect& r, const Pattern& pat, int16_t m
         KWFillRects(port, rects, pat, mode);
         return;
     }
-    QRect c = Meet(r, port->clipRect);
+    QRect c = KWMeet(r, port->clipRect);
     if (c.isEmpty()) return;
     PendFor(port, pat, mode, c);
     port->pending.push_back(c);
@@ -318,7 +309,7 @@ bool KWFillSolid(GrafPort* port, const QVector<QRect>& rects, const Pattern& pat
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (const QRect& each : rects) {
-        QRect r = Meet(each.translated(shift), bounds);
+        QRect r = KWMeet(each.translated(shift), bounds);
         if (r.isEmpty()) continue;
         FillBlock(bits + qsizetype(r.top()) * stride + qsizetype(r.left()) * 4, stride, r.width(), r.height(), px);
     }
@@ -758,17 +749,22 @@ void PaintRect(const Rect* r) {
     if (gPort) FillWith(r, gPort->pen.pnPat, gPort->pen.pnMode);
 }
 // Erasing paints the back pattern with the colours swapped: its clear bits take the back colour.
-static void EraseRects(QVector<QRect>& rects) {
+// The back pattern as a fill in the fore colour, with the port's colours swapped meanwhile.
+template <typename Fill>
+static void Erasing(Fill fill) {
     std::swap(gPort->fore, gPort->back);
     Pattern inv = gPort->backPat;
     for (uint8_t& b : inv.pat) b = uint8_t(~b);
-    KWFillRects(gPort, rects, inv, patCopy);
+    fill(inv);
     std::swap(gPort->fore, gPort->back);
+}
+static void EraseRects(QVector<QRect>& rects) {
+    Erasing([&](const Pattern& inv) { KWFillRects(gPort, rects, inv, patCopy); });
 }
 void EraseRect(const Rect* r) {
     if (!gPort || !r || EmptyRect(r)) return;
-    QVector<QRect> rects{KWQRect(*r)};
-    EraseRects(rects);
+    // A list's cells erase one at a time: no list of one rect built for each.
+    Erasing([&](const Pattern& inv) { KWFillOneRect(gPort, KWQRect(*r), inv, patCopy); });
 }
 void InvertRect(const Rect* r) { FillWith(r, kBlack, patXor); }
 void FillRect(const Rect* r, const Pattern* pat) {

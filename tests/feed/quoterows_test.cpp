@@ -36,6 +36,7 @@ struct QuoteRows : ::testing::Test {
     WindowRef window = nullptr;
     Handle arrows[2] = {nullptr, nullptr};
     Handle marker = nullptr;
+    bool wide = false;  // volumes and bid sizes wider than their cells now and then
 
     void SetUp() override {
         KWTestApp();
@@ -91,12 +92,12 @@ struct QuoteRows : ::testing::Test {
         SetCell(e.cells[kLivePercent], n % 2 ? "1.01" : "0.99");
         SetCell(e.cells[kLiveHigh], "50.04");
         SetCell(e.cells[kLiveLow], "49.96");
-        SetCell(e.cells[kLiveVolume], std::to_string(1000 + 100 * n));
+        SetCell(e.cells[kLiveVolume], std::to_string((wide && n % 3 ? 1000000 : 1000) + 100 * n));
         SetCell(e.cells[kLiveTradeSize], n % 4 ? "100" : "2000");
         if (*bidAsk) {  // a trade leaves these as they were
             SetCell(e.cells[kLiveBid], std::to_string(price - 1));
             SetCell(e.cells[kLiveAsk], std::to_string(price + 1));
-            SetCell(e.cells[kLiveBidSize], std::to_string(n % 30));
+            SetCell(e.cells[kLiveBidSize], wide && n % 2 ? "1234567890" : std::to_string(n % 30));
             SetCell(e.cells[kLiveAskSize], std::to_string(n % 50));
         }
         SetCell(e.cells[kLiveAlert], n % 13 == 6 ? "High alert" : "");
@@ -167,6 +168,17 @@ TEST_F(QuoteRows, CellByCellRedrawsLeaveTheWholeRowsPixels) {
     EXPECT_GT(inked, 500u);
 }
 
+// A text wider than its cell goes to the text box, which draws elsewhere in the cell than the
+// text's own glyphs would: redrawing such a cell, or a quote's cell over it, still leaves the
+// whole rows' pixels.
+TEST_F(QuoteRows, TextsWiderThanTheirCellsLeaveTheWholeRowsPixels) {
+    wide = true;
+    const auto byCell = Run(false);
+    const auto whole = Run(true);
+    ASSERT_EQ(byCell.size(), whole.size());
+    for (size_t n = 0; n < whole.size(); ++n) EXPECT_EQ(Differing(whole[n], byCell[n]), 0u) << "after step " << n;
+}
+
 // The trades of a pass of the sequencer drawn once a row, from each row's last trade, when the
 // pass ends: in the palette's colours, the pixels (at the pass's end, and when something reads
 // or draws in the window during it) are those the trades drawn one by one leave. The run moves
@@ -186,7 +198,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     } gone;
     const int16_t listColors[4] = {70, 71, 72, 73};
     std::memcpy(g.listColors, listColors, sizeof listColors);
-    enum Between { kNothing, kRead, kFill, kScroll };
+    enum Between { kNothing, kRead, kFill, kScroll, kColumns };
     struct Case {
         const char* what;
         int pass;              // trades a pass
@@ -209,6 +221,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
         {"pixels read during each pass of trades and bid/ask changes", 12, kRead, true, false},
         {"a fill over two rows during each pass of trades and bid/ask changes", 12, kFill, true, false},
         {"the list scrolled by a row during a pass of trades and bid/ask changes", 16, kScroll, true, false},
+        {"the columns moved right during each pass of trades and bid/ask changes", 16, kColumns, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,6 +235,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
             for (int row = 1; row <= 8; ++row) main.block->entries[row] = SecurityRec{};
             main.block->lastQuotedRow = 0;
             main.block->topRow = 1;
+            ResetDefaultRects(main.rec.get());
             for (int n = 0; n < 64; ++n) {
                 if (inPasses && n % c.pass == 0) BeginRowsPass();
                 int16_t icon;
@@ -255,6 +269,11 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
                         ScrollRect(&list, 0, int16_t(-g.listMetrics[3]), left);
                         DisposeRgn(left);
                         main.block->topRow = 2;
+                    } else if (c.between == kColumns) {  // nothing drawn: the next trades draw there
+                        for (int k = 6; k < kRecordRects; ++k) {
+                            main.rec->columnRects[k].left = int16_t(main.rec->columnRects[k].left + 3);
+                            main.rec->columnRects[k].right = int16_t(main.rec->columnRects[k].right + 3);
+                        }
                     }
                 }
                 if (n % c.pass == c.pass - 1 || n == 63) {
@@ -271,6 +290,7 @@ TEST_F(QuoteRows, APassLeavesTheRowsAsItsTradesDrawnOneByOne) {
     }
     main.block->topRow = 1;
     g.listColumnCount = 15;
+    ResetDefaultRects(main.rec.get());
 }
 
 // A bid/ask change joins the drawing the pass's trades hold: nothing reaches the window's

@@ -3,6 +3,7 @@
 // pixel centres inside curves), never with an earlier output of the code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -706,6 +707,53 @@ TEST(QDText, TextBoxJustifiesAndWraps) {
     EXPECT_TRUE(secondLine);
 }
 
+// A text box draws inside itself and the clip, whether the clip is one rect or more, and gives
+// the clip back: its pixels are those of the box drawn unclipped, within both.
+TEST(QDText, TextBoxesDrawWithinTheClipAndGiveItBack) {
+    Canvas c;
+    TextFont(kFontIDMonaco);
+    TextSize(9);
+    const char* text = "ab cd ef";
+    const Rect box{4, 2, 30, 26};
+    Rect all{0, 0, kSide, kSide};
+    auto drawn = [&](RgnHandle clip) {
+        ClipRect(&all);
+        EraseRect(&all);
+        if (clip) SetClip(clip);
+        TETextBox(text, 8, &box, teFlushLeft);
+        if (clip) {  // given back
+            RgnHandle now = NewRgn();
+            GetClip(now);
+            EXPECT_TRUE(EqualRgn(now, clip));
+            DisposeRgn(now);
+        }
+        ClipRect(&all);
+        std::vector<bool> black;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) black.push_back(c.Black(x, y));
+        return black;
+    };
+    const std::vector<bool> whole = drawn(nullptr);
+    RgnHandle rect = NewRgn(), two = NewRgn(), more = NewRgn();
+    SetRectRgn(rect, 0, 8, kSide, 20);
+    SetRectRgn(more, 14, 0, 18, kSide);
+    UnionRgn(rect, more, two);
+    for (RgnHandle clip : {rect, two}) {
+        const std::vector<bool> got = drawn(clip);
+        int bad = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const bool inside = PtInRgn(Point{int16_t(y), int16_t(x)}, clip);
+                bad += got[size_t(y * kSide + x)] != (inside && whole[size_t(y * kSide + x)]);
+            }
+        EXPECT_EQ(bad, 0) << (clip == rect ? "one rect" : "two rects");
+    }
+    EXPECT_TRUE(std::count(whole.begin(), whole.end(), true) > 20);  // the box drew
+    DisposeRgn(rect);
+    DisposeRgn(two);
+    DisposeRgn(more);
+}
+
 // Strings in a row share the painter's font, pen and clip: each must still get its own clip,
 // and the fills after them none of it.
 TEST(QDText, EachStringAndFillGetsTheClipOfItsOwnTime) {
@@ -1057,6 +1105,43 @@ TEST(QDText, StringsFromGlyphsAreTheStringsDrawnWhole) {
                 EXPECT_TRUE(KWTextPlacesGlyphs()) << "font " << fontNum << " face " << face << " size " << size;
             }
     RecordProperty("fonts_from_glyphs", std::to_string(fromGlyphs) + " of " + std::to_string(tried));
+}
+
+// A drawing held in a port goes to its pixels before a string drawn there: the strings it draws
+// itself, more than are kept measured, must not take the place of the one being drawn.
+void DrawTwelveStrings(GrafPtr) {
+    PenState pen;  // given back, as a holder does
+    GetPenState(&pen);
+    for (int i = 0; i < 12; ++i) {
+        const std::string s = "x" + std::to_string(i * 7);
+        MoveTo(int16_t(3 + 30 * i), 10);
+        DrawText(s.data(), 0, int16_t(s.size()));
+    }
+    SetPenState(&pen);
+}
+TEST(QDText, AStringDrawnAfterAHeldDrawingIsItself) {
+    TextCanvas c;
+    TextFont(kFontIDGeneva);
+    TextSize(9);
+    ASSERT_TRUE(KWTextPlacesGlyphs());  // strings go by their glyphs' runs
+    auto drawn = [&](bool held) {
+        EraseRect(&c.r);
+        if (held) KWHoldDrawing(c.world, DrawTwelveStrings);
+        else DrawTwelveStrings(c.world);
+        MoveTo(200, 21);
+        DrawText("49.97", 0, 5);
+        std::vector<uint32_t> px;
+        for (int16_t y = 0; y < TextCanvas::kH; ++y)
+            for (int16_t x = 0; x < TextCanvas::kW; ++x) {
+                RGBColor got;
+                KWGetPixel(c.world, x, y, &got);
+                px.push_back(uint32_t(got.red >> 8) << 16 | uint32_t(got.green >> 8) << 8 | uint32_t(got.blue >> 8));
+            }
+        return px;
+    };
+    const std::vector<uint32_t> atOnce = drawn(false);
+    EXPECT_TRUE(drawn(true) == atOnce);
+    EXPECT_TRUE(std::count(atOnce.begin(), atOnce.end(), 0u) > 40);  // the strings drew
 }
 
 // A text box breaks its lines where the font's metrics say a word no longer fits: the widths of
