@@ -1,11 +1,15 @@
 // The folder watch: one non-blocking inotify descriptor, a record per folder asked for or above
 // one (its watch, the moment it was last set up, each name's last event), drained on request.
+// An epoll set holding the descriptor says whether anything is queued at a lower cost than a
+// read that finds nothing: the set learns of an event inside the call that queued it, so its
+// answer is as fresh as the read's.
 #include "platform/folderwatch.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <pthread.h>
 #include <string_view>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -42,7 +46,8 @@ struct Folder {
 };
 
 struct Watch {
-    int fd = -2;  // -2 until first asked for, -1 when inotify is not to be had
+    int fd = -2;     // -2 until first asked for, -1 when inotify is not to be had
+    int ready = -1;  // the epoll set holding fd; -1 where none is to be had (every drain reads)
     uint64_t moment = 1;
     uint64_t lost = 0;       // the moment of the last overflow of the queue
     ByName<Folder> folders;  // by path; records stay (their addresses are kept in `last`)
@@ -179,6 +184,13 @@ void Take(const struct inotify_event* e) {
 // back with room for the largest event left found the queue empty.
 void Drain() {
     Watch& w = W();
+    if (w.ready >= 0) {
+        struct epoll_event e;
+        int n;
+        do n = ::epoll_wait(w.ready, &e, 1, 0);
+        while (n < 0 && errno == EINTR);
+        if (n == 0) return;  // nothing queued
+    }
     alignas(struct inotify_event) char buf[16384];
     constexpr size_t kLargest = sizeof(struct inotify_event) + 256;
     for (;;) {
@@ -206,6 +218,15 @@ bool Open() {
         if (!registered && w.fd >= 0) {
             ::close(w.fd);
             w.fd = -1;
+        }
+        if (w.fd >= 0) {
+            w.ready = ::epoll_create1(EPOLL_CLOEXEC);
+            struct epoll_event e {};
+            e.events = EPOLLIN;
+            if (w.ready >= 0 && ::epoll_ctl(w.ready, EPOLL_CTL_ADD, w.fd, &e) != 0) {
+                ::close(w.ready);
+                w.ready = -1;
+            }
         }
     }
     if (w.fd < 0) w.fd = -1;
@@ -249,7 +270,9 @@ void KWSetWatchFileSystemTest(bool (*trusted)(long type)) { W().trustedType = tr
 
 void KWWatchReset() {
     Watch& w = W();
+    if (w.ready >= 0) ::close(w.ready);
     if (w.fd >= 0) ::close(w.fd);
+    w.ready = -1;
     w.fd = -2;
     w.folders.clear();
     w.byWd.clear();

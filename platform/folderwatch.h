@@ -17,11 +17,11 @@
 // a hard link in another folder (callers trust only files with one link), and a file system
 // mounted over a watched folder.
 
-// Takes the events queued so far (one non-blocking read) and returns the moment reached,
-// watching path's folder from the first time it is asked; 0 where the watch is not trusted.
-// Everything a caller learns of path after this call is still so while no later event touches
-// its name. inotify queues an event inside the changing call, so a change another process has
-// finished is never missed.
+// Takes the events queued so far (a look at whether any are, and a non-blocking read where
+// some are) and returns the moment reached, watching path's folder from the first time it is
+// asked; 0 where the watch is not trusted. Everything a caller learns of path after this call
+// is still so while no later event touches its name. inotify queues an event, and tells the
+// look, inside the changing call, so a change another process has finished is never missed.
 uint64_t KWWatchNow(const std::string& path);
 // KWWatchNow without the read: the moment the last one reached. Only for a caller that is
 // still in the same operation as a KWWatchNow of the same folder.

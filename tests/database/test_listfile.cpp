@@ -376,7 +376,10 @@ TEST_F(ListFileTest, AListReadAgainKeepsItsResourcePartsAndSeesThemChange) {
     const uint64_t r3 = reads();
     ASSERT_EQ(main.block->entryCount, kFiles);
     EXPECT_EQ(Text(main.block->entries[kFiles].symbol), "SY" + std::to_string(kFiles - 1));
-    EXPECT_LE(r3 - r2 + kFiles, r2 - r1) << "the third read read every resource part again";
+    // The second read reads each of the parts once; the third none of them (a read of the list
+    // file and of what the folder watch queued stays on both).
+    EXPECT_GE(r2 - r1, uint64_t(kFiles)) << "the second read did not read the resource parts";
+    EXPECT_LT(r3 - r2, uint64_t(kFiles / 2)) << "the third read read every resource part again";
     // Another program gives S0 a new symbol.
     WriteSidecar(home, "S0", {{"STR ", 103, nullptr, 0, Pstr("NEW")}});
     ASSERT_EQ(ReadListInto(list, main.rec.get(), &report), noErr);

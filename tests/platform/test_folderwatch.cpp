@@ -545,3 +545,25 @@ TEST(FolderWatch, AForkedChildLeavesItsParentsEvents) {
     EXPECT_EQ(s.data, "BBBBBB");
     EXPECT_EQ(s.title, "two");
 }
+
+// Another process rewrites the data part in place, same length, between opens, round after
+// round: each open reads what the last change left, and an open with no change before it
+// still reads the same.
+TEST(FolderWatch, EachChangeFromAnotherProcessBetweenOpensIsSeen) {
+    WatchedFile w;
+    for (int round = 0; round < 12; ++round) {
+        const std::string data = {char('a' + round), char('A' + round), 'x', 'y'};
+        pid_t pid = fork();
+        if (pid == 0) {
+            int fd = ::open(w.path.c_str(), O_WRONLY);
+            _exit(fd >= 0 && ::pwrite(fd, data.data(), data.size(), 0) == ssize_t(data.size()) ? 0 : 1);
+        }
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(status, 0) << "the child's write";
+        EXPECT_EQ(OpenAndRead(w.spec).data, data) << "round " << round;
+        EXPECT_EQ(OpenAndRead(w.spec).data, data) << "round " << round << ", no change since";
+    }
+    EXPECT_EQ(DescriptorsOn(w.path), 1);
+}
