@@ -41,9 +41,11 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "feed/idstore.h"
 #include "feed/session.h"
 #include "feed/transport.h"
 #include "foundation/resfile.h"
@@ -129,6 +131,12 @@ struct Session {
     bool liveFirst = false;  // the session after a killed one: it goes live before anything else
     bool wasLive = false;    // the session has been live
     int liveStep = 0;        // of the Live menu's items going live first
+    // The session after a killed one: once live, the user waits for the start's update to end,
+    // and the store as it then stands is kept for the parent (the start is what is judged: the
+    // user may go live with another list afterwards, which lays the store out for that one).
+    bool checkStart = false;
+    bool startChecked = false;
+    Clock::time_point waitFrom{};
     // Typing the live set-up right, every time: while a session that goes live first is not yet.
     bool Sure() const { return liveFirst && !wasLive; }
 
@@ -618,6 +626,30 @@ void Quit(Session& s) {
     else HandleMenuChoice((int32_t(kFileMenuID) << 16) | kFileQuitItem);  // no menu bar to choose it from
 }
 
+// The start of the session after a kill: its set-up and its update of every slot. Questions
+// that come up meanwhile are answered; the session's time begins again when it has ended.
+void AwaitStartsUpdate(Session& s, DialogRef dialog) {
+    if (s.waitFrom == Clock::time_point{}) s.waitFrom = Clock::now();
+    if (dialog) return Dialog(s, dialog);
+    const RebuildBlock* rebuild = GetRebuildBlock(false);
+    const bool ended = !g.feedConnected || (g.updateReady && g.updateIndex >= g.quoteSlotCount &&
+                                            (!rebuild || rebuild->slot == 0) && g.pendingRequestType == 0);
+    const bool late = Clock::now() - s.waitFrom > std::chrono::seconds(60);
+    if (!ended && !late) return;
+    std::string store;
+    if (g.intradayFileSpec.name[0] != 0 && KWPathFromFSSpec(&g.intradayFileSpec, &store) == noErr) {
+        struct stat st {};
+        // Its data part's inode too: a later set-up (another list gone live) writes a new one.
+        std::ofstream(s.root + "/started-store")
+            << store << "\n"
+            << (::stat(store.c_str(), &st) == 0 ? uint64_t(st.st_ino) : uint64_t(0)) << "\n";
+        storereading::WriteMinutes(s.root + "/started-minutes", storereading::StoredMinutes(store));
+    }
+    s.Saw(late ? "the start's update did not end in 60 s" : "the start's update ended");
+    s.startChecked = true;
+    s.deadline += Clock::now() - s.waitFrom;
+}
+
 void Turn(Session& s) {
     if (!s.pending.empty()) {
         auto step = std::move(s.pending.front());
@@ -657,6 +689,7 @@ void Turn(Session& s) {
         return;
     }
     if (s.Sure()) return GoLive(s, dialog);
+    if (s.checkStart && !s.startChecked) return AwaitStartsUpdate(s, dialog);
     if (dialog && s.Chance(80) && LiveSetUp(s, dialog)) return;
     if (dialog && s.Chance(75)) {
         if (s.Chance(30)) Key(s);
@@ -720,6 +753,7 @@ void RunChild() {
     s.demo = s.app + "/Demo Data";
     s.log = std::fopen((s.root + "/events.log").c_str(), "w");
     s.liveFirst = EnvText("ORRAVEL_EXERCISE_LIVE_FIRST") == "1";
+    s.checkStart = EnvText("ORRAVEL_EXERCISE_CHECK_START") == "1";
     const auto length = std::chrono::seconds(EnvInt("ORRAVEL_EXERCISE_SESSION", 15));
     s.deadline = s.start + length;
     s.mainThread = pthread_self();
@@ -945,6 +979,15 @@ std::string StoreFault(const std::string& folder, const std::map<std::string, st
     return std::string();
 }
 
+// The store at path as it stood after the start's update (`started`), while its data part is
+// still the one with inode; nothing once a set-up laid it out again (another list gone live).
+std::map<std::string, storereading::SlotMinutes> WhileUnchanged(const std::string& path, uint64_t inode,
+                                                                const storereading::SlotMinutes& started) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_ino) != inode) return {};
+    return {{path, started}};
+}
+
 // Every third session on a weekday clock goes live first and is killed (SIGKILL) at a random
 // moment of its live session, as a crash, a power cut or the out-of-memory killer ends one; the
 // next session on its folder goes live first too, and its store must keep, in time order, every
@@ -982,18 +1025,20 @@ Result RunSession(int seed, int seconds) {
 
     // A session of the program in a child on the scratch folder, on the simulator's clock as it
     // runs on; its output goes to `out`.
-    auto spawn = [&](const std::string& out, bool liveFirst, int length) {
-        std::vector<std::pair<std::string, std::string>> set = {{"HOME", root + "/home"},
-                                                                {"XDG_CONFIG_HOME", root + "/config"},
-                                                                {"XDG_DESKTOP_DIR", root + "/desktop"},
-                                                                {"XDG_RUNTIME_DIR", root + "/runtime"},
-                                                                {"TMPDIR", root + "/tmp"},
-                                                                {"ORRAVEL_EXERCISE_CHILD", "1"},
-                                                                {"ORRAVEL_EXERCISE_ROOT", root},
-                                                                {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
-                                                                {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
-                                                                {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
-                                                                {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
+    auto spawn = [&](const std::string& out, bool liveFirst, int length, bool checkStart = false) {
+        std::vector<std::pair<std::string, std::string>> set = {
+            {"HOME", root + "/home"},
+            {"XDG_CONFIG_HOME", root + "/config"},
+            {"XDG_DESKTOP_DIR", root + "/desktop"},
+            {"XDG_RUNTIME_DIR", root + "/runtime"},
+            {"TMPDIR", root + "/tmp"},
+            {"ORRAVEL_EXERCISE_CHILD", "1"},
+            {"ORRAVEL_EXERCISE_ROOT", root},
+            {"ORRAVEL_EXERCISE_SEED", std::to_string(seed)},
+            {"ORRAVEL_EXERCISE_SESSION", std::to_string(length)},
+            {"ORRAVEL_EXERCISE_LIVE_FIRST", liveFirst ? "1" : "0"},
+            {"ORRAVEL_EXERCISE_CHECK_START", checkStart ? "1" : "0"},
+            {"ORRAVEL_FEED_PORT", std::to_string(sim.port)}};
         if (!clock.empty()) set.push_back({"ORRAVEL_CLOCK", clocktext::ClockNow(clock, simStarted)});
         return childtest::Spawn(
             "RandomUser.DISABLED_OneSession",
@@ -1070,15 +1115,36 @@ Result RunSession(int seed, int seconds) {
         // The store as the kill left it, then the next session on the folder, which goes live
         // first: the store after it still holds every minute the killed one stored.
         const auto before = Stores(root + "/app");
+        // The folder as the kill left it, for a look when the next session is found at fault.
+        fs::copy(root + "/app", root + "/killed-app", fs::copy_options::recursive);
         if (!(storeFault = StoreFault(root + "/app")).empty()) fail("after the kill, " + storeFault);
         fs::rename(root + "/events.log", root + "/killed-events.log");
         fs::remove(root + "/live");
         const std::string nextOut = lastOut = root + "/next.out";
-        const pid_t next = spawn(nextOut, true, seconds);
+        const pid_t next = spawn(nextOut, true, seconds, true);
         if (next < 0) return {false, false, r.events, "could not start the session after the kill", true};
-        ended = await(next, nextOut, "the session after the kill", seconds, std::chrono::milliseconds(-1));
-        if (ended && storeFault.empty() && !(storeFault = StoreFault(root + "/app", before)).empty())
-            fail("after the session after the kill, " + storeFault);
+        ended = await(next, nextOut, "the session after the kill", seconds + 60, std::chrono::milliseconds(-1));
+        if (ended && storeFault.empty()) {
+            // Judged as its start's update left the store: every minute the killed session stored
+            // is still there. Later, until a set-up lays the store out again for another list,
+            // every minute it then held stays.
+            std::ifstream kept(root + "/started-store");
+            std::string store;
+            uint64_t inode = 0;
+            std::getline(kept, store);
+            kept >> inode;
+            const auto was = before.find(store);
+            const storereading::SlotMinutes started = storereading::ReadMinutes(root + "/started-minutes");
+            const std::vector<std::string> faults =
+                store.empty() ? std::vector<std::string>{"no store after its start's update"}
+                              : storereading::StoreFaults(
+                                    started, was == before.end() ? storereading::SlotMinutes{} : was->second);
+            if (!faults.empty())
+                fail("after the start after the kill, the intraday store " + store + ": " +
+                     (storeFault = faults.front()));
+            else if (!(storeFault = StoreFault(root + "/app", WhileUnchanged(store, inode, started))).empty())
+                fail("after the session after the kill, " + storeFault);
+        }
         text += read(nextOut);
     } else if (ended && !(storeFault = StoreFault(root + "/app")).empty()) {
         fail(storeFault);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -32,8 +31,11 @@ inline SlotMinutes StoredMinutes(const std::string& path) {
     KWResFork fork;
     const ADEntry* part = ADReadSidecar(path, &ad) == noErr ? ADFind(ad, kADResourceFork) : nullptr;
     if (!part || KWParseResFork(part->bytes.data(), part->bytes.size(), &fork) != noErr) return out;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: the store is megabytes, and a session reads it between two turns of its loop.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> data(in ? size_t(std::max<std::streamoff>(in.tellg(), 0)) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) data.resize(size_t(in.gcount()));
     std::map<int, std::string> names;  // by slot
     for (const KWResItem& item : fork.items)
         if (item.type == FOUR_CC("STR ") && !item.data.empty() && item.id >= 1)
