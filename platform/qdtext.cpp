@@ -335,6 +335,14 @@ struct GlyphRun {
     const Glyph* glyphs[256];
     int at[256];
 };
+// The glyph of a byte in a font, when it is one the font can be drawn from; else null.
+const Glyph* UsableGlyph(FontEntry& font, uint8_t byte) {
+    if (byte < kFirstGlyph || byte >= kFirstGlyph + kGlyphs) return nullptr;
+    const Glyph& known = font.glyphs[byte - kFirstGlyph];
+    const Glyph& g = known.known ? known : GlyphOf(font, byte);
+    return g.usable ? &g : nullptr;
+}
+
 bool Gather(FontEntry& font, const uint8_t* bytes, int count, GlyphRun* run) {
     if (count > 256) return false;
     int pen = 0;
@@ -342,10 +350,9 @@ bool Gather(FontEntry& font, const uint8_t* bytes, int count, GlyphRun* run) {
     // measuring, inking and drawing.
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (int i = 0; i < count; ++i) {
-        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
-        const Glyph& known = font.glyphs[bytes[i] - kFirstGlyph];
-        const Glyph& g = known.known ? known : GlyphOf(font, bytes[i]);
-        if (!g.usable) return false;
+        const Glyph* glyph = UsableGlyph(font, bytes[i]);
+        if (!glyph) return false;
+        const Glyph& g = *glyph;
         run->glyphs[i] = &g;
         run->at[i] = pen;
         if (!g.ink.isEmpty()) {
@@ -435,12 +442,16 @@ bool& FromGlyphs() {
     return on;
 }
 
+// Whether the font's strings are drawn from its kept glyphs: it passed its trial, and no
+// underline runs under them.
+bool DrawsFromGlyphs(const FontEntry& font) { return FromGlyphs() && font.placesGlyphs == 1 && !font.font.underline(); }
+
 // The glyphs of a string in a font that has passed its trial (PlacesGlyphs): all such a string
 // needs to be measured and drawn, found from the glyphs the font keeps, so that it is not kept
 // as a string of its own. A list's prices change with every trade, and keeping each new text
 // cost more than putting it together again each time.
 const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
-    if (!text || count <= 0 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline()) return nullptr;
+    if (!text || count <= 0 || !DrawsFromGlyphs(font)) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
     static GlyphRun run;
     static const FontEntry* runFont = nullptr;
@@ -455,16 +466,13 @@ const GlyphRun* RunOf(FontEntry& font, const void* text, int first, int count) {
 
 // The width RunOf's run would have, without the run: false where RunOf would give none.
 bool AdvancesOf(FontEntry& font, const void* text, int first, int count, int* width) {
-    if (!text || count <= 0 || count > 256 || !FromGlyphs() || font.placesGlyphs != 1 || font.font.underline())
-        return false;
+    if (!text || count <= 0 || count > 256 || !DrawsFromGlyphs(font)) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(text) + first;
     int pen = 0;
     for (int i = 0; i < count; ++i) {
-        if (bytes[i] < kFirstGlyph || bytes[i] >= kFirstGlyph + kGlyphs) return false;
-        const Glyph& known = font.glyphs[bytes[i] - kFirstGlyph];
-        const Glyph& g = known.known ? known : GlyphOf(font, bytes[i]);
-        if (!g.usable) return false;
-        pen += g.advance;
+        const Glyph* g = UsableGlyph(font, bytes[i]);
+        if (!g) return false;
+        pen += g->advance;
     }
     *width = pen;
     return true;
