@@ -69,14 +69,13 @@ int64_t EntrySize(ResourceEntry* e) {
     return DiskSize(e) == noErr ? e->diskSize : -1;
 }
 
-namespace {
 // The entries of the map's bytes, in file order, with their index.
-[[nodiscard]] OSErr BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen) {
+OSErr BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen) {
     std::vector<MapRef> refs;
     if (OSErr err = ParseMap(map, mapLen, f->dataLength, &f->attrs, &refs)) return err;
-    KW_ASSERT(f->entries.empty());  // the block is the only one the entries point into
+    KW_ASSERT(f->entries_.empty());  // the block is the only one the entries point into
     f->mapEntries.reset(new ResourceEntry[refs.size()]);
-    f->entries.reserve(refs.size());
+    f->entries_.reserve(refs.size());
     ResourceEntry* block = f->mapEntries.get();
     for (MapRef& r : refs) {
         EntryPtr e(block++, EntryDelete{false});
@@ -88,13 +87,14 @@ namespace {
         e->name = std::move(r.name);
         e->onDisk = true;
         e->diskOffset = r.dataOffset;
-        f->index.Append(Key(e->type, e->id), e.get());
-        f->entries.push_back(std::move(e));
+        f->index_.Append(Key(e->type, e->id), e.get());
+        f->entries_.push_back(std::move(e));
     }
-    f->index.Sort();
+    f->index_.Sort();
     return noErr;
 }
 
+namespace {
 // The header and the map, from the bytes read at open where they lie there: a map lying whole
 // in them waits there, checked, for its entries to be wanted.
 [[nodiscard]] OSErr ReadMap(ResFile* f) {
@@ -134,10 +134,9 @@ const MapKey* PendingKey(const ResFile* f, uint64_t key) { return FindMapKey(f->
 
 OSErr Flush(ResFile* f, bool closing) {
     if (!f->writable) return wrPermErr;
-    NeedEntries(f);
     KWResFork fork;
     fork.attrs = f->attrs;
-    for (auto& e : f->entries) {
+    for (auto& e : f->Entries()) {
         KWResItem it;
         it.type = e->type;
         it.id = e->id;
@@ -175,8 +174,8 @@ OSErr Flush(ResFile* f, bool closing) {
     OSErr reopen = OpenContainer(f, WatchMoment(f->containerPath, f->dataOpen, f->dataMoment));
     f->dataOffset = layout.dataOffset;
     f->dataLength = 0;
-    for (size_t i = 0; i < f->entries.size(); ++i) {
-        ResourceEntry* e = f->entries[i].get();
+    for (size_t i = 0; i < f->Entries().size(); ++i) {
+        ResourceEntry* e = f->Entries()[i].get();
         e->onDisk = true;
         e->diskOffset = layout.offsets[i];
         e->diskSize = int64_t(fork.items[i].data.size());
@@ -219,7 +218,7 @@ void FreeResourceHandle(Handle h) {
 namespace {
 // Leaves the map as an unopened file's: no handle, no descriptor.
 void DropFile(ResFile* f) {
-    for (auto& e : f->entries)
+    for (auto& e : f->MadeEntries())
         if (e->handle) {
             e->handle->resource = nullptr;
             FreeResourceHandle(e->handle);  // a loaded resource's memory goes with its file
@@ -248,7 +247,7 @@ std::unique_ptr<ResFile> NewFile() {
     std::vector<uint8_t> head = std::move(f->head);
     std::vector<MapKey> keys = std::move(f->pendingKeys);
     std::string container = std::move(f->containerPath), data = std::move(f->dataPath);
-    f->entries.clear();  // before the block they point into
+    f->DropEntries();  // before the block they point into
     *f = ResFile{};
     keys.clear();  // the bytes in `head` are only room: the open reads over them
     container.clear();

@@ -40,8 +40,7 @@ Handle HandleFor(ResourceEntry* e) {
 
 Handle Find1(ResFile* f, ResType type, int16_t id) {
     if (f->mapPending && !PendingKey(f, Key(type, id))) return nullptr;  // nothing to make entries for
-    NeedEntries(f);
-    ResourceEntry* e = f->index.Find(Key(type, id));
+    ResourceEntry* e = f->Index().Find(Key(type, id));
     return e ? HandleFor(e) : nullptr;
 }
 
@@ -88,8 +87,7 @@ Handle GetResource(ResType type, int16_t id) {
 
 static Handle FindNamed(size_t from, size_t to, ResType type, ConstStr255Param name) {
     for (size_t i = from; i < to && i < gChain.size(); ++i) {
-        NeedEntries(gChain[i].get());
-        for (auto& e : gChain[i]->entries)
+        for (auto& e : gChain[i]->Entries())
             if (e->type == type && NameEquals(e.get(), name)) return HandleFor(e.get());
     }
     gResErr = resNotFound;
@@ -111,17 +109,15 @@ int16_t Count1Resources(ResType type) {
         gResErr = resFNotFound;
         return 0;
     }
-    NeedEntries(f);
     int n = 0;
-    for (auto& e : f->entries) n += e->type == type;
+    for (auto& e : f->Entries()) n += e->type == type;
     gResErr = noErr;
     return int16_t(n);
 }
 
 static std::vector<ResType> TypesOf(ResFile* f) {
-    NeedEntries(f);
     std::vector<ResType> types;
-    for (auto& e : f->entries) {
+    for (auto& e : f->Entries()) {
         bool known = false;
         for (ResType t : types) known = known || t == e->type;
         if (!known) types.push_back(e->type);
@@ -161,10 +157,9 @@ Handle Get1IndResource(ResType type, int16_t index) {
         gResErr = resFNotFound;
         return nullptr;
     }
-    NeedEntries(f);
     int n = 0;
     if (index >= 1)
-        for (auto& e : f->entries)
+        for (auto& e : f->Entries())
             if (e->type == type && ++n == index) return HandleFor(e.get());
     gResErr = resNotFound;
     return nullptr;
@@ -192,7 +187,7 @@ int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* siz
         gResErr = noErr;
         return 1;
     }
-    ResourceEntry* e = f->index.Find(Key(type, id));
+    ResourceEntry* e = f->MadeIndex().Find(Key(type, id));  // the map is not pending here
     if (!e) {
         gResErr = resNotFound;
         return 0;
@@ -209,7 +204,7 @@ int KWPeekResource(ResType type, int16_t id, const uint8_t** bytes, int32_t* siz
 static bool IdUsed(ResType type, int16_t id, size_t from, size_t to) {
     for (size_t i = from; i < to && i < gChain.size(); ++i) {
         const ResFile* f = gChain[i].get();
-        if (f->mapPending ? PendingKey(f, Key(type, id)) != nullptr : f->index.Has(Key(type, id))) return true;
+        if (f->mapPending ? PendingKey(f, Key(type, id)) != nullptr : f->MadeIndex().Has(Key(type, id))) return true;
     }
     return false;
 }
@@ -257,8 +252,7 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     }
     // Refused: no block, a block that is already a resource, a read-only file, or an id in use
     // (a second copy would leave readers disagreeing about which one counts).
-    NeedEntries(f);
-    if (!h || h->resource || !f->writable || f->index.Has(Key(type, id))) {
+    if (!h || h->resource || !f->writable || f->Index().Has(Key(type, id))) {
         gResErr = addResFailed;
         return;
     }
@@ -274,8 +268,8 @@ void AddResource(Handle h, ResType type, int16_t id, ConstStr255Param name) {
     e->handle = h;
     e->loaded = true;
     h->resource = e.get();
-    f->index.Put(Key(type, id), e.get());
-    f->entries.push_back(std::move(e));
+    f->Index().Put(Key(type, id), e.get());
+    f->Entries().push_back(std::move(e));
     f->dirty = true;
     gResErr = noErr;
 }
@@ -295,10 +289,11 @@ void RemoveResource(Handle h) {
         std::vector<uint8_t> bytes;
         if (EntryData(e, &bytes) == noErr) h->data = std::move(bytes);
     }
-    f->index.Erase(Key(e->type, e->id));
-    for (size_t i = 0; i < f->entries.size(); ++i)
-        if (f->entries[i].get() == e) {
-            f->entries.erase(f->entries.begin() + long(i));
+    f->Index().Erase(Key(e->type, e->id));
+    std::vector<EntryPtr>& entries = f->Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].get() == e) {
+            entries.erase(entries.begin() + long(i));
             break;
         }
     h->resource = nullptr;
@@ -387,13 +382,13 @@ void SetResInfo(Handle h, int16_t id, ConstStr255Param name) {
         gResErr = resAttrErr;
         return;
     }
-    if (id != e->id && f->index.Has(Key(e->type, id))) {
+    if (id != e->id && f->Index().Has(Key(e->type, id))) {
         gResErr = addResFailed;
         return;
     }
-    f->index.Erase(Key(e->type, e->id));
+    f->Index().Erase(Key(e->type, e->id));
     e->id = id;
-    f->index.Put(Key(e->type, id), e);
+    f->Index().Put(Key(e->type, id), e);
     if (name) {
         e->hasName = name[0] > 0;
         e->name.assign(name + 1, name + 1 + name[0]);

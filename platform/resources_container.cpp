@@ -259,10 +259,10 @@ void PrefetchBytes(const T* at, size_t count) {
 }
 void Prefetch(const ResFile& f) {
     PrefetchBytes(f.head.data(), f.head.size());
-    PrefetchBytes(f.entries.data(), f.entries.size());
-    PrefetchBytes(static_cast<const char*>(f.index.Data()), f.index.Bytes());
+    PrefetchBytes(f.MadeEntries().data(), f.MadeEntries().size());
+    PrefetchBytes(static_cast<const char*>(f.MadeIndex().Data()), f.MadeIndex().Bytes());
     PrefetchBytes(f.pendingKeys.data(), f.pendingKeys.size());
-    for (const auto& e : f.entries) PrefetchBytes(e.get(), 1);
+    for (const auto& e : f.MadeEntries()) PrefetchBytes(e.get(), 1);
 }
 }  // namespace
 
@@ -287,7 +287,7 @@ std::unique_ptr<ResFile> Park(std::unique_ptr<ResFile> f) {
     if (!s || f->snapshotDrops != gSnapshotDrops) s = FindSnapshot(f->containerPath);
     if (!s || s->generation != f->snapshot || s->parked) return f;
     size_t bytes = f->head.size() + sizeof(ResFile) + f->pendingKeys.size() * sizeof(MapKey);
-    for (auto& e : f->entries) {
+    for (auto& e : f->MadeEntries()) {
         if (e->hasOwnData || e->handle) return f;
         bytes += sizeof(ResourceEntry) + e->name.size() + 16;  // and its place in the index
     }

@@ -16,7 +16,11 @@ struct ResFile;
 struct ResourceEntry;
 namespace kwres {
 struct Snapshot;
-}
+// resources.cpp: a file's entries and index made from its map's bytes, and made from its
+// pending map (below) the first time something wants them.
+[[nodiscard]] OSErr BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen);
+void NeedEntries(ResFile* f);
+}  // namespace kwres
 
 // A map's references by type and id, sorted: maps are small, and the lookups a file's texts and
 // settings make one after another then stay within a line or two of memory.
@@ -103,15 +107,38 @@ struct ResFile {
     kwres::Snapshot* snapshotAt = nullptr;  // that snapshot, while no snapshot was dropped since (gSnapshotDrops)
     uint64_t snapshotDrops = 0;
     std::unique_ptr<ResourceEntry[]> mapEntries;  // the block of the entries read from the map
-    std::vector<EntryPtr> entries;                // file order
-    RefIndex index;
     // A map lying whole in `head` is checked at open and kept as its references' keys
-    // until something wants its entries (kwres::NeedEntries): a list's read only peeks at a
-    // dozen resources of each file it opens, and making the hundred entries of a real sidecar
-    // cost more than the rest of its open. While pending, `entries` and `index` are empty.
+    // until something wants its entries: a list's read only peeks at a dozen resources of each
+    // file it opens, and making the hundred entries of a real sidecar cost more than the rest
+    // of its open. While pending, no entry and no index exist yet.
     bool mapPending = false;
     uint32_t mapOffset = 0, mapLength = 0;  // of the pending map, from the fork's start
     std::vector<kwres::MapKey> pendingKeys;
+
+    // The entries in file order and their index by type and id, made from a pending map
+    // first: no reader can see a file with a pending map as empty.
+    std::vector<EntryPtr>& Entries() {
+        if (mapPending) kwres::NeedEntries(this);
+        return entries_;
+    }
+    RefIndex& Index() {
+        if (mapPending) kwres::NeedEntries(this);
+        return index_;
+    }
+    // What is made so far, for the walks that must not make a pending map's entries (warming
+    // the caches, parking, letting go of handles): empty while the map is pending.
+    const std::vector<EntryPtr>& MadeEntries() const { return entries_; }
+    const RefIndex& MadeIndex() const { return index_; }
+    // Before the block the map's entries point into goes (a record made ready for reuse).
+    void DropEntries() {
+        entries_.clear();
+        index_ = RefIndex{};
+    }
+
+  private:
+    friend OSErr kwres::BuildEntries(ResFile* f, const uint8_t* map, uint32_t mapLen);
+    std::vector<EntryPtr> entries_;  // file order
+    RefIndex index_;
 };
 
 namespace kwres {
@@ -142,9 +169,6 @@ void KWDetachResourceEntry(Handle h);
 namespace kwres {
 
 // resources.cpp: where a resource's bytes live, the map read at open and the rewrite.
-// The entries of a file whose map is pending, made as an eager open makes them; every walk
-// over a file's entries or index, and every change, asks for them first.
-void NeedEntries(ResFile* f);
 // The pending map's reference of key, or null.
 const MapKey* PendingKey(const ResFile* f, uint64_t key);
 [[nodiscard]] OSErr DiskSize(ResourceEntry* e);
