@@ -130,7 +130,7 @@ OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes) {
     return err ? err : closed;
 }
 
-OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
+OSErr WriteScratchDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     int16_t ref = 0;
     OSErr err = FSpOpenDF(&file, fsRdWrPerm, &ref);
     if (err) return err;
@@ -148,7 +148,7 @@ OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes) {
     OSErr err = MakeRewriteCopy(file, &copy);
     if (err) return err;
     std::vector<uint8_t> part;
-    err = WriteWholeDataPart(copy, bytes);
+    err = WriteScratchDataPart(copy, bytes);
     if (!err) err = KWReadResourcePart(&file, &part);
     if (!err && part.empty()) err = KWSerialiseResFork(KWResFork{}, &part);
     if (!err) err = KWWriteResourcePart(&copy, part);

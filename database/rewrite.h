@@ -54,8 +54,10 @@ void BackupName(ConstStr255Param securityName, Str255 out);
 
 // The whole data part of a file; the file is closed again.
 [[nodiscard]] OSErr ReadWholeDataPart(const FSSpec& file, std::vector<uint8_t>* bytes);
-// Writes bytes as the whole data part of an existing file and flushes it.
-[[nodiscard]] OSErr WriteWholeDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
+// Writes bytes as the whole data part of a scratch copy (MakeRewriteCopy's) and flushes it.
+// It writes in place, with neither the data-file kind check nor the safe replacement: a
+// security's own file is written only through ReplaceDataPart or PutBytesInPlace.
+[[nodiscard]] OSErr WriteScratchDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);
 // Replaces the file's data part through a copy that holds the same resource part and is then
 // exchanged with the file and deleted: a failure leaves the old contents whole.
 [[nodiscard]] OSErr ReplaceDataPart(const FSSpec& file, const std::vector<uint8_t>& bytes);

@@ -162,7 +162,7 @@ void AdjustLevels(OrderSlices* o, const Adjust& a) {
         if (i % 10 == 0) RewriteLineNumber(progress, 5, i);
         AdjustBar(bytes.data() + size_t(i) * kDataRecordSize, a, scaleVolume);
     }
-    err = WriteWholeDataPart(copy, bytes);
+    err = WriteScratchDataPart(copy, bytes);
     if (err) return err;
     RewriteLineText(progress, 5, kResourcesItem);
     err = CopyResourcePart(security, copy);
