@@ -279,16 +279,20 @@ TEST_F(ChartsMath, CombiningTicksAndMinutes) {
     EXPECT_EQ(t.rec.pfReversal, 0);
     EXPECT_EQ(t.rec.barSpacing, 6);
 
-    g.sessionTimes[2] = 570;
+    g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
     Chart m(600, 400, 40);
-    for (int i = 1; i <= 40; ++i) m.bars->openInterest[i] = 570 + i, m.bars->date[i] = 5000, m.bars->volume[i] = 1;
-    for (int i = 31; i <= 40; ++i) m.bars->openInterest[i] = 570 + (i - 30), m.bars->date[i] = 5001;  // next day
+    // Minutes 9:30 .. 9:59, then 9:30 .. 9:39 of the next day: a bar ending at E holds the
+    // minutes from E - 15 up to the minute before E.
+    for (int i = 1; i <= 40; ++i) m.bars->openInterest[i] = 569 + i, m.bars->date[i] = 5000, m.bars->volume[i] = 1;
+    for (int i = 31; i <= 40; ++i) m.bars->openInterest[i] = 569 + (i - 30), m.bars->date[i] = 5001;  // next day
     CombineMinutesIn(&m.rec, 15);
     ASSERT_EQ(m.rec.lastBar, 3);
     EXPECT_EQ(m.bars->openInterest[1], 585);
     EXPECT_EQ(m.bars->openInterest[2], 600);
     EXPECT_EQ(m.bars->volume[1], 15);
+    EXPECT_EQ(m.bars->volume[2], 15);
     EXPECT_EQ(m.bars->openInterest[3], 585) << "a new day aligns to the start again";
+    EXPECT_EQ(m.bars->volume[3], 10);
     EXPECT_EQ(m.rec.minutesPerBar, 15);
 }
 

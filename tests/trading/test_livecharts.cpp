@@ -124,25 +124,45 @@ TEST_F(LiveCharts, OneMinuteBarsFollowTheMinuteAndIgnoreARepeat) {
     EXPECT_EQ(c->bars->openInterest[c->lastBar], 605);
 }
 
-TEST_F(LiveCharts, FirstFiveMinuteBarOfTheDayCountsFromTheCollectStart) {
+// A live n-minute bar is the bar the loader builds from the same minutes: the bar ending at E
+// holds the minutes E - n .. E - 1 counted from the chart start, the day's first bar too,
+// whatever the collect start; the day's last bar ends at the chart end.
+TEST_F(LiveCharts, LiveNMinuteBarsEndWhereTheLoadersBarsEnd) {
+    struct Step {
+        int16_t minute;
+        int32_t end;  // the newest bar's minute after the trade
+        bool newBar;
+    };
+    struct Case {
+        int16_t period, n, collectStart;
+        std::vector<Step> steps;
+    } cases[] = {
+        {5, 5, 571, {{572, 575, true}, {574, 575, false}, {575, 580, true}, {577, 580, false}}},
+        {6, 15, 555, {{570, 585, true}, {584, 585, false}, {585, 600, true}}},
+        {8, 60, 555, {{572, 630, true}, {629, 630, false}, {630, 690, true}, {931, 960, true}, {959, 960, false}}},
+    };
     List("FIVE", 60);
     WindowRef w = Open(entry->dataFile, 0, 1);
     ASSERT_TRUE(w);
-    KWWindowRec* c = Chart(w);
-    MakeIntraday(c, 5, 5, 955, 55);
-    c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
-    g.sessionTimes[0] = 571;                                  // 9:31
-    int16_t n = c->lastBar;
-    Trade(55, 100, 572);
-    EXPECT_EQ(c->lastBar, n + 1);
-    EXPECT_EQ(c->bars->openInterest[n + 1], 575);
-    EXPECT_EQ(pass, 1000);
-    Trade(55.05f, 100, 574);  // same bar: merged
-    EXPECT_EQ(c->lastBar, n + 1);
-    EXPECT_FLOAT_EQ(c->bars->close[n + 1], 55.05f);
-    EXPECT_EQ(c->bars->volume[n + 1], 200);
-    Trade(55.1f, 100, 577);
-    EXPECT_EQ(c->bars->openInterest[n + 2], 580);
+    for (const Case& k : cases) {
+        KWWindowRec* c = Chart(w);
+        MakeIntraday(c, k.period, k.n, 955, 55);
+        c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
+        g.sessionTimes[0] = k.collectStart;
+        const int16_t first = c->lastBar;
+        pass = 0;
+        float price = 55;
+        int16_t bars = first;
+        for (const Step& s : k.steps) {
+            Trade(price += 0.05f, 100, s.minute);
+            bars = int16_t(bars + (s.newBar ? 1 : 0));
+            EXPECT_EQ(c->lastBar, bars) << k.n << " minutes, trade at " << s.minute;
+            EXPECT_EQ(c->bars->openInterest[c->lastBar], s.end) << k.n << " minutes, trade at " << s.minute;
+            EXPECT_FLOAT_EQ(c->bars->close[c->lastBar], price);
+        }
+        EXPECT_EQ(c->bars->volume[first + 1], 100 * (k.steps[1].newBar ? 1 : 2)) << "merged trades add their size";
+    }
+    g.sessionTimes[0] = 570;
 }
 
 TEST_F(LiveCharts, APaneStudyOtherThanVolumeRedrawsEveryNewBar) {
@@ -299,7 +319,8 @@ struct Stream : LiveTest {
     static std::map<int, Interval> ByInterval(const std::vector<Tick>& ticks, int length) {
         std::map<int, Interval> out;
         for (const Tick& t : ticks) {
-            int end = (t.minute + length - 1) / length * length;  // bars end on multiples of length
+            // A bar ending at E holds the minutes E - length .. E - 1; a one-minute bar its minute.
+            int end = length <= 1 ? t.minute : (t.minute / length + 1) * length;
             Interval& v = out[end];
             v.high = std::max(v.high, t.price), v.low = std::min(v.low, t.price), v.close = t.price;
         }
