@@ -243,6 +243,14 @@ TEST_F(ChartsMath, LegendLineAndTimeText) {
     EXPECT_NE(Text(s).find(" C=10.00 Unch H="), std::string::npos) << Text(s);
     c.bars->date[3] = CivilToDay(1997, 3, 14);  // a Friday: three bars on is Wednesday
     EXPECT_EQ(ProjectedDate(&c.rec, 3), CivilToDay(1997, 3, 19));
+    // A computed figure is rounded to the decimals shown, the prices stand as stored: 0.20 on
+    // 30.00 is 0.666...%, and a close of 57.9375 in two decimals shows as 57.93.
+    c.bars->close[2] = 30.00f, c.bars->close[3] = 30.20f;
+    LegendText(&c.rec, 3, s);
+    EXPECT_NE(Text(s).find(" C=30.20 +.20 (.67%) H="), std::string::npos) << Text(s);
+    c.bars->close[2] = 58.0f, c.bars->close[3] = 57.9375f;
+    LegendText(&c.rec, 3, s);
+    EXPECT_NE(Text(s).find(" C=57.93 -.06 (.11%) H="), std::string::npos) << Text(s);
 
     struct T {
         const char* text;
@@ -264,6 +272,22 @@ TEST_F(ChartsMath, LegendLineAndTimeText) {
     EXPECT_EQ(Text(s), "02:59") << "wraps at 24 hours";
 }
 
+
+// Study values and other computed figures in the legend, rounded to their format's step.
+TEST_F(ChartsMath, LegendFiguresAreRoundedToTheStepShown) {
+    struct Row {
+        float value;
+        int16_t format;
+        const char* want;
+    } rows[] = {{22.768f, 2, "22.77"},    {22.6188f, 2, "22.62"}, {51.759f, 2, "51.76"},  {51.754f, 2, "51.75"},
+                {-3.14159f, 3, "-3.142"}, {0.0049f, 2, "0"},      {7.5f, 0, "8"},         {43285.875f, 2, "43285.88"},
+                {1.2374f, 10, "1.225"},   {1.239f, 10, "1.250"},  {10.99f, 4, "10.9900"}, {2.999f, 2, "3.00"}};
+    for (const Row& r : rows) {
+        Str255 t;
+        LegendFigure(r.value, r.format, t);
+        EXPECT_EQ(Text(t), r.want) << r.value << " in format " << r.format;
+    }
+}
 TEST_F(ChartsMath, CombiningTicksAndMinutes) {
     Chart t(600, 400, 7);
     t.rec.barSpacing = 4;
