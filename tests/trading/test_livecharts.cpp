@@ -376,3 +376,51 @@ TEST_F(Stream, ThreeChartsAndAPointAndFigureChartFollowTheTrades) {
     Grab(wp, "live_tick_pf.png");
 }
 }  // namespace
+
+namespace {
+// The legend line of a chart window, pixel by pixel.
+std::vector<uint32_t> LegendPixels(WindowRef w, const KWWindowRec* c) {
+    std::vector<uint32_t> out;
+    for (int16_t y = 1; y < std::max<int16_t>(int16_t(c->plotTop), 12); ++y)
+        for (int16_t x = 2; x < c->plotRight; ++x) {
+            RGBColor px;
+            KWGetPixel(GetWindowPort(w), x, y, &px);
+            out.push_back(uint32_t(px.red >> 8) << 16 | uint32_t(px.green >> 8) << 8 | uint32_t(px.blue >> 8));
+        }
+    return out;
+}
+
+// A live trade that changes the newest bar in place leaves the legend reporting that bar as it
+// now stands, the figures a rendering of the chart shows, on every kind of bar chart.
+TEST_F(LiveCharts, TheLegendReportsTheNewestBarAsTradesChangeIt) {
+    struct Case {
+        const char* what;
+        int16_t period, n;
+    } cases[] = {{"daily", 1, 1}, {"5 minutes", 5, 5}, {"60 minutes", 8, 60}, {"one minute", 11, 1}};
+    List("LEGEND", 60);
+    for (const Case& k : cases) {
+        WindowRef w = Open(entry->dataFile, 0, 1);
+        ASSERT_TRUE(w) << k.what;
+        KWWindowRec* c = Chart(w);
+        if (k.period != 1) MakeIntraday(c, k.period, k.n, 600, 55);
+        auto render = [&] {
+            if (c->picture) KillPicture(c->picture);
+            c->picture = nullptr;
+            RefreshWindow(w);
+        };
+        const float mid = std::round((c->scaleTop + c->scaleBottom) * 50) / 100;
+        const float step = std::max(0.01f, std::round(c->scaleTop - c->scaleBottom) / 50);
+        Trade(mid, 100, 601);  // a new bar
+        render();
+        const std::vector<uint32_t> before = LegendPixels(w, c);
+        Trade(mid + step, 100, 601);  // the same bar, drawn in place
+        ASSERT_EQ(pass, 0) << k.what << ": the trade fits the chart";
+        const std::vector<uint32_t> live = LegendPixels(w, c);
+        EXPECT_TRUE(live != before) << k.what << ": the close changed";
+        render();
+        EXPECT_TRUE(live == LegendPixels(w, c)) << k.what << ": the legend a rendering shows";
+        c->hasFile = 0, c->modified = 0;
+        CloseAnyWindow(w);
+    }
+}
+}  // namespace
