@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "records/barblock.h"
+#include "database/intraday.h"
 #include "database/listblock.h"
 #include "database/listfile.h"
 #include "database/listwindow.h"
@@ -26,10 +27,6 @@ void CopyBar(BarBlock* b, int to, int from) {
 void MergeRange(BarBlock* b, int into, int from) {
     b->high[into] = std::max(b->high[into], b->high[from]);
     b->low[into] = std::min(b->low[into], b->low[from]);
-}
-int16_t RaiseToMultiple(int32_t minute, int16_t n) {
-    int32_t r = ((minute + n - 1) / n) * n;
-    return int16_t(r);
 }
 }  // namespace
 
@@ -95,22 +92,21 @@ void CombineTicksIn(KWWindowRec* chart, int16_t n) {
 void CombineMinutesIn(KWWindowRec* chart, int16_t n) {
     if (!chart || !chart->bars || n < 1) return;
     BarBlock* b = chart->bars;
-    int16_t start = RaiseToMultiple(g.sessionTimes[2], n);
-    int32_t boundary = start;
-    if (chart->lastBar >= 1)
-        while (boundary < b->openInterest[1]) boundary += n;
+    // One-minute bars go into the n-minute bar their minute belongs to, by the rule the store's
+    // records are built into bars by; a minute outside the chart times belongs to none.
     int k = 0;
     int16_t prevDate = 0;
+    int32_t end = -1;
     for (int i = 1; i <= chart->lastBar; ++i) {
-        int32_t minute = b->openInterest[i];
+        const int32_t e = BarEndIntoWindow(b->openInterest[i], n);
+        if (e < 0) continue;
         bool newDate = b->date[i] > prevDate;
         prevDate = b->date[i];
-        if (k == 0 || minute > boundary || newDate) {
-            if (newDate) boundary = start;
-            while (boundary < minute) boundary += n;
+        if (k == 0 || e > end || newDate) {
+            end = e;
             ++k;
             CopyBar(b, k, i);
-            b->openInterest[k] = boundary;
+            b->openInterest[k] = ChartWindowMinute(e);
         } else {
             MergeRange(b, k, i);
             b->close[k] = b->close[i];

@@ -32,6 +32,24 @@ void CatPrice(Str255 s, float v, int16_t f) {
     FloatToString(v, f, t);
     CatS(s, t);
 }
+// A figure computed from the bars (a change, a per cent, a study's value) to the nearest step
+// its format shows: the price text cuts after its last digit, which keeps a price held in the
+// file's own format as it is stored, but shows 22.7680 as 22.76 at two decimals.
+float Rounded(float v, int16_t f) {
+    static const double kUnit[7] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001};
+    double unit = f == 10                                     ? 0.025
+                  : f == -1 || f == -4 || f == -8 || f == -16 ? 1.0 / 64
+                  : f == -2                                   ? 1.0 / 32
+                  : f >= 0 && f <= 6                          ? kUnit[f]
+                                                              : 0.01;
+    if (!std::isfinite(v)) return v;
+    return float(std::round(double(v) / unit) * unit);
+}
+void CatValue(Str255 s, float v, int16_t f) {
+    Str255 t;
+    LegendFigure(v, f, t);
+    CatS(s, t);
+}
 void DateText(const KWWindowRec* c, int16_t index, Str255 out) {
     ReDate(c->bars->date[index], out);
     if (IsIntraday(c->periodicity)) {
@@ -56,7 +74,7 @@ void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_
     Str255 l, v;
     l[0] = 0;
     Cat(l, label);
-    FloatToString(value, f, v);
+    LegendFigure(value, f, v);
     Point pen;
     GetPen(&pen);
     if (pen.h + StringWidth(l) + (labelOnly ? 0 : StringWidth(v)) > c->plotRight) AdjustY(h, y);
@@ -67,6 +85,8 @@ void Item(const KWWindowRec* c, int16_t h, int16_t* y, const char* label, int16_
 }
 float SeriesAt(const StudyRec* s, int line, int16_t index) { return s->series[line] ? s->series[line][index] : 0; }
 }  // namespace
+
+void LegendFigure(float value, int16_t format, Str255 out) { FloatToString(Rounded(value, format), format, out); }
 
 void AdjustY(int16_t lineHeight, int16_t* y) {
     g.legendRect.top = int16_t(g.legendRect.top + lineHeight);
@@ -100,15 +120,15 @@ void LegendText(const KWWindowRec* c, int16_t index, Str255 out) {
     CatPrice(out, b->close[index], f);
     if (d > 0) {
         Cat(out, " +");
-        CatPrice(out, d, f);
+        CatValue(out, d, f);
         Cat(out, " (");
-        CatPrice(out, q, f);
+        CatValue(out, q, f);
         Cat(out, "%) H=");
     } else if (d < 0) {
         Cat(out, " ");
-        CatPrice(out, d, f);
+        CatValue(out, d, f);
         Cat(out, " (");
-        CatPrice(out, std::fabs(q), f);
+        CatValue(out, std::fabs(q), f);
         Cat(out, "%) H=");
     } else {
         Cat(out, " Unch H=");
@@ -153,7 +173,7 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
         Cat(text, " Projected Price=");
         Point mouse{};
         GetMouse(&mouse);
-        FloatToString(ChartYPrice(c, mouse.v), f, t);
+        FloatToString(Rounded(ChartYPrice(c, mouse.v), f), f, t);
         CatS(text, t);
         EraseLegend(int16_t(c->plotTop / 2), c->plotRight);
         DrawAt(text, 2, base);
@@ -254,7 +274,7 @@ void buildLegend(KWWindowRec* c, int16_t index, int16_t x) {
                     Str255 v;
                     v[0] = 0;
                     Cat(v, "=");
-                    CatPrice(v, s->series[line][index], s->lineSize[line]);
+                    CatValue(v, s->series[line][index], s->lineSize[line]);
                     ElementFore(1);
                     DrawString(v);
                     Point pen;

@@ -566,21 +566,30 @@ OSErr SetUpIntraDayFile(WindowRef progressWindow, Rect* textRect) {
     return result;
 }
 
+int32_t BarEndIntoWindow(int32_t minute, int16_t n) {
+    const int32_t start = g.sessionTimes[2], end = g.sessionTimes[3];
+    const int32_t into = MinutesIntoWindow(minute, start, end), last = MinutesIntoWindow(end, start, end);
+    if (n <= 1) return into >= 0 && into <= last ? into : -1;
+    if (into < 0 || into >= last) return -1;  // a record stamped at the end holds trades after it
+    const int32_t step = n % 5 == 0 ? 5 : n;
+    const int32_t first = (start + n + step - 1) / step * step - start;  // the first bar's end
+    const int32_t d = into - first;
+    const int32_t periods = d >= 0 ? d / n : -((-d + n - 1) / n);
+    return std::min(first + periods * n + n, last);
+}
+
+int32_t ChartWindowMinute(int32_t into) {
+    const int32_t start = g.sessionTimes[2], end = g.sessionTimes[3];
+    return end < start ? (start + into) % 1440 : start + into;
+}
+
+int32_t BarLastRecordMinute(int32_t barMinute, int16_t n) { return n <= 1 ? barMinute : (barMinute + 1439) % 1440; }
+
 int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16_t n, BarBlock* bars) {
     if (n <= 0) n = 1;
     count = std::clamp<int32_t>(count, 0, int32_t(recs.size()));
     if (count == 0) return 0;
-    int16_t chartStart = g.sessionTimes[2], chartEnd = g.sessionTimes[3];
-    // Bar ends are counted in minutes into the chart window, so that a window running across
-    // midnight keeps its order; the label is the minute of the day again.
-    auto into = [&](const BarRecord& r) { return MinutesIntoWindow(Minute(r), chartStart, chartEnd); };
     int32_t start = count - std::min<int32_t>(int32_t(n) * 1999, count);
-    int32_t t = chartStart + n;
-    int32_t step = n % 5 == 0 ? 5 : n;
-    t = (t + step - 1) / step * step - chartStart;
-    int32_t E = t;
-    while (E < into(recs[size_t(start)]) && E < 100000) E += n;
-    int32_t S = E - n;
     int16_t D = recs[size_t(start)].date;
     if (count > 300) {
         for (int32_t i = start; i <= 100 && i < count; ++i)
@@ -591,17 +600,22 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
             }
     }
     int b = 0;
+    int32_t E = -1;  // end of the bar being built, minutes into the chart window
     for (int32_t i = start; i < count; ++i) {
         const BarRecord& r = recs[size_t(i)];
-        if (!InSessionWindow(Minute(r), chartStart, chartEnd) || r.date < D) continue;
-        int32_t m = into(r);
-        if (m > E || r.date > D) {
-            if (r.date > D) {
-                D = r.date;
-                E = t;
+        const int32_t end = BarEndIntoWindow(Minute(r), n);
+        if (end < 0 || r.date < D) continue;
+        // The first period the records reach is drawn only when they hold it from its first
+        // minute (or from the chart start); a period cut by where the records begin goes into
+        // the work entry 0 and is not shown.
+        const bool whole = E >= 0 || BarEndIntoWindow((Minute(r) + 1439) % 1440, n) != end;
+        if (E < 0 || end > E || r.date > D) {
+            D = r.date;
+            E = end;
+            if (!whole) {
+                bars->high[0] = r.high, bars->low[0] = r.low, bars->close[0] = r.close, bars->open[0] = r.open;
+                continue;
             }
-            while (E < m) E += n;
-            S = E - n;
             if (b == kMaxChartBars) {  // keep the newest bars; the block never overflows
                 for (BarBlock* x = bars; x; x = nullptr) {
                     std::memmove(x->high + 1, x->high + 2, sizeof(float) * (kMaxChartBars - 1));
@@ -620,9 +634,9 @@ int16_t BuildMinuteBars(const std::vector<BarRecord>& recs, int32_t count, int16
             bars->close[b] = r.close;
             bars->open[b] = r.open;
             bars->date[b] = r.date;
-            bars->openInterest[b] = chartEnd < chartStart ? (chartStart + E) % 1440 : chartStart + E;
+            bars->openInterest[b] = ChartWindowMinute(E);
             bars->volume[b] = (r.volume > 1000000.0f || r.volume < 0 || r.volume != r.volume) ? 0 : int32_t(r.volume);
-        } else if (m > S) {
+        } else {
             bars->high[b] = std::max(bars->high[b], r.high);
             bars->low[b] = std::min(bars->low[b], r.low);
             bars->close[b] = r.close;
@@ -665,6 +679,7 @@ OSErr Get5MinData(KWWindowRec* chart) {
     if (chart->minutesPerBar <= 0) chart->minutesPerBar = 1;
     int b = BuildMinuteBars(recs, count, chart->minutesPerBar, chart->bars);
     BarBlock* bars = chart->bars;
+    bool building = false;  // the live minute went in as the newest bar
     if (g.quoteMonitorOn && e.minuteBar.close > 0 &&
         InSessionWindow(Minute(e.minuteBar), g.sessionTimes[2], g.sessionTimes[3])) {
         if (b == kMaxChartBars) --b;
@@ -677,8 +692,12 @@ OSErr Get5MinData(KWWindowRec* chart) {
             e.minuteBar.volume > 0 && e.minuteBar.volume < 2147483647.0f ? int32_t(e.minuteBar.volume) : 0;
         bars->date[b] = g.tradingDay;
         bars->openInterest[b] = Minute(e.minuteBar);
-        if (bars->high[b] == bars->low[b] && bars->low[b] > bars->close[b]) --b;
-        else CheckCurrentOpen(chart, int16_t(b));
+        if (bars->high[b] == bars->low[b] && bars->low[b] > bars->close[b]) {
+            --b;
+        } else {
+            CheckCurrentOpen(chart, int16_t(b));
+            building = true;
+        }
     }
     if (b > kMaxBuiltBars) {
         int drop = b - kMaxBuiltBars;
@@ -693,7 +712,9 @@ OSErr Get5MinData(KWWindowRec* chart) {
         }
         b = kMaxBuiltBars;
     }
-    chart->lastBar = chart->loadedBars = int16_t(std::max(b - 1, 0));
+    // The live minute stays just past the last bar, where the live updaters take it into the
+    // bar it belongs to; every other bar is drawn, the newest too, whole or not.
+    chart->lastBar = chart->loadedBars = int16_t(std::max(building ? b - 1 : b, 0));
     LoadManualLines(chart);
     return err;
 }
@@ -740,7 +761,9 @@ void AdjustOpening(int32_t slot, SecurityRec* entry) {
 void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
     if (!chart || !chart->bars || bar < 1 || bar > kMaxChartBars) return;
     BarBlock* b = chart->bars;
-    if (bar == chart->lastBar) {
+    // While live the newest bar is the one the trades build, its minute not stored yet; offline
+    // it is a stored bar like the others.
+    if (bar == chart->lastBar && g.quoteMonitorOn) {
         ListBlock* block = MainListBlock();
         int16_t row = SearchListIn(chart->fileSpec, MainListRecord());
         if (!block || row < 1 || row > block->entryCount) return;
@@ -758,7 +781,9 @@ void WriteIDRecord(KWWindowRec* chart, int16_t bar) {
     if (ReadIntradaySlot(slot, &recs)) return;
     for (int32_t r = 1; r <= kSlotRecords; ++r) {
         BarRecord& x = recs[size_t(r - 1)];
-        if (x.date != b->date[bar] || Minute(x) != b->openInterest[bar]) continue;
+        // The bar's last minute, which a bar stamped with its end holds as the minute before it.
+        if (x.date != b->date[bar] || Minute(x) != BarLastRecordMinute(b->openInterest[bar], chart->minutesPerBar))
+            continue;
         x.high = b->high[bar];
         x.low = b->low[bar];
         x.close = b->close[bar];

@@ -75,6 +75,17 @@ int32_t SessionLastMinute();
 // Whether a day whose newest record holds `minute` holds the session to its end.
 bool ReachesSessionEnd(int32_t minute);
 
+// The n-minute bar a one-minute record joins, by the chart times: a bar is stamped with the
+// minute it ends and holds the records stamped from n minutes before it up to the minute
+// before it (the 9:35 bar of five minutes holds 9:30 .. 9:34). Bar ends lie n apart from the
+// first, chart start + n raised to a multiple of 5 (n a multiple of 5) or of n; a day's last
+// bar ends at the chart end. A one-minute bar is its record, stamped with the record's minute.
+// The result is the bar's end in minutes into the chart window, -1 for a minute outside it.
+int32_t BarEndIntoWindow(int32_t minute, int16_t n);
+// Minutes into the chart window back to the minute of the day.
+int32_t ChartWindowMinute(int32_t into);
+// The minute of the last record a bar stamped barMinute holds.
+int32_t BarLastRecordMinute(int32_t barMinute, int16_t n);
 // Building n-minute bars from a slot's records (records[0] is record 1). Bars go into
 // entries 1..; the result is the number built, never more than the block holds.
 int16_t BuildMinuteBars(const std::vector<BarRecord>& records, int32_t count, int16_t minutesPerBar, BarBlock* bars);

@@ -16,7 +16,8 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
         StoreLanes(tr + i, PickLarger(PickLarger(h - l, h - c1), c1 - l));
     }
     for (; i <= last; ++i) tr[i] = StudyTrueRange(high, low, close, i);
-    // n + 1 ranges before the bar over n: the chart's own convention, kept as users know it.
+    // The mean of the n ranges before the bar, TR[i - n] .. TR[i - 1]; the first bar with n
+    // ranges before it is n + 2, the first range being bar 2's.
     // Each bar's sum runs oldest first as one bar at a time would; 32 bars are summed side
     // by side in vectors so that their chains of additions overlap, and divided four at once.
     const float fn = float(n);
@@ -44,7 +45,7 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
     i = n + 2;
     for (; i + 4 * kVectors - 1 <= last; i += 4 * kVectors) {
         Lanes4 sums[kVectors] = {};
-        for (int j = i - n - 1; j <= i - 1; ++j) {
+        for (int j = i - n; j <= i - 1; ++j) {
 #pragma GCC unroll 8
             for (int v = 0; v < kVectors; ++v) sums[v] += LoadLanes(tr + j + 4 * v);
         }
@@ -53,19 +54,19 @@ void ComputeTrueRange(const float* high, const float* low, const float* close, i
     }
     for (; i + 3 <= last; i += 4) {
         Lanes4 sum{};
-        for (int j = i - n - 1; j <= i - 1; ++j) sum += LoadLanes(tr + j);
+        for (int j = i - n; j <= i - 1; ++j) sum += LoadLanes(tr + j);
         finish(i, sum);
     }
     flat = AnyLane(flats);
     for (; i <= last; ++i) {
         float sum = 0.0f;
-        for (int j = i - n - 1; j <= i - 1; ++j) sum += tr[j];
+        for (int j = i - n; j <= i - 1; ++j) sum += tr[j];
         finishOne(i, sum);
     }
     if (flat)  // flat bars before: no ratio exists, the last one stands
         for (int k = n + 2; k <= last; ++k) {
             float sum = 0.0f;
-            for (int j = k - n - 1; j <= k - 1; ++j) sum += tr[j];
+            for (int j = k - n; j <= k - 1; ++j) sum += tr[j];
             if (sum / fn == 0.0f) value[k] = value[k - 1];
         }
 }

@@ -8,6 +8,7 @@
 #include "charts/datalist.h"
 #include "charts/geometry.h"
 #include "charts/quoteline.h"
+#include "database/intraday.h"
 #include "feed/idstore.h"
 #include "platform/quickdraw.h"
 #include "platform/windows.h"
@@ -41,13 +42,9 @@ void FullRedraw(WindowRef window, int16_t* passCount) {
 // boundary loops always end.
 int16_t BarMinutes(const KWWindowRec* c) { return c->minutesPerBar < 1 ? 1 : c->minutesPerBar; }
 
-int32_t MinuteOf(const BarBlock* b, int16_t n) { return b->openInterest[n]; }
-
-// The first bar boundary at or after minute m, stepping from t; by arithmetic, so that a
-// damaged bar minute far from the session costs no long loop.
-int64_t BoundaryAtOrAfter(int64_t t, int64_t m, int16_t step) {
-    if (t < m) t += (m - t + step - 1) / step * step;
-    return t;
+// A bar's minute as minutes into the chart window, where the bars of a day rise.
+int32_t BarInto(const BarBlock* b, int16_t n) {
+    return MinutesIntoWindow(b->openInterest[n], g.sessionTimes[2], g.sessionTimes[3]);
 }
 
 void SetBar(BarBlock* b, int16_t n, float high, float low, float open, float close, int32_t volume) {
@@ -256,14 +253,17 @@ void UpDateMin(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount) 
     Boolean redraw = 0;
     bool merged = false;
     SetPortWindowPort(w);
-    if (e->last == b->close[n] && m <= MinuteOf(b, n)) return;
-    if (m > MinuteOf(b, n)) {
-        int64_t t = BoundaryAtOrAfter(MinuteOf(b, n), m, BarMinutes(c));
+    // The bar the trade's minute belongs to, by the rule the chart's bars were built by; a
+    // minute outside the chart times has no bar, as it has none in the loaded chart.
+    const int32_t end = BarEndIntoWindow(m, BarMinutes(c));
+    if (end < 0) return;
+    if (e->last == b->close[n] && end <= BarInto(b, n)) return;
+    if (end > BarInto(b, n)) {
         MakeRoom(c, 12, &redraw);
         n = ++c->lastBar;
         b->date[n] = g.tradingDay;
         SetBar(b, n, p, p, p, p, e->tradeSize);
-        b->openInterest[n] = int32_t(t < INT32_MAX ? t : INT32_MAX);
+        b->openInterest[n] = ChartWindowMinute(end);
         c->lastBarX = int16_t(c->lastBarX + c->barSpacing);
         c->lastCloseY = kNoLiveSegment;
         if (AfterNewBar(c, p, &redraw)) return;
@@ -287,24 +287,18 @@ void UpDate5Min(SecurityRec* e, KWWindowRec* c, WindowRef w, int16_t* passCount)
     Boolean redraw = 0;
     SetPortWindowPort(w);
     bool today = b->date[n] == g.tradingDay;
-    if (e->last == b->close[n] && mm <= MinuteOf(b, n) && today) return;
-    const bool newBar = mm > MinuteOf(b, n) || !today;
+    // The bar the minute belongs to, by the loader's rule, on every day its first bar too.
+    const int32_t end = BarEndIntoWindow(mm, BarMinutes(c));
+    if (end < 0) return;
+    if (e->last == b->close[n] && end <= BarInto(b, n) && today) return;
+    const bool newBar = end > BarInto(b, n) || !today;
     if (newBar) {
-        int16_t step = BarMinutes(c);
-        int64_t t;
-        if (today) {
-            t = MinuteOf(b, n);
-        } else {
-            redraw = 1;
-            t = g.sessionTimes[0];
-            while (t % step != 0) ++t;
-        }
-        t = BoundaryAtOrAfter(t, mm, step);
+        if (!today) redraw = 1;
         MakeRoom(c, 12, &redraw);
         n = ++c->lastBar;
         b->date[n] = g.tradingDay;
         SetBar(b, n, mb.high, mb.low, mb.open, mb.close, int32_t(mb.volume));
-        b->openInterest[n] = int32_t(t < INT32_MAX ? t : INT32_MAX);
+        b->openInterest[n] = ChartWindowMinute(end);
         c->lastBarX = int16_t(c->lastBarX + c->barSpacing);
         c->lastCloseY = kNoLiveSegment;
         if (AfterNewBar(c, mb.close, &redraw)) return;

@@ -191,6 +191,8 @@ void UpdateMostRecent(SecurityRec* e, KWWindowRec* c, WindowRef w) {
     TestLineAlerts(e, c, w, yC, yH, yL, n);
     TimeLabel(c, x);
     PenNormal();
+    // The legend reports the newest bar as the trade left it, as a rendering would.
+    buildLegend(c, c->lastBar, c->plotRight);
 }
 
 void ShiftPFData(PFColumnBlock* p) {

@@ -243,6 +243,14 @@ TEST_F(ChartsMath, LegendLineAndTimeText) {
     EXPECT_NE(Text(s).find(" C=10.00 Unch H="), std::string::npos) << Text(s);
     c.bars->date[3] = CivilToDay(1997, 3, 14);  // a Friday: three bars on is Wednesday
     EXPECT_EQ(ProjectedDate(&c.rec, 3), CivilToDay(1997, 3, 19));
+    // A computed figure is rounded to the decimals shown, the prices stand as stored: 0.20 on
+    // 30.00 is 0.666...%, and a close of 57.9375 in two decimals shows as 57.93.
+    c.bars->close[2] = 30.00f, c.bars->close[3] = 30.20f;
+    LegendText(&c.rec, 3, s);
+    EXPECT_NE(Text(s).find(" C=30.20 +.20 (.67%) H="), std::string::npos) << Text(s);
+    c.bars->close[2] = 58.0f, c.bars->close[3] = 57.9375f;
+    LegendText(&c.rec, 3, s);
+    EXPECT_NE(Text(s).find(" C=57.93 -.06 (.11%) H="), std::string::npos) << Text(s);
 
     struct T {
         const char* text;
@@ -264,6 +272,22 @@ TEST_F(ChartsMath, LegendLineAndTimeText) {
     EXPECT_EQ(Text(s), "02:59") << "wraps at 24 hours";
 }
 
+
+// Study values and other computed figures in the legend, rounded to their format's step.
+TEST_F(ChartsMath, LegendFiguresAreRoundedToTheStepShown) {
+    struct Row {
+        float value;
+        int16_t format;
+        const char* want;
+    } rows[] = {{22.768f, 2, "22.77"},    {22.6188f, 2, "22.62"}, {51.759f, 2, "51.76"},  {51.754f, 2, "51.75"},
+                {-3.14159f, 3, "-3.142"}, {0.0049f, 2, "0"},      {7.5f, 0, "8"},         {43285.875f, 2, "43285.88"},
+                {1.2374f, 10, "1.225"},   {1.239f, 10, "1.250"},  {10.99f, 4, "10.9900"}, {2.999f, 2, "3.00"}};
+    for (const Row& r : rows) {
+        Str255 t;
+        LegendFigure(r.value, r.format, t);
+        EXPECT_EQ(Text(t), r.want) << r.value << " in format " << r.format;
+    }
+}
 TEST_F(ChartsMath, CombiningTicksAndMinutes) {
     Chart t(600, 400, 7);
     t.rec.barSpacing = 4;
@@ -279,16 +303,20 @@ TEST_F(ChartsMath, CombiningTicksAndMinutes) {
     EXPECT_EQ(t.rec.pfReversal, 0);
     EXPECT_EQ(t.rec.barSpacing, 6);
 
-    g.sessionTimes[2] = 570;
+    g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
     Chart m(600, 400, 40);
-    for (int i = 1; i <= 40; ++i) m.bars->openInterest[i] = 570 + i, m.bars->date[i] = 5000, m.bars->volume[i] = 1;
-    for (int i = 31; i <= 40; ++i) m.bars->openInterest[i] = 570 + (i - 30), m.bars->date[i] = 5001;  // next day
+    // Minutes 9:30 .. 9:59, then 9:30 .. 9:39 of the next day: a bar ending at E holds the
+    // minutes from E - 15 up to the minute before E.
+    for (int i = 1; i <= 40; ++i) m.bars->openInterest[i] = 569 + i, m.bars->date[i] = 5000, m.bars->volume[i] = 1;
+    for (int i = 31; i <= 40; ++i) m.bars->openInterest[i] = 569 + (i - 30), m.bars->date[i] = 5001;  // next day
     CombineMinutesIn(&m.rec, 15);
     ASSERT_EQ(m.rec.lastBar, 3);
     EXPECT_EQ(m.bars->openInterest[1], 585);
     EXPECT_EQ(m.bars->openInterest[2], 600);
     EXPECT_EQ(m.bars->volume[1], 15);
+    EXPECT_EQ(m.bars->volume[2], 15);
     EXPECT_EQ(m.bars->openInterest[3], 585) << "a new day aligns to the start again";
+    EXPECT_EQ(m.bars->volume[3], 10);
     EXPECT_EQ(m.rec.minutesPerBar, 15);
 }
 

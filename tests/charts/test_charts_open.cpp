@@ -25,6 +25,7 @@
 #include "database/listwindow.h"
 #include "foundation/fileutil.h"
 #include "foundation/resfile.h"
+#include "platform/bigendian.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/quickdraw.h"
@@ -128,9 +129,9 @@ struct ChartsOpen : WindowTest {
         return w != before ? w : nullptr;
     }
     // An intraday store made new for the demo list (in place of the demo's own), with `days`
-    // sessions of one-minute records 9:31 .. 16:00 in the slot of `name`: high = close + 0.05,
-    // low = close - 0.05.
-    int32_t IntradayStore(const char* name, int days) {
+    // sessions of one-minute records 9:30 .. 15:59 in the slot of `name` (the newest of them up
+    // to lastMinute): high = close + 0.05, low = close - 0.05, volume 100 + the minute's place.
+    int32_t IntradayStore(const char* name, int days, int32_t lastMinute = 959) {
         for (const char* f : {"Demo/Intraday1", "Demo/._Intraday1"}) std::filesystem::remove(home.Path(f));
         g.sessionTimes[0] = 570, g.sessionTimes[1] = 960, g.sessionTimes[2] = 570, g.sessionTimes[3] = 960;
         g.nowMinute = 600;  // during the session: no question about the end-of-day update
@@ -143,10 +144,15 @@ struct ChartsOpen : WindowTest {
         EXPECT_GE(slot, 1);
         int32_t r = 0;
         for (int d = 0; d < days; ++d)
-            for (int32_t m = 571; m <= 960; ++m) {
+            for (int32_t m = 570; m <= (d == days - 1 ? lastMinute : 959); ++m) {
                 float close = MinuteClose(d, m);
-                BarRecord rec{
-                    close + 0.05f, close - 0.05f, close, 100, int16_t(g.tradingDay - days + 1 + d), close - 0.05f, m};
+                BarRecord rec{close + 0.05f,
+                              close - 0.05f,
+                              close,
+                              float(100 + m % 7),
+                              int16_t(g.tradingDay - days + 1 + d),
+                              close - 0.05f,
+                              m};
                 uint8_t raw[kBarRecordStoredSize];
                 PackBar(rec, raw);
                 int32_t n = kBarRecordStoredSize;
@@ -156,6 +162,65 @@ struct ChartsOpen : WindowTest {
         g.slotFirstRecord[slot] = 1;
         g.slotRecordCount[slot] = r;
         return slot;
+    }
+    // The slot's one-minute records as the store's layout holds them, read from the file
+    // (record r of slot s at ((s - 1) x 12,000 + r) x 26 bytes), up to the first empty one.
+    struct Minute {
+        float high, low, close, volume, open;
+        int day, minute;
+    };
+    std::vector<Minute> StoredMinutes(int32_t slot) {
+        std::vector<uint8_t> data = ReadBytes(home.Path("Demo/Intraday1"));
+        std::vector<Minute> out;
+        for (size_t r = 1; r <= 12000; ++r) {
+            const size_t at = (size_t(slot - 1) * 12000 + r) * 26;
+            if (at + 26 > data.size() || GetI16BE(&data[at + 16]) == 0) break;
+            const uint8_t* p = &data[at];
+            out.push_back({GetF32BE(p), GetF32BE(p + 4), GetF32BE(p + 8), GetF32BE(p + 12), GetF32BE(p + 18),
+                           GetI16BE(p + 16), GetI32BE(p + 22)});
+        }
+        return out;
+    }
+    // The chart's bars against the store's minutes grouped here: the bar ending at E holds the
+    // minutes E - n .. E - 1 of a day counted from 9:30, and the day's last one ends at 16:00
+    // (an hour's bar of 15:30 .. 15:59 too); every bar is drawn, the oldest and newest too.
+    void ExpectBarsGroupTheMinutes(const KWWindowRec* c, int32_t slot, const std::string& what) {
+        struct Bar {
+            float high, low, close, open;
+            double volume;
+            int day, end;
+        };
+        std::vector<Bar> want;
+        const int n = c->minutesPerBar;
+        for (const Minute& m : StoredMinutes(slot)) {
+            if (m.minute < 570 || m.minute >= 960) continue;
+            const int end = std::min(570 + ((m.minute - 570) / n + 1) * n, 960);
+            if (want.empty() || want.back().day != m.day || want.back().end != end) {
+                want.push_back({m.high, m.low, m.close, m.open, double(m.volume), m.day, end});
+            } else {
+                Bar& b = want.back();
+                b.high = std::max(b.high, m.high), b.low = std::min(b.low, m.low), b.close = m.close;
+                b.volume += double(m.volume);
+            }
+        }
+        ASSERT_FALSE(want.empty()) << what;
+        const size_t from = want.size() > size_t(kMaxBuiltBars) ? want.size() - size_t(kMaxBuiltBars) : 0;
+        ASSERT_EQ(size_t(c->lastBar), want.size() - from) << what << ": every bar drawn, the newest too";
+        const BarBlock* b = c->bars;
+        int wrong = 0;
+        for (size_t k = from; k < want.size() && wrong < 5; ++k) {
+            const int i = int(k - from) + 1;
+            const Bar& w = want[k];
+            const bool same = b->date[i] == w.day && b->openInterest[i] == w.end && b->high[i] == w.high &&
+                              b->low[i] == w.low && b->open[i] == w.open && b->close[i] == w.close &&
+                              b->volume[i] == int32_t(w.volume);
+            wrong += !same;
+            EXPECT_TRUE(same) << what << " bar " << i << ": day " << b->date[i] << " end " << b->openInterest[i]
+                              << " O " << b->open[i] << " H " << b->high[i] << " L " << b->low[i] << " C "
+                              << b->close[i] << " V " << b->volume[i] << ", the minutes give day " << w.day << " end "
+                              << w.end << " O " << w.open << " H " << w.high << " L " << w.low << " C " << w.close
+                              << " V " << w.volume;
+        }
     }
     static float MinuteClose(int day, int32_t minute) {
         return 120.0f + float(day) * 1.5f + 1.2f * float(std::sin(minute / 25.0)) + float(minute - 570) / 150.0f;
@@ -226,7 +291,8 @@ TEST_F(ChartsOpen, ReusedWindowHangsOnItsNewRowOnly) {
 }
 
 TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
-    int32_t slot = IntradayStore("Acme Industries", 3);
+    // Two whole sessions and a third stopped at 10:59, offline.
+    int32_t slot = IntradayStore("Acme Industries", 3, 659);
     WindowRef w = Open("Acme Industries", kBarsMenuID, 5);
     ASSERT_NE(w, nullptr);
     KWWindowRec* c = GetKWWindowPtr(w);
@@ -234,26 +300,36 @@ TEST_F(ChartsOpen, FiveMinuteChartFromTheIntradayStore) {
     EXPECT_EQ(c->minutesPerBar, 5);
     EXPECT_EQ(c->intradaySlot, slot);
     EXPECT_EQ(c->dataRefNum, -1);
-    // Day 1: 9:31-9:35 is the incomplete first period (entry 0); 77 bars end 9:40 .. 16:00.
-    // Days 2 and 3: 78 bars each, ending 9:35 .. 16:00. The newest stays past lastBar.
-    EXPECT_EQ(c->lastBar, 77 + 78 + 78 - 1);
+    // 78 bars a whole day, ending 9:35 .. 16:00, then the third day's 18 to 11:00.
+    EXPECT_EQ(c->lastBar, 78 + 78 + 18);
     const BarBlock* b = c->bars;
-    EXPECT_EQ(b->openInterest[1], 580);
-    EXPECT_EQ(b->openInterest[2], 585);
-    EXPECT_EQ(b->openInterest[77], 960);
-    EXPECT_EQ(b->openInterest[78], 575);
-    EXPECT_EQ(b->date[78], b->date[77] + 1);
+    EXPECT_EQ(b->openInterest[1], 575);
+    EXPECT_EQ(b->openInterest[78], 960);
+    EXPECT_EQ(b->openInterest[79], 575);
+    EXPECT_EQ(b->date[79], b->date[78] + 1);
+    EXPECT_EQ(b->openInterest[c->lastBar], 660) << "the newest bar, 10:55 .. 10:59, is drawn offline";
     float high = 0, low = 1e9f;
-    for (int32_t m = 581; m <= 585; ++m)
+    for (int32_t m = 575; m <= 579; ++m)
         high = std::max(high, MinuteClose(0, m) + 0.05f), low = std::min(low, MinuteClose(0, m) - 0.05f);
     EXPECT_FLOAT_EQ(b->high[2], high);
     EXPECT_FLOAT_EQ(b->low[2], low);
-    EXPECT_FLOAT_EQ(b->open[2], MinuteClose(0, 581) - 0.05f);
-    EXPECT_FLOAT_EQ(b->close[2], MinuteClose(0, 585));
+    EXPECT_FLOAT_EQ(b->open[2], MinuteClose(0, 575) - 0.05f);
+    EXPECT_FLOAT_EQ(b->close[2], MinuteClose(0, 579));
+    ExpectBarsGroupTheMinutes(c, slot, "5 minutes");
     EXPECT_NE(c->picture, nullptr);
     EXPECT_GE(c->firstBar, 1);
     EXPECT_LE(c->lastBarX, c->plotRight) << "bars inside the plot";
     Grab(w, "chart_5min.png");
+    c->hasFile = 0, c->modified = 0;
+    CloseAnyWindow(w);
+    // Hourly: the oldest day's first hour (9:30 .. 10:29) is a whole period, and drawn.
+    w = Open("Acme Industries", kBarsMenuID, 8);
+    ASSERT_NE(w, nullptr);
+    c = GetKWWindowPtr(w);
+    EXPECT_EQ(c->bars->openInterest[1], 630);
+    EXPECT_EQ(c->bars->openInterest[7], 960) << "15:30 .. 15:59 ends at the session's end";
+    ExpectBarsGroupTheMinutes(c, slot, "60 minutes");
+    EXPECT_EQ(c->bars->openInterest[c->lastBar], 690);
 }
 
 TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
@@ -278,8 +354,11 @@ TEST_F(ChartsOpen, TheDemoStoreOpensFiveFifteenThirtyAndSixtyMinuteCharts) {
             ASSERT_NE(w, nullptr) << name << " " << r.minutes;
             KWWindowRec* c = GetKWWindowPtr(w);
             EXPECT_EQ(c->minutesPerBar, r.minutes);
-            // Five sessions of 390 minutes, in bars of the chart's length (the first may be short).
-            EXPECT_GE(c->lastBar, 5 * 390 / r.minutes - 2) << name << " " << r.minutes;
+            // Five sessions of 390 minutes, in bars of the chart's length, each as the store's
+            // minutes grouped give it.
+            EXPECT_GE(c->lastBar, 5 * 390 / r.minutes) << name << " " << r.minutes;
+            ExpectBarsGroupTheMinutes(c, block->entries[Row(name)].slot,
+                                      std::string(name) + " " + std::to_string(r.minutes) + " minutes");
             for (int16_t i = 1; i <= c->lastBar; ++i) {
                 EXPECT_LE(c->bars->low[i], c->bars->close[i]) << i;
                 EXPECT_GE(c->bars->high[i], c->bars->close[i]) << i;
@@ -299,7 +378,7 @@ TEST_F(ChartsOpen, IntradayDefaultFallsBackToDailyOffline) {
     w = Open("Acme Industries", kChartsMenuID, 0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(GetKWWindowPtr(w)->periodicity, 5);
-    EXPECT_EQ(GetKWWindowPtr(w)->lastBar, 77 + 78 - 1);
+    EXPECT_EQ(GetKWWindowPtr(w)->lastBar, 78 + 78) << "two whole sessions, the newest bar too";
     // The feed stopped, the store's data part closed: the explicit 5-minute chart opens from the
     // stored minutes all the same; with no store known it is refused, no window left.
     const int16_t connectedBars = GetKWWindowPtr(w)->lastBar;

@@ -226,12 +226,13 @@ TEST_F(IntradayTest, BarEndsFollowTheBarLength) {
     std::vector<BarRecord> recs;
     for (int m = 571; m <= 620; ++m) recs.push_back(BarRecord{1, 1, 1, 10, 7000, 1, m});
     auto bars = std::make_unique<BarBlock>();
-    // The first period (ending 585, 581 or 630) merges into the work entry 0; the shown bars
-    // end one bar length apart after it.
+    // A bar ending at E holds the minutes E - n .. E - 1. The records begin at 9:31, inside the
+    // first period (ending 585, 574 or 575), which merges into the work entry 0 as it is not
+    // whole; the shown bars end one bar length apart after it.
     struct Case {
         int16_t n;
         std::vector<int32_t> ends;
-    } cases[] = {{15, {600, 615, 630}}, {7, {588, 595, 602}}, {5, {580, 585, 590}}};
+    } cases[] = {{15, {600, 615, 630}}, {7, {581, 588, 595}}, {5, {580, 585, 590}}};
     for (const Case& c : cases) {
         int16_t b = BuildMinuteBars(recs, int32_t(recs.size()), c.n, bars.get());
         ASSERT_GE(b, int16_t(c.ends.size())) << c.n;
@@ -286,6 +287,33 @@ TEST_F(IntradayTest, UnusedSlotIsNeitherWrittenNorMarked) {
     EXPECT_EQ(g.slotRecordCount[2], 0);
     FSFlushFile(g.intradayFileRef);
     EXPECT_EQ(ReadBytes(home.Path("Intraday1")), before);
+}
+
+// An edited n-minute bar goes to its own last minute in the store (the 9:35 bar's is 9:34),
+// the newest bar too while the feed is stopped; no other minute changes.
+TEST_F(IntradayTest, AnEditedBarIsWrittenToItsLastMinute) {
+    ASSERT_EQ(SetUpIntraDayFile(nullptr, nullptr), errFullUpdateDue);
+    std::vector<BarRecord> minutes;
+    for (int m = 570; m < 580; ++m) minutes.push_back(BarRecord{11, 9, 10, 100, 7000, 10, m});
+    ASSERT_EQ(WriteIntradayRecords(2, 1, minutes.data(), int32_t(minutes.size())), noErr);
+    g.slotFirstRecord[2] = 1, g.slotRecordCount[2] = 10;
+    g.quoteMonitorOn = 0;
+    auto bars = std::make_unique<BarBlock>();
+    KWWindowRec chart{};
+    chart.bars = bars.get();
+    chart.minutesPerBar = 5;
+    chart.intradaySlot = 2;
+    ASSERT_EQ(BuildMinuteBars(minutes, 10, 5, bars.get()), 2);
+    chart.lastBar = 2;
+    bars->close[1] = 10.5f, bars->close[2] = 9.5f;
+    WriteIDRecord(&chart, 1);
+    WriteIDRecord(&chart, 2);
+    std::vector<BarRecord> stored;
+    ASSERT_EQ(ReadIntradaySlot(2, &stored), noErr);
+    for (int r = 0; r < 10; ++r) {
+        const float want = r == 4 ? 10.5f : r == 9 ? 9.5f : 10.0f;
+        EXPECT_FLOAT_EQ(stored[size_t(r)].close, want) << "minute " << stored[size_t(r)].openInterest;
+    }
 }
 
 TEST_F(IntradayTest, ListCutToTheConnectedLimitTellsTheUser) {

@@ -354,18 +354,21 @@ TEST(Chaiken, RawRepeatsAndMeanOfLastN) {
     }
 }
 
-TEST(TrueRange, NPlusOneRangesOverNAndFlatBars) {
+TEST(TrueRange, MeanOfTheNRangesBeforeTheBarAndFlatBars) {
     StudyFixture f(kTrend);
     ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, 2, 1, f.S(0), f.S(1));
+    // True ranges of bars 2 .. 6: 2, 2.5, 3, 2, 4.
     EXPECT_FLOAT_EQ(f.s[1][2], 2.0f);
     EXPECT_FLOAT_EQ(f.s[1][6], 4.0f);
-    EXPECT_FLOAT_EQ(f.s[0][3], 0.0f);
-    EXPECT_NEAR(f.s[0][4], 3.0f / 2.25f, 1e-5);  // (TR1 0 + 2 + 2.5) / 2
-    EXPECT_NEAR(f.s[0][5], 2.0f / 3.75f, 1e-5);
-    EXPECT_NEAR(f.s[0][6], 4.0f / 3.75f, 1e-5);
+    EXPECT_FLOAT_EQ(f.s[0][3], 0.0f);            // the first value is bar n + 2's
+    EXPECT_NEAR(f.s[0][4], 3.0f / 2.25f, 1e-5);  // TR4 over (TR2 2 + TR3 2.5) / 2
+    EXPECT_NEAR(f.s[0][5], 2.0f / 2.75f, 1e-5);  // TR5 over (2.5 + 3) / 2
+    EXPECT_NEAR(f.s[0][6], 4.0f / 2.5f, 1e-5);   // TR6 over (3 + 2) / 2
     f.ClearSeries();
     ComputeTrueRange(f.bars->high, f.bars->low, f.bars->close, f.last, 2, 2, f.S(0), f.S(1));
     EXPECT_FLOAT_EQ(f.s[0][4], 2.25f);
+    EXPECT_FLOAT_EQ(f.s[0][5], 2.75f);
+    EXPECT_FLOAT_EQ(f.s[0][6], 2.5f);
 
     StudyFixture flat(StudyFixture::Closes(std::vector<float>(12, 3.0f)));
     ComputeTrueRange(flat.bars->high, flat.bars->low, flat.bars->close, flat.last, 10, 1, flat.S(0), flat.S(1));

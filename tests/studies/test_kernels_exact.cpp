@@ -364,7 +364,7 @@ TEST(ExactKernels, AverageTrueRangeAndTrueRangeRatio) {
                     wantTr[size_t(i)] = StudyTrueRange(b.high.data(), b.low.data(), b.close.data(), i);
                 for (int i = n + 2; i <= c.bars; ++i) {
                     float sum = 0.0f;
-                    for (int j = i - n - 1; j <= i - 1; ++j) sum += wantTr[size_t(j)];
+                    for (int j = i - n; j <= i - 1; ++j) sum += wantTr[size_t(j)];  // the n before the bar
                     const float average = sum / float(n);
                     if (variant == 2) want[size_t(i)] = average;
                     else want[size_t(i)] = average == 0.0f ? want[size_t(i - 1)] : wantTr[size_t(i)] / average;

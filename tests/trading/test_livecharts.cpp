@@ -124,25 +124,45 @@ TEST_F(LiveCharts, OneMinuteBarsFollowTheMinuteAndIgnoreARepeat) {
     EXPECT_EQ(c->bars->openInterest[c->lastBar], 605);
 }
 
-TEST_F(LiveCharts, FirstFiveMinuteBarOfTheDayCountsFromTheCollectStart) {
+// A live n-minute bar is the bar the loader builds from the same minutes: the bar ending at E
+// holds the minutes E - n .. E - 1 counted from the chart start, the day's first bar too,
+// whatever the collect start; the day's last bar ends at the chart end.
+TEST_F(LiveCharts, LiveNMinuteBarsEndWhereTheLoadersBarsEnd) {
+    struct Step {
+        int16_t minute;
+        int32_t end;  // the newest bar's minute after the trade
+        bool newBar;
+    };
+    struct Case {
+        int16_t period, n, collectStart;
+        std::vector<Step> steps;
+    } cases[] = {
+        {5, 5, 571, {{572, 575, true}, {574, 575, false}, {575, 580, true}, {577, 580, false}}},
+        {6, 15, 555, {{570, 585, true}, {584, 585, false}, {585, 600, true}}},
+        {8, 60, 555, {{572, 630, true}, {629, 630, false}, {630, 690, true}, {931, 960, true}, {959, 960, false}}},
+    };
     List("FIVE", 60);
     WindowRef w = Open(entry->dataFile, 0, 1);
     ASSERT_TRUE(w);
-    KWWindowRec* c = Chart(w);
-    MakeIntraday(c, 5, 5, 955, 55);
-    c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
-    g.sessionTimes[0] = 571;                                  // 9:31
-    int16_t n = c->lastBar;
-    Trade(55, 100, 572);
-    EXPECT_EQ(c->lastBar, n + 1);
-    EXPECT_EQ(c->bars->openInterest[n + 1], 575);
-    EXPECT_EQ(pass, 1000);
-    Trade(55.05f, 100, 574);  // same bar: merged
-    EXPECT_EQ(c->lastBar, n + 1);
-    EXPECT_FLOAT_EQ(c->bars->close[n + 1], 55.05f);
-    EXPECT_EQ(c->bars->volume[n + 1], 200);
-    Trade(55.1f, 100, 577);
-    EXPECT_EQ(c->bars->openInterest[n + 2], 580);
+    for (const Case& k : cases) {
+        KWWindowRec* c = Chart(w);
+        MakeIntraday(c, k.period, k.n, 955, 55);
+        c->bars->date[c->lastBar] = DayNumber(g.tradingDay - 1);  // yesterday's last bar
+        g.sessionTimes[0] = k.collectStart;
+        const int16_t first = c->lastBar;
+        pass = 0;
+        float price = 55;
+        int16_t bars = first;
+        for (const Step& s : k.steps) {
+            Trade(price += 0.05f, 100, s.minute);
+            bars = int16_t(bars + (s.newBar ? 1 : 0));
+            EXPECT_EQ(c->lastBar, bars) << k.n << " minutes, trade at " << s.minute;
+            EXPECT_EQ(c->bars->openInterest[c->lastBar], s.end) << k.n << " minutes, trade at " << s.minute;
+            EXPECT_FLOAT_EQ(c->bars->close[c->lastBar], price);
+        }
+        EXPECT_EQ(c->bars->volume[first + 1], 100 * (k.steps[1].newBar ? 1 : 2)) << "merged trades add their size";
+    }
+    g.sessionTimes[0] = 570;
 }
 
 TEST_F(LiveCharts, APaneStudyOtherThanVolumeRedrawsEveryNewBar) {
@@ -299,7 +319,8 @@ struct Stream : LiveTest {
     static std::map<int, Interval> ByInterval(const std::vector<Tick>& ticks, int length) {
         std::map<int, Interval> out;
         for (const Tick& t : ticks) {
-            int end = (t.minute + length - 1) / length * length;  // bars end on multiples of length
+            // A bar ending at E holds the minutes E - length .. E - 1; a one-minute bar its minute.
+            int end = length <= 1 ? t.minute : (t.minute / length + 1) * length;
             Interval& v = out[end];
             v.high = std::max(v.high, t.price), v.low = std::min(v.low, t.price), v.close = t.price;
         }
@@ -353,5 +374,53 @@ TEST_F(Stream, ThreeChartsAndAPointAndFigureChartFollowTheTrades) {
     Grab(w5, "live_5min_bars.png");
     Grab(wd, "live_daily_line.png");
     Grab(wp, "live_tick_pf.png");
+}
+}  // namespace
+
+namespace {
+// The legend line of a chart window, pixel by pixel.
+std::vector<uint32_t> LegendPixels(WindowRef w, const KWWindowRec* c) {
+    std::vector<uint32_t> out;
+    for (int16_t y = 1; y < std::max<int16_t>(int16_t(c->plotTop), 12); ++y)
+        for (int16_t x = 2; x < c->plotRight; ++x) {
+            RGBColor px;
+            KWGetPixel(GetWindowPort(w), x, y, &px);
+            out.push_back(uint32_t(px.red >> 8) << 16 | uint32_t(px.green >> 8) << 8 | uint32_t(px.blue >> 8));
+        }
+    return out;
+}
+
+// A live trade that changes the newest bar in place leaves the legend reporting that bar as it
+// now stands, the figures a rendering of the chart shows, on every kind of bar chart.
+TEST_F(LiveCharts, TheLegendReportsTheNewestBarAsTradesChangeIt) {
+    struct Case {
+        const char* what;
+        int16_t period, n;
+    } cases[] = {{"daily", 1, 1}, {"5 minutes", 5, 5}, {"60 minutes", 8, 60}, {"one minute", 11, 1}};
+    List("LEGEND", 60);
+    for (const Case& k : cases) {
+        WindowRef w = Open(entry->dataFile, 0, 1);
+        ASSERT_TRUE(w) << k.what;
+        KWWindowRec* c = Chart(w);
+        if (k.period != 1) MakeIntraday(c, k.period, k.n, 600, 55);
+        auto render = [&] {
+            if (c->picture) KillPicture(c->picture);
+            c->picture = nullptr;
+            RefreshWindow(w);
+        };
+        const float mid = std::round((c->scaleTop + c->scaleBottom) * 50) / 100;
+        const float step = std::max(0.01f, std::round(c->scaleTop - c->scaleBottom) / 50);
+        Trade(mid, 100, 601);  // a new bar
+        render();
+        const std::vector<uint32_t> before = LegendPixels(w, c);
+        Trade(mid + step, 100, 601);  // the same bar, drawn in place
+        ASSERT_EQ(pass, 0) << k.what << ": the trade fits the chart";
+        const std::vector<uint32_t> live = LegendPixels(w, c);
+        EXPECT_TRUE(live != before) << k.what << ": the close changed";
+        render();
+        EXPECT_TRUE(live == LegendPixels(w, c)) << k.what << ": the legend a rendering shows";
+        c->hasFile = 0, c->modified = 0;
+        CloseAnyWindow(w);
+    }
 }
 }  // namespace

@@ -141,7 +141,8 @@ TEST_P(LiveChartsLoopback, BarsEqualTheTradesInTheTickRing) {
         int m = ring.minutes[i];
         for (auto* by : {&one, &five}) {
             int len = by == &one ? 1 : 5;
-            Interval& v = (*by)[(m + len - 1) / len * len];
+            // A bar ending at E holds the minutes E - len .. E - 1; a one-minute bar its minute.
+            Interval& v = (*by)[len == 1 ? m : (m / len + 1) * len];
             v.high = std::max(v.high, ring.prices[i]), v.low = std::min(v.low, ring.prices[i]),
             v.close = ring.prices[i];
         }
