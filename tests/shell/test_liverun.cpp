@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "feed/session.h"
 #include "platform/timezone.h"
@@ -41,6 +42,16 @@ struct LiveSessionRun : SessionRun {
                     QPoint(60, 16 + (row - MainListBlock()->topRow) * pitch + pitch / 2 + 1));
     }
 };
+
+// The logons a simulator's record shows it accepted: its answers of the logon's type, a header alone.
+int AcceptedLogons(const std::string& record) {
+    int n = 0;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);)
+        n += line.size() == 2 * kFeedHeaderSize && std::stoi(line.substr(0, 2), nullptr, 16) == (kFeedLogon & 255) &&
+             std::stoi(line.substr(2, 2), nullptr, 16) == kFeedLogon >> 8;
+    return n;
+}
 }  // namespace
 
 // Start Live Quotes from the main list, and from a chart: the window the command was chosen in
@@ -152,6 +163,27 @@ TEST_F(LiveSessionRun, StopLiveQuotesServesTheWindowsWhileTheServerHoldsItsLogOf
     EXPECT_GT(waitingBeats, 100) << "the loop stood still while the stop waited";
     EXPECT_LT(longestGapMs, 250.0) << "the loop stood still while the stop waited";
     EXPECT_TRUE(alerts.empty()) << alerts.front();
+}
+
+// A server whose stream is garbled soon after every logon is not dialled again without a pause:
+// the links it drops within moments count as failed attempts, so 25 s after the start hold
+// about as many logons as the waits of 2, 4 and 8 s allow (the other faults give about 4).
+TEST_F(LiveSessionRun, AServerThatFailsRightAfterEachLogonIsRedialledAfterGrowingWaits) {
+    const std::string record = home.root + "/sent.hex";
+    StartServer({"--fault", "garble-after-logon", "--record", record});
+    std::vector<Stage> stages = ServerStages();
+    for (const Stage& s : StartStages(false)) stages.push_back(s);
+    Clock::time_point live;
+    stages.push_back({"the start", [&] {
+                          live = Clock::now();
+                          return true;
+                      }});
+    stages.push_back({"25 s of the session", [&] { return Clock::now() - live >= std::chrono::seconds(25); }, 40000});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    sim.reset();  // its record is whole once it has stopped
+    const int logons = AcceptedLogons(record);
+    EXPECT_GE(logons, 3) << "the fault dropped the link and the session dialled again";
+    EXPECT_LE(logons, 5) << "logons accepted in the 25 s after the start";
 }
 
 namespace {
