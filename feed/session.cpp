@@ -116,7 +116,7 @@ void ReadAccount(Str255 account) {
     if (account[0] < 2) return errNoAccount;
     OSErr err = KWGetPassword(account, password);
     if (err || password[0] < 2) {
-        std::memset(password, 0, 256);
+        fdWipe(password, sizeof(Str255));
         return errNoAccount;
     }
     return noErr;
@@ -179,7 +179,7 @@ bool ConnectNext() {
     SetPString(word, "kwave");
     g.feedResult = fdRequestLogon(kLogonId, account, password, word, 4, 1);
     const bool longPassword = password[0] > kLogonFieldWidth;
-    std::memset(password, 0, sizeof password);
+    fdWipe(password, sizeof password);
     // A field the message has no room for is the settings' fault, not the network's.
     if (g.feedResult == kFeedBadField)
         return account[0] > kLogonFieldWidth ? errAccountTooLong : longPassword ? errPasswordTooLong : errLogonNotSent;
@@ -382,7 +382,7 @@ bool Cancelled() { return gListServices.progressEvent && gListServices.progressE
     KW_ASSERT(window && !fdIsConnected());  // no live link to start over
     Str255 account, password;
     OSErr err = ReadCredentials(account, password);
-    std::memset(password, 0, sizeof password);
+    fdWipe(password, sizeof password);
     if (err) return err;
     if (window) {
         Str255 title;
@@ -424,7 +424,7 @@ bool Cancelled() { return gListServices.progressEvent && gListServices.progressE
         if (gStart.retryAt && int32_t(TickCount() - gStart.retryAt) < 0) return noErr;  // still waiting
         Str255 account, password;
         OSErr err = ReadCredentials(account, password);
-        std::memset(password, 0, sizeof password);
+        fdWipe(password, sizeof password);
         if (err) return FailAttempt(), err;
         gStart.count = fdDNSLookup(gStart.addresses);
         gStart.next = 0;

@@ -7,11 +7,19 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <random>
 
 #include "feed/session.h"
 #include "platform/timezone.h"
+#include "platform/credentials.h"
+#include "platform/pstring.h"
 #include "tests/shell/live_run.h"
+#include "tests/shell/memscan.h"
 #include "ui/windows.h"
 
 using namespace liverun;
@@ -184,6 +192,95 @@ TEST_F(LiveSessionRun, AServerThatFailsRightAfterEachLogonIsRedialledAfterGrowin
     const int logons = AcceptedLogons(record);
     EXPECT_GE(logons, 3) << "the fault dropped the link and the session dialled again";
     EXPECT_LE(logons, 5) << "logons accepted in the 25 s after the start";
+}
+
+namespace {
+// A password made for this run, kept masked: this process holds it in clear only where the
+// program does (and for the moment the test hands it over).
+memscan::Masked RunPassword() {
+    memscan::Masked m;
+    std::random_device random;
+    const char* letters = "abcdefghjkmnpqrstuvwxyzACDEFGHJKLMNPQRTUVWXY34679";
+    for (int i = 0; i < 12; ++i) m.bytes.push_back(uint8_t(letters[random() % 49] ^ m.mask));
+    return m;
+}
+template <class Use>
+void InClear(const memscan::Masked& m, Use use) {
+    Str255 text{};
+    text[0] = uint8_t(m.bytes.size());
+    for (size_t i = 0; i < m.bytes.size(); ++i) text[1 + i] = m.At(i);
+    use(text);
+    explicit_bzero(text, sizeof text);
+}
+// The logon message's account field: the account, padded with spaces to 16 bytes.
+memscan::Masked AccountField() {
+    memscan::Masked m;
+    std::string field = simaccount::kAccount;
+    field.resize(16, ' ');
+    for (char c : field) m.bytes.push_back(uint8_t(uint8_t(c) ^ m.mask));
+    return m;
+}
+}  // namespace
+
+// The logon message (the account and password in clear) is not left in the program's memory
+// once sent: after a logon the server refused, and after a reconnect, what a core dump of the
+// program would hold has no copy of the password nor of the message's account field.
+TEST_F(LiveSessionRun, NoCopyOfTheLogonIsLeftAfterARefusalOrAReconnect) {
+    const memscan::Masked password = RunPassword(), field = AccountField();
+    StartServer();  // the suites' own password: the run's is refused
+    std::unique_ptr<feedtest::Simulator> second;
+    const std::string record = home.root + "/sent.hex";
+    std::string refusedAt, reconnectedAt;
+    int refused[2] = {-1, -1}, reconnected[2] = {-1, -1};
+    std::vector<Stage> stages = ServerStages();
+    auto add = [&](std::vector<Stage> more) { stages.insert(stages.end(), more.begin(), more.end()); };
+    add({{"the run's password kept",
+          [&] {
+              Str255 account;
+              SetPString(account, simaccount::kAccount);
+              bool kept = false;
+              InClear(password, [&](const uint8_t* p) { kept = KWSetPassword(account, p) == noErr; });
+              EXPECT_TRUE(kept);
+              return true;
+          }},
+         {"Live > Start Live Quotes", [] { return Choose("Live", "Start Live Quotes"); }},
+         {"the refusal",
+          [&] {
+              if (alerts.empty() || DialogUp() || g.progressWindowOpen) return false;
+              refused[0] = memscan::Copies(password, &refusedAt);
+              refused[1] = memscan::Copies(field, &refusedAt);
+              return true;
+          }},
+         {"a server that takes the run's password and drops each link", [&] {
+              const std::string file = home.root + "/run-password";
+              InClear(password, [&](const uint8_t* p) {
+                  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                  EXPECT_EQ(::write(fd, p + 1, p[0]), ssize_t(p[0]));
+                  EXPECT_EQ(::write(fd, "\n", 1), 1);
+                  ::close(fd);
+              });
+              second = std::make_unique<feedtest::Simulator>(
+                  std::vector<std::string>{"--account", simaccount::kAccount, "--password-file", file, "--port", "0",
+                                           "--record", record, "--fault", "close-mid"});
+              EXPECT_NE(second->port, 0);
+              fdSetSessionPort(second->port);
+              return true;
+          }}});
+    add(StartStages(false));
+    add({{"a reconnect's logon", [&] {
+              if (AcceptedLogons(record) < 2) return false;
+              reconnected[0] = memscan::Copies(password, &reconnectedAt);
+              reconnected[1] = memscan::Copies(field, &reconnectedAt);
+              return true;
+          }}});
+    EXPECT_EQ(RunStages(appFolder + "/Orravel.rsrc", stages), 0);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts[0].find("password"), std::string::npos) << alerts[0];
+    EXPECT_EQ(refused[0], 0) << "copies of the password after the refusal" << refusedAt;
+    EXPECT_EQ(refused[1], 0) << "copies of the logon after the refusal" << refusedAt;
+    EXPECT_EQ(reconnected[0], 0) << "copies of the password after the reconnect" << reconnectedAt;
+    EXPECT_EQ(reconnected[1], 0) << "copies of the logon after the reconnect" << reconnectedAt;
+    second.reset();
 }
 
 namespace {
