@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "platform/appevents.h"
@@ -479,6 +480,63 @@ TEST(FatalStart, EachEndsWithItsAlertAndStatusOne) {
         fs::permissions(root + "/config", fs::perms::owner_all);  // so that the scratch can go
         for (const auto& f : fs::recursive_directory_iterator(root + "/config"))
             if (!fs::is_symlink(f)) fs::permissions(f.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+}
+
+// The application's resource file damaged as a disk or a careless copy leaves it: its words
+// are the program's own (the file they would come from is what failed), in a stop alert; no
+// crash, and status 1.
+TEST(FatalStart, ADamagedResourceFileIsToldInAStopAlert) {
+    namespace fs = std::filesystem;
+    const std::string original = BuildDir() + "/bin/Orravel.rsrc";
+    const auto size = fs::file_size(original);
+    auto bytes = [&](size_t n) {
+        std::ifstream in(original, std::ios::binary);
+        std::string b(n, '\0');
+        in.read(b.data(), std::streamsize(n));
+        return b;
+    };
+    auto write = [](const std::string& path, const std::string& b) { std::ofstream(path, std::ios::binary) << b; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> damage;
+    };
+    const Case cases[] = {
+        {"cut", [&](const std::string& f) { write(f, bytes(size / 2)); }},
+        {"zero length", [&](const std::string& f) { write(f, ""); }},
+        {"random bytes",
+         [&](const std::string& f) {
+             std::string b(size, '\0');
+             uint32_t x = 2024;
+             for (char& c : b) c = char((x = x * 1664525u + 1013904223u) >> 24);
+             write(f, b);
+         }},
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+        {"a folder", [](const std::string& f) { fs::create_directory(f); }},
+        {"a symlink loop", [](const std::string& f) { fs::create_symlink(f, f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root =
+            fs::temp_directory_path() / ("orravel-rsrc-" + std::to_string(getpid()) + "-" + std::to_string(&c - cases));
+        fs::remove_all(root);
+        fs::create_directories(root + "/config");
+        fs::permissions(root, fs::perms::owner_all);
+        const std::string file = root + "/bin/Orravel.rsrc";
+        PrivateProgram(root);
+        fs::remove(file);  // a link to the build's own: that one stays as it is
+        c.damage(file);
+        const Ended e = RunAsUser(root, {}, false);
+        EXPECT_EQ(e.alerts, "alert The program cannot start: its resource file \"" + file +
+                                "\" is missing, damaged or cannot be read. Install the program again, then start it.\n")
+            << e.all;
+        EXPECT_FALSE(e.ready) << "the run went on to its main loop";
+        ASSERT_TRUE(WIFEXITED(e.status)) << "ended by signal " << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : 0)
+                                         << "\n"
+                                         << e.all;
+        EXPECT_EQ(WEXITSTATUS(e.status), 1) << e.all;
+        EXPECT_EQ(e.all.find("Sanitizer"), std::string::npos) << e.all;
         fs::remove_all(root);
     }
 }
